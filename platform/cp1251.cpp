@@ -1,0 +1,167 @@
+#include "platform/cp1251.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+namespace {
+
+// The byte that code page 1251 leaves without a character. It is carried through as U+0098 so
+// that a file holding it reads and rewrites unchanged.
+constexpr unsigned char UndefinedByte = 0x98;
+constexpr char Replacement = '?';
+
+// One pair of conversion descriptors per thread: iconv descriptors keep conversion state and must
+// not be shared, and opening them for every short key of a recording would cost more than the
+// conversion itself.
+class ConversionHandles {
+ public:
+  ConversionHandles()
+      : decode_(iconv_open("UTF-8", "CP1251")), encode_(iconv_open("CP1251", "UTF-8")) {}
+  ~ConversionHandles() {
+    if (decode_ != Invalid()) iconv_close(decode_);
+    if (encode_ != Invalid()) iconv_close(encode_);
+  }
+  ConversionHandles(const ConversionHandles&) = delete;
+  ConversionHandles& operator=(const ConversionHandles&) = delete;
+
+  iconv_t Decoder() const { return Checked(decode_); }
+  iconv_t Encoder() const { return Checked(encode_); }
+
+ private:
+  static iconv_t Invalid() { return reinterpret_cast<iconv_t>(-1); }
+  static iconv_t Checked(iconv_t handle) {
+    if (handle == Invalid()) {
+      throw PlatformError("Code page 1251 conversion is not available on this system");
+    }
+    // A fresh start for every text: no shift state is carried over from the previous one.
+    iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    return handle;
+  }
+
+  iconv_t decode_;
+  iconv_t encode_;
+};
+
+ConversionHandles& Handles() {
+  thread_local ConversionHandles handles;
+  return handles;
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+struct Utf8Sequence {
+  std::size_t length = 0;  // 0: the bytes do not start a well-formed sequence
+  std::uint32_t codePoint = 0;
+};
+
+// The well-formed UTF-8 sequence at the start of `text` (no overlong forms, no surrogates, nothing
+// above U+10FFFF), or length 0.
+Utf8Sequence ReadUtf8Sequence(std::string_view text) {
+  if (text.empty()) return {};
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  std::uint32_t codePoint = 0;
+  unsigned char secondLow = 0x80;
+  unsigned char secondHigh = 0xBF;
+  if (lead < 0x80) {
+    return {1, lead};
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0F;
+    if (lead == 0xE0) secondLow = 0xA0;
+    if (lead == 0xED) secondHigh = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07;
+    if (lead == 0xF0) secondLow = 0x90;
+    if (lead == 0xF4) secondHigh = 0x8F;
+  } else {
+    return {};
+  }
+  if (text.size() < length) return {};
+  if (byte(1) < secondLow || byte(1) > secondHigh) return {};
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!IsContinuation(byte(i))) return {};
+    codePoint = (codePoint << 6) | (byte(i) & 0x3F);
+  }
+  return {length, codePoint};
+}
+
+}  // namespace
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+  if (IsAscii(cp1251)) return std::string(cp1251);
+
+  // Every code page 1251 character takes at most three UTF-8 bytes (the euro sign, the numero
+  // sign), so the conversion never runs out of room.
+  std::string utf8(cp1251.size() * 3, '\0');
+  iconv_t decoder = Handles().Decoder();
+  // iconv takes a non-const input pointer for historical reasons; it never writes through it.
+  char* in = const_cast<char*>(cp1251.data());
+  std::size_t inLeft = cp1251.size();
+  char* out = utf8.data();
+  std::size_t outLeft = utf8.size();
+  while (inLeft > 0) {
+    if (iconv(decoder, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) throw PlatformError("Code page 1251 conversion overflow");
+    // Only the undefined byte stops the decoder; it becomes the character of the same number.
+    const auto byte = static_cast<unsigned char>(*in);
+    *out++ = static_cast<char>(0xC0 | (byte >> 6));
+    *out++ = static_cast<char>(0x80 | (byte & 0x3F));
+    outLeft -= 2;
+    ++in;
+    --inLeft;
+  }
+  utf8.resize(static_cast<std::size_t>(out - utf8.data()));
+  return utf8;
+}
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
+
+  // Every input sequence gives at most one byte.
+  std::string cp1251(utf8.size(), '\0');
+  iconv_t encoder = Handles().Encoder();
+  char* in = const_cast<char*>(utf8.data());
+  std::size_t inLeft = utf8.size();
+  char* out = cp1251.data();
+  std::size_t outLeft = cp1251.size();
+  while (inLeft > 0) {
+    if (iconv(encoder, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) throw PlatformError("Code page 1251 conversion overflow");
+    // The encoder stopped at a character it cannot write or at bytes that are not UTF-8.
+    const Utf8Sequence sequence = ReadUtf8Sequence(std::string_view(in, inLeft));
+    std::size_t consumed = 1;  // malformed: one '?' per byte
+    char written = Replacement;
+    if (sequence.length != 0) {
+      consumed = sequence.length;
+      if (sequence.codePoint == UndefinedByte) written = static_cast<char>(UndefinedByte);
+    }
+    *out++ = written;
+    --outLeft;
+    in += consumed;
+    inLeft -= consumed;
+  }
+  cp1251.resize(static_cast<std::size_t>(out - cp1251.data()));
+  return cp1251;
+}
+
+}  // namespace kovir

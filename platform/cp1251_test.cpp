@@ -1,0 +1,130 @@
+#include "platform/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kovir {
+namespace {
+
+std::string AllBytes() {
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+  return bytes;
+}
+
+std::string Utf8Of(std::uint32_t codePoint) {
+  std::string text;
+  if (codePoint < 0x80) {
+    text.push_back(static_cast<char>(codePoint));
+  } else if (codePoint < 0x800) {
+    text.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
+    text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  } else {
+    text.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
+    text.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
+    text.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+  }
+  return text;
+}
+
+struct KnownText {
+  const char* what;
+  std::string cp1251;
+  std::string utf8;
+};
+
+class Cp1251KnownText : public ::testing::TestWithParam<KnownText> {};
+
+TEST_P(Cp1251KnownText, DecodesAndEncodesToTheKnownBytes) {
+  const KnownText& text = GetParam();
+  EXPECT_EQ(Cp1251ToUtf8(text.cp1251), text.utf8);
+  EXPECT_EQ(Utf8ToCp1251(text.utf8), text.cp1251);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cp1251, Cp1251KnownText,
+    ::testing::Values(
+        KnownText{"empty", "", ""},
+        KnownText{"ascii", "TYPE_BLOK=1;x", "TYPE_BLOK=1;x"},
+        KnownText{"nul byte", std::string("a\0b", 3), std::string("a\0b", 3)},
+        KnownText{"time caption", "\xC2\xF0\xE5\xEC\xFF;", "Время;"},
+        KnownText{"capital yo", "\xA8", "Ё"},
+        KnownText{"small yo", "\xB8", "ё"},
+        KnownText{"numero sign", "\xB9", "№"},
+        KnownText{"euro sign", "\x88", "€"},
+        KnownText{"undefined byte", "\x98", "\xC2\x98"},
+        KnownText{"undefined byte among letters", "\xC0\x98\xFF", "А\xC2\x98я"},
+        KnownText{"mixed line", "\xCE\xE1\xEE\xF0\xEE\xF2\xFB=850 \xEE\xE1/\xEC\xE8\xED",
+                  "Обороты=850 об/мин"}),
+    [](const ::testing::TestParamInfo<KnownText>& info) {
+      std::string name;
+      for (const char c : std::string(info.param.what)) name.push_back(c == ' ' ? '_' : c);
+      return name;
+    });
+
+TEST(Cp1251, EveryByteSurvivesReadAndRewrite) {
+  const std::string bytes = AllBytes();
+  const std::string text = Cp1251ToUtf8(bytes);
+  EXPECT_EQ(Utf8ToCp1251(text), bytes);
+  // One by one as well, so a byte that stops the converter is also seen at the end of a text.
+  for (const char byte : bytes) {
+    const std::string one(1, byte);
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(one)), one) << static_cast<int>(byte);
+  }
+}
+
+TEST(Cp1251, CyrillicAlphabetFillsTheUpperQuarter) {
+  for (int b = 0xC0; b <= 0xFF; ++b) {
+    EXPECT_EQ(Cp1251ToUtf8(std::string(1, static_cast<char>(b))),
+              Utf8Of(0x0410 + static_cast<std::uint32_t>(b - 0xC0)))
+        << b;
+  }
+}
+
+struct UnwritableText {
+  const char* what;
+  std::string utf8;
+  std::string cp1251;
+};
+
+TEST(Cp1251, CharactersTheCodePageLacksAndBrokenUtf8BecomeQuestionMarks) {
+  const std::vector<UnwritableText> cases = {
+      {"chinese character", "a中b", "a?b"},
+      {"latin letter with accent outside the page", "é", "?"},
+      {"byte order mark", "\xEF\xBB\xBF" "A", "?A"},
+      {"lone continuation byte", "\x80" "A", "?A"},
+      {"byte never in utf-8", "\xFF\xFE", "??"},
+      {"lead byte without continuation", "\xD0" "A", "?A"},
+      {"sequence cut at the end", "Я\xE2\x82", "\xDF??"},
+      {"overlong nul", "\xC0\x80", "??"},
+      {"surrogate half", "\xED\xA0\x80", "???"},
+      {"beyond unicode", "\xF4\x90\x80\x80", "????"},
+      {"broken sequence between letters", "Ж\xE2\x28\xA1Ж", "\xC6?(?\xC6"},
+  };
+  for (const UnwritableText& c : cases) {
+    EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.what;
+  }
+}
+
+TEST(Cp1251, ThreadsConvertAtTheSameTimeWithTheirOwnConverters) {
+  const std::string bytes = AllBytes();
+  const std::string expected = Cp1251ToUtf8(bytes);
+  std::vector<int> failures(4, 0);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < failures.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 500; ++i) {
+        if (Cp1251ToUtf8(bytes) != expected || Utf8ToCp1251(expected) != bytes) ++failures[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const int count : failures) EXPECT_EQ(count, 0);
+}
+
+}  // namespace
+}  // namespace kovir

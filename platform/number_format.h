@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kovir {
+
+// The general floating format of the platform: the value rounded to `precision` significant
+// digits, trailing zeros dropped, no separator for whole numbers; fixed notation when the
+// magnitude is at least 0.00001 and has no more than `precision` integer digits, otherwise
+// scientific notation ("1,2E-6", "1E15") with at least `minExponentDigits` exponent digits and
+// no '+' sign. A 32-bit float is widened before formatting: the float 13.6 reads
+// "13.6000003814697".
+std::string FormatGeneral(long double value, char decimalSeparator, int precision = 15,
+                          int minExponentDigits = 0);
+
+// The short variant used for measurement times and analysis values: 4 significant digits, an
+// exponent of at least two digits ("1,235E04").
+std::string FormatGeneral4(long double value, char decimalSeparator);
+
+// Text to number as the platform converts it: surrounding blanks allowed, an optional sign,
+// decimal digits or hexadecimal with a "$" or "0x" prefix for integers; the value must fit in
+// 32 bits. The throwing forms raise PlatformError with "'%s' is not a valid integer value" or
+// "'%s' is not a valid floating point value".
+std::optional<std::int32_t> TryStrToInt(std::string_view text);
+std::int32_t StrToInt(std::string_view text);
+std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
+std::optional<long double> TryStrToFloat(std::string_view text, char decimalSeparator);
+long double StrToFloat(std::string_view text, char decimalSeparator);
+
+// Nearest integer, a half going to the even neighbour: Round(2.5) = 2, Round(3.5) = 4.
+// Values outside the 64-bit range saturate; NaN gives 0.
+std::int64_t Round(long double value);
+
+// The decimal separator of the user's regional settings (LC_NUMERIC of the environment,
+// read once); ',' under Russian settings, '.' when nothing is set.
+char LocaleDecimalSeparator();
+
+// The decimal separator of the named locale ("ru_RU.UTF-8"); '.' for an empty or unknown name
+// and for a separator longer than one byte.
+char DecimalSeparatorOfLocale(std::string_view localeName);
+
+}  // namespace kovir

@@ -1,0 +1,117 @@
+#include "platform/qt/qt_serial_port.h"
+
+namespace kovir {
+
+QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
+  connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::OnReadyRead);
+  connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialPort::OnError);
+}
+
+QtSerialPort::~QtSerialPort() { Close(); }
+
+bool QtSerialPort::Open(const std::string& devicePath, std::uint32_t baudRate) {
+  Close();
+  lastError_.clear();
+  port_.setPortName(QString::fromStdString(devicePath));
+  if (!port_.open(QIODevice::ReadWrite)) {
+    lastError_ = port_.errorString().toStdString();
+    return false;
+  }
+  // 10400 baud is not a standard rate; QSerialPort sets such rates as a custom divisor.
+  const bool configured = port_.setBaudRate(static_cast<qint32>(baudRate)) &&
+                          port_.setDataBits(QSerialPort::Data8) &&
+                          port_.setParity(QSerialPort::NoParity) &&
+                          port_.setStopBits(QSerialPort::OneStop) &&
+                          port_.setFlowControl(QSerialPort::NoFlowControl);
+  if (!configured) {
+    lastError_ = port_.errorString().toStdString();
+    port_.close();
+    return false;
+  }
+  return true;
+}
+
+void QtSerialPort::Close() {
+  if (port_.isOpen()) port_.close();
+}
+
+bool QtSerialPort::IsOpen() const { return port_.isOpen(); }
+
+bool QtSerialPort::SetDtr(bool on) {
+  if (!port_.isOpen()) {
+    lastError_ = "port not open";
+    return false;
+  }
+  if (!port_.setDataTerminalReady(on)) {
+    lastError_ = port_.errorString().toStdString();
+    port_.clearError();
+    return false;
+  }
+  return true;
+}
+
+bool QtSerialPort::SetBreak(bool on) {
+  if (!port_.isOpen()) {
+    lastError_ = "port not open";
+    return false;
+  }
+  if (!port_.setBreakEnabled(on)) {
+    lastError_ = port_.errorString().toStdString();
+    port_.clearError();
+    return false;
+  }
+  return true;
+}
+
+bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
+  if (!port_.isOpen()) {
+    lastError_ = "port not open";
+    return false;
+  }
+  const qint64 written =
+      port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  if (written != static_cast<qint64>(bytes.size())) {
+    lastError_ = port_.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+std::size_t QtSerialPort::BytesAvailable() const {
+  return port_.isOpen() ? static_cast<std::size_t>(port_.bytesAvailable()) : 0;
+}
+
+std::size_t QtSerialPort::Read(std::span<std::uint8_t> into) {
+  if (!port_.isOpen() || into.empty()) return 0;
+  const qint64 count =
+      port_.read(reinterpret_cast<char*>(into.data()), static_cast<qint64>(into.size()));
+  return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+void QtSerialPort::SetDataReadyHandler(std::function<void(std::size_t)> handler) {
+  dataReady_ = std::move(handler);
+}
+
+void QtSerialPort::SetErrorHandler(std::function<void(const std::string&)> handler) {
+  errorHandler_ = std::move(handler);
+}
+
+void QtSerialPort::OnReadyRead() {
+  if (dataReady_ && port_.bytesAvailable() > 0) dataReady_(BytesAvailable());
+}
+
+void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
+  if (error == QSerialPort::NoError) return;
+  // When the other end goes away QSerialPort keeps reporting read errors in a busy loop:
+  // closing the port ends that, and the engine hears of it once.
+  if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+    lastError_ = port_.errorString().toStdString();
+    port_.clearError();
+    if (port_.isOpen()) {
+      port_.close();
+      if (errorHandler_) errorHandler_(lastError_);
+    }
+  }
+}
+
+}  // namespace kovir

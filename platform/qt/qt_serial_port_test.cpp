@@ -1,0 +1,129 @@
+#include "platform/qt/qt_serial_port.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kovir {
+namespace {
+
+// The adapter's end of the line: a pseudo-terminal master, so no real device is ever opened.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
+      devicePath_ = name;
+      struct termios raw {};
+      tcgetattr(master_, &raw);
+      cfmakeraw(&raw);
+      tcsetattr(master_, TCSANOW, &raw);
+      fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+  }
+  ~PseudoTerminal() {
+    if (slave_ >= 0) close(slave_);
+    CloseMaster();
+  }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  const std::string& DevicePath() const { return devicePath_; }
+  void Send(const std::string& text) {
+    ASSERT_EQ(write(master_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  std::string Receive(std::size_t expected) {
+    std::string got;
+    QElapsedTimer timer;
+    timer.start();
+    while (got.size() < expected && timer.elapsed() < 2000) {
+      char buffer[256];
+      ssize_t count = read(master_, buffer, sizeof buffer);
+      if (count > 0) got.append(buffer, static_cast<std::size_t>(count));
+      QCoreApplication::processEvents();
+    }
+    return got;
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string devicePath_;
+};
+
+bool WaitFor(const std::function<bool()>& condition) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < 2000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return condition();
+}
+
+TEST(QtSerialPort, OpensAtTheKLineRateAndCarriesBytesBothWays) {
+  PseudoTerminal adapter;
+  ASSERT_FALSE(adapter.DevicePath().empty());
+  QtSerialPort port;
+  ASSERT_TRUE(port.Open(adapter.DevicePath(), 10400)) << port.LastError();
+
+  const std::vector<std::uint8_t> request{0xC1, 0x33, 0xF1, 0x81, 0x66};
+  ASSERT_TRUE(port.Write(request));
+  EXPECT_EQ(adapter.Receive(request.size()), std::string(request.begin(), request.end()));
+
+  std::size_t notified = 0;
+  port.SetDataReadyHandler([&](std::size_t waiting) { notified = waiting; });
+  adapter.Send("41 00\r>");
+  ASSERT_TRUE(WaitFor([&] { return port.BytesAvailable() >= 7; }));
+  EXPECT_GT(notified, 0u);
+  std::vector<std::uint8_t> answer(16);
+  answer.resize(port.Read(answer));
+  EXPECT_EQ(std::string(answer.begin(), answer.end()), "41 00\r>");
+}
+
+TEST(QtSerialPort, RefusedModemLinesAreAWarningNotAFailure) {
+  PseudoTerminal adapter;
+  QtSerialPort port;
+  ASSERT_TRUE(port.Open(adapter.DevicePath(), 38400));
+  port.SetDtr(true);  // a pseudo-terminal may refuse it
+  port.SetBreak(true);
+  port.SetBreak(false);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_TRUE(port.Write(std::vector<std::uint8_t>{'A', 'T', 'Z', '\r'}));
+  EXPECT_EQ(adapter.Receive(4), "ATZ\r");
+}
+
+TEST(QtSerialPort, MissingDeviceFailsWithAMessage) {
+  QtSerialPort port;
+  EXPECT_FALSE(port.Open("/dev/kovir-no-such-port", 38400));
+  EXPECT_FALSE(port.LastError().empty());
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(port.Write(std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(port.BytesAvailable(), 0u);
+}
+
+TEST(QtSerialPort, VanishedAdapterClosesThePortAndReportsOnce) {
+  auto adapter = std::make_unique<PseudoTerminal>();
+  QtSerialPort port;
+  ASSERT_TRUE(port.Open(adapter->DevicePath(), 38400));
+  int reports = 0;
+  port.SetErrorHandler([&](const std::string&) { ++reports; });
+  adapter.reset();  // both ends gone: reads on the port now fail
+  WaitFor([&] { return !port.IsOpen(); });
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 100) QCoreApplication::processEvents();
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(port.IsOpen());
+}
+
+}  // namespace
+}  // namespace kovir

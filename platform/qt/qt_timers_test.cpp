@@ -1,0 +1,53 @@
+#include "platform/qt/qt_timers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kovir {
+namespace {
+
+void RunEventsFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+TEST(QtTimers, DeferredStepsRunOnceInOrderAndCancelledOnesNever) {
+  QtTimers timers;
+  std::vector<int> ran;
+  timers.Defer(30, [&] { ran.push_back(2); });
+  timers.Defer(5, [&] { ran.push_back(1); });
+  DeferredId cancelled = timers.Defer(10, [&] { ran.push_back(99); });
+  timers.Cancel(cancelled);
+  timers.Cancel(cancelled);
+  RunEventsFor(80);
+  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+}
+
+TEST(QtTimers, TimerTicksOnlyWhileEnabledAndKeepsItsPeriodWhenEnabledAgain) {
+  QtTimers timers;
+  int ticks = 0;
+  auto timer = timers.CreateTimer([&] { ++ticks; });
+  EXPECT_FALSE(timer->Enabled());
+  EXPECT_EQ(timer->Interval(), 1000u);
+  timer->SetInterval(40);
+  timer->SetEnabled(true);
+  // Re-enabling every 10 ms must not keep postponing the tick.
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 150) {
+    timer->SetEnabled(true);
+    RunEventsFor(10);
+  }
+  EXPECT_GE(ticks, 2);
+  timer->SetEnabled(false);
+  const int stopped = ticks;
+  RunEventsFor(100);
+  EXPECT_EQ(ticks, stopped);
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace kovir {
+
+// One 48-byte record of an .apm recording or an .akd analysis file. Little-endian, no file
+// header; a file is a plain sequence of records:
+//
+//   offset  0  10 bytes  Time      80-bit extended (.apm: sample number; .akd: seconds)
+//   offset 10   1 byte   Key length L, 0..10
+//   offset 11  10 bytes  Key       L characters of code page 1251, the rest undefined
+//   offset 21   3 bytes  zero
+//   offset 24  10 bytes  Value     80-bit extended
+//   offset 34   2 bytes  zero
+//   offset 36   4 bytes  Slot      signed 32-bit: the column of the record within its sample
+//   offset 40   4 bytes  CheckWord derived from Value; upper 16 bits zero; nobody checks it
+//   offset 44   1 byte   Valid     1 in every record written
+//   offset 45   3 bytes  zero
+struct TRecordAnalizFile {
+  long double time = 0;
+  std::string key;  // UTF-8 in the program; at most 10 characters of code page 1251 on disk
+  long double value = 0;
+  std::int32_t slot = 0;
+  std::uint32_t checkWord = 0;
+  std::uint8_t valid = 0;
+};
+
+inline constexpr std::size_t RecordSize = 48;
+inline constexpr std::size_t MaxKeyLength = 10;
+using RecordBytes = std::array<std::uint8_t, RecordSize>;
+
+// The record as it is written: a key longer than 10 bytes in code page 1251 is cut to 10, and
+// the bytes after the key and the fillers are zero.
+RecordBytes EncodeRecord(const TRecordAnalizFile& record);
+
+struct DecodedRecord {
+  TRecordAnalizFile record;
+  // The length byte said more than the field holds; the key was read as the whole 10 bytes.
+  bool keyLengthClamped = false;
+};
+// Reads every field of one record. A length byte above 10 is never trusted: the key is cut to
+// the 10 bytes of its field.
+DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes);
+
+// The check word of a record with this value: derived from the value's 10 bytes and a fixed
+// constant of the program, upper 16 bits zero.
+std::uint32_t RecordCheckWord(long double value);
+
+}  // namespace kovir

@@ -1,0 +1,135 @@
+#include "recordfile/record_file_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+namespace {
+
+// Records encoded per write: one write call per batch, with a buffer that stays small even when
+// a whole recording of millions of records is handed over at once.
+constexpr std::size_t RecordsPerWrite = 4096;
+// Names tried for the temporary file before giving up; each is taken only if it does not exist.
+constexpr int TemporaryNameAttempts = 100;
+
+[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
+  throw PlatformError(FileErrorText(errorNumber != 0 ? errorNumber : EIO, path));
+}
+
+// "<name>.part", then "<name>.1.part", ...: created exclusively, so an existing file of that
+// name is never overwritten, and with the permissions a new file gets from the user's umask.
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+  for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+    std::filesystem::path candidate = target;
+    candidate += attempt == 0 ? std::string(".part") : "." + std::to_string(attempt) + ".part";
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) ThrowFileError(errno, target);
+  }
+  ThrowFileError(EEXIST, target);
+}
+
+}  // namespace
+
+RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
+    : path_(std::move(path)), mode_(mode) {
+  if (mode_ == Mode::Append) {
+    errno = 0;
+    file_ = std::fopen(path_.c_str(), "ab");
+    if (file_ == nullptr) ThrowFileError(errno, path_);
+    return;
+  }
+
+  std::error_code error;
+  // Saving over a link writes the file it points to and keeps the link.
+  if (std::filesystem::is_symlink(path_, error)) {
+    std::filesystem::path linked = std::filesystem::weakly_canonical(path_, error);
+    if (!error) path_ = std::move(linked);
+  }
+  // A folder of that name is not a file the records could replace.
+  if (std::filesystem::is_directory(path_, error)) ThrowFileError(EISDIR, path_);
+
+  const int fd = CreateTemporaryBeside(path_, writingPath_);
+  // The new file keeps the permissions of the one it replaces.
+  struct stat existing {};
+  if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  file_ = ::fdopen(fd, "wb");
+  if (file_ == nullptr) {
+    const int errorNumber = errno;
+    ::close(fd);
+    ::unlink(writingPath_.c_str());
+    ThrowFileError(errorNumber, path_);
+  }
+}
+
+RecordFileWriter::~RecordFileWriter() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  // An unfinished replacement is dropped; the earlier file of that name was never touched.
+  if (mode_ == Mode::Replace) ::unlink(writingPath_.c_str());
+}
+
+void RecordFileWriter::Append(const TRecordAnalizFile& record) {
+  Append(std::span<const TRecordAnalizFile>(&record, 1));
+}
+
+void RecordFileWriter::Append(std::span<const TRecordAnalizFile> records) {
+  if (file_ == nullptr) throw std::logic_error("RecordFileWriter::Append after Finish");
+  std::vector<std::uint8_t> buffer;
+  buffer.reserve(std::min(records.size(), RecordsPerWrite) * RecordSize);
+  while (!records.empty()) {
+    const std::size_t count = std::min(records.size(), RecordsPerWrite);
+    buffer.clear();
+    for (const TRecordAnalizFile& record : records.first(count)) {
+      const RecordBytes bytes = EncodeRecord(record);
+      buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+    }
+    errno = 0;
+    if (std::fwrite(buffer.data(), 1, buffer.size(), file_) != buffer.size()) {
+      ThrowFileError(errno, path_);
+    }
+    records = records.subspan(count);
+  }
+}
+
+void RecordFileWriter::Finish() {
+  if (file_ == nullptr) throw std::logic_error("RecordFileWriter::Finish called twice");
+  std::FILE* file = std::exchange(file_, nullptr);
+
+  errno = 0;
+  bool written = std::fflush(file) == 0;
+  // The replaced file is gone once the rename is done, so the new one must be on the disk first.
+  if (written && mode_ == Mode::Replace) written = ::fsync(::fileno(file)) == 0;
+  int errorNumber = errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    errorNumber = errno;
+  }
+
+  if (mode_ == Mode::Append) {
+    if (!written) ThrowFileError(errorNumber, path_);
+    return;
+  }
+  if (written && ::rename(writingPath_.c_str(), path_.c_str()) == 0) return;
+  if (written) errorNumber = errno;
+  ::unlink(writingPath_.c_str());
+  ThrowFileError(errorNumber, path_);
+}
+
+}  // namespace kovir
