@@ -1,18 +1,156 @@
 #include "diagnostics/window/ui/tform1.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "platform/ini_file.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::diagnostics {
 namespace {
 
-TEST(DiagnosticsMainWindow, OpensMaximisedWithItsCaption) {
-  TForm1 form1;
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::TempFolder;
+
+class DiagnosticsMainWindow : public ::testing::Test {
+ protected:
+  DiagnosticsMainWindow() { std::filesystem::create_directories(home / "ini"); }
+
+  TForm1Options Options() {
+    TForm1Options options;
+    options.programFolder = home.Path();
+    options.settingsStoreFile = home / "config/registry.ini";
+    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
+    options.decimalSeparator = ',';
+    return options;
+  }
+
+  void WriteDataFiles(std::int32_t type, int rows) {
+    std::string rec;
+    for (int r = 0; r < rows; ++r) rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0, .request = ""});
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
+  }
+
+  QTreeWidgetItem* FindItem(QTreeWidget* tree, const QStringList& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& caption : path) {
+      const int count = item != nullptr ? item->childCount() : tree->topLevelItemCount();
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < count && next == nullptr; ++i) {
+        QTreeWidgetItem* child = item != nullptr ? item->child(i) : tree->topLevelItem(i);
+        if (child->text(0) == caption) next = child;
+      }
+      if (next == nullptr) return nullptr;
+      item = next;
+    }
+    return item;
+  }
+
+  TempFolder home;
+  std::vector<std::string> messages;
+};
+
+TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
+  WriteDataFiles(100, 88);
+  TForm1 form1(Options());
   form1.show();
   EXPECT_EQ(form1.windowTitle().toStdString(), "KOVIR RAZORADODOD");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(form1.Label2->text().toStdString(), "Адаптер: К-линия");
+  EXPECT_TRUE(form1.Panel_MainMenu->isVisible());
+  EXPECT_FALSE(form1.Panel2->isVisible());
+  EXPECT_TRUE(form1.Key_ReadIdentificator->isVisible());
+  EXPECT_FALSE(form1.Key_DopMode->isVisible());
+  EXPECT_EQ(form1.Selection().paramCount, 88);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-main.png"));
+}
+
+TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
+  TForm1 form1(Options());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Path not found");
+  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+}
+
+TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
+  WriteDataFiles(100, 88);
+  WriteDataFiles(1540, 6);
+  TForm1 form1(Options());
+  form1.show();
+  form1.ToolButton1Click();
+  EXPECT_TRUE(form1.Panel2->isVisible());
+  EXPECT_FALSE(form1.Panel_MainMenu->isVisible());
+  EXPECT_EQ(form1.TreeView1->topLevelItemCount(), 25);
+  EXPECT_EQ(form1.TreeView1->topLevelItem(0)->text(0).toStdString(), "BYD");
+
+  // A make node selects nothing: the tree stays.
+  form1.TreeView1->setCurrentItem(form1.TreeView1->topLevelItem(0));
+  form1.SelectEBUClick();
+  EXPECT_TRUE(form1.Panel2->isVisible());
+
+  // The immobiliser variant node carries its type although it has children.
+  QTreeWidgetItem* variant = FindItem(
+      form1.TreeView1, {"HYUNDAI", "ACCENT (LC) (2004-2007)", "Иммобилизатор", "G 1.5 SOHC"});
+  ASSERT_NE(variant, nullptr);
+  ASSERT_GT(variant->childCount(), 0);
+  form1.TreeView1->setCurrentItem(variant);
+  form1.SelectEBUClick();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.Selection().ecuType, 1540);
+  EXPECT_FALSE(form1.Panel2->isVisible());
+  EXPECT_TRUE(form1.Panel_MainMenu->isVisible());
+  EXPECT_EQ(form1.Settings().ecuType, 1540);
+}
+
+TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
+  WriteDataFiles(100, 88);
+  TForm1 form1(Options());
+  form1.show();
+  form1.ToolButton1Click();
+  QTreeWidgetItem* make = FindItem(form1.TreeView1, {"CHEVROLET"});
+  ASSERT_NE(make, nullptr);
+  QTreeWidgetItem* leaf = make;
+  while (leaf->childCount() > 0) leaf = leaf->child(0);
+  ASSERT_NE(leaf->data(0, Qt::UserRole).toInt(), 0);
+  form1.TreeView1->setCurrentItem(leaf);
+  form1.SelectEBUClick();
+  EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
+  EXPECT_TRUE(form1.Panel2->isVisible());
+  EXPECT_EQ(form1.Selection().ecuType, 100);
+  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+}
+
+TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt) {
+  WriteDataFiles(100, 88);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=117\r\nTYPE_ADAPTER=2\r\nCOM_NAME=ttyUSB0\r\n");
+  {
+    TForm1 form1(Options());
+    EXPECT_FALSE(form1.Key_ReadErrors->isVisibleTo(&form1));
+    EXPECT_FALSE(form1.Key_ReadParametrs->isVisibleTo(&form1));
+    EXPECT_EQ(form1.Label2->text().toStdString(), "Адаптер: ELM327");
+    EXPECT_EQ(form1.StatusPanel0->text().toStdString(), "ttyUSB0");
+    EXPECT_EQ(form1.StatusPanel1->text().toStdString(), "ELM327");
+    form1.close();
+  }
+  const IniFile setup(home / "ini/setup.ini");
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 117);
+  EXPECT_EQ(setup.ReadString("SETUP", "COM_NAME", ""), "ttyUSB0");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
+  WriteDataFiles(100, 88);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=5\r\n");
+  TForm1 form1(Options());
+  EXPECT_EQ(form1.Label2->text().toStdString(), "Label2");
 }
 
 }  // namespace

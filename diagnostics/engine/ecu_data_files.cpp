@@ -1,0 +1,126 @@
+#include "diagnostics/engine/ecu_data_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/cp1251.h"
+#include "platform/file_error.h"
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+namespace {
+
+// A length-prefixed text field of `fieldSize` bytes: one length byte, then the characters.
+std::string ShortString(std::string_view record, std::size_t offset, std::size_t fieldSize) {
+  const std::size_t capacity = fieldSize - 1;
+  const std::size_t length =
+      std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
+  return Cp1251ToUtf8(record.substr(offset + 1, length));
+}
+
+std::int32_t Int32At(std::string_view record, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(file, ignored)) {
+    throw PlatformError(FileErrorText(EISDIR, file));
+  }
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw PlatformError(FileErrorText(errno != 0 ? errno : ENOENT, file));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw PlatformError(FileErrorText(errno != 0 ? errno : EIO, file));
+  return bytes;
+}
+
+std::filesystem::path DataFilePath(const std::filesystem::path& programFolder,
+                                   std::int32_t ecuType, std::int32_t userEcuIndex,
+                                   const char* extension) {
+  if (ecuType == 999) {
+    return programFolder / "USER_ECU" / (std::to_string(userEcuIndex) + extension);
+  }
+  return programFolder / "DATA_ECU" / (std::to_string(ecuType) + extension);
+}
+
+}  // namespace
+
+std::vector<TRecord> DecodeParamRecords(std::string_view bytes) {
+  const std::size_t count = std::min(bytes.size() / ParamRecordSize, ParamTableSize);
+  std::vector<TRecord> rows(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view record = bytes.substr(k * ParamRecordSize, ParamRecordSize);
+    TRecord& row = rows[k];
+    row.name = ShortString(record, 0, 101);
+    row.displayKind = static_cast<std::uint8_t>(record[101]);
+    row.code = ShortString(record, 102, 11);
+    row.unit = ShortString(record, 113, 11);
+    row.max = Int32At(record, 124);
+    row.min = Int32At(record, 128);
+    row.request = ShortString(record, 132, 64);
+  }
+  return rows;
+}
+
+std::vector<TRecord> ReadParamFile(const std::filesystem::path& file) {
+  return DecodeParamRecords(ReadWholeFile(file));
+}
+
+DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text) {
+  DtcTextTable lines;
+  std::size_t start = 0;
+  while (start < cp1251Text.size()) {
+    std::size_t end = cp1251Text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = cp1251Text.size();
+    lines.push_back(Cp1251ToUtf8(cp1251Text.substr(start, end - start)));
+    if (end < cp1251Text.size() && cp1251Text[end] == '\r' && end + 1 < cp1251Text.size() &&
+        cp1251Text[end + 1] == '\n') {
+      ++end;
+    }
+    start = end + 1;
+  }
+  return lines;
+}
+
+DtcTextTable ReadDtcTextFile(const std::filesystem::path& file) {
+  return DecodeDtcTextLines(ReadWholeFile(file));
+}
+
+std::filesystem::path DtcTextFilePath(const std::filesystem::path& programFolder,
+                                      std::int32_t ecuType, std::int32_t userEcuIndex) {
+  return DataFilePath(programFolder, ecuType, userEcuIndex, ".err");
+}
+
+std::filesystem::path ParamFilePath(const std::filesystem::path& programFolder,
+                                    std::int32_t ecuType, std::int32_t userEcuIndex) {
+  return DataFilePath(programFolder, ecuType, userEcuIndex, ".rec");
+}
+
+EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::int32_t ecuType,
+                              std::int32_t userEcuIndex) {
+  EcuDataFiles files;
+  files.dtcTexts = ReadDtcTextFile(DtcTextFilePath(programFolder, ecuType, userEcuIndex));
+  files.params = ReadParamFile(ParamFilePath(programFolder, ecuType, userEcuIndex));
+  return files;
+}
+
+void ApplyEcuDataFiles(EcuDataFiles files, DtcTextTable& dtcTexts, ParamTable& params) {
+  dtcTexts = std::move(files.dtcTexts);
+  for (std::size_t k = 0; k < files.params.size(); ++k) {
+    const bool received = params[k].received;
+    params[k] = std::move(files.params[k]);
+    params[k].received = received;
+  }
+}
+
+}  // namespace kovir

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/engine/param_table.h"
+
+namespace kovir {
+
+inline constexpr std::size_t ParamRecordSize = 196;
+
+// The rows of a .rec parameter file: fixed 196-byte records, code page 1251 texts with a length
+// byte. Length bytes larger than their field are cut to the field; records beyond the 1001 rows
+// of the parameter table are ignored; a trailing piece shorter than a record is ignored.
+// Each row comes with `value` 0, `selected` false and `received` false.
+std::vector<TRecord> DecodeParamRecords(std::string_view bytes);
+std::vector<TRecord> ReadParamFile(const std::filesystem::path& file);
+
+// The lines of an .err trouble-code text file, unchanged (CR, LF and CRLF end a line).
+DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text);
+DtcTextTable ReadDtcTextFile(const std::filesystem::path& file);
+
+// Both data files of one ECU type, read but not yet applied.
+struct EcuDataFiles {
+  DtcTextTable dtcTexts;
+  std::vector<TRecord> params;
+};
+
+// Where the data files of a type live: DATA_ECU/<type>.err and .rec, and for the user-defined
+// ECU 999 USER_ECU/<userEcuIndex>.err and .rec.
+std::filesystem::path DtcTextFilePath(const std::filesystem::path& programFolder,
+                                      std::int32_t ecuType, std::int32_t userEcuIndex);
+std::filesystem::path ParamFilePath(const std::filesystem::path& programFolder,
+                                    std::int32_t ecuType, std::int32_t userEcuIndex);
+
+// Reads both files before anything is changed, so that a missing file leaves the previous
+// selection wholly in force. Raises PlatformError with the platform's file error.
+EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::int32_t ecuType,
+                              std::int32_t userEcuIndex);
+
+// Puts loaded files in force: the trouble-code texts replace the table; row k of the parameter
+// table takes record k (its `received` flag is left alone).
+void ApplyEcuDataFiles(EcuDataFiles files, DtcTextTable& dtcTexts, ParamTable& params);
+
+}  // namespace kovir

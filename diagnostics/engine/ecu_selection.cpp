@@ -1,0 +1,152 @@
+#include "diagnostics/engine/ecu_selection.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "diagnostics/engine/ecu_data_files.h"
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+namespace {
+
+std::int32_t RowsInTable(std::int32_t paramCount) {
+  return std::clamp<std::int32_t>(paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+}
+
+const TRecordUserECU* UserEcuEntry(const SelectedEcu& selected, std::int32_t index) {
+  if (index < 0 || index >= static_cast<std::int32_t>(UserEcuListSize)) return nullptr;
+  return &selected.userEcus.rows[static_cast<std::size_t>(index)];
+}
+
+// What a load reads before it changes anything.
+struct PendingLoad {
+  EcuModeProfile profile;
+  std::int32_t userEcuIndex = 0;
+  std::int32_t paramCount = 0;
+  UserEcuParams userEcuParams{};
+  EcuDataFiles files;
+};
+
+PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path& programFolder,
+                        std::int32_t ecuType, std::int32_t userEcuIndex, char decimalSeparator) {
+  PendingLoad load;
+  load.userEcuIndex = userEcuIndex;
+  load.profile = ConfigureEcuModes(ecuType, UserEcuEntry(selected, userEcuIndex));
+  load.paramCount = load.profile.paramCount;
+  if (load.profile.autodetectMode == 1) return load;
+  if (ecuType == 999) {
+    const TRecordUserECU* entry = UserEcuEntry(selected, userEcuIndex);
+    load.paramCount = entry != nullptr ? entry->parameterCount : 0;
+    load.userEcuParams = selected.userEcuParams;
+    ReadUserEcuParams(programFolder, userEcuIndex, decimalSeparator, load.userEcuParams);
+  }
+  load.files = ReadEcuDataFiles(programFolder, ecuType, userEcuIndex);
+  return load;
+}
+
+void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
+  selected.ecuType = ecuType;
+  selected.profile = std::move(load.profile);
+  selected.paramCount = load.paramCount;
+  if (selected.profile.autodetectMode == 1) return;
+  if (ecuType == 999) {
+    selected.userEcuIndex = load.userEcuIndex;
+    selected.userEcuParams = std::move(load.userEcuParams);
+  }
+  ApplyEcuDataFiles(std::move(load.files), selected.dtcTexts, selected.params);
+  SelectAllParameters(selected.params, selected.paramCount);
+}
+
+}  // namespace
+
+void SelectAllParameters(ParamTable& params, std::int32_t paramCount) {
+  for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
+    params[static_cast<std::size_t>(row)].selected = true;
+  }
+}
+
+void RestoreSelectedParameters(IniFile& paramon, std::int32_t ecuType, std::int32_t paramCount,
+                               ParamTable& params) {
+  const std::string section = std::to_string(ecuType);
+  std::vector<std::pair<std::string, std::string>> missing;
+  for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
+    const std::string key = std::to_string(row);
+    const std::int32_t value = paramon.ReadInteger(section, key, -1);
+    TRecord& record = params[static_cast<std::size_t>(row)];
+    if (value == -1) missing.emplace_back(key, "1");
+    else if (value == 0) record.selected = false;
+    else if (value == 1) record.selected = true;
+  }
+  if (!missing.empty()) paramon.WriteStrings(section, missing);
+}
+
+void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char decimalSeparator,
+                         std::vector<ToleranceRow>& tolerances) {
+  tolerances.resize(ParamTableSize);
+  for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
+    const std::string section = std::to_string(row);
+    ToleranceRow& limit = tolerances[static_cast<std::size_t>(row)];
+    // The flag is a byte: a missing key (-1) reads as 255.
+    limit.active = static_cast<std::uint8_t>(limits.ReadInteger(section, "AKTIVE", -1) & 0xFF);
+    limit.minimum = limits.ReadFloat(section, "MIN", -99999, decimalSeparator);
+    limit.maximum = limits.ReadFloat(section, "MAX", 99999, decimalSeparator);
+  }
+}
+
+void TreeView1Click(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                    std::int32_t nodeType) {
+  selected.userChooserVisible = nodeType == 999;
+  if (selected.userChooserVisible) selected.userEcus = ReadUserEcuList(programFolder);
+}
+
+SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                                std::int32_t nodeType, std::int32_t userChoice,
+                                char decimalSeparator) {
+  if (nodeType == 0) return SelectionOutcome::NothingSelected;
+  const std::int32_t userEcuIndex = nodeType == 999 ? userChoice : selected.userEcuIndex;
+  // Item k of the chooser stands for row k of the list.
+  if (nodeType == 999 && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=
+                                                 selected.userEcus.names.size())) {
+    return SelectionOutcome::NothingSelected;
+  }
+  PendingLoad load = ReadForType(selected, programFolder, nodeType, userEcuIndex, decimalSeparator);
+  selected.chartChoiceActive = false;
+  PutInForce(selected, nodeType, std::move(load));
+  if (selected.profile.autodetectMode == 1) return SelectionOutcome::Autodetect;
+
+  IniFile paramon(programFolder / "ini" / "paramon.ini");
+  RestoreSelectedParameters(paramon, nodeType, selected.paramCount, selected.params);
+  const IniFile limits(programFolder / "ini" / ("d" + std::to_string(nodeType) + ".ini"));
+  ReadToleranceLimits(limits, selected.paramCount, decimalSeparator, selected.tolerances);
+  return SelectionOutcome::Loaded;
+}
+
+std::vector<std::string> StartUpSelection(SelectedEcu& selected,
+                                          const std::filesystem::path& programFolder,
+                                          const StartupSettings& settings,
+                                          char decimalSeparator) {
+  std::vector<std::string> messages;
+  selected.userEcus = ReadUserEcuList(programFolder);
+  messages = selected.userEcus.warnings;
+  selected.userEcuIndex = settings.userEcuIndex;
+
+  // The stored type is set up even when its files fail to load, so the window shows which
+  // type is chosen; the tables stay empty.
+  selected.ecuType = settings.ecuType;
+  selected.profile = ConfigureEcuModes(settings.ecuType, UserEcuEntry(selected, settings.userEcuIndex));
+  selected.paramCount = selected.profile.paramCount;
+  if (selected.profile.autodetectMode == 1) return messages;
+  try {
+    PendingLoad load =
+        ReadForType(selected, programFolder, settings.ecuType, settings.userEcuIndex, decimalSeparator);
+    PutInForce(selected, settings.ecuType, std::move(load));
+  } catch (const PlatformError& error) {
+    // No rows of this type are in force, so none may be polled or shown.
+    selected.paramCount = 0;
+    messages.emplace_back(error.what());
+  }
+  return messages;
+}
+
+}  // namespace kovir

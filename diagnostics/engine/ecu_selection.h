@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/param_table.h"
+#include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/engine/user_ecu_list.h"
+#include "platform/ini_file.h"
+
+namespace kovir {
+
+// The user's warning limits of one parameter row.
+struct ToleranceRow {
+  std::uint8_t active = 255;
+  long double minimum = -99999;
+  long double maximum = 99999;
+};
+
+// Everything the choice of an ECU type governs: the type, its window set-up, its data files in
+// force, the ticked parameters and the warning limits.
+struct SelectedEcu {
+  std::int32_t ecuType = 0;
+  std::int32_t userEcuIndex = 0;
+  std::int32_t paramCount = 0;
+  EcuModeProfile profile;
+  ParamTable params;
+  DtcTextTable dtcTexts;
+  std::vector<ToleranceRow> tolerances = std::vector<ToleranceRow>(ParamTableSize);
+  UserEcuList userEcus;
+  UserEcuParams userEcuParams{};
+  bool chartChoiceActive = false;  // the charts show the user's own choice of parameters
+  bool userChooserVisible = false;  // the user ECU choice under the tree
+};
+
+// Ticks rows 0..paramCount-1 (the parameter list starts with every row ticked).
+void SelectAllParameters(ParamTable& params, std::int32_t paramCount);
+
+// Restores the ticks of the type from ini/paramon.ini (section = type, key = row, 1 ticked,
+// 0 not, anything else leaves the row as it is). Rows without a key are written with 1 at once.
+void RestoreSelectedParameters(IniFile& paramon, std::int32_t ecuType, std::int32_t paramCount,
+                               ParamTable& params);
+
+// The warning limits of rows 0..paramCount-1 from ini/d<type>.ini (section = row: AKTIVE,
+// MIN, MAX); missing values give 255, -99999 and 99999.
+void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char decimalSeparator,
+                         std::vector<ToleranceRow>& tolerances);
+
+// A click on a tree node: the user ECU chooser is shown only for a node that carries 999,
+// and then refilled from USER_ECU/list.txt.
+void TreeView1Click(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                    std::int32_t nodeType);
+
+enum class SelectionOutcome {
+  NothingSelected,  // the node carries no ECU type; the tree stays
+  Autodetect,       // an auto-detection type: set up, nothing loaded
+  Loaded,           // the type and its data files are in force
+};
+
+// Selects the ECU type of a tree node (double click or OK). Both data files (and for the user
+// ECU its formula file) are read before anything changes: a file that cannot be read raises
+// PlatformError and leaves the previous selection wholly in force. After the files are in
+// force, paramon.ini may still fail to be written: that raises PlatformError too.
+SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                                std::int32_t nodeType, std::int32_t userChoice,
+                                char decimalSeparator);
+
+// The selection at program start: the user ECU list, the stored type set up, and (unless the
+// type asks for auto-detection) its data files loaded. Failures are not raised but returned
+// as texts to show; after a failed load the tables stay empty and no row is in force.
+std::vector<std::string> StartUpSelection(SelectedEcu& selected,
+                                          const std::filesystem::path& programFolder,
+                                          const StartupSettings& settings,
+                                          char decimalSeparator);
+
+}  // namespace kovir

@@ -1,0 +1,166 @@
+#include "diagnostics/engine/ecu_selection.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform_error.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+namespace kovir {
+namespace {
+
+using testing::ParamRecordBytes;
+using testing::TempFolder;
+
+class EcuSelectionTest : public ::testing::Test {
+ protected:
+  EcuSelectionTest() { std::filesystem::create_directories(home / "ini"); }
+
+  // A data set of `rows` records named "<prefix> 0", "<prefix> 1", ...
+  void WriteDataFiles(std::int32_t type, int rows, const std::string& prefix) {
+    std::string rec;
+    for (int r = 0; r < rows; ++r) {
+      rec += ParamRecordBytes({prefix + " " + std::to_string(r), 0, "", "", 0, 0, "2101"});
+    }
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 " + prefix + "\r\n");
+  }
+
+  TempFolder home;
+  SelectedEcu selected;
+};
+
+TEST_F(EcuSelectionTest, NodeWithoutTypeSelectsNothing) {
+  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 0, -1, ','), SelectionOutcome::NothingSelected);
+  EXPECT_EQ(selected.ecuType, 0);
+}
+
+TEST_F(EcuSelectionTest, MissingParamonTicksEveryRowAndWritesOneKeyPerRow) {
+  WriteDataFiles(100, 88, "Jan");
+  selected.chartChoiceActive = true;
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.ecuType, 100);
+  EXPECT_EQ(selected.paramCount, 88);
+  EXPECT_FALSE(selected.chartChoiceActive);
+  EXPECT_EQ(selected.params[87].name, "Jan 87");
+  EXPECT_EQ(selected.dtcTexts, (DtcTextTable{"0100 Jan"}));
+  for (int row = 0; row < 88; ++row) EXPECT_TRUE(selected.params[row].selected) << row;
+  const IniFile paramon(home / "ini/paramon.ini");
+  EXPECT_EQ(paramon.ReadSection("100").size(), 88u);
+  EXPECT_EQ(paramon.ReadInteger("100", "87", -1), 1);
+}
+
+TEST_F(EcuSelectionTest, ParamonValuesUntickTickOrLeaveRows) {
+  WriteDataFiles(100, 88, "Jan");
+  home.Write("ini/paramon.ini", "[100]\r\n0=0\r\n1=1\r\n2=2\r\n3=x\r\n");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_FALSE(selected.params[0].selected);
+  EXPECT_TRUE(selected.params[1].selected);
+  EXPECT_TRUE(selected.params[2].selected) << "2 leaves the row ticked as the list set it";
+  EXPECT_TRUE(selected.params[3].selected) << "a value that is no number counts as missing";
+}
+
+TEST_F(EcuSelectionTest, WarningLimitsWithoutASectionGetTheDefaults) {
+  WriteDataFiles(100, 88, "Jan");
+  home.Write("ini/d100.ini", "[1]\r\nAKTIVE=1\r\nMIN=0,5\r\nMAX=4500\r\n");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.tolerances[0].active, 255);
+  EXPECT_EQ(selected.tolerances[0].minimum, -99999);
+  EXPECT_EQ(selected.tolerances[0].maximum, 99999);
+  EXPECT_EQ(selected.tolerances[1].active, 1);
+  EXPECT_EQ(selected.tolerances[1].minimum, 0.5L);
+  EXPECT_EQ(selected.tolerances[1].maximum, 4500);
+}
+
+// A type whose files fail to load must not show its texts beside the rows of the type before.
+TEST_F(EcuSelectionTest, FailedLoadLeavesThePreviousSelectionWhollyInForce) {
+  WriteDataFiles(100, 88, "Jan");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  home.Write("DATA_ECU/101.err", "0100 only the texts\r\n");
+  try {
+    SelectEBUClick(selected, home.Path(), 101, -1, ',');
+    FAIL() << "101.rec is missing";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "File not found");
+  }
+  EXPECT_EQ(selected.ecuType, 100);
+  EXPECT_EQ(selected.paramCount, 88);
+  EXPECT_EQ(selected.profile.ecuCaption, "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(selected.dtcTexts, (DtcTextTable{"0100 Jan"}));
+  EXPECT_EQ(selected.params[0].name, "Jan 0");
+}
+
+TEST_F(EcuSelectionTest, AutodetectionTypeLoadsNothing) {
+  WriteDataFiles(100, 88, "Jan");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 117, -1, ','), SelectionOutcome::Autodetect);
+  EXPECT_EQ(selected.ecuType, 117);
+  EXPECT_EQ(selected.paramCount, 0);
+  EXPECT_EQ(selected.profile.autodetectMode, 1);
+  EXPECT_EQ(selected.params[0].name, "Jan 0");
+  EXPECT_EQ(selected.dtcTexts, (DtcTextTable{"0100 Jan"}));
+}
+
+TEST_F(EcuSelectionTest, UnwritableParamonStopsAfterTheFilesAreInForce) {
+  WriteDataFiles(100, 88, "Jan");
+  std::filesystem::remove_all(home / "ini");
+  EXPECT_THROW(SelectEBUClick(selected, home.Path(), 100, -1, ','), PlatformError);
+  EXPECT_EQ(selected.ecuType, 100);
+  EXPECT_EQ(selected.params[0].name, "Jan 0");
+}
+
+TEST_F(EcuSelectionTest, UserEcuChooserOnlyForAUserNode) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;;;\r\n");
+  TreeView1Click(selected, home.Path(), 999);
+  EXPECT_TRUE(selected.userChooserVisible);
+  EXPECT_EQ(selected.userEcus.names, (std::vector<std::string>{"Mine"}));
+  TreeView1Click(selected, home.Path(), 1540);
+  EXPECT_FALSE(selected.userChooserVisible);
+}
+
+TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;;;\r\n");
+  home.Write("USER_ECU/0.dt", "0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n");
+  home.Write("USER_ECU/0.err", "0100 A\r\n");
+  home.Write("USER_ECU/0.rec", ParamRecordBytes({"U0", 0, "", "", 0, 0, "2101"}));
+  TreeView1Click(selected, home.Path(), 999);
+  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 999, 5, ','), SelectionOutcome::NothingSelected)
+      << "no such user ECU";
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.paramCount, 3);
+  EXPECT_EQ(selected.userEcuParams[0].prefix, "6101");
+  EXPECT_EQ(selected.params[0].name, "U0");
+  EXPECT_EQ(selected.profile.ecuCaption, "ЭБУ: Пользовательский блок - Mine");
+}
+
+TEST_F(EcuSelectionTest, StartUpLoadsTheStoredType) {
+  WriteDataFiles(100, 88, "Jan");
+  const auto messages = StartUpSelection(selected, home.Path(), StartupSettings{}, ',');
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(selected.ecuType, 100);
+  EXPECT_EQ(selected.paramCount, 88);
+  EXPECT_EQ(selected.params[0].name, "Jan 0");
+  EXPECT_TRUE(selected.params[0].selected);
+}
+
+TEST_F(EcuSelectionTest, StartUpWithMissingFilesReportsAndKeepsNoRows) {
+  home.Write("USER_ECU/list.txt", "bad line\r\n");
+  StartupSettings settings;
+  settings.ecuType = 1600;
+  const auto messages = StartUpSelection(selected, home.Path(), settings, ',');
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find("list.txt"), std::string::npos);
+  EXPECT_EQ(messages[1], "Path not found");
+  EXPECT_EQ(selected.ecuType, 1600);
+  EXPECT_EQ(selected.paramCount, 0);
+}
+
+TEST_F(EcuSelectionTest, StartUpInAutodetectionLoadsNothing) {
+  StartupSettings settings;
+  settings.ecuType = 117;
+  EXPECT_TRUE(StartUpSelection(selected, home.Path(), settings, ',').empty());
+  EXPECT_EQ(selected.profile.autodetectMode, 1);
+}
+
+}  // namespace
+}  // namespace kovir
