@@ -10,7 +10,7 @@ namespace kovir::testing {
 bool SaveSnapshot(QWidget& widget, const std::string& fileName) {
   const char* folder = std::getenv("KOVIR_TEST_OUTPUT");
   QString path = folder != nullptr && *folder != '\0' ? QString::fromLocal8Bit(folder)
-                                                      : QDir::tempPath();
+                                                      : QStringLiteral(KOVIR_SNAPSHOT_FOLDER);
   if (!QDir().mkpath(path)) return false;
   if (widget.width() < 800 || widget.height() < 600) widget.resize(1280, 800);
   const QPixmap picture = widget.grab();
