@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
+#include "platform/text_lines.h"
 
 namespace kovir {
 
@@ -78,17 +79,7 @@ std::vector<TRecord> ReadParamFile(const std::filesystem::path& file) {
 
 DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text) {
   DtcTextTable lines;
-  std::size_t start = 0;
-  while (start < cp1251Text.size()) {
-    std::size_t end = cp1251Text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = cp1251Text.size();
-    lines.push_back(Cp1251ToUtf8(cp1251Text.substr(start, end - start)));
-    if (end < cp1251Text.size() && cp1251Text[end] == '\r' && end + 1 < cp1251Text.size() &&
-        cp1251Text[end + 1] == '\n') {
-      ++end;
-    }
-    start = end + 1;
-  }
+  for (std::string_view line : SplitTextLines(cp1251Text)) lines.push_back(Cp1251ToUtf8(line));
   return lines;
 }
 

@@ -9,22 +9,11 @@
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
+#include "platform/text_lines.h"
 
 namespace kovir {
 
 namespace {
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    if (end > start) lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, int& errorNumber) {
   errno = 0;
@@ -58,8 +47,9 @@ std::vector<std::string_view> SplitUserEcuFields(std::string_view line) {
 UserEcuList ParseUserEcuList(std::string_view cp1251Text) {
   UserEcuList list;
   int lineNumber = 0;
-  for (std::string_view line : Lines(cp1251Text)) {
+  for (std::string_view line : SplitTextLines(cp1251Text)) {
     ++lineNumber;
+    if (line.empty()) continue;
     const auto fields = SplitUserEcuFields(line);
     auto skip = [&](const std::string& why) {
       list.warnings.push_back("USER_ECU/list.txt, line " + std::to_string(lineNumber) + ": " + why);
@@ -139,7 +129,7 @@ UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder) {
 void ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator, UserEcuParams& params) {
   // A file that fails half-way must not leave half of its rows in force.
   UserEcuParams parsed = params;
-  for (std::string_view line : Lines(cp1251Text)) {
+  for (std::string_view line : SplitTextLines(cp1251Text)) {
     const auto fields = SplitUserEcuFields(line);
     if (fields.empty()) continue;
     const std::int32_t row = StrToInt(fields[0]);

@@ -1,6 +1,10 @@
 #include "diagnostics/window/ui/tform1.h"
 
+#include <cerrno>
+
 #include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,10 +15,13 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/engine/ecu_tree.h"
+#include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/qt_serial_port.h"
+#include "platform/qt/qt_timers.h"
 
 namespace kovir::diagnostics {
 
@@ -61,6 +68,17 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   }
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
+  timers_ = std::make_unique<QtTimers>();
+  port_ = std::make_unique<QtSerialPort>();
+  log_ = std::make_unique<ExchangeLog>(options_.programFolder,
+                                       options_.wallClock ? options_.wallClock : SystemWallClock(),
+                                       [this](const std::string& text) { ShowError(text); });
+  engine_ = std::make_unique<SessionEngine>(
+      selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
+  // The presentation cycle shows the session's values; its views come with the parameter panel.
+  timer4_ = timers_->CreateTimer([] {});
+  timer4_->SetInterval(250);
+  timer4_->SetEnabled(true);
   BuildWindow();
   FormCreate();
 }
@@ -78,10 +96,21 @@ void TForm1::BuildWindow() {
   N3 = settingsMenu->addAction(QStringLiteral("Выбор блока"));
   N3->setObjectName("N3");
   connect(N3, &QAction::triggered, this, &TForm1::ToolButton1Click);
+  auto* diagnosticsMenu = menuBar()->addMenu(QStringLiteral("Диагностика"));
+  N13 = diagnosticsMenu->addAction(QStringLiteral("Старт диагностики"));
+  N13->setObjectName("N13");
+  N13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(N13, &QAction::triggered, this, &TForm1::ToolButton3Click);
 
   Panel_UpMenu = new QWidget(central);
   Panel_UpMenu->setObjectName("Panel_UpMenu");
   auto* upLayout = new QHBoxLayout(Panel_UpMenu);
+  SpeedButton2 = new QPushButton(Panel_UpMenu);
+  SpeedButton2->setObjectName("SpeedButton2");
+  SpeedButton2->setIconSize(QSize(24, 24));
+  SpeedButton2->setToolTip(QStringLiteral("Начать тестирование"));
+  upLayout->addWidget(SpeedButton2);
+  connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::ToolButton3Click);
   SpeedButton6 = new QPushButton(QStringLiteral("Выбор блока"), Panel_UpMenu);
   SpeedButton6->setObjectName("SpeedButton6");
   SpeedButton6->setToolTip(QStringLiteral("Выбор блока"));
@@ -154,6 +183,7 @@ void TForm1::BuildWindow() {
   StatusPanel1 = new QLabel(this);
   StatusPanel2 = new QLabel(this);
   StatusPanel3 = new QLabel(this);
+  StatusPanel2->setMinimumWidth(220);
   for (QLabel* panel : {StatusPanel0, StatusPanel1, StatusPanel2, StatusPanel3}) {
     panel->setMinimumWidth(120);
     statusBar()->addWidget(panel);
@@ -170,9 +200,13 @@ void TForm1::FillTree() {
 
 void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
+  const QPixmap startPicture(
+      QString::fromStdString((options_.programFolder / "BMP" / "start.bmp").string()));
+  if (!startPicture.isNull()) SpeedButton2->setIcon(QIcon(startPicture));
   const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
   settings_ = ReadStartupSettings(setupIni, store_);
   StatusPanel0->setText(Text(settings_.portName));
+  log_->SetEnabled(true);
   const AdapterCaptions captions = AdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
     Label2->setText(Text(captions.menuCaption));
@@ -237,6 +271,41 @@ void TForm1::SelectEBUClick() {
   Panel2->hide();
   Panel_MainMenu->show();
 }
+
+void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
+
+void TForm1::ShowButtonPicture(const char* file, const char* hint) {
+  const std::filesystem::path path = options_.programFolder / "BMP" / file;
+  const QPixmap picture(QString::fromStdString(path.string()));
+  if (picture.isNull()) {
+    // The session runs all the same, with the picture and hint it had.
+    ShowError(FileErrorText(ENOENT, path));
+    return;
+  }
+  SpeedButton2->setIcon(QIcon(picture));
+  SpeedButton2->setToolTip(QString::fromUtf8(hint));
+}
+
+void TForm1::ShowLinkStatus(std::string_view text) {
+  StatusPanel2->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::ShowSessionRunning(bool running) {
+  if (running) {
+    ShowButtonPicture("stop.bmp", "Остановить тестирование");
+  } else {
+    ShowButtonPicture("start.bmp", "Начать тестирование");
+  }
+}
+
+void TForm1::SetSessionActionEnabled(bool enabled) {
+  SpeedButton2->setEnabled(enabled);
+  N13->setEnabled(enabled);
+}
+
+void TForm1::SetPresentationTimer(bool enabled) { timer4_->SetEnabled(enabled); }
+
+void TForm1::ShowError(const std::string& message) { options_.showMessage(message); }
 
 void TForm1::FormClose() {
   if (closed_) return;

@@ -7,8 +7,14 @@
 #include <string>
 
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/session_engine.h"
+#include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
+#include "platform/timers.h"
 
 class QAction;
 class QComboBox;
@@ -27,11 +33,12 @@ struct TForm1Options {
   std::filesystem::path settingsStoreFile;
   std::function<void(const std::string&)> showMessage;
   char decimalSeparator = '.';
+  WallClock wallClock;  // the log's clock; the system's when empty
 };
 TForm1Options DefaultTForm1Options();
 
 // The main window of the diagnostic program.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, private SessionObserver {
   Q_OBJECT
 
  public:
@@ -40,11 +47,15 @@ class TForm1 : public QMainWindow {
 
   const SelectedEcu& Selection() const { return selected_; }
   const StartupSettings& Settings() const { return settings_; }
+  SessionEngine& Engine() { return *engine_; }
+  const ExchangeLog& Log() const { return *log_; }
+  const Timer& Timer4() const { return *timer4_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();
   void TreeView1Click();
   void SelectEBUClick();
+  void ToolButton3Click();
   void FormClose();
 
  protected:
@@ -56,16 +67,31 @@ class TForm1 : public QMainWindow {
   void FillTree();
   void ApplyModeProfile();
   std::int32_t SelectedNodeType() const;
+  void ShowButtonPicture(const char* file, const char* hint);
+
+  // SessionObserver
+  void ShowLinkStatus(std::string_view text) override;
+  void ShowSessionRunning(bool running) override;
+  void SetSessionActionEnabled(bool enabled) override;
+  void SetPresentationTimer(bool enabled) override;
+  void ShowError(const std::string& message) override;
 
   TForm1Options options_;
   SettingsStore store_;
   StartupSettings settings_;
   SelectedEcu selected_;
   bool closed_ = false;
+  SteadyClock clock_;
+  std::unique_ptr<Timers> timers_;
+  std::unique_ptr<SerialPort> port_;
+  std::unique_ptr<ExchangeLog> log_;
+  std::unique_ptr<SessionEngine> engine_;
+  std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.
   QWidget* Panel_UpMenu = nullptr;
+  QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton6 = nullptr;
   QWidget* Panel_MainMenu = nullptr;
   QPushButton* Key_ReadErrors = nullptr;
@@ -83,6 +109,7 @@ class TForm1 : public QMainWindow {
   QWidget* Panel8 = nullptr;
   QAction* SelectAdapter = nullptr;
   QAction* N3 = nullptr;
+  QAction* N13 = nullptr;
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;
   QLabel* StatusPanel2 = nullptr;

@@ -1,12 +1,18 @@
 #include "diagnostics/window/ui/tform1.h"
 
+#include <pty.h>
+#include <unistd.h>
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
+#include "platform/platform_error.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -151,6 +157,94 @@ TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=5\r\n");
   TForm1 form1(Options());
   EXPECT_EQ(form1.Label2->text().toStdString(), "Label2");
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+namespace kovir::diagnostics {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+void RunEventsFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class DiagnosticsSession : public DiagnosticsMainWindow {
+ protected:
+  DiagnosticsSession() {
+    WriteDataFiles(100, 88);
+    std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
+    // A pseudo-terminal stands in for the adapter: no real port is ever opened.
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
+      home.Write("ini/setup.ini", std::string("[SETUP]\r\nCOM_NAME=") + name + "\r\n");
+    }
+  }
+  ~DiagnosticsSession() override {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
+  TForm1 form1(Options());
+  form1.show();
+  PaintCounter counter;
+  form1.Label3->installEventFilter(&counter);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(form1.Engine().StepPending()) << "the wait after opening the port";
+  form1.Label3->update();
+  RunEventsFor(100);
+  EXPECT_TRUE(form1.Engine().StepPending());
+  EXPECT_GT(counter.paints, 0);
+  RunEventsFor(400);
+  EXPECT_FALSE(form1.Engine().StepPending());
+  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // The start frame reached the adapter.
+  char bytes[64];
+  const ssize_t count = read(master_, bytes, sizeof bytes);
+  ASSERT_GE(count, 5);
+  EXPECT_EQ(std::string(bytes, 5), std::string("\x81\x10\xF1\x81\x03", 5));
+}
+
+TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.ToolButton3Click();
+  RunEventsFor(450);
+  ASSERT_EQ(form1.Engine().State().LinkActive, 1);
+  form1.ToolButton3Click();
+  EXPECT_FALSE(form1.SpeedButton2->isEnabled());
+  EXPECT_FALSE(form1.N13->isEnabled());
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  EXPECT_FALSE(form1.Timer4().Enabled());
+}
+
+TEST_F(DiagnosticsSession, MissingButtonPictureIsReportedAndTheSessionRuns) {
+  std::filesystem::remove(home / "BMP/stop.bmp");
+  TForm1 form1(Options());
+  form1.ToolButton3Click();
+  RunEventsFor(450);
+  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
+  EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
 }
 
 }  // namespace

@@ -1,0 +1,113 @@
+#include "diagnostics/decoders/common/dispatch_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/engine/ecu_catalogue.h"
+
+namespace kovir {
+namespace {
+
+std::vector<std::int32_t> TypesOf(std::string_view decoderName) {
+  std::vector<std::int32_t> types;
+  for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
+    if (entry.decoderName == decoderName) types.push_back(entry.ecuType);
+  }
+  return types;
+}
+
+bool InCatalogue(std::int32_t ecuType) {
+  return GetEcuParamCount(ecuType) > 0 || !GetEcuName(ecuType).empty();
+}
+
+TEST(EcuDecoderTable, Dispatches303TypesAscendingTo265Decoders) {
+  const auto table = EcuDecoderTable();
+  ASSERT_EQ(table.size(), 303u);
+  EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) {
+    return a.ecuType <= b.ecuType;  // strictly ascending: no type listed twice
+  }));
+  EXPECT_EQ(table.front().ecuType, 100);
+  EXPECT_EQ(table.back().ecuType, 2400);
+
+  const auto names = EcuDecoderNames();
+  EXPECT_EQ(names.size(), 265u);
+  EXPECT_TRUE(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) ==
+              names.end());  // ascending and distinct
+  for (std::string_view name : names) EXPECT_TRUE(name.starts_with("Decode")) << name;
+}
+
+TEST(EcuDecoderTable, EveryListedTypeFindsItsOwnDecoder) {
+  for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
+    EXPECT_EQ(EcuDecoderName(entry.ecuType), entry.decoderName) << entry.ecuType;
+  }
+}
+
+TEST(EcuDecoderTable, TypesGoToTheirDecoders) {
+  struct Case {
+    std::int32_t ecuType;
+    std::string_view decoder;
+  };
+  for (const Case& c :
+       {Case{100, "DecodeLadaJanuary51R83"}, Case{112, "DecodeLadaM74Kline"},
+        Case{161, "DecodeLadaAbs81"}, Case{203, "DecodeGazType203"},
+        Case{300, "DecodeGazMe1797Euro3"}, Case{500, "DecodeMikas76"},
+        Case{1100, "DecodeNissanEngine1100"}, Case{1403, "DecodeCheryQqMm372"},
+        Case{1596, "DecodeHyundaiEngine1525"}, Case{1662, "DecodeLadaVestaPowerSteering"},
+        Case{1706, "DecodeLacettiDelphi"}, Case{1804, "DecodePeugeotMm6lp"},
+        Case{2041, "DecodeKiaImmobiliser2040"}, Case{2400, "DecodeSsangYongEngine2400"}}) {
+    EXPECT_EQ(EcuDecoderName(c.ecuType), c.decoder) << c.ecuType;
+  }
+}
+
+TEST(EcuDecoderTable, SharedDecodersServeExactlyTheirTypes) {
+  struct Case {
+    std::string_view decoder;
+    std::vector<std::int32_t> types;
+  };
+  for (const Case& c :
+       {Case{"DecodeRenaultClusterCanV1", {1680, 1683}}, Case{"DecodeLadaCluster", {190, 193, 194}},
+        Case{"DecodeLadaClusterCanV2", {191, 192, 1682}},
+        Case{"DecodeHyundaiEngine1595", {1524, 1529, 1595}},
+        Case{"DecodeChinaMt20uV1", {1000, 1093, 1293, 1393, 1493}},
+        Case{"DecodeMikas103", {201, 301, 401}}, Case{"DecodeLacettiDelphi", {1203, 1706}}}) {
+    EXPECT_EQ(TypesOf(c.decoder), c.types) << c.decoder;
+  }
+}
+
+TEST(EcuDecoderTable, TypesWithoutADecoderGetNoName) {
+  for (std::int32_t ecuType :
+       {117, 118, 119, 999, 1805, 1806, 1807, 1820, 0, -1, 2500, 99, 113, 1685, 2401,
+        std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+    EXPECT_TRUE(EcuDecoderName(ecuType).empty()) << ecuType;
+  }
+}
+
+TEST(EcuDecoderTable, EveryDispatchedTypeIsACatalogueType) {
+  // No type outside the catalogue is dispatched. 203 is a catalogue type with rows but no name.
+  const std::set<std::int32_t> dispatchedOutsideCatalogue = {};
+  std::set<std::int32_t> found;
+  for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
+    if (!InCatalogue(entry.ecuType)) found.insert(entry.ecuType);
+  }
+  EXPECT_EQ(found, dispatchedOutsideCatalogue);
+  EXPECT_GT(GetEcuParamCount(203), 0);
+  EXPECT_TRUE(GetEcuName(203).empty());
+}
+
+TEST(EcuDecoderTable, CatalogueTypesWithoutADecoderAreAutoDetectionAndTheUndecodedOnes) {
+  std::set<std::int32_t> undecoded;
+  for (std::int32_t ecuType = -1; ecuType < 10000; ++ecuType) {
+    if (InCatalogue(ecuType) && EcuDecoderName(ecuType).empty()) undecoded.insert(ecuType);
+  }
+  EXPECT_EQ(undecoded, (std::set<std::int32_t>{117, 118, 119, 1805, 1806, 1807, 1820}));
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/session_engine.h"
+#include "platform/cp1251.h"
+#include "testing/fake_serial_port.h"
+#include "testing/manual_clock.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::testing {
+
+// What the engine showed, in order.
+class RecordingObserver final : public SessionObserver {
+ public:
+  void ShowLinkStatus(std::string_view text) override { linkStatus = std::string(text); }
+  void ShowSessionRunning(bool running) override { sessionRunning = running; }
+  void SetSessionActionEnabled(bool enabled) override { actionEnabled = enabled; }
+  void SetPresentationTimer(bool enabled) override { presentationTimer = enabled; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+
+  std::string linkStatus;
+  bool sessionRunning = false;
+  bool actionEnabled = true;
+  bool presentationTimer = false;
+  std::vector<std::string> errors;
+};
+
+// A session engine on a scripted port and a manual clock, with its log in a temporary folder.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    selected.ecuType = 100;
+    selected.paramCount = 88;
+    selected.params[0].request = "2101";
+    settings.portName = "ttyUSB0";
+    log.SetEnabled(true);
+  }
+
+  SessionEngine& Engine() {
+    if (!engine) {
+      engine = std::make_unique<SessionEngine>(
+          selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
+      engine->SetDispatch([this](std::int32_t type, Session& session) {
+        answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
+        fullPayloads.push_back(session.Payload);
+        dispatchedTypes.push_back(type);
+      });
+    }
+    return *engine;
+  }
+  Session& State() { return Engine().State(); }
+
+  // Starts a session and lets the port wait and the wake-up run.
+  void StartSession() {
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(350);
+  }
+  void Receive(const std::vector<std::uint8_t>& bytes) { port.Receive(bytes); }
+
+  std::vector<std::vector<std::uint8_t>> Writes() const { return port.Writes(); }
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    const std::string text = Cp1251ToUtf8(TempFolder::Read(log.FileName()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find("\r\n", start);
+      if (end == std::string::npos) break;
+      lines.push_back(text.substr(start + 19, end - start - 19));  // without date and time
+      start = end + 2;
+    }
+    return lines;
+  }
+
+  TempFolder home;
+  ManualClock clock;
+  FakeSerialPort port{clock, clock};
+  ExchangeLog log{home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; },
+                  [this](const std::string& message) { logErrors.push_back(message); }};
+  RecordingObserver observer;
+  SelectedEcu selected;
+  StartupSettings settings;
+  std::unique_ptr<SessionEngine> engine;
+  std::vector<std::vector<std::uint8_t>> answers;
+  std::vector<std::array<std::uint8_t, PayloadSize>> fullPayloads;
+  std::vector<std::int32_t> dispatchedTypes;
+  std::vector<std::string> logErrors;
+};
+
+}  // namespace kovir::testing

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kovir {
+
+// A reading of the local wall clock: the log's names and lines carry local date and time.
+struct LocalDateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+using WallClock = std::function<LocalDateTime()>;
+WallClock SystemWallClock();
+
+// Line markers of the exchange log; each is five characters with its blanks.
+namespace LogMarker {
+inline constexpr std::string_view Info = " -I- ";
+inline constexpr std::string_view KLineFrame = " -A- ";
+inline constexpr std::string_view KLinePayload = " -M- ";
+inline constexpr std::string_view AdapterText = " --- ";
+inline constexpr std::string_view ElmAnswer = " -E- ";
+inline constexpr std::string_view Sent = " ->- ";
+inline constexpr std::string_view FirstCommandRepeat = " -2- ";
+inline constexpr std::string_view AnswerRepeat = " -3- ";
+// Received bytes the link could not take (a wrong checksum, more than the buffers hold).
+inline constexpr std::string_view Dropped = " -X- ";
+}  // namespace LogMarker
+
+// The version label the log's first line carries.
+inline constexpr std::string_view ProgramVersionLabel = "Версия ПО: 0.6.0";
+
+// Bytes as two upper-case hexadecimal digits each, no separators ("83F1106101AA90").
+std::string HexBytes(std::span<const std::uint8_t> bytes);
+
+// The exchange log of a diagnostic session: LOG/<dd-mm-yyyy> <hh_mm_ss>_<ECU type>.log in the
+// program folder, one file per session start, code page 1251 with CRLF line ends. Every line
+// is "dd/mm/yyyy hh:mm:ss" + marker + text and is appended by opening, writing and closing the
+// file, so the file is complete whenever the program stops.
+//
+// A session started in the same second as an earlier one of the same type gets its own file
+// ("... (2).log") instead of emptying the earlier one. A file that cannot be created or
+// written is reported once through the error callback; logging is then off until the next
+// session start, and the session goes on.
+class ExchangeLog {
+ public:
+  ExchangeLog(std::filesystem::path programFolder, WallClock wallClock,
+              std::function<void(const std::string&)> reportError);
+
+  // LogEnabled: with false no file is created and no line is written.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool Enabled() const { return enabled_; }
+
+  // Session start: creates the file and writes the two " -I- " lines (the version label, then
+  // "<type>_<name>").
+  void StartSession(std::int32_t ecuType, std::string_view ecuName);
+  // One line with this marker and text (UTF-8; written in code page 1251).
+  void Line(std::string_view marker, std::string_view text);
+
+  // LogFileName: the file of the current session, empty before the first start.
+  const std::filesystem::path& FileName() const { return fileName_; }
+
+ private:
+  void Fail(int errorNumber, const std::filesystem::path& file);
+
+  std::filesystem::path programFolder_;
+  WallClock wallClock_;
+  std::function<void(const std::string&)> reportError_;
+  bool enabled_ = true;
+  bool failed_ = false;  // this session's file failed: no more lines until the next start
+  std::filesystem::path fileName_;
+};
+
+}  // namespace kovir

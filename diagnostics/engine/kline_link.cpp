@@ -1,0 +1,290 @@
+#include "diagnostics/engine/kline_link.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
+
+#include "diagnostics/engine/kline_frame.h"
+
+namespace kovir {
+
+namespace {
+
+constexpr std::uint8_t TesterSource = 0xF1;
+constexpr std::uint32_t SendWaitMs = 200;
+constexpr std::uint32_t IgnoreWaitMs = 20;
+// The ECU's 0x55 synchronisation byte and the inverted address 0x7A it ends the handshake with.
+constexpr std::uint8_t SyncByte = 0x55;
+constexpr std::uint8_t InvertedSlowInitAddress = 0x85;
+
+// Types whose frames after the first answer carry a separate length byte.
+bool UsesLengthByte(std::int32_t type) {
+  for (std::int32_t t : {2100, 2101, 2102, 2130, 2140, 2150, 2160}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
+  if (bytes[0] == 0x80) return static_cast<std::size_t>(bytes[3]) + 5;
+  return static_cast<std::size_t>(bytes[0] - 0x80) + 4;
+}
+
+}  // namespace
+
+void KLineLink::PrepareSession() {
+  Session& s = host_.State();
+  s.LengthByteHeader = UsesLengthByte(host_.Ecu().ecuType) ? 1 : 0;
+  s.SlowInit = host_.Ecu().ecuType == 1600 ? 1 : 0;
+}
+
+void KLineLink::FastInitialisation() {
+  using std::chrono::microseconds;
+  Clock& clock = host_.Time();
+  const std::int64_t start = clock.PerformanceCounter();
+  const std::int64_t perMs = clock.PerformanceFrequency() / 1000;
+  auto blockUntil = [&](std::int64_t ms) {
+    const std::int64_t remaining = start + ms * perMs - clock.PerformanceCounter();
+    if (remaining > 0) clock.Block(microseconds(remaining * 1000 / perMs));
+  };
+  host_.Port().SetBreak(true);
+  blockUntil(25);
+  host_.Port().SetBreak(false);
+  blockUntil(50);
+}
+
+namespace {
+
+// Start bit, 0x7A least significant bit first, stop bit: 200 ms a bit, break = 0. Every edge is
+// placed from the one start instant so that late timers do not add up; the last entry is the
+// end of the stop bit.
+struct Edge {
+  std::uint32_t atMs;
+  bool breakOn;
+};
+constexpr std::array<Edge, 6> SlowInitEdges = {
+    {{400, false}, {600, true}, {800, false}, {1600, true}, {1800, false}, {2000, false}}};
+
+}  // namespace
+
+void KLineLink::SlowInitialisation(std::function<void()> done) {
+  host_.State().SlowInitState = 1;
+  host_.Port().SetBreak(true);
+  SlowInitEdge(host_.Time().TickCount(), 0, std::move(done));
+}
+
+void KLineLink::SlowInitEdge(std::uint32_t startTick, std::size_t index,
+                             std::function<void()> done) {
+  const Edge edge = SlowInitEdges[index];
+  const std::uint32_t elapsed = host_.Time().TickCount() - startTick;
+  host_.After(edge.atMs > elapsed ? edge.atMs - elapsed : 0,
+              [this, startTick, index, done = std::move(done)]() mutable {
+                if (index + 1 == SlowInitEdges.size()) {
+                  done();
+                  return;
+                }
+                host_.Port().SetBreak(SlowInitEdges[index].breakOn);
+                SlowInitEdge(startTick, index + 1, std::move(done));
+              });
+}
+
+void KLineLink::BeginSession(std::function<void()> done) {
+  Session& s = host_.State();
+  if (s.SlowInit == 1) {
+    // Nothing is written: the first request follows the handshake.
+    SlowInitialisation(std::move(done));
+    return;
+  }
+  FastInitialisation();
+  s.CurrentRequest = "81";
+  s.CommandState = Command::None;
+  host_.Port().Write(BuildKLineFrame(RequestBytes(s.CurrentRequest), s.EcuAddress,
+                                     s.TesterAddress, false));
+  done();
+}
+
+void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
+  if (chunk.empty()) return;
+  if (host_.State().SlowInit == 1) {
+    ReceiveHandshake(chunk);
+  } else {
+    ReceiveFrames(chunk);
+  }
+}
+
+void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
+  Session& s = host_.State();
+  auto ignore = [this] { host_.After(IgnoreWaitMs, [] {}); };
+  auto sendKeyByte = [this, &s] {
+    s.SlowInitState = 2;
+    host_.EnableTimer(SessionTimer::FirstCommand, false);
+    host_.After(SendWaitMs, [this] {
+      Session& state = host_.State();
+      host_.Log().Line(LogMarker::Sent, "");
+      const std::array<std::uint8_t, 1> key{state.InvertedKeyByte};
+      host_.Port().Write(key);
+      host_.EnableTimer(SessionTimer::FirstCommand, true);
+    });
+  };
+  switch (s.SlowInitState) {
+    case 1:
+      if (chunk[0] != SyncByte) return ignore();
+      if (chunk.size() >= 3) {
+        s.InvertedKeyByte = static_cast<std::uint8_t>(0xFF - chunk[2]);
+        return sendKeyByte();
+      }
+      std::copy(chunk.begin(), chunk.end(), s.RxBuffer.begin());
+      s.RxPos = static_cast<std::int32_t>(chunk.size());
+      s.SlowInitState = 4;
+      return;
+    case 4: {
+      const std::size_t room = 3 - static_cast<std::size_t>(s.RxPos);
+      const std::size_t take = std::min(room, chunk.size());
+      std::copy_n(chunk.begin(), take, s.RxBuffer.begin() + s.RxPos);
+      s.RxPos += static_cast<std::int32_t>(take);
+      if (s.RxPos < 3) return;
+      s.InvertedKeyByte = static_cast<std::uint8_t>(0xFF - s.RxBuffer[2]);
+      return sendKeyByte();
+    }
+    case 2:
+      if (chunk[0] != InvertedSlowInitAddress) return ignore();  // the echo of the key byte too
+      s.SlowInitState = 3;
+      s.SlowInit = 0;
+      s.RxPos = 0;
+      s.CurrentRequest = "10 C0";
+      return SendAfterAnswer();
+    default:
+      return;
+  }
+}
+
+void KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
+  Session& s = host_.State();
+  std::span<const std::uint8_t> rest = chunk;
+  while (!rest.empty()) {
+    if (s.RxState == 0) {
+      StartFrame(rest);
+      return;
+    }
+    if (s.RxState == 2) {
+      // The length byte is the fourth byte of the frame: collect up to the first data byte.
+      const std::size_t take = std::min<std::size_t>(5 - s.RxPos, rest.size());
+      std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
+      s.RxPos += static_cast<std::int32_t>(take);
+      rest = rest.subspan(take);
+      if (s.RxPos < 5) return;
+      s.RxState = 1;
+      s.RxExpectedLength = s.RxBuffer[3] + 5;
+      // The rest of this chunk may already complete the frame.
+      if (s.RxPos < s.RxExpectedLength) continue;
+    } else {
+      const std::size_t take =
+          std::min<std::size_t>(s.RxExpectedLength - s.RxPos, rest.size());
+      std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
+      s.RxPos += static_cast<std::int32_t>(take);
+      rest = rest.subspan(take);
+      if (s.RxPos < s.RxExpectedLength) return;
+    }
+    s.RxState = 0;
+    s.RxPos = 0;
+    // One answer per receive event; bytes after a frame for another station (the echo of the
+    // request, come in pieces) may still hold the answer.
+    if (FinishFrame()) return;
+  }
+}
+
+void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
+  Session& s = host_.State();
+  while (!bytes.empty()) {
+    const std::uint8_t format = bytes[0];
+    if (format < 0x80 || format > 0xBF) return;  // not a frame start: the chunk is dropped
+    if (format == 0x80 && bytes.size() < 4) {
+      std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
+      s.RxPos = static_cast<std::int32_t>(bytes.size());
+      s.RxState = 2;
+      return;
+    }
+    const std::size_t length = FrameLength(bytes);
+    if (bytes.size() > length) {
+      bytes = bytes.subspan(length);  // a whole frame before another: the echo of the request
+      continue;
+    }
+    std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
+    s.RxExpectedLength = static_cast<std::int32_t>(length);
+    if (bytes.size() < length) {
+      s.RxState = 1;
+      s.RxPos = static_cast<std::int32_t>(bytes.size());
+      return;
+    }
+    FinishFrame();
+    return;
+  }
+}
+
+bool KLineLink::FinishFrame() {
+  Session& s = host_.State();
+  const std::span<const std::uint8_t> frame(s.RxBuffer.data(),
+                                            static_cast<std::size_t>(s.RxExpectedLength));
+  const bool lengthByte = frame[0] == 0x80;
+  const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
+  const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
+  host_.Log().Line(LogMarker::KLineFrame, HexBytes(frame));
+  host_.Log().Line(LogMarker::KLinePayload, HexBytes(data));
+  if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) {
+    // A damaged answer is never decoded; the answer time-out asks again.
+    host_.Log().Line(LogMarker::Dropped, "checksum");
+    return false;
+  }
+  if (frame[1] != TesterSource) return false;
+  s.Payload.fill(0);
+  std::copy(data.begin(), data.end(), s.Payload.begin());
+  s.PayloadLength = static_cast<std::uint8_t>(n);
+  host_.CompleteAnswer();
+  return true;
+}
+
+void KLineLink::SendAfterAnswer() {
+  const Session& s = host_.State();
+  const std::string request = s.CurrentRequest;
+  const auto frame =
+      BuildKLineFrame(RequestBytes(request), s.EcuAddress, TesterSource, s.LengthByteHeader == 1);
+  host_.After(SendWaitMs, [this, request, frame] {
+    host_.Log().Line(LogMarker::Sent, request);
+    host_.Port().Write(frame);
+    host_.State().RxState = 0;
+    host_.EnableTimer(SessionTimer::Answer, true);
+    host_.EnableTimer(SessionTimer::Watchdog, true);
+  });
+}
+
+void KLineLink::RepeatFirstCommand() {
+  Session& s = host_.State();
+  s.RxState = 0;
+  s.RxPos = 0;
+  if (s.SlowInit == 1) {
+    SlowInitialisation([] {});
+    return;
+  }
+  FastInitialisation();
+  host_.Port().Write(BuildKLineFrame(RequestBytes(s.CurrentRequest), s.EcuAddress,
+                                     s.TesterAddress, false));
+}
+
+void KLineLink::RepeatAfterSilence() {
+  Session& s = host_.State();
+  s.RxState = 0;
+  s.RxPos = 0;
+  ++s.ConnectAttempts;
+  if (s.CurrentRequest == "81") s.CurrentRequest = host_.Ecu().params[0].request;
+  // The pending request gets four tries; after that the ECU is asked to start again.
+  const bool pending = s.ConnectAttempts >= 1 && s.ConnectAttempts <= 4;
+  const auto frame = BuildKLineFrame(RequestBytes(pending ? s.CurrentRequest : "81"),
+                                     s.EcuAddress, TesterSource, s.LengthByteHeader == 1);
+  host_.After(SendWaitMs, [this, frame] {
+    host_.Port().Write(frame);
+    host_.State().RxState = 0;
+  });
+}
+
+}  // namespace kovir

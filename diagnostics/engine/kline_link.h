@@ -1,0 +1,44 @@
+#pragma once
+
+#include <vector>
+
+#include "diagnostics/engine/link.h"
+
+namespace kovir {
+
+// A plain K-line interface driven by the program itself: the ECU is woken by holding the
+// transmit line at the space level (the serial break), every request is a KWP2000 frame with a
+// checksum, and the interface hears its own transmission, so the echo of each request comes
+// back before the answer.
+class KLineLink final : public Link {
+ public:
+  explicit KLineLink(LinkHost& host) : host_(host) {}
+
+  std::uint32_t BaudRate() const override { return 10400; }
+  bool SetsDtr() const override { return true; }
+  std::uint32_t OpenWaitMs() const override { return 300; }
+  void PrepareSession() override;
+  void BeginSession(std::function<void()> done) override;
+  void Receive(std::span<const std::uint8_t> chunk) override;
+  void SendAfterAnswer() override;
+  void RepeatFirstCommand() override;
+  void RepeatAfterSilence() override;
+
+  // The wake-up pulse: break at 0, cleared after 25 ms, back after 50 ms (blocks its 50 ms).
+  void FastInitialisation();
+  // The address 0x7A at 5 baud, break being bit 0; `done` runs 2 s after the start bit.
+  void SlowInitialisation(std::function<void()> done);
+
+ private:
+  void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
+  void ReceiveHandshake(std::span<const std::uint8_t> chunk);
+  void ReceiveFrames(std::span<const std::uint8_t> chunk);
+  // Takes the chunk in state 0: skips leading whole frames and starts collecting the last.
+  void StartFrame(std::span<const std::uint8_t> chunk);
+  // The frame in RxBuffer is whole; returns true when it was an answer for the tester.
+  bool FinishFrame();
+
+  LinkHost& host_;
+};
+
+}  // namespace kovir

@@ -1,0 +1,284 @@
+#include "diagnostics/engine/kline_link.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/kline_frame.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Chunks = std::vector<Bytes>;
+using Kind = testing::FakeSerialPort::EventKind;
+
+class KLineLinkTest : public testing::EngineTest {};
+
+const Bytes StartFrame100 = {0x81, 0x10, 0xF1, 0x81, 0x03};
+const Bytes StartAnswer = {0x83, 0xF1, 0x10, 0xC1, 0xEF, 0x8F, 0xC3};
+const Bytes Request2101 = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5};
+const Bytes Answer6101 = {0x83, 0xF1, 0x10, 0x61, 0x01, 0xAA, 0x90};
+
+Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST_F(KLineLinkTest, StartFramesCarryTheTesterAddressOfTheType) {
+  struct Case {
+    std::int32_t type;
+    Bytes frame;
+  };
+  for (const Case& c : {Case{100, StartFrame100}, Case{1100, {0x81, 0x10, 0xFC, 0x81, 0x0E}},
+                        Case{1603, {0x81, 0x7A, 0xF1, 0x81, 0x6D}}, Case{1690, {0x81, 0x01, 0xF1, 0x81, 0xF4}}}) {
+    engine.reset();
+    port.ClearEvents();
+    selected.ecuType = c.type;
+    StartSession();
+    ASSERT_EQ(Writes().size(), 1u) << c.type;
+    EXPECT_EQ(Writes()[0], c.frame) << c.type;
+    Engine().ToolButton3Click();  // stop
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(KLineLinkTest, FastInitialisationPulseThenTheStartFrame) {
+  Engine().ToolButton3Click();
+  EXPECT_TRUE(Writes().empty());
+  clock.AdvanceMs(300);
+  const auto& events = port.Events();
+  ASSERT_EQ(events.size(), 5u);
+  EXPECT_EQ(events[0].kind, Kind::Open);
+  EXPECT_EQ(events[0].baudRate, 10400u);
+  EXPECT_EQ(events[1].kind, Kind::DtrOn);
+  EXPECT_EQ(events[2].kind, Kind::BreakOn);
+  EXPECT_EQ(events[2].tickMs, 300u);
+  EXPECT_EQ(events[3].kind, Kind::BreakOff);
+  EXPECT_EQ(events[3].counter - events[2].counter, 25000);
+  EXPECT_EQ(events[4].kind, Kind::Write);
+  EXPECT_EQ(events[4].counter - events[2].counter, 50000);
+  EXPECT_EQ(events[4].bytes, StartFrame100);
+  EXPECT_EQ(State().LinkActive, 1);
+}
+
+TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
+  struct Case {
+    std::int32_t type;
+    Bytes startFrame;
+    Bytes answer;
+    Bytes request;
+  };
+  for (const Case& c : {Case{100, StartFrame100, StartAnswer, Request2101},
+                        Case{2100, {0x81, 0x01, 0xF1, 0x81, 0xF4},
+                             {0x83, 0xF1, 0x01, 0xC1, 0xEF, 0x8F, 0xB4},
+                             {0x80, 0x01, 0xF1, 0x02, 0x21, 0x01, 0x96}}}) {
+    engine.reset();
+    port.ClearEvents();
+    selected.ecuType = c.type;
+    StartSession();
+    Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+    Receive(Join({c.startFrame, c.answer}));
+    EXPECT_EQ(Writes().size(), 1u) << "nothing before the 200 ms wait";
+    clock.AdvanceMs(199);
+    EXPECT_EQ(Writes().size(), 1u);
+    clock.AdvanceMs(1);
+    ASSERT_EQ(Writes().size(), 2u) << c.type;
+    EXPECT_EQ(Writes()[1], c.request) << c.type;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(KLineLinkTest, EchoAndAnswerInOneChunkHandOnThePayloadAndLogBothLines) {
+  StartSession();
+  Receive(Join({Request2101, Answer6101}));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
+  EXPECT_EQ(State().PayloadLength, 3);
+  for (std::size_t i = 3; i < PayloadSize; ++i) ASSERT_EQ(fullPayloads[0][i], 0) << i;
+  const auto lines = LogLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[2], " -A- 83F1106101AA90");
+  EXPECT_EQ(lines[3], " -M- 6101AA");
+}
+
+// Every way an answer can arrive, and every way a chunk can fail to be one.
+TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
+  struct Case {
+    const char* name;
+    Chunks chunks;
+    std::vector<Bytes> payloads;
+  };
+  const Bytes answerLength = {0x80, 0xF1, 0x01, 0x03, 0x61, 0x01, 0xAA, 0x81};
+  const Bytes echoLength = {0x80, 0x01, 0xF1, 0x02, 0x21, 0x01, 0x96};
+  Bytes longAnswer = {0xBF, 0xF1, 0x10};
+  longAnswer.insert(longAnswer.end(), 63, 0x11);
+  longAnswer.push_back(KLineChecksum(longAnswer));
+  Bytes badChecksum = Answer6101;
+  badChecksum.back() ^= 0xFF;
+  const std::vector<Case> cases = {
+      {"answer alone", {Answer6101}, {{0x61, 0x01, 0xAA}}},
+      {"echo alone, then the answer", {Request2101, Answer6101}, {{0x61, 0x01, 0xAA}}},
+      {"three frames in one chunk", {Join({Request2101, Request2101, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"answer in pieces", {{0x83, 0xF1}, {0x10, 0x61}, {0x01, 0xAA, 0x90}}, {{0x61, 0x01, 0xAA}}},
+      {"length-byte answer in pieces", {{0x80, 0xF1}, {0x01, 0x03, 0x61, 0x01}, {0xAA, 0x81}},
+       {{0x61, 0x01, 0xAA}}},
+      {"length-byte header complete in the chunk that ends it", {{0x80, 0xF1}, {0x01, 0x03, 0x61, 0x01, 0xAA, 0x81}},
+       {{0x61, 0x01, 0xAA}}},
+      {"length-byte echo and answer in one chunk", {Join({echoLength, answerLength})},
+       {{0x61, 0x01, 0xAA}}},
+      {"echo split, answer behind its rest", {{0x82, 0x10, 0xF1}, Join({{0x21, 0x01, 0xA5}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"format 0xBF carries 63 bytes", {longAnswer}, {Bytes(63, 0x11)}},
+      {"format 0xC0 is no frame", {{0xC0, 0xF1, 0x10, 0x61}}, {}},
+      {"bytes below 0x80 are no frame", {{0x61, 0x01, 0xAA}}, {}},
+      {"wrong checksum is never decoded", {badChecksum}, {}},
+      {"frame for another station", {{0x83, 0xF2, 0x10, 0x61, 0x01, 0xAA, 0x91}}, {}},
+      {"incomplete answer waits", {{0x83, 0xF1, 0x10, 0x61}}, {}},
+      {"two-byte answer", {{0x82, 0xF1, 0x10, 0x50, 0x81, 0x54}}, {{0x50, 0x81}}},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    answers.clear();
+    StartSession();
+    for (const Bytes& chunk : c.chunks) Receive(chunk);
+    EXPECT_EQ(answers, c.payloads) << c.name;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(KLineLinkTest, WrongChecksumIsLoggedAndDropped) {
+  StartSession();
+  Receive({0x83, 0xF1, 0x10, 0x61, 0x01, 0xAA, 0x00});
+  EXPECT_TRUE(answers.empty());
+  const auto lines = LogLines();
+  EXPECT_EQ(lines.back(), " -X- checksum");
+  EXPECT_EQ(lines[lines.size() - 3], " -A- 83F1106101AA00");
+}
+
+TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
+  StartSession();
+  Receive({0x83, 0xF1});  // half an answer
+  Receive(Bytes(SessionEngine::ReadBufferSize + 1, 0x55));
+  EXPECT_EQ(State().RxState, 0);
+  EXPECT_NE(LogLines().back().find("bytes dropped"), std::string::npos);
+  Receive(Answer6101);
+  EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
+  selected.ecuType = 1600;
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(300 + 2000);
+  std::vector<std::pair<Kind, std::int64_t>> edges;
+  std::int64_t start = 0;
+  for (const auto& event : port.Events()) {
+    if (event.kind != Kind::BreakOn && event.kind != Kind::BreakOff) continue;
+    if (edges.empty()) start = event.counter;
+    edges.emplace_back(event.kind, (event.counter - start) / 1000);
+  }
+  const std::vector<std::pair<Kind, std::int64_t>> expected = {
+      {Kind::BreakOn, 0},    {Kind::BreakOff, 400},  {Kind::BreakOn, 600},
+      {Kind::BreakOff, 800}, {Kind::BreakOn, 1600}, {Kind::BreakOff, 1800}};
+  EXPECT_EQ(edges, expected);
+  EXPECT_TRUE(Writes().empty()) << "no request before the handshake";
+  EXPECT_EQ(State().LinkActive, 1);
+  EXPECT_EQ(State().SlowInitState, 1);
+
+  Receive({0x55, 0x01});  // key bytes in two pieces
+  EXPECT_EQ(State().SlowInitState, 4);
+  Receive({0x8A});
+  EXPECT_EQ(State().SlowInitState, 2);
+  clock.AdvanceMs(200);
+  ASSERT_EQ(Writes().size(), 1u);
+  EXPECT_EQ(Writes()[0], (Bytes{0x75}));
+  Receive({0x75});  // its echo
+  clock.AdvanceMs(20);
+  Receive({0x85});
+  EXPECT_EQ(State().SlowInit, 0);
+  clock.AdvanceMs(200);
+  ASSERT_EQ(Writes().size(), 2u);
+  EXPECT_EQ(Writes()[1], (Bytes{0x82, 0x7A, 0xF1, 0x10, 0xC0, 0xBD}));
+  EXPECT_EQ(State().CurrentRequest, "10 C0");
+}
+
+TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho) {
+  selected.ecuType = 1600;
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(2300);
+  Receive({0x55, 0x01, 0x8A});
+  clock.AdvanceMs(200);
+  Receive({0x75, 0x85});
+  clock.AdvanceMs(20);
+  EXPECT_EQ(State().SlowInitState, 2);
+  EXPECT_EQ(Writes().size(), 1u);
+  // Two seconds after the key byte the wake-up starts again.
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(State().SlowInitState, 1);
+}
+
+TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {
+  StartSession();
+  clock.AdvanceMs(60000 - 350 - 1);
+  const auto writes = Writes();
+  EXPECT_EQ(writes.size(), 30u) << "the start frame and a repeat every 2 s";
+  for (const auto& frame : writes) EXPECT_EQ(frame, StartFrame100);
+  int pulses = 0;
+  for (const auto& event : port.Events()) pulses += event.kind == Kind::BreakOn;
+  EXPECT_EQ(pulses, 30);
+  EXPECT_EQ(State().LinkActive, 1);
+  clock.AdvanceMs(1);
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(observer.sessionRunning);
+  clock.AdvanceMs(10000);
+  EXPECT_EQ(Writes().size(), 30u) << "nothing after the watchdog";
+}
+
+TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForAStart) {
+  StartSession();
+  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  ASSERT_EQ(Writes().size(), 2u);
+  std::vector<Bytes> repeats;
+  for (int period = 0; period < 7; ++period) {
+    clock.AdvanceMs(3000);
+    repeats.push_back(Writes().back());
+  }
+  // Each repeat goes out 200 ms after its tick: the last one is still waiting.
+  EXPECT_EQ(State().ConnectAttempts, 7);
+  EXPECT_EQ(Writes().size(), 2u + 6);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Writes()[2 + i], Request2101) << i;
+  EXPECT_EQ(Writes()[6], StartFrame100);
+  EXPECT_EQ(Writes()[7], StartFrame100);
+}
+
+TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
+  StartSession();
+  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  State().ConnectAttempts = 255;
+  clock.AdvanceMs(3200);
+  EXPECT_EQ(State().ConnectAttempts, 0);
+  EXPECT_EQ(Writes().back(), StartFrame100);
+  clock.AdvanceMs(3000);
+  EXPECT_EQ(State().ConnectAttempts, 1);
+  EXPECT_EQ(Writes().back(), Request2101);
+}
+
+TEST_F(KLineLinkTest, UnansweredStartRequestIsReplacedByTheIdleRequestOnTimeout) {
+  StartSession();
+  Receive(StartAnswer);  // CurrentRequest stays "81" without a request choice
+  clock.AdvanceMs(200);
+  clock.AdvanceMs(3200);
+  EXPECT_EQ(State().CurrentRequest, "2101");
+  EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}));
+}
+
+}  // namespace
+}  // namespace kovir

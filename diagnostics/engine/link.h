@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/session.h"
+#include "diagnostics/engine/startup_settings.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace kovir {
+
+// The engine's silence timers that a link arms and disarms.
+enum class SessionTimer { FirstCommand, Answer, Watchdog };
+
+// What the session engine offers to the link of the adapter kind.
+class LinkHost {
+ public:
+  virtual ~LinkHost() = default;
+  virtual Session& State() = 0;
+  virtual const SelectedEcu& Ecu() const = 0;
+  virtual const StartupSettings& Settings() const = 0;
+  virtual SerialPort& Port() = 0;
+  virtual Clock& Time() = 0;
+  virtual ExchangeLog& Log() = 0;
+  // A wait of the link: `next` runs `ms` milliseconds from now; every engine input that comes
+  // in meanwhile waits until it has run, as if the wait had been a busy loop.
+  virtual void After(std::uint32_t ms, std::function<void()> next) = 0;
+  virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
+  // The payload in State() is a complete answer: decode it and send the next request.
+  virtual void CompleteAnswer() = 0;
+};
+
+// One adapter kind: how its port is opened, how the session's first command is sent, how
+// answers are reassembled from the received bytes, and how requests are framed and repeated.
+class Link {
+ public:
+  virtual ~Link() = default;
+  virtual std::uint32_t BaudRate() const = 0;
+  virtual bool SetsDtr() const = 0;
+  virtual std::uint32_t OpenWaitMs() const = 0;
+  // Session start, before the port is opened: the link's own per-type settings.
+  virtual void PrepareSession() {}
+  // After the port is open and the wait is over: wake the ECU or set up the adapter and write
+  // the first command, then call `done`.
+  virtual void BeginSession(std::function<void()> done) = 0;
+  // Bytes read in one receive event.
+  virtual void Receive(std::span<const std::uint8_t> chunk) = 0;
+  // The end of a receive event that completed an answer: write CurrentRequest.
+  virtual void SendAfterAnswer() = 0;
+  // The first-command time-out, every 2 s until the first answer.
+  virtual void RepeatFirstCommand() = 0;
+  // The answer time-out while the session runs.
+  virtual void RepeatAfterSilence() = 0;
+};
+
+}  // namespace kovir

@@ -1,0 +1,272 @@
+#include "diagnostics/engine/session_engine.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/kline_link.h"
+#include "platform/program_folder.h"
+
+namespace kovir {
+
+namespace {
+
+constexpr std::uint32_t FirstCommandTimeoutMs = 2000;
+constexpr std::uint32_t WatchdogMs = 60000;
+constexpr std::uint32_t CloseDelayMs = 3000;
+
+// ECU types whose list view marks the rows not yet received in this session.
+bool UsesReceivedFlagsFor(std::int32_t type) {
+  if (type >= 100 && type <= 999) return true;
+  for (std::int32_t t : {1110, 1111, 1130, 1132, 1140, 1142, 1150, 1151, 1190, 1191, 1192, 1651}) {
+    if (type == t) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
+                             Environment environment)
+    : selected_(selected), settings_(settings), env_(environment) {
+  timer2_ = env_.timers.CreateTimer([this] { Input([this] { Timer2Timer(); }); });
+  timer3_ = env_.timers.CreateTimer([this] { Input([this] { Timer3Timer(); }); });
+  timer5_ = env_.timers.CreateTimer([this] { Input([this] { Timer5Timer(); }); });
+  timer10_ = env_.timers.CreateTimer([this] { Input([this] { Timer10Timer(); }); });
+  timer2_->SetInterval(FirstCommandTimeoutMs);
+  timer3_->SetInterval(3000);
+  timer5_->SetInterval(WatchdogMs);
+  timer10_->SetInterval(CloseDelayMs);
+  env_.port.SetDataReadyHandler([this](std::size_t) { VaComm1RxChar(); });
+  env_.port.SetErrorHandler([this](const std::string& message) {
+    Input([this, message] {
+      // The adapter went away (unplugged): the session ends as after a silent minute.
+      if (session_.LinkActive == 1) Timer5Timer();
+      env_.observer.ShowError(message);
+    });
+  });
+}
+
+SessionEngine::~SessionEngine() {
+  if (pending_) env_.timers.Cancel(pendingStep_);
+  env_.port.SetDataReadyHandler(nullptr);
+  env_.port.SetErrorHandler(nullptr);
+}
+
+void SessionEngine::Input(std::function<void()> handler) {
+  if (pending_) {
+    queued_.push_back(std::move(handler));
+    return;
+  }
+  handler();
+}
+
+void SessionEngine::RunQueuedInputs() {
+  while (!pending_ && !queued_.empty()) {
+    auto handler = std::move(queued_.front());
+    queued_.pop_front();
+    handler();
+  }
+}
+
+void SessionEngine::After(std::uint32_t ms, std::function<void()> next) {
+  pending_ = true;
+  pendingStep_ = env_.timers.Defer(ms, [this, next = std::move(next)] {
+    pending_ = false;
+    next();
+    RunQueuedInputs();
+  });
+}
+
+Timer& SessionEngine::TimerFor(SessionTimer timer) {
+  switch (timer) {
+    case SessionTimer::FirstCommand:
+      return *timer2_;
+    case SessionTimer::Answer:
+      return *timer3_;
+    case SessionTimer::Watchdog:
+    default:
+      return *timer5_;
+  }
+}
+
+void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
+  TimerFor(timer).SetEnabled(enabled);
+}
+
+std::unique_ptr<Link> SessionEngine::MakeLink() {
+  if (settings_.adapterType == 0) return std::make_unique<KLineLink>(static_cast<LinkHost&>(*this));
+  return nullptr;
+}
+
+void SessionEngine::ToolButton3Click() {
+  Input([this] {
+    // The port of the last session is still closing: a new start would open it under the
+    // pending close.
+    if (Stopping()) return;
+    if (session_.LinkActive == 0) {
+      Start();
+    } else {
+      Stop();
+    }
+  });
+}
+
+void SessionEngine::PostCommand(std::uint8_t commandState) {
+  Input([this, commandState] { session_.CommandState = commandState; });
+}
+
+void SessionEngine::VaComm1RxChar() {
+  Input([this] { ReadReceivedBytes(); });
+}
+
+void SessionEngine::ReadReceivedBytes() {
+  const std::size_t waiting = env_.port.BytesAvailable();
+  if (waiting == 0) return;
+  std::vector<std::uint8_t> bytes(waiting);
+  bytes.resize(env_.port.Read(bytes));
+  if (bytes.empty()) return;
+  if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
+  if (bytes.size() > ReadBufferSize) {
+    session_.RxState = 0;
+    session_.RxPos = 0;
+    env_.log.Line(LogMarker::Dropped,
+                  "more than " + std::to_string(ReadBufferSize) + " bytes at once: " +
+                      std::to_string(bytes.size()) + " bytes dropped");
+    return;
+  }
+  link_->Receive(bytes);
+}
+
+void SessionEngine::Start() {
+  const std::int32_t type = selected_.ecuType;
+  session_.PollIndex = 0;
+  env_.observer.ShowLinkStatus("");
+  env_.log.StartSession(type, GetEcuName(type));
+  timer3_->SetInterval(type == 1600 || type == 1603 ? 5000 : 3000);
+  timer3_->SetEnabled(false);
+  session_.NewData = 0;
+  session_.TesterAddress = type == 1100 || type == 1102 ? 0xFC : 0xF1;
+  session_.SlowInit = 0;
+  session_.SlowInitState = 0;
+  session_.ConnectAttempts = 0;
+  if (type == 999) {
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
+    session_.EcuAddress = selected_.userEcus.rows[index].address;
+  } else {
+    session_.EcuAddress = GetEcuKLineAddress(type);
+  }
+  // Rows 0..ParamCount inclusive start the session empty.
+  const std::int32_t lastRow =
+      std::min<std::int32_t>(selected_.paramCount, static_cast<std::int32_t>(ParamTableSize) - 1);
+  for (std::int32_t row = 0; row <= lastRow; ++row) {
+    selected_.params[static_cast<std::size_t>(row)].value = 0;
+    selected_.params[static_cast<std::size_t>(row)].received = false;
+  }
+  session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
+  // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
+  timer5_->SetEnabled(false);
+  timer5_->SetEnabled(true);
+  env_.observer.SetPresentationTimer(true);
+  session_.AnalysisFirstSample = 1;
+  if (selected_.profile.autodetectMode == 1) {
+    session_.AutodetectCounter = 0;
+    session_.AutodetectState = 1;
+  }
+
+  link_ = MakeLink();
+  if (!link_) {
+    timer5_->SetEnabled(false);
+    return;
+  }
+  link_->PrepareSession();
+  if (!env_.port.Open(SerialDevicePath(settings_.portName), link_->BaudRate())) {
+    timer5_->SetEnabled(false);
+    link_.reset();
+    env_.observer.ShowError(env_.port.LastError());
+    return;
+  }
+  if (link_->SetsDtr()) env_.port.SetDtr(true);  // a refusal (pseudo-terminals) is harmless
+  After(link_->OpenWaitMs(), [this] { link_->BeginSession([this] { FinishStart(); }); });
+}
+
+void SessionEngine::FinishStart() {
+  timer2_->SetEnabled(true);
+  session_.LinkActive = 1;
+  env_.observer.ShowSessionRunning(true);
+}
+
+void SessionEngine::Stop() {
+  env_.observer.ShowSessionRunning(false);
+  session_.LinkActive = 0;
+  env_.observer.SetSessionActionEnabled(false);
+  timer10_->SetEnabled(true);
+  env_.observer.ShowLinkStatus("Остановка связи");
+  session_.CurrentRequest = "81";
+  session_.CommandState = Command::Stopping;
+  session_.CommandState = Command::None;
+  session_.RxState = 0;
+  session_.RxPos = 0;
+  timer3_->SetEnabled(false);
+  timer2_->SetEnabled(false);
+  env_.observer.SetPresentationTimer(false);
+  // A stopped session needs no watchdog; left running it would stop the next session early.
+  timer5_->SetEnabled(false);
+}
+
+void SessionEngine::CompleteAnswer() {
+  timer3_->SetEnabled(false);
+  timer2_->SetEnabled(false);
+  timer5_->SetEnabled(false);
+  session_.NewData = 1;
+  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  if (dispatch_) dispatch_(selected_.ecuType, session_);
+  if (choose_) choose_(session_);
+  link_->SendAfterAnswer();
+}
+
+void SessionEngine::Timer2Timer() {
+  if (!link_) return;
+  if (selected_.profile.autodetectMode == 1 && selected_.ecuType == 117) {
+    ++session_.AutodetectCounter;
+    if (session_.AutodetectCounter > 3) session_.EcuAddress = 0x11;
+    if (session_.AutodetectCounter > 6) {
+      session_.AutodetectCounter = 0;
+      session_.EcuAddress = 0x10;
+    }
+  }
+  link_->RepeatFirstCommand();
+}
+
+void SessionEngine::Timer3Timer() {
+  timer3_->SetInterval(settings_.longKeepAlive == 1 ? 5000 : 3000);
+  if (session_.LinkActive != 1 || !link_) return;
+  link_->RepeatAfterSilence();
+}
+
+void SessionEngine::Timer5Timer() {
+  env_.observer.ShowSessionRunning(false);
+  session_.LinkActive = 0;
+  env_.port.Close();
+  session_.ConnectAttempts = 0;
+  session_.CurrentRequest = "81";
+  session_.CommandState = Command::Stopping;
+  session_.CommandState = Command::None;
+  session_.RxState = 0;
+  session_.RxPos = 0;
+  session_.NewData = 0;
+  timer3_->SetEnabled(false);
+  timer2_->SetEnabled(false);
+  // Once is enough: a watchdog left running would fire into the next session.
+  timer5_->SetEnabled(false);
+}
+
+void SessionEngine::Timer10Timer() {
+  env_.observer.ShowLinkStatus("");
+  env_.observer.SetSessionActionEnabled(true);
+  env_.port.Close();
+  timer10_->SetEnabled(false);
+}
+
+}  // namespace kovir

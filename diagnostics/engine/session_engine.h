@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/session.h"
+#include "diagnostics/engine/session_observer.h"
+#include "diagnostics/engine/startup_settings.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+#include "platform/timers.h"
+
+namespace kovir {
+
+// The hand-over of a complete answer to the decoder of the selected ECU type.
+using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
+// The choice of the next request after an answer (it sets CurrentRequest).
+using RequestChoice = std::function<void(Session& session)>;
+
+// The diagnostic session: start and stop, the silence timers, the hand-over of every complete
+// answer, and the adapter's link. It owns no I/O: the port, the timers, the clock and the log
+// come from outside, and everything it shows goes through the observer.
+//
+// Its waits are deferred steps. While one is pending, every input (received bytes, the
+// engine's timers, the start/stop action, a posted command) waits and is handled after the step
+// in arrival order, so the bytes on the wire and the state changes are those of a program
+// that busy-waits, while the window keeps painting.
+class SessionEngine final : private LinkHost {
+ public:
+  struct Environment {
+    SerialPort& port;
+    Timers& timers;
+    Clock& clock;
+    ExchangeLog& log;
+    SessionObserver& observer;
+  };
+
+  SessionEngine(SelectedEcu& selected, StartupSettings& settings, Environment environment);
+  ~SessionEngine() override;
+
+  void SetDispatch(AnswerDispatch dispatch) { dispatch_ = std::move(dispatch); }
+  void SetRequestChoice(RequestChoice choice) { choose_ = std::move(choice); }
+
+  // Inputs.
+  void ToolButton3Click();    // starts a session, or stops the running one
+  void VaComm1RxChar();       // the port has bytes waiting
+  void PostCommand(std::uint8_t commandState);
+
+  Session& State() override { return session_; }
+  const Session& State() const { return session_; }
+  bool StepPending() const { return pending_; }
+  bool Stopping() const { return timer10_->Enabled(); }
+  std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
+
+  // The most bytes one receive event takes; more waiting bytes are a fault of the line and are
+  // dropped.
+  static constexpr std::size_t ReadBufferSize = 1024;
+
+ private:
+  // LinkHost
+  const SelectedEcu& Ecu() const override { return selected_; }
+  const StartupSettings& Settings() const override { return settings_; }
+  SerialPort& Port() override { return env_.port; }
+  Clock& Time() override { return env_.clock; }
+  ExchangeLog& Log() override { return env_.log; }
+  void After(std::uint32_t ms, std::function<void()> next) override;
+  void EnableTimer(SessionTimer timer, bool enabled) override;
+  void CompleteAnswer() override;
+
+  void Input(std::function<void()> handler);
+  void RunQueuedInputs();
+  void Start();
+  void Stop();
+  void FinishStart();
+  void Timer2Timer();
+  void Timer3Timer();
+  void Timer5Timer();
+  void Timer10Timer();
+  void ReadReceivedBytes();
+  Timer& TimerFor(SessionTimer timer);
+  std::unique_ptr<Link> MakeLink();
+
+  SelectedEcu& selected_;
+  StartupSettings& settings_;
+  Environment env_;
+  Session session_;
+  AnswerDispatch dispatch_;
+  RequestChoice choose_;
+  std::unique_ptr<Link> link_;
+  std::unique_ptr<Timer> timer2_;   // first-command time-out
+  std::unique_ptr<Timer> timer3_;   // answer time-out
+  std::unique_ptr<Timer> timer5_;   // 60 s watchdog
+  std::unique_ptr<Timer> timer10_;  // closes the port 3 s after a stop
+  bool pending_ = false;
+  std::deque<std::function<void()>> queued_;
+  DeferredId pendingStep_ = 0;
+};
+
+}  // namespace kovir

@@ -1,0 +1,230 @@
+#include "diagnostics/engine/session_engine.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/engine/engine_test_fixture.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class SessionEngineTest : public testing::EngineTest {};
+
+const Bytes StartAnswer = {0x83, 0xF1, 0x10, 0xC1, 0xEF, 0x8F, 0xC3};
+
+TEST_F(SessionEngineTest, StartResetsTheSessionAndClearsRowsUpToParamCountInclusive) {
+  selected.paramCount = 3;
+  for (int row = 0; row < 5; ++row) {
+    selected.params[row].value = 7;
+    selected.params[row].received = true;
+  }
+  State().NewData = 1;
+  State().ConnectAttempts = 9;
+  StartSession();
+  for (int row = 0; row <= 3; ++row) {
+    EXPECT_EQ(selected.params[row].value, 0.0f) << row;
+    EXPECT_FALSE(selected.params[row].received) << row;
+  }
+  EXPECT_EQ(selected.params[4].value, 7.0f);
+  EXPECT_EQ(State().NewData, 0);
+  EXPECT_EQ(State().ConnectAttempts, 0);
+  EXPECT_EQ(State().EcuAddress, 0x10);
+  EXPECT_EQ(State().UsesReceivedFlags, 1);
+  EXPECT_TRUE(observer.presentationTimer);
+  EXPECT_TRUE(observer.sessionRunning);
+  EXPECT_EQ(State().LinkActive, 1);
+}
+
+TEST_F(SessionEngineTest, ZeroParametersStillClearsRowZero) {
+  selected.paramCount = 0;
+  selected.params[0].value = 5;
+  StartSession();
+  EXPECT_EQ(selected.params[0].value, 0.0f);
+}
+
+TEST_F(SessionEngineTest, UsesReceivedFlagsByType) {
+  struct Case {
+    std::int32_t type;
+    std::uint8_t flag;
+  };
+  for (const Case& c : {Case{100, 1}, Case{999, 1}, Case{1110, 1}, Case{1651, 1},
+                        Case{1000, 0}, Case{1600, 0}, Case{2100, 0}}) {
+    engine.reset();
+    selected.ecuType = c.type;
+    Engine().ToolButton3Click();
+    EXPECT_EQ(State().UsesReceivedFlags, c.flag) << c.type;
+    clock.AdvanceMs(2500);
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(SessionEngineTest, CompleteAnswerRaisesNewDataAndTheLinkStatus) {
+  StartSession();
+  EXPECT_EQ(observer.linkStatus, "");
+  Receive(StartAnswer);
+  EXPECT_EQ(State().NewData, 1);
+  EXPECT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
+  EXPECT_EQ(dispatchedTypes, (std::vector<std::int32_t>{100}));
+}
+
+TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMeanwhile) {
+  StartSession();
+  Engine().ToolButton3Click();
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_EQ(observer.linkStatus, "Остановка связи");
+  EXPECT_FALSE(observer.sessionRunning);
+  EXPECT_FALSE(observer.actionEnabled);
+  EXPECT_FALSE(observer.presentationTimer);
+  EXPECT_EQ(State().CurrentRequest, "81");
+  EXPECT_TRUE(port.IsOpen());
+  clock.AdvanceMs(1000);
+  Engine().ToolButton3Click();  // still closing: refused
+  EXPECT_EQ(State().LinkActive, 0);
+  clock.AdvanceMs(2000);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(observer.actionEnabled);
+  EXPECT_EQ(observer.linkStatus, "");
+  StartSession();
+  EXPECT_EQ(State().LinkActive, 1);
+}
+
+TEST_F(SessionEngineTest, StrayBytesAfterAStopAreNotAnswered) {
+  StartSession();
+  Engine().ToolButton3Click();
+  const auto writes = Writes().size();
+  Receive(StartAnswer);
+  clock.AdvanceMs(500);
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(Writes().size(), writes);
+}
+
+// A manual stop leaves nothing running that could end the next session early.
+TEST_F(SessionEngineTest, EveryStartGetsAFullMinuteOfWatchdog) {
+  StartSession();
+  clock.AdvanceMs(20000);
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(30000);
+  StartSession();
+  clock.AdvanceMs(59000 - 350);
+  EXPECT_EQ(State().LinkActive, 1) << "the old period would have ended here";
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(State().LinkActive, 0);
+}
+
+TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
+  StartSession();
+  Receive(StartAnswer);
+  State().CommandState = Command::Parameters;
+  clock.AdvanceMs(200 + 60000);
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_EQ(State().NewData, 0);
+  EXPECT_EQ(State().ConnectAttempts, 0);
+  EXPECT_EQ(State().CurrentRequest, "81");
+  EXPECT_EQ(State().CommandState, Command::None);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
+  const auto writes = Writes().size();
+  clock.AdvanceMs(120000);
+  EXPECT_EQ(Writes().size(), writes);
+}
+
+TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessage) {
+  port.FailOpen("No such file or directory");
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(70000);
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"No such file or directory"}));
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_TRUE(Writes().empty());
+  port.FailOpen("");
+  StartSession();
+  clock.AdvanceMs(59000);
+  EXPECT_EQ(State().LinkActive, 1) << "no watchdog left over from the failed start";
+}
+
+TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
+  struct Case {
+    std::int32_t type;
+    std::int32_t longKeepAlive;
+    std::uint32_t first;
+    std::uint32_t later;
+  };
+  for (const Case& c : {Case{100, 0, 3000, 3000}, Case{1600, 0, 5000, 3000},
+                        Case{1603, 0, 5000, 3000}, Case{100, 1, 3000, 5000}}) {
+    engine.reset();
+    selected.ecuType = c.type;
+    settings.longKeepAlive = c.longKeepAlive;
+    Engine().ToolButton3Click();
+    EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
+    clock.AdvanceMs(2400);
+    State().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
+    Receive(StartAnswer);
+    clock.AdvanceMs(200 + c.first);
+    EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
+  StartSession();
+  Engine().SetRequestChoice([](Session& s) {
+    s.CurrentRequest = s.CommandState == Command::ReadCodes ? "18 00 FF 00" : "21 01";
+  });
+  Receive(StartAnswer);
+  ASSERT_TRUE(Engine().StepPending());
+  Engine().PostCommand(Command::ReadCodes);
+  Engine().ToolButton3Click();  // stop, pressed during the wait
+  EXPECT_EQ(State().CommandState, Command::None) << "nothing runs inside the wait";
+  EXPECT_EQ(State().LinkActive, 1);
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}))
+      << "the request chosen before the command arrived";
+  EXPECT_EQ(State().LinkActive, 0) << "then the stop";
+}
+
+TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
+  selected.ecuType = 999;
+  selected.userEcuIndex = 2;
+  selected.userEcus.rows[2].address = 0x33;
+  StartSession();
+  EXPECT_EQ(State().EcuAddress, 0x33);
+  EXPECT_EQ(Writes()[0], (Bytes{0x81, 0x33, 0xF1, 0x81, 0x26}));
+}
+
+TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
+  StartSession();
+  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  const auto lines = LogLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], " -I- Версия ПО: 0.6.0");
+  EXPECT_EQ(lines[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(lines[2], " -A- 83F110C1EF8FC3");
+  EXPECT_EQ(lines[3], " -M- C1EF8F");
+  EXPECT_EQ(lines[4], " ->- 21 01");
+}
+
+TEST_F(SessionEngineTest, UnwritableLogIsReportedOnceAndTheSessionGoesOn) {
+  home.Write("LOG", "a file where the folder should be");
+  StartSession();
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  EXPECT_EQ(logErrors.size(), 1u);
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_EQ(Writes().size(), 2u);
+}
+
+TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
+  log.SetEnabled(false);
+  StartSession();
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  EXPECT_FALSE(std::filesystem::exists(home / "LOG"));
+  EXPECT_EQ(Writes().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kovir {
+
+// What the session engine tells the main window. The window only shows it; the engine never
+// touches a widget.
+class SessionObserver {
+ public:
+  virtual ~SessionObserver() = default;
+  // The link-status panel of the status bar ("Связь с ЭБУ установлена", "Остановка связи", "").
+  virtual void ShowLinkStatus(std::string_view text) = 0;
+  // The start/stop button: the stop picture and "Остановить тестирование" while a session
+  // runs, else the start picture and "Начать тестирование".
+  virtual void ShowSessionRunning(bool running) = 0;
+  // The start/stop action (button and menu item) is refused while the port is still closing.
+  virtual void SetSessionActionEnabled(bool enabled) = 0;
+  // The 250 ms presentation timer of the window.
+  virtual void SetPresentationTimer(bool enabled) = 0;
+  // A failure the user must see, in a message box.
+  virtual void ShowError(const std::string& message) = 0;
+};
+
+}  // namespace kovir

@@ -1,0 +1,130 @@
+// The diagnostic program against the ECU simulator through a pseudo-terminal: the real window,
+// the real serial port and timers, and a simulated K-line ECU that echoes and answers.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "diagnostics/window/ui/tform1.h"
+#include "platform/cp1251.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+extern char** environ;
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::TempFolder;
+
+// ecusim as a child process; its first line of output is the terminal to open.
+class EcuSimulator {
+ public:
+  EcuSimulator() {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::string program = KOVIR_ECUSIM;
+    std::string lifetime = "--lifetime=60";
+    char* argv[] = {program.data(), lifetime.data(), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    FILE* out = fdopen(pipeFds[0], "r");
+    char line[256] = {};
+    if (out != nullptr && fgets(line, sizeof line, out) != nullptr) {
+      terminal_ = line;
+      while (!terminal_.empty() && (terminal_.back() == '\n' || terminal_.back() == '\r')) {
+        terminal_.pop_back();
+      }
+    }
+    output_ = out;
+  }
+  ~EcuSimulator() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (output_ != nullptr) fclose(output_);
+  }
+  const std::string& Terminal() const { return terminal_; }
+
+ private:
+  pid_t pid_ = -1;
+  FILE* output_ = nullptr;
+  std::string terminal_;
+};
+
+void RunEventsFor(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+std::vector<std::string> LogLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  const std::string text = Cp1251ToUtf8(TempFolder::Read(file));
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start + 19, end - start - 19));
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
+  EcuSimulator ecu;
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::string rec;
+  for (int row = 0; row < 88; ++row) {
+    rec += kovir::testing::ParamRecordBytes(
+        {.name = "P", .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0,
+         .request = "2101"});
+  }
+  home.Write("DATA_ECU/100.rec", rec);
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n");
+  std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
+
+  std::vector<std::string> messages;
+  TForm1Options options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  TForm1 form1(options);
+  form1.ToolButton3Click();
+  RunEventsFor(1500);
+  form1.ToolButton3Click();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto lines = LogLines(form1.Log().FileName());
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " -I- Версия ПО: 0.6.0");
+  EXPECT_EQ(lines[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(" -A- 8110F18103")) << "the echo of the start frame, then dropped";
+  EXPECT_TRUE(has(" -A- 83F110C1EF8FC3"));
+  EXPECT_TRUE(has(" -M- C1EF8F"));
+  EXPECT_TRUE(has(" ->- 81")) << "the next request after the answer";
+  EXPECT_EQ(form1.Engine().State().NewData, 1);
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

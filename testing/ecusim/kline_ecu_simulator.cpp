@@ -1,0 +1,258 @@
+#include "testing/ecusim/kline_ecu_simulator.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kovir::testing {
+
+namespace {
+
+constexpr std::uint8_t LengthByteFormat = 0x80;
+constexpr std::uint8_t LastShortFormat = 0x80 + KLineMaxShortHeaderData;  // 0xBF
+constexpr std::uint8_t NegativeAnswer = 0x7F;
+constexpr std::uint8_t ServiceNotSupported = 0x11;
+
+bool IsFormatByte(std::uint8_t byte) { return byte >= LengthByteFormat && byte <= LastShortFormat; }
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Hexadecimal bytes separated by blanks; a token may hold several bytes as digit pairs.
+// Returns no value and sets `problem` when the text is not such a list.
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
+                                                       std::string& problem) {
+  std::vector<std::uint8_t> bytes;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (IsBlank(text[pos])) {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    std::string_view token = text.substr(pos, end - pos);
+    for (char c : token) {
+      if (HexDigit(c) < 0) {
+        problem = "'" + std::string(token) + "' is not a hexadecimal byte";
+        return std::nullopt;
+      }
+    }
+    if (token.size() % 2 != 0) {
+      problem = "'" + std::string(token) + "' has an odd number of hexadecimal digits";
+      return std::nullopt;
+    }
+    for (std::size_t i = 0; i < token.size(); i += 2) {
+      bytes.push_back(static_cast<std::uint8_t>(HexDigit(token[i]) * 16 + HexDigit(token[i + 1])));
+    }
+    pos = end;
+  }
+  return bytes;
+}
+
+// One line without its comment; no value when the line holds nothing, `error` set when it holds
+// something wrong.
+std::optional<EcuScriptEntry> ParseScriptLine(std::string_view line, std::string& error) {
+  if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
+    line = line.substr(0, hash);
+  }
+  line = Trim(line);
+  if (line.empty()) return std::nullopt;
+
+  std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) {
+    error = "expected 'request = answer'";
+    return std::nullopt;
+  }
+  if (line.find('=', equals + 1) != std::string_view::npos) {
+    error = "more than one '='";
+    return std::nullopt;
+  }
+  std::string_view requestText = Trim(line.substr(0, equals));
+  std::string_view answerText = Trim(line.substr(equals + 1));
+
+  std::string problem;
+  std::optional<std::vector<std::uint8_t>> request = ParseHexBytes(requestText, problem);
+  if (!request) {
+    error = "request: " + problem;
+    return std::nullopt;
+  }
+  if (request->empty()) {
+    error = "the request has no bytes";
+    return std::nullopt;
+  }
+  if (request->size() > KLineMaxFrameData) {
+    error = "the request has more than 255 bytes";
+    return std::nullopt;
+  }
+
+  EcuScriptEntry entry{std::move(*request), {}};
+  if (answerText == "silent") return entry;
+  std::optional<std::vector<std::uint8_t>> answer = ParseHexBytes(answerText, problem);
+  if (!answer) {
+    error = "answer: " + problem;
+    return std::nullopt;
+  }
+  if (answer->empty()) {
+    error = "the answer has no bytes (write 'silent' for no answer)";
+    return std::nullopt;
+  }
+  if (answer->size() > KLineMaxFrameData) {
+    error = "the answer has more than 255 bytes";
+    return std::nullopt;
+  }
+  entry.answer = std::move(*answer);
+  return entry;
+}
+
+}  // namespace
+
+std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes) {
+  unsigned sum = 0;
+  for (std::uint8_t byte : bytes) sum += byte;
+  return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+std::vector<std::uint8_t> BuildKLineFrame(std::uint8_t target, std::uint8_t source,
+                                          std::span<const std::uint8_t> data) {
+  if (data.size() > KLineMaxFrameData) return {};
+  std::vector<std::uint8_t> frame;
+  frame.reserve(data.size() + 5);
+  if (!data.empty() && data.size() <= KLineMaxShortHeaderData) {
+    frame = {static_cast<std::uint8_t>(LengthByteFormat + data.size()), target, source};
+  } else {
+    frame = {LengthByteFormat, target, source, static_cast<std::uint8_t>(data.size())};
+  }
+  frame.insert(frame.end(), data.begin(), data.end());
+  frame.push_back(KLineChecksum(frame));
+  return frame;
+}
+
+EcuScript ParseEcuScript(std::string_view text) {
+  EcuScript script;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+
+    std::string error;
+    std::optional<EcuScriptEntry> entry = ParseScriptLine(line, error);
+    if (entry) {
+      script.entries.push_back(std::move(*entry));
+    } else if (!error.empty()) {
+      script.errors.push_back({lineNumber, std::move(error)});
+    }
+  }
+  return script;
+}
+
+std::string DescribeEcuScriptError(const EcuScriptError& error) {
+  return "line " + std::to_string(error.lineNumber) + ": " + error.message;
+}
+
+std::vector<EcuScriptEntry> BuiltInEcuAnswers() {
+  return {
+      // Start communication: positive answer with key bytes EF 8F (KWP2000, both header
+      // layouts allowed, timing by default).
+      {{0x81}, {0xC1, 0xEF, 0x8F}},
+      // Live data block 01 of an idling engine.
+      {{0x21, 0x01},
+       {0x61, 0x01, 0x00, 0x00, 0x5A, 0x80, 0x0E, 0x14, 0x00, 0x00, 0x03, 0x20, 0x00, 0x64, 0x2A,
+        0x00, 0x1E, 0x00, 0x00, 0x00}},
+  };
+}
+
+std::vector<std::uint8_t> KLineEcuReply::Bytes() const {
+  std::vector<std::uint8_t> bytes = echo;
+  bytes.insert(bytes.end(), answers.begin(), answers.end());
+  return bytes;
+}
+
+KLineEcuSimulator::KLineEcuSimulator(KLineEcuOptions options) : options_(options) {
+  for (const EcuScriptEntry& entry : BuiltInEcuAnswers()) SetAnswer(entry.request, entry.answer);
+}
+
+void KLineEcuSimulator::SetAnswer(std::span<const std::uint8_t> request,
+                                  std::span<const std::uint8_t> answer) {
+  script_[std::vector<std::uint8_t>(request.begin(), request.end())] =
+      std::vector<std::uint8_t>(answer.begin(), answer.end());
+}
+
+void KLineEcuSimulator::LoadScript(const EcuScript& script) {
+  for (const EcuScriptEntry& entry : script.entries) SetAnswer(entry.request, entry.answer);
+}
+
+KLineEcuReply KLineEcuSimulator::Feed(std::span<const std::uint8_t> bytes) {
+  KLineEcuReply reply;
+  if (options_.echo) reply.echo.assign(bytes.begin(), bytes.end());
+  // Taken in slices that fit the buffer: after each slice only an incomplete frame (at most
+  // 259 bytes) stays, so the buffer stays bounded and a long chunk full of frames is still
+  // answered whole.
+  while (!bytes.empty()) {
+    std::size_t room = ReceiveBufferSize - received_.size();
+    std::size_t take = std::min(room, bytes.size());
+    received_.insert(received_.end(), bytes.begin(), bytes.begin() + take);
+    bytes = bytes.subspan(take);
+    TakeFrames(reply.answers);
+  }
+  return reply;
+}
+
+void KLineEcuSimulator::TakeFrames(std::vector<std::uint8_t>& answers) {
+  std::size_t start = 0;
+  while (true) {
+    while (start < received_.size() && !IsFormatByte(received_[start])) ++start;
+    std::size_t available = received_.size() - start;
+    if (available == 0) break;
+    std::uint8_t format = received_[start];
+    std::size_t frameLength;
+    if (format == LengthByteFormat) {
+      if (available < 4) break;
+      frameLength = std::size_t{received_[start + 3]} + 5;
+    } else {
+      frameLength = std::size_t{format} - LengthByteFormat + 4;
+    }
+    if (available < frameLength) break;
+    Answer(std::span<const std::uint8_t>(received_).subspan(start, frameLength), answers);
+    start += frameLength;
+  }
+  received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+void KLineEcuSimulator::Answer(std::span<const std::uint8_t> frame,
+                               std::vector<std::uint8_t>& answers) const {
+  std::uint8_t target = frame[1];
+  std::uint8_t source = frame[2];
+  if (target != options_.ecuAddress) return;
+  if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) return;
+  std::span<const std::uint8_t> data = frame[0] == LengthByteFormat
+                                           ? frame.subspan(4, frame[3])
+                                           : frame.subspan(3, frame.size() - 4);
+  if (data.empty()) return;  // no service to answer
+
+  std::vector<std::uint8_t> answerData;
+  auto scripted = script_.find(std::vector<std::uint8_t>(data.begin(), data.end()));
+  if (scripted != script_.end()) {
+    answerData = scripted->second;
+    if (answerData.empty()) return;  // scripted silence
+  } else {
+    answerData = {NegativeAnswer, data[0], ServiceNotSupported};
+  }
+  std::vector<std::uint8_t> answer = BuildKLineFrame(source, options_.ecuAddress, answerData);
+  answers.insert(answers.end(), answer.begin(), answer.end());
+}
+
+}  // namespace kovir::testing
