@@ -39,7 +39,17 @@ void RunExchanges(benchmark::State& state, bool logging) {
   engine.SetDispatch([](std::int32_t, Session& session) {
     benchmark::DoNotOptimize(session.Payload.data());
   });
-  engine.SetRequestChoice([](Session& session) { session.CurrentRequest = "21 01"; });
+  // The parameter panel with three ticked rows: the poll runs after every answer.
+  selected.params[0].request = "2101";
+  for (int row = 1; row <= 3; ++row) {
+    selected.params[row].request = "2101";
+    selected.params[row].selected = true;
+  }
+  engine.SetPanelView([] {
+    PanelView view;
+    view.parameters = true;
+    return view;
+  });
   engine.ToolButton3Click();
   clock.AdvanceMs(350);
 

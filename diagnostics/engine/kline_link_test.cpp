@@ -77,7 +77,7 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
     port.ClearEvents();
     selected.ecuType = c.type;
     StartSession();
-    Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+    panels.mainMenu = true;  // the idle request "2101" after every answer
     Receive(Join({c.startFrame, c.answer}));
     EXPECT_EQ(Writes().size(), 1u) << "nothing before the 200 ms wait";
     clock.AdvanceMs(199);
@@ -240,7 +240,7 @@ TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {
 
 TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForAStart) {
   StartSession();
-  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  panels.mainMenu = true;  // the idle request "2101" after every answer
   Receive(StartAnswer);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
@@ -259,7 +259,7 @@ TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForA
 
 TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
   StartSession();
-  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  panels.mainMenu = true;  // the idle request "2101" after every answer
   Receive(StartAnswer);
   clock.AdvanceMs(200);
   State().ConnectAttempts = 255;

@@ -222,7 +222,15 @@ void SessionEngine::CompleteAnswer() {
   session_.NewData = 1;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   if (dispatch_) dispatch_(selected_.ecuType, session_);
-  if (choose_) choose_(session_);
+  const ScheduledRequest next =
+      ChooseNextRequest(view_ ? view_() : PanelView{}, session_, selected_, settings_.adapterType);
+  if (next.stopCommunication) {
+    // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
+    EndSession();
+    return;
+  }
+  if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
+  if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
   link_->SendAfterAnswer();
 }
 
@@ -245,7 +253,9 @@ void SessionEngine::Timer3Timer() {
   link_->RepeatAfterSilence();
 }
 
-void SessionEngine::Timer5Timer() {
+void SessionEngine::Timer5Timer() { EndSession(); }
+
+void SessionEngine::EndSession() {
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
   env_.port.Close();

@@ -9,6 +9,7 @@
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/link.h"
+#include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -20,8 +21,8 @@ namespace kovir {
 
 // The hand-over of a complete answer to the decoder of the selected ECU type.
 using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
-// The choice of the next request after an answer (it sets CurrentRequest).
-using RequestChoice = std::function<void(Session& session)>;
+// What the window shows when the next request is chosen.
+using PanelViewSource = std::function<PanelView()>;
 
 // The diagnostic session: start and stop, the silence timers, the hand-over of every complete
 // answer, and the adapter's link. It owns no I/O: the port, the timers, the clock and the log
@@ -45,7 +46,7 @@ class SessionEngine final : private LinkHost {
   ~SessionEngine() override;
 
   void SetDispatch(AnswerDispatch dispatch) { dispatch_ = std::move(dispatch); }
-  void SetRequestChoice(RequestChoice choice) { choose_ = std::move(choice); }
+  void SetPanelView(PanelViewSource view) { view_ = std::move(view); }
 
   // Inputs.
   void ToolButton3Click();    // starts a session, or stops the running one
@@ -81,6 +82,7 @@ class SessionEngine final : private LinkHost {
   void Timer2Timer();
   void Timer3Timer();
   void Timer5Timer();
+  void EndSession();
   void Timer10Timer();
   void ReadReceivedBytes();
   Timer& TimerFor(SessionTimer timer);
@@ -91,7 +93,7 @@ class SessionEngine final : private LinkHost {
   Environment env_;
   Session session_;
   AnswerDispatch dispatch_;
-  RequestChoice choose_;
+  PanelViewSource view_;
   std::unique_ptr<Link> link_;
   std::unique_ptr<Timer> timer2_;   // first-command time-out
   std::unique_ptr<Timer> timer3_;   // answer time-out

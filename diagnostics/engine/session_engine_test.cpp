@@ -169,18 +169,18 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
 
 TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   StartSession();
-  Engine().SetRequestChoice([](Session& s) {
-    s.CurrentRequest = s.CommandState == Command::ReadCodes ? "18 00 FF 00" : "21 01";
-  });
+  panels.parameters = true;
+  panels.actuatorItem = "Управление реле бензонасоса";
   Receive(StartAnswer);
   ASSERT_TRUE(Engine().StepPending());
-  Engine().PostCommand(Command::ReadCodes);
+  Engine().PostCommand(Command::ActuatorOn);
   Engine().ToolButton3Click();  // stop, pressed during the wait
   EXPECT_EQ(State().CommandState, Command::None) << "nothing runs inside the wait";
   EXPECT_EQ(State().LinkActive, 1);
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}))
       << "the request chosen before the command arrived";
+  EXPECT_EQ(State().CommandState, Command::None) << "the stop came after the command";
   EXPECT_EQ(State().LinkActive, 0) << "then the stop";
 }
 
@@ -195,7 +195,7 @@ TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
 
 TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
   StartSession();
-  Engine().SetRequestChoice([](Session& s) { s.CurrentRequest = "21 01"; });
+  panels.mainMenu = true;
   Receive(StartAnswer);
   clock.AdvanceMs(200);
   const auto lines = LogLines();
@@ -204,7 +204,7 @@ TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
   EXPECT_EQ(lines[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
   EXPECT_EQ(lines[2], " -A- 83F110C1EF8FC3");
   EXPECT_EQ(lines[3], " -M- C1EF8F");
-  EXPECT_EQ(lines[4], " ->- 21 01");
+  EXPECT_EQ(lines[4], " ->- 2101");
 }
 
 TEST_F(SessionEngineTest, UnwritableLogIsReportedOnceAndTheSessionGoesOn) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -121,7 +122,11 @@ TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
   EXPECT_TRUE(has(" -A- 8110F18103")) << "the echo of the start frame, then dropped";
   EXPECT_TRUE(has(" -A- 83F110C1EF8FC3"));
   EXPECT_TRUE(has(" -M- C1EF8F"));
-  EXPECT_TRUE(has(" ->- 81")) << "the next request after the answer";
+  EXPECT_TRUE(has(" ->- 2101")) << "the idle request after the start answer";
+  const bool parameterAnswer = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind(" -M- 6101", 0) == 0;
+  });
+  EXPECT_TRUE(parameterAnswer) << "the simulator's answer to 21 01";
   EXPECT_EQ(form1.Engine().State().NewData, 1);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
 }

@@ -75,6 +75,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
                                        [this](const std::string& text) { ShowError(text); });
   engine_ = std::make_unique<SessionEngine>(
       selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
+  engine_->SetPanelView([this] {
+    PanelView view;
+    view.mainMenu = !Panel_MainMenu->isHidden();
+    view.parameters = !Panel3->isHidden();
+    view.configuration = !Panel8->isHidden();
+    view.decimalSeparator = options_.decimalSeparator;
+    return view;
+  });
   // The presentation cycle shows the session's values; its views come with the parameter panel.
   timer4_ = timers_->CreateTimer([] {});
   timer4_->SetInterval(250);

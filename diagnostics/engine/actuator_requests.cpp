@@ -1,0 +1,135 @@
+#include "diagnostics/engine/actuator_requests.h"
+
+#include <array>
+#include <utility>
+
+#include "diagnostics/engine/session.h"
+
+namespace kovir {
+
+namespace {
+
+// Columns of the identifier table: the families of ECU types that share identifiers.
+enum Column { January51 = 0, January72 = 1, BoschM797 = 2, CanEngines = 3, Hyundai = 4 };
+
+struct ActuatorIdentifiers {
+  std::string_view item;
+  std::array<int, 5> id;  // -1: the item is not in that family's list
+};
+
+constexpr std::array<ActuatorIdentifiers, 22> Identifiers = {{
+    {"Управление форсунками", {0x01, -1, -1, -1, -1}},
+    {"Управление форсункой 1-го цилиндра", {-1, 0x01, 0x01, 0x01, 0x39}},
+    {"Управление форсункой 2-го цилиндра", {-1, 0x02, 0x02, 0x02, 0x3A}},
+    {"Управление форсункой 3-го цилиндра", {-1, 0x03, 0x03, 0x03, 0x3B}},
+    {"Управление форсункой 4-го цилиндра", {-1, 0x04, 0x04, 0x04, 0x3C}},
+    {"Управление катушкой зажигания 1-го и 4-го цилиндра", {0x05, 0x05, -1, -1, -1}},
+    {"Управление катушкой зажигания 2-го и 3-го цилиндра", {0x06, 0x06, -1, -1, -1}},
+    {"Управление катушкой зажигания 1-го цилиндра", {-1, -1, 0x05, 0x05, 0x31}},
+    {"Управление катушкой зажигания 2-го цилиндра", {-1, -1, 0x06, 0x06, 0x32}},
+    {"Управление катушкой зажигания 3-го цилиндра", {-1, -1, 0x07, 0x07, 0x33}},
+    {"Управление катушкой зажигания 4-го цилиндра", {-1, -1, 0x08, 0x08, 0x34}},
+    {"Управление реле бензонасоса", {0x09, 0x09, 0x09, 0x09, 0x12}},
+    {"Управление реле вентилятора", {0x0A, 0x0A, 0x0A, 0x0A, 0x1A}},
+    {"Управление реле кондиционера", {0x0B, 0x0B, 0x0B, 0x0B, 0x13}},
+    {"Управление лампой CE", {0x0C, 0x0C, 0x0C, 0x0C, 0x10}},
+    {"Управление клапанном продувки адсорбера", {-1, 0x0D, 0x10, -1, 0x20}},
+    {"Управление реле вентилятора 2", {-1, -1, 0x0D, 0x0D, 0x1B}},
+    {"Управление реле стартера", {-1, -1, 0x0E, 0x0E, -1}},
+    {"Управление клапаном масла", {-1, -1, -1, -1, 0x24}},
+    {"Желаемое положение регулятора ХХ", {0x41, 0x41, 0x41, -1, -1}},
+    {"Желаемые обороты ХХ", {0x42, 0x42, 0x42, 0x42, -1}},
+    {"Коэффициент коррекции СО", {0x61, -1, -1, -1, -1}},
+}};
+
+// The regulators take a value; every other item is switched.
+bool IsRegulator(std::string_view item) {
+  return item == "Желаемое положение регулятора ХХ" || item == "Желаемые обороты ХХ" ||
+         item == "Коэффициент коррекции СО";
+}
+
+// The body unit's routines: only "on" has requests.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> BodyUnitRoutines = {{
+    {"Управление моторедуктором двери водителя (открыть)", "31 10 11 00 20"},
+    {"Управление моторедукторами дверей пассажиров (открыть)", "31 10 12 00 20"},
+    {"Управление всеми моторедуктороми дверей (закрыть)", "31 10 14 00 20"},
+    {"Управление моторедуктором задней двери (открыть)", "31 10 18 00 20"},
+    {"Указатель поворотов левого борта", "31 10 30 00 20"},
+    {"Указатель поворотов правого борта", "31 10 40 00 20"},
+    {"Индикатор состояния", "31 10 80 00 30"},
+    {"Звуковой сигнал", "31 10 00 01 30"},
+}};
+
+std::optional<Column> ColumnOf(std::int32_t type) {
+  if (type == 100) return January51;
+  if (type == 101 || type == 102) return January72;
+  if (type >= 105 && type <= 107) return BoschM797;
+  if (type >= 108 && type <= 111) return CanEngines;
+  if (type == 1524 || type == 1529 || type == 1595) return Hyundai;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_view item,
+                                            std::uint8_t command, std::string_view value,
+                                            std::string* refusal) {
+  if (ecuType == 140) {
+    if (command != Command::ActuatorOn) return std::nullopt;
+    for (const auto& [caption, request] : BodyUnitRoutines) {
+      if (caption == item) return Request(request);
+    }
+    return std::nullopt;
+  }
+  const auto column = ColumnOf(ecuType);
+  if (!column) return std::nullopt;
+  int id = -1;
+  for (const auto& entry : Identifiers) {
+    if (entry.item == item) id = entry.id[*column];
+  }
+  if (id < 0) return std::nullopt;
+  const bool regulator = IsRegulator(item);
+  switch (command) {
+    case Command::ActuatorOn:
+    case Command::ActuatorOff:
+      if (regulator) return std::nullopt;
+      break;
+    case Command::ActuatorReturn:
+      break;
+    case Command::ActuatorSet:
+    case Command::ActuatorQuery:
+      if (!regulator) return std::nullopt;
+      break;
+    default:
+      return std::nullopt;
+  }
+
+  const std::string head =
+      *column == CanEngines ? "2F 00 " + HexByte(static_cast<std::uint8_t>(id))
+                            : "30 " + HexByte(static_cast<std::uint8_t>(id));
+  if (*column == Hyundai) {
+    if (command == Command::ActuatorOn) return Request(head + " 07 FF");
+    if (command == Command::ActuatorOff) return Request(head + " 07 00");
+    return Request(head + " 00");
+  }
+  switch (command) {
+    case Command::ActuatorOn:
+      return Request(head + " 06 01");
+    case Command::ActuatorOff:
+      return Request(head + " 06 00");
+    case Command::ActuatorReturn:
+      return Request(head + " 00");
+    case Command::ActuatorQuery:
+      return Request(head + " 01");
+    default: {
+      const ByteValue set = ByteFromInteger(value, [](std::int64_t v) { return v; });
+      if (!set.byte) {
+        if (refusal != nullptr) *refusal = set.refusal;
+        return std::nullopt;
+      }
+      return Request(head + " 07 " + HexByte(*set.byte));
+    }
+  }
+}
+
+}  // namespace kovir

@@ -1,0 +1,252 @@
+#include "diagnostics/engine/panel_requests.h"
+
+#include <array>
+#include <utility>
+
+#include "diagnostics/engine/session.h"
+#include "platform/number_format.h"
+
+namespace kovir {
+
+namespace {
+
+struct OptionRequest {
+  std::int32_t type;
+  std::string_view option;
+  std::string_view request;
+};
+
+constexpr std::array<OptionRequest, 21> ReadRequests = {{
+    {143, "Включение плафона после выключении зажигания", "31 03 00 02"},
+    {143, "Авто разблокировка дверей после выключении зажигания", "31 03 00 06"},
+    {143, "Режим ступенчатой разблокировки дверей", "31 03 00 05"},
+    {143, "Режим автоматического опускания/поднимания стекол", "31 03 00 07"},
+    {143, "Задержка стеклоочистителей после омывателя", "31 03 00 01"},
+    {143, "Задержка выключения плафона освещения", "31 03 00 03"},
+    {143, "Задержка включения режима энергосбережения", "31 03 00 04"},
+    {161, "Размер колес", "21 01"},
+    {1641, "Функция \"вежливый поворотник\"", "21 5B"},
+    {1641, "Автоматический задний дворник при движении назад", "21 5E"},
+    {1680, "Единица измерения пробега", "22 01 04"},
+    {1680, "Единица измерения расхода", "22 01 05"},
+    {1680, "Наличие и тип бортового компьютера", "22 01 06"},
+    {1680, "Предупреждение о непристегнутом ремне безопасности", "22 01 09"},
+    {1680, "Предупреждение о превышение скорости", "22 01 0F"},
+    {1680, "Функция Freeshift", "22 01 17"},
+    {1680, "Индикация часов", "22 01 21"},
+    {1680, "Внешняя температура", "22 01 22"},
+    {1680, "Подсветка панели приборов в дневном режиме", "22 01 18"},
+    {1680, "Предупреждение о давлении масла", "22 01 19"},
+    {1680, "Подсветка Ambilight", "22 01 1B"},
+}};
+
+struct SwitchRequest {
+  std::int32_t type;
+  std::string_view option;
+  std::string_view on;
+  std::string_view off;
+};
+
+constexpr std::array<SwitchRequest, 8> SwitchRequests = {{
+    {140, "Конфигурация работы с автономной сиреной", "3B 31 0F", "3B 31 F0"},
+    {140, "Конфигурация авторазблокировки дверей при выключении зажигания", "3B 36 0F", "3B 36 F0"},
+    {143, "Включение плафона после выключении зажигания", "31 01 00 02 01", "31 01 00 02 00"},
+    {143, "Авто разблокировка дверей после выключении зажигания", "31 01 00 06 01", "31 01 00 06 00"},
+    {143, "Режим ступенчатой разблокировки дверей", "31 01 00 05 01", "31 01 00 05 00"},
+    {143, "Режим автоматического опускания/поднимания стекол", "31 01 00 07 01", "31 01 00 07 00"},
+    {1641, "Функция \"вежливый поворотник\"", "3B2F80", "3B2F00"},
+    {1641, "Автоматический задний дворник при движении назад", "3B5801", "3B5800"},
+}};
+
+// The value lists of the cluster 1680: the item's position is the data byte.
+struct ValueList {
+  std::string_view option;
+  std::string_view identifier;
+  std::array<std::string_view, 4> items;
+};
+
+constexpr std::array<ValueList, 10> ValueLists = {{
+    {"Единица измерения пробега", "04", {"КМ", "Мили"}},
+    {"Единица измерения расхода", "05", {"Литр", "Галлон UK", "Галлон US"}},
+    {"Наличие и тип бортового компьютера", "06", {"Без БК", "БК объем / пробег", "БК пробег / объем"}},
+    {"Предупреждение о непристегнутом ремне безопасности", "09", {"Активно", "Неактивно"}},
+    {"Предупреждение о превышение скорости", "0F", {"Активно", "Неактивно"}},
+    {"Функция Freeshift", "17",
+     {"Без функции Freeshift", "С функцией Freeshift но без индикации",
+      "С функцией Freeshift и с индикацией"}},
+    {"Индикация часов", "21", {"Активно", "Неактивно"}},
+    {"Внешняя температура", "22",
+     {"Без контроля внешней температуры", "Индикация внешней температуры",
+      "Измерение внешней температуры", "Индикация и измерение внешней температуры"}},
+    {"Подсветка панели приборов в дневном режиме", "18", {"Активно", "Неактивно"}},
+    {"Подсветка Ambilight", "1B", {"Активно", "Неактивно"}},
+}};
+
+std::optional<RequestForms> Refuse(std::string* refusal, std::string text) {
+  if (refusal != nullptr) *refusal = std::move(text);
+  return std::nullopt;
+}
+
+// A value-box option: the request prefix and the byte the value becomes.
+std::optional<RequestForms> ValueRequest(std::string_view prefix, const ByteValue& value,
+                                         std::string* refusal) {
+  if (!value.byte) return Refuse(refusal, value.refusal);
+  return Request(std::string(prefix) + " " + HexByte(*value.byte));
+}
+
+// The two 16-bit delays: hundredths of the typed value, low byte first.
+std::optional<RequestForms> DelayRequest(std::string_view prefix, std::string_view text,
+                                         std::string* refusal) {
+  const auto value = TryStrToInt(text);
+  if (!value) return Refuse(refusal, "'" + std::string(text) + "' is not a valid integer value");
+  const std::int64_t hundredths = static_cast<std::int64_t>(*value) * 100;
+  if (hundredths < 0 || hundredths > 0xFFFF) return Refuse(refusal, OutOfRangeRefusal(text));
+  const auto hi = static_cast<std::uint8_t>(hundredths / 256);
+  const auto lo = static_cast<std::uint8_t>(hundredths - 256 * hi);
+  return Request(std::string(prefix) + " " + HexByte(lo) + " " + HexByte(hi));
+}
+
+std::optional<RequestForms> WriteRequest(std::int32_t type, const ConfigurationChoice& choice,
+                                         char separator, std::string* refusal) {
+  for (const SwitchRequest& entry : SwitchRequests) {
+    if (entry.type != type || entry.option != choice.option) continue;
+    if (choice.switchedOn) return Request(entry.on);
+    if (choice.switchedOff) return Request(entry.off);
+    return std::nullopt;
+  }
+  const std::string_view option = choice.option;
+  if (type == 143 && option == "Задержка стеклоочистителей после омывателя") {
+    return ValueRequest("31 01 00 01", ByteFromInteger(choice.value, [](std::int64_t v) {
+                          return Round(static_cast<long double>(v) / 10);
+                        }),
+                        refusal);
+  }
+  if (type == 143 && option == "Задержка выключения плафона освещения") {
+    return DelayRequest("31 01 00 03", choice.value, refusal);
+  }
+  if (type == 143 && option == "Задержка включения режима энергосбережения") {
+    return DelayRequest("31 01 00 04", choice.value, refusal);
+  }
+  if (type == 161 && option == "Размер колес") {
+    return ValueRequest("3B 01", ByteFromNumber(choice.value, separator, [](long double v) {
+                          return Round((v - 1700) * 254 / 200);
+                        }),
+                        refusal);
+  }
+  if (type == 1680 && option == "Предупреждение о давлении масла") {
+    return ValueRequest("2E 01 19", ByteFromInteger(choice.value, [](std::int64_t v) {
+                          return Round(static_cast<long double>(v) / 100);
+                        }),
+                        refusal);
+  }
+  if (type == 1680) {
+    for (const ValueList& list : ValueLists) {
+      if (list.option != option) continue;
+      for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (!list.items[i].empty() && list.items[i] == choice.listItem) {
+          return Request("2E 01 " + std::string(list.identifier) + " " +
+                         HexByte(static_cast<std::uint8_t>(i)));
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// One identification chain: the first request, and for each expected answer the next one.
+struct ChainStep {
+  std::uint8_t service;  // b[0]
+  int option;            // the byte that decides (b[1], or b[2] for 62 answers); -1 any
+  std::string_view next;
+};
+
+std::optional<RequestForms> NextInChain(std::span<const ChainStep> steps,
+                                        std::string_view first,
+                                        std::span<const std::uint8_t> answer, bool optionInByte2) {
+  const std::size_t optionIndex = optionInByte2 ? 2 : 1;
+  for (const ChainStep& step : steps) {
+    if (answer.empty() || answer[0] != step.service) continue;
+    if (step.option >= 0 && (answer.size() <= optionIndex || answer[optionIndex] != step.option)) {
+      continue;
+    }
+    return Request(step.next);
+  }
+  return Request(first);
+}
+
+constexpr std::array<ChainStep, 7> LadaChain = {{{0x5A, 0x90, "1A 91"}, {0x5A, 0x91, "1A 92"},
+                                                 {0x5A, 0x92, "1A 94"}, {0x5A, 0x94, "1A 97"},
+                                                 {0x5A, 0x97, "1A 98"}, {0x5A, 0x98, "1A 99"},
+                                                 {0x5A, 0x99, "1A 9A"}}};
+constexpr std::array<ChainStep, 7> LadaCanChain = {
+    {{0x62, 0x90, "22 00 91"}, {0x62, 0x91, "22 00 92"}, {0x62, 0x92, "22 00 94"},
+     {0x62, 0x94, "22 00 97"}, {0x62, 0x97, "22 00 98"}, {0x62, 0x98, "22 00 99"},
+     {0x62, 0x99, "22 00 9A"}}};
+constexpr std::array<ChainStep, 8> HyundaiChain = {{{0x5A, 0x90, "1A 91"}, {0x5A, 0x91, "1A 92"},
+                                                    {0x5A, 0x92, "1A 93"}, {0x5A, 0x93, "1A 94"},
+                                                    {0x5A, 0x94, "1A 95"}, {0x5A, 0x95, "1A 97"},
+                                                    {0x5A, 0x97, "1A 99"}, {0x5A, 0x99, "1A 90"}}};
+constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61, 0x20, "21 21"},
+                                                     {0x61, 0x21, "21 22"}, {0x61, 0x22, "21 23"},
+                                                     {0x61, 0x23, "1A 80"}}};
+
+}  // namespace
+
+std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType) {
+  switch (ecuType) {
+    case 140:
+      return Request("21 35");
+    case 143:
+      return Request("220001");
+    case 161:
+      return Request("21 01");
+    case 191:
+    case 192:
+      return Request("22 02 00");
+    case 1680:
+      return Request("22 01 01");
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+                                                 const ConfigurationChoice& choice,
+                                                 char decimalSeparator, std::string* refusal) {
+  const bool cluster = ecuType == 191 || ecuType == 192;
+  switch (command) {
+    case Command::ConfigurationRead:
+      if (ecuType == 140) return Request("21 30");
+      for (const OptionRequest& entry : ReadRequests) {
+        if (entry.type == ecuType && entry.option == choice.option) return Request(entry.request);
+      }
+      return std::nullopt;
+    case Command::ConfigurationWrite:
+      return WriteRequest(ecuType, choice, decimalSeparator, refusal);
+    case Command::SoftReset:
+      if (ecuType == 1680) return Request("1103");
+      if (cluster) return Request("1101");
+      return std::nullopt;
+    case Command::HardReset:
+      if (cluster) return Request("1190");
+      return std::nullopt;
+    case Command::ResetWithLearning:
+      if (cluster) return Request("1191");
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
+                                                  std::span<const std::uint8_t> answer) {
+  if (ecuType >= 100 && ecuType <= 107) return NextInChain(LadaChain, "1A 90", answer, false);
+  if (ecuType >= 108 && ecuType <= 111) return NextInChain(LadaCanChain, "22 00 90", answer, true);
+  if ((ecuType >= 1500 && ecuType <= 1529) || (ecuType >= 1580 && ecuType <= 1599)) {
+    return NextInChain(HyundaiChain, "1A 90", answer, false);
+  }
+  if (ecuType == 140) return NextInChain(BodyUnitChain, "1A 80", answer, false);
+  return std::nullopt;
+}
+
+}  // namespace kovir

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "diagnostics/engine/request_forms.h"
+
+namespace kovir {
+
+// What the configuration panel shows: the chosen option, the on/off choice, the value box and
+// the value list.
+struct ConfigurationChoice {
+  std::string option;     // ComboBox3
+  bool switchedOn = false;   // RadioButton1 "Включено"
+  bool switchedOff = false;  // RadioButton2 "Выключено"
+  std::string value;      // Edit1
+  std::string listItem;   // ComboBox4
+};
+
+// The request the configuration panel keeps going while no command is pending.
+std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType);
+
+// The request of a configuration or reset command (26 read, 27 write, 28-30 resets); nothing
+// when the type or the option has none. A value that does not fit the request is refused:
+// nothing, and `refusal` says why.
+std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+                                                 const ConfigurationChoice& choice,
+                                                 char decimalSeparator,
+                                                 std::string* refusal = nullptr);
+
+// The next request of the identification chain after `answer`; the chain starts again from its
+// first request after any answer it does not expect. Nothing for a type without a chain.
+std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
+                                                  std::span<const std::uint8_t> answer);
+
+}  // namespace kovir

@@ -1,0 +1,147 @@
+#include "diagnostics/engine/panel_requests.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/session.h"
+
+namespace kovir {
+namespace {
+
+ConfigurationChoice Option(const char* option, const char* value = "", const char* item = "") {
+  ConfigurationChoice choice;
+  choice.option = option;
+  choice.value = value;
+  choice.listItem = item;
+  return choice;
+}
+
+TEST(ConfigurationRequests, ValueBoxOptions) {
+  struct Case {
+    std::int32_t type;
+    ConfigurationChoice choice;
+    const char* plain;
+    const char* adapter;
+  };
+  for (const Case& c : {
+           Case{143, Option("Задержка выключения плафона освещения", "3"), "31 01 00 03 2C 01",
+                "DD:06:310100032C01"},
+           Case{143, Option("Задержка включения режима энергосбережения", "655"),
+                "31 01 00 04 DC FF", "DD:06:31010004DCFF"},
+           Case{143, Option("Задержка стеклоочистителей после омывателя", "25"), "31 01 00 01 02",
+                "DD:05:3101000102"},
+           Case{161, Option("Размер колес", "1800"), "3B 01 7F", "DD:03:3B017F"},
+           Case{161, Option("Размер колес", "1850"), "3B 01 BE", "DD:03:3B01BE"},
+           Case{161, Option("Размер колес", "1800,5"), "3B 01 80", "DD:03:3B0180"},
+           Case{1680, Option("Предупреждение о давлении масла", "50"), "2E 01 19 00",
+                "DD:04:2E011900"},
+           Case{1680, Option("Единица измерения расхода", "", "Галлон UK"), "2E 01 05 01",
+                "DD:04:2E010501"},
+           Case{1680, Option("Внешняя температура", "", "Индикация и измерение внешней температуры"),
+                "2E 01 22 03", "DD:04:2E012203"},
+       }) {
+    const auto request = ConfigurationRequest(c.type, Command::ConfigurationWrite, c.choice, ',');
+    ASSERT_TRUE(request.has_value()) << c.choice.option << " " << c.choice.value;
+    EXPECT_EQ(request->plain, c.plain) << c.choice.option;
+    EXPECT_EQ(request->adapter, c.adapter) << c.choice.option;
+  }
+}
+
+TEST(ConfigurationRequests, ValuesThatDoNotFitTheRequestAreRefused) {
+  struct Case {
+    std::int32_t type;
+    ConfigurationChoice choice;
+  };
+  for (const Case& c : {Case{143, Option("Задержка выключения плафона освещения", "656")},
+                        Case{143, Option("Задержка выключения плафона освещения", "-1")},
+                        Case{143, Option("Задержка стеклоочистителей после омывателя", "2560")},
+                        Case{161, Option("Размер колес", "1699")},
+                        Case{161, Option("Размер колес", "1902")},
+                        Case{161, Option("Размер колес", "big")},
+                        Case{1680, Option("Предупреждение о давлении масла", "25600")},
+                        Case{1680, Option("Предупреждение о давлении масла", "")}}) {
+    std::string refusal;
+    EXPECT_FALSE(ConfigurationRequest(c.type, Command::ConfigurationWrite, c.choice, ',', &refusal))
+        << c.choice.option << " " << c.choice.value;
+    EXPECT_FALSE(refusal.empty()) << c.choice.option << " " << c.choice.value;
+  }
+}
+
+TEST(ConfigurationRequests, SwitchOptionsFollowTheRadioButtons) {
+  ConfigurationChoice choice = Option("Функция \"вежливый поворотник\"");
+  EXPECT_FALSE(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ','));
+  choice.switchedOn = true;
+  EXPECT_EQ(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')->plain, "3B2F80");
+  choice.switchedOn = false;
+  choice.switchedOff = true;
+  EXPECT_EQ(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')->adapter,
+            "DD:03:3B2F00");
+  choice = Option("Конфигурация работы с автономной сиреной");
+  choice.switchedOn = true;
+  EXPECT_EQ(ConfigurationRequest(140, Command::ConfigurationWrite, choice, ',')->plain, "3B 31 0F");
+}
+
+TEST(ConfigurationRequests, ReadsIdleRequestsAndResets) {
+  EXPECT_EQ(ConfigurationRequest(140, Command::ConfigurationRead, {}, ',')->plain, "21 30");
+  EXPECT_EQ(ConfigurationRequest(1680, Command::ConfigurationRead,
+                                 Option("Подсветка Ambilight"), ',')->adapter,
+            "DD:03:22011B");
+  EXPECT_FALSE(ConfigurationRequest(1680, Command::ConfigurationRead, {}, ','));
+  EXPECT_EQ(ConfigurationIdleRequest(143)->plain, "220001");
+  EXPECT_EQ(ConfigurationIdleRequest(143)->adapter, "DD:03:220001");
+  EXPECT_EQ(ConfigurationIdleRequest(192)->plain, "22 02 00");
+  EXPECT_FALSE(ConfigurationIdleRequest(190));
+  EXPECT_EQ(ConfigurationRequest(1680, Command::SoftReset, {}, ',')->adapter, "DD:02:1103");
+  EXPECT_EQ(ConfigurationRequest(191, Command::HardReset, {}, ',')->plain, "1190");
+  EXPECT_EQ(ConfigurationRequest(192, Command::ResetWithLearning, {}, ',')->plain, "1191");
+  EXPECT_FALSE(ConfigurationRequest(190, Command::HardReset, {}, ','));
+}
+
+// Every option the window offers can be read.
+TEST(ConfigurationRequests, EveryOfferedOptionCanBeRead) {
+  for (std::int32_t type : {143, 161, 1641, 1680}) {
+    for (const std::string& option : ConfigureEcuModes(type).configurationOptions) {
+      ConfigurationChoice choice;
+      choice.option = option;
+      EXPECT_TRUE(ConfigurationRequest(type, Command::ConfigurationRead, choice, ','))
+          << type << " " << option;
+    }
+  }
+}
+
+std::vector<std::string> Chain(std::int32_t type, std::uint8_t service, bool optionInByte2,
+                               int steps) {
+  std::vector<std::string> requests;
+  std::array<std::uint8_t, 3> answer{0x7F, 0x00, 0x00};  // a negative answer starts the chain
+  for (int i = 0; i < steps; ++i) {
+    const auto request = IdentificationRequest(type, answer);
+    requests.push_back(request->plain);
+    // The ECU answers the request it was sent.
+    const std::string& plain = request->plain;
+    const auto option = static_cast<std::uint8_t>(std::stoi(plain.substr(plain.size() - 2), nullptr, 16));
+    answer = {service, optionInByte2 ? std::uint8_t{0x00} : option, optionInByte2 ? option : std::uint8_t{0x00}};
+  }
+  return requests;
+}
+
+TEST(IdentificationRequests, ChainsRunRoundWhileThePanelIsShown) {
+  EXPECT_EQ(Chain(108, 0x62, true, 9),
+            (std::vector<std::string>{"22 00 90", "22 00 91", "22 00 92", "22 00 94", "22 00 97",
+                                      "22 00 98", "22 00 99", "22 00 9A", "22 00 90"}));
+  EXPECT_EQ(Chain(100, 0x5A, false, 9),
+            (std::vector<std::string>{"1A 90", "1A 91", "1A 92", "1A 94", "1A 97", "1A 98",
+                                      "1A 99", "1A 9A", "1A 90"}));
+  EXPECT_EQ(Chain(1500, 0x5A, false, 9),
+            (std::vector<std::string>{"1A 90", "1A 91", "1A 92", "1A 93", "1A 94", "1A 95",
+                                      "1A 97", "1A 99", "1A 90"}));
+  const std::array<std::uint8_t, 3> body{0x5A, 0x80, 0x00};
+  EXPECT_EQ(IdentificationRequest(140, body)->plain, "21 20");
+  EXPECT_EQ(IdentificationRequest(140, body)->adapter, "DD:02:2120");
+  EXPECT_EQ(IdentificationRequest(108, body)->adapter, "DD:03:220090");
+  EXPECT_FALSE(IdentificationRequest(1600, body));
+}
+
+}  // namespace
+}  // namespace kovir

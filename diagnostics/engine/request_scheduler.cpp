@@ -1,0 +1,252 @@
+#include "diagnostics/engine/request_scheduler.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "platform/number_format.h"
+
+namespace kovir {
+
+namespace {
+
+// x in upper-case hexadecimal with at least two digits; a negative x as its 32-bit two's
+// complement.
+std::string Hex(std::int64_t x) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  auto value = static_cast<std::uint32_t>(x);
+  std::string text;
+  do {
+    text.insert(text.begin(), Digits[value & 0x0F]);
+    value >>= 4;
+  } while (value != 0);
+  if (text.size() < 2) text.insert(text.begin(), '0');
+  return text;
+}
+
+// A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
+// adapter form with the byte count of its text.
+RequestForms RowRequest(const std::string& request) {
+  const std::int64_t bytes = Round(static_cast<long double>(request.size()) / 2);
+  return {request, "DD:" + Hex(bytes) + ":" + request};
+}
+
+// The answer-driven request sequences of the parameter panel.
+struct Sequence {
+  std::int32_t type;
+  int service;  // -1: whatever the answer
+  int option;
+  std::string_view next;
+};
+
+constexpr std::array<Sequence, 29> Sequences = {{
+    {130, 0x61, 0x23, "30 64 01"},       {130, 0x70, 0x64, "21 23"},
+    {131, 0x61, 0x23, "30 65 01"},       {131, 0x70, 0x65, "30 51 01"},
+    {131, 0x70, 0x51, "30 64 01"},       {131, 0x70, 0x64, "30 50 01"},
+    {131, 0x70, 0x50, "30 66 01"},       {131, 0x70, 0x66, "30 67 01"},
+    {131, 0x70, 0x67, "21 23"},          {132, 0x61, 0x26, "21 23"},
+    {132, 0x61, 0x23, "21 26"},          {140, 0x61, 0x30, "21 35"},
+    {140, 0x61, 0x35, "31 10 00 00 00"}, {140, 0x71, 0x10, "21 30"},
+    {141, 0x61, 0x33, "21 34"},          {141, 0x61, 0x34, "21 35"},
+    {141, 0x61, 0x35, "21 33"},          {154, -1, -1, "21 C2"},
+    {161, 0x61, 0x02, "21 03"},          {161, 0x61, 0x03, "21 04"},
+    {161, 0x61, 0x04, "21 02"},          {162, 0x61, 0x02, "21 03"},
+    {162, 0x61, 0x03, "21 04"},          {162, 0x61, 0x04, "21 02"},
+    {170, -1, -1, "21 26"},              {330, 0x61, 0x30, "21 65"},
+    {330, 0x61, 0x65, "31 11 00"},       {330, 0x71, 0x11, "31 10 00"},
+    {330, 0x71, 0x10, "21 30"},
+}};
+
+class Scheduler {
+ public:
+  Scheduler(const PanelView& view, Session& session, const SelectedEcu& ecu,
+            std::int32_t adapterType)
+      : view_(view), s_(session), ecu_(ecu), adapterType_(adapterType),
+        b_(session.Payload), paramCount_(std::clamp<std::int32_t>(
+                                 ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
+
+  ScheduledRequest Run() {
+    const std::int32_t type = ecu_.ecuType;
+    if (view_.mainMenu) {
+      if (type == 999) NextUserParameter();
+      else Set(RowRequest(ecu_.params[0].request));
+    }
+    if (view_.parameters) Parameters();
+    if (view_.troubleCodes) {
+      const bool clearing = s_.CommandState == Command::ClearCodes;
+      if (type == 999) {
+        const TRecordUserECU& user = UserEcu();
+        SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
+      } else {
+        SetText(clearing ? GetClearCodesRequest(type, adapterType_)
+                         : GetReadCodesRequest(type, adapterType_));
+      }
+    }
+    if (view_.configuration) Configuration();
+    if (view_.identification && type != 999) {
+      if (auto request = IdentificationRequest(type, b_)) Set(*request);
+    }
+    SpecialAnswers();
+    return std::move(result_);
+  }
+
+ private:
+  // To set a request: the K-line takes the plain form as its CurrentRequest, the PLN adapter
+  // the adapter form, the ELM327 the plain form.
+  void Set(const RequestForms& request) {
+    if (adapterType_ == 0) result_.currentRequest = request.plain;
+    else result_.outgoingText = adapterType_ == 1 ? request.adapter : request.plain;
+  }
+  // A catalogue text already spelled for the adapter kind.
+  void SetText(const std::string& text) {
+    if (adapterType_ == 0) result_.currentRequest = text;
+    else result_.outgoingText = text;
+  }
+  // The user-defined ECU's requests are K-line texts only.
+  void SetUser(const std::string& text) { result_.currentRequest = text; }
+
+  const TRecordUserECU& UserEcu() const {
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(ecu_.userEcuIndex, 0, UserEcuListSize - 1));
+    return ecu_.userEcus.rows[index];
+  }
+
+  void NextUserParameter() {
+    const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
+    SetUser(ecu_.userEcuParams[static_cast<std::size_t>(index)].request);
+    ++s_.PollIndex;
+    if (s_.PollIndex >= ecu_.paramCount) s_.PollIndex = 0;
+  }
+
+  void Parameters() {
+    const std::int32_t type = ecu_.ecuType;
+    if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
+      std::string refusal;
+      if (auto request = ActuatorRequest(type, view_.actuatorItem, s_.CommandState,
+                                         view_.actuatorValue, &refusal)) {
+        Set(*request);
+        return;
+      }
+      // A key without a request for this actuator ends the command instead of repeating the
+      // last actuator request; the parameters are polled again.
+      s_.CommandState = Command::None;
+      result_.refusal = refusal;
+    }
+    if (type == 999) {
+      NextUserParameter();
+      return;
+    }
+    Set(RowRequest(ecu_.params[static_cast<std::size_t>(PollNextRow())].request));
+    for (const Sequence& sequence : Sequences) {
+      if (sequence.type != type) continue;
+      if (sequence.service < 0 || (b_[0] == sequence.service && b_[1] == sequence.option)) {
+        Set(Request(sequence.next));
+        break;
+      }
+    }
+  }
+
+  // The next ticked row after the one polled last, passing over rows whose request the answer
+  // just carried; row 0 when the search runs off the end.
+  std::int32_t PollNextRow() {
+    while (true) {
+      bool hit = false;
+      for (std::int32_t tries = 0; tries < paramCount_; ++tries) {
+        ++s_.PollIndex;
+        if (s_.PollIndex >= paramCount_) {
+          s_.PollIndex = 0;
+          break;
+        }
+        if (ecu_.params[static_cast<std::size_t>(s_.PollIndex)].selected) {
+          hit = true;
+          break;
+        }
+      }
+      if (!hit) s_.PollIndex = 0;
+      if (s_.PollIndex == 0) return 0;
+      const std::string& request = ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request;
+      if (AnsweredRequest(request.size()) != request) return s_.PollIndex;
+    }
+  }
+
+  // The request that the answer answers, as long as the row's request.
+  std::string AnsweredRequest(std::size_t requestLength) const {
+    const std::int64_t n = Round(static_cast<long double>(requestLength) / 2);
+    std::string text = Hex(static_cast<std::int64_t>(b_[0]) - 0x40);
+    for (std::int64_t k = 1; k < n && k < static_cast<std::int64_t>(PayloadSize); ++k) {
+      text += Hex(b_[static_cast<std::size_t>(k)]);
+    }
+    return text;
+  }
+
+  void Configuration() {
+    const std::int32_t type = ecu_.ecuType;
+    const std::uint8_t command = s_.CommandState;
+    const bool pending =
+        command >= Command::ConfigurationRead && command <= Command::ResetWithLearning;
+    if (pending) {
+      std::string refusal;
+      if (auto request = ConfigurationRequest(type, command, view_.configurationChoice,
+                                              view_.decimalSeparator, &refusal)) {
+        Set(*request);
+        return;
+      }
+      if (refusal.empty()) return;  // no request for it: the previous one goes out again
+      s_.CommandState = Command::None;
+      result_.refusal = refusal;
+    }
+    if (auto idle = ConfigurationIdleRequest(type)) Set(*idle);
+  }
+
+  void SpecialAnswers() {
+    const std::int32_t type = ecu_.ecuType;
+    switch (b_[0]) {
+      case 0x54:  // trouble codes cleared: read them again
+        if (type == 999) SetUser(UserEcu().readCodesRequest);
+        else SetText(GetReadCodesRequest(type, adapterType_));
+        s_.CommandState = Command::ReadCodes;
+        return;
+      case 0x85:  // the end of the 5-baud wake-up
+        if (type == 1600 || type == 1603) {
+          Set(adapterType_ == 1 ? RequestForms{"", "DD:02:21A9"} : Request("10 C0"));
+        }
+        return;
+      case 0xC1:  // communication started
+        if (ecu_.profile.autodetectMode == 1) {
+          s_.AutodetectCounter = 0;
+          s_.AutodetectState = 1;
+          Set(Request("21 01"));
+        } else {
+          Set(RowRequest(ecu_.params[0].request));
+        }
+        return;
+      case 0x50:  // diagnostic session started
+        Set(RowRequest(ecu_.params[0].request));
+        return;
+      case 0xC2:  // communication stopped
+        result_.stopCommunication = true;
+        return;
+      default:
+        return;
+    }
+  }
+
+  const PanelView& view_;
+  Session& s_;
+  const SelectedEcu& ecu_;
+  std::int32_t adapterType_;
+  std::span<const std::uint8_t, PayloadSize> b_;
+  std::int32_t paramCount_;
+  ScheduledRequest result_;
+};
+
+}  // namespace
+
+ScheduledRequest ChooseNextRequest(const PanelView& view, Session& session,
+                                   const SelectedEcu& ecu, std::int32_t adapterType) {
+  return Scheduler(view, session, ecu, adapterType).Run();
+}
+
+}  // namespace kovir

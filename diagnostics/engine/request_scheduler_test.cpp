@@ -1,0 +1,271 @@
+#include "diagnostics/engine/request_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class RequestSchedulerTest : public ::testing::Test {
+ protected:
+  RequestSchedulerTest() {
+    ecu.ecuType = 100;
+    ecu.paramCount = 88;
+    ecu.params[0].request = "2101";
+  }
+
+  ScheduledRequest Choose(const Bytes& answer, std::int32_t adapterType = 0) {
+    session.Payload.fill(0);
+    std::copy(answer.begin(), answer.end(), session.Payload.begin());
+    session.PayloadLength = static_cast<std::uint8_t>(answer.size());
+    return ChooseNextRequest(view, session, ecu, adapterType);
+  }
+  std::string Next(const Bytes& answer) { return Choose(answer).currentRequest.value_or("<none>"); }
+
+  // Rows 1..n with these requests, ticked as given.
+  void Rows(std::initializer_list<std::pair<const char*, bool>> rows) {
+    int row = 1;
+    for (const auto& [request, selected] : rows) {
+      ecu.params[row].request = request;
+      ecu.params[row].selected = selected;
+      ++row;
+    }
+    ecu.paramCount = row;
+  }
+
+  PanelView view;
+  Session session;
+  SelectedEcu ecu;
+};
+
+TEST_F(RequestSchedulerTest, PollPassesOverRowsTheAnswerAlreadyCarried) {
+  view.parameters = true;
+  Rows({{"2101", true}, {"2101", true}, {"2101", true}, {"2102", true}});
+  EXPECT_EQ(Next({0x61, 0x01, 0x10}), "2102");
+  EXPECT_EQ(session.PollIndex, 4);
+  EXPECT_EQ(Next({0x61, 0x02, 0x10}), "2101") << "row 0 after the wrap";
+  EXPECT_EQ(session.PollIndex, 0);
+}
+
+TEST_F(RequestSchedulerTest, PollCases) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, bool>> rows;  // rows 1..n
+    std::int32_t pollIndex;
+    Bytes answer;
+    std::int32_t nextPollIndex;
+    const char* request;
+  };
+  const std::vector<Case> cases = {
+      {"unticked rows are passed over", {{"2101", true}, {"2102", true}, {"2103", false},
+                                         {"2104", false}, {"2105", true}},
+       2, {0x61, 0x02}, 5, "2105"},
+      {"same request as the answered row wraps to row 0",
+       {{"2101", true}, {"2102", true}, {"2103", false}, {"2104", false}, {"2102", true}},
+       2, {0x61, 0x02}, 0, "2101"},
+      {"nothing ticked", {{"2101", false}, {"2102", false}}, 0, {0x61, 0x01}, 0, "2101"},
+      {"no rows", {}, 0, {0x61, 0x01}, 0, "2101"},
+      {"a negative answer matches no row", {{"2101", true}}, 0, {0x7F, 0x21, 0x12}, 1, "2101"},
+      {"lower-case requests never match", {{"21a0", true}, {"21a1", true}}, 0, {0x61, 0xA0}, 1,
+       "21a0"},
+  };
+  for (const Case& c : cases) {
+    for (auto& row : ecu.params) row = TRecord{};
+    ecu.params[0].request = "2101";
+    view = PanelView{};
+    view.parameters = true;
+    Rows({});
+    int r = 1;
+    for (const auto& [request, selected] : c.rows) {
+      ecu.params[r].request = request;
+      ecu.params[r].selected = selected;
+      ++r;
+    }
+    ecu.paramCount = c.rows.empty() ? 0 : r;
+    session = Session{};
+    session.PollIndex = c.pollIndex;
+    EXPECT_EQ(Next(c.answer), c.request) << c.name;
+    EXPECT_EQ(session.PollIndex, c.nextPollIndex) << c.name;
+  }
+}
+
+TEST_F(RequestSchedulerTest, ModeMenuAsksTheIdleRequestInTheAdapterSpelling) {
+  view.mainMenu = true;
+  EXPECT_EQ(Next({0x61, 0x01}), "2101");
+  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:2101");
+  EXPECT_EQ(Choose({0x61, 0x01}, 2).outgoingText, "2101");
+  ecu.params[0].request = "21012";  // five digits: Round(2.5) = 2 bytes
+  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:21012");
+}
+
+TEST_F(RequestSchedulerTest, ClearingRepeatsUntilConfirmedThenReads) {
+  view.troubleCodes = true;
+  session.CommandState = Command::ClearCodes;
+  EXPECT_EQ(Next({0x7F, 0x14, 0x22}), "14 00 00");
+  EXPECT_EQ(Next({0x61, 0x01}), "14 00 00");
+  EXPECT_EQ(session.CommandState, Command::ClearCodes);
+  EXPECT_EQ(Next({0x54, 0x00, 0x00}), "18 00 FF 00");
+  EXPECT_EQ(session.CommandState, Command::ReadCodes);
+  EXPECT_EQ(Choose({0x58, 0x00}, 1).outgoingText, "DD:04:1800FF00");
+}
+
+TEST_F(RequestSchedulerTest, ClearConfirmationOnTheParameterPanelStillTurnsToReading) {
+  view.parameters = true;
+  session.CommandState = Command::ClearCodes;
+  EXPECT_EQ(Next({0x54, 0x00}), "18 00 FF 00");
+  EXPECT_EQ(session.CommandState, Command::ReadCodes);
+}
+
+TEST_F(RequestSchedulerTest, SpecialAnswers) {
+  struct Case {
+    std::int32_t type;
+    std::uint8_t autodetect;
+    std::int32_t adapter;
+    Bytes answer;
+    const char* text;
+  };
+  for (const Case& c : {Case{1603, 0, 0, {0x85}, "10 C0"}, Case{1603, 0, 2, {0x85}, "10 C0"},
+                        Case{1603, 0, 1, {0x85}, "DD:02:21A9"}, Case{1600, 0, 0, {0x85}, "10 C0"},
+                        Case{100, 0, 0, {0x85}, "<previous>"},
+                        Case{117, 1, 0, {0xC1, 0xEF, 0x8F}, "21 01"},
+                        Case{119, 1, 1, {0xC1, 0xEF, 0x8F}, "DD:02:2101"},
+                        Case{100, 0, 0, {0xC1, 0xEF, 0x8F}, "2101"},
+                        Case{100, 0, 0, {0x50, 0x81}, "2101"}}) {
+    ecu.ecuType = c.type;
+    ecu.profile.autodetectMode = c.autodetect;
+    view = PanelView{};
+    session = Session{};
+    const ScheduledRequest next = Choose(c.answer, c.adapter);
+    const std::string text =
+        c.adapter == 0 ? next.currentRequest.value_or("<previous>") : next.outgoingText;
+    EXPECT_EQ(text, c.text) << c.type << " adapter " << c.adapter;
+    if (c.autodetect == 1) {
+      EXPECT_EQ(session.AutodetectState, 1);
+    }
+  }
+}
+
+TEST_F(RequestSchedulerTest, StopCommunicationAnswerSendsNothing) {
+  view.mainMenu = true;
+  const ScheduledRequest next = Choose({0xC2});
+  EXPECT_TRUE(next.stopCommunication);
+}
+
+TEST_F(RequestSchedulerTest, ActuatorCommandReplacesThePollUntilSettled) {
+  ecu.ecuType = 107;
+  view.parameters = true;
+  view.actuatorItem = "Управление реле стартера";
+  Rows({{"2101", true}});
+  session.CommandState = Command::ActuatorOn;
+  EXPECT_EQ(Next({0x61, 0x01}), "30 0E 06 01");
+  EXPECT_EQ(Next({0x7F, 0x30, 0x22}), "30 0E 06 01");
+  EXPECT_EQ(session.PollIndex, 0) << "the poll stands still";
+  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:04:300E0601");
+}
+
+// A key without a request ends the command; the parameters are polled again.
+TEST_F(RequestSchedulerTest, ActuatorKeyWithoutARequestCancelsTheCommand) {
+  ecu.ecuType = 102;
+  view.parameters = true;
+  view.actuatorItem = "Управление реле бензонасоса";
+  Rows({{"2102", true}});
+  session.CommandState = Command::ActuatorQuery;
+  EXPECT_EQ(Next({0x61, 0x01}), "2102");
+  EXPECT_EQ(session.CommandState, Command::None);
+}
+
+TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesOut) {
+  view.parameters = true;
+  view.actuatorItem = "Желаемые обороты ХХ";
+  view.actuatorValue = "300";
+  Rows({{"2102", true}});
+  session.CommandState = Command::ActuatorSet;
+  const ScheduledRequest next = Choose({0x61, 0x01});
+  EXPECT_EQ(next.currentRequest, "2102");
+  EXPECT_EQ(session.CommandState, Command::None);
+  EXPECT_FALSE(next.refusal.empty());
+
+  ecu.ecuType = 161;
+  view = PanelView{};
+  view.configuration = true;
+  view.configurationChoice.option = "Размер колес";
+  view.configurationChoice.value = "2500";
+  session.CommandState = Command::ConfigurationWrite;
+  const ScheduledRequest config = Choose({0x61, 0x01});
+  EXPECT_EQ(config.currentRequest, "21 01") << "the panel's idle request";
+  EXPECT_EQ(session.CommandState, Command::None);
+}
+
+TEST_F(RequestSchedulerTest, ConfigurationPanel) {
+  ecu.ecuType = 143;
+  view.configuration = true;
+  EXPECT_EQ(Next({0x62, 0x00, 0x01}), "220001");
+  session.CommandState = Command::ConfigurationWrite;
+  view.configurationChoice.option = "Задержка выключения плафона освещения";
+  view.configurationChoice.value = "3";
+  EXPECT_EQ(Next({0x62, 0x00, 0x01}), "31 01 00 03 2C 01");
+  EXPECT_EQ(Choose({0x62}, 1).outgoingText, "DD:06:310100032C01");
+  ecu.ecuType = 190;
+  session.CommandState = Command::HardReset;
+  EXPECT_EQ(Choose({0x62}).currentRequest, std::nullopt) << "no request: the previous repeats";
+  EXPECT_EQ(session.CommandState, Command::HardReset);
+}
+
+TEST_F(RequestSchedulerTest, AnswerDrivenSequences) {
+  struct Case {
+    std::int32_t type;
+    Bytes answer;
+    const char* request;
+  };
+  Rows({{"2110", true}});
+  view.parameters = true;
+  for (const Case& c : {Case{131, {0x70, 0x51}, "30 64 01"}, Case{140, {0x61, 0x35}, "31 10 00 00 00"},
+                        Case{154, {0x7F, 0x21}, "21 C2"}, Case{162, {0x61, 0x04}, "21 02"},
+                        Case{170, {0x61, 0x01}, "21 26"}, Case{330, {0x71, 0x10}, "21 30"},
+                        Case{131, {0x70, 0x52}, "2110"}}) {
+    ecu.ecuType = c.type;
+    session = Session{};
+    EXPECT_EQ(Next(c.answer), c.request) << c.type;
+  }
+}
+
+TEST_F(RequestSchedulerTest, LaterPanelsWinAndNoPanelRepeatsThePrevious) {
+  EXPECT_EQ(Choose({0x61, 0x01}).currentRequest, std::nullopt);
+  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "");
+  view.mainMenu = true;
+  view.troubleCodes = true;
+  EXPECT_EQ(Next({0x61, 0x01}), "18 00 FF 00");
+}
+
+TEST_F(RequestSchedulerTest, IdentificationPanel) {
+  ecu.ecuType = 108;
+  view.identification = true;
+  EXPECT_EQ(Next({0x62, 0xF1, 0x94}), "22 00 97");
+  EXPECT_EQ(Next({0x7F, 0x22, 0x31}), "22 00 90");
+}
+
+TEST_F(RequestSchedulerTest, UserEcuPollsItsOwnParametersInTurn) {
+  ecu.ecuType = 999;
+  ecu.paramCount = 3;
+  ecu.userEcuIndex = 1;
+  ecu.userEcus.rows[1].readCodesRequest = "18 00";
+  ecu.userEcus.rows[1].clearCodesRequest = "14 00";
+  for (int row = 0; row < 3; ++row) ecu.userEcuParams[row].request = "21 0" + std::to_string(row);
+  view.mainMenu = true;
+  std::vector<std::string> requests;
+  for (int i = 0; i < 4; ++i) requests.push_back(Next({0x61, 0x01}));
+  EXPECT_EQ(requests, (std::vector<std::string>{"21 00", "21 01", "21 02", "21 00"}));
+  view = PanelView{};
+  view.troubleCodes = true;
+  EXPECT_EQ(Next({0x58}), "18 00");
+  EXPECT_EQ(Choose({0x58}, 1).outgoingText, "") << "not translated for the PLN adapter";
+  session.CommandState = Command::ClearCodes;
+  EXPECT_EQ(Next({0x58}), "14 00");
+  EXPECT_EQ(Next({0x54}), "18 00");
+}
+
+}  // namespace
+}  // namespace kovir
