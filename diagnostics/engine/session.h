@@ -55,8 +55,6 @@ struct Session {
   std::uint8_t AnalysisFirstSample = 0;
   std::uint8_t AutodetectCounter = 0;
   std::uint8_t AutodetectState = 0;
-  std::array<double, 101> ConfigValues{};
-  std::uint8_t ConfigValuesReady = 0;
 
   // The answer handed to the decoders: service identifier first, zero past its end.
   std::array<std::uint8_t, PayloadSize> Payload{};

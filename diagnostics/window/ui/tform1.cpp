@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/ecu_tree.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
@@ -75,6 +76,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
                                        [this](const std::string& text) { ShowError(text); });
   engine_ = std::make_unique<SessionEngine>(
       selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
+  engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
+    DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
+    const Answer answer(session.Payload, session.PayloadLength);
+    DispatchEcuAnswer(ecuType, context, answer);
+  });
   engine_->SetPanelView([this] {
     PanelView view;
     view.mainMenu = !Panel_MainMenu->isHidden();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "diagnostics/decoders/common/decoder_context.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/session_engine.h"
@@ -50,6 +51,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   SessionEngine& Engine() { return *engine_; }
   const ExchangeLog& Log() const { return *log_; }
   const Timer& Timer4() const { return *timer4_; }
+  const DecoderDisplay& Display() const { return display_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();
@@ -80,6 +82,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   SettingsStore store_;
   StartupSettings settings_;
   SelectedEcu selected_;
+  DecoderDisplay display_;
   bool closed_ = false;
   SteadyClock clock_;
   std::unique_ptr<Timers> timers_;

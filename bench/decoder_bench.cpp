@@ -1,0 +1,34 @@
+// A decoder runs once per answer inside the receive handler; a whole 61 01 block of the January
+// 5.1 (75 rows) must take well under the 2 microseconds budget.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+namespace kovir {
+namespace {
+
+void BM_DecodeJanuary51Block01(benchmark::State& state) {
+  std::array<std::uint8_t, AnswerBufferSize> payload{};
+  payload[0] = 0x61;
+  payload[1] = 0x01;
+  for (std::size_t k = 2; k < 32; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
+  const Answer answer(payload, 32);
+  ParamTable params;
+  DtcTextTable texts;
+  DecoderDisplay display;
+  std::uint8_t command = 0;
+  DecoderContext context(params, texts, display, command);
+  for (auto _ : state) {
+    DispatchEcuAnswer(100, context, answer);
+    benchmark::DoNotOptimize(params[74].value);
+  }
+}
+
+BENCHMARK(BM_DecodeJanuary51Block01)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+}  // namespace kovir
+
+BENCHMARK_MAIN();

@@ -1,0 +1,52 @@
+#include "diagnostics/decoders/common/common_steps.h"
+
+#include <string>
+
+#include "diagnostics/engine/session.h"
+#include "platform/cp1251.h"
+
+namespace kovir {
+
+namespace {
+
+// The text a label shows: the bytes from `first` to the end of the answer, up to a zero byte.
+std::string LabelText(const Answer& answer, std::size_t first) {
+  std::string bytes;
+  for (std::size_t k = first; k < answer.Length(); ++k) {
+    if (answer.b(k) == 0) break;
+    bytes.push_back(static_cast<char>(answer.b(k)));
+  }
+  return Cp1251ToUtf8(bytes);
+}
+
+void SetLabel(DecoderContext& context, const IdentificationMap& map, std::uint8_t option,
+              const Answer& answer, std::size_t first) {
+  for (std::size_t label = 0; label < map.size(); ++label) {
+    if (map[label] == option) {
+      context.Display().identification[label] = LabelText(answer, first);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void ShowEcuIdentification(DecoderContext& context, const Answer& answer,
+                           const IdentificationMap& map) {
+  SetLabel(context, map, answer.b(1), answer, 2);
+}
+
+void ShowEcuIdentification62(DecoderContext& context, const Answer& answer) {
+  SetLabel(context, LadaIdentification, answer.b(2), answer, 3);
+}
+
+void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x70 && answer.b(2) == 1) {
+    context.Display().ioValue = std::to_string(answer.b(3));
+  } else if (answer.b(0) == 0x6F && answer.b(3) == 1) {
+    context.Display().ioValue = std::to_string(answer.b(4));
+  }
+  context.CommandState() = Command::ActuatorAnswered;
+}
+
+}  // namespace kovir

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/param_table.h"
+
+namespace kovir {
+
+// What decoders show in the window besides the parameter table: the trouble-code lists, the
+// identification texts, the actuator value, the configuration values. The window shows it;
+// only decoders write it.
+struct DecoderDisplay {
+  std::vector<std::string> shownCodes;    // Memo1: the trouble-code list the user sees
+  std::vector<std::string> stagingCodes;  // Memo3: where a new list is built
+  std::array<std::string, 8> identification{};  // Label61B .. Label68B
+  std::string ioValue;                    // IO_Value
+  std::array<double, 101> configValues{};
+  std::uint8_t configValuesReady = 0;
+  // The wheel-size dialogue of the ABS unit: the chosen option, the value box and its label.
+  std::string configurationOption;  // ComboBox3 (read)
+  std::string valueText;            // Edit1
+  std::string valueLabel;           // Label34
+  bool valueTimerEnabled = false;   // Timer12
+};
+
+// Exactly what a decoder may touch: parameter values and received flags, the trouble-code text
+// table (read), the display, and the pending command.
+class DecoderContext {
+ public:
+  DecoderContext(ParamTable& params, const DtcTextTable& dtcTexts, DecoderDisplay& display,
+                 std::uint8_t& commandState)
+      : params_(params), dtcTexts_(dtcTexts), display_(display), commandState_(commandState) {}
+
+  void SetValue(std::size_t row, long double value) {
+    if (row >= ParamTableSize) return;
+    params_[row].value = static_cast<float>(value);
+    if (written_ != nullptr) written_->set(row);
+  }
+  void SetReceived(std::size_t row) {
+    if (row >= ParamTableSize) return;
+    params_[row].received = true;
+  }
+  float Value(std::size_t row) const { return row < ParamTableSize ? params_[row].value : 0.0f; }
+
+  const DtcTextTable& DtcTexts() const { return dtcTexts_; }
+  DecoderDisplay& Display() { return display_; }
+  std::uint8_t& CommandState() { return commandState_; }
+
+  // Rows written by decoders while this is set (for the test harness and the decode tool).
+  void TrackWrites(std::bitset<ParamTableSize>* written) { written_ = written; }
+
+ private:
+  ParamTable& params_;
+  const DtcTextTable& dtcTexts_;
+  DecoderDisplay& display_;
+  std::uint8_t& commandState_;
+  std::bitset<ParamTableSize>* written_ = nullptr;
+};
+
+// The one signature of every answer decoder.
+class Answer;
+using EcuAnswerDecoder = void (*)(DecoderContext& context, const Answer& answer);
+
+}  // namespace kovir

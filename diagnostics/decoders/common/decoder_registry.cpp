@@ -1,0 +1,45 @@
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/decoders/russian/unit_lada.h"
+
+namespace kovir {
+
+std::span<const RegisteredDecoder> RegisteredDecoders() {
+  static const std::vector<RegisteredDecoder> all = [] {
+    std::vector<RegisteredDecoder> decoders;
+    for (auto unit : {LadaDecoders}) {
+      const auto list = unit();
+      decoders.insert(decoders.end(), list.begin(), list.end());
+    }
+    return decoders;
+  }();
+  return all;
+}
+
+EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
+  // ECU type -> function, built once from the dispatch table and the decoders that exist.
+  static const std::unordered_map<std::int32_t, EcuAnswerDecoder> byType = [] {
+    std::unordered_map<std::string_view, EcuAnswerDecoder> byName;
+    for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+      byName.emplace(decoder.name, decoder.decode);
+    }
+    std::unordered_map<std::int32_t, EcuAnswerDecoder> table;
+    for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
+      const auto found = byName.find(entry.decoderName);
+      if (found != byName.end()) table.emplace(entry.ecuType, found->second);
+    }
+    return table;
+  }();
+  const auto found = byType.find(ecuType);
+  return found != byType.end() ? found->second : nullptr;
+}
+
+void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer) {
+  if (EcuAnswerDecoder decode = FindEcuDecoder(ecuType)) decode(context, answer);
+}
+
+}  // namespace kovir

@@ -1,0 +1,51 @@
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "diagnostics/decoders/common/dispatch_table.h"
+
+namespace kovir {
+namespace {
+
+// Every registered decoder's tables stay inside the parameter table and the answer buffer.
+TEST(DecoderTables, EveryTableStaysInsideTheTableAndTheBuffer) {
+  ASSERT_FALSE(RegisteredDecoders().empty());
+  for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+    for (const RowBlock& block : decoder.blocks) {
+      std::set<int> rows;
+      for (const RowFormula& formula : block.rows) {
+        EXPECT_GE(formula.row, 0) << decoder.name;
+        EXPECT_LT(formula.row, static_cast<int>(ParamTableSize)) << decoder.name;
+        EXPECT_LT(formula.HighestByte(), AnswerBufferSize) << decoder.name << " row " << formula.row;
+        EXPECT_TRUE(rows.insert(formula.row).second)
+            << decoder.name << " writes row " << formula.row << " twice in one block";
+        if (formula.kind == RowKind::Lookup) {
+          EXPECT_GE(formula.lookup.size(), static_cast<std::size_t>(formula.mask) + 1u)
+              << decoder.name << " row " << formula.row;
+        }
+      }
+      EXPECT_LE(block.receivedFirst, block.receivedLast) << decoder.name;
+      EXPECT_LT(block.receivedLast, static_cast<int>(ParamTableSize)) << decoder.name;
+    }
+  }
+}
+
+TEST(DecoderTables, EveryRegisteredDecoderIsInTheDispatchTable) {
+  const auto names = EcuDecoderNames();
+  for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+    EXPECT_TRUE(std::find(names.begin(), names.end(), decoder.name) != names.end()) << decoder.name;
+  }
+}
+
+TEST(DecoderDispatch, TypesFindTheirDecodersOnceBuilt) {
+  EXPECT_NE(FindEcuDecoder(100), nullptr);
+  EXPECT_NE(FindEcuDecoder(102), nullptr);
+  EXPECT_EQ(FindEcuDecoder(117), nullptr);
+  EXPECT_EQ(FindEcuDecoder(999), nullptr);
+  EXPECT_EQ(FindEcuDecoder(-1), nullptr);
+}
+
+}  // namespace
+}  // namespace kovir

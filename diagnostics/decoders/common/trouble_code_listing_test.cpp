@@ -1,0 +1,150 @@
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/decoders/common/decoder_test_harness.h"
+
+namespace kovir {
+namespace {
+
+using testing::DecoderHarness;
+using testing::PayloadBuilder;
+using Lines = std::vector<std::string>;
+
+class ListingTest : public ::testing::Test {
+ protected:
+  Lines Shown() const { return harness.display.shownCodes; }
+  DecoderHarness harness;
+};
+
+TEST_F(ListingTest, Answer58LinesCarryLettersAndTheTextOrTheUnknownMark) {
+  struct Case {
+    std::uint8_t status;
+    Lines texts;
+    Lines shown;
+  };
+  for (const Case& c : {Case{0xE0, {"0300 Текст"}, {"MSA : 0300 Текст"}},
+                        Case{0x00, {"0300 Текст"}, {" : 0300 Текст"}},
+                        Case{0x80, {}, {"M : 0300 - Неизвестная ошибка"}},
+                        Case{0x1F, {"0300 A", "0301 B", "0300 C"}, {" : 0300 A", " : 0300 C"}},
+                        Case{0x40, {"03", "0300"}, {"S : 0300"}},
+                        Case{0x20, {"0a1b x"}, {"A : 0300 - Неизвестная ошибка"}}}) {
+    harness.dtcTexts = c.texts;
+    ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x01, 0x03, 0x00, c.status}).Build());
+    EXPECT_EQ(Shown(), c.shown) << int(c.status);
+  }
+}
+
+TEST_F(ListingTest, CaseOfTheCodeMatters) {
+  harness.dtcTexts = {"0a1b lower", "0A1B upper"};
+  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x01, 0x0A, 0x1B, 0x00}).Build());
+  EXPECT_EQ(Shown(), (Lines{" : 0A1B upper"}));
+}
+
+TEST_F(ListingTest, EmptyListShowsItsLineOrNothing) {
+  harness.display.shownCodes = {"M : 0300 old"};
+  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x00}).Build());
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+  harness.display.shownCodes = {"M : 0300 old"};
+  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x00}).Build(), WithoutEmptyLine);
+  EXPECT_TRUE(Shown().empty()) << "codes of an earlier answer never stay on screen";
+}
+
+// Healed codes leave the screen even when the new list is the start of the old one.
+TEST_F(ListingTest, ShownListIsReplacedWheneverTheNewListDiffers) {
+  harness.display.shownCodes = {"L1", "L2"};
+  harness.display.stagingCodes = {"L1"};
+  ShowTroubleCodeList(harness.context);
+  EXPECT_EQ(Shown(), (Lines{"L1"}));
+  harness.display.stagingCodes = {"L2"};
+  ShowTroubleCodeList(harness.context);
+  EXPECT_EQ(Shown(), (Lines{"L2"}));
+}
+
+TEST_F(ListingTest, RecordsPastTheAnswerAreNotListed) {
+  // Two records announced, one carried; then a count of 255 in a full buffer.
+  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x02, 0x01, 0x00, 0x80, 0x02}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"}));
+  PayloadBuilder full({0x58, 0xFF});
+  full.Length(255);
+  ListTroubleCodes(harness.context, full.Build());
+  EXPECT_EQ(Shown().size(), 84u) << "the records that lie wholly inside 255 bytes";
+}
+
+TEST_F(ListingTest, Answer59CountsRecordsByLength) {
+  struct Case {
+    std::size_t length;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{3, 1}, Case{2, 1}, Case{7, 1}, Case{9, 2}, Case{13, 2}, Case{15, 3}}) {
+    PayloadBuilder answer({0x59, 0x02, 0xFF});
+    for (std::size_t k = 3; k < 20; ++k) answer.Set(k, static_cast<std::uint8_t>(k));
+    answer.Length(c.length);
+    ListUdsTroubleCodes(harness.context, answer.Build());
+    EXPECT_EQ(Shown().size(), c.lines) << c.length;
+  }
+  ListUdsTroubleCodes(harness.context, PayloadBuilder({0x59, 0x02, 0xFF}).Length(3).Build());
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+}
+
+TEST_F(ListingTest, Answer59HalfRecordReadsItsMissingStatusAsZero) {
+  ListUdsTroubleCodes(harness.context,
+                      PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00}).Build());
+  EXPECT_EQ(Shown(), (Lines{" : 0123 - Неизвестная ошибка"}));
+}
+
+TEST_F(ListingTest, Answer59SkipsEmptyCodes) {
+  ListUdsTroubleCodes(
+      harness.context,
+      PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA, 0xAA, 0x00, 0x80}).Build());
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+}
+
+TEST_F(ListingTest, CountedAnswer59HasFourByteRecordsAndNoEmptyLine) {
+  ListTroubleCodes59Counted(
+      harness.context,
+      PayloadBuilder({0x59, 0x02, 0x00, 0x00, 0x80, 0x77, 0xFF, 0xFF, 0x20, 0x77}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0000 - Неизвестная ошибка", "A : FFFF - Неизвестная ошибка"}));
+  harness.display.shownCodes = {"old"};
+  ListTroubleCodes59Counted(harness.context, PayloadBuilder({0x59, 0x00}).Build());
+  EXPECT_TRUE(Shown().empty());
+}
+
+TEST_F(ListingTest, TwoByteRecords) {
+  harness.dtcTexts = {"0102 Датчик"};
+  const auto answer = PayloadBuilder({0x58, 0x02, 0x01, 0x02, 0x03, 0x04}).Build();
+  ListTroubleCodes57Short(harness.context, answer);
+  EXPECT_EQ(Shown(), (Lines{" : 0102 Датчик", " : 0304 - Неизвестная ошибка"}));
+  ListTroubleCodes53(harness.context, answer);
+  EXPECT_EQ(Shown(), (Lines{"0102 Датчик", "0304 - Неизвестная ошибка"}));
+  ListTroubleCodes53(harness.context, PayloadBuilder({0x53, 0x00}).Build());
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+}
+
+TEST_F(ListingTest, CodesFromStatusBits) {
+  harness.dtcTexts = {"6001 Обрыв"};
+  const std::array<FixedCode, 3> entries = {{{"6001", true, "SA"}, {"6002", false, "A"},
+                                             {"6003", true, "A"}}};
+  ListTroubleCodesFromBits(harness.context, entries, true);
+  EXPECT_EQ(Shown(), (Lines{"SA : 6001 Обрыв", "A : 6003 - Неизвестная ошибка"}));
+  ListTroubleCodesFromBits(harness.context, entries, false);
+  EXPECT_EQ(Shown(), (Lines{"6001 Обрыв", "6003 - Неизвестная ошибка"}));
+  ListTroubleCodesFromBits(harness.context, std::span<const FixedCode>(entries).first(0), true);
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+}
+
+TEST_F(ListingTest, GroupedCodesExpandByTheirStatusBits) {
+  static constexpr std::array<std::pair<std::uint8_t, std::string_view>, 2> Bits9201 = {
+      {{0x02, "6062"}, {0x04, "6063"}}};
+  const std::array<CodeGroup, 1> groups = {{{"9201", Bits9201}}};
+  ListTroubleCodesGrouped(
+      harness.context,
+      PayloadBuilder({0x57, 0x02, 0x92, 0x01, 0x06, 0x12, 0x34, 0xFF}).Build(), groups);
+  EXPECT_EQ(Shown(), (Lines{"6062 - Неизвестная ошибка", "6063 - Неизвестная ошибка"}));
+  ListTroubleCodesGrouped(harness.context, PayloadBuilder({0x57, 0x01, 0x92, 0x01, 0x01}).Build(),
+                          groups);
+  EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <span>
+
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+namespace kovir {
+
+// The LADA ECU decoders.
+void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer);
+void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer);
+void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer);
+
+std::span<const RegisteredDecoder> LadaDecoders();
+
+}  // namespace kovir
