@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/cp1251.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
 
 extern char** environ;
 
@@ -30,7 +33,7 @@ using kovir::testing::TempFolder;
 // ecusim as a child process; its first line of output is the terminal to open.
 class EcuSimulator {
  public:
-  EcuSimulator() {
+  explicit EcuSimulator(std::vector<std::string> extra = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -38,9 +41,14 @@ class EcuSimulator {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string program = KOVIR_ECUSIM;
-    std::string lifetime = "--lifetime=60";
-    char* argv[] = {program.data(), lifetime.data(), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    std::vector<std::string> arguments = {program, "--lifetime=60"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+      pid_ = -1;
+    }
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     FILE* out = fdopen(pipeFds[0], "r");
@@ -129,6 +137,56 @@ TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
   EXPECT_TRUE(parameterAnswer) << "the simulator's answer to 21 01";
   EXPECT_EQ(form1.Engine().State().NewData, 1);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
+}
+
+// The main road: a session with the simulated January ECU, its trouble codes, then live values
+// of the ticked parameters in the list.
+TEST(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  TempFolder home;
+  // Trouble code 0300 with all three status letters; a full 61 01 block with the coolant
+  // byte b[10] = 0x7B (83 degrees).
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
+  const auto script = home.Write("ecu.script", "18 00 FF 00 = 58 01 03 00 E0\n21 01 = " +
+                                                   block + "\n");
+  EcuSimulator ecu({script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::string rec;
+  for (int row = 0; row < 88; ++row) {
+    rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                             .code = "", .unit = "", .max = 0, .min = 0,
+                                             .request = "2101"});
+  }
+  home.Write("DATA_ECU/100.rec", rec);
+  home.Write("DATA_ECU/100.err", "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n");
+  std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
+
+  std::vector<std::string> messages;
+  TForm1Options options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  RunEventsFor(600);
+  form1.Key_ReadErrorsClick();
+  RunEventsFor(900);
+  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), "MSA : 0300 Пропуски\n");
+
+  form1.Key_ReadParametrsClick();
+  RunEventsFor(900);
+  ASSERT_GT(form1.StringGrid1->rowCount(), 1);
+  EXPECT_EQ(form1.StringGrid1->item(0, 0)->text().toStdString(), "Наименование параметра");
+  EXPECT_EQ(form1.StringGrid1->item(1, 0)->text().toStdString(), "P0");
+  EXPECT_EQ(form1.StringGrid1->item(1, 1)->text().toStdString(), "83");
+  kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
+  form1.ToolButton3Click();
+  RunEventsFor(100);
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace

@@ -3,19 +3,24 @@
 #include <cerrno>
 
 #include <QCloseEvent>
-#include <QIcon>
-#include <QPixmap>
 #include <QComboBox>
-#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
-#include <QMenuBar>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QRadioButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
+#include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_tree.h"
+#include "diagnostics/engine/panel_requests.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -32,16 +37,6 @@ constexpr int EcuTypeRole = Qt::UserRole;
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QPushButton* ModeButton(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(name);
-  button->setMinimumHeight(56);
-  QFont font = button->font();
-  font.setBold(true);
-  button->setFont(font);
-  return button;
-}
-
 void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent,
                   QTreeWidget* tree) {
   for (const EcuTreeNode& node : nodes) {
@@ -49,6 +44,15 @@ void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent
     item->setText(0, Text(node.caption));
     item->setData(0, EcuTypeRole, EcuTypeSelectedBy(node));
     AddTreeItems(node.children, item, tree);
+  }
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (item == nullptr) {
+    grid->setItem(row, column, new QTableWidgetItem(Text(text)));
+  } else if (item->text().toStdString() != text) {
+    item->setText(Text(text));
   }
 }
 
@@ -80,130 +84,38 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
     const Answer answer(session.Payload, session.PayloadLength);
     DispatchEcuAnswer(ecuType, context, answer);
+    RefreshDecoderDisplay();
   });
-  engine_->SetPanelView([this] {
-    PanelView view;
-    view.mainMenu = !Panel_MainMenu->isHidden();
-    view.parameters = !Panel3->isHidden();
-    view.configuration = !Panel8->isHidden();
-    view.decimalSeparator = options_.decimalSeparator;
-    return view;
+  engine_->SetPanelView([this] { return CurrentPanelView(); });
+
+  presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
+    ShowListGrid();
+    return PresentationCycle::Outcome::Continue;
   });
-  // The presentation cycle shows the session's values; its views come with the parameter panel.
-  timer4_ = timers_->CreateTimer([] {});
+  presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
-  BuildWindow();
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  setCentralWidget(central);
+  BuildMenus();
+  layout->addWidget(BuildTopBar(central));
+  for (QWidget* panel : {BuildModeMenu(central), BuildTreePanel(central),
+                         BuildTroubleCodePanel(central), BuildIdentificationPanel(central),
+                         BuildParameterPanel(central), BuildConfigurationPanel(central)}) {
+    layout->addWidget(panel, 1);
+    if (panel != Panel_MainMenu) panel->hide();
+  }
+  BuildStatusBar();
+  FillTree();
+  setMinimumSize(1024, 700);
   FormCreate();
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::BuildWindow() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  setCentralWidget(central);
-
-  auto* settingsMenu = menuBar()->addMenu(QStringLiteral("Настройка"));
-  SelectAdapter = settingsMenu->addAction(QStringLiteral("Выбор адаптера"));
-  SelectAdapter->setObjectName("SelectAdapter");
-  N3 = settingsMenu->addAction(QStringLiteral("Выбор блока"));
-  N3->setObjectName("N3");
-  connect(N3, &QAction::triggered, this, &TForm1::ToolButton1Click);
-  auto* diagnosticsMenu = menuBar()->addMenu(QStringLiteral("Диагностика"));
-  N13 = diagnosticsMenu->addAction(QStringLiteral("Старт диагностики"));
-  N13->setObjectName("N13");
-  N13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  connect(N13, &QAction::triggered, this, &TForm1::ToolButton3Click);
-
-  Panel_UpMenu = new QWidget(central);
-  Panel_UpMenu->setObjectName("Panel_UpMenu");
-  auto* upLayout = new QHBoxLayout(Panel_UpMenu);
-  SpeedButton2 = new QPushButton(Panel_UpMenu);
-  SpeedButton2->setObjectName("SpeedButton2");
-  SpeedButton2->setIconSize(QSize(24, 24));
-  SpeedButton2->setToolTip(QStringLiteral("Начать тестирование"));
-  upLayout->addWidget(SpeedButton2);
-  connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::ToolButton3Click);
-  SpeedButton6 = new QPushButton(QStringLiteral("Выбор блока"), Panel_UpMenu);
-  SpeedButton6->setObjectName("SpeedButton6");
-  SpeedButton6->setToolTip(QStringLiteral("Выбор блока"));
-  upLayout->addWidget(SpeedButton6);
-  upLayout->addStretch();
-  layout->addWidget(Panel_UpMenu);
-  connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::ToolButton1Click);
-
-  Panel_MainMenu = new QWidget(central);
-  Panel_MainMenu->setObjectName("Panel_MainMenu");
-  auto* menuLayout = new QVBoxLayout(Panel_MainMenu);
-  Label3 = new QLabel(Panel_MainMenu);
-  Label3->setObjectName("Label3");
-  Label3->setWordWrap(true);
-  Label2 = new QLabel(QStringLiteral("Label2"), Panel_MainMenu);
-  Label2->setObjectName("Label2");
-  Key_ReadErrors = ModeButton("Key_ReadErrors", "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ",
-                              Panel_MainMenu);
-  Key_ReadParametrs = ModeButton("Key_ReadParametrs", "ПРОСМОТР ПАРАМЕТРОВ", Panel_MainMenu);
-  Key_ReadIdentificator =
-      ModeButton("Key_ReadIdentificator", "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ", Panel_MainMenu);
-  Key_DopMode = ModeButton("Key_DopMode", "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ", Panel_MainMenu);
-  menuLayout->addWidget(Label3);
-  menuLayout->addWidget(Label2);
-  for (QPushButton* button : {Key_ReadErrors, Key_ReadParametrs, Key_ReadIdentificator,
-                              Key_DopMode}) {
-    menuLayout->addWidget(button);
-  }
-  menuLayout->addStretch();
-  layout->addWidget(Panel_MainMenu, 1);
-
-  Panel2 = new QWidget(central);
-  Panel2->setObjectName("Panel2");
-  auto* treeLayout = new QVBoxLayout(Panel2);
-  TreeView1 = new QTreeWidget(Panel2);
-  TreeView1->setObjectName("TreeView1");
-  TreeView1->setHeaderHidden(true);
-  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  treeLayout->addWidget(TreeView1, 1);
-  auto* chooserLayout = new QHBoxLayout();
-  Label1 = new QLabel(QStringLiteral("Выбор пользовательского блока"), Panel2);
-  Label1->setObjectName("Label1");
-  ComboBox1 = new QComboBox(Panel2);
-  ComboBox1->setObjectName("ComboBox1");
-  SelectEBU = new QPushButton(QStringLiteral("OK"), Panel2);
-  SelectEBU->setObjectName("SelectEBU");
-  chooserLayout->addWidget(Label1);
-  chooserLayout->addWidget(ComboBox1, 1);
-  chooserLayout->addWidget(SelectEBU);
-  treeLayout->addLayout(chooserLayout);
-  layout->addWidget(Panel2, 1);
-  Label1->hide();
-  ComboBox1->hide();
-  Panel2->hide();
-  connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TForm1::SelectEBUClick);
-  connect(SelectEBU, &QPushButton::clicked, this, &TForm1::SelectEBUClick);
-
-  // The parameter and configuration panels are filled by their own views.
-  Panel3 = new QWidget(central);
-  Panel3->setObjectName("Panel3");
-  Panel3->hide();
-  Panel8 = new QWidget(central);
-  Panel8->setObjectName("Panel8");
-  Panel8->hide();
-  layout->addWidget(Panel3, 1);
-  layout->addWidget(Panel8, 1);
-
-  StatusPanel0 = new QLabel(this);
-  StatusPanel1 = new QLabel(this);
-  StatusPanel2 = new QLabel(this);
-  StatusPanel3 = new QLabel(this);
-  StatusPanel2->setMinimumWidth(220);
-  for (QLabel* panel : {StatusPanel0, StatusPanel1, StatusPanel2, StatusPanel3}) {
-    panel->setMinimumWidth(120);
-    statusBar()->addWidget(panel);
-  }
-  FillTree();
-}
 
 void TForm1::FillTree() {
   std::vector<EcuTreeNode> tree = LoadBuiltInEcuTree();
@@ -231,6 +143,7 @@ void TForm1::FormCreate() {
   ComboBox1->clear();
   for (const std::string& name : selected_.userEcus.names) ComboBox1->addItem(Text(name));
   ApplyModeProfile();
+  FillParameterLists();
   for (const std::string& message : messages) options_.showMessage(message);
 }
 
@@ -243,12 +156,128 @@ void TForm1::ApplyModeProfile() {
   Key_DopMode->setVisible(profile.additionalModesVisible);
   Key_DopMode->setEnabled(profile.additionalModesEnabled);
   Label3->setText(Text(profile.ecuCaption));
+
+  for (int i = 0; i < 8; ++i) {
+    const bool shown = i < profile.identificationRows;
+    LabelA[i]->setText(Text(profile.identificationCaptions[i]));
+    LabelA[i]->setVisible(shown);
+    LabelB[i]->setVisible(shown);
+  }
+
+  Key_Dopuski->setVisible(profile.analysisKeysVisible);
+  Key_Izmer->setVisible(profile.analysisKeysVisible);
+  const ActuatorControls controls = profile.actuatorControls;
+  GroupBox_IO->setVisible(controls != ActuatorControls::None);
+  ComboBox2->clear();
+  for (const std::string& item : profile.actuatorItems) ComboBox2->addItem(Text(item));
+  ComboBox2->setCurrentIndex(-1);
+  const bool full = controls == ActuatorControls::Full;
+  Key_IO_Return->setVisible(full || controls == ActuatorControls::OnOffReturn);
+  Key_IO_Set->setVisible(full);
+  Key_IO_TValue->setVisible(full);
+  Label_IO->setVisible(full);
+  IO_Value->setVisible(full);
+
+  GroupBox_Param->setVisible(profile.configurationVisible);
+  ComboBox3->clear();
+  for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
+  Label6->setVisible(profile.valueEditorVisible);
+  Edit1->setVisible(profile.valueEditorVisible);
+  RadioButton1->setVisible(profile.onOffChoiceVisible);
+  RadioButton2->setVisible(profile.onOffChoiceVisible);
+  ComboBox4->setVisible(profile.valueListVisible);
+  GroupBox2->setVisible(profile.resetGroupVisible);
+  btn_soft_reset->setVisible(profile.softResetVisible);
+  btn_hard_reset->setVisible(profile.hardResetVisible);
+  btn_learning->setVisible(profile.learningVisible);
+  btn_learning->setText(Text(profile.learningCaption));
+}
+
+void TForm1::FillParameterLists() {
+  const QSignalBlocker blocker(CheckListBox1);
+  CheckListBox1->clear();
+  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
+  for (std::int32_t r = 0; r < count; ++r) {
+    auto* item = new QListWidgetItem(Text(selected_.params[r].name), CheckListBox1);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
+  }
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
+  ShowListGrid();
+}
+
+void TForm1::ShowListGrid() {
+  if (engine_->State().NewData == 1) {
+    RefreshListGrid(listGrid_, selected_.params, selected_.paramCount,
+                    engine_->State().UsesReceivedFlags == 1, options_.decimalSeparator);
+  }
+  const int rows = static_cast<int>(listGrid_.rows.size()) + 1;
+  if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
+  SetCell(StringGrid1, 0, 0, "Наименование параметра");
+  SetCell(StringGrid1, 0, 1, "Значение");
+  for (int n = 1; n < rows; ++n) {
+    const ListGridRow& row = listGrid_.rows[static_cast<std::size_t>(n - 1)];
+    SetCell(StringGrid1, n, 0, row.name);
+    SetCell(StringGrid1, n, 1, row.value);
+    const LimitColour colour =
+        LimitColourOf(row, selected_.tolerances, limitsOn_, options_.decimalSeparator);
+    for (int column = 0; column < 2; ++column) {
+      QTableWidgetItem* item = StringGrid1->item(n, column);
+      if (colour == LimitColour::Default) {
+        item->setData(Qt::BackgroundRole, QVariant());
+        item->setData(Qt::ForegroundRole, QVariant());
+      } else {
+        item->setBackground(colour == LimitColour::Outside ? Qt::red : Qt::blue);
+        item->setForeground(Qt::white);
+      }
+    }
+  }
+}
+
+void TForm1::RefreshDecoderDisplay() {
+  const QString codes = Text([this] {
+    std::string text;
+    for (const std::string& line : display_.shownCodes) text += line + "\n";
+    return text;
+  }());
+  if (Memo1->toPlainText() != codes) Memo1->setPlainText(codes);
+  for (int i = 0; i < 8; ++i) LabelB[i]->setText(Text(display_.identification[i]));
+  if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
+    IO_Value->setText(Text(display_.ioValue));
+  }
+}
+
+ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
+  ConfigurationChoice choice;
+  choice.option = ComboBox3->currentText().toStdString();
+  choice.switchedOn = RadioButton1->isChecked();
+  choice.switchedOff = RadioButton2->isChecked();
+  choice.value = Edit1->text().toStdString();
+  choice.listItem = ComboBox4->currentText().toStdString();
+  return choice;
+}
+
+PanelView TForm1::CurrentPanelView() const {
+  PanelView view;
+  view.mainMenu = !Panel_MainMenu->isHidden();
+  view.parameters = !Panel3->isHidden();
+  view.troubleCodes = !Panel4->isHidden();
+  view.configuration = !Panel8->isHidden();
+  view.identification = !Panel6->isHidden();
+  view.actuatorItem = ComboBox2->currentText().toStdString();
+  view.actuatorValue = IO_Value->text().toStdString();
+  view.configurationChoice = CurrentConfigurationChoice();
+  view.decimalSeparator = options_.decimalSeparator;
+  return view;
 }
 
 std::int32_t TForm1::SelectedNodeType() const {
   const QTreeWidgetItem* item = TreeView1->currentItem();
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
 }
+
+void TForm1::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
 
 void TForm1::ToolButton1Click() {
   Panel2->show();
@@ -275,6 +304,7 @@ void TForm1::SelectEBUClick() {
                                     ComboBox1->currentIndex(), options_.decimalSeparator);
   } catch (const PlatformError& error) {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
+    FillParameterLists();
     options_.showMessage(error.what());
     return;
   }
@@ -282,11 +312,204 @@ void TForm1::SelectEBUClick() {
   settings_.ecuType = selected_.ecuType;
   settings_.userEcuIndex = selected_.userEcuIndex;
   ApplyModeProfile();
+  FillParameterLists();
   Panel2->hide();
   Panel_MainMenu->show();
 }
 
 void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
+
+void TForm1::Key_ReadErrorsClick() {
+  PostCommand(Command::ReadCodes);
+  Panel2->hide();
+  Panel3->hide();
+  Panel6->hide();
+  Panel4->show();
+  Panel_MainMenu->hide();
+}
+
+void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
+
+void TForm1::Key_ReadParametrsClick() {
+  PostCommand(Command::Parameters);
+  Panel2->hide();
+  Panel6->hide();
+  Panel4->hide();
+  ShowListView();
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+  const IniFile limits(options_.programFolder / "ini" /
+                       ("d" + std::to_string(selected_.ecuType) + ".ini"));
+  ReadToleranceLimits(limits, selected_.paramCount, options_.decimalSeparator,
+                      selected_.tolerances);
+  {
+    const QSignalBlocker blocker(CheckListBox1);
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+      CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
+                                                                         : Qt::Unchecked);
+    }
+  }
+  CheckListBox1Click();
+}
+
+void TForm1::ShowListView() {
+  Panel3->show();
+  Panel33->show();
+  for (QWidget* view : {Panel34, Panel35, Panel36, Panel37, Panel38}) view->hide();
+  Panel_MainMenu->hide();
+}
+
+void TForm1::Key_ReadIdentificatorClick() {
+  Panel6->show();
+  Panel_MainMenu->hide();
+}
+
+void TForm1::Key_DopModeClick() {
+  Panel8->show();
+  Panel_MainMenu->hide();
+}
+
+void TForm1::ShowModeMenu() { Panel_MainMenu->show(); }
+
+void TForm1::Key_ExitClick() {
+  for (QWidget* view : {Panel38, Panel37, Panel36, Panel35, Panel34}) {
+    if (!view->isHidden()) {
+      ShowListView();
+      return;
+    }
+  }
+  if (!Panel33->isHidden()) {
+    for (QWidget* view : {Panel33, Panel34, Panel35, Panel36, Panel37, Panel38, Panel3}) {
+      view->hide();
+    }
+    ShowModeMenu();
+    return;
+  }
+  for (QWidget* panel : {Panel6, Panel8, Panel4, Panel2}) {
+    if (!panel->isHidden()) {
+      panel->hide();
+      ShowModeMenu();
+      return;
+    }
+  }
+}
+
+void TForm1::Key_IO_OnClick() { PostCommand(Command::ActuatorOn); }
+void TForm1::Key_IO_OffClick() { PostCommand(Command::ActuatorOff); }
+void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
+void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
+
+void TForm1::Key_IO_SetClick() {
+  // A value that does not fit the request is refused here, before it can reach the wire.
+  std::string refusal;
+  ActuatorRequest(selected_.ecuType, ComboBox2->currentText().toStdString(), Command::ActuatorSet,
+                  IO_Value->text().toStdString(), &refusal);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return;
+  }
+  PostCommand(Command::ActuatorSet);
+}
+
+void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
+
+void TForm1::btn_set_valueClick() {
+  std::string refusal;
+  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, CurrentConfigurationChoice(),
+                       options_.decimalSeparator, &refusal);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return;
+  }
+  PostCommand(Command::ConfigurationWrite);
+}
+
+void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }
+void TForm1::btn_hard_resetClick() { PostCommand(Command::HardReset); }
+void TForm1::btn_learningClick() { PostCommand(Command::ResetWithLearning); }
+
+void TForm1::CheckListBox1Click() {
+  if (Panel3->isHidden()) return;
+  const std::int32_t count = std::min<std::int32_t>(selected_.paramCount, CheckListBox1->count());
+  for (std::int32_t r = 0; r < count; ++r) {
+    selected_.params[r].selected = CheckListBox1->item(r)->checkState() == Qt::Checked;
+  }
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    StoreSelection(paramon, selected_.ecuType, selected_.params, count);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  ShowListGrid();
+}
+
+void TForm1::Key_SelectAllClick() {
+  {
+    const QSignalBlocker blocker(CheckListBox1);
+    for (int i = 0; i < CheckListBox1->count(); ++i) CheckListBox1->item(i)->setCheckState(Qt::Checked);
+  }
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, CheckListBox1->count(),
+                             true);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+  if (!Panel3->isHidden()) {
+    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+    ShowListGrid();
+  }
+}
+
+void TForm1::Key_UnSelectAllClick() {
+  {
+    const QSignalBlocker blocker(CheckListBox1);
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+      CheckListBox1->item(i)->setCheckState(Qt::Unchecked);
+    }
+  }
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, CheckListBox1->count(),
+                             false);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+  listGrid_ = ListGrid{};
+  ShowListGrid();
+}
+
+void TForm1::Key_SpisokClick() {
+  Panel2->hide();
+  Panel4->hide();
+  Panel6->hide();
+  ShowListView();
+}
+
+void TForm1::N27Click() {
+  limitsOn_ = !limitsOn_;
+  N27->setText(limitsOn_ ? QStringLiteral("Выключить") : QStringLiteral("Включить"));
+  ShowListGrid();
+}
+
+void TForm1::Timer4Timer() {
+  PresentationCycle::Guards guards;
+  guards.newData = engine_->State().NewData == 1;
+  guards.configurationVisible = !Panel8->isHidden();
+  guards.configValuesReady = display_.configValuesReady == 1;
+  guards.analysisVisible = !Panel36->isHidden();
+  guards.analysisCapable = selected_.profile.analysisCapable;
+  guards.listVisible = !Panel33->isHidden();
+  guards.bigValuesVisible = !Panel37->isHidden();
+  guards.gaugesVisible = !Panel35->isHidden();
+  guards.chartsVisible = !Panel34->isHidden();
+  presentation_.Tick(guards);
+}
 
 void TForm1::ShowButtonPicture(const char* file, const char* hint) {
   const std::filesystem::path path = options_.programFolder / "BMP" / file;

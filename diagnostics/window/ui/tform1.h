@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/parameter_list.h"
+#include "diagnostics/window/presentation_cycle.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -19,10 +22,15 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
+class QTableWidget;
 class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 
 namespace kovir::diagnostics {
@@ -38,7 +46,8 @@ struct TForm1Options {
 };
 TForm1Options DefaultTForm1Options();
 
-// The main window of the diagnostic program.
+// The main window of the diagnostic program: one working panel at a time below the top bar,
+// the status bar at the bottom. It shows the core's state and forwards clicks and ticks.
 class TForm1 : public QMainWindow, private SessionObserver {
   Q_OBJECT
 
@@ -54,10 +63,32 @@ class TForm1 : public QMainWindow, private SessionObserver {
   const DecoderDisplay& Display() const { return display_; }
 
   // Handlers, named as the controls and events they serve.
-  void ToolButton1Click();
+  void ToolButton1Click();      // "Выбор блока"
   void TreeView1Click();
   void SelectEBUClick();
-  void ToolButton3Click();
+  void ToolButton3Click();      // start / stop
+  void Key_ReadErrorsClick();
+  void Key_Clear_ErrorsClick();
+  void Key_ReadParametrsClick();
+  void Key_ReadIdentificatorClick();
+  void Key_DopModeClick();
+  void Key_ExitClick();
+  void Key_IO_OnClick();
+  void Key_IO_OffClick();
+  void Key_IO_ReturnClick();
+  void Key_IO_SetClick();
+  void Key_IO_TValueClick();
+  void btn_get_valueClick();
+  void btn_set_valueClick();
+  void btn_soft_resetClick();
+  void btn_hard_resetClick();
+  void btn_learningClick();
+  void CheckListBox1Click();
+  void Key_SelectAllClick();
+  void Key_UnSelectAllClick();
+  void Key_SpisokClick();
+  void N27Click();              // warning-limit colouring on or off
+  void Timer4Timer();
   void FormClose();
 
  protected:
@@ -65,11 +96,27 @@ class TForm1 : public QMainWindow, private SessionObserver {
 
  private:
   void FormCreate();
-  void BuildWindow();
+  void BuildMenus();
+  QWidget* BuildTopBar(QWidget* parent);
+  QWidget* BuildModeMenu(QWidget* parent);
+  QWidget* BuildTreePanel(QWidget* parent);
+  QWidget* BuildTroubleCodePanel(QWidget* parent);
+  QWidget* BuildIdentificationPanel(QWidget* parent);
+  QWidget* BuildParameterPanel(QWidget* parent);
+  QWidget* BuildConfigurationPanel(QWidget* parent);
+  void BuildStatusBar();
   void FillTree();
   void ApplyModeProfile();
+  void FillParameterLists();
+  void ShowListGrid();
+  void RefreshDecoderDisplay();
+  void PostCommand(std::uint8_t command);
+  PanelView CurrentPanelView() const;
+  ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
   void ShowButtonPicture(const char* file, const char* hint);
+  void ShowModeMenu();
+  void ShowListView();
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -83,6 +130,9 @@ class TForm1 : public QMainWindow, private SessionObserver {
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
+  ListGrid listGrid_;
+  PresentationCycle presentation_;
+  bool limitsOn_ = false;
   bool closed_ = false;
   SteadyClock clock_;
   std::unique_ptr<Timers> timers_;
@@ -96,6 +146,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QWidget* Panel_UpMenu = nullptr;
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton6 = nullptr;
+  QPushButton* Key_Exit = nullptr;
   QWidget* Panel_MainMenu = nullptr;
   QPushButton* Key_ReadErrors = nullptr;
   QPushButton* Key_ReadParametrs = nullptr;
@@ -108,11 +159,56 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QLabel* Label1 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QPushButton* SelectEBU = nullptr;
+  QWidget* Panel4 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Key_Clear_Errors = nullptr;
+  QWidget* Panel6 = nullptr;
+  std::array<QLabel*, 8> LabelA{};  // Label61A .. Label68A
+  std::array<QLabel*, 8> LabelB{};  // Label61B .. Label68B
   QWidget* Panel3 = nullptr;
+  QWidget* Panel32 = nullptr;
+  QListWidget* CheckListBox1 = nullptr;
+  QPushButton* Key_SelectAll = nullptr;
+  QPushButton* Key_UnSelectAll = nullptr;
+  QGroupBox* GroupBox_IO = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLabel* Label_IOn = nullptr;
+  QLabel* Label_IO = nullptr;
+  QLineEdit* IO_Value = nullptr;
+  QPushButton* Key_IO_On = nullptr;
+  QPushButton* Key_IO_Off = nullptr;
+  QPushButton* Key_IO_Return = nullptr;
+  QPushButton* Key_IO_Set = nullptr;
+  QPushButton* Key_IO_TValue = nullptr;
+  QPushButton* Key_Spisok = nullptr;
+  QPushButton* Key_Dopuski = nullptr;
+  QPushButton* Key_Izmer = nullptr;
+  QWidget* Panel33 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QWidget* Panel34 = nullptr;
+  QWidget* Panel35 = nullptr;
+  QWidget* Panel36 = nullptr;
+  QWidget* Panel37 = nullptr;
+  QWidget* Panel38 = nullptr;
   QWidget* Panel8 = nullptr;
+  QGroupBox* GroupBox_Param = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QPushButton* btn_get_value = nullptr;
+  QPushButton* btn_set_value = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QPushButton* btn_soft_reset = nullptr;
+  QPushButton* btn_hard_reset = nullptr;
+  QPushButton* btn_learning = nullptr;
   QAction* SelectAdapter = nullptr;
   QAction* N3 = nullptr;
   QAction* N13 = nullptr;
+  QAction* N27 = nullptr;
+  std::array<QLabel*, 5> StatusPanels{};
   QLabel* StatusPanel0 = nullptr;
   QLabel* StatusPanel1 = nullptr;
   QLabel* StatusPanel2 = nullptr;

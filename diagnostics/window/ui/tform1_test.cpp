@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
+#include "diagnostics/engine/session.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -245,6 +249,90 @@ TEST_F(DiagnosticsSession, MissingButtonPictureIsReportedAndTheSessionRuns) {
   EXPECT_EQ(form1.Engine().State().LinkActive, 1);
   EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+namespace kovir::diagnostics {
+namespace {
+
+class DiagnosticsNavigation : public DiagnosticsMainWindow {
+ protected:
+  DiagnosticsNavigation() { WriteDataFiles(100, 88); }
+};
+
+TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
+  TForm1 form1(Options());
+  form1.Key_ExitClick();  // nothing to leave
+  EXPECT_FALSE(form1.Panel_MainMenu->isHidden());
+  form1.Key_ReadParametrsClick();
+  EXPECT_TRUE(form1.Panel_MainMenu->isHidden());
+  EXPECT_FALSE(form1.Panel3->isHidden());
+  EXPECT_FALSE(form1.Panel33->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_FALSE(form1.Panel_MainMenu->isHidden());
+  EXPECT_TRUE(form1.Panel3->isHidden());
+  form1.Key_ReadErrorsClick();
+  EXPECT_FALSE(form1.Panel4->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_TRUE(form1.Panel4->isHidden());
+  EXPECT_FALSE(form1.Panel_MainMenu->isHidden());
+  form1.Key_ReadIdentificatorClick();
+  EXPECT_FALSE(form1.Panel6->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_TRUE(form1.Panel6->isHidden());
+}
+
+TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
+  TForm1 form1(Options());
+  struct Case {
+    void (TForm1::*click)();
+    std::uint8_t command;
+  };
+  for (const Case& c : {Case{&TForm1::Key_ReadErrorsClick, Command::ReadCodes},
+                        Case{&TForm1::Key_Clear_ErrorsClick, Command::ClearCodes},
+                        Case{&TForm1::Key_ReadParametrsClick, Command::Parameters},
+                        Case{&TForm1::Key_IO_OnClick, Command::ActuatorOn},
+                        Case{&TForm1::Key_IO_OffClick, Command::ActuatorOff},
+                        Case{&TForm1::Key_IO_ReturnClick, Command::ActuatorReturn},
+                        Case{&TForm1::Key_IO_TValueClick, Command::ActuatorQuery},
+                        Case{&TForm1::btn_get_valueClick, Command::ConfigurationRead},
+                        Case{&TForm1::btn_soft_resetClick, Command::SoftReset},
+                        Case{&TForm1::btn_hard_resetClick, Command::HardReset},
+                        Case{&TForm1::btn_learningClick, Command::ResetWithLearning}}) {
+    (form1.*c.click)();
+    EXPECT_EQ(form1.Engine().State().CommandState, c.command);
+  }
+}
+
+TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
+  TForm1 form1(Options());
+  form1.Key_ReadParametrsClick();
+  form1.ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
+  form1.IO_Value->setText(QStringLiteral("300"));
+  form1.Key_IO_SetClick();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(form1.Engine().State().CommandState, Command::Parameters);
+  form1.IO_Value->setText(QStringLiteral("80"));
+  form1.Key_IO_SetClick();
+  EXPECT_EQ(form1.Engine().State().CommandState, Command::ActuatorSet);
+}
+
+TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
+  TForm1 form1(Options());
+  form1.Key_ReadParametrsClick();
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+  form1.Key_UnSelectAllClick();
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 1) << "the header row alone";
+  form1.CheckListBox1->item(5)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.StringGrid1->item(1, 0)->text().toStdString(), "P5");
+  const IniFile paramon(home / "ini/paramon.ini");
+  EXPECT_EQ(paramon.ReadInteger("100", "5", -1), 1);
+  EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
+  form1.Key_SelectAllClick();
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
 }
 
 }  // namespace
