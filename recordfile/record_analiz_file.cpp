@@ -10,13 +10,7 @@ namespace kovir {
 
 namespace {
 
-constexpr std::size_t TimeOffset = 0;
-constexpr std::size_t KeyLengthOffset = 10;
-constexpr std::size_t KeyOffset = 11;
-constexpr std::size_t ValueOffset = 24;
-constexpr std::size_t SlotOffset = 36;
-constexpr std::size_t CheckWordOffset = 40;
-constexpr std::size_t ValidOffset = 44;
+using namespace RecordLayout;
 
 // The program's constant in every check word; readers never verify it, so it only has to stay
 // the same from one version of the program to the next.

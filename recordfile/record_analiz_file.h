@@ -32,6 +32,17 @@ struct TRecordAnalizFile {
 
 inline constexpr std::size_t RecordSize = 48;
 inline constexpr std::size_t MaxKeyLength = 10;
+
+// Where the fields lie in the 48 bytes (for readers that decode records in place).
+namespace RecordLayout {
+inline constexpr std::size_t TimeOffset = 0;
+inline constexpr std::size_t KeyLengthOffset = 10;
+inline constexpr std::size_t KeyOffset = 11;
+inline constexpr std::size_t ValueOffset = 24;
+inline constexpr std::size_t SlotOffset = 36;
+inline constexpr std::size_t CheckWordOffset = 40;
+inline constexpr std::size_t ValidOffset = 44;
+}  // namespace RecordLayout
 using RecordBytes = std::array<std::uint8_t, RecordSize>;
 
 // The record as it is written: a key longer than 10 bytes in code page 1251 is cut to 10, and

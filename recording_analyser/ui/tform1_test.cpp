@@ -1,11 +1,31 @@
 #include "recording_analyser/ui/tform1.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/file_error.h"
+#include "recording_analyser/captions/parameter_captions.h"
+#include "recordfile/record_analiz_file.h"
+#include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::recording_analyser {
 namespace {
+
+using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
   TForm1 form1;
@@ -13,6 +33,252 @@ TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
   EXPECT_EQ(form1.windowTitle().toStdString(), "Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-main.png"));
+}
+
+// A recording of the diagnostic program for ECU type `ecuType`: the time column and
+// `columns - 1` parameters over `samples` samples.
+std::string KdRecording(int ecuType, int columns, int samples) {
+  std::string bytes;
+  for (int sample = 0; sample < samples; ++sample) {
+    for (int column = 0; column < columns; ++column) {
+      TRecordAnalizFile record;
+      char key[16];
+      std::snprintf(key, sizeof key, "KD%d-%03X", ecuType, column);
+      record.time = sample;
+      record.key = key;
+      record.value = sample * 10 + column;
+      record.slot = column;
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+  }
+  return bytes;
+}
+
+std::string KdItem(const char* prefix, int ecuType, int column) {
+  char key[16];
+  std::snprintf(key, sizeof key, "KD%d-%03X", ecuType, column);
+  return prefix + GetParameterCaption(key);
+}
+
+std::vector<std::string> Lines(const QPlainTextEdit* memo) {
+  std::vector<std::string> lines;
+  const QString text = memo->toPlainText();
+  if (text.isEmpty()) return lines;
+  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
+  return lines;
+}
+
+class RecordingAnalyserWindow : public ::testing::Test {
+ protected:
+  TForm1Options Options() {
+    TForm1Options options;
+    options.programFolder = home.Path();
+    options.openDialog = [this](QWidget*) {
+      ++dialogs;
+      return nextFile;
+    };
+    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
+    return options;
+  }
+
+  TempFolder home;
+  std::string nextFile;
+  int dialogs = 0;
+  std::vector<std::string> messages;
+};
+
+TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
+  TForm1 form1(Options());
+  form1.show();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.Loader().DerivedParameterTable().size(), 0u);
+  EXPECT_EQ(form1.ComboBox1->count(), 0);
+  for (QComboBox* methods : {form1.ComboBox16, form1.ComboBox17, form1.ComboBox18}) {
+    EXPECT_EQ(methods->count(), 18);
+    EXPECT_EQ(methods->currentText().toStdString(), "Исходные данные");
+    EXPECT_EQ(methods->itemText(17).toStdString(), "По максимальным точкам(Апроксимация тип 3)");
+  }
+  EXPECT_EQ(form1.CB4_1_1->count(), 9);
+  EXPECT_EQ(form1.CB4_2_1->count(), 10);
+  EXPECT_EQ(form1.CB4_3_1->count(), 9);
+  EXPECT_EQ(form1.CB4_2_1->itemText(9).toStdString(), "Variant 9");
+  EXPECT_EQ(form1.CB4_3_1->currentIndex(), 0);
+
+  EXPECT_TRUE(form1.SpeedButton1->isEnabled());
+  EXPECT_EQ(form1.SpeedButton1->text().toStdString(), "Открыть ДАТА1");
+  EXPECT_EQ(form1.SpeedButton6->text().toStdString(), "Открыть ДАТА2");
+  for (QPushButton* button : {form1.SpeedButton6, form1.SpeedButton3, form1.SpeedButton4, form1.SpeedButton5,
+                              form1.SpeedButton7, form1.SpeedButton2, form1.SpeedButton8}) {
+    EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+  }
+  EXPECT_FALSE(form1.SpeedButton2->isVisible());
+  EXPECT_FALSE(form1.SpeedButton8->isVisible());
+  for (QSpinBox* range : {form1.SpinEdit19, form1.SpinEdit20, form1.SpinEdit21, form1.SpinEdit22,
+                          form1.SpinEditLimMin_1, form1.SpinEditLimMax_1}) {
+    EXPECT_FALSE(range->isEnabled());
+    EXPECT_EQ(range->value(), 0);
+  }
+  EXPECT_FALSE(form1.ComboBox1->isEnabled());
+  EXPECT_FALSE(form1.ChB_Limit_1->isChecked());
+  EXPECT_FALSE(form1.No_Grafics->isChecked());
+  EXPECT_TRUE(form1.CheckBox[0]->isChecked());
+  EXPECT_FALSE(form1.CheckBox[8]->isEnabled());
+  EXPECT_TRUE(form1.CB_V[11]->isChecked());
+  EXPECT_FALSE(form1.CB_A[0]->isChecked());
+  EXPECT_FALSE(form1.SpinEdit[17]->isEnabled());
+  EXPECT_TRUE(form1.Panel1->isVisible());
+  EXPECT_FALSE(form1.Panel9->isVisible());
+  EXPECT_FALSE(form1.Panel4_A->isVisible());
+  ASSERT_EQ(form1.PageControl1->count(), 8);
+  EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
+  EXPECT_EQ(form1.PageControl1->tabText(6).toStdString(), "Окно действий");
+  EXPECT_TRUE(form1.Memo1->isReadOnly());
+  EXPECT_FALSE(form1.Timer1->isActive());
+}
+
+TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
+  TForm1 form1(Options());
+  form1.SpeedButton1->click();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(Lines(form1.Memo1).empty());
+  EXPECT_TRUE(form1.StatusBar1->currentMessage().isEmpty());
+  EXPECT_EQ(form1.ComboBox1->count(), 0);
+  EXPECT_FALSE(form1.SpeedButton6->isEnabled());
+}
+
+TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsEvenLoadedTwice) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
+  const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
+  const std::string other = home.Write("other.apm", KdRecording(102, 9, 3)).string();
+  TForm1 form1(Options());
+  form1.show();
+
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(form1.CB_Lim_1->count(), 13);
+  EXPECT_EQ(form1.ComboBox7->itemText(12).toStdString(), KdItem("", 100, 12));
+  EXPECT_EQ(form1.CB4_3->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
+  EXPECT_TRUE(form1.SpeedButton6->isEnabled());
+  EXPECT_TRUE(form1.SpeedButton3->isEnabled());
+  EXPECT_TRUE(form1.SpeedButton2->isEnabled());
+  EXPECT_FALSE(form1.SpeedButton2->isVisible());
+  EXPECT_TRUE(form1.ComboBox6->isEnabled());
+  EXPECT_TRUE(form1.SpinEdit[17]->isEnabled());
+  EXPECT_TRUE(form1.SpinEdit20->isEnabled());
+  EXPECT_FALSE(form1.SpinEdit21->isEnabled());
+  EXPECT_EQ(form1.SpinEdit20->value(), 7);
+  EXPECT_EQ(form1.ProgressBar1->value(), 100);
+  EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА1(Завершено): " + data1);
+
+  nextFile = data2;
+  form1.SpeedButton6->click();
+  EXPECT_EQ(form1.ComboBox1->count(), 22);
+  EXPECT_EQ(form1.CB4_1->count(), 22);
+  EXPECT_EQ(form1.ComboBox7->count(), 13);
+  EXPECT_EQ(form1.ComboBox4->itemText(13).toStdString(), KdItem("ДАТА2: ", 101, 0));
+  EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(form1.Loader().Data2ColumnCount(), 9);
+  EXPECT_TRUE(form1.SpinEdit22->isEnabled());
+  EXPECT_EQ(form1.SpinEdit22->value(), 4);
+
+  form1.ComboBox2->setCurrentIndex(21);
+  nextFile = other;
+  form1.SpeedButton6->click();
+  EXPECT_EQ(form1.ComboBox1->count(), 22);
+  EXPECT_EQ(form1.ComboBox2->itemText(21).toStdString(), KdItem("ДАТА2: ", 102, 8));
+  EXPECT_EQ(form1.ComboBox2->currentIndex(), 21);
+  EXPECT_EQ(form1.SpinEdit22->value(), 2);
+  EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА2(Завершено): " + other);
+  EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + data1,
+                                                          "Окрытие файла ДАТА2: " + data2,
+                                                          "Окрытие файла ДАТА2: " + other}));
+
+  // A new ДАТА1 takes the ДАТА2 items away.
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(form1.Loader().Data2ColumnCount(), 0);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-data1.png"));
+}
+
+TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
+  home.Write("modul.set", EncodeDerivedParameter({"KD100-003", "TOG_K", 1, 273, 0}));
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.ComboBox1->count(), 14);
+  EXPECT_EQ(form1.ComboBox8->itemText(13).toStdString(), GetParameterCaption("TOG_K"));
+  EXPECT_EQ(form1.Loader().Data1().table.Value(1, 13), 10 + 3 + 273.0L);
+}
+
+TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompletes) {
+  std::filesystem::create_directories(home / "modul.set");
+  TForm1 form1(Options());
+  EXPECT_EQ(messages, std::vector<std::string>{FileErrorText(EISDIR, home / "modul.set")});
+  EXPECT_EQ(form1.ComboBox16->count(), 18);
+  EXPECT_EQ(form1.CB4_2_1->count(), 10);
+}
+
+TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
+  const std::string broken = home.Write("broken.apm", std::string(47, '\0')).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  nextFile = broken;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(messages, std::vector<std::string>{ReadBeyondEndOfFileText});
+  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(form1.ComboBox1->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
+  EXPECT_TRUE(form1.SpeedButton1->isEnabled());
+  EXPECT_TRUE(form1.SpeedButton6->isEnabled());
+  EXPECT_EQ(Lines(form1.Memo1).back(), "Открытие файла ДАТА1: " + broken);
+
+  form1.SpeedButton6->click();
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(Lines(form1.Memo1).back(), "Окрытие файла ДАТА2: " + broken);
+}
+
+TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
+  TForm1 form1(Options());
+  bool buttonsEnabledDuringLoad = true;
+  bool viewsEnabledDuringLoad = true;
+  nextFile = data1;
+  // The first progress report lets the window handle its events: a click that waits there
+  // must find the load running.
+  QTimer::singleShot(0, &form1, [&] {
+    buttonsEnabledDuringLoad = form1.SpeedButton1->isEnabled() || form1.SpeedButton6->isEnabled();
+    viewsEnabledDuringLoad = form1.Panel1->isEnabled() || form1.Panel19->isEnabled();
+    form1.Button1Click();
+    form1.SpeedButton6Click();
+  });
+  form1.SpeedButton1->click();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_FALSE(buttonsEnabledDuringLoad);
+  EXPECT_FALSE(viewsEnabledDuringLoad);
+  EXPECT_TRUE(form1.SpeedButton1->isEnabled());
+  EXPECT_TRUE(form1.Panel1->isEnabled());
+  EXPECT_EQ(form1.ComboBox1->count(), 13);
+}
+
+TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
+  std::string bytes = KdRecording(100, 3, 1);
+  std::string outside = bytes.substr(0, 48);
+  outside[36] = static_cast<char>(0xFF);  // slot -1
+  outside[37] = outside[38] = outside[39] = static_cast<char>(0xFF);
+  nextFile = home.Write("outside.apm", bytes + outside).string();
+  TForm1 form1(Options());
+  form1.SpeedButton1->click();
+  EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + nextFile,
+                                                          "ДАТА1: пропущено записей с номером столбца вне 0..700: 1"}));
 }
 
 }  // namespace

@@ -1,0 +1,249 @@
+#include "recording_analyser/data_set_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_error.h"
+#include "platform/platform_error.h"
+#include "recording_analyser/captions/parameter_captions.h"
+#include "recordfile/record_analiz_file.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::recording_analyser {
+namespace {
+
+using kovir::testing::TempFolder;
+
+// A recording of `columns` columns keyed "<prefix>0", "<prefix>1", ... over `samples` samples,
+// value = 100 * sample + column.
+std::string RecordingBytes(const std::string& prefix, int columns, int samples = 3) {
+  std::string bytes;
+  for (int sample = 0; sample < samples; ++sample) {
+    for (int column = 0; column < columns; ++column) {
+      TRecordAnalizFile record;
+      record.time = sample;
+      record.key = prefix;
+      record.key += std::to_string(column);
+      record.value = 100.0L * sample + column;
+      record.slot = column;
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+  }
+  return bytes;
+}
+
+// Captions that show which key they came from.
+std::string TestCaption(std::string_view key) { return "<" + std::string(key) + ">"; }
+
+std::vector<std::string> Items(const char* prefix, const std::string& keyPrefix, int count) {
+  std::vector<std::string> items;
+  for (int i = 0; i < count; ++i) items.push_back(prefix + TestCaption(keyPrefix + std::to_string(i)));
+  return items;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class DataSetLoaderTest : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  const std::filesystem::path data1File = folder.Write("data1.apm", RecordingBytes("A", 13));
+  const std::filesystem::path data2File = folder.Write("data2.apm", RecordingBytes("B", 9, 5));
+  const std::filesystem::path otherData2File = folder.Write("other.apm", RecordingBytes("C", 9, 2));
+  const std::filesystem::path shortFile = folder.Write("short.apm", std::string(47, '\0'));
+};
+
+TEST_F(DataSetLoaderTest, Data1OfThirteenColumnsGivesThirteenItemsInEveryList) {
+  DataSetLoader loader({}, TestCaption);
+  const LoadResult result = loader.LoadData1(data1File);
+  EXPECT_EQ(result.status, LoadStatus::Loaded);
+  EXPECT_EQ(result.lastRow, 2);
+  EXPECT_TRUE(result.notes.empty());
+  EXPECT_EQ(loader.ComparisonListItems(), Items("ДАТА1: ", "A", 13));
+  EXPECT_EQ(loader.Data1ListItems(), Items("", "A", 13));
+  EXPECT_EQ(loader.Data1ColumnCount(), 13);
+  EXPECT_EQ(loader.Data1ItemCount(), 13);
+  EXPECT_EQ(loader.Data2ColumnCount(), 0);
+  ASSERT_EQ(loader.Data1ColumnKeys().size(), 13u);
+  EXPECT_EQ(loader.Data1ColumnKeys()[12].key, "A12");
+  EXPECT_EQ(loader.Data1().LastRow(), 2);
+  EXPECT_EQ(loader.Data1().table.Value(2, 12), 212.0L);
+  EXPECT_EQ(loader.Data1ItemColumn(5), 5u);
+}
+
+TEST_F(DataSetLoaderTest, ModulSetEntryAddsAFourteenthColumnAndItem) {
+  DataSetLoader loader({{"A3", "A3-40", 1, -40, 0}}, TestCaption);
+  loader.LoadData1(data1File);
+  EXPECT_EQ(loader.Data1ColumnCount(), 14);
+  EXPECT_EQ(loader.Data1ItemCount(), 14);
+  ASSERT_EQ(loader.ComparisonListItems().size(), 14u);
+  EXPECT_EQ(loader.ComparisonListItems()[13], "ДАТА1: <A3-40>");
+  EXPECT_EQ(loader.Data1ListItems()[13], "<A3-40>");
+  EXPECT_EQ(loader.Data1ColumnKeys()[13].key, "A3-40");
+  for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(loader.Data1().table.Value(row, 13), 100.0L * row + 3 - 40);
+  ASSERT_EQ(loader.Data1DerivedColumns().size(), 1u);
+  EXPECT_EQ(loader.Data1DerivedColumns()[0].sourceColumn, 3u);
+}
+
+TEST_F(DataSetLoaderTest, Data2OfNineAfterData1OfThirteenGivesTwentyTwoItemsAndAgain) {
+  DataSetLoader loader({}, TestCaption);
+  loader.LoadData1(data1File);
+  const LoadResult first = loader.LoadData2(data2File);
+  EXPECT_EQ(first.status, LoadStatus::Loaded);
+  EXPECT_EQ(first.lastRow, 4);
+  EXPECT_EQ(loader.ComparisonListItems(), Concat(Items("ДАТА1: ", "A", 13), Items("ДАТА2: ", "B", 9)));
+  EXPECT_EQ(loader.Data2ColumnCount(), 9);
+  EXPECT_EQ(loader.Data1ListItems().size(), 13u);
+  EXPECT_EQ(loader.ComparisonItemColumn(13).dataSet, DataSetId::Data2);
+  EXPECT_EQ(loader.ComparisonItemColumn(13).column, 0u);
+  EXPECT_EQ(loader.ComparisonItemColumn(12).dataSet, DataSetId::Data1);
+
+  // The second ДАТА2 load replaces the "ДАТА2: " items of the first.
+  loader.LoadData2(otherData2File);
+  EXPECT_EQ(loader.ComparisonListItems(), Concat(Items("ДАТА1: ", "A", 13), Items("ДАТА2: ", "C", 9)));
+  EXPECT_EQ(loader.Data2ColumnCount(), 9);
+  EXPECT_EQ(loader.Data2().LastRow(), 1);
+}
+
+TEST_F(DataSetLoaderTest, Data1LoadMarksData2AsNotLoadedButKeepsItsTable) {
+  DataSetLoader loader({}, TestCaption);
+  loader.LoadData1(data1File);
+  loader.LoadData2(data2File);
+  loader.LoadData1(data1File);
+  EXPECT_EQ(loader.ComparisonListItems(), Items("ДАТА1: ", "A", 13));
+  EXPECT_EQ(loader.Data2ColumnCount(), 0);
+  EXPECT_EQ(loader.Data2().table.Key(4, 8), "B8");
+  EXPECT_THROW(loader.ComparisonItemColumn(13), std::out_of_range);
+}
+
+TEST_F(DataSetLoaderTest, FailedLoadLeavesBothDataSetsAndTheirListsAsTheyWere) {
+  DataSetLoader loader({{"A3", "A3-40", 1, -40, 0}}, TestCaption);
+  loader.LoadData1(data1File);
+  loader.LoadData2(data2File);
+  const std::vector<std::string> comparison = loader.ComparisonListItems();
+  const std::vector<std::string> data1Items = loader.Data1ListItems();
+
+  for (const auto& load : {&DataSetLoader::LoadData1, &DataSetLoader::LoadData2}) {
+    for (const auto& file : {shortFile, folder / "missing.apm"}) {
+      EXPECT_THROW((loader.*load)(file, {}), PlatformError) << file;
+      EXPECT_FALSE(loader.Loading());
+      EXPECT_EQ(loader.ComparisonListItems(), comparison);
+      EXPECT_EQ(loader.Data1ListItems(), data1Items);
+      EXPECT_EQ(loader.Data1ColumnCount(), 14);
+      EXPECT_EQ(loader.Data1ItemCount(), 14);
+      EXPECT_EQ(loader.Data2ColumnCount(), 9);
+      EXPECT_EQ(loader.Data1ColumnKeys().size(), 14u);
+      EXPECT_EQ(loader.Data1().LastRow(), 2);
+      EXPECT_EQ(loader.Data1().table.Value(2, 13), 203.0L - 40);
+      EXPECT_EQ(loader.Data2().LastRow(), 4);
+      EXPECT_EQ(loader.Data2().table.Key(4, 8), "B8");
+    }
+  }
+  try {
+    loader.LoadData1(shortFile);
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), ReadBeyondEndOfFileText);
+  }
+}
+
+TEST_F(DataSetLoaderTest, LoadStartedWhileALoadRunsIsRefused) {
+  DataSetLoader loader({}, TestCaption);
+  std::vector<LoadStatus> nested;
+  const LoadResult outer = loader.LoadData1(data1File, [&](const LoadProgress&) {
+    EXPECT_TRUE(loader.Loading());
+    nested.push_back(loader.LoadData1(otherData2File).status);
+    nested.push_back(loader.LoadData2(otherData2File).status);
+  });
+  EXPECT_EQ(outer.status, LoadStatus::Loaded);
+  EXPECT_FALSE(loader.Loading());
+  ASSERT_FALSE(nested.empty());
+  for (const LoadStatus status : nested) EXPECT_EQ(status, LoadStatus::Busy);
+  EXPECT_EQ(loader.ComparisonListItems(), Items("ДАТА1: ", "A", 13));
+  EXPECT_EQ(loader.Data2ColumnCount(), 0);
+}
+
+TEST_F(DataSetLoaderTest, ProgressNamesTheDataSetAndEndsAtAHundredPercent) {
+  DataSetLoader loader({}, TestCaption);
+  std::vector<LoadProgress> reports;
+  loader.LoadData1(data1File);
+  loader.LoadData2(data2File, [&](const LoadProgress& progress) { reports.push_back(progress); });
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_EQ(reports.front().Percent(), 0);
+  EXPECT_EQ(reports.back().Percent(), 100);
+  EXPECT_EQ(reports.back().recordCount, 45u);
+  for (const LoadProgress& progress : reports) EXPECT_EQ(progress.dataSet, DataSetId::Data2);
+}
+
+TEST_F(DataSetLoaderTest, SkippedRecordsAreToldInTheNotes) {
+  std::string bytes = RecordingBytes("A", 3, 1);
+  std::string outside = RecordingBytes("X", 2, 1).substr(48);  // one record, slot 1
+  outside[36] = static_cast<char>(0xBD);                        // slot 701
+  outside[37] = static_cast<char>(0x02);
+  outside[10] = static_cast<char>(12);                          // key length 12
+  bytes += outside + outside;
+  DataSetLoader loader({}, TestCaption);
+  const LoadResult result = loader.LoadData1(folder.Write("outside.apm", bytes));
+  EXPECT_EQ(result.counts.slotOutsideTable, 2u);
+  EXPECT_EQ(result.notes, (std::vector<std::string>{
+                              "ДАТА1: пропущено записей с номером столбца вне 0..700: 2",
+                              "ДАТА1: записей с длиной ключа больше 10 (ключ прочитан по 10 символов): 2"}));
+  EXPECT_EQ(loader.Data1ColumnCount(), 3);
+  RecordingReadCounts rows;
+  rows.rowOutsideTable = 7;
+  EXPECT_EQ(ReadNotes(DataSetId::Data2, rows),
+            (std::vector<std::string>{"ДАТА2: пропущено записей после 65536-го отсчета: 7"}));
+}
+
+TEST_F(DataSetLoaderTest, Data2ColumnWhoseRowZeroKeyWasEmptiedIsNotListed) {
+  std::string bytes = RecordingBytes("B", 3, 1);
+  std::string emptyKey = RecordingBytes("B", 2, 1).substr(48);  // column 1 again
+  emptyKey[10] = 0;                                               // with an empty key
+  bytes += emptyKey;
+  DataSetLoader loader({}, TestCaption);
+  loader.LoadData1(data1File);
+  loader.LoadData2(folder.Write("empty-key.apm", bytes));
+  EXPECT_EQ(loader.Data2ColumnCount(), 2);
+  EXPECT_EQ(loader.ComparisonListItems().back(), "ДАТА2: <B2>");
+  EXPECT_EQ(loader.ComparisonItemColumn(14).column, 2u);
+}
+
+TEST_F(DataSetLoaderTest, ListsUseTheCaptionTablesUnlessTold) {
+  DataSetLoader loader;
+  loader.LoadData1(folder.Write("kd.apm", RecordingBytes("KD100-00", 2, 1)));
+  EXPECT_EQ(loader.ComparisonListItems()[1], "ДАТА1: " + GetParameterCaption("KD100-001"));
+  loader.LoadData1(folder.Write("zz.apm", RecordingBytes("ZZZ", 1, 1)));
+  EXPECT_EQ(loader.ComparisonListItems()[0], "ДАТА1: ZZZ0");
+}
+
+TEST(ListSelection, ListsSelectTheFirstParameterOrWhatTheyCan) {
+  const struct {
+    int itemCount;
+    int selected;
+  } afterData1[] = {{0, -1}, {1, 0}, {2, 1}, {22, 1}};
+  for (const auto& c : afterData1) EXPECT_EQ(SelectionAfterData1Load(c.itemCount), c.selected) << c.itemCount;
+
+  const struct {
+    int selected;
+    int data1Items;
+    int itemCount;
+    int expected;
+  } afterData2[] = {
+      {3, 13, 22, 3},    // a ДАТА1 item stays
+      {20, 13, 22, 20},  // the same place of the new ДАТА2
+      {20, 13, 17, 1},   // the new ДАТА2 has no such column
+      {-1, 13, 22, 1},   // nothing selected
+      {0, 1, 1, 0},
+  };
+  for (const auto& c : afterData2) {
+    EXPECT_EQ(SelectionAfterData2Load(c.selected, c.data1Items, c.itemCount), c.expected) << c.selected;
+  }
+}
+
+}  // namespace
+}  // namespace kovir::recording_analyser

@@ -1,0 +1,391 @@
+#include "recording_analyser/recording_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/cp1251.h"
+#include "platform/extended_float.h"
+#include "platform/file_error.h"
+#include "platform/platform_error.h"
+#include "recordfile/record_analiz_file.h"
+
+namespace kovir::recording_analyser {
+
+// ---------------------------------------------------------------------------------------------
+// DataTable
+
+namespace {
+
+constexpr std::size_t BitsPerWord = 64;
+
+std::size_t WordsFor(std::size_t rows) { return (rows + BitsPerWord - 1) / BitsPerWord; }
+
+}  // namespace
+
+DataTable::DataTable() { keys_.emplace_back(); }
+
+long double DataTable::Value(std::size_t row, std::size_t column) const {
+  if (column >= columns_.size()) return 0;
+  const Column& cells = columns_[column];
+  return row < cells.values.size() ? cells.values[row] : 0;
+}
+
+DataTable::KeyId DataTable::CellKey(std::size_t row, std::size_t column) const {
+  if (column >= columns_.size()) return NoKey;
+  const Column& cells = columns_[column];
+  const std::size_t word = row / BitsPerWord;
+  if (word < cells.keyed.size() && (cells.keyed[word] >> (row % BitsPerWord) & 1U) != 0) {
+    return cells.key;
+  }
+  if (cells.otherKeys.empty() || row > std::numeric_limits<std::uint32_t>::max()) return NoKey;
+  const auto other = cells.otherKeys.find(static_cast<std::uint32_t>(row));
+  return other != cells.otherKeys.end() ? other->second : NoKey;
+}
+
+std::span<const long double> DataTable::Values(std::size_t column) const {
+  if (column >= columns_.size()) return {};
+  return columns_[column].values;
+}
+
+DataTable::KeyId DataTable::ColumnKey(std::size_t column) const {
+  return column < columns_.size() ? columns_[column].key : NoKey;
+}
+
+DataTable::KeyId DataTable::Intern(std::string_view key) {
+  if (key.empty()) return NoKey;
+  const auto [entry, added] = keyNumbers_.try_emplace(std::string(key), static_cast<KeyId>(keys_.size()));
+  if (added) keys_.emplace_back(key);
+  return entry->second;
+}
+
+DataTable::KeyId DataTable::Find(std::string_view key) const {
+  if (key.empty()) return NoKey;
+  const auto entry = keyNumbers_.find(std::string(key));
+  return entry != keyNumbers_.end() ? entry->second : NoKey;
+}
+
+void DataTable::Set(std::size_t row, std::size_t column, KeyId key, long double value) {
+  if (row >= DataTableRows || column >= DataTableColumns) {
+    throw std::out_of_range("data table cell outside the table");
+  }
+  if (column >= columns_.size()) columns_.resize(column + 1);
+  Column& cells = columns_[column];
+  if (row >= cells.values.size()) {
+    cells.values.resize(row + 1);
+    cells.keyed.resize(WordsFor(row + 1));
+  }
+  cells.values[row] = value;
+  rowCount_ = std::max(rowCount_, row + 1);
+
+  if (key != NoKey && cells.key == NoKey) cells.key = key;
+  std::uint64_t& word = cells.keyed[row / BitsPerWord];
+  const std::uint64_t bit = std::uint64_t{1} << (row % BitsPerWord);
+  if (key != NoKey && key == cells.key) {
+    word |= bit;
+    if (!cells.otherKeys.empty()) cells.otherKeys.erase(static_cast<std::uint32_t>(row));
+  } else {
+    word &= ~bit;
+    if (key != NoKey) {
+      cells.otherKeys[static_cast<std::uint32_t>(row)] = key;
+    } else if (!cells.otherKeys.empty()) {
+      cells.otherKeys.erase(static_cast<std::uint32_t>(row));
+    }
+  }
+}
+
+void DataTable::Reserve(std::size_t rows) {
+  rows = std::min(rows, DataTableRows);
+  for (Column& cells : columns_) {
+    cells.values.reserve(rows);
+    cells.keyed.reserve(WordsFor(rows));
+  }
+}
+
+void DataTable::Finish(std::size_t rows) {
+  rowCount_ = std::min(std::max(rowCount_, rows), DataTableRows);
+  for (Column& cells : columns_) {
+    cells.values.resize(rowCount_);
+    cells.keyed.resize(WordsFor(rowCount_));
+    // Room left from growing is given back when it is worth a copy of the column.
+    if (cells.values.capacity() - rowCount_ > rowCount_ / 8 + 64) cells.values.shrink_to_fit();
+    if (cells.keyed.capacity() - cells.keyed.size() > cells.keyed.size() / 8 + 8) cells.keyed.shrink_to_fit();
+  }
+}
+
+std::size_t DataTable::MemoryBytes() const {
+  // An unordered_map node holds the pair and the next pointer, and the map one bucket pointer
+  // per bucket; a std::string keeps its text inside up to 15 characters.
+  constexpr std::size_t MapNodeBytes = 2 * sizeof(void*) + sizeof(std::uint32_t) + sizeof(KeyId);
+  std::size_t bytes = columns_.capacity() * sizeof(Column);
+  for (const Column& cells : columns_) {
+    bytes += cells.values.capacity() * sizeof(long double);
+    bytes += cells.keyed.capacity() * sizeof(std::uint64_t);
+    bytes += cells.otherKeys.size() * MapNodeBytes + cells.otherKeys.bucket_count() * sizeof(void*);
+  }
+  for (const std::string& key : keys_) {
+    bytes += sizeof(std::string) + (key.size() > 15 ? key.capacity() + 1 : 0);
+    bytes += MapNodeBytes + sizeof(std::string);  // its entry in the number index
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReadRecording
+
+namespace {
+
+using namespace RecordLayout;
+
+// Records fetched per read of the device.
+constexpr std::size_t RecordsPerBlock = 16384;
+// Records between two progress reports: often enough for the window to stay responsive, rarely
+// enough to cost nothing.
+constexpr std::uint64_t RecordsPerProgress = 65536;
+
+[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
+  throw PlatformError(FileErrorText(errorNumber != 0 ? errorNumber : EIO, path));
+}
+
+// The open recording, read in blocks of whole records.
+class RecordingFile {
+ public:
+  explicit RecordingFile(const std::filesystem::path& path) : path_(path) {
+    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor_ < 0) ThrowFileError(errno, path_);
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) ThrowFileError(errno, path_);
+    if (S_ISDIR(status.st_mode)) ThrowFileError(EISDIR, path_);
+    const auto size = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
+    recordCount_ = size / RecordSize;
+    trailingBytes_ = static_cast<std::size_t>(size % RecordSize);
+  }
+  ~RecordingFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  RecordingFile(const RecordingFile&) = delete;
+  RecordingFile& operator=(const RecordingFile&) = delete;
+
+  std::uint64_t RecordCount() const { return recordCount_; }
+  std::size_t TrailingBytes() const { return trailingBytes_; }
+
+  // The next block of whole records, empty after the last one. A file that lost records after
+  // it was measured raises "Read beyond end of file"; a failing device its own error.
+  std::span<const std::uint8_t> NextBlock() {
+    const std::uint64_t left = recordCount_ - recordsRead_;
+    const std::size_t records = static_cast<std::size_t>(std::min<std::uint64_t>(left, RecordsPerBlock));
+    buffer_.resize(records * RecordSize);
+    std::size_t got = 0;
+    while (got < buffer_.size()) {
+      const ssize_t n = ::read(descriptor_, buffer_.data() + got, buffer_.size() - got);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowFileError(errno, path_);
+      }
+      if (n == 0) throw PlatformError(ReadBeyondEndOfFileText);
+      got += static_cast<std::size_t>(n);
+    }
+    recordsRead_ += records;
+    return buffer_;
+  }
+
+ private:
+  std::filesystem::path path_;
+  int descriptor_ = -1;
+  std::uint64_t recordCount_ = 0;
+  std::uint64_t recordsRead_ = 0;
+  std::size_t trailingBytes_ = 0;
+  std::vector<std::uint8_t> buffer_;
+};
+
+// A key as it stands in the record: length and code page 1251 bytes, the bytes after the length
+// zeroed (on disk they are of no meaning), so two keys compare as two words each.
+struct RawKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  bool operator==(const RawKey&) const = default;
+};
+
+struct RawKeyHash {
+  std::size_t operator()(const RawKey& key) const {
+    return std::hash<std::uint64_t>()(key.low * 0x9E3779B97F4A7C15ULL ^ key.high);
+  }
+};
+
+// Turns the raw keys of the records into key numbers of the table. Texts are converted from
+// code page 1251 only the first time a key is met; after that a record's key costs one compare
+// with the key last seen in its column, or one lookup.
+class KeyNumbering {
+ public:
+  explicit KeyNumbering(DataTable& table) : table_(table), lastInColumn_(HighestRecordedSlot + 1) {}
+
+  DataTable::KeyId Number(std::int32_t slot, const RawKey& raw, const std::uint8_t* text, std::size_t length) {
+    LastKey& last = lastInColumn_[static_cast<std::size_t>(slot)];
+    if (last.raw == raw) return last.key;
+    DataTable::KeyId key = DataTable::NoKey;
+    if (length > 0) {
+      const auto known = numbers_.find(raw);
+      if (known != numbers_.end()) {
+        key = known->second;
+      } else {
+        key = table_.Intern(Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(text), length)));
+        numbers_.emplace(raw, key);
+      }
+    }
+    last = {raw, key};
+    return key;
+  }
+
+ private:
+  struct LastKey {
+    RawKey raw;  // the empty key to begin with
+    DataTable::KeyId key = DataTable::NoKey;
+  };
+  DataTable& table_;
+  std::vector<LastKey> lastInColumn_;
+  std::unordered_map<RawKey, DataTable::KeyId, RawKeyHash> numbers_;
+};
+
+// Where long double is the x87 extended format itself, a field in its canonical form (a finite
+// value with the integer bit set, or zero) already is the long double's own bytes; every other
+// encoding, and every other platform, takes the field-by-field decoding.
+constexpr bool NativeExtended = std::numeric_limits<long double>::digits == 64 &&
+                                std::numeric_limits<long double>::max_exponent == 16384 &&
+                                std::endian::native == std::endian::little && sizeof(long double) >= 10;
+
+long double ExtendedAt(const std::uint8_t* record, std::size_t offset) {
+  const std::uint8_t* bytes = record + offset;
+  if constexpr (NativeExtended) {
+    const unsigned exponent = bytes[8] | (bytes[9] & 0x7FU) << 8;
+    const bool integerBit = (bytes[7] & 0x80U) != 0;
+    if (exponent != 0 && exponent != 0x7FFF && integerBit) {
+      long double value = 0;
+      std::memcpy(&value, bytes, 10);
+      return value;
+    }
+    std::uint64_t mantissa = 0;
+    std::memcpy(&mantissa, bytes, 8);
+    if (exponent == 0 && mantissa == 0) return (bytes[9] & 0x80U) != 0 ? -0.0L : 0.0L;
+  }
+  return DecodeExtended(std::span<const std::uint8_t, 10>(bytes, 10));
+}
+
+std::int32_t SlotOf(const std::uint8_t* record) {
+  std::uint32_t slot = 0;
+  for (std::size_t i = 0; i < 4; ++i) slot |= static_cast<std::uint32_t>(record[SlotOffset + i]) << (8 * i);
+  return static_cast<std::int32_t>(slot);
+}
+
+// The record's key, its length byte clamped to the 10 characters the field holds.
+RawKey RawKeyOf(const std::uint8_t* record, std::size_t& length, bool& clamped) {
+  length = record[KeyLengthOffset];
+  clamped = length > MaxKeyLength;
+  if (clamped) length = MaxKeyLength;
+  std::array<std::uint8_t, 16> bytes{};
+  bytes[0] = static_cast<std::uint8_t>(length);
+  std::memcpy(bytes.data() + 1, record + KeyOffset, length);
+  RawKey raw;
+  std::memcpy(&raw.low, bytes.data(), 8);
+  std::memcpy(&raw.high, bytes.data() + 8, 8);
+  return raw;
+}
+
+}  // namespace
+
+Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, const ReadProgress& progress) {
+  RecordingFile input(file);
+  Recording recording;
+  RecordingReadCounts& counts = recording.counts;
+  counts.trailingBytes = input.TrailingBytes();
+  const std::uint64_t recordCount = input.RecordCount();
+  // The first record is read before the end of the file is looked at: a file without one whole
+  // record fails as a read past its end.
+  if (recordCount == 0) throw PlatformError(ReadBeyondEndOfFileText);
+  if (progress) progress(0, recordCount);
+
+  DataTable& table = recording.table;
+  KeyNumbering numbering(table);
+  std::size_t row = 0;
+  bool rowsExhausted = false;  // a sample began after row 65535: nothing more fits
+  long double firstTime = 0;
+  long double previousTime = 0;  // the Time that began the current row
+  std::array<std::uint8_t, 10> lastTimeBytes{};
+  std::uint64_t nextProgress = RecordsPerProgress;
+
+  for (std::span<const std::uint8_t> block = input.NextBlock(); !block.empty(); block = input.NextBlock()) {
+    for (std::size_t offset = 0; offset < block.size(); offset += RecordSize) {
+      const std::uint8_t* record = block.data() + offset;
+      const bool first = counts.records == 0;
+      ++counts.records;
+
+      if (first) {
+        firstTime = previousTime = ExtendedAt(record, TimeOffset);
+        std::memcpy(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size());
+      } else if (std::memcmp(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size()) != 0) {
+        // Only a Time other than the record before it can begin a row: with the same Time,
+        // either that record began the row or this Time begins none. So the Time is decoded
+        // once per sample, not once per record.
+        std::memcpy(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size());
+        const long double time = ExtendedAt(record, TimeOffset);
+        if (time != previousTime && time > firstTime) {
+          previousTime = time;
+          if (row == 0) {
+            // The first sample tells how many records a sample takes: its columns get room for
+            // the samples the file holds at that rate, which is never more cells than records.
+            table.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+                recordCount / (counts.records - 1) + 1, DataTableRows)));
+          }
+          if (row + 1 < DataTableRows) {
+            ++row;
+          } else {
+            rowsExhausted = true;
+          }
+        }
+      }
+
+      std::size_t keyLength = 0;
+      bool clamped = false;
+      const RawKey raw = RawKeyOf(record, keyLength, clamped);
+      if (clamped) ++counts.clampedKeys;
+      const std::int32_t slot = SlotOf(record);
+      if (slot < 0 || slot > HighestRecordedSlot) {
+        ++counts.slotOutsideTable;
+      } else if (rowsExhausted) {
+        ++counts.rowOutsideTable;
+      } else if (first || keyLength > 0 || kind == DataSetKind::Data2) {
+        const DataTable::KeyId key = numbering.Number(slot, raw, record + KeyOffset, keyLength);
+        table.Set(row, static_cast<std::size_t>(slot), key, ExtendedAt(record, ValueOffset));
+      }
+
+      if (progress && counts.records >= nextProgress) {
+        nextProgress += RecordsPerProgress;
+        progress(counts.records, recordCount);
+      }
+    }
+  }
+
+  table.Finish(row + 1);
+  recording.rowClock = static_cast<long double>(row) * 0.25L;
+  if (progress) progress(counts.records, recordCount);
+  return recording;
+}
+
+std::int32_t LastRowIndex(long double rowClock) {
+  const long double rows = std::nearbyint(rowClock * 4);
+  if (!(rows >= 0)) return 0;
+  if (rows > static_cast<long double>(std::numeric_limits<std::int32_t>::max())) {
+    return std::numeric_limits<std::int32_t>::max();
+  }
+  return static_cast<std::int32_t>(rows);
+}
+
+}  // namespace kovir::recording_analyser
