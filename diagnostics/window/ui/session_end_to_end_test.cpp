@@ -94,26 +94,33 @@ std::vector<std::string> LogLines(const std::filesystem::path& file) {
   return lines;
 }
 
-TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
-  EcuSimulator ecu;
-  ASSERT_FALSE(ecu.Terminal().empty());
-  TempFolder home;
+// A small installation in `home` for ECU type 100 (rows "P0".."P87", all polled with 21 01),
+// with the simulator's terminal as the port, and window options that collect the messages.
+TForm1Options InstallJanuaryEcu(const TempFolder& home, const EcuSimulator& ecu,
+                                const std::string& dtcTexts, std::vector<std::string>& messages) {
   std::string rec;
   for (int row = 0; row < 88; ++row) {
-    rec += kovir::testing::ParamRecordBytes(
-        {.name = "P", .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0,
-         .request = "2101"});
+    rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                             .code = "", .unit = "", .max = 0, .min = 0,
+                                             .request = "2101"});
   }
   home.Write("DATA_ECU/100.rec", rec);
-  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  home.Write("DATA_ECU/100.err", dtcTexts);
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n");
   std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
-
-  std::vector<std::string> messages;
   TForm1Options options;
   options.programFolder = home.Path();
   options.settingsStoreFile = home / "config/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  return options;
+}
+
+TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
+  EcuSimulator ecu;
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::vector<std::string> messages;
+  const TForm1Options options = InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages);
   TForm1 form1(options);
   form1.ToolButton3Click();
   RunEventsFor(1500);
@@ -151,22 +158,9 @@ TEST(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
                                                    block + "\n");
   EcuSimulator ecu({script.string()});
   ASSERT_FALSE(ecu.Terminal().empty());
-  std::string rec;
-  for (int row = 0; row < 88; ++row) {
-    rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
-                                             .code = "", .unit = "", .max = 0, .min = 0,
-                                             .request = "2101"});
-  }
-  home.Write("DATA_ECU/100.rec", rec);
-  home.Write("DATA_ECU/100.err", "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
-  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n");
-  std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
-
   std::vector<std::string> messages;
-  TForm1Options options;
-  options.programFolder = home.Path();
-  options.settingsStoreFile = home / "config/registry.ini";
-  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  TForm1Options options =
+      InstallJanuaryEcu(home, ecu, "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n", messages);
   options.decimalSeparator = ',';
   TForm1 form1(options);
   form1.show();

@@ -1,5 +1,6 @@
 #include "diagnostics/window/ui/tform1.h"
 
+#include <array>
 #include <cerrno>
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/window/navigation.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -373,29 +375,17 @@ void TForm1::Key_DopModeClick() {
   Panel_MainMenu->hide();
 }
 
-void TForm1::ShowModeMenu() { Panel_MainMenu->show(); }
-
 void TForm1::Key_ExitClick() {
-  for (QWidget* view : {Panel38, Panel37, Panel36, Panel35, Panel34}) {
-    if (!view->isHidden()) {
-      ShowListView();
-      return;
-    }
-  }
-  if (!Panel33->isHidden()) {
-    for (QWidget* view : {Panel33, Panel34, Panel35, Panel36, Panel37, Panel38, Panel3}) {
-      view->hide();
-    }
-    ShowModeMenu();
-    return;
-  }
-  for (QWidget* panel : {Panel6, Panel8, Panel4, Panel2}) {
-    if (!panel->isHidden()) {
-      panel->hide();
-      ShowModeMenu();
-      return;
-    }
-  }
+  PanelVisibility panels;
+  const std::array<std::pair<bool*, QWidget*>, 12> bindings = {{
+      {&panels.mainMenu, Panel_MainMenu}, {&panels.tree, Panel2}, {&panels.parameters, Panel3},
+      {&panels.troubleCodes, Panel4}, {&panels.identification, Panel6},
+      {&panels.configuration, Panel8}, {&panels.list, Panel33}, {&panels.charts, Panel34},
+      {&panels.gauges, Panel35}, {&panels.analysis, Panel36}, {&panels.bigValues, Panel37},
+      {&panels.measurements, Panel38}}};
+  for (const auto& [flag, panel] : bindings) *flag = !panel->isHidden();
+  ExitOneLevel(panels);
+  for (const auto& [flag, panel] : bindings) panel->setVisible(*flag);
 }
 
 void TForm1::Key_IO_OnClick() { PostCommand(Command::ActuatorOn); }

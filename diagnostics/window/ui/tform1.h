@@ -115,7 +115,6 @@ class TForm1 : public QMainWindow, private SessionObserver {
   ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
   void ShowButtonPicture(const char* file, const char* hint);
-  void ShowModeMenu();
   void ShowListView();
 
   // SessionObserver
