@@ -276,6 +276,19 @@ long double StrToFloat(std::string_view text, char decimalSeparator) {
   throw PlatformError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
+std::string UpperHex(std::uint64_t bits, std::size_t minDigits) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  char buffer[16];
+  std::size_t count = 0;
+  do {
+    buffer[count++] = Digits[bits & 0x0F];
+    bits >>= 4;
+  } while (bits != 0);
+  std::string text(minDigits > count ? minDigits - count : 0, '0');
+  while (count > 0) text += buffer[--count];
+  return text;
+}
+
 std::int64_t Round(long double value) {
   if (std::isnan(value)) return 0;
   // Decided by hand rather than by the FPU's current rounding mode, which a library may change.

@@ -30,6 +30,10 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 std::optional<long double> TryStrToFloat(std::string_view text, char decimalSeparator);
 long double StrToFloat(std::string_view text, char decimalSeparator);
 
+// Bits in upper-case hexadecimal, with leading zeros up to `minDigits` digits ("1A", "001A").
+// A signed value is passed as its two's complement of the width it is written in.
+std::string UpperHex(std::uint64_t bits, std::size_t minDigits = 1);
+
 // Nearest integer, a half going to the even neighbour: Round(2.5) = 2, Round(3.5) = 4.
 // Values outside the 64-bit range saturate; NaN gives 0.
 std::int64_t Round(long double value);

@@ -351,3 +351,22 @@ TEST(NumberFormat, RussianSettingsUseACommaAndDoNotDisturbConversions) {
 
 }  // namespace
 }  // namespace kovir
+
+namespace kovir {
+namespace {
+
+TEST(UpperHexTest, DigitsAndLeadingZeros) {
+  struct Case {
+    std::uint64_t bits;
+    std::size_t minDigits;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, 1, "0"}, Case{0, 2, "00"}, Case{0x1A, 4, "001A"}, Case{0x12C, 2, "12C"},
+                        Case{0xFFFFFFFFFFFFFFFFull, 4, "FFFFFFFFFFFFFFFF"}, Case{0x0300, 4, "0300"},
+                        Case{0xAB, 0, "AB"}}) {
+    EXPECT_EQ(UpperHex(c.bits, c.minDigits), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace kovir

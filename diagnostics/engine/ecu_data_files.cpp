@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/cp1251.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "platform/text_lines.h"
@@ -30,19 +31,6 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
     value |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
   }
   return static_cast<std::int32_t>(value);
-}
-
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(file, ignored)) {
-    throw PlatformError(FileErrorText(EISDIR, file));
-  }
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw PlatformError(FileErrorText(errno != 0 ? errno : ENOENT, file));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw PlatformError(FileErrorText(errno != 0 ? errno : EIO, file));
-  return bytes;
 }
 
 std::filesystem::path DataFilePath(const std::filesystem::path& programFolder,
@@ -74,7 +62,7 @@ std::vector<TRecord> DecodeParamRecords(std::string_view bytes) {
 }
 
 std::vector<TRecord> ReadParamFile(const std::filesystem::path& file) {
-  return DecodeParamRecords(ReadWholeFile(file));
+  return DecodeParamRecords(ReadFileBytes(file));
 }
 
 DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text) {
@@ -84,7 +72,7 @@ DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text) {
 }
 
 DtcTextTable ReadDtcTextFile(const std::filesystem::path& file) {
-  return DecodeDtcTextLines(ReadWholeFile(file));
+  return DecodeDtcTextLines(ReadFileBytes(file));
 }
 
 std::filesystem::path DtcTextFilePath(const std::filesystem::path& programFolder,

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/number_format.h"
 #include "platform/cp1251.h"
 #include "platform/file_error.h"
 
@@ -105,13 +106,9 @@ WallClock SystemWallClock() {
 }
 
 std::string HexBytes(std::span<const std::uint8_t> bytes) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
   std::string text;
   text.reserve(bytes.size() * 2);
-  for (std::uint8_t byte : bytes) {
-    text += Digits[byte >> 4];
-    text += Digits[byte & 0x0F];
-  }
+  for (std::uint8_t byte : bytes) text += UpperHex(byte, 2);
   return text;
 }
 

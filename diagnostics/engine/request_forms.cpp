@@ -5,10 +5,7 @@
 
 namespace kovir {
 
-std::string HexByte(std::uint8_t value) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  return {Digits[value >> 4], Digits[value & 0x0F]};
-}
+std::string HexByte(std::uint8_t value) { return UpperHex(value, 2); }
 
 RequestForms Request(std::string_view plain) {
   std::string digits;

@@ -14,17 +14,7 @@ namespace {
 
 // x in upper-case hexadecimal with at least two digits; a negative x as its 32-bit two's
 // complement.
-std::string Hex(std::int64_t x) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  auto value = static_cast<std::uint32_t>(x);
-  std::string text;
-  do {
-    text.insert(text.begin(), Digits[value & 0x0F]);
-    value >>= 4;
-  } while (value != 0);
-  if (text.size() < 2) text.insert(text.begin(), '0');
-  return text;
-}
+std::string Hex(std::int64_t x) { return UpperHex(static_cast<std::uint32_t>(x), 2); }
 
 // A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
 // adapter form with the byte count of its text.

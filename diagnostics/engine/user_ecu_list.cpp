@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/cp1251.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -14,16 +15,6 @@
 namespace kovir {
 
 namespace {
-
-std::optional<std::string> ReadFileBytes(const std::filesystem::path& file, int& errorNumber) {
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    errorNumber = errno != 0 ? errno : ENOENT;
-    return std::nullopt;
-  }
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::optional<std::uint8_t> ByteField(std::string_view text) {
   auto value = TryStrToInt(text);
@@ -120,10 +111,11 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text) {
 }
 
 UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder) {
-  int errorNumber = 0;
-  auto bytes = ReadFileBytes(programFolder / "USER_ECU" / "list.txt", errorNumber);
-  if (!bytes) return UserEcuList{};
-  return ParseUserEcuList(*bytes);
+  try {
+    return ParseUserEcuList(ReadFileBytes(programFolder / "USER_ECU" / "list.txt"));
+  } catch (const PlatformError&) {
+    return UserEcuList{};  // no user ECUs: nothing to choose, nothing to report
+  }
 }
 
 void ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator, UserEcuParams& params) {
@@ -153,10 +145,7 @@ void ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator, User
 void ReadUserEcuParams(const std::filesystem::path& programFolder, std::int32_t userEcuIndex,
                        char decimalSeparator, UserEcuParams& params) {
   const auto file = programFolder / "USER_ECU" / (std::to_string(userEcuIndex) + ".dt");
-  int errorNumber = 0;
-  auto bytes = ReadFileBytes(file, errorNumber);
-  if (!bytes) throw PlatformError(FileErrorText(errorNumber, file));
-  ParseUserEcuParams(*bytes, decimalSeparator, params);
+  ParseUserEcuParams(ReadFileBytes(file), decimalSeparator, params);
 }
 
 }  // namespace kovir

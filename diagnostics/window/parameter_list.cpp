@@ -12,17 +12,10 @@ std::int32_t RowsInUse(std::int32_t paramCount) {
   return std::clamp<std::int32_t>(paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
 }
 
+// A digit count above 32 counts as none.
 std::string Hexadecimal(std::int64_t value, std::int32_t minDigits) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  auto bits = static_cast<std::uint64_t>(value);
-  std::string text;
-  do {
-    text.insert(text.begin(), Digits[bits & 0x0F]);
-    bits >>= 4;
-  } while (bits != 0);
   const std::size_t width = minDigits > 32 || minDigits < 0 ? 0 : static_cast<std::size_t>(minDigits);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
+  return UpperHex(static_cast<std::uint64_t>(value), width);
 }
 
 std::size_t TickedCount(const ParamTable& params, std::int32_t paramCount) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/number_format.h"
+
 namespace kovir {
 
 namespace {
@@ -29,8 +31,7 @@ void ShowTroubleCodeList(DecoderContext& context) {
 }
 
 std::string TroubleCodeText(std::uint8_t high, std::uint8_t low) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  return {Digits[high >> 4], Digits[high & 0x0F], Digits[low >> 4], Digits[low & 0x0F]};
+  return UpperHex(static_cast<std::uint64_t>(high) << 8 | low, 4);
 }
 
 std::string StatusLetters(std::uint8_t status) {

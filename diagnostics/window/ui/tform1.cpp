@@ -438,18 +438,24 @@ void TForm1::CheckListBox1Click() {
   ShowListGrid();
 }
 
-void TForm1::Key_SelectAllClick() {
+void TForm1::TickAllParameters(bool ticked) {
   {
     const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) CheckListBox1->item(i)->setCheckState(Qt::Checked);
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+      CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    }
   }
   try {
     IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
     SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, CheckListBox1->count(),
-                             true);
+                             ticked);
   } catch (const PlatformError& error) {
     ShowError(error.what());
   }
+}
+
+void TForm1::Key_SelectAllClick() {
+  TickAllParameters(true);
   if (!Panel3->isHidden()) {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
@@ -457,19 +463,7 @@ void TForm1::Key_SelectAllClick() {
 }
 
 void TForm1::Key_UnSelectAllClick() {
-  {
-    const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-      CheckListBox1->item(i)->setCheckState(Qt::Unchecked);
-    }
-  }
-  try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
-    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, CheckListBox1->count(),
-                             false);
-  } catch (const PlatformError& error) {
-    ShowError(error.what());
-  }
+  TickAllParameters(false);
   listGrid_ = ListGrid{};
   ShowListGrid();
 }

@@ -116,6 +116,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   std::int32_t SelectedNodeType() const;
   void ShowButtonPicture(const char* file, const char* hint);
   void ShowListView();
+  void TickAllParameters(bool ticked);
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
