@@ -529,6 +529,554 @@ TEST(HyundaiKLineEngines, EngineV3And24IgnoreIdentifiersTheyLack) {
 }
 
 // ------------------------------------------------------------------------------------------------
+// Every formula of the widest decoders of each layout, written out again in the layouts' own
+// notation and checked on an answer whose bytes take many values (both halves of every signed
+// form among them).
+
+class Pattern {
+ public:
+  Pattern() {
+    for (std::size_t k = 2; k < bytes_.size(); ++k) {
+      bytes_[k] = static_cast<std::uint8_t>((k * 73 + 41) & 0xFF);
+    }
+  }
+  // A 61 answer with this local identifier and the pattern's bytes after it, 255 bytes long.
+  PayloadBuilder Answer(std::uint8_t id) const {
+    PayloadBuilder answer({0x61, id});
+    for (std::size_t k = 2; k < 255; ++k) answer.Set(k, bytes_[k]);
+    return answer;
+  }
+  std::int64_t P(std::size_t k) const { return bytes_[k]; }
+  std::int64_t LE(std::size_t k) const { return P(k) + 256 * P(k + 1); }
+  std::int64_t s16(std::size_t k) const { return LE(k) >= 32768 ? LE(k) - 65536 : LE(k); }
+  std::int64_t s8a(std::size_t k) const { return P(k) > 128 ? P(k) - 256 : P(k); }
+
+ private:
+  std::array<std::uint8_t, 256> bytes_{};
+};
+
+struct Expected {
+  std::uint8_t id;
+  std::size_t row;
+  long double value;
+};
+
+// Decodes the pattern answer of every local identifier named, then checks each expected row and
+// that no other row was written.
+void CheckFormulas(const char* name, std::int32_t type, const Pattern& q,
+                   const std::vector<Expected>& rows) {
+  DecoderHarness harness;
+  std::set<std::uint8_t> ids;
+  for (const Expected& e : rows) ids.insert(e.id);
+  for (std::uint8_t id : ids) harness.Decode(type, q.Answer(id).Build());
+  std::set<std::size_t> expectedRows;
+  for (const Expected& e : rows) {
+    expectedRows.insert(e.row);
+    EXPECT_EQ(harness.Row(e.row), static_cast<float>(e.value))
+        << name << " row " << e.row << " (61 " << int(e.id) << ")";
+  }
+  // Each Decode resets the written set, so compare against every row changed from the marker.
+  std::set<std::size_t> changed;
+  for (std::size_t row = 0; row < ParamTableSize; ++row) {
+    if (harness.Row(row) != Untouched) changed.insert(row);
+  }
+  EXPECT_EQ(changed, expectedRows) << name;
+}
+
+TEST(HyundaiKLineEngines, SmallEngineV1V3Formulas) {
+  const Pattern q;
+  // Two oxygen sensors, v.1 (1502) and v.3 (1506): the same but for row 7.
+  for (std::int32_t type : {1502, 1506}) {
+    const long double row7 = type == 1502 ? q.P(2) : q.P(2) * 318 / 255.0L;
+    CheckFormulas(type == 1502 ? "Engine1502" : "Engine1506", type, q,
+                  {
+                      {0x02, 0, q.LE(8) * 320 / 65536.0L},
+                      {0x03, 5, q.LE(2) * 5 / 65536.0L},
+                      {0x03, 1, q.P(4) * 18 / 255.0L},
+                      {0x03, 2, q.P(6) * 191.2L / 255 - 48},
+                      {0x03, 3, q.P(5) * 191.2L / 255 - 48},
+                      {0x03, 6, q.P(7) * 100 / 255.0L},
+                      {0x04, 18, q.LE(2) / 256.0L},
+                      {0x04, 13, q.LE(4) * 100 / 65536.0L},
+                      {0x04, 9, q.LE(6) * 175 / 65536.0L},
+                      {0x04, 10, q.LE(8) * 175 / 65536.0L},
+                      {0x04, 11, q.LE(10) * 175 / 65536.0L},
+                      {0x04, 12, q.LE(12) * 175 / 65536.0L},
+                      {0x05, 16, q.P(3) * 100 / 256.0L},
+                      {0x05, 15, q.P(6) * 10.0L},
+                      {0x05, 17, q.LE(7) * 1536 / 65536.0L},
+                      {0x05, 4, q.s8a(9) * 95 / 128.0L},
+                      {0x05, 19, q.P(4) * 1.13L / 256 - 0.2L},
+                      {0x05, 22, q.P(5) * 1.13L / 256 - 0.2L},
+                      {0x06, 7, row7},
+                      {0x06, 8, q.LE(5) / 4.0L},
+                      {0x06, 20, q.LE(10) * 200 / 65536.0L},
+                      {0x06, 14, q.s16(12) * 100 / 32768.0L},
+                      {0x06, 21, q.s16(8) * 1536 / 32768.0L},
+                      {0x01, 23, static_cast<long double>(q.P(2) & 0x01)},
+                      {0x01, 24, static_cast<long double>(q.P(2) & 0x08)},
+                      {0x01, 25, static_cast<long double>(q.P(2) & 0x10)},
+                      {0x01, 26, static_cast<long double>(q.P(3) & 0x01)},
+                      {0x01, 27, static_cast<long double>(q.P(3) & 0x02)},
+                      {0x01, 28, static_cast<long double>(q.P(3) & 0x08)},
+                      {0x01, 29, static_cast<long double>(q.P(3) & 0x10)},
+                      {0x01, 30, static_cast<long double>(q.P(3) & 0x20)},
+                      {0x01, 31, static_cast<long double>(q.P(3) & 0x40)},
+                      {0x01, 32, static_cast<long double>(q.P(4) & 0x10)},
+                      {0x01, 33, static_cast<long double>(q.P(4) & 0x20)},
+                      {0x01, 34, static_cast<long double>(q.P(7) & 0x01)},
+                      {0x01, 35, static_cast<long double>(q.P(7) & 0x02)},
+                      {0x01, 36, static_cast<long double>(q.P(7) & 0x04)},
+                      {0x01, 37, static_cast<long double>(q.P(7) & 0x08)},
+                  });
+  }
+}
+
+TEST(HyundaiKLineEngines, SmallEngineV2V4Formulas) {
+  const Pattern q;
+  const auto bit = [&q](std::size_t k, int mask) {
+    return static_cast<long double>(q.P(k) & mask);
+  };
+  // Two oxygen sensors, v.2.
+  CheckFormulas("Engine1503", 1503, q,
+                {
+                    {0x02, 0, q.LE(10) * 320 / 65536.0L},
+                    {0x02, 1, q.LE(12) * 256.2L / 65536},
+                    {0x02, 2, q.LE(14) * 1536 / 65536.0L},
+                    {0x02, 3, q.LE(20) * 5 / 65536.0L},
+                    {0x02, 4, q.P(22) * 100 / 255.0L},
+                    {0x02, 5, q.LE(23) * 98.3L / 65536},
+                    {0x02, 6, q.P(27) * 17.9L / 255},
+                    {0x02, 7, q.P(28) * 100 / 255.0L},
+                    {0x02, 8, q.P(29) * 191.2L / 255 - 48},
+                    {0x02, 9, q.P(31) * 191.2L / 255 - 48},
+                    {0x03, 10, q.LE(4) * 100 / 65536.0L},
+                    {0x03, 11, q.P(10) * 208.1L / 255},
+                    {0x03, 12, q.P(11) * 208.1L / 255},
+                    {0x03, 13, q.P(12) * 208.1L / 255},
+                    {0x03, 14, q.P(13) * 208.1L / 255},
+                    {0x04, 15, q.P(6) * 1.13L / 256 - 0.2L},
+                    {0x04, 16, q.P(16) * 1.13L / 256 - 0.2L},
+                    {0x05, 17, q.P(2) * 10.0L},
+                    {0x05, 18, q.LE(3) * 100 / 65536.0L},
+                    {0x05, 19, q.LE(9) / 4.0L},
+                    {0x06, 20, q.s8a(2) * 96 / 128.0L},
+                    {0x06, 21, q.s8a(3) * 96 / 128.0L},
+                    {0x06, 22, q.s8a(4) * 96 / 128.0L},
+                    {0x06, 23, q.s8a(5) * 96 / 128.0L},
+                    {0x06, 24, q.P(10) * 320 / 256.0L},
+                    {0x07, 25, q.LE(2) / 65536.0L},
+                    {0x07, 26, q.s16(6) * 7679.4L / 32768},
+                    {0x07, 27, q.LE(10) * 100 / 65536.0L},
+                    {0x07, 28, q.P(20) * 191.3L / 255},
+                    {0x07, 29, q.P(21) * 191.3L / 255},
+                    {0x07, 30, q.P(22) * 191.3L / 255},
+                    {0x07, 31, q.P(23) * 191.3L / 255},
+                    {0x07, 32, q.P(26) * 5 - 50.0L},
+                    {0x01, 33, bit(4, 0x02)},
+                    {0x01, 34, bit(4, 0x08)},
+                    {0x01, 35, bit(4, 0x10)},
+                    {0x01, 36, bit(5, 0x01)},
+                    {0x01, 37, bit(5, 0x02)},
+                    {0x01, 38, bit(5, 0x04)},
+                    {0x01, 39, bit(5, 0x08)},
+                    {0x01, 40, bit(5, 0x10)},
+                    {0x01, 41, bit(6, 0x01)},
+                    {0x01, 42, bit(6, 0x02)},
+                    {0x01, 43, bit(6, 0x04)},
+                    {0x01, 44, bit(6, 0x08)},
+                    {0x01, 45, bit(6, 0x10)},
+                    {0x01, 46, bit(6, 0x20)},
+                    {0x01, 47, bit(7, 0x01)},
+                    {0x01, 48, bit(7, 0x04)},
+                    {0x01, 49, bit(7, 0x08)},
+                    {0x01, 50, bit(8, 0x20)},
+                });
+  // Two oxygen sensors, v.4.
+  CheckFormulas("Engine1508", 1508, q,
+                {
+                    {0x02, 0, q.LE(10) * 320 / 65536.0L},
+                    {0x02, 1, q.LE(12) * 256.2L / 65536},
+                    {0x02, 2, q.LE(14) * 1536 / 65536.0L},
+                    {0x02, 3, q.LE(20) * 5 / 65536.0L},
+                    {0x02, 4, q.P(22) * 100 / 255.0L},
+                    {0x02, 5, q.LE(23) * 98.3L / 65536},
+                    {0x02, 20, q.P(25) * 40.0L},
+                    {0x02, 6, q.P(27) * 17.9L / 255},
+                    {0x02, 7, q.P(28) * 100 / 255.0L},
+                    {0x02, 8, q.P(29) * 191.2L / 255 - 48},
+                    {0x02, 9, q.P(31) * 191.2L / 255 - 48},
+                    {0x03, 10, q.LE(4) * 100 / 65536.0L},
+                    {0x03, 11, q.P(10) * 208.1L / 255},
+                    {0x03, 12, q.P(11) * 208.1L / 255},
+                    {0x03, 13, q.P(12) * 208.1L / 255},
+                    {0x03, 14, q.P(13) * 208.1L / 255},
+                    {0x03, 15, q.LE(18) * 100 / 65536.0L},
+                    {0x04, 16, q.P(6) * 1.13L / 256 - 0.2L},
+                    {0x04, 17, q.P(16) * 1.13L / 256 - 0.2L},
+                    {0x05, 18, q.P(2) * 10.0L},
+                    {0x05, 19, q.LE(3) * 100 / 65536.0L},
+                    {0x06, 21, q.s8a(2) * 96 / 128.0L},
+                    {0x06, 22, q.s8a(3) * 96 / 128.0L},
+                    {0x06, 23, q.s8a(4) * 96 / 128.0L},
+                    {0x06, 24, q.s8a(5) * 96 / 128.0L},
+                    {0x06, 25, q.P(10) * 320 / 256.0L},
+                    {0x07, 26, q.s16(6) * 7679.4L / 32768},
+                    {0x07, 27, q.LE(10) * 100 / 65536.0L},
+                    {0x07, 28, q.P(20) * 191.3L / 255},
+                    {0x07, 29, q.P(21) * 191.3L / 255},
+                    {0x07, 30, q.P(22) * 191.3L / 255},
+                    {0x07, 31, q.P(23) * 191.3L / 255},
+                    {0x07, 32, q.P(26) * 5 - 50.0L},
+                    {0x09, 33, q.LE(14) * 5999.57L / 65536},
+                    {0x01, 34, bit(4, 0x02)},
+                    {0x01, 35, bit(4, 0x08)},
+                    {0x01, 36, bit(4, 0x10)},
+                    {0x01, 37, bit(5, 0x01)},
+                    {0x01, 38, bit(5, 0x02)},
+                    {0x01, 39, bit(5, 0x04)},
+                    {0x01, 40, bit(5, 0x08)},
+                    {0x01, 41, bit(5, 0x10)},
+                    {0x01, 42, bit(6, 0x01)},
+                    {0x01, 43, bit(6, 0x02)},
+                    {0x01, 44, bit(6, 0x04)},
+                    {0x01, 45, bit(6, 0x08)},
+                    {0x01, 46, bit(6, 0x10)},
+                    {0x01, 47, bit(6, 0x20)},
+                    {0x01, 48, bit(7, 0x01)},
+                    {0x01, 49, bit(7, 0x04)},
+                    {0x01, 50, bit(7, 0x08)},
+                    {0x01, 51, bit(8, 0x20)},
+                });
+}
+
+TEST(HyundaiKLineEngines, MidEngineV2Formulas) {
+  const Pattern q;
+  const auto bit = [&q](std::size_t k, int mask) {
+    return static_cast<long double>(q.P(k) & mask);
+  };
+  const long double p59 = q.P(59) < 128 ? q.P(59) * 47.6L / 127 - 24
+                                        : (q.P(59) - 128) * 96.4L / 128 - 72;
+  CheckFormulas("Engine1522", 1522, q,
+                {
+                    {0x01, 0, q.P(2) * 25.9L / 255},
+                    {0x01, 1, q.P(4) * 5 / 256.0L},
+                    {0x01, 2, q.P(5) * 191.1L / 255 - 49},
+                    {0x01, 3, q.P(6) * 5 / 256.0L},
+                    {0x01, 4, q.P(7) - 41.0L},
+                    {0x01, 5, q.P(9) * 5 / 256.0L},
+                    {0x01, 6, q.P(10) * 191.1L / 255 - 49},
+                    {0x01, 7, q.P(11) * 5 / 256.0L},
+                    {0x01, 8, q.P(12) * 120 / 255.0L},
+                    {0x01, 9, q.P(14) * 120 / 255.0L},
+                    {0x01, 10, q.LE(16) * 2048 / 65535.0L},
+                    {0x01, 11, static_cast<long double>(q.P(31))},
+                    {0x01, 12, static_cast<long double>(q.LE(32))},
+                    {0x01, 13, static_cast<long double>(q.LE(34))},
+                    {0x01, 14, q.LE(39) * 319.9419L / 65535},
+                    {0x01, 15, q.LE(41) * 319.9419L / 65535},
+                    {0x01, 16, q.LE(77) * 262.1L / 65535},
+                    {0x01, 17, q.s16(90) * 131.1L / 32768},
+                    {0x01, 18, q.s16(92) * 50.1L / 32768},
+                    {0x01, 19, q.P(94) * 100 / 255.0L},
+                    {0x01, 20, q.P(95) * 100 / 255.0L},
+                    {0x01, 21, q.LE(100) * 100 / 65535.0L},
+                    {0x01, 22, q.LE(102) * 200 / 65535.0L},
+                    {0x01, 23, q.LE(107) * 262.1L / 65535},
+                    {0x01, 24, q.P(143) * 0.37L + 60},
+                    {0x01, 25, q.P(144) * 0.37L + 60},
+                    {0x01, 26, q.LE(157) * 100 / 65535.0L},
+                    {0x01, 27, p59},
+                    {0x01, 28, q.LE(86) * 102.1L / 65535 - 51},
+                    {0x01, 29, bit(15, 0x02)},
+                    {0x01, 30, bit(15, 0x04)},
+                    {0x01, 31, bit(15, 0x08)},
+                    {0x01, 32, bit(37, 0x01)},
+                    {0x01, 33, bit(38, 0x01)},
+                    {0x01, 34, bit(38, 0x02)},
+                    {0x01, 35, bit(38, 0x04)},
+                    {0x01, 36, static_cast<long double>(q.P(147))},
+                    {0x01, 37, static_cast<long double>(q.P(148))},
+                    {0x01, 38, static_cast<long double>(q.P(161))},
+                });
+}
+
+TEST(HyundaiKLineEngines, MidEngineV1Formulas) {
+  const Pattern q;
+  const auto bit = [&q](std::size_t k, int mask) {
+    return static_cast<long double>(q.P(k) & mask);
+  };
+  CheckFormulas("Engine1514", 1514, q,
+                {
+                    {0x01, 0, q.P(2) * 25.9L / 255},
+                    {0x01, 1, q.P(5) * 191.1L / 255 - 49},
+                    {0x01, 2, q.P(7) * 191.1L / 255 - 49},
+                    {0x01, 3, q.P(9) * 120 / 255.0L},
+                    {0x01, 4, q.P(11) * 120 / 255.0L},
+                    {0x01, 5, q.P(12) * 5 / 256.0L},
+                    {0x01, 6, q.LE(15) * 5205.3L / 65535},
+                    {0x01, 7, static_cast<long double>(q.P(20))},
+                    {0x01, 8, static_cast<long double>(q.LE(21))},
+                    {0x01, 9, static_cast<long double>(q.LE(23))},
+                    {0x01, 10, q.LE(28) * 319941.9L / 65535000},
+                    {0x01, 11, q.LE(30) * 319941.9L / 65535000},
+                    {0x01, 12, q.LE(44) * 262.1L / 65535},
+                    {0x01, 13, q.s16(53) * 131.1L / 32768},
+                    {0x01, 14, q.s16(55) * 50.1L / 32768},
+                    {0x01, 15, q.LE(59) * 100 / 65535.0L},
+                    {0x01, 16, q.s16(61) / 32768.0L + 1},
+                    {0x01, 17, q.LE(69) * 100 / 65535.0L},
+                    {0x01, 18, q.LE(76) * 262.1L / 65535},
+                    {0x01, 19, bit(26, 0x01)},
+                    {0x01, 20, bit(27, 0x01)},
+                    {0x01, 21, bit(27, 0x04)},
+                    {0x01, 22, bit(75, 0x02)},
+                    {0x01, 23, bit(75, 0x04)},
+                    {0x01, 24, bit(75, 0x08)},
+                });
+}
+
+TEST(HyundaiKLineEngines, LargeEngineV1Formulas) {
+  const Pattern q;
+  const auto bit = [&q](std::size_t k, int mask) {
+    return static_cast<long double>(q.P(k) & mask);
+  };
+  const auto falling = [&q](std::size_t k) { return 72 - q.P(k) * 95.7L / 255; };
+  CheckFormulas("Engine1520", 1520, q,
+                {
+                    {0x01, 0, q.P(2) * 25.9L / 255},
+                    {0x01, 1, q.P(4) * 5 / 256.0L},
+                    {0x01, 2, q.P(5) * 191.1L / 255 - 49},
+                    {0x01, 3, q.P(6) * 5 / 256.0L},
+                    {0x01, 4, q.P(7) * 191.1L / 255 - 49},
+                    {0x01, 5, q.P(8) * 5 / 256.0L},
+                    {0x01, 6, q.P(9) * 120 / 255.0L},
+                    {0x01, 7, q.P(11) * 120 / 255.0L},
+                    {0x01, 8, q.P(12) * 5 / 256.0L},
+                    {0x01, 9, q.LE(13) * 16383.8L / 65535},
+                    {0x01, 10, static_cast<long double>(q.P(20))},
+                    {0x01, 11, static_cast<long double>(q.LE(21))},
+                    {0x01, 12, static_cast<long double>(q.LE(23))},
+                    {0x01, 13, static_cast<long double>(q.P(26))},
+                    {0x01, 14, static_cast<long double>(q.P(27))},
+                    {0x01, 15, q.LE(30) * 318.9588L / 65535},
+                    {0x01, 16, q.LE(32) * 318.9588L / 65535},
+                    {0x01, 17, q.LE(34) * 318.9588L / 65535},
+                    {0x01, 18, q.LE(36) * 318.9588L / 65535},
+                    {0x01, 19, falling(38)},
+                    {0x01, 20, falling(39)},
+                    {0x01, 21, falling(40)},
+                    {0x01, 22, falling(41)},
+                    {0x01, 23, falling(42)},
+                    {0x01, 24, falling(43)},
+                    {0x01, 25, q.LE(56) * 262.1L / 65535},
+                    {0x01, 26, q.LE(58) * 262.1L / 65535},
+                    {0x01, 27, q.P(63) * 102.1L / 255 - 51},
+                    {0x01, 28, q.P(64) * 102.1L / 255 - 51},
+                    {0x01, 29, q.LE(67) * 262.1L / 65535 - 132.7L},
+                    {0x01, 30, q.LE(69) * 262.1L / 65535 - 132.7L},
+                    {0x01, 31, q.LE(71) * 102.1L / 65535 - 51},
+                    {0x01, 32, q.LE(73) * 102.1L / 65535 - 51},
+                    {0x01, 33, q.P(75) * 100 / 256.0L},
+                    {0x01, 34, q.P(76) * 100 / 256.0L},
+                    {0x01, 35, q.P(77) * 100 / 256.0L},
+                    {0x01, 36, q.P(78) * 100 / 256.0L},
+                    {0x01, 37, q.LE(79) * 100 / 65535.0L},
+                    {0x01, 38, q.s16(81) * 50.1L / 32768},
+                    {0x01, 39, q.LE(91) * 100 / 65536.0L},
+                    {0x01, 40, q.LE(100) * 262.1L / 65535},
+                    {0x01, 41, bit(99, 0x08)},
+                    {0x01, 42, bit(99, 0x02)},
+                    {0x01, 43, bit(28, 0x01)},
+                    {0x01, 44, bit(29, 0x01)},
+                    {0x01, 45, bit(29, 0x04)},
+                    {0x01, 46, bit(62, 0x01)},
+                    {0x01, 47, bit(62, 0x02)},
+                });
+  CheckFormulas("Engine1519", 1519, q,
+                {
+                    {0x01, 0, q.P(2) * 25.9L / 255},
+                    {0x01, 1, q.P(4) * 5 / 256.0L},
+                    {0x01, 2, q.P(5) * 191.1L / 255 - 49},
+                    {0x01, 3, q.P(6) * 5 / 256.0L},
+                    {0x01, 4, q.P(7) * 191.1L / 255 - 49},
+                    {0x01, 5, q.P(8) * 5 / 256.0L},
+                    {0x01, 6, q.P(9) * 120 / 255.0L},
+                    {0x01, 7, q.P(11) * 120 / 255.0L},
+                    {0x01, 8, q.P(12) * 5 / 256.0L},
+                    {0x01, 9, q.LE(13) * 13347.3L / 65535},
+                    {0x01, 10, static_cast<long double>(q.P(20))},
+                    {0x01, 11, static_cast<long double>(q.LE(21))},
+                    {0x01, 12, static_cast<long double>(q.LE(23))},
+                    {0x01, 13, static_cast<long double>(q.P(26))},
+                    {0x01, 14, static_cast<long double>(q.P(27))},
+                    {0x01, 15, q.LE(30) * 318.9588L / 65535},
+                    {0x01, 16, q.LE(34) * 318.9588L / 65535},
+                    {0x01, 17, falling(38)},
+                    {0x01, 18, falling(39)},
+                    {0x01, 19, falling(40)},
+                    {0x01, 20, falling(41)},
+                    {0x01, 21, falling(42)},
+                    {0x01, 22, falling(43)},
+                    {0x01, 23, q.LE(56) * 262.1L / 65535},
+                    {0x01, 24, q.LE(58) * 262.1L / 65535},
+                    {0x01, 25, q.LE(67) * 262.1L / 65535 - 132.7L},
+                    {0x01, 26, q.LE(69) * 262.1L / 65535 - 132.7L},
+                    {0x01, 27, q.LE(71) * 102.1L / 65535 - 51},
+                    {0x01, 28, q.LE(73) * 102.1L / 65535 - 51},
+                    {0x01, 29, q.P(75) * 100 / 256.0L},
+                    {0x01, 30, q.P(76) * 100 / 256.0L},
+                    {0x01, 31, q.LE(77) * 1279.9L / 65535},
+                    {0x01, 32, q.LE(79) * 100 / 65535.0L},
+                    {0x01, 33, q.s16(81) * 50.1L / 32768},
+                    {0x01, 34, q.LE(91) * 100 / 65536.0L},
+                    {0x01, 35, q.LE(100) * 262.1L / 65535},
+                    {0x01, 36, bit(99, 0x08)},
+                    {0x01, 37, bit(99, 0x02)},
+                    {0x01, 38, bit(28, 0x01)},
+                    {0x01, 39, bit(29, 0x01)},
+                    {0x01, 40, bit(29, 0x04)},
+                    {0x01, 41, bit(62, 0x01)},
+                    {0x01, 42, bit(62, 0x02)},
+                });
+}
+
+TEST(HyundaiKLineEngines, EngineV3And24Formulas) {
+  const Pattern q;
+  const auto bit = [&q](std::size_t k, int mask) {
+    return static_cast<long double>(q.P(k) & mask);
+  };
+  const auto falling = [&q](std::size_t k) { return 191.3L - q.P(k) * 191.6L / 255; };
+  CheckFormulas("Engine1581", 1581, q,
+                {
+                    {0x02, 0, q.LE(6) * 319.8L / 65535},
+                    {0x02, 1, q.LE(8) / 10.0L},
+                    {0x02, 2, q.LE(18) * 1535.3L / 65535},
+                    {0x02, 3, q.P(23) * 5 / 255.0L},
+                    {0x02, 4, q.P(24) * 100 / 255.0L},
+                    {0x02, 5, q.P(25) * 20.4L / 255},
+                    {0x02, 6, q.P(28) * 17.4L / 255},
+                    {0x02, 7, q.P(30) * 191.4L / 255 - 49},
+                    {0x02, 8, q.P(31) * 191.4L / 255 - 49},
+                    {0x02, 9, q.P(32) * 191.4L / 255 - 49},
+                    {0x02, 10, q.LE(35) * 100 / 65535.0L},
+                    {0x02, 11, q.P(39) * 209 / 255.0L},
+                    {0x02, 12, q.P(40) * 209 / 255.0L},
+                    {0x02, 13, q.P(41) * 209 / 255.0L},
+                    {0x02, 14, q.P(42) * 209 / 255.0L},
+                    {0x03, 15, q.LE(8) * 100 / 65535.0L},
+                    {0x03, 16, q.P(10) * 10.0L},
+                    {0x03, 17, q.P(12) * 10.0L},
+                    {0x03, 18, q.P(14) * 1.33L / 255},
+                    {0x03, 19, q.P(24) * 1.33L / 255},
+                    {0x03, 20, q.P(28) * 10.0L},
+                    {0x03, 21, q.LE(29) * 100 / 65535.0L},
+                    {0x03, 22, q.LE(33) * 100 / 65535.0L},
+                    {0x03, 23, q.LE(35) / 4.0L},
+                    {0x03, 24, q.P(37) * 191.4L / 255 - 49},
+                    {0x03, 25, q.P(39) * 192 / 255.0L - 96},
+                    {0x03, 26, q.P(47) * 319 / 255.0L},
+                    {0x04, 27, q.s16(6) * 1536 / 32767.0L},
+                    {0x04, 28, q.s16(10) * 1536 / 32767.0L},
+                    {0x04, 29, q.s16(14) * 1536 / 32767.0L},
+                    {0x04, 30, falling(28)},
+                    {0x04, 31, falling(29)},
+                    {0x04, 32, falling(30)},
+                    {0x04, 33, falling(31)},
+                    {0x91, 34, q.LE(22) * 100 / 65535.0L - 50},
+                    {0x01, 35, bit(8, 0x10)},
+                    {0x01, 36, bit(8, 0x08)},
+                    {0x01, 37, bit(8, 0x04)},
+                    {0x01, 38, bit(8, 0x01)},
+                    {0x01, 39, bit(9, 0x80)},
+                    {0x01, 40, bit(9, 0x40)},
+                    {0x01, 41, bit(9, 0x02)},
+                    {0x01, 42, bit(9, 0x01)},
+                    {0x01, 43, bit(10, 0x40)},
+                    {0x01, 44, bit(10, 0x20)},
+                    {0x01, 45, bit(10, 0x10)},
+                    {0x01, 46, bit(10, 0x08)},
+                    {0x01, 47, bit(10, 0x04)},
+                    {0x01, 48, bit(10, 0x02)},
+                    {0x01, 49, bit(10, 0x01)},
+                    {0x01, 50, bit(11, 0x01)},
+                    {0x01, 51, bit(12, 0x40)},
+                    {0x01, 52, bit(12, 0x20)},
+                    {0x01, 53, bit(12, 0x01)},
+                    {0x01, 54, bit(13, 0x10)},
+                    {0x01, 55, bit(13, 0x04)},
+                    {0x01, 56, bit(14, 0x10)},
+                    {0x01, 57, bit(14, 0x04)},
+                    {0x01, 58, bit(14, 0x02)},
+                    {0x01, 59, bit(14, 0x01)},
+                });
+  CheckFormulas("Engine1582", 1582, q,
+                {
+                    {0x02, 0, q.LE(6) * 319.8L / 65535},
+                    {0x02, 1, q.LE(8) / 10.0L},
+                    {0x02, 2, q.LE(18) * 1535.3L / 65535},
+                    {0x02, 3, q.P(24) * 100 / 255.0L},
+                    {0x02, 4, q.P(28) * 17.4L / 255},
+                    {0x02, 5, q.P(30) * 191.4L / 255 - 49},
+                    {0x02, 6, q.P(31) * 191.4L / 255 - 49},
+                    {0x02, 7, q.P(32) * 191.4L / 255 - 49},
+                    {0x02, 8, q.LE(35) * 100 / 65535.0L},
+                    {0x02, 9, q.P(39) * 209 / 255.0L},
+                    {0x02, 10, q.P(40) * 209 / 255.0L},
+                    {0x02, 11, q.P(41) * 209 / 255.0L},
+                    {0x02, 12, q.P(42) * 209 / 255.0L},
+                    {0x03, 13, q.LE(8) * 100 / 65535.0L},
+                    {0x03, 14, q.P(10) * 10.0L},
+                    {0x03, 15, q.P(12) * 10.0L},
+                    {0x03, 16, q.P(14) * 1.33L / 255},
+                    {0x03, 17, q.P(24) * 1.33L / 255},
+                    {0x03, 18, q.P(28) * 10.0L},
+                    {0x03, 19, q.LE(35) / 4.0L},
+                    {0x03, 20, q.P(39) * 192 / 255.0L - 96},
+                    {0x03, 21, q.P(47) * 319 / 255.0L},
+                    {0x04, 22, q.s16(6) * 1536 / 32767.0L},
+                    {0x04, 23, q.s16(10) * 1536 / 32767.0L},
+                    {0x04, 24, q.s16(14) * 1536 / 32767.0L},
+                    {0x04, 25, falling(28)},
+                    {0x04, 26, falling(29)},
+                    {0x04, 27, falling(30)},
+                    {0x04, 28, falling(31)},
+                    {0x06, 29, q.LE(6) * 480 / 65535.0L},
+                    {0x06, 30, q.LE(8) * 480 / 65535.0L},
+                    {0x06, 31, q.LE(10) * 480 / 65535.0L},
+                    {0x06, 32, q.LE(12) * 480 / 65535.0L},
+                    {0x06, 33, q.LE(14) * 319.942L / 65535},
+                    {0x06, 34, q.LE(16) * 319.942L / 65535},
+                    {0x06, 35, q.P(18) * 100 / 255.0L},
+                    {0x06, 36, q.LE(19) * 319.942L / 65535},
+                    {0x06, 37, q.LE(21) * 319.942L / 65535},
+                    {0x91, 38, q.LE(22) * 100 / 65535.0L - 50},
+                    {0x01, 39, bit(8, 0x10)},
+                    {0x01, 40, bit(8, 0x08)},
+                    {0x01, 41, bit(8, 0x01)},
+                    {0x01, 42, bit(9, 0x80)},
+                    {0x01, 43, bit(9, 0x40)},
+                    {0x01, 44, bit(9, 0x02)},
+                    {0x01, 45, bit(9, 0x01)},
+                    {0x01, 46, bit(10, 0x40)},
+                    {0x01, 47, bit(10, 0x20)},
+                    {0x01, 48, bit(10, 0x10)},
+                    {0x01, 49, bit(10, 0x08)},
+                    {0x01, 50, bit(10, 0x04)},
+                    {0x01, 51, bit(10, 0x02)},
+                    {0x01, 52, bit(10, 0x01)},
+                    {0x01, 53, bit(11, 0x01)},
+                    {0x01, 54, bit(12, 0x01)},
+                    {0x01, 55, bit(13, 0x10)},
+                    {0x01, 56, bit(13, 0x04)},
+                    {0x01, 57, bit(14, 0x10)},
+                    {0x01, 58, bit(14, 0x04)},
+                    {0x01, 59, bit(14, 0x02)},
+                    {0x01, 60, bit(14, 0x01)},
+                });
+}
+
+// ------------------------------------------------------------------------------------------------
 // The other answers of every K-line engine decoder.
 
 const std::vector<std::int32_t> AllTypes = {1500, 1501, 1502, 1503, 1504, 1505, 1506,
