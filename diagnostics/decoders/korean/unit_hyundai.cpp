@@ -326,8 +326,6 @@ enum LargeEngineV1 : std::size_t { E1519, E1520, E1521 };
 
 const std::vector<std::vector<RowBlock>>& LargeEngineV1Blocks() {
   using Line = LayoutLine<3>;
-  // Rows 27-28 of 1520 read the single bytes P[63] and P[64], whose scale is not known for
-  // certain; they take the byte form of the family's -51 .. 51.1 rows: P * 102.1 / 255 - 51.
   static const auto family = FamilyBlocks<3>(
       std::vector<Line>{
           // Columns: 1519, 1520, 1521.
@@ -353,6 +351,8 @@ const std::vector<std::vector<RowBlock>>& LargeEngineV1Blocks() {
             Minus(72, P(40).Scale(95.7L).Over(255)), Minus(72, P(41).Scale(95.7L).Over(255)),
             Minus(72, P(42).Scale(95.7L).Over(255)), Minus(72, P(43).Scale(95.7L).Over(255))}},
           {0x01, {23, 25, 21}, {LE(56).Scale(262.1L).Over(65535), LE(58).Scale(262.1L).Over(65535)}},
+          // Rows 27-28 of 1520: single bytes whose scale is not known for certain; they take
+          // the byte form of the family's -51 .. 51.1 rows (LE * 102.1 / 65535 - 51 below).
           {0x01, {No, 27, No},
            {P(63).Scale(102.1L).Over(255).Add(-51), P(64).Scale(102.1L).Over(255).Add(-51)}},
           {0x01, {25, 29, No},
