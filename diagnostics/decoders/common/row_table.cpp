@@ -140,6 +140,18 @@ void AddAllBitRows(std::vector<RowFormula>& rows, int firstRow, int k) {
   AddBitRows(rows, firstRow, k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
 }
 
+void AddRowsAt(std::vector<RowFormula>& rows, int firstRow, std::initializer_list<int> positions,
+               const RowFormula& formula) {
+  int row = firstRow;
+  for (int k : positions) {
+    RowFormula f = formula;
+    f.row = static_cast<std::int16_t>(row++);
+    // A hook keeps its own byte range: only its row moves.
+    if (f.kind != RowKind::Hook) f.at = static_cast<std::uint8_t>(k);
+    rows.push_back(f);
+  }
+}
+
 std::optional<long double> EvaluateRow(const RowFormula& f, const Answer& answer) {
   switch (f.kind) {
     case RowKind::Bit:

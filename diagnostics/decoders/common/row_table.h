@@ -303,6 +303,10 @@ void AddBitRows(std::vector<RowFormula>& rows, int firstRow, int k,
                 std::initializer_list<std::uint8_t> masks);
 // All eight bits of b[k], lowest first.
 void AddAllBitRows(std::vector<RowFormula>& rows, int firstRow, int k);
+// "rows first.. := formula for i = a, b, c": one row per position, in the order listed; the
+// formula's own position (and row) are replaced.
+void AddRowsAt(std::vector<RowFormula>& rows, int firstRow, std::initializer_list<int> positions,
+               const RowFormula& formula);
 
 // The value of one formula for an answer; nothing when a hook declines.
 std::optional<long double> EvaluateRow(const RowFormula& formula, const Answer& answer);

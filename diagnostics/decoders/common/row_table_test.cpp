@@ -336,5 +336,20 @@ TEST(RowBlocks, PlaceRowsPutsALayoutAtEachDecodersRows) {
   }
 }
 
+// Rows 22-25 of the Hyundai 1591: LE(i) * 53717.21 / 65535 for i = 24, 26, 28, 30.
+TEST(RowBlocks, OneFormulaOverAListOfPositions) {
+  std::vector<RowFormula> rows;
+  AddRowsAt(rows, 22, {24, 26, 28, 30}, WordLowRow(0, 0).Scale(53717.21L).Over(65535));
+  const std::array<RowBlock, 1> blocks = {RowBlock{0x61, 0x01, rows, -1, -1}};
+  DecoderHarness harness;
+  PayloadBuilder answer({0x61, 0x01});
+  answer.Set(24, 0xFF).Set(25, 0xFF).Set(30, 0x01);
+  DecodeBlocks(harness.context, answer.Set(31, 0x00).Build(), blocks);
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(22, 25));
+  EXPECT_EQ(harness.Row(22), 53717.21f);
+  EXPECT_EQ(harness.Row(23), 0.0f);
+  EXPECT_EQ(harness.Row(25), static_cast<float>(53717.21L / 65535));
+}
+
 }  // namespace
 }  // namespace kovir
