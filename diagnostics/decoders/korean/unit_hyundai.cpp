@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
@@ -42,20 +41,14 @@ void DecodeHyundaiEngineAnswer(DecoderContext& context, const Answer& answer,
 constexpr RowFormula P(int k) { return ByteRow(0, k); }
 constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
 constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
-constexpr RowFormula s8a(RowFormula f) {
-  f.form = RowForm::S256gt;
-  return f;
-}
-constexpr RowFormula s16(RowFormula f) {
-  f.form = RowForm::Signed16;
-  return f;
-}
-// c - x: the value falls as the byte rises. The sign goes into the exact integer stage, so the
-// result is the same as subtracting x from c.
-constexpr RowFormula Minus(long double c, RowFormula x) {
-  x.factor = -x.factor;
-  x.add = c;
-  return x;
+constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
+constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
+// "formula for i = a, b, c": one value per position, in the order listed.
+std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
+                                        const RowFormula& formula) {
+  std::vector<RowFormula> values;
+  AddRowsAt(values, 0, positions, formula);
+  return values;
 }
 
 // A dash in a row column: the decoder has no such row.
@@ -75,8 +68,8 @@ struct LayoutLine {
 // the lines of that identifier that the decoder has, in the layout's order. An identifier that
 // the decoder has no row for gets no block, so its answers change nothing.
 template <std::size_t Decoders>
-std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout,
-                               std::size_t decoder, std::initializer_list<std::uint8_t> localIds) {
+std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, std::size_t decoder,
+                               std::initializer_list<std::uint8_t> localIds) {
   std::vector<RowBlock> blocks;
   for (std::uint8_t localId : localIds) {
     RowBlock block{0x61, localId, {}};
@@ -118,8 +111,8 @@ const std::vector<std::vector<RowBlock>>& SmallEngineV1V3Blocks() {
           {0x02, {0, 0, 0, 0, 0, 0}, {LE(8).Times(320).Over(65536)}},
           {0x03, {5, 5, 5, 5, 5, 5}, {LE(2).Times(5).Over(65536)}},
           {0x03, {1, 1, 1, 1, 1, 1}, {P(4).Times(18).Over(255)}},
-          {0x03, {2, 2, 2, 2, 2, 2}, {P(6).Scale(191.2L).Over(255).Add(-48)}},
-          {0x03, {3, 3, 3, 3, 3, 3}, {P(5).Scale(191.2L).Over(255).Add(-48)}},
+          {0x03, {2, 2, 2, 2, 2, 2}, {P(6).Scale(191.2L).Over(255).Sub(48)}},
+          {0x03, {3, 3, 3, 3, 3, 3}, {P(5).Scale(191.2L).Over(255).Sub(48)}},
           {0x03, {6, 6, 6, 6, 6, 6}, {P(7).Times(100).Over(255)}},
           {0x04, {18, 18, 18, 18, 18, 18}, {LE(2).Over(256)}},
           {0x04, {13, 13, 13, 13, 13, 13}, {LE(4).Times(100).Over(65536)}},
@@ -131,8 +124,8 @@ const std::vector<std::vector<RowBlock>>& SmallEngineV1V3Blocks() {
           {0x05, {15, 15, 15, 15, 15, 15}, {P(6).Times(10)}},
           {0x05, {17, 17, 17, 17, 17, 17}, {LE(7).Times(1536).Over(65536)}},
           {0x05, {4, 4, 4, 4, 4, 4}, {s8a(P(9)).Times(95).Over(128)}},
-          {0x05, {No, 19, 19, No, 19, 19}, {P(4).Scale(1.13L).Over(256).Add(-0.2L)}},
-          {0x05, {No, No, 22, No, No, 22}, {P(5).Scale(1.13L).Over(256).Add(-0.2L)}},
+          {0x05, {No, 19, 19, No, 19, 19}, {P(4).Scale(1.13L).Over(256).Sub(0.2L)}},
+          {0x05, {No, No, 22, No, No, 22}, {P(5).Scale(1.13L).Over(256).Sub(0.2L)}},
           {0x06, {7, 7, 7, No, No, No}, {P(2)}},
           {0x06, {No, No, No, 7, 7, 7}, {P(2).Times(318).Over(255)}},
           {0x06, {8, 8, 8, 8, 8, 8}, {LE(5).Over(4)}},
@@ -180,16 +173,16 @@ const std::vector<std::vector<RowBlock>>& SmallEngineV2V4Blocks() {
           {0x02, {No, No, No, 18, 20}, {P(25).Times(40)}},
           {0x02, {6, 6, 6, 6, 6}, {P(27).Scale(17.9L).Over(255)}},
           {0x02, {7, 7, 7, 7, 7}, {P(28).Times(100).Over(255)}},
-          {0x02, {8, 8, 8, 8, 8}, {P(29).Scale(191.2L).Over(255).Add(-48)}},
-          {0x02, {9, 9, 9, 9, 9}, {P(31).Scale(191.2L).Over(255).Add(-48)}},
+          {0x02, {8, 8, 8, 8, 8}, {P(29).Scale(191.2L).Over(255).Sub(48)}},
+          {0x02, {9, 9, 9, 9, 9}, {P(31).Scale(191.2L).Over(255).Sub(48)}},
           {0x03, {10, 10, 10, 10, 10}, {LE(4).Times(100).Over(65536)}},
           {0x03, {11, 11, 11, 11, 11}, {P(10).Scale(208.1L).Over(255)}},
           {0x03, {12, 12, 12, 12, 12}, {P(11).Scale(208.1L).Over(255)}},
           {0x03, {13, 13, 13, 13, 13}, {P(12).Scale(208.1L).Over(255)}},
           {0x03, {14, 14, 14, 14, 14}, {P(13).Scale(208.1L).Over(255)}},
           {0x03, {No, No, No, 15, 15}, {LE(18).Times(100).Over(65536)}},
-          {0x04, {No, 15, 15, No, 16}, {P(6).Scale(1.13L).Over(256).Add(-0.2L)}},
-          {0x04, {No, No, 16, No, 17}, {P(16).Scale(1.13L).Over(256).Add(-0.2L)}},
+          {0x04, {No, 15, 15, No, 16}, {P(6).Scale(1.13L).Over(256).Sub(0.2L)}},
+          {0x04, {No, No, 16, No, 17}, {P(16).Scale(1.13L).Over(256).Sub(0.2L)}},
           {0x05, {15, 16, 17, 16, 18}, {P(2).Times(10)}},
           {0x05, {16, 17, 18, 17, 19}, {LE(3).Times(100).Over(65536)}},
           {0x05, {17, 18, 19, No, No}, {LE(9).Over(4)}},
@@ -205,7 +198,7 @@ const std::vector<std::vector<RowBlock>>& SmallEngineV2V4Blocks() {
           {0x07, {24, 28, 29, 25, 29}, {P(21).Scale(191.3L).Over(255)}},
           {0x07, {25, 29, 30, 26, 30}, {P(22).Scale(191.3L).Over(255)}},
           {0x07, {26, 30, 31, 27, 31}, {P(23).Scale(191.3L).Over(255)}},
-          {0x07, {27, 31, 32, 28, 32}, {P(26).Times(5).Add(-50)}},
+          {0x07, {27, 31, 32, 28, 32}, {P(26).Times(5).Sub(50)}},
           {0x09, {No, No, No, 29, 33}, {LE(14).Scale(5999.57L).Over(65536)}},
           // Flags of answer 61 01.
           {0x01, {28, 32, 33, 30, 34}, {Bit(4, 0x02)}},
@@ -234,13 +227,9 @@ const std::vector<std::vector<RowBlock>>& SmallEngineV2V4Blocks() {
 // ------------------------------------------------------------------------------------------------
 // K-line petrol engines 1.8/2.0 L v.2 (ECU types 1517, 1518, 1522, 1523): one block, 61 01.
 
-// The byte P[59] read in two linear ranges split at 128, which do not join: 127 gives 23.6 and
-// 128 gives -72.
-std::optional<long double> TwoRangesOfP59(const Answer& a) {
-  const std::int64_t x = a.b(59);
-  if (x < 128) return static_cast<long double>(x) * 47.6L / 127 - 24;
-  return static_cast<long double>(x - 128) * 96.4L / 128 - 72;
-}
+// P[59] in two linear ranges split at 128, which do not join: 127 gives 23.6, 128 gives -72.
+constexpr RowBranches TwoRangesOfP59 = {P(59).Scale(47.6L).Over(127).Sub(24),
+                                        P(59).Minus(128).Scale(96.4L).Over(128).Sub(72)};
 
 enum MidEngineV2 : std::size_t { E1517, E1518, E1522, E1523 };
 
@@ -251,11 +240,11 @@ const std::vector<std::vector<RowBlock>>& MidEngineV2Blocks() {
           // Columns: 1517, 1518, 1522, 1523.
           {0x01, {0, 0, 0, 0}, {P(2).Scale(25.9L).Over(255)}},
           {0x01, {1, 1, 1, 1}, {P(4).Times(5).Over(256)}},
-          {0x01, {2, 2, 2, 2}, {P(5).Scale(191.1L).Over(255).Add(-49)}},
+          {0x01, {2, 2, 2, 2}, {P(5).Scale(191.1L).Over(255).Sub(49)}},
           {0x01, {3, 3, 3, 3}, {P(6).Times(5).Over(256)}},
-          {0x01, {4, 4, 4, 4}, {P(7).Plus(-41)}},
+          {0x01, {4, 4, 4, 4}, {P(7).Minus(41)}},
           {0x01, {5, 5, 5, 5}, {P(9).Times(5).Over(256)}},
-          {0x01, {6, 6, 6, 6}, {P(10).Scale(191.1L).Over(255).Add(-49)}},
+          {0x01, {6, 6, 6, 6}, {P(10).Scale(191.1L).Over(255).Sub(49)}},
           {0x01, {7, 7, 7, 7}, {P(11).Times(5).Over(256)}},
           {0x01, {8, 8, 8, 8}, {P(12).Times(120).Over(255), P(14).Times(120).Over(255)}},
           {0x01, {10, 10, 10, 10}, {LE(16).Times(2048).Over(65535)}},
@@ -273,8 +262,8 @@ const std::vector<std::vector<RowBlock>>& MidEngineV2Blocks() {
           {0x01, {21, 23, 23, 17}, {LE(107).Scale(262.1L).Over(65535)}},
           {0x01, {22, 24, 24, 18}, {P(143).Scale(0.37L).Add(60), P(144).Scale(0.37L).Add(60)}},
           {0x01, {24, 26, 26, 20}, {LE(157).Times(100).Over(65535)}},
-          {0x01, {No, No, 27, 21}, {HookRow(0, 59, 59, TwoRangesOfP59)}},
-          {0x01, {No, No, 28, No}, {LE(86).Scale(102.1L).Over(65535).Add(-51)}},
+          {0x01, {No, No, 27, 21}, {P(59).IfBelow(128, TwoRangesOfP59)}},
+          {0x01, {No, No, 28, No}, {LE(86).Scale(102.1L).Over(65535).Sub(51)}},
           {0x01, {25, 27, 29, 22},
            {Bit(15, 0x02), Bit(15, 0x04), Bit(15, 0x08), Bit(37, 0x01), Bit(38, 0x01),
             Bit(38, 0x02), Bit(38, 0x04)}},
@@ -296,7 +285,7 @@ const std::vector<std::vector<RowBlock>>& MidEngineV1Blocks() {
           // Columns: 1514, 1515, 1516.
           {0x01, {0, 0, 0}, {P(2).Scale(25.9L).Over(255)}},
           {0x01, {1, 1, 1},
-           {P(5).Scale(191.1L).Over(255).Add(-49), P(7).Scale(191.1L).Over(255).Add(-49)}},
+           {P(5).Scale(191.1L).Over(255).Sub(49), P(7).Scale(191.1L).Over(255).Sub(49)}},
           {0x01, {3, 3, 3}, {P(9).Times(120).Over(255), P(11).Times(120).Over(255)}},
           {0x01, {5, 5, 5}, {P(12).Times(5).Over(256)}},
           {0x01, {6, 6, 6}, {LE(15).Scale(5205.3L).Over(65535)}},
@@ -331,9 +320,9 @@ const std::vector<std::vector<RowBlock>>& LargeEngineV1Blocks() {
           // Columns: 1519, 1520, 1521.
           {0x01, {0, 0, 0}, {P(2).Scale(25.9L).Over(255)}},
           {0x01, {1, 1, 1}, {P(4).Times(5).Over(256)}},
-          {0x01, {2, 2, 2}, {P(5).Scale(191.1L).Over(255).Add(-49)}},
+          {0x01, {2, 2, 2}, {P(5).Scale(191.1L).Over(255).Sub(49)}},
           {0x01, {3, 3, 3}, {P(6).Times(5).Over(256)}},
-          {0x01, {4, 4, 4}, {P(7).Scale(191.1L).Over(255).Add(-49)}},
+          {0x01, {4, 4, 4}, {P(7).Scale(191.1L).Over(255).Sub(49)}},
           {0x01, {5, 5, 5}, {P(8).Times(5).Over(256)}},
           {0x01, {6, 6, 6}, {P(9).Times(120).Over(255), P(11).Times(120).Over(255)}},
           {0x01, {8, 8, 8}, {P(12).Times(5).Over(256)}},
@@ -347,19 +336,19 @@ const std::vector<std::vector<RowBlock>>& LargeEngineV1Blocks() {
           {0x01, {16, 17, No}, {LE(34).Scale(318.9588L).Over(65535)}},
           {0x01, {No, 18, No}, {LE(36).Scale(318.9588L).Over(65535)}},
           {0x01, {17, 19, 15},
-           {Minus(72, P(38).Scale(95.7L).Over(255)), Minus(72, P(39).Scale(95.7L).Over(255)),
-            Minus(72, P(40).Scale(95.7L).Over(255)), Minus(72, P(41).Scale(95.7L).Over(255)),
-            Minus(72, P(42).Scale(95.7L).Over(255)), Minus(72, P(43).Scale(95.7L).Over(255))}},
-          {0x01, {23, 25, 21}, {LE(56).Scale(262.1L).Over(65535), LE(58).Scale(262.1L).Over(65535)}},
+           ForEachPosition({38, 39, 40, 41, 42, 43},
+                           P(0).Scale(95.7L).Over(255).SubtractedFrom(72))},
+          {0x01, {23, 25, 21},
+           {LE(56).Scale(262.1L).Over(65535), LE(58).Scale(262.1L).Over(65535)}},
           // Rows 27-28 of 1520: single bytes whose scale is not known for certain; they take
           // the byte form of the family's -51 .. 51.1 rows (LE * 102.1 / 65535 - 51 below).
           {0x01, {No, 27, No},
-           {P(63).Scale(102.1L).Over(255).Add(-51), P(64).Scale(102.1L).Over(255).Add(-51)}},
+           {P(63).Scale(102.1L).Over(255).Sub(51), P(64).Scale(102.1L).Over(255).Sub(51)}},
           {0x01, {25, 29, No},
-           {LE(67).Scale(262.1L).Over(65535).Add(-132.7L),
-            LE(69).Scale(262.1L).Over(65535).Add(-132.7L)}},
+           {LE(67).Scale(262.1L).Over(65535).Sub(132.7L),
+            LE(69).Scale(262.1L).Over(65535).Sub(132.7L)}},
           {0x01, {27, 31, No},
-           {LE(71).Scale(102.1L).Over(65535).Add(-51), LE(73).Scale(102.1L).Over(65535).Add(-51)}},
+           {LE(71).Scale(102.1L).Over(65535).Sub(51), LE(73).Scale(102.1L).Over(65535).Sub(51)}},
           {0x01, {29, 33, No}, {P(75).Times(100).Over(256), P(76).Times(100).Over(256)}},
           {0x01, {No, 35, No}, {P(77).Times(100).Over(256), P(78).Times(100).Over(256)}},
           {0x01, {31, No, No}, {LE(77).Scale(1279.9L).Over(65535)}},
@@ -394,29 +383,24 @@ const std::vector<std::vector<RowBlock>>& EngineV3And24Blocks() {
           {0x02, {5, No}, {P(25).Scale(20.4L).Over(255)}},
           {0x02, {6, 4}, {P(28).Scale(17.4L).Over(255)}},
           {0x02, {7, 5},
-           {P(30).Scale(191.4L).Over(255).Add(-49), P(31).Scale(191.4L).Over(255).Add(-49),
-            P(32).Scale(191.4L).Over(255).Add(-49)}},
+           {P(30).Scale(191.4L).Over(255).Sub(49), P(31).Scale(191.4L).Over(255).Sub(49),
+            P(32).Scale(191.4L).Over(255).Sub(49)}},
           {0x02, {10, 8}, {LE(35).Times(100).Over(65535)}},
-          {0x02, {11, 9},
-           {P(39).Times(209).Over(255), P(40).Times(209).Over(255), P(41).Times(209).Over(255),
-            P(42).Times(209).Over(255)}},
+          {0x02, {11, 9}, ForEachPosition({39, 40, 41, 42}, P(0).Times(209).Over(255))},
           {0x03, {15, 13}, {LE(8).Times(100).Over(65535)}},
           {0x03, {16, 14}, {P(10).Times(10), P(12).Times(10)}},
           {0x03, {18, 16}, {P(14).Scale(1.33L).Over(255), P(24).Scale(1.33L).Over(255)}},
           {0x03, {20, 18}, {P(28).Times(10)}},
           {0x03, {21, No}, {LE(29).Times(100).Over(65535), LE(33).Times(100).Over(65535)}},
           {0x03, {23, 19}, {LE(35).Over(4)}},
-          {0x03, {24, No}, {P(37).Scale(191.4L).Over(255).Add(-49)}},
-          {0x03, {25, 20}, {P(39).Times(192).Over(255).Add(-96)}},
+          {0x03, {24, No}, {P(37).Scale(191.4L).Over(255).Sub(49)}},
+          {0x03, {25, 20}, {P(39).Times(192).Over(255).Sub(96)}},
           {0x03, {26, 21}, {P(47).Times(319).Over(255)}},
           {0x04, {27, 22},
            {s16(LE(6)).Times(1536).Over(32767), s16(LE(10)).Times(1536).Over(32767),
             s16(LE(14)).Times(1536).Over(32767)}},
           {0x04, {30, 25},
-           {Minus(191.3L, P(28).Scale(191.6L).Over(255)),
-            Minus(191.3L, P(29).Scale(191.6L).Over(255)),
-            Minus(191.3L, P(30).Scale(191.6L).Over(255)),
-            Minus(191.3L, P(31).Scale(191.6L).Over(255))}},
+           ForEachPosition({28, 29, 30, 31}, P(0).Scale(191.6L).Over(255).SubtractedFrom(191.3L))},
           {0x06, {No, 29},
            {LE(6).Times(480).Over(65535), LE(8).Times(480).Over(65535),
             LE(10).Times(480).Over(65535), LE(12).Times(480).Over(65535)}},
@@ -425,7 +409,7 @@ const std::vector<std::vector<RowBlock>>& EngineV3And24Blocks() {
           {0x06, {No, 35}, {P(18).Times(100).Over(255)}},
           {0x06, {No, 36},
            {LE(19).Scale(319.942L).Over(65535), LE(21).Scale(319.942L).Over(65535)}},
-          {0x91, {34, 38}, {LE(22).Times(100).Over(65535).Add(-50)}},
+          {0x91, {34, 38}, {LE(22).Times(100).Over(65535).Sub(50)}},
           {0x01, {35, 39}, {Bit(8, 0x10), Bit(8, 0x08)}},
           {0x01, {37, No}, {Bit(8, 0x04)}},
           {0x01, {38, 41},

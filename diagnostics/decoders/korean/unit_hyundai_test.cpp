@@ -44,8 +44,8 @@ void CheckRows(const std::vector<RowCase>& cases) {
   for (const RowCase& c : cases) {
     DecoderHarness harness;
     harness.Decode(c.type, c.answer.Build());
-    EXPECT_EQ(harness.Row(c.row), c.value) << c.name << " (type " << c.type << ", row " << c.row
-                                           << ")";
+    EXPECT_EQ(harness.Row(c.row), c.value)
+        << c.name << " (type " << c.type << ", row " << c.row << ")";
     EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name << ": no row is flagged received";
   }
 }
@@ -96,14 +96,30 @@ TEST(HyundaiKLineEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
   const std::set<int> v4NoSensor = {0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x09};
   const std::set<int> single = {0x01};
   const std::vector<Coverage> cases = {
-      {1500, 31, v13},        {1501, 36, v13},        {1502, 38, v13},
-      {1503, 51, v2},         {1504, 31, v13},        {1505, 36, v13},
-      {1506, 38, v13},        {1507, 45, v4NoSensor}, {1508, 52, v4},
-      {1509, 49, v2},         {1510, 43, v2NoSensor}, {1511, 51, v2},
-      {1512, 49, v2},         {1513, 43, v2NoSensor}, {1514, 25, single},
-      {1515, 24, single},     {1516, 21, single},     {1517, 35, single},
-      {1518, 37, single},     {1519, 43, single},     {1520, 48, single},
-      {1521, 34, single},     {1522, 39, single},     {1523, 32, single},
+      {1500, 31, v13},
+      {1501, 36, v13},
+      {1502, 38, v13},
+      {1503, 51, v2},
+      {1504, 31, v13},
+      {1505, 36, v13},
+      {1506, 38, v13},
+      {1507, 45, v4NoSensor},
+      {1508, 52, v4},
+      {1509, 49, v2},
+      {1510, 43, v2NoSensor},
+      {1511, 51, v2},
+      {1512, 49, v2},
+      {1513, 43, v2NoSensor},
+      {1514, 25, single},
+      {1515, 24, single},
+      {1516, 21, single},
+      {1517, 35, single},
+      {1518, 37, single},
+      {1519, 43, single},
+      {1520, 48, single},
+      {1521, 34, single},
+      {1522, 39, single},
+      {1523, 32, single},
       {1581, 60, {0x01, 0x02, 0x03, 0x04, 0x91}},
       {1582, 61, {0x01, 0x02, 0x03, 0x04, 0x06, 0x91}},
   };
@@ -134,12 +150,12 @@ TEST(HyundaiKLineEngines, EachBlockNeedsItsLastByte) {
     std::set<std::size_t> rowsOfLastByte;
   };
   const std::vector<Case> cases = {
-      {1522, 0x01, 162, {38}},     {1523, 0x01, 162, {31}},     {1514, 0x01, 78, {18}},
-      {1516, 0x01, 78, {14}},      {1519, 0x01, 102, {35}},     {1520, 0x01, 102, {40}},
-      {1581, 0x02, 43, {14}},      {1581, 0x03, 48, {26}},      {1581, 0x04, 32, {33}},
-      {1582, 0x06, 23, {37}},      {1581, 0x91, 24, {34}},      {1582, 0x01, 15, {57, 58, 59, 60}},
-      {1500, 0x04, 14, {12}},      {1508, 0x02, 32, {9}},       {1503, 0x07, 27, {32}},
-      {1502, 0x05, 10, {4}},       {1506, 0x06, 14, {14}},      {1508, 0x01, 9, {51}},
+      {1522, 0x01, 162, {38}}, {1523, 0x01, 162, {31}}, {1514, 0x01, 78, {18}},
+      {1516, 0x01, 78, {14}},  {1519, 0x01, 102, {35}}, {1520, 0x01, 102, {40}},
+      {1581, 0x02, 43, {14}},  {1581, 0x03, 48, {26}},  {1581, 0x04, 32, {33}},
+      {1582, 0x06, 23, {37}},  {1581, 0x91, 24, {34}},  {1582, 0x01, 15, {57, 58, 59, 60}},
+      {1500, 0x04, 14, {12}},  {1508, 0x02, 32, {9}},   {1503, 0x07, 27, {32}},
+      {1502, 0x05, 10, {4}},   {1506, 0x06, 14, {14}},  {1508, 0x01, 9, {51}},
   };
   for (const Case& c : cases) {
     DecoderHarness full;
@@ -180,14 +196,13 @@ TEST(HyundaiKLineEngines, SmallEngineV1V3Values) {
       {"Engine1501Row23FlagOfP2", 1501, Block(0x01, 8).Set(2, 0xFF), 23, 8.0f},
       {"Engine1501Row24FlagOfP2", 1501, Block(0x01, 8).Set(2, 0xFF), 24, 16.0f},
       {"Engine1501Row19OxygenZero", 1501, Block(0x05, 10), 19, -0.2f},
-      {"Engine1502Row22SecondOxygen", 1502, Block(0x05, 10).Set(5, 0xFF),
-       22, static_cast<float>(255 * 1.13L / 256 - 0.2L)},
+      {"Engine1502Row22SecondOxygen", 1502, Block(0x05, 10).Set(5, 0xFF), 22,
+       static_cast<float>(255 * 1.13L / 256 - 0.2L)},
       {"Engine1500HasNoOxygenRow", 1500, Block(0x05, 10).Set(4, 0xFF), 19, Untouched},
       {"Engine1500Row17", 1500, Block(0x05, 10).Set(7, 0x34).Set(8, 0x12), 17,
        static_cast<float>(0x1234 * 1536 / 65536.0L)},
       {"Engine1500Row15", 1500, Block(0x05, 10).Set(6, 200), 15, 2000.0f},
-      {"Engine1505Row21SignedWord", 1505, Block(0x06, 14).Set(8, 0x00).Set(9, 0x80), 21,
-       -1536.0f},
+      {"Engine1505Row21SignedWord", 1505, Block(0x06, 14).Set(8, 0x00).Set(9, 0x80), 21, -1536.0f},
       {"Engine1506Row20", 1506, Block(0x06, 14).Set(10, 0xFF).Set(11, 0xFF), 20,
        static_cast<float>(65535 * 200 / 65536.0L)},
       {"Engine1500Row8", 1500, Block(0x06, 14).Set(5, 0x03).Set(6, 0x01), 8, 64.75f},
@@ -232,10 +247,8 @@ TEST(HyundaiKLineEngines, SmallEngineV2V4Values) {
       {"Engine1510Row18S8aOf0x81", 1510, Block(0x06, 12).Set(2, 0x81), 18, -95.25f},
       {"Engine1510Row18S8aOf0xFF", 1510, Block(0x06, 12).Set(2, 0xFF), 18, -0.75f},
       {"Engine1508Row24S8aOfP5", 1508, Block(0x06, 12).Set(5, 0x80), 24, 96.0f},
-      {"Engine1509Row25WordMinimum", 1509, p07().Set(6, 0x00).Set(7, 0x80), 25,
-       -7679.39990234375f},
-      {"Engine1509Row25WordMaximum", 1509, p07().Set(6, 0xFF).Set(7, 0x7F), 25,
-       7679.16552734375f},
+      {"Engine1509Row25WordMinimum", 1509, p07().Set(6, 0x00).Set(7, 0x80), 25, -7679.39990234375f},
+      {"Engine1509Row25WordMaximum", 1509, p07().Set(6, 0xFF).Set(7, 0x7F), 25, 7679.16552734375f},
       {"Engine1508Row26WordMinimum", 1508, p07().Set(7, 0x80), 26, -7679.39990234375f},
       {"Engine1503Row28", 1503, p07().Set(20, 10).Set(21, 20).Set(22, 30).Set(23, 40), 28,
        static_cast<float>(10 * 191.3L / 255)},
@@ -253,10 +266,8 @@ TEST(HyundaiKLineEngines, SmallEngineV2V4Values) {
       {"Engine1507Row28FullByte", 1507, p07().Set(26, 255), 28, 1225.0f},
       {"Engine1508Row32FullByte", 1508, p07().Set(26, 255), 32, 1225.0f},
       {"Engine1509Row24", 1509, p07().Set(2, 0x00).Set(3, 0x80), 24, 0.5f},
-      {"Engine1508Row33", 1508, Block(0x09, 16).Set(14, 0xFF).Set(15, 0xFF), 33,
-       5999.478515625f},
-      {"Engine1507Row29", 1507, Block(0x09, 16).Set(14, 0xFF).Set(15, 0xFF), 29,
-       5999.478515625f},
+      {"Engine1508Row33", 1508, Block(0x09, 16).Set(14, 0xFF).Set(15, 0xFF), 33, 5999.478515625f},
+      {"Engine1507Row29", 1507, Block(0x09, 16).Set(14, 0xFF).Set(15, 0xFF), 29, 5999.478515625f},
       {"Engine1507Row18", 1507, Block(0x02, 32).Set(25, 255), 18, 10200.0f},
       {"Engine1508Row20", 1508, Block(0x02, 32).Set(25, 255), 20, 10200.0f},
       {"Engine1503Row5", 1503, Block(0x02, 32).Set(23, 0xFF).Set(24, 0xFF), 5,
@@ -295,10 +306,10 @@ TEST(HyundaiKLineEngines, SmallEngineV2V4IgnoreIdentifiersTheyLack) {
 // 1.8/2.0 L v.2.
 
 TEST(HyundaiKLineEngines, MidEngineV2ZeroBlock) {
-  CheckWholeBlock("Engine1522ZeroAfterP1", 1522, Block(0x01, 162), 0, 38,
-                  {{2, -49.0f}, {6, -49.0f}, {4, -41.0f}, {24, 60.0f}, {25, 60.0f},
-                   {27, -24.0f}, {28, -51.0f}},
-                  0.0f);
+  CheckWholeBlock(
+      "Engine1522ZeroAfterP1", 1522, Block(0x01, 162), 0, 38,
+      {{2, -49.0f}, {6, -49.0f}, {4, -41.0f}, {24, 60.0f}, {25, 60.0f}, {27, -24.0f}, {28, -51.0f}},
+      0.0f);
 }
 
 TEST(HyundaiKLineEngines, MidEngineV2Values) {
@@ -351,9 +362,9 @@ TEST(HyundaiKLineEngines, MidEngineV1FullAndZeroBlocks) {
   CheckWholeBlock(
       "Engine1514FullAfterP1", 1514, Filled(0x01, 78, 0xFF), 0, 24,
       Merge({RowsFrom(0, {25.9f, 142.1f, 142.1f, 120.0f, 120.0f, 4.98046875f, 5205.3f, 255.0f,
-                     65535.0f, 65535.0f, 319.9419f, 319.9419f, 262.1f,
-                     static_cast<float>(-131.1L / 32768), static_cast<float>(-50.1L / 32768),
-                     100.0f, 0.999969482421875f, 100.0f, 262.1f}),
+                          65535.0f, 65535.0f, 319.9419f, 319.9419f, 262.1f,
+                          static_cast<float>(-131.1L / 32768), static_cast<float>(-50.1L / 32768),
+                          100.0f, 0.999969482421875f, 100.0f, 262.1f}),
              RowsFrom(19, {1, 1, 4, 2, 4, 8})}),
       0.0f);
   CheckWholeBlock("Engine1514ZeroAfterP1", 1514, Block(0x01, 78), 0, 24,
@@ -388,23 +399,24 @@ TEST(HyundaiKLineEngines, MidEngineV1Values) {
 
 TEST(HyundaiKLineEngines, LargeEngineV1FullAndZeroBlocks) {
   const float temperatureWord = 318.9588f;
-  CheckWholeBlock(
-      "Engine1519FullAfterP1", 1519, Filled(0x01, 102, 0xFF), 0, 42,
-      Merge({RowsFrom(0, {25.9f, 4.98046875f, 142.1f, 4.98046875f, 142.1f, 4.98046875f, 120.0f,
-                     120.0f, 4.98046875f, 13347.3f, 255.0f, 65535.0f, 65535.0f, 255.0f, 255.0f,
-                     temperatureWord, temperatureWord}),
-             RowsFrom(17, {-23.7f, -23.7f, -23.7f, -23.7f, -23.7f, -23.7f, 262.1f, 262.1f, 129.4f,
-                      129.4f, 51.1f, 51.1f, 99.609375f, 99.609375f, 1279.9f, 100.0f,
-                      static_cast<float>(-50.1L / 32768),
-                      static_cast<float>(65535 * 100 / 65536.0L), 262.1f}),
-             RowsFrom(36, {8, 2, 1, 1, 4, 1, 2})}),
-      0.0f);
+  CheckWholeBlock("Engine1519FullAfterP1", 1519, Filled(0x01, 102, 0xFF), 0, 42,
+                  Merge({RowsFrom(0, {25.9f, 4.98046875f, 142.1f, 4.98046875f, 142.1f, 4.98046875f,
+                                      120.0f, 120.0f, 4.98046875f, 13347.3f, 255.0f, 65535.0f,
+                                      65535.0f, 255.0f, 255.0f, temperatureWord, temperatureWord}),
+                         RowsFrom(17, {-23.7f, -23.7f, -23.7f, -23.7f, -23.7f, -23.7f, 262.1f,
+                                       262.1f, 129.4f, 129.4f, 51.1f, 51.1f, 99.609375f, 99.609375f,
+                                       1279.9f, 100.0f, static_cast<float>(-50.1L / 32768),
+                                       static_cast<float>(65535 * 100 / 65536.0L), 262.1f}),
+                         RowsFrom(36, {8, 2, 1, 1, 4, 1, 2})}),
+                  0.0f);
   CheckWholeBlock("Engine1519ZeroAfterP1", 1519, Block(0x01, 102), 0, 42,
-                  Merge({{{2, -49.0f}, {4, -49.0f}}, RowsFrom(17, {72, 72, 72, 72, 72, 72}),
+                  Merge({{{2, -49.0f}, {4, -49.0f}},
+                         RowsFrom(17, {72, 72, 72, 72, 72, 72}),
                          RowsFrom(25, {-132.7f, -132.7f, -51.0f, -51.0f})}),
                   0.0f);
   CheckWholeBlock("Engine1521ZeroAfterP1", 1521, Block(0x01, 102), 0, 33,
-                  Merge({{{2, -49.0f}, {4, -49.0f}}, RowsFrom(15, {72, 72, 72, 72, 72, 72})}), 0.0f);
+                  Merge({{{2, -49.0f}, {4, -49.0f}}, RowsFrom(15, {72, 72, 72, 72, 72, 72})}),
+                  0.0f);
 }
 
 TEST(HyundaiKLineEngines, LargeEngineV1Values) {
@@ -426,7 +438,8 @@ TEST(HyundaiKLineEngines, LargeEngineV1Values) {
       {"Engine1520Row16", 1520, full().Set(32, 0xFF).Set(33, 0xFF), 16, 318.9588f},
       {"Engine1520Row18", 1520, full().Set(36, 0xFF).Set(37, 0xFF), 18, 318.9588f},
       {"Engine1520Row24", 1520, full().Set(43, 255), 24, -23.7f},
-      {"Engine1521Row20", 1521, full().Set(43, 100), 20, static_cast<float>(72 - 100 * 95.7L / 255)},
+      {"Engine1521Row20", 1521, full().Set(43, 100), 20,
+       static_cast<float>(72 - 100 * 95.7L / 255)},
       {"Engine1521Row33FlagOfP62", 1521, full().Set(62, 0xFF), 33, 2.0f},
       {"Engine1520Row41FlagOfP99", 1520, full().Set(99, 0xFF), 41, 8.0f},
       {"Engine1521Row26", 1521, full().Set(100, 0xFF).Set(101, 0xFF), 26, 262.1f},
@@ -476,44 +489,44 @@ TEST(HyundaiKLineEngines, EngineV3And24WholeBlocks) {
   CheckWholeBlock("Engine1582Block02Zero", 1582, Block(0x02, 43), 0, 12,
                   RowsFrom(5, {-49, -49, -49}), 0.0f);
   CheckWholeBlock("Engine1581Block02Full", 1581, Filled(0x02, 43, 0xFF), 0, 14,
-                  RowsFrom(0, {319.8f, 6553.5f, 1535.3f, 5.0f, 100.0f, 20.4f, 17.4f, warm, warm, warm,
-                          100.0f, 209.0f, 209.0f, 209.0f, 209.0f}),
+                  RowsFrom(0, {319.8f, 6553.5f, 1535.3f, 5.0f, 100.0f, 20.4f, 17.4f, warm, warm,
+                               warm, 100.0f, 209.0f, 209.0f, 209.0f, 209.0f}),
                   0.0f);
   CheckWholeBlock("Engine1582Block02Full", 1582, Filled(0x02, 43, 0xFF), 0, 12,
                   RowsFrom(0, {319.8f, 6553.5f, 1535.3f, 100.0f, 17.4f, warm, warm, warm, 100.0f,
-                          209.0f, 209.0f, 209.0f, 209.0f}),
+                               209.0f, 209.0f, 209.0f, 209.0f}),
                   0.0f);
   CheckWholeBlock("Engine1581Block03Full", 1581, Filled(0x03, 48, 0xFF), 15, 26,
                   RowsFrom(15, {100.0f, 2550.0f, 2550.0f, lambda, lambda, 2550.0f, 100.0f, 100.0f,
-                           16383.75f, warm, 96.0f, 319.0f}),
+                                16383.75f, warm, 96.0f, 319.0f}),
                   0.0f);
   CheckWholeBlock("Engine1581Block03Zero", 1581, Block(0x03, 48), 15, 26,
                   {{24, -49.0f}, {25, -96.0f}}, 0.0f);
-  CheckWholeBlock("Engine1582Block03Full", 1582, Filled(0x03, 48, 0xFF), 13, 21,
-                  RowsFrom(13, {100.0f, 2550.0f, 2550.0f, lambda, lambda, 2550.0f, 16383.75f, 96.0f,
-                           319.0f}),
-                  0.0f);
-  CheckWholeBlock("Engine1581Block04Full", 1581, Filled(0x04, 32, 0xFF), 27, 33,
-                  Merge({RowsFrom(27, {static_cast<float>(-1536 / 32767.0L),
-                                  static_cast<float>(-1536 / 32767.0L),
-                                  static_cast<float>(-1536 / 32767.0L)}),
-                         RowsFrom(30, {static_cast<float>(191.3L - 191.6L),
-                                  static_cast<float>(191.3L - 191.6L),
-                                  static_cast<float>(191.3L - 191.6L),
-                                  static_cast<float>(191.3L - 191.6L)})}),
-                  0.0f);
+  CheckWholeBlock(
+      "Engine1582Block03Full", 1582, Filled(0x03, 48, 0xFF), 13, 21,
+      RowsFrom(13, {100.0f, 2550.0f, 2550.0f, lambda, lambda, 2550.0f, 16383.75f, 96.0f, 319.0f}),
+      0.0f);
+  CheckWholeBlock(
+      "Engine1581Block04Full", 1581, Filled(0x04, 32, 0xFF), 27, 33,
+      Merge(
+          {RowsFrom(27, {static_cast<float>(-1536 / 32767.0L), static_cast<float>(-1536 / 32767.0L),
+                         static_cast<float>(-1536 / 32767.0L)}),
+           RowsFrom(30,
+                    {static_cast<float>(191.3L - 191.6L), static_cast<float>(191.3L - 191.6L),
+                     static_cast<float>(191.3L - 191.6L), static_cast<float>(191.3L - 191.6L)})}),
+      0.0f);
   CheckWholeBlock("Engine1582Block06Full", 1582, Filled(0x06, 23, 0xFF), 29, 37,
-                  RowsFrom(29, {480.0f, 480.0f, 480.0f, 480.0f, 319.942f, 319.942f, 100.0f, 319.942f,
-                           319.942f}),
+                  RowsFrom(29, {480.0f, 480.0f, 480.0f, 480.0f, 319.942f, 319.942f, 100.0f,
+                                319.942f, 319.942f}),
                   0.0f);
   CheckWholeBlock("Engine1581Block01Full", 1581, Filled(0x01, 15, 0xFF), 35, 59,
-                  RowsFrom(35, {16, 8, 4, 1, 128, 64, 2, 1, 64, 32, 16, 8, 4, 2, 1, 1, 64, 32, 1, 16, 4,
-                           16, 4, 2, 1}),
+                  RowsFrom(35, {16, 8, 4, 1,  128, 64, 2,  1, 64, 32, 16, 8, 4,
+                                2,  1, 1, 64, 32,  1,  16, 4, 16, 4,  2,  1}),
                   0.0f);
-  CheckWholeBlock("Engine1582Block01Full", 1582, Filled(0x01, 15, 0xFF), 39, 60,
-                  RowsFrom(39, {16, 8, 1, 128, 64, 2, 1, 64, 32, 16, 8, 4, 2, 1, 1, 1, 16, 4, 16, 4, 2,
-                           1}),
-                  0.0f);
+  CheckWholeBlock(
+      "Engine1582Block01Full", 1582, Filled(0x01, 15, 0xFF), 39, 60,
+      RowsFrom(39, {16, 8, 1, 128, 64, 2, 1, 64, 32, 16, 8, 4, 2, 1, 1, 1, 16, 4, 16, 4, 2, 1}),
+      0.0f);
 }
 
 TEST(HyundaiKLineEngines, EngineV3And24IgnoreIdentifiersTheyLack) {
@@ -755,8 +768,8 @@ TEST(HyundaiKLineEngines, MidEngineV2Formulas) {
   const auto bit = [&q](std::size_t k, int mask) {
     return static_cast<long double>(q.P(k) & mask);
   };
-  const long double p59 = q.P(59) < 128 ? q.P(59) * 47.6L / 127 - 24
-                                        : (q.P(59) - 128) * 96.4L / 128 - 72;
+  const long double p59 =
+      q.P(59) < 128 ? q.P(59) * 47.6L / 127 - 24 : (q.P(59) - 128) * 96.4L / 128 - 72;
   CheckFormulas("Engine1522", 1522, q,
                 {
                     {0x01, 0, q.P(2) * 25.9L / 255},
@@ -1079,10 +1092,9 @@ TEST(HyundaiKLineEngines, EngineV3And24Formulas) {
 // ------------------------------------------------------------------------------------------------
 // The other answers of every K-line engine decoder.
 
-const std::vector<std::int32_t> AllTypes = {1500, 1501, 1502, 1503, 1504, 1505, 1506,
-                                            1507, 1508, 1509, 1510, 1511, 1512, 1513,
-                                            1514, 1515, 1516, 1517, 1518, 1519, 1520,
-                                            1521, 1522, 1523, 1581, 1582};
+const std::vector<std::int32_t> AllTypes = {1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508,
+                                            1509, 1510, 1511, 1512, 1513, 1514, 1515, 1516, 1517,
+                                            1518, 1519, 1520, 1521, 1522, 1523, 1581, 1582};
 
 TEST(HyundaiKLineEngines, IdentificationFillsTheKoreanLabels) {
   for (std::int32_t type : AllTypes) {
@@ -1109,9 +1121,9 @@ TEST(HyundaiKLineEngines, TroubleCodesWithTheEmptyListLine) {
     DecoderHarness harness;
     harness.dtcTexts = {"0130 Датчик кислорода"};
     harness.Decode(type, PayloadBuilder({0x58, 0x02, 0x01, 0x30, 0xA0, 0x03, 0x00, 0x40}).Build());
-    EXPECT_EQ(harness.display.shownCodes,
-              (std::vector<std::string>{"MA : 0130 Датчик кислорода",
-                                        "S : 0300 - Неизвестная ошибка"}))
+    EXPECT_EQ(
+        harness.display.shownCodes,
+        (std::vector<std::string>{"MA : 0130 Датчик кислорода", "S : 0300 - Неизвестная ошибка"}))
         << type;
     harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
     EXPECT_EQ(harness.display.stagingCodes, (std::vector<std::string>{" Ошибки не обнаружены"}))
@@ -1123,9 +1135,9 @@ TEST(HyundaiKLineEngines, NegativeAndOtherAnswersChangeNothing) {
   for (std::int32_t type : AllTypes) {
     DecoderHarness harness;
     harness.display.shownCodes = {"x"};
-    for (const auto& answer : {PayloadBuilder({0x7F, 0x21, 0x12}), Filled(0x00, 200, 0xFF),
-                               PayloadBuilder({0x62, 0x01, 0x01, 0xFF, 0xFF}),
-                               PayloadBuilder({0x71, 0x12, 0xFF})}) {
+    for (const auto& answer :
+         {PayloadBuilder({0x7F, 0x21, 0x12}), Filled(0x00, 200, 0xFF),
+          PayloadBuilder({0x62, 0x01, 0x01, 0xFF, 0xFF}), PayloadBuilder({0x71, 0x12, 0xFF})}) {
       harness.Decode(type, answer.Build());
       EXPECT_TRUE(harness.WrittenRows().empty()) << type;
     }
