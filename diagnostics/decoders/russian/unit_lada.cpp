@@ -12,9 +12,9 @@ namespace kovir {
 
 namespace {
 
-// The January engines' common answers: identification, parameter blocks, trouble codes with the
-// empty-list line, actuator replies.
-void DecodeJanuary(DecoderContext& context, const Answer& answer,
+// The answers of the engines on K-line: identification, parameter blocks, trouble codes with
+// the empty-list line, actuator replies.
+void DecodeKlineEngine(DecoderContext& context, const Answer& answer,
                    std::span<const RowBlock> blocks) {
   switch (answer.b(0)) {
     case 0x5A:
@@ -170,25 +170,337 @@ const std::vector<RowBlock>& January72Blocks() {
   return blocks;
 }
 
+
+// Rows 0-17 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
+void AddMp70Rows0To17(std::vector<RowFormula>& r) {
+  r.push_back(ByteRow(0, 9).Scale(0.01953L));
+  r.push_back(ByteRow(1, 10).Scale(0.05L));
+  r.push_back(ByteRow(2, 11).Scale(0.0943L));
+  r.push_back(ByteRow(3, 12).Scale(0.75L).Add(-48));
+  r.push_back(ByteRow(4, 13).Times(-1).Scale(0.75L).Add(108));
+  r.push_back(ByteRow(5, 14).Scale(0.75L));
+  r.push_back(ByteRow(6, 15).Times(100).Over(255));
+  r.push_back(ByteRow(7, 16));
+  r.push_back(ByteRow(8, 17).Times(40));
+  r.push_back(WordRow(9, 18).Scale(0.024L));
+  r.push_back(ByteRow(10, 20));
+  r.push_back(ByteRow(11, 21).Times(10));
+  r.push_back(ByteRow(12, 22));
+  r.push_back(ByteRow(13, 24).Plus(-128));  // b[23] is not used
+  r.push_back(ByteRow(14, 25).Times(10));
+  r.push_back(ByteRow(15, 26).Over(4));
+  r.push_back(ByteRow(16, 27).Over(4));
+  r.push_back(ByteRow(17, 28).Scale(0.00443L));
+}
+
+// Rows 21-44 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
+void AddMp70Rows21To44(std::vector<RowFormula>& r) {
+  r.push_back(ByteRow(21, 32).Times(100).Over(256));
+  r.push_back(ByteRow(22, 35).Scale(0.00443L));
+  r.push_back(ByteRow(23, 36).Scale(0.0039L));
+  AddAllBitRows(r, 24, 33);
+  AddBitRows(r, 32, 34, {0x01});
+  AddBitRows(r, 33, 35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  AddBitRows(r, 40, 37, {0x01, 0x04, 0x08, 0x20, 0x40});
+}
+
+const std::vector<RowBlock>& Mp70Euro2Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 44};
+    auto& r = block01.rows;
+    AddMp70Rows0To17(r);
+    r.push_back(ByteRow(18, 29));
+    r.push_back(ByteRow(19, 30));
+    r.push_back(ByteRow(20, 31));
+    AddMp70Rows21To44(r);
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// The Euro-3 engine sends three values as split words: the high byte among the Euro-2 bytes,
+// the low byte appended after them.
+std::optional<long double> Mp70Euro3Row18(const Answer& a) {
+  return (256 * a.b(29) + a.b(38)) / 32768.0L;
+}
+std::optional<long double> Mp70Euro3Row19(const Answer& a) {
+  // 65536 is always subtracted: the value is always negative.
+  return (256 * a.b(30) + a.b(39) - 65536) * 0.0000625L;
+}
+std::optional<long double> Mp70Euro3Row20(const Answer& a) {
+  return (256 * a.b(31) + a.b(40)) / 32768.0L;
+}
+
+const std::vector<RowBlock>& Mp70Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 98};
+    auto& r = block01.rows;
+    AddMp70Rows0To17(r);
+    r.push_back(HookRow(18, 29, 38, Mp70Euro3Row18));
+    r.push_back(HookRow(19, 30, 39, Mp70Euro3Row19));
+    r.push_back(HookRow(20, 31, 40, Mp70Euro3Row20));
+    AddMp70Rows21To44(r);
+    r.push_back(WordRow(45, 41).Over(0.1L));
+    r.push_back(WordRow(46, 43).Over(0.75L));
+    r.push_back(ByteRow(47, 45).Scale(0.75L).Add(-48));
+    r.push_back(ByteRow(48, 46).Scale(0.75L).Add(-48));
+    r.push_back(ByteRow(49, 47).Plus(-128).Scale(0.04902L));
+    r.push_back(ByteRow(50, 48).Scale(0.05L));
+    r.push_back(ByteRow(51, 49).Over(128));
+    r.push_back(ByteRow(52, 50).Scale(0.48098L));
+    r.push_back(ByteRow(53, 51).Scale(0.48098L));
+    r.push_back(WordRow(54, 52));
+    r.push_back(WordRow(55, 54));
+    for (int i = 0; i < 4; ++i) r.push_back(ByteRow(56 + i, 56 + i).Over(0.4096L));
+    for (int i = 0; i < 4; ++i) r.push_back(ByteRow(60 + i, 60 + i).Times(-1).Scale(0.75L).Add(108));
+    r.push_back(WordRow(64, 64).Plus(-32768).Scale(0.00390625L));  // always subtracted
+    r.push_back(WordRow(65, 66).Over(16384));
+    r.push_back(ByteRow(66, 68).Scale(0.05L));
+    r.push_back(WordRow(67, 69).Plus(-65536).Scale(0.001L));  // always negative
+    for (int i = 0; i < 4; ++i) r.push_back(WordRow(68 + i, 71 + 2 * i).Scale(0.024L));
+    r.push_back(WordRow(72, 79).Plus(-65536).Scale(0.0000625L));  // always negative
+    for (int i = 0; i < 3; ++i) r.push_back(ByteRow(73 + i, 81 + i).Plus(-128).Scale(0.01L));
+    r.push_back(ByteRow(76, 84).Plus(-256).Scale(0.01L));  // 256 here, not 128
+    r.push_back(ByteRow(77, 85).Scale(0.01L));
+    r.push_back(ByteRow(78, 86));
+    r.push_back(ByteRow(79, 88));
+    r.push_back(ByteRow(80, 89).Times(100).Over(256));
+    r.push_back(ByteRow(81, 90).Over(128));
+    r.push_back(ByteRow(82, 91).Plus(-60).Scale(0.75L));
+    AddAllBitRows(r, 83, 87);
+    AddBitRows(r, 91, 35, {0x20});
+    AddBitRows(r, 92, 34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+    AddBitRows(r, 98, 37, {0x80});
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// Rows 0-56 of answer 61 01 of the M7.9.7 engines, Euro-2 and Euro-3 alike.
+void AddM797Rows0To56(std::vector<RowFormula>& r) {
+  for (int i = 0; i < 3; ++i) r.push_back(ByteRow(i, 3 + i).Scale(0.75L).Add(-48));  // b[2] unused
+  r.push_back(ByteRow(3, 6).Scale(0.073675L));
+  r.push_back(ByteRow(4, 7).Scale(1.25L));
+  r.push_back(ByteRow(5, 8).Times(100).Over(255));
+  r.push_back(ByteRow(6, 9).Times(40));
+  r.push_back(WordRow(7, 10).Scale(0.1L));
+  r.push_back(SignedByteRow(8, 12, RowForm::S255).Scale(191.25L).Over(255));
+  r.push_back(ByteRow(9, 13).Scale(-0.75L));
+  r.push_back(WordRow(10, 14).Scale(0.75L).Over(32));
+  r.push_back(ByteRow(11, 16).Scale(0.75L));
+  r.push_back(ByteRow(12, 17).Over(64));
+  r.push_back(WordRow(13, 18).Scale(0.0133L));
+  r.push_back(ByteRow(14, 20).Times(10));
+  r.push_back(ByteRow(15, 21));
+  r.push_back(WordRow(16, 22).Scale(102.4L).Over(65536));
+  r.push_back(SignedWordRow(17, 24, RowSource::Word).Times(100).Over(32768));
+  r.push_back(ByteRow(18, 26).Scale(1.33L).Over(255).Add(-51.0L / 255));
+  r.push_back(WordRow(19, 27).Times(2).Over(65536));
+  r.push_back(WordRow(20, 29).Times(16).Over(65536));
+  r.push_back(ByteRow(21, 31).Times(100).Over(256));
+  r.push_back(WordRow(22, 32).Scale(19.5313L).Over(1000));
+  r.push_back(SignedWordRow(23, 34, RowSource::Word).Times(100).Over(1560));
+  r.push_back(SignedWordRow(24, 36, RowSource::Word).Times(100).Over(1560));
+  for (int i = 0; i < 5; ++i) r.push_back(WordRow(25 + i, 38 + 2 * i));
+  r.push_back(WordRow(30, 48).Times(6));  // b[50], b[51] are not used
+  r.push_back(WordRow(31, 52).Scale(140.625L).Over(65536));
+  r.push_back(ByteRow(32, 54));
+  r.push_back(SignedWordRow(33, 55, RowSource::Word).Times(100).Over(32768));
+  r.push_back(SignedWordRow(34, 57, RowSource::Word).Times(100).Over(32768));  // b[59] unused
+  r.push_back(WordRow(35, 60).Times(2).Over(65536));
+  r.push_back(SignedWordRow(36, 61, RowSource::Word).Times(3072).Over(65536));  // shares b[61]
+  AddBitRows(r, 37, 63, {0x02, 0x04});
+  AddBitRows(r, 39, 63, {0x01});
+  AddAllBitRows(r, 40, 64);
+  AddAllBitRows(r, 48, 65);
+  AddBitRows(r, 56, 66, {0x01});
+}
+
+// Answer 61 03 of the M7.9.7 engines (rows 57-67), Euro-2 and Euro-3 alike.
+RowBlock M797Block03() {
+  RowBlock block{0x61, 0x03, {}, 57, 67};
+  auto& r = block.rows;
+  r.push_back(WordRow(57, 2).Scale(0.0176L));
+  r.push_back(ByteRow(58, 4).Times(5).Over(256));
+  for (int i = 0; i < 3; ++i) r.push_back(WordRow(59 + i, 5 + 2 * i).Times(5).Over(1024));
+  r.push_back(ByteRow(62, 11).Times(5).Over(256));
+  r.push_back(WordRow(63, 12).Times(5).Over(1024));
+  r.push_back(WordRow(64, 14).Times(2));
+  r.push_back(ByteRow(65, 16).Plus(128).Scale(12.5L).Over(255));  // plus 128
+  r.push_back(WordRow(66, 17).Times(5).Over(1024));
+  r.push_back(WordRow(67, 19).Times(2));
+  return block;
+}
+
+const std::vector<RowBlock>& M797Euro2Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 56};
+    AddM797Rows0To56(block01.rows);
+    return std::vector<RowBlock>{block01, M797Block03()};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& M797Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    // Rows 57-67 belong to answer 61 03: the run 0-75 flags only rows 0-56 and 68-75 here.
+    RowBlock block01{0x61, 0x01, {}, 0, 75};
+    auto& r = block01.rows;
+    AddM797Rows0To56(r);
+    AddBitRows(r, 73, 66, {0x02, 0x04, 0x08});
+    r.push_back(ByteRow(68, 68).Scale(1.33L).Over(255).Add(-51.0L / 255));
+    r.push_back(ByteRow(69, 69).Scale(0.04L));
+    r.push_back(SignedByteRow(70, 70, RowForm::S255).Scale(0.01L));
+    r.push_back(ByteRow(71, 71).Over(256));
+    r.push_back(WordRow(72, 72).Plus(-32768).Scale(12.5L).Over(65536));  // always subtracted
+    return std::vector<RowBlock>{block01, M797Block03()};
+  }();
+  return blocks;
+}
+
+// Answer 61 01 of the ME17.9.7 and M74 engines on K-line (rows 0-64).
+RowBlock Me1797KlineBlock01() {
+  RowBlock block{0x61, 0x01, {}, 0, 64};
+  auto& r = block.rows;
+  r.push_back(ByteRow(0, 3).Over(10));  // b[2] is not used
+  r.push_back(ByteRow(1, 5).Scale(0.75L).Add(-48));  // b[4] is not used
+  r.push_back(WordRow(2, 6).Over(4));
+  r.push_back(ByteRow(3, 8).Scale(1.25L));
+  r.push_back(SignedByteRow(4, 9, RowForm::S255).Scale(0.75L));
+  r.push_back(WordRow(5, 10).Over(156.2L));
+  r.push_back(WordRow(6, 12).Scale(0.02441406L));
+  r.push_back(WordRow(7, 14).Scale(0.0015259L));
+  r.push_back(WordRow(8, 16).Scale(0.0234375L));
+  r.push_back(WordRow(9, 18).Scale(0.1L));
+  r.push_back(ByteRow(10, 20).Scale(0.00390625L).Add(0.5L));
+  r.push_back(ByteRow(11, 21).Scale(0.005L));
+  r.push_back(ByteRow(12, 22).Scale(0.01L));
+  r.push_back(ByteRow(13, 23).Scale(0.005L));
+  r.push_back(WordRow(14, 24).Scale(0.00003052L));
+  r.push_back(ByteRow(15, 26).Scale(0.015625L));
+  r.push_back(SignedWordRow(16, 27, RowSource::Word).Scale(0.0004L));
+  r.push_back(WordRow(17, 29).Scale(0.00003052L));
+  r.push_back(SignedByteRow(18, 31, RowForm::S255).Scale(0.00024414L));
+  r.push_back(ByteRow(19, 32).Scale(0.00390625L));
+  r.push_back(WordRow(20, 33).Scale(0.0000006L * 3600));
+  r.push_back(ByteRow(21, 35).Scale(0.75L).Add(-48));
+  r.push_back(WordRow(22, 36).Scale(0.0015625L));
+  r.push_back(SignedWordRow(23, 38, RowSource::Word).Scale(0.00006104L));
+  r.push_back(SignedByteRow(24, 40, RowForm::S255).Scale(0.75L));
+  r.push_back(ByteRow(25, 41).Times(10));
+  r.push_back(SignedWordRow(26, 42, RowSource::Word).Scale(0.00305176L));
+  r.push_back(WordRow(27, 44).Scale(0.1L));
+  r.push_back(SignedWordRow(28, 46, RowSource::Word).Scale(0.00305176L));
+  r.push_back(SignedWordRow(29, 48, RowSource::Word).Scale(0.00305176L));
+  r.push_back(ByteRow(30, 50).Scale(0.75L).Add(-48));
+  r.push_back(WordRow(31, 56).Times(6));
+  AddBitRows(r, 32, 51, {0x01, 0x04, 0x20, 0x40});
+  AddBitRows(r, 36, 52, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AddAllBitRows(r, 42, 53);
+  AddAllBitRows(r, 50, 54);
+  AddBitRows(r, 58, 55, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  return block;
+}
+
+// Answer 61 03 of the ME17.9.7 and M74 engines on K-line (rows 65-77). The two differ only in
+// the byte order of rows 74 and 76.
+RowBlock Me1797KlineBlock03(RowSource wordOrder) {
+  const auto word = [wordOrder](int row, int k) {
+    return wordOrder == RowSource::Word ? WordRow(row, k) : WordLowRow(row, k);
+  };
+  RowBlock block{0x61, 0x03, {}, 65, 77};
+  auto& r = block.rows;
+  r.push_back(ByteRow(65, 2).Scale(0.0942L));
+  r.push_back(ByteRow(66, 3).Scale(0.01953125L));
+  r.push_back(ByteRow(67, 4).Scale(0.01953125L));
+  r.push_back(WordRow(68, 5).Scale(0.1L));
+  r.push_back(WordRow(69, 7).Scale(0.0012207L));
+  r.push_back(WordRow(70, 9).Scale(0.0012207L));
+  r.push_back(WordRow(71, 11).Scale(0.00322266L));
+  r.push_back(WordRow(72, 13).Scale(0.00322266L));
+  r.push_back(ByteRow(73, 14).Scale(0.005L));  // shares b[14] with row 72
+  r.push_back(word(74, 15).Times(2));
+  r.push_back(ByteRow(75, 17).Scale(0.005L));
+  r.push_back(word(76, 18).Times(2));
+  r.push_back(WordRow(77, 20).Scale(0.00007629L));
+  return block;
+}
+
+// The 02 block of the ME17.9.7 and M74 engines (nine words), at the type's first row; `shift`
+// moves the bytes (1 on CAN, where the identifier takes two bytes).
+RowBlock Me1797Block02(std::uint8_t service, std::int32_t identifier, int firstRow, int shift) {
+  RowBlock block{service, identifier, {}, static_cast<std::int16_t>(firstRow),
+                 static_cast<std::int16_t>(firstRow + 8)};
+  auto& r = block.rows;
+  // b[2] .. b[34] (K-line) are not used.
+  for (int i = 0; i < 5; ++i) r.push_back(WordRow(firstRow + i, 35 + shift + 2 * i));
+  // W(45) (K-line) is not used.
+  for (int i = 0; i < 4; ++i) r.push_back(WordRow(firstRow + 5 + i, 47 + shift + 2 * i));
+  return block;
+}
+
+const std::vector<RowBlock>& Me1797Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Me1797KlineBlock01(), Me1797KlineBlock03(RowSource::Word), Me1797Block02(0x61, 0x02, 78, 0)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& M74KlineBlocks() {
+  static const std::vector<RowBlock> blocks = {Me1797KlineBlock01(),
+                                               Me1797KlineBlock03(RowSource::WordLow),
+                                               Me1797Block02(0x61, 0x02, 78, 0)};
+  return blocks;
+}
+
 }  // namespace
 
 void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January51R83Blocks());
+  DecodeKlineEngine(context, answer, January51R83Blocks());
 }
 
 void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January51Euro2Blocks());
+  DecodeKlineEngine(context, answer, January51Euro2Blocks());
 }
 
 void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January72Blocks());
+  DecodeKlineEngine(context, answer, January72Blocks());
+}
+
+void DecodeLadaMp70Euro2(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Mp70Euro2Blocks());
+}
+
+void DecodeLadaMp70Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Mp70Euro3Blocks());
+}
+
+void DecodeLadaM797Euro2(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M797Euro2Blocks());
+}
+
+void DecodeLadaM797Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M797Euro3Blocks());
+}
+
+void DecodeLadaMe1797Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Me1797Euro3Blocks());
+}
+
+void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M74KlineBlocks());
 }
 
 std::span<const RegisteredDecoder> LadaDecoders() {
-  static const std::array<RegisteredDecoder, 3> decoders = {{
+  static const std::array<RegisteredDecoder, 9> decoders = {{
       {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
       {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
       {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
+      {"DecodeLadaMp70Euro2", DecodeLadaMp70Euro2, Mp70Euro2Blocks()},
+      {"DecodeLadaMp70Euro3", DecodeLadaMp70Euro3, Mp70Euro3Blocks()},
+      {"DecodeLadaM797Euro2", DecodeLadaM797Euro2, M797Euro2Blocks()},
+      {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
+      {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
+      {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
   }};
   return decoders;
 }

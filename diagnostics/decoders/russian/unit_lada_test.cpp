@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/engine/session.h"
@@ -106,6 +111,415 @@ TEST(LadaJanuary, OtherAnswersOfTheEngine) {
   harness.Decode(100, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
   harness.Decode(100, PayloadBuilder({0x61, 0x02, 0x01}).Build());
   EXPECT_TRUE(harness.WrittenRows().empty());
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// The Bosch, Itelma and M86 engines: every row of every block against its formula.
+
+// The bytes of a test answer. The formulas below are written out again from the row lists, with
+// their own notation helpers, so that a wrong byte, sign form, word order or factor in a decoder
+// table shows up as a wrong value.
+struct Bytes {
+  std::array<std::uint8_t, AnswerBufferSize> at{};
+
+  long double b(int k) const { return at[k]; }
+  long double W(int k) const { return at[k] * 256 + at[k + 1]; }
+  long double WL(int k) const { return at[k] + at[k + 1] * 256; }
+  long double SW(int k) const { return W(k) >= 32768 ? W(k) - 65536 : W(k); }
+  long double S255(int k) const { return at[k] < 128 ? at[k] : at[k] - 255.0L; }
+  long double Bit(int k, int mask) const { return at[k] & mask; }
+};
+
+using Rows = std::vector<std::pair<std::size_t, long double>>;
+
+// Rows first, first + 1, ... := b[k] & mask, one mask per row.
+void Bits(Rows& e, std::size_t first, const Bytes& p, int k, std::initializer_list<int> masks) {
+  for (int mask : masks) e.emplace_back(first++, p.Bit(k, mask));
+}
+void AllBits(Rows& e, std::size_t first, const Bytes& p, int k) {
+  Bits(e, first, p, k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+}
+
+void Mp70Rows0To17(Rows& e, const Bytes& p) {
+  e.insert(e.end(), {{0, p.b(9) * 0.01953L},
+                     {1, p.b(10) * 0.05L},
+                     {2, p.b(11) * 0.0943L},
+                     {3, p.b(12) * 0.75L - 48},
+                     {4, 108 - p.b(13) * 0.75L},
+                     {5, p.b(14) * 0.75L},
+                     {6, 100 * p.b(15) / 255},
+                     {7, p.b(16)},
+                     {8, 40 * p.b(17)},
+                     {9, p.W(18) * 0.024L},
+                     {10, p.b(20)},
+                     {11, 10 * p.b(21)},
+                     {12, p.b(22)},
+                     {13, p.b(24) - 128},
+                     {14, 10 * p.b(25)},
+                     {15, p.b(26) / 4},
+                     {16, p.b(27) / 4},
+                     {17, p.b(28) * 0.00443L}});
+}
+
+void Mp70Rows21To44(Rows& e, const Bytes& p) {
+  e.insert(e.end(), {{21, 100 * p.b(32) / 256}, {22, p.b(35) * 0.00443L}, {23, p.b(36) * 0.0039L}});
+  AllBits(e, 24, p, 33);
+  Bits(e, 32, p, 34, {0x01});
+  Bits(e, 33, p, 35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  Bits(e, 40, p, 37, {0x01, 0x04, 0x08, 0x20, 0x40});
+}
+
+Rows Mp70Euro2Block01(const Bytes& p) {
+  Rows e;
+  Mp70Rows0To17(e, p);
+  e.insert(e.end(), {{18, p.b(29)}, {19, p.b(30)}, {20, p.b(31)}});
+  Mp70Rows21To44(e, p);
+  return e;
+}
+
+Rows Mp70Euro3Block01(const Bytes& p) {
+  Rows e;
+  Mp70Rows0To17(e, p);
+  e.insert(e.end(), {{18, (256 * p.b(29) + p.b(38)) / 32768},
+                     {19, (256 * p.b(30) + p.b(39) - 65536) * 0.0000625L},
+                     {20, (256 * p.b(31) + p.b(40)) / 32768}});
+  Mp70Rows21To44(e, p);
+  e.insert(e.end(), {{45, p.W(41) / 0.1L},
+                     {46, p.W(43) / 0.75L},
+                     {47, p.b(45) * 0.75L - 48},
+                     {48, p.b(46) * 0.75L - 48},
+                     {49, (p.b(47) - 128) * 0.04902L},
+                     {50, p.b(48) * 0.05L},
+                     {51, p.b(49) / 128},
+                     {52, p.b(50) * 0.48098L},
+                     {53, p.b(51) * 0.48098L},
+                     {54, p.W(52)},
+                     {55, p.W(54)}});
+  for (int k = 56; k <= 59; ++k) e.emplace_back(k, p.b(k) / 0.4096L);
+  for (int k = 60; k <= 63; ++k) e.emplace_back(k, 108 - p.b(k) * 0.75L);
+  e.insert(e.end(), {{64, (p.W(64) - 32768) * 0.00390625L},
+                     {65, p.W(66) / 16384},
+                     {66, p.b(68) * 0.05L},
+                     {67, (p.W(69) - 65536) * 0.001L},
+                     {68, p.W(71) * 0.024L},
+                     {69, p.W(73) * 0.024L},
+                     {70, p.W(75) * 0.024L},
+                     {71, p.W(77) * 0.024L},
+                     {72, (p.W(79) - 65536) * 0.0000625L},
+                     {73, (p.b(81) - 128) * 0.01L},
+                     {74, (p.b(82) - 128) * 0.01L},
+                     {75, (p.b(83) - 128) * 0.01L},
+                     {76, (p.b(84) - 256) * 0.01L},
+                     {77, p.b(85) * 0.01L},
+                     {78, p.b(86)},
+                     {79, p.b(88)},
+                     {80, 100 * p.b(89) / 256},
+                     {81, p.b(90) / 128},
+                     {82, (p.b(91) - 60) * 0.75L}});
+  AllBits(e, 83, p, 87);
+  Bits(e, 91, p, 35, {0x20});
+  Bits(e, 92, p, 34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+  Bits(e, 98, p, 37, {0x80});
+  return e;
+}
+
+Rows M797Euro2Block01(const Bytes& p) {
+  Rows e = {{0, p.b(3) * 0.75L - 48},
+            {1, p.b(4) * 0.75L - 48},
+            {2, p.b(5) * 0.75L - 48},
+            {3, p.b(6) * 0.073675L},
+            {4, p.b(7) * 1.25L},
+            {5, 100 * p.b(8) / 255},
+            {6, 40 * p.b(9)},
+            {7, p.W(10) * 0.1L},
+            {8, p.S255(12) * 191.25L / 255},
+            {9, p.b(13) * -0.75L},
+            {10, p.W(14) * 0.75L / 32},
+            {11, p.b(16) * 0.75L},
+            {12, p.b(17) / 64},
+            {13, p.W(18) * 0.0133L},
+            {14, 10 * p.b(20)},
+            {15, p.b(21)},
+            {16, p.W(22) * 102.4L / 65536},
+            {17, 100 * p.SW(24) / 32768},
+            {18, (p.b(26) * 1.33L - 51) / 255},
+            {19, 2 * p.W(27) / 65536},
+            {20, 16 * p.W(29) / 65536},
+            {21, 100 * p.b(31) / 256},
+            {22, p.W(32) * 19.5313L / 1000},
+            {23, 100 * p.SW(34) / 1560},
+            {24, 100 * p.SW(36) / 1560},
+            {25, p.W(38)},
+            {26, p.W(40)},
+            {27, p.W(42)},
+            {28, p.W(44)},
+            {29, p.W(46)},
+            {30, 6 * p.W(48)},
+            {31, p.W(52) * 140.625L / 65536},
+            {32, p.b(54)},
+            {33, 100 * p.SW(55) / 32768},
+            {34, 100 * p.SW(57) / 32768},
+            {35, 2 * p.W(60) / 65536},
+            {36, 3072 * p.SW(61) / 65536}};
+  Bits(e, 37, p, 63, {0x02, 0x04});
+  Bits(e, 39, p, 63, {0x01});
+  AllBits(e, 40, p, 64);
+  AllBits(e, 48, p, 65);
+  Bits(e, 56, p, 66, {0x01});
+  return e;
+}
+
+Rows M797Euro3Block01(const Bytes& p) {
+  Rows e = M797Euro2Block01(p);
+  Bits(e, 73, p, 66, {0x02, 0x04, 0x08});
+  e.insert(e.end(), {{68, (p.b(68) * 1.33L - 51) / 255},
+                     {69, p.b(69) * 0.04L},
+                     {70, p.S255(70) * 0.01L},
+                     {71, p.b(71) / 256},
+                     {72, (p.W(72) - 32768) * 12.5L / 65536}});
+  return e;
+}
+
+Rows M797Block03(const Bytes& p) {
+  return {{57, p.W(2) * 0.0176L},      {58, 5 * p.b(4) / 256},
+          {59, 5 * p.W(5) / 1024},     {60, 5 * p.W(7) / 1024},
+          {61, 5 * p.W(9) / 1024},     {62, 5 * p.b(11) / 256},
+          {63, 5 * p.W(12) / 1024},    {64, 2 * p.W(14)},
+          {65, (p.b(16) + 128) * 12.5L / 255}, {66, 5 * p.W(17) / 1024},
+          {67, 2 * p.W(19)}};
+}
+
+Rows Me1797KlineBlock01(const Bytes& p) {
+  Rows e = {{0, p.b(3) / 10},
+            {1, p.b(5) * 0.75L - 48},
+            {2, p.W(6) / 4},
+            {3, p.b(8) * 1.25L},
+            {4, p.S255(9) * 0.75L},
+            {5, p.W(10) / 156.2L},
+            {6, p.W(12) * 0.02441406L},
+            {7, p.W(14) * 0.0015259L},
+            {8, p.W(16) * 0.0234375L},
+            {9, p.W(18) * 0.1L},
+            {10, p.b(20) * 0.00390625L + 0.5L},
+            {11, p.b(21) * 0.005L},
+            {12, p.b(22) * 0.01L},
+            {13, p.b(23) * 0.005L},
+            {14, p.W(24) * 0.00003052L},
+            {15, p.b(26) * 0.015625L},
+            {16, p.SW(27) * 0.0004L},
+            {17, p.W(29) * 0.00003052L},
+            {18, p.S255(31) * 0.00024414L},
+            {19, p.b(32) * 0.00390625L},
+            {20, p.W(33) * 0.0000006L * 3600},
+            {21, p.b(35) * 0.75L - 48},
+            {22, p.W(36) * 0.0015625L},
+            {23, p.SW(38) * 0.00006104L},
+            {24, p.S255(40) * 0.75L},
+            {25, 10 * p.b(41)},
+            {26, p.SW(42) * 0.00305176L},
+            {27, p.W(44) * 0.1L},
+            {28, p.SW(46) * 0.00305176L},
+            {29, p.SW(48) * 0.00305176L},
+            {30, p.b(50) * 0.75L - 48},
+            {31, 6 * p.W(56)}};
+  Bits(e, 32, p, 51, {0x01, 0x04, 0x20, 0x40});
+  Bits(e, 36, p, 52, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AllBits(e, 42, p, 53);
+  AllBits(e, 50, p, 54);
+  Bits(e, 58, p, 55, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  return e;
+}
+
+Rows Me1797KlineBlock03(const Bytes& p, bool lowByteFirst) {
+  return {{65, p.b(2) * 0.0942L},
+          {66, p.b(3) * 0.01953125L},
+          {67, p.b(4) * 0.01953125L},
+          {68, p.W(5) * 0.1L},
+          {69, p.W(7) * 0.0012207L},
+          {70, p.W(9) * 0.0012207L},
+          {71, p.W(11) * 0.00322266L},
+          {72, p.W(13) * 0.00322266L},
+          {73, p.b(14) * 0.005L},
+          {74, 2 * (lowByteFirst ? p.WL(15) : p.W(15))},
+          {75, p.b(17) * 0.005L},
+          {76, 2 * (lowByteFirst ? p.WL(18) : p.W(18))},
+          {77, p.W(20) * 0.00007629L}};
+}
+Rows Me1797Euro3Block03(const Bytes& p) { return Me1797KlineBlock03(p, false); }
+Rows M74KlineBlock03(const Bytes& p) { return Me1797KlineBlock03(p, true); }
+
+Rows Me1797KlineBlock02(const Bytes& p) {
+  return {{78, p.W(35)}, {79, p.W(37)}, {80, p.W(39)}, {81, p.W(41)}, {82, p.W(43)},
+          {83, p.W(47)}, {84, p.W(49)}, {85, p.W(51)}, {86, p.W(53)}};
+}
+
+// One answer block of one decoder: its head bytes, the length that carries every byte it reads,
+// the rows it writes with their values, and the rows it flags received.
+struct BlockCase {
+  const char* name;
+  std::int32_t type;
+  std::vector<std::uint8_t> head;
+  std::size_t length;
+  Rows (*rows)(const Bytes&);
+  std::set<std::size_t> received;
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+std::set<std::size_t> Runs(std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
+  std::set<std::size_t> rows;
+  for (auto [first, last] : runs) {
+    for (std::size_t row = first; row <= last; ++row) rows.insert(row);
+  }
+  return rows;
+}
+
+// Two fillings: a pattern that makes neighbouring bytes differ, and its complement, so that every
+// byte is read once with its high bit set and once without.
+Bytes Filling(const std::vector<std::uint8_t>& head, bool complement) {
+  Bytes p;
+  for (std::size_t k = 0; k < p.at.size(); ++k) {
+    const auto pattern = static_cast<std::uint8_t>(k * 73 + 29);
+    p.at[k] = complement ? static_cast<std::uint8_t>(~pattern) : pattern;
+  }
+  std::copy(head.begin(), head.end(), p.at.begin());
+  return p;
+}
+
+class EngineBlocks : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(EngineBlocks, WritesEveryRowFromItsFormulaAndFlagsItsRuns) {
+  const BlockCase& c = GetParam();
+  for (bool complement : {false, true}) {
+    const Bytes p = Filling(c.head, complement);
+    PayloadBuilder answer({});
+    for (std::size_t k = 0; k < c.length; ++k) answer.Set(k, p.at[k]);
+    DecoderHarness harness;
+    harness.Decode(c.type, answer.Build());
+    std::set<std::size_t> expectedRows;
+    for (const auto& [row, value] : c.rows(p)) {
+      expectedRows.insert(row);
+      EXPECT_FLOAT_EQ(harness.Row(row), static_cast<float>(value))
+          << "row " << row << (complement ? " (complement)" : "");
+    }
+    EXPECT_EQ(harness.WrittenRows(), expectedRows);
+    EXPECT_EQ(harness.ReceivedRows(), c.received);
+  }
+}
+
+// The same block one byte short: the rows that read its last byte are neither written nor flagged.
+TEST_P(EngineBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
+  const BlockCase& c = GetParam();
+  const Bytes p = Filling(c.head, false);
+  PayloadBuilder answer({});
+  for (std::size_t k = 0; k + 1 < c.length; ++k) answer.Set(k, p.at[k]);
+  DecoderHarness harness;
+  harness.Decode(c.type, answer.Build());
+  const std::size_t expected = c.rows(p).size();
+  EXPECT_LT(harness.WrittenRows().size(), expected);
+  EXPECT_FALSE(harness.WrittenRows().empty());
+  for (std::size_t row : harness.ReceivedRows()) EXPECT_TRUE(harness.WrittenRows().count(row)) << row;
+}
+
+const BlockCase KlineEngineBlockCases[] = {
+    {"Type103Block01", 103, {0x61, 0x01}, 38, Mp70Euro2Block01, Runs({{0, 44}})},
+    {"Type104Block01", 104, {0x61, 0x01}, 92, Mp70Euro3Block01, Runs({{0, 98}})},
+    {"Type105Block01", 105, {0x61, 0x01}, 67, M797Euro2Block01, Runs({{0, 56}})},
+    {"Type105Block03", 105, {0x61, 0x03}, 21, M797Block03, Runs({{57, 67}})},
+    {"Type106Block01", 106, {0x61, 0x01}, 74, M797Euro3Block01, Runs({{0, 56}, {68, 75}})},
+    {"Type106Block03", 106, {0x61, 0x03}, 21, M797Block03, Runs({{57, 67}})},
+    {"Type107Block01", 107, {0x61, 0x01}, 58, Me1797KlineBlock01, Runs({{0, 64}})},
+    {"Type107Block03", 107, {0x61, 0x03}, 22, Me1797Euro3Block03, Runs({{65, 77}})},
+    {"Type107Block02", 107, {0x61, 0x02}, 55, Me1797KlineBlock02, Runs({{78, 86}})},
+    {"Type112Block01", 112, {0x61, 0x01}, 58, Me1797KlineBlock01, Runs({{0, 64}})},
+    {"Type112Block03", 112, {0x61, 0x03}, 22, M74KlineBlock03, Runs({{65, 77}})},
+    {"Type112Block02", 112, {0x61, 0x02}, 55, Me1797KlineBlock02, Runs({{78, 86}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(KlineEngines, EngineBlocks, ::testing::ValuesIn(KlineEngineBlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Single values from the row lists' own examples.
+struct ValueCase {
+  const char* name;
+  std::int32_t type;
+  PayloadBuilder answer;
+  std::size_t row;
+  float value;  // DecoderHarness::Untouched: the row keeps its value
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(EngineValues, RowHoldsTheValue) {
+  const ValueCase& c = GetParam();
+  DecoderHarness harness;
+  harness.Decode(c.type, c.answer.Build());
+  EXPECT_EQ(harness.Row(c.row), c.value);
+}
+
+const ValueCase KlineEngineValueCases[] = {
+    {"Type104Row19SplitWordOfZeros", 104, Block(0x01, 92).Set(30, 0x00).Set(39, 0x00), 19,
+     -4.096f},
+    {"Type104Row19SplitWordOfOnes", 104, Block(0x01, 92).Set(30, 0xFF).Set(39, 0xFF), 19,
+     -0.0000625f},
+    {"Type104Row76Minus256", 104, Block(0x01, 92).Set(84, 0x80), 76, -1.28f},
+    {"Type104Row73Minus128", 104, Block(0x01, 92).Set(81, 0x80), 73, 0.0f},
+    {"Type104Row74Minus128", 104, Block(0x01, 92).Set(82, 0x80), 74, 0.0f},
+    {"Type104Row75Minus128", 104, Block(0x01, 92).Set(83, 0x80), 75, 0.0f},
+    {"Type104Row67AlwaysNegative", 104, Block(0x01, 92).Set(69, 0xFF).Set(70, 0xFF), 67,
+     -0.001f},
+    {"Type105Row36SignedWord", 105, Block(0x01, 67).Set(61, 0xFF).Set(62, 0x00), 36, -12.0f},
+    {"Type105Row8S255", 105, Block(0x01, 67).Set(12, 0x80), 8, -95.25f},
+    {"Type105Row9NegativeFactor", 105, Block(0x01, 67).Set(13, 4), 9, -3.0f},
+    {"Type105Ignores61_02", 105, Block(0x02, 67).Set(16, 0x10), 11, DecoderHarness::Untouched},
+    {"Type103Ignores61_03", 103, Block(0x03, 38).Set(16, 0x10), 7, DecoderHarness::Untouched},
+    {"Type107Row74HighByteFirst", 107, Block(0x03, 22).Set(15, 0x01).Set(16, 0x02), 74, 516.0f},
+    {"Type112Row74LowByteFirst", 112, Block(0x03, 22).Set(15, 0x01).Set(16, 0x02), 74, 1026.0f},
+    {"Type107Row16SignedWord", 107, Block(0x01, 58).Set(27, 0x80).Set(28, 0x00), 16, -13.1072f},
+    {"Type112Row16SignedWord", 112, Block(0x01, 58).Set(27, 0x80).Set(28, 0x00), 16, -13.1072f},
+    {"Type107Row16MostPositive", 107, Block(0x01, 58).Set(27, 0x7F).Set(28, 0xFF), 16, 13.1068f},
+    {"Type107Row4S255", 107, Block(0x01, 58).Set(9, 0x80), 4, -95.25f},
+    {"Type112Row4S255", 112, Block(0x01, 58).Set(9, 0x80), 4, -95.25f},
+    {"Type107Row4S255OfFF", 107, Block(0x01, 58).Set(9, 0xFF), 4, 0.0f},
+    {"Type107Ignores61_04", 107, Block(0x04, 58).Set(3, 50), 0, DecoderHarness::Untouched},
+};
+
+INSTANTIATE_TEST_SUITE_P(KlineEngines, EngineValues, ::testing::ValuesIn(KlineEngineValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KlineEngines, Type106FlagsRows57To67OnlyFromBlock03) {
+  DecoderHarness harness;
+  harness.Decode(106, Block(0x01, 74).Build());
+  EXPECT_EQ(harness.ReceivedRows(), Runs({{0, 56}, {68, 75}}));
+  harness.Decode(106, Block(0x03, 21).Build());
+  EXPECT_EQ(harness.ReceivedRows(), Runs({{0, 75}}));
+}
+
+TEST(KlineEngines, IdentificationTroubleCodesAndActuatorReplies) {
+  for (std::int32_t type : {103, 104, 105, 106, 107, 112}) {
+    SCOPED_TRACE(type);
+    DecoderHarness harness;
+    harness.dtcTexts = {"0300 Пропуски воспламенения"};
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0x00, 0x80}).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"M : 0300 Пропуски воспламенения"}));
+    harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x5A, 0x9A}).Text(2, "1037").Build());
+    EXPECT_EQ(harness.display.identification[7], "1037");
+    harness.commandState = Command::ActuatorOn;
+    harness.Decode(type, PayloadBuilder({0x70, 0x42, 0x00, 0x50}).Build());
+    EXPECT_EQ(harness.display.ioValue, "");
+    EXPECT_EQ(harness.commandState, Command::ActuatorAnswered);
+    harness.Decode(type, PayloadBuilder({0x70, 0x42, 0x01, 0x50}).Build());
+    EXPECT_EQ(harness.display.ioValue, "80");
+    harness.Decode(type, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+    harness.Decode(type, PayloadBuilder({0x62, 0x00, 0x01, 0x10}).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty());
+  }
 }
 
 }  // namespace
