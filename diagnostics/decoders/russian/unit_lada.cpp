@@ -1,5 +1,6 @@
 #include "diagnostics/decoders/russian/unit_lada.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -452,6 +453,153 @@ const std::vector<RowBlock>& M74KlineBlocks() {
   return blocks;
 }
 
+
+// The answers of the engines on CAN: identification by the low identifier byte, parameter
+// blocks, trouble codes, actuator replies.
+void DecodeCanEngine(DecoderContext& context, const Answer& answer,
+                     std::span<const RowBlock> blocks) {
+  switch (answer.b(0)) {
+    case 0x62: {
+      // Identification answers are told apart by b[2] alone, before any parameter block.
+      const auto& options = LadaIdentification;
+      if (std::find(options.begin(), options.end(), answer.b(2)) != options.end()) {
+        ShowEcuIdentification62(context, answer);
+      } else {
+        DecodeBlocks(context, answer, blocks);
+      }
+      return;
+    }
+    case 0x59:
+      ListUdsTroubleCodes(context, answer);
+      return;
+    case 0x6F:
+      ShowActuatorReply(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+// A data identifier that carries one value, from b[3].
+RowBlock SingleValueBlock(std::int32_t identifier, const RowFormula& formula) {
+  return RowBlock{0x62, identifier, {formula}, formula.row, formula.row};
+}
+
+const std::vector<RowBlock>& M86CanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    // Answer 62 00 01 (rows 0-75).
+    RowBlock block01{0x62, 0x0001, {}, 0, 75};
+    auto& r = block01.rows;
+    r.push_back(ByteRow(0, 4).Over(10));  // b[3] is not used
+    r.push_back(WordRow(1, 5).Scale(49200.5L).Over(65535).Add(-49));
+    r.push_back(WordRow(2, 7).Over(4));
+    r.push_back(ByteRow(3, 9).Scale(318.8L).Over(255));
+    r.push_back(SignedByteRow(4, 10, RowForm::S255).Scale(95.3L).Over(127));
+    r.push_back(WordRow(5, 11).Scale(419.42L).Over(65535));
+    r.push_back(WordRow(6, 13).Scale(1599.1L).Over(65535));
+    r.push_back(WordRow(7, 15).Times(100).Over(65535));
+    r.push_back(WordRow(8, 17).Scale(1535.93L).Over(65535));  // b[19], b[20] are not used
+    r.push_back(ByteRow(9, 21).Over(255).Add(0.5L));
+    r.push_back(ByteRow(10, 22).Scale(1.27L).Over(255));
+    r.push_back(ByteRow(11, 23).Over(10));
+    r.push_back(ByteRow(12, 24).Scale(1.27L).Over(255));
+    r.push_back(WordRow(13, 25).Times(2).Over(65535));
+    r.push_back(ByteRow(14, 27).Scale(3.98L).Over(255));
+    r.push_back(SignedWordRow(15, 28, RowSource::Word).Scale(13.1L).Over(32767));
+    r.push_back(WordRow(16, 30).Times(2).Over(65535));
+    r.push_back(SignedByteRow(17, 32, RowForm::S255).Scale(0.00024414L));
+    r.push_back(ByteRow(18, 33).Over(255));
+    r.push_back(WordRow(19, 34).Scale(141.56L).Over(65535));
+    r.push_back(ByteRow(20, 36).Scale(191.4L).Over(255).Add(-49));
+    r.push_back(WordRow(21, 37).Times(100).Over(65535));
+    r.push_back(SignedWordRow(22, 39, RowSource::Word).Times(2).Over(32767));
+    r.push_back(SignedByteRow(23, 41, RowForm::S255).Scale(95.3L).Over(127));
+    r.push_back(ByteRow(24, 42).Times(10));
+    r.push_back(SignedWordRow(25, 43, RowSource::Word).Times(100).Over(32767));
+    r.push_back(WordRow(26, 45).Over(10));
+    r.push_back(SignedWordRow(27, 47, RowSource::Word).Times(100).Over(32767));
+    r.push_back(SignedWordRow(28, 49, RowSource::Word).Times(100).Over(32767));
+    r.push_back(ByteRow(29, 51).Scale(191.4L).Over(255).Add(-49));
+    // The flag bytes list their bits highest first.
+    AddBitRows(r, 30, 52, {0x40, 0x20, 0x04, 0x01});
+    AddBitRows(r, 34, 53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 48, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 56, 56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    r.push_back(WordRow(64, 57).Times(6));
+    AddBitRows(r, 65, 61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 72, 62, {0x04, 0x02});
+    r.push_back(WordRow(74, 63).Times(4096).Over(65535));  // 65535, not 65536
+    r.push_back(WordRow(75, 65).Times(4096).Over(65535));
+
+    // Answer 62 00 02 (rows 76-103); b[3] .. b[18] are not used.
+    RowBlock block02{0x62, 0x0002, {}, 76, 103};
+    auto& r2 = block02.rows;
+    for (int i = 0; i < 4; ++i) {
+      r2.push_back(WordRow(76 + 2 * i, 19 + 4 * i).Scale(5.625L).Over(65535).Add(-3.812L));
+      r2.push_back(SignedWordRow(77 + 2 * i, 21 + 4 * i, RowSource::Word)
+                       .Scale(232.818L)
+                       .Over(32767));
+    }
+    for (int i = 0; i < 5; ++i) r2.push_back(WordRow(84 + i, 35 + 2 * i));
+    AddBitRows(r2, 89, 45, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r2, 96, 46, {0x08, 0x04, 0x02, 0x01});
+    for (int i = 0; i < 4; ++i) r2.push_back(WordRow(100 + i, 47 + 2 * i));
+
+    // Answer 62 00 03 (rows 104-112 and 135-147). The one run flags only these rows: rows
+    // 113-134 belong to other identifiers.
+    RowBlock block03{0x62, 0x0003, {}, 104, 147};
+    auto& r3 = block03.rows;
+    r3.push_back(ByteRow(104, 25));
+    AddBitRows(r3, 105, 26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    r3.push_back(ByteRow(111, 29).Plus(-41));  // 41, not 40
+    r3.push_back(ByteRow(112, 30).Times(40));
+    r3.push_back(ByteRow(135, 3).Scale(0.0942L));
+    r3.push_back(ByteRow(136, 4).Scale(0.01953125L));
+    r3.push_back(ByteRow(137, 5).Scale(0.01953125L));
+    r3.push_back(WordRow(138, 6).Scale(320.308L).Over(65535));
+    r3.push_back(WordRow(139, 8).Scale(0.0012207L));
+    r3.push_back(WordRow(140, 10).Scale(0.0012207L));
+    r3.push_back(WordRow(141, 12).Scale(0.00322266L));
+    r3.push_back(WordRow(142, 14).Scale(0.00322266L));
+    r3.push_back(ByteRow(143, 16).Scale(0.005L));
+    r3.push_back(WordRow(144, 17).Times(2));
+    r3.push_back(ByteRow(145, 19).Scale(0.005L));
+    r3.push_back(WordRow(146, 20).Times(2));
+    r3.push_back(WordRow(147, 22).Scale(0.00007629L));
+
+    // Answer 62 00 07 (rows 113-120).
+    RowBlock block07{0x62, 0x0007, {}, 113, 120};
+    auto& r7 = block07.rows;
+    for (int i = 0; i < 4; ++i) r7.push_back(WordRow(113 + i, 19 + 2 * i).Times(5).Over(65535));
+    for (int i = 0; i < 4; ++i) {
+      r7.push_back(SignedByteRow(117 + i, 27 + i, RowForm::S255).Scale(95.3L).Over(127));
+    }
+
+    return std::vector<RowBlock>{
+        block01,
+        block02,
+        block03,
+        block07,
+        SingleValueBlock(0x2035, ByteRow(121, 3)),
+        SingleValueBlock(0x2039, WordRow(122, 3).Over(1000)),
+        SingleValueBlock(0x203A, BitRow(123, 3, 0x01)),
+        SingleValueBlock(0x203B, BitRow(124, 3, 0x01)),
+        SingleValueBlock(0x203C, BitRow(125, 3, 0x01)),
+        SingleValueBlock(0x203E, ByteRow(126, 3)),
+        SingleValueBlock(0x2041, BitRow(127, 3, 0x01)),
+        SingleValueBlock(0x2042, BitRow(128, 3, 0x01)),
+        SingleValueBlock(0x2043, BitRow(129, 3, 0x01)),
+        SingleValueBlock(0x2093, ByteRow(130, 3)),
+        SingleValueBlock(0x222A, WordRow(131, 3).Over(10)),
+        SingleValueBlock(0x222F, BitRow(132, 3, 0x01)),
+        SingleValueBlock(0x2A00, BitRow(133, 3, 0x01)),
+        SingleValueBlock(0x2A01, BitRow(134, 3, 0x01)),
+    };
+  }();
+  return blocks;
+}
+
 }  // namespace
 
 void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer) {
@@ -490,8 +638,12 @@ void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer) {
   DecodeKlineEngine(context, answer, M74KlineBlocks());
 }
 
+void DecodeLadaM86Can(DecoderContext& context, const Answer& answer) {
+  DecodeCanEngine(context, answer, M86CanBlocks());
+}
+
 std::span<const RegisteredDecoder> LadaDecoders() {
-  static const std::array<RegisteredDecoder, 9> decoders = {{
+  static const std::array<RegisteredDecoder, 10> decoders = {{
       {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
       {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
       {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
@@ -501,6 +653,7 @@ std::span<const RegisteredDecoder> LadaDecoders() {
       {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
       {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
       {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
+      {"DecodeLadaM86Can", DecodeLadaM86Can, M86CanBlocks()},
   }};
   return decoders;
 }

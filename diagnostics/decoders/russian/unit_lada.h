@@ -16,6 +16,7 @@ void DecodeLadaM797Euro2(DecoderContext& context, const Answer& answer);
 void DecodeLadaM797Euro3(DecoderContext& context, const Answer& answer);
 void DecodeLadaMe1797Euro3(DecoderContext& context, const Answer& answer);
 void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer);
+void DecodeLadaM86Can(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> LadaDecoders();
 

@@ -354,6 +354,97 @@ Rows Me1797KlineBlock02(const Bytes& p) {
           {83, p.W(47)}, {84, p.W(49)}, {85, p.W(51)}, {86, p.W(53)}};
 }
 
+Rows M86Block01(const Bytes& p) {
+  Rows e = {{0, p.b(4) / 10},
+            {1, p.W(5) * 49200.5L / 65535 - 49},
+            {2, p.W(7) / 4},
+            {3, p.b(9) * 318.8L / 255},
+            {4, p.S255(10) * 95.3L / 127},
+            {5, p.W(11) * 419.42L / 65535},
+            {6, p.W(13) * 1599.1L / 65535},
+            {7, 100 * p.W(15) / 65535},
+            {8, p.W(17) * 1535.93L / 65535},
+            {9, p.b(21) / 255 + 0.5L},
+            {10, p.b(22) * 1.27L / 255},
+            {11, p.b(23) / 10},
+            {12, p.b(24) * 1.27L / 255},
+            {13, 2 * p.W(25) / 65535},
+            {14, p.b(27) * 3.98L / 255},
+            {15, p.SW(28) * 13.1L / 32767},
+            {16, 2 * p.W(30) / 65535},
+            {17, p.S255(32) * 0.00024414L},
+            {18, p.b(33) / 255},
+            {19, p.W(34) * 141.56L / 65535},
+            {20, p.b(36) * 191.4L / 255 - 49},
+            {21, 100 * p.W(37) / 65535},
+            {22, 2 * p.SW(39) / 32767},
+            {23, p.S255(41) * 95.3L / 127},
+            {24, 10 * p.b(42)},
+            {25, 100 * p.SW(43) / 32767},
+            {26, p.W(45) / 10},
+            {27, 100 * p.SW(47) / 32767},
+            {28, 100 * p.SW(49) / 32767},
+            {29, p.b(51) * 191.4L / 255 - 49}};
+  Bits(e, 30, p, 52, {0x40, 0x20, 0x04, 0x01});
+  Bits(e, 34, p, 53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(e, 40, p, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(e, 48, p, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(e, 56, p, 56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  e.emplace_back(64, 6 * p.W(57));
+  Bits(e, 65, p, 61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(e, 72, p, 62, {0x04, 0x02});
+  e.insert(e.end(), {{74, 4096 * p.W(63) / 65535}, {75, 4096 * p.W(65) / 65535}});
+  return e;
+}
+
+Rows M86Block02(const Bytes& p) {
+  Rows e = {{76, p.W(19) * 5.625L / 65535 - 3.812L}, {77, p.SW(21) * 232.818L / 32767},
+            {78, p.W(23) * 5.625L / 65535 - 3.812L}, {79, p.SW(25) * 232.818L / 32767},
+            {80, p.W(27) * 5.625L / 65535 - 3.812L}, {81, p.SW(29) * 232.818L / 32767},
+            {82, p.W(31) * 5.625L / 65535 - 3.812L}, {83, p.SW(33) * 232.818L / 32767},
+            {84, p.W(35)}, {85, p.W(37)}, {86, p.W(39)}, {87, p.W(41)}, {88, p.W(43)}};
+  Bits(e, 89, p, 45, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(e, 96, p, 46, {0x08, 0x04, 0x02, 0x01});
+  e.insert(e.end(), {{100, p.W(47)}, {101, p.W(49)}, {102, p.W(51)}, {103, p.W(53)}});
+  return e;
+}
+
+Rows M86Block03(const Bytes& p) {
+  Rows e = {{104, p.b(25)}};
+  Bits(e, 105, p, 26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  e.insert(e.end(), {{111, p.b(29) - 41},
+                     {112, 40 * p.b(30)},
+                     {135, p.b(3) * 0.0942L},
+                     {136, p.b(4) * 0.01953125L},
+                     {137, p.b(5) * 0.01953125L},
+                     {138, p.W(6) * 320.308L / 65535},
+                     {139, p.W(8) * 0.0012207L},
+                     {140, p.W(10) * 0.0012207L},
+                     {141, p.W(12) * 0.00322266L},
+                     {142, p.W(14) * 0.00322266L},
+                     {143, p.b(16) * 0.005L},
+                     {144, 2 * p.W(17)},
+                     {145, p.b(19) * 0.005L},
+                     {146, 2 * p.W(20)},
+                     {147, p.W(22) * 0.00007629L}});
+  return e;
+}
+
+Rows M86Block07(const Bytes& p) {
+  return {{113, 5 * p.W(19) / 65535},     {114, 5 * p.W(21) / 65535},
+          {115, 5 * p.W(23) / 65535},     {116, 5 * p.W(25) / 65535},
+          {117, p.S255(27) * 95.3L / 127}, {118, p.S255(28) * 95.3L / 127},
+          {119, p.S255(29) * 95.3L / 127}, {120, p.S255(30) * 95.3L / 127}};
+}
+
+// The M86's single-value identifiers: row, identifier and formula.
+template <std::size_t Row>
+Rows ByteValue(const Bytes& p) { return {{Row, p.b(3)}}; }
+template <std::size_t Row>
+Rows FlagValue(const Bytes& p) { return {{Row, p.Bit(3, 0x01)}}; }
+Rows M86Row122(const Bytes& p) { return {{122, p.W(3) / 1000}}; }
+Rows M86Row131(const Bytes& p) { return {{131, p.W(3) / 10}}; }
+
 // One answer block of one decoder: its head bytes, the length that carries every byte it reads,
 // the rows it writes with their values, and the rows it flags received.
 struct BlockCase {
@@ -418,7 +509,9 @@ TEST_P(EngineBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
   harness.Decode(c.type, answer.Build());
   const std::size_t expected = c.rows(p).size();
   EXPECT_LT(harness.WrittenRows().size(), expected);
-  EXPECT_FALSE(harness.WrittenRows().empty());
+  if (expected > 1) {
+    EXPECT_FALSE(harness.WrittenRows().empty()) << "rows before the last byte";
+  }
   for (std::size_t row : harness.ReceivedRows()) EXPECT_TRUE(harness.WrittenRows().count(row)) << row;
 }
 
@@ -521,6 +614,105 @@ TEST(KlineEngines, IdentificationTroubleCodesAndActuatorReplies) {
     EXPECT_TRUE(harness.WrittenRows().empty());
   }
 }
+
+const BlockCase M86BlockCases[] = {
+    {"Type111Block0001", 111, {0x62, 0x00, 0x01}, 67, M86Block01, Runs({{0, 75}})},
+    {"Type111Block0002", 111, {0x62, 0x00, 0x02}, 55, M86Block02, Runs({{76, 103}})},
+    {"Type111Block0003", 111, {0x62, 0x00, 0x03}, 31, M86Block03, Runs({{104, 112}, {135, 147}})},
+    {"Type111Block0007", 111, {0x62, 0x00, 0x07}, 31, M86Block07, Runs({{113, 120}})},
+    {"Type111Block2035", 111, {0x62, 0x20, 0x35}, 4, ByteValue<121>, Runs({{121, 121}})},
+    {"Type111Block2039", 111, {0x62, 0x20, 0x39}, 5, M86Row122, Runs({{122, 122}})},
+    {"Type111Block203A", 111, {0x62, 0x20, 0x3A}, 4, FlagValue<123>, Runs({{123, 123}})},
+    {"Type111Block203B", 111, {0x62, 0x20, 0x3B}, 4, FlagValue<124>, Runs({{124, 124}})},
+    {"Type111Block203C", 111, {0x62, 0x20, 0x3C}, 4, FlagValue<125>, Runs({{125, 125}})},
+    {"Type111Block203E", 111, {0x62, 0x20, 0x3E}, 4, ByteValue<126>, Runs({{126, 126}})},
+    {"Type111Block2041", 111, {0x62, 0x20, 0x41}, 4, FlagValue<127>, Runs({{127, 127}})},
+    {"Type111Block2042", 111, {0x62, 0x20, 0x42}, 4, FlagValue<128>, Runs({{128, 128}})},
+    {"Type111Block2043", 111, {0x62, 0x20, 0x43}, 4, FlagValue<129>, Runs({{129, 129}})},
+    {"Type111Block2093", 111, {0x62, 0x20, 0x93}, 4, ByteValue<130>, Runs({{130, 130}})},
+    {"Type111Block222A", 111, {0x62, 0x22, 0x2A}, 5, M86Row131, Runs({{131, 131}})},
+    {"Type111Block222F", 111, {0x62, 0x22, 0x2F}, 4, FlagValue<132>, Runs({{132, 132}})},
+    {"Type111Block2A00", 111, {0x62, 0x2A, 0x00}, 4, FlagValue<133>, Runs({{133, 133}})},
+    {"Type111Block2A01", 111, {0x62, 0x2A, 0x01}, 4, FlagValue<134>, Runs({{134, 134}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(M86Engine, EngineBlocks, ::testing::ValuesIn(M86BlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 62 answer with the data identifier hi lo and every byte up to `length` - 1 present.
+PayloadBuilder Did(std::uint8_t high, std::uint8_t low, std::size_t length) {
+  PayloadBuilder answer({0x62, high, low});
+  answer.Length(length);
+  return answer;
+}
+
+const ValueCase M86ValueCases[] = {
+    {"Type111Row15MostNegative", 111, Did(0x00, 0x01, 67).Set(28, 0x80).Set(29, 0x00), 15,
+     static_cast<float>(-32768 * 13.1L / 32767)},
+    {"Type111Row123FlagOnly", 111, Did(0x20, 0x3A, 4).Set(3, 0x03), 123, 1.0f},
+    {"Type111Row117S255", 111, Did(0x00, 0x07, 31).Set(27, 0x80), 117, -95.3f},
+    {"Type111IgnoresHighByte12", 111, Did(0x12, 0x01, 67).Set(4, 50), 0, DecoderHarness::Untouched},
+    {"Type111Row111Minus41", 111, Did(0x00, 0x03, 31).Set(29, 41), 111, 0.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(M86Engine, EngineValues, ::testing::ValuesIn(M86ValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(M86Engine, Row15LiesSlightlyBelowMinus13_1) {
+  DecoderHarness harness;
+  harness.Decode(111, Did(0x00, 0x01, 67).Set(28, 0x80).Set(29, 0x00).Build());
+  EXPECT_LT(harness.Row(15), -13.1f);
+}
+
+TEST(M86Engine, Block0003LeavesTheRowsOfOtherIdentifiers) {
+  DecoderHarness harness;
+  harness.Decode(111, Did(0x00, 0x03, 31).Build());
+  for (std::size_t row = 113; row <= 134; ++row) {
+    EXPECT_FALSE(harness.Received(row)) << row;
+    EXPECT_EQ(harness.Row(row), DecoderHarness::Untouched) << row;
+  }
+}
+
+// Answers every CAN engine shares: identification by b[2] whatever b[1] is, trouble codes with
+// skipped records, actuator replies.
+void ExpectCommonCanAnswers(std::int32_t type) {
+  SCOPED_TRACE(type);
+  DecoderHarness harness;
+  harness.Decode(type, PayloadBuilder({0x62, 0x12, 0x90}).Text(3, "XTA21700080000001").Build());
+  EXPECT_EQ(harness.display.identification[0], "XTA21700080000001");
+  harness.Decode(type, PayloadBuilder({0x62, 0x00, 0x9A}).Text(3, "M86").Build());
+  EXPECT_EQ(harness.display.identification[7], "M86");
+  harness.Decode(type, PayloadBuilder({0x62, 0x00, 0x93}).Text(3, "X").Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+
+  harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"M : 0123 - Неизвестная ошибка"}));
+  harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80}).Build());
+  EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  harness.dtcTexts = {"0123 Датчик положения дроссельной заслонки"};
+  harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0xAA, 0xAA, 0x00, 0x80, 0x01, 0x23,
+                                       0x00, 0x20})
+                           .Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"A : 0123 Датчик положения дроссельной заслонки"}));
+
+  harness.display.ioValue = "7";
+  harness.commandState = Command::ActuatorOn;
+  harness.Decode(type, PayloadBuilder({0x6F, 0x00, 0x01, 0x00, 0x55}).Build());
+  EXPECT_EQ(harness.display.ioValue, "7");
+  EXPECT_EQ(harness.commandState, Command::ActuatorAnswered);
+  harness.Decode(type, PayloadBuilder({0x6F, 0x00, 0x01, 0x01, 0x55}).Build());
+  EXPECT_EQ(harness.display.ioValue, "85");
+
+  harness.Decode(type, PayloadBuilder({0x7F, 0x22, 0x31}).Build());
+  harness.Decode(type, PayloadBuilder({0x61, 0x01, 0x10, 0x20}).Build());
+  harness.Decode(type, PayloadBuilder({0x5A, 0x90, 0x41}).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  EXPECT_EQ(harness.display.identification[0], "XTA21700080000001");
+}
+
+TEST(M86Engine, IdentificationTroubleCodesAndActuatorReplies) { ExpectCommonCanAnswers(111); }
 
 }  // namespace
 }  // namespace kovir
