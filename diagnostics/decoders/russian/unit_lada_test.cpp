@@ -445,6 +445,106 @@ Rows FlagValue(const Bytes& p) { return {{Row, p.Bit(3, 0x01)}}; }
 Rows M86Row122(const Bytes& p) { return {{122, p.W(3) / 1000}}; }
 Rows M86Row131(const Bytes& p) { return {{131, p.W(3) / 10}}; }
 
+// Block 01 of the M74 on CAN as its own list gives it, rows 0-31; `row9` is the one row the
+// M74 with the pressure sensor computes otherwise.
+void M74CanValueRows(Rows& e, const Bytes& p, long double row9) {
+  e.insert(e.end(), {{0, p.b(4) / 10},
+                     {1, p.W(5) * 0.75L - 48},
+                     {2, p.W(7) / 4},
+                     {3, std::nearbyint(p.b(9) * 1.25L)},
+                     {4, p.S255(10) * 0.75L},
+                     {5, p.W(11) / 156.2L},
+                     {6, p.W(13) * 0.02441406L},
+                     {7, p.W(15) * 0.0015259L},
+                     {8, p.W(17) * 0.0234375L},
+                     {9, row9},
+                     {10, p.b(21) * 0.00390625L + 0.5L},
+                     {11, p.b(22) * 0.005L},
+                     {12, p.b(23) * 0.01L},
+                     {13, p.b(24) * 0.005L},
+                     {14, p.W(25) * 0.00003052L},
+                     {15, p.b(27) * 0.015625L},
+                     {16, p.SW(28) * 0.0004L},
+                     {17, p.W(30) * 0.00003052L},
+                     {18, p.S255(32) * 0.00024414L},
+                     {19, p.b(33) * 0.00390625L},
+                     {20, p.W(34) * 0.0000006L * 3600},
+                     {21, p.b(36) * 0.75L - 48},
+                     {22, p.W(37) * 0.0015625L},
+                     {23, p.SW(39) * 0.00006104L},
+                     {24, p.S255(41) * 0.75L},
+                     {25, 10 * p.b(42)},
+                     {26, p.SW(43) * 0.00305176L},
+                     {27, p.W(45) * 0.1L},
+                     {28, p.SW(47) * 0.00305176L},
+                     {29, p.SW(49) * 0.00305176L},
+                     {30, p.b(51) * 0.75L - 48},
+                     {31, 6 * p.W(57)}});
+}
+
+Rows M74CanBlock01(const Bytes& p) {
+  Rows e;
+  M74CanValueRows(e, p, p.W(19) * 0.1L);
+  Bits(e, 32, p, 52, {0x01, 0x04, 0x20, 0x40});
+  Bits(e, 36, p, 53, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AllBits(e, 42, p, 54);
+  AllBits(e, 50, p, 55);
+  Bits(e, 58, p, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  return e;
+}
+
+Rows Me1797CanBlock01(const Bytes& p) {
+  Rows e;
+  M74CanValueRows(e, p, p.W(19) * 0.1L);
+  Bits(e, 32, p, 52, {0x01, 0x04, 0x20, 0x40});
+  Bits(e, 36, p, 53, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AllBits(e, 42, p, 54);
+  Bits(e, 50, p, 55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+  Bits(e, 57, p, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  return e;
+}
+
+Rows M74MapCanBlock01(const Bytes& p) {
+  Rows e;
+  M74CanValueRows(e, p, p.W(19) * 121361.0L / 65535);
+  e.insert(e.end(), {{32, 4096 * p.W(63) / 65536}, {33, 4096 * p.W(65) / 65536}});
+  Bits(e, 34, p, 52, {0x01, 0x04, 0x20, 0x40});
+  Bits(e, 38, p, 53, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AllBits(e, 44, p, 54);
+  AllBits(e, 52, p, 55);
+  Bits(e, 60, p, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  Bits(e, 67, p, 60, {0x02});
+  Bits(e, 68, p, 60, {0x01, 0x04, 0x08, 0x10});
+  Bits(e, 72, p, 61, {0x02, 0x01});
+  return e;
+}
+
+// Blocks 03 and 02 of the CAN engines, at each type's own first row.
+Rows CanBlock03(const Bytes& p, std::size_t first) {
+  return {{first, p.b(3) * 0.0942L},
+          {first + 1, p.b(4) * 0.01953125L},
+          {first + 2, p.b(5) * 0.01953125L},
+          {first + 3, p.W(6) * 0.1L},
+          {first + 4, p.W(8) * 0.0012207L},
+          {first + 5, p.W(10) * 0.0012207L},
+          {first + 6, p.W(12) * 0.00322266L},
+          {first + 7, p.W(14) * 0.00322266L},
+          {first + 8, p.b(16) * 0.005L},
+          {first + 9, 2 * p.W(17)},
+          {first + 10, p.b(19) * 0.005L},
+          {first + 11, 2 * p.W(20)},
+          {first + 12, p.W(22) * 0.00007629L}};
+}
+Rows CanBlock02(const Bytes& p, std::size_t first) {
+  return {{first, p.W(36)},     {first + 1, p.W(38)}, {first + 2, p.W(40)},
+          {first + 3, p.W(42)}, {first + 4, p.W(44)}, {first + 5, p.W(48)},
+          {first + 6, p.W(50)}, {first + 7, p.W(52)}, {first + 8, p.W(54)}};
+}
+template <std::size_t First>
+Rows CanBlock03At(const Bytes& p) { return CanBlock03(p, First); }
+template <std::size_t First>
+Rows CanBlock02At(const Bytes& p) { return CanBlock02(p, First); }
+
 // One answer block of one decoder: its head bytes, the length that carries every byte it reads,
 // the rows it writes with their values, and the rows it flags received.
 struct BlockCase {
@@ -713,6 +813,52 @@ void ExpectCommonCanAnswers(std::int32_t type) {
 }
 
 TEST(M86Engine, IdentificationTroubleCodesAndActuatorReplies) { ExpectCommonCanAnswers(111); }
+
+const BlockCase CanEngineBlockCases[] = {
+    {"Type108Block01", 108, {0x62, 0x00, 0x01}, 59, M74CanBlock01, Runs({{0, 64}})},
+    {"Type108Block03", 108, {0x62, 0x00, 0x03}, 24, CanBlock03At<65>, Runs({{65, 77}})},
+    {"Type108Block02", 108, {0x62, 0x00, 0x02}, 56, CanBlock02At<78>, Runs({{78, 86}})},
+    {"Type109Block01", 109, {0x62, 0x00, 0x01}, 59, Me1797CanBlock01, Runs({{0, 63}})},
+    {"Type109Block03", 109, {0x62, 0x00, 0x03}, 24, CanBlock03At<64>, Runs({{64, 76}})},
+    {"Type109Block02", 109, {0x62, 0x00, 0x02}, 56, CanBlock02At<77>, Runs({{77, 85}})},
+    {"Type110Block01", 110, {0x62, 0x00, 0x01}, 67, M74MapCanBlock01, Runs({{0, 73}})},
+    {"Type110Block03", 110, {0x62, 0x00, 0x03}, 24, CanBlock03At<74>, Runs({{74, 86}})},
+    {"Type110Block02", 110, {0x62, 0x00, 0x02}, 56, CanBlock02At<87>, Runs({{87, 95}})},
+    {"Type108Block01AnyHighByte", 108, {0x62, 0x12, 0x01}, 59, M74CanBlock01, Runs({{0, 64}})},
+    {"Type110Block03AnyHighByte", 110, {0x62, 0xF1, 0x03}, 24, CanBlock03At<74>, Runs({{74, 86}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(CanEngines, EngineBlocks, ::testing::ValuesIn(CanEngineBlockCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const ValueCase CanEngineValueCases[] = {
+    {"Type108Row3HalfToEvenDown", 108, Did(0x00, 0x01, 59).Set(9, 2), 3, 2.0f},
+    {"Type108Row3HalfToEvenUp", 108, Did(0x00, 0x01, 59).Set(9, 6), 3, 8.0f},
+    {"Type109Row3Rounded", 109, Did(0x00, 0x01, 59).Set(9, 3), 3, 4.0f},
+    {"Type110Row9FullScale", 110, Did(0x00, 0x01, 67).Set(19, 0xFF).Set(20, 0xFF), 9, 121361.0f},
+    {"Type110Row9NoWrapAround", 110, Did(0x00, 0x01, 67).Set(19, 0x4E).Set(20, 0x20), 9,
+     37037.00390625f},
+    {"Type108Row1Word", 108, Did(0x00, 0x01, 59).Set(5, 0x00).Set(6, 0x80), 1, 48.0f},
+    {"Type108IgnoresOtherLowByte", 108, Did(0x00, 0x04, 59).Set(4, 50), 0,
+     DecoderHarness::Untouched},
+};
+
+INSTANTIATE_TEST_SUITE_P(CanEngines, EngineValues, ::testing::ValuesIn(CanEngineValueCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CanEngines, IdentificationTroubleCodesAndActuatorReplies) {
+  for (std::int32_t type : {108, 109, 110}) ExpectCommonCanAnswers(type);
+}
+
+TEST(CanEngines, LabelTakesTheSeventeenBytesAfterTheIdentifier) {
+  for (std::int32_t type : {108, 111}) {
+    DecoderHarness harness;
+    PayloadBuilder answer({0x62, 0x12, 0x90});
+    answer.Text(3, "XTA217030C0123456").Text(20, "ZZ").Length(20);
+    harness.Decode(type, answer.Build());
+    EXPECT_EQ(harness.display.identification[0], "XTA217030C0123456") << type;
+  }
+}
 
 }  // namespace
 }  // namespace kovir
