@@ -3,13 +3,77 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
 namespace kovir {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Forms several Nissan units share.
+// ---------------------------------------------------------------------------------------------
+
+// A field of b[k]: (b[k] shr shift) and mask, as a number; "bit k" is the field of one bit. Kept
+// as a table over the 256 byte values, one per field shape.
+std::span<const float> FieldTable(int shift, int mask) {
+  static std::map<std::pair<int, int>, std::array<float, 256>> tables;
+  auto [entry, added] = tables.try_emplace({shift, mask});
+  if (added) {
+    for (int x = 0; x < 256; ++x)
+      entry->second[static_cast<std::size_t>(x)] = static_cast<float>((x >> shift) & mask);
+  }
+  return entry->second;
+}
+RowFormula FieldRow(int row, int k, int shift, int mask) {
+  return LookupRow(row, k, 0xFF, FieldTable(shift, mask));
+}
+RowFormula BitOf(int row, int k, int bit) { return FieldRow(row, k, bit, 1); }
+// Rows from `firstRow` on: the listed bits of b[k], in the order given.
+void AddBitsOf(std::vector<RowFormula>& rows, int firstRow, int k,
+               std::initializer_list<int> bits) {
+  for (int bit : bits) rows.push_back(BitOf(firstRow++, k, bit));
+}
+
+// u16(b[3], b[4]) and 0x3FF: the low ten bits of the word (the ECU's documentation leaves the
+// field's position open; the low bits are taken).
+std::optional<long double> LowTenBitsOfWord3(const Answer& a) { return a.W(3) & 0x3FF; }
+// b[3] * 65536 + b[4] * 256 + b[5].
+std::optional<long double> ThreeBytes3(const Answer& a) {
+  return a.b(3) * 65536L + a.b(4) * 256L + a.b(5);
+}
+
+// 62 answers given as (identifier, row formula) in table order: one block per identifier, its
+// rows in the order listed; with `flagRows` every row is flagged received after its value.
+struct DataRow {
+  std::uint16_t identifier;
+  RowFormula formula;
+};
+std::vector<RowBlock> DataBlocks(std::span<const DataRow> table, bool flagRows) {
+  std::vector<RowBlock> blocks;
+  for (const DataRow& entry : table) {
+    RowBlock* block = nullptr;
+    for (RowBlock& b : blocks) {
+      if (b.identifier == entry.identifier) block = &b;
+    }
+    if (block == nullptr)
+      block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}, -1, -1});
+    block->rows.push_back(entry.formula);
+    if (flagRows) {
+      const std::int16_t row = entry.formula.row;
+      if (block->receivedFirst < 0 || row < block->receivedFirst) block->receivedFirst = row;
+      if (row > block->receivedLast) block->receivedLast = row;
+    }
+  }
+  return blocks;
+}
+
+}  // namespace
 
 namespace {
 
@@ -27,9 +91,7 @@ constexpr RowFormula Minus(std::int32_t c) { return B3.Plus(-c).Times(-1); }
 
 // Speed from a word in hundredths of a metre per second, multiplied in the order the ECU's
 // documentation writes it.
-std::optional<long double> WordHundredthsTimes3_6(const Answer& a) {
-  return a.W(3) * 0.01L * 3.6L;
-}
+std::optional<long double> WordHundredthsTimes3_6(const Answer& a) { return a.W(3) * 0.01L * 3.6L; }
 
 // Bit 5 of b[3], as 0 or 1: the upper bit of the two-bit field at bits 4-5.
 std::optional<long double> Flag130BBit5(const Answer& a) { return (a.b(3) & 48) >> 5; }
@@ -327,8 +389,7 @@ std::optional<long double> Gearbox1110Temperature(const Answer& a) {
   const long double x3 = x2 * x;
   const long double x4 = x3 * x;
   const long double x5 = x4 * x;
-  return 2.344e-09L * x5 - 1.387e-06L * x4 + 0.0003193L * x3 - 0.03501L * x2 + 2.302L * x -
-         36.6L;
+  return 2.344e-09L * x5 - 1.387e-06L * x4 + 0.0003193L * x3 - 0.03501L * x2 + 2.302L * x - 36.6L;
 }
 
 const std::vector<RowBlock>& Gearbox1110Blocks() {
@@ -387,12 +448,546 @@ void DecodeNissanGearbox1110(DecoderContext& context, const Answer& answer) {
   if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
 }
 
+namespace {
+
+const std::vector<RowBlock>& Gearbox1111Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 87};
+    auto& r = block01.rows;
+    r.push_back(ByteRow(0, 4));
+    r.push_back(ByteRow(1, 5));
+    r.push_back(ByteRow(2, 6).Times(32));
+    r.push_back(ByteRow(3, 7).Times(32));
+    r.push_back(ByteRow(4, 8).Times(5).Over(255));
+    r.push_back(ByteRow(5, 9).Times(5).Over(255));
+    r.push_back(ByteRow(6, 10).Times(5).Over(510));
+    r.push_back(ByteRow(7, 11).Times(20).Over(255));
+    r.push_back(ByteRow(8, 12));
+    r.push_back(ByteRow(9, 13));
+    r.push_back(ByteRow(10, 14).Times(32));
+    r.push_back(ByteRow(11, 15).Times(64));
+    r.push_back(ByteRow(12, 16).Times(32));
+    r.push_back(SignedByteRow(13, 17, RowForm::S255));
+    r.push_back(ByteRow(14, 18).Over(100));
+    r.push_back(SignedByteRow(15, 19, RowForm::S255).Times(31).Over(1000));
+    r.push_back(ByteRow(16, 20).Times(8).Over(255));
+    r.push_back(ByteRow(17, 21).Times(8).Over(255));
+    r.push_back(ByteRow(18, 22).Times(100).Over(255));
+    r.push_back(ByteRow(19, 23).Times(8).Over(255));
+    for (int i = 0; i < 4; ++i) {
+      r.push_back(SignedByteRow(20 + i, 24 + i, RowForm::S255).Times(64).Over(10));
+    }
+    r.push_back(ByteRow(24, 28).Over(64));
+    r.push_back(ByteRow(25, 29).Times(25).Over(1000));
+    r.push_back(ByteRow(26, 30).Times(25).Over(1000));
+    r.push_back(ByteRow(27, 31));
+    r.push_back(ByteRow(28, 32).Times(32));
+    r.push_back(ByteRow(29, 33).Over(100));
+    r.push_back(SignedByteRow(30, 34, RowForm::S255).Plus(-30));
+    r.push_back(SignedByteRow(31, 35, RowForm::S255).Plus(-30));
+    r.push_back(SignedByteRow(32, 36, RowForm::S255).Over(100));
+    r.push_back(ByteRow(33, 37).Times(25).Over(1000));
+    r.push_back(ByteRow(34, 38).Times(25).Over(1000));
+    r.push_back(SignedByteRow(35, 39, RowForm::S255).Times(2).Add(-100));
+    r.push_back(SignedByteRow(36, 40, RowForm::S255).Times(2).Add(-100));
+    r.push_back(ByteRow(37, 41).Times(50));
+    for (int i = 0; i < 6; ++i) r.push_back(WordRow(38 + i, 42 + 2 * i).Over(1000));
+    AddBitsOf(r, 44, 55, {7, 6, 5, 4, 3, 2, 1, 0});
+    AddBitsOf(r, 52, 56, {7, 5, 4, 3, 2, 1, 0});
+    AddBitsOf(r, 59, 57, {7, 6, 4, 3, 2, 0});
+    AddBitsOf(r, 65, 58, {4, 2});
+    AddBitsOf(r, 67, 59, {5, 3, 2, 1, 0});
+    AddBitsOf(r, 72, 60, {5, 4, 3});
+    AddBitsOf(r, 75, 61, {3, 2, 1, 0});
+    AddBitsOf(r, 79, 62, {4, 1, 0});
+    AddBitsOf(r, 82, 63, {4, 1});
+    r.push_back(ByteRow(84, 64));
+    r.push_back(ByteRow(85, 65));
+    r.push_back(ByteRow(86, 66));
+    r.push_back(ByteRow(87, 68));
+
+    RowBlock block02{0x61, 0x02, {}, 88, 109};
+    auto& r2 = block02.rows;
+    for (int i = 0; i < 6; ++i) r2.push_back(WordRow(88 + i, 2 + 2 * i));
+    for (int i = 0; i < 6; ++i) r2.push_back(SignedWordRow(94 + i, 14 + 2 * i, RowSource::Word));
+    r2.push_back(ByteRow(100, 26));
+    r2.push_back(ByteRow(101, 27));
+    r2.push_back(ByteRow(102, 28));
+    r2.push_back(SignedByteRow(103, 29, RowForm::S255));
+    r2.push_back(SignedByteRow(104, 30, RowForm::S255));
+    r2.push_back(SignedByteRow(105, 31, RowForm::S255));
+    r2.push_back(SignedWordRow(106, 32, RowSource::Word));
+    r2.push_back(SignedWordRow(107, 34, RowSource::Word));
+    r2.push_back(ByteRow(108, 36));
+    r2.push_back(SignedByteRow(109, 37, RowForm::S255));
+    return std::vector<RowBlock>{block01, block02};
+  }();
+  return blocks;
+}
+
+}  // namespace
+
+void DecodeNissanGearbox1111(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Gearbox1111Blocks());
+  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Electric power steering 1140, 1141, 1142.
+// ---------------------------------------------------------------------------------------------
+
+// The UDS listing of the steering, all-wheel-drive and climate units.
+void ListUdsCodes(DecoderContext& context, const Answer& answer) {
+  ListUdsTroubleCodes(context, answer);
+}
+
+const std::vector<RowBlock>& Steering1140Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 8};
+    for (int i = 0; i <= 8; ++i) block01.rows.push_back(ByteRow(i, 2 + i));
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Steering1142Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 18};
+    auto& r = block01.rows;
+    r.push_back(WordRow(0, 2).Over(256));
+    r.push_back(SignedByteRow(1, 4, RowForm::S255).Over(10));
+    r.push_back(SignedWordRow(2, 5, RowSource::Word).Over(10));
+    r.push_back(SignedWordRow(3, 7, RowSource::Word).Over(10));
+    r.push_back(SignedByteRow(4, 9, RowForm::S255));
+    r.push_back(SignedByteRow(5, 10, RowForm::S255));
+    r.push_back(SignedByteRow(6, 11, RowForm::S255).Over(10));
+    r.push_back(ByteRow(7, 12).Plus(-50));
+    r.push_back(ByteRow(8, 13));
+    r.push_back(WordRow(9, 14).Over(100));
+    r.push_back(BitOf(10, 16, 7));
+    r.push_back(BitOf(11, 16, 6));
+    r.push_back(FieldRow(12, 16, 5, 3));
+    r.push_back(FieldRow(13, 16, 3, 3));
+    r.push_back(FieldRow(14, 16, 1, 3));
+    r.push_back(SignedByteRow(15, 17, RowForm::S255));
+    r.push_back(SignedByteRow(16, 18, RowForm::S255).Over(10));
+    r.push_back(ByteRow(17, 19).Plus(-50));
+    r.push_back(ByteRow(18, 20));
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// One 16-byte group of answer 61 06 of 1141 that starts at byte p: its offsets first..last,
+// 18 rows for a whole group, appended from `row` on.
+void AddSteeringGroup(std::vector<RowFormula>& r, int& row, int p, int first, int last) {
+  auto in = [&](int offset) { return offset >= first && offset <= last; };
+  for (int offset : {0, 1}) {
+    if (in(offset)) r.push_back(ByteRow(row++, p + offset));
+  }
+  for (int offset : {2, 3, 4}) {
+    if (in(offset)) r.push_back(ByteRow(row++, p + offset).Over(10));
+  }
+  for (int offset : {5, 6}) {
+    if (in(offset)) r.push_back(ByteRow(row++, p + offset));
+  }
+  if (in(7)) r.push_back(SignedByteRow(row++, p + 7, RowForm::S255));
+  if (in(8)) {
+    r.push_back(BitOf(row++, p + 8, 7));
+    r.push_back(BitOf(row++, p + 8, 6));
+    r.push_back(FieldRow(row++, p + 8, 1, 3));
+  }
+  for (int offset : {9, 10}) {
+    if (in(offset)) r.push_back(ByteRow(row++, p + offset));
+  }
+  for (int offset : {11, 12}) {
+    if (in(offset)) r.push_back(SignedByteRow(row++, p + offset, RowForm::S255));
+  }
+  for (int offset : {13, 14, 15}) {
+    if (in(offset)) r.push_back(SignedByteRow(row++, p + offset, RowForm::S255).Over(10));
+  }
+}
+
+const std::vector<RowBlock>& Steering1141Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, -1, -1};
+    auto& r = block01.rows;
+    r.push_back(WordRow(0, 2).Over(256));
+    r.push_back(SignedByteRow(1, 4, RowForm::S255).Over(10));
+    r.push_back(WordRow(2, 5));
+    r.push_back(WordRow(3, 7));
+    r.push_back(SignedByteRow(4, 9, RowForm::S255));
+    r.push_back(SignedByteRow(5, 10, RowForm::S255));
+    r.push_back(ByteRow(6, 11).Over(10));
+    r.push_back(ByteRow(7, 12).Plus(-50));
+    r.push_back(ByteRow(8, 13));
+    r.push_back(WordRow(9, 14).Over(100));
+    r.push_back(BitOf(10, 16, 7));
+    r.push_back(FieldRow(11, 16, 5, 3));
+    r.push_back(BitOf(12, 21, 7));
+    r.push_back(BitOf(13, 20, 7));
+    r.push_back(FieldRow(14, 16, 5, 3));
+    r.push_back(BitOf(15, 22, 7));
+    r.push_back(BitOf(16, 22, 4));
+    r.push_back(BitOf(17, 22, 3));
+    r.push_back(FieldRow(18, 22, 2, 3));
+    r.push_back(BitOf(19, 22, 0));
+    r.push_back(SignedWordRow(20, 23, RowSource::Word).Times(155).Over(10000));
+    r.push_back(SignedWordRow(21, 25, RowSource::Word).Times(155).Over(10000));
+    r.push_back(BitOf(22, 19, 7));
+    r.push_back(FieldRow(23, 19, 5, 3));
+    r.push_back(FieldRow(24, 20, 6, 3));
+    r.push_back(FieldRow(25, 20, 4, 7));
+
+    // Rows 26-169: the tail of a group before the answer's data, seven whole groups, and the
+    // head of a last group; nothing from byte 130 on.
+    RowBlock block06{0x61, 0x06, {}, -1, -1};
+    int row = 26;
+    AddSteeringGroup(block06.rows, row, -7, 9, 15);
+    for (int p = 9; p <= 105; p += 16) AddSteeringGroup(block06.rows, row, p, 0, 15);
+    AddSteeringGroup(block06.rows, row, 121, 0, 8);
+
+    RowBlock block84{0x61, 0x84, {}, -1, -1};
+    for (int i = 0; i < 20; ++i) block84.rows.push_back(BitOf(170 + i, 2 + i, 7));
+
+    RowBlock block02{0x61, 0x02, {ByteRow(198, 2)}, -1, -1};
+
+    std::vector<RowBlock> all = {block01, block06, block84, block02};
+    const std::vector<DataRow> data = {
+        {0x1403, ByteRow(190, 3).Over(10)},
+        {0x1404, SignedWordRow(191, 3, RowSource::Word)},
+        {0x1402, ByteRow(192, 3)},
+        {0x1401, ByteRow(193, 3)},
+        {0x1405, SignedByteRow(194, 3, RowForm::S255)},
+        {0x1406, SignedByteRow(195, 3, RowForm::S255)},
+        {0x1407, SignedByteRow(196, 3, RowForm::S255).Over(10)},
+        {0x1408, BitOf(197, 3, 7)},
+        {0x0164, ByteRow(199, 3)},
+        {0x0165, ByteRow(200, 3)},
+        {0x0166, ByteRow(201, 3)},
+    };
+    for (RowBlock& block : DataBlocks(data, false)) all.push_back(block);
+    return all;
+  }();
+  return blocks;
+}
+
+}  // namespace
+
+void DecodeNissanSteering1140(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Steering1140Blocks());
+  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
+}
+
+void DecodeNissanSteering1141(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x59) return ListUdsCodes(context, answer);
+  DecodeBlocks(context, answer, Steering1141Blocks());
+}
+
+void DecodeNissanSteering1142(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Steering1142Blocks());
+  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// All-wheel drive 1150, 1151.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Awd1150Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 10};
+    auto& r = block01.rows;
+    r.push_back(ByteRow(0, 2).Times(12).Over(100));
+    r.push_back(ByteRow(1, 5));
+    r.push_back(ByteRow(2, 6));
+    r.push_back(FieldRow(3, 29, 6, 3));
+    r.push_back(WordRow(4, 21).Over(256));
+    r.push_back(WordRow(5, 23).Over(256));
+    r.push_back(ByteRow(6, 3));
+    r.push_back(ByteRow(7, 4));
+    r.push_back(ByteRow(8, 7));
+    r.push_back(ByteRow(9, 8));
+    r.push_back(ByteRow(10, 9));
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Awd1151Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 36};
+    auto& r = block01.rows;
+    r.push_back(ByteRow(0, 2).Times(12).Over(100));
+    r.push_back(ByteRow(1, 3).Over(2));
+    r.push_back(ByteRow(2, 4).Over(250));
+    r.push_back(ByteRow(3, 5));
+    r.push_back(ByteRow(4, 6));
+    r.push_back(ByteRow(5, 7).Times(100).Over(255));
+    r.push_back(ByteRow(6, 8).Times(2));
+    r.push_back(ByteRow(7, 9).Times(5));
+    r.push_back(ByteRow(8, 10).Over(50));
+    for (int i = 0; i < 8; ++i) r.push_back(WordRow(9 + i, 11 + 2 * i).Over(256));
+    AddBitsOf(r, 17, 27, {4, 5});
+    AddBitsOf(r, 19, 28, {2, 3});
+    r.push_back(FieldRow(21, 29, 1, 3));
+    r.push_back(FieldRow(22, 29, 3, 3));
+    r.push_back(FieldRow(23, 29, 5, 3));
+    r.push_back(BitOf(24, 29, 6));
+    AddBitsOf(r, 25, 30, {0, 1, 2, 3, 4, 5, 6, 7});
+    AddBitsOf(r, 33, 31, {0, 1});
+    r.push_back(FieldRow(35, 31, 3, 3));
+    r.push_back(BitOf(36, 31, 4));
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// Answer 61 01 and the 59 listing.
+void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
+  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
+}
+
+}  // namespace
+
+void DecodeNissan4wd1150(DecoderContext& context, const Answer& answer) {
+  DecodeAwd(context, answer, Awd1150Blocks());
+}
+
+void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer) {
+  DecodeAwd(context, answer, Awd1151Blocks());
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Climate control 1160, 1161: one parameter group per data identifier.
+// ---------------------------------------------------------------------------------------------
+
+constexpr RowFormula Byte3(int row) { return ByteRow(row, 3); }
+
+const std::vector<RowBlock>& Climate1160Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<DataRow> t = {
+        {0x0C06, Byte3(0).Plus(40)},
+        {0x0C07, Byte3(1).Plus(40)},
+        {0x0C08, Byte3(2).Plus(40)},
+        {0x0C09, Byte3(3).Times(5)},
+        {0x0C0A, Byte3(4).Plus(40)},
+        {0x0C0B, Byte3(5).Plus(40)},
+        {0x0C0C, Byte3(6).Plus(40)},
+        {0x0C0D, Byte3(7).Plus(40)},
+        {0x0C0E, Byte3(8).Times(5)},
+        {0x0C0F, Byte3(9).Times(5)},
+        {0x0C10, Byte3(10).Plus(100)},
+        {0x0C11, FieldRow(11, 3, 6, 3)},
+        {0x0C11, BitOf(12, 3, 7)},
+        {0x0C12, BitOf(13, 3, 7)},
+        {0x0C12, FieldRow(14, 3, 6, 3)},
+        {0xF40D, Byte3(15)},
+        {0xF012, HookRow(16, 3, 4, LowTenBitsOfWord3)},
+        {0x1101, SignedByteRow(17, 3, RowForm::S255)},
+        {0x1102, Byte3(18).Plus(-40)},
+        {0x1107, Byte3(19).Over(100)},
+        {0x1201, WordRow(20, 3)},
+        {0x120D, WordRow(21, 3)},
+        {0x1301, Byte3(22)},
+        {0x1301, Byte3(23)},
+        {0x1302, Byte3(24)},
+        {0x1303, Byte3(25)},
+        {0x130C, BitOf(26, 3, 7)},
+        {0x130D, BitOf(27, 3, 7)},
+        {0x1312, Byte3(28)},
+        {0xF0D0, HookRow(29, 3, 5, ThreeBytes3)},
+        {0xD001, Byte3(30).Over(10)},
+        {0xD002, BitOf(31, 3, 7)},
+        {0xD003, Byte3(32)},
+        {0x4001, BitOf(33, 3, 7)},
+        {0x4002, BitOf(34, 3, 7)},
+        {0x4003, BitOf(35, 3, 7)},
+        {0x4004, Byte3(36)},
+        {0x4005, BitOf(37, 3, 7)},
+        {0x4006, BitOf(38, 3, 7)},
+    };
+    // 40 07: bits 7 to 0 of b[3], b[4], b[5], then bits 7 and 6 of b[6].
+    int row = 39;
+    for (int k = 3; k <= 5; ++k) {
+      for (int bit = 7; bit >= 0; --bit) t.push_back({0x4007, BitOf(row++, k, bit)});
+    }
+    t.push_back({0x4007, BitOf(63, 6, 7)});
+    t.push_back({0x4007, BitOf(64, 6, 6)});
+    const std::initializer_list<DataRow> rest = {
+        {0x4008, Byte3(65).Plus(-40)},
+        {0x4009, Byte3(66).Plus(-40)},
+        {0x400A, Byte3(67).Plus(-40)},
+        {0x400B, Byte3(68).Times(5)},
+        {0x400C, Byte3(69).Plus(-40)},
+        {0x400D, Byte3(70).Plus(-40)},
+        {0x400F, Byte3(71).Plus(-40)},
+        {0x4010, Byte3(72).Times(5)},
+        {0x4012, Byte3(73).Plus(-100)},
+        {0x4013, BitOf(74, 3, 7)},
+        {0x4014, FieldRow(75, 3, 6, 3)},
+        {0xF467, Byte3(76).Plus(-40)},
+        {0xF40C, WordRow(77, 3)},
+        {0x4015, BitOf(78, 3, 7)},
+        {0x4016, FieldRow(79, 3, 6, 3)},
+        {0x4017, BitOf(80, 3, 7)},
+        {0x4018, BitOf(81, 3, 6)},
+        {0x4032, BitOf(82, 3, 0)},
+        {0x4020, WordRow(83, 3)},
+        {0x4027, BitOf(84, 3, 7)},
+        {0x4027, BitOf(85, 3, 6)},
+        {0x4027, BitOf(86, 3, 5)},
+        {0x4027, BitOf(87, 3, 4)},
+        {0x4027, BitOf(88, 3, 3)},
+        {0x4021, Byte3(89).Plus(-40)},
+        {0x4022, Byte3(90).Plus(-40)},
+        {0x4023, Byte3(91).Plus(-40)},
+        {0x4024, Byte3(92).Plus(-40)},
+        {0x4025, Byte3(93).Plus(-100)},
+        {0x4026, BitOf(94, 3, 7)},
+        {0x4028, FieldRow(95, 3, 6, 3)},
+        {0x402E, BitOf(96, 3, 7)},
+        {0x4030, BitOf(97, 3, 7)},
+        {0x4030, BitOf(98, 3, 6)},
+        {0x4030, BitOf(99, 3, 5)},
+        {0x4019, Byte3(100).Over(2).Add(-6)},
+        {0x402A, BitOf(101, 3, 7)},
+        {0x402B, BitOf(102, 3, 7)},
+        {0x402C, BitOf(103, 3, 7)},
+        {0x402F, BitOf(104, 3, 7)},
+        {0x402F, Byte3(105)},
+        {0x400E, Byte3(106).Plus(-40)},
+        {0x4011, Byte3(107).Times(5)},
+        {0x4031, Byte3(108)},
+    };
+    t.insert(t.end(), rest.begin(), rest.end());
+    return DataBlocks(t, false);
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Climate1161Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<DataRow> t = {
+        {0x4002, BitOf(0, 3, 7)},
+        {0x4003, BitOf(1, 3, 7)},
+        {0x4004, Byte3(2).Times(5).Over(10)},
+        {0x4004, Byte3(3)},
+        {0x4005, Byte3(4)},
+        {0x4006, Byte3(5)},
+    };
+    // 40 07: bits 0 to 7 of b[3], b[4], b[5], then bits 6 and 7 of b[6].
+    int row = 6;
+    for (int k = 3; k <= 5; ++k) {
+      for (int bit = 0; bit <= 7; ++bit) t.push_back({0x4007, BitOf(row++, k, bit)});
+    }
+    t.push_back({0x4007, BitOf(30, 6, 6)});
+    t.push_back({0x4007, BitOf(31, 6, 7)});
+    const std::initializer_list<DataRow> rest = {
+        {0x4008, Byte3(32).Plus(-40)},
+        {0x4009, WordRow(33, 3).Over(10).Add(-400)},
+        {0x400A, WordRow(34, 3).Over(10).Add(-400)},
+        {0x400B, Byte3(35).Times(5)},
+        {0x400C, Byte3(36).Plus(-40)},
+        {0x400D, Byte3(37).Plus(-40)},
+        {0x400F, Byte3(38).Plus(-40)},
+        {0x4010, Byte3(39).Times(5)},
+        {0x4012, Byte3(40).Plus(-100)},
+        {0x4013, BitOf(41, 3, 7)},
+        {0x4014, BitOf(42, 3, 7)},
+        {0x4015, BitOf(43, 3, 7)},
+        {0x4016, BitOf(44, 3, 7)},
+        {0x4017, BitOf(45, 3, 7)},
+        {0x4018, BitOf(46, 3, 7)},
+        {0x4019, Byte3(47).Times(5).Over(10).Add(-30)},
+        {0x402A, BitOf(48, 3, 7)},
+        {0x402B, BitOf(49, 3, 7)},
+        {0x402C, FieldRow(50, 3, 1, 3)},
+        {0x402F, Byte3(51)},
+        {0x4030, BitOf(52, 3, 7)},
+        {0x4031, BitOf(53, 3, 7)},
+        {0x40B7, BitOf(54, 3, 7)},
+        {0x40B8, BitOf(55, 3, 7)},
+        {0x422F, Byte3(56)},
+        {0x4230, Byte3(57)},
+        {0x4231, Byte3(58)},
+        {0x4232, Byte3(59)},
+        {0x4235, Byte3(60)},
+        {0x4236, Byte3(61)},
+        {0x4237, Byte3(62)},
+        {0x424F, BitOf(63, 3, 7)},
+        {0x4259, Byte3(64)},
+        {0x428B, BitOf(65, 3, 7)},
+        {0x428C, BitOf(66, 3, 7)},
+        {0x428D, BitOf(67, 3, 7)},
+        {0x428E, BitOf(68, 3, 7)},
+        {0xD001, Byte3(69).Over(10)},
+        {0xD002, Byte3(70)},
+        {0xD003, WordRow(71, 3).Over(100)},
+        {0xF0D0, HookRow(72, 3, 5, ThreeBytes3)},
+        {0xF467, Byte3(73).Plus(-40)},
+        {0xF40C, WordRow(74, 3)},
+        {0x4246, BitOf(75, 3, 7)},
+        {0x4247, Byte3(76).Over(100)},
+        {0x4252, BitOf(77, 3, 7)},
+        {0x4255, Byte3(78).Times(50)},
+        {0x4256, BitOf(79, 3, 7)},
+        {0x4258, Byte3(80)},
+        {0x4266, BitOf(81, 3, 7)},
+        {0x425A, BitOf(82, 3, 7)},
+        {0x425B, BitOf(83, 3, 7)},
+        {0x425E, BitOf(84, 3, 7)},
+        {0x425F, Byte3(85).Times(25).Over(100).Add(1150)},
+        {0x426A, Byte3(86).Times(4).Over(10)},
+        {0x426C, WordRow(87, 3).Over(10)},
+        {0x426F, BitOf(88, 3, 7)},
+        {0x4001, BitOf(89, 3, 7)},
+        {0x4020, WordRow(90, 3)},
+        {0xF012, HookRow(91, 3, 4, LowTenBitsOfWord3)},
+    };
+    t.insert(t.end(), rest.begin(), rest.end());
+    return DataBlocks(t, true);
+  }();
+  return blocks;
+}
+
+// Answers 62 of the decoder's table and the 59 listing.
+void DecodeClimate(DecoderContext& context, const Answer& answer,
+                   std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, blocks);
+  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
+}
+
+}  // namespace
+
+void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer) {
+  DecodeClimate(context, answer, Climate1160Blocks());
+}
+
+void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer) {
+  DecodeClimate(context, answer, Climate1161Blocks());
+}
+
 std::span<const RegisteredDecoder> NissanDecoders() {
-  static const std::array<RegisteredDecoder, 4> decoders = {{
+  static const std::array<RegisteredDecoder, 12> decoders = {{
       {"DecodeNissanEngine1100", DecodeNissanEngine1100, Engine1100Blocks()},
       {"DecodeNissanEngine1101", DecodeNissanEngine1101, Engine1101Blocks()},
       {"DecodeNissanEngine1102", DecodeNissanEngine1102, Engine1102Blocks()},
       {"DecodeNissanGearbox1110", DecodeNissanGearbox1110, Gearbox1110Blocks()},
+      {"DecodeNissanGearbox1111", DecodeNissanGearbox1111, Gearbox1111Blocks()},
+      {"DecodeNissanSteering1140", DecodeNissanSteering1140, Steering1140Blocks()},
+      {"DecodeNissanSteering1141", DecodeNissanSteering1141, Steering1141Blocks()},
+      {"DecodeNissanSteering1142", DecodeNissanSteering1142, Steering1142Blocks()},
+      {"DecodeNissan4wd1150", DecodeNissan4wd1150, Awd1150Blocks()},
+      {"DecodeNissan4wd1151", DecodeNissan4wd1151, Awd1151Blocks()},
+      {"DecodeNissanClimate1160", DecodeNissanClimate1160, Climate1160Blocks()},
+      {"DecodeNissanClimate1161", DecodeNissanClimate1161, Climate1161Blocks()},
   }};
   return decoders;
 }
