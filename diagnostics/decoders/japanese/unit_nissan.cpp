@@ -19,33 +19,10 @@ namespace {
 // Forms several Nissan units share.
 // ---------------------------------------------------------------------------------------------
 
-// A field of b[k]: (b[k] shr shift) and mask, as a number; "bit k" is the field of one bit. Kept
-// as a table over the 256 byte values, one per field shape.
-std::span<const float> FieldTable(int shift, int mask) {
-  static std::map<std::pair<int, int>, std::array<float, 256>> tables;
-  auto [entry, added] = tables.try_emplace({shift, mask});
-  if (added) {
-    for (int x = 0; x < 256; ++x)
-      entry->second[static_cast<std::size_t>(x)] = static_cast<float>((x >> shift) & mask);
-  }
-  return entry->second;
-}
-RowFormula FieldRow(int row, int k, int shift, int mask) {
-  return LookupRow(row, k, 0xFF, FieldTable(shift, mask));
-}
-RowFormula BitOf(int row, int k, int bit) { return FieldRow(row, k, bit, 1); }
-// Rows from `firstRow` on: the listed bits of b[k], in the order given.
+// Rows from `firstRow` on: the listed bits of b[k] as 0 or 1, in the order given.
 void AddBitsOf(std::vector<RowFormula>& rows, int firstRow, int k,
                std::initializer_list<int> bits) {
-  for (int bit : bits) rows.push_back(BitOf(firstRow++, k, bit));
-}
-
-// u16(b[3], b[4]) and 0x3FF: the low ten bits of the word (the ECU's documentation leaves the
-// field's position open; the low bits are taken).
-std::optional<long double> LowTenBitsOfWord3(const Answer& a) { return a.W(3) & 0x3FF; }
-// b[3] * 65536 + b[4] * 256 + b[5].
-std::optional<long double> ThreeBytes3(const Answer& a) {
-  return a.b(3) * 65536L + a.b(4) * 256L + a.b(5);
+  for (int bit : bits) rows.push_back(BitNumberRow(firstRow++, k, bit));
 }
 
 // 62 answers given as (identifier, row formula) in table order: one block per identifier, its
@@ -86,15 +63,10 @@ constexpr RowFormula B3 = ByteRow(0, 3);
 constexpr RowFormula W3 = WordRow(0, 3);
 constexpr RowFormula S8 = SignedByteRow(0, 3, RowForm::S256);
 constexpr RowFormula S16 = SignedWordRow(0, 3, RowSource::Word);
-// c - b[3], exact.
-constexpr RowFormula Minus(std::int32_t c) { return B3.Plus(-c).Times(-1); }
 
 // Speed from a word in hundredths of a metre per second, multiplied in the order the ECU's
 // documentation writes it.
 std::optional<long double> WordHundredthsTimes3_6(const Answer& a) { return a.W(3) * 0.01L * 3.6L; }
-
-// Bit 5 of b[3], as 0 or 1: the upper bit of the two-bit field at bits 4-5.
-std::optional<long double> Flag130BBit5(const Answer& a) { return (a.b(3) & 48) >> 5; }
 
 // One line of the data-identifier table: `count` consecutive identifiers from `identifier`
 // with the same value, into consecutive rows from the first row of each engine.
@@ -117,10 +89,10 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
         {0x1103, B3.Scale(0.08L), 2, 2},
         {0x1105, B3.Scale(0.02L), 3, 3},
         {0x1106, B3.Plus(-50), 4, 4},
-        {0x1107, Minus(50), 5, 5},
-        {0x1108, Minus(70), 6, 6},
-        {0x1109, Minus(80), 7, 7},
-        {0x110A, Minus(110), 8, 8},
+        {0x1107, B3.SubtractedFrom(50), 5, 5},
+        {0x1108, B3.SubtractedFrom(70), 6, 6},
+        {0x1109, B3.SubtractedFrom(80), 7, 7},
+        {0x110A, B3.SubtractedFrom(110), 8, 8},
         {0x110B, B3.Scale(0.5L), 9, NoRow},
         {0x110C, B3.Scale(0.5L), 10, 9},
         {0x110D, B3.Scale(12.5L), 11, 10},
@@ -152,9 +124,9 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
         {0x112E, B3.Scale(12.5L), 40, 28},
         {0x112F, B3, 41, NoRow},
         {0x1130, B3.Scale(0.5L), 42, 29},
-        {0x1131, Minus(50), 43, 30},
-        {0x1132, Minus(60), 44, 31},
-        {0x1133, Minus(110), 45, 32},
+        {0x1131, B3.SubtractedFrom(50), 43, 30},
+        {0x1132, B3.SubtractedFrom(60), 44, 31},
+        {0x1133, B3.SubtractedFrom(110), 45, 32},
         {0x1134, B3.Times(256), 46, 33},
         {0x1135, B3.Scale(0.5L).Add(-64), 47, 34},
         {0x1136, B3.Plus(-128), 48, 35},
@@ -163,7 +135,7 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
         {0x1139, B3.Times(100).Over(256), 51, NoRow},
         {0x113A, B3.Scale(0.5L).Add(-64), 52, 37},
         {0x113B, B3.Plus(-128), 53, 38},
-        {0x113C, Minus(112), 54, 39, 2},
+        {0x113C, B3.SubtractedFrom(112), 54, 39, 2},
         {0x1144, B3, 56, 41},
         {0x1146, B3, 57, 42},
         {0x1147, B3.Plus(-100), 58, 43, 2},
@@ -175,7 +147,7 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
         {0x115C, B3.Times(4).Add(-512), 65, NoRow},
         {0x115F, B3.Times(200).Over(256), 66, NoRow},
         {0x1161, B3.Times(200).Over(256), 67, NoRow},
-        {0x1162, Minus(60), 68, 47},
+        {0x1162, B3.SubtractedFrom(60), 68, 47},
         {0x1163, B3.Scale(0.5L).Add(-64), 69, NoRow},
         {0x1164, B3.Scale(0.5L).Add(-64), 70, 48, 2},
         {0x1167, B3.Scale(0.75L).Add(-48), 72, NoRow},
@@ -204,7 +176,7 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
         {0x1185, B3.Over(255), 99, 60},
         {0x1187, B3.Times(20), 100, NoRow},
         {0x118A, B3, 101, 61, 2},
-        {0x118C, Minus(80), 103, 63},
+        {0x118C, B3.SubtractedFrom(80), 103, 63},
         {0x118F, B3, 104, NoRow},
 
         // Group 12: two data bytes, w = b[3] * 256 + b[4].
@@ -278,7 +250,7 @@ const std::vector<EngineEntry>& EngineIdentifiers() {
     flags(0x1309, 229, 159, {1, 2, 4, 8, 16, 32});
     flags(0x130A, 235, 165, {1, 2, 4, 8, 16, 32});
     flags(0x130B, 241, 171, {1, 2, 4, 8, 16, 32});
-    e.push_back({0x130B, HookRow(0, 3, 3, Flag130BBit5), 247, 177});
+    e.push_back({0x130B, B3.Field(48, 5), 247, 177});  // bit 5 of b[3] as 0 or 1
     flags(0x130B, 248, 178, {64, 128});
     flags(0x130C, 250, 180, all);
     flags(0x130D, 258, 188, {1, 2, 4, 8, 16, 32, 64});
@@ -346,11 +318,6 @@ const std::vector<RowBlock>& Engine1102Blocks() {
   return blocks;
 }
 
-// The E3 listing: whole records only, and an empty answer empties the shown list.
-void ListTroubleCodesE3(DecoderContext& context, const Answer& answer) {
-  ListTroubleCodes(context, answer, WithoutEmptyLine);
-}
-
 // 62 answers of the groups 11, 12 and 13 only.
 void DecodeEngineData(DecoderContext& context, const Answer& answer,
                       std::span<const RowBlock> blocks) {
@@ -381,16 +348,9 @@ namespace {
 // CVT gearboxes 1110 and 1111: blocks 61 01 (and 61 02 of 1111) at fixed byte positions.
 // ---------------------------------------------------------------------------------------------
 
-// The temperature curve of 1110 row 20 over b[31]; the powers are exact, the products and the
-// sum are taken in the order written.
-std::optional<long double> Gearbox1110Temperature(const Answer& a) {
-  const long double x = a.b(31);
-  const long double x2 = x * x;
-  const long double x3 = x2 * x;
-  const long double x4 = x3 * x;
-  const long double x5 = x4 * x;
-  return 2.344e-09L * x5 - 1.387e-06L * x4 + 0.0003193L * x3 - 0.03501L * x2 + 2.302L * x - 36.6L;
-}
+// The temperature curve of 1110 row 20 over b[31], highest power first.
+constexpr std::array<long double, 6> Gearbox1110Temperature = {
+    2.344e-09L, -1.387e-06L, 0.0003193L, -0.03501L, 2.302L, -36.6L};
 
 const std::vector<RowBlock>& Gearbox1110Blocks() {
   static const std::vector<RowBlock> blocks = [] {
@@ -416,7 +376,7 @@ const std::vector<RowBlock>& Gearbox1110Blocks() {
     r.push_back(ByteRow(17, 28).Over(64));
     r.push_back(ByteRow(18, 29).Scale(0.025L));
     r.push_back(ByteRow(19, 30).Scale(0.025L));
-    r.push_back(HookRow(20, 31, 31, Gearbox1110Temperature));
+    r.push_back(PolynomialRow(20, 31, Gearbox1110Temperature));
     r.push_back(ByteRow(21, 32).Times(32));
     r.push_back(ByteRow(22, 33).Scale(0.01L));
     r.push_back(ByteRow(23, 34).Plus(-30));
@@ -538,9 +498,10 @@ namespace {
 // Electric power steering 1140, 1141, 1142.
 // ---------------------------------------------------------------------------------------------
 
-// The UDS listing of the steering, all-wheel-drive and climate units.
+// The UDS listing of the steering, all-wheel-drive and climate units: an answer that lists no
+// code shows an empty list.
 void ListUdsCodes(DecoderContext& context, const Answer& answer) {
-  ListUdsTroubleCodes(context, answer);
+  ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
 }
 
 const std::vector<RowBlock>& Steering1140Blocks() {
@@ -566,11 +527,11 @@ const std::vector<RowBlock>& Steering1142Blocks() {
     r.push_back(ByteRow(7, 12).Plus(-50));
     r.push_back(ByteRow(8, 13));
     r.push_back(WordRow(9, 14).Over(100));
-    r.push_back(BitOf(10, 16, 7));
-    r.push_back(BitOf(11, 16, 6));
-    r.push_back(FieldRow(12, 16, 5, 3));
-    r.push_back(FieldRow(13, 16, 3, 3));
-    r.push_back(FieldRow(14, 16, 1, 3));
+    r.push_back(BitNumberRow(10, 16, 7));
+    r.push_back(BitNumberRow(11, 16, 6));
+    r.push_back(ByteRow(12, 16).ShiftMask(5, 3));
+    r.push_back(ByteRow(13, 16).ShiftMask(3, 3));
+    r.push_back(ByteRow(14, 16).ShiftMask(1, 3));
     r.push_back(SignedByteRow(15, 17, RowForm::S255));
     r.push_back(SignedByteRow(16, 18, RowForm::S255).Over(10));
     r.push_back(ByteRow(17, 19).Plus(-50));
@@ -595,9 +556,9 @@ void AddSteeringGroup(std::vector<RowFormula>& r, int& row, int p, int first, in
   }
   if (in(7)) r.push_back(SignedByteRow(row++, p + 7, RowForm::S255));
   if (in(8)) {
-    r.push_back(BitOf(row++, p + 8, 7));
-    r.push_back(BitOf(row++, p + 8, 6));
-    r.push_back(FieldRow(row++, p + 8, 1, 3));
+    r.push_back(BitNumberRow(row++, p + 8, 7));
+    r.push_back(BitNumberRow(row++, p + 8, 6));
+    r.push_back(ByteRow(row++, p + 8).ShiftMask(1, 3));
   }
   for (int offset : {9, 10}) {
     if (in(offset)) r.push_back(ByteRow(row++, p + offset));
@@ -624,22 +585,22 @@ const std::vector<RowBlock>& Steering1141Blocks() {
     r.push_back(ByteRow(7, 12).Plus(-50));
     r.push_back(ByteRow(8, 13));
     r.push_back(WordRow(9, 14).Over(100));
-    r.push_back(BitOf(10, 16, 7));
-    r.push_back(FieldRow(11, 16, 5, 3));
-    r.push_back(BitOf(12, 21, 7));
-    r.push_back(BitOf(13, 20, 7));
-    r.push_back(FieldRow(14, 16, 5, 3));
-    r.push_back(BitOf(15, 22, 7));
-    r.push_back(BitOf(16, 22, 4));
-    r.push_back(BitOf(17, 22, 3));
-    r.push_back(FieldRow(18, 22, 2, 3));
-    r.push_back(BitOf(19, 22, 0));
+    r.push_back(BitNumberRow(10, 16, 7));
+    r.push_back(ByteRow(11, 16).ShiftMask(5, 3));
+    r.push_back(BitNumberRow(12, 21, 7));
+    r.push_back(BitNumberRow(13, 20, 7));
+    r.push_back(ByteRow(14, 16).ShiftMask(5, 3));
+    r.push_back(BitNumberRow(15, 22, 7));
+    r.push_back(BitNumberRow(16, 22, 4));
+    r.push_back(BitNumberRow(17, 22, 3));
+    r.push_back(ByteRow(18, 22).ShiftMask(2, 3));
+    r.push_back(BitNumberRow(19, 22, 0));
     r.push_back(SignedWordRow(20, 23, RowSource::Word).Times(155).Over(10000));
     r.push_back(SignedWordRow(21, 25, RowSource::Word).Times(155).Over(10000));
-    r.push_back(BitOf(22, 19, 7));
-    r.push_back(FieldRow(23, 19, 5, 3));
-    r.push_back(FieldRow(24, 20, 6, 3));
-    r.push_back(FieldRow(25, 20, 4, 7));
+    r.push_back(BitNumberRow(22, 19, 7));
+    r.push_back(ByteRow(23, 19).ShiftMask(5, 3));
+    r.push_back(ByteRow(24, 20).ShiftMask(6, 3));
+    r.push_back(ByteRow(25, 20).ShiftMask(4, 7));
 
     // Rows 26-169: the tail of a group before the answer's data, seven whole groups, and the
     // head of a last group; nothing from byte 130 on.
@@ -650,7 +611,7 @@ const std::vector<RowBlock>& Steering1141Blocks() {
     AddSteeringGroup(block06.rows, row, 121, 0, 8);
 
     RowBlock block84{0x61, 0x84, {}, -1, -1};
-    for (int i = 0; i < 20; ++i) block84.rows.push_back(BitOf(170 + i, 2 + i, 7));
+    for (int i = 0; i < 20; ++i) block84.rows.push_back(BitNumberRow(170 + i, 2 + i, 7));
 
     RowBlock block02{0x61, 0x02, {ByteRow(198, 2)}, -1, -1};
 
@@ -663,7 +624,7 @@ const std::vector<RowBlock>& Steering1141Blocks() {
         {0x1405, SignedByteRow(194, 3, RowForm::S255)},
         {0x1406, SignedByteRow(195, 3, RowForm::S255)},
         {0x1407, SignedByteRow(196, 3, RowForm::S255).Over(10)},
-        {0x1408, BitOf(197, 3, 7)},
+        {0x1408, BitNumberRow(197, 3, 7)},
         {0x0164, ByteRow(199, 3)},
         {0x0165, ByteRow(200, 3)},
         {0x0166, ByteRow(201, 3)},
@@ -704,7 +665,7 @@ const std::vector<RowBlock>& Awd1150Blocks() {
     r.push_back(ByteRow(0, 2).Times(12).Over(100));
     r.push_back(ByteRow(1, 5));
     r.push_back(ByteRow(2, 6));
-    r.push_back(FieldRow(3, 29, 6, 3));
+    r.push_back(ByteRow(3, 29).ShiftMask(6, 3));
     r.push_back(WordRow(4, 21).Over(256));
     r.push_back(WordRow(5, 23).Over(256));
     r.push_back(ByteRow(6, 3));
@@ -733,14 +694,14 @@ const std::vector<RowBlock>& Awd1151Blocks() {
     for (int i = 0; i < 8; ++i) r.push_back(WordRow(9 + i, 11 + 2 * i).Over(256));
     AddBitsOf(r, 17, 27, {4, 5});
     AddBitsOf(r, 19, 28, {2, 3});
-    r.push_back(FieldRow(21, 29, 1, 3));
-    r.push_back(FieldRow(22, 29, 3, 3));
-    r.push_back(FieldRow(23, 29, 5, 3));
-    r.push_back(BitOf(24, 29, 6));
+    r.push_back(ByteRow(21, 29).ShiftMask(1, 3));
+    r.push_back(ByteRow(22, 29).ShiftMask(3, 3));
+    r.push_back(ByteRow(23, 29).ShiftMask(5, 3));
+    r.push_back(BitNumberRow(24, 29, 6));
     AddBitsOf(r, 25, 30, {0, 1, 2, 3, 4, 5, 6, 7});
     AddBitsOf(r, 33, 31, {0, 1});
-    r.push_back(FieldRow(35, 31, 3, 3));
-    r.push_back(BitOf(36, 31, 4));
+    r.push_back(ByteRow(35, 31).ShiftMask(3, 3));
+    r.push_back(BitNumberRow(36, 31, 4));
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -784,12 +745,12 @@ const std::vector<RowBlock>& Climate1160Blocks() {
         {0x0C0E, Byte3(8).Times(5)},
         {0x0C0F, Byte3(9).Times(5)},
         {0x0C10, Byte3(10).Plus(100)},
-        {0x0C11, FieldRow(11, 3, 6, 3)},
-        {0x0C11, BitOf(12, 3, 7)},
-        {0x0C12, BitOf(13, 3, 7)},
-        {0x0C12, FieldRow(14, 3, 6, 3)},
+        {0x0C11, ByteRow(11, 3).ShiftMask(6, 3)},
+        {0x0C11, BitNumberRow(12, 3, 7)},
+        {0x0C12, BitNumberRow(13, 3, 7)},
+        {0x0C12, ByteRow(14, 3).ShiftMask(6, 3)},
         {0xF40D, Byte3(15)},
-        {0xF012, HookRow(16, 3, 4, LowTenBitsOfWord3)},
+        {0xF012, WordRow(16, 3).Masked(0x3FF)},
         {0x1101, SignedByteRow(17, 3, RowForm::S255)},
         {0x1102, Byte3(18).Plus(-40)},
         {0x1107, Byte3(19).Over(100)},
@@ -799,27 +760,27 @@ const std::vector<RowBlock>& Climate1160Blocks() {
         {0x1301, Byte3(23)},
         {0x1302, Byte3(24)},
         {0x1303, Byte3(25)},
-        {0x130C, BitOf(26, 3, 7)},
-        {0x130D, BitOf(27, 3, 7)},
+        {0x130C, BitNumberRow(26, 3, 7)},
+        {0x130D, BitNumberRow(27, 3, 7)},
         {0x1312, Byte3(28)},
-        {0xF0D0, HookRow(29, 3, 5, ThreeBytes3)},
+        {0xF0D0, TripleRow(29, 3)},
         {0xD001, Byte3(30).Over(10)},
-        {0xD002, BitOf(31, 3, 7)},
+        {0xD002, BitNumberRow(31, 3, 7)},
         {0xD003, Byte3(32)},
-        {0x4001, BitOf(33, 3, 7)},
-        {0x4002, BitOf(34, 3, 7)},
-        {0x4003, BitOf(35, 3, 7)},
+        {0x4001, BitNumberRow(33, 3, 7)},
+        {0x4002, BitNumberRow(34, 3, 7)},
+        {0x4003, BitNumberRow(35, 3, 7)},
         {0x4004, Byte3(36)},
-        {0x4005, BitOf(37, 3, 7)},
-        {0x4006, BitOf(38, 3, 7)},
+        {0x4005, BitNumberRow(37, 3, 7)},
+        {0x4006, BitNumberRow(38, 3, 7)},
     };
     // 40 07: bits 7 to 0 of b[3], b[4], b[5], then bits 7 and 6 of b[6].
     int row = 39;
     for (int k = 3; k <= 5; ++k) {
-      for (int bit = 7; bit >= 0; --bit) t.push_back({0x4007, BitOf(row++, k, bit)});
+      for (int bit = 7; bit >= 0; --bit) t.push_back({0x4007, BitNumberRow(row++, k, bit)});
     }
-    t.push_back({0x4007, BitOf(63, 6, 7)});
-    t.push_back({0x4007, BitOf(64, 6, 6)});
+    t.push_back({0x4007, BitNumberRow(63, 6, 7)});
+    t.push_back({0x4007, BitNumberRow(64, 6, 6)});
     const std::initializer_list<DataRow> rest = {
         {0x4008, Byte3(65).Plus(-40)},
         {0x4009, Byte3(66).Plus(-40)},
@@ -830,37 +791,37 @@ const std::vector<RowBlock>& Climate1160Blocks() {
         {0x400F, Byte3(71).Plus(-40)},
         {0x4010, Byte3(72).Times(5)},
         {0x4012, Byte3(73).Plus(-100)},
-        {0x4013, BitOf(74, 3, 7)},
-        {0x4014, FieldRow(75, 3, 6, 3)},
+        {0x4013, BitNumberRow(74, 3, 7)},
+        {0x4014, ByteRow(75, 3).ShiftMask(6, 3)},
         {0xF467, Byte3(76).Plus(-40)},
         {0xF40C, WordRow(77, 3)},
-        {0x4015, BitOf(78, 3, 7)},
-        {0x4016, FieldRow(79, 3, 6, 3)},
-        {0x4017, BitOf(80, 3, 7)},
-        {0x4018, BitOf(81, 3, 6)},
-        {0x4032, BitOf(82, 3, 0)},
+        {0x4015, BitNumberRow(78, 3, 7)},
+        {0x4016, ByteRow(79, 3).ShiftMask(6, 3)},
+        {0x4017, BitNumberRow(80, 3, 7)},
+        {0x4018, BitNumberRow(81, 3, 6)},
+        {0x4032, BitNumberRow(82, 3, 0)},
         {0x4020, WordRow(83, 3)},
-        {0x4027, BitOf(84, 3, 7)},
-        {0x4027, BitOf(85, 3, 6)},
-        {0x4027, BitOf(86, 3, 5)},
-        {0x4027, BitOf(87, 3, 4)},
-        {0x4027, BitOf(88, 3, 3)},
+        {0x4027, BitNumberRow(84, 3, 7)},
+        {0x4027, BitNumberRow(85, 3, 6)},
+        {0x4027, BitNumberRow(86, 3, 5)},
+        {0x4027, BitNumberRow(87, 3, 4)},
+        {0x4027, BitNumberRow(88, 3, 3)},
         {0x4021, Byte3(89).Plus(-40)},
         {0x4022, Byte3(90).Plus(-40)},
         {0x4023, Byte3(91).Plus(-40)},
         {0x4024, Byte3(92).Plus(-40)},
         {0x4025, Byte3(93).Plus(-100)},
-        {0x4026, BitOf(94, 3, 7)},
-        {0x4028, FieldRow(95, 3, 6, 3)},
-        {0x402E, BitOf(96, 3, 7)},
-        {0x4030, BitOf(97, 3, 7)},
-        {0x4030, BitOf(98, 3, 6)},
-        {0x4030, BitOf(99, 3, 5)},
+        {0x4026, BitNumberRow(94, 3, 7)},
+        {0x4028, ByteRow(95, 3).ShiftMask(6, 3)},
+        {0x402E, BitNumberRow(96, 3, 7)},
+        {0x4030, BitNumberRow(97, 3, 7)},
+        {0x4030, BitNumberRow(98, 3, 6)},
+        {0x4030, BitNumberRow(99, 3, 5)},
         {0x4019, Byte3(100).Over(2).Add(-6)},
-        {0x402A, BitOf(101, 3, 7)},
-        {0x402B, BitOf(102, 3, 7)},
-        {0x402C, BitOf(103, 3, 7)},
-        {0x402F, BitOf(104, 3, 7)},
+        {0x402A, BitNumberRow(101, 3, 7)},
+        {0x402B, BitNumberRow(102, 3, 7)},
+        {0x402C, BitNumberRow(103, 3, 7)},
+        {0x402F, BitNumberRow(104, 3, 7)},
         {0x402F, Byte3(105)},
         {0x400E, Byte3(106).Plus(-40)},
         {0x4011, Byte3(107).Times(5)},
@@ -875,8 +836,8 @@ const std::vector<RowBlock>& Climate1160Blocks() {
 const std::vector<RowBlock>& Climate1161Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<DataRow> t = {
-        {0x4002, BitOf(0, 3, 7)},
-        {0x4003, BitOf(1, 3, 7)},
+        {0x4002, BitNumberRow(0, 3, 7)},
+        {0x4003, BitNumberRow(1, 3, 7)},
         {0x4004, Byte3(2).Times(5).Over(10)},
         {0x4004, Byte3(3)},
         {0x4005, Byte3(4)},
@@ -885,10 +846,10 @@ const std::vector<RowBlock>& Climate1161Blocks() {
     // 40 07: bits 0 to 7 of b[3], b[4], b[5], then bits 6 and 7 of b[6].
     int row = 6;
     for (int k = 3; k <= 5; ++k) {
-      for (int bit = 0; bit <= 7; ++bit) t.push_back({0x4007, BitOf(row++, k, bit)});
+      for (int bit = 0; bit <= 7; ++bit) t.push_back({0x4007, BitNumberRow(row++, k, bit)});
     }
-    t.push_back({0x4007, BitOf(30, 6, 6)});
-    t.push_back({0x4007, BitOf(31, 6, 7)});
+    t.push_back({0x4007, BitNumberRow(30, 6, 6)});
+    t.push_back({0x4007, BitNumberRow(31, 6, 7)});
     const std::initializer_list<DataRow> rest = {
         {0x4008, Byte3(32).Plus(-40)},
         {0x4009, WordRow(33, 3).Over(10).Add(-400)},
@@ -899,21 +860,21 @@ const std::vector<RowBlock>& Climate1161Blocks() {
         {0x400F, Byte3(38).Plus(-40)},
         {0x4010, Byte3(39).Times(5)},
         {0x4012, Byte3(40).Plus(-100)},
-        {0x4013, BitOf(41, 3, 7)},
-        {0x4014, BitOf(42, 3, 7)},
-        {0x4015, BitOf(43, 3, 7)},
-        {0x4016, BitOf(44, 3, 7)},
-        {0x4017, BitOf(45, 3, 7)},
-        {0x4018, BitOf(46, 3, 7)},
+        {0x4013, BitNumberRow(41, 3, 7)},
+        {0x4014, BitNumberRow(42, 3, 7)},
+        {0x4015, BitNumberRow(43, 3, 7)},
+        {0x4016, BitNumberRow(44, 3, 7)},
+        {0x4017, BitNumberRow(45, 3, 7)},
+        {0x4018, BitNumberRow(46, 3, 7)},
         {0x4019, Byte3(47).Times(5).Over(10).Add(-30)},
-        {0x402A, BitOf(48, 3, 7)},
-        {0x402B, BitOf(49, 3, 7)},
-        {0x402C, FieldRow(50, 3, 1, 3)},
+        {0x402A, BitNumberRow(48, 3, 7)},
+        {0x402B, BitNumberRow(49, 3, 7)},
+        {0x402C, ByteRow(50, 3).ShiftMask(1, 3)},
         {0x402F, Byte3(51)},
-        {0x4030, BitOf(52, 3, 7)},
-        {0x4031, BitOf(53, 3, 7)},
-        {0x40B7, BitOf(54, 3, 7)},
-        {0x40B8, BitOf(55, 3, 7)},
+        {0x4030, BitNumberRow(52, 3, 7)},
+        {0x4031, BitNumberRow(53, 3, 7)},
+        {0x40B7, BitNumberRow(54, 3, 7)},
+        {0x40B8, BitNumberRow(55, 3, 7)},
         {0x422F, Byte3(56)},
         {0x4230, Byte3(57)},
         {0x4231, Byte3(58)},
@@ -921,35 +882,35 @@ const std::vector<RowBlock>& Climate1161Blocks() {
         {0x4235, Byte3(60)},
         {0x4236, Byte3(61)},
         {0x4237, Byte3(62)},
-        {0x424F, BitOf(63, 3, 7)},
+        {0x424F, BitNumberRow(63, 3, 7)},
         {0x4259, Byte3(64)},
-        {0x428B, BitOf(65, 3, 7)},
-        {0x428C, BitOf(66, 3, 7)},
-        {0x428D, BitOf(67, 3, 7)},
-        {0x428E, BitOf(68, 3, 7)},
+        {0x428B, BitNumberRow(65, 3, 7)},
+        {0x428C, BitNumberRow(66, 3, 7)},
+        {0x428D, BitNumberRow(67, 3, 7)},
+        {0x428E, BitNumberRow(68, 3, 7)},
         {0xD001, Byte3(69).Over(10)},
         {0xD002, Byte3(70)},
         {0xD003, WordRow(71, 3).Over(100)},
-        {0xF0D0, HookRow(72, 3, 5, ThreeBytes3)},
+        {0xF0D0, TripleRow(72, 3)},
         {0xF467, Byte3(73).Plus(-40)},
         {0xF40C, WordRow(74, 3)},
-        {0x4246, BitOf(75, 3, 7)},
+        {0x4246, BitNumberRow(75, 3, 7)},
         {0x4247, Byte3(76).Over(100)},
-        {0x4252, BitOf(77, 3, 7)},
+        {0x4252, BitNumberRow(77, 3, 7)},
         {0x4255, Byte3(78).Times(50)},
-        {0x4256, BitOf(79, 3, 7)},
+        {0x4256, BitNumberRow(79, 3, 7)},
         {0x4258, Byte3(80)},
-        {0x4266, BitOf(81, 3, 7)},
-        {0x425A, BitOf(82, 3, 7)},
-        {0x425B, BitOf(83, 3, 7)},
-        {0x425E, BitOf(84, 3, 7)},
+        {0x4266, BitNumberRow(81, 3, 7)},
+        {0x425A, BitNumberRow(82, 3, 7)},
+        {0x425B, BitNumberRow(83, 3, 7)},
+        {0x425E, BitNumberRow(84, 3, 7)},
         {0x425F, Byte3(85).Times(25).Over(100).Add(1150)},
         {0x426A, Byte3(86).Times(4).Over(10)},
         {0x426C, WordRow(87, 3).Over(10)},
-        {0x426F, BitOf(88, 3, 7)},
-        {0x4001, BitOf(89, 3, 7)},
+        {0x426F, BitNumberRow(88, 3, 7)},
+        {0x4001, BitNumberRow(89, 3, 7)},
         {0x4020, WordRow(90, 3)},
-        {0xF012, HookRow(91, 3, 4, LowTenBitsOfWord3)},
+        {0xF012, WordRow(91, 3).Masked(0x3FF)},
     };
     t.insert(t.end(), rest.begin(), rest.end());
     return DataBlocks(t, true);

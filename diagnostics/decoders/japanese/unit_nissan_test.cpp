@@ -552,6 +552,20 @@ TEST(NissanSteering, TroubleCodes) {
   }
 }
 
+// A 59 answer that lists no code, or only the codes 0000 and AAAA, empties the shown list.
+TEST(NissanSteering, UdsAnswerWithoutCodesEmptiesTheShownList) {
+  for (std::int32_t type : {1141, 1150, 1151, 1160, 1161}) {
+    for (const auto& answer :
+         {PayloadBuilder({0x59, 0x02, 0xFF}),
+          PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA, 0xAA, 0x00, 0x20})}) {
+      DecoderHarness harness;
+      harness.display.shownCodes = {"M : 0100 Текст"};
+      harness.Decode(type, answer.Build());
+      EXPECT_TRUE(harness.display.shownCodes.empty()) << type;
+    }
+  }
+}
+
 // ----- All-wheel drive --------------------------------------------------------------------------
 
 TEST(NissanAwd, Values) {
