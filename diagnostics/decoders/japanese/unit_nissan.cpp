@@ -3,9 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <optional>
-#include <utility>
+#include <span>
 #include <vector>
 
 #include "diagnostics/decoders/common/row_table.h"
@@ -38,8 +37,9 @@ std::vector<RowBlock> DataBlocks(std::span<const DataRow> table, bool flagRows) 
     for (RowBlock& b : blocks) {
       if (b.identifier == entry.identifier) block = &b;
     }
-    if (block == nullptr)
+    if (block == nullptr) {
       block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}, -1, -1});
+    }
     block->rows.push_back(entry.formula);
     if (flagRows) {
       const std::int16_t row = entry.formula.row;
@@ -64,9 +64,10 @@ constexpr RowFormula W3 = WordRow(0, 3);
 constexpr RowFormula S8 = SignedByteRow(0, 3, RowForm::S256);
 constexpr RowFormula S16 = SignedWordRow(0, 3, RowSource::Word);
 
-// Speed from a word in hundredths of a metre per second, multiplied in the order the ECU's
-// documentation writes it.
-std::optional<long double> WordHundredthsTimes3_6(const Answer& a) { return a.W(3) * 0.01L * 3.6L; }
+// w * 0.01 * 3.6: two fractional factors, applied one after the other in extended precision.
+std::optional<long double> WordHundredthsTimes3_6(const Answer& a) {
+  return a.W(3) * 0.01L * 3.6L;
+}
 
 // One line of the data-identifier table: `count` consecutive identifiers from `identifier`
 // with the same value, into consecutive rows from the first row of each engine.
@@ -750,6 +751,8 @@ const std::vector<RowBlock>& Climate1160Blocks() {
         {0x0C12, BitNumberRow(13, 3, 7)},
         {0x0C12, ByteRow(14, 3).ShiftMask(6, 3)},
         {0xF40D, Byte3(15)},
+        // F0 12 carries a ten-bit value in u16(b[3], b[4]); its position in the word is not
+        // known, the low ten bits are taken.
         {0xF012, WordRow(16, 3).Masked(0x3FF)},
         {0x1101, SignedByteRow(17, 3, RowForm::S255)},
         {0x1102, Byte3(18).Plus(-40)},
@@ -910,7 +913,7 @@ const std::vector<RowBlock>& Climate1161Blocks() {
         {0x426F, BitNumberRow(88, 3, 7)},
         {0x4001, BitNumberRow(89, 3, 7)},
         {0x4020, WordRow(90, 3)},
-        {0xF012, WordRow(91, 3).Masked(0x3FF)},
+        {0xF012, WordRow(91, 3).Masked(0x3FF)},  // the low ten bits, as for 1160
     };
     t.insert(t.end(), rest.begin(), rest.end());
     return DataBlocks(t, true);
