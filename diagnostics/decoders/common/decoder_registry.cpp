@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
 namespace kovir {
@@ -12,7 +13,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, HyundaiDecoders}) {
+    for (auto unit : {LadaDecoders, HyundaiDecoders, NissanDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
