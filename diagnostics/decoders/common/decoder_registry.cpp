@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
@@ -12,7 +13,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, RenaultDecoders}) {
+    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }

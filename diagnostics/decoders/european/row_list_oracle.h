@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/answer.h"
@@ -44,11 +45,27 @@ class RowListOracle {
     }
   }
 
+  // A list made of rows taken from other lists.
+  RowListOracle(std::map<int, std::string> rows, SignedNotation notation)
+      : notation_(notation), rows_(std::move(rows)) {}
+
   // Row -> expression text, as the lists give them.
   const std::map<int, std::string>& Rows() const { return rows_; }
 
   // The value of one expression over an answer, in extended precision.
+  // "A when L = R, else B" and "A when L < R, else B" choose by a comparison.
   long double Evaluate(const std::string& expression, const Answer& answer) const {
+    const std::size_t when = expression.find(" when ");
+    if (when != std::string::npos) {
+      const std::size_t otherwise = expression.find(", else ", when);
+      const std::string condition = expression.substr(when + 6, otherwise - when - 6);
+      const std::size_t op = condition.find_first_of("=<");
+      const long double left = Evaluate(condition.substr(0, op), answer);
+      const long double right = Evaluate(condition.substr(op + 1), answer);
+      const bool holds = condition[op] == '=' ? left == right : left < right;
+      return holds ? Evaluate(expression.substr(0, when), answer)
+                   : Evaluate(expression.substr(otherwise + 7), answer);
+    }
     Parser parser{expression, 0, answer, notation_};
     const long double value = parser.Sum();
     parser.SkipSpaces();
@@ -118,6 +135,8 @@ class RowListOracle {
     if (assign == std::string::npos) throw std::runtime_error("no ':=' in '" + line + "'");
     const std::string rows = Trim(line.substr(0, assign));
     std::string body = Trim(line.substr(assign + 2));
+    const std::size_t note = body.find(" (form ");
+    if (note != std::string::npos) body = Trim(body.substr(0, note));
     std::string each;
     const std::size_t eachAt = body.find(" each ");
     if (eachAt != std::string::npos) {
@@ -128,7 +147,9 @@ class RowListOracle {
     const int first = std::stoi(rows.substr(0, dash));
     const int last = dash == std::string::npos ? first : std::stoi(rows.substr(dash + 1));
     std::vector<std::string> expressions;
-    for (const std::string& item : SplitItems(body)) {
+    const bool conditional = body.find(" when ") != std::string::npos;
+    for (const std::string& item :
+         conditional ? std::vector<std::string>{body} : SplitItems(body)) {
       for (const std::string& e : Expand(item)) expressions.push_back(e + each);
     }
     if (static_cast<int>(expressions.size()) != last - first + 1) {
