@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
+#include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
@@ -13,7 +14,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders}) {
+    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders, FiatDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
