@@ -50,6 +50,13 @@ constexpr std::int32_t S256(std::int32_t x) { return x < 128 ? x : x - 256; }
 // S256gt: 0x80 stays +128, 0x81 gives -127.
 constexpr std::int32_t S256gt(std::int32_t x) { return x <= 128 ? x : x - 256; }
 
+// S254: 0x80 gives -126, 0xFE gives 0, 0xFF gives +1.
+constexpr std::int32_t S254(std::int32_t x) { return x < 128 ? x : x - 254; }
+// S65534: a word less 65534 from 0x8000 up: 0x8000 gives -32766, 0xFFFF gives +1.
+constexpr std::int32_t S65534(std::int32_t word) { return word < 32768 ? word : word - 65534; }
+// Centre127: a byte about its middle, 0x7F and 0x80 both 0, 0x00 gives -127, 0xFF gives +127.
+constexpr std::int32_t Centre127(std::int32_t x) { return x < 128 ? x - 127 : x - 128; }
+
 // The names other makes' tables use for the same forms.
 constexpr std::int32_t s8a(std::int32_t x) { return S256gt(x); }
 constexpr std::int32_t s8b(std::int32_t x) { return S255(x); }

@@ -6,6 +6,7 @@
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_fiat.h"
+#include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
@@ -14,7 +15,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders, FiatDecoders}) {
+    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders, FiatDecoders, OpelDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }

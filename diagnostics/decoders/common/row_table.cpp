@@ -28,6 +28,12 @@ std::int64_t SourceValue(const RowFormula& f, const Answer& answer) {
       return S256gt(static_cast<std::int32_t>(x));
     case RowForm::Signed16:
       return Answer::Signed16(static_cast<std::int32_t>(x));
+    case RowForm::S254:
+      return S254(static_cast<std::int32_t>(x));
+    case RowForm::S65534:
+      return S65534(static_cast<std::int32_t>(x));
+    case RowForm::Centre127:
+      return Centre127(static_cast<std::int32_t>(x));
   }
   return x;
 }

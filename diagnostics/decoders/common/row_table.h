@@ -21,7 +21,7 @@ namespace kovir {
 // bit row stores X & mask unshifted; a lookup row stores table[X & mask]; a hook row computes
 // what no formula can and may decline to write (a row written only when its divisor is not 0).
 enum class RowSource : std::uint8_t { Byte, Word, WordLow };
-enum class RowForm : std::uint8_t { Plain, S255, S256, S256gt, Signed16 };
+enum class RowForm : std::uint8_t { Plain, S255, S256, S256gt, Signed16, S254, S65534, Centre127 };
 enum class RowKind : std::uint8_t { Linear, Bit, Lookup, Hook };
 
 // A hook: the value of the row, or nothing when the row keeps its value this time.
@@ -76,10 +76,11 @@ constexpr RowFormula WordLowRow(int row, int k) {
   f.source = RowSource::WordLow;
   return f;
 }
-constexpr RowFormula SignedWordRow(int row, int k, RowSource source) {
+constexpr RowFormula SignedWordRow(int row, int k, RowSource source,
+                                   RowForm form = RowForm::Signed16) {
   RowFormula f = ByteRow(row, k);
   f.source = source;
-  f.form = RowForm::Signed16;
+  f.form = form;
   return f;
 }
 // row := b[k] & mask, unshifted.

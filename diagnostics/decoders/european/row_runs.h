@@ -38,6 +38,17 @@ inline void AddRun(std::vector<RowFormula>& rows, int first, std::initializer_li
   }
 }
 
+// Rows first, first + 1, ... := expressions [from, to] of a shared list, in order.
+inline void AddRun(std::vector<RowFormula>& rows, int first, const std::vector<RowFormula>& shared,
+                   std::size_t from, std::size_t to) {
+  int row = first;
+  for (std::size_t i = from; i <= to && i < shared.size(); ++i) {
+    RowFormula f = shared[i];
+    f.row = static_cast<std::int16_t>(row++);
+    rows.push_back(f);
+  }
+}
+
 // The expressions, row still unassigned.
 // bN, bN:bM (high byte first), and the signed forms sN:M and sbN.
 constexpr RowFormula B(int k) { return ByteRow(0, k); }

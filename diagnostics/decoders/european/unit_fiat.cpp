@@ -1,7 +1,6 @@
 #include "diagnostics/decoders/european/unit_fiat.h"
 
 #include <initializer_list>
-#include <optional>
 #include <vector>
 
 #include "diagnostics/decoders/common/row_table.h"
@@ -13,14 +12,9 @@ namespace {
 
 // Every parameter has its own local identifier: answer 61 carries it in b1 and the value in b2
 // (high byte) and b3 (low byte). One block per identifier, in the order the decoder tests them.
+// The signed word of 2201 and 2202 is taken less 65534 from 0x8000 up.
 RowBlock Id(std::uint8_t id, std::initializer_list<RowFormula> rows) {
   return RowBlock{0x61, id, std::vector<RowFormula>(rows)};
-}
-
-// s(b2:b3) with 65534 taken off from 0x8000 up (0x8000 gives -32766, 0xFFFF gives 1), over 10.
-std::optional<long double> SignedTenths(const Answer& a) {
-  const std::int32_t v = a.W(2);
-  return (v < 32768 ? v : v - 65534) / 10.0L;
 }
 
 const std::vector<RowBlock>& Engine2200Blocks() {
@@ -67,7 +61,7 @@ const std::vector<RowBlock>& Engine2201Blocks() {
       Id(0x53, {WordRow(10, 2).Over(1.6L)}),
       Id(0x33, {ByteRow(11, 3).Add(-40)}),
       Id(0x32, {ByteRow(12, 3).Add(-40)}),
-      Id(0x37, {HookRow(13, 2, 3, SignedTenths)}),
+      Id(0x37, {SignedWordRow(13, 2, RowSource::Word, RowForm::S65534).Over(10)}),
       Id(0x45, {WordRow(14, 2).Over(1000)}),
       Id(0x46, {WordRow(15, 2).Over(1000)}),
       Id(0x54, {WordRow(16, 2).Over(1000)}),
@@ -92,7 +86,7 @@ const std::vector<RowBlock>& Engine2202Blocks() {
       Id(0x53, {WordRow(9, 2).Over(1.6L)}),
       Id(0x33, {ByteRow(10, 3).Add(-40)}),
       Id(0x32, {ByteRow(11, 3).Add(-40)}),
-      Id(0x37, {HookRow(12, 2, 3, SignedTenths)}),
+      Id(0x37, {SignedWordRow(12, 2, RowSource::Word, RowForm::S65534).Over(10)}),
       Id(0x45, {WordRow(13, 2).Over(1000)}),
       Id(0x46, {WordRow(14, 2).Over(1000)}),
       Id(0x54, {WordRow(15, 2).Over(1000)}),
