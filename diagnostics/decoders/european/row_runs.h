@@ -58,16 +58,8 @@ constexpr RowFormula SB255(int k) { return SignedByteRow(0, k, RowForm::S255); }
 // bN&M, unshifted.
 constexpr RowFormula Masked(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
 
-// Whether a masked byte is not zero: 0 or 1 by its bit.
-inline constexpr std::array<float, 129> BitIsSet = [] {
-  std::array<float, 129> table{};
-  for (std::size_t i = 1; i < table.size(); ++i) table[i] = 1;
-  return table;
-}();
 // bN.k: bit k of byte N as 0 or 1.
-constexpr RowFormula Bit(int k, int bit) {
-  return LookupRow(0, k, static_cast<std::uint8_t>(1u << bit), BitIsSet);
-}
+constexpr RowFormula Bit(int k, int bit) { return BitNumberRow(0, k, bit); }
 
 // bA..bB: the bytes A to B, one per row.
 inline RunItems Bytes(int from, int to) {

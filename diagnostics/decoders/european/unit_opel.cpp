@@ -11,13 +11,12 @@ namespace kovir {
 namespace {
 
 // Every Opel engine sends its whole parameter set in one answer 61 01. The Multec engines centre
-// their signed byte about 0x7F/0x80; the Simtec engines take a byte less 254 and a word less
-// 65534 from 0x80 and 0x8000 up.
-constexpr RowFormula Centred(int k) { return SignedByteRow(0, k, RowForm::Centre127); }
+// their signed byte b16 about 0x7F/0x80 (both give 0); the Simtec engines take a byte less 254
+// and a word less 65534 from 0x80 and 0x8000 up.
+constexpr RowBranches MultecCentredB16 = {ByteRow(0, 16).Minus(127).Times(90).Over(127),
+                                          ByteRow(0, 16).Minus(128).Times(90).Over(127)};
 constexpr RowFormula SB254(int k) { return SignedByteRow(0, k, RowForm::S254); }
-constexpr RowFormula SW65534(int k) {
-  return SignedWordRow(0, k, RowSource::Word, RowForm::S65534);
-}
+constexpr RowFormula SW65534(int k) { return WordRow(0, k).As(RowForm::S65534); }
 
 // The Multec-H expressions of rows 0-49, which the Multec-F and Multec-U reuse row for row.
 const std::vector<RowFormula>& MultecExpressions() {
@@ -25,9 +24,9 @@ const std::vector<RowFormula>& MultecExpressions() {
     std::vector<RowFormula> e;
     AddRun(e, 0,
            {B(10).Times(5).Over(255), B(10).Scale(0.94L).Over(255).Add(0.1L), B(11).Over(10),
-            B(13).Times(191).Over(255).Add(-40), B(13).Times(-5).Over(255).Add(5),
+            B(13).Times(191).Over(255).Add(-40), B(13).Times(5).Over(255).SubtractedFrom(5),
             B(14).Times(5).Over(255), B(15).Times(191).Over(255).Add(-40),
-            Centred(16).Times(90).Over(127), B(17).Times(100).Over(255), B(19)});
+            B(16).IfBelow(128, MultecCentredB16), B(17).Times(100).Over(255), B(19)});
     AddRun(e, 10,
            {B(20).Times(90).Over(255), B(21).Times(90).Over(255), B(22).Times(90).Over(255),
             B(23).Times(90).Over(255), B(24).Scale(4.98L).Over(255), B(25).Times(100).Over(255),
@@ -94,8 +93,8 @@ const std::vector<RowBlock>& Engine2303Blocks() {
     std::vector<RowFormula> r;
     AddRun(r, 0,
            {W(10).Times(7008).Over(65535), B(12).Over(10), B(13).Times(5).Over(255),
-            B(13).Times(-180).Over(255).Add(140), B(14).Times(5).Over(255),
-            B(14).Times(-243).Over(255).Add(205), B(15).Times(96).Over(255).Add(-24)});
+            B(13).Times(180).Over(255).SubtractedFrom(140), B(14).Times(5).Over(255),
+            B(14).Times(243).Over(255).SubtractedFrom(205), B(15).Times(96).Over(255).Add(-24)});
     AddRun(r, 7,
            {B(16).Times(96).Over(255), B(17).Times(96).Over(255), B(18).Times(96).Over(255),
             B(19).Times(96).Over(255), B(20).Scale(4.98L).Over(255), B(21).Times(8160).Over(255),

@@ -16,52 +16,52 @@ namespace {
 // on CAN. None of them flags rows received.
 // ---------------------------------------------------------------------------------------------
 
-// The EMS3132 and EMS3134 (first version): answers 61 A9, 61 AA and 61 AB; the EMS3134 adds six
-// values at the end of 61 AB.
-std::vector<RowBlock> Ems313xBlocks(bool withEms3134Rows) {
-  RowBlock a9{0x61, 0xA9, {}};
-  auto& r9 = a9.rows;
-  // The temperature falls as the byte rises.
-  AddRun(r9, 0, {B(13).Plus(-255).Times(-1).Scale(3.7L).Add(103)});
-  AddRun(r9, 1, {B(5).Scale(3.7L).Add(103)});
-  // (b4 * 32 / 100 + 80) / 100, as one exact integer over 10000.
-  AddRun(r9, 2, {B(4).Plus(250).Times(32).Over(10000)});
-  AddRun(r9, 3, {B(8).Scale(0.625L).Add(-40), B(7).Scale(0.625L).Add(-40)});
-  AddRun(r9, 5, {W(2)});
-  AddRun(r9, 6, {B(9).Scale(9.76L).Over(1000), B(10).Scale(9.76L).Over(1000)});
-  AddRun(r9, 8, {B(15).Scale(0.375L)});
-  AddRun(r9, 9, {B(6), B(12), B(11), B(14)});
-  AddRun(r9, 13, {W(22), W(24), W(28), W(30), W(26)});
-
-  RowBlock aa{0x61, 0xAA, {}};
-  auto& ra = aa.rows;
-  AddRun(ra, 18, {W(7).Times(2).Over(500)});
-  AddRun(ra, 19, {W(12).Over(10)});
-  AddRun(ra, 20, {B(9).Scale(0.375L).Add(-23.625L)});
-  AddRun(ra, 21, {B(11), B(4), B(5), B(6)});
-  AddRun(ra, 25, {W(10)});
-  AddRun(ra, 26, {B(14)});
-
-  RowBlock ab{0x61, 0xAB, {}};
-  auto& rb = ab.rows;
-  AddRun(
-      rb, 27,
-      {W(4), B(6), B(7).Times(196).Over(5), B(8).Times(196).Over(5), B(9).Times(16), B(10), B(11)});
-  if (withEms3134Rows) {
-    AddRun(rb, 34,
-           {B(16).Times(4), B(17).Times(4), B(19).Times(39).Over(10), B(20).Times(39).Over(10),
-            B(18).Times(47).Over(10), B(21).Times(39).Over(10)});
-  }
-  return {a9, aa, ab};
-}
-
+// The EMS3132 (first version): answers 61 A9, 61 AA and 61 AB, rows 0-33.
 const std::vector<RowBlock>& Ems3132Blocks() {
-  static const std::vector<RowBlock> blocks = Ems313xBlocks(false);
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock a9{0x61, 0xA9, {}};
+    auto& r9 = a9.rows;
+    // The temperature falls as the byte rises: (255 - b13) * 3.7 + 103.
+    AddRun(r9, 0, {B(13).Minus(255).Times(-1).Scale(3.7L).Add(103)});
+    AddRun(r9, 1, {B(5).Scale(3.7L).Add(103)});
+    // (b4 * 32 / 100 + 80) / 100, as one exact integer over 10000.
+    AddRun(r9, 2, {B(4).Plus(250).Times(32).Over(10000)});
+    AddRun(r9, 3, {B(8).Scale(0.625L).Add(-40), B(7).Scale(0.625L).Add(-40)});
+    AddRun(r9, 5, {W(2)});
+    AddRun(r9, 6, {B(9).Scale(9.76L).Over(1000), B(10).Scale(9.76L).Over(1000)});
+    AddRun(r9, 8, {B(15).Scale(0.375L)});
+    AddRun(r9, 9, {B(6), B(12), B(11), B(14)});
+    AddRun(r9, 13, {W(22), W(24), W(28), W(30), W(26)});
+
+    RowBlock aa{0x61, 0xAA, {}};
+    auto& ra = aa.rows;
+    AddRun(ra, 18, {W(7).Times(2).Over(500)});
+    AddRun(ra, 19, {W(12).Over(10)});
+    AddRun(ra, 20, {B(9).Scale(0.375L).Add(-23.625L)});
+    AddRun(ra, 21, {B(11), B(4), B(5), B(6)});
+    AddRun(ra, 25, {W(10)});
+    AddRun(ra, 26, {B(14)});
+
+    RowBlock ab{0x61, 0xAB, {}};
+    AddRun(ab.rows, 27,
+           {W(4), B(6), B(7).Times(196).Over(5), B(8).Times(196).Over(5), B(9).Times(16), B(10),
+            B(11)});
+    return std::vector<RowBlock>{a9, aa, ab};
+  }();
   return blocks;
 }
 
+// The EMS3134 (first version): the EMS3132 and six more values at the end of 61 AB.
 const std::vector<RowBlock>& Ems3134Blocks() {
-  static const std::vector<RowBlock> blocks = Ems313xBlocks(true);
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list = Ems3132Blocks();
+    RowBlock ab{0x61, 0xAB, {}};
+    AddRun(ab.rows, 34,
+           {B(16).Times(4), B(17).Times(4), B(19).Times(39).Over(10), B(20).Times(39).Over(10),
+            B(18).Times(47).Over(10), B(21).Times(39).Over(10)});
+    list.push_back(ab);
+    return list;
+  }();
   return blocks;
 }
 
@@ -154,7 +154,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     auto& a9 = block(0xA9);
     AddRun(a9, 144, {SW(16), SW(18), SW(20), W(22), W(24), B(14)});
     AddRun(a9, 150, {B(6).Scale(0.4L)});
-    AddRun(a9, 151, {B(13).Times(-1).Scale(3.7L).Add(1043.5L)});
+    AddRun(a9, 151, {B(13).Scale(3.7L).SubtractedFrom(1043.5L)});
     AddRun(a9, 152, {B(5).Scale(3.7L).Add(103)});
     AddRun(a9, 153, {W(2)});
     AddRun(a9, 154, {B(8).Scale(0.625L).Add(-40), B(7).Scale(0.625L).Add(-40)});
