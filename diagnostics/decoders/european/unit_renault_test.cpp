@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -415,6 +416,359 @@ INSTANTIATE_TEST_SUITE_P(Lists, RenaultEngineRows, ::testing::ValuesIn(ListedAns
                          [](const ::testing::TestParamInfo<ListedAnswer>& info) {
                            return std::string(info.param.name);
                          });
+
+// The data identifiers of the EMS3130 and the rows each writes, as the decoder is reviewed
+// against them: identifier, length up to the last byte read, row line.
+struct ListedIdentifier {
+  std::uint16_t identifier;
+  std::size_t length;
+  const char* rows;
+};
+
+constexpr ListedIdentifier Ems3130Identifiers[] = {
+    {0x2001, 5, "0 := (b3:b4)*0.1 - 273"},
+    {0x2002, 5, "1 := (b3:b4)/4"},
+    {0x2003, 5, "2 := (b3:b4)/100"},
+    {0x2004, 5, "3 := (b3:b4)/32 - 12800"},
+    {0x2005, 5, "4 := (b3:b4)/100"},
+    {0x2006, 6, "5 := b3:b4:b5"},
+    {0x2007, 5, "6 := (b3:b4)/10 - 2730"},
+    {0x2009, 5, "7 := b3:b4"},
+    {0x200B, 5, "8 := b3:b4"},
+    {0x200C, 5, "9 := b3:b4"},
+    {0x200D, 5, "10 := (b3:b4)/100"},
+    {0x200E, 4, "11 := b3.0"},
+    {0x200F, 4, "12 := (b3>>1)&0x03"},
+    {0x2010, 4, "13 := b3"},
+    {0x2014, 4, "14 := b3.0"},
+    {0x2016, 4, "15 := b3.0"},
+    {0x2021, 5, "16 := b3:b4"},
+    {0x2022, 5, "17 := b3:b4"},
+    {0x2023, 5, "18 := b3:b4"},
+    {0x2024, 5, "19 := (b3:b4)/4"},
+    {0x2026, 4, "20 := (b3>>1)&0x03"},
+    {0x2027, 4, "21 := (b3>>1)&0x03"},
+    {0x2028, 4, "22 := (b3>>1)&0x03"},
+    {0x202D, 4, "23 := b3.0"},
+    {0x202E, 5, "24 := (b3:b4)/800"},
+    {0x2030, 5, "25 := (b3:b4)/50"},
+    {0x2031, 5, "26 := (b3:b4)/50"},
+    {0x2033, 5, "27 := (b3:b4)/100"},
+    {0x2035, 4, "28 := b3"},
+    {0x2036, 4, "29 := b3"},
+    {0x2037, 5, "30 := (b3:b4)/32 - 12800"},
+    {0x2039, 5, "31 := b3:b4"},
+    {0x203A, 4, "32 := b3.0"},
+    {0x203B, 4, "33 := b3.0"},
+    {0x203C, 4, "34 := b3.0"},
+    {0x203D, 4, "35 := b3.0"},
+    {0x203E, 4, "36 := b3.0"},
+    {0x203F, 4, "37 := b3.0"},
+    {0x2041, 4, "38 := b3.0"},
+    {0x2042, 4, "39 := b3.0"},
+    {0x2043, 4, "40 := b3.0"},
+    {0x2044, 5, "41 := (b3:b4)/800"},
+    {0x2046, 4, "42 := (b3>>1)&0x03"},
+    {0x2047, 4, "43 := b3.0"},
+    {0x2048, 4, "44 := (b3>>2)&0x07"},
+    {0x2049, 4, "45 := b3.0"},
+    {0x204B, 4, "46 := (b3>>2)&0x07"},
+    {0x204C, 4, "47 := (b3>>2)&0x07"},
+    {0x2051, 4, "48 := b3.0"},
+    {0x2057, 5, "49 := (b3:b4)*10"},
+    {0x205A, 4, "50 := b3"},
+    {0x205B, 4, "51 := b3.0"},
+    {0x205C, 4, "52 := (b3>>1)&0x03"},
+    {0x205D, 4, "53 := b3.0"},
+    {0x205F, 5, "54 := (b3:b4)/4"},
+    {0x2061, 5, "55 := (b3:b4)/32 - 12800"},
+    {0x2062, 5, "56 := (b3:b4)/32 - 12800"},
+    {0x2063, 5, "57 := (b3:b4)/32 - 12800"},
+    {0x2064, 5, "58 := (b3:b4)/32 - 12800"},
+    {0x2065, 5, "59 := (b3:b4)/32 - 12800"},
+    {0x2066, 5, "60 := (b3:b4)/32"},
+    {0x2067, 5, "61 := (b3:b4)/32"},
+    {0x2068, 5, "62 := (b3:b4)/32"},
+    {0x2069, 5, "63 := (b3:b4)/32"},
+    {0x206D, 4, "64 := b3.0"},
+    {0x206E, 4, "65 := b3.0"},
+    {0x206F, 4, "66 := b3"},
+    {0x2070, 4, "67 := b3.0"},
+    {0x2071, 4, "68 := b3"},
+    {0x2072, 4, "69 := b3"},
+    {0x2074, 4, "70 := b3.0"},
+    {0x2075, 4, "71 := b3.0"},
+    {0x2076, 4, "72 := b3.0"},
+    {0x2077, 4, "73 := b3.0"},
+    {0x207A, 4, "74 := b3"},
+    {0x207B, 4, "75 := b3"},
+    {0x207C, 4, "76 := b3"},
+    {0x207D, 4, "77 := b3"},
+    {0x207E, 4, "78 := b3"},
+    {0x207F, 4, "79 := b3.0"},
+    {0x2081, 4, "80 := b3.0"},
+    {0x2082, 4, "81 := b3.0"},
+    {0x2083, 4, "82 := b3.0"},
+    {0x2084, 4, "83 := b3.0"},
+    {0x2085, 4, "84 := b3.0"},
+    {0x2087, 4, "85 := b3.0"},
+    {0x2088, 4, "86 := b3.0"},
+    {0x2089, 4, "87 := b3.0"},
+    {0x2090, 4, "88 := b3"},
+    {0x2091, 4, "89 := b3"},
+    {0x2092, 4, "90 := b3.0"},
+    {0x2093, 4, "91 := (b3>>1)&0x03"},
+    {0x2094, 4, "92 := b3.0"},
+    {0x2095, 4, "93 := b3.0"},
+    {0x2096, 4, "94 := (b3>>1)&0x03"},
+    {0x2097, 4, "95 := (b3>>1)&0x03"},
+    {0x2098, 5, "96 := (b3:b4)/4"},
+    {0x2099, 4, "97 := b3/2.55"},
+    {0x209A, 5, "98 := (b3:b4)/32 - 32768"},
+    {0x209B, 4, "99 := b3.0"},
+    {0x209D, 4, "100 := b3"},
+    {0x2101, 4, "101 := b3"},
+    {0x2102, 15, "102-105 := b12:b13:b14, b9:b10:b11, b6:b7:b8, b3:b4:b5"},
+    {0x2104, 11, "110-113 := b9:b10, b7:b8, b5:b6, b3:b4"},
+    {0x2105, 4, "114 := (b3>>2)&0x07"},
+    {0x2106, 4, "115 := (b3>>2)&0x07"},
+    {0x2107, 6, "116 := b3:b4:b5"},
+    {0x2108, 6, "117 := b3:b4:b5"},
+    {0x2109, 5, "118 := b3:b4"},
+    {0x210A, 5, "119 := b3:b4"},
+    {0x210B, 5, "120 := (b3:b4)/65535"},
+    {0x210C, 5, "121 := (b3:b4)/65535"},
+    {0x210F, 4, "124 := (b3>>1)&0x03"},
+    {0x2110, 6, "125 := b3:b4:b5"},
+    {0x2111, 4, "126 := b3.0"},
+    {0x2112, 4, "127 := b3.0"},
+    {0x2113, 5, "128 := (b3:b4)/10 - 2730"},
+    {0x2114, 4, "129 := b3.0"},
+    {0x2115, 4, "130 := b3.0"},
+    {0x211D, 4, "131 := b3.0"},
+    {0x211E, 4, "132 := b3.0"},
+    {0x2141, 5, "133 := b3:b4"},
+    {0x2142, 4, "134 := b3.0"},
+    {0x2143, 5, "135 := b3:b4"},
+    {0x2144, 5, "136 := b3:b4"},
+    {0x2145, 5, "137 := b3:b4"},
+    {0x2146, 5, "138 := b3:b4"},
+    {0x2147, 4, "139 := (b3>>1)&0x03"},
+    {0x2154, 5, "148 := b3:b4"},
+    {0x2155, 5, "149 := b3:b4"},
+    {0x2156, 4, "150 := (b3>>2)&0x07"},
+    {0x2157, 5, "151 := (b3:b4)/4"},
+    {0x215A, 5, "154 := b3:b4"},
+    {0x215B, 4, "155 := b3.0"},
+    {0x215C, 5, "156 := b3:b4 - 32768"},
+    {0x215D, 5, "157 := b3:b4 - 32768"},
+    {0x215E, 6, "158 := (b3:b4:b5)/3.6"},
+    {0x215F, 4, "159 := b3.0"},
+    {0x2161, 4, "160 := b3.0"},
+    {0x2162, 5, "161 := b3:b4"},
+    {0x2163, 5, "162 := (b3:b4)/50"},
+    {0x2187, 4, "163 := b3.0"},
+    {0x2188, 4, "164 := b3.0"},
+    {0x2190, 4, "165 := b3"},
+    {0x2201, 5, "166 := b3:b4"},
+    {0x2202, 5, "167 := b3:b4"},
+    {0x2221, 4, "168 := b3.0"},
+    {0x2222, 4, "169 := b3.0"},
+    {0x2223, 4, "170 := b3.0"},
+    {0x2224, 4, "171 := b3.0"},
+    {0x2225, 4, "172 := b3.0"},
+    {0x2226, 4, "173 := b3.0"},
+    {0x2227, 4, "174 := b3.0"},
+    {0x2228, 4, "175 := b3.0"},
+    {0x2229, 4, "176 := b3.0"},
+    {0x222A, 5, "177 := (b3:b4)/10"},
+    {0x222C, 4, "178 := (b3>>1)&0x03"},
+    {0x222D, 4, "179 := (b3>>1)&0x03"},
+    {0x222E, 4, "180 := (b3>>1)&0x03"},
+    {0x2241, 4, "181 := b3.0"},
+    {0x2242, 5, "182 := (b3:b4)/50"},
+    {0x2243, 5, "183 := (b3:b4)/50"},
+    {0x2244, 5, "184 := (b3:b4)/50"},
+    {0x2245, 5, "185 := (b3:b4)/50"},
+    {0x2401, 5, "186 := b3:b4"},
+    {0x2402, 5, "187 := b3:b4"},
+    {0x240B, 5, "188 := b3:b4"},
+    {0x2414, 5, "189 := (b3:b4)/20"},
+    {0x2415, 5, "190 := (b3:b4)/20"},
+    {0x2416, 5, "191 := (b3:b4)/20"},
+    {0x2418, 5, "192 := b3:b4"},
+    {0x2419, 5, "193 := b3:b4"},
+    {0x242F, 5, "194 := (b3:b4)/20"},
+    {0x243F, 5, "195 := (b3:b4)/10 - 2730"},
+    {0x2448, 5, "196 := b3:b4"},
+    {0x2449, 5, "197 := b3:b4"},
+    {0x244A, 5, "198 := b3:b4"},
+    {0x244B, 4, "199 := b3/2.5499"},
+    {0x244C, 4, "200 := b3/2.5499"},
+    {0x244D, 5, "201 := (b3:b4)/10 - 2730"},
+    {0x2457, 5, "202 := (b3:b4)/20"},
+    {0x2458, 5, "203 := (b3:b4)/20"},
+    {0x2459, 5, "204 := (b3:b4)/20"},
+    {0x245A, 5, "205 := (b3:b4)/20"},
+    {0x245B, 5, "206 := (b3:b4)/20"},
+    {0x245C, 5, "207 := (b3:b4)/20"},
+    {0x245D, 4, "208 := b3.0"},
+    {0x245E, 5, "209 := (b3:b4)/16384"},
+    {0x246F, 6, "210 := (b3:b4:b5)*0.01 - 83886.08"},
+    {0x2493, 4, "211 := (b3>>1)&0x03"},
+    {0x2494, 4, "212 := (b3>>1)&0x03"},
+    {0x24BF, 4, "213 := b3.0"},
+    {0x24C1, 5, "214 := b3:b4"},
+    {0x24C3, 5, "215 := (b3:b4)/655.35 - 32767"},
+    {0x24C4, 5, "216 := b3:b4"},
+    {0x24C5, 37,
+     "217-233 := b35:b36, b33:b34, b31:b32, b29:b30, b27:b28, b25:b26, b23:b24, b21:b22, b19:b20, "
+     "b17:b18, b15:b16, b13:b14, b11:b12, b9:b10, b7:b8, b5:b6, b3:b4 each /16777228.603"},
+    {0x24C9, 5, "234 := (b3:b4)/20"},
+    {0x24D7, 5, "235 := b3:b4"},
+    {0x24E1, 5, "236 := b3:b4"},
+    {0x24E5, 4, "237 := b3/2.55"},
+    {0x2501, 4, "238 := b3.0"},
+    {0x2502, 5, "239 := b3:b4"},
+    {0x2503, 4, "240 := b3.0"},
+    {0x2504, 5, "241 := b3:b4"},
+    {0x2505, 5, "242 := b3:b4"},
+    {0x2506, 4, "243 := (b3>>1)&0x03"},
+    {0x2507, 4, "244 := (b3>>1)&0x03"},
+    {0x2804, 6, "245 := ((b3:b4:b5)>>17)*4"},
+    {0x2807, 4, "246 := b3/2.666 - 63"},
+    {0x281B, 4, "247 := b3.0"},
+    {0x281C, 4, "248 := b3.0"},
+    {0x2822, 5, "249 := (b3:b4)/655.35"},
+    {0x2841, 5, "250 := b3:b4"},
+    {0x2842, 5, "251 := b3:b4"},
+    {0x2843, 5, "252 := b3:b4"},
+    {0x2844, 5, "253 := b3:b4"},
+    {0x2847, 5, "254 := b3:b4"},
+    {0x2848, 5, "255 := b3:b4"},
+    {0x2849, 5, "256 := b3:b4"},
+    {0x284A, 5, "257 := b3:b4"},
+    {0x284D, 4, "258 := b3"},
+    {0x284E, 4, "259 := b3"},
+    {0x2850, 5, "260 := (b3:b4)/98304.251 + 65535.167"},
+    {0x2851, 4, "261 := b3/384 + 256"},
+    {0x2852, 4, "262 := b3*4 - 512"},
+    {0x2854, 6, "263 := ((b3:b4:b5)>>17)*4"},
+    {0x2855, 6, "264 := ((b3:b4:b5)>>17)*4"},
+    {0x2856, 6, "265 := ((b3:b4:b5)>>17)*4"},
+    {0x2857, 6, "266 := ((b3:b4:b5)>>17)*4"},
+    {0x285A, 4, "267 := b3*3"},
+    {0x285B, 4, "268 := b3*3"},
+    {0x285C, 4, "269 := b3*3"},
+    {0x285D, 4, "270 := b3*3"},
+    {0x2861, 4, "271 := b3.0"},
+    {0x2862, 4, "272 := b3.0"},
+    {0x2866, 4, "273 := b3.0"},
+    {0x2867, 5, "274 := b3:b4"},
+    {0x2869, 6, "275 := ((b3:b4:b5)>>17)*4"},
+    {0x286A, 6, "276 := ((b3:b4:b5)>>17)*4"},
+    {0x286B, 6, "277 := ((b3:b4:b5)>>17)*4"},
+    {0x286C, 6, "278 := ((b3:b4:b5)>>17)*4"},
+    {0x286D, 4, "279 := b3*3"},
+    {0x286E, 4, "280 := b3*3"},
+    {0x286F, 4, "281 := b3*3"},
+    {0x2870, 4, "282 := b3*3"},
+    {0x2872, 5, "283 := (b3:b4)/1000"},
+    {0x2873, 5, "284 := (b3:b4)/98304.251 + 65535.167"},
+    {0x2874, 5, "285 := b3:b4"},
+    {0x2C03, 4, "286 := (b3>>2)&0x07"},
+    {0x2C04, 4, "287 := (b3>>2)&0x07"},
+    {0x2C2C, 4, "288 := b3.0"},
+};
+
+// Every data identifier writes exactly the rows its line gives, with the line's values, and
+// reads no byte past the answer.
+TEST(RenaultEms3130Can, EveryIdentifierWritesItsListedRows) {
+  for (const ListedIdentifier& c : Ems3130Identifiers) {
+    SCOPED_TRACE(::testing::Message() << "62 " << std::hex << c.identifier);
+    testing::ExpectRowsAsListed(1602,
+                                {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                 static_cast<std::uint8_t>(c.identifier & 0xFF)},
+                                c.length, RowListOracle(c.rows));
+  }
+}
+
+TEST(RenaultEms3130Can, RowsWithoutIdentifierAreNeverWritten) {
+  DecoderHarness harness;
+  std::set<std::size_t> written;
+  for (const ListedIdentifier& c : Ems3130Identifiers) {
+    PayloadBuilder answer({0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                           static_cast<std::uint8_t>(c.identifier & 0xFF)});
+    answer.Length(40);
+    harness.Decode(1602, answer.Build());
+    const auto rows = harness.WrittenRows();
+    written.insert(rows.begin(), rows.end());
+  }
+  std::set<std::size_t> expected = DecoderHarness::Rows(0, 288);
+  for (std::size_t row :
+       {106, 107, 108, 109, 122, 123, 140, 141, 142, 143, 144, 145, 146, 147, 152, 153}) {
+    expected.erase(row);
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(written.size(), 273u);
+}
+
+TEST(RenaultEms3130Can, EdgeValues) {
+  struct Case {
+    const char* name;
+    PayloadBuilder answer;
+    std::size_t row;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"2804 of FF 00 00", PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0x00, 0x00}), 245, 508.0f},
+      {"2804 of FF FF FF", PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0xFF, 0xFF}), 245, 508.0f},
+      {"215C of 00 00", PayloadBuilder({0x62, 0x21, 0x5C, 0x00, 0x00}), 156, -32768.0f},
+      {"215C of FF FF", PayloadBuilder({0x62, 0x21, 0x5C, 0xFF, 0xFF}), 156, 32767.0f},
+      {"209A of 00 00", PayloadBuilder({0x62, 0x20, 0x9A, 0x00, 0x00}), 98, -32768.0f},
+      {"2852 of 00", PayloadBuilder({0x62, 0x28, 0x52, 0x00}), 262, -512.0f},
+      {"2102 row 102", PayloadBuilder({0x62, 0x21, 0x02}).Set(12, 0x01).Set(14, 0x02), 102,
+       65538.0f},
+      {"2102 row 105", PayloadBuilder({0x62, 0x21, 0x02, 0x12, 0x34, 0x56}).Set(14, 0), 105,
+       static_cast<float>(0x123456)},
+      {"24C5 row 233", PayloadBuilder({0x62, 0x24, 0xC5, 0xFF, 0xFF}).Set(36, 0), 233,
+       static_cast<float>(65535 / 16777228.603L)},
+      {"200F of 0x06", PayloadBuilder({0x62, 0x20, 0x0F, 0x06}), 12, 3.0f},
+      {"2048 of 0x1C", PayloadBuilder({0x62, 0x20, 0x48, 0x1C}), 44, 7.0f},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(1602, c.answer.Build());
+    EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value) << c.name;
+  }
+}
+
+TEST(RenaultEms3130Can, UnknownIdentifiersAndShortAnswersWriteNothing) {
+  DecoderHarness harness;
+  harness.Decode(1602, PayloadBuilder({0x62, 0x20, 0x08, 0x12, 0x34, 0x56}).Build());
+  harness.Decode(1602, PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0x00}).Build());  // b5 missing
+  harness.Decode(1602, PayloadBuilder({0x61, 0x20, 0x01, 0x12, 0x34}).Build());
+  harness.Decode(1602, PayloadBuilder({0x7F, 0x22, 0x31}).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  EXPECT_EQ(harness.Row(245), DecoderHarness::Untouched);
+}
+
+// Answer 59 lists no empty-list line: no record, or only skipped ones, empties the shown list.
+TEST(RenaultEms3130Can, Answer59WithoutTheEmptyLine) {
+  DecoderHarness harness;
+  harness.dtcTexts = {"0130 Датчик", "0130 Цепь"};
+  harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30, 0x00, 0x60}).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"SA : 0130 Датчик", "SA : 0130 Цепь"}));
+  harness.Decode(
+      1602,
+      PayloadBuilder({0x59, 0x02, 0xAF, 0x00, 0x00, 0x00, 0xE0, 0xAA, 0xAA, 0x00, 0xE0}).Build());
+  EXPECT_TRUE(harness.display.stagingCodes.empty());
+  EXPECT_TRUE(harness.display.shownCodes.empty());
+  harness.display.shownCodes = {"old"};
+  harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30}).Build());  // length 5
+  EXPECT_TRUE(harness.display.shownCodes.empty());
+}
 
 // A 61 answer with every byte up to `length` - 1 present and zero unless set.
 PayloadBuilder Block(std::uint8_t id, std::size_t length) {
