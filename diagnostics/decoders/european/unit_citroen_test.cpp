@@ -271,5 +271,9 @@ TEST(CitroenEngines, Answer57ListsCodesAndAnEmptyListEmptiesTheShownList) {
   }
 }
 
+TEST(CitroenEngines, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1800, 1801, 1802, 1803, 1804}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
 }  // namespace
 }  // namespace kovir

@@ -184,5 +184,9 @@ TEST(FiatEngines, Answer58ListsCodesAndAnEmptyListEmptiesTheShownList) {
   }
 }
 
+TEST(FiatEngines, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {2200, 2201, 2202}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
 }  // namespace
 }  // namespace kovir

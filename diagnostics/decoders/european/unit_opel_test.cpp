@@ -280,5 +280,9 @@ TEST(OpelEngines, Answer58ListsCodesAndAnEmptyListEmptiesTheShownList) {
   }
 }
 
+TEST(OpelEngines, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {2300, 2301, 2302, 2303, 2304, 2305}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
 }  // namespace
 }  // namespace kovir

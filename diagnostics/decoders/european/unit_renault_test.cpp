@@ -896,5 +896,9 @@ TEST(RenaultEngines, SecondVersionListsAnswer57WithTheEmptyLine) {
   }
 }
 
+TEST(RenaultEngines, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1600, 1601, 1602, 1603, 1604}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
 }  // namespace
 }  // namespace kovir
