@@ -8,6 +8,7 @@
 #include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
+#include "diagnostics/decoders/korean/unit_hyundai.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
 namespace kovir {
@@ -15,7 +16,8 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, RenaultDecoders, CitroenDecoders, FiatDecoders, OpelDecoders}) {
+    for (auto unit : {LadaDecoders, HyundaiDecoders, RenaultDecoders, CitroenDecoders,
+                      FiatDecoders, OpelDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
