@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -52,6 +53,7 @@ class DataTable {
   KeyId Intern(std::string_view key);
   // The number of a key text, or NoKey when the table has never seen it.
   KeyId Find(std::string_view key) const;
+  // The text of a key; it stays valid, and in place, for the life of the table.
   std::string_view KeyText(KeyId key) const { return keys_[key]; }
 
   // Writes one cell; rows and columns grow to hold it. A row from DataTableRows or a column from
@@ -80,7 +82,9 @@ class DataTable {
 
   std::vector<Column> columns_;
   std::size_t rowCount_ = 0;
-  std::vector<std::string> keys_;
+  // A deque, so that a key text stays where it is while later keys are added: a string_view of
+  // KeyText lives as long as the table.
+  std::deque<std::string> keys_;
   std::unordered_map<std::string, KeyId> keyNumbers_;
 };
 
