@@ -381,7 +381,11 @@ void IniFile::WriteStrings(std::string_view section,
   // shows values the file does not have.
   RequireNames(section, keysAndValues);
   std::vector<std::string> lines = lines_;
-  for (const auto& [key, value] : keysAndValues) SetValue(lines, section, key, value);
+  for (const auto& [key, value] : keysAndValues) {
+    // The value as the file will hold it: a character code page 1251 lacks is written as '?',
+    // and the object shows what the file has.
+    SetValue(lines, section, key, encoding_ == Encoding::Cp1251 ? Cp1251ToUtf8(Utf8ToCp1251(value)) : value);
+  }
   Save(lines);
   lines_ = std::move(lines);
 }

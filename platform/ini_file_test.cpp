@@ -258,6 +258,15 @@ TEST(IniFile, WrittenValuesReadBackUnchanged) {
   }
 }
 
+// A character code page 1251 lacks is written as '?': the object shows what its file holds.
+TEST(IniFile, ValueOutsideCodePage1251ReadsAsTheFileHoldsIt) {
+  TempFolder folder;
+  IniFile ini(folder / "f.ini");
+  ini.WriteString("A", "Key", "x日\xFFy");
+  EXPECT_EQ(ini.ReadString("A", "Key", ""), "x??y");
+  EXPECT_EQ(IniFile(folder / "f.ini").ReadString("A", "Key", ""), "x??y");
+}
+
 // Names that would read back as something else are refused, and the file stays as it was.
 TEST(IniFile, NamesThatCannotBeReadBackAreRefused) {
   const struct {
