@@ -13,6 +13,10 @@ shift 3 2>/dev/null || shift $#
 list="$build/fuzz_targets.txt"
 [ -f "$list" ] || { echo "no $list: configure with -DKOVIR_FUZZ=ON" >&2; exit 2; }
 
+# The targets that read files write them into a temporary folder for every input: in memory
+# they cost no disk writes and no waits for the disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 mkdir -p "$build/fuzz-corpus" "$build/fuzz-findings" "$build/fuzz-logs"
 failed=0
 summary=()

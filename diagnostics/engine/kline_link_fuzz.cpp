@@ -72,6 +72,13 @@ class Host final : public kovir::LinkHost {
 
   const std::vector<std::vector<std::uint8_t>>& Answers() const { return answers_; }
 
+  // A fresh session for the next check; the rest of the host (a whole ECU selection, costly to
+  // build) is only read by the receiver and is kept.
+  void Reset() {
+    session_ = kovir::Session{};
+    answers_.clear();
+  }
+
  private:
   kovir::Session session_;
   kovir::SelectedEcu ecu_;
@@ -81,6 +88,12 @@ class Host final : public kovir::LinkHost {
   kovir::ExchangeLog log_;
   std::vector<std::vector<std::uint8_t>> answers_;
 };
+
+Host& FreshHost() {
+  static Host host;
+  host.Reset();
+  return host;
+}
 
 void CheckOneAnswer(std::span<const std::uint8_t> input) {
   Bytes in(input);
@@ -92,7 +105,7 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
   for (std::uint8_t& byte : payload) byte = in.Next();
   const std::vector<std::uint8_t> answer = kovir::BuildKLineFrame(payload, Tester, ecuAddress, (flags & 1) != 0);
 
-  Host host;
+  Host& host = FreshHost();
   kovir::KLineLink link(host);
   const std::size_t noiseChunks = in.Next() % 4;
   for (std::size_t c = 0; c < noiseChunks; ++c) {
@@ -126,7 +139,7 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
 }
 
 void CheckRawBytes(std::span<const std::uint8_t> input, bool lengthByteHeader) {
-  Host host;
+  Host& host = FreshHost();
   host.State().LengthByteHeader = lengthByteHeader ? 1 : 0;
   kovir::KLineLink link(host);
   std::size_t at = 0;
@@ -143,7 +156,7 @@ void CheckRawBytes(std::span<const std::uint8_t> input, bool lengthByteHeader) {
 }
 
 void CheckHandshake(std::span<const std::uint8_t> input) {
-  Host host;
+  Host& host = FreshHost();
   host.State().SlowInit = 1;
   host.State().SlowInitState = 1;
   kovir::KLineLink link(host);
