@@ -35,6 +35,16 @@ struct Outcome {
                                   "P0300 Пропуски", "0", ""};
   kovir::DecoderDisplay display;
   std::uint8_t commandState = 0;
+
+  // Kept from input to input (a parameter table is a large allocation) and cleared before each.
+  void Reset(std::uint8_t command) {
+    for (kovir::TRecord& row : params) {
+      row.value = 0;
+      row.received = false;
+    }
+    display = kovir::DecoderDisplay{};
+    commandState = command;
+  }
 };
 
 bool SameRows(const kovir::ParamTable& a, const kovir::ParamTable& b) {
@@ -83,9 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::copy(answer.begin(), answer.end(), filledPast.begin());
   const auto length = static_cast<std::uint8_t>(answer.size());
 
-  Outcome asSent;
-  Outcome withFiller;
-  asSent.commandState = withFiller.commandState = command;
+  static Outcome asSent;
+  static Outcome withFiller;
+  asSent.Reset(command);
+  withFiller.Reset(command);
   Decode(ecuType, asSent, zeroPast, length);
   Decode(ecuType, withFiller, filledPast, length);
   if (!SameRows(asSent.params, withFiller.params)) OracleFailed("a row depends on bytes past the answer");
