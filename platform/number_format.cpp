@@ -134,8 +134,10 @@ class CLocale {
 // one unit less in the last digit, which is the value cut to `precision` digits.
 void KeepWithinRange(Decimal& decimal) {
   if (decimal.exponent < std::numeric_limits<long double>::max_exponent10) return;
+  // Read under the "C" locale: the process's own may use another decimal separator.
+  static const CLocale cLocale;
   const std::string text = "0." + decimal.digits + "e" + std::to_string(decimal.exponent + 1);
-  if (std::isfinite(std::strtold(text.c_str(), nullptr))) return;
+  if (std::isfinite(strtold_l(text.c_str(), nullptr, cLocale.Get()))) return;
   std::size_t i = decimal.digits.size();
   while (i > 0 && decimal.digits[i - 1] == '0') decimal.digits[--i] = '9';
   if (i > 0) --decimal.digits[i - 1];

@@ -367,9 +367,11 @@ TEST(NumberFormat, RussianSettingsUseACommaAndDoNotDisturbConversions) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr);
   const std::optional<long double> point = TryStrToFloat("1.5", '.');
   const std::string formatted = FormatGeneral(1.5L, '.');
+  const std::string largest = FormatGeneral(std::numeric_limits<long double>::max(), ',', 2);
   std::setlocale(LC_NUMERIC, previous.c_str());
   EXPECT_EQ(point, 1.5L);
   EXPECT_EQ(formatted, "1.5");
+  EXPECT_EQ(largest, "1,1E4932");
 }
 
 }  // namespace
