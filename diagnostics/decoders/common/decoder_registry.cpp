@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_chery.h"
+#include "diagnostics/decoders/chinese/unit_china_engines.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
@@ -11,7 +13,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders}) {
+    for (auto unit : {LadaDecoders, CheryDecoders, ChinaEngineDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
