@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_chery.h"
+#include "diagnostics/decoders/chinese/unit_china_engines.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_fiat.h"
@@ -26,6 +28,8 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              CitroenDecoders,
              FiatDecoders,
              OpelDecoders,
+             CheryDecoders,
+             ChinaEngineDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
