@@ -5,13 +5,14 @@
 
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
+#include "diagnostics/decoders/russian/unit_rus_other.h"
 
 namespace kovir {
 
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders}) {
+    for (auto unit : {LadaDecoders, RusOtherDecoders}) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
