@@ -55,5 +55,19 @@ TEST(DecodeTool, BadArgumentsAreRefused) {
   EXPECT_EQ(Decode({"--ecu", "100", "--err", "/no/such/file", "58 00"}).code, 2);
 }
 
+TEST(DecodeTool, PrintsEveryMessageForTheUserInOrder) {
+  ParamTable params;
+  std::bitset<ParamTableSize> written;
+  DecoderDisplay display;
+  std::uint8_t commandState = 0;
+  DtcTextTable texts;
+  DecoderContext context(params, texts, display, commandState);
+  context.ShowUserMessage("Команда сброс: выполнена");
+  context.ShowUserMessage("second");
+  std::ostringstream out;
+  PrintDecoderOutput(out, params, written, display, commandState);
+  EXPECT_EQ(out.str(), "message: Команда сброс: выполнена\nmessage: second\n");
+}
+
 }  // namespace
 }  // namespace kovir::testing
