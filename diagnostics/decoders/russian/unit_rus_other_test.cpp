@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,9 @@ void Bits(RefRows& r, int firstRow, int k, std::initializer_list<int> masks) {
 }
 void AllBits(RefRows& r, int firstRow, int k) {
   Bits(r, firstRow, k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+}
+void HighBitFirst(RefRows& r, int firstRow, int k) {
+  Bits(r, firstRow, k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
 }
 
 // ---- Bosch ME17.9.7 ----
@@ -266,6 +271,121 @@ RefRows Mikas11Block03(bool type203) {
   return r;
 }
 
+// ---- Bosch ME17.9.71 Euro-5 ----
+
+long double Temperature(int x) { return x * 191.4L / 255 - 49; }
+
+RefRows Me17971Block01() {
+  RefRows r = {
+      {0, [](const Answer& a) { return a.b(4) / 10.0L; }},
+      {1, [](const Answer& a) { return Temperature(a.b(5)); }},
+      {2, [](const Answer& a) { return a.W(6) / 4.0L; }},
+      {3, [](const Answer& a) { return a.b(8) * 319 / 255.0L; }},
+      {4, [](const Answer& a) { return Signed255(a.b(9)) * 95.3L / 127; }},
+      {5, [](const Answer& a) { return a.W(10) * 419.4L / 65535; }},
+      {6, [](const Answer& a) { return a.SW(12) * 800LL / 32767.0L; }},
+      {7, [](const Answer& a) { return a.W(14) * 100LL / 65535.0L; }},
+      {8, [](const Answer& a) { return a.W(16) * 1535.96L / 65535; }},
+      {9, [](const Answer& a) { return a.W(18) / 10.0L; }},
+      {10, [](const Answer& a) { return a.b(20) * 0.996L / 255 + 0.5L; }},
+      {11, [](const Answer& a) { return a.W(21) / 200.0L; }},
+      {12, [](const Answer& a) { return a.b(23) / 10.0L; }},
+      {13, [](const Answer& a) { return a.W(24) / 200.0L; }},
+      {14, [](const Answer& a) { return a.W(26) * 2LL / 65535.0L; }},
+      {15, [](const Answer& a) { return a.b(28) * 3.98L / 255; }},
+      {16, [](const Answer& a) { return a.SW(29) * 13.107L / 32767; }},
+      {17, [](const Answer& a) { return a.W(31) * 2LL / 65535.0L; }},
+      {18, [](const Answer& a) { return Signed255(a.b(33)) * 0.031L / 127; }},
+      {19, [](const Answer& a) { return a.b(34) * 0.9961L / 255; }},
+      {20, [](const Answer& a) { return a.W(35) * 141.56L / 65535; }},
+      {21, [](const Answer& a) { return Temperature(a.b(37)); }},
+      {22, [](const Answer& a) { return a.W(38) * 102.4L / 65535; }},
+      {23, [](const Answer& a) { return a.SW(40) * 2LL / 32767.0L; }},
+      {24, [](const Answer& a) -> long double { return a.b(42) * 10; }},
+      {25, [](const Answer& a) { return a.W(43) * 200LL / 65535.0L; }},
+      {26, [](const Answer& a) { return a.W(45) / 10.0L; }},
+      {27, [](const Answer& a) { return a.SW(47) * 100LL / 32767.0L; }},
+      {28, [](const Answer& a) { return a.SW(49) * 100LL / 32767.0L; }},
+      {29, [](const Answer& a) { return Temperature(a.b(51)); }},
+  };
+  Bits(r, 30, 52, {0x40, 0x20, 0x01});
+  Bits(r, 33, 53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
+  Bits(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01});
+  HighBitFirst(r, 47, 55);
+  r.push_back({55, [](const Answer& a) { return a.W(56) * 393210LL / 65535.0L; }});
+  r.push_back({56, [](const Answer& a) { return a.b(61) * 4000LL / 255.0L; }});
+  HighBitFirst(r, 57, 62);
+  r.push_back({65, [](const Answer& a) { return a.W(63) * 256LL / 65535.0L; }});
+  r.push_back({66, [](const Answer& a) { return a.b(65) * 199LL / 255.0L; }});
+  r.push_back({67, [](const Answer& a) { return a.W(68) / 1000.0L; }});
+  r.push_back({68, [](const Answer& a) { return a.W(70) * 99.941L / 65535; }});
+  r.push_back({69, [](const Answer& a) { return a.SW(72) * 255.58L / 32767; }});
+  r.push_back({70, [](const Answer& a) { return Signed255(a.b(74)) * 63.5L / 127; }});
+  Bits(r, 71, 75, {0x08, 0x04, 0x02, 0x01});
+  r.push_back({75, [](const Answer& a) -> long double { return a.b(76); }});
+  r.push_back({76, [](const Answer& a) { return a.b(77) * 8LL / 255.0L; }});
+  r.push_back({77, [](const Answer& a) { return a.W(78) * 1.99992L / 65535; }});
+  r.push_back({78, [](const Answer& a) -> long double { return a.b(80); }});
+  r.push_back({79, [](const Answer& a) -> long double { return a.b(81); }});
+  return r;
+}
+
+RefRows Me17971Block02() {
+  RefRows r = {{80, [](const Answer& a) { return a.W(18) * 3.8211L / 65535 - 3.812L; }}};
+  for (int i = 0; i < 5; ++i) {
+    r.push_back({81 + i, [i](const Answer& a) -> long double { return a.W(28 + 2 * i); }});
+  }
+  return r;
+}
+
+RefRows Me17971Block03() {
+  return {
+      {86, [](const Answer& a) { return a.b(3) * 24.02L / 255; }},
+      {87, [](const Answer& a) { return a.b(4) * 4.98L / 255; }},
+      {88, [](const Answer& a) { return a.b(5) * 4.98L / 255; }},
+      {89, [](const Answer& a) { return a.W(6) * 320LL / 65535.0L; }},
+      {90, [](const Answer& a) { return a.W(8) * 80LL / 65535.0L; }},
+      {91, [](const Answer& a) { return a.W(10) * 80LL / 65535.0L; }},
+      {92, [](const Answer& a) { return a.W(12) * 211.2L / 65535; }},
+      {93, [](const Answer& a) { return a.W(14) * 211.2L / 65535; }},
+      {94, [](const Answer& a) { return a.W(16) * 327.675L / 65535; }},
+      {95, [](const Answer& a) { return a.W(18) * 131070LL / 65535.0L; }},
+      {96, [](const Answer& a) { return a.W(20) * 327.675L / 65535; }},
+      {97, [](const Answer& a) { return a.W(22) * 131070LL / 65535.0L; }},
+      {98, [](const Answer& a) { return a.W(24) * 40LL / 65535.0L; }},
+      {99, [](const Answer& a) { return a.W(26) * 320LL / 65535.0L; }},
+  };
+}
+
+RefRows Me17971Block06() {
+  RefRows r;
+  Bits(r, 100, 3, {0x80, 0x02});
+  return r;
+}
+
+RefRows Me17971Block07() {
+  RefRows r;
+  for (int i = 0; i < 4; ++i) {
+    r.push_back({102 + i, [i](const Answer& a) { return a.W(18 + 2 * i) * 40LL / 65535.0L; }});
+  }
+  for (int i = 0; i < 4; ++i) {
+    r.push_back({106 + i, [i](const Answer& a) { return Signed255(a.b(26 + i)) * 95.3L / 127; }});
+  }
+  r.push_back({110, [](const Answer& a) { return a.b(30) * 191.4L / 255; }});
+  r.push_back({111, [](const Answer& a) { return a.b(31) * 191.4L / 255; }});
+  Bits(r, 112, 32, {0x08, 0x04, 0x02, 0x01});
+  return r;
+}
+
+RefRows Me17971Block0B() {
+  RefRows r;
+  HighBitFirst(r, 116, 3);
+  Bits(r, 124, 4, {0x10});
+  r.push_back({125, [](const Answer& a) -> long double { return a.b(5); }});
+  r.push_back({126, [](const Answer& a) { return a.W(6) * 50LL / 65535.0L - 25; }});
+  return r;
+}
+
 // ---- UAZ ----
 
 RefRows UazClimate() {
@@ -281,6 +401,44 @@ RefRows UazClimate() {
   for (int i = 0; i < 3; ++i) {
     r.push_back({13 + i, [i](const Answer& a) -> long double { return a.b(17 + i); }});
   }
+  return r;
+}
+
+RefRows UazBody30() {
+  RefRows r;
+  Bits(r, 0, 2, {0x80, 0x40, 0x20, 0x10, 0x01});
+  r.push_back({5, [](const Answer& a) -> long double { return (a.b(2) & 0x0E) / 2; }});
+  for (int i = 0; i < 3; ++i) {
+    r.push_back({6 + i, [i](const Answer& a) -> long double { return a.b(3 + i); }});
+  }
+  r.push_back({9, [](const Answer& a) { return a.b(6) * 24.5L / 255; }});
+  r.push_back({10, [](const Answer& a) { return a.b(7) * 20.4L / 255; }});
+  r.push_back({11, [](const Answer& a) { return a.b(8) * 24.5L / 255; }});
+  r.push_back({12, [](const Answer& a) { return a.b(9) * 20.4L / 255; }});
+  return r;
+}
+
+RefRows UazBody65() {
+  RefRows r = {{13, [](const Answer& a) -> long double { return a.b(2); }}};
+  Bits(r, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
+  for (int i = 0; i < 3; ++i) {
+    r.push_back({21 + i, [i](const Answer& a) -> long double { return a.b(4 + i); }});
+  }
+  return r;
+}
+
+RefRows UazBodyRoutine11() {
+  RefRows r;
+  Bits(r, 24, 6, {0x80, 0x40, 0x20});
+  return r;
+}
+
+RefRows UazBodyRoutine10() {
+  RefRows r;
+  Bits(r, 27, 2, {0x01, 0x04, 0x08, 0x40, 0x80});
+  Bits(r, 32, 3, {0x01, 0x02, 0x04, 0x08});
+  r.push_back({36, [](const Answer& a) { return a.b(4) * 24.5L / 255; }});
+  r.push_back({37, [](const Answer& a) { return a.b(5) * 20.4L / 255; }});
   return r;
 }
 
@@ -331,6 +489,16 @@ std::vector<BlockCase> BlockCases() {
        Union(rows(0, 34), rows(46, 47))},
       {"GazType203_61_03", 203, {0x61, 0x03}, 24, Mikas11Block03(true), rows(35, 45)},
       {"UazClimate_61_01", 320, {0x61, 0x01}, 20, UazClimate(), rows(0, 15)},
+      {"Me17971Euro5_62_F4_01", 205, {0x62, 0xF4, 0x01}, 82, Me17971Block01(), rows(0, 79)},
+      {"Me17971Euro5_62_10_02", 205, {0x62, 0x10, 0x02}, 38, Me17971Block02(), rows(80, 85)},
+      {"Me17971Euro5_62_00_03", 205, {0x62, 0x00, 0x03}, 28, Me17971Block03(), rows(86, 99)},
+      {"Me17971Euro5_62_20_06", 205, {0x62, 0x20, 0x06}, 4, Me17971Block06(), rows(100, 101)},
+      {"Me17971Euro5_62_F4_07", 205, {0x62, 0xF4, 0x07}, 33, Me17971Block07(), rows(102, 115)},
+      {"Me17971Euro5_62_10_0B", 205, {0x62, 0x10, 0x0B}, 8, Me17971Block0B(), rows(116, 126)},
+      {"UazBody_61_30", 330, {0x61, 0x30}, 10, UazBody30(), rows(0, 12)},
+      {"UazBody_61_65", 330, {0x61, 0x65}, 7, UazBody65(), rows(13, 23)},
+      {"UazBody_71_11", 330, {0x71, 0x11}, 7, UazBodyRoutine11(), rows(24, 26)},
+      {"UazBody_71_10", 330, {0x71, 0x10}, 6, UazBodyRoutine10(), rows(27, 37)},
   };
   return cases;
 }
@@ -344,7 +512,8 @@ struct Pattern {
 const Pattern Patterns[] = {
     {"all 0xFF", [](std::size_t) -> std::uint8_t { return 0xFF; }},
     {"all 0x80", [](std::size_t) -> std::uint8_t { return 0x80; }},
-    {"spread", [](std::size_t k) -> std::uint8_t { return static_cast<std::uint8_t>(k * 37 + 11); }},
+    {"spread",
+     [](std::size_t k) -> std::uint8_t { return static_cast<std::uint8_t>(k * 37 + 11); }},
 };
 
 TEST(RusOtherBlocks, EveryRowFollowsItsFormulaAndEachBlockFlagsItsRun) {
@@ -380,7 +549,6 @@ TEST(RusOtherBlocks, AnswerOneByteShortLeavesOnlyTheRowsOfTheLastByte) {
     DecoderHarness harness;
     harness.Decode(c.type, builder.Build());
     const auto written = harness.WrittenRows();
-    EXPECT_FALSE(written.empty());
     EXPECT_LT(written.size(), c.rows.size()) << "some row reads the block's last byte";
     for (std::size_t row : written) EXPECT_TRUE(harness.Received(row)) << row;
   }
@@ -490,11 +658,12 @@ TEST(RusOtherBlocks, Mikas11Euro2Block03StopsAtRow42) {
 }
 
 // Every ECU type of these decoders.
-constexpr std::array<std::int32_t, 14> RusOtherTypes = {200, 201, 202, 203, 204, 300, 301,
-                                                        302, 303, 320, 400, 401, 402, 500};
+constexpr std::array<std::int32_t, 16> RusOtherTypes = {200, 201, 202, 203, 204, 205, 300, 301,
+                                                        302, 303, 320, 330, 400, 401, 402, 500};
 
 TEST(RusOtherCodes, Answer58ListsCodesAndAnEmptyListEmptiesTheShownList) {
   for (std::int32_t type : RusOtherTypes) {
+    if (type == 205) continue;  // lists its codes from answer 59
     SCOPED_TRACE(type);
     DecoderHarness harness;
     harness.dtcTexts = {"0300 Пропуски воспламенения", "0301 Пропуски в цилиндре 1"};
@@ -521,6 +690,14 @@ TEST(RusOtherCodes, OtherAnswersChangeNothing) {
     harness.Decode(type, PayloadBuilder({0x6F, 0x00, 0x42, 0x01, 0x50}).Build());
     harness.Decode(type, Block(0x02, 140).Build());
     harness.Decode(type, Block(0xE1, 140).Build());
+    harness.Decode(type, PayloadBuilder({0x71, 0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Build());
+    harness.Decode(type, PayloadBuilder({0x62, 0xF1, 0x04}).Length(140).Build());
+    // Each decoder lists codes from one answer only.
+    if (type != 205) {
+      harness.Decode(type, PayloadBuilder({0x59, 0x02, 0x03, 0x00, 0x00, 0xE0}).Build());
+    } else {
+      harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0x00, 0xE0}).Build());
+    }
     EXPECT_EQ(harness.ReceivedRows(), std::set<std::size_t>{});
     for (std::size_t row = 0; row < ParamTableSize; ++row) {
       ASSERT_EQ(harness.Row(row), DecoderHarness::Untouched) << row;
@@ -529,6 +706,115 @@ TEST(RusOtherCodes, OtherAnswersChangeNothing) {
     EXPECT_EQ(harness.display.identification[0], "");
     EXPECT_EQ(harness.display.ioValue, "");
     EXPECT_EQ(harness.commandState, 11);
+  }
+}
+
+
+TEST(RusOtherValues, Me17971Euro5ProductsNeverWrap) {
+  DecoderHarness harness;
+  PayloadBuilder block01({0x62, 0x10, 0x01});
+  block01.Length(82).Set(56, 0xFF).Set(57, 0xFF);
+  harness.Decode(205, block01.Build());
+  EXPECT_EQ(harness.Row(55), 393210.0f);
+  PayloadBuilder block03({0x62, 0x10, 0x03});
+  block03.Length(28).Set(18, 0xFF).Set(19, 0xFF).Set(22, 0xFF).Set(23, 0xFF);
+  harness.Decode(205, block03.Build());
+  EXPECT_EQ(harness.Row(95), 131070.0f);
+  EXPECT_EQ(harness.Row(97), 131070.0f);
+}
+
+TEST(RusOtherValues, Me17971Euro5EdgeValues) {
+  struct Case {
+    const char* name;
+    PayloadBuilder answer;
+    std::size_t row;
+    float value;
+  };
+  const auto block = [](std::uint8_t low, std::size_t length) {
+    PayloadBuilder answer({0x62, 0x10, low});
+    answer.Length(length);
+    return answer;
+  };
+  const std::vector<Case> cases = {
+      {"Row1Coldest", block(0x01, 82).Set(5, 0x00), 1, -49.0f},
+      {"Row1Hottest", block(0x01, 82).Set(5, 0xFF), 1, static_cast<float>(191.4L - 49)},
+      {"Row4S255OfFF", block(0x01, 82).Set(9, 0xFF), 4, 0.0f},
+      {"Row4S255Of80", block(0x01, 82).Set(9, 0x80), 4, -95.3f},
+      {"Row6Negative", block(0x01, 82).Set(12, 0x80).Set(13, 0x01), 6, -800.0f},
+      {"Row10Offset", block(0x01, 82).Set(20, 0x00), 10, 0.5f},
+      {"Row30Bit40OfB52", block(0x01, 82).Set(52, 0x40), 30, 64.0f},
+      {"Row57Bit80OfB62", block(0x01, 82).Set(62, 0x80), 57, 128.0f},
+      {"Row64Bit01OfB62", block(0x01, 82).Set(62, 0x01), 64, 1.0f},
+      {"Row80Offset", block(0x02, 38), 80, -3.812f},
+      {"Row101Bit02", block(0x06, 4).Set(3, 0x02), 101, 2.0f},
+      {"Row124Bit10OfB4", block(0x0B, 8).Set(4, 0x10), 124, 16.0f},
+      {"Row126Midscale", block(0x0B, 8).Set(6, 0xFF).Set(7, 0xFF), 126, 25.0f},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(205, c.answer.Build());
+    EXPECT_EQ(harness.Row(c.row), c.value) << c.name;
+  }
+}
+
+// Only the identifier's low byte selects the block.
+TEST(RusOtherBlocks, Me17971Euro5MatchesTheLowIdentifierByteOnly) {
+  for (std::uint8_t low : {0x01, 0x02, 0x03, 0x06, 0x07, 0x0B}) {
+    SCOPED_TRACE(int(low));
+    DecoderHarness first;
+    DecoderHarness second;
+    PayloadBuilder a({0x62, 0x10, low});
+    PayloadBuilder b({0x62, 0x20, low});
+    for (std::size_t k = 3; k < 82; ++k) {
+      a.Set(k, static_cast<std::uint8_t>(k * 29 + 3));
+      b.Set(k, static_cast<std::uint8_t>(k * 29 + 3));
+    }
+    first.Decode(205, a.Build());
+    second.Decode(205, b.Build());
+    EXPECT_FALSE(first.WrittenRows().empty());
+    EXPECT_EQ(first.WrittenRows(), second.WrittenRows());
+    EXPECT_EQ(first.ReceivedRows(), second.ReceivedRows());
+    for (std::size_t row = 0; row < ParamTableSize; ++row) {
+      EXPECT_EQ(first.Row(row), second.Row(row));
+    }
+  }
+  DecoderHarness harness;
+  harness.Decode(205, PayloadBuilder({0x62, 0x01, 0x04}).Length(82).Build());
+  harness.Decode(205, PayloadBuilder({0x61, 0x01}).Length(82).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+}
+
+TEST(RusOtherCodes, Me17971Euro5Answer59WithoutEmptyLine) {
+  DecoderHarness harness;
+  harness.dtcTexts = {"0300 Пропуски воспламенения"};
+  harness.Decode(205, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0x00, 0x00, 0x20, 0xAA, 0xAA,
+                                      0x00, 0x80, 0x01, 0x71, 0x00, 0x00})
+                          .Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"A : 0300 Пропуски воспламенения",
+                                      " : 0171 - Неизвестная ошибка"}));
+  harness.Decode(205, PayloadBuilder({0x59, 0x02, 0xFF}).Build());
+  EXPECT_TRUE(harness.display.shownCodes.empty()) << "length 3 lists no code";
+
+  harness.Decode(205, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0x00, 0x00, 0xA0}).Build());
+  ASSERT_EQ(harness.display.shownCodes.size(), 1u);
+  harness.Decode(205, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0xE0, 0xAA, 0xAA, 0x00,
+                                      0xE0})
+                          .Build());
+  EXPECT_TRUE(harness.display.shownCodes.empty()) << "only 0000 and AAAA records";
+  EXPECT_TRUE(harness.display.stagingCodes.empty());
+}
+
+TEST(RusOtherValues, UazBodyDoorStateIsBitsOneToThree) {
+  struct Case {
+    std::uint8_t b2;
+    float row5;
+  };
+  for (const Case& c :
+       {Case{0x00, 0}, Case{0x02, 1}, Case{0x0E, 7}, Case{0xF1, 0}, Case{0x0A, 5}}) {
+    DecoderHarness harness;
+    harness.Decode(330, PayloadBuilder({0x61, 0x30}).Length(10).Set(2, c.b2).Build());
+    EXPECT_EQ(harness.Row(5), c.row5) << int(c.b2);
   }
 }
 
