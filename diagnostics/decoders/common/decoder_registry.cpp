@@ -56,6 +56,9 @@ EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
 }
 
 void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer) {
+  // A frame with no data byte carries no service identifier: there is nothing to decode, and
+  // b(0) would be a byte the answer does not carry.
+  if (answer.Length() == 0) return;
   if (EcuAnswerDecoder decode = FindEcuDecoder(ecuType)) decode(context, answer);
 }
 
