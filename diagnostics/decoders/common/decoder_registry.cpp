@@ -13,6 +13,7 @@
 #include "diagnostics/decoders/korean/unit_hyundai.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
+#include "diagnostics/decoders/russian/unit_rus_other.h"
 
 namespace kovir {
 
@@ -22,6 +23,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
     // One make unit a line.
     for (auto unit : {
              LadaDecoders,
+             RusOtherDecoders,
              HyundaiDecoders,
              NissanDecoders,
              RenaultDecoders,
