@@ -86,7 +86,7 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   TForm1 form1(Options());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Path not found");
+  EXPECT_EQ(messages[0], "Path not found\n" + (home / "DATA_ECU/100.err").string());
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -132,7 +132,9 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   ASSERT_NE(leaf->data(0, Qt::UserRole).toInt(), 0);
   form1.TreeView1->setCurrentItem(leaf);
   form1.SelectEBUClick();
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
+  const std::string missing =
+      "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
+  EXPECT_EQ(messages, (std::vector<std::string>{"File not found\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
   EXPECT_EQ(form1.Selection().ecuType, 100);
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
