@@ -28,6 +28,27 @@ void BM_DecodeJanuary51Block01(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeJanuary51Block01)->Unit(benchmark::kNanosecond);
 
+// The largest engine block: 62 00 01 of the M86 (76 rows), also under 2 microseconds.
+void BM_DecodeM86Block0001(benchmark::State& state) {
+  std::array<std::uint8_t, AnswerBufferSize> payload{};
+  payload[0] = 0x62;
+  payload[1] = 0x00;
+  payload[2] = 0x01;
+  for (std::size_t k = 3; k < 67; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
+  const Answer answer(payload, 67);
+  ParamTable params;
+  DtcTextTable texts;
+  DecoderDisplay display;
+  std::uint8_t command = 0;
+  DecoderContext context(params, texts, display, command);
+  for (auto _ : state) {
+    DispatchEcuAnswer(111, context, answer);
+    benchmark::DoNotOptimize(params[75].value);
+  }
+}
+
+BENCHMARK(BM_DecodeM86Block0001)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 }  // namespace kovir
 

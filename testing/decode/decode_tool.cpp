@@ -25,7 +25,8 @@ constexpr const char* Help =
     "  HEX          one answer, service identifier first: \"61 01 0A 0B\" or 61010A0B\n"
     "  --help       this text\n"
     "Prints the rows written (\"row <k> = <value>\", \" received\" when flagged), the trouble-code\n"
-    "lines, the identification texts and the actuator value and command code when they changed.\n"
+    "lines, the identification texts, the actuator value and command code when they changed, and\n"
+    "the messages for the user.\n"
     "Exit code: 0 done, 1 the ECU type has no decoder, 2 bad arguments.\n";
 constexpr int ExitNoDecoder = 1;
 constexpr int ExitBadArguments = 2;
@@ -48,6 +49,26 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(const std::string& text) 
 }
 
 }  // namespace
+
+void PrintDecoderOutput(std::ostream& out, const ParamTable& params,
+                        const std::bitset<ParamTableSize>& written, const DecoderDisplay& display,
+                        std::uint8_t commandState) {
+  for (std::size_t row = 0; row < ParamTableSize; ++row) {
+    if (!written.test(row)) continue;
+    out << "row " << row << " = " << FormatGeneral(params[row].value, '.');
+    if (params[row].received) out << " received";
+    out << "\n";
+  }
+  for (const std::string& line : display.shownCodes) out << "memo1: " << line << "\n";
+  for (std::size_t label = 0; label < display.identification.size(); ++label) {
+    if (!display.identification[label].empty()) {
+      out << "label" << 61 + label << ": " << display.identification[label] << "\n";
+    }
+  }
+  if (!display.ioValue.empty()) out << "io: " << display.ioValue << "\n";
+  if (commandState != 0) out << "command: " << int(commandState) << "\n";
+  for (const std::string& message : display.userMessages) out << "message: " << message << "\n";
+}
 
 int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
   std::optional<std::int32_t> ecuType;
@@ -114,20 +135,7 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
     DispatchEcuAnswer(*ecuType, context, answer);
   }
 
-  for (std::size_t row = 0; row < ParamTableSize; ++row) {
-    if (!written.test(row)) continue;
-    out << "row " << row << " = " << FormatGeneral(params[row].value, '.');
-    if (params[row].received) out << " received";
-    out << "\n";
-  }
-  for (const std::string& line : display.shownCodes) out << "memo1: " << line << "\n";
-  for (std::size_t label = 0; label < display.identification.size(); ++label) {
-    if (!display.identification[label].empty()) {
-      out << "label" << 61 + label << ": " << display.identification[label] << "\n";
-    }
-  }
-  if (!display.ioValue.empty()) out << "io: " << display.ioValue << "\n";
-  if (commandState != 0) out << "command: " << int(commandState) << "\n";
+  PrintDecoderOutput(out, params, written, display, commandState);
   return 0;
 }
 

@@ -65,6 +65,19 @@ TEST(DecodeTool, EcuTypeWithoutADecoderFailsWithItsMessage) {
   }
 }
 
+TEST(DecodeTool, PrintsTheCvtBlockOfTheNissanGearbox) {
+  // 61 01 of 77 bytes: b[17] = 0x80, b[31] = 0xD4, all others 0.
+  std::string answer = "61 01";
+  for (int k = 2; k < 77; ++k) answer += k == 17 ? " 80" : k == 31 ? " D4" : " 00";
+  const DecodeRun run = Decode({"--ecu", "1110", answer});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("row 0 = 100 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 14 = -127 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 20 = 122.353202819824 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 59 = 0 received\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("row 60"), std::string::npos);
+}
+
 TEST(DecodeTool, BadArgumentsAreRefused) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{}, {"--ecu"}, {"--ecu", "x", "61"},
@@ -73,6 +86,20 @@ TEST(DecodeTool, BadArgumentsAreRefused) {
     EXPECT_EQ(Decode(arguments).code, 2);
   }
   EXPECT_EQ(Decode({"--ecu", "100", "--err", "/no/such/file", "58 00"}).code, 2);
+}
+
+TEST(DecodeTool, PrintsEveryMessageForTheUserInOrder) {
+  ParamTable params;
+  std::bitset<ParamTableSize> written;
+  DecoderDisplay display;
+  std::uint8_t commandState = 0;
+  DtcTextTable texts;
+  DecoderContext context(params, texts, display, commandState);
+  context.ShowUserMessage("Команда сброс: выполнена");
+  context.ShowUserMessage("second");
+  std::ostringstream out;
+  PrintDecoderOutput(out, params, written, display, commandState);
+  EXPECT_EQ(out.str(), "message: Команда сброс: выполнена\nmessage: second\n");
 }
 
 }  // namespace

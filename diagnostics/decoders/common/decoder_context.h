@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/engine/param_table.h"
@@ -25,6 +26,10 @@ struct DecoderDisplay {
   std::string valueText;            // Edit1
   std::string valueLabel;           // Label34
   bool valueTimerEnabled = false;   // Timer12
+  // Messages for the user (a confirmed reset, say), in the order the decoders gave them. The
+  // window shows each in a message box once the decoder has returned, and empties the list; a
+  // decoder never shows anything itself.
+  std::vector<std::string> userMessages;
 };
 
 // Exactly what a decoder may touch: parameter values and received flags, the trouble-code text
@@ -50,6 +55,13 @@ class DecoderContext {
   DecoderDisplay& Display() { return display_; }
   std::uint8_t& CommandState() { return commandState_; }
 
+  // Hands a message to the window (see DecoderDisplay::userMessages).
+  void ShowUserMessage(std::string text) { display_.userMessages.push_back(std::move(text)); }
+  // The decimal separator of the user's regional settings, for the value texts a decoder
+  // writes (FormatGeneral(value, context.DecimalSeparator())). The window sets it; '.' else.
+  char DecimalSeparator() const { return decimalSeparator_; }
+  void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+
   // Rows written by decoders while this is set (for the test harness and the decode tool).
   void TrackWrites(std::bitset<ParamTableSize>* written) { written_ = written; }
 
@@ -59,6 +71,7 @@ class DecoderContext {
   DecoderDisplay& display_;
   std::uint8_t& commandState_;
   std::bitset<ParamTableSize>* written_ = nullptr;
+  char decimalSeparator_ = '.';
 };
 
 // The one signature of every answer decoder.

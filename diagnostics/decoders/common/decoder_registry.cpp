@@ -4,6 +4,12 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/decoders/european/unit_citroen.h"
+#include "diagnostics/decoders/european/unit_fiat.h"
+#include "diagnostics/decoders/european/unit_opel.h"
+#include "diagnostics/decoders/european/unit_renault.h"
+#include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
 namespace kovir {
@@ -11,7 +17,16 @@ namespace kovir {
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders}) {
+    // One make unit a line.
+    for (auto unit : {
+             LadaDecoders,
+             HyundaiDecoders,
+             NissanDecoders,
+             RenaultDecoders,
+             CitroenDecoders,
+             FiatDecoders,
+             OpelDecoders,
+         }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }

@@ -59,7 +59,9 @@ void AddTroubleCode(DecoderContext& context, std::string_view code, std::string_
 
 void ListTroubleCodes(DecoderContext& context, const Answer& answer, const ListingStyle& style) {
   context.Display().stagingCodes.clear();
-  const std::size_t records = WholeRecords(answer, 2, 3, answer.b(1));
+  const std::size_t records = style.recordsPastAnswer
+                                  ? std::min<std::size_t>(answer.b(1), (AnswerBufferSize - 2) / 3)
+                                  : WholeRecords(answer, 2, 3, answer.b(1));
   for (std::size_t i = 0; i < records; ++i) {
     const std::size_t at = 2 + 3 * i;
     const std::string letters = style.statusLetters ? StatusLetters(answer.b(at + 2)) : "";
@@ -68,7 +70,8 @@ void ListTroubleCodes(DecoderContext& context, const Answer& answer, const Listi
   Finish(context, style);
 }
 
-void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer) {
+void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer, const ListingStyle& style,
+                         std::string_view alsoSkipped) {
   context.Display().stagingCodes.clear();
   // The count rounds half records to the even neighbour: a last half record takes its code bytes
   // from the answer, and a status byte past the answer reads as 0.
@@ -85,9 +88,11 @@ void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer) {
     if (at + 3 >= AnswerBufferSize) break;
     const std::string code = TroubleCodeText(answer.b(at), answer.b(at + 1));
     if (code == "0000" || code == "AAAA") continue;
-    AddTroubleCode(context, code, StatusLetters(answer.b(at + 3)), WithEmptyLine);
+    if (!alsoSkipped.empty() && code == alsoSkipped) continue;
+    AddTroubleCode(context, code, style.statusLetters ? StatusLetters(answer.b(at + 3)) : "",
+                   style);
   }
-  Finish(context, WithEmptyLine);
+  Finish(context, style);
 }
 
 void ListTroubleCodes59Counted(DecoderContext& context, const Answer& answer) {

@@ -20,11 +20,18 @@ struct ListingStyle {
   bool emptyListLine = true;  // an empty list shows NoTroubleCodesLine (else it shows nothing)
   bool statusLetters = true;  // "M", "S", "A" from status bits 0x80, 0x40, 0x20
   bool separator = true;      // " : " between the letters and the text (else lines unchanged)
+  // Records that the count names past the answer are read from the zero-filled buffer (up to
+  // its end) and listed; else only the records the answer carried whole are listed.
+  bool recordsPastAnswer = false;
 };
 
 inline constexpr ListingStyle WithEmptyLine{true, true, true};
 inline constexpr ListingStyle WithoutEmptyLine{false, true, true};
 inline constexpr ListingStyle WithoutLetters{true, false, true};
+// Answer E3: no empty-list line, so an empty answer empties the shown list; only the records
+// the answer carried whole are listed (a count past the answer would list zero records that no
+// ECU reported).
+inline constexpr ListingStyle E3Listing{false, true, true, false};
 
 // Copies the staging list into the shown list when the two differ in any line or in their
 // line count, so codes that have healed never stay on screen.
@@ -49,8 +56,18 @@ inline void ListTroubleCodes57(DecoderContext& context, const Answer& answer,
   ListTroubleCodes(context, answer, style);
 }
 // Answer 59 of the CAN ECUs: the record count from the payload length, four-byte records from
-// b[3] (code high, code middle, unused, status); codes 0000 and AAAA are skipped.
-void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer);
+// b[3] (code high, code middle, unused, status); codes 0000 and AAAA are skipped, and
+// `alsoSkipped` too when it is given (four upper-case digits, "FFFF"). With WithoutEmptyLine an
+// empty result (no record, or every record skipped) shows an empty list; with WithEmptyLine
+// the one line NoTroubleCodesLine.
+void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer,
+                         const ListingStyle& style = WithEmptyLine,
+                         std::string_view alsoSkipped = {});
+// Answer E3: count b[1], three-byte records from b[2] (code high, code low, status), with the
+// E3Listing style.
+inline void ListTroubleCodesE3(DecoderContext& context, const Answer& answer) {
+  ListTroubleCodes(context, answer, E3Listing);
+}
 // Answer 59 with a count: count b[1], four-byte records from b[2] (code high, code low, status,
 // unused), no empty-list line.
 void ListTroubleCodes59Counted(DecoderContext& context, const Answer& answer);

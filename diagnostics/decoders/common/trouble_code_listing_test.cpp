@@ -146,5 +146,68 @@ TEST_F(ListingTest, GroupedCodesExpandByTheirStatusBits) {
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
+// The GAZ ME17.9.7.1 Euro-5 variant adds no line of its own: an answer that lists no code shows
+// an empty list.
+TEST_F(ListingTest, Answer59WithoutTheEmptyLine) {
+  struct Case {
+    const char* name;
+    PayloadBuilder answer;
+    Lines withLine;
+    Lines withoutLine;
+  };
+  const Lines none{" Ошибки не обнаружены"};
+  for (const Case& c :
+       {Case{"NoRecord", PayloadBuilder({0x59, 0x02, 0xFF}), none, {}},
+        Case{"OnlySkippedCodes", PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA,
+                                                 0xAA, 0x00, 0x80}),
+             none, {}},
+        Case{"OneCode", PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}),
+             {"M : 0123 - Неизвестная ошибка"}, {"M : 0123 - Неизвестная ошибка"}}}) {
+    SCOPED_TRACE(c.name);
+    harness.display.shownCodes = {"M : 0300 old"};
+    ListUdsTroubleCodes(harness.context, c.answer.Build());
+    EXPECT_EQ(Shown(), c.withLine);
+    harness.display.shownCodes = {"M : 0300 old"};
+    ListUdsTroubleCodes(harness.context, c.answer.Build(), WithoutEmptyLine);
+    EXPECT_EQ(Shown(), c.withoutLine);
+  }
+}
+
+// The Suzuki 1192 listing skips FFFF as well as 0000 and AAAA.
+TEST_F(ListingTest, Answer59SkipsAFurtherCode) {
+  const auto answer = PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x80, 0x01, 0x23, 0x00,
+                                      0x20})
+                          .Build();
+  ListUdsTroubleCodes(harness.context, answer, WithoutEmptyLine, "FFFF");
+  EXPECT_EQ(Shown(), (Lines{"A : 0123 - Неизвестная ошибка"}));
+  ListUdsTroubleCodes(harness.context, answer, WithoutEmptyLine);
+  EXPECT_EQ(Shown(), (Lines{"M : FFFF - Неизвестная ошибка", "A : 0123 - Неизвестная ошибка"}));
+}
+
+TEST_F(ListingTest, AnswerE3ListsEveryLineOfEveryRecord) {
+  harness.dtcTexts = {"0100 first", "0100 second"};
+  ListTroubleCodesE3(harness.context,
+                     PayloadBuilder({0xE3, 0x02, 0x01, 0x00, 0x80, 0x01, 0x00, 0x20}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 first", "M : 0100 second", "A : 0100 first",
+                            "A : 0100 second"}));
+  harness.dtcTexts = {"0abc lower"};
+  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x01, 0x0A, 0xBC, 0x00}).Build());
+  EXPECT_EQ(Shown(), (Lines{" : 0ABC - Неизвестная ошибка"}));
+}
+
+// An E3 count past the answer lists only the records the answer carried whole.
+TEST_F(ListingTest, AnswerE3CountPastTheAnswerListsOnlyWholeRecords) {
+  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"}));
+  ListTroubleCodesE3(harness.context,
+                     PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80, 0x02}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"})) << "a part record is not listed";
+  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0xFF}).Build());
+  EXPECT_TRUE(Shown().empty());
+  harness.display.shownCodes = {"M : 0300 old"};
+  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x00}).Build());
+  EXPECT_TRUE(Shown().empty());
+}
+
 }  // namespace
 }  // namespace kovir

@@ -1,5 +1,6 @@
 #include "diagnostics/decoders/russian/unit_lada.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -12,9 +13,9 @@ namespace kovir {
 
 namespace {
 
-// The January engines' common answers: identification, parameter blocks, trouble codes with the
-// empty-list line, actuator replies.
-void DecodeJanuary(DecoderContext& context, const Answer& answer,
+// The answers of the engines on K-line: identification, parameter blocks, trouble codes with
+// the empty-list line, actuator replies.
+void DecodeKlineEngine(DecoderContext& context, const Answer& answer,
                    std::span<const RowBlock> blocks) {
   switch (answer.b(0)) {
     case 0x5A:
@@ -170,25 +171,615 @@ const std::vector<RowBlock>& January72Blocks() {
   return blocks;
 }
 
+
+// Rows 0-17 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
+void AddMp70Rows0To17(std::vector<RowFormula>& r) {
+  r.push_back(ByteRow(0, 9).Scale(0.01953L));
+  r.push_back(ByteRow(1, 10).Scale(0.05L));
+  r.push_back(ByteRow(2, 11).Scale(0.0943L));
+  r.push_back(ByteRow(3, 12).Scale(0.75L).Sub(48));
+  r.push_back(ByteRow(4, 13).Scale(0.75L).SubtractedFrom(108));
+  r.push_back(ByteRow(5, 14).Scale(0.75L));
+  r.push_back(ByteRow(6, 15).Times(100).Over(255));
+  r.push_back(ByteRow(7, 16));
+  r.push_back(ByteRow(8, 17).Times(40));
+  r.push_back(WordRow(9, 18).Scale(0.024L));
+  r.push_back(ByteRow(10, 20));
+  r.push_back(ByteRow(11, 21).Times(10));
+  r.push_back(ByteRow(12, 22));
+  r.push_back(ByteRow(13, 24).Minus(128));  // b[23] is not used
+  r.push_back(ByteRow(14, 25).Times(10));
+  r.push_back(ByteRow(15, 26).Over(4));
+  r.push_back(ByteRow(16, 27).Over(4));
+  r.push_back(ByteRow(17, 28).Scale(0.00443L));
+}
+
+// Rows 21-44 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
+void AddMp70Rows21To44(std::vector<RowFormula>& r) {
+  r.push_back(ByteRow(21, 32).Times(100).Over(256));
+  r.push_back(ByteRow(22, 35).Scale(0.00443L));
+  r.push_back(ByteRow(23, 36).Scale(0.0039L));
+  AddAllBitRows(r, 24, 33);
+  AddBitRows(r, 32, 34, {0x01});
+  AddBitRows(r, 33, 35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  AddBitRows(r, 40, 37, {0x01, 0x04, 0x08, 0x20, 0x40});
+}
+
+const std::vector<RowBlock>& Mp70Euro2Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 44};
+    auto& r = block01.rows;
+    AddMp70Rows0To17(r);
+    r.push_back(ByteRow(18, 29));
+    r.push_back(ByteRow(19, 30));
+    r.push_back(ByteRow(20, 31));
+    AddMp70Rows21To44(r);
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// The Euro-3 engine sends three values as split words: the high byte among the Euro-2 bytes,
+// the low byte appended after them.
+std::optional<long double> Mp70Euro3Row18(const Answer& a) {
+  return (256 * a.b(29) + a.b(38)) / 32768.0L;
+}
+std::optional<long double> Mp70Euro3Row19(const Answer& a) {
+  // 65536 is always subtracted: the value is always negative.
+  return (256 * a.b(30) + a.b(39) - 65536) * 0.0000625L;
+}
+std::optional<long double> Mp70Euro3Row20(const Answer& a) {
+  return (256 * a.b(31) + a.b(40)) / 32768.0L;
+}
+
+const std::vector<RowBlock>& Mp70Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 98};
+    auto& r = block01.rows;
+    AddMp70Rows0To17(r);
+    r.push_back(HookRow(18, 29, 38, Mp70Euro3Row18));
+    r.push_back(HookRow(19, 30, 39, Mp70Euro3Row19));
+    r.push_back(HookRow(20, 31, 40, Mp70Euro3Row20));
+    AddMp70Rows21To44(r);
+    r.push_back(WordRow(45, 41).Over(0.1L));
+    r.push_back(WordRow(46, 43).Over(0.75L));
+    r.push_back(ByteRow(47, 45).Scale(0.75L).Sub(48));
+    r.push_back(ByteRow(48, 46).Scale(0.75L).Sub(48));
+    r.push_back(ByteRow(49, 47).Minus(128).Scale(0.04902L));
+    r.push_back(ByteRow(50, 48).Scale(0.05L));
+    r.push_back(ByteRow(51, 49).Over(128));
+    r.push_back(ByteRow(52, 50).Scale(0.48098L));
+    r.push_back(ByteRow(53, 51).Scale(0.48098L));
+    r.push_back(WordRow(54, 52));
+    r.push_back(WordRow(55, 54));
+    AddRowsAt(r, 56, {56, 57, 58, 59}, ByteRow(0, 0).Over(0.4096L));
+    AddRowsAt(r, 60, {60, 61, 62, 63}, ByteRow(0, 0).Scale(0.75L).SubtractedFrom(108));
+    r.push_back(WordRow(64, 64).Minus(32768).Scale(0.00390625L));  // always subtracted
+    r.push_back(WordRow(65, 66).Over(16384));
+    r.push_back(ByteRow(66, 68).Scale(0.05L));
+    r.push_back(WordRow(67, 69).Minus(65536).Scale(0.001L));  // always negative
+    AddRowsAt(r, 68, {71, 73, 75, 77}, WordRow(0, 0).Scale(0.024L));
+    r.push_back(WordRow(72, 79).Minus(65536).Scale(0.0000625L));  // always negative
+    AddRowsAt(r, 73, {81, 82, 83}, ByteRow(0, 0).Minus(128).Scale(0.01L));
+    r.push_back(ByteRow(76, 84).Minus(256).Scale(0.01L));  // 256 here, not 128
+    r.push_back(ByteRow(77, 85).Scale(0.01L));
+    r.push_back(ByteRow(78, 86));
+    r.push_back(ByteRow(79, 88));
+    r.push_back(ByteRow(80, 89).Times(100).Over(256));
+    r.push_back(ByteRow(81, 90).Over(128));
+    r.push_back(ByteRow(82, 91).Minus(60).Scale(0.75L));
+    AddAllBitRows(r, 83, 87);
+    AddBitRows(r, 91, 35, {0x20});
+    AddBitRows(r, 92, 34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+    AddBitRows(r, 98, 37, {0x80});
+    return std::vector<RowBlock>{block01};
+  }();
+  return blocks;
+}
+
+// Rows 0-56 of answer 61 01 of the M7.9.7 engines, Euro-2 and Euro-3 alike.
+void AddM797Rows0To56(std::vector<RowFormula>& r) {
+  AddRowsAt(r, 0, {3, 4, 5}, ByteRow(0, 0).Scale(0.75L).Sub(48));  // b[2] is not used
+  r.push_back(ByteRow(3, 6).Scale(0.073675L));
+  r.push_back(ByteRow(4, 7).Scale(1.25L));
+  r.push_back(ByteRow(5, 8).Times(100).Over(255));
+  r.push_back(ByteRow(6, 9).Times(40));
+  r.push_back(WordRow(7, 10).Scale(0.1L));
+  r.push_back(SignedByteRow(8, 12, RowForm::S255).Scale(191.25L).Over(255));
+  r.push_back(ByteRow(9, 13).Scale(-0.75L));
+  r.push_back(WordRow(10, 14).Scale(0.75L).Over(32));
+  r.push_back(ByteRow(11, 16).Scale(0.75L));
+  r.push_back(ByteRow(12, 17).Over(64));
+  r.push_back(WordRow(13, 18).Scale(0.0133L));
+  r.push_back(ByteRow(14, 20).Times(10));
+  r.push_back(ByteRow(15, 21));
+  r.push_back(WordRow(16, 22).Scale(102.4L).Over(65536));
+  r.push_back(SignedWordRow(17, 24, RowSource::Word).Times(100).Over(32768));
+  // (b[26] * 1.33 - 51) / 255
+  r.push_back(ByteRow(18, 26).Scale(1.33L).Over(255).Sub(51.0L / 255));
+  r.push_back(WordRow(19, 27).Times(2).Over(65536));
+  r.push_back(WordRow(20, 29).Times(16).Over(65536));
+  r.push_back(ByteRow(21, 31).Times(100).Over(256));
+  r.push_back(WordRow(22, 32).Scale(19.5313L).Over(1000));
+  r.push_back(SignedWordRow(23, 34, RowSource::Word).Times(100).Over(1560));
+  r.push_back(SignedWordRow(24, 36, RowSource::Word).Times(100).Over(1560));
+  AddRowsAt(r, 25, {38, 40, 42, 44, 46}, WordRow(0, 0));
+  r.push_back(WordRow(30, 48).Times(6));  // b[50], b[51] are not used
+  r.push_back(WordRow(31, 52).Scale(140.625L).Over(65536));
+  r.push_back(ByteRow(32, 54));
+  r.push_back(SignedWordRow(33, 55, RowSource::Word).Times(100).Over(32768));
+  r.push_back(SignedWordRow(34, 57, RowSource::Word).Times(100).Over(32768));  // b[59] unused
+  r.push_back(WordRow(35, 60).Times(2).Over(65536));
+  r.push_back(SignedWordRow(36, 61, RowSource::Word).Times(3072).Over(65536));  // shares b[61]
+  AddBitRows(r, 37, 63, {0x02, 0x04});
+  AddBitRows(r, 39, 63, {0x01});
+  AddAllBitRows(r, 40, 64);
+  AddAllBitRows(r, 48, 65);
+  AddBitRows(r, 56, 66, {0x01});
+}
+
+// Answer 61 03 of the M7.9.7 engines (rows 57-67), Euro-2 and Euro-3 alike.
+RowBlock M797Block03() {
+  RowBlock block{0x61, 0x03, {}, 57, 67};
+  auto& r = block.rows;
+  r.push_back(WordRow(57, 2).Scale(0.0176L));
+  r.push_back(ByteRow(58, 4).Times(5).Over(256));
+  AddRowsAt(r, 59, {5, 7, 9}, WordRow(0, 0).Times(5).Over(1024));
+  r.push_back(ByteRow(62, 11).Times(5).Over(256));
+  r.push_back(WordRow(63, 12).Times(5).Over(1024));
+  r.push_back(WordRow(64, 14).Times(2));
+  r.push_back(ByteRow(65, 16).Plus(128).Scale(12.5L).Over(255));  // plus 128
+  r.push_back(WordRow(66, 17).Times(5).Over(1024));
+  r.push_back(WordRow(67, 19).Times(2));
+  return block;
+}
+
+const std::vector<RowBlock>& M797Euro2Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01{0x61, 0x01, {}, 0, 56};
+    AddM797Rows0To56(block01.rows);
+    return std::vector<RowBlock>{block01, M797Block03()};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& M797Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    // Rows 57-67 belong to answer 61 03: the run 0-75 flags only rows 0-56 and 68-75 here.
+    RowBlock block01{0x61, 0x01, {}, 0, 75};
+    auto& r = block01.rows;
+    AddM797Rows0To56(r);
+    AddBitRows(r, 73, 66, {0x02, 0x04, 0x08});
+    r.push_back(ByteRow(68, 68).Scale(1.33L).Over(255).Sub(51.0L / 255));  // as row 18
+    r.push_back(ByteRow(69, 69).Scale(0.04L));
+    r.push_back(SignedByteRow(70, 70, RowForm::S255).Scale(0.01L));
+    r.push_back(ByteRow(71, 71).Over(256));
+    r.push_back(WordRow(72, 72).Minus(32768).Scale(12.5L).Over(65536));  // always subtracted
+    return std::vector<RowBlock>{block01, M797Block03()};
+  }();
+  return blocks;
+}
+
+// Rows 0-31 of block 01 of the ME17.9.7 and M74 engines, as on K-line; `s` moves the bytes (1
+// on CAN, where the identifier takes two bytes).
+void AddMe1797ValueRows(std::vector<RowFormula>& r, int s) {
+  r.push_back(ByteRow(0, 3 + s).Over(10));  // b[2 + s] is not used
+  r.push_back(ByteRow(1, 5 + s).Scale(0.75L).Sub(48));  // b[4] is not used on K-line
+  r.push_back(WordRow(2, 6 + s).Over(4));
+  r.push_back(ByteRow(3, 8 + s).Scale(1.25L));
+  r.push_back(SignedByteRow(4, 9 + s, RowForm::S255).Scale(0.75L));
+  r.push_back(WordRow(5, 10 + s).Over(156.2L));
+  r.push_back(WordRow(6, 12 + s).Scale(0.02441406L));
+  r.push_back(WordRow(7, 14 + s).Scale(0.0015259L));
+  r.push_back(WordRow(8, 16 + s).Scale(0.0234375L));
+  r.push_back(WordRow(9, 18 + s).Scale(0.1L));
+  r.push_back(ByteRow(10, 20 + s).Scale(0.00390625L).Add(0.5L));
+  r.push_back(ByteRow(11, 21 + s).Scale(0.005L));
+  r.push_back(ByteRow(12, 22 + s).Scale(0.01L));
+  r.push_back(ByteRow(13, 23 + s).Scale(0.005L));
+  r.push_back(WordRow(14, 24 + s).Scale(0.00003052L));
+  r.push_back(ByteRow(15, 26 + s).Scale(0.015625L));
+  r.push_back(SignedWordRow(16, 27 + s, RowSource::Word).Scale(0.0004L));
+  r.push_back(WordRow(17, 29 + s).Scale(0.00003052L));
+  r.push_back(SignedByteRow(18, 31 + s, RowForm::S255).Scale(0.00024414L));
+  r.push_back(ByteRow(19, 32 + s).Scale(0.00390625L));
+  r.push_back(WordRow(20, 33 + s).Scale(0.0000006L * 3600));
+  r.push_back(ByteRow(21, 35 + s).Scale(0.75L).Sub(48));
+  r.push_back(WordRow(22, 36 + s).Scale(0.0015625L));
+  r.push_back(SignedWordRow(23, 38 + s, RowSource::Word).Scale(0.00006104L));
+  r.push_back(SignedByteRow(24, 40 + s, RowForm::S255).Scale(0.75L));
+  r.push_back(ByteRow(25, 41 + s).Times(10));
+  r.push_back(SignedWordRow(26, 42 + s, RowSource::Word).Scale(0.00305176L));
+  r.push_back(WordRow(27, 44 + s).Scale(0.1L));
+  r.push_back(SignedWordRow(28, 46 + s, RowSource::Word).Scale(0.00305176L));
+  r.push_back(SignedWordRow(29, 48 + s, RowSource::Word).Scale(0.00305176L));
+  r.push_back(ByteRow(30, 50 + s).Scale(0.75L).Sub(48));
+  r.push_back(WordRow(31, 56 + s).Times(6));
+}
+
+// The flags of block 01 of the ME17.9.7 and M74 engines: b[51 + s] to b[53 + s] (18 rows) ...
+void AddMe1797FlagRows(std::vector<RowFormula>& r, int firstRow, int s) {
+  AddBitRows(r, firstRow, 51 + s, {0x01, 0x04, 0x20, 0x40});
+  AddBitRows(r, firstRow + 4, 52 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AddAllBitRows(r, firstRow + 10, 53 + s);
+}
+
+// ... and b[54 + s], b[55 + s] (15 rows).
+void AddMe1797LastFlagRows(std::vector<RowFormula>& r, int firstRow, int s) {
+  AddAllBitRows(r, firstRow, 54 + s);
+  AddBitRows(r, firstRow + 8, 55 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+}
+
+// Answer 61 01 of the ME17.9.7 and M74 engines on K-line (rows 0-64).
+RowBlock Me1797KlineBlock01() {
+  RowBlock block{0x61, 0x01, {}, 0, 64};
+  AddMe1797ValueRows(block.rows, 0);
+  AddMe1797FlagRows(block.rows, 32, 0);
+  AddMe1797LastFlagRows(block.rows, 50, 0);
+  return block;
+}
+
+// Answer 61 03 of the ME17.9.7 and M74 engines on K-line (rows 65-77). The two differ only in
+// the byte order of rows 74 and 76.
+RowBlock Me1797KlineBlock03(RowSource wordOrder) {
+  const auto word = [wordOrder](int row, int k) {
+    return wordOrder == RowSource::Word ? WordRow(row, k) : WordLowRow(row, k);
+  };
+  RowBlock block{0x61, 0x03, {}, 65, 77};
+  auto& r = block.rows;
+  r.push_back(ByteRow(65, 2).Scale(0.0942L));
+  r.push_back(ByteRow(66, 3).Scale(0.01953125L));
+  r.push_back(ByteRow(67, 4).Scale(0.01953125L));
+  r.push_back(WordRow(68, 5).Scale(0.1L));
+  r.push_back(WordRow(69, 7).Scale(0.0012207L));
+  r.push_back(WordRow(70, 9).Scale(0.0012207L));
+  r.push_back(WordRow(71, 11).Scale(0.00322266L));
+  r.push_back(WordRow(72, 13).Scale(0.00322266L));
+  r.push_back(ByteRow(73, 14).Scale(0.005L));  // shares b[14] with row 72
+  r.push_back(word(74, 15).Times(2));
+  r.push_back(ByteRow(75, 17).Scale(0.005L));
+  r.push_back(word(76, 18).Times(2));
+  r.push_back(WordRow(77, 20).Scale(0.00007629L));
+  return block;
+}
+
+// Answer 61 02 of the ME17.9.7 and M74 engines on K-line (rows 78-86); b[2] .. b[34] are not
+// used.
+RowBlock Me1797KlineBlock02() {
+  RowBlock block{0x61, 0x02, {}, 78, 86};
+  AddRowsAt(block.rows, 78, {35, 37, 39, 41, 43}, WordRow(0, 0));
+  AddRowsAt(block.rows, 83, {47, 49, 51, 53}, WordRow(0, 0));  // W(45) is not used
+  return block;
+}
+
+const std::vector<RowBlock>& Me1797Euro3Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Me1797KlineBlock01(), Me1797KlineBlock03(RowSource::Word), Me1797KlineBlock02()};
+  return blocks;
+}
+
+const std::vector<RowBlock>& M74KlineBlocks() {
+  static const std::vector<RowBlock> blocks = {Me1797KlineBlock01(),
+                                               Me1797KlineBlock03(RowSource::WordLow),
+                                               Me1797KlineBlock02()};
+  return blocks;
+}
+
+// The answers of the engines on CAN: identification by the low identifier byte, parameter
+// blocks, trouble codes, actuator replies.
+void DecodeCanEngine(DecoderContext& context, const Answer& answer,
+                     std::span<const RowBlock> blocks) {
+  switch (answer.b(0)) {
+    case 0x62: {
+      // Identification answers are told apart by b[2] alone, before any parameter block.
+      const auto& options = LadaIdentification;
+      if (std::find(options.begin(), options.end(), answer.b(2)) != options.end()) {
+        ShowEcuIdentification62(context, answer);
+      } else {
+        DecodeBlocks(context, answer, blocks);
+      }
+      return;
+    }
+    case 0x59:
+      ListUdsTroubleCodes(context, answer);
+      return;
+    case 0x6F:
+      ShowActuatorReply(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+// A block of the CAN engines that tell their 62 answers apart by the low identifier byte b[2]
+// alone.
+RowBlock LowByteBlock(std::uint8_t identifier, int receivedFirst, int receivedLast) {
+  RowBlock block{0x62, identifier, {}, static_cast<std::int16_t>(receivedFirst),
+                 static_cast<std::int16_t>(receivedLast)};
+  block.match = IdentifierMatch::LowByte;
+  return block;
+}
+
+// Replaces the formula of the same row: a type whose row list is another's but for a few rows.
+void ReplaceRow(std::vector<RowFormula>& rows, const RowFormula& formula) {
+  for (RowFormula& existing : rows) {
+    if (existing.row == formula.row) existing = formula;
+  }
+}
+
+// Rows 0-31 of block 01 of the ME17.9.7 and M74 engines on CAN: the K-line layout one byte
+// further on, with a word for row 1 and a rounded row 3.
+void AddMe1797CanValueRows(std::vector<RowFormula>& r) {
+  AddMe1797ValueRows(r, 1);
+  ReplaceRow(r, WordRow(1, 5).Scale(0.75L).Sub(48));
+  ReplaceRow(r, ByteRow(3, 9).Scale(1.25L).Rounded());
+}
+
+// Blocks 62 xx 03 and 62 xx 02 of the ME17.9.7 and M74 engines on CAN: one layout each, placed
+// at each type's own first row.
+constexpr std::array<RowFormula, 13> Me1797CanLayout03 = {
+    ByteRow(0, 3).Scale(0.0942L),
+    ByteRow(1, 4).Scale(0.01953125L),
+    ByteRow(2, 5).Scale(0.01953125L),
+    WordRow(3, 6).Scale(0.1L),
+    WordRow(4, 8).Scale(0.0012207L),
+    WordRow(5, 10).Scale(0.0012207L),
+    WordRow(6, 12).Scale(0.00322266L),
+    WordRow(7, 14).Scale(0.00322266L),
+    ByteRow(8, 16).Scale(0.005L),
+    WordRow(9, 17).Times(2),
+    ByteRow(10, 19).Scale(0.005L),
+    WordRow(11, 20).Times(2),
+    WordRow(12, 22).Scale(0.00007629L),
+};
+constexpr std::array<RowFormula, 9> Me1797CanLayout02 = {
+    WordRow(0, 36), WordRow(1, 38), WordRow(2, 40), WordRow(3, 42), WordRow(4, 44),
+    WordRow(5, 48), WordRow(6, 50), WordRow(7, 52), WordRow(8, 54),  // W(46) is not used
+};
+
+RowBlock Me1797CanBlock(std::uint8_t identifier, std::span<const RowFormula> layout,
+                        int firstRow) {
+  RowBlock block = LowByteBlock(identifier, firstRow,
+                                firstRow + static_cast<int>(layout.size()) - 1);
+  block.shared = layout;
+  block.rowBase = static_cast<std::int16_t>(firstRow);
+  return block;
+}
+
+const std::vector<RowBlock>& M74CanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01 = LowByteBlock(0x01, 0, 64);
+    AddMe1797CanValueRows(block01.rows);
+    AddMe1797FlagRows(block01.rows, 32, 1);
+    AddMe1797LastFlagRows(block01.rows, 50, 1);
+    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 65),
+                                 Me1797CanBlock(0x02, Me1797CanLayout02, 78)};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Me1797CanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01 = LowByteBlock(0x01, 0, 63);
+    auto& r = block01.rows;
+    AddMe1797CanValueRows(r);
+    AddMe1797FlagRows(r, 32, 1);
+    AddBitRows(r, 50, 55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});  // 0x02 is not used
+    AddBitRows(r, 57, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 64),
+                                 Me1797CanBlock(0x02, Me1797CanLayout02, 77)};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& M74MapCanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block01 = LowByteBlock(0x01, 0, 73);
+    auto& r = block01.rows;
+    AddMe1797CanValueRows(r);
+    // The product is formed exactly: it leaves the 32-bit range above W(19) = 17694.
+    ReplaceRow(r, WordRow(9, 19).Times(121361).Over(65535));
+    r.push_back(WordRow(32, 63).Times(4096).Over(65536));
+    r.push_back(WordRow(33, 65).Times(4096).Over(65536));
+    AddMe1797FlagRows(r, 34, 1);
+    AddMe1797LastFlagRows(r, 52, 1);
+    AddBitRows(r, 67, 60, {0x02});
+    AddBitRows(r, 68, 60, {0x01, 0x04, 0x08, 0x10});
+    AddBitRows(r, 72, 61, {0x02, 0x01});
+    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 74),
+                                 Me1797CanBlock(0x02, Me1797CanLayout02, 87)};
+  }();
+  return blocks;
+}
+
+// A data identifier that carries one value, from b[3].
+RowBlock SingleValueBlock(std::int32_t identifier, const RowFormula& formula) {
+  return RowBlock{0x62, identifier, {formula}, formula.row, formula.row};
+}
+
+const std::vector<RowBlock>& M86CanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    // Answer 62 00 01 (rows 0-75).
+    RowBlock block01{0x62, 0x0001, {}, 0, 75};
+    auto& r = block01.rows;
+    r.push_back(ByteRow(0, 4).Over(10));  // b[3] is not used
+    r.push_back(WordRow(1, 5).Scale(49200.5L).Over(65535).Sub(49));
+    r.push_back(WordRow(2, 7).Over(4));
+    r.push_back(ByteRow(3, 9).Scale(318.8L).Over(255));
+    r.push_back(SignedByteRow(4, 10, RowForm::S255).Scale(95.3L).Over(127));
+    r.push_back(WordRow(5, 11).Scale(419.42L).Over(65535));
+    r.push_back(WordRow(6, 13).Scale(1599.1L).Over(65535));
+    r.push_back(WordRow(7, 15).Times(100).Over(65535));
+    r.push_back(WordRow(8, 17).Scale(1535.93L).Over(65535));  // b[19], b[20] are not used
+    r.push_back(ByteRow(9, 21).Over(255).Add(0.5L));
+    r.push_back(ByteRow(10, 22).Scale(1.27L).Over(255));
+    r.push_back(ByteRow(11, 23).Over(10));
+    r.push_back(ByteRow(12, 24).Scale(1.27L).Over(255));
+    r.push_back(WordRow(13, 25).Times(2).Over(65535));
+    r.push_back(ByteRow(14, 27).Scale(3.98L).Over(255));
+    r.push_back(SignedWordRow(15, 28, RowSource::Word).Scale(13.1L).Over(32767));
+    r.push_back(WordRow(16, 30).Times(2).Over(65535));
+    r.push_back(SignedByteRow(17, 32, RowForm::S255).Scale(0.00024414L));
+    r.push_back(ByteRow(18, 33).Over(255));
+    r.push_back(WordRow(19, 34).Scale(141.56L).Over(65535));
+    r.push_back(ByteRow(20, 36).Scale(191.4L).Over(255).Sub(49));
+    r.push_back(WordRow(21, 37).Times(100).Over(65535));
+    r.push_back(SignedWordRow(22, 39, RowSource::Word).Times(2).Over(32767));
+    r.push_back(SignedByteRow(23, 41, RowForm::S255).Scale(95.3L).Over(127));
+    r.push_back(ByteRow(24, 42).Times(10));
+    r.push_back(SignedWordRow(25, 43, RowSource::Word).Times(100).Over(32767));
+    r.push_back(WordRow(26, 45).Over(10));
+    r.push_back(SignedWordRow(27, 47, RowSource::Word).Times(100).Over(32767));
+    r.push_back(SignedWordRow(28, 49, RowSource::Word).Times(100).Over(32767));
+    r.push_back(ByteRow(29, 51).Scale(191.4L).Over(255).Sub(49));
+    // The flag bytes list their bits highest first.
+    AddBitRows(r, 30, 52, {0x40, 0x20, 0x04, 0x01});
+    AddBitRows(r, 34, 53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 48, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 56, 56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    r.push_back(WordRow(64, 57).Times(6));
+    AddBitRows(r, 65, 61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r, 72, 62, {0x04, 0x02});
+    r.push_back(WordRow(74, 63).Times(4096).Over(65535));  // 65535, not 65536
+    r.push_back(WordRow(75, 65).Times(4096).Over(65535));
+
+    // Answer 62 00 02 (rows 76-103); b[3] .. b[18] are not used.
+    RowBlock block02{0x62, 0x0002, {}, 76, 103};
+    auto& r2 = block02.rows;
+    for (int i = 0; i < 4; ++i) {
+      r2.push_back(WordRow(76 + 2 * i, 19 + 4 * i).Scale(5.625L).Over(65535).Sub(3.812L));
+      r2.push_back(SignedWordRow(77 + 2 * i, 21 + 4 * i, RowSource::Word)
+                       .Scale(232.818L)
+                       .Over(32767));
+    }
+    AddRowsAt(r2, 84, {35, 37, 39, 41, 43}, WordRow(0, 0));
+    AddBitRows(r2, 89, 45, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddBitRows(r2, 96, 46, {0x08, 0x04, 0x02, 0x01});
+    AddRowsAt(r2, 100, {47, 49, 51, 53}, WordRow(0, 0));
+
+    // Answer 62 00 03 (rows 104-112 and 135-147). The one run flags only these rows: rows
+    // 113-134 belong to other identifiers.
+    RowBlock block03{0x62, 0x0003, {}, 104, 147};
+    auto& r3 = block03.rows;
+    r3.push_back(ByteRow(104, 25));
+    AddBitRows(r3, 105, 26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    r3.push_back(ByteRow(111, 29).Minus(41));  // 41, not 40
+    r3.push_back(ByteRow(112, 30).Times(40));
+    r3.push_back(ByteRow(135, 3).Scale(0.0942L));
+    r3.push_back(ByteRow(136, 4).Scale(0.01953125L));
+    r3.push_back(ByteRow(137, 5).Scale(0.01953125L));
+    r3.push_back(WordRow(138, 6).Scale(320.308L).Over(65535));
+    r3.push_back(WordRow(139, 8).Scale(0.0012207L));
+    r3.push_back(WordRow(140, 10).Scale(0.0012207L));
+    r3.push_back(WordRow(141, 12).Scale(0.00322266L));
+    r3.push_back(WordRow(142, 14).Scale(0.00322266L));
+    r3.push_back(ByteRow(143, 16).Scale(0.005L));
+    r3.push_back(WordRow(144, 17).Times(2));
+    r3.push_back(ByteRow(145, 19).Scale(0.005L));
+    r3.push_back(WordRow(146, 20).Times(2));
+    r3.push_back(WordRow(147, 22).Scale(0.00007629L));
+
+    // Answer 62 00 07 (rows 113-120).
+    RowBlock block07{0x62, 0x0007, {}, 113, 120};
+    auto& r7 = block07.rows;
+    AddRowsAt(r7, 113, {19, 21, 23, 25}, WordRow(0, 0).Times(5).Over(65535));
+    AddRowsAt(r7, 117, {27, 28, 29, 30},
+              SignedByteRow(0, 0, RowForm::S255).Scale(95.3L).Over(127));
+
+    return std::vector<RowBlock>{
+        block01,
+        block02,
+        block03,
+        block07,
+        SingleValueBlock(0x2035, ByteRow(121, 3)),
+        SingleValueBlock(0x2039, WordRow(122, 3).Over(1000)),
+        SingleValueBlock(0x203A, BitRow(123, 3, 0x01)),
+        SingleValueBlock(0x203B, BitRow(124, 3, 0x01)),
+        SingleValueBlock(0x203C, BitRow(125, 3, 0x01)),
+        SingleValueBlock(0x203E, ByteRow(126, 3)),
+        SingleValueBlock(0x2041, BitRow(127, 3, 0x01)),
+        SingleValueBlock(0x2042, BitRow(128, 3, 0x01)),
+        SingleValueBlock(0x2043, BitRow(129, 3, 0x01)),
+        SingleValueBlock(0x2093, ByteRow(130, 3)),
+        SingleValueBlock(0x222A, WordRow(131, 3).Over(10)),
+        SingleValueBlock(0x222F, BitRow(132, 3, 0x01)),
+        SingleValueBlock(0x2A00, BitRow(133, 3, 0x01)),
+        SingleValueBlock(0x2A01, BitRow(134, 3, 0x01)),
+    };
+  }();
+  return blocks;
+}
+
 }  // namespace
 
 void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January51R83Blocks());
+  DecodeKlineEngine(context, answer, January51R83Blocks());
 }
 
 void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January51Euro2Blocks());
+  DecodeKlineEngine(context, answer, January51Euro2Blocks());
 }
 
 void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer) {
-  DecodeJanuary(context, answer, January72Blocks());
+  DecodeKlineEngine(context, answer, January72Blocks());
+}
+
+void DecodeLadaMp70Euro2(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Mp70Euro2Blocks());
+}
+
+void DecodeLadaMp70Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Mp70Euro3Blocks());
+}
+
+void DecodeLadaM797Euro2(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M797Euro2Blocks());
+}
+
+void DecodeLadaM797Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M797Euro3Blocks());
+}
+
+void DecodeLadaMe1797Euro3(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, Me1797Euro3Blocks());
+}
+
+void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer) {
+  DecodeKlineEngine(context, answer, M74KlineBlocks());
+}
+
+void DecodeLadaM74Can(DecoderContext& context, const Answer& answer) {
+  DecodeCanEngine(context, answer, M74CanBlocks());
+}
+
+void DecodeLadaMe1797Can(DecoderContext& context, const Answer& answer) {
+  DecodeCanEngine(context, answer, Me1797CanBlocks());
+}
+
+void DecodeLadaM74MapCan(DecoderContext& context, const Answer& answer) {
+  DecodeCanEngine(context, answer, M74MapCanBlocks());
+}
+
+void DecodeLadaM86Can(DecoderContext& context, const Answer& answer) {
+  DecodeCanEngine(context, answer, M86CanBlocks());
 }
 
 std::span<const RegisteredDecoder> LadaDecoders() {
-  static const std::array<RegisteredDecoder, 3> decoders = {{
+  static const std::array<RegisteredDecoder, 13> decoders = {{
       {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
       {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
       {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
+      {"DecodeLadaMp70Euro2", DecodeLadaMp70Euro2, Mp70Euro2Blocks()},
+      {"DecodeLadaMp70Euro3", DecodeLadaMp70Euro3, Mp70Euro3Blocks()},
+      {"DecodeLadaM797Euro2", DecodeLadaM797Euro2, M797Euro2Blocks()},
+      {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
+      {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
+      {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
+      {"DecodeLadaM74Can", DecodeLadaM74Can, M74CanBlocks()},
+      {"DecodeLadaMe1797Can", DecodeLadaMe1797Can, Me1797CanBlocks()},
+      {"DecodeLadaM74MapCan", DecodeLadaM74MapCan, M74MapCanBlocks()},
+      {"DecodeLadaM86Can", DecodeLadaM86Can, M86CanBlocks()},
   }};
   return decoders;
 }

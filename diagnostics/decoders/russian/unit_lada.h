@@ -10,6 +10,16 @@ namespace kovir {
 void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer);
 void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer);
 void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer);
+void DecodeLadaMp70Euro2(DecoderContext& context, const Answer& answer);
+void DecodeLadaMp70Euro3(DecoderContext& context, const Answer& answer);
+void DecodeLadaM797Euro2(DecoderContext& context, const Answer& answer);
+void DecodeLadaM797Euro3(DecoderContext& context, const Answer& answer);
+void DecodeLadaMe1797Euro3(DecoderContext& context, const Answer& answer);
+void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer);
+void DecodeLadaM74Can(DecoderContext& context, const Answer& answer);
+void DecodeLadaMe1797Can(DecoderContext& context, const Answer& answer);
+void DecodeLadaM74MapCan(DecoderContext& context, const Answer& answer);
+void DecodeLadaM86Can(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> LadaDecoders();
 

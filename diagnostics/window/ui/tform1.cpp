@@ -87,6 +87,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
       selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
   engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
     DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
+    context.SetDecimalSeparator(options_.decimalSeparator);
     const Answer answer(session.Payload, session.PayloadLength);
     DispatchEcuAnswer(ecuType, context, answer);
     RefreshDecoderDisplay();
@@ -252,6 +253,10 @@ void TForm1::RefreshDecoderDisplay() {
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
+  // A decoder's message is shown before the next request goes out, as the decoder would have.
+  const std::vector<std::string> messages = std::move(display_.userMessages);
+  display_.userMessages.clear();
+  for (const std::string& message : messages) options_.showMessage(message);
 }
 
 ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
