@@ -115,9 +115,9 @@ struct Recording {
 // A file that cannot be opened or read, or that holds no whole record, raises PlatformError with
 // the platform's file error text ("Read beyond end of file" for a file shorter than one record)
 // and the file's path on a second line; nothing read before the error is kept. A file of which
-// not one record has its Slot inside the table (not a recording at all: another
-// file chosen by mistake) is refused the same way with NoValidRecordText. `progress` is called now and then while records are
-// read, and once at the end.
+// not one record has its Slot inside the table (not a recording at all: another file chosen by
+// mistake) is refused the same way with NoValidRecordText. `progress` is called now and then
+// while records are read, and once at the end.
 Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind,
                         const ReadProgress& progress = {});
 
