@@ -49,6 +49,26 @@ void BM_DecodeM86Block0001(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeM86Block0001)->Unit(benchmark::kNanosecond);
 
+// The largest cluster block: 61 01 of the Nissan cluster 1191 (234 rows), under 2 microseconds.
+void BM_DecodeNissanCluster1191Block01(benchmark::State& state) {
+  std::array<std::uint8_t, AnswerBufferSize> payload{};
+  payload[0] = 0x61;
+  payload[1] = 0x01;
+  for (std::size_t k = 2; k < 100; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
+  const Answer answer(payload, 100);
+  ParamTable params;
+  DtcTextTable texts;
+  DecoderDisplay display;
+  std::uint8_t command = 0;
+  DecoderContext context(params, texts, display, command);
+  for (auto _ : state) {
+    DispatchEcuAnswer(1191, context, answer);
+    benchmark::DoNotOptimize(params[234].value);
+  }
+}
+
+BENCHMARK(BM_DecodeNissanCluster1191Block01)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 }  // namespace kovir
 
