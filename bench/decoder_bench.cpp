@@ -48,3 +48,5 @@ BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
 
 }  // namespace
 }  // namespace kovir
+
+BENCHMARK_MAIN();
