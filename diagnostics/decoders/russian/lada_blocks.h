@@ -10,7 +10,10 @@ namespace kovir {
 
 // A 62 block told apart by the low identifier byte b[2] alone.
 inline RowBlock LowByteBlock(std::uint8_t identifier, int receivedFirst, int receivedLast) {
-  RowBlock block{0x62, identifier, {}, static_cast<std::int16_t>(receivedFirst),
+  RowBlock block{0x62,
+                 identifier,
+                 {},
+                 static_cast<std::int16_t>(receivedFirst),
                  static_cast<std::int16_t>(receivedLast)};
   block.match = IdentifierMatch::LowByte;
   return block;

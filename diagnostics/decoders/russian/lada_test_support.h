@@ -57,7 +57,8 @@ struct Bytes {
 using Rows = std::vector<std::pair<std::size_t, long double>>;
 
 // Rows first, first + 1, ... := b[k] & mask, one mask per row.
-inline void Bits(Rows& e, std::size_t first, const Bytes& p, int k, std::initializer_list<int> masks) {
+inline void Bits(Rows& e, std::size_t first, const Bytes& p, int k,
+                 std::initializer_list<int> masks) {
   for (int mask : masks) e.emplace_back(first++, p.Bit(k, mask));
 }
 inline void AllBits(Rows& e, std::size_t first, const Bytes& p, int k) {

@@ -261,7 +261,7 @@ constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9200[] = {
     {0x80, "6001"}, {0x40, "6002"}, {0x20, "6003"}, {0x10, "6004"},
     {0x08, "6005"}, {0x04, "6060"}, {0x02, "6061"}};
 constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9201[] = {{0x02, "6062"},
-                                                                         {0x04, "6063"}};
+                                                                        {0x04, "6063"}};
 constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9202[] = {
     {0x02, "6064"}, {0x04, "6065"}, {0x08, "6066"}};
 constexpr CodeGroup Aps61Groups[] = {
@@ -426,8 +426,8 @@ void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
     Kind kind;
   };
   static constexpr Option Options[] = {
-      {0x02, 0, Kind::Bit},  {0x06, 1, Kind::Bit},        {0x05, 2, Kind::Bit},
-      {0x07, 3, Kind::Bit},  {0x01, 4, Kind::Tens},       {0x03, 5, Kind::Hundredths},
+      {0x02, 0, Kind::Bit},        {0x06, 1, Kind::Bit},  {0x05, 2, Kind::Bit},
+      {0x07, 3, Kind::Bit},        {0x01, 4, Kind::Tens}, {0x03, 5, Kind::Hundredths},
       {0x04, 6, Kind::Hundredths},
   };
   for (const Option& option : Options) {
@@ -437,9 +437,15 @@ void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
     if (answer.Length() < needed) return;
     double value = 0;
     switch (option.kind) {
-      case Kind::Bit: value = answer.b(4) & 0x01; break;
-      case Kind::Tens: value = answer.b(4) * 10; break;
-      case Kind::Hundredths: value = answer.WL(4) / 100.0; break;
+      case Kind::Bit:
+        value = answer.b(4) & 0x01;
+        break;
+      case Kind::Tens:
+        value = answer.b(4) * 10;
+        break;
+      case Kind::Hundredths:
+        value = answer.WL(4) / 100.0;
+        break;
     }
     context.Display().configValues[option.entry] = value;
     context.Display().configValuesReady = 1;
@@ -473,12 +479,12 @@ const std::array<SteeringItem, 12>& SteeringItems() {
         WordRow(5, 13).Over(20)}},
       {{ByteRow(6, 16).Field(0x04, 2), WordRow(6, 15).Scale(0.005L), WordRow(6, 15).Over(10),
         WordRow(6, 15).Over(20)}},
-      {{WordRow(7, 17).Times(100).Over(255), WordRow(7, 17).Scale(0.096L),
-        WordRow(7, 17).Over(10), WordRow(7, 17).Over(10)}},
-      {{WordRow(8, 19).Times(100).Over(255), WordRow(8, 19).Scale(0.096L),
-        WordRow(8, 19).Over(10), WordRow(8, 19).Over(10)}},
-      {{WordRow(9, 21).Times(100).Over(255), WordRow(9, 21).Scale(0.096L),
-        WordRow(9, 21).Over(10), WordRow(9, 21).Over(10)}},
+      {{WordRow(7, 17).Times(100).Over(255), WordRow(7, 17).Scale(0.096L), WordRow(7, 17).Over(10),
+        WordRow(7, 17).Over(10)}},
+      {{WordRow(8, 19).Times(100).Over(255), WordRow(8, 19).Scale(0.096L), WordRow(8, 19).Over(10),
+        WordRow(8, 19).Over(10)}},
+      {{WordRow(9, 21).Times(100).Over(255), WordRow(9, 21).Scale(0.096L), WordRow(9, 21).Over(10),
+        WordRow(9, 21).Over(10)}},
       {{ByteRow(10, 23).Times(145).Over(255).SubtractedFrom(105), WordRow(10, 23).Over(256),
         WordRow(10, 23), WordRow(10, 23).Over(256)}},
       {{ByteRow(11, 24), ByteRow(11, 25), ByteRow(11, 25), ByteRow(11, 25)}},
@@ -520,15 +526,13 @@ const std::vector<RowBlock>& EpsKemzBlocks() {
 }
 
 const std::vector<RowBlock>& EpsMandoBlocks() {
-  static const std::vector<RowBlock> blocks = {RowBlock{0x61,
-                                                        0xC2,
-                                                        {ByteRow(0, 2).Scale(0.118L),
-                                                         ByteRow(1, 3).Minus(128).Scale(0.3L),
-                                                         ByteRow(2, 4).Scale(0.3L), ByteRow(3, 5),
-                                                         ByteRow(4, 6).Times(20),
-                                                         ByteRow(5, 7).Scale(0.3L)},
-                                                        0,
-                                                        5}};
+  static const std::vector<RowBlock> blocks = {RowBlock{
+      0x61,
+      0xC2,
+      {ByteRow(0, 2).Scale(0.118L), ByteRow(1, 3).Minus(128).Scale(0.3L), ByteRow(2, 4).Scale(0.3L),
+       ByteRow(3, 5), ByteRow(4, 6).Times(20), ByteRow(5, 7).Scale(0.3L)},
+      0,
+      5}};
   return blocks;
 }
 
@@ -564,8 +568,7 @@ RowBlock AbsWheelSpeedBlock(bool niva) {
 
 const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, {ByteRow(4, 2).Scale(0.079L), ByteRow(5, 3).Scale(0.027L)}, 4,
-                     5};
+    RowBlock block03{0x61, 0x03, {ByteRow(4, 2).Scale(0.079L), ByteRow(5, 3).Scale(0.027L)}, 4, 5};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
     AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
     AddAllBitRows(block04.rows, 9, 3);
@@ -576,8 +579,8 @@ const std::vector<RowBlock>& Abs81Blocks() {
 
 const std::vector<RowBlock>& Abs90NivaBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, {EqualsRow(8, 3, 0xFF), ByteRow(4, 3).Scale(20.32L).Over(255)},
-                     4, 8};
+    RowBlock block03{
+        0x61, 0x03, {EqualsRow(8, 3, 0xFF), ByteRow(4, 3).Scale(20.32L).Over(255)}, 4, 8};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
     AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
     AddAllBitRows(block04.rows, 9, 3);
@@ -597,7 +600,10 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
                 5,
                 7};
   const int fd02Last = esp ? 22 : 18;
-  RowBlock fd02{0x62, 0xFD02, {BitRow(8, 3, 0x01), BitRow(9, 4, 0x01)}, 8,
+  RowBlock fd02{0x62,
+                0xFD02,
+                {BitRow(8, 3, 0x01), BitRow(9, 4, 0x01)},
+                8,
                 static_cast<std::int16_t>(fd02Last)};
   AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
   if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
@@ -687,8 +693,7 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
     std::vector<RowBlock> list = {
         SingleValueBlock(0xC915, WordRow(20, 3)),
         SingleValueBlock(0xC953, WordRow(5, 3).Scale(1594.45L).Over(65535)),
-        RowBlock{0x62, 0xC957, {BitRow(0, 3, 0x20), BitRow(1, 3, 0x02), BitRow(2, 3, 0x01)}, 0,
-                 2},
+        RowBlock{0x62, 0xC957, {BitRow(0, 3, 0x20), BitRow(1, 3, 0x02), BitRow(2, 3, 0x01)}, 0, 2},
         RowBlock{0x62,
                  0xC959,
                  {BitRow(6, 3, 0x02), BitRow(7, 3, 0x01), BitRow(8, 3, 0x04), BitRow(9, 3, 0x10)},
@@ -729,7 +734,8 @@ const std::vector<RowBlock>& AutomaticBlocks() {
     r.push_back(WordRow(11, 20).Times(5140).Over(65535));
     for (int i = 0; i < 12; ++i) r.push_back(WordRow(12 + i, 22 + 2 * i));
     r.push_back(WordRow(24, 46).Over(1000));
-    for (int i = 0; i < 4; ++i) r.push_back(SignedWordRow(25 + i, 48 + 2 * i, RowSource::Word).Over(10));
+    for (int i = 0; i < 4; ++i)
+      r.push_back(SignedWordRow(25 + i, 48 + 2 * i, RowSource::Word).Over(10));
     r.push_back(WordRow(29, 56));
     r.push_back(SignedWordRow(30, 58, RowSource::Word));
     for (int i = 0; i < 4; ++i) r.push_back(WordRow(31 + i, 60 + 2 * i));
@@ -1128,7 +1134,8 @@ std::span<const RegisteredDecoder> LadaUnitDecoders() {
       {"DecodeLada2110Heater", DecodeLada2110Heater, Heater2110Blocks()},
       {"DecodeLadaKalinaClimate", DecodeLadaKalinaClimate, KalinaClimateBlocks()},
       {"DecodeLadaPrioraHeater", DecodeLadaPrioraHeater, PrioraHeaterBlocks()},
-      {"DecodeLadaPrioraPanasonicClimate", DecodeLadaPrioraPanasonicClimate, PrioraPanasonicClimateBlocks()},
+      {"DecodeLadaPrioraPanasonicClimate", DecodeLadaPrioraPanasonicClimate,
+       PrioraPanasonicClimateBlocks()},
       {"DecodeLadaPrioraHellaClimate", DecodeLadaPrioraHellaClimate, PrioraHellaClimateBlocks()},
       {"DecodeLadaVisteonClimate", DecodeLadaVisteonClimate, VisteonClimateBlocks()},
       {"DecodeLadaAps4Immo", DecodeLadaAps4Immo, Aps4ImmoBlocks()},
