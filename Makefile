@@ -1,10 +1,15 @@
 # make run   installs what is missing, builds, and starts KOVIR_DIAGNOSTICS
 # make test  installs what is missing, builds, runs every test, then builds the core a second
 #            time under AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again
-.PHONY: run test deps build build-sanitized clean
+#            (the committed fuzz corpora are replayed by both, as ordinary tests)
+# make fuzz  installs clang if missing, builds the libFuzzer targets with every library
+#            instrumented and under both sanitizers, and runs each for FUZZ_SECONDS on all cores
+.PHONY: run test deps build build-sanitized clean fuzz fuzz-deps
 
 BUILD_DIR ?= build
 SANITIZED_DIR ?= build-sanitized
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
 deps:
@@ -26,5 +31,14 @@ test: build build-sanitized
 	cd $(SANITIZED_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+fuzz-deps:
+	./scripts/install-deps.sh fuzz
+
+fuzz: fuzz-deps
+	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVIR_CORE_ONLY=ON \
+	  -DKOVIR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kovir_fuzz_targets
+	./scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZED_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZED_DIR) $(FUZZ_DIR)

@@ -143,11 +143,21 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+// A value that begins or ends with a blank, or stands in matching quotes, would lose them when
+// read; one more pair of quotes keeps it whole, as the profile functions take off only one.
+std::string ProtectedValue(std::string_view value) {
+  std::string text = OneLine(value);
+  if (!text.empty() && (Trim(text).size() != text.size() || Unquote(text).size() != text.size())) {
+    text = "\"" + text + "\"";
+  }
+  return text;
+}
+
 void SetValue(std::vector<std::string>& lines, std::string_view section, std::string_view key,
               std::string_view value) {
-  const std::string sectionName = OneLine(Trim(section));
-  const std::string keyName = OneLine(Trim(key));
-  const std::string valueText = OneLine(value);
+  const std::string sectionName(Trim(section));
+  const std::string keyName(Trim(key));
+  const std::string valueText = ProtectedValue(value);
   // A line "=value" is no key at all; writing it would only add a line nobody can read.
   if (keyName.empty()) return;
 
@@ -276,6 +286,22 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   return written;
 }
 
+// Whether a name, written, reads back as itself: a section name cannot hold "]" nor a key name
+// "=" (either ends the name), a key cannot begin with "[" or ";" (its line would read as a
+// header or a comment), no name holds a line break, and in a code page 1251 file every character
+// must exist in that code page.
+bool NameRoundTrips(std::string_view name, bool isSection, IniFile::Encoding encoding) {
+  const std::string_view trimmed = Trim(name);
+  if (trimmed.find_first_of("\r\n") != std::string_view::npos) return false;
+  if (isSection) {
+    if (trimmed.find(']') != std::string_view::npos) return false;
+  } else if (trimmed.find('=') != std::string_view::npos ||
+             (!trimmed.empty() && (trimmed.front() == '[' || trimmed.front() == ';'))) {
+    return false;
+  }
+  return encoding != IniFile::Encoding::Cp1251 || Cp1251ToUtf8(Utf8ToCp1251(trimmed)) == trimmed;
+}
+
 }  // namespace
 
 IniFile::IniFile(std::filesystem::path path, Encoding encoding)
@@ -353,18 +379,31 @@ void IniFile::WriteStrings(std::string_view section,
                            const std::vector<std::pair<std::string, std::string>>& keysAndValues) {
   // The change is made on a copy and kept only once the file holds it, so the object never
   // shows values the file does not have.
+  RequireNames(section, keysAndValues);
   std::vector<std::string> lines = lines_;
-  for (const auto& [key, value] : keysAndValues) SetValue(lines, section, key, value);
+  for (const auto& [key, value] : keysAndValues) {
+    // The value as the file will hold it: a character code page 1251 lacks is written as '?',
+    // and the object shows what the file has.
+    SetValue(lines, section, key, encoding_ == Encoding::Cp1251 ? Cp1251ToUtf8(Utf8ToCp1251(value)) : value);
+  }
   Save(lines);
   lines_ = std::move(lines);
 }
 
 void IniFile::CreateSection(std::string_view section) {
+  RequireNames(section, {});
   if (SectionExists(section)) return;
   std::vector<std::string> lines = lines_;
-  lines.push_back("[" + OneLine(Trim(section)) + "]");
+  lines.push_back("[" + std::string(Trim(section)) + "]");
   Save(lines);
   lines_ = std::move(lines);
+}
+
+void IniFile::RequireNames(std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& keysAndValues) const {
+  bool readable = NameRoundTrips(section, true, encoding_);
+  for (const auto& entry : keysAndValues) readable = readable && NameRoundTrips(entry.first, false, encoding_);
+  if (!readable) throw PlatformError(UnableToWriteText(path_));
 }
 
 void IniFile::Save(const std::vector<std::string>& lines) const {

@@ -20,6 +20,12 @@ namespace kovir {
 // - the file is code page 1251 with CRLF line ends on disk (UTF-8 for the settings store);
 //   names and values are UTF-8 in the program.
 //
+// What is written reads back the same: a value with outer blanks or in quotes is written in one
+// more pair of quotes, and line breaks in a value become blanks. A section or key name that
+// could not be read back as written (a section with "]", a key with "=" or beginning with "["
+// or ";", a line break, in a code page 1251 file a character that code page lacks) is refused
+// with "Unable to write to <path>", and the file is left as it was.
+//
 // The file is read when the object is made (a missing file is an empty one). Every Write*
 // saves the whole file at once, through a temporary file that replaces the old one, so a failed
 // write never leaves a half-written file. A file that cannot be written raises PlatformError
@@ -55,6 +61,8 @@ class IniFile {
   void CreateSection(std::string_view section);
 
  private:
+  void RequireNames(std::string_view section,
+                    const std::vector<std::pair<std::string, std::string>>& keysAndValues) const;
   void Save(const std::vector<std::string>& lines) const;
 
   std::filesystem::path path_;

@@ -246,6 +246,60 @@ TEST(IniFile, LineBreaksInAWrittenValueCannotOpenANewSection) {
   EXPECT_EQ(reread.ReadString("A", "Note", ""), "one  [B] Injected=1");
 }
 
+TEST(IniFile, WrittenValuesReadBackUnchanged) {
+  const char* const values[] = {"\"quoted\"", "'single'", " outer spaces ", "\"", "\"\"", " ", "\t1",
+                                "a=b", "; not a comment", "[not a section]", "plain", ""};
+  for (const char* value : values) {
+    TempFolder folder;
+    IniFile ini(folder / "f.ini");
+    ini.WriteString("A", "Key", value);
+    EXPECT_EQ(ini.ReadString("A", "Key", "?"), value) << "'" << value << "'";
+    EXPECT_EQ(IniFile(folder / "f.ini").ReadString("A", "Key", "?"), value) << "'" << value << "'";
+  }
+}
+
+// A character code page 1251 lacks is written as '?': the object shows what its file holds.
+TEST(IniFile, ValueOutsideCodePage1251ReadsAsTheFileHoldsIt) {
+  TempFolder folder;
+  IniFile ini(folder / "f.ini");
+  ini.WriteString("A", "Key", "x日\xFFy");
+  EXPECT_EQ(ini.ReadString("A", "Key", ""), "x??y");
+  EXPECT_EQ(IniFile(folder / "f.ini").ReadString("A", "Key", ""), "x??y");
+}
+
+// Names that would read back as something else are refused, and the file stays as it was.
+TEST(IniFile, NamesThatCannotBeReadBackAreRefused) {
+  const struct {
+    const char* name;
+    const char* section;
+    const char* key;
+  } cases[] = {
+      {"key opening a section", "A", "[B]"},
+      {"key as a comment", "A", "; x"},
+      {"key with an equals sign", "A", "a=b"},
+      {"key with a line break", "A", "a\nb"},
+      {"section with a bracket", "A]B", "k"},
+      {"section outside code page 1251", "日本", "k"},
+      {"key outside code page 1251", "A", "ключ日"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const auto file = folder.Write("f.ini", "[A]\r\nx=1\r\n");
+    IniFile ini(file);
+    EXPECT_THROW(ini.WriteString(c.section, c.key, "1"), PlatformError) << c.name;
+    EXPECT_EQ(TempFolder::Read(file), "[A]\r\nx=1\r\n") << c.name;
+    EXPECT_FALSE(ini.ValueExists(c.section, c.key)) << c.name;
+  }
+  TempFolder folder;
+  IniFile ini(folder / "f.ini");
+  EXPECT_THROW(ini.CreateSection("A]B"), PlatformError);
+  EXPECT_FALSE(std::filesystem::exists(folder / "f.ini"));
+  // The same names in a UTF-8 file need only their brackets and signs to be right.
+  IniFile utf8(folder / "u.ini", IniFile::Encoding::Utf8);
+  utf8.WriteString("日本", "k", "1");
+  EXPECT_EQ(utf8.ReadString("日本", "k", ""), "1");
+}
+
 TEST(IniFile, ManyKeysAreWrittenWithOneSave) {
   TempFolder folder;
   IniFile ini(folder.Write("f.ini", "[A]\r\nb=old\r\n[C]\r\n"));

@@ -129,6 +129,20 @@ class CLocale {
   locale_t locale_;
 };
 
+// Rounding up to `precision` digits may pass the largest extended value (1.18973E4932 to two
+// digits is 1.2E4932), and such a text reads nowhere. There the digits are rounded down instead,
+// one unit less in the last digit, which is the value cut to `precision` digits.
+void KeepWithinRange(Decimal& decimal) {
+  if (decimal.exponent < std::numeric_limits<long double>::max_exponent10) return;
+  // Read under the "C" locale: the process's own may use another decimal separator.
+  static const CLocale cLocale;
+  const std::string text = "0." + decimal.digits + "e" + std::to_string(decimal.exponent + 1);
+  if (std::isfinite(strtold_l(text.c_str(), nullptr, cLocale.Get()))) return;
+  std::size_t i = decimal.digits.size();
+  while (i > 0 && decimal.digits[i - 1] == '0') decimal.digits[--i] = '9';
+  if (i > 0) --decimal.digits[i - 1];
+}
+
 }  // namespace
 
 std::string FormatGeneral(long double value, char decimalSeparator, int precision,
@@ -140,6 +154,7 @@ std::string FormatGeneral(long double value, char decimalSeparator, int precisio
   minExponentDigits = std::clamp(minExponentDigits, 0, MaxExponentDigits);
 
   Decimal decimal = RoundedDigits(std::fabs(value), precision);
+  KeepWithinRange(decimal);
   while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
   const std::string& digits = decimal.digits;
   const int exponent = decimal.exponent;  // of the rounded value: 9.99... reading "10" is fixed

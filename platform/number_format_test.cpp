@@ -273,6 +273,29 @@ TEST(NumberFormat, FormattedValuesReadBackToTheSameText) {
   }
 }
 
+// Rounded up, a value near the largest extended value would pass it and read nowhere; the
+// writer rounds down there instead.
+TEST(NumberFormat, TextsNearTheLargestValueReadBack) {
+  const long double largest = std::numeric_limits<long double>::max();
+  const struct {
+    long double value;
+    int precision;
+    const char* text;
+  } cases[] = {
+      {-largest, 2, "-1,1E4932"},
+      {largest, 2, "1,1E4932"},
+      {largest, 4, "1,189E4932"},
+      {largest, 1, "1E4932"},
+      {largest, 15, "1,18973149535723E4932"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = FormatGeneral(c.value, ',', c.precision);
+    EXPECT_EQ(text, c.text) << c.precision;
+    EXPECT_TRUE(TryStrToFloat(text, ',').has_value()) << text;
+  }
+  EXPECT_EQ(FormatGeneral4(-largest, ','), "-1,189E4932");
+}
+
 TEST(NumberFormat, BadFloatTextThrowsWithTheTextAsTyped) {
   EXPECT_EQ(StrToFloat("4567,8", ','), 4567.8L);
   try {
@@ -344,9 +367,11 @@ TEST(NumberFormat, RussianSettingsUseACommaAndDoNotDisturbConversions) {
   ASSERT_NE(std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"), nullptr);
   const std::optional<long double> point = TryStrToFloat("1.5", '.');
   const std::string formatted = FormatGeneral(1.5L, '.');
+  const std::string largest = FormatGeneral(std::numeric_limits<long double>::max(), ',', 2);
   std::setlocale(LC_NUMERIC, previous.c_str());
   EXPECT_EQ(point, 1.5L);
   EXPECT_EQ(formatted, "1.5");
+  EXPECT_EQ(largest, "1,1E4932");
 }
 
 }  // namespace

@@ -2,12 +2,7 @@
 // programs and other machines, so any bytes must read without a fault, and a record that was
 // read must rewrite to bytes that read back as the same record.
 //
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//     recordfile/record_file_fuzz.cpp recordfile/record_analiz_file.cpp \
-//     platform/extended_float.cpp platform/cp1251.cpp -o record_file_fuzz
-//   mkdir work && ./record_file_fuzz -runs=20000 work recordfile/testdata/record_corpus
-//
-// New inputs the fuzzer finds go to the first folder, so the committed corpus stays as it is.
+// `make fuzz` runs it; `make test` replays testdata/record_corpus.
 
 #include <cmath>
 #include <cstddef>

@@ -50,9 +50,30 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
 RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
     : path_(std::move(path)), mode_(mode) {
   if (mode_ == Mode::Append) {
-    errno = 0;
-    file_ = std::fopen(path_.c_str(), "ab");
-    if (file_ == nullptr) ThrowFileError(errno, path_);
+    appendFd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+    if (appendFd_ < 0) ThrowFileError(errno, path_);
+    struct stat status {};
+    if (::fstat(appendFd_, &status) != 0) {
+      const int errorNumber = errno;
+      ::close(std::exchange(appendFd_, -1));
+      ThrowFileError(errorNumber, path_);
+    }
+    appendRegular_ = S_ISREG(status.st_mode);
+    if (appendRegular_) {
+      const auto size = static_cast<std::uint64_t>(status.st_size);
+      wholeSize_ = size - size % RecordSize;
+      // A partial record at the end (an earlier append that the disk cut short) would shift
+      // every record added after it; the new records start after the last whole one.
+      if (wholeSize_ != size) {
+        if (::ftruncate(appendFd_, static_cast<off_t>(wholeSize_)) != 0) {
+          const int errorNumber = errno;
+          ::close(std::exchange(appendFd_, -1));
+          ThrowFileError(errorNumber, path_);
+        }
+        cutBytes_ = size - wholeSize_;
+      }
+      ::lseek(appendFd_, static_cast<off_t>(wholeSize_), SEEK_SET);
+    }
     return;
   }
 
@@ -79,6 +100,7 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
 }
 
 RecordFileWriter::~RecordFileWriter() {
+  if (appendFd_ >= 0) ::close(appendFd_);
   if (file_ == nullptr) return;
   std::fclose(file_);
   // An unfinished replacement is dropped; the earlier file of that name was never touched.
@@ -89,8 +111,31 @@ void RecordFileWriter::Append(const TRecordAnalizFile& record) {
   Append(std::span<const TRecordAnalizFile>(&record, 1));
 }
 
+void RecordFileWriter::AppendBytes(std::span<const std::uint8_t> bytes) {
+  if (mode_ == Mode::Replace) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ThrowFileError(errno, path_);
+    return;
+  }
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(appendFd_, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      const int errorNumber = count < 0 ? errno : EIO;
+      // What the failed write left of its records goes, so the file ends on a whole record.
+      if (appendRegular_ && ::ftruncate(appendFd_, static_cast<off_t>(wholeSize_)) == 0) {
+        ::lseek(appendFd_, static_cast<off_t>(wholeSize_), SEEK_SET);
+      }
+      ThrowFileError(errorNumber, path_);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  wholeSize_ += bytes.size();
+}
+
 void RecordFileWriter::Append(std::span<const TRecordAnalizFile> records) {
-  if (file_ == nullptr) throw std::logic_error("RecordFileWriter::Append after Finish");
+  if (file_ == nullptr && appendFd_ < 0) throw std::logic_error("RecordFileWriter::Append after Finish");
   std::vector<std::uint8_t> buffer;
   buffer.reserve(std::min(records.size(), RecordsPerWrite) * RecordSize);
   while (!records.empty()) {
@@ -100,15 +145,17 @@ void RecordFileWriter::Append(std::span<const TRecordAnalizFile> records) {
       const RecordBytes bytes = EncodeRecord(record);
       buffer.insert(buffer.end(), bytes.begin(), bytes.end());
     }
-    errno = 0;
-    if (std::fwrite(buffer.data(), 1, buffer.size(), file_) != buffer.size()) {
-      ThrowFileError(errno, path_);
-    }
+    AppendBytes(buffer);
     records = records.subspan(count);
   }
 }
 
 void RecordFileWriter::Finish() {
+  if (mode_ == Mode::Append) {
+    if (appendFd_ < 0) throw std::logic_error("RecordFileWriter::Finish called twice");
+    if (::close(std::exchange(appendFd_, -1)) != 0) ThrowFileError(errno, path_);
+    return;
+  }
   if (file_ == nullptr) throw std::logic_error("RecordFileWriter::Finish called twice");
   std::FILE* file = std::exchange(file_, nullptr);
 
@@ -122,10 +169,6 @@ void RecordFileWriter::Finish() {
     errorNumber = errno;
   }
 
-  if (mode_ == Mode::Append) {
-    if (!written) ThrowFileError(errorNumber, path_);
-    return;
-  }
   if (written && ::rename(writingPath_.c_str(), path_.c_str()) == 0) return;
   if (written) errorNumber = errno;
   ::unlink(writingPath_.c_str());

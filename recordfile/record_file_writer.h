@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <span>
@@ -13,7 +14,11 @@ namespace kovir {
 //   target's place; an earlier file of that name is replaced only by a complete new one, and a
 //   writer destroyed without Finish() leaves it untouched.
 // - Append: records are added to the end of the file (created when missing), as the growing
-//   analysis file needs across timer ticks; Finish() flushes and closes.
+//   analysis file needs across timer ticks; Finish() closes. The file only ever ends on a whole
+//   record: an append that fails part-way (a full disk) cuts the file back to the last whole
+//   record before it raises, and a file that already ends in part of a record is cut back to
+//   its last whole record when it is opened (CutBytes() tells how many bytes went), so that
+//   every record appended after it reads back in its place.
 // Every failure raises PlatformError with the platform's file error text.
 class RecordFileWriter {
  public:
@@ -28,11 +33,20 @@ class RecordFileWriter {
   void Append(std::span<const TRecordAnalizFile> records);
   void Finish();
 
+  // Append: the bytes of a partial record that ended the file when it was opened and were cut.
+  std::uint64_t CutBytes() const { return cutBytes_; }
+
  private:
+  void AppendBytes(std::span<const std::uint8_t> bytes);
+
   std::filesystem::path path_;
   std::filesystem::path writingPath_;
   Mode mode_;
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;  // Replace
+  int appendFd_ = -1;          // Append
+  bool appendRegular_ = false;  // a regular file, which can be cut back
+  std::uint64_t wholeSize_ = 0;  // Append: the file's size up to its last whole record
+  std::uint64_t cutBytes_ = 0;
 };
 
 }  // namespace kovir

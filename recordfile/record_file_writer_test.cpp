@@ -12,11 +12,13 @@
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_file_reader.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
 
+using kovir::testing::FileSizeLimit;
 using kovir::testing::TempFolder;
 namespace fs = std::filesystem;
 
@@ -41,7 +43,7 @@ std::vector<TRecordAnalizFile> ApmRecords(int samples, int paramCount) {
   return records;
 }
 
-std::string Encoded(const std::vector<TRecordAnalizFile>& records) {
+std::string Encoded(std::span<const TRecordAnalizFile> records) {
   std::string content;
   for (const TRecordAnalizFile& record : records) {
     const RecordBytes bytes = EncodeRecord(record);
@@ -186,6 +188,37 @@ TEST(RecordFileWriter, AppendCreatesTheFileAndAddsEachBatchAtTheEnd) {
   EXPECT_EQ(TempFolder::Read(folder / "rec_anz.tmp"), Encoded(records));
 }
 
+// The disk fills in the middle of the second append: its part-record goes, the file ends on the
+// last whole record, and the records appended once there is room again read back in place.
+TEST(RecordFileWriter, AppendOnAFullDiskCutsBackToTheLastWholeRecord) {
+  TempFolder folder;
+  const std::vector<TRecordAnalizFile> records = ApmRecords(1, 4);  // 5 records
+  const std::span<const TRecordAnalizFile> all(records);
+  const fs::path file = folder / "rec_anz.tmp";
+  RecordFileWriter writer(file, RecordFileWriter::Mode::Append);
+  writer.Append(all.first(2));
+  {
+    const FileSizeLimit fullDisk(2 * RecordSize + 20);
+    EXPECT_THROW(writer.Append(all.subspan(2, 2)), PlatformError);
+  }
+  EXPECT_EQ(fs::file_size(file), 2 * RecordSize);
+  writer.Append(all.subspan(2));
+  writer.Finish();
+  EXPECT_EQ(TempFolder::Read(file), Encoded(records));
+}
+
+TEST(RecordFileWriter, AppendToAFileEndingInPartOfARecordStartsAfterTheLastWholeOne) {
+  TempFolder folder;
+  const std::vector<TRecordAnalizFile> records = ApmRecords(1, 2);  // 3 records
+  const std::span<const TRecordAnalizFile> all(records);
+  const fs::path file = folder.Write("rec_anz.tmp", Encoded(all.first(2)) + std::string(30, '\x55'));
+  RecordFileWriter writer(file, RecordFileWriter::Mode::Append);
+  EXPECT_EQ(writer.CutBytes(), 30u);
+  writer.Append(all.subspan(2));
+  writer.Finish();
+  EXPECT_EQ(TempFolder::Read(file), Encoded(records));
+}
+
 TEST(RecordFileWriter, MissingFolderRaisesPathNotFoundInBothModes) {
   TempFolder folder;
   for (const auto mode : {RecordFileWriter::Mode::Replace, RecordFileWriter::Mode::Append}) {
@@ -217,7 +250,7 @@ TEST(RecordFileWriter, FullDiskRaisesDiskFull) {
   const std::vector<TRecordAnalizFile> records = ApmRecords(1, 2);
   try {
     RecordFileWriter writer("/dev/full", RecordFileWriter::Mode::Append);
-    writer.Append(records);  // small enough to wait in the stream's buffer
+    writer.Append(records);
     writer.Finish();
     ADD_FAILURE() << "wrote to a full disk";
   } catch (const PlatformError& error) {

@@ -178,6 +178,29 @@ TEST(DerivedParameters, NoEntryMeansNoDerivedColumn) {
   EXPECT_EQ(table.ColumnCount(), 13u);
 }
 
+// New keys interned while the entries are matched must not disturb the key being matched: two
+// entries on one recorded key, and 501 on one key, each make their own column.
+TEST(DerivedParameters, EveryEntryOnOneRecordedKeyMakesItsColumn) {
+  const struct {
+    const char* name;
+    std::size_t entries;
+  } cases[] = {{"two entries", 2}, {"a full table", MaxDerivedParameters}};
+  for (const auto& c : cases) {
+    DataTable table;
+    table.Set(0, 0, "K", 48);
+    table.Set(1, 0, "K", 49);
+    table.Finish(2);
+    std::vector<TDerivedParameter> parameters;
+    for (std::size_t i = 0; i < c.entries; ++i) parameters.push_back({"K", Numbered("Derived", i), 1, 1, 0});
+    const std::vector<DerivedColumn> derived = AddDerivedColumns(table, parameters);
+    ASSERT_EQ(derived.size(), c.entries) << c.name;
+    for (std::size_t i = 0; i < c.entries; ++i) {
+      EXPECT_EQ(table.Key(1, 1 + i), Numbered("Derived", i)) << c.name;
+      EXPECT_EQ(table.Value(1, 1 + i), 50.0L) << c.name;
+    }
+  }
+}
+
 TEST(DerivedParameters, ColumnsBeyondTheTableAreCountedNotAdded) {
   DataTable table = RecordedTable(1);
   std::vector<TDerivedParameter> parameters(DataTableColumns, {"K0", "N", 1, 1, 0});

@@ -81,6 +81,7 @@ void DataTable::Set(std::size_t row, std::size_t column, KeyId key, long double 
   if (column >= columns_.size()) columns_.resize(column + 1);
   Column& cells = columns_[column];
   if (row >= cells.values.size()) {
+    cellsHeld_ += row + 1 - cells.values.size();
     cells.values.resize(row + 1);
     cells.keyed.resize(WordsFor(row + 1));
   }
@@ -114,10 +115,9 @@ void DataTable::Reserve(std::size_t rows) {
 void DataTable::Finish(std::size_t rows) {
   rowCount_ = std::min(std::max(rowCount_, rows), DataTableRows);
   for (Column& cells : columns_) {
-    cells.values.resize(rowCount_);
-    cells.keyed.resize(WordsFor(rowCount_));
     // Room left from growing is given back when it is worth a copy of the column.
-    if (cells.values.capacity() - rowCount_ > rowCount_ / 8 + 64) cells.values.shrink_to_fit();
+    const std::size_t held = cells.values.size();
+    if (cells.values.capacity() - held > held / 8 + 64) cells.values.shrink_to_fit();
     if (cells.keyed.capacity() - cells.keyed.size() > cells.keyed.size() / 8 + 8) cells.keyed.shrink_to_fit();
   }
 }
@@ -137,6 +137,11 @@ std::size_t DataTable::MemoryBytes() const {
     bytes += MapNodeBytes + sizeof(std::string);  // its entry in the number index
   }
   return bytes;
+}
+
+std::string SparseRecordingText(const std::filesystem::path& file, std::size_t megabytes) {
+  return "Файл " + file.string() + " не загружен: записи разбросаны по таблице так редко, что ей нужно бы более " +
+         std::to_string(megabytes) + " МБ памяти";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -314,6 +319,8 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
 
   DataTable& table = recording.table;
   KeyNumbering numbering(table);
+  const std::size_t cellBudget = static_cast<std::size_t>(
+      std::max<std::uint64_t>(recordCount * MaxCellsPerRecord, MinCellBudget));
   std::size_t row = 0;
   bool rowsExhausted = false;  // a sample began after row 65535: nothing more fits
   long double firstTime = 0;
@@ -363,7 +370,13 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
         ++counts.rowOutsideTable;
       } else if (first || keyLength > 0 || kind == DataSetKind::Data2) {
         const DataTable::KeyId key = numbering.Number(slot, raw, record + KeyOffset, keyLength);
-        table.Set(row, static_cast<std::size_t>(slot), key, ExtendedAt(record, ValueOffset));
+        const std::size_t column = static_cast<std::size_t>(slot);
+        // The cells this write would add are counted before they are taken.
+        if (row >= table.Values(column).size() &&
+            table.CellsHeld() + (row + 1 - table.Values(column).size()) > cellBudget) {
+          throw PlatformError(SparseRecordingText(file, cellBudget * sizeof(long double) >> 20));
+        }
+        table.Set(row, column, key, ExtendedAt(record, ValueOffset));
       }
 
       if (progress && counts.records >= nextProgress) {

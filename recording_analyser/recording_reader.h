@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <span>
@@ -22,7 +23,9 @@ inline constexpr std::size_t DataTableColumns = 1251;
 // The cells of one recording: a row is one sample, a column the Slot of the recorded records,
 // and every cell holds a key and a value (80-bit extended, kept as long double).
 //
-// Cells are stored by column: the values of a column are one dense vector over the rows, and as
+// Cells are stored by column: the values of a column are one dense vector over the rows up to the
+// last row the column holds (rows after it read as empty cells, so a column written only now and
+// then takes no memory for the rows after its last cell), and as
 // nearly every cell of a column carries the same key, the key is kept once per column with one
 // bit per cell saying "this cell carries the column's key". The few cells whose key differs
 // (a slot reused for another parameter) are kept aside by row. A cell that was never written,
@@ -43,7 +46,8 @@ class DataTable {
   std::string_view Key(std::size_t row, std::size_t column) const { return KeyText(CellKey(row, column)); }
   long double Value(std::size_t row, std::size_t column) const;
   KeyId CellKey(std::size_t row, std::size_t column) const;
-  // The values of a column, one per row (RowCount() of them once the table is finished).
+  // The values of a column, one per row up to the last row it holds (at most RowCount()); the
+  // rows after them hold 0.
   std::span<const long double> Values(std::size_t column) const;
   // The key most cells of a column carry: the first non-empty key written into it.
   KeyId ColumnKey(std::size_t column) const;
@@ -52,6 +56,7 @@ class DataTable {
   KeyId Intern(std::string_view key);
   // The number of a key text, or NoKey when the table has never seen it.
   KeyId Find(std::string_view key) const;
+  // The text of a key; it stays valid, and in place, for the life of the table.
   std::string_view KeyText(KeyId key) const { return keys_[key]; }
 
   // Writes one cell; rows and columns grow to hold it. A row from DataTableRows or a column from
@@ -63,9 +68,11 @@ class DataTable {
   // Room for this many rows in every column the table has, so that a reading whose length is
   // known ahead does not move its columns while they grow.
   void Reserve(std::size_t rows);
-  // Makes the table RowCount() rows long (at least `rows`) in every column and gives back the
-  // room the vectors kept for growth.
+  // Makes the table RowCount() rows long (at least `rows`) and gives back the room the column
+  // vectors kept for growth.
   void Finish(std::size_t rows);
+  // The cells the columns hold room for: the sum over the columns of the rows up to their last.
+  std::size_t CellsHeld() const { return cellsHeld_; }
 
   // The bytes the table holds on the heap, for the memory budget of a data set.
   std::size_t MemoryBytes() const;
@@ -80,9 +87,19 @@ class DataTable {
 
   std::vector<Column> columns_;
   std::size_t rowCount_ = 0;
-  std::vector<std::string> keys_;
+  std::size_t cellsHeld_ = 0;
+  // A deque, so that a key text stays where it is while later keys are added: a string_view of
+  // KeyText lives as long as the table.
+  std::deque<std::string> keys_;
   std::unordered_map<std::string, KeyId> keyNumbers_;
 };
+
+// A recording of the diagnostic program holds about one cell per record. Cells a recording
+// may take: MaxCellsPerRecord per record, and MinCellBudget whatever its size (32 MiB).
+inline constexpr std::size_t MaxCellsPerRecord = 16;
+inline constexpr std::size_t MinCellBudget = 2 * 1024 * 1024;
+// The refusal of a recording whose table would be far larger than its records.
+std::string SparseRecordingText(const std::filesystem::path& file, std::size_t megabytes);
 
 // Which data set a recording is read into: ДАТА1 stores no record with an empty key (the first
 // record excepted), ДАТА2 stores every record.
@@ -113,7 +130,10 @@ struct Recording {
 //
 // A file that cannot be opened or read, or that holds no whole record, raises PlatformError with
 // the platform's file error text ("Read beyond end of file" for a file shorter than one record);
-// nothing read before the error is kept. `progress` is called now and then while records are
+// nothing read before the error is kept. A recording whose records lie so far apart in the
+// table that its cells would need far more memory than its records (more than
+// MaxCellsPerRecord cells per record, beyond MinCellBudget) is refused the same way, with
+// SparseRecordingText, before that memory is taken. `progress` is called now and then while records are
 // read, and once at the end.
 Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind,
                         const ReadProgress& progress = {});

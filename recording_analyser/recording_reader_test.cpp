@@ -328,7 +328,43 @@ TEST(DataTable, CellsOutsideTheTableAreEmpty) {
   EXPECT_THROW(table.Set(0, DataTableColumns, "A", 1), std::out_of_range);
   table.Finish(5);
   EXPECT_EQ(table.RowCount(), 5u);
-  EXPECT_EQ(table.Values(0).size(), 5u);
+  EXPECT_EQ(table.Values(1).size(), 3u) << "a column holds the rows up to its last cell";
+  EXPECT_TRUE(table.Values(0).empty());
+  EXPECT_EQ(table.Value(4, 1), 0.0L);
+  EXPECT_EQ(table.CellsHeld(), 3u);
+}
+
+// A recording of 3 MB whose time column fills every row and whose last slot holds one record in
+// the last row: the columns between them hold nothing and take no memory.
+TEST(RecordingReader, SparseRecordingTakesMemoryOnlyForTheRowsItsColumnsHold) {
+  std::vector<TRecordAnalizFile> records;
+  for (int row = 0; row < 65536; ++row) records.push_back(Record(row, "T", row, 0));
+  records.push_back(Record(65535, "LAST", 1, HighestRecordedSlot));
+  TempFolder folder;
+  for (const DataSetKind kind : {DataSetKind::Data1, DataSetKind::Data2}) {
+    const Recording recording = ReadRecording(folder.Write("a.apm", Bytes(records)), kind);
+    EXPECT_EQ(recording.table.RowCount(), 65536u);
+    EXPECT_EQ(recording.table.Key(65535, HighestRecordedSlot), "LAST");
+    EXPECT_EQ(recording.table.Key(65535, 350), "");
+    EXPECT_LT(recording.table.MemoryBytes(), 4u << 20);
+  }
+}
+
+// Every slot written in the first and the last row makes every column 65536 rows long: 700 MiB
+// from a file of 3 MB. The load is refused before that memory is taken.
+TEST(RecordingReader, RecordsFarApartInTheTableAreRefused) {
+  std::vector<TRecordAnalizFile> records;
+  for (int slot = 0; slot <= HighestRecordedSlot; ++slot) records.push_back(Record(0, "K", slot, slot));
+  for (int row = 1; row < 65536; ++row) records.push_back(Record(row, "T", row, 0));
+  for (int slot = 0; slot <= HighestRecordedSlot; ++slot) records.push_back(Record(65535, "K", slot, slot));
+  TempFolder folder;
+  const auto file = folder.Write("a.apm", Bytes(records));
+  try {
+    ReadRecording(file, DataSetKind::Data2);
+    FAIL() << "a sparse recording was loaded";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), SparseRecordingText(file, MinCellBudget * sizeof(long double) >> 20));
+  }
 }
 
 TEST(RecordingReader, LastRowIsTheRowClockTimesFourRounded) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing. Runs as root on a
-# fresh Debian machine (or with sudo when not root).
+# fresh Debian machine (or with sudo when not root). With the argument "fuzz", the packages of
+# the fuzz build instead: clang and its libFuzzer and sanitizer runtimes.
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,9 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins
   fonts-dejavu-core
 )
+if [ "${1:-}" = fuzz ]; then
+  packages=(cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -89,7 +89,13 @@ EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::i
                               std::int32_t userEcuIndex) {
   EcuDataFiles files;
   files.dtcTexts = ReadDtcTextFile(DtcTextFilePath(programFolder, ecuType, userEcuIndex));
-  files.params = ReadParamFile(ParamFilePath(programFolder, ecuType, userEcuIndex));
+  const std::filesystem::path paramFile = ParamFilePath(programFolder, ecuType, userEcuIndex);
+  const std::string bytes = ReadFileBytes(paramFile);
+  files.params = DecodeParamRecords(bytes);
+  if (const std::size_t partial = bytes.size() % ParamRecordSize; partial != 0) {
+    files.warnings.push_back(paramFile.string() + ": the last " + std::to_string(partial) +
+                             " bytes are not a whole record and are ignored");
+  }
   return files;
 }
 
@@ -100,6 +106,7 @@ void ApplyEcuDataFiles(EcuDataFiles files, DtcTextTable& dtcTexts, ParamTable& p
     params[k] = std::move(files.params[k]);
     params[k].received = received;
   }
+  for (std::size_t k = files.params.size(); k < ParamTableSize; ++k) params[k] = TRecord{};
 }
 
 }  // namespace kovir

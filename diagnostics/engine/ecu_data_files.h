@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,7 @@ DtcTextTable ReadDtcTextFile(const std::filesystem::path& file);
 struct EcuDataFiles {
   DtcTextTable dtcTexts;
   std::vector<TRecord> params;
+  std::vector<std::string> warnings;  // a .rec that ends in part of a record
 };
 
 // Where the data files of a type live: DATA_ECU/<type>.err and .rec, and for the user-defined
@@ -41,7 +43,8 @@ EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::i
                               std::int32_t userEcuIndex);
 
 // Puts loaded files in force: the trouble-code texts replace the table; row k of the parameter
-// table takes record k (its `received` flag is left alone).
+// table takes record k (its `received` flag is left alone), and every row beyond the records is
+// emptied, so that nothing of an earlier type is left to poll or show.
 void ApplyEcuDataFiles(EcuDataFiles files, DtcTextTable& dtcTexts, ParamTable& params);
 
 }  // namespace kovir

@@ -104,7 +104,7 @@ TEST(EcuDataFiles, ApplyingReplacesTextsAndRowsButKeepsTheReceivedFlags) {
   EXPECT_EQ(params[0].name, "RPM");
   EXPECT_EQ(params[0].value, 0.0f);
   EXPECT_TRUE(params[0].received);
-  EXPECT_EQ(params[5].name, "left from the previous type");
+  EXPECT_EQ(params[5].name, "") << "no row of the previous type is left";
 }
 
 }  // namespace

@@ -46,6 +46,7 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
 }
 
 void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
+  selected.loadWarnings.clear();
   selected.ecuType = ecuType;
   selected.profile = std::move(load.profile);
   selected.paramCount = load.paramCount;
@@ -54,6 +55,10 @@ void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
     selected.userEcuIndex = load.userEcuIndex;
     selected.userEcuParams = std::move(load.userEcuParams);
   }
+  // A .rec shorter than the type's row count gives the rows it holds; the rest are empty and
+  // are not polled.
+  selected.paramCount = std::min(selected.paramCount, static_cast<std::int32_t>(load.files.params.size()));
+  selected.loadWarnings = std::move(load.files.warnings);
   ApplyEcuDataFiles(std::move(load.files), selected.dtcTexts, selected.params);
   SelectAllParameters(selected.params, selected.paramCount);
 }
@@ -104,12 +109,14 @@ SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::pa
                                 std::int32_t nodeType, std::int32_t userChoice,
                                 char decimalSeparator) {
   if (nodeType == 0) return SelectionOutcome::NothingSelected;
-  const std::int32_t userEcuIndex = nodeType == 999 ? userChoice : selected.userEcuIndex;
-  // Item k of the chooser stands for row k of the list.
+  // Item k of the chooser stands for the user ECU whose line made that item.
   if (nodeType == 999 && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=
-                                                 selected.userEcus.names.size())) {
+                                                 selected.userEcus.indices.size())) {
     return SelectionOutcome::NothingSelected;
   }
+  const std::int32_t userEcuIndex =
+      nodeType == 999 ? selected.userEcus.indices[static_cast<std::size_t>(userChoice)]
+                      : selected.userEcuIndex;
   PendingLoad load = ReadForType(selected, programFolder, nodeType, userEcuIndex, decimalSeparator);
   selected.chartChoiceActive = false;
   PutInForce(selected, nodeType, std::move(load));
@@ -141,6 +148,7 @@ std::vector<std::string> StartUpSelection(SelectedEcu& selected,
     PendingLoad load =
         ReadForType(selected, programFolder, settings.ecuType, settings.userEcuIndex, decimalSeparator);
     PutInForce(selected, settings.ecuType, std::move(load));
+    messages.insert(messages.end(), selected.loadWarnings.begin(), selected.loadWarnings.end());
   } catch (const PlatformError& error) {
     // No rows of this type are in force, so none may be polled or shown.
     selected.paramCount = 0;

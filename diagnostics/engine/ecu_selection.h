@@ -34,6 +34,7 @@ struct SelectedEcu {
   UserEcuParams userEcuParams{};
   bool chartChoiceActive = false;  // the charts show the user's own choice of parameters
   bool userChooserVisible = false;  // the user ECU choice under the tree
+  std::vector<std::string> loadWarnings;  // what the last load of data files skipped
 };
 
 // Ticks rows 0..paramCount-1 (the parameter list starts with every row ticked).
@@ -60,7 +61,8 @@ enum class SelectionOutcome {
   Loaded,           // the type and its data files are in force
 };
 
-// Selects the ECU type of a tree node (double click or OK). Both data files (and for the user
+// Selects the ECU type of a tree node (double click or OK); for the user ECU node, `userChoice`
+// is the item of the chooser. Both data files (and for the user
 // ECU its formula file) are read before anything changes: a file that cannot be read raises
 // PlatformError and leaves the previous selection wholly in force. After the files are in
 // force, paramon.ini may still fail to be written: that raises PlatformError too.

@@ -90,6 +90,25 @@ TEST_F(EcuSelectionTest, FailedLoadLeavesThePreviousSelectionWhollyInForce) {
   EXPECT_EQ(selected.params[0].name, "Jan 0");
 }
 
+// 101.rec holds 40 records and part of a 41st: the type has those 40 rows, and none of the 88
+// rows of type 100 is left behind to be polled or shown.
+TEST_F(EcuSelectionTest, ShorterParamFileLeavesNoRowOfThePreviousType) {
+  WriteDataFiles(100, 88, "Jan");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  WriteDataFiles(101, 40, "Short");
+  home.Write("DATA_ECU/101.rec", TempFolder::Read(home / "DATA_ECU/101.rec") + std::string(100, 'x'));
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 101, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.paramCount, 40);
+  EXPECT_EQ(selected.params[39].name, "Short 39");
+  for (std::size_t row = 40; row < ParamTableSize; ++row) {
+    EXPECT_EQ(selected.params[row].name, "") << row;
+    EXPECT_EQ(selected.params[row].request, "") << row;
+    EXPECT_FALSE(selected.params[row].selected) << row;
+  }
+  ASSERT_EQ(selected.loadWarnings.size(), 1u);
+  EXPECT_NE(selected.loadWarnings[0].find("101.rec"), std::string::npos);
+}
+
 TEST_F(EcuSelectionTest, AutodetectionTypeLoadsNothing) {
   WriteDataFiles(100, 88, "Jan");
   ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
@@ -122,7 +141,9 @@ TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {
   home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;;;\r\n");
   home.Write("USER_ECU/0.dt", "0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n");
   home.Write("USER_ECU/0.err", "0100 A\r\n");
-  home.Write("USER_ECU/0.rec", ParamRecordBytes({"U0", 0, "", "", 0, 0, "2101"}));
+  home.Write("USER_ECU/0.rec", ParamRecordBytes({"U0", 0, "", "", 0, 0, "2101"}) +
+                                  ParamRecordBytes({"U1", 0, "", "", 0, 0, "2101"}) +
+                                  ParamRecordBytes({"U2", 0, "", "", 0, 0, "2101"}));
   TreeView1Click(selected, home.Path(), 999);
   EXPECT_EQ(SelectEBUClick(selected, home.Path(), 999, 5, ','), SelectionOutcome::NothingSelected)
       << "no such user ECU";
@@ -131,6 +152,27 @@ TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {
   EXPECT_EQ(selected.userEcuParams[0].prefix, "6101");
   EXPECT_EQ(selected.params[0].name, "U0");
   EXPECT_EQ(selected.profile.ecuCaption, "ЭБУ: Пользовательский блок - Mine");
+}
+
+// A bad line of list.txt makes no item, so the second item is the line of index 7, not 1.
+TEST_F(EcuSelectionTest, UserEcuItemOpensTheIndexItsLineGives) {
+  home.Write("USER_ECU/list.txt", "3;First;16;0;0;0;1;0;;;\r\nbad line\r\n7;Second;17;0;0;0;2;0;;;\r\n");
+  for (const int index : {3, 7}) {
+    home.Write("USER_ECU/" + std::to_string(index) + ".dt", "0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n");
+    home.Write("USER_ECU/" + std::to_string(index) + ".err", "0100 A\r\n");
+    home.Write("USER_ECU/" + std::to_string(index) + ".rec",
+               ParamRecordBytes({"U" + std::to_string(index), 0, "", "", 0, 0, "2101"}) +
+                   ParamRecordBytes({"second", 0, "", "", 0, 0, "2101"}));
+  }
+  TreeView1Click(selected, home.Path(), 999);
+  ASSERT_EQ(selected.userEcus.names, (std::vector<std::string>{"First", "Second"}));
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.userEcuIndex, 7);
+  EXPECT_EQ(selected.paramCount, 2);
+  EXPECT_EQ(selected.params[0].name, "U7");
+  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(selected.userEcuIndex, 3);
+  EXPECT_EQ(selected.params[0].name, "U3");
 }
 
 TEST_F(EcuSelectionTest, StartUpLoadsTheStoredType) {

@@ -1,6 +1,7 @@
 #include "diagnostics/engine/exchange_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +34,20 @@ class OpenFile {
   OpenFile& operator=(const OpenFile&) = delete;
 
   bool IsOpen() const { return descriptor_ >= 0; }
+
+  // Writes all of `bytes` at the end of the file, or nothing: a write that fails part-way (a
+  // full disk) is cut off again, so the file never ends in half a line. 0 on success, else the
+  // errno of the failure.
+  int AppendWhole(std::string_view bytes) {
+    struct stat status {};
+    if (::fstat(descriptor_, &status) != 0) return errno;
+    const int errorNumber = WriteAll(bytes);
+    if (errorNumber != 0 && S_ISREG(status.st_mode)) {
+      // Best effort: if even this fails, the failure reported is still the write's.
+      (void)::ftruncate(descriptor_, status.st_size);
+    }
+    return errorNumber;
+  }
 
   // Writes all of `bytes`; 0 on success, else the errno of the failure.
   int WriteAll(std::string_view bytes) {
@@ -153,7 +168,7 @@ void ExchangeLog::StartSession(std::int32_t ecuType, std::string_view ecuName) {
 
   std::string text = LineBytes(at, LogMarker::Info, ProgramVersionLabel);
   text += LineBytes(at, LogMarker::Info, std::to_string(ecuType) + '_' + std::string(ecuName));
-  errorNumber = out.WriteAll(text);
+  errorNumber = out.AppendWhole(text);
   if (errorNumber == 0) errorNumber = out.Close();
   if (errorNumber != 0) Fail(errorNumber, fileName_);
 }
@@ -164,7 +179,7 @@ void ExchangeLog::Line(std::string_view marker, std::string_view text) {
   // Open, append, close: the file is whole whenever the program stops. No O_CREAT: a file
   // removed under a running session is reported rather than silently begun again half-way.
   OpenFile out(::open(fileName_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  int errorNumber = out.IsOpen() ? out.WriteAll(bytes) : errno;
+  int errorNumber = out.IsOpen() ? out.AppendWhole(bytes) : errno;
   if (errorNumber == 0) errorNumber = out.Close();
   if (errorNumber != 0) Fail(errorNumber, fileName_);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
@@ -184,6 +185,23 @@ TEST(ExchangeLog, LogFileLostDuringTheSessionIsReportedOnceAndNotBegunAgain) {
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 02"));
   EXPECT_EQ(f.errors, std::vector<std::string>{"File not found"});
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The disk fills in the middle of a line: the line is taken back whole, the failure is reported
+// once, and the file ends with the last whole line.
+TEST(ExchangeLog, LineOnAFullDiskIsWrittenWholeOrNotAtAll) {
+  LogFixture f;
+  f.log.StartSession(100, "A");
+  f.log.Line(LogMarker::Sent, "21 01");
+  const std::string before = f.Content();
+  {
+    const testing::FileSizeLimit fullDisk(before.size() + 10);
+    f.log.Line(LogMarker::Sent, "21 02 and a line longer than what is left of the disk");
+  }
+  EXPECT_EQ(f.Content(), before);
+  EXPECT_EQ(f.errors.size(), 1u);
+  ASSERT_GE(before.size(), 2u);
+  EXPECT_EQ(before.substr(before.size() - 2), "\r\n");
 }
 
 TEST(ExchangeLog, SwitchedOffLogCreatesNothingAndWritesNothing) {

@@ -236,7 +236,9 @@ bool KLineLink::FinishFrame() {
     host_.Log().Line(LogMarker::Dropped, "checksum");
     return false;
   }
-  if (frame[1] != TesterSource) return false;
+  // The ECU answers the start frame to the source it came from: 0xFC for the types that start
+  // with it, 0xF1 for every other request.
+  if (frame[1] != TesterSource && frame[1] != s.TesterAddress) return false;
   s.Payload.fill(0);
   std::copy(data.begin(), data.end(), s.Payload.begin());
   s.PayloadLength = static_cast<std::uint8_t>(n);

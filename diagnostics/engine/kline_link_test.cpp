@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 
@@ -41,6 +43,44 @@ TEST_F(KLineLinkTest, StartFramesCarryTheTesterAddressOfTheType) {
     Engine().ToolButton3Click();  // stop
     clock.AdvanceMs(3000);
   }
+}
+
+// The types that start from source 0xFC get their start answer addressed to 0xFC; every later
+// request goes out from 0xF1. Another type never takes a frame for 0xFC.
+TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
+  const Bytes startFrameFc = {0x81, 0x10, 0xFC, 0x81, 0x0E};
+  const Bytes startAnswerFc = {0x83, 0xFC, 0x10, 0xC1, 0xEF, 0x8F, 0xCE};
+  for (std::int32_t type : {1100, 1102}) {
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    selected.ecuType = type;
+    StartSession();
+    panels.mainMenu = true;  // the idle request "2101" after every answer
+    ASSERT_EQ(Writes().size(), 1u) << type;
+    EXPECT_EQ(Writes()[0], startFrameFc) << type;
+    Receive(Join({startFrameFc, startAnswerFc}));
+    ASSERT_EQ(answers.size(), 1u) << type;
+    EXPECT_EQ(answers[0], (Bytes{0xC1, 0xEF, 0x8F})) << type;
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " -A- 83FC10C1EF8FCE"), lines.end()) << type;
+    clock.AdvanceMs(200);
+    ASSERT_EQ(Writes().size(), 2u) << type;
+    EXPECT_EQ(Writes()[1], Request2101) << type;
+    clock.AdvanceMs(2500);
+    EXPECT_EQ(Writes().size(), 2u) << type << ": the wake-up repeat has stopped";
+    EXPECT_EQ(answers.size(), 1u) << type;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+
+  engine.reset();
+  port.ClearEvents();
+  answers.clear();
+  selected.ecuType = 100;
+  StartSession();
+  Receive(Join({startFrameFc, startAnswerFc}));
+  EXPECT_TRUE(answers.empty());
 }
 
 TEST_F(KLineLinkTest, FastInitialisationPulseThenTheStartFrame) {

@@ -106,6 +106,7 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text) {
     }
     list.rows[static_cast<std::size_t>(entry.index)] = entry;
     list.names.push_back(entry.name);
+    list.indices.push_back(entry.index);
   }
   return list;
 }

@@ -28,6 +28,9 @@ inline constexpr std::int32_t UserEcuMaxParameters = 201;
 struct UserEcuList {
   std::array<TRecordUserECU, UserEcuListSize> rows{};
   std::vector<std::string> names;     // the chooser's items, in file order
+  // Per item of the chooser, the index its line gives (the row of `rows`): skipped lines leave
+  // no item, so an item's place in the chooser need not be its index.
+  std::vector<std::int32_t> indices;
   std::vector<std::string> warnings;  // one line per line of the file that was skipped or cut
 };
 

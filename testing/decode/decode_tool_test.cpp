@@ -45,6 +45,19 @@ TEST(DecodeTool, TroubleCodesWithTheTextFileIdentificationAndActuator) {
             "command: 1\n");
 }
 
+TEST(DecodeTool, PrintsTheCvtBlockOfTheNissanGearbox) {
+  // 61 01 of 77 bytes: b[17] = 0x80, b[31] = 0xD4, all others 0.
+  std::string answer = "61 01";
+  for (int k = 2; k < 77; ++k) answer += k == 17 ? " 80" : k == 31 ? " D4" : " 00";
+  const DecodeRun run = Decode({"--ecu", "1110", answer});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("row 0 = 100 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 14 = -127 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 20 = 122.353202819824 received\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("row 59 = 0 received\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("row 60"), std::string::npos);
+}
+
 TEST(DecodeTool, BadArgumentsAreRefused) {
   for (const std::vector<std::string>& arguments :
        std::vector<std::vector<std::string>>{{}, {"--ecu"}, {"--ecu", "x", "61"},

@@ -41,9 +41,11 @@ void ShowEcuIdentification62(DecoderContext& context, const Answer& answer) {
 }
 
 void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x70 && answer.b(2) == 1) {
+  // The state byte follows the status byte; a reply cut before it shows no state (the buffer is
+  // zero there, and a 0 would read as "off").
+  if (answer.b(0) == 0x70 && answer.b(2) == 1 && answer.Length() > 3) {
     context.Display().ioValue = std::to_string(answer.b(3));
-  } else if (answer.b(0) == 0x6F && answer.b(3) == 1) {
+  } else if (answer.b(0) == 0x6F && answer.b(3) == 1 && answer.Length() > 4) {
     context.Display().ioValue = std::to_string(answer.b(4));
   }
   context.CommandState() = Command::ActuatorAnswered;

@@ -71,5 +71,23 @@ TEST(ActuatorReply, ShowsTheStateAndEndsTheCommand) {
   EXPECT_EQ(harness.display.ioValue, "0");
 }
 
+TEST(ActuatorReply, ReplyWithoutItsStateByteShowsNoState) {
+  const struct {
+    const char* name;
+    PayloadBuilder reply;
+  } cases[] = {
+      {"70 01 01 for type 100", PayloadBuilder({0x70, 0x01, 0x01})},
+      {"6F without its state", PayloadBuilder({0x6F, 0x00, 0x09, 0x01})},
+  };
+  for (const auto& c : cases) {
+    DecoderHarness harness;
+    harness.display.ioValue = "7";
+    harness.commandState = Command::ActuatorOn;
+    ShowActuatorReply(harness.context, c.reply.Build());
+    EXPECT_EQ(harness.display.ioValue, "7") << c.name;
+    EXPECT_EQ(harness.commandState, Command::ActuatorAnswered) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace kovir

@@ -3,16 +3,36 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_chery.h"
+#include "diagnostics/decoders/chinese/unit_china_engines.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/decoders/european/unit_citroen.h"
+#include "diagnostics/decoders/european/unit_fiat.h"
+#include "diagnostics/decoders/european/unit_opel.h"
+#include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
+#include "diagnostics/decoders/russian/unit_rus_other.h"
 
 namespace kovir {
 
 std::span<const RegisteredDecoder> RegisteredDecoders() {
   static const std::vector<RegisteredDecoder> all = [] {
     std::vector<RegisteredDecoder> decoders;
-    for (auto unit : {LadaDecoders, HyundaiDecoders}) {
+    // One make unit a line.
+    for (auto unit : {
+             LadaDecoders,
+             RusOtherDecoders,
+             HyundaiDecoders,
+             NissanDecoders,
+             RenaultDecoders,
+             CitroenDecoders,
+             FiatDecoders,
+             OpelDecoders,
+             CheryDecoders,
+             ChinaEngineDecoders,
+         }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
     }
@@ -40,6 +60,9 @@ EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
 }
 
 void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer) {
+  // A frame with no data byte carries no service identifier: there is nothing to decode, and
+  // b(0) would be a byte the answer does not carry.
+  if (answer.Length() == 0) return;
   if (EcuAnswerDecoder decode = FindEcuDecoder(ecuType)) decode(context, answer);
 }
 

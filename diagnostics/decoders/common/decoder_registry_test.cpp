@@ -4,7 +4,9 @@
 
 #include <set>
 
+#include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/engine/session.h"
 
 namespace kovir {
 namespace {
@@ -45,6 +47,17 @@ TEST(DecoderDispatch, TypesFindTheirDecodersOnceBuilt) {
   EXPECT_EQ(FindEcuDecoder(117), nullptr);
   EXPECT_EQ(FindEcuDecoder(999), nullptr);
   EXPECT_EQ(FindEcuDecoder(-1), nullptr);
+}
+
+// An answer of no data byte: whatever the buffer holds, no decoder sees a service identifier.
+TEST(DecoderDispatch, EmptyAnswerDecodesNothing) {
+  testing::DecoderHarness harness;
+  harness.commandState = Command::ReadCodes;
+  harness.Decode(100, testing::PayloadBuilder({0x58, 0x01, 0x01, 0x00}).Length(0).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  EXPECT_TRUE(harness.display.stagingCodes.empty());
+  EXPECT_TRUE(harness.display.shownCodes.empty());
+  EXPECT_EQ(harness.commandState, Command::ReadCodes);
 }
 
 }  // namespace

@@ -28,9 +28,10 @@ struct ListingStyle {
 inline constexpr ListingStyle WithEmptyLine{true, true, true};
 inline constexpr ListingStyle WithoutEmptyLine{false, true, true};
 inline constexpr ListingStyle WithoutLetters{true, false, true};
-// Answer E3: no empty-list line; a count past the answer lists the zero records there (code
-// 0000, no letters), as far as the buffer holds whole records.
-inline constexpr ListingStyle E3Listing{false, true, true, true};
+// Answer E3: no empty-list line, so an empty answer empties the shown list; only the records
+// the answer carried whole are listed (a count past the answer would list zero records that no
+// ECU reported).
+inline constexpr ListingStyle E3Listing{false, true, true, false};
 
 // Copies the staging list into the shown list when the two differ in any line or in their
 // line count, so codes that have healed never stay on screen.

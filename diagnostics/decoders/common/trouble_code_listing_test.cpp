@@ -195,14 +195,15 @@ TEST_F(ListingTest, AnswerE3ListsEveryLineOfEveryRecord) {
   EXPECT_EQ(Shown(), (Lines{" : 0ABC - Неизвестная ошибка"}));
 }
 
-// The count of an E3 answer is taken as it stands: records past the answer are the buffer's zero
-// bytes, as far as the buffer holds whole records.
-TEST_F(ListingTest, AnswerE3CountPastTheAnswerListsZeroRecords) {
+// An E3 count past the answer lists only the records the answer carried whole.
+TEST_F(ListingTest, AnswerE3CountPastTheAnswerListsOnlyWholeRecords) {
   ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80}).Build());
-  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка", " : 0000 - Неизвестная ошибка",
-                            " : 0000 - Неизвестная ошибка"}));
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"}));
+  ListTroubleCodesE3(harness.context,
+                     PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80, 0x02}).Build());
+  EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"})) << "a part record is not listed";
   ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0xFF}).Build());
-  EXPECT_EQ(Shown().size(), 84u);
+  EXPECT_TRUE(Shown().empty());
   harness.display.shownCodes = {"M : 0300 old"};
   ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x00}).Build());
   EXPECT_TRUE(Shown().empty());

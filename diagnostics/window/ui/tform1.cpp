@@ -316,6 +316,7 @@ void TForm1::SelectEBUClick() {
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
+  for (const std::string& warning : selected_.loadWarnings) options_.showMessage(warning);
   settings_.ecuType = selected_.ecuType;
   settings_.userEcuIndex = selected_.userEcuIndex;
   ApplyModeProfile();

@@ -1,0 +1,254 @@
+#include "diagnostics/decoders/chinese/unit_china_engines.h"
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/chinese/chinese_steps.h"
+#include "diagnostics/decoders/common/row_table.h"
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+
+namespace kovir {
+
+namespace {
+
+// ---- ME7.9.7 and M7.9.7 ------------------------------------------------------------------------
+
+// Rows 0-12 of answer 61 01, the same on the three controllers.
+void AddMotronicEngineRows(std::vector<RowFormula>& r) {
+  r.push_back(ByteRow(0, 2));
+  r.push_back(ByteRow(1, 33).Scale(0.068L));
+  r.push_back(WordRow(2, 34).Over(4));
+  r.push_back(ByteRow(3, 36).Times(10));
+  r.push_back(ByteRow(4, 37).Times(10));
+  r.push_back(ByteRow(5, 38));
+  r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
+  r.push_back(ByteRow(7, 40).Times(5).Over(255));
+  r.push_back(ByteRow(8, 41).Minus(40));
+  r.push_back(ByteRow(9, 42).Times(5).Over(255));
+  r.push_back(ByteRow(10, 43).Minus(40));
+  r.push_back(ByteRow(11, 44).Minus(40));
+  r.push_back(ByteRow(12, 45).Times(5).Over(255));
+}
+
+// The 54 status bits of the three controllers from row `first` on, each kept at its weight.
+// Byte 15 runs from bit 7 down, bytes 18 and 21 from bit 0 up, the others from their highest
+// bit down.
+void AddMotronicStatusRows(std::vector<RowFormula>& r, int first) {
+  AddBitRows(r, first, 15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  AddBitRows(r, first + 8, 18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
+  AddBitRows(r, first + 15, 21, {0x01, 0x02, 0x04});
+  AddBitRows(r, first + 18, 22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
+  AddBitRows(r, first + 25, 23, {0x80, 0x10, 0x08, 0x02, 0x01});
+  AddBitRows(r, first + 30, 24, {0x10, 0x08, 0x04, 0x02, 0x01});
+  AddBitRows(r, first + 35, 25, {0x20, 0x10, 0x02, 0x01});
+  AddBitRows(r, first + 39, 26, {0x04, 0x02, 0x01});
+  AddBitRows(r, first + 42, 27, {0x40, 0x20, 0x10, 0x02, 0x01});
+  AddBitRows(r, first + 47, 28, {0x02, 0x01});
+  AddBitRows(r, first + 49, 29, {0x40, 0x20, 0x04, 0x02, 0x01});
+}
+
+const std::vector<RowBlock>& Me797Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r;
+    AddMotronicEngineRows(r);
+    r.push_back(ByteRow(13, 46).Minus(85));
+    r.push_back(WordRow(14, 48).Over(10));
+    r.push_back(ByteRow(15, 50).Times(5).Over(255));
+    r.push_back(WordRow(16, 51));
+    r.push_back(ByteRow(17, 53).Times(5).Over(255));
+    r.push_back(ByteRow(18, 54));
+    r.push_back(ByteRow(19, 55).Times(5).Over(255));
+    r.push_back(ByteRow(20, 56).Times(5).Over(255));
+    r.push_back(ByteRow(21, 57).Times(100).Over(255));
+    r.push_back(ByteRow(22, 58).Times(5).Over(255));
+    r.push_back(ByteRow(23, 59).Times(5).Over(255));
+    AddRowsAt(r, 24, {60, 61, 62}, ByteRow(0, 0).Times(100).Over(256));
+    r.push_back(ByteRow(27, 63));
+    r.push_back(ByteRow(28, 66).Over(10));
+    r.push_back(ByteRow(29, 67).Over(10));
+    r.push_back(ByteRow(30, 68).Over(2).Sub(64));
+    r.push_back(WordRow(31, 69).Scale(140.51L).Over(65535));
+    r.push_back(WordRow(32, 71).Scale(1280.03L).Over(65535));
+    r.push_back(WordRow(33, 73).Scale(1280.03L).Over(65535));
+    AddRowsAt(r, 34, {75, 76, 77, 78}, ByteRow(0, 0).Scale(0.75L));
+    r.push_back(ByteRow(38, 81).Times(2).Over(255));
+    r.push_back(ByteRow(39, 83).Times(5).Over(255));
+    r.push_back(ByteRow(40, 84).Times(5).Over(255));
+    r.push_back(ByteRow(41, 87).Times(2).Over(255));
+    r.push_back(WordRow(42, 88).Scale(3072.15L).Over(65535).Sub(1536));
+    r.push_back(WordRow(43, 90).Scale(3072.15L).Over(65535));
+    r.push_back(ByteRow(44, 92).Scale(0.75L).Sub(48));
+    r.push_back(ByteRow(45, 93).Times(100).Over(255));
+    r.push_back(SignedByteRow(46, 94, RowForm::S255).Scale(99.3L).Over(128));
+    r.push_back(SignedByteRow(47, 95, RowForm::S255).Scale(99.3L).Over(128));
+    r.push_back(ByteRow(48, 96).Times(100).Over(256));
+    r.push_back(SignedByteRow(49, 97, RowForm::S255).Times(1524).Over(128));
+    r.push_back(ByteRow(50, 98).Scale(0.5L).Over(255));
+    r.push_back(SignedByteRow(51, 99, RowForm::S255).Times(2540).Over(128));
+    r.push_back(WordRow(52, 108));
+    AddMotronicStatusRows(r, 53);
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& M797MafBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r;
+    AddMotronicEngineRows(r);
+    r.push_back(WordRow(13, 46).Times(59997).Over(65536));
+    r.push_back(WordRow(14, 50).Over(10));
+    r.push_back(ByteRow(15, 52));
+    r.push_back(ByteRow(16, 53).Times(5).Over(255));
+    r.push_back(WordRow(17, 55).Times(100).Over(65536));
+    r.push_back(ByteRow(18, 58).Scale(0.39L));
+    r.push_back(ByteRow(19, 59).Scale(0.39L));
+    r.push_back(ByteRow(20, 62).Scale(2.56L));
+    r.push_back(ByteRow(21, 66).Over(10));
+    r.push_back(ByteRow(22, 67).Over(10));
+    r.push_back(ByteRow(23, 68).Over(2).Sub(64));
+    r.push_back(WordRow(24, 72).Scale(140.62L).Over(65536));
+    r.push_back(WordRow(25, 74).Scale(0.02L));
+    r.push_back(WordRow(26, 76).Scale(0.02L));
+    // Zero or negative: 0 - b * 0.75.
+    AddRowsAt(r, 27, {78, 79, 80, 81}, ByteRow(0, 0).Times(-1).Scale(0.75L));
+    r.push_back(ByteRow(31, 84).Scale(1.99L).Over(255));
+    r.push_back(ByteRow(32, 86).Times(5).Over(255));
+    r.push_back(ByteRow(33, 87).Times(5).Over(255));
+    r.push_back(ByteRow(34, 90).Scale(1.99L).Over(255));
+    // A 16-bit value over 255.
+    r.push_back(WordRow(35, 92).Scale(11.95L).Over(255));
+    r.push_back(ByteRow(36, 96).Scale(0.75L).Sub(48));
+    r.push_back(WordRow(37, 97).Scale(0.025L));
+    AddMotronicStatusRows(r, 38);
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& M797MapBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r;
+    AddMotronicEngineRows(r);
+    r.push_back(ByteRow(13, 46).Minus(85));
+    r.push_back(ByteRow(14, 48).Times(5).Over(255));
+    r.push_back(ByteRow(15, 49));
+    r.push_back(ByteRow(16, 53).Times(5).Over(255));
+    r.push_back(ByteRow(17, 54));
+    r.push_back(ByteRow(18, 55).Times(100).Over(255));
+    r.push_back(ByteRow(19, 62).Times(100).Over(255));
+    r.push_back(WordRow(20, 66).Over(2560));
+    r.push_back(ByteRow(21, 68).Over(2).Sub(64));
+    AddRowsAt(r, 22, {78, 79, 80, 81}, ByteRow(0, 0).Times(191).Over(255));
+    r.push_back(ByteRow(26, 84).Minus(128).Times(13).Over(16).Add(1));
+    r.push_back(ByteRow(27, 86).Scale(1.275L).Over(255));
+    r.push_back(ByteRow(28, 90).Minus(128).Times(13).Over(16));
+    r.push_back(WeightedPair97Row(29));
+    AddMotronicStatusRows(r, 30);
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+  }();
+  return blocks;
+}
+
+// ---- Delphi MT20U --------------------------------------------------------------------------------
+
+// Answer 61 01 of both versions, which differ only in the temperature rows 4 and 5.
+RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
+  std::vector<RowFormula> r;
+  r.push_back(ByteRow(0, 2));
+  r.push_back(ByteRow(1, 9).Times(94).Over(255).Add(10.4L));
+  r.push_back(ByteRow(2, 11).Scale(4.98L).Over(255));
+  r.push_back(ByteRow(3, 10).Over(10));
+  r.push_back(row4);
+  r.push_back(row5);
+  r.push_back(ByteRow(6, 15).Scale(179.3L).Over(255).Sub(90));
+  r.push_back(ByteRow(7, 17).Times(20));
+  r.push_back(ByteRow(8, 23).Scale(4.98L).Over(255));
+  r.push_back(ByteRow(9, 24).Times(100).Over(255));
+  r.push_back(ByteRow(10, 25));
+  r.push_back(WordRow(11, 26));
+  r.push_back(WordRow(12, 28).Times(2).Over(255));
+  r.push_back(ByteRow(13, 30));
+  r.push_back(ByteRow(14, 32).Times(3187).Over(255));
+  r.push_back(ByteRow(15, 33).Scale(1.127L).Over(255));
+  r.push_back(ByteRow(16, 35));
+  r.push_back(ByteRow(17, 36).Over(128));
+  r.push_back(ByteRow(18, 37));
+  r.push_back(ByteRow(19, 38).Times(99).Over(255));
+  r.push_back(ByteRow(20, 39).Over(10));
+  r.push_back(ByteRow(21, 56).Scale(94.3L).Over(255).Add(10.4L));
+  r.push_back(WordRow(22, 57));
+  r.push_back(ByteRow(23, 68).Scale(99.6L).Over(255));
+  r.push_back(ByteRow(24, 73).Scale(1.8L));
+  r.push_back(ByteRow(25, 16).Scale(179.1L).Over(255).Sub(90));
+  r.push_back(ByteRow(26, 18).Scale(4.972L).Over(255));
+  AddRowsAt(r, 27, {19, 20, 21, 22}, ByteRow(0, 0).Scale(89.61L).Over(255));
+  // 0 or 1, unlike the status bits of the Motronic controllers.
+  r.push_back(BitNumberRow(31, 43, 6));
+  r.push_back(ByteRow(32, 72).Scale(94.3L).Over(255).Add(10.4L));
+  r.push_back(ByteRow(33, 34).Over(128));
+  r.push_back(ByteRow(34, 69).Scale(1.127L).Over(255));
+  return RowBlock{0x61, 0x01, std::move(r), -1, -1};
+}
+
+const std::vector<RowBlock>& Mt20uV1Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Mt20uBlock(ByteRow(4, 12).Scale(191.2L).Over(255).Sub(40),
+                 ByteRow(5, 14).Scale(191.2L).Over(255).Sub(40)),
+  };
+  return blocks;
+}
+
+const std::vector<RowBlock>& Mt20uV2Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Mt20uBlock(ByteRow(4, 12).Times(151).Over(255).Sub(40),
+                 ByteRow(5, 14).Times(151).Over(255).Sub(40)),
+  };
+  return blocks;
+}
+
+// The MT20U types that the engine asks with "19 DA FF 00" answer 59 with a count; the others
+// answer 58.
+void DecodeMt20u(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x59) {
+    ListTroubleCodes59Counted(context, answer);
+    return;
+  }
+  DecodeChineseKwpAnswer(context, answer, blocks);
+}
+
+}  // namespace
+
+void DecodeChinaMe797(DecoderContext& context, const Answer& answer) {
+  DecodeChineseKwpAnswer(context, answer, Me797Blocks());
+}
+
+void DecodeChinaM797Maf(DecoderContext& context, const Answer& answer) {
+  DecodeChineseKwpAnswer(context, answer, M797MafBlocks());
+}
+
+void DecodeChinaM797Map(DecoderContext& context, const Answer& answer) {
+  DecodeChineseKwpAnswer(context, answer, M797MapBlocks());
+}
+
+void DecodeChinaMt20uV1(DecoderContext& context, const Answer& answer) {
+  DecodeMt20u(context, answer, Mt20uV1Blocks());
+}
+
+void DecodeChinaMt20uV2(DecoderContext& context, const Answer& answer) {
+  DecodeMt20u(context, answer, Mt20uV2Blocks());
+}
+
+std::span<const RegisteredDecoder> ChinaEngineDecoders() {
+  static const std::array<RegisteredDecoder, 5> decoders = {{
+      {"DecodeChinaMe797", DecodeChinaMe797, Me797Blocks()},
+      {"DecodeChinaM797Maf", DecodeChinaM797Maf, M797MafBlocks()},
+      {"DecodeChinaM797Map", DecodeChinaM797Map, M797MapBlocks()},
+      {"DecodeChinaMt20uV1", DecodeChinaMt20uV1, Mt20uV1Blocks()},
+      {"DecodeChinaMt20uV2", DecodeChinaMt20uV2, Mt20uV2Blocks()},
+  }};
+  return decoders;
+}
+
+}  // namespace kovir

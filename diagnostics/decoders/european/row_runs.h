@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/row_table.h"
+
+namespace kovir {
+
+// The European engine tables fill long runs of consecutive rows ("rows 9-18 := b3.1, b3.7, b6,
+// b2..b5"). A run is written as its first row and the list of its expressions, each expression
+// a formula whose row the run assigns; ranges of bytes and of bits expand to one row each, in
+// the order written.
+
+// One or more expressions of a run.
+class RunItems {
+ public:
+  RunItems(const RowFormula& formula) : items_{formula} {}  // one expression
+  explicit RunItems(std::vector<RowFormula> formulas) : items_(std::move(formulas)) {}
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  std::vector<RowFormula> items_;
+};
+
+// Rows first, first + 1, ... := the expressions in order.
+inline void AddRun(std::vector<RowFormula>& rows, int first, std::initializer_list<RunItems> run) {
+  int row = first;
+  for (const RunItems& items : run) {
+    for (RowFormula f : items) {
+      f.row = static_cast<std::int16_t>(row++);
+      rows.push_back(f);
+    }
+  }
+}
+
+// Rows first, first + 1, ... := expressions [from, to] of a shared list, in order.
+inline void AddRun(std::vector<RowFormula>& rows, int first, const std::vector<RowFormula>& shared,
+                   std::size_t from, std::size_t to) {
+  int row = first;
+  for (std::size_t i = from; i <= to && i < shared.size(); ++i) {
+    RowFormula f = shared[i];
+    f.row = static_cast<std::int16_t>(row++);
+    rows.push_back(f);
+  }
+}
+
+// The expressions, row still unassigned.
+// bN, bN:bM (high byte first), and the signed forms sN:M and sbN.
+constexpr RowFormula B(int k) { return ByteRow(0, k); }
+constexpr RowFormula W(int k) { return WordRow(0, k); }
+constexpr RowFormula SW(int k) { return SignedWordRow(0, k, RowSource::Word); }
+constexpr RowFormula SB255(int k) { return SignedByteRow(0, k, RowForm::S255); }
+// bN&M, unshifted.
+constexpr RowFormula Masked(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
+
+// bN.k: bit k of byte N as 0 or 1.
+constexpr RowFormula Bit(int k, int bit) { return BitNumberRow(0, k, bit); }
+
+// bA..bB: the bytes A to B, one per row.
+inline RunItems Bytes(int from, int to) {
+  std::vector<RowFormula> list;
+  for (int k = from; k <= to; ++k) list.push_back(B(k));
+  return RunItems(std::move(list));
+}
+
+// bN.h..bN.l: the bits h to l of byte N, one per row, in the order written (h may be below l).
+inline RunItems Bits(int k, int from, int to) {
+  std::vector<RowFormula> list;
+  const int step = from <= to ? 1 : -1;
+  for (int bit = from;; bit += step) {
+    list.push_back(Bit(k, bit));
+    if (bit == to) break;
+  }
+  return RunItems(std::move(list));
+}
+
+}  // namespace kovir

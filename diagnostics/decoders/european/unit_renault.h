@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+namespace kovir {
+
+// The Renault ECU decoders.
+
+// Engine controllers.
+void DecodeRenaultEms3132(DecoderContext& context, const Answer& answer);
+void DecodeRenaultEms3134(DecoderContext& context, const Answer& answer);
+void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
+void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
+
+std::span<const RegisteredDecoder> RenaultDecoders();
+
+}  // namespace kovir

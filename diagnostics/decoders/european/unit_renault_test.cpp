@@ -1,0 +1,904 @@
+#include "diagnostics/decoders/european/unit_renault.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "diagnostics/decoders/common/decoder_test_harness.h"
+#include "diagnostics/decoders/european/row_list_oracle.h"
+
+namespace kovir {
+namespace {
+
+using testing::DecoderHarness;
+using testing::PayloadBuilder;
+using testing::RowListOracle;
+
+// The row lists of the engine answers, as the decoders are reviewed against them.
+
+constexpr const char* Ems313xA9 = R"(
+0 := (255 - b13)*3.7 + 103
+1 := b5*3.7 + 103
+2 := (b4*32/100 + 80)/100
+3 := b8*0.625 - 40
+4 := b7*0.625 - 40
+5 := b2:b3
+6 := b9*9.76/1000
+7 := b10*9.76/1000
+8 := b15*0.375
+9-12 := b6, b12, b11, b14
+13-17 := b22:b23, b24:b25, b28:b29, b30:b31, b26:b27
+)";
+constexpr const char* Ems313xAA = R"(
+18 := (b7:b8)*2/500
+19 := (b12:b13)/10
+20 := b9*0.375 - 23.625
+21-24 := b11, b4, b5, b6
+25 := b10:b11
+26 := b14
+)";
+constexpr const char* Ems313xAB = R"(
+27 := b4:b5
+28 := b6
+29 := b7*196/5
+30 := b8*196/5
+31 := b9*16
+32 := b10
+33 := b11
+)";
+constexpr const char* Ems3134ABMore = R"(
+34 := b16*4
+35 := b17*4
+36 := b19*39/10
+37 := b20*39/10
+38 := b18*47/10
+39 := b21*39/10
+)";
+constexpr const char* Ems3132V2A2 = R"(
+0-7 := b5.2, b4.1, b18, b6.7, b5.3, b6.2, b2.1, b6.1
+8 := b19*2 - 100
+9-18 := b3.1, b3.7, b3.5, b4.5, b3.2, b6, b2..b5
+19-28 := b8, b7, b2.7, b2.0, b6.5, b6.4, b6.0, b3.0, b2.3, b6.6
+29 := b12*0.4
+30-33 := b2.5, b2.6, b3.3, b5.7
+34 := b11*3.7 + 103
+35 := b6.3
+36 := b9:b10
+37-40 := b4.7, b4.6, b2.2, b4.0
+41-42 := b16, b15 each *0.625 - 40
+43 := b17*0.032 + 8
+44-45 := b13, b14 each *9.76
+)";
+constexpr const char* Ems3132V2A3 = R"(
+46-54 := b6, b2..b5, b8, b10, b7, b9
+55 := b15*0.2
+56 := b14*20
+57 := b11:b12
+58 := b13
+)";
+constexpr const char* Ems3132V2A4 = R"(
+59 := b17*0.375 - 23.625
+60-69 := b5, b6, b2..b4, b3.7, b3.3, b3.4, b4.2, b4.3
+70-79 := b3.6, b2.3, b2.6, b2.7, b4.5, b3.1, b2.1, b2.0, b2.2, b14
+80-86 := b11, b10, b8, b9, b7, b2.5, b2.4
+87 := b12:b13
+88 := (b15:b16)*4/1000
+)";
+constexpr const char* Ems3132V2A5 = R"(
+89-98 := b5, b6, b2..b4, b14, b11, b10, b8, b9
+99 := b7
+100 := b12:b13
+)";
+constexpr const char* Ems3132V2A6 = R"(
+101-110 := b15, b5, b6, b2..b4, b14, b11, b10, b8
+111-113 := b9, b7, b16
+114 := b12:b13
+115-116 := b17, b18 each *9.76
+)";
+constexpr const char* Ems3132V2A7 = R"(
+117-126 := b5, b6, b2..b4, b14, b11, b10, b8, b9
+127-128 := b7, b18
+129 := b15*0.392
+130 := b16:b17
+131 := b12:b13
+)";
+constexpr const char* Ems3132V2A8 = R"(
+132-141 := b4, b5, b2, b3, b6..b8, b9.7, b9.5, b9.4
+142-143 := b9.7, b9.6
+)";
+constexpr const char* Ems3132V2A9 = R"(
+144 := s16:17
+145 := s18:19
+146 := s20:21
+147 := b22:b23
+148 := b24:b25
+149 := b14
+150 := b6*0.4
+151 := 1043.5 - b13*3.7
+152 := b5*3.7 + 103
+153 := b2:b3
+154-155 := b8, b7 each *0.625 - 40
+156 := b4*0.032 + 8
+157-158 := b9, b10 each *9.76
+159 := b12
+160 := b15*0.375
+161 := b11
+)";
+constexpr const char* Ems3132V2AA = R"(
+162 := b9*0.375 - 23.625
+163 := b10
+164 := (b12:b13)/100
+165-168 := b4, b6, b5, b11
+169 := b2:b3
+170 := (b7:b8)*0.004
+171 := b14/255
+)";
+constexpr const char* Ems3132V2AB = R"(
+172 := b9*16
+173-175 := b6, b11, b10
+176 := b8*0.392
+177 := b4:b5
+178 := b2:b3
+179 := sb7*0.392
+)";
+constexpr const char* Ems3132V2AC = R"(
+180-189 := b2..b5, b4.7, b2.7..b2.4, b3.7
+190-199 := b4.4, b4.2, b3.2, b5.0, b5.6, b3.5, b3.6, b4.5, b5.7, b3.4
+200-205 := b3.3, b3.0, b3.1, b2.3, b2.2, b4.0
+)";
+constexpr const char* Ems3132V2AD = R"(
+206 := b17
+207 := b22:b23
+208 := b10:b11
+209-218 := b9.1, b9.5, b9.4, b9.0, b9.6, b9.2, b9.7, b5.6, b2.6, b5.4
+219-228 := b2.4, b5.7, b2.7, b5.5, b2.5, b2.0, b2.1, b2..b4
+229-238 := b5, b9, b8, b6, b7, b3.7..b3.4, b19
+239 := sb15
+240 := sb16
+241 := sb14
+242-251 := b8.6..b8.4, b8.0..b8.2, b8.7, b6.6..b6.4
+252-261 := b6.0..b6.2, b6.7, b7.6..b7.4, b7.0..b7.2
+262 := b7.7
+263 := b13*16/1000
+264-269 := b4.6, b4.4, b4.7, b4.5, b4.0, b4.1
+270-271 := b20, b21 each *0.1664
+272-273 := b2.3, b18
+274 := b12*0.39
+)";
+constexpr const char* Ems3132V2AE = R"(
+275-284 := b2, b6, b4, b5, b4.1, b4.5, b4.6, b2.7, b2.3, b2.5
+285-294 := b2.4, b2.2, b2.1, b2.6, b2.0, b6.4, b6.6, b6.7, b6.5, b4.7
+295-304 := b5.6..b5.4, b5.0, b5.1, b5.7, b4.2..b4.4, b3.2
+305-314 := b3.1, b3.4, b7.7, b3.3, b3.5..b3.7, b3.0, b7.5, b7.6
+315-317 := b3, b7, b4.0
+)";
+constexpr const char* Ems3132V2AF = R"(
+318-327 := b16.6, b16.5, b4.5, b4.2, b4.3, b10.7, b7.1, b7.6, b7.4, b7.7
+328-337 := b7.5, b10.5, b10.6, b19.3, b19.4, b19.2, b19.5, b19.6, b4.1, b4.4
+338-347 := b19.7, b19.1, b13.7..b13.2, b22.7, b4
+348-357 := b7, b10, b13, b16, b19, b22, b3, b6, b9, b12
+358-367 := b15, b18, b21, b2, b5, b8, b11, b14, b17, b20
+368-377 := b18.2, b18.3, b18.1, b21.7, b6.6, b3.1, b3.5, b3.2, b3.3, b6.4
+378-387 := b6.7, b6.5, b9.5, b12.7, b12.6, b12.2, b12.4, b3.4, b9.7, b9.6
+388-397 := b15.5, b18.4, b18.7, b15.6, b18.5, b18.0, b12.3, b12.2, b18.6, b6.1
+398-407 := b5.6, b17.4, b17.2, b17.3, b17.1, b5.5, b2.1, b5.4, b5.7, b2.5
+408-417 := b2.2, b2.3, b8.5, b2.4, b11.7..b11.4, b17.5, b14.6
+418-427 := b8.7, b8.6, b17.7, b14.5, b11.3, b11.2, b17.6, b5.1, b17.0, b20.7
+)";
+constexpr const char* Ems3134V2A2 = R"(
+0-5 := b5.2, b18, b6.7, b5.3, b23.1, b22.1
+6 := b19*2 - 100
+7-16 := b3.7, b3.6, b4.5, b6, b22, b2, b3, b23, b4, b5
+17-26 := b8, b7, b23.6, b2.7, b6.5, b6.4, b6.0, b3.0, b3.5, b3.4
+27-35 := b3.2, b3.1, b2.3, b2.0, b2.5, b6.6, b2.1, b2.6, b2.4
+36-37 := b20, b21 each *0.4
+38 := b12*0.4686
+39-40 := b3.3, b5.7
+41 := b11*3.7 + 103
+42 := b6.3
+43 := b9:b10
+44-48 := b4.7, b4.6, b22.0, b2.2, b4.0
+49-50 := b16, b15 each *0.625 - 40
+51 := b17*0.032 + 8
+52-53 := b13, b14 each *9.76
+54-63 := b23.0, b4.4..b4.2, b22.3, b22.2, b22.4, b22.5, b5.6, b5.5
+64-66 := b5.4, b5.1, b5.0
+)";
+constexpr const char* Ems3134V2A3 = R"(
+67-76 := b6, b17, b2, b3, b18, b4, b5, b8, b10, b7
+77 := b9
+78 := b15*0.2
+79 := b14*20
+80 := b11:b12
+81 := b16*0.0196
+82-83 := b13, b18.7
+)";
+constexpr const char* Ems3134V2A4 = R"(
+84 := b17*0.375 - 23.625
+85-94 := b5, b6, b2..b4, b3.3, b3.4, b4.2, b4.3, b3.6
+95-104 := b3.0, b2.6, b2.7, b3.1, b2.1, b2.0, b14, b11, b10, b8
+105-108 := b9, b7, b2.5, b2.4
+109 := b12:b13
+110 := (b15:b16)*4/1000
+111 := b2.2
+)";
+constexpr const char* Ems3134V2A5 = R"(
+112-121 := b15, b5, b6, b2..b4, b14, b11, b10, b8
+122-131 := b9, b7, b15.6, b15.7, b15.2, b15.5..b15.3, b15.1, b15.0
+132 := b12:b13
+133 := b17:b18
+134-135 := b17, b19 each /2.55
+136 := (b20:b21)/1024
+137 := b4.5
+138 := (b22:b23)*100/65535
+)";
+constexpr const char* Ems3134V2A6 = R"(
+139-140 := b24, b25 each *0.3906
+141 := b22*0.0196
+142 := b23*0.4686
+143-152 := b21, b5, b6, b2..b4, b14, b11, b10, b8
+153-154 := b9, b7
+155-157 := b15, b19, b20 each *0.39
+158 := b16
+159 := b12:b13
+160-161 := b17, b18 each *9.76
+)";
+constexpr const char* Ems3134V2A7 = R"(
+162 := (b19:b20)*0.0018
+163-172 := b5, b6, b2..b4, b14, b11, b22, b10, b21
+173-175 := b8, b9, b7
+176 := b15*0.392
+177 := b16:b17
+178 := b12:b13
+179-181 := b4.7, b4.6, b4.4
+)";
+constexpr const char* Ems3134V2A8 = R"(
+182-191 := b10, b4, b5, b11, b2, b3, b6..b9
+192-195 := b9.5, b9.4, b9.7, b9.6
+196-200 := b12:b13, b14:b15, b16:b17, b18:b19, b20:b21 each *0.001526 - 50
+201 := b22*0.39215 - 50
+)";
+constexpr const char* Ems3134V2A9 = R"(
+202 := s16:17
+203 := s18:19
+204 := s20:21
+205 := b22:b23
+206 := b24:b25
+207-208 := b14, b13.7
+209 := b6*0.4686
+210 := b5*3.7 + 103
+211 := b2:b3
+212-213 := b8, b7 each *0.625 - 40
+214 := b4*0.032 + 8
+215-216 := b9, b10 each *9.76
+217 := b12.7
+218 := b15*0.375
+219 := b11
+)";
+constexpr const char* Ems3134V2AA = R"(
+220 := s21:22*0.06
+221-222 := b6, b5
+223 := b9*0.375 - 23.625
+224 := b20*0.3906
+225 := (b18:b19)*256/3.6
+226 := (b12:b13)/100
+227-233 := b4, b24, b23, b24.7, b24.6, b23.7, b23.6
+234 := b16*0.4
+235 := b10*0.39
+236 := b17*0.4
+237-238 := b14, b15 each *0.39
+239 := b11
+240 := b2:b3
+241 := (b7:b8)*0.004
+)";
+constexpr const char* Ems3134V2AB = R"(
+242-246 := b25, b12, b10, b11, b9
+247-252 := b14, b23, b13, b22, b15, b24 each *0.3906
+253 := b16*0.4
+254 := b19*0.39
+255 := b17*0.4
+256 := b20*0.39
+257 := b18*0.4686
+258 := b21*0.39
+259 := b8*0.392
+260 := b4:b5
+261 := b2:b3
+262-263 := b7.7, b6.7
+)";
+constexpr const char* Ems3134V2AC = R"(
+264-273 := b2..b5, b2.7..b2.4, b3.7, b5.1
+274-283 := b4.4, b4.2, b3.2, b5.0, b3.6, b4.5, b3.4, b3.3, b3.0, b3.1
+284-292 := b2.3, b2.2, b4.0, b5.3, b5.2, b5.6..b5.4, b3.5
+)";
+constexpr const char* Ems3134V2AD = R"(
+293 := b17
+294 := b24:b25
+295 := b10:b11
+296-305 := b22, b9.5, b9.0..b9.2, b9.7, b5.7, b2.7, b5.5, b2.5
+306-315 := b2.0, b2.1, b2..b5, b9, b8, b6, b7
+316-320 := b3.7..b3.4, b19
+321 := sb15
+322 := sb16
+323 := sb14
+324-333 := b8.5, b8.0..b8.2, b8.7, b6.5, b6.0..b6.2, b6.7
+334-338 := b7.5, b7.0..b7.2, b7.7
+339 := b13*16/1000
+340 := b23*16/1000
+341-346 := b4.7, b4.5, b4.0, b4.1, b2.3, b18
+347 := b12*0.392
+348-357 := b4.4, b4.6, b4.3, b4.2, b3.3..b3.0, b6.6, b6.4
+358-367 := b6.3, b7.6, b7.4, b7.3, b8.6, b8.4, b8.3, b9.6, b9.4, b9.3
+368-375 := b3.7..b3.0
+)";
+constexpr const char* Ems3134V2AE = R"(
+376-385 := b2, b6, b4, b5, b4.1, b4.5, b4.6, b2.7, b2.3, b2.2
+386-395 := b2.1, b2.6, b2.0, b7.7, b4.7, b5.5, b5.0, b5.1, b5.7, b3.2
+396-405 := b3.1, b3.4, b3.5, b3.7, b3.0, b3.3, b3, b4.4, b6.4, b6.3
+406 := b12
+)";
+constexpr const char* Ems3134V2AF = R"(
+407-416 := b7.6, b7.4, b4.5, b4.2, b4.3, b7.7, b22.7, b7.5, b13.7, b13.6
+417-426 := b13.5, b13.4, b10.5, b4.4, b10.7, b10.6, b16.6, b13.3, b13.2, b19.4
+427-436 := b19.2, b19.5, b4, b7, b10, b13, b16, b19, b22, b3
+437-446 := b6, b9, b12, b15, b18, b21, b2, b5, b8, b11
+447-456 := b14, b17, b20, b6.6, b6.4, b3.5, b3.2, b3.3, b6.7, b21.7
+457-466 := b6.5, b12.7, b12.6, b12.2, b12.4, b9.5, b3.4, b9.7, b9.6, b18.4
+467-476 := b18.2, b15.6, b18.5, b18.0, b12.3, b12.2, b5.6, b17.4, b17.2, b20.7
+477-486 := b5.5, b5.4, b5.7, b2.5, b2.2..b2.4, b11.7..b11.5
+487-495 := b11.4, b8.5, b17.5, b14.6, b8.7, b8.6, b11.3, b11.2, b17.0
+)";
+
+struct ListedAnswer {
+  const char* name;
+  std::int32_t type;
+  std::uint8_t id;
+  std::size_t length;  // up to the last byte the list reads
+  std::string rows;
+};
+
+void PrintTo(const ListedAnswer& c, std::ostream* out) {
+  *out << c.name << " (type " << c.type << ", 61 " << std::hex << int(c.id) << ")";
+}
+
+const std::vector<ListedAnswer>& ListedAnswers() {
+  static const std::vector<ListedAnswer> cases = {
+      {"Ems3132A9", 1600, 0xA9, 32, Ems313xA9},
+      {"Ems3132AA", 1600, 0xAA, 15, Ems313xAA},
+      {"Ems3132AB", 1600, 0xAB, 22, Ems313xAB},
+      {"Ems3134A9", 1601, 0xA9, 32, Ems313xA9},
+      {"Ems3134AA", 1601, 0xAA, 15, Ems313xAA},
+      {"Ems3134AB", 1601, 0xAB, 22, std::string(Ems313xAB) + Ems3134ABMore},
+      {"Ems3132V2A2", 1603, 0xA2, 20, Ems3132V2A2},
+      {"Ems3132V2A3", 1603, 0xA3, 16, Ems3132V2A3},
+      {"Ems3132V2A4", 1603, 0xA4, 18, Ems3132V2A4},
+      {"Ems3132V2A5", 1603, 0xA5, 15, Ems3132V2A5},
+      {"Ems3132V2A6", 1603, 0xA6, 19, Ems3132V2A6},
+      {"Ems3132V2A7", 1603, 0xA7, 19, Ems3132V2A7},
+      {"Ems3132V2A8", 1603, 0xA8, 10, Ems3132V2A8},
+      {"Ems3132V2A9", 1603, 0xA9, 26, Ems3132V2A9},
+      {"Ems3132V2AA", 1603, 0xAA, 15, Ems3132V2AA},
+      {"Ems3132V2AB", 1603, 0xAB, 12, Ems3132V2AB},
+      {"Ems3132V2AC", 1603, 0xAC, 6, Ems3132V2AC},
+      {"Ems3132V2AD", 1603, 0xAD, 24, Ems3132V2AD},
+      {"Ems3132V2AE", 1603, 0xAE, 8, Ems3132V2AE},
+      {"Ems3132V2AF", 1603, 0xAF, 23, Ems3132V2AF},
+      {"Ems3134V2A2", 1604, 0xA2, 24, Ems3134V2A2},
+      {"Ems3134V2A3", 1604, 0xA3, 19, Ems3134V2A3},
+      {"Ems3134V2A4", 1604, 0xA4, 18, Ems3134V2A4},
+      {"Ems3134V2A5", 1604, 0xA5, 24, Ems3134V2A5},
+      {"Ems3134V2A6", 1604, 0xA6, 26, Ems3134V2A6},
+      {"Ems3134V2A7", 1604, 0xA7, 23, Ems3134V2A7},
+      {"Ems3134V2A8", 1604, 0xA8, 23, Ems3134V2A8},
+      {"Ems3134V2A9", 1604, 0xA9, 26, Ems3134V2A9},
+      {"Ems3134V2AA", 1604, 0xAA, 25, Ems3134V2AA},
+      {"Ems3134V2AB", 1604, 0xAB, 26, Ems3134V2AB},
+      {"Ems3134V2AC", 1604, 0xAC, 6, Ems3134V2AC},
+      {"Ems3134V2AD", 1604, 0xAD, 26, Ems3134V2AD},
+      {"Ems3134V2AE", 1604, 0xAE, 13, Ems3134V2AE},
+      {"Ems3134V2AF", 1604, 0xAF, 23, Ems3134V2AF},
+  };
+  return cases;
+}
+
+class RenaultEngineRows : public ::testing::TestWithParam<ListedAnswer> {};
+
+// Each answer writes exactly the rows its list gives, with the list's values, and reads no byte
+// past the answer.
+TEST_P(RenaultEngineRows, AnswerWritesItsListedRows) {
+  const ListedAnswer& c = GetParam();
+  testing::ExpectRowsAsListed(c.type, {0x61, c.id}, c.length, RowListOracle(c.rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RenaultEngineRows, ::testing::ValuesIn(ListedAnswers()),
+                         [](const ::testing::TestParamInfo<ListedAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The data identifiers of the EMS3130 and the rows each writes, as the decoder is reviewed
+// against them: identifier, length up to the last byte read, row line.
+struct ListedIdentifier {
+  std::uint16_t identifier;
+  std::size_t length;
+  const char* rows;
+};
+
+constexpr ListedIdentifier Ems3130Identifiers[] = {
+    {0x2001, 5, "0 := (b3:b4)*0.1 - 273"},
+    {0x2002, 5, "1 := (b3:b4)/4"},
+    {0x2003, 5, "2 := (b3:b4)/100"},
+    {0x2004, 5, "3 := (b3:b4)/32 - 12800"},
+    {0x2005, 5, "4 := (b3:b4)/100"},
+    {0x2006, 6, "5 := b3:b4:b5"},
+    {0x2007, 5, "6 := (b3:b4)/10 - 2730"},
+    {0x2009, 5, "7 := b3:b4"},
+    {0x200B, 5, "8 := b3:b4"},
+    {0x200C, 5, "9 := b3:b4"},
+    {0x200D, 5, "10 := (b3:b4)/100"},
+    {0x200E, 4, "11 := b3.0"},
+    {0x200F, 4, "12 := (b3>>1)&0x03"},
+    {0x2010, 4, "13 := b3"},
+    {0x2014, 4, "14 := b3.0"},
+    {0x2016, 4, "15 := b3.0"},
+    {0x2021, 5, "16 := b3:b4"},
+    {0x2022, 5, "17 := b3:b4"},
+    {0x2023, 5, "18 := b3:b4"},
+    {0x2024, 5, "19 := (b3:b4)/4"},
+    {0x2026, 4, "20 := (b3>>1)&0x03"},
+    {0x2027, 4, "21 := (b3>>1)&0x03"},
+    {0x2028, 4, "22 := (b3>>1)&0x03"},
+    {0x202D, 4, "23 := b3.0"},
+    {0x202E, 5, "24 := (b3:b4)/800"},
+    {0x2030, 5, "25 := (b3:b4)/50"},
+    {0x2031, 5, "26 := (b3:b4)/50"},
+    {0x2033, 5, "27 := (b3:b4)/100"},
+    {0x2035, 4, "28 := b3"},
+    {0x2036, 4, "29 := b3"},
+    {0x2037, 5, "30 := (b3:b4)/32 - 12800"},
+    {0x2039, 5, "31 := b3:b4"},
+    {0x203A, 4, "32 := b3.0"},
+    {0x203B, 4, "33 := b3.0"},
+    {0x203C, 4, "34 := b3.0"},
+    {0x203D, 4, "35 := b3.0"},
+    {0x203E, 4, "36 := b3.0"},
+    {0x203F, 4, "37 := b3.0"},
+    {0x2041, 4, "38 := b3.0"},
+    {0x2042, 4, "39 := b3.0"},
+    {0x2043, 4, "40 := b3.0"},
+    {0x2044, 5, "41 := (b3:b4)/800"},
+    {0x2046, 4, "42 := (b3>>1)&0x03"},
+    {0x2047, 4, "43 := b3.0"},
+    {0x2048, 4, "44 := (b3>>2)&0x07"},
+    {0x2049, 4, "45 := b3.0"},
+    {0x204B, 4, "46 := (b3>>2)&0x07"},
+    {0x204C, 4, "47 := (b3>>2)&0x07"},
+    {0x2051, 4, "48 := b3.0"},
+    {0x2057, 5, "49 := (b3:b4)*10"},
+    {0x205A, 4, "50 := b3"},
+    {0x205B, 4, "51 := b3.0"},
+    {0x205C, 4, "52 := (b3>>1)&0x03"},
+    {0x205D, 4, "53 := b3.0"},
+    {0x205F, 5, "54 := (b3:b4)/4"},
+    {0x2061, 5, "55 := (b3:b4)/32 - 12800"},
+    {0x2062, 5, "56 := (b3:b4)/32 - 12800"},
+    {0x2063, 5, "57 := (b3:b4)/32 - 12800"},
+    {0x2064, 5, "58 := (b3:b4)/32 - 12800"},
+    {0x2065, 5, "59 := (b3:b4)/32 - 12800"},
+    {0x2066, 5, "60 := (b3:b4)/32"},
+    {0x2067, 5, "61 := (b3:b4)/32"},
+    {0x2068, 5, "62 := (b3:b4)/32"},
+    {0x2069, 5, "63 := (b3:b4)/32"},
+    {0x206D, 4, "64 := b3.0"},
+    {0x206E, 4, "65 := b3.0"},
+    {0x206F, 4, "66 := b3"},
+    {0x2070, 4, "67 := b3.0"},
+    {0x2071, 4, "68 := b3"},
+    {0x2072, 4, "69 := b3"},
+    {0x2074, 4, "70 := b3.0"},
+    {0x2075, 4, "71 := b3.0"},
+    {0x2076, 4, "72 := b3.0"},
+    {0x2077, 4, "73 := b3.0"},
+    {0x207A, 4, "74 := b3"},
+    {0x207B, 4, "75 := b3"},
+    {0x207C, 4, "76 := b3"},
+    {0x207D, 4, "77 := b3"},
+    {0x207E, 4, "78 := b3"},
+    {0x207F, 4, "79 := b3.0"},
+    {0x2081, 4, "80 := b3.0"},
+    {0x2082, 4, "81 := b3.0"},
+    {0x2083, 4, "82 := b3.0"},
+    {0x2084, 4, "83 := b3.0"},
+    {0x2085, 4, "84 := b3.0"},
+    {0x2087, 4, "85 := b3.0"},
+    {0x2088, 4, "86 := b3.0"},
+    {0x2089, 4, "87 := b3.0"},
+    {0x2090, 4, "88 := b3"},
+    {0x2091, 4, "89 := b3"},
+    {0x2092, 4, "90 := b3.0"},
+    {0x2093, 4, "91 := (b3>>1)&0x03"},
+    {0x2094, 4, "92 := b3.0"},
+    {0x2095, 4, "93 := b3.0"},
+    {0x2096, 4, "94 := (b3>>1)&0x03"},
+    {0x2097, 4, "95 := (b3>>1)&0x03"},
+    {0x2098, 5, "96 := (b3:b4)/4"},
+    {0x2099, 4, "97 := b3/2.55"},
+    {0x209A, 5, "98 := (b3:b4)/32 - 32768"},
+    {0x209B, 4, "99 := b3.0"},
+    {0x209D, 4, "100 := b3"},
+    {0x2101, 4, "101 := b3"},
+    {0x2102, 15, "102-105 := b12:b13:b14, b9:b10:b11, b6:b7:b8, b3:b4:b5"},
+    {0x2104, 11, "110-113 := b9:b10, b7:b8, b5:b6, b3:b4"},
+    {0x2105, 4, "114 := (b3>>2)&0x07"},
+    {0x2106, 4, "115 := (b3>>2)&0x07"},
+    {0x2107, 6, "116 := b3:b4:b5"},
+    {0x2108, 6, "117 := b3:b4:b5"},
+    {0x2109, 5, "118 := b3:b4"},
+    {0x210A, 5, "119 := b3:b4"},
+    {0x210B, 5, "120 := (b3:b4)/65535"},
+    {0x210C, 5, "121 := (b3:b4)/65535"},
+    {0x210F, 4, "124 := (b3>>1)&0x03"},
+    {0x2110, 6, "125 := b3:b4:b5"},
+    {0x2111, 4, "126 := b3.0"},
+    {0x2112, 4, "127 := b3.0"},
+    {0x2113, 5, "128 := (b3:b4)/10 - 2730"},
+    {0x2114, 4, "129 := b3.0"},
+    {0x2115, 4, "130 := b3.0"},
+    {0x211D, 4, "131 := b3.0"},
+    {0x211E, 4, "132 := b3.0"},
+    {0x2141, 5, "133 := b3:b4"},
+    {0x2142, 4, "134 := b3.0"},
+    {0x2143, 5, "135 := b3:b4"},
+    {0x2144, 5, "136 := b3:b4"},
+    {0x2145, 5, "137 := b3:b4"},
+    {0x2146, 5, "138 := b3:b4"},
+    {0x2147, 4, "139 := (b3>>1)&0x03"},
+    {0x2154, 5, "148 := b3:b4"},
+    {0x2155, 5, "149 := b3:b4"},
+    {0x2156, 4, "150 := (b3>>2)&0x07"},
+    {0x2157, 5, "151 := (b3:b4)/4"},
+    {0x215A, 5, "154 := b3:b4"},
+    {0x215B, 4, "155 := b3.0"},
+    {0x215C, 5, "156 := b3:b4 - 32768"},
+    {0x215D, 5, "157 := b3:b4 - 32768"},
+    {0x215E, 6, "158 := (b3:b4:b5)/3.6"},
+    {0x215F, 4, "159 := b3.0"},
+    {0x2161, 4, "160 := b3.0"},
+    {0x2162, 5, "161 := b3:b4"},
+    {0x2163, 5, "162 := (b3:b4)/50"},
+    {0x2187, 4, "163 := b3.0"},
+    {0x2188, 4, "164 := b3.0"},
+    {0x2190, 4, "165 := b3"},
+    {0x2201, 5, "166 := b3:b4"},
+    {0x2202, 5, "167 := b3:b4"},
+    {0x2221, 4, "168 := b3.0"},
+    {0x2222, 4, "169 := b3.0"},
+    {0x2223, 4, "170 := b3.0"},
+    {0x2224, 4, "171 := b3.0"},
+    {0x2225, 4, "172 := b3.0"},
+    {0x2226, 4, "173 := b3.0"},
+    {0x2227, 4, "174 := b3.0"},
+    {0x2228, 4, "175 := b3.0"},
+    {0x2229, 4, "176 := b3.0"},
+    {0x222A, 5, "177 := (b3:b4)/10"},
+    {0x222C, 4, "178 := (b3>>1)&0x03"},
+    {0x222D, 4, "179 := (b3>>1)&0x03"},
+    {0x222E, 4, "180 := (b3>>1)&0x03"},
+    {0x2241, 4, "181 := b3.0"},
+    {0x2242, 5, "182 := (b3:b4)/50"},
+    {0x2243, 5, "183 := (b3:b4)/50"},
+    {0x2244, 5, "184 := (b3:b4)/50"},
+    {0x2245, 5, "185 := (b3:b4)/50"},
+    {0x2401, 5, "186 := b3:b4"},
+    {0x2402, 5, "187 := b3:b4"},
+    {0x240B, 5, "188 := b3:b4"},
+    {0x2414, 5, "189 := (b3:b4)/20"},
+    {0x2415, 5, "190 := (b3:b4)/20"},
+    {0x2416, 5, "191 := (b3:b4)/20"},
+    {0x2418, 5, "192 := b3:b4"},
+    {0x2419, 5, "193 := b3:b4"},
+    {0x242F, 5, "194 := (b3:b4)/20"},
+    {0x243F, 5, "195 := (b3:b4)/10 - 2730"},
+    {0x2448, 5, "196 := b3:b4"},
+    {0x2449, 5, "197 := b3:b4"},
+    {0x244A, 5, "198 := b3:b4"},
+    {0x244B, 4, "199 := b3/2.5499"},
+    {0x244C, 4, "200 := b3/2.5499"},
+    {0x244D, 5, "201 := (b3:b4)/10 - 2730"},
+    {0x2457, 5, "202 := (b3:b4)/20"},
+    {0x2458, 5, "203 := (b3:b4)/20"},
+    {0x2459, 5, "204 := (b3:b4)/20"},
+    {0x245A, 5, "205 := (b3:b4)/20"},
+    {0x245B, 5, "206 := (b3:b4)/20"},
+    {0x245C, 5, "207 := (b3:b4)/20"},
+    {0x245D, 4, "208 := b3.0"},
+    {0x245E, 5, "209 := (b3:b4)/16384"},
+    {0x246F, 6, "210 := (b3:b4:b5)*0.01 - 83886.08"},
+    {0x2493, 4, "211 := (b3>>1)&0x03"},
+    {0x2494, 4, "212 := (b3>>1)&0x03"},
+    {0x24BF, 4, "213 := b3.0"},
+    {0x24C1, 5, "214 := b3:b4"},
+    {0x24C3, 5, "215 := (b3:b4)/655.35 - 32767"},
+    {0x24C4, 5, "216 := b3:b4"},
+    {0x24C5, 37,
+     "217-233 := b35:b36, b33:b34, b31:b32, b29:b30, b27:b28, b25:b26, b23:b24, b21:b22, b19:b20, "
+     "b17:b18, b15:b16, b13:b14, b11:b12, b9:b10, b7:b8, b5:b6, b3:b4 each /16777228.603"},
+    {0x24C9, 5, "234 := (b3:b4)/20"},
+    {0x24D7, 5, "235 := b3:b4"},
+    {0x24E1, 5, "236 := b3:b4"},
+    {0x24E5, 4, "237 := b3/2.55"},
+    {0x2501, 4, "238 := b3.0"},
+    {0x2502, 5, "239 := b3:b4"},
+    {0x2503, 4, "240 := b3.0"},
+    {0x2504, 5, "241 := b3:b4"},
+    {0x2505, 5, "242 := b3:b4"},
+    {0x2506, 4, "243 := (b3>>1)&0x03"},
+    {0x2507, 4, "244 := (b3>>1)&0x03"},
+    {0x2804, 6, "245 := ((b3:b4:b5)>>17)*4"},
+    {0x2807, 4, "246 := b3/2.666 - 63"},
+    {0x281B, 4, "247 := b3.0"},
+    {0x281C, 4, "248 := b3.0"},
+    {0x2822, 5, "249 := (b3:b4)/655.35"},
+    {0x2841, 5, "250 := b3:b4"},
+    {0x2842, 5, "251 := b3:b4"},
+    {0x2843, 5, "252 := b3:b4"},
+    {0x2844, 5, "253 := b3:b4"},
+    {0x2847, 5, "254 := b3:b4"},
+    {0x2848, 5, "255 := b3:b4"},
+    {0x2849, 5, "256 := b3:b4"},
+    {0x284A, 5, "257 := b3:b4"},
+    {0x284D, 4, "258 := b3"},
+    {0x284E, 4, "259 := b3"},
+    {0x2850, 5, "260 := (b3:b4)/98304.251 + 65535.167"},
+    {0x2851, 4, "261 := b3/384 + 256"},
+    {0x2852, 4, "262 := b3*4 - 512"},
+    {0x2854, 6, "263 := ((b3:b4:b5)>>17)*4"},
+    {0x2855, 6, "264 := ((b3:b4:b5)>>17)*4"},
+    {0x2856, 6, "265 := ((b3:b4:b5)>>17)*4"},
+    {0x2857, 6, "266 := ((b3:b4:b5)>>17)*4"},
+    {0x285A, 4, "267 := b3*3"},
+    {0x285B, 4, "268 := b3*3"},
+    {0x285C, 4, "269 := b3*3"},
+    {0x285D, 4, "270 := b3*3"},
+    {0x2861, 4, "271 := b3.0"},
+    {0x2862, 4, "272 := b3.0"},
+    {0x2866, 4, "273 := b3.0"},
+    {0x2867, 5, "274 := b3:b4"},
+    {0x2869, 6, "275 := ((b3:b4:b5)>>17)*4"},
+    {0x286A, 6, "276 := ((b3:b4:b5)>>17)*4"},
+    {0x286B, 6, "277 := ((b3:b4:b5)>>17)*4"},
+    {0x286C, 6, "278 := ((b3:b4:b5)>>17)*4"},
+    {0x286D, 4, "279 := b3*3"},
+    {0x286E, 4, "280 := b3*3"},
+    {0x286F, 4, "281 := b3*3"},
+    {0x2870, 4, "282 := b3*3"},
+    {0x2872, 5, "283 := (b3:b4)/1000"},
+    {0x2873, 5, "284 := (b3:b4)/98304.251 + 65535.167"},
+    {0x2874, 5, "285 := b3:b4"},
+    {0x2C03, 4, "286 := (b3>>2)&0x07"},
+    {0x2C04, 4, "287 := (b3>>2)&0x07"},
+    {0x2C2C, 4, "288 := b3.0"},
+};
+
+// Every data identifier writes exactly the rows its line gives, with the line's values, and
+// reads no byte past the answer.
+TEST(RenaultEms3130Can, EveryIdentifierWritesItsListedRows) {
+  for (const ListedIdentifier& c : Ems3130Identifiers) {
+    SCOPED_TRACE(::testing::Message() << "62 " << std::hex << c.identifier);
+    testing::ExpectRowsAsListed(1602,
+                                {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                 static_cast<std::uint8_t>(c.identifier & 0xFF)},
+                                c.length, RowListOracle(c.rows));
+  }
+}
+
+TEST(RenaultEms3130Can, RowsWithoutIdentifierAreNeverWritten) {
+  DecoderHarness harness;
+  std::set<std::size_t> written;
+  for (const ListedIdentifier& c : Ems3130Identifiers) {
+    PayloadBuilder answer({0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                           static_cast<std::uint8_t>(c.identifier & 0xFF)});
+    answer.Length(40);
+    harness.Decode(1602, answer.Build());
+    const auto rows = harness.WrittenRows();
+    written.insert(rows.begin(), rows.end());
+  }
+  std::set<std::size_t> expected = DecoderHarness::Rows(0, 288);
+  for (std::size_t row :
+       {106, 107, 108, 109, 122, 123, 140, 141, 142, 143, 144, 145, 146, 147, 152, 153}) {
+    expected.erase(row);
+  }
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(written.size(), 273u);
+}
+
+TEST(RenaultEms3130Can, EdgeValues) {
+  struct Case {
+    const char* name;
+    PayloadBuilder answer;
+    std::size_t row;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"2804 of FF 00 00", PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0x00, 0x00}), 245, 508.0f},
+      {"2804 of FF FF FF", PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0xFF, 0xFF}), 245, 508.0f},
+      {"215C of 00 00", PayloadBuilder({0x62, 0x21, 0x5C, 0x00, 0x00}), 156, -32768.0f},
+      {"215C of FF FF", PayloadBuilder({0x62, 0x21, 0x5C, 0xFF, 0xFF}), 156, 32767.0f},
+      {"209A of 00 00", PayloadBuilder({0x62, 0x20, 0x9A, 0x00, 0x00}), 98, -32768.0f},
+      {"2852 of 00", PayloadBuilder({0x62, 0x28, 0x52, 0x00}), 262, -512.0f},
+      {"2102 row 102", PayloadBuilder({0x62, 0x21, 0x02}).Set(12, 0x01).Set(14, 0x02), 102,
+       65538.0f},
+      {"2102 row 105", PayloadBuilder({0x62, 0x21, 0x02, 0x12, 0x34, 0x56}).Set(14, 0), 105,
+       static_cast<float>(0x123456)},
+      {"24C5 row 233", PayloadBuilder({0x62, 0x24, 0xC5, 0xFF, 0xFF}).Set(36, 0), 233,
+       static_cast<float>(65535 / 16777228.603L)},
+      {"200F of 0x06", PayloadBuilder({0x62, 0x20, 0x0F, 0x06}), 12, 3.0f},
+      {"2048 of 0x1C", PayloadBuilder({0x62, 0x20, 0x48, 0x1C}), 44, 7.0f},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(1602, c.answer.Build());
+    EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value) << c.name;
+  }
+}
+
+TEST(RenaultEms3130Can, UnknownIdentifiersAndShortAnswersWriteNothing) {
+  DecoderHarness harness;
+  harness.Decode(1602, PayloadBuilder({0x62, 0x20, 0x08, 0x12, 0x34, 0x56}).Build());
+  harness.Decode(1602, PayloadBuilder({0x62, 0x28, 0x04, 0xFF, 0x00}).Build());  // b5 missing
+  harness.Decode(1602, PayloadBuilder({0x61, 0x20, 0x01, 0x12, 0x34}).Build());
+  harness.Decode(1602, PayloadBuilder({0x7F, 0x22, 0x31}).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  EXPECT_EQ(harness.Row(245), DecoderHarness::Untouched);
+}
+
+// Answer 59 lists no empty-list line: no record, or only skipped ones, empties the shown list.
+TEST(RenaultEms3130Can, Answer59WithoutTheEmptyLine) {
+  DecoderHarness harness;
+  harness.dtcTexts = {"0130 Датчик", "0130 Цепь"};
+  harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30, 0x00, 0x60}).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"SA : 0130 Датчик", "SA : 0130 Цепь"}));
+  harness.Decode(
+      1602,
+      PayloadBuilder({0x59, 0x02, 0xAF, 0x00, 0x00, 0x00, 0xE0, 0xAA, 0xAA, 0x00, 0xE0}).Build());
+  EXPECT_TRUE(harness.display.stagingCodes.empty());
+  EXPECT_TRUE(harness.display.shownCodes.empty());
+  harness.display.shownCodes = {"old"};
+  harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30}).Build());  // length 5
+  EXPECT_TRUE(harness.display.shownCodes.empty());
+}
+
+// A 61 answer with every byte up to `length` - 1 present and zero unless set.
+PayloadBuilder Block(std::uint8_t id, std::size_t length) {
+  PayloadBuilder answer({0x61, id});
+  answer.Length(length);
+  return answer;
+}
+
+struct ValueCase {
+  const char* name;
+  std::int32_t type;
+  PayloadBuilder answer;
+  std::size_t row;
+  float value;  // DecoderHarness::Untouched: the row keeps its value
+};
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
+class RenaultEngineValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(RenaultEngineValues, RowHoldsTheFormulaValue) {
+  const ValueCase& c = GetParam();
+  DecoderHarness harness;
+  harness.Decode(c.type, c.answer.Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value);
+}
+
+const std::vector<ValueCase>& ValueCases() {
+  static const std::vector<ValueCase> cases = {
+      {"Ems3132Row0ColdestByte", 1600, Block(0xA9, 32).Set(13, 0x00), 0, 1046.5f},
+      {"Ems3132Row0HottestByte", 1600, Block(0xA9, 32).Set(13, 0xFF), 0, 103.0f},
+      {"Ems3132Row2", 1600, Block(0xA9, 32).Set(4, 50), 2,
+       static_cast<float>((50 * 32 / 100.0L + 80) / 100)},
+      {"Ems3134Row38", 1601, Block(0xAB, 22).Set(18, 3), 38, static_cast<float>(3 * 47 / 10.0L)},
+      {"Ems3132V2Row8Lowest", 1603, Block(0xA2, 20).Set(19, 0x00), 8, -100.0f},
+      {"Ems3132V2Row8Highest", 1603, Block(0xA2, 20).Set(19, 0xFF), 8, 410.0f},
+      {"Ems3132V2Row151Lowest", 1603, Block(0xA9, 26).Set(13, 0x00), 151, 1043.5f},
+      {"Ems3132V2Row151Highest", 1603, Block(0xA9, 26).Set(13, 0xFF), 151, 100.0f},
+      {"Ems3132V2Row179Of80", 1603, Block(0xAB, 12).Set(7, 0x80), 179,
+       static_cast<float>(-127 * 0.392L)},
+      {"Ems3132V2Row179OfFF", 1603, Block(0xAB, 12).Set(7, 0xFF), 179, 0.0f},
+      {"Ems3132V2Row144Of8000", 1603, Block(0xA9, 26).Set(16, 0x80), 144, -32768.0f},
+      {"Ems3132V2Row144OfFFFF", 1603, Block(0xA9, 26).Set(16, 0xFF).Set(17, 0xFF), 144, -1.0f},
+      {"Ems3132V2Row240Of80", 1603, Block(0xAD, 24).Set(16, 0x80), 240, -127.0f},
+      {"Ems3134V2Row6Highest", 1604, Block(0xA2, 24).Set(19, 0xFF), 6, 410.0f},
+      {"Ems3134V2Row220OfFFFF", 1604, Block(0xAA, 25).Set(21, 0xFF).Set(22, 0xFF), 220, -0.06f},
+      {"Ems3134V2Row220Of8000", 1604, Block(0xAA, 25).Set(21, 0x80).Set(22, 0x00), 220, -1966.08f},
+      {"Ems3134V2Row202Of8000", 1604, Block(0xA9, 26).Set(16, 0x80).Set(17, 0x00), 202, -32768.0f},
+      {"Ems3134V2Row202Of7FFF", 1604, Block(0xA9, 26).Set(16, 0x7F).Set(17, 0xFF), 202, 32767.0f},
+      {"Ems3134V2Row138Highest", 1604, Block(0xA5, 24).Set(22, 0xFF).Set(23, 0xFF), 138, 100.0f},
+      {"Ems3134V2Row225Highest", 1604, Block(0xAA, 25).Set(18, 0xFF).Set(19, 0xFF), 225,
+       static_cast<float>(65535 * 256 / 3.6L)},
+      {"Ems3134V2Row323Of80", 1604, Block(0xAD, 26).Set(14, 0x80), 323, -127.0f},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RenaultEngineValues, ::testing::ValuesIn(ValueCases()),
+                         [](const ::testing::TestParamInfo<ValueCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(RenaultEngines, UnknownAnswersWriteNothing) {
+  struct Case {
+    std::int32_t type;
+    std::uint8_t id;
+  };
+  for (const Case& c : {Case{1600, 0xA2}, Case{1601, 0xA8}, Case{1603, 0xA1}, Case{1603, 0xB0},
+                        Case{1604, 0xA1}, Case{1604, 0xB0}}) {
+    DecoderHarness harness;
+    harness.Decode(c.type, Block(c.id, 40).Build());
+    harness.Decode(c.type, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << c.type << " 61 " << std::hex << int(c.id);
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.type;
+  }
+}
+
+TEST(RenaultEngines, Ems3132LeavesTheEms3134RowsOfAB) {
+  DecoderHarness harness;
+  harness.Decode(1600, Block(0xAB, 22).Build());
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(27, 33));
+  harness.Decode(1601, Block(0xAB, 22).Build());
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(27, 39));
+}
+
+TEST(RenaultEngines, ShortAnswerWritesOnlyTheRowsItCarries) {
+  DecoderHarness harness;
+  harness.Decode(1600, Block(0xA9, 20).Build());
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(0, 12));
+  harness.Decode(1603, Block(0xAF, 10).Build());
+  EXPECT_EQ(harness.Row(427), DecoderHarness::Untouched) << "b20 was not carried";
+}
+
+// The first-version engines are asked for codes with "17 FF 00": their answers 57 and 58 are
+// both listed, and an empty list empties the shown one.
+TEST(RenaultEngines, FirstVersionListsAnswers57And58WithoutTheEmptyLine) {
+  for (std::int32_t type : {1600, 1601}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст"};
+    harness.Decode(type, PayloadBuilder({0x57, 0x01, 0x03, 0xA1, 0xE0}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"MSA : 03A1 Текст"}));
+    harness.Decode(type, PayloadBuilder({0x57, 0x00}).Build());
+    EXPECT_TRUE(harness.display.stagingCodes.empty());
+    EXPECT_TRUE(harness.display.shownCodes.empty());
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x1F}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" : 03A1 Текст"}));
+    harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
+    EXPECT_TRUE(harness.display.shownCodes.empty());
+  }
+}
+
+TEST(RenaultEngines, SecondVersionListsAnswer57WithTheEmptyLine) {
+  for (std::int32_t type : {1603, 1604}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст А", "03A1 Текст Б"};
+    harness.Decode(type, PayloadBuilder({0x57, 0x02, 0x03, 0xA1, 0xE0, 0x00, 0x00, 0x1F}).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"MSA : 03A1 Текст А", "MSA : 03A1 Текст Б",
+                                        " : 0000 - Неизвестная ошибка"}));
+    harness.Decode(type, PayloadBuilder({0x57, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}))
+        << "answer 58 is not theirs";
+  }
+}
+
+TEST(RenaultEngines, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1600, 1601, 1602, 1603, 1604}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <span>
+
+#include "diagnostics/decoders/common/decoder_registry.h"
+
+namespace kovir {
+
+// The Nissan ECU decoders, by unit family.
+
+// Engines: K-line (1100, 1102) and CAN (1101).
+void DecodeNissanEngine1100(DecoderContext& context, const Answer& answer);
+void DecodeNissanEngine1101(DecoderContext& context, const Answer& answer);
+void DecodeNissanEngine1102(DecoderContext& context, const Answer& answer);
+
+// CVT gearboxes.
+void DecodeNissanGearbox1110(DecoderContext& context, const Answer& answer);
+void DecodeNissanGearbox1111(DecoderContext& context, const Answer& answer);
+
+// Electric power steering.
+void DecodeNissanSteering1140(DecoderContext& context, const Answer& answer);
+void DecodeNissanSteering1141(DecoderContext& context, const Answer& answer);
+void DecodeNissanSteering1142(DecoderContext& context, const Answer& answer);
+
+// All-wheel drive.
+void DecodeNissan4wd1150(DecoderContext& context, const Answer& answer);
+void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer);
+
+// Climate control.
+void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer);
+void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer);
+
+std::span<const RegisteredDecoder> NissanDecoders();
+
+}  // namespace kovir

@@ -1,0 +1,123 @@
+// Fuzz target for the data files read at start-up and on every choice of an ECU: setup.ini,
+// the settings store, USER_ECU/list.txt, the .rec and .err files, a user ECU's .dt, paramon.ini
+// and d<type>.ini. Users edit them, and copies of them travel between machines.
+//
+// Oracles: start-up and every choice of an ECU end normally or with the program's own error;
+// the chooser's items each keep the index their line gives (always a row of the list); a chosen
+// type has no more rows in force than its .rec holds, and no row beyond them is left named,
+// with a request or ticked; the parameter table keeps its 1001 rows.
+//
+// Input: the files in the order above, separated by PartSeparator.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/engine/user_ecu_list.h"
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "platform/settings_store.h"
+#include "testing/fuzz/fuzz_input.h"
+
+namespace {
+
+using kovir::fuzzing::OracleFailed;
+
+enum Part { SetupIni, ListTxt, Rec, Err, Dt, ParamonIni, LimitsIni, Registry, PartCount };
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The rows of a selection that just loaded a .rec of `records` records.
+void CheckRows(const kovir::SelectedEcu& selected, std::size_t records) {
+  if (selected.paramCount < 0 || static_cast<std::size_t>(selected.paramCount) > records) {
+    OracleFailed("more rows in force than the .rec holds");
+  }
+  for (std::size_t row = records; row < kovir::ParamTableSize; ++row) {
+    const kovir::TRecord& record = selected.params[row];
+    if (!record.name.empty() || !record.request.empty() || record.selected) {
+      OracleFailed("a row of an earlier type is left beyond the .rec");
+    }
+  }
+}
+
+void CheckChooser(const kovir::UserEcuList& list) {
+  if (list.names.size() != list.indices.size()) OracleFailed("chooser items without their index");
+  for (const std::int32_t index : list.indices) {
+    if (index < 0 || static_cast<std::size_t>(index) >= kovir::UserEcuListSize) {
+      OracleFailed("a chooser item names no row of the list");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<std::string> parts = kovir::fuzzing::SplitParts({data, size}, PartCount);
+  const std::filesystem::path home = kovir::fuzzing::WorkFolder() / "home";
+  std::error_code ignored;
+  std::filesystem::remove_all(home, ignored);
+  std::filesystem::create_directories(home / "ini");
+
+  WriteFile(home / "ini" / "setup.ini", parts[SetupIni]);
+  WriteFile(kovir::fuzzing::WorkFolder() / "registry.ini", parts[Registry]);
+  kovir::IniFile setup(home / "ini" / "setup.ini");
+  kovir::SettingsStore store(kovir::fuzzing::WorkFolder() / "registry.ini");
+  const kovir::StartupSettings settings = kovir::ReadStartupSettings(setup, store);
+
+  // The files of the stored type and of the user ECUs the list names (a few of them).
+  const kovir::UserEcuList list = kovir::ParseUserEcuList(parts[ListTxt]);
+  CheckChooser(list);
+  WriteFile(home / "USER_ECU" / "list.txt", parts[ListTxt]);
+  std::vector<std::int32_t> userIndices(list.indices.begin(), list.indices.begin() + std::min<std::size_t>(list.indices.size(), 3));
+  userIndices.push_back(settings.userEcuIndex);
+  for (const std::int32_t index : userIndices) {
+    const std::string stem = std::to_string(index);
+    WriteFile(home / "USER_ECU" / (stem + ".rec"), parts[Rec]);
+    WriteFile(home / "USER_ECU" / (stem + ".err"), parts[Err]);
+    WriteFile(home / "USER_ECU" / (stem + ".dt"), parts[Dt]);
+  }
+  const std::string type = std::to_string(settings.ecuType);
+  WriteFile(home / "DATA_ECU" / (type + ".rec"), parts[Rec]);
+  WriteFile(home / "DATA_ECU" / (type + ".err"), parts[Err]);
+  WriteFile(home / "ini" / "paramon.ini", parts[ParamonIni]);
+  WriteFile(home / "ini" / ("d" + type + ".ini"), parts[LimitsIni]);
+  const std::size_t records = kovir::DecodeParamRecords(parts[Rec]).size();
+
+  kovir::SelectedEcu selected;
+  (void)kovir::StartUpSelection(selected, home, settings, ',');
+  CheckChooser(selected.userEcus);
+  if (selected.profile.autodetectMode != 1) CheckRows(selected, records);
+
+  kovir::TreeView1Click(selected, home, 999);
+  CheckChooser(selected.userEcus);
+  for (std::size_t item = 0; item < std::min<std::size_t>(selected.userEcus.indices.size(), 3); ++item) {
+    try {
+      const kovir::SelectionOutcome outcome = kovir::SelectEBUClick(selected, home, 999, static_cast<std::int32_t>(item), ',');
+      if (outcome == kovir::SelectionOutcome::Loaded) {
+        if (selected.userEcuIndex != selected.userEcus.indices[item]) OracleFailed("an item opened another user ECU");
+        CheckRows(selected, records);
+      }
+    } catch (const kovir::PlatformError&) {
+      // A .dt that does not read, or a paramon.ini that cannot be written: the program's message.
+    }
+  }
+  try {
+    if (kovir::SelectEBUClick(selected, home, settings.ecuType, -1, ',') == kovir::SelectionOutcome::Loaded) {
+      CheckRows(selected, records);
+    }
+  } catch (const kovir::PlatformError&) {
+  }
+  return 0;
+}
