@@ -38,6 +38,12 @@ void DecodeCanUnit(DecoderContext& context, const Answer& answer,
   }
 }
 
+// Byte k when the answer carried it, else 0: the status bytes and identifiers that the hooks
+// test never come from past the answer.
+std::uint8_t Carried(const Answer& answer, std::size_t k) {
+  return k < answer.Length() ? answer.b(k) : 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Climate and heater controllers.
 
@@ -217,11 +223,11 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
 // The faults of the APS-4 in answer 58: one fixed code per status bit, no letters.
 void ListAps4TroubleCodes(DecoderContext& context, const Answer& a) {
   const FixedCode entries[] = {
-      {"6032", (a.b(3) & 0x80) != 0, ""}, {"6030", (a.b(3) & 0x40) != 0, ""},
-      {"6031", (a.b(3) & 0x20) != 0, ""}, {"6008", (a.b(5) & 0x02) != 0, ""},
-      {"6009", (a.b(5) & 0x08) != 0, ""}, {"6004", (a.b(5) & 0x04) != 0, ""},
-      {"6003", (a.b(5) & 0x01) != 0, ""}, {"6015", (a.b(7) & 0x02) != 0, ""},
-      {"6027", (a.b(7) & 0x01) != 0, ""},
+      {"6032", (Carried(a, 3) & 0x80) != 0, ""}, {"6030", (Carried(a, 3) & 0x40) != 0, ""},
+      {"6031", (Carried(a, 3) & 0x20) != 0, ""}, {"6008", (Carried(a, 5) & 0x02) != 0, ""},
+      {"6009", (Carried(a, 5) & 0x08) != 0, ""}, {"6004", (Carried(a, 5) & 0x04) != 0, ""},
+      {"6003", (Carried(a, 5) & 0x01) != 0, ""}, {"6015", (Carried(a, 7) & 0x02) != 0, ""},
+      {"6027", (Carried(a, 7) & 0x01) != 0, ""},
   };
   ListTroubleCodesFromBits(context, entries, false);
 }
@@ -244,16 +250,16 @@ void ListAps6TroubleCodes(DecoderContext& context, const Answer& a) {
   std::vector<FixedCode> entries;
   for (int i = 0; i < 8; ++i) {
     const int bit = 0x80 >> i;
-    const int letters = ((a.b(3) & bit) != 0 ? 2 : 0) | ((a.b(4) & bit) != 0 ? 1 : 0);
+    const int letters = ((Carried(a, 3) & bit) != 0 ? 2 : 0) | ((Carried(a, 4) & bit) != 0 ? 1 : 0);
     entries.push_back({FirstGroup[i], letters != 0, Letters[letters]});
   }
   const std::array<std::string_view, 5> Group5 = {"6011", "6012", "6013", "6014", "6015"};
-  for (int i = 0; i < 5; ++i) entries.push_back({Group5[i], (a.b(5) & (0x80 >> i)) != 0, "A"});
-  const int field = a.b(5) & 0x07;
+  for (int i = 0; i < 5; ++i) entries.push_back({Group5[i], (Carried(a, 5) & (0x80 >> i)) != 0, "A"});
+  const int field = Carried(a, 5) & 0x07;
   if (field != 0) entries.push_back({FieldCodes[field - 1], true, "A"});
-  for (int i = 0; i < 8; ++i) entries.push_back({Group6[i], (a.b(6) & (0x80 >> i)) != 0, "A"});
-  entries.push_back({"6058", (a.b(7) & 0x02) != 0, "A"});
-  entries.push_back({"6059", (a.b(7) & 0x01) != 0, "A"});
+  for (int i = 0; i < 8; ++i) entries.push_back({Group6[i], (Carried(a, 6) & (0x80 >> i)) != 0, "A"});
+  entries.push_back({"6058", (Carried(a, 7) & 0x02) != 0, "A"});
+  entries.push_back({"6059", (Carried(a, 7) & 0x01) != 0, "A"});
   ListTroubleCodesFromBits(context, entries, true);
 }
 
@@ -322,9 +328,9 @@ void ListKalinaLuxTroubleCodes(DecoderContext& context, const Answer& a) {
                                                             "9300", "9305", "9310", "9440"};
   static constexpr std::array<std::string_view, 2> Byte4 = {"9441", "9400"};
   std::vector<FixedCode> entries;
-  for (int i = 0; i < 8; ++i) entries.push_back({Byte2[i], (a.b(2) & (1 << i)) != 0, ""});
-  for (int i = 0; i < 8; ++i) entries.push_back({Byte3[i], (a.b(3) & (1 << i)) != 0, ""});
-  for (int i = 0; i < 2; ++i) entries.push_back({Byte4[i], (a.b(4) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte2[i], (Carried(a, 2) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte3[i], (Carried(a, 3) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 2; ++i) entries.push_back({Byte4[i], (Carried(a, 4) & (1 << i)) != 0, ""});
   ListTroubleCodesFromBits(context, entries, false);
 }
 
@@ -418,7 +424,8 @@ void StoreBodyConfiguration(DecoderContext& context, const Answer& answer) {
 // (71 03) carry the configuration entry that the routine's low identifier byte b[3] chooses.
 void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
   context.CommandState() = Command::None;
-  if (answer.b(1) != 0x03) return;
+  // Routine results carry the routine identifier and at least one byte of value.
+  if (Carried(answer, 1) != 0x03 || answer.Length() < 5) return;
   enum class Kind { Bit, Tens, Hundredths };
   struct Option {
     std::uint8_t routine;
@@ -670,7 +677,7 @@ void ShowWheelSizeWritten(DecoderContext& context, const char* text) {
 }
 
 bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
-  return answer.b(1) == 0x3B && answer.Length() >= 3 && answer.b(2) != ResponsePending &&
+  return answer.Length() >= 3 && answer.b(1) == 0x3B && answer.b(2) != ResponsePending &&
          context.CommandState() == Command::ConfigurationWrite &&
          context.Display().configurationOption == WheelSizeOption;
 }
@@ -968,12 +975,12 @@ void DecodeLadaKalinaNormaBody(DecoderContext& context, const Answer& answer) {
       context.Display().identification[0] = BodyIdentificationText(answer);
       return;
     case 0x61:
-      if (answer.b(1) >= 0x20 && answer.b(1) <= 0x23) {
+      if (Carried(answer, 1) >= 0x20 && Carried(answer, 1) <= 0x23) {
         ShowBodyHexLabel(context, answer);
         return;
       }
       DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
-      if (answer.b(1) == 0x30) StoreBodyConfiguration(context, answer);
+      if (Carried(answer, 1) == 0x30) StoreBodyConfiguration(context, answer);
       return;
     case 0x71:
       DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
@@ -988,7 +995,7 @@ void DecodeLadaKalinaNormaBody(DecoderContext& context, const Answer& answer) {
 
 void DecodeLadaKalinaLuxBody(DecoderContext& context, const Answer& answer) {
   if (answer.b(0) != 0x61) return;
-  if (answer.b(1) == 0x23) {
+  if (Carried(answer, 1) == 0x23) {
     ListKalinaLuxTroubleCodes(context, answer);
   } else {
     DecodeBlocks(context, answer, KalinaLuxBodyBlocks());
@@ -1055,14 +1062,14 @@ void DecodeLadaAbs53(DecoderContext& context, const Answer& answer) {
 void DecodeLadaAbs81(DecoderContext& context, const Answer& answer) {
   switch (answer.b(0)) {
     case 0x61:
-      if (answer.b(1) == 0x01) {
+      if (Carried(answer, 1) == 0x01) {
         ShowWheelSize(context, answer);
       } else {
         DecodeBlocks(context, answer, Abs81Blocks());
       }
       return;
     case 0x7B:
-      if (answer.b(1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
+      if (Carried(answer, 1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
       return;
     case 0x7F:
       if (IsRefusedWheelSizeWrite(context, answer)) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -1008,6 +1009,69 @@ TEST(LadaUnits, NegativeAndUnknownAnswersChangeNothing) {
     EXPECT_TRUE(harness.ReceivedRows().empty()) << type;
     EXPECT_TRUE(harness.display.shownCodes.empty()) << type;
     EXPECT_EQ(harness.commandState, Command::ReadCodes) << type;
+  }
+}
+
+// No value, list, text or command may come from bytes the answer did not carry: every answer
+// head of every unit, cut at every length, decodes the same over a zero-filled buffer and over
+// one filled with other bytes. (Answer 59 is left to the shared listing's own tests.)
+TEST(LadaUnits, NothingComesFromPastTheAnswer) {
+  const std::vector<std::vector<std::uint8_t>> heads = {
+      {0x61, 0x01}, {0x61, 0x02}, {0x61, 0x03}, {0x61, 0x04}, {0x61, 0x20}, {0x61, 0x23},
+      {0x61, 0x26}, {0x61, 0x30}, {0x61, 0x33}, {0x61, 0x34}, {0x61, 0x35}, {0x61, 0x85},
+      {0x61, 0xC2}, {0x62, 0x00, 0x01}, {0x62, 0xFD, 0x03}, {0x62, 0x2D, 0xB0}, {0x62, 0xC9, 0x59},
+      {0x62, 0x01, 0x00}, {0x70, 0x51}, {0x70, 0x64}, {0x71, 0x03, 0x00, 0x03}, {0x71, 0x10},
+      {0x7B, 0x01}, {0x7F, 0x3B, 0x22}, {0x5A}, {0x53, 0x02}, {0x57, 0x02, 0x92, 0x00},
+      {0x58, 0x02}};
+  // Every length up to the longest value block but one (type 180 reads b[84]) would do; these
+  // cut every block through its value bytes.
+  std::vector<std::size_t> lengths;
+  for (std::size_t length = 1; length <= 41; ++length) lengths.push_back(length);
+  for (std::size_t length : {60, 84, 85, 86}) lengths.push_back(length);
+  for (std::int32_t type : {120, 121, 122, 123, 124, 125, 130, 131, 132, 140, 141, 142, 143, 150,
+                            151, 152, 153, 154, 160, 161, 162, 163, 164, 170, 171, 172, 180, 181,
+                            190, 193, 194}) {
+    std::array<DecoderHarness, 2> runs;
+    for (const auto& head : heads) {
+      // Only the configuration units read the pending command.
+      const bool configuration = type == 140 || type == 143 || type == 161;
+      for (std::uint8_t command : {Command::None, Command::ConfigurationRead,
+                                   Command::ConfigurationWrite}) {
+        if (command != Command::None && !configuration) continue;
+        for (std::size_t length : lengths) {
+          for (int run = 0; run < 2; ++run) {
+            for (TRecord& row : runs[run].params) {
+              row.value = 0;
+              row.received = false;
+            }
+            runs[run].display = DecoderDisplay{};
+            PayloadBuilder answer({});
+            for (std::size_t k = 0; k < AnswerBufferSize; ++k) {
+              const std::uint8_t pattern = static_cast<std::uint8_t>(k * 37 + 11);
+              answer.Set(k, k < head.size() ? head[k] : k < length ? pattern
+                                             : run == 0 ? 0 : 0xFF);
+            }
+            answer.Length(length);
+            runs[run].display.configurationOption = "Размер колес";
+            runs[run].commandState = command;
+            runs[run].Decode(type, answer.Build());
+          }
+          const std::string name = std::to_string(type) + " head " + std::to_string(head[0]) +
+                                   " length " + std::to_string(length);
+          for (std::size_t row = 0; row < 100; ++row) {
+            ASSERT_EQ(runs[0].Row(row), runs[1].Row(row)) << name << " row " << row;
+            ASSERT_EQ(runs[0].Received(row), runs[1].Received(row)) << name << " row " << row;
+          }
+          ASSERT_EQ(runs[0].display.shownCodes, runs[1].display.shownCodes) << name;
+          ASSERT_EQ(runs[0].display.identification, runs[1].display.identification) << name;
+          ASSERT_EQ(runs[0].display.configValues, runs[1].display.configValues) << name;
+          ASSERT_EQ(runs[0].display.configValuesReady, runs[1].display.configValuesReady) << name;
+          ASSERT_EQ(runs[0].display.valueText, runs[1].display.valueText) << name;
+          ASSERT_EQ(runs[0].display.valueLabel, runs[1].display.valueLabel) << name;
+          ASSERT_EQ(runs[0].commandState, runs[1].commandState) << name;
+        }
+      }
+    }
   }
 }
 
