@@ -12,6 +12,7 @@
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
+#include "diagnostics/decoders/japanese/unit_suzuki.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 
 namespace kovir {
@@ -24,6 +25,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              LadaDecoders,
              HyundaiDecoders,
              NissanDecoders,
+             SuzukiDecoders,
              RenaultDecoders,
              CitroenDecoders,
              FiatDecoders,
