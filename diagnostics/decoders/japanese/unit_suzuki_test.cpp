@@ -425,8 +425,6 @@ const ValueCase SuzukiValueCases[] = {
     {"Type2100Row8HalfMinus64", 2100, Block(0x00, 71).Set(25, 0), 8, -64},
     {"Type2100Row2Minus40", 2100, Block(0x00, 71).Set(16, 0), 2, -40},
     {"Type2101Row38", 2101, Block(0x02, 25).Set(24, 0xFF), 38, -1898},
-    {"Type2102Ignores61_01", 2102, Block(0x01, 55).Set(16, 50), 0, Untouched},
-    {"Type2102Ignores61_08", 2102, Block(0x08, 55).Set(16, 50), 0, Untouched},
     {"Type2120Row10", 2120, Block(0x00, 52).Set(27, 0), 10, -3200},
     {"Type2120Row22", 2120, Block(0x00, 52).Set(47, 0xFF), 22, 1},
     {"Type2120Row23", 2120, Block(0x00, 52).Set(47, 0xFF), 23, 2},
@@ -451,6 +449,14 @@ const ValueCase SuzukiValueCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Suzuki, SuzukiValues, ::testing::ValuesIn(SuzukiValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Suzuki, Type2102Answers61_01And61_08ChangeNothing) {
+  for (std::uint8_t id : {0x01, 0x08}) {
+    DecoderHarness harness;
+    harness.Decode(2102, testing::AnswerOf(testing::Filling({0x61, id}, false), 80).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << int(id);
+  }
+}
 
 TEST(Suzuki, Type2131Row45IsWrittenByA28ByteAnswer) {
   DecoderHarness harness;
