@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/chinese/unit_chery.h"
 #include "diagnostics/decoders/chinese/unit_china_engines.h"
+#include "diagnostics/decoders/chinese/unit_geely.h"
 #include "diagnostics/decoders/chinese/unit_great_wall.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
@@ -32,6 +33,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              CheryDecoders,
              ChinaEngineDecoders,
              GreatWallDecoders,
+             GeelyDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
