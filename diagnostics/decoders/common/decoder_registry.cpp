@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_byd.h"
 #include "diagnostics/decoders/chinese/unit_chery.h"
 #include "diagnostics/decoders/chinese/unit_china_engines.h"
 #include "diagnostics/decoders/chinese/unit_geely.h"
@@ -34,6 +35,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              ChinaEngineDecoders,
              GreatWallDecoders,
              GeelyDecoders,
+             BydDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
