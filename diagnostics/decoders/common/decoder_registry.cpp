@@ -3,8 +3,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_byd.h"
 #include "diagnostics/decoders/chinese/unit_chery.h"
 #include "diagnostics/decoders/chinese/unit_china_engines.h"
+#include "diagnostics/decoders/chinese/unit_geely.h"
+#include "diagnostics/decoders/chinese/unit_great_wall.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_fiat.h"
@@ -36,6 +39,9 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              OpelDecoders,
              CheryDecoders,
              ChinaEngineDecoders,
+             GreatWallDecoders,
+             GeelyDecoders,
+             BydDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
