@@ -25,6 +25,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              LadaDecoders,
              RusOtherDecoders,
              HyundaiDecoders,
+             HyundaiDieselDecoders,
              NissanDecoders,
              RenaultDecoders,
              CitroenDecoders,

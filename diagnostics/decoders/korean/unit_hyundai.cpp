@@ -539,3 +539,260 @@ std::span<const RegisteredDecoder> HyundaiDecoders() {
 }
 
 }  // namespace kovir
+
+// ------------------------------------------------------------------------------------------------
+// Diesel engines (ECU types 1583-1586): words high byte first. 1583 and 1584 share one layout
+// (1584 lacks 1583's row 35 and scales rows 1 and 25 by 150.1 instead of 212.5); 1585 and 1586
+// are built alike, but their bytes, constants and rows differ throughout.
+
+namespace kovir {
+
+namespace {
+
+// Rows first, first + 1, ... := b[k] & mask for each mask in turn, as one layout line.
+std::vector<RowFormula> DieselBits(int k, std::initializer_list<std::uint8_t> masks) {
+  std::vector<RowFormula> values;
+  AddBitRows(values, 0, k, masks);
+  return values;
+}
+
+// P[k] * 100 / 255, the diesel layouts' most common value.
+constexpr RowFormula Percent(int k) { return ByteRow(0, k).Times(100).Over(255); }
+
+enum DieselSmall : std::size_t { E1583, E1584 };
+
+const std::vector<std::vector<RowBlock>>& DieselSmallBlocks() {
+  using Line = LayoutLine<2>;
+  static const auto family = FamilyBlocks<2>(
+      std::vector<Line>{
+          // Columns: 1583, 1584.
+          {0x01, {0, 0}, {Percent(6)}},
+          {0x01, {1, No}, {P(7).Scale(212.5L).Over(255)}},
+          {0x01, {No, 1}, {P(7).Scale(150.1L).Over(255)}},
+          {0x01, {2, 2}, ForEachPosition({8, 10}, Percent(0))},
+          {0x01, {4, 4}, {P(11).Times(3500).Over(255)}},
+          {0x01, {5, 5}, {P(13).Scale(202.1L).Over(255).Sub(51)}},
+          {0x01, {6, 6}, DieselBits(14, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {10, 10}, DieselBits(15, {0x80, 0x20, 0x01})},
+          {0x01, {13, 13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {15, 15}, {Bit(18, 0x01), Bit(19, 0x01)}},
+          {0x01, {17, 17}, {Percent(20)}},
+          {0x01, {18, 18}, {P(21).Scale(20.8L).Over(255)}},
+          {0x01, {19, 19}, {P(22).Times(300).Over(255)}},
+          {0x01, {20, 20}, {P(23).Scale(997.6L).Over(255)}},
+          {0x01, {21, 21}, {Bit(24, 0x01), Bit(25, 0x01)}},
+          {0x01, {23, 23}, {Percent(28)}},
+          {0x01, {24, 24}, {Bit(34, 0x01)}},
+          {0x01, {25, No}, {P(35).Scale(212.5L).Over(255)}},
+          {0x01, {No, 25}, {P(35).Scale(150.1L).Over(255)}},
+          {0x02, {26, 26}, {Percent(7)}},
+          {0x02, {27, 27}, {P(8).Times(5000).Over(255)}},
+          {0x02, {28, 28}, {Percent(11)}},
+          {0x02, {29, 29}, {P(15).Times(5000).Over(255)}},
+          {0x02, {30, 30}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {31, 31}, {P(17).Times(1201).Over(255)}},
+          {0x02, {32, 32}, {Percent(18)}},
+          {0x02, {33, 33}, {P(19)}},
+          {0x04, {34, 34}, {Percent(6)}},
+          {0x04, {35, No}, {Bit(15, 0x01)}},
+          {0x04, {36, 35}, {P(16).Scale(3275.7L).Over(255)}},
+          {0x04, {37, 36}, {P(32).Times(64).Over(256).Sub(34)}},
+          {0x04, {38, 37}, {Bit(34, 0x02)}},
+          {0x05, {39, 38}, {SignedByteRow(0, 36, RowForm::S255)}},
+          {0x05, {40, 39}, {Percent(41)}},
+          {0x05, {41, 40}, ForEachPosition({44, 45}, P(0).Times(600).Over(255).Sub(101))},
+          {0x05, {43, 42}, {Bit(46, 0x01)}},
+          {0x06, {44, 43}, {Bit(6, 0x01), Bit(23, 0x01)}},
+          {0x06, {46, 45}, ForEachPosition({25, 26}, Percent(0))},
+          {0x07, {48, 47}, {Bit(10, 0x01)}},
+          {0x11, {49, 48}, {WordRow(0, 2)}},
+          {0x17, {50, 49}, {WordRow(0, 2).Scale(99.9L).Over(65535)}},
+      },
+      {0x01, 0x02, 0x04, 0x05, 0x06, 0x07, 0x11, 0x17});
+  return family;
+}
+
+constexpr std::initializer_list<std::uint8_t> DieselLargeLocalIds = {
+    0x01, 0x02, 0x03, 0x04, 0x06, 0x07, 0x0B, 0x0F, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x27};
+
+const std::vector<RowBlock>& Diesel1585Blocks() {
+  using Line = LayoutLine<1>;
+  static const auto family = FamilyBlocks<1>(
+      std::vector<Line>{
+          {0x01, {0}, ForEachPosition({6, 8, 10}, Percent(0))},
+          {0x01, {3}, {P(11).Times(3500).Over(255)}},
+          {0x01, {4}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
+          {0x01, {6}, DieselBits(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {10}, DieselBits(15, {0x40, 0x02, 0x01})},
+          {0x01, {13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {15}, {Bit(18, 0x01)}},
+          {0x01, {16}, {Percent(19)}},
+          {0x01, {17}, {P(21).Scale(25.8L).Over(255)}},
+          {0x01, {18}, {P(22).Times(300).Over(255)}},
+          {0x01, {19}, {P(23).Times(1000).Over(255)}},
+          {0x01, {20}, {Bit(24, 0x01), Bit(25, 0x01), Bit(26, 0x01)}},
+          {0x01, {23}, {P(27).Times(10)}},
+          {0x01, {24}, {Percent(28)}},
+          {0x01, {25}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x01, {26}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {27}, {Bit(33, 0x01), Bit(34, 0x01)}},
+          {0x01, {29}, {P(35).Times(2000001).Over(255)}},
+          {0x02, {30}, {P(6).Times(6000).Over(255)}},
+          {0x02, {31}, {Percent(7)}},
+          {0x02, {32}, {P(8).Scale(586.9L).Over(255).Sub(57.89L)}},
+          {0x02, {33}, {P(8).Times(5000).Over(255)}},
+          {0x02, {34}, {Percent(10)}},
+          {0x02, {35}, {P(13).Times(5000).Over(255)}},
+          {0x02, {36}, {Percent(14)}},
+          {0x02, {37}, {P(15).Times(5000).Over(255)}},
+          {0x02, {38}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {39}, {P(17).Times(1201).Over(255).Add(99)}},
+          {0x02, {40}, {Percent(18)}},
+          {0x02, {41}, ForEachPosition({21, 23}, WordRow(0, 0).Times(110).Over(65536).Add(18))},
+          {0x02, {43}, {P(25).Minus(41)}},
+          {0x02, {44}, {WordRow(0, 26).Times(110).Over(65536).Add(18)}},
+          {0x02, {45}, {P(28)}},
+          {0x03, {46}, {P(48).Times(1201).Over(255).Add(99)}},
+          {0x03, {47}, {P(50)}},
+          {0x04, {48}, {Percent(6)}},
+          {0x04, {49}, {P(16).Over(20)}},
+          {0x04, {50}, {P(18).Times(2000).Over(256).Sub(1000)}},
+          {0x04, {51}, {Bit(24, 0x01), Bit(28, 0x01)}},
+          {0x04, {53}, {P(32).Times(64).Over(256).Sub(32)}},
+          {0x04, {54}, {Percent(33)}},
+          {0x06, {55}, {P(33).Times(7843)}},
+          {0x06, {56}, {WordRow(0, 35).Over(10).Sub(274)}},
+          {0x07, {57}, ForEachPosition({14, 15, 16, 18, 19}, Percent(0))},
+          {0x07, {62}, ForEachPosition({23, 25, 27}, WordRow(0, 0).Times(100).Over(65535))},
+          {0x07, {65}, {WordRow(0, 29).Times(2560).Over(65535).Sub(1281)}},
+          {0x07, {66}, {P(31).Times(20).Over(255).Sub(10)}},
+          {0x07, {67}, ForEachPosition({32, 34, 36}, WordRow(0, 0).Times(100).Over(65535))},
+          {0x0B, {70}, {L32Row(0, 2)}},
+          {0x0F, {71}, {P(2)}},
+          {0x17, {72}, {P(2).Scale(99.6L).Over(255)}},
+          {0x18, {73}, {P(2)}},
+          {0x19, {74}, {Percent(2)}},
+          {0x1A, {75}, {Percent(2)}},
+          {0x1B, {76}, {WordRow(0, 2).Over(2)}},
+          {0x27, {77}, DieselBits(6, {0x08, 0x04})},
+          {0x27, {79}, {s16(WordRow(0, 8)).Scale(3276.7L).Over(32767)}},
+          {0x27, {80}, {WordRow(0, 10).Scale(65.54L).Over(65535).Add(6)}},
+          {0x27, {81}, {WordRow(0, 12).Over(2).Sub(41)}},
+          {0x27, {82}, {P(14), P(15)}},
+          {0x27, {84}, {P(16).Scale(12.75L).Over(255)}},
+          {0x27, {85}, {WordRow(0, 22).Times(100).Over(65535)}},
+          {0x27, {86}, {WordRow(0, 24).Times(6403).Over(65535)}},
+          {0x27, {87}, DieselBits(28, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, DieselBits(29, {0x02, 0x01})},
+      },
+      DieselLargeLocalIds);
+  return family[0];
+}
+
+const std::vector<RowBlock>& Diesel1586Blocks() {
+  using Line = LayoutLine<1>;
+  static const auto family = FamilyBlocks<1>(
+      std::vector<Line>{
+          {0x01, {0}, {Percent(6)}},
+          {0x01, {1}, {P(7).Times(2000001).Over(255)}},
+          {0x01, {2}, {P(9).Times(3276).Over(255)}},
+          {0x01, {3}, {Percent(10)}},
+          {0x01, {4}, {P(11).Times(3500).Over(255)}},
+          {0x01, {5}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
+          {0x01, {7}, DieselBits(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {11}, DieselBits(15, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {15}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {17}, {Bit(18, 0x01)}},
+          {0x01, {18}, ForEachPosition({19, 20}, Percent(0))},
+          {0x01, {20}, {P(21).Scale(25.8L).Over(255)}},
+          {0x01, {21}, {P(22).Times(300).Over(255)}},
+          {0x01, {22}, {P(23).Times(1000).Over(255)}},
+          {0x01, {23}, {Bit(24, 0x01), Bit(25, 0x01)}},
+          {0x01, {25}, {P(27).Times(3500).Over(255)}},
+          {0x01, {26}, {Percent(28)}},
+          {0x01, {27}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x01, {28}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {29}, {Bit(33, 0x01), Bit(34, 0x01)}},
+          {0x02, {31}, {P(6).Times(6000).Over(255)}},
+          {0x02, {32}, {Percent(7)}},
+          {0x02, {33}, {P(8).Times(5000).Over(255)}},
+          {0x02, {34}, {Percent(10)}},
+          {0x02, {35}, ForEachPosition({12, 13}, P(0).Times(5000).Over(255))},
+          {0x02, {37}, {Percent(14)}},
+          {0x02, {38}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {39}, ForEachPosition({21, 23}, WordRow(0, 0).Times(110).Over(65536).Add(18))},
+          {0x02, {41}, {P(25).Minus(41)}},
+          {0x02, {42}, {WordRow(0, 26).Times(110).Over(65536).Add(18)}},
+          {0x02, {43}, {P(28)}},
+          {0x03, {44}, {P(48).Times(1201).Over(255).Add(99)}},
+          {0x04, {45}, {Percent(6)}},
+          {0x04, {46}, {P(7).Times(5000).Over(255)}},
+          {0x04, {47}, {P(8).Times(213).Over(255).Sub(51)}},
+          {0x04, {48}, {P(9).Times(1000).Over(255)}},
+          {0x04, {49}, {P(13).Times(2000001).Over(255)}},
+          {0x04, {50}, {P(16).Over(20)}},
+          {0x04, {51}, {Percent(17)}},
+          {0x04, {52}, {P(18).Times(2000).Over(256).Sub(1000)}},
+          {0x04, {53}, {Percent(19)}},
+          {0x04, {54}, {Bit(27, 0x01), Bit(28, 0x01)}},
+          {0x04, {56}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x04, {57}, {P(32).Times(64).Over(256).Sub(32)}},
+          {0x04, {58}, {Percent(33)}},
+          {0x06, {59}, {Bit(6, 0x01), Bit(11, 0x01), Bit(13, 0x01), Bit(14, 0x01), Bit(15, 0x01)}},
+          {0x06, {64}, ForEachPosition({16, 17}, P(0).Times(200).Over(255).Sub(101))},
+          {0x06, {66}, {P(20).Times(7500).Over(255)}},
+          {0x06, {67}, {P(28).Times(200).Over(255).Sub(101)}},
+          {0x07, {68}, {Percent(9)}},
+          {0x07, {69}, {P(13).Times(5000).Over(255)}},
+          {0x07, {70}, ForEachPosition({14, 15, 16, 17, 18, 19, 20}, Percent(0))},
+          {0x07, {77}, {P(22).Times(5000).Over(255)}},
+          {0x0B, {78}, {L32Row(0, 2)}},
+          {0x0F, {79}, {P(2)}},
+          {0x17, {80}, {P(2).Scale(99.6L).Over(255)}},
+          {0x18, {81}, {Percent(2)}},
+          {0x19, {82}, {Percent(2)}},
+          {0x1A, {83}, {Percent(2)}},
+          {0x1B, {84}, {WordRow(0, 2).Over(2)}},
+          {0x27, {85}, DieselBits(6, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, DieselBits(7, {0x04, 0x02, 0x01})},
+          {0x27, {96}, {s16(WordRow(0, 8)).Scale(3276.7L).Over(32767)}},
+          {0x27, {97}, {WordRow(0, 10).Scale(65.54L).Over(65535).Add(6)}},
+          {0x27, {98}, {WordRow(0, 12).Over(2).Sub(41)}},
+          {0x27, {99}, {P(14), P(15)}},
+          {0x27, {101}, {P(16).Scale(12.75L).Over(255)}},
+          {0x27, {102}, {s16(WordRow(0, 18)).Scale(1277.964119L).Over(32767)}},
+          {0x27, {103}, {WordRow(0, 20).Scale(314.6L).Over(65535)}},
+          {0x27, {104}, {P(26)}},
+          {0x27, {105}, DieselBits(27, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {113}, DieselBits(30, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+      },
+      DieselLargeLocalIds);
+  return family[0];
+}
+
+}  // namespace
+
+void DecodeHyundaiEngine1583(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1583]);
+}
+void DecodeHyundaiEngine1584(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1584]);
+}
+void DecodeHyundaiEngine1585(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Diesel1585Blocks());
+}
+void DecodeHyundaiEngine1586(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Diesel1586Blocks());
+}
+
+std::span<const RegisteredDecoder> HyundaiDieselDecoders() {
+  static const std::vector<RegisteredDecoder> decoders = {
+      {"DecodeHyundaiEngine1583", DecodeHyundaiEngine1583, DieselSmallBlocks()[E1583]},
+      {"DecodeHyundaiEngine1584", DecodeHyundaiEngine1584, DieselSmallBlocks()[E1584]},
+      {"DecodeHyundaiEngine1585", DecodeHyundaiEngine1585, Diesel1585Blocks()},
+      {"DecodeHyundaiEngine1586", DecodeHyundaiEngine1586, Diesel1586Blocks()},
+  };
+  return decoders;
+}
+
+}  // namespace kovir
