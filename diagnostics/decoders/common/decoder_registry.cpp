@@ -10,7 +10,9 @@
 #include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
+#include "diagnostics/decoders/korean/unit_chevrolet.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/korean/unit_ssangyong.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 #include "diagnostics/decoders/russian/unit_rus_other.h"
@@ -26,6 +28,8 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              RusOtherDecoders,
              HyundaiDecoders,
              HyundaiDieselDecoders,
+             ChevroletDecoders,
+             SsangYongDecoders,
              NissanDecoders,
              RenaultDecoders,
              CitroenDecoders,

@@ -10,6 +10,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
+#include "diagnostics/decoders/korean/korean_layout.h"
 
 namespace kovir {
 
@@ -45,59 +46,6 @@ constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
 constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
 constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
 constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
-// "formula for i = a, b, c": one value per position, in the order listed.
-std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
-                                        const RowFormula& formula) {
-  std::vector<RowFormula> values;
-  AddRowsAt(values, 0, positions, formula);
-  return values;
-}
-
-// A dash in a row column: the decoder has no such row.
-constexpr int No = -1;
-
-// One line of a family's layout as the family's table prints it: the local identifier of the
-// answer, the row each decoder of the family writes (one column per decoder, No for a dash), and
-// the line's values. A line of several values fills that row and the rows after it.
-template <std::size_t Decoders>
-struct LayoutLine {
-  std::uint8_t localId;
-  std::array<int, Decoders> rows;
-  std::vector<RowFormula> values;
-};
-
-// The blocks of one decoder of a family: for each local identifier, tested in the given order,
-// the lines of that identifier that the decoder has, in the layout's order. An identifier that
-// the decoder has no row for gets no block, so its answers change nothing.
-template <std::size_t Decoders>
-std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, std::size_t decoder,
-                               std::initializer_list<std::uint8_t> localIds) {
-  std::vector<RowBlock> blocks;
-  for (std::uint8_t localId : localIds) {
-    RowBlock block{0x61, localId, {}};
-    for (const LayoutLine<Decoders>& line : layout) {
-      if (line.localId != localId || line.rows[decoder] == No) continue;
-      int row = line.rows[decoder];
-      for (RowFormula value : line.values) {
-        value.row = static_cast<std::int16_t>(row++);
-        block.rows.push_back(value);
-      }
-    }
-    if (!block.rows.empty()) blocks.push_back(std::move(block));
-  }
-  return blocks;
-}
-
-// The blocks of every decoder of a family, by column.
-template <std::size_t Decoders>
-std::vector<std::vector<RowBlock>> FamilyBlocks(const std::vector<LayoutLine<Decoders>>& layout,
-                                                std::initializer_list<std::uint8_t> localIds) {
-  std::vector<std::vector<RowBlock>> family;
-  for (std::size_t decoder = 0; decoder < Decoders; ++decoder) {
-    family.push_back(BlocksOf(layout, decoder, localIds));
-  }
-  return family;
-}
 
 // ------------------------------------------------------------------------------------------------
 // K-line petrol engines 1.1-1.6 L, layouts v.1 and v.3 (ECU types 1500-1502, 1504-1506). The
@@ -549,13 +497,6 @@ namespace kovir {
 
 namespace {
 
-// Rows first, first + 1, ... := b[k] & mask for each mask in turn, as one layout line.
-std::vector<RowFormula> DieselBits(int k, std::initializer_list<std::uint8_t> masks) {
-  std::vector<RowFormula> values;
-  AddBitRows(values, 0, k, masks);
-  return values;
-}
-
 // P[k] * 100 / 255, the diesel layouts' most common value.
 constexpr RowFormula Percent(int k) { return ByteRow(0, k).Times(100).Over(255); }
 
@@ -572,8 +513,8 @@ const std::vector<std::vector<RowBlock>>& DieselSmallBlocks() {
           {0x01, {2, 2}, ForEachPosition({8, 10}, Percent(0))},
           {0x01, {4, 4}, {P(11).Times(3500).Over(255)}},
           {0x01, {5, 5}, {P(13).Scale(202.1L).Over(255).Sub(51)}},
-          {0x01, {6, 6}, DieselBits(14, {0x40, 0x08, 0x02, 0x01})},
-          {0x01, {10, 10}, DieselBits(15, {0x80, 0x20, 0x01})},
+          {0x01, {6, 6}, ForEachMask(14, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {10, 10}, ForEachMask(15, {0x80, 0x20, 0x01})},
           {0x01, {13, 13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
           {0x01, {15, 15}, {Bit(18, 0x01), Bit(19, 0x01)}},
           {0x01, {17, 17}, {Percent(20)}},
@@ -622,8 +563,8 @@ const std::vector<RowBlock>& Diesel1585Blocks() {
           {0x01, {0}, ForEachPosition({6, 8, 10}, Percent(0))},
           {0x01, {3}, {P(11).Times(3500).Over(255)}},
           {0x01, {4}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
-          {0x01, {6}, DieselBits(14, {0x80, 0x20, 0x04, 0x01})},
-          {0x01, {10}, DieselBits(15, {0x40, 0x02, 0x01})},
+          {0x01, {6}, ForEachMask(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {10}, ForEachMask(15, {0x40, 0x02, 0x01})},
           {0x01, {13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
           {0x01, {15}, {Bit(18, 0x01)}},
           {0x01, {16}, {Percent(19)}},
@@ -674,7 +615,7 @@ const std::vector<RowBlock>& Diesel1585Blocks() {
           {0x19, {74}, {Percent(2)}},
           {0x1A, {75}, {Percent(2)}},
           {0x1B, {76}, {WordRow(0, 2).Over(2)}},
-          {0x27, {77}, DieselBits(6, {0x08, 0x04})},
+          {0x27, {77}, ForEachMask(6, {0x08, 0x04})},
           {0x27, {79}, {s16(WordRow(0, 8)).Scale(3276.7L).Over(32767)}},
           {0x27, {80}, {WordRow(0, 10).Scale(65.54L).Over(65535).Add(6)}},
           {0x27, {81}, {WordRow(0, 12).Over(2).Sub(41)}},
@@ -682,8 +623,8 @@ const std::vector<RowBlock>& Diesel1585Blocks() {
           {0x27, {84}, {P(16).Scale(12.75L).Over(255)}},
           {0x27, {85}, {WordRow(0, 22).Times(100).Over(65535)}},
           {0x27, {86}, {WordRow(0, 24).Times(6403).Over(65535)}},
-          {0x27, {87}, DieselBits(28, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
-          {0x27, {93}, DieselBits(29, {0x02, 0x01})},
+          {0x27, {87}, ForEachMask(28, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, ForEachMask(29, {0x02, 0x01})},
       },
       DieselLargeLocalIds);
   return family[0];
@@ -699,8 +640,8 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
           {0x01, {3}, {Percent(10)}},
           {0x01, {4}, {P(11).Times(3500).Over(255)}},
           {0x01, {5}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
-          {0x01, {7}, DieselBits(14, {0x80, 0x20, 0x04, 0x01})},
-          {0x01, {11}, DieselBits(15, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {7}, ForEachMask(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {11}, ForEachMask(15, {0x40, 0x08, 0x02, 0x01})},
           {0x01, {15}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
           {0x01, {17}, {Bit(18, 0x01)}},
           {0x01, {18}, ForEachPosition({19, 20}, Percent(0))},
@@ -753,8 +694,8 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
           {0x19, {82}, {Percent(2)}},
           {0x1A, {83}, {Percent(2)}},
           {0x1B, {84}, {WordRow(0, 2).Over(2)}},
-          {0x27, {85}, DieselBits(6, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
-          {0x27, {93}, DieselBits(7, {0x04, 0x02, 0x01})},
+          {0x27, {85}, ForEachMask(6, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, ForEachMask(7, {0x04, 0x02, 0x01})},
           {0x27, {96}, {s16(WordRow(0, 8)).Scale(3276.7L).Over(32767)}},
           {0x27, {97}, {WordRow(0, 10).Scale(65.54L).Over(65535).Add(6)}},
           {0x27, {98}, {WordRow(0, 12).Over(2).Sub(41)}},
@@ -763,8 +704,8 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
           {0x27, {102}, {s16(WordRow(0, 18)).Scale(1277.964119L).Over(32767)}},
           {0x27, {103}, {WordRow(0, 20).Scale(314.6L).Over(65535)}},
           {0x27, {104}, {P(26)}},
-          {0x27, {105}, DieselBits(27, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
-          {0x27, {113}, DieselBits(30, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {105}, ForEachMask(27, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {113}, ForEachMask(30, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
       },
       DieselLargeLocalIds);
   return family[0];
