@@ -1,4 +1,5 @@
 #include "platform/cp1251.h"
+#include "testing/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@ struct KnownText {
   std::string utf8;
 };
 
+void PrintTo(const KnownText& text, std::ostream* out) { *out << text.what; }
+
 class Cp1251KnownText : public ::testing::TestWithParam<KnownText> {};
 
 TEST_P(Cp1251KnownText, DecodesAndEncodesToTheKnownBytes) {
@@ -61,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         KnownText{"mixed line", "\xCE\xE1\xEE\xF0\xEE\xF2\xFB=850 \xEE\xE1/\xEC\xE8\xED",
                   "Обороты=850 об/мин"}),
     [](const ::testing::TestParamInfo<KnownText>& info) {
-      std::string name;
-      for (const char c : std::string(info.param.what)) name.push_back(c == ' ' ? '_' : c);
-      return name;
+      return ::kovir::testing::CaseName(info.param.what);
     });
 
 TEST(Cp1251, EveryByteSurvivesReadAndRewrite) {

@@ -13,13 +13,13 @@ namespace kovir {
 std::string ReadFileBytes(const std::filesystem::path& file) {
   std::error_code ignored;
   if (std::filesystem::is_directory(file, ignored)) {
-    throw PlatformError(FileErrorText(EISDIR, file));
+    throw PlatformError(FileErrorMessage(EISDIR, file));
   }
   errno = 0;
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw PlatformError(FileErrorText(errno != 0 ? errno : ENOENT, file));
+  if (!in) throw PlatformError(FileErrorMessage(errno != 0 ? errno : ENOENT, file));
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw PlatformError(FileErrorText(errno != 0 ? errno : EIO, file));
+  if (in.bad()) throw PlatformError(FileErrorMessage(errno != 0 ? errno : EIO, file));
   return bytes;
 }
 

@@ -14,7 +14,7 @@ TEST(FileBytes, ReadsEveryByteOrRaisesTheFileError) {
   EXPECT_EQ(ReadFileBytes(folder.Write("data.bin", bytes)), bytes);
   struct Case {
     std::filesystem::path file;
-    const char* message;
+    const char* text;
   };
   for (const Case& c : {Case{folder / "missing.rec", "File not found"},
                         Case{folder / "no-folder/missing.rec", "Path not found"},
@@ -23,7 +23,8 @@ TEST(FileBytes, ReadsEveryByteOrRaisesTheFileError) {
       ReadFileBytes(c.file);
       ADD_FAILURE() << c.file;
     } catch (const PlatformError& error) {
-      EXPECT_STREQ(error.what(), c.message) << c.file;
+      // The platform's text, then the file the user must look at.
+      EXPECT_EQ(error.what(), c.text + ("\n" + c.file.lexically_normal().string())) << c.file;
     }
   }
 }

@@ -32,6 +32,21 @@ std::string FileErrorText(int errorNumber, const std::filesystem::path& path) {
   }
 }
 
+std::string FileErrorMessage(std::string_view text, const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path full = std::filesystem::absolute(path, error);
+  if (error) full = path;
+  return std::string(text) + "\n" + full.lexically_normal().string();
+}
+
+std::string FileErrorMessage(int errorNumber, const std::filesystem::path& path) {
+  return FileErrorMessage(FileErrorText(errorNumber, path), path);
+}
+
+std::string PortErrorMessage(std::string_view reason, std::string_view devicePath) {
+  return std::string(reason) + "\n" + std::string(devicePath);
+}
+
 std::string UnableToWriteText(const std::filesystem::path& path) {
   return "Unable to write to " + path.string();
 }

@@ -47,6 +47,24 @@ TEST(FileError, MissingFileInAFileInsteadOfAFolderIsAMissingPath) {
   EXPECT_EQ(FileErrorText(ENOENT, file / "session.log"), "Path not found");
 }
 
+TEST(FileError, MessageKeepsThePlatformTextAndNamesTheFullPathOnTheNextLine) {
+  testing::TempFolder folder;
+  EXPECT_EQ(FileErrorMessage(ENOENT, folder / "DATA_ECU" / "100.err"),
+            "Path not found\n" + (folder / "DATA_ECU" / "100.err").string());
+  EXPECT_EQ(FileErrorMessage(ENOENT, folder / "100.err"),
+            "File not found\n" + (folder / "100.err").string());
+  EXPECT_EQ(FileErrorMessage("Read beyond end of file", folder / "a" / ".." / "rec.apm"),
+            "Read beyond end of file\n" + (folder / "rec.apm").string());
+  // A path relative to the working folder is shown as the full path the user can look for.
+  EXPECT_EQ(FileErrorMessage(ENOSPC, "LOG/x.log"),
+            "Disk full\n" + (std::filesystem::current_path() / "LOG/x.log").string());
+}
+
+TEST(FileError, PortMessageGivesTheReasonThenTheDevice) {
+  EXPECT_EQ(PortErrorMessage("No such file or directory", "/dev/ttyUSB7"),
+            "No such file or directory\n/dev/ttyUSB7");
+}
+
 TEST(FileError, UnableToWriteNamesThePath) {
   EXPECT_EQ(UnableToWriteText("ini/setup.ini"), "Unable to write to ini/setup.ini");
   EXPECT_EQ(UnableToWriteText("/home/user/.config/kovir/registry.ini"),

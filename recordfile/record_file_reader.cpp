@@ -16,7 +16,7 @@ constexpr std::uint64_t RecordsPerBlock = 4096;
 
 [[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
   // A stream that fails without telling why is still a failure of the device.
-  throw PlatformError(FileErrorText(errorNumber != 0 ? errorNumber : EIO, path));
+  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ std::optional<TRecordAnalizFile> RecordFileReader::Next() {
     if (!in_.good()) {
       failed_ = true;  // raised once; nothing more will come from this stream
       if (in_.bad()) ThrowFileError(readErrno_, path_);
-      throw PlatformError(ReadBeyondEndOfFileText);
+      throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, path_));
     }
 
     const std::uint64_t records = std::min(RecordsPerBlock, recordCount_ - recordsRead_);

@@ -122,7 +122,7 @@ TEST(RecordFileReader, MissingFileOrFolderRaisesThePlatformText) {
       RecordFileReader reader(c.path);
       ADD_FAILURE() << "opened " << c.path;
     } catch (const PlatformError& error) {
-      EXPECT_STREQ(error.what(), c.text) << c.path;
+      EXPECT_EQ(error.what(), FileErrorMessage(c.text, c.path)) << c.path;
     }
   }
 }
@@ -134,7 +134,7 @@ TEST(RecordFileReader, FolderInPlaceOfAFileRaisesThePlatformText) {
     RecordFileReader reader(folder / "rec.apm");
     ADD_FAILURE() << "opened a folder";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.what(), FileErrorText(EISDIR, folder / "rec.apm"));
+    EXPECT_EQ(error.what(), FileErrorMessage(EISDIR, folder / "rec.apm"));
   }
 }
 
@@ -152,7 +152,7 @@ TEST(RecordFileReader, FileCutShortWhileReadingRaisesAfterTheRecordsStillThere) 
     while (reader.Next()) ++read;
     ADD_FAILURE() << "no error after " << read << " records";
   } catch (const PlatformError& error) {
-    EXPECT_STREQ(error.what(), ReadBeyondEndOfFileText);
+    EXPECT_EQ(error.what(), FileErrorMessage(ReadBeyondEndOfFileText, file));
   }
   EXPECT_EQ(read, 4100u);
   EXPECT_FALSE(reader.Next().has_value());  // the error is raised once

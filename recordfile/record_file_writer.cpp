@@ -26,7 +26,7 @@ constexpr std::size_t RecordsPerWrite = 4096;
 constexpr int TemporaryNameAttempts = 100;
 
 [[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  throw PlatformError(FileErrorText(errorNumber != 0 ? errorNumber : EIO, path));
+  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
 }
 
 // "<name>.part", then "<name>.1.part", ...: created exclusively, so an existing file of that

@@ -226,7 +226,7 @@ TEST(RecordFileWriter, MissingFolderRaisesPathNotFoundInBothModes) {
       RecordFileWriter writer(folder / "missing" / "rec.apm", mode);
       ADD_FAILURE() << "opened a file in a missing folder";
     } catch (const PlatformError& error) {
-      EXPECT_STREQ(error.what(), PathNotFoundText);
+      EXPECT_EQ(error.what(), FileErrorMessage(PathNotFoundText, folder / "missing" / "rec.apm"));
     }
   }
   EXPECT_TRUE(FileNames(folder.Path()).empty());
@@ -240,7 +240,7 @@ TEST(RecordFileWriter, FolderInPlaceOfTheFileIsNotReplaced) {
     RecordFileWriter writer(folder / "rec.apm", RecordFileWriter::Mode::Replace);
     ADD_FAILURE() << "opened a folder for writing";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.what(), FileErrorText(EISDIR, folder / "rec.apm"));
+    EXPECT_EQ(error.what(), FileErrorMessage(EISDIR, folder / "rec.apm"));
   }
   EXPECT_EQ(TempFolder::Read(folder / "rec.apm" / "inside.txt"), "kept");
 }
@@ -254,7 +254,7 @@ TEST(RecordFileWriter, FullDiskRaisesDiskFull) {
     writer.Finish();
     ADD_FAILURE() << "wrote to a full disk";
   } catch (const PlatformError& error) {
-    EXPECT_STREQ(error.what(), DiskFullText);
+    EXPECT_EQ(error.what(), FileErrorMessage(DiskFullText, "/dev/full"));
   }
 }
 

@@ -148,7 +148,7 @@ TEST_F(DataSetLoaderTest, FailedLoadLeavesBothDataSetsAndTheirListsAsTheyWere) {
   try {
     loader.LoadData1(shortFile);
   } catch (const PlatformError& error) {
-    EXPECT_EQ(std::string(error.what()), ReadBeyondEndOfFileText);
+    EXPECT_EQ(std::string(error.what()), FileErrorMessage(ReadBeyondEndOfFileText, shortFile));
   }
 }
 

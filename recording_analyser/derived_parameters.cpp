@@ -64,14 +64,14 @@ DerivedParameterSet ReadDerivedParameters(const std::filesystem::path& file) {
   const std::filesystem::file_status status = std::filesystem::status(file, error);
   if (!std::filesystem::exists(status)) return set;  // no definitions: nothing to report
   if (std::filesystem::is_directory(status)) {
-    set.fileError = FileErrorText(EISDIR, file);
+    set.fileError = FileErrorMessage(EISDIR, file);
     return set;
   }
 
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    set.fileError = FileErrorText(errno != 0 ? errno : EIO, file);
+    set.fileError = FileErrorMessage(errno != 0 ? errno : EIO, file);
     return set;
   }
   const std::uint64_t size = std::filesystem::file_size(file, error);
@@ -81,7 +81,7 @@ DerivedParameterSet ReadDerivedParameters(const std::filesystem::path& file) {
   errno = 0;
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) {
-    set.fileError = FileErrorText(errno != 0 ? errno : EIO, file);
+    set.fileError = FileErrorMessage(errno != 0 ? errno : EIO, file);
     return set;
   }
   const auto got = static_cast<std::size_t>(in.gcount());

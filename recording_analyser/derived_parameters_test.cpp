@@ -89,7 +89,7 @@ TEST(DerivedParameters, UnreadableFileLeavesNoDerivedParameters) {
   const DerivedParameterSet set = ReadDerivedParameters(folder / "modul.set");
   EXPECT_EQ(set.DerivedParameterCount(), -1);
   ASSERT_TRUE(set.fileError);
-  EXPECT_EQ(*set.fileError, FileErrorText(EISDIR, folder / "modul.set"));
+  EXPECT_EQ(*set.fileError, FileErrorMessage(EISDIR, folder / "modul.set"));
 }
 
 TEST(DerivedParameters, KeyLengthBytesAreClampedToTheirFields) {

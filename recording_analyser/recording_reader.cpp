@@ -158,7 +158,7 @@ constexpr std::size_t RecordsPerBlock = 16384;
 constexpr std::uint64_t RecordsPerProgress = 65536;
 
 [[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  throw PlatformError(FileErrorText(errorNumber != 0 ? errorNumber : EIO, path));
+  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
 }
 
 // The open recording, read in blocks of whole records.
@@ -196,7 +196,7 @@ class RecordingFile {
         if (errno == EINTR) continue;
         ThrowFileError(errno, path_);
       }
-      if (n == 0) throw PlatformError(ReadBeyondEndOfFileText);
+      if (n == 0) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, path_));
       got += static_cast<std::size_t>(n);
     }
     recordsRead_ += records;
@@ -314,7 +314,7 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
   const std::uint64_t recordCount = input.RecordCount();
   // The first record is read before the end of the file is looked at: a file without one whole
   // record fails as a read past its end.
-  if (recordCount == 0) throw PlatformError(ReadBeyondEndOfFileText);
+  if (recordCount == 0) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, file));
   if (progress) progress(0, recordCount);
 
   DataTable& table = recording.table;
@@ -364,7 +364,9 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
       const RawKey raw = RawKeyOf(record, keyLength, clamped);
       if (clamped) ++counts.clampedKeys;
       const std::int32_t slot = SlotOf(record);
-      if (slot < 0 || slot > HighestRecordedSlot) {
+      const bool slotInTable = slot >= 0 && slot <= HighestRecordedSlot;
+      if (slotInTable) ++counts.validRecords;
+      if (!slotInTable) {
         ++counts.slotOutsideTable;
       } else if (rowsExhausted) {
         ++counts.rowOutsideTable;
@@ -386,6 +388,9 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
     }
   }
 
+  // Bytes that are no recording at all (another file chosen by mistake) would show as a data
+  // set of zeros in place of the one the user had loaded.
+  if (counts.validRecords == 0) throw PlatformError(FileErrorMessage(NoValidRecordText, file));
   table.Finish(row + 1);
   recording.rowClock = static_cast<long double>(row) * 0.25L;
   if (progress) progress(counts.records, recordCount);

@@ -114,6 +114,7 @@ struct RecordingReadCounts {
   std::uint64_t slotOutsideTable = 0;   // skipped: Slot below 0 or above HighestRecordedSlot
   std::uint64_t rowOutsideTable = 0;    // skipped: sample after row 65535
   std::uint64_t clampedKeys = 0;        // key length byte above 10, read as 10 characters
+  std::uint64_t validRecords = 0;       // Slot inside the table (0..HighestRecordedSlot)
   std::size_t trailingBytes = 0;        // bytes after the last whole record, ignored
 };
 
@@ -129,14 +130,19 @@ struct Recording {
 // Records whose Slot or row falls outside the table are skipped and counted.
 //
 // A file that cannot be opened or read, or that holds no whole record, raises PlatformError with
-// the platform's file error text ("Read beyond end of file" for a file shorter than one record);
-// nothing read before the error is kept. A recording whose records lie so far apart in the
-// table that its cells would need far more memory than its records (more than
-// MaxCellsPerRecord cells per record, beyond MinCellBudget) is refused the same way, with
-// SparseRecordingText, before that memory is taken. `progress` is called now and then while records are
-// read, and once at the end.
+// the platform's file error text ("Read beyond end of file" for a file shorter than one record)
+// and the file's path on a second line; nothing read before the error is kept. A file of which
+// not one record has its Slot inside the table (not a recording at all: another file chosen by
+// mistake) is refused the same way with NoValidRecordText. A recording whose records lie so far
+// apart in the table that its cells would need far more memory than its records (more than
+// MaxCellsPerRecord cells per record, beyond MinCellBudget) is refused with SparseRecordingText,
+// before that memory is taken. `progress` is called now and then while records are read, and
+// once at the end.
 Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind,
                         const ReadProgress& progress = {});
+
+// The refusal of a file that holds whole records but not one valid one.
+inline constexpr const char* NoValidRecordText = "В файле нет ни одной правильной записи";
 
 // The index of the last row of a data set with this row clock, rounded to the nearest integer.
 std::int32_t LastRowIndex(long double rowClock);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -114,10 +116,40 @@ TEST(RecordingReader, FileErrorsRaiseThePlatformTexts) {
         ReadRecording(c.file, kind);
         ADD_FAILURE() << c.name << ": no error";
       } catch (const PlatformError& error) {
-        EXPECT_EQ(std::string(error.what()), c.text) << c.name;
+        // The platform's text, then the file on the next line.
+        EXPECT_EQ(std::string(error.what()), FileErrorMessage(c.text, c.file)) << c.name;
       }
     }
   }
+}
+
+// Another file chosen by mistake holds whole records of garbage: it is refused like an
+// unreadable one instead of showing as a data set of zeros.
+TEST(RecordingReader, FileWithoutOneValidRecordIsRefused) {
+  TempFolder folder;
+  std::mt19937 random(20261213);
+  std::string noise(4800, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random() & 0xFF);
+  std::string badSlots = Bytes(DiagnosticRecording(3, 2));
+  for (std::size_t at = 36; at < badSlots.size(); at += 48) badSlots[at + 3] = '\x80';  // < 0
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"4800 random bytes", noise}, {"every slot negative", badSlots}};
+  for (const auto& c : cases) {
+    const auto file = folder.Write("bad.apm", c.bytes);
+    for (const DataSetKind kind : {DataSetKind::Data1, DataSetKind::Data2}) {
+      try {
+        ReadRecording(file, kind);
+        ADD_FAILURE() << c.name << ": read as a recording";
+      } catch (const PlatformError& error) {
+        EXPECT_EQ(std::string(error.what()), FileErrorMessage(NoValidRecordText, file)) << c.name;
+      }
+    }
+  }
+  // One valid record among garbage is a recording: the rest is skipped and counted.
+  const auto mixed = folder.Write("mixed.apm", badSlots + Bytes({Record(0, "T", 1, 0)}));
+  EXPECT_EQ(ReadRecording(mixed, DataSetKind::Data1).counts.validRecords, 1u);
 }
 
 TEST(RecordingReader, OneRecordWithAnEmptyKeyGivesOneRowAlsoForData1) {

@@ -1,4 +1,5 @@
 #include "diagnostics/engine/ecu_tree.h"
+#include "testing/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -443,6 +444,8 @@ struct BadTextCase {
   std::vector<std::size_t> badLines;
 };
 
+void PrintTo(const BadTextCase& c, std::ostream* out) { *out << c.name; }
+
 class EcuTreeBadText : public ::testing::TestWithParam<BadTextCase> {};
 
 TEST_P(EcuTreeBadText, SkipsAndReportsOnlyTheBadLines) {
@@ -507,7 +510,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DeepOutline(MaxEcuTreeDepth), {MaxEcuTreeDepth + 1, MaxEcuTreeDepth + 2}},
         BadTextCase{"CaptionBytesKeptAsTheyAre", std::string("\xFF\0x\t1\n", 6),
                     std::string("\xFF\0x 1/1\n", 8), {}}),
-    [](const ::testing::TestParamInfo<BadTextCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadTextCase>& info) {
+      return ::kovir::testing::CaseName(info.param.name);
+    });
 
 TEST(EcuTreeText, ArbitraryBytesNeverBreakTheReader) {
   // Pseudo-random text made from the characters that matter to the reader.

@@ -187,7 +187,7 @@ void ExchangeLog::Line(std::string_view marker, std::string_view text) {
 void ExchangeLog::Fail(int errorNumber, const std::filesystem::path& file) {
   // Reported once; the session goes on without its log until the next start.
   failed_ = true;
-  if (reportError_) reportError_(FileErrorText(errorNumber, file));
+  if (reportError_) reportError_(FileErrorMessage(errorNumber, file));
 }
 
 }  // namespace kovir

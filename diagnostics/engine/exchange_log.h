@@ -28,6 +28,8 @@ inline constexpr std::string_view FirstCommandRepeat = " -2- ";
 inline constexpr std::string_view AnswerRepeat = " -3- ";
 // Received bytes the link could not take (a wrong checksum, more than the buffers hold).
 inline constexpr std::string_view Dropped = " -X- ";
+// The adapter went away mid-session: the port and the system's reason.
+inline constexpr std::string_view LinkLost = " -L- ";
 }  // namespace LogMarker
 
 // The version label the log's first line carries.

@@ -156,7 +156,11 @@ TEST(ExchangeLog, UncreatableLogIsReportedOnceAndTheSessionGoesOnWithoutIt) {
   const auto blocker = f.folder.Write("LOG", "not a folder");
 
   EXPECT_NO_THROW(f.log.StartSession(100, "A"));
-  ASSERT_EQ(f.errors, std::vector<std::string>{"Path not found"});
+  ASSERT_EQ(f.errors.size(), 1u);
+  EXPECT_EQ(f.errors[0].substr(0, f.errors[0].find('\n')), "Path not found");
+  EXPECT_NE(f.errors[0].find("\n" + f.LogFolder().string() + "/13-12-2026 09_05_03_100.log"),
+            std::string::npos)
+      << "the file that could not be made is named: " << f.errors[0];
   EXPECT_TRUE(f.log.FileName().empty());
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 01"));
   EXPECT_NO_THROW(f.log.Line(LogMarker::KLineFrame, "83F1106101AA90"));
@@ -183,7 +187,7 @@ TEST(ExchangeLog, LogFileLostDuringTheSessionIsReportedOnceAndNotBegunAgain) {
 
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 01"));
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 02"));
-  EXPECT_EQ(f.errors, std::vector<std::string>{"File not found"});
+  EXPECT_EQ(f.errors, std::vector<std::string>{"File not found\n" + file.string()});
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

@@ -5,6 +5,7 @@
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/kline_link.h"
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 
 namespace kovir {
@@ -38,13 +39,8 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   timer5_->SetInterval(WatchdogMs);
   timer10_->SetInterval(CloseDelayMs);
   env_.port.SetDataReadyHandler([this](std::size_t) { VaComm1RxChar(); });
-  env_.port.SetErrorHandler([this](const std::string& message) {
-    Input([this, message] {
-      // The adapter went away (unplugged): the session ends as after a silent minute.
-      if (session_.LinkActive == 1) Timer5Timer();
-      env_.observer.ShowError(message);
-    });
-  });
+  env_.port.SetErrorHandler(
+      [this](const std::string& reason) { Input([this, reason] { LinkLost(reason); }); });
 }
 
 SessionEngine::~SessionEngine() {
@@ -139,6 +135,21 @@ void SessionEngine::ReadReceivedBytes() {
 }
 
 void SessionEngine::Start() {
+  // The port is opened first: a start that cannot reach the adapter leaves no log file behind
+  // and keeps the values on show.
+  if (settings_.portName.empty()) {
+    env_.observer.ShowError(NoPortChosenText);
+    return;
+  }
+  link_ = MakeLink();
+  if (!link_) return;
+  device_ = SerialDevicePath(settings_.portName);
+  if (!env_.port.Open(device_, link_->BaudRate())) {
+    link_.reset();
+    env_.observer.ShowError(PortErrorMessage(env_.port.LastError(), device_));
+    return;
+  }
+
   const std::int32_t type = selected_.ecuType;
   session_.PollIndex = 0;
   env_.observer.ShowLinkStatus("");
@@ -175,18 +186,7 @@ void SessionEngine::Start() {
     session_.AutodetectState = 1;
   }
 
-  link_ = MakeLink();
-  if (!link_) {
-    timer5_->SetEnabled(false);
-    return;
-  }
   link_->PrepareSession();
-  if (!env_.port.Open(SerialDevicePath(settings_.portName), link_->BaudRate())) {
-    timer5_->SetEnabled(false);
-    link_.reset();
-    env_.observer.ShowError(env_.port.LastError());
-    return;
-  }
   if (link_->SetsDtr()) env_.port.SetDtr(true);  // a refusal (pseudo-terminals) is harmless
   After(link_->OpenWaitMs(), [this] { link_->BeginSession([this] { FinishStart(); }); });
 }
@@ -270,6 +270,17 @@ void SessionEngine::EndSession() {
   timer2_->SetEnabled(false);
   // Once is enough: a watchdog left running would fire into the next session.
   timer5_->SetEnabled(false);
+}
+
+void SessionEngine::LinkLost(const std::string& reason) {
+  if (session_.LinkActive == 1) {
+    env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
+    EndSession();
+    // Nothing comes any more: the status bar and the views must not look live.
+    env_.observer.ShowLinkStatus("");
+    env_.observer.SetPresentationTimer(false);
+  }
+  env_.observer.ShowError(PortErrorMessage(reason, device_));
 }
 
 void SessionEngine::Timer10Timer() {

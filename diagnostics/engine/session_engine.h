@@ -21,6 +21,9 @@ namespace kovir {
 
 // The hand-over of a complete answer to the decoder of the selected ECU type.
 using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
+// The refusal of a start with no port chosen.
+inline constexpr const char* NoPortChosenText = "Порт не выбран";
+
 // What the window shows when the next request is chosen.
 using PanelViewSource = std::function<PanelView()>;
 
@@ -32,6 +35,12 @@ using PanelViewSource = std::function<PanelView()>;
 // engine's timers, the start/stop action, a posted command) waits and is handled after the step
 // in arrival order, so the bytes on the wire and the state changes are those of a program
 // that busy-waits, while the window keeps painting.
+//
+// Failures on the way in change nothing: a start with no port chosen, or whose port will not
+// open, is refused before the log is created or any session state is touched, and its message
+// names the port and the system's reason. An adapter lost mid-session (the device vanished, the
+// other end hung up) ends the session as the watchdog does, halts the presentation as a stop
+// does, clears the link status, and is the log's last line.
 class SessionEngine final : private LinkHost {
  public:
   struct Environment {
@@ -84,6 +93,7 @@ class SessionEngine final : private LinkHost {
   void Timer5Timer();
   void EndSession();
   void Timer10Timer();
+  void LinkLost(const std::string& reason);
   void ReadReceivedBytes();
   Timer& TimerFor(SessionTimer timer);
   std::unique_ptr<Link> MakeLink();
@@ -95,6 +105,7 @@ class SessionEngine final : private LinkHost {
   AnswerDispatch dispatch_;
   PanelViewSource view_;
   std::unique_ptr<Link> link_;
+  std::string device_;  // the port the session opened
   std::unique_ptr<Timer> timer2_;   // first-command time-out
   std::unique_ptr<Timer> timer3_;   // answer time-out
   std::unique_ptr<Timer> timer5_;   // 60 s watchdog

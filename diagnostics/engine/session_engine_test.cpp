@@ -130,17 +130,74 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(Writes().size(), writes);
 }
 
-TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessage) {
+// A start that cannot reach the adapter changes nothing: no log file, the values on show stay,
+// and the message names the port and the system's reason.
+TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessageAndNoLog) {
+  selected.params[3].value = 7.5F;
   port.FailOpen("No such file or directory");
   Engine().ToolButton3Click();
   clock.AdvanceMs(70000);
-  EXPECT_EQ(observer.errors, (std::vector<std::string>{"No such file or directory"}));
+  EXPECT_EQ(observer.errors,
+            (std::vector<std::string>{"No such file or directory\n/dev/ttyUSB0"}));
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_TRUE(Writes().empty());
+  EXPECT_FALSE(std::filesystem::exists(home / "LOG")) << "no log of a session that never began";
+  EXPECT_TRUE(log.FileName().empty());
+  EXPECT_EQ(selected.params[3].value, 7.5F);
+  EXPECT_FALSE(observer.presentationTimer);
   port.FailOpen("");
   StartSession();
   clock.AdvanceMs(59000);
   EXPECT_EQ(State().LinkActive, 1) << "no watchdog left over from the failed start";
+}
+
+// An empty port name would be opened as the folder /dev/.
+TEST_F(SessionEngineTest, EmptyPortNameIsRefusedBeforeAnythingIsOpenedOrLogged) {
+  settings.portName = "";
+  selected.params[0].value = 3;
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(70000);
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Порт не выбран"}));
+  EXPECT_TRUE(port.Events().empty());
+  EXPECT_FALSE(std::filesystem::exists(home / "LOG"));
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_EQ(selected.params[0].value, 3);
+}
+
+// The adapter unplugged, or the other end of the line hung up.
+TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
+  StartSession();
+  Receive(StartAnswer);
+  clock.AdvanceMs(200);
+  ASSERT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
+  ASSERT_TRUE(observer.presentationTimer);
+  const auto writes = Writes().size();
+  port.Disconnect("Input/output error");
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_EQ(State().NewData, 0);
+  EXPECT_EQ(State().CurrentRequest, "81");
+  EXPECT_FALSE(observer.sessionRunning);
+  EXPECT_EQ(observer.linkStatus, "") << "the status bar must not say the link is up";
+  EXPECT_FALSE(observer.presentationTimer) << "the last values are not live any more";
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n/dev/ttyUSB0"}));
+  EXPECT_EQ(LogLines().back(), " -L- link lost on /dev/ttyUSB0: Input/output error");
+  clock.AdvanceMs(120000);
+  EXPECT_EQ(Writes().size(), writes) << "nothing more is sent";
+  EXPECT_EQ(observer.errors.size(), 1u);
+  // The next start works as ever.
+  StartSession();
+  EXPECT_EQ(State().LinkActive, 1);
+}
+
+TEST_F(SessionEngineTest, AdapterLostDuringTheWaitAfterOpeningEndsTheSessionItBegan) {
+  Engine().ToolButton3Click();
+  ASSERT_TRUE(Engine().StepPending());
+  port.Disconnect("Input/output error");
+  EXPECT_TRUE(observer.errors.empty()) << "handled after the wait, as every input";
+  clock.AdvanceMs(350);
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n/dev/ttyUSB0"}));
+  EXPECT_EQ(LogLines().back(), " -L- link lost on /dev/ttyUSB0: Input/output error");
 }
 
 TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {

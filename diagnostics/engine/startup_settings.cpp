@@ -17,6 +17,13 @@ std::int32_t ReadSetting(const IniFile& ini, const SettingsStore& store, const c
 
 }  // namespace
 
+void CreateWritableFolders(const std::filesystem::path& programFolder) {
+  for (const char* folder : {"ini", "LOG"}) {
+    std::error_code ignored;
+    std::filesystem::create_directories(programFolder / folder, ignored);
+  }
+}
+
 StartupSettings ReadStartupSettings(const IniFile& setupIni, SettingsStore& store) {
   // Opening the fallback key for reading creates it, empty, as the registry did. Nothing
   // depends on it, so a store that cannot be written does not stop the start.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/ini_file.h"
@@ -26,6 +27,12 @@ struct StartupSettings {
   std::int32_t longKeepAlive = 0;  // TIMES_ON (never written)
   std::int32_t elmVariant = 0;     // TYPE_ELM327 (never written)
 };
+
+// Makes the folders of the program folder that the program writes to (ini, LOG) when they are
+// missing, so that a first start on a bare folder can save its settings at close. The data
+// folders (DATA_ECU, USER_ECU) are the user's and are never made. A folder that cannot be made
+// is left to the first write into it, which reports the file it could not write.
+void CreateWritableFolders(const std::filesystem::path& programFolder);
 
 // Reads ini/setup.ini section SETUP; a key that is missing or holds -1 (an empty COM_NAME) is
 // taken from the fallback key of the settings store, else the default. A TYPE_USER_BLOK outside

@@ -102,6 +102,35 @@ TEST_F(StartupSettingsTest, UnwritableIniStopsTheSaveBeforeTheStore) {
   EXPECT_FALSE(Store().ReadInteger(std::string(ProgramSettingsKey) + "\\VERSIA", "VERSIA"));
 }
 
+// A first start on a bare program folder: the settings of the run can be saved at close.
+TEST_F(StartupSettingsTest, WritableFoldersAreMadeAndTheDataFoldersAreNot) {
+  CreateWritableFolders(home.Path());
+  EXPECT_TRUE(std::filesystem::is_directory(home / "ini"));
+  EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
+  EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU"));
+  EXPECT_FALSE(std::filesystem::exists(home / "USER_ECU"));
+  IniFile ini = SetupIni();
+  SettingsStore store = Store();
+  EXPECT_NO_THROW(SaveStartupSettings(ini, store, StartupSettings{}));
+  EXPECT_EQ(SetupIni().ReadInteger("SETUP", "TYPE_BLOK", 0), 100);
+}
+
+TEST_F(StartupSettingsTest, FileInPlaceOfAFolderIsLeftAloneAndTheSaveNamesTheFile) {
+  home.Write("ini", "the user's file");
+  home.Write("LOG/old.log", "kept");
+  CreateWritableFolders(home.Path());
+  EXPECT_EQ(TempFolder::Read(home / "ini"), "the user's file");
+  EXPECT_EQ(TempFolder::Read(home / "LOG/old.log"), "kept");
+  IniFile ini = SetupIni();
+  SettingsStore store = Store();
+  try {
+    SaveStartupSettings(ini, store, StartupSettings{});
+    FAIL() << "saved into a file";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + (home / "ini/setup.ini").string());
+  }
+}
+
 TEST_F(StartupSettingsTest, AdapterDialogPreselection) {
   SettingsStore store = Store();
   EXPECT_EQ(PreselectedAdapterType(SetupIni(), store), 0);

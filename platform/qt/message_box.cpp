@@ -9,4 +9,12 @@ void ShowMessage(QWidget* parent, const std::string& text) {
   QMessageBox::information(parent, QApplication::applicationName(), QString::fromStdString(text));
 }
 
+void ShowMessageModeless(QWidget* parent, const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(),
+                              QString::fromStdString(text), QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 }  // namespace kovir

@@ -10,4 +10,9 @@ namespace kovir {
 // title, as the programs report file errors and results.
 void ShowMessage(QWidget* parent, const std::string& text);
 
+// The same box without a modal loop: it returns at once and the box closes itself when the user
+// presses OK. For messages raised while a session runs, so that no box stands between the
+// engine and the port.
+void ShowMessageModeless(QWidget* parent, const std::string& text);
+
 }  // namespace kovir

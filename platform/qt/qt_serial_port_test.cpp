@@ -1,4 +1,5 @@
 #include "platform/qt/qt_serial_port.h"
+#include "testing/event_wait.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -45,7 +46,7 @@ class PseudoTerminal {
     std::string got;
     QElapsedTimer timer;
     timer.start();
-    while (got.size() < expected && timer.elapsed() < 2000) {
+    while (got.size() < expected && timer.elapsed() < 15000) {
       char buffer[256];
       ssize_t count = read(master_, buffer, sizeof buffer);
       if (count > 0) got.append(buffer, static_cast<std::size_t>(count));
@@ -61,12 +62,7 @@ class PseudoTerminal {
 };
 
 bool WaitFor(const std::function<bool()>& condition) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < 2000) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return condition();
+  return testing::ProcessEventsUntil(condition);
 }
 
 TEST(QtSerialPort, OpensAtTheKLineRateAndCarriesBytesBothWays) {

@@ -6,14 +6,15 @@
 
 #include <vector>
 
+#include "testing/event_wait.h"
+
 namespace kovir {
 namespace {
 
-void RunEventsFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using testing::ProcessEventsFor;
+using testing::ProcessEventsUntil;
+
+void RunEventsFor(int ms) { ProcessEventsFor(ms); }
 
 TEST(QtTimers, DeferredStepsRunOnceInOrderAndCancelledOnesNever) {
   QtTimers timers;
@@ -23,7 +24,8 @@ TEST(QtTimers, DeferredStepsRunOnceInOrderAndCancelledOnesNever) {
   DeferredId cancelled = timers.Defer(10, [&] { ran.push_back(99); });
   timers.Cancel(cancelled);
   timers.Cancel(cancelled);
-  RunEventsFor(80);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return ran.size() >= 2; }));
+  RunEventsFor(20);  // time for the cancelled step, had it not been cancelled
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
 }
 

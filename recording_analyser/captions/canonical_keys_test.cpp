@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "recording_analyser/captions/caption_tables.h"
+#include "testing/case_name.h"
 
 namespace kovir {
 namespace {
@@ -60,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Exact match only: case, blanks and hexadecimal spelling count.
         KeyCase{"a_tog", "a_tog"}, KeyCase{"A_TOG ", "A_TOG "}, KeyCase{" A_TOG", " A_TOG"},
         KeyCase{"ldkdv0100b", "ldkdv0100b"}, KeyCase{"LDKDV0100b", "LDKDV0100b"},
-        KeyCase{"DROS\0"s, "DROS\0"s}, KeyCase{"", ""}));
+        KeyCase{"DROS\0"s, "DROS\0"s}, KeyCase{"", ""}),
+    [](const auto& info) { return ::kovir::testing::CaseName(info.index, info.param.key); });
 
 TEST(CanonicalKeys, ThrottleOfTheOldEngineControllersGivesItsCaptionNotDros) {
   EXPECT_NE(GetCanonicalKey("KD100-003"), "DROS");
@@ -191,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"GWKDV01001", 3}, KindCase{"GWKDV01002", 0},
                       KindCase{"BMKDV01002", 4}, KindCase{"BMKDV01001", 0},
                       KindCase{"NSCCT01001", 0}, KindCase{"kd100-001", 0},
-                      KindCase{"a_TOG", 0}, KindCase{"", 0}));
+                      KindCase{"a_TOG", 0}, KindCase{"", 0}),
+    [](const auto& info) { return ::kovir::testing::CaseName(info.index, info.param.key); });
 
 }  // namespace
 }  // namespace kovir

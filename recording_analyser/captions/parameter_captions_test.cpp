@@ -12,6 +12,7 @@
 
 #include "platform/cp1251.h"
 #include "recording_analyser/captions/caption_tables.h"
+#include "testing/case_name.h"
 
 namespace kovir {
 namespace {
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         CaptionCase{"KD1203-0A2", "Лампа разрешения круиз-контроля"},
         CaptionCase{"KD1431-006", "Обороты, об/мин"}, CaptionCase{"KD1421-010", "Дверь открыта"},
         CaptionCase{"KD1500-001", "Напряжение на датчике давления во впускном коллекторе, В"},
-        CaptionCase{"KD1519-02B", "Статус топливной системы 2"}));
+        CaptionCase{"KD1519-02B", "Статус топливной системы 2"}),
+    [](const auto& info) { return ::kovir::testing::CaseName(info.index, info.param.key); });
 
 TEST(ParameterCaptions, AcceptanceCaptionsHaveTheirExactBytes) {
   EXPECT_EQ(GetParameterCaption("KD100-000"), "ALL_TIME");
@@ -168,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         "kd100-000", "KD100-000 ", " KD100-000", "kd120-001", "KD123-01f", "KD1200-01",
         "KD1203-0a2", "KD1500-01f", "a_tog", "tog", "ALL_TIME", "DROS\0"s,
         // Not text at all.
-        "\xFF\xFE\x80\x81", std::string(1 << 20, 'K')));
+        "\xFF\xFE\x80\x81", std::string(1 << 20, 'K')),
+    [](const auto& info) { return ::kovir::testing::CaseName(info.index, info.param); });
 
 TEST(ParameterCaptions, CommonTableGivesTheKeyWhenItDoesNotKnowIt) {
   std::string caption = "left over";
@@ -219,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         KdTableCase{"Kd1000", LookupCaptionKd1000, "KD1111-008", "VIGN_SEN,  ", "KD1200-000"},
         KdTableCase{"Kd1200", LookupCaptionKd1200, "KD1421-00B", "IGN", "KD1500-001"},
         KdTableCase{"Kd1500", LookupCaptionKd1500, "KD1501-023", "A/F-B1", "KD1431-006"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return ::kovir::testing::CaseName(info.param.name); });
 
 // The key ranges of the seven tables: recorder groups from column 001, KD types from their
 // time column 000, each to its last column, and the number of pairs each stands for.

@@ -444,7 +444,8 @@ void TForm1::ShowStatus(const std::string& text) { StatusBar1->showMessage(Text(
 
 void TForm1::AppendMemo1(const std::string& line) { Memo1->appendPlainText(Text(line)); }
 
-bool TForm1::RunLoad(const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result) {
+bool TForm1::RunLoad(const std::string& dataSet, const std::string& file,
+                     const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result) {
   std::vector<bool> wasEnabled;
   for (QWidget* control : loadBlockedControls_) {
     wasEnabled.push_back(control->isEnabled());
@@ -461,7 +462,12 @@ bool TForm1::RunLoad(const std::function<LoadResult(const LoadProgressCallback&)
     result = load(progress);
     loaded = result.status == LoadStatus::Loaded;
   } catch (const PlatformError& error) {
-    options_.showMessage(error.what());
+    // The status line must not go on saying the file is being read: it tells that the load
+    // failed and why (the message's first line); the message names the file as well.
+    const std::string message = error.what();
+    ShowStatus("Открытие файла " + dataSet + "(Ошибка: " + message.substr(0, message.find('\n')) +
+               "): " + file);
+    options_.showMessage(message);
   }
   for (std::size_t i = 0; i < loadBlockedControls_.size(); ++i) loadBlockedControls_[i]->setEnabled(wasEnabled[i]);
   return loaded;
@@ -502,7 +508,8 @@ void TForm1::Button1Click() {
   AppendMemo1("Открытие файла ДАТА1: " + file);
   ShowStatus("Открытие файла ДАТА1(Чтение данных): " + file);
   LoadResult result;
-  if (!RunLoad([&](const LoadProgressCallback& progress) { return loader_.LoadData1(file, progress); }, result)) {
+  if (!RunLoad("ДАТА1", file, [&](const LoadProgressCallback& progress) { return loader_.LoadData1(file, progress); },
+               result)) {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);
@@ -536,7 +543,8 @@ void TForm1::SpeedButton6Click() {
   AppendMemo1("Окрытие файла ДАТА2: " + file);
   ShowStatus("Открытие файла ДАТА2(Чтение данных): " + file);
   LoadResult result;
-  if (!RunLoad([&](const LoadProgressCallback& progress) { return loader_.LoadData2(file, progress); }, result)) {
+  if (!RunLoad("ДАТА2", file, [&](const LoadProgressCallback& progress) { return loader_.LoadData2(file, progress); },
+               result)) {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);

@@ -66,8 +66,10 @@ class TForm1 : public QMainWindow {
   void ShowStatus(const std::string& text);
   void AppendMemo1(const std::string& line);
   // Runs one load with the controls that start loads or views disabled, showing its progress.
-  // Returns false when the load did not take effect (its error has been reported).
-  bool RunLoad(const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result);
+  // Returns false when the load did not take effect (its error has been reported, and the
+  // status line says that the load of `dataSet` from `file` failed).
+  bool RunLoad(const std::string& dataSet, const std::string& file,
+               const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result);
   void ShowData1Lists();
   void ShowData2Items();
 

@@ -220,30 +220,53 @@ TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
 TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompletes) {
   std::filesystem::create_directories(home / "modul.set");
   TForm1 form1(Options());
-  EXPECT_EQ(messages, std::vector<std::string>{FileErrorText(EISDIR, home / "modul.set")});
+  EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(EISDIR, home / "modul.set")});
   EXPECT_EQ(form1.ComboBox16->count(), 18);
   EXPECT_EQ(form1.CB4_2_1->count(), 10);
 }
 
+// A file that is no recording (garbage of whole records, an empty file, a cut record) is
+// refused: the loaded data stay, the message names the file and the status line says why.
 TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
-  const std::string broken = home.Write("broken.apm", std::string(47, '\0')).string();
+  std::string noise(4800, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : noise) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  } cases[] = {{"random.apm", noise, recording_analyser::NoValidRecordText},
+               {"empty.apm", "", ReadBeyondEndOfFileText},
+               {"short.apm", std::string(47, '\0'), ReadBeyondEndOfFileText}};
   TForm1 form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
-  nextFile = broken;
-  form1.SpeedButton1->click();
-  EXPECT_EQ(messages, std::vector<std::string>{ReadBeyondEndOfFileText});
-  EXPECT_EQ(form1.ComboBox1->count(), 13);
-  EXPECT_EQ(form1.ComboBox1->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
-  EXPECT_TRUE(form1.SpeedButton1->isEnabled());
-  EXPECT_TRUE(form1.SpeedButton6->isEnabled());
-  EXPECT_EQ(Lines(form1.Memo1).back(), "Открытие файла ДАТА1: " + broken);
+  for (const auto& c : cases) {
+    messages.clear();
+    const std::filesystem::path broken = home.Write(c.name, c.bytes);
+    nextFile = broken.string();
+    form1.SpeedButton1->click();
+    EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(c.reason, broken)}) << c.name;
+    EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(),
+              "Открытие файла ДАТА1(Ошибка: " + c.reason + "): " + nextFile);
+    EXPECT_EQ(form1.ComboBox1->count(), 13) << c.name;
+    EXPECT_EQ(form1.ComboBox1->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
+    EXPECT_EQ(form1.Loader().Data1().LastRow(), 1) << "the good recording is still loaded";
+    EXPECT_TRUE(form1.SpeedButton1->isEnabled());
+    EXPECT_TRUE(form1.SpeedButton6->isEnabled());
+    EXPECT_EQ(Lines(form1.Memo1).back(), "Открытие файла ДАТА1: " + nextFile);
 
-  form1.SpeedButton6->click();
-  EXPECT_EQ(messages.size(), 2u);
-  EXPECT_EQ(form1.ComboBox1->count(), 13);
-  EXPECT_EQ(Lines(form1.Memo1).back(), "Окрытие файла ДАТА2: " + broken);
+    form1.SpeedButton6->click();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(),
+              "Открытие файла ДАТА2(Ошибка: " + c.reason + "): " + nextFile);
+    EXPECT_EQ(form1.ComboBox1->count(), 13);
+    EXPECT_EQ(Lines(form1.Memo1).back(), "Окрытие файла ДАТА2: " + nextFile);
+  }
 }
 
 TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {

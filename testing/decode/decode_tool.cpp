@@ -18,6 +18,18 @@ namespace kovir::testing {
 namespace {
 
 constexpr const char* Usage = "usage: decode --ecu N [--err FILE] HEX [HEX ...]\n";
+constexpr const char* Help =
+    "Feeds answers to the decoder of an ECU type and prints what it wrote.\n"
+    "  --ecu N      the ECU type whose decoder takes the answers\n"
+    "  --err FILE   its trouble-code texts (DATA_ECU/<N>.err), for the code lines\n"
+    "  HEX          one answer, service identifier first: \"61 01 0A 0B\" or 61010A0B\n"
+    "  --help       this text\n"
+    "Prints the rows written (\"row <k> = <value>\", \" received\" when flagged), the trouble-code\n"
+    "lines, the identification texts, the actuator value and command code when they changed, and\n"
+    "the messages for the user.\n"
+    "Exit code: 0 done, 1 the ECU type has no decoder, 2 bad arguments.\n";
+constexpr int ExitNoDecoder = 1;
+constexpr int ExitBadArguments = 2;
 
 std::optional<std::vector<std::uint8_t>> ParseHexBytes(const std::string& text) {
   std::string digits;
@@ -62,17 +74,23 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
   std::optional<std::int32_t> ecuType;
   std::string errFile;
   std::vector<std::vector<std::uint8_t>> answers;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      out << Usage << Help;
+      return 0;
+    }
+  }
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if ((argument == "--ecu" || argument == "--err") && i + 1 >= arguments.size()) {
       err << Usage;
-      return 2;
+      return ExitBadArguments;
     }
     if (argument == "--ecu") {
       ecuType = TryStrToInt(arguments[++i]);
       if (!ecuType) {
         err << "not an ECU type: " << arguments[i] << "\n" << Usage;
-        return 2;
+        return ExitBadArguments;
       }
     } else if (argument == "--err") {
       errFile = arguments[++i];
@@ -80,14 +98,14 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
       auto bytes = ParseHexBytes(argument);
       if (!bytes) {
         err << "not an answer in hexadecimal bytes: " << argument << "\n" << Usage;
-        return 2;
+        return ExitBadArguments;
       }
       answers.push_back(std::move(*bytes));
     }
   }
   if (!ecuType || answers.empty()) {
     err << Usage;
-    return 2;
+    return ExitBadArguments;
   }
 
   ParamTable params;
@@ -97,7 +115,7 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
       dtcTexts = ReadDtcTextFile(errFile);
     } catch (const PlatformError& error) {
       err << errFile << ": " << error.what() << "\n";
-      return 2;
+      return ExitBadArguments;
     }
   }
   DecoderDisplay display;
@@ -106,7 +124,9 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
   DecoderContext context(params, dtcTexts, display, commandState);
   context.TrackWrites(&written);
   if (FindEcuDecoder(*ecuType) == nullptr) {
+    // Nothing would be decoded: an empty output must not read as "the answer writes nothing".
     err << "ECU type " << *ecuType << " has no decoder\n";
+    return ExitNoDecoder;
   }
   for (const auto& bytes : answers) {
     std::array<std::uint8_t, AnswerBufferSize> buffer{};

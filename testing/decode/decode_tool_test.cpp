@@ -45,6 +45,26 @@ TEST(DecodeTool, TroubleCodesWithTheTextFileIdentificationAndActuator) {
             "command: 1\n");
 }
 
+TEST(DecodeTool, HelpPrintsTheUsageAndSucceeds) {
+  for (const char* option : {"--help", "-h"}) {
+    const DecodeRun run = Decode({option});
+    EXPECT_EQ(run.code, 0) << option;
+    EXPECT_EQ(run.out.rfind("usage: decode --ecu N", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--err FILE"), std::string::npos);
+    EXPECT_TRUE(run.err.empty());
+  }
+  EXPECT_EQ(Decode({"--ecu", "100", "--help", "zz"}).code, 0) << "help wins over the rest";
+}
+
+TEST(DecodeTool, EcuTypeWithoutADecoderFailsWithItsMessage) {
+  for (const char* type : {"99999", "0", "-5"}) {
+    const DecodeRun run = Decode({"--ecu", type, "61 01 00"});
+    EXPECT_EQ(run.code, 1) << type;
+    EXPECT_EQ(run.err, std::string("ECU type ") + type + " has no decoder\n");
+    EXPECT_TRUE(run.out.empty());
+  }
+}
+
 TEST(DecodeTool, PrintsTheCvtBlockOfTheNissanGearbox) {
   // 61 01 of 77 bytes: b[17] = 0x80, b[31] = 0xD4, all others 0.
   std::string answer = "61 01";

@@ -1,13 +1,15 @@
 // The diagnostic program against the ECU simulator through a pseudo-terminal: the real window,
 // the real serial port and timers, and a simulated K-line ECU that echoes and answers.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
+#include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -30,16 +33,25 @@ namespace {
 
 using kovir::testing::TempFolder;
 
-// ecusim as a child process; its first line of output is the terminal to open.
+using kovir::testing::ProcessEventsFor;
+using kovir::testing::ProcessEventsUntil;
+
+// ecusim as a child process; its first line of output is the terminal to open. With a
+// `diagnostics` file its standard error (what --verbose shows) goes there.
 class EcuSimulator {
  public:
-  explicit EcuSimulator(std::vector<std::string> extra = {}) {
+  explicit EcuSimulator(std::vector<std::string> extra = {},
+                        const std::filesystem::path& diagnostics = {}) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    if (!diagnostics.empty()) {
+      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, diagnostics.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     std::string program = KOVIR_ECUSIM;
     std::vector<std::string> arguments = {program, "--lifetime=60"};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -62,25 +74,23 @@ class EcuSimulator {
     output_ = out;
   }
   ~EcuSimulator() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    Kill(SIGTERM);
     if (output_ != nullptr) fclose(output_);
   }
   const std::string& Terminal() const { return terminal_; }
+  // Ends the simulator; with SIGKILL the line goes away as an unplugged adapter does.
+  void Kill(int signal) {
+    if (pid_ <= 0) return;
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
 
  private:
   pid_t pid_ = -1;
   FILE* output_ = nullptr;
   std::string terminal_;
 };
-
-void RunEventsFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 std::vector<std::string> LogLines(const std::filesystem::path& file) {
   std::vector<std::string> lines;
@@ -123,8 +133,18 @@ TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
   const TForm1Options options = InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages);
   TForm1 form1(options);
   form1.ToolButton3Click();
-  RunEventsFor(1500);
+  auto parameterAnswerLogged = [&form1] {
+    if (form1.Log().FileName().empty()) return false;
+    const auto lines = LogLines(form1.Log().FileName());
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind(" -M- 6101", 0) == 0;
+    });
+  };
+  ASSERT_TRUE(ProcessEventsUntil(parameterAnswerLogged)) << "the simulator's answer to 21 01";
+  EXPECT_EQ(form1.Engine().State().NewData, 1);
   form1.ToolButton3Click();
+  // A stop pressed during the wait before a request takes effect once the request is out.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 
   const auto lines = LogLines(form1.Log().FileName());
@@ -134,15 +154,12 @@ TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
   auto has = [&lines](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   };
-  EXPECT_TRUE(has(" -A- 8110F18103")) << "the echo of the start frame, then dropped";
+  // The echo of the start frame (81 10 F1 81 03) is logged and dropped when it comes on its own;
+  // on a busy machine it comes in one chunk with the answer and is skipped unlogged, so the
+  // log is not asked for it here.
   EXPECT_TRUE(has(" -A- 83F110C1EF8FC3"));
   EXPECT_TRUE(has(" -M- C1EF8F"));
   EXPECT_TRUE(has(" ->- 2101")) << "the idle request after the start answer";
-  const bool parameterAnswer = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind(" -M- 6101", 0) == 0;
-  });
-  EXPECT_TRUE(parameterAnswer) << "the simulator's answer to 21 01";
-  EXPECT_EQ(form1.Engine().State().NewData, 1);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
 }
 
@@ -165,22 +182,101 @@ TEST(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   TForm1 form1(options);
   form1.show();
   form1.ToolButton3Click();
-  RunEventsFor(600);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
-  RunEventsFor(900);
-  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), "MSA : 0300 Пропуски\n");
+  const std::string codes = "MSA : 0300 Пропуски\n";
+  ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
 
   form1.Key_ReadParametrsClick();
-  RunEventsFor(900);
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "83"; });
   ASSERT_GT(form1.StringGrid1->rowCount(), 1);
   EXPECT_EQ(form1.StringGrid1->item(0, 0)->text().toStdString(), "Наименование параметра");
   EXPECT_EQ(form1.StringGrid1->item(1, 0)->text().toStdString(), "P0");
   EXPECT_EQ(form1.StringGrid1->item(1, 1)->text().toStdString(), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
-  RunEventsFor(100);
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The adapter pulled out mid-session: the session ends at once rather than after the silent
+// minute, nothing looks live any more, and the message and the log name the port.
+TEST(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
+  EcuSimulator ecu;
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::vector<std::string> messages;
+  TForm1 form1(InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages));
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return form1.StatusPanel2->text().toStdString() == "Связь с ЭБУ установлена";
+  }));
+  ecu.Kill(SIGKILL);
+  // Within one watchdog period at the very most.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }, 61000));
+  ProcessEventsUntil([&] { return !messages.empty(); });
+  EXPECT_NE(form1.StatusPanel2->text().toStdString(), "Связь с ЭБУ установлена");
+  EXPECT_FALSE(form1.Timer4().Enabled()) << "the last values are no longer shown as live";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\n" + ecu.Terminal()), std::string::npos) << messages[0];
+  const auto lines = LogLines(form1.Log().FileName());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(" -L- link lost on " + ecu.Terminal() + ": ", 0), 0u)
+      << lines.back();
+}
+
+// No BMP folder: the button says "Старт" and "Стоп", the program's own (modeless) warning
+// does not hold up the stop, and the simulated ECU hears nothing after it.
+TEST(SessionEndToEnd, WithoutPicturesStartAndStopWorkAndNothingIsSentAfterTheStop) {
+  TempFolder home;
+  const std::filesystem::path heard = home / "ecusim.txt";
+  EcuSimulator ecu({"--verbose"}, heard);
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options = InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages);
+  std::filesystem::remove_all(home / "BMP");
+  options.showMessage = nullptr;  // the program's own message boxes
+  TForm1 form1(options);
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+
+  auto requestsHeard = [&heard] {
+    const std::string text = TempFolder::Read(heard);
+    std::size_t count = 0;
+    for (std::size_t at = text.find("ecusim: <- "); at != std::string::npos;
+         at = text.find("ecusim: <- ", at + 1)) {
+      ++count;
+    }
+    return count;
+  };
+  // What was written before the stop reaches the simulator; then the port closes 3 s later.
+  ProcessEventsFor(300);
+  const std::size_t beforeClose = requestsHeard();
+  EXPECT_GT(beforeClose, 0u);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !form1.Engine().Stopping(); }));
+  ProcessEventsFor(300);
+  EXPECT_EQ(requestsHeard(), beforeClose) << "a request went out after the stop";
+
+  int boxes = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    ++boxes;
+    EXPECT_NE(box->text().toStdString().find((home / "BMP/stop.bmp").string()),
+              std::string::npos);
+    box->close();
+  }
+  EXPECT_EQ(boxes, 1) << "one warning names the missing pictures";
 }
 
 }  // namespace

@@ -71,7 +71,10 @@ TForm1Options DefaultTForm1Options() {
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), store_(options_.settingsStoreFile) {
   if (!options_.showMessage) {
-    options_.showMessage = [this](const std::string& text) { ShowMessage(this, text); };
+    options_.showMessage = [this](const std::string& text) { ShowMessageModeless(this, text); };
+    closeMessage_ = [this](const std::string& text) { ShowMessage(this, text); };
+  } else {
+    closeMessage_ = options_.showMessage;
   }
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
@@ -129,9 +132,10 @@ void TForm1::FillTree() {
 
 void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
-  const QPixmap startPicture(
-      QString::fromStdString((options_.programFolder / "BMP" / "start.bmp").string()));
-  if (!startPicture.isNull()) SpeedButton2->setIcon(QIcon(startPicture));
+  // A bare program folder gets the folders the program writes to, so this run's settings are
+  // saved at close.
+  CreateWritableFolders(options_.programFolder);
+  ShowButtonPicture(false, false);
   const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
   settings_ = ReadStartupSettings(setupIni, store_);
   StatusPanel0->setText(Text(settings_.portName));
@@ -501,16 +505,40 @@ void TForm1::Timer4Timer() {
   presentation_.Tick(guards);
 }
 
-void TForm1::ShowButtonPicture(const char* file, const char* hint) {
-  const std::filesystem::path path = options_.programFolder / "BMP" / file;
-  const QPixmap picture(QString::fromStdString(path.string()));
-  if (picture.isNull()) {
-    // The session runs all the same, with the picture and hint it had.
-    ShowError(FileErrorText(ENOENT, path));
+void TForm1::ShowButtonPicture(bool running, bool warn) {
+  struct Face {
+    const char* file;
+    const char* caption;  // in place of a missing picture
+    const char* hint;
+  };
+  static constexpr Face StartFace{"start.bmp", "Старт", "Начать тестирование"};
+  static constexpr Face StopFace{"stop.bmp", "Стоп", "Остановить тестирование"};
+  const Face& face = running ? StopFace : StartFace;
+  const std::filesystem::path folder = options_.programFolder / "BMP";
+  const QPixmap picture(QString::fromStdString((folder / face.file).string()));
+  SpeedButton2->setToolTip(QString::fromUtf8(face.hint));
+  if (!picture.isNull()) {
+    SpeedButton2->setIcon(QIcon(picture));
+    SpeedButton2->setText(QString());
     return;
   }
-  SpeedButton2->setIcon(QIcon(picture));
-  SpeedButton2->setToolTip(QString::fromUtf8(hint));
+  // A missing picture never holds up a start or a stop: the button says in words what it does.
+  SpeedButton2->setIcon(QIcon());
+  SpeedButton2->setText(QString::fromUtf8(face.caption));
+  // Told once per run, at the first start or stop (a first start on a bare folder has its own
+  // message about the data files), naming every picture that is missing.
+  if (!warn || pictureWarned_) return;
+  pictureWarned_ = true;
+  std::string message;
+  for (const Face* each : {&StartFace, &StopFace}) {
+    const std::filesystem::path path = folder / each->file;
+    if (!QPixmap(QString::fromStdString(path.string())).isNull()) continue;
+    std::error_code error;
+    const int reason = std::filesystem::exists(path, error) ? EIO : ENOENT;
+    if (!message.empty()) message += '\n';
+    message += FileErrorMessage(reason, path);
+  }
+  ShowError(message);
 }
 
 void TForm1::ShowLinkStatus(std::string_view text) {
@@ -518,11 +546,7 @@ void TForm1::ShowLinkStatus(std::string_view text) {
 }
 
 void TForm1::ShowSessionRunning(bool running) {
-  if (running) {
-    ShowButtonPicture("stop.bmp", "Остановить тестирование");
-  } else {
-    ShowButtonPicture("start.bmp", "Начать тестирование");
-  }
+  ShowButtonPicture(running, true);
 }
 
 void TForm1::SetSessionActionEnabled(bool enabled) {
@@ -541,8 +565,9 @@ void TForm1::FormClose() {
   try {
     SaveStartupSettings(setupIni, store_, settings_);
   } catch (const PlatformError& error) {
-    // The window closes all the same; only this run's settings are lost.
-    options_.showMessage(error.what());
+    // The window closes all the same; only this run's settings are lost, and the message says
+    // which file could not be written.
+    closeMessage_(error.what());
   }
 }
 

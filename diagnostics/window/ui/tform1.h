@@ -40,6 +40,8 @@ namespace kovir::diagnostics {
 struct TForm1Options {
   std::filesystem::path programFolder;
   std::filesystem::path settingsStoreFile;
+  // Shows a message; by default a box that does not hold back the engine (the message at close
+  // is the one modal box, since the window goes away behind it).
   std::function<void(const std::string&)> showMessage;
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
@@ -114,7 +116,9 @@ class TForm1 : public QMainWindow, private SessionObserver {
   PanelView CurrentPanelView() const;
   ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
-  void ShowButtonPicture(const char* file, const char* hint);
+  // The start/stop button's picture and hint; a missing picture gives a text button and, with
+  // `warn`, one warning per run.
+  void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
   void TickAllParameters(bool ticked);
 
@@ -134,6 +138,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   PresentationCycle presentation_;
   bool limitsOn_ = false;
   bool closed_ = false;
+  bool pictureWarned_ = false;  // a missing button picture is told once per run
+  std::function<void(const std::string&)> closeMessage_;
   SteadyClock clock_;
   std::unique_ptr<Timers> timers_;
   std::unique_ptr<SerialPort> port_;

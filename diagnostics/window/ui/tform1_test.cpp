@@ -1,5 +1,6 @@
 #include "diagnostics/window/ui/tform1.h"
 
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
@@ -12,11 +13,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QApplication>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "diagnostics/engine/session.h"
+#include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -86,7 +90,7 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   TForm1 form1(Options());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Path not found");
+  EXPECT_EQ(messages[0], "Path not found\n" + (home / "DATA_ECU/100.err").string());
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -132,7 +136,9 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   ASSERT_NE(leaf->data(0, Qt::UserRole).toInt(), 0);
   form1.TreeView1->setCurrentItem(leaf);
   form1.SelectEBUClick();
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
+  const std::string missing =
+      "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
+  EXPECT_EQ(messages, (std::vector<std::string>{"File not found\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
   EXPECT_EQ(form1.Selection().ecuType, 100);
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
@@ -154,6 +160,41 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
   EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 117);
   EXPECT_EQ(setup.ReadString("SETUP", "COM_NAME", ""), "ttyUSB0");
   EXPECT_TRUE(messages.empty());
+}
+
+// A first start on an empty program folder: one message for the missing data file, and the
+// close saves this run's settings all the same.
+TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithOneMessageAndSavesAtClose) {
+  TempFolder home;
+  std::vector<std::string> messages;
+  TForm1Options options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  {
+    TForm1 form1(options);
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{"Path not found\n" + (home / "DATA_ECU/100.err").string()}));
+    EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
+    EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
+    form1.close();
+  }
+  EXPECT_EQ(messages.size(), 1u);
+  const IniFile setup(home / "ini/setup.ini");
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 100);
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 0);
+}
+
+TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
+  WriteDataFiles(100, 88);
+  std::filesystem::remove_all(home / "ini");
+  home.Write("ini", "a file where the folder should be");
+  {
+    TForm1 form1(Options());
+    form1.close();
+  }
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string()}));
 }
 
 TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
@@ -179,11 +220,8 @@ class PaintCounter : public QObject {
   int paints = 0;
 };
 
-void RunEventsFor(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using kovir::testing::ProcessEventsFor;
+using kovir::testing::ProcessEventsUntil;
 
 class DiagnosticsSession : public DiagnosticsMainWindow {
  protected:
@@ -212,27 +250,34 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   form1.ToolButton3Click();
   ASSERT_TRUE(form1.Engine().StepPending()) << "the wait after opening the port";
   form1.Label3->update();
-  RunEventsFor(100);
+  // Painting goes on while the engine waits out the 300 ms after opening the port.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0 || !form1.Engine().StepPending(); }));
   EXPECT_TRUE(form1.Engine().StepPending());
   EXPECT_GT(counter.paints, 0);
-  RunEventsFor(400);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
   EXPECT_FALSE(form1.Engine().StepPending());
-  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
-  // The start frame reached the adapter.
-  char bytes[64];
-  const ssize_t count = read(master_, bytes, sizeof bytes);
-  ASSERT_GE(count, 5);
-  EXPECT_EQ(std::string(bytes, 5), std::string("\x81\x10\xF1\x81\x03", 5));
+  // The start frame reaches the adapter once the port has written it out.
+  std::string written;
+  ProcessEventsUntil([&] {
+    pollfd ready{master_, POLLIN, 0};
+    char bytes[64];
+    if (poll(&ready, 1, 0) == 1) {
+      const ssize_t count = read(master_, bytes, sizeof bytes);
+      if (count > 0) written.append(bytes, static_cast<std::size_t>(count));
+    }
+    return written.size() >= 5;
+  });
+  ASSERT_GE(written.size(), 5u);
+  EXPECT_EQ(written.substr(0, 5), std::string("\x81\x10\xF1\x81\x03", 5));
 }
 
 TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   TForm1 form1(Options());
   form1.show();
   form1.ToolButton3Click();
-  RunEventsFor(450);
-  ASSERT_EQ(form1.Engine().State().LinkActive, 1);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
   form1.ToolButton3Click();
   EXPECT_FALSE(form1.SpeedButton2->isEnabled());
   EXPECT_FALSE(form1.N13->isEnabled());
@@ -241,14 +286,77 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   EXPECT_FALSE(form1.Timer4().Enabled());
 }
 
-TEST_F(DiagnosticsSession, MissingButtonPictureIsReportedAndTheSessionRuns) {
-  std::filesystem::remove(home / "BMP/stop.bmp");
+// Without the BMP folder the button says in words what it does; one warning names the missing
+// pictures, and the start and the stop go on without waiting for it.
+TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
+  std::filesystem::remove_all(home / "BMP");
+  TForm1 form1(Options());
+  EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
+  EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Path not found\n" + (home / "BMP/start.bmp").string() +
+                          "\nPath not found\n" + (home / "BMP/stop.bmp").string()}));
+  form1.ToolButton3Click();
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0) << "the stop takes effect at once";
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  EXPECT_EQ(messages.size(), 1u) << "told once";
+}
+
+TEST_F(DiagnosticsSession, PicturesInPlaceShowNoText) {
+  TForm1 form1(Options());
+  EXPECT_TRUE(form1.SpeedButton2->text().isEmpty());
+  EXPECT_FALSE(form1.SpeedButton2->icon().isNull());
+}
+
+// The program's own message boxes: one raised in the middle of a start or a stop returns at
+// once, so the engine goes on (a modal box here would hold this test forever).
+TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
+  std::filesystem::remove_all(home / "BMP");
+  TForm1Options options = Options();
+  options.showMessage = nullptr;
+  TForm1 form1(options);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  form1.ToolButton3Click();
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_TRUE(form1.Engine().Stopping());
+  int boxes = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    ++boxes;
+    EXPECT_NE(box->text().toStdString().find("BMP/stop.bmp"), std::string::npos);
+    box->close();
+  }
+  EXPECT_EQ(boxes, 1);
+}
+
+// An empty port name would open the folder /dev/: refused before anything is opened or logged.
+TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=\r\n");
   TForm1 form1(Options());
   form1.ToolButton3Click();
-  RunEventsFor(450);
-  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found"}));
-  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  ProcessEventsFor(50);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Порт не выбран"}));
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
+}
+
+TEST_F(DiagnosticsSession, PortThatWillNotOpenIsNamedAndWritesNoLog) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (home / "no-such-tty").string() + "\r\n");
+  TForm1 form1(Options());
+  form1.ToolButton3Click();
+  ProcessEventsFor(50);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\n" + (home / "no-such-tty").string()), std::string::npos)
+      << messages[0];
+  EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
 }
 
 }  // namespace
