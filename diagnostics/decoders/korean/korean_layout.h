@@ -22,13 +22,6 @@ inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positi
   return values;
 }
 
-// "b[k] & (m1, m2, ...)": one flag per mask, in the order listed, kept unshifted.
-inline std::vector<RowFormula> ForEachMask(int k, std::initializer_list<std::uint8_t> masks) {
-  std::vector<RowFormula> values;
-  AddBitRows(values, 0, k, masks);
-  return values;
-}
-
 // A dash in a row column: the decoder has no such row.
 inline constexpr int No = -1;
 
