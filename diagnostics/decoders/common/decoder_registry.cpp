@@ -13,8 +13,10 @@
 #include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
+#include "diagnostics/decoders/korean/unit_chevrolet.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
 #include "diagnostics/decoders/japanese/unit_mitsubishi.h"
+#include "diagnostics/decoders/korean/unit_ssangyong.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/japanese/unit_suzuki.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
@@ -30,6 +32,9 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              LadaDecoders,
              RusOtherDecoders,
              HyundaiDecoders,
+             HyundaiDieselDecoders,
+             ChevroletDecoders,
+             SsangYongDecoders,
              NissanDecoders,
              SuzukiDecoders,
              MitsubishiDecoders,

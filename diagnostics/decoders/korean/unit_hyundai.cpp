@@ -10,6 +10,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
+#include "diagnostics/decoders/korean/korean_layout.h"
 
 namespace kovir {
 
@@ -50,13 +51,6 @@ constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); 
 constexpr RowFormula BE(int k) { return WordRow(0, k); }
 constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
 constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
-// "formula for i = a, b, c": one value per position, in the order listed.
-std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
-                                        const RowFormula& formula) {
-  std::vector<RowFormula> values;
-  AddRowsAt(values, 0, positions, formula);
-  return values;
-}
 
 // Flags of one byte, one row per mask in the order given, each kept unshifted.
 std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
@@ -67,52 +61,6 @@ std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) 
 // All eight flags of one byte, from the highest bit down.
 std::vector<RowFormula> AllFlags(int k) {
   return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-}
-
-// A dash in a row column: the decoder has no such row.
-constexpr int No = -1;
-
-// One line of a family's layout as the family's table prints it: the local identifier of the
-// answer, the row each decoder of the family writes (one column per decoder, No for a dash), and
-// the line's values. A line of several values fills that row and the rows after it.
-template <std::size_t Decoders>
-struct LayoutLine {
-  std::uint8_t localId;
-  std::array<int, Decoders> rows;
-  std::vector<RowFormula> values;
-};
-
-// The blocks of one decoder of a family: for each local identifier, tested in the given order,
-// the lines of that identifier that the decoder has, in the layout's order. An identifier that
-// the decoder has no row for gets no block, so its answers change nothing.
-template <std::size_t Decoders>
-std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, std::size_t decoder,
-                               std::initializer_list<std::uint8_t> localIds) {
-  std::vector<RowBlock> blocks;
-  for (std::uint8_t localId : localIds) {
-    RowBlock block{0x61, localId, {}};
-    for (const LayoutLine<Decoders>& line : layout) {
-      if (line.localId != localId || line.rows[decoder] == No) continue;
-      int row = line.rows[decoder];
-      for (RowFormula value : line.values) {
-        value.row = static_cast<std::int16_t>(row++);
-        block.rows.push_back(value);
-      }
-    }
-    if (!block.rows.empty()) blocks.push_back(std::move(block));
-  }
-  return blocks;
-}
-
-// The blocks of every decoder of a family, by column.
-template <std::size_t Decoders>
-std::vector<std::vector<RowBlock>> FamilyBlocks(const std::vector<LayoutLine<Decoders>>& layout,
-                                                std::initializer_list<std::uint8_t> localIds) {
-  std::vector<std::vector<RowBlock>> family;
-  for (std::size_t decoder = 0; decoder < Decoders; ++decoder) {
-    family.push_back(BlocksOf(layout, decoder, localIds));
-  }
-  return family;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -1350,6 +1298,256 @@ std::span<const RegisteredDecoder> HyundaiDecoders() {
       {"DecodeHyundaiEngine1594", DecodeHyundaiEngine1594, Engine1594Blocks()},
       {"DecodeHyundaiEngine1595", DecodeHyundaiEngine1595, Engine1595Blocks()},
       {"DecodeHyundaiEngine1597", DecodeHyundaiEngine1597, Engine1597Blocks()},
+  };
+  return decoders;
+}
+
+}  // namespace kovir
+
+// ------------------------------------------------------------------------------------------------
+// Diesel engines (ECU types 1583-1586): words high byte first. 1583 and 1584 share one layout
+// (1584 lacks 1583's row 35 and scales rows 1 and 25 by 150.1 instead of 212.5); 1585 and 1586
+// are built alike, but their bytes, constants and rows differ throughout.
+
+namespace kovir {
+
+namespace {
+
+// P[k] * 100 / 255, the diesel layouts' most common value.
+constexpr RowFormula Percent(int k) { return ByteRow(0, k).Times(100).Over(255); }
+
+enum DieselSmall : std::size_t { E1583, E1584 };
+
+const std::vector<std::vector<RowBlock>>& DieselSmallBlocks() {
+  using Line = LayoutLine<2>;
+  static const auto family = FamilyBlocks<2>(
+      std::vector<Line>{
+          // Columns: 1583, 1584.
+          {0x01, {0, 0}, {Percent(6)}},
+          {0x01, {1, No}, {P(7).Scale(212.5L).Over(255)}},
+          {0x01, {No, 1}, {P(7).Scale(150.1L).Over(255)}},
+          {0x01, {2, 2}, ForEachPosition({8, 10}, Percent(0))},
+          {0x01, {4, 4}, {P(11).Times(3500).Over(255)}},
+          {0x01, {5, 5}, {P(13).Scale(202.1L).Over(255).Sub(51)}},
+          {0x01, {6, 6}, Flags(14, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {10, 10}, Flags(15, {0x80, 0x20, 0x01})},
+          {0x01, {13, 13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {15, 15}, {Bit(18, 0x01), Bit(19, 0x01)}},
+          {0x01, {17, 17}, {Percent(20)}},
+          {0x01, {18, 18}, {P(21).Scale(20.8L).Over(255)}},
+          {0x01, {19, 19}, {P(22).Times(300).Over(255)}},
+          {0x01, {20, 20}, {P(23).Scale(997.6L).Over(255)}},
+          {0x01, {21, 21}, {Bit(24, 0x01), Bit(25, 0x01)}},
+          {0x01, {23, 23}, {Percent(28)}},
+          {0x01, {24, 24}, {Bit(34, 0x01)}},
+          {0x01, {25, No}, {P(35).Scale(212.5L).Over(255)}},
+          {0x01, {No, 25}, {P(35).Scale(150.1L).Over(255)}},
+          {0x02, {26, 26}, {Percent(7)}},
+          {0x02, {27, 27}, {P(8).Times(5000).Over(255)}},
+          {0x02, {28, 28}, {Percent(11)}},
+          {0x02, {29, 29}, {P(15).Times(5000).Over(255)}},
+          {0x02, {30, 30}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {31, 31}, {P(17).Times(1201).Over(255)}},
+          {0x02, {32, 32}, {Percent(18)}},
+          {0x02, {33, 33}, {P(19)}},
+          {0x04, {34, 34}, {Percent(6)}},
+          {0x04, {35, No}, {Bit(15, 0x01)}},
+          {0x04, {36, 35}, {P(16).Scale(3275.7L).Over(255)}},
+          {0x04, {37, 36}, {P(32).Times(64).Over(256).Sub(34)}},
+          {0x04, {38, 37}, {Bit(34, 0x02)}},
+          {0x05, {39, 38}, {s8b(P(36))}},
+          {0x05, {40, 39}, {Percent(41)}},
+          {0x05, {41, 40}, ForEachPosition({44, 45}, P(0).Times(600).Over(255).Sub(101))},
+          {0x05, {43, 42}, {Bit(46, 0x01)}},
+          {0x06, {44, 43}, {Bit(6, 0x01), Bit(23, 0x01)}},
+          {0x06, {46, 45}, ForEachPosition({25, 26}, Percent(0))},
+          {0x07, {48, 47}, {Bit(10, 0x01)}},
+          {0x11, {49, 48}, {BE(2)}},
+          {0x17, {50, 49}, {BE(2).Scale(99.9L).Over(65535)}},
+      },
+      {0x01, 0x02, 0x04, 0x05, 0x06, 0x07, 0x11, 0x17});
+  return family;
+}
+
+constexpr std::initializer_list<std::uint8_t> DieselLargeLocalIds = {
+    0x01, 0x02, 0x03, 0x04, 0x06, 0x07, 0x0B, 0x0F, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x27};
+
+const std::vector<RowBlock>& Diesel1585Blocks() {
+  using Line = LayoutLine<1>;
+  static const auto family = FamilyBlocks<1>(
+      std::vector<Line>{
+          {0x01, {0}, ForEachPosition({6, 8, 10}, Percent(0))},
+          {0x01, {3}, {P(11).Times(3500).Over(255)}},
+          {0x01, {4}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
+          {0x01, {6}, Flags(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {10}, Flags(15, {0x40, 0x02, 0x01})},
+          {0x01, {13}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {15}, {Bit(18, 0x01)}},
+          {0x01, {16}, {Percent(19)}},
+          {0x01, {17}, {P(21).Scale(25.8L).Over(255)}},
+          {0x01, {18}, {P(22).Times(300).Over(255)}},
+          {0x01, {19}, {P(23).Times(1000).Over(255)}},
+          {0x01, {20}, {Bit(24, 0x01), Bit(25, 0x01), Bit(26, 0x01)}},
+          {0x01, {23}, {P(27).Times(10)}},
+          {0x01, {24}, {Percent(28)}},
+          {0x01, {25}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x01, {26}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {27}, {Bit(33, 0x01), Bit(34, 0x01)}},
+          {0x01, {29}, {P(35).Times(2000001).Over(255)}},
+          {0x02, {30}, {P(6).Times(6000).Over(255)}},
+          {0x02, {31}, {Percent(7)}},
+          {0x02, {32}, {P(8).Scale(586.9L).Over(255).Sub(57.89L)}},
+          {0x02, {33}, {P(8).Times(5000).Over(255)}},
+          {0x02, {34}, {Percent(10)}},
+          {0x02, {35}, {P(13).Times(5000).Over(255)}},
+          {0x02, {36}, {Percent(14)}},
+          {0x02, {37}, {P(15).Times(5000).Over(255)}},
+          {0x02, {38}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {39}, {P(17).Times(1201).Over(255).Add(99)}},
+          {0x02, {40}, {Percent(18)}},
+          {0x02, {41}, ForEachPosition({21, 23}, BE(0).Times(110).Over(65536).Add(18))},
+          {0x02, {43}, {P(25).Minus(41)}},
+          {0x02, {44}, {BE(26).Times(110).Over(65536).Add(18)}},
+          {0x02, {45}, {P(28)}},
+          {0x03, {46}, {P(48).Times(1201).Over(255).Add(99)}},
+          {0x03, {47}, {P(50)}},
+          {0x04, {48}, {Percent(6)}},
+          {0x04, {49}, {P(16).Over(20)}},
+          {0x04, {50}, {P(18).Times(2000).Over(256).Sub(1000)}},
+          {0x04, {51}, {Bit(24, 0x01), Bit(28, 0x01)}},
+          {0x04, {53}, {P(32).Times(64).Over(256).Sub(32)}},
+          {0x04, {54}, {Percent(33)}},
+          {0x06, {55}, {P(33).Times(7843)}},
+          {0x06, {56}, {BE(35).Over(10).Sub(274)}},
+          {0x07, {57}, ForEachPosition({14, 15, 16, 18, 19}, Percent(0))},
+          {0x07, {62}, ForEachPosition({23, 25, 27}, BE(0).Times(100).Over(65535))},
+          {0x07, {65}, {BE(29).Times(2560).Over(65535).Sub(1281)}},
+          {0x07, {66}, {P(31).Times(20).Over(255).Sub(10)}},
+          {0x07, {67}, ForEachPosition({32, 34, 36}, BE(0).Times(100).Over(65535))},
+          {0x0B, {70}, {L32Row(0, 2)}},
+          {0x0F, {71}, {P(2)}},
+          {0x17, {72}, {P(2).Scale(99.6L).Over(255)}},
+          {0x18, {73}, {P(2)}},
+          {0x19, {74}, {Percent(2)}},
+          {0x1A, {75}, {Percent(2)}},
+          {0x1B, {76}, {BE(2).Over(2)}},
+          {0x27, {77}, Flags(6, {0x08, 0x04})},
+          {0x27, {79}, {s16(BE(8)).Scale(3276.7L).Over(32767)}},
+          {0x27, {80}, {BE(10).Scale(65.54L).Over(65535).Add(6)}},
+          {0x27, {81}, {BE(12).Over(2).Sub(41)}},
+          {0x27, {82}, {P(14), P(15)}},
+          {0x27, {84}, {P(16).Scale(12.75L).Over(255)}},
+          {0x27, {85}, {BE(22).Times(100).Over(65535)}},
+          {0x27, {86}, {BE(24).Times(6403).Over(65535)}},
+          {0x27, {87}, Flags(28, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, Flags(29, {0x02, 0x01})},
+      },
+      DieselLargeLocalIds);
+  return family[0];
+}
+
+const std::vector<RowBlock>& Diesel1586Blocks() {
+  using Line = LayoutLine<1>;
+  static const auto family = FamilyBlocks<1>(
+      std::vector<Line>{
+          {0x01, {0}, {Percent(6)}},
+          {0x01, {1}, {P(7).Times(2000001).Over(255)}},
+          {0x01, {2}, {P(9).Times(3276).Over(255)}},
+          {0x01, {3}, {Percent(10)}},
+          {0x01, {4}, {P(11).Times(3500).Over(255)}},
+          {0x01, {5}, ForEachPosition({12, 13}, P(0).Times(213).Over(255).Sub(51))},
+          {0x01, {7}, Flags(14, {0x80, 0x20, 0x04, 0x01})},
+          {0x01, {11}, Flags(15, {0x40, 0x08, 0x02, 0x01})},
+          {0x01, {15}, ForEachPosition({16, 17}, P(0).Times(5000).Over(255))},
+          {0x01, {17}, {Bit(18, 0x01)}},
+          {0x01, {18}, ForEachPosition({19, 20}, Percent(0))},
+          {0x01, {20}, {P(21).Scale(25.8L).Over(255)}},
+          {0x01, {21}, {P(22).Times(300).Over(255)}},
+          {0x01, {22}, {P(23).Times(1000).Over(255)}},
+          {0x01, {23}, {Bit(24, 0x01), Bit(25, 0x01)}},
+          {0x01, {25}, {P(27).Times(3500).Over(255)}},
+          {0x01, {26}, {Percent(28)}},
+          {0x01, {27}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x01, {28}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {29}, {Bit(33, 0x01), Bit(34, 0x01)}},
+          {0x02, {31}, {P(6).Times(6000).Over(255)}},
+          {0x02, {32}, {Percent(7)}},
+          {0x02, {33}, {P(8).Times(5000).Over(255)}},
+          {0x02, {34}, {Percent(10)}},
+          {0x02, {35}, ForEachPosition({12, 13}, P(0).Times(5000).Over(255))},
+          {0x02, {37}, {Percent(14)}},
+          {0x02, {38}, {P(16).Times(64).Over(256).Sub(32)}},
+          {0x02, {39}, ForEachPosition({21, 23}, BE(0).Times(110).Over(65536).Add(18))},
+          {0x02, {41}, {P(25).Minus(41)}},
+          {0x02, {42}, {BE(26).Times(110).Over(65536).Add(18)}},
+          {0x02, {43}, {P(28)}},
+          {0x03, {44}, {P(48).Times(1201).Over(255).Add(99)}},
+          {0x04, {45}, {Percent(6)}},
+          {0x04, {46}, {P(7).Times(5000).Over(255)}},
+          {0x04, {47}, {P(8).Times(213).Over(255).Sub(51)}},
+          {0x04, {48}, {P(9).Times(1000).Over(255)}},
+          {0x04, {49}, {P(13).Times(2000001).Over(255)}},
+          {0x04, {50}, {P(16).Over(20)}},
+          {0x04, {51}, {Percent(17)}},
+          {0x04, {52}, {P(18).Times(2000).Over(256).Sub(1000)}},
+          {0x04, {53}, {Percent(19)}},
+          {0x04, {54}, {Bit(27, 0x01), Bit(28, 0x01)}},
+          {0x04, {56}, {P(29).Times(213).Over(255).Sub(51)}},
+          {0x04, {57}, {P(32).Times(64).Over(256).Sub(32)}},
+          {0x04, {58}, {Percent(33)}},
+          {0x06, {59}, {Bit(6, 0x01), Bit(11, 0x01), Bit(13, 0x01), Bit(14, 0x01), Bit(15, 0x01)}},
+          {0x06, {64}, ForEachPosition({16, 17}, P(0).Times(200).Over(255).Sub(101))},
+          {0x06, {66}, {P(20).Times(7500).Over(255)}},
+          {0x06, {67}, {P(28).Times(200).Over(255).Sub(101)}},
+          {0x07, {68}, {Percent(9)}},
+          {0x07, {69}, {P(13).Times(5000).Over(255)}},
+          {0x07, {70}, ForEachPosition({14, 15, 16, 17, 18, 19, 20}, Percent(0))},
+          {0x07, {77}, {P(22).Times(5000).Over(255)}},
+          {0x0B, {78}, {L32Row(0, 2)}},
+          {0x0F, {79}, {P(2)}},
+          {0x17, {80}, {P(2).Scale(99.6L).Over(255)}},
+          {0x18, {81}, {Percent(2)}},
+          {0x19, {82}, {Percent(2)}},
+          {0x1A, {83}, {Percent(2)}},
+          {0x1B, {84}, {BE(2).Over(2)}},
+          {0x27, {85}, Flags(6, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {93}, Flags(7, {0x04, 0x02, 0x01})},
+          {0x27, {96}, {s16(BE(8)).Scale(3276.7L).Over(32767)}},
+          {0x27, {97}, {BE(10).Scale(65.54L).Over(65535).Add(6)}},
+          {0x27, {98}, {BE(12).Over(2).Sub(41)}},
+          {0x27, {99}, {P(14), P(15)}},
+          {0x27, {101}, {P(16).Scale(12.75L).Over(255)}},
+          {0x27, {102}, {s16(BE(18)).Scale(1277.964119L).Over(32767)}},
+          {0x27, {103}, {BE(20).Scale(314.6L).Over(65535)}},
+          {0x27, {104}, {P(26)}},
+          {0x27, {105}, Flags(27, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x27, {113}, Flags(30, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+      },
+      DieselLargeLocalIds);
+  return family[0];
+}
+
+}  // namespace
+
+void DecodeHyundaiEngine1583(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1583]);
+}
+void DecodeHyundaiEngine1584(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1584]);
+}
+void DecodeHyundaiEngine1585(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Diesel1585Blocks());
+}
+void DecodeHyundaiEngine1586(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Diesel1586Blocks());
+}
+
+std::span<const RegisteredDecoder> HyundaiDieselDecoders() {
+  static const std::vector<RegisteredDecoder> decoders = {
+      {"DecodeHyundaiEngine1583", DecodeHyundaiEngine1583, DieselSmallBlocks()[E1583]},
+      {"DecodeHyundaiEngine1584", DecodeHyundaiEngine1584, DieselSmallBlocks()[E1584]},
+      {"DecodeHyundaiEngine1585", DecodeHyundaiEngine1585, Diesel1585Blocks()},
+      {"DecodeHyundaiEngine1586", DecodeHyundaiEngine1586, Diesel1586Blocks()},
   };
   return decoders;
 }

@@ -58,4 +58,12 @@ void DecodeHyundaiEngine1597(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> HyundaiDecoders();
 
+// Diesel engines.
+void DecodeHyundaiEngine1583(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1584(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1585(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1586(DecoderContext& context, const Answer& answer);
+
+std::span<const RegisteredDecoder> HyundaiDieselDecoders();
+
 }  // namespace kovir

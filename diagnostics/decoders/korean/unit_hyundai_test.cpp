@@ -2072,5 +2072,148 @@ TEST(HyundaiEngines, NegativeAndOtherAnswersChangeNothing) {
   }
 }
 
+// ------------------------------------------------------------------------------------------------
+// Diesel engines 1583-1586.
+
+constexpr float F(long double value) { return static_cast<float>(value); }
+
+TEST(HyundaiDieselEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
+  const std::set<int> small = {0x01, 0x02, 0x04, 0x05, 0x06, 0x07, 0x11, 0x17};
+  const std::set<int> large = {0x01, 0x02, 0x03, 0x04, 0x06, 0x07, 0x0B,
+                               0x0F, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x27};
+  const std::vector<Coverage> cases = {
+      {1583, 51, small}, {1584, 50, small}, {1585, 95, large}, {1586, 119, large}};
+  for (const Coverage& c : cases) {
+    std::set<int> handled;
+    std::multiset<std::size_t> written;
+    for (int id = 0; id < 256; ++id) {
+      DecoderHarness harness;
+      harness.Decode(c.type, Filled(static_cast<std::uint8_t>(id), 255, 0x5A).Build());
+      const auto rows = harness.WrittenRows();
+      if (!rows.empty()) handled.insert(id);
+      written.insert(rows.begin(), rows.end());
+    }
+    EXPECT_EQ(handled, c.localIds) << c.type;
+    const auto expected = DecoderHarness::Rows(0, c.paramCount - 1);
+    EXPECT_EQ(std::set<std::size_t>(written.begin(), written.end()), expected) << c.type;
+    EXPECT_EQ(written.size(), expected.size()) << c.type << ": a row written by two answers";
+  }
+}
+
+TEST(HyundaiDieselEngines, RowsTakeTheirLayoutFormulas) {
+  CheckRows({
+      // 1583 and 1584: one layout, two constants and one row apart.
+      {"1583Row1", 1583, Block(0x01, 36).Set(7, 0x33), 1, F(51 * 212.5L / 255)},
+      {"1584Row1", 1584, Block(0x01, 36).Set(7, 0x33), 1, F(51 * 150.1L / 255)},
+      {"1583Row5", 1583, Block(0x01, 36).Set(13, 0x10), 5, F(16 * 202.1L / 255 - 51)},
+      {"1583Row7", 1583, Block(0x01, 36).Set(14, 0xFF), 7, 8},
+      {"1583Row11", 1583, Block(0x01, 36).Set(15, 0xFF), 11, 32},
+      {"1583Row25", 1583, Block(0x01, 36).Set(35, 0xFF), 25, F(212.5L)},
+      {"1584Row25", 1584, Block(0x01, 36).Set(35, 0xFF), 25, F(150.1L)},
+      {"1583Row30", 1583, Block(0x02, 20).Set(16, 0x00), 30, -32},
+      {"1583Row33", 1583, Block(0x02, 20).Set(19, 0xC8), 33, 200},
+      {"1583Row35", 1583, Block(0x04, 35).Set(15, 0xFF), 35, 1},
+      {"1583Row36", 1583, Block(0x04, 35).Set(16, 0x80), 36, F(128 * 3275.7L / 255)},
+      {"1584Row35", 1584, Block(0x04, 35).Set(16, 0x80), 35, F(128 * 3275.7L / 255)},
+      {"1584Row36", 1584, Block(0x04, 35).Set(32, 0x00), 36, -34},
+      {"1584Row37", 1584, Block(0x04, 35).Set(34, 0xFF), 37, 2},
+      {"1583Row39S8bMin", 1583, Block(0x05, 47).Set(36, 0x80), 39, -127},
+      {"1583Row39S8bFF", 1583, Block(0x05, 47).Set(36, 0xFF), 39, 0},
+      {"1583Row39S8b7F", 1583, Block(0x05, 47).Set(36, 0x7F), 39, 127},
+      {"1584Row38S8bMin", 1584, Block(0x05, 47).Set(36, 0x80), 38, -127},
+      {"1583Row42", 1583, Block(0x05, 47).Set(45, 0xFF), 42, 499},
+      {"1584Row46", 1584, Block(0x06, 27).Set(26, 0xFF), 46, 100},
+      {"1583Row49", 1583, Block(0x11, 4).Set(2, 0x12).Set(3, 0x34), 49, 4660},
+      {"1584Row49", 1584, Block(0x17, 4).Set(2, 0xFF).Set(3, 0xFF), 49, F(99.9L)},
+      // 1585.
+      {"1585Row4", 1585, Block(0x01, 36).Set(12, 0xFF), 4, 162},
+      {"1585Row26", 1585, Block(0x01, 36).Set(32, 0xAB), 26, 0x0B},
+      {"1585Row29", 1585, Block(0x01, 36).Set(35, 0xFF), 29, 2000001},
+      {"1585Row32", 1585, Block(0x02, 29).Set(8, 0x64), 32, F(100 * 586.9L / 255 - 57.89L)},
+      {"1585Row39", 1585, Block(0x02, 29).Set(17, 0xFF), 39, 1300},
+      {"1585Row40", 1585, Block(0x02, 29).Set(18, 0xFF), 40, 100},
+      {"1585Row42", 1585, Block(0x02, 29).Set(23, 0x80).Set(24, 0x00), 42, 73},
+      {"1585Row43", 1585, Block(0x02, 29).Set(25, 0x00), 43, -41},
+      {"1585Row47", 1585, Block(0x03, 51).Set(50, 0x07), 47, 7},
+      {"1585Row50", 1585, Block(0x04, 34).Set(18, 0x00), 50, -1000},
+      {"1585Row55", 1585, Block(0x06, 37).Set(33, 0xFF), 55, 255 * 7843},
+      {"1585Row56", 1585, Block(0x06, 37).Set(35, 0x0B).Set(36, 0x20), 56, F(10.8L)},
+      {"1585Row65", 1585, Block(0x07, 38).Set(29, 0x00), 65, -1281},
+      {"1585Row69", 1585, Block(0x07, 38).Set(36, 0xFF).Set(37, 0xFF), 69, 100},
+      {"1585Row70Plain", 1585, Block(0x0B, 6).Set(4, 0x01), 70, 256},
+      {"1585Row70Min", 1585, Block(0x0B, 6).Set(2, 0x80), 70, -2147483648.0f},
+      {"1585Row70AllOnes", 1585, Filled(0x0B, 6, 0xFF), 70, -1},
+      {"1585Row73Whole", 1585, Block(0x18, 3).Set(2, 0xFF), 73, 255},
+      {"1585Row76", 1585, Block(0x1B, 4).Set(2, 0x01).Set(3, 0x01), 76, F(128.5L)},
+      {"1585Row78", 1585, Block(0x27, 30).Set(6, 0xFF), 78, 4},
+      {"1585Row79S16Min", 1585, Block(0x27, 30).Set(8, 0x80), 79, F(-3276.8L)},
+      {"1585Row79S16Max", 1585, Block(0x27, 30).Set(8, 0x7F).Set(9, 0xFF), 79, F(3276.7L)},
+      {"1585Row79S16AllOnes", 1585, Block(0x27, 30).Set(8, 0xFF).Set(9, 0xFF), 79, F(-0.1L)},
+      {"1585Row81", 1585, Block(0x27, 30).Set(13, 0x02), 81, -40},
+      {"1585Row87", 1585, Block(0x27, 30).Set(28, 0xFF), 87, 32},
+      {"1585Row94", 1585, Block(0x27, 30).Set(29, 0xFF), 94, 1},
+      // 1586.
+      {"1586Row1", 1586, Block(0x01, 35).Set(7, 0xFF), 1, 2000001},
+      {"1586Row2", 1586, Block(0x01, 35).Set(9, 0xFF), 2, 3276},
+      {"1586Row12", 1586, Block(0x01, 35).Set(15, 0xFF), 12, 8},
+      {"1586Row25", 1586, Block(0x01, 35).Set(27, 0xFF), 25, 3500},
+      {"1586Row44", 1586, Block(0x03, 49).Set(48, 0x00), 44, 99},
+      {"1586Row49", 1586, Block(0x04, 34).Set(13, 0xFF), 49, 2000001},
+      {"1586Row52", 1586, Block(0x04, 34).Set(18, 0x80), 52, 0},
+      {"1586Row62", 1586, Block(0x06, 29).Set(14, 0xFF), 62, 1},
+      {"1586Row67", 1586, Block(0x06, 29).Set(28, 0xFF), 67, 99},
+      {"1586Row76", 1586, Block(0x07, 23).Set(20, 0xFF), 76, 100},
+      {"1586Row77", 1586, Block(0x07, 23).Set(22, 0xFF), 77, 5000},
+      {"1586Row78", 1586, Block(0x0B, 6).Set(2, 0x80), 78, -2147483648.0f},
+      {"1586Row81Percent", 1586, Block(0x18, 3).Set(2, 0xFF), 81, 100},
+      {"1586Row85", 1586, Block(0x27, 31).Set(6, 0xFF), 85, 128},
+      {"1586Row92", 1586, Block(0x27, 31).Set(6, 0xFF), 92, 1},
+      {"1586Row93", 1586, Block(0x27, 31).Set(7, 0xFF), 93, 4},
+      {"1586Row96", 1586, Block(0x27, 31).Set(8, 0x80), 96, F(-3276.8L)},
+      {"1586Row102", 1586, Block(0x27, 31).Set(18, 0x80), 102, F(-32768 * 1277.964119L / 32767)},
+      {"1586Row103", 1586, Block(0x27, 31).Set(20, 0xFF).Set(21, 0xFF), 103, F(314.6L)},
+      {"1586Row104", 1586, Block(0x27, 31).Set(26, 0x2A), 104, 42},
+      {"1586Row105", 1586, Block(0x27, 31).Set(27, 0xFF), 105, 128},
+      {"1586Row113", 1586, Block(0x27, 31).Set(30, 0xFF), 113, 32},
+      {"1586Row118", 1586, Block(0x27, 31).Set(30, 0xFF), 118, 1},
+  });
+}
+
+TEST(HyundaiDieselEngines, BlocksWriteOnlyTheirRows) {
+  // 61 04 to 1584 writes rows 34-37; P[15] is not read.
+  CheckWholeBlock("1584LocalId04", 1584, Filled(0x04, 35, 0xFF), 34, 37,
+                  {{34, 100}, {35, F(3275.7L)}, {36, 29.75f}, {37, 2}}, 0);
+  CheckWholeBlock("1585LocalId18", 1585, Block(0x18, 3).Set(2, 0xFF), 73, 73, {{73, 255}}, 0);
+  CheckWholeBlock("1586LocalId18", 1586, Block(0x18, 3).Set(2, 0xFF), 81, 81, {{81, 100}}, 0);
+  CheckWholeBlock("1585LocalId03", 1585, Filled(0x03, 51, 0xFF), 46, 47, {{46, 1300}, {47, 255}},
+                  0);
+  CheckWholeBlock("1586LocalId03", 1586, Filled(0x03, 51, 0xFF), 44, 44, {{44, 1300}}, 0);
+  for (const auto& [type, id] : std::vector<std::pair<std::int32_t, std::uint8_t>>{
+           {1585, 0x05}, {1586, 0x05}, {1583, 0x03}, {1584, 0x03}}) {
+    DecoderHarness harness;
+    harness.Decode(type, Filled(id, 60, 0xFF).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type << " 61 " << int(id);
+  }
+}
+
+TEST(HyundaiDieselEngines, IdentificationAndTroubleCodes) {
+  for (std::int32_t type : {1583, 1584, 1585, 1586}) {
+    DecoderHarness harness;
+    harness.Decode(type, PayloadBuilder({0x5A, 0x97}).Text(2, "D4FA").Build());
+    EXPECT_EQ(harness.display.identification[6], "D4FA") << type;
+    harness.dtcTexts = {"0380 Свеча накаливания"};
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0x80, 0x80}).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"M : 0380 Свеча накаливания"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type;
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << type;
+  }
+}
+
 }  // namespace
 }  // namespace kovir

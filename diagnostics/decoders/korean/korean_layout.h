@@ -1,0 +1,71 @@
+#pragma once
+
+// The layout tables of the Korean engine families: one line per value as the family's table
+// prints it, one row column per decoder, turned into each decoder's blocks.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/row_table.h"
+
+namespace kovir {
+
+// "formula for i = a, b, c": one value per position, in the order listed.
+inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
+                                               const RowFormula& formula) {
+  std::vector<RowFormula> values;
+  AddRowsAt(values, 0, positions, formula);
+  return values;
+}
+
+// A dash in a row column: the decoder has no such row.
+inline constexpr int No = -1;
+
+// One line of a family's layout as the family's table prints it: the local identifier of the
+// answer, the row each decoder of the family writes (one column per decoder, No for a dash), and
+// the line's values. A line of several values fills that row and the rows after it.
+template <std::size_t Decoders>
+struct LayoutLine {
+  std::uint8_t localId;
+  std::array<int, Decoders> rows;
+  std::vector<RowFormula> values;
+};
+
+// The blocks of one decoder of a family: for each local identifier, tested in the given order,
+// the lines of that identifier that the decoder has, in the layout's order. An identifier that
+// the decoder has no row for gets no block, so its answers change nothing.
+template <std::size_t Decoders>
+std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, std::size_t decoder,
+                               std::initializer_list<std::uint8_t> localIds) {
+  std::vector<RowBlock> blocks;
+  for (std::uint8_t localId : localIds) {
+    RowBlock block{0x61, localId, {}};
+    for (const LayoutLine<Decoders>& line : layout) {
+      if (line.localId != localId || line.rows[decoder] == No) continue;
+      int row = line.rows[decoder];
+      for (RowFormula value : line.values) {
+        value.row = static_cast<std::int16_t>(row++);
+        block.rows.push_back(value);
+      }
+    }
+    if (!block.rows.empty()) blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// The blocks of every decoder of a family, by column.
+template <std::size_t Decoders>
+std::vector<std::vector<RowBlock>> FamilyBlocks(const std::vector<LayoutLine<Decoders>>& layout,
+                                                std::initializer_list<std::uint8_t> localIds) {
+  std::vector<std::vector<RowBlock>> family;
+  for (std::size_t decoder = 0; decoder < Decoders; ++decoder) {
+    family.push_back(BlocksOf(layout, decoder, localIds));
+  }
+  return family;
+}
+
+}  // namespace kovir
