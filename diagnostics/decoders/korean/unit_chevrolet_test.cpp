@@ -207,12 +207,14 @@ TEST(LacettiDelphi, IdentifiersTogetherWriteEveryRowOnce) {
   for (std::int32_t type : DelphiTypes) {
     std::multiset<std::size_t> written;
     std::set<int> groups;
+    // One harness for all 65536 identifiers, so that the sanitizer build runs this in seconds.
+    DecoderHarness harness;
     for (int high = 0; high < 256; ++high) {
       for (int low = 0; low < 256; ++low) {
-        DecoderHarness harness;
         harness.Decode(type, PayloadBuilder({0x62, static_cast<std::uint8_t>(high),
                                              static_cast<std::uint8_t>(low), 0x5A, 0x5A})
                                  .Build());
+        if (harness.written.none()) continue;
         const auto rows = harness.WrittenRows();
         if (!rows.empty()) groups.insert(high);
         written.insert(rows.begin(), rows.end());
