@@ -15,6 +15,11 @@ void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
 
+// Climate control.
+void DecodeRenaultClimateCanV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultClimateCanV2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultClimateCanV3(DecoderContext& context, const Answer& answer);
+
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir
