@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/row_table.h"
@@ -2473,6 +2475,25 @@ const std::vector<RowBlock>& ClimateCanV3Blocks() {
   return blocks;
 }
 
+// v.1 holds 265 identifiers, one block each: the block of an answer is found through an index
+// sorted by identifier rather than by testing every block in turn.
+void DecodeClimateCanV1Answer62(DecoderContext& context, const Answer& answer) {
+  static const std::vector<std::pair<std::uint16_t, std::size_t>> index = [] {
+    std::vector<std::pair<std::uint16_t, std::size_t>> list;
+    const std::vector<RowBlock>& blocks = ClimateCanV1Blocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      list.emplace_back(static_cast<std::uint16_t>(blocks[i].identifier), i);
+    }
+    std::sort(list.begin(), list.end());
+    return list;
+  }();
+  const std::uint16_t identifier = static_cast<std::uint16_t>(answer.b(1) << 8 | answer.b(2));
+  const auto found = std::lower_bound(index.begin(), index.end(),
+                                      std::pair<std::uint16_t, std::size_t>{identifier, 0});
+  if (found == index.end() || found->first != identifier) return;
+  DecodeBlocks(context, answer, std::span<const RowBlock>(&ClimateCanV1Blocks()[found->second], 1));
+}
+
 // v.3 is asked for its codes with 18 00 FF 00, whose answer is 58: it lists that answer as well
 // as 59, both with the empty-list line.
 void DecodeClimateCan(DecoderContext& context, const Answer& answer,
@@ -2516,6 +2537,10 @@ void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer) {
 }
 
 void DecodeRenaultClimateCanV1(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x62) {
+    DecodeClimateCanV1Answer62(context, answer);
+    return;
+  }
   DecodeClimateCan(context, answer, ClimateCanV1Blocks(), false);
 }
 
