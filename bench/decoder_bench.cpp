@@ -1,53 +1,50 @@
-// A decoder runs once per answer inside the receive handler; a whole 61 01 block of the January
-// 5.1 (75 rows) must take well under the 2 microseconds budget.
+// A decoder runs once per answer inside the receive handler: one whole block, even the widest,
+// must take well under 2 microseconds (the gearbox's 237 rows under 5).
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <initializer_list>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 
 namespace kovir {
 namespace {
 
-void BM_DecodeJanuary51Block01(benchmark::State& state) {
+// Decodes one answer of `length` bytes that starts with `head` (service and identifier) and
+// carries a fixed pattern after it; `lastRow` is a row the block writes.
+void DecodeBlock(benchmark::State& state, std::int32_t ecuType,
+                 std::initializer_list<std::uint8_t> head, std::uint8_t length,
+                 std::size_t lastRow) {
   std::array<std::uint8_t, AnswerBufferSize> payload{};
-  payload[0] = 0x61;
-  payload[1] = 0x01;
-  for (std::size_t k = 2; k < 32; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
-  const Answer answer(payload, 32);
+  std::size_t k = 0;
+  for (std::uint8_t byte : head) payload[k++] = byte;
+  for (; k < length; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
+  const Answer answer(payload, length);
   ParamTable params;
   DtcTextTable texts;
   DecoderDisplay display;
   std::uint8_t command = 0;
   DecoderContext context(params, texts, display, command);
   for (auto _ : state) {
-    DispatchEcuAnswer(100, context, answer);
-    benchmark::DoNotOptimize(params[74].value);
+    DispatchEcuAnswer(ecuType, context, answer);
+    benchmark::DoNotOptimize(params[lastRow].value);
   }
 }
 
-BENCHMARK(BM_DecodeJanuary51Block01)->Unit(benchmark::kNanosecond);
-
-// The largest engine block: 62 00 01 of the M86 (76 rows), also under 2 microseconds.
-void BM_DecodeM86Block0001(benchmark::State& state) {
-  std::array<std::uint8_t, AnswerBufferSize> payload{};
-  payload[0] = 0x62;
-  payload[1] = 0x00;
-  payload[2] = 0x01;
-  for (std::size_t k = 3; k < 67; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
-  const Answer answer(payload, 67);
-  ParamTable params;
-  DtcTextTable texts;
-  DecoderDisplay display;
-  std::uint8_t command = 0;
-  DecoderContext context(params, texts, display, command);
-  for (auto _ : state) {
-    DispatchEcuAnswer(111, context, answer);
-    benchmark::DoNotOptimize(params[75].value);
-  }
-}
-
-BENCHMARK(BM_DecodeM86Block0001)->Unit(benchmark::kNanosecond);
+// January 5.1, 61 01: 75 rows.
+BENCHMARK_CAPTURE(DecodeBlock, January51Block01, 100, {0x61, 0x01}, 32, 74)
+    ->Unit(benchmark::kNanosecond);
+// M86, 62 00 01: 76 rows.
+BENCHMARK_CAPTURE(DecodeBlock, M86Block0001, 111, {0x62, 0x00, 0x01}, 67, 75)
+    ->Unit(benchmark::kNanosecond);
+// Nissan cluster 1191, 61 01: 234 rows.
+BENCHMARK_CAPTURE(DecodeBlock, NissanCluster1191Block01, 1191, {0x61, 0x01}, 100, 234)
+    ->Unit(benchmark::kNanosecond);
+// Hyundai CAN engines: 1594's 61 06 (46 rows) and 1591's 61 28 (20 rows).
+BENCHMARK_CAPTURE(DecodeBlock, Hyundai1594Block06, 1594, {0x61, 0x06}, 94, 157)
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
+    ->Unit(benchmark::kNanosecond);
 
 // The climate control v.1 tests its 265 data identifiers in turn: the one tested last, 62 42 96,
 // must decode in under 1 microsecond.

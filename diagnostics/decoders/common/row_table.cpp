@@ -188,7 +188,11 @@ std::optional<long double> EvaluateRow(const RowFormula& f, const Answer& answer
     exact = ((exact % Modulus) + Modulus) % Modulus;
   }
   if (f.divisor == 0) return std::nullopt;
-  long double core = static_cast<long double>(exact) * f.scale / f.divisor;
+  // Most rows neither scale nor divide; multiplying or dividing by 1 is exact, so skipping it
+  // changes no value and saves the slow extended-precision division.
+  long double core = static_cast<long double>(exact);
+  if (f.scale != 1) core *= f.scale;
+  if (f.divisor != 1) core /= f.divisor;
   if (f.divideBySource) {
     const std::int64_t divisor = RawSource(f.divisorSource, f.divisorAt, answer) + f.divisorOffset;
     if (divisor == 0) return std::nullopt;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 
@@ -30,6 +32,27 @@ void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer);
 void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer);
 void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer);
 
+// Body control modules.
+void DecodeNissanBcm1130(DecoderContext& context, const Answer& answer);
+void DecodeNissanBcm1131(DecoderContext& context, const Answer& answer);
+void DecodeNissanBcm1132(DecoderContext& context, const Answer& answer);
+void DecodeNissanBcm1133(DecoderContext& context, const Answer& answer);
+
+// Instrument clusters.
+void DecodeNissanCluster1190(DecoderContext& context, const Answer& answer);
+void DecodeNissanCluster1191(DecoderContext& context, const Answer& answer);
+void DecodeNissanCluster1192(DecoderContext& context, const Answer& answer);
+
 std::span<const RegisteredDecoder> NissanDecoders();
+
+// The body modules' and clusters' table lines, for their tests: the rows a line names and the
+// number of fields its field list gives (0 when it does not read as one).
+struct NissanTableLine {
+  std::int32_t ecuType;
+  int firstRow;
+  int lastRow;
+  int fields;
+};
+std::vector<NissanTableLine> NissanBodyTableLines();
 
 }  // namespace kovir

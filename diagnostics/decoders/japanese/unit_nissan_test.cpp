@@ -699,5 +699,330 @@ TEST(NissanClimate, AnswersThatChangeNothing) {
   }
 }
 
+// ----- Body control modules and instrument clusters --------------------------------------------
+
+// Every table line gives exactly one field per row it names.
+TEST(NissanBody, EveryTableLineHasOneFieldPerRow) {
+  const std::vector<NissanTableLine> lines = NissanBodyTableLines();
+  EXPECT_FALSE(lines.empty());
+  for (const NissanTableLine& line : lines) {
+    EXPECT_EQ(line.fields, line.lastRow - line.firstRow + 1)
+        << line.ecuType << " rows " << line.firstRow << "-" << line.lastRow;
+  }
+}
+
+// An answer of `service` with identifier `identifier` (one byte for 61, two for 62) and every
+// byte up to 99 set to `fill`.
+PayloadBuilder Filled(std::uint8_t service, int identifier, std::uint8_t fill) {
+  PayloadBuilder answer({service});
+  std::size_t k = 1;
+  if (service == 0x62) answer.Set(k++, static_cast<std::uint8_t>(identifier >> 8));
+  answer.Set(k++, static_cast<std::uint8_t>(identifier & 0xFF));
+  for (; k < 100; ++k) answer.Set(k, fill);
+  return answer;
+}
+
+// Each row of a type's count is written by exactly one answer (61 08 of 1132 fills two groups),
+// and no other row is; rows without a value are named.
+TEST(NissanBody, EveryRowIsWrittenByExactlyOneAnswer) {
+  struct Case {
+    std::int32_t type;
+    std::size_t count;
+    std::set<std::size_t> unwritten;
+    std::vector<int> groups62;  // high bytes of the 62 identifiers tried
+  };
+  const std::vector<Case> cases = {
+      {1130, 20, {}, {}},
+      {1131, 342, {}, {0x80, 0x01, 0x11, 0x12, 0x13, 0x14}},
+      {1132, 521, {}, {0x30}},
+      {1133, 408, {}, {0x30}},
+      {1190, 16, {}, {}},
+      {1191, 527, {104}, {}},
+      {1192, 54, {13, 14}, {}},
+  };
+  for (const Case& c : cases) {
+    std::map<std::size_t, int> writers;
+    auto decode = [&](std::uint8_t service, int identifier) {
+      DecoderHarness harness;
+      harness.Decode(c.type, Filled(service, identifier, 0xFF).Build());
+      for (std::size_t row : harness.WrittenRows()) {
+        EXPECT_EQ(writers.count(row), 0u) << c.type << " row " << row << " by " << std::hex
+                                          << identifier << " and " << writers[row];
+        writers[row] = identifier;
+      }
+    };
+    for (int id = 0; id <= 0xFF; ++id) decode(0x61, id);
+    for (int group : c.groups62) {
+      for (int low = 0; low <= 0xFF; ++low) decode(0x62, group * 256 + low);
+    }
+    std::set<std::size_t> expected;
+    for (std::size_t row = 0; row < c.count; ++row) {
+      if (c.unwritten.count(row) == 0) expected.insert(row);
+    }
+    std::set<std::size_t> written;
+    for (const auto& entry : writers) written.insert(entry.first);
+    EXPECT_EQ(written, expected) << c.type;
+  }
+}
+
+PayloadBuilder Data62(std::uint16_t identifier, std::initializer_list<std::uint8_t> data) {
+  return Data(identifier, data);
+}
+
+TEST(NissanBody, Values) {
+  const std::vector<RowCase> cases = {
+      {"1130 61 01 b2 into row 0", 1130, Block(0x01, 22).Set(2, 0x7B), 0, 123},
+      {"1130 61 01 b21 into row 19", 1130, Block(0x01, 22).Set(21, 0xFE), 19, 254},
+      {"1131 80 06 t3", 1131, Data62(0x8006, {0xFF, 0xFF, 0xFF}), 5, 16777215},
+      {"1131 80 07 w3 x 6 / 100", 1131, Data62(0x8007, {0x00, 0x32}), 7, 3},
+      {"1131 80 00 w3 / 100", 1131, Data62(0x8000, {0x01, 0xF4}), 0, 5},
+      {"1131 80 05 b3.7", 1131, Data62(0x8005, {0x80}), 4, 1},
+      {"1131 11 87 b3 / 100 + 250", 1131, Data62(0x1187, {0x00}), 332, 250},
+      {"1131 11 87 b3 = 255", 1131, Data62(0x1187, {0xFF}), 332, 252.55f},
+      {"1131 01 09 b13[7..6] x 49 / 10000", 1131, Data62(0x0109, {}).Set(13, 0xC0).Length(18),
+       144, 0.0147f},
+      {"1131 01 09 row 144 ignores b14", 1131,
+       Data62(0x0109, {}).Set(13, 0xC0).Set(14, 0xFF).Length(18), 144, 0.0147f},
+      {"1131 01 09 b14[7..4] x 49 / 10000", 1131, Data62(0x0109, {}).Set(14, 0xF0).Length(18),
+       146, 0.0735f},
+      {"1131 01 0C t30 into row 171", 1131, Data62(0x010C, {}).Set(30, 0x01).Set(32, 0x02),
+       171, 65538},
+      {"1131 12 04 b3[6..3]", 1131, Data62(0x1204, {0x78}), 196, 15},
+      {"1131 11 1A b3 x 30", 1131, Data62(0x111A, {0x02}), 257, 60},
+      {"1131 11 30 b3 x 5 / 100", 1131, Data62(0x1130, {0xFF}), 271, 12.75f},
+      {"1131 11 7E into row 330", 1131, Data62(0x117E, {0x01}), 330, 1},
+      {"1131 12 09 into row 341", 1131, Data62(0x1209, {0x2A}), 341, 42},
+      {"1132 30 01 w3 / 100", 1132, Data62(0x3001, {0x01, 0xF4}), 0, 5},
+      {"1132 30 02 t3", 1132, Data62(0x3002, {0xFF, 0xFF, 0xFF}), 1, 16777215},
+      {"1132 61 09 b11 = 51", 1132, Block(0x09, 13).Set(11, 51), 376, 1},
+      {"1132 61 09 b11 = 255", 1132, Block(0x09, 13).Set(11, 255), 376, 5},
+      {"1132 61 10 b4 = 255", 1132, Block(0x10, 11).Set(4, 255), 409, 63.75f},
+      {"1132 61 01 b11.2 between b3.4 and b3.2", 1132, Block(0x01, 97).Set(11, 0x04), 13, 1},
+      {"1132 61 01 t55", 1132, Block(0x01, 97).Set(55, 0x01).Set(57, 0x03), 92, 65539},
+      {"1132 61 01 b46 x 10", 1132, Block(0x01, 97).Set(46, 0xFF), 86, 2550},
+      {"1132 61 0A low 13 bits of w2", 1132, Block(0x0A, 8).Set(2, 0xFF).Set(3, 0xFF), 404,
+       8191},
+      {"1132 61 08 w8 / 100, first group", 1132, Block(0x08, 33).Set(8, 0x01).Set(9, 0xF4), 250,
+       5},
+      {"1132 61 08 w8 / 100, second group", 1132, Block(0x08, 33).Set(8, 0x01).Set(9, 0xF4), 460,
+       5},
+      {"1132 61 08 b21 / 10", 1132, Block(0x08, 33).Set(21, 25), 269, 2.5f},
+      {"1132 61 05 row 519", 1132, Block(0x05, 3).Set(2, 0x80), 519, 1},
+      {"1132 61 05 row 520", 1132, Block(0x05, 3).Set(2, 0x80), 520, 1},
+      {"1133 61 B1 t10", 1133, Block(0xB1, 13).Set(2, 5).Set(10, 1), 171, 65536},
+      {"1133 61 B1 b2", 1133, Block(0xB1, 13).Set(2, 5).Set(10, 1), 172, 5},
+      {"1133 61 B2 b2", 1133, Block(0xB2, 13).Set(2, 5).Set(10, 1), 173, 5},
+      {"1133 61 B2 t10", 1133, Block(0xB2, 13).Set(2, 5).Set(10, 1), 174, 65536},
+      {"1133 61 B4 t10", 1133, Block(0xB4, 13).Set(10, 1), 252, 65536},
+      {"1133 61 58 w33", 1133, Block(0x58, 53).Set(33, 0xFF).Set(34, 0xFF), 207, 65535},
+      {"1133 61 58 w49", 1133, Block(0x58, 53).Set(49, 0xFF).Set(50, 0xFF), 215, 65535},
+      {"1133 61 01 b14 x 2 / 100", 1133, Block(0x01, 97).Set(14, 255), 292, 5.1f},
+      {"1133 61 01 b8.6 between b2.3 and b3.4", 1133, Block(0x01, 97).Set(8, 0x40), 271, 1},
+      {"1133 61 01 low 14 bits of w55", 1133, Block(0x01, 97).Set(55, 0xFF).Set(56, 0xFF), 310,
+       16383},
+      {"1133 61 01 low 12 bits of w69", 1133, Block(0x01, 97).Set(69, 0xFF).Set(70, 0xFF), 403,
+       4095},
+      {"1133 61 01 b19[5..3]", 1133, Block(0x01, 97).Set(19, 0x38), 406, 7},
+      {"1190 b15 - 40", 1190, Block(0x01, 40), 0, -40},
+      {"1190 w12 / 8", 1190, Block(0x01, 40).Set(12, 0xFF).Set(13, 0xFF), 1, 8191.875f},
+      {"1190 w37 / 10", 1190, Block(0x01, 40).Set(37, 0x01).Set(38, 0x00), 4, 25.6f},
+      {"1190 b35 into row 15", 1190, Block(0x01, 40).Set(35, 9), 15, 9},
+      {"1192 w17 shr 11 + 650", 1192, Block(0x01, 43).Set(17, 0xFF).Set(18, 0xFF), 11, 681},
+      {"1192 w17 = 0", 1192, Block(0x01, 43), 11, 650},
+      {"1192 10 x (w18 shr 10) - 500", 1192, Block(0x01, 43).Set(18, 0xFC), 12, 130},
+      {"1192 w18 = 0", 1192, Block(0x01, 43), 12, -500},
+      {"1192 t9", 1192, Block(0x01, 43).Set(9, 0x01), 2, 65536},
+      {"1192 8 x b14 / 10", 1192, Block(0x01, 43).Set(14, 5), 4, 4},
+      {"1192 b35 bit 6 into row 42", 1192, Block(0x01, 43).Set(35, 0x40), 42, 1},
+      {"1192 b35 bit 6 not row 43", 1192, Block(0x01, 43).Set(35, 0x40), 43, 0},
+      {"1192 b21 shr 6", 1192, Block(0x01, 43).Set(21, 0xC0), 15, 3},
+      {"1191 t9", 1191, Block(0x01, 100).Set(10, 0x01), 2, 256},
+      {"1191 996 x b45 / 2550", 1191, Block(0x01, 100).Set(45, 255), 105, 99.6f},
+      {"1191 51 x b16 / 255", 1191, Block(0x01, 100).Set(16, 255), 96, 51},
+      {"1191 25 x b94 / 100", 1191, Block(0x01, 100).Set(94, 4), 218, 1},
+      {"1191 w68 shr 10", 1191, Block(0x01, 100).Set(68, 0xFF).Set(69, 0xFF), 142, 63},
+      {"1191 low 9 bits of w47 / 100", 1191, Block(0x01, 100).Set(47, 0xFF).Set(48, 0xFF), 134,
+       5.11f},
+      {"1191 low 14 bits of w67", 1191, Block(0x01, 100).Set(67, 0xFF).Set(68, 0xFF), 141,
+       16383},
+      {"1191 low 12 bits of w71", 1191, Block(0x01, 100).Set(71, 0xFF).Set(72, 0xFF), 144, 4095},
+      {"1191 low 12 bits of w79", 1191, Block(0x01, 100).Set(79, 0xFF).Set(80, 0xFF), 157, 4095},
+      {"1191 b59 and 31", 1191, Block(0x01, 100).Set(59, 0xFF), 113, 31},
+      {"1191 w82", 1191, Block(0x01, 100).Set(82, 0x12).Set(83, 0x34), 159, 0x1234},
+      {"1191 61 02 b2.0 into row 414", 1191, Block(0x02, 33).Set(2, 0x01), 414, 1},
+      {"1191 61 02 b29.6 into row 448", 1191, Block(0x02, 33).Set(29, 0x40), 448, 1},
+      {"1191 61 02 b26.3 before b26.4", 1191, Block(0x02, 33).Set(26, 0x08), 406, 1},
+      {"1191 61 03 b38 into row 515", 1191, Block(0x03, 51).Set(38, 7), 515, 7},
+      {"1191 61 03 b40 into row 516", 1191, Block(0x03, 51).Set(40, 8), 516, 8},
+  };
+  ExpectRows(cases);
+}
+
+// Bit runs of the clusters, in the order the rows take them.
+TEST(NissanBody, ClusterBitRuns) {
+  DecoderHarness b18;
+  b18.Decode(1191, Block(0x01, 100).Set(18, 0xFF).Build());
+  for (std::size_t row = 6; row <= 12; ++row) EXPECT_EQ(b18.Row(row), 1.0f) << row;
+
+  DecoderHarness b2;
+  b2.Decode(1191, Block(0x02, 33).Set(2, 0x01).Build());
+  for (std::size_t row = 235; row <= 241; ++row) EXPECT_EQ(b2.Row(row), 0.0f) << row;
+  EXPECT_EQ(b2.Row(414), 1.0f);
+
+  // bits 7 to 0 of b19 to b23: the one set bit, bit 0 of b20, is row 13 + 8 + 7.
+  DecoderHarness run;
+  run.Decode(1191, Block(0x01, 100).Set(20, 0x01).Build());
+  for (std::size_t row = 13; row <= 52; ++row) {
+    EXPECT_EQ(run.Row(row), row == 28 ? 1.0f : 0.0f) << row;
+  }
+}
+
+TEST(NissanBody, ReceivedFlags) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    PayloadBuilder answer;
+    std::set<std::size_t> written;
+    std::set<std::size_t> received;
+  };
+  auto rows = [](std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
+    std::set<std::size_t> all;
+    for (const auto& [first, last] : runs) {
+      for (std::size_t row : DecoderHarness::Rows(first, last)) all.insert(row);
+    }
+    return all;
+  };
+  std::set<std::size_t> rows1191 = DecoderHarness::Rows(0, 234);
+  rows1191.erase(104);
+  std::set<std::size_t> rows1192 = DecoderHarness::Rows(0, 53);
+  rows1192.erase(13);
+  rows1192.erase(14);
+  const std::vector<Case> cases = {
+      {"1130 61 01", 1130, Block(0x01, 22), rows({{0, 19}}), rows({{0, 19}})},
+      {"1130 short 61 01 carries rows 0-7", 1130, Block(0x01, 10), rows({{0, 7}}),
+       rows({{0, 7}})},
+      {"1131 never flags", 1131, Data62(0x0103, {0x0F}), rows({{8, 12}}), {}},
+      {"1132 61 08", 1132, Block(0x08, 33), rows({{221, 331}, {431, 517}}),
+       rows({{221, 331}, {431, 517}})},
+      {"1132 62 30 03", 1132, Data62(0x3003, {1}), rows({{2, 2}}), rows({{2, 2}})},
+      {"1132 61 05", 1132, Block(0x05, 3), rows({{519, 520}}), rows({{519, 520}})},
+      {"1133 61 01", 1133, Block(0x01, 97), rows({{267, 407}}), rows({{267, 407}})},
+      {"1133 61 09", 1133, Block(0x09, 13), rows({{18, 78}}), rows({{18, 78}})},
+      {"1190 61 01", 1190, Block(0x01, 40), rows({{0, 15}}), rows({{0, 15}})},
+      {"1191 61 01", 1191, Block(0x01, 100), rows1191, rows1191},
+      {"1191 61 02", 1191, Block(0x02, 33), rows({{235, 478}}), rows({{235, 478}})},
+      {"1191 61 03", 1191, Block(0x03, 51), rows({{479, 526}}), rows({{479, 526}})},
+      {"1192 61 01", 1192, Block(0x01, 43), rows1192, rows1192},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_EQ(harness.WrittenRows(), c.written) << c.name;
+    EXPECT_EQ(harness.ReceivedRows(), c.received) << c.name;
+  }
+  DecoderHarness count;
+  count.Decode(1132, Block(0x08, 33).Build());
+  EXPECT_EQ(count.WrittenRows().size(), 198u);
+  count.Decode(1133, Block(0x01, 97).Build());
+  EXPECT_EQ(count.WrittenRows().size(), 141u);
+}
+
+// Block 61 03 of 1191 skips byte 39.
+TEST(NissanBody, Cluster1191Block03ReadsNoByte39) {
+  DecoderHarness zero;
+  zero.Decode(1191, Block(0x03, 51).Build());
+  DecoderHarness set;
+  set.Decode(1191, Block(0x03, 51).Set(39, 0x55).Build());
+  for (std::size_t row = 479; row <= 526; ++row) EXPECT_EQ(set.Row(row), zero.Row(row)) << row;
+}
+
+TEST(NissanBody, AnswersThatChangeNothing) {
+  struct Case {
+    std::int32_t type;
+    PayloadBuilder answer;
+  };
+  const std::vector<Case> cases = {
+      {1130, Block(0x02, 22)},          {1130, Data62(0x0101, {1})},
+      {1131, Data62(0x0106, {0xFF})},   {1131, Data62(0x110E, {0xFF})},
+      {1131, Data62(0x8008, {0xFF})},   {1131, Block(0x01, 40)},
+      {1132, Block(0x06, 40)},          {1132, Block(0x07, 40)},
+      {1132, Block(0x0C, 40)},          {1132, Block(0x11, 40)},
+      {1132, Data62(0x3004, {1})},      {1133, Block(0x05, 40)},
+      {1133, Block(0x0A, 40)},          {1133, Block(0x10, 40)},
+      {1133, Block(0x1F, 40)},          {1133, Block(0x52, 40)},
+      {1190, Block(0x02, 40)},          {1191, Block(0x04, 100)},
+      {1192, Block(0x02, 60)},          {1192, Data62(0x0101, {1})},
+  };
+  for (std::int32_t type : {1130, 1131, 1132, 1133, 1190, 1191, 1192}) {
+    DecoderHarness harness;
+    harness.display.shownCodes = {"shown"};
+    harness.Decode(type, PayloadBuilder({0x7F, 0x21, 0x31}).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type;
+    EXPECT_EQ(harness.display.shownCodes, std::vector<std::string>{"shown"}) << type;
+  }
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << c.type;
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.type;
+  }
+}
+
+TEST(NissanBody, TroubleCodes) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    PayloadBuilder answer;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> texts = {"0123 Текст"};
+  const std::vector<Case> cases = {
+      {"1130 57 with letters", 1130,
+       PayloadBuilder({0x57, 0x02, 0x01, 0x23, 0xA0, 0x45, 0x67, 0x00}),
+       {"MA : 0123 Текст", " : 4567 - Неизвестная ошибка"}},
+      {"1130 57 without records", 1130, PayloadBuilder({0x57, 0x00}),
+       {" Ошибки не обнаружены"}},
+      {"1130 57 lists only records inside the answer", 1130,
+       PayloadBuilder({0x57, 0x02, 0x01, 0x23, 0x80}), {"M : 0123 Текст"}},
+      {"1131 59 of length 9: two records", 1131,
+       PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80, 0x45, 0x67}),
+       {"M : 0123 Текст", " : 4567 - Неизвестная ошибка"}},
+      {"1131 59 of length 13: two records", 1131,
+       PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80, 0x45, 0x67, 0x00, 0x00, 0x89,
+                       0xAB}),
+       {"M : 0123 Текст", " : 4567 - Неизвестная ошибка"}},
+      {"1131 59 of length 5: none", 1131, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23}), {}},
+      {"1132 59 of only 0000 and AAAA", 1132,
+       PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA, 0xAA, 0x00, 0x20}), {}},
+      {"1133 59 one record", 1133, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x20}),
+       {"A : 0123 Текст"}},
+      {"1190 59 one record", 1190, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x20}),
+       {"A : 0123 Текст"}},
+      {"1191 59 one record", 1191, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x20}),
+       {"A : 0123 Текст"}},
+      {"1191 59 keeps FFFF", 1191, PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x00}),
+       {" : FFFF - Неизвестная ошибка"}},
+      {"1192 59 skips FFFF", 1192,
+       PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x2F, 0x01, 0x23, 0x00, 0x08}),
+       {" : 0123 Текст"}},
+      {"1192 59 of only FFFF", 1192, PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x2F}),
+       {}},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.dtcTexts = texts;
+    harness.display.shownCodes = {"shown before"};
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_EQ(harness.display.shownCodes, c.expected) << c.name;
+    EXPECT_TRUE(harness.WrittenRows().empty()) << c.name;
+  }
+  DecoderHarness unknown;
+  unknown.Decode(1192,
+                 PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x2F, 0x01, 0x23, 0x00, 0x08})
+                     .Build());
+  EXPECT_EQ(unknown.display.shownCodes,
+            std::vector<std::string>{" : 0123 - Неизвестная ошибка"});
+}
+
 }  // namespace
 }  // namespace kovir

@@ -45,12 +45,28 @@ constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
 constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
 constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
 constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
+// The CAN controllers' forms: BE(k) the word high byte first, s8b the signed byte that turns 128
+// into -127 and 255 into 0, L32L(k) the signed 32-bit value low byte first.
+constexpr RowFormula BE(int k) { return WordRow(0, k); }
+constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
+constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
 // "formula for i = a, b, c": one value per position, in the order listed.
 std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
                                         const RowFormula& formula) {
   std::vector<RowFormula> values;
   AddRowsAt(values, 0, positions, formula);
   return values;
+}
+
+// Flags of one byte, one row per mask in the order given, each kept unshifted.
+std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
+  std::vector<RowFormula> values;
+  for (std::uint8_t mask : masks) values.push_back(Bit(k, mask));
+  return values;
+}
+// All eight flags of one byte, from the highest bit down.
+std::vector<RowFormula> AllFlags(int k) {
+  return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
 }
 
 // A dash in a row column: the decoder has no such row.
@@ -428,6 +444,749 @@ const std::vector<std::vector<RowBlock>>& EngineV3And24Blocks() {
   return family;
 }
 
+
+// ------------------------------------------------------------------------------------------------
+// CAN petrol engines 2.0/2.4 L, versions 3 and 4 (ECU types 1598, 1599, 1580). Words are low
+// byte first but for the two words of 61 16 at bytes 11-14, which 1599 and 1580 take high byte
+// first.
+
+enum CanEngineV3V4 : std::size_t { E1598, E1599, E1580 };
+
+const std::vector<std::vector<RowBlock>>& CanEngineV3V4Blocks() {
+  using Line = LayoutLine<3>;
+  static const auto family = FamilyBlocks<3>(
+      std::vector<Line>{
+          // Columns: 1598, 1599, 1580.
+          {0x01, {0, 0, 0}, ForEachPosition({6, 7}, P(0).Scale(17.37L).Over(255))},
+          {0x01, {2, 2, 2}, {LE(9)}},
+          {0x01, {3, 3, 3}, {P(11).Times(10)}},
+          {0x01, {4, 4, 4}, {LE(16).Times(320).Over(65535)}},
+          {0x01, {5, 5, 5}, {LE(18).Times(2560).Over(65535)}},
+          {0x01, {6, 6, 6}, {LE(25).Times(320).Over(65535)}},
+          {0x01, {7, 7, 7}, {P(27).Scale(191.4L).Over(255).Sub(49)}},
+          {0x01, {8, 8, 8}, {LE(33).Times(320).Over(65535)}},
+          {0x01, {9, 9, 9}, {P(35).Scale(191.4L).Over(255).Sub(49)}},
+          {0x01, {10, No, No}, {P(37)}},
+          {0x01, {11, No, No}, {s16(LE(38)).Scale(39.975746L).Over(32767)}},
+          {0x02, {12, 10, 10}, ForEachPosition({6, 8}, P(0).Scale(1.33L).Over(255).Sub(1.199L))},
+          {0x02, {14, 12, 12}, {LE(10).Scale(314.57L).Over(65535)}},
+          {0x02, {15, 13, 13}, {P(14).Times(319).Over(255)}},
+          {0x02, {16, 14, 14}, {LE(15).Times(1536).Over(65535)}},
+          {0x02, {17, 15, 15}, {LE(21).Times(100).Over(65535)}},
+          {0x02, {18, No, 16},
+           ForEachPosition({24, 26, 28, 30}, LE(0).Scale(53717.21L).Over(65535))},
+          {0x04, {22, 16, 20},
+           {Bit(6, 0x08), Bit(6, 0x04), Bit(6, 0x02), Bit(6, 0x01), Bit(7, 0x08), Bit(7, 0x04),
+            Bit(7, 0x02), Bit(7, 0x01), Bit(8, 0x08)}},
+          {0x04, {No, 25, 29}, {Bit(8, 0x04)}},
+          {0x04, {31, 26, 30}, Flags(9, {0x04, 0x02, 0x01})},
+          {0x04, {34, No, No}, Flags(10, {0x08, 0x02})},
+          {0x04, {36, 29, 33}, {Bit(11, 0x04), Bit(11, 0x01), Bit(12, 0x08)}},
+          {0x04, {39, No, No}, Flags(12, {0x04, 0x01})},
+          {0x04, {41, 32, 36}, {Bit(13, 0x08), Bit(15, 0x04), Bit(15, 0x02)}},
+          {0x04, {No, 35, 39}, Flags(16, {0x02, 0x01})},
+          {0x04, {44, No, No}, Flags(17, {0x08, 0x04})},
+          {0x04, {No, 37, 41}, {Bit(17, 0x01), Bit(18, 0x08), Bit(18, 0x04)}},
+          {0x04, {46, 40, 44},
+           {Bit(18, 0x02), Bit(18, 0x01), Bit(21, 0x02), Bit(21, 0x01), Bit(23, 0x01)}},
+          {0x06, {No, 45, No}, Flags(8, {0x04, 0x02, 0x01})},
+          {0x09, {No, 48, 49}, Flags(6, {0x04, 0x02, 0x01})},
+          {0x0A, {No, 51, 52}, {s16(LE(6)).Scale(3276.7L).Over(32767)}},
+          {0x0A, {No, 52, 53}, {LE(8).Over(1000).Add(6)}},
+          {0x0A, {No, 53, 54}, {LE(10).Over(2).Sub(41)}},
+          {0x0A, {No, 54, 55}, {P(12), P(13)}},
+          {0x0A, {No, 56, 57}, {LE(15).Times(100).Over(65535)}},
+          {0x0A, {No, 57, 58}, {LE(17).Times(6403).Over(65535)}},
+          {0x0A, {No, 58, 59}, {P(19)}},
+          {0x10, {No, 59, 60}, {LE(8)}},
+          {0x10, {51, 60, 61}, ForEachPosition({20, 21}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x11, {53, 62, 63},
+           ForEachPosition({7, 8, 9, 10}, P(0).Scale(191.5L).Over(255).Sub(96.3L))},
+          {0x11, {57, 66, 67}, {P(21)}},
+          {0x11, {No, 67, 68}, {s16(LE(35))}},
+          {0x11, {58, 68, 69}, {P(40).Minus(41)}},
+          {0x11, {No, 69, 70}, {LE(44).Scale(5201.2L).Over(65535)}},
+          {0x14, {59, 70, 71}, {LE(15).Scale(319.8L).Over(65535)}},
+          {0x14, {60, 71, 72}, {P(17).Times(510).Over(255)}},
+          {0x14, {61, No, No}, {P(19).Times(102).Over(255)}},
+          {0x14, {62, No, 73}, {LE(22).Scale(319.8L).Over(65535)}},
+          {0x14, {63, No, 74}, {P(24).Over(10)}},
+          {0x14, {64, No, No}, {s16(LE(33)).Scale(98.3L).Over(32767)}},
+          {0x14, {65, No, No}, {LE(35).Scale(319.8L).Over(65535)}},
+          {0x16, {66, 72, 75}, {LE(7), LE(9)}},
+          {0x16, {No, 74, 77}, {BE(11).Times(16).Over(65535), BE(13).Times(16).Over(65535)}},
+          {0x16, {68, No, No}, {s8b(P(16)).Scale(2.54L).Over(128)}},
+          {0x16, {69, 76, 79}, {s16(LE(17)).Times(50).Over(32767)}},
+          {0x16, {70, 77, 80}, ForEachPosition({26, 27}, P(0).Scale(99.7L).Over(255))},
+          {0x19, {72, No, No}, ForEachPosition({7, 9}, s16(LE(0)).Times(1536).Over(32767))},
+          {0x19, {74, No, No},
+           ForEachPosition({15, 16, 17, 18, 23, 24, 25, 26},
+                           P(0).Scale(193.1L).Over(255).Sub(192.3L))},
+          {0x1B, {82, 79, 82}, {LE(6)}},
+          {0x1B, {No, 80, 83}, {LE(8)}},
+          {0x1C, {83, No, No}, {P(48).Scale(191.4L).Over(255).Sub(49)}},
+          {0x1D, {84, 81, 84}, ForEachPosition({6, 8, 10, 12, 22, 24, 26, 28}, LE(0))},
+          {0x1F, {92, 89, 92}, ForEachPosition({6, 8, 10}, LE(0).Times(480).Over(65535))},
+          {0x1F, {95, 92, 95}, ForEachPosition({12, 14}, LE(0).Times(320).Over(65535))},
+          {0x1F, {97, 94, 97}, {P(26).Scale(99.6L).Over(255)}},
+          {0x1F, {98, 95, 98}, ForEachPosition({27, 29}, LE(0).Times(320).Over(65535))},
+          {0x1F, {100, 97, 100}, {s16(LE(31)).Scale(99.9L).Over(32767)}},
+          {0x1F, {101, 98, 101},
+           ForEachPosition({33, 35, 37, 39}, LE(0).Times(640).Over(65535))},
+          {0x1F, {105, No, No}, {LE(41).Times(320).Over(65536)}},
+          {0x1F, {106, 102, 105}, {P(43)}},
+          {0x20, {107, 103, 106}, {P(11).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {108, 104, 107}, {P(12).Scale(95.7L).Over(255).SubtractedFrom(-41)}},
+          {0x20, {109, 105, 108}, {P(15).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {110, 106, 109}, {P(16).Scale(95.7L).Over(255).SubtractedFrom(-41)}},
+          {0x20, {111, 107, 110}, ForEachPosition({19, 21}, LE(0).Times(100).Over(65535))},
+          {0x20, {113, No, No}, ForEachPosition({23, 25}, LE(0).Times(100).Over(65535).Sub(51))},
+          {0x23, {No, 109, No}, ForEachPosition({6, 8}, LE(0).Times(347729).Over(65535))},
+          {0x23, {No, 111, No}, {P(11).Times(10).Over(255)}},
+          {0x23, {No, 112, No}, {s16(LE(12)).Times(173862).Over(32767)}},
+          {0x23, {No, 113, No}, ForEachPosition({16, 18}, LE(0).Times(1536).Over(65535))},
+          {0x23, {No, 115, No}, {P(24).Scale(127.5L).Over(255)}},
+          {0x23, {No, 116, No}, {LE(25).Scale(262.14L).Over(65535)}},
+          {0x23, {No, 117, No},
+           ForEachPosition({27, 29, 31, 33, 35, 37, 39, 41}, LE(0).Scale(262.1L).Over(65535))},
+      },
+      {0x01, 0x02, 0x04, 0x06, 0x09, 0x0A, 0x10, 0x11, 0x14, 0x16, 0x19, 0x1B, 0x1C, 0x1D, 0x1F,
+       0x20, 0x23});
+  return family;
+}
+
+// ------------------------------------------------------------------------------------------------
+// CAN petrol engines 2.0/2.4 L, version 1 (ECU types 1526, 1528): 1528 adds rows 99-125.
+
+enum CanEngineV1 : std::size_t { E1526, E1528 };
+
+const std::vector<std::vector<RowBlock>>& CanEngineV1Blocks() {
+  using Line = LayoutLine<2>;
+  static const auto family = FamilyBlocks<2>(
+      std::vector<Line>{
+          // Columns: 1526, 1528.
+          {0x01, {0, 0}, ForEachPosition({6, 7}, P(0).Scale(17.37L).Over(255))},
+          {0x01, {2, 2}, {LE(9).Over(4)}},
+          {0x01, {3, 3}, {P(11).Times(10)}},
+          {0x01, {4, 4}, {LE(16).Times(320).Over(65536)}},
+          {0x01, {5, 5}, {LE(18).Times(2560).Over(65536)}},
+          {0x01, {6, 6}, {LE(25).Times(320).Over(65536)}},
+          {0x01, {7, 7}, {P(27).Scale(191.4L).Over(255).Sub(49)}},
+          {0x01, {8, 8}, {LE(33).Times(320).Over(65536)}},
+          {0x01, {9, 9}, {P(35).Scale(191.4L).Over(255).Sub(49)}},
+          {0x02, {10, 10}, ForEachPosition({6, 8}, P(0).Scale(1.33L).Over(255).Sub(1.199L))},
+          {0x02, {12, 12}, {LE(10).Scale(314.57L).Over(65535)}},
+          {0x02, {13, 13}, {P(14).Times(319).Over(255)}},
+          {0x02, {14, 14}, {LE(15).Times(1536).Over(65535)}},
+          {0x02, {15, 15}, {LE(21).Times(100).Over(65535)}},
+          {0x02, {16, 16}, ForEachPosition({24, 26, 28, 30}, LE(0).Scale(53717.21L).Over(65535))},
+          // A two-bit field, 0 to 3.
+          {0x03, {20, 20}, {P(6).Masked(0x03)}},
+          {0x04, {21, 21}, Flags(6, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {25, 25}, Flags(7, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {29, 29}, Flags(8, {0x08, 0x04})},
+          {0x04, {No, 99}, {Bit(8, 0x01)}},
+          {0x04, {31, 31}, Flags(9, {0x04, 0x02, 0x01})},
+          {0x04, {34, 34}, {Bit(10, 0x01)}},
+          {0x04, {35, 35}, Flags(11, {0x08, 0x04})},
+          {0x04, {37, 37}, {Bit(13, 0x08)}},
+          {0x04, {38, 38}, Flags(15, {0x04, 0x02})},
+          {0x04, {40, 40}, Flags(16, {0x02, 0x01})},
+          {0x04, {42, 42}, {Bit(17, 0x01)}},
+          {0x04, {43, 43}, Flags(18, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {47, 47}, Flags(21, {0x02, 0x01})},
+          {0x04, {49, 49}, {Bit(23, 0x02)}},
+          {0x09, {No, 100}, Flags(6, {0x04, 0x02, 0x01})},
+          {0x0A, {No, 103}, {s16(LE(6)).Over(10)}},
+          {0x0A, {No, 104}, {LE(8).Over(1000).Add(6)}},
+          {0x0A, {No, 105}, {LE(10).Over(2).Sub(41)}},
+          {0x0A, {No, 106}, {P(12), P(13)}},
+          {0x0A, {No, 108}, {LE(15).Times(100).Over(65535)}},
+          {0x0A, {No, 109}, {LE(17).Times(6403).Over(65535)}},
+          {0x0A, {No, 110}, {P(19)}},
+          {0x10, {50, 50}, {LE(8)}},
+          {0x10, {51, 51}, ForEachPosition({20, 21}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x11, {53, 53},
+           ForEachPosition({7, 8, 9, 10}, P(0).Scale(191.5L).Over(255).Sub(96.3L))},
+          {0x11, {57, 57}, {P(21)}},
+          {0x11, {58, 58}, {s16(LE(35))}},
+          {0x11, {59, 59}, {P(40).Minus(41)}},
+          {0x11, {60, 60}, {LE(44).Scale(5201.2L).Over(65535)}},
+          {0x14, {61, 61}, {LE(15).Scale(319.8L).Over(65535)}},
+          {0x14, {62, 62}, {P(17).Times(510).Over(255)}},
+          {0x14, {No, 111}, {P(19).Times(102).Over(255)}},
+          {0x16, {63, 63}, {LE(7), LE(9)}},
+          {0x16, {65, 65}, {P(27).Scale(99.7L).Over(255)}},
+          {0x16, {66, 66}, {s16(LE(17)).Times(50).Over(32767)}},
+          {0x16, {67, 67}, {P(28).Scale(99.7L).Over(255)}},
+          {0x16, {68, 68}, ForEachPosition({11, 13}, LE(0).Times(16).Over(65535))},
+          {0x19, {No, 112}, ForEachPosition({7, 9}, s16(LE(0)).Times(1536).Over(32767))},
+          {0x19, {No, 114},
+           ForEachPosition({15, 16, 17, 18, 23, 24, 25, 26},
+                           P(0).Scale(193.1L).Over(255).Sub(192.3L))},
+          {0x1B, {70, 70}, {LE(6), LE(8)}},
+          {0x1D, {72, 72}, ForEachPosition({6, 8, 10, 12, 22, 24, 26, 28}, LE(0))},
+          {0x1F, {80, 80}, ForEachPosition({6, 8, 10}, LE(0).Times(480).Over(65535))},
+          {0x1F, {83, 83}, ForEachPosition({12, 14}, LE(0).Times(320).Over(65535))},
+          {0x1F, {85, 85}, {P(26).Scale(99.6L).Over(255)}},
+          {0x1F, {86, 86}, ForEachPosition({27, 29}, LE(0).Times(320).Over(65535))},
+          {0x1F, {88, 88}, {s16(LE(31)).Scale(99.9L).Over(32767)}},
+          {0x1F, {89, 89}, ForEachPosition({33, 35, 37, 39}, LE(0).Times(640).Over(65535))},
+          {0x1F, {No, 122}, {LE(41).Times(320).Over(65535)}},
+          {0x1F, {No, 123}, {P(43)}},
+          {0x20, {93, 93}, {P(11).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {94, 94}, {P(12).Times(-1).Scale(95.7L).Over(255).Sub(41)}},
+          {0x20, {95, 95}, {P(15).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {96, 96}, {P(16).Times(-1).Scale(95.7L).Over(255).Sub(41)}},
+          {0x20, {97, 97}, {P(20).Scale(99.7L).Over(255)}},
+          {0x20, {98, 98}, {LE(21).Times(100).Over(65535)}},
+          {0x20, {No, 124}, ForEachPosition({23, 25}, LE(0).Times(100).Over(65535).Sub(51))},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x09, 0x0A, 0x10, 0x11, 0x14, 0x16, 0x19, 0x1B, 0x1D, 0x1F, 0x20});
+  return family;
+}
+
+// ------------------------------------------------------------------------------------------------
+// CAN petrol engines 2.0 L v.2, 2.4 L v.4 and 2.0 L v.5 (ECU types 1590, 1592, 1593): one
+// arrangement of the blocks 01-04, each decoder with its own selection and row order.
+
+enum CanEngineV2V4V5 : std::size_t { E1590, E1592, E1593 };
+
+const std::vector<std::vector<RowBlock>>& CanEngineV2V4V5Blocks() {
+  using Line = LayoutLine<3>;
+  static const auto family = FamilyBlocks<3>(
+      std::vector<Line>{
+          // Columns: 1590, 1592, 1593.
+          {0x01, {41, 54, 44}, {Bit(8, 0x10)}},
+          {0x01, {42, 55, 45}, {Bit(8, 0x08)}},
+          {0x01, {43, No, No}, {Bit(8, 0x04)}},
+          {0x01, {No, 56, 46}, {Bit(8, 0x01)}},
+          {0x01, {No, 57, 47}, {Bit(9, 0x80)}},
+          {0x01, {44, 58, 48}, {Bit(9, 0x40)}},
+          {0x01, {45, No, No}, {Bit(9, 0x10)}},
+          {0x01, {46, No, No}, {Bit(9, 0x08)}},
+          {0x01, {47, 59, 49}, {Bit(9, 0x02)}},
+          {0x01, {No, 60, 50}, {Bit(9, 0x01)}},
+          {0x01, {48, 61, 51}, {Bit(10, 0x40)}},
+          {0x01, {49, 62, 52}, {Bit(10, 0x20)}},
+          {0x01, {50, 63, 53}, {Bit(10, 0x10)}},
+          {0x01, {51, 64, 54}, {Bit(10, 0x08)}},
+          {0x01, {52, 65, 55}, {Bit(10, 0x04)}},
+          {0x01, {53, 66, 56}, {Bit(10, 0x02)}},
+          {0x01, {54, 67, 57}, {Bit(10, 0x01)}},
+          {0x01, {55, No, No}, {Bit(11, 0x04)}},
+          {0x01, {56, 68, 58}, {Bit(11, 0x01)}},
+          {0x01, {No, 69, 59}, {Bit(12, 0x40)}},
+          {0x01, {No, 70, 60}, {Bit(12, 0x20)}},
+          {0x01, {57, 71, 61}, {Bit(12, 0x01)}},
+          {0x01, {No, 72, 62}, {Bit(13, 0x10)}},
+          {0x01, {No, 73, 63}, {Bit(13, 0x04)}},
+          {0x01, {No, 74, 64}, {Bit(14, 0x10)}},
+          {0x01, {No, 75, 65}, {Bit(14, 0x04)}},
+          {0x01, {58, 76, 66}, {Bit(14, 0x01)}},
+          {0x02, {0, 0, 0}, {LE(14).Scale(319.8L).Over(65535)}},
+          {0x02, {1, 1, 1}, {LE(16).Times(2560).Over(65535)}},
+          {0x02, {No, 2, 2}, {LE(18).Scale(1535.3L).Over(65535)}},
+          {0x02, {2, No, No}, {P(25).Times(5).Over(255)}},
+          {0x02, {3, 3, 3}, {P(26).Times(100).Over(255)}},
+          {0x02, {4, No, No}, {LE(27).Scale(98.3L).Over(65535)}},
+          {0x02, {No, No, 4}, {LE(27).Times(100).Over(65535)}},
+          {0x02, {5, No, No}, {P(29).Times(40)}},
+          {0x02, {6, 4, 5}, {P(31).Scale(17.4L).Over(255)}},
+          {0x02, {7, 5, 6}, ForEachPosition({33, 34, 35}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x02, {10, 8, 9}, {LE(38).Times(100).Over(65535)}},
+          {0x02, {11, No, No}, {LE(42).Scale(3072.1L).Over(65535)}},
+          {0x02, {12, 9, 10},
+           ForEachPosition({44, 46, 48, 50}, LE(0).Scale(53717.2L).Over(65535))},
+          {0x03, {No, 13, 14}, {LE(8).Times(100).Over(65535)}},
+          {0x03, {No, 14, 15}, {P(10), P(12)}},
+          {0x03, {No, 16, 17}, ForEachPosition({14, 24}, P(0).Scale(1.3L).Over(255))},
+          {0x03, {No, 18, 19}, {s8b(P(26)).Scale(2.5L).Over(128)}},
+          {0x03, {16, 19, 20}, {P(28).Times(10)}},
+          {0x03, {17, No, 21}, {LE(29).Times(100).Over(65535)}},
+          {0x03, {No, No, 22}, {LE(33).Times(200).Over(65535)}},
+          {0x03, {18, 20, 23}, {LE(35).Over(4)}},
+          {0x03, {19, No, No}, {P(37).Scale(191.4L).Over(255).Sub(49)}},
+          {0x03, {20, No, No}, {LE(38).Times(1536).Over(65536).Sub(274)}},
+          {0x03, {21, No, No}, ForEachPosition({40, 41, 42, 43}, s8b(P(0)).Times(96).Over(128))},
+          {0x03, {No, 21, 24}, {P(40).Times(192).Over(255).Sub(96)}},
+          {0x03, {25, 22, 25}, {P(48).Times(319).Over(255)}},
+          {0x04, {No, 23, 26}, {s16(LE(6)).Times(1536).Over(32767)}},
+          {0x04, {26, 24, 27}, {s16(LE(10)).Times(1536).Over(32767)}},
+          {0x04, {No, 25, 28}, {s16(LE(14)).Times(1536).Over(32767)}},
+          {0x04, {No, 26, 29},
+           ForEachPosition({28, 29, 30, 31}, P(0).Scale(193.1L).Over(255).Sub(192.3L))},
+          {0x05, {27, No, No}, ForEachPosition({18, 20, 22, 24, 34, 36, 38, 40, 50, 52}, LE(0))},
+          {0x06, {No, 30, No}, ForEachPosition({6, 8, 10, 12}, LE(0).Times(480).Over(65535))},
+          {0x06, {No, 34, No}, ForEachPosition({14, 16}, LE(0).Times(320).Over(65535))},
+          {0x06, {No, 36, No}, {P(18).Times(100).Over(255)}},
+          {0x06, {No, 37, No}, ForEachPosition({19, 21}, LE(0).Scale(319.942L).Over(65535))},
+          {0x08, {37, No, No}, {s16(LE(12)).Times(50).Over(32767)}},
+          {0x80, {38, No, No}, ForEachPosition({6, 8}, LE(0).Scale(319.5L).Over(65535))},
+          {0x80, {40, No, No}, {s16(LE(10)).Times(50).Over(32767)}},
+          {0x91, {No, 39, 33}, {LE(22).Times(100).Over(65535).Sub(51)}},
+          {0x95, {No, 40, 34}, {LE(10).Times(512).Over(65535).Sub(256)}},
+          {0x95, {No, 41, 35}, {LE(12).Times(100).Over(65535)}},
+          {0x95, {No, 42, 36}, {LE(14).Times(100).Over(65535).Sub(51)}},
+          {0x95, {No, 43, 37}, {P(16).Times(-1).Scale(95.7L).Over(255).Sub(41.1L)}},
+          {0x95, {No, 44, 38}, {LE(24).Times(640).Over(65535)}},
+          {0x95, {No, 45, No}, {LE(26).Times(640).Over(65535)}},
+          {0x95, {No, 46, 39}, ForEachPosition({28, 30}, LE(0).Times(640).Over(65535))},
+          {0x95, {No, 48, No}, {s16(LE(49)).Scale(99.9L).Over(32767)}},
+          {0x96, {No, 49, No}, {Bit(10, 0x01)}},
+          {0x96, {No, 50, No}, {Bit(11, 0x01)}},
+          {0x96, {No, 51, 41}, {LE(12).Scale(319.8L).Over(65535)}},
+          {0x96, {No, 52, 42}, {Bit(14, 0x01)}},
+          {0x96, {No, 53, 43}, {LE(15).Scale(319.8L).Over(65535)}},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x80, 0x91, 0x95, 0x96});
+  return family;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The CAN petrol engines with a layout of their own: one column, the decoder's rows.
+
+using OwnLine = LayoutLine<1>;
+
+std::vector<RowBlock> OwnBlocks(const std::vector<OwnLine>& layout,
+                                std::initializer_list<std::uint8_t> localIds) {
+  return BlocksOf(layout, 0, localIds);
+}
+
+// 2.7 L v.1 (ECU type 1527).
+const std::vector<RowBlock>& Engine1527Blocks() {
+  static const auto blocks = OwnBlocks(
+      {
+          {0x01, {0}, Flags(8, {0x10, 0x08})},
+          {0x01, {2}, Flags(9, {0x10, 0x08, 0x01})},
+          {0x01, {5}, Flags(10, {0x20, 0x10, 0x01})},
+          {0x01, {8}, {Bit(11, 0x01)}},
+          {0x01, {9}, {Bit(12, 0x40)}},
+          {0x02, {10}, {LE(8).Over(10)}},
+          {0x02, {11}, {LE(16).Times(2560).Over(65535)}},
+          {0x02, {12}, {P(29).Times(40)}},
+          {0x02, {13}, {P(31).Scale(17.37L).Over(255)}},
+          {0x02, {14}, {P(35).Scale(191.4L).Over(255).Sub(49)}},
+          {0x02, {15}, {P(39).Times(100).Over(255)}},
+          {0x03, {16}, ForEachPosition({7, 9}, P(0).Times(100).Over(255))},
+          {0x03, {18}, ForEachPosition({14, 15, 24, 25}, P(0).Scale(1.27L).Over(255).Sub(1.17L))},
+          {0x03, {22}, {P(28).Times(10)}},
+          {0x03, {23},
+           ForEachPosition({40, 41, 42, 43, 44, 45}, s8b(P(0)).Times(96).Over(128))},
+          {0x03, {29}, {P(48).Times(319).Over(255)}},
+          {0x04, {30}, ForEachPosition({7, 9}, P(0).Times(2).Over(255))},
+          {0x04, {32}, ForEachPosition({10, 12}, s16(LE(0)).Times(1536).Over(32767))},
+          {0x04, {34},
+           ForEachPosition({28, 29, 30, 31, 32, 33}, P(0).Scale(191.4L).Over(255))},
+          {0x06, {40}, ForEachPosition({6, 8, 10}, LE(0).Times(480).Over(65535))},
+          {0x06, {43}, ForEachPosition({14, 16}, LE(0).Times(320).Over(65535))},
+          {0x9B, {45}, Flags(7, {0x08, 0x04})},
+          {0x9B, {47}, {Bit(8, 0x02)}},
+          {0x9B, {48}, {Bit(9, 0x10)}},
+          {0x9B, {49}, {P(13)}},
+          {0x9B, {50}, {LE(16).Scale(127.9L).Over(65535)}},
+          {0x9B, {51}, {LE(18).Times(205).Over(65535)}},
+          {0x9B, {52}, {LE(20).Scale(127.9L).Over(65535)}},
+          {0x9B, {53}, {LE(22).Times(205).Over(65535)}},
+          {0x9B, {54}, {LE(24).Scale(127.9L).Over(65535)}},
+          {0x9B, {55}, {LE(26).Times(205).Over(65535)}},
+          {0x9B, {56}, {LE(28).Scale(127.9L).Over(65535)}},
+          {0x9B, {57}, {LE(30).Times(205).Over(65535)}},
+          {0x9B, {58}, ForEachPosition({36, 37, 38, 39, 40, 41, 42, 43}, P(0))},
+          {0x9B, {66}, {P(57).Times(200).Over(255).Sub(101)}},
+          {0x9B, {67}, {P(58).Scale(63.8L).Over(255).Sub(33)}},
+          {0x9B, {68}, {P(59).Times(100).Over(255)}},
+          {0x9B, {69}, {LE(60).Times(8192).Over(65536).Sub(4098)}},
+          // The words in the order 63, 67, 65, 69; byte 62 is not read.
+          {0x9B, {70},
+           ForEachPosition({63, 67, 65, 69}, LE(0).Times(512).Over(65536).Sub(256))},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x06, 0x9B});
+  return blocks;
+}
+
+// 1.8 L v.1 (ECU type 1591). Two words high byte first (rows 153-154) and three signed 32-bit
+// values low byte first (rows 139-141).
+const std::vector<RowBlock>& Engine1591Blocks() {
+  static const auto blocks = OwnBlocks(
+      {
+          {0x01, {0}, ForEachPosition({6, 7}, P(0).Scale(17.37L).Over(255))},
+          {0x01, {2}, {LE(9)}},
+          {0x01, {3}, {P(11).Times(10)}},
+          {0x01, {4}, {LE(14).Over(10)}},
+          {0x01, {5}, {LE(16).Times(320).Over(65535)}},
+          {0x01, {6}, {LE(18).Times(2560).Over(65535)}},
+          {0x01, {7}, {LE(25).Times(320).Over(65535)}},
+          {0x01, {8}, ForEachPosition({27, 30}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x01, {10}, ForEachPosition({31, 33}, LE(0).Times(320).Over(65535))},
+          {0x01, {12}, ForEachPosition({35, 36}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x01, {14}, {P(37)}},
+          {0x01, {15}, {s16(LE(38)).Scale(39.975746L).Over(32767)}},
+          {0x02, {16}, ForEachPosition({6, 8}, P(0).Scale(1.33L).Over(255).Sub(1.199L))},
+          {0x02, {18}, {LE(10).Scale(314.57L).Over(65535)}},
+          {0x02, {19}, {P(14).Times(319).Over(255)}},
+          {0x02, {20}, {LE(15).Times(1536).Over(65535)}},
+          {0x02, {21}, {LE(21).Times(100).Over(65535)}},
+          {0x02, {22}, ForEachPosition({24, 26, 28, 30}, LE(0).Scale(53717.21L).Over(65535))},
+          {0x04, {26}, Flags(6, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {30}, Flags(7, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {34}, Flags(8, {0x08, 0x04, 0x01})},
+          {0x04, {37}, Flags(9, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {41}, {Bit(10, 0x08)}},
+          {0x04, {42}, Flags(11, {0x04, 0x01})},
+          {0x04, {44}, Flags(12, {0x08, 0x04, 0x01})},
+          {0x04, {47}, Flags(13, {0x08, 0x01})},
+          {0x04, {49}, Flags(15, {0x04, 0x02})},
+          {0x04, {51}, Flags(16, {0x02, 0x01})},
+          {0x04, {53}, {Bit(17, 0x01)}},
+          {0x04, {54}, Flags(18, {0x08, 0x04, 0x02, 0x01})},
+          {0x04, {58}, Flags(21, {0x02, 0x01})},
+          {0x04, {60}, {Bit(23, 0x01)}},
+          {0x06, {61}, Flags(6, {0x08, 0x04, 0x02, 0x01})},
+          {0x06, {65}, {Bit(7, 0x08)}},
+          {0x06, {66}, Flags(8, {0x04, 0x02, 0x01})},
+          {0x09, {69}, Flags(6, {0x04, 0x02, 0x01})},
+          {0x0A, {72}, {s16(LE(6)).Scale(3276.7L).Over(32767)}},
+          {0x0A, {73}, {LE(8).Over(1000).Add(6)}},
+          {0x0A, {74}, {LE(10).Over(2).Sub(41)}},
+          {0x0A, {75}, {P(12), P(13)}},
+          {0x0A, {77}, {P(14).Over(2)}},
+          {0x0A, {78}, {LE(15).Times(100).Over(65535)}},
+          {0x0A, {79}, {LE(17).Times(6403).Over(65535)}},
+          {0x0A, {80}, {P(19)}},
+          {0x10, {81}, {LE(8)}},
+          {0x10, {82}, ForEachPosition({20, 21}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x11, {84}, ForEachPosition({7, 8, 9, 10}, P(0).Scale(191.5L).Over(255).Sub(96.3L))},
+          {0x11, {88}, {P(21)}},
+          {0x11, {89}, {s16(LE(35))}},
+          {0x11, {90}, {P(40).Minus(41)}},
+          {0x11, {91}, ForEachPosition({42, 44}, LE(0).Scale(5201.2L).Over(65535))},
+          {0x12, {93}, Flags(6, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {97}, Flags(7, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {101}, Flags(8, {0x08, 0x02, 0x01})},
+          {0x12, {104}, Flags(9, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {108}, Flags(10, {0x02, 0x01})},
+          {0x12, {110}, Flags(12, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {114}, Flags(13, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {118}, Flags(14, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {122}, Flags(16, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {126}, Flags(17, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {130}, Flags(18, {0x02, 0x01})},
+          {0x12, {132}, Flags(20, {0x08, 0x04, 0x02, 0x01})},
+          {0x12, {136}, {Bit(21, 0x01)}},
+          {0x13, {137}, {P(7).Scale(318.9L).Over(255)}},
+          {0x13, {138}, {s16(LE(8)).Scale(1310.7L).Over(32767)}},
+          {0x13, {139}, {L32L(10), L32L(14), L32L(18)}},
+          {0x14, {142}, {P(14).Scale(99.5L).Over(255)}},
+          {0x14, {143}, {LE(15).Scale(319.8L).Over(65535)}},
+          {0x14, {144}, {P(17).Times(510).Over(255)}},
+          {0x14, {145}, {LE(22).Scale(319.8L).Over(65535)}},
+          {0x14, {146}, {P(24).Over(10)}},
+          {0x14, {147}, {s16(LE(33)).Scale(98.3L).Over(32767)}},
+          {0x14, {148}, {LE(35).Scale(319.8L).Over(65535)}},
+          {0x14, {149}, {s16(LE(37)).Scale(799.5L).Over(32767)}},
+          {0x14, {150}, {P(39)}},
+          {0x16, {151}, {LE(7), LE(9)}},
+          {0x16, {153}, {BE(11).Times(16).Over(65535), BE(13).Times(16).Over(65535)}},
+          {0x16, {155}, {s16(LE(17)).Times(50).Over(32767)}},
+          {0x16, {156}, ForEachPosition({26, 27}, P(0).Scale(99.7L).Over(255))},
+          {0x1B, {158}, {LE(6), LE(8)}},
+          {0x1D, {160}, ForEachPosition({6, 8, 10, 12, 22, 24, 26, 28}, LE(0))},
+          {0x1E, {168}, {LE(26), LE(28)}},
+          {0x1F, {170}, ForEachPosition({6, 8, 10}, LE(0).Times(480).Over(65535))},
+          {0x1F, {173}, ForEachPosition({12, 14}, LE(0).Times(320).Over(65535))},
+          {0x1F, {175}, {P(26).Scale(99.6L).Over(255)}},
+          {0x1F, {176}, ForEachPosition({27, 29}, LE(0).Times(320).Over(65535))},
+          {0x1F, {178}, {s16(LE(31)).Scale(99.9L).Over(32767)}},
+          {0x1F, {179}, ForEachPosition({33, 35, 37, 39}, LE(0).Times(640).Over(65535))},
+          {0x1F, {183}, {P(43)}},
+          {0x20, {184}, {P(10)}},
+          {0x20, {185}, {P(11).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {186}, {P(12).Times(-1).Scale(95.7L).Over(255).Sub(41)}},
+          {0x20, {187}, {P(15).Scale(95.6L).Over(255).Add(60)}},
+          {0x20, {188}, {P(16).Times(-1).Scale(95.7L).Over(255).Sub(41)}},
+          {0x20, {189}, ForEachPosition({19, 21}, LE(0).Times(100).Over(65535))},
+          {0x21, {191}, {LE(6).Times(100).Over(65535)}},
+          {0x21, {192}, {LE(10).Scale(5201.2L).Over(65535)}},
+          {0x21, {193}, ForEachPosition({46, 48}, LE(0).Times(475).Over(65535))},
+          {0x21, {195}, ForEachPosition({50, 52}, s16(LE(0)).Times(5).Over(32767))},
+          {0x21, {197}, {s8b(P(55)).Times(99).Over(128)}},
+          {0x21, {198}, ForEachPosition({56, 58}, s16(LE(0)).Times(200).Over(32767))},
+          {0x21, {200},
+           ForEachPosition({60, 62, 64, 66}, s16(LE(0)).Scale(4.999852L).Over(32767))},
+          {0x22, {204}, {P(6).Scale(191.4L).Over(255).Sub(49)}},
+          {0x22, {205}, {P(7).Times(5).Over(255)}},
+          {0x22, {206}, {LE(8).Over(2)}},
+          {0x22, {207}, {LE(10).Times(320).Over(65535)}},
+          {0x22, {208}, {P(12)}},
+          {0x22, {209}, {P(13).Scale(99.6L).Over(255)}},
+          {0x22, {210}, {P(14).Over(10)}},
+          {0x22, {211}, {P(15).Scale(99.2L).Over(255)}},
+          {0x23, {212}, ForEachPosition({6, 8}, LE(0).Times(347729).Over(65535))},
+          {0x23, {214}, {P(11).Times(10).Over(255)}},
+          {0x23, {215}, {s16(LE(12)).Times(173862).Over(32767)}},
+          {0x23, {216}, ForEachPosition({16, 18}, LE(0).Times(1536).Over(65535))},
+          {0x23, {218}, {P(24).Scale(127.5L).Over(255)}},
+          {0x23, {219}, {LE(25).Scale(262.14L).Over(65535)}},
+          {0x23, {220},
+           ForEachPosition({27, 29, 31, 33, 35, 37, 39, 41}, LE(0).Scale(262.1L).Over(65535))},
+          {0x25, {228}, {P(6).Scale(191.4L).Over(255).Sub(49)}},
+          {0x25, {229}, Flags(7, {0x01, 0x02})},
+          {0x25, {231}, {P(9).Times(10)}},
+          {0x26, {232}, Flags(6, {0x08, 0x04, 0x02, 0x01})},
+          {0x26, {236}, {Bit(7, 0x08)}},
+          {0x26, {237}, Flags(8, {0x08, 0x02, 0x01})},
+          {0x27, {240}, ForEachPosition({6, 7}, P(0).Scale(127.5L).Over(255))},
+          {0x27, {242}, {P(8).Minus(41)}},
+          {0x27, {243}, {P(9).Scale(127.5L).Over(255)}},
+          {0x27, {244}, {P(10)}},
+          {0x28, {245}, ForEachPosition({6, 8}, LE(0).Scale(1439.82L).Over(65535))},
+          {0x28, {247}, ForEachPosition({10, 12}, LE(0).Times(800).Over(65535))},
+          {0x28, {249}, {s16(LE(16)).Scale(104.2L).Over(32767)}},
+          {0x28, {250}, {s16(LE(18)).Times(200).Over(32767)}},
+          {0x28, {251}, ForEachPosition({20, 22}, s16(LE(0)).Times(256).Over(32767))},
+          {0x28, {253}, ForEachPosition({24, 26}, LE(0).Over(1000))},
+          {0x28, {255}, ForEachPosition({34, 36, 38, 40}, s16(LE(0)).Over(1000))},
+          {0x28, {259}, ForEachPosition({42, 44, 46, 48, 50}, LE(0).Over(1000))},
+          {0x28, {264}, {P(58)}},
+      },
+      {0x01, 0x02, 0x04, 0x06, 0x09, 0x0A, 0x10, 0x11, 0x12, 0x13, 0x14, 0x16, 0x1B, 0x1D, 0x1E,
+       0x1F, 0x20, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x28});
+  return blocks;
+}
+
+// 3.3 L v.1 (ECU type 1594).
+const std::vector<RowBlock>& Engine1594Blocks() {
+  static const auto blocks = OwnBlocks(
+      {
+          {0x01, {0}, ForEachPosition({6, 7}, P(0).Scale(17.37L).Over(255))},
+          {0x01, {2}, {LE(9)}},
+          {0x01, {3}, {P(11).Times(10)}},
+          {0x01, {4}, {LE(12).Times(320).Over(65536)}},
+          {0x01, {5}, {LE(14).Over(10)}},
+          {0x01, {6}, {LE(16).Times(320).Over(65535)}},
+          {0x01, {7}, {LE(18).Times(2560).Over(65535)}},
+          {0x01, {8}, {LE(20).Scale(4.99L).Over(65535)}},
+          {0x01, {9}, {P(22).Times(100).Over(255)}},
+          {0x01, {10}, {LE(23).Times(100).Over(65535)}},
+          {0x01, {11}, {LE(25).Times(320).Over(65535)}},
+          {0x01, {12}, {P(27).Scale(191.4L).Over(255).Sub(49)}},
+          {0x01, {13}, {LE(28).Scale(4.99L).Over(65535)}},
+          {0x01, {14}, {P(30).Scale(191.4L).Over(255).Sub(49)}},
+          {0x01, {15}, ForEachPosition({31, 33}, LE(0).Times(320).Over(65535))},
+          {0x01, {17}, ForEachPosition({35, 36}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x02, {19}, ForEachPosition({6, 7, 8, 9}, P(0).Scale(1.33L).Over(255).Sub(1.199L))},
+          {0x02, {23}, ForEachPosition({10, 12}, LE(0).Scale(314.57L).Over(65535))},
+          {0x02, {25}, {P(14).Times(319).Over(255)}},
+          {0x02, {26}, {LE(15).Times(1536).Over(65535)}},
+          {0x02, {27}, ForEachPosition({17, 19, 21}, LE(0).Times(100).Over(65535))},
+          {0x02, {30}, {P(23).Times(100).Over(255)}},
+          {0x03, {31}, AllFlags(6)},
+          {0x03, {39}, AllFlags(7)},
+          {0x03, {47}, Flags(8, {0x80, 0x40, 0x20, 0x08, 0x01})},
+          {0x03, {52}, AllFlags(9)},
+          {0x04, {60}, AllFlags(6)},
+          {0x04, {68}, Flags(7, {0x80, 0x40, 0x20, 0x02, 0x01})},
+          {0x04, {73}, Flags(8, {0x80, 0x40, 0x20, 0x01})},
+          {0x04, {77}, AllFlags(9)},
+          {0x05, {85}, AllFlags(6)},
+          {0x05, {93}, AllFlags(7)},
+          {0x05, {101}, Flags(8, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x05, {108}, Flags(9, {0x08, 0x04, 0x02, 0x01})},
+          {0x06, {112}, {P(6).Scale(99.6L).Over(255)}},
+          {0x06, {113}, ForEachPosition({7, 9}, LE(0).Times(320).Over(65535))},
+          {0x06, {115}, ForEachPosition({11, 12}, P(0).Times(100).Over(255))},
+          {0x06, {117}, {P(21).Scale(191.2L).Over(255).Sub(49)}},
+          {0x06, {118}, {s16(LE(23)).Scale(63.9L).Over(32767)}},
+          {0x06, {119}, {LE(25).Scale(3072.1L).Over(65535)}},
+          {0x06, {120}, ForEachPosition({27, 28, 29, 30}, P(0).Times(10))},
+          {0x06, {124}, ForEachPosition({31, 33}, LE(0).Scale(15.99L).Over(65535))},
+          {0x06, {126}, {s16(LE(35)).Scale(159.9L).Over(32767)}},
+          {0x06, {127}, ForEachPosition({37, 38}, s8b(P(0)).Scale(1.27L).Over(128))},
+          {0x06, {129}, {LE(39).Times(200).Over(65535)}},
+          {0x06, {130}, {P(41)}},
+          {0x06, {131}, {LE(42).Times(4096).Over(65536).Sub(2048)}},
+          {0x06, {132}, {LE(44).Scale(127.92L).Over(65535)}},
+          {0x06, {133}, {LE(46).Times(200).Over(65535)}},
+          {0x06, {134}, {LE(48).Scale(127.92L).Over(65535)}},
+          {0x06, {135}, {LE(50).Times(200).Over(65535)}},
+          {0x06, {136}, {LE(52).Scale(127.92L).Over(65535)}},
+          {0x06, {137}, {LE(54).Times(200).Over(65535)}},
+          {0x06, {138}, {LE(56).Scale(127.92L).Over(65535)}},
+          {0x06, {139}, {LE(58).Times(200).Over(65535)}},
+          {0x06, {140}, {P(65).Scale(63.78L).Over(255).SubtractedFrom(32)}},
+          {0x06, {141}, {P(66).Times(100).Over(255)}},
+          {0x06, {142}, {LE(67).Times(8192).Over(65536).Sub(4098)}},
+          {0x06, {143}, {P(69).Scale(13489.25L).Over(255).Sub(1321.3L)}},
+          {0x06, {144},
+           ForEachPosition({70, 72, 74, 76}, LE(0).Times(512).Over(65536).Sub(256))},
+          {0x06, {148}, ForEachPosition({78, 79}, P(0).Scale(100.04L).Over(255))},
+          {0x06, {150}, {P(80).Times(100).Over(255)}},
+          {0x06, {151}, {LE(82)}},
+          {0x06, {152},
+           ForEachPosition({84, 86, 88, 90}, LE(0).Times(512).Over(65536).Sub(256))},
+          {0x06, {156}, ForEachPosition({92, 93}, P(0).Scale(100.04L).Over(255))},
+          {0x07, {158},
+           ForEachPosition({6, 8, 10, 12, 14, 16, 18, 20}, LE(0).Scale(497.6L).Over(65535))},
+          {0x07, {166},
+           ForEachPosition({22, 23, 24, 25, 26, 27, 28, 29}, s8b(P(0)).Times(96).Over(128))},
+          {0x07, {174}, {P(30).Times(127500).Over(255)}},
+          {0x07, {175}, ForEachPosition({43, 45}, P(0).Times(2).Over(255))},
+          {0x07, {177}, ForEachPosition({53, 55}, s16(LE(0)).Times(1536).Over(32767))},
+          {0x07, {179},
+           ForEachPosition({63, 64, 65, 66, 67, 68, 71, 72, 73, 74, 75, 76},
+                           P(0).Scale(191.4L).Over(255))},
+          {0x07, {191}, {P(79)}},
+          {0x07, {192}, {P(81).Times(1275).Over(255).Sub(51)}},
+          {0x07, {193}, ForEachPosition({82, 84, 86, 88}, LE(0).Times(480).Over(65535))},
+          {0x07, {197}, ForEachPosition({90, 92, 94, 96}, LE(0).Times(320).Over(65535))},
+          {0x08, {201}, ForEachPosition({6, 7, 8, 9}, P(0).Times(100).Over(255))},
+          {0x08, {205},
+           ForEachPosition({18, 20, 22, 24, 26, 28, 34, 36, 38, 40, 42, 44, 50, 52}, LE(0))},
+          {0x08, {219}, {P(68).Times(100).Over(255)}},
+          {0x08, {220}, ForEachPosition({69, 70, 71, 72, 73, 74, 75, 76}, P(0))},
+          {0x08, {228}, {P(77).Over(255)}},
+          {0x0A, {229}, {P(7).Times(2).Over(255)}},
+          {0x0A, {230}, ForEachPosition({8, 10, 12, 14}, LE(0).Times(1024).Over(65536))},
+          {0x0A, {234}, {Bit(16, 0x01)}},
+          {0x0B, {235},
+           ForEachPosition({6, 8, 10, 12, 14, 16}, LE(0).Scale(497.6L).Over(65535))},
+          {0x0B, {241}, {LE(18).Scale(1599.08L).Over(65535)}},
+          {0x0B, {242}, ForEachPosition({20, 22}, LE(0).Times(32).Over(65535))},
+          {0x0B, {244}, {LE(24).Times(257).Over(65535)}},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x0B});
+  return blocks;
+}
+
+// M(G) 7.9.8 (ECU types 1524, 1529, 1595). 1524 and 1529 count 71 rows, but 61 72 writes rows
+// 71-109 for them all the same.
+const std::vector<RowBlock>& Engine1595Blocks() {
+  static const auto blocks = OwnBlocks(
+      {
+          {0x01, {40}, Flags(8, {0x10, 0x08, 0x04})},
+          {0x01, {43}, Flags(9, {0x40, 0x10, 0x08, 0x02, 0x01})},
+          {0x01, {48}, Flags(10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x01, {55}, {Bit(11, 0x01)}},
+          {0x01, {56}, Flags(12, {0x40, 0x20, 0x01})},
+          {0x01, {59}, Flags(13, {0x10, 0x04})},
+          {0x01, {61}, Flags(14, {0x04, 0x02, 0x01})},
+          {0x02, {0}, {LE(6).Scale(319.8L).Over(65535)}},
+          {0x02, {1}, {LE(8).Over(10)}},
+          {0x02, {2}, {LE(14).Scale(319.8L).Over(65535)}},
+          {0x02, {3}, {LE(16).Times(2560).Over(65535000)}},
+          {0x02, {4}, {LE(18).Scale(1535.3L).Over(65535)}},
+          {0x02, {5}, {P(25).Times(5).Over(255)}},
+          {0x02, {6}, {P(26).Times(100).Over(255)}},
+          {0x02, {7}, {LE(27).Times(100).Over(65535)}},
+          {0x02, {8}, {P(29).Times(40)}},
+          {0x02, {9}, {P(31).Times(24).Over(255)}},
+          {0x02, {10}, {P(32).Times(100).Over(255)}},
+          {0x02, {11}, ForEachPosition({33, 35}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x02, {13}, {LE(38).Times(100).Over(65535)}},
+          {0x02, {14}, ForEachPosition({44, 46, 48, 50}, LE(0).Scale(262.1L).Over(65535))},
+          {0x03, {18}, ForEachPosition({6, 8}, LE(0).Times(100).Over(65535))},
+          {0x03, {20}, ForEachPosition({14, 24}, P(0).Scale(1.33L).Over(255).Sub(1.2L))},
+          {0x03, {22}, {P(28).Times(10)}},
+          {0x03, {23}, {LE(29).Times(100).Over(65535)}},
+          {0x03, {24}, {LE(35).Over(4)}},
+          {0x03, {25}, {P(37).Scale(191.4L).Over(255).Sub(49)}},
+          {0x03, {26}, {LE(38).Times(1536).Over(65536).Sub(274)}},
+          {0x03, {27}, ForEachPosition({40, 41, 42, 43}, s8b(P(0)).Times(96).Over(128))},
+          {0x03, {31}, {P(48).Times(319).Over(255)}},
+          {0x04, {32}, {LE(6).Times(2).Over(65535)}},
+          {0x04, {33}, {s16(LE(10)).Times(1536).Over(32767)}},
+          {0x04, {34}, {LE(14).Scale(196.6L).Over(65535).Sub(101)}},
+          {0x04, {35}, ForEachPosition({28, 29, 30, 31}, P(0).Scale(191.4L).Over(255))},
+          // Needs the answer to reach byte 67; a shorter 61 05 leaves row 39 as it was.
+          {0x05, {39}, {LE(66)}},
+          {0x08, {64}, ForEachPosition({6, 8, 10, 12, 14}, LE(0).Over(64))},
+          {0x08, {69}, ForEachPosition({22, 24}, s16(LE(0)).Times(256).Over(32767))},
+          {0x72, {71}, AllFlags(6)},
+          {0x72, {79}, Flags(7, {0x04, 0x02, 0x01})},
+          {0x72, {82}, {s16(LE(8)).Over(10)}},
+          {0x72, {83}, {LE(10).Over(1000).Add(6)}},
+          {0x72, {84}, {LE(12).Over(2)}},
+          {0x72, {85}, {P(14), P(15)}},
+          {0x72, {87}, {P(16).Scale(12.75L).Over(255)}},
+          {0x72, {88}, {P(17)}},
+          {0x72, {89}, {s16(LE(18)).Scale(1277.96L).Over(32767)}},
+          {0x72, {90}, {LE(20).Scale(314.6L).Over(65535)}},
+          {0x72, {91}, {LE(22).Times(100).Over(65535)}},
+          {0x72, {92}, {LE(24).Times(6403).Over(65535)}},
+          {0x72, {93}, {P(26)}},
+          {0x72, {94}, AllFlags(27)},
+          {0x72, {102}, Flags(28, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x72, {109}, {LE(33)}},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x72});
+  return blocks;
+}
+
+// 2.4 L v.2 (ECU type 1597). Several runs read their bytes out of order, as listed.
+const std::vector<RowBlock>& Engine1597Blocks() {
+  static const auto blocks = OwnBlocks(
+      {
+          {0x01, {75}, Flags(8, {0x10, 0x08, 0x01})},
+          {0x01, {78}, Flags(9, {0x40, 0x02, 0x01})},
+          {0x01, {81}, Flags(10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x01, {88}, {Bit(11, 0x01)}},
+          {0x01, {89}, Flags(12, {0x40, 0x20, 0x01})},
+          {0x01, {92}, Flags(13, {0x10, 0x04})},
+          {0x01, {94}, Flags(14, {0x10, 0x04, 0x01})},
+          {0x02, {0}, {LE(14).Scale(319.8L).Over(65535)}},
+          {0x02, {1}, {LE(16).Times(2560).Over(65535)}},
+          {0x02, {2}, ForEachPosition({35, 33, 34}, P(0).Scale(191.4L).Over(255).Sub(49))},
+          {0x02, {5}, {LE(18).Scale(1535.3L).Over(65535)}},
+          {0x02, {6}, {P(26).Times(100).Over(255)}},
+          {0x02, {7}, {LE(38).Times(100).Over(65535)}},
+          {0x02, {8}, {P(31).Scale(17.4L).Over(255)}},
+          {0x02, {9}, ForEachPosition({44, 46, 48, 50}, LE(0).Scale(53717.2L).Over(65535))},
+          {0x03, {13}, {LE(7).Times(100).Over(65535)}},
+          {0x03, {14}, {P(48).Times(319).Over(255)}},
+          {0x03, {15}, {LE(35).Over(4)}},
+          {0x03, {16}, {P(12).Times(10)}},
+          {0x03, {17}, {P(37).Scale(191.4L).Over(255).Sub(49)}},
+          {0x03, {18}, {P(40).Times(192).Over(255).Sub(96)}},
+          {0x03, {19}, {P(10).Times(10)}},
+          {0x04, {20}, ForEachPosition({10, 14, 6}, s16(LE(0)).Times(1536).Over(32767))},
+          {0x05, {23}, ForEachPosition({17, 19, 21, 23, 33, 35, 37, 39}, LE(0))},
+          {0x06, {31}, ForEachPosition({12, 8, 10}, LE(0).Times(480).Over(65535))},
+          {0x06, {34}, ForEachPosition({19, 21, 14, 16}, LE(0).Times(320).Over(65535))},
+          {0x06, {38}, {LE(6).Times(480).Over(65535)}},
+          {0x06, {39}, {P(18).Times(100).Over(255)}},
+          {0x0A, {40}, {Bit(6, 0x01)}},
+          {0x0A, {41}, {s16(LE(8)).Over(10)}},
+          {0x0A, {42}, {LE(10).Over(1000).Add(6)}},
+          {0x0A, {43}, {LE(12).Over(2).Sub(41)}},
+          {0x0A, {44}, {P(14), P(15)}},
+          {0x0A, {46}, {P(16).Over(20)}},
+          {0x0A, {47}, {LE(22).Times(100).Over(65535)}},
+          {0x0A, {48}, {LE(24).Times(6403).Over(65535)}},
+          {0x0A, {49}, {P(26)}},
+          {0x0A, {50}, Flags(35, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x0A, {56}, Flags(36, {0x02, 0x01})},
+          {0x95, {58}, {LE(10).Times(512).Over(65535).Sub(256)}},
+          {0x95, {59}, {LE(12).Times(100).Over(65535)}},
+          {0x95, {60}, {LE(14).Times(100).Over(65535).Sub(50)}},
+          // A word, not the byte 16 alone.
+          {0x95, {61}, {LE(16).Scale(95.7L).Over(65535).SubtractedFrom(-41)}},
+          // The last word at bytes 31-32, not 30.
+          {0x95, {62}, ForEachPosition({24, 26, 28, 31}, LE(0).Times(640).Over(65535))},
+          {0x95, {66}, {s16(LE(49)).Scale(99.9L).Over(32767)}},
+          {0x96, {67}, {LE(15).Scale(319.8L).Over(65535)}},
+          {0x96, {68}, {Bit(9, 0x01)}},
+          {0x96, {69}, {Bit(11, 0x01)}},
+          {0x96, {70}, {Bit(8, 0x01)}},
+          {0x96, {71}, {Bit(14, 0x01)}},
+          {0x96, {72}, {P(41).Times(102).Over(255)}},
+          {0x96, {73}, {Bit(7, 0x01)}},
+          {0x96, {74}, {Bit(10, 0x01)}},
+      },
+      {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x0A, 0x95, 0x96});
+  return blocks;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -508,6 +1267,49 @@ void DecodeHyundaiEngine1582(DecoderContext& c, const Answer& a) {
   DecodeHyundaiEngineAnswer(c, a, EngineV3And24Blocks()[E1582]);
 }
 
+void DecodeHyundaiEngine1598(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1598]);
+}
+void DecodeHyundaiEngine1599(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1599]);
+}
+void DecodeHyundaiEngine1580(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1580]);
+}
+
+void DecodeHyundaiEngine1526(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV1Blocks()[E1526]);
+}
+void DecodeHyundaiEngine1528(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV1Blocks()[E1528]);
+}
+
+void DecodeHyundaiEngine1590(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1590]);
+}
+void DecodeHyundaiEngine1592(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1592]);
+}
+void DecodeHyundaiEngine1593(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1593]);
+}
+
+void DecodeHyundaiEngine1527(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine1527Blocks());
+}
+void DecodeHyundaiEngine1591(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine1591Blocks());
+}
+void DecodeHyundaiEngine1594(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine1594Blocks());
+}
+void DecodeHyundaiEngine1595(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine1595Blocks());
+}
+void DecodeHyundaiEngine1597(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine1597Blocks());
+}
+
 std::span<const RegisteredDecoder> HyundaiDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
       // K-line petrol engines.
@@ -534,6 +1336,20 @@ std::span<const RegisteredDecoder> HyundaiDecoders() {
       {"DecodeHyundaiEngine1521", DecodeHyundaiEngine1521, LargeEngineV1Blocks()[E1521]},
       {"DecodeHyundaiEngine1581", DecodeHyundaiEngine1581, EngineV3And24Blocks()[E1581]},
       {"DecodeHyundaiEngine1582", DecodeHyundaiEngine1582, EngineV3And24Blocks()[E1582]},
+      // CAN petrol engines.
+      {"DecodeHyundaiEngine1598", DecodeHyundaiEngine1598, CanEngineV3V4Blocks()[E1598]},
+      {"DecodeHyundaiEngine1599", DecodeHyundaiEngine1599, CanEngineV3V4Blocks()[E1599]},
+      {"DecodeHyundaiEngine1580", DecodeHyundaiEngine1580, CanEngineV3V4Blocks()[E1580]},
+      {"DecodeHyundaiEngine1526", DecodeHyundaiEngine1526, CanEngineV1Blocks()[E1526]},
+      {"DecodeHyundaiEngine1528", DecodeHyundaiEngine1528, CanEngineV1Blocks()[E1528]},
+      {"DecodeHyundaiEngine1590", DecodeHyundaiEngine1590, CanEngineV2V4V5Blocks()[E1590]},
+      {"DecodeHyundaiEngine1592", DecodeHyundaiEngine1592, CanEngineV2V4V5Blocks()[E1592]},
+      {"DecodeHyundaiEngine1593", DecodeHyundaiEngine1593, CanEngineV2V4V5Blocks()[E1593]},
+      {"DecodeHyundaiEngine1527", DecodeHyundaiEngine1527, Engine1527Blocks()},
+      {"DecodeHyundaiEngine1591", DecodeHyundaiEngine1591, Engine1591Blocks()},
+      {"DecodeHyundaiEngine1594", DecodeHyundaiEngine1594, Engine1594Blocks()},
+      {"DecodeHyundaiEngine1595", DecodeHyundaiEngine1595, Engine1595Blocks()},
+      {"DecodeHyundaiEngine1597", DecodeHyundaiEngine1597, Engine1597Blocks()},
   };
   return decoders;
 }

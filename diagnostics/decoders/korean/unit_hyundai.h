@@ -37,6 +37,24 @@ void DecodeHyundaiEngine1521(DecoderContext& context, const Answer& answer);
 // K-line petrol engines 2.0 L v.3 and 2.4 L v.1.
 void DecodeHyundaiEngine1581(DecoderContext& context, const Answer& answer);
 void DecodeHyundaiEngine1582(DecoderContext& context, const Answer& answer);
+// CAN petrol engines 2.0/2.4 L, versions 3 and 4.
+void DecodeHyundaiEngine1598(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1599(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1580(DecoderContext& context, const Answer& answer);
+// CAN petrol engines 2.0/2.4 L, version 1.
+void DecodeHyundaiEngine1526(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1528(DecoderContext& context, const Answer& answer);
+// CAN petrol engines 2.0 L v.2, 2.4 L v.4, 2.0 L v.5.
+void DecodeHyundaiEngine1590(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1592(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1593(DecoderContext& context, const Answer& answer);
+// CAN petrol engines with a layout of their own: 2.7 L, 1.8 L, 3.3 L, M(G) 7.9.8 (also 1524 and
+// 1529), 2.4 L v.2.
+void DecodeHyundaiEngine1527(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1591(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1594(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1595(DecoderContext& context, const Answer& answer);
+void DecodeHyundaiEngine1597(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> HyundaiDecoders();
 

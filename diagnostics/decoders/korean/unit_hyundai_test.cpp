@@ -88,6 +88,24 @@ struct Coverage {
 
 // Over all local identifiers, each decoder writes every row below its type's parameter count
 // exactly once, and only the identifiers of its layout write anything.
+void CheckLocalIdentifiers(const std::vector<Coverage>& cases) {
+  for (const Coverage& c : cases) {
+    std::set<int> handled;
+    std::multiset<std::size_t> written;
+    for (int id = 0; id < 256; ++id) {
+      DecoderHarness harness;
+      harness.Decode(c.type, Filled(static_cast<std::uint8_t>(id), 255, 0x5A).Build());
+      const auto rows = harness.WrittenRows();
+      if (!rows.empty()) handled.insert(id);
+      written.insert(rows.begin(), rows.end());
+    }
+    EXPECT_EQ(handled, c.localIds) << c.type;
+    const auto expected = DecoderHarness::Rows(0, c.paramCount - 1);
+    EXPECT_EQ(std::set<std::size_t>(written.begin(), written.end()), expected) << c.type;
+    EXPECT_EQ(written.size(), expected.size()) << c.type << ": a row written by two answers";
+  }
+}
+
 TEST(HyundaiKLineEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
   const std::set<int> v13 = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06};
   const std::set<int> v2 = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
@@ -123,41 +141,20 @@ TEST(HyundaiKLineEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
       {1581, 60, {0x01, 0x02, 0x03, 0x04, 0x91}},
       {1582, 61, {0x01, 0x02, 0x03, 0x04, 0x06, 0x91}},
   };
-  for (const Coverage& c : cases) {
-    std::set<int> handled;
-    std::multiset<std::size_t> written;
-    for (int id = 0; id < 256; ++id) {
-      DecoderHarness harness;
-      harness.Decode(c.type, Filled(static_cast<std::uint8_t>(id), 255, 0x5A).Build());
-      const auto rows = harness.WrittenRows();
-      if (!rows.empty()) handled.insert(id);
-      written.insert(rows.begin(), rows.end());
-    }
-    EXPECT_EQ(handled, c.localIds) << c.type;
-    const auto expected = DecoderHarness::Rows(0, c.paramCount - 1);
-    EXPECT_EQ(std::set<std::size_t>(written.begin(), written.end()), expected) << c.type;
-    EXPECT_EQ(written.size(), expected.size()) << c.type << ": a row written by two answers";
-  }
+  CheckLocalIdentifiers(cases);
 }
 
 // An answer must carry the block's highest byte for every row to be written; one byte less and
 // the rows that read it keep their values.
-TEST(HyundaiKLineEngines, EachBlockNeedsItsLastByte) {
-  struct Case {
-    std::int32_t type;
-    std::uint8_t id;
-    std::size_t length;  // highest byte read + 1
-    std::set<std::size_t> rowsOfLastByte;
-  };
-  const std::vector<Case> cases = {
-      {1522, 0x01, 162, {38}}, {1523, 0x01, 162, {31}}, {1514, 0x01, 78, {18}},
-      {1516, 0x01, 78, {14}},  {1519, 0x01, 102, {35}}, {1520, 0x01, 102, {40}},
-      {1581, 0x02, 43, {14}},  {1581, 0x03, 48, {26}},  {1581, 0x04, 32, {33}},
-      {1582, 0x06, 23, {37}},  {1581, 0x91, 24, {34}},  {1582, 0x01, 15, {57, 58, 59, 60}},
-      {1500, 0x04, 14, {12}},  {1508, 0x02, 32, {9}},   {1503, 0x07, 27, {32}},
-      {1502, 0x05, 10, {4}},   {1506, 0x06, 14, {14}},  {1508, 0x01, 9, {51}},
-  };
-  for (const Case& c : cases) {
+struct LastByteCase {
+  std::int32_t type;
+  std::uint8_t id;
+  std::size_t length;  // highest byte read + 1
+  std::set<std::size_t> rowsOfLastByte;
+};
+
+void CheckLastBytes(const std::vector<LastByteCase>& cases) {
+  for (const LastByteCase& c : cases) {
     DecoderHarness full;
     full.Decode(c.type, Filled(c.id, c.length, 0x01).Build());
     DecoderHarness cut;
@@ -170,6 +167,17 @@ TEST(HyundaiKLineEngines, EachBlockNeedsItsLastByte) {
     EXPECT_EQ(cut.WrittenRows().size() + missing.size(), full.WrittenRows().size())
         << c.type << " 61 " << int(c.id);
   }
+}
+
+TEST(HyundaiKLineEngines, EachBlockNeedsItsLastByte) {
+  CheckLastBytes({
+      {1522, 0x01, 162, {38}}, {1523, 0x01, 162, {31}}, {1514, 0x01, 78, {18}},
+      {1516, 0x01, 78, {14}},  {1519, 0x01, 102, {35}}, {1520, 0x01, 102, {40}},
+      {1581, 0x02, 43, {14}},  {1581, 0x03, 48, {26}},  {1581, 0x04, 32, {33}},
+      {1582, 0x06, 23, {37}},  {1581, 0x91, 24, {34}},  {1582, 0x01, 15, {57, 58, 59, 60}},
+      {1500, 0x04, 14, {12}},  {1508, 0x02, 32, {9}},   {1503, 0x07, 27, {32}},
+      {1502, 0x05, 10, {4}},   {1506, 0x06, 14, {14}},  {1508, 0x01, 9, {51}},
+  });
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -563,6 +571,13 @@ class Pattern {
   std::int64_t LE(std::size_t k) const { return P(k) + 256 * P(k + 1); }
   std::int64_t s16(std::size_t k) const { return LE(k) >= 32768 ? LE(k) - 65536 : LE(k); }
   std::int64_t s8a(std::size_t k) const { return P(k) > 128 ? P(k) - 256 : P(k); }
+  std::int64_t s8b(std::size_t k) const { return P(k) >= 128 ? P(k) - 255 : P(k); }
+  std::int64_t BE(std::size_t k) const { return 256 * P(k) + P(k + 1); }
+  // Four bytes low first, as a signed 32-bit value.
+  std::int64_t L32L(std::size_t k) const {
+    const std::int64_t v = P(k) + 256 * P(k + 1) + 65536 * P(k + 2) + 16777216 * P(k + 3);
+    return v >= 2147483648LL ? v - 4294967296LL : v;
+  }
 
  private:
   std::array<std::uint8_t, 256> bytes_{};
@@ -1092,11 +1107,922 @@ TEST(HyundaiKLineEngines, EngineV3And24Formulas) {
 // ------------------------------------------------------------------------------------------------
 // The other answers of every K-line engine decoder.
 
-const std::vector<std::int32_t> AllTypes = {1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508,
-                                            1509, 1510, 1511, 1512, 1513, 1514, 1515, 1516, 1517,
-                                            1518, 1519, 1520, 1521, 1522, 1523, 1581, 1582};
+// ------------------------------------------------------------------------------------------------
+// CAN petrol engines. The layouts written out again in their own notation, row by row, and
+// checked on the pattern answer of every local identifier.
 
-TEST(HyundaiKLineEngines, IdentificationFillsTheKoreanLabels) {
+// A dash in a row column: the decoder has no such row.
+constexpr int No = -1;
+
+// The expected rows of one decoder, built the way the layouts list them.
+class Formulas {
+ public:
+  void Row(std::uint8_t id, int row, long double value) {
+    if (row != No) rows.push_back({id, static_cast<std::size_t>(row), value});
+  }
+  // "value(i) for i = a, b, c": one row per position from `first` on.
+  template <class Value>
+  void Run(std::uint8_t id, int first, std::initializer_list<int> positions, Value value) {
+    if (first == No) return;
+    for (int i : positions) Row(id, first++, value(i));
+  }
+  // Flags of byte k, one row per mask in the order given, kept unshifted.
+  void Flags(const Pattern& q, std::uint8_t id, int first, std::size_t k,
+             std::initializer_list<int> masks) {
+    if (first == No) return;
+    for (int mask : masks) Row(id, first++, static_cast<long double>(q.P(k) & mask));
+  }
+  std::vector<Expected> rows;
+};
+
+TEST(HyundaiCanEngines, CanEngineV3V4Formulas) {
+  const Pattern q;
+  const std::array<std::int32_t, 3> types = {1598, 1599, 1580};
+  for (std::size_t column = 0; column < types.size(); ++column) {
+    const auto at = [column](int r1598, int r1599, int r1580) {
+      return std::array<int, 3>{r1598, r1599, r1580}[column];
+    };
+    Formulas f;
+    f.Run(0x01, at(0, 0, 0), {6, 7}, [&](int i) { return q.P(i) * 17.37L / 255; });
+    f.Row(0x01, at(2, 2, 2), q.LE(9));
+    f.Row(0x01, at(3, 3, 3), q.P(11) * 10);
+    f.Row(0x01, at(4, 4, 4), q.LE(16) * 320 / 65535.0L);
+    f.Row(0x01, at(5, 5, 5), q.LE(18) * 2560 / 65535.0L);
+    f.Row(0x01, at(6, 6, 6), q.LE(25) * 320 / 65535.0L);
+    f.Row(0x01, at(7, 7, 7), q.P(27) * 191.4L / 255 - 49);
+    f.Row(0x01, at(8, 8, 8), q.LE(33) * 320 / 65535.0L);
+    f.Row(0x01, at(9, 9, 9), q.P(35) * 191.4L / 255 - 49);
+    f.Row(0x01, at(10, No, No), q.P(37));
+    f.Row(0x01, at(11, No, No), q.s16(38) * 39.975746L / 32767);
+    f.Run(0x02, at(12, 10, 10), {6, 8}, [&](int i) { return q.P(i) * 1.33L / 255 - 1.199L; });
+    f.Row(0x02, at(14, 12, 12), q.LE(10) * 314.57L / 65535);
+    f.Row(0x02, at(15, 13, 13), q.P(14) * 319 / 255.0L);
+    f.Row(0x02, at(16, 14, 14), q.LE(15) * 1536 / 65535.0L);
+    f.Row(0x02, at(17, 15, 15), q.LE(21) * 100 / 65535.0L);
+    f.Run(0x02, at(18, No, 16), {24, 26, 28, 30},
+          [&](int i) { return q.LE(i) * 53717.21L / 65535; });
+    int row = at(22, 16, 20);
+    f.Flags(q, 0x04, row, 6, {0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, row + 4, 7, {0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, row + 8, 8, {0x08});
+    f.Flags(q, 0x04, at(No, 25, 29), 8, {0x04});
+    f.Flags(q, 0x04, at(31, 26, 30), 9, {0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, at(34, No, No), 10, {0x08, 0x02});
+    f.Flags(q, 0x04, at(36, 29, 33), 11, {0x04, 0x01});
+    f.Flags(q, 0x04, at(38, 31, 35), 12, {0x08});
+    f.Flags(q, 0x04, at(39, No, No), 12, {0x04, 0x01});
+    f.Flags(q, 0x04, at(41, 32, 36), 13, {0x08});
+    f.Flags(q, 0x04, at(42, 33, 37), 15, {0x04, 0x02});
+    f.Flags(q, 0x04, at(No, 35, 39), 16, {0x02, 0x01});
+    f.Flags(q, 0x04, at(44, No, No), 17, {0x08, 0x04});
+    f.Flags(q, 0x04, at(No, 37, 41), 17, {0x01});
+    f.Flags(q, 0x04, at(No, 38, 42), 18, {0x08, 0x04});
+    row = at(46, 40, 44);
+    f.Flags(q, 0x04, row, 18, {0x02, 0x01});
+    f.Flags(q, 0x04, row + 2, 21, {0x02, 0x01});
+    f.Flags(q, 0x04, row + 4, 23, {0x01});
+    f.Flags(q, 0x06, at(No, 45, No), 8, {0x04, 0x02, 0x01});
+    f.Flags(q, 0x09, at(No, 48, 49), 6, {0x04, 0x02, 0x01});
+    f.Row(0x0A, at(No, 51, 52), q.s16(6) * 3276.7L / 32767);
+    f.Row(0x0A, at(No, 52, 53), q.LE(8) / 1000.0L + 6);
+    f.Row(0x0A, at(No, 53, 54), q.LE(10) / 2.0L - 41);
+    f.Run(0x0A, at(No, 54, 55), {12, 13}, [&](int i) { return q.P(i); });
+    f.Row(0x0A, at(No, 56, 57), q.LE(15) * 100 / 65535.0L);
+    f.Row(0x0A, at(No, 57, 58), q.LE(17) * 6403 / 65535.0L);
+    f.Row(0x0A, at(No, 58, 59), q.P(19));
+    f.Row(0x10, at(No, 59, 60), q.LE(8));
+    f.Run(0x10, at(51, 60, 61), {20, 21}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+    f.Run(0x11, at(53, 62, 63), {7, 8, 9, 10},
+          [&](int i) { return q.P(i) * 191.5L / 255 - 96.3L; });
+    f.Row(0x11, at(57, 66, 67), q.P(21));
+    f.Row(0x11, at(No, 67, 68), q.s16(35));
+    f.Row(0x11, at(58, 68, 69), q.P(40) - 41);
+    f.Row(0x11, at(No, 69, 70), q.LE(44) * 5201.2L / 65535);
+    f.Row(0x14, at(59, 70, 71), q.LE(15) * 319.8L / 65535);
+    f.Row(0x14, at(60, 71, 72), q.P(17) * 510 / 255.0L);
+    f.Row(0x14, at(61, No, No), q.P(19) * 102 / 255.0L);
+    f.Row(0x14, at(62, No, 73), q.LE(22) * 319.8L / 65535);
+    f.Row(0x14, at(63, No, 74), q.P(24) / 10.0L);
+    f.Row(0x14, at(64, No, No), q.s16(33) * 98.3L / 32767);
+    f.Row(0x14, at(65, No, No), q.LE(35) * 319.8L / 65535);
+    f.Run(0x16, at(66, 72, 75), {7, 9}, [&](int i) { return q.LE(i); });
+    f.Run(0x16, at(No, 74, 77), {11, 13}, [&](int i) { return q.BE(i) * 16 / 65535.0L; });
+    f.Row(0x16, at(68, No, No), q.s8b(16) * 2.54L / 128);
+    f.Row(0x16, at(69, 76, 79), q.s16(17) * 50 / 32767.0L);
+    f.Run(0x16, at(70, 77, 80), {26, 27}, [&](int i) { return q.P(i) * 99.7L / 255; });
+    f.Run(0x19, at(72, No, No), {7, 9}, [&](int i) { return q.s16(i) * 1536 / 32767.0L; });
+    f.Run(0x19, at(74, No, No), {15, 16, 17, 18, 23, 24, 25, 26},
+          [&](int i) { return q.P(i) * 193.1L / 255 - 192.3L; });
+    f.Row(0x1B, at(82, 79, 82), q.LE(6));
+    f.Row(0x1B, at(No, 80, 83), q.LE(8));
+    f.Row(0x1C, at(83, No, No), q.P(48) * 191.4L / 255 - 49);
+    f.Run(0x1D, at(84, 81, 84), {6, 8, 10, 12, 22, 24, 26, 28}, [&](int i) { return q.LE(i); });
+    f.Run(0x1F, at(92, 89, 92), {6, 8, 10}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+    f.Run(0x1F, at(95, 92, 95), {12, 14}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+    f.Row(0x1F, at(97, 94, 97), q.P(26) * 99.6L / 255);
+    f.Run(0x1F, at(98, 95, 98), {27, 29}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+    f.Row(0x1F, at(100, 97, 100), q.s16(31) * 99.9L / 32767);
+    f.Run(0x1F, at(101, 98, 101), {33, 35, 37, 39},
+          [&](int i) { return q.LE(i) * 640 / 65535.0L; });
+    f.Row(0x1F, at(105, No, No), q.LE(41) * 320 / 65536.0L);
+    f.Row(0x1F, at(106, 102, 105), q.P(43));
+    f.Row(0x20, at(107, 103, 106), q.P(11) * 95.6L / 255 + 60);
+    f.Row(0x20, at(108, 104, 107), -41 - q.P(12) * 95.7L / 255);
+    f.Row(0x20, at(109, 105, 108), q.P(15) * 95.6L / 255 + 60);
+    f.Row(0x20, at(110, 106, 109), -41 - q.P(16) * 95.7L / 255);
+    f.Run(0x20, at(111, 107, 110), {19, 21}, [&](int i) { return q.LE(i) * 100 / 65535.0L; });
+    f.Run(0x20, at(113, No, No), {23, 25}, [&](int i) { return q.LE(i) * 100 / 65535.0L - 51; });
+    f.Run(0x23, at(No, 109, No), {6, 8}, [&](int i) { return q.LE(i) * 347729 / 65535.0L; });
+    f.Row(0x23, at(No, 111, No), q.P(11) * 10 / 255.0L);
+    f.Row(0x23, at(No, 112, No), q.s16(12) * 173862 / 32767.0L);
+    f.Run(0x23, at(No, 113, No), {16, 18}, [&](int i) { return q.LE(i) * 1536 / 65535.0L; });
+    f.Row(0x23, at(No, 115, No), q.P(24) * 127.5L / 255);
+    f.Row(0x23, at(No, 116, No), q.LE(25) * 262.14L / 65535);
+    f.Run(0x23, at(No, 117, No), {27, 29, 31, 33, 35, 37, 39, 41},
+          [&](int i) { return q.LE(i) * 262.1L / 65535; });
+    CheckFormulas("CanEngineV3V4", types[column], q, f.rows);
+  }
+}
+
+TEST(HyundaiCanEngines, CanEngineV1Formulas) {
+  const Pattern q;
+  for (std::int32_t type : {1526, 1528}) {
+    const bool only1528 = type == 1528;
+    const auto r1528 = [only1528](int row) { return only1528 ? row : No; };
+    Formulas f;
+    f.Run(0x01, 0, {6, 7}, [&](int i) { return q.P(i) * 17.37L / 255; });
+    f.Row(0x01, 2, q.LE(9) / 4.0L);
+    f.Row(0x01, 3, q.P(11) * 10);
+    f.Row(0x01, 4, q.LE(16) * 320 / 65536.0L);
+    f.Row(0x01, 5, q.LE(18) * 2560 / 65536.0L);
+    f.Row(0x01, 6, q.LE(25) * 320 / 65536.0L);
+    f.Row(0x01, 7, q.P(27) * 191.4L / 255 - 49);
+    f.Row(0x01, 8, q.LE(33) * 320 / 65536.0L);
+    f.Row(0x01, 9, q.P(35) * 191.4L / 255 - 49);
+    f.Run(0x02, 10, {6, 8}, [&](int i) { return q.P(i) * 1.33L / 255 - 1.199L; });
+    f.Row(0x02, 12, q.LE(10) * 314.57L / 65535);
+    f.Row(0x02, 13, q.P(14) * 319 / 255.0L);
+    f.Row(0x02, 14, q.LE(15) * 1536 / 65535.0L);
+    f.Row(0x02, 15, q.LE(21) * 100 / 65535.0L);
+    f.Run(0x02, 16, {24, 26, 28, 30}, [&](int i) { return q.LE(i) * 53717.21L / 65535; });
+    f.Row(0x03, 20, q.P(6) & 0x03);
+    f.Flags(q, 0x04, 21, 6, {0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, 25, 7, {0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, 29, 8, {0x08, 0x04});
+    f.Flags(q, 0x04, r1528(99), 8, {0x01});
+    f.Flags(q, 0x04, 31, 9, {0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, 34, 10, {0x01});
+    f.Flags(q, 0x04, 35, 11, {0x08, 0x04});
+    f.Flags(q, 0x04, 37, 13, {0x08});
+    f.Flags(q, 0x04, 38, 15, {0x04, 0x02});
+    f.Flags(q, 0x04, 40, 16, {0x02, 0x01});
+    f.Flags(q, 0x04, 42, 17, {0x01});
+    f.Flags(q, 0x04, 43, 18, {0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x04, 47, 21, {0x02, 0x01});
+    f.Flags(q, 0x04, 49, 23, {0x02});
+    f.Flags(q, 0x09, r1528(100), 6, {0x04, 0x02, 0x01});
+    f.Row(0x0A, r1528(103), q.s16(6) / 10.0L);
+    f.Row(0x0A, r1528(104), q.LE(8) / 1000.0L + 6);
+    f.Row(0x0A, r1528(105), q.LE(10) / 2.0L - 41);
+    f.Run(0x0A, r1528(106), {12, 13}, [&](int i) { return q.P(i); });
+    f.Row(0x0A, r1528(108), q.LE(15) * 100 / 65535.0L);
+    f.Row(0x0A, r1528(109), q.LE(17) * 6403 / 65535.0L);
+    f.Row(0x0A, r1528(110), q.P(19));
+    f.Row(0x10, 50, q.LE(8));
+    f.Run(0x10, 51, {20, 21}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+    f.Run(0x11, 53, {7, 8, 9, 10}, [&](int i) { return q.P(i) * 191.5L / 255 - 96.3L; });
+    f.Row(0x11, 57, q.P(21));
+    f.Row(0x11, 58, q.s16(35));
+    f.Row(0x11, 59, q.P(40) - 41);
+    f.Row(0x11, 60, q.LE(44) * 5201.2L / 65535);
+    f.Row(0x14, 61, q.LE(15) * 319.8L / 65535);
+    f.Row(0x14, 62, q.P(17) * 510 / 255.0L);
+    f.Row(0x14, r1528(111), q.P(19) * 102 / 255.0L);
+    f.Run(0x16, 63, {7, 9}, [&](int i) { return q.LE(i); });
+    f.Row(0x16, 65, q.P(27) * 99.7L / 255);
+    f.Row(0x16, 66, q.s16(17) * 50 / 32767.0L);
+    f.Row(0x16, 67, q.P(28) * 99.7L / 255);
+    f.Run(0x16, 68, {11, 13}, [&](int i) { return q.LE(i) * 16 / 65535.0L; });
+    f.Run(0x19, r1528(112), {7, 9}, [&](int i) { return q.s16(i) * 1536 / 32767.0L; });
+    f.Run(0x19, r1528(114), {15, 16, 17, 18, 23, 24, 25, 26},
+          [&](int i) { return q.P(i) * 193.1L / 255 - 192.3L; });
+    f.Run(0x1B, 70, {6, 8}, [&](int i) { return q.LE(i); });
+    f.Run(0x1D, 72, {6, 8, 10, 12, 22, 24, 26, 28}, [&](int i) { return q.LE(i); });
+    f.Run(0x1F, 80, {6, 8, 10}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+    f.Run(0x1F, 83, {12, 14}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+    f.Row(0x1F, 85, q.P(26) * 99.6L / 255);
+    f.Run(0x1F, 86, {27, 29}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+    f.Row(0x1F, 88, q.s16(31) * 99.9L / 32767);
+    f.Run(0x1F, 89, {33, 35, 37, 39}, [&](int i) { return q.LE(i) * 640 / 65535.0L; });
+    f.Row(0x1F, r1528(122), q.LE(41) * 320 / 65535.0L);
+    f.Row(0x1F, r1528(123), q.P(43));
+    f.Row(0x20, 93, q.P(11) * 95.6L / 255 + 60);
+    f.Row(0x20, 94, -q.P(12) * 95.7L / 255 - 41);
+    f.Row(0x20, 95, q.P(15) * 95.6L / 255 + 60);
+    f.Row(0x20, 96, -q.P(16) * 95.7L / 255 - 41);
+    f.Row(0x20, 97, q.P(20) * 99.7L / 255);
+    f.Row(0x20, 98, q.LE(21) * 100 / 65535.0L);
+    f.Run(0x20, r1528(124), {23, 25}, [&](int i) { return q.LE(i) * 100 / 65535.0L - 51; });
+    CheckFormulas("CanEngineV1", type, q, f.rows);
+  }
+}
+
+TEST(HyundaiCanEngines, CanEngineV2V4V5Formulas) {
+  const Pattern q;
+  const std::array<std::int32_t, 3> types = {1590, 1592, 1593};
+  for (std::size_t column = 0; column < types.size(); ++column) {
+    const auto at = [column](int r1590, int r1592, int r1593) {
+      return std::array<int, 3>{r1590, r1592, r1593}[column];
+    };
+    Formulas f;
+    f.Flags(q, 0x01, at(41, 54, 44), 8, {0x10, 0x08});
+    f.Flags(q, 0x01, at(43, No, No), 8, {0x04});
+    f.Flags(q, 0x01, at(No, 56, 46), 8, {0x01});
+    f.Flags(q, 0x01, at(No, 57, 47), 9, {0x80});
+    f.Flags(q, 0x01, at(44, 58, 48), 9, {0x40});
+    f.Flags(q, 0x01, at(45, No, No), 9, {0x10, 0x08});
+    f.Flags(q, 0x01, at(47, 59, 49), 9, {0x02});
+    f.Flags(q, 0x01, at(No, 60, 50), 9, {0x01});
+    f.Flags(q, 0x01, at(48, 61, 51), 10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    f.Flags(q, 0x01, at(55, No, No), 11, {0x04});
+    f.Flags(q, 0x01, at(56, 68, 58), 11, {0x01});
+    f.Flags(q, 0x01, at(No, 69, 59), 12, {0x40, 0x20});
+    f.Flags(q, 0x01, at(57, 71, 61), 12, {0x01});
+    f.Flags(q, 0x01, at(No, 72, 62), 13, {0x10, 0x04});
+    f.Flags(q, 0x01, at(No, 74, 64), 14, {0x10, 0x04});
+    f.Flags(q, 0x01, at(58, 76, 66), 14, {0x01});
+    f.Row(0x02, at(0, 0, 0), q.LE(14) * 319.8L / 65535);
+    f.Row(0x02, at(1, 1, 1), q.LE(16) * 2560 / 65535.0L);
+    f.Row(0x02, at(No, 2, 2), q.LE(18) * 1535.3L / 65535);
+    f.Row(0x02, at(2, No, No), q.P(25) * 5 / 255.0L);
+    f.Row(0x02, at(3, 3, 3), q.P(26) * 100 / 255.0L);
+    f.Row(0x02, at(4, No, No), q.LE(27) * 98.3L / 65535);
+    f.Row(0x02, at(No, No, 4), q.LE(27) * 100 / 65535.0L);
+    f.Row(0x02, at(5, No, No), q.P(29) * 40);
+    f.Row(0x02, at(6, 4, 5), q.P(31) * 17.4L / 255);
+    f.Run(0x02, at(7, 5, 6), {33, 34, 35}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+    f.Row(0x02, at(10, 8, 9), q.LE(38) * 100 / 65535.0L);
+    f.Row(0x02, at(11, No, No), q.LE(42) * 3072.1L / 65535);
+    f.Run(0x02, at(12, 9, 10), {44, 46, 48, 50},
+          [&](int i) { return q.LE(i) * 53717.2L / 65535; });
+    f.Row(0x03, at(No, 13, 14), q.LE(8) * 100 / 65535.0L);
+    f.Run(0x03, at(No, 14, 15), {10, 12}, [&](int i) { return q.P(i); });
+    f.Run(0x03, at(No, 16, 17), {14, 24}, [&](int i) { return q.P(i) * 1.3L / 255; });
+    f.Row(0x03, at(No, 18, 19), q.s8b(26) * 2.5L / 128);
+    f.Row(0x03, at(16, 19, 20), q.P(28) * 10);
+    f.Row(0x03, at(17, No, 21), q.LE(29) * 100 / 65535.0L);
+    f.Row(0x03, at(No, No, 22), q.LE(33) * 200 / 65535.0L);
+    f.Row(0x03, at(18, 20, 23), q.LE(35) / 4.0L);
+    f.Row(0x03, at(19, No, No), q.P(37) * 191.4L / 255 - 49);
+    f.Row(0x03, at(20, No, No), q.LE(38) * 1536 / 65536.0L - 274);
+    f.Run(0x03, at(21, No, No), {40, 41, 42, 43}, [&](int i) { return q.s8b(i) * 96 / 128.0L; });
+    f.Row(0x03, at(No, 21, 24), q.P(40) * 192 / 255.0L - 96);
+    f.Row(0x03, at(25, 22, 25), q.P(48) * 319 / 255.0L);
+    f.Row(0x04, at(No, 23, 26), q.s16(6) * 1536 / 32767.0L);
+    f.Row(0x04, at(26, 24, 27), q.s16(10) * 1536 / 32767.0L);
+    f.Row(0x04, at(No, 25, 28), q.s16(14) * 1536 / 32767.0L);
+    f.Run(0x04, at(No, 26, 29), {28, 29, 30, 31},
+          [&](int i) { return q.P(i) * 193.1L / 255 - 192.3L; });
+    f.Run(0x05, at(27, No, No), {18, 20, 22, 24, 34, 36, 38, 40, 50, 52},
+          [&](int i) { return q.LE(i); });
+    f.Run(0x06, at(No, 30, No), {6, 8, 10, 12}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+    f.Run(0x06, at(No, 34, No), {14, 16}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+    f.Row(0x06, at(No, 36, No), q.P(18) * 100 / 255.0L);
+    f.Run(0x06, at(No, 37, No), {19, 21}, [&](int i) { return q.LE(i) * 319.942L / 65535; });
+    f.Row(0x08, at(37, No, No), q.s16(12) * 50 / 32767.0L);
+    f.Run(0x80, at(38, No, No), {6, 8}, [&](int i) { return q.LE(i) * 319.5L / 65535; });
+    f.Row(0x80, at(40, No, No), q.s16(10) * 50 / 32767.0L);
+    f.Row(0x91, at(No, 39, 33), q.LE(22) * 100 / 65535.0L - 51);
+    f.Row(0x95, at(No, 40, 34), q.LE(10) * 512 / 65535.0L - 256);
+    f.Row(0x95, at(No, 41, 35), q.LE(12) * 100 / 65535.0L);
+    f.Row(0x95, at(No, 42, 36), q.LE(14) * 100 / 65535.0L - 51);
+    f.Row(0x95, at(No, 43, 37), -q.P(16) * 95.7L / 255 - 41.1L);
+    f.Row(0x95, at(No, 44, 38), q.LE(24) * 640 / 65535.0L);
+    f.Row(0x95, at(No, 45, No), q.LE(26) * 640 / 65535.0L);
+    f.Run(0x95, at(No, 46, 39), {28, 30}, [&](int i) { return q.LE(i) * 640 / 65535.0L; });
+    f.Row(0x95, at(No, 48, No), q.s16(49) * 99.9L / 32767);
+    f.Flags(q, 0x96, at(No, 49, No), 10, {0x01});
+    f.Flags(q, 0x96, at(No, 50, No), 11, {0x01});
+    f.Row(0x96, at(No, 51, 41), q.LE(12) * 319.8L / 65535);
+    f.Flags(q, 0x96, at(No, 52, 42), 14, {0x01});
+    f.Row(0x96, at(No, 53, 43), q.LE(15) * 319.8L / 65535);
+    CheckFormulas("CanEngineV2V4V5", types[column], q, f.rows);
+  }
+}
+
+TEST(HyundaiCanEngines, Engine1527Formulas) {
+  const Pattern q;
+  Formulas f;
+  f.Flags(q, 0x01, 0, 8, {0x10, 0x08});
+  f.Flags(q, 0x01, 2, 9, {0x10, 0x08, 0x01});
+  f.Flags(q, 0x01, 5, 10, {0x20, 0x10, 0x01});
+  f.Flags(q, 0x01, 8, 11, {0x01});
+  f.Flags(q, 0x01, 9, 12, {0x40});
+  f.Row(0x02, 10, q.LE(8) / 10.0L);
+  f.Row(0x02, 11, q.LE(16) * 2560 / 65535.0L);
+  f.Row(0x02, 12, q.P(29) * 40);
+  f.Row(0x02, 13, q.P(31) * 17.37L / 255);
+  f.Row(0x02, 14, q.P(35) * 191.4L / 255 - 49);
+  f.Row(0x02, 15, q.P(39) * 100 / 255.0L);
+  f.Run(0x03, 16, {7, 9}, [&](int i) { return q.P(i) * 100 / 255.0L; });
+  f.Run(0x03, 18, {14, 15, 24, 25}, [&](int i) { return q.P(i) * 1.27L / 255 - 1.17L; });
+  f.Row(0x03, 22, q.P(28) * 10);
+  f.Run(0x03, 23, {40, 41, 42, 43, 44, 45}, [&](int i) { return q.s8b(i) * 96 / 128.0L; });
+  f.Row(0x03, 29, q.P(48) * 319 / 255.0L);
+  f.Run(0x04, 30, {7, 9}, [&](int i) { return q.P(i) * 2 / 255.0L; });
+  f.Run(0x04, 32, {10, 12}, [&](int i) { return q.s16(i) * 1536 / 32767.0L; });
+  f.Run(0x04, 34, {28, 29, 30, 31, 32, 33}, [&](int i) { return q.P(i) * 191.4L / 255; });
+  f.Run(0x06, 40, {6, 8, 10}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+  f.Run(0x06, 43, {14, 16}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Flags(q, 0x9B, 45, 7, {0x08, 0x04});
+  f.Flags(q, 0x9B, 47, 8, {0x02});
+  f.Flags(q, 0x9B, 48, 9, {0x10});
+  f.Row(0x9B, 49, q.P(13));
+  f.Row(0x9B, 50, q.LE(16) * 127.9L / 65535);
+  f.Row(0x9B, 51, q.LE(18) * 205 / 65535.0L);
+  f.Row(0x9B, 52, q.LE(20) * 127.9L / 65535);
+  f.Row(0x9B, 53, q.LE(22) * 205 / 65535.0L);
+  f.Row(0x9B, 54, q.LE(24) * 127.9L / 65535);
+  f.Row(0x9B, 55, q.LE(26) * 205 / 65535.0L);
+  f.Row(0x9B, 56, q.LE(28) * 127.9L / 65535);
+  f.Row(0x9B, 57, q.LE(30) * 205 / 65535.0L);
+  f.Run(0x9B, 58, {36, 37, 38, 39, 40, 41, 42, 43}, [&](int i) { return q.P(i); });
+  f.Row(0x9B, 66, q.P(57) * 200 / 255.0L - 101);
+  f.Row(0x9B, 67, q.P(58) * 63.8L / 255 - 33);
+  f.Row(0x9B, 68, q.P(59) * 100 / 255.0L);
+  f.Row(0x9B, 69, q.LE(60) * 8192 / 65536.0L - 4098);
+  f.Run(0x9B, 70, {63, 67, 65, 69}, [&](int i) { return q.LE(i) * 512 / 65536.0L - 256; });
+  CheckFormulas("Engine1527", 1527, q, f.rows);
+}
+
+TEST(HyundaiCanEngines, Engine1591Formulas) {
+  const Pattern q;
+  Formulas f;
+  f.Run(0x01, 0, {6, 7}, [&](int i) { return q.P(i) * 17.37L / 255; });
+  f.Row(0x01, 2, q.LE(9));
+  f.Row(0x01, 3, q.P(11) * 10);
+  f.Row(0x01, 4, q.LE(14) / 10.0L);
+  f.Row(0x01, 5, q.LE(16) * 320 / 65535.0L);
+  f.Row(0x01, 6, q.LE(18) * 2560 / 65535.0L);
+  f.Row(0x01, 7, q.LE(25) * 320 / 65535.0L);
+  f.Run(0x01, 8, {27, 30}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Run(0x01, 10, {31, 33}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Run(0x01, 12, {35, 36}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Row(0x01, 14, q.P(37));
+  f.Row(0x01, 15, q.s16(38) * 39.975746L / 32767);
+  f.Run(0x02, 16, {6, 8}, [&](int i) { return q.P(i) * 1.33L / 255 - 1.199L; });
+  f.Row(0x02, 18, q.LE(10) * 314.57L / 65535);
+  f.Row(0x02, 19, q.P(14) * 319 / 255.0L);
+  f.Row(0x02, 20, q.LE(15) * 1536 / 65535.0L);
+  f.Row(0x02, 21, q.LE(21) * 100 / 65535.0L);
+  f.Run(0x02, 22, {24, 26, 28, 30}, [&](int i) { return q.LE(i) * 53717.21L / 65535; });
+  f.Flags(q, 0x04, 26, 6, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x04, 30, 7, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x04, 34, 8, {0x08, 0x04, 0x01});
+  f.Flags(q, 0x04, 37, 9, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x04, 41, 10, {0x08});
+  f.Flags(q, 0x04, 42, 11, {0x04, 0x01});
+  f.Flags(q, 0x04, 44, 12, {0x08, 0x04, 0x01});
+  f.Flags(q, 0x04, 47, 13, {0x08, 0x01});
+  f.Flags(q, 0x04, 49, 15, {0x04, 0x02});
+  f.Flags(q, 0x04, 51, 16, {0x02, 0x01});
+  f.Flags(q, 0x04, 53, 17, {0x01});
+  f.Flags(q, 0x04, 54, 18, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x04, 58, 21, {0x02, 0x01});
+  f.Flags(q, 0x04, 60, 23, {0x01});
+  f.Flags(q, 0x06, 61, 6, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x06, 65, 7, {0x08});
+  f.Flags(q, 0x06, 66, 8, {0x04, 0x02, 0x01});
+  f.Flags(q, 0x09, 69, 6, {0x04, 0x02, 0x01});
+  f.Row(0x0A, 72, q.s16(6) * 3276.7L / 32767);
+  f.Row(0x0A, 73, q.LE(8) / 1000.0L + 6);
+  f.Row(0x0A, 74, q.LE(10) / 2.0L - 41);
+  f.Run(0x0A, 75, {12, 13}, [&](int i) { return q.P(i); });
+  f.Row(0x0A, 77, q.P(14) / 2.0L);
+  f.Row(0x0A, 78, q.LE(15) * 100 / 65535.0L);
+  f.Row(0x0A, 79, q.LE(17) * 6403 / 65535.0L);
+  f.Row(0x0A, 80, q.P(19));
+  f.Row(0x10, 81, q.LE(8));
+  f.Run(0x10, 82, {20, 21}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Run(0x11, 84, {7, 8, 9, 10}, [&](int i) { return q.P(i) * 191.5L / 255 - 96.3L; });
+  f.Row(0x11, 88, q.P(21));
+  f.Row(0x11, 89, q.s16(35));
+  f.Row(0x11, 90, q.P(40) - 41);
+  f.Run(0x11, 91, {42, 44}, [&](int i) { return q.LE(i) * 5201.2L / 65535; });
+  f.Flags(q, 0x12, 93, 6, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 97, 7, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 101, 8, {0x08, 0x02, 0x01});
+  f.Flags(q, 0x12, 104, 9, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 108, 10, {0x02, 0x01});
+  f.Flags(q, 0x12, 110, 12, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 114, 13, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 118, 14, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 122, 16, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 126, 17, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 130, 18, {0x02, 0x01});
+  f.Flags(q, 0x12, 132, 20, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x12, 136, 21, {0x01});
+  f.Row(0x13, 137, q.P(7) * 318.9L / 255);
+  f.Row(0x13, 138, q.s16(8) * 1310.7L / 32767);
+  f.Run(0x13, 139, {10, 14, 18}, [&](int i) { return q.L32L(i); });
+  f.Row(0x14, 142, q.P(14) * 99.5L / 255);
+  f.Row(0x14, 143, q.LE(15) * 319.8L / 65535);
+  f.Row(0x14, 144, q.P(17) * 510 / 255.0L);
+  f.Row(0x14, 145, q.LE(22) * 319.8L / 65535);
+  f.Row(0x14, 146, q.P(24) / 10.0L);
+  f.Row(0x14, 147, q.s16(33) * 98.3L / 32767);
+  f.Row(0x14, 148, q.LE(35) * 319.8L / 65535);
+  f.Row(0x14, 149, q.s16(37) * 799.5L / 32767);
+  f.Row(0x14, 150, q.P(39));
+  f.Run(0x16, 151, {7, 9}, [&](int i) { return q.LE(i); });
+  f.Run(0x16, 153, {11, 13}, [&](int i) { return q.BE(i) * 16 / 65535.0L; });
+  f.Row(0x16, 155, q.s16(17) * 50 / 32767.0L);
+  f.Run(0x16, 156, {26, 27}, [&](int i) { return q.P(i) * 99.7L / 255; });
+  f.Run(0x1B, 158, {6, 8}, [&](int i) { return q.LE(i); });
+  f.Run(0x1D, 160, {6, 8, 10, 12, 22, 24, 26, 28}, [&](int i) { return q.LE(i); });
+  f.Run(0x1E, 168, {26, 28}, [&](int i) { return q.LE(i); });
+  f.Run(0x1F, 170, {6, 8, 10}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+  f.Run(0x1F, 173, {12, 14}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Row(0x1F, 175, q.P(26) * 99.6L / 255);
+  f.Run(0x1F, 176, {27, 29}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Row(0x1F, 178, q.s16(31) * 99.9L / 32767);
+  f.Run(0x1F, 179, {33, 35, 37, 39}, [&](int i) { return q.LE(i) * 640 / 65535.0L; });
+  f.Row(0x1F, 183, q.P(43));
+  f.Row(0x20, 184, q.P(10));
+  f.Row(0x20, 185, q.P(11) * 95.6L / 255 + 60);
+  f.Row(0x20, 186, -q.P(12) * 95.7L / 255 - 41);
+  f.Row(0x20, 187, q.P(15) * 95.6L / 255 + 60);
+  f.Row(0x20, 188, -q.P(16) * 95.7L / 255 - 41);
+  f.Run(0x20, 189, {19, 21}, [&](int i) { return q.LE(i) * 100 / 65535.0L; });
+  f.Row(0x21, 191, q.LE(6) * 100 / 65535.0L);
+  f.Row(0x21, 192, q.LE(10) * 5201.2L / 65535);
+  f.Run(0x21, 193, {46, 48}, [&](int i) { return q.LE(i) * 475 / 65535.0L; });
+  f.Run(0x21, 195, {50, 52}, [&](int i) { return q.s16(i) * 5 / 32767.0L; });
+  f.Row(0x21, 197, q.s8b(55) * 99 / 128.0L);
+  f.Run(0x21, 198, {56, 58}, [&](int i) { return q.s16(i) * 200 / 32767.0L; });
+  f.Run(0x21, 200, {60, 62, 64, 66}, [&](int i) { return q.s16(i) * 4.999852L / 32767; });
+  f.Row(0x22, 204, q.P(6) * 191.4L / 255 - 49);
+  f.Row(0x22, 205, q.P(7) * 5 / 255.0L);
+  f.Row(0x22, 206, q.LE(8) / 2.0L);
+  f.Row(0x22, 207, q.LE(10) * 320 / 65535.0L);
+  f.Row(0x22, 208, q.P(12));
+  f.Row(0x22, 209, q.P(13) * 99.6L / 255);
+  f.Row(0x22, 210, q.P(14) / 10.0L);
+  f.Row(0x22, 211, q.P(15) * 99.2L / 255);
+  f.Run(0x23, 212, {6, 8}, [&](int i) { return q.LE(i) * 347729 / 65535.0L; });
+  f.Row(0x23, 214, q.P(11) * 10 / 255.0L);
+  f.Row(0x23, 215, q.s16(12) * 173862 / 32767.0L);
+  f.Run(0x23, 216, {16, 18}, [&](int i) { return q.LE(i) * 1536 / 65535.0L; });
+  f.Row(0x23, 218, q.P(24) * 127.5L / 255);
+  f.Row(0x23, 219, q.LE(25) * 262.14L / 65535);
+  f.Run(0x23, 220, {27, 29, 31, 33, 35, 37, 39, 41},
+        [&](int i) { return q.LE(i) * 262.1L / 65535; });
+  f.Row(0x25, 228, q.P(6) * 191.4L / 255 - 49);
+  f.Flags(q, 0x25, 229, 7, {0x01, 0x02});
+  f.Row(0x25, 231, q.P(9) * 10);
+  f.Flags(q, 0x26, 232, 6, {0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x26, 236, 7, {0x08});
+  f.Flags(q, 0x26, 237, 8, {0x08, 0x02, 0x01});
+  f.Run(0x27, 240, {6, 7}, [&](int i) { return q.P(i) * 127.5L / 255; });
+  f.Row(0x27, 242, q.P(8) - 41);
+  f.Row(0x27, 243, q.P(9) * 127.5L / 255);
+  f.Row(0x27, 244, q.P(10));
+  f.Run(0x28, 245, {6, 8}, [&](int i) { return q.LE(i) * 1439.82L / 65535; });
+  f.Run(0x28, 247, {10, 12}, [&](int i) { return q.LE(i) * 800 / 65535.0L; });
+  f.Row(0x28, 249, q.s16(16) * 104.2L / 32767);
+  f.Row(0x28, 250, q.s16(18) * 200 / 32767.0L);
+  f.Run(0x28, 251, {20, 22}, [&](int i) { return q.s16(i) * 256 / 32767.0L; });
+  f.Run(0x28, 253, {24, 26}, [&](int i) { return q.LE(i) / 1000.0L; });
+  f.Run(0x28, 255, {34, 36, 38, 40}, [&](int i) { return q.s16(i) / 1000.0L; });
+  f.Run(0x28, 259, {42, 44, 46, 48, 50}, [&](int i) { return q.LE(i) / 1000.0L; });
+  f.Row(0x28, 264, q.P(58));
+  CheckFormulas("Engine1591", 1591, q, f.rows);
+}
+
+TEST(HyundaiCanEngines, Engine1594Formulas) {
+  const Pattern q;
+  const std::initializer_list<int> all = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+  Formulas f;
+  f.Run(0x01, 0, {6, 7}, [&](int i) { return q.P(i) * 17.37L / 255; });
+  f.Row(0x01, 2, q.LE(9));
+  f.Row(0x01, 3, q.P(11) * 10);
+  f.Row(0x01, 4, q.LE(12) * 320 / 65536.0L);
+  f.Row(0x01, 5, q.LE(14) / 10.0L);
+  f.Row(0x01, 6, q.LE(16) * 320 / 65535.0L);
+  f.Row(0x01, 7, q.LE(18) * 2560 / 65535.0L);
+  f.Row(0x01, 8, q.LE(20) * 4.99L / 65535);
+  f.Row(0x01, 9, q.P(22) * 100 / 255.0L);
+  f.Row(0x01, 10, q.LE(23) * 100 / 65535.0L);
+  f.Row(0x01, 11, q.LE(25) * 320 / 65535.0L);
+  f.Row(0x01, 12, q.P(27) * 191.4L / 255 - 49);
+  f.Row(0x01, 13, q.LE(28) * 4.99L / 65535);
+  f.Row(0x01, 14, q.P(30) * 191.4L / 255 - 49);
+  f.Run(0x01, 15, {31, 33}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Run(0x01, 17, {35, 36}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Run(0x02, 19, {6, 7, 8, 9}, [&](int i) { return q.P(i) * 1.33L / 255 - 1.199L; });
+  f.Run(0x02, 23, {10, 12}, [&](int i) { return q.LE(i) * 314.57L / 65535; });
+  f.Row(0x02, 25, q.P(14) * 319 / 255.0L);
+  f.Row(0x02, 26, q.LE(15) * 1536 / 65535.0L);
+  f.Run(0x02, 27, {17, 19, 21}, [&](int i) { return q.LE(i) * 100 / 65535.0L; });
+  f.Row(0x02, 30, q.P(23) * 100 / 255.0L);
+  f.Flags(q, 0x03, 31, 6, all);
+  f.Flags(q, 0x03, 39, 7, all);
+  f.Flags(q, 0x03, 47, 8, {0x80, 0x40, 0x20, 0x08, 0x01});
+  f.Flags(q, 0x03, 52, 9, all);
+  f.Flags(q, 0x04, 60, 6, all);
+  f.Flags(q, 0x04, 68, 7, {0x80, 0x40, 0x20, 0x02, 0x01});
+  f.Flags(q, 0x04, 73, 8, {0x80, 0x40, 0x20, 0x01});
+  f.Flags(q, 0x04, 77, 9, all);
+  f.Flags(q, 0x05, 85, 6, all);
+  f.Flags(q, 0x05, 93, 7, all);
+  f.Flags(q, 0x05, 101, 8, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x05, 108, 9, {0x08, 0x04, 0x02, 0x01});
+  f.Row(0x06, 112, q.P(6) * 99.6L / 255);
+  f.Run(0x06, 113, {7, 9}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Run(0x06, 115, {11, 12}, [&](int i) { return q.P(i) * 100 / 255.0L; });
+  f.Row(0x06, 117, q.P(21) * 191.2L / 255 - 49);
+  f.Row(0x06, 118, q.s16(23) * 63.9L / 32767);
+  f.Row(0x06, 119, q.LE(25) * 3072.1L / 65535);
+  f.Run(0x06, 120, {27, 28, 29, 30}, [&](int i) { return q.P(i) * 10; });
+  f.Run(0x06, 124, {31, 33}, [&](int i) { return q.LE(i) * 15.99L / 65535; });
+  f.Row(0x06, 126, q.s16(35) * 159.9L / 32767);
+  f.Run(0x06, 127, {37, 38}, [&](int i) { return q.s8b(i) * 1.27L / 128; });
+  f.Row(0x06, 129, q.LE(39) * 200 / 65535.0L);
+  f.Row(0x06, 130, q.P(41));
+  f.Row(0x06, 131, q.LE(42) * 4096 / 65536.0L - 2048);
+  f.Row(0x06, 132, q.LE(44) * 127.92L / 65535);
+  f.Row(0x06, 133, q.LE(46) * 200 / 65535.0L);
+  f.Row(0x06, 134, q.LE(48) * 127.92L / 65535);
+  f.Row(0x06, 135, q.LE(50) * 200 / 65535.0L);
+  f.Row(0x06, 136, q.LE(52) * 127.92L / 65535);
+  f.Row(0x06, 137, q.LE(54) * 200 / 65535.0L);
+  f.Row(0x06, 138, q.LE(56) * 127.92L / 65535);
+  f.Row(0x06, 139, q.LE(58) * 200 / 65535.0L);
+  f.Row(0x06, 140, 32 - q.P(65) * 63.78L / 255);
+  f.Row(0x06, 141, q.P(66) * 100 / 255.0L);
+  f.Row(0x06, 142, q.LE(67) * 8192 / 65536.0L - 4098);
+  f.Row(0x06, 143, q.P(69) * 13489.25L / 255 - 1321.3L);
+  f.Run(0x06, 144, {70, 72, 74, 76}, [&](int i) { return q.LE(i) * 512 / 65536.0L - 256; });
+  f.Run(0x06, 148, {78, 79}, [&](int i) { return q.P(i) * 100.04L / 255; });
+  f.Row(0x06, 150, q.P(80) * 100 / 255.0L);
+  f.Row(0x06, 151, q.LE(82));
+  f.Run(0x06, 152, {84, 86, 88, 90}, [&](int i) { return q.LE(i) * 512 / 65536.0L - 256; });
+  f.Run(0x06, 156, {92, 93}, [&](int i) { return q.P(i) * 100.04L / 255; });
+  f.Run(0x07, 158, {6, 8, 10, 12, 14, 16, 18, 20},
+        [&](int i) { return q.LE(i) * 497.6L / 65535; });
+  f.Run(0x07, 166, {22, 23, 24, 25, 26, 27, 28, 29},
+        [&](int i) { return q.s8b(i) * 96 / 128.0L; });
+  f.Row(0x07, 174, q.P(30) * 127500 / 255.0L);
+  f.Run(0x07, 175, {43, 45}, [&](int i) { return q.P(i) * 2 / 255.0L; });
+  f.Run(0x07, 177, {53, 55}, [&](int i) { return q.s16(i) * 1536 / 32767.0L; });
+  f.Run(0x07, 179, {63, 64, 65, 66, 67, 68, 71, 72, 73, 74, 75, 76},
+        [&](int i) { return q.P(i) * 191.4L / 255; });
+  f.Row(0x07, 191, q.P(79));
+  f.Row(0x07, 192, q.P(81) * 1275 / 255.0L - 51);
+  f.Run(0x07, 193, {82, 84, 86, 88}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+  f.Run(0x07, 197, {90, 92, 94, 96}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Run(0x08, 201, {6, 7, 8, 9}, [&](int i) { return q.P(i) * 100 / 255.0L; });
+  f.Run(0x08, 205, {18, 20, 22, 24, 26, 28, 34, 36, 38, 40, 42, 44, 50, 52},
+        [&](int i) { return q.LE(i); });
+  f.Row(0x08, 219, q.P(68) * 100 / 255.0L);
+  f.Run(0x08, 220, {69, 70, 71, 72, 73, 74, 75, 76}, [&](int i) { return q.P(i); });
+  f.Row(0x08, 228, q.P(77) / 255.0L);
+  f.Row(0x0A, 229, q.P(7) * 2 / 255.0L);
+  f.Run(0x0A, 230, {8, 10, 12, 14}, [&](int i) { return q.LE(i) * 1024 / 65536.0L; });
+  f.Flags(q, 0x0A, 234, 16, {0x01});
+  f.Run(0x0B, 235, {6, 8, 10, 12, 14, 16}, [&](int i) { return q.LE(i) * 497.6L / 65535; });
+  f.Row(0x0B, 241, q.LE(18) * 1599.08L / 65535);
+  f.Run(0x0B, 242, {20, 22}, [&](int i) { return q.LE(i) * 32 / 65535.0L; });
+  f.Row(0x0B, 244, q.LE(24) * 257 / 65535.0L);
+  CheckFormulas("Engine1594", 1594, q, f.rows);
+}
+
+TEST(HyundaiCanEngines, Engine1595Formulas) {
+  const Pattern q;
+  Formulas f;
+  f.Flags(q, 0x01, 40, 8, {0x10, 0x08, 0x04});
+  f.Flags(q, 0x01, 43, 9, {0x40, 0x10, 0x08, 0x02, 0x01});
+  f.Flags(q, 0x01, 48, 10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x01, 55, 11, {0x01});
+  f.Flags(q, 0x01, 56, 12, {0x40, 0x20, 0x01});
+  f.Flags(q, 0x01, 59, 13, {0x10, 0x04});
+  f.Flags(q, 0x01, 61, 14, {0x04, 0x02, 0x01});
+  f.Row(0x02, 0, q.LE(6) * 319.8L / 65535);
+  f.Row(0x02, 1, q.LE(8) / 10.0L);
+  f.Row(0x02, 2, q.LE(14) * 319.8L / 65535);
+  f.Row(0x02, 3, q.LE(16) * 2560 / 65535000.0L);
+  f.Row(0x02, 4, q.LE(18) * 1535.3L / 65535);
+  f.Row(0x02, 5, q.P(25) * 5 / 255.0L);
+  f.Row(0x02, 6, q.P(26) * 100 / 255.0L);
+  f.Row(0x02, 7, q.LE(27) * 100 / 65535.0L);
+  f.Row(0x02, 8, q.P(29) * 40);
+  f.Row(0x02, 9, q.P(31) * 24 / 255.0L);
+  f.Row(0x02, 10, q.P(32) * 100 / 255.0L);
+  f.Run(0x02, 11, {33, 35}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Row(0x02, 13, q.LE(38) * 100 / 65535.0L);
+  f.Run(0x02, 14, {44, 46, 48, 50}, [&](int i) { return q.LE(i) * 262.1L / 65535; });
+  f.Run(0x03, 18, {6, 8}, [&](int i) { return q.LE(i) * 100 / 65535.0L; });
+  f.Run(0x03, 20, {14, 24}, [&](int i) { return q.P(i) * 1.33L / 255 - 1.2L; });
+  f.Row(0x03, 22, q.P(28) * 10);
+  f.Row(0x03, 23, q.LE(29) * 100 / 65535.0L);
+  f.Row(0x03, 24, q.LE(35) / 4.0L);
+  f.Row(0x03, 25, q.P(37) * 191.4L / 255 - 49);
+  f.Row(0x03, 26, q.LE(38) * 1536 / 65536.0L - 274);
+  f.Run(0x03, 27, {40, 41, 42, 43}, [&](int i) { return q.s8b(i) * 96 / 128.0L; });
+  f.Row(0x03, 31, q.P(48) * 319 / 255.0L);
+  f.Row(0x04, 32, q.LE(6) * 2 / 65535.0L);
+  f.Row(0x04, 33, q.s16(10) * 1536 / 32767.0L);
+  f.Row(0x04, 34, q.LE(14) * 196.6L / 65535 - 101);
+  f.Run(0x04, 35, {28, 29, 30, 31}, [&](int i) { return q.P(i) * 191.4L / 255; });
+  f.Row(0x05, 39, q.LE(66));
+  f.Run(0x08, 64, {6, 8, 10, 12, 14}, [&](int i) { return q.LE(i) / 64.0L; });
+  f.Run(0x08, 69, {22, 24}, [&](int i) { return q.s16(i) * 256 / 32767.0L; });
+  f.Flags(q, 0x72, 71, 6, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x72, 79, 7, {0x04, 0x02, 0x01});
+  f.Row(0x72, 82, q.s16(8) / 10.0L);
+  f.Row(0x72, 83, q.LE(10) / 1000.0L + 6);
+  f.Row(0x72, 84, q.LE(12) / 2.0L);
+  f.Run(0x72, 85, {14, 15}, [&](int i) { return q.P(i); });
+  f.Row(0x72, 87, q.P(16) * 12.75L / 255);
+  f.Row(0x72, 88, q.P(17));
+  f.Row(0x72, 89, q.s16(18) * 1277.96L / 32767);
+  f.Row(0x72, 90, q.LE(20) * 314.6L / 65535);
+  f.Row(0x72, 91, q.LE(22) * 100 / 65535.0L);
+  f.Row(0x72, 92, q.LE(24) * 6403 / 65535.0L);
+  f.Row(0x72, 93, q.P(26));
+  f.Flags(q, 0x72, 94, 27, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x72, 102, 28, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Row(0x72, 109, q.LE(33));
+  // One decoding for the three types of the controller.
+  CheckFormulas("Engine1595", 1595, q, f.rows);
+  CheckFormulas("Engine1524", 1524, q, f.rows);
+  CheckFormulas("Engine1529", 1529, q, f.rows);
+}
+
+TEST(HyundaiCanEngines, Engine1597Formulas) {
+  const Pattern q;
+  Formulas f;
+  f.Flags(q, 0x01, 75, 8, {0x10, 0x08, 0x01});
+  f.Flags(q, 0x01, 78, 9, {0x40, 0x02, 0x01});
+  f.Flags(q, 0x01, 81, 10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x01, 88, 11, {0x01});
+  f.Flags(q, 0x01, 89, 12, {0x40, 0x20, 0x01});
+  f.Flags(q, 0x01, 92, 13, {0x10, 0x04});
+  f.Flags(q, 0x01, 94, 14, {0x10, 0x04, 0x01});
+  f.Row(0x02, 0, q.LE(14) * 319.8L / 65535);
+  f.Row(0x02, 1, q.LE(16) * 2560 / 65535.0L);
+  f.Run(0x02, 2, {35, 33, 34}, [&](int i) { return q.P(i) * 191.4L / 255 - 49; });
+  f.Row(0x02, 5, q.LE(18) * 1535.3L / 65535);
+  f.Row(0x02, 6, q.P(26) * 100 / 255.0L);
+  f.Row(0x02, 7, q.LE(38) * 100 / 65535.0L);
+  f.Row(0x02, 8, q.P(31) * 17.4L / 255);
+  f.Run(0x02, 9, {44, 46, 48, 50}, [&](int i) { return q.LE(i) * 53717.2L / 65535; });
+  f.Row(0x03, 13, q.LE(7) * 100 / 65535.0L);
+  f.Row(0x03, 14, q.P(48) * 319 / 255.0L);
+  f.Row(0x03, 15, q.LE(35) / 4.0L);
+  f.Row(0x03, 16, q.P(12) * 10);
+  f.Row(0x03, 17, q.P(37) * 191.4L / 255 - 49);
+  f.Row(0x03, 18, q.P(40) * 192 / 255.0L - 96);
+  f.Row(0x03, 19, q.P(10) * 10);
+  f.Run(0x04, 20, {10, 14, 6}, [&](int i) { return q.s16(i) * 1536 / 32767.0L; });
+  f.Run(0x05, 23, {17, 19, 21, 23, 33, 35, 37, 39}, [&](int i) { return q.LE(i); });
+  f.Run(0x06, 31, {12, 8, 10}, [&](int i) { return q.LE(i) * 480 / 65535.0L; });
+  f.Run(0x06, 34, {19, 21, 14, 16}, [&](int i) { return q.LE(i) * 320 / 65535.0L; });
+  f.Row(0x06, 38, q.LE(6) * 480 / 65535.0L);
+  f.Row(0x06, 39, q.P(18) * 100 / 255.0L);
+  f.Flags(q, 0x0A, 40, 6, {0x01});
+  f.Row(0x0A, 41, q.s16(8) / 10.0L);
+  f.Row(0x0A, 42, q.LE(10) / 1000.0L + 6);
+  f.Row(0x0A, 43, q.LE(12) / 2.0L - 41);
+  f.Run(0x0A, 44, {14, 15}, [&](int i) { return q.P(i); });
+  f.Row(0x0A, 46, q.P(16) / 20.0L);
+  f.Row(0x0A, 47, q.LE(22) * 100 / 65535.0L);
+  f.Row(0x0A, 48, q.LE(24) * 6403 / 65535.0L);
+  f.Row(0x0A, 49, q.P(26));
+  f.Flags(q, 0x0A, 50, 35, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  f.Flags(q, 0x0A, 56, 36, {0x02, 0x01});
+  f.Row(0x95, 58, q.LE(10) * 512 / 65535.0L - 256);
+  f.Row(0x95, 59, q.LE(12) * 100 / 65535.0L);
+  f.Row(0x95, 60, q.LE(14) * 100 / 65535.0L - 50);
+  f.Row(0x95, 61, -41 - q.LE(16) * 95.7L / 65535);
+  f.Run(0x95, 62, {24, 26, 28, 31}, [&](int i) { return q.LE(i) * 640 / 65535.0L; });
+  f.Row(0x95, 66, q.s16(49) * 99.9L / 32767);
+  f.Row(0x96, 67, q.LE(15) * 319.8L / 65535);
+  f.Flags(q, 0x96, 68, 9, {0x01});
+  f.Flags(q, 0x96, 69, 11, {0x01});
+  f.Flags(q, 0x96, 70, 8, {0x01});
+  f.Flags(q, 0x96, 71, 14, {0x01});
+  f.Row(0x96, 72, q.P(41) * 102 / 255.0L);
+  f.Flags(q, 0x96, 73, 7, {0x01});
+  f.Flags(q, 0x96, 74, 10, {0x01});
+  CheckFormulas("Engine1597", 1597, q, f.rows);
+}
+
+TEST(HyundaiCanEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
+  CheckLocalIdentifiers({
+      {1598, 115, {0x01, 0x02, 0x04, 0x10, 0x11, 0x14, 0x16, 0x19, 0x1B, 0x1C, 0x1D, 0x1F, 0x20}},
+      {1599, 125,
+       {0x01, 0x02, 0x04, 0x06, 0x09, 0x0A, 0x10, 0x11, 0x14, 0x16, 0x1B, 0x1D, 0x1F, 0x20, 0x23}},
+      {1580, 112, {0x01, 0x02, 0x04, 0x09, 0x0A, 0x10, 0x11, 0x14, 0x16, 0x1B, 0x1D, 0x1F, 0x20}},
+      {1526, 99, {0x01, 0x02, 0x03, 0x04, 0x10, 0x11, 0x14, 0x16, 0x1B, 0x1D, 0x1F, 0x20}},
+      {1528, 126,
+       {0x01, 0x02, 0x03, 0x04, 0x09, 0x0A, 0x10, 0x11, 0x14, 0x16, 0x19, 0x1B, 0x1D, 0x1F, 0x20}},
+      {1590, 59, {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x80}},
+      {1592, 77, {0x01, 0x02, 0x03, 0x04, 0x06, 0x91, 0x95, 0x96}},
+      {1593, 67, {0x01, 0x02, 0x03, 0x04, 0x91, 0x95, 0x96}},
+      {1527, 74, {0x01, 0x02, 0x03, 0x04, 0x06, 0x9B}},
+      {1591, 265, {0x01, 0x02, 0x04, 0x06, 0x09, 0x0A, 0x10, 0x11, 0x12, 0x13, 0x14, 0x16,
+                   0x1B, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x25, 0x26, 0x27, 0x28}},
+      {1594, 245, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x0B}},
+      {1595, 110, {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x72}},
+      // 1524 and 1529 count 71 rows; 61 72 writes rows 71-109 for them all the same.
+      {1524, 110, {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x72}},
+      {1529, 110, {0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x72}},
+      {1597, 97, {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x0A, 0x95, 0x96}},
+  });
+}
+
+TEST(HyundaiCanEngines, EachBlockNeedsItsLastByte) {
+  CheckLastBytes({
+      {1598, 0x1C, 49, {83}},
+      {1599, 0x11, 46, {69}},
+      {1599, 0x23, 43, {124}},
+      {1528, 0x20, 27, {125}},
+      {1590, 0x05, 54, {36}},
+      {1592, 0x02, 52, {12}},
+      {1527, 0x9B, 71, {73}},
+      {1591, 0x21, 68, {203}},
+      {1591, 0x13, 22, {141}},
+      {1594, 0x07, 98, {200}},
+      {1597, 0x02, 52, {12}},
+      {1595, 0x05, 68, {39}},
+  });
+}
+
+TEST(HyundaiCanEngines, AcceptanceValues) {
+  const auto f = [](long double value) { return static_cast<float>(value); };
+  CheckRows({
+      {"Engine1591Row139One", 1591, Block(0x13, 22).Set(10, 0x01), 139, 1.0f},
+      {"Engine1591Row139MinusOne", 1591,
+       Block(0x13, 22).Set(10, 0xFF).Set(11, 0xFF).Set(12, 0xFF).Set(13, 0xFF), 139, -1.0f},
+      {"Engine1591Row139Lowest", 1591, Block(0x13, 22).Set(13, 0x80), 139, -2147483648.0f},
+      {"Engine1591Row140HighestByteLast", 1591, Block(0x13, 22).Set(17, 0x01), 140, 16777216.0f},
+      {"Engine1591Row141NearestFloat", 1591,
+       Block(0x13, 22).Set(18, 0x01).Set(19, 0x00).Set(20, 0x00).Set(21, 0x01), 141,
+       16777217.0f},
+      {"Engine1591Row212ProductPast32Bits", 1591, Block(0x23, 43).Set(6, 0xFF).Set(7, 0xFF), 212,
+       347729.0f},
+      {"Engine1591Row215SignedProduct", 1591, Block(0x23, 43).Set(12, 0x00).Set(13, 0x80), 215,
+       f(-32768LL * 173862 / 32767.0L)},
+      {"Engine1591Row151LowByteFirst", 1591, Block(0x16, 28).Set(7, 0x34).Set(8, 0x12), 151,
+       4660.0f},
+      {"Engine1591Row153HighByteFirst", 1591, Block(0x16, 28).Set(11, 0x12).Set(12, 0x34), 153,
+       f(4660 * 16 / 65535.0L)},
+      {"Engine1591Row255SignedWord", 1591, Block(0x28, 59).Set(34, 0x18).Set(35, 0xFC), 255,
+       -1.0f},
+      {"Engine1591Row229LowBitFirst", 1591, Block(0x25, 10).Set(7, 0x03), 229, 1.0f},
+      {"Engine1591Row230", 1591, Block(0x25, 10).Set(7, 0x03), 230, 2.0f},
+      {"Engine1591Row197S8bOf0x80", 1591, Block(0x21, 68).Set(55, 0x80), 197,
+       f(-127 * 99 / 128.0L)},
+      {"Engine1591Row197S8bOf0xFF", 1591, Block(0x21, 68).Set(55, 0xFF), 197, 0.0f},
+      {"Engine1591Row186NegatedByteZero", 1591, Block(0x20, 23), 186, -41.0f},
+      {"Engine1591Row186NegatedByteFull", 1591, Block(0x20, 23).Set(12, 0xFF), 186, f(-136.7L)},
+      {"Engine1599Row74HighByteFirst", 1599, Block(0x16, 28).Set(11, 0x12).Set(12, 0x34), 74,
+       f(4660 * 16 / 65535.0L)},
+      {"Engine1598HasNoHighByteFirstWord", 1598, Block(0x16, 28).Set(11, 0x12).Set(12, 0x34), 74,
+       Untouched},
+      {"Engine1599Row109ProductPast32Bits", 1599, Block(0x23, 43).Set(6, 0xFF).Set(7, 0xFF), 109,
+       347729.0f},
+      {"Engine1599Row112SignedProduct", 1599, Block(0x23, 43).Set(13, 0x80), 112,
+       f(-32768LL * 173862 / 32767.0L)},
+      {"Engine1598Row68S8bOf0x80", 1598, Block(0x16, 28).Set(16, 0x80), 68,
+       f(-127 * 2.54L / 128)},
+      {"Engine1598Row68S8bOf0xFF", 1598, Block(0x16, 28).Set(16, 0xFF), 68, 0.0f},
+      {"Engine1580Row100SignedWordLowest", 1580, Block(0x1F, 44).Set(32, 0x80), 100,
+       f(-32768 * 99.9L / 32767)},
+      {"Engine1527Row70", 1527, Block(0x9B, 71).Set(63, 1).Set(65, 2).Set(67, 3).Set(69, 4), 70,
+       -255.9921875f},
+      {"Engine1527Row71WordAt67", 1527,
+       Block(0x9B, 71).Set(63, 1).Set(65, 2).Set(67, 3).Set(69, 4), 71, -255.9765625f},
+      {"Engine1527Row72WordAt65", 1527,
+       Block(0x9B, 71).Set(63, 1).Set(65, 2).Set(67, 3).Set(69, 4), 72, -255.984375f},
+      {"Engine1527Row73", 1527, Block(0x9B, 71).Set(63, 1).Set(65, 2).Set(67, 3).Set(69, 4), 73,
+       -255.96875f},
+      {"Engine1527Row69Offset4098", 1527, Block(0x9B, 71), 69, -4098.0f},
+      {"Engine1527Row69Full", 1527, Block(0x9B, 71).Set(60, 0xFF).Set(61, 0xFF), 69, 4093.875f},
+      {"Engine1527Row23S8bOf0x80", 1527, Block(0x03, 49).Set(40, 0x80), 23, -95.25f},
+      {"Engine1527Row5", 1527, Block(0x01, 13).Set(10, 0xFF), 5, 32.0f},
+      {"Engine1595Row3Over65535000", 1595, Block(0x02, 52).Set(16, 0xFF).Set(17, 0xFF), 3,
+       f(2.56L)},
+      {"Engine1595Row82", 1595, Block(0x72, 35).Set(8, 0xFF).Set(9, 0xFF), 82, f(-0.1L)},
+      {"Engine1524Row82", 1524, Block(0x72, 35).Set(8, 0xFF).Set(9, 0xFF), 82, f(-0.1L)},
+      {"Engine1529Row109PastTheCount", 1529, Block(0x72, 35).Set(33, 0x02), 109, 2.0f},
+      {"Engine1595Row83", 1595, Block(0x72, 35), 83, 6.0f},
+      {"Engine1595Row20Minus1p2", 1595, Block(0x03, 49), 20, f(-1.2L)},
+      {"Engine1595Row69SignedWordLowest", 1595, Block(0x08, 26).Set(23, 0x80), 69,
+       f(-32768 * 256 / 32767.0L)},
+      {"Engine1594Row244Times257", 1594, Block(0x0B, 26).Set(24, 0xFF).Set(25, 0xFF), 244,
+       257.0f},
+      {"Engine1594Row140", 1594, Block(0x06, 94).Set(65, 0xFF), 140, f(-31.78L)},
+      {"Engine1594Row142Offset4098", 1594, Block(0x06, 94), 142, -4098.0f},
+      {"Engine1594Row143", 1594, Block(0x06, 94), 143, f(-1321.3L)},
+      {"Engine1594Row4Over65536", 1594, Block(0x01, 37).Set(12, 0xFF).Set(13, 0xFF), 4,
+       f(65535 * 320 / 65536.0L)},
+      {"Engine1594Row6Over65535", 1594, Block(0x01, 37).Set(16, 0xFF).Set(17, 0xFF), 6, 320.0f},
+      {"Engine1594Row127S8bOf0x80", 1594, Block(0x06, 94).Set(37, 0x80), 127,
+       f(-127 * 1.27L / 128)},
+      {"Engine1594Row166S8bOf0x7F", 1594, Block(0x07, 98).Set(22, 0x7F), 166, 95.25f},
+      {"Engine1597Row65WordAt31", 1597, Block(0x95, 51).Set(31, 0xFF).Set(32, 0xFF), 65, 640.0f},
+      {"Engine1597Row65IgnoresByte30", 1597, Block(0x95, 51).Set(30, 0xFF), 65, 0.0f},
+      {"Engine1597Row61Zero", 1597, Block(0x95, 51), 61, -41.0f},
+      {"Engine1597Row61Full", 1597, Block(0x95, 51).Set(16, 0xFF).Set(17, 0xFF), 61, f(-136.7L)},
+      {"Engine1597Row60Minus50", 1597, Block(0x95, 51), 60, -50.0f},
+      {"Engine1597Row46", 1597, Block(0x0A, 37).Set(16, 200), 46, 10.0f},
+      {"Engine1597Row41", 1597, Block(0x0A, 37).Set(8, 0xFF).Set(9, 0xFF), 41, f(-0.1L)},
+      // Constants beside a near neighbour.
+      {"Engine1598Row12Minus1p199", 1598, Block(0x02, 31), 12, f(-1.199L)},
+      {"Engine1598Row105Over65536", 1598, Block(0x1F, 44).Set(41, 0xFF).Set(42, 0xFF), 105,
+       f(65535 * 320 / 65536.0L)},
+      {"Engine1528Row122Over65535", 1528, Block(0x1F, 44).Set(41, 0xFF).Set(42, 0xFF), 122,
+       320.0f},
+      {"Engine1526Row4Over65536", 1526, Block(0x01, 36).Set(16, 0xFF).Set(17, 0xFF), 4,
+       f(65535 * 320 / 65536.0L)},
+      {"Engine1526Row20TwoBitField", 1526, Block(0x03, 7).Set(6, 0xFF), 20, 3.0f},
+      {"Engine1526Row94Zero", 1526, Block(0x20, 27), 94, -41.0f},
+      {"Engine1528Row94Full", 1528, Block(0x20, 27).Set(12, 0xFF), 94, f(-136.7L)},
+      {"Engine1526Row66SignedWordLowest", 1526, Block(0x16, 29).Set(18, 0x80), 66,
+       f(-32768 * 50 / 32767.0L)},
+      {"Engine1599Row116Times262p14", 1599, Block(0x23, 43).Set(25, 0xFF).Set(26, 0xFF), 116,
+       f(262.14L)},
+      {"Engine1599Row117Times262p1", 1599, Block(0x23, 43).Set(27, 0xFF).Set(28, 0xFF), 117,
+       f(262.1L)},
+      {"Engine1592Row43Minus41p1", 1592, Block(0x95, 51), 43, f(-41.1L)},
+      {"Engine1593Row37Minus41p1", 1593, Block(0x95, 51), 37, f(-41.1L)},
+      {"Engine1592Row40", 1592, Block(0x95, 51), 40, -256.0f},
+      {"Engine1590Row38Times319p5", 1590, Block(0x80, 12).Set(6, 0xFF).Set(7, 0xFF), 38,
+       f(319.5L)},
+      {"Engine1592Row37Times319p942", 1592, Block(0x06, 23).Set(19, 0xFF).Set(20, 0xFF), 37,
+       f(319.942L)},
+      {"Engine1593Row41Times319p8", 1593, Block(0x96, 17).Set(12, 0xFF).Set(13, 0xFF), 41,
+       f(319.8L)},
+      {"Engine1590Row20Offset274", 1590, Block(0x03, 49), 20, -274.0f},
+      {"Engine1590Row4Times98p3", 1590, Block(0x02, 51).Set(27, 0xFF).Set(28, 0xFF), 4,
+       f(98.3L)},
+      {"Engine1593Row4Times100", 1593, Block(0x02, 51).Set(27, 0xFF).Set(28, 0xFF), 4, 100.0f},
+      {"Engine1590Row21S8bOf0x80", 1590, Block(0x03, 49).Set(40, 0x80), 21, -95.25f},
+      {"Engine1590Row21S8bOf0xFF", 1590, Block(0x03, 49).Set(40, 0xFF), 21, 0.0f},
+      {"Engine1592Row18S8bOf0x80", 1592, Block(0x03, 49).Set(26, 0x80), 18,
+       f(-127 * 2.5L / 128)},
+      {"Engine1592Row21Unsigned", 1592, Block(0x03, 49).Set(40, 0xFF), 21, 96.0f},
+      {"Engine1590Row26SignedWordLowest", 1590, Block(0x04, 16).Set(11, 0x80), 26,
+       f(-32768 * 1536 / 32767.0L)},
+  });
+}
+
+// Row 49 of 1590 is the flag 0x20 of P[10], between the flags 0x40 and 0x10.
+TEST(HyundaiCanEngines, Engine1590FlagsOfBlock01) {
+  CheckWholeBlock("Engine1590Row49", 1590, Block(0x01, 15).Set(10, 0x20), 41, 58, {{49, 32.0f}},
+                  0.0f);
+}
+
+// An answer 61 05 that ends before byte 67 leaves row 39 as it was.
+TEST(HyundaiCanEngines, Engine1595ShortBlock05KeepsRow39) {
+  DecoderHarness harness;
+  harness.Decode(1595, Block(0x05, 67).Set(66, 0x01).Build());
+  EXPECT_EQ(harness.Row(39), Untouched);
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  harness.Decode(1595, Block(0x05, 68).Set(66, 0x01).Set(67, 0x01).Build());
+  EXPECT_EQ(harness.Row(39), 257.0f);
+}
+
+// Local identifiers of a sibling decoder change nothing.
+TEST(HyundaiCanEngines, IdentifiersOfOtherTypesChangeNothing) {
+  const std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> cases = {
+      {1598, {0x06, 0x09, 0x0A, 0x23}}, {1580, {0x06, 0x19, 0x1C, 0x23}},
+      {1526, {0x09, 0x0A, 0x19}},       {1590, {0x06, 0x91, 0x95, 0x96}},
+      {1592, {0x05, 0x08, 0x80}},       {1593, {0x05, 0x06, 0x08, 0x80}},
+      {1527, {0x05, 0x9A}},             {1591, {0x03, 0x24}},
+      {1594, {0x09}},                   {1595, {0x06, 0x07}},
+      {1597, {0x07, 0x08}},
+  };
+  for (const auto& [type, ids] : cases) {
+    for (std::uint8_t id : ids) {
+      DecoderHarness harness;
+      harness.Decode(type, Filled(id, 255, 0xFF).Build());
+      EXPECT_TRUE(harness.WrittenRows().empty()) << type << " 61 " << int(id);
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+// What every Hyundai engine decoder shares, K-line and CAN.
+
+const std::vector<std::int32_t> AllTypes = {
+    1500, 1501, 1502, 1503, 1504, 1505, 1506, 1507, 1508, 1509, 1510, 1511, 1512, 1513,
+    1514, 1515, 1516, 1517, 1518, 1519, 1520, 1521, 1522, 1523, 1581, 1582, 1524, 1526,
+    1527, 1528, 1529, 1580, 1590, 1591, 1592, 1593, 1594, 1595, 1597, 1598, 1599};
+
+TEST(HyundaiEngines, IdentificationFillsTheKoreanLabels) {
   for (std::int32_t type : AllTypes) {
     DecoderHarness harness;
     harness.Decode(type, PayloadBuilder({0x5A, 0x90}).Text(2, "KMHDN41BP6U123456").Build());
@@ -1116,7 +2042,7 @@ TEST(HyundaiKLineEngines, IdentificationFillsTheKoreanLabels) {
   }
 }
 
-TEST(HyundaiKLineEngines, TroubleCodesWithTheEmptyListLine) {
+TEST(HyundaiEngines, TroubleCodesWithTheEmptyListLine) {
   for (std::int32_t type : AllTypes) {
     DecoderHarness harness;
     harness.dtcTexts = {"0130 Датчик кислорода"};
@@ -1131,7 +2057,7 @@ TEST(HyundaiKLineEngines, TroubleCodesWithTheEmptyListLine) {
   }
 }
 
-TEST(HyundaiKLineEngines, NegativeAndOtherAnswersChangeNothing) {
+TEST(HyundaiEngines, NegativeAndOtherAnswersChangeNothing) {
   for (std::int32_t type : AllTypes) {
     DecoderHarness harness;
     harness.display.shownCodes = {"x"};
