@@ -46,27 +46,10 @@ BENCHMARK_CAPTURE(DecodeBlock, Hyundai1594Block06, 1594, {0x61, 0x06}, 94, 157)
 BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
     ->Unit(benchmark::kNanosecond);
 
-// The climate control v.1 tests its 265 data identifiers in turn: the one tested last, 62 42 96,
-// must decode in under 1 microsecond.
-void BM_DecodeClimateV1LastIdentifier(benchmark::State& state) {
-  std::array<std::uint8_t, AnswerBufferSize> payload{};
-  payload[0] = 0x62;
-  payload[1] = 0x42;
-  payload[2] = 0x96;
-  payload[3] = 0x80;
-  const Answer answer(payload, 4);
-  ParamTable params;
-  DtcTextTable texts;
-  DecoderDisplay display;
-  std::uint8_t command = 0;
-  DecoderContext context(params, texts, display, command);
-  for (auto _ : state) {
-    DispatchEcuAnswer(1650, context, answer);
-    benchmark::DoNotOptimize(params[286].value);
-  }
-}
-
-BENCHMARK(BM_DecodeClimateV1LastIdentifier)->Unit(benchmark::kNanosecond);
+// Renault climate control v.1 holds 265 data identifiers: the one tested last, 62 42 96 (row 286),
+// under 1 microsecond.
+BENCHMARK_CAPTURE(DecodeBlock, ClimateV1LastIdentifier, 1650, {0x62, 0x42, 0x96}, 4, 286)
+    ->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace kovir
