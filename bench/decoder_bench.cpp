@@ -50,6 +50,11 @@ BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
 BENCHMARK_CAPTURE(DecodeBlock, RenaultGearboxC2, 1630, {0x61, 0xC2}, 38, 359)
     ->Unit(benchmark::kNanosecond);
 
+// Renault climate control v.1 holds 265 data identifiers: the one tested last, 62 42 96 (row 286),
+// under 1 microsecond.
+BENCHMARK_CAPTURE(DecodeBlock, ClimateV1LastIdentifier, 1650, {0x62, 0x42, 0x96}, 4, 286)
+    ->Unit(benchmark::kNanosecond);
+
 }  // namespace
 }  // namespace kovir
 

@@ -19,6 +19,11 @@ void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultAutoGearbox(DecoderContext& context, const Answer& answer);
 void DecodeRenaultAutoGearboxCan(DecoderContext& context, const Answer& answer);
 
+// Climate control.
+void DecodeRenaultClimateCanV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultClimateCanV2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultClimateCanV3(DecoderContext& context, const Answer& answer);
+
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <set>
 #include <string>
@@ -1360,6 +1362,781 @@ TEST(RenaultGearboxes, Answer57ListsCodesWithTheEmptyLine) {
 TEST(RenaultGearboxes, BothTypesReachTheirDecoders) {
   EXPECT_EQ(FindEcuDecoder(1630), &DecodeRenaultAutoGearbox);
   EXPECT_EQ(FindEcuDecoder(1631), &DecodeRenaultAutoGearboxCan);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Climate control on CAN, v.1, v.2 and v.3.
+// ---------------------------------------------------------------------------------------------
+
+// v.1: the data identifiers and the row each writes, as the decoder is reviewed against them.
+constexpr ListedIdentifier ClimateV1Identifiers[] = {
+    {0x421C, 4, "0 := b3/100"},
+    {0x421D, 4, "1 := b3"},
+    {0x421A, 4, "2 := b3"},
+    {0x402B, 4, "3 := b3.7"},
+    {0x4030, 4, "4 := b3.7"},
+    {0x40B8, 4, "5 := b3.7"},
+    {0x40B7, 4, "6 := b3.7"},
+    {0x421B, 4, "7 := b3.7"},
+    {0x434A, 4, "8 := b3"},
+    {0x402A, 4, "9 := b3.7"},
+    {0x4019, 4, "10 := b3"},
+    {0x4219, 4, "11 := b3"},
+    {0x421E, 4, "12 := b3"},
+    {0x421F, 4, "13 := b3"},
+    {0x4220, 4, "14 := b3"},
+    {0x4221, 4, "15 := b3"},
+    {0x4222, 4, "16 := b3"},
+    {0x4223, 4, "17 := b3"},
+    {0x4224, 4, "18 := b3"},
+    {0x4225, 4, "19 := b3"},
+    {0x4226, 4, "20 := b3"},
+    {0x4227, 4, "21 := b3"},
+    {0x4228, 4, "22 := b3"},
+    {0x4229, 4, "23 := b3"},
+    {0x422A, 4, "24 := b3"},
+    {0x422B, 4, "25 := b3"},
+    {0x422C, 4, "26 := b3"},
+    {0x422D, 4, "27 := b3"},
+    {0x422E, 4, "28 := b3"},
+    {0x4200, 4, "29 := b3"},
+    {0x4201, 4, "30 := b3"},
+    {0x4202, 4, "31 := b3"},
+    {0x40BD, 4, "32 := b3"},
+    {0x4203, 5, "33 := b3:b4"},
+    {0x4204, 4, "34 := b3"},
+    {0x4206, 4, "35 := b3"},
+    {0x4207, 4, "36 := b3"},
+    {0x4208, 4, "37 := b3"},
+    {0x4209, 4, "38 := b3"},
+    {0x4214, 4, "39 := b3"},
+    {0x4305, 4, "40 := b3"},
+    {0x4306, 4, "41 := b3"},
+    {0x420A, 4, "42 := b3"},
+    {0x420B, 4, "43 := b3"},
+    {0x420C, 4, "44 := b3"},
+    {0x420D, 4, "45 := b3"},
+    {0x420E, 4, "46 := b3"},
+    {0x4215, 4, "47 := b3"},
+    {0x4216, 5, "48 := b3:b4"},
+    {0x420F, 5, "49 := b3:b4"},
+    {0x4210, 4, "50 := b3"},
+    {0x4348, 4, "51 := b3"},
+    {0x4211, 4, "52 := b3"},
+    {0x4212, 4, "53 := b3"},
+    {0x4213, 4, "54 := b3"},
+    {0x4217, 4, "55 := b3"},
+    {0x4218, 4, "56 := b3"},
+    {0x4265, 4, "57 := b3.7"},
+    {0x424F, 4, "58 := b3.7"},
+    {0x4018, 4, "59 := b3.7"},
+    {0x4017, 4, "60 := b3.7"},
+    {0x4247, 4, "61 := b3/100"},
+    {0x432C, 4, "62 := b3.7"},
+    {0x426C, 5, "63 := (b3:b4)/10"},
+    {0x426B, 4, "64 := b3*25"},
+    {0x434B, 5, "65 := (b3:b4)/100"},
+    {0x432D, 4, "66 := b3"},
+    {0x4249, 4, "67 := b3*5"},
+    {0x432E, 4, "68 := b3.7"},
+    {0x432F, 4, "69 := b3"},
+    {0x4241, 4, "70 := b3.7"},
+    {0x4330, 4, "71 := b3"},
+    {0x423F, 4, "72 := b3.7"},
+    {0x4240, 4, "73 := b3*5/10"},
+    {0x4246, 4, "74 := b3.7"},
+    {0x4271, 4, "75 := b3"},
+    {0x4268, 4, "76 := b3"},
+    {0x4331, 4, "77 := b3"},
+    {0x4266, 4, "78 := b3"},
+    {0x4263, 4, "79 := b3*100"},
+    {0x4270, 4, "80 := b3"},
+    {0xF467, 4, "81 := b3 - 40"},
+    {0x426D, 4, "82 := b3"},
+    {0xF40C, 5, "83 := (b3:b4)*125/1000"},
+    {0x426E, 4, "84 := b3"},
+    {0x4346, 4, "85 := b3"},
+    {0x426F, 4, "86 := b3"},
+    {0x400A, 5, "87 := (b3:b4)/10 - 400"},
+    {0x4269, 4, "88 := b3 - 40"},
+    {0x4347, 5, "89 := (b3:b4)/4 - 200"},
+    {0x4231, 4, "90 := b3"},
+    {0x423C, 5, "91 := (b3:b4)/10"},
+    {0x4009, 5, "92 := (b3:b4)/10 - 400"},
+    {0x4232, 4, "93 := b3"},
+    {0x423D, 4, "94 := b3*50"},
+    {0x400B, 4, "95 := b3*5"},
+    {0x4332, 4, "96 := b3"},
+    {0x426A, 4, "97 := b3*4/10"},
+    {0x4245, 5, "98 := (b3:b4)*5/1000"},
+    {0x4343, 4, "99 := b3.7"},
+    {0x4341, 4, "100 := b3"},
+    {0x4264, 4, "101 := b3"},
+    {0x4342, 4, "102 := b3.7"},
+    {0x4230, 4, "103 := b3"},
+    {0x4244, 5, "104 := (b3:b4)*5/1000"},
+    {0x4344, 5, "105 := b3:b4"},
+    {0x423B, 4, "106 := b3*5/10"},
+    {0x4233, 4, "107 := b3"},
+    {0x4272, 4, "108 := b3*50"},
+    {0x4333, 4, "109 := b3"},
+    {0x4334, 4, "110 := b3.7"},
+    {0x4262, 4, "111 := b3"},
+    {0x4335, 4, "112 := b3"},
+    {0xD001, 4, "113 := b3/10"},
+    {0x4267, 4, "114 := b3.7"},
+    {0x4336, 4, "115 := b3"},
+    {0x424E, 4, "116 := b3"},
+    {0x423E, 4, "117 := b3*50"},
+    {0xD003, 5, "118 := (b3:b4)/100"},
+    {0x4345, 4, "119 := b3"},
+    {0x4251, 4, "120 := b3"},
+    {0x4252, 4, "121 := b3"},
+    {0x4253, 4, "122 := b3.7"},
+    {0x4303, 4, "123 := b3.7"},
+    {0x4254, 4, "124 := b3"},
+    {0x4015, 4, "125 := b3.7"},
+    {0x4248, 4, "126 := b3"},
+    {0x425C, 4, "127 := b3"},
+    {0x4255, 4, "128 := b3"},
+    {0x4013, 4, "129 := b3.7"},
+    {0x4337, 4, "130 := b3"},
+    {0x422F, 4, "131 := b3"},
+    {0x425D, 4, "132 := b3.7"},
+    {0x4261, 4, "133 := b3"},
+    {0x4338, 4, "134 := b3"},
+    {0x4256, 4, "135 := b3.7"},
+    {0x4257, 4, "136 := b3"},
+    {0x4258, 4, "137 := b3"},
+    {0x4236, 4, "138 := b3"},
+    {0x4340, 4, "139 := b3.7"},
+    {0x425E, 4, "140 := b3.7"},
+    {0x428B, 4, "141 := b3.7"},
+    {0x428C, 4, "142 := b3.7"},
+    {0x428D, 4, "143 := b3.7"},
+    {0x428E, 4, "144 := b3.7"},
+    {0x424A, 4, "145 := b3"},
+    {0x4237, 4, "146 := b3"},
+    {0x4339, 4, "147 := b3"},
+    {0x425F, 4, "148 := b3*25/100 + 1150"},
+    {0x4259, 4, "149 := b3"},
+    {0x4260, 4, "150 := b3"},
+    {0x425A, 4, "151 := b3.7"},
+    {0x4235, 4, "152 := b3"},
+    {0x4238, 4, "153 := b3"},
+    {0x433B, 4, "154 := b3.7"},
+    {0x425B, 4, "155 := b3"},
+    {0x424C, 4, "156 := b3.7"},
+    {0x424D, 4, "157 := b3.7"},
+    {0x4002, 4, "158 := b3.7"},
+    {0x4001, 4, "159 := b3.7"},
+    {0x4006, 4, "160 := b3"},
+    {0x4005, 4, "161 := b3"},
+    {0x4007, 7,
+     "162-184 := b3.7, b3.6, b3.5, b3.4, b3.3, b3.2, b3.1, b3.0, b4.6, b4.5, b4.4, "
+     "b4.3, b4.2, b4.0, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.7, b6.6"},
+    {0x4004, 4, "185 := b3"},
+    {0x4250, 4, "186 := b3"},
+    {0x4003, 4, "187 := b3.7"},
+    {0x432B, 4, "188 := b3.7"},
+    {0x424B, 4, "189 := b3"},
+    {0x4243, 4, "190 := b3.7"},
+    {0xF012, 5, "191 := ((b3:b4)>>6)&0x3FF"},
+    {0x4010, 4, "192 := b3*5"},
+    {0x400C, 4, "193 := b3 - 40"},
+    {0x4008, 4, "194 := b3 - 40"},
+    {0x400D, 4, "195 := b3 - 40"},
+    {0x400F, 4, "196 := b3 - 40"},
+    {0x4012, 4, "197 := b3 - 100"},
+    {0x4031, 4, "198 := b3"},
+    {0x427F, 4, "199 := b3.7"},
+    {0x4280, 4, "200 := b3.7"},
+    {0x4281, 4, "201 := b3.7"},
+    {0x4282, 4, "202 := b3.7"},
+    {0x4283, 4, "203 := b3.7"},
+    {0x4284, 4, "204 := b3.7"},
+    {0x4285, 4, "205 := b3.7"},
+    {0x4286, 4, "206 := b3.7"},
+    {0xF0D0, 6, "207 := b3*65536 + b4*256 + b5"},
+    {0x4277, 4, "208 := b3.7"},
+    {0x4278, 4, "209 := b3.7"},
+    {0x4279, 4, "210 := b3.7"},
+    {0x427A, 4, "211 := b3.7"},
+    {0x4317, 4, "212 := b3.7"},
+    {0x4318, 4, "213 := b3.7"},
+    {0x4319, 4, "214 := b3.7"},
+    {0x431A, 4, "215 := b3.7"},
+    {0x4349, 4, "216 := b3"},
+    {0x428F, 4, "217 := b3.7"},
+    {0x4290, 4, "218 := b3.7"},
+    {0x4291, 4, "219 := b3.7"},
+    {0x4292, 4, "220 := b3.7"},
+    {0x4307, 4, "221 := b3.7"},
+    {0x4308, 4, "222 := b3.7"},
+    {0x4309, 4, "223 := b3.7"},
+    {0x430A, 4, "224 := b3.7"},
+    {0x430B, 4, "225 := b3.7"},
+    {0x430C, 4, "226 := b3.7"},
+    {0x430D, 4, "227 := b3.7"},
+    {0x430E, 4, "228 := b3.7"},
+    {0x430F, 4, "229 := b3.7"},
+    {0x4310, 4, "230 := b3.7"},
+    {0x4311, 4, "231 := b3.7"},
+    {0x4312, 4, "232 := b3.7"},
+    {0x4313, 4, "233 := b3.7"},
+    {0x4314, 4, "234 := b3.7"},
+    {0x4315, 4, "235 := b3.7"},
+    {0x4316, 4, "236 := b3.7"},
+    {0x4327, 4, "237 := b3.7"},
+    {0x4328, 4, "238 := b3.7"},
+    {0x4329, 4, "239 := b3.7"},
+    {0x432A, 4, "240 := b3.7"},
+    {0x4273, 4, "241 := b3.7"},
+    {0x4274, 4, "242 := b3.7"},
+    {0x4275, 4, "243 := b3.7"},
+    {0x4276, 4, "244 := b3.7"},
+    {0x4020, 5, "245 := b3:b4"},
+    {0x431B, 4, "246 := b3.7"},
+    {0x431C, 4, "247 := b3.7"},
+    {0x431D, 4, "248 := b3.7"},
+    {0x431E, 4, "249 := b3.7"},
+    {0x4297, 4, "250 := b3.7"},
+    {0x4298, 4, "251 := b3.7"},
+    {0x4299, 4, "252 := b3.7"},
+    {0x429A, 4, "253 := b3.7"},
+    {0x4287, 4, "254 := b3.7"},
+    {0x4288, 4, "255 := b3.7"},
+    {0x4289, 4, "256 := b3.7"},
+    {0x428A, 4, "257 := b3.7"},
+    {0x431F, 4, "258 := b3.7"},
+    {0x4320, 4, "259 := b3.7"},
+    {0x4321, 4, "260 := b3.7"},
+    {0x4322, 4, "261 := b3.7"},
+    {0x429B, 4, "262 := b3.7"},
+    {0x429C, 4, "263 := b3.7"},
+    {0x429D, 4, "264 := b3.7"},
+    {0x429E, 4, "265 := b3.7"},
+    {0x4304, 4, "266 := b3.7"},
+    {0x427B, 4, "267 := b3.7"},
+    {0x427C, 4, "268 := b3.7"},
+    {0x427D, 4, "269 := b3.7"},
+    {0x427E, 4, "270 := b3.7"},
+    {0x4323, 4, "271 := b3.7"},
+    {0x4324, 4, "272 := b3.7"},
+    {0x4325, 4, "273 := b3.7"},
+    {0x4326, 4, "274 := b3.7"},
+    {0x433C, 4, "275 := b3.7"},
+    {0x433D, 4, "276 := b3.7"},
+    {0x433F, 4, "277 := b3.7"},
+    {0x433E, 4, "278 := b3.7"},
+    {0x429F, 4, "279 := b3.7"},
+    {0x4300, 4, "280 := b3.7"},
+    {0x4301, 4, "281 := b3.7"},
+    {0x4302, 4, "282 := b3.7"},
+    {0x4293, 4, "283 := b3.7"},
+    {0x4294, 4, "284 := b3.7"},
+    {0x4295, 4, "285 := b3.7"},
+    {0x4296, 4, "286 := b3.7"},
+};
+
+TEST(RenaultClimateCanV1, EveryIdentifierWritesItsListedRows) {
+  for (const ListedIdentifier& c : ClimateV1Identifiers) {
+    SCOPED_TRACE(::testing::Message() << "62 " << std::hex << c.identifier);
+    testing::ExpectRowsAsListed(1650,
+                                {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                 static_cast<std::uint8_t>(c.identifier & 0xFF)},
+                                c.length, RowListOracle(c.rows));
+  }
+}
+
+// Rows 0-286 come from the 265 identifiers; rows 287 and 288 and every received flag stay.
+TEST(RenaultClimateCanV1, IdentifiersFillRows0To286AndFlagNothing) {
+  EXPECT_EQ(std::size(ClimateV1Identifiers), 265u);
+  DecoderHarness harness;
+  std::set<std::size_t> written;
+  for (const ListedIdentifier& c : ClimateV1Identifiers) {
+    PayloadBuilder answer({0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                           static_cast<std::uint8_t>(c.identifier & 0xFF), 0xFF, 0xFF, 0xFF,
+                           0xFF});
+    harness.Decode(1650, answer.Build());
+    const auto rows = harness.WrittenRows();
+    written.insert(rows.begin(), rows.end());
+  }
+  EXPECT_EQ(written, DecoderHarness::Rows(0, 286));
+  EXPECT_TRUE(harness.ReceivedRows().empty());
+  EXPECT_EQ(harness.Row(287), DecoderHarness::Untouched);
+  EXPECT_EQ(harness.Row(288), DecoderHarness::Untouched);
+}
+
+// v.2 and v.3: the answers and the rows each writes, as the decoders are reviewed against them:
+// service, identifier (local identifier, or the data identifier of a 62), length up to the last
+// byte read, row line.
+struct ListedClimateAnswer {
+  std::uint8_t service;
+  std::uint16_t identifier;
+  std::size_t length;
+  const char* rows;
+};
+
+constexpr ListedClimateAnswer ClimateV2Answers[] = {
+    {0x61, 0x0003, 3, "237 := b2"},
+    {0x61, 0x000B, 3, "238 := b2"},
+    {0x61, 0x0005, 3, "239 := b2"},
+    {0x61, 0x0011, 3, "240 := b2"},
+    {0x61, 0x0007, 3, "241 := b2"},
+    {0x61, 0x0009, 3, "243 := b2"},
+    {0x61, 0x000E, 3, "244 := b2"},
+    {0x61, 0x0004, 3, "245 := b2"},
+    {0x61, 0x000A, 3, "247 := b2"},
+    {0x61, 0x0006, 3, "248 := b2"},
+    {0x61, 0x0002, 3, "249 := b2"},
+    {0x61, 0x000C, 3, "250 := b2"},
+    {0x61, 0x0016, 3, "251 := b2"},
+    {0x61, 0x0017, 3, "252 := b2"},
+    {0x61, 0x001A, 3, "253 := b2"},
+    {0x61, 0x0019, 3, "254 := b2"},
+    {0x61, 0x000D, 3, "255 := b2"},
+    {0x61, 0x000F, 3, "256 := b2"},
+    {0x61, 0x001B, 3, "257 := b2"},
+    {0x61, 0x001E, 3, "258 := b2"},
+    {0x61, 0x002B, 3, "259 := b2"},
+    {0x61, 0x002C, 3, "260 := b2"},
+    {0x61, 0x0071, 3, "269 := b2"},
+    {0x61, 0x0072, 3, "270 := b2"},
+    {0x61, 0x0073, 3, "271 := b2"},
+    {0x61, 0x0015, 3, "382 := b2"},
+    {0x61, 0x0074, 3, "383 := b2"},
+    {0x61, 0x0027, 18, "0-7 := b2>>6, b5>>6, b6>>6, b8>>6, b11>>6, b12>>6, b16>>6, b17>>6"},
+    {0x61, 0x0026, 17,
+     "8-75 := b2.5, b2.4, b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, b3.4, b3.3, b3.2, "
+     "b3.1, b3.0, b4.7, b4.4, b4.3, b4.2, b4.1, b4.0, b5.7, b5.6, b5.5, b5.4, b5.3, "
+     "b5.2, b6.6, b8.6, b8.5, b8.4, b8.3, b8.2, b8.1, b9.5, b9.6, b12.6, b12.5, "
+     "b12.2, b12.1, b12.0, b13.7, b13.4, b13.3, b13.2, b13.1, b13.0, b14.7, b14.6, "
+     "b14.5, b14.4, b14.3, b14.2, b14.1, b14.0, b15.7, b15.6, b15.3, b15.2, b15.1, "
+     "b15.0, b16.7, b16.6, b16.5, b16.4, b16.3, b16.2, b12.3, b12.4"},
+    {0x61, 0x0025, 17,
+     "76-143 := b2.5, b2.4, b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, b3.4, b3.3, "
+     "b3.2, b3.1, b3.0, b4.7, b4.4, b4.3, b4.2, b4.1, b4.0, b5.7, b5.6, b5.5, b5.4, "
+     "b5.3, b5.2, b6.6, b8.6, b8.5, b8.4, b8.3, b8.2, b8.1, b9.6, b9.5, b12.6, b12.5, "
+     "b12.0, b13.7, b12.2, b12.1, b13.4, b13.3, b13.1, b13.0, b13.2, b14.3, b14.2, "
+     "b14.1, b14.0, b14.7, b14.6, b15.3, b14.5, b14.4, b15.2, b15.7, b15.6, b15.1, "
+     "b15.0, b16.7, b16.6, b16.5, b16.4, b16.3, b16.2, b12.3, b12.4"},
+    {0x61, 0x0028, 16,
+     "144-214 := b2.1, b2.0, b3.5, b3.4, b3.3, b3.2, b3.1, b3.0, b4.7, b4.6, b4.5, "
+     "b4.4, b4.3, b4.2, b6.7, b6.6, b6.5, b6.4, b7>>5, b8.7, b8.1, b8.0, "
+     "(b9>>3)&0x0F, b10.7, b10>>6, b11.7, b11>>2, b15.7, b15.6, b13.3, b13.2, b13.1, "
+     "b13.0, b14.7, b14.6, b14>>5, b14.1, b14.0, b9.7, b13.7, b13.6, b13.5, b13.4, "
+     "b12.3, b12.2, b12.0, b12.1, b2.7, b2.6, b2.5, b2.4, b2.3, b2.2, b3.7, b3.6, "
+     "b4.1, b4.0, b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.3, b6.2, b6.1, "
+     "b6.0, b7.7, b7.6"},
+    {0x61, 0x0021, 21,
+     "215-233 := (b3>>6)*0.1 - 40, b4*0.5, (b5:b6)*5/1024, (b7:b8)*5/1024, b10.1, "
+     "b12, b13*0.1, b15, (((b16:b17)>>5)&0x7FF)*0.1, b17, b18.4, b18.3, b18.2, "
+     "(b18>>2)*0.1 - 40, b10>>6, b20*0.5, b11>>6, b14>>6, "
+     "(((b2:b3)>>6)&0x3FF)*0.1 - 40"},
+    {0x61, 0x0030, 8, "234-236 := b2:b3, b4:b5, b6:b7"},
+    {0x61, 0x0014, 4, "242 := b2:b3"},
+    {0x61, 0x0008, 3, "246 := b2/100"},
+    {0x61, 0x0046, 9, "261-268 := b2.7, b2&0x7F, b3:b4, b5:b6, b7&0x03, b8.4, b8.3, b7.1"},
+    {0x61, 0x0043, 27,
+     "272-316 := b3.6, b2*50, (b3>>5)&0x03, (b3>>3)&0x03, (b3>>1)&0x03, b4.7, "
+     "(b4>>3)&0x0F, b5.7, b5.3, b5.2, b5.1, b5.0, b6.7, b7.5, b10.7, (b10>>3)&0x03, "
+     "(b10>>1)&0x03, b11.7, b11.2, b11, b13 - 40, b14*0.4, b15.1, b15&0x03, b16>>6, "
+     "b16.2, (b16>>2)*0.1, b17*25, b18 - 40, b19&0x03, b20>>6, b20.4, "
+     "(b20:b21)*0.125, b6*25, b22&0x1F, b23>>3, b24>>6, (b24>>4)&0x07, b24.1, b25>>5, "
+     "b26>>6, (b22>>3)&0x07, b26.3, b24&0x07, (b26>>1)&0x03"},
+    {0x61, 0x0044, 25,
+     "317-352 := b2.7, b2>>6, (b2>>5)*0.1 - 40, b3>>2, b4>>3, (b5>>6)*0.1 - 40, "
+     "(b6>>4)*10, b8>>6, b8>>4, b9.7, b9.0, b10.7, b10*25, b11&0x1F, b12>>3, "
+     "(b13>>5)*10, (b14>>2)&0x07, b15.7, b15>>4, b15&0x03, b16>>6, (b16>>4)&0x03, "
+     "(b16>>2)&0x03, b16&0x7F, b17*0.3, (b18>>1)&0x03, b19.7, (b19>>5)&0x03, "
+     "(b19>>4)*0.5 - 30, (b20>>1)&0x03, b21.7, (b21>>6)*0.1 - 40, (b22>>4)*0.1 - 40, "
+     "(b7>>1)&0x07, b24>>6, b23.0"},
+    {0x61, 0x0045, 14,
+     "353-381 := b2.7, (b2>>5)&0x03, (b2>>3)&0x0F, b3.7, (b3>>4)&0x03, b3, "
+     "(b4>>2)&0x03, b4&0x03, b5>>6, (b5>>2)&0x03, b5&0x0F, (b6>>4)&0x07, "
+     "(b6>>1)&0x0F, (b7>>5)&0x03, (b7>>3)&0x07, b7&0x07, b8>>5, (b8>>1)&0x03, b9.7, "
+     "(b9>>1)&0x3F, b10>>3, (b11>>5)&0x03, (b12>>5)&0x03, b12.7, (b12>>3)&0x03, "
+     "(b12>>1)&0x03, b13.7, (b13>>5)&0x03, b11.2"},
+};
+
+constexpr ListedClimateAnswer ClimateV3Answers[] = {
+    {0x61, 0x0003, 3, "216 := b2"},
+    {0x61, 0x000B, 3, "217 := b2"},
+    {0x61, 0x0005, 3, "218 := b2"},
+    {0x61, 0x0011, 3, "219 := b2"},
+    {0x61, 0x0007, 3, "220 := b2"},
+    {0x61, 0x0009, 3, "222 := b2"},
+    {0x61, 0x000E, 3, "223 := b2"},
+    {0x61, 0x0004, 3, "224 := b2"},
+    {0x61, 0x000A, 3, "226 := b2"},
+    {0x61, 0x0006, 3, "227 := b2"},
+    {0x61, 0x0002, 3, "228 := b2"},
+    {0x61, 0x000C, 3, "229 := b2"},
+    {0x61, 0x0016, 3, "230 := b2"},
+    {0x61, 0x0017, 3, "231 := b2"},
+    {0x61, 0x001A, 3, "232 := b2"},
+    {0x61, 0x0019, 3, "233 := b2"},
+    {0x61, 0x000D, 3, "234 := b2"},
+    {0x61, 0x000F, 3, "235 := b2"},
+    {0x61, 0x007C, 3, "236 := b2"},
+    {0x61, 0x001E, 3, "237 := b2"},
+    {0x61, 0x002B, 3, "238 := b2"},
+    {0x61, 0x002C, 3, "239 := b2"},
+    {0x61, 0x0015, 3, "339 := b2"},
+    {0x61, 0x0074, 3, "340 := b2"},
+    {0x61, 0x004B, 3, "341 := b2"},
+    {0x61, 0x0075, 3, "342 := b2"},
+    {0x61, 0x002D, 3, "343 := b2"},
+    {0x61, 0x0018, 3, "344 := b2"},
+    {0x61, 0x0079, 3, "345 := b2"},
+    {0x61, 0x007D, 3, "346 := b2"},
+    {0x61, 0x007E, 3, "347 := b2"},
+    {0x61, 0x006C, 3, "348 := b2"},
+    {0x61, 0x006F, 3, "349 := b2"},
+    {0x61, 0x002A, 3, "350 := b2"},
+    {0x61, 0x002E, 3, "351 := b2"},
+    {0x61, 0x002F, 3, "649 := b2"},
+    {0x61, 0x0076, 3, "658 := b2"},
+    {0x61, 0x0077, 3, "659 := b2"},
+    {0x61, 0x0022, 3, "800 := b2"},
+    {0x61, 0x0053, 18,
+     "0-13 := b8>>6, b10>>6, b11>>6, b2>>6, b4>>6, b5>>6, b3>>6, b6>>6, b7>>6, b9>>6, "
+     "b12>>6, b13>>6, b15>>6, b17>>6"},
+    {0x61, 0x0026, 16,
+     "14-54 := b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, b3.4, b3.3, b3.2, b3.1, "
+     "b3.0, b4.7, b4.4, b4.3, b4.2, b4.1, b4.0, b8.6, b8.5, b8.4, b8.3, b8.2, b8.1, "
+     "b12.6, b12.5, b13.2, b13.1, b15.7, b15.6, b6.5, b6.4, b6.6, b6.1, b6.0, b8.0, "
+     "b9.4, b9.3, b9.2, b9.1, b9.0"},
+    {0x61, 0x0025, 16,
+     "55-95 := b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, b3.4, b3.3, b3.2, b3.1, "
+     "b3.0, b4.7, b4.4, b4.3, b4.2, b4.1, b4.0, b6.6, b8.6, b8.5, b8.4, b8.3, b8.2, "
+     "b8.1, b12.6, b12.5, b13.1, b13.2, b15.7, b15.6, b6.5, b6.4, b6.1, b6.0, b8.0, "
+     "b9.4, b9.3, b9.2, b9.1, b9.0"},
+    {0x61, 0x0028, 16,
+     "96-155 := b2.1, b2.0, b3.5, b3.4, b3.3, b3.2, b3.1, b3.0, b4.7, b4.6, b4.5, "
+     "b4.4, b4.3, b4.2, b6.7, b6.6, b6.5, b6.4, b7>>5, b8.7, (b9>>3)&0x0F, b15.7, "
+     "b15.6, b13.3, b13.2, b13.1, b13.0, b14.7, b14.6, b14>>5, b14.1, b14.0, b12.3, "
+     "b12.2, b12.0, b12.1, b2.6, b2.5, b2.4, b2.3, b2.2, b3.7, b3.6, b4.1, b4.0, "
+     "b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.3, b6.2, b6.1, b6.0, b7.7, "
+     "b7.6, b2.7"},
+    {0x61, 0x0052, 33,
+     "156-209 := b2.7, b2.6, b2*0.5, (b3>>6)*0.1 - 40, (b4>>4)*0.1 - 40, "
+     "(b6:b7)*5/1024, (b8:b9)*5/1024, b10*0.5, b11*0.1, (b12>>5)*0.1 - 40, b13>>1, "
+     "b14.2, b14.1, b14*0.5, b15.0, b16.7, b16*5, b19, b18, b20.6, b20>>5, b21.6, "
+     "b21.5, b21*0.5, b22*0.5, b24>>6, b24.0, b25.7, b25.6, b25>>5, b25.1, b25.0, "
+     "b26*0.5, b27.7, b27&0x03, b28>>6, b29.7, (b29>>1)*0.1 - 40, b31.6, b17.2, "
+     "b17.1, b17.0, b18.7, b22.4, b23.3, b23.2, b23.1, b23.0, b24.7, b31.0, b32.7, "
+     "b32.6, (b32>>4)&0x07, (b32>>1)&0x03"},
+    {0x61, 0x0054, 14, "210-215 := b2:b3, b4:b5, b6:b7, b8:b9, b10:b11, b12:b13"},
+    {0x61, 0x0014, 5, "221 := ((b2:b3:b4)>>2)&0x3FFFFF"},
+    {0x61, 0x0008, 3, "225 := b2/100"},
+    {0x61, 0x0046, 9, "240-247 := b2.7, b2&0x7F, b3:b4, b5:b6, b7&0x03, b8.3, b7.1, b8.2"},
+    {0x61, 0x0061, 5, "248-252 := b2.7, b3.7, b4.7, b4.0, b2.0"},
+    {0x61, 0x0065, 10,
+     "253-287 := b3, b4.7, b4.5, b4.4, (b4>>3)&0x0F, b5.7, (b5>>3)&0x0F, b6.6, b6.7, "
+     "b6.5, b6.4, b6.3, b6.2, b6.1, b6.0, b7.7, b7.6, b7.5, b7.4, b7.3, b7.2, b7.1, "
+     "b7.0, b8.7, b8.6, b8.5, b8.4, b8.3, b8.2, b8.1, b8.0, b2, b9.7, b9>>6, b9.2"},
+    {0x61, 0x0066, 10,
+     "288-338 := b2.7, (b2>>3)&0x0F, b3.7, b3.2, b3.1, b3.0, b4.7, b4.5, b4.4, b4.6, "
+     "b4.3, b4.2, b4.1, b4.0, b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.7, "
+     "b6.6, b6.5, b6.4, b6.3, b6.2, b6.1, b6.0, b7.7, b7.6, b7.5, b7.4, b7.3, b7.2, "
+     "b7.1, b7.0, b8.7, b8.6, b8.5, b8.4, b8.3, b8.2, b8.1, b8.0, b9.7, b9.6, b9.5, "
+     "b9.4, b9.3"},
+    {0x61, 0x0050, 8,
+     "352-399 := b2.7, b2.6, b2.5, b2.4, b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, "
+     "b3.4, b3.3, b3.2, b3.1, b3.0, b4.7, b4.6, b4.5, b4.4, b4.3, b4.2, b4.1, b4.0, "
+     "b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.7, b6.6, b6.5, b6.4, b6.3, "
+     "b6.2, b6.1, b6.0, b7.7, b7.6, b7.5, b7.4, b7.3, b7.2, b7.1, b7.0"},
+    {0x61, 0x0051, 8,
+     "400-447 := b2.7, b2.6, b2.5, b2.4, b2.3, b2.0, b2.1, b2.2, b3.7, b3.6, b3.5, "
+     "b3.4, b3.3, b3.2, b3.1, b3.0, b4.7, b4.6, b4.5, b4.4, b4.3, b4.2, b4.1, b4.0, "
+     "b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, b6.7, b6.6, b6.5, b6.4, b6.3, "
+     "b6.2, b6.1, b6.0, b7.7, b7.6, b7.5, b7.4, b7.3, b7.2, b7.1, b7.0"},
+    {0x61, 0x0055, 5, "448-449 := (b2>>4)&0x07, b4.2"},
+    {0x61, 0x0056, 9, "450-453 := b4>>4, b6.7, b2.3, (b8>>2)&0x07"},
+    {0x61, 0x0057, 5, "454-456 := b3.7, (b4>>5)&0x03, b2.1"},
+    {0x61, 0x005A, 8, "457-459 := b3 - 40, b4*0.4, b7.1"},
+    {0x61, 0x005B, 10, "460-466 := (b2>>1)*0.1, b4.7, b4>>5, b6.7, b7.2, b7.7, b9*25"},
+    {0x61, 0x005C, 6, "467-468 := b2 - 40, (b5>>5)&0x03"},
+    {0x61, 0x005E, 8,
+     "469-490 := b2.7, b2.6, b2.5, b2.4, b2.3, b2.2, b2.1, b2.0, b3.7, b3.6, b3.5, "
+     "b3.4, b3.3, b3.2, b3.1, b4.7, b5*0.5 + 10, b6*0.5 + 10, b3.0, (b4>>3)&0x0F, "
+     "b7.7, (b7>>4)&0x03"},
+    {0x61, 0x006D, 3, "491 := (b2>>2)&0x07"},
+    {0x61, 0x006E, 10, "492-495 := b5.0, b6.7, b6.0, b9.7"},
+    {0x61, 0x0070, 8,
+     "496-512 := b2*50, b3.7, b3.0, b4.7, b4>>6, b4.4, b4.3, b4.2, (b4>>1)&0x03, "
+     "b5.7, b5>>6, b6.7, (b6>>3)&0x0F, b7.7, (b7>>5)&0x03, (b7>>3)&0x07, b7.0"},
+    {0x61, 0x0043, 10,
+     "513-528 := (b2>>5)&0x03, (b2>>3)&0x07, b3, b4.7, (b4>>3)&0x03, (b5>>3)&0x0F, "
+     "b6.7, b6>>5, b7.7, (b7>>1)&0x3F, (b8>>3)&0x03, (b8>>1)&0x03, b9.7, b5.7, b9.5, "
+     "(b9>>3)&0x03"},
+    {0x61, 0x005F, 16,
+     "529-588 := b2.7, b2.6, b2.5, b2.4, b2.3, b2.2, b2.1, b2.0, b3.7, (b3>>3)&0x0F, "
+     "b4.7, b4.3, b4.2, b4.1, b4.0, b5.7, b5.6, b5.5, b5.4, b5.3, b5.2, b5.1, b5.0, "
+     "b6.7, b6.6, b6.5, b6.4, b6.3, b6.2, (b6>>1)&0x0F, b7.5, b7.4, (b7>>3)&0x0F, "
+     "b8.7, b8.3, b8.2, b8.1, b8.0, b9.7, b9.6, b9.5, b9.4, b9>>3, b10>>4, b11.7, "
+     "b11.0, b12.7, b12.6, b12.5, b12.4, (b12>>3)&0x0F, b13.7, b13.6, b13.5, "
+     "(b13>>4)&0x07, (b13>>1)&0x03, b14.7, (b14>>3)&0x0F, b15.7, (b15>>4)&0x07"},
+    {0x61, 0x003D, 7, "589-591 := b3.0, b4.1, b6.7"},
+    {0x61, 0x0032, 9, "592-596 := b2.7, (b2>>2)*0.1 - 40, b5.7, (b5>>2)*0.1 - 40, (b8>>4)&0x03"},
+    {0x61, 0x0041, 7,
+     "597-608 := b2*25, b3.6, (b3>>5)&0x03, (b3>>3)&0x03, (b3>>1)&0x03, b4.7, "
+     "(b4>>3)&0x0F, b5.3, b5.2, b5.1, b6.3, b5.7"},
+    {0x61, 0x0042, 7, "609-610 := b4.7, (b6>>3)&0x03"},
+    {0x61, 0x0038, 5, "611-613 := b2 - 40, b3*0.4, b4.7"},
+    {0x61, 0x0036, 10, "614-619 := b2.7, (b3>>5)&0x03, (b3>>3)&0x0F, b4.1, (b4>>1)*0.1, b9*25"},
+    {0x61, 0x0037, 10, "620-621 := b2 - 40, b9.7"},
+    {0x61, 0x003E, 3, "622-623 := b2.7, (b2>>5)&0x03"},
+    {0x61, 0x003F, 10,
+     "624-636 := (b2>>5)&0x03, (b2>>3)&0x07, b3, b4.7, (b4>>3)&0x03, (b4>>1)&0x03, "
+     "b5.7, (b5>>3)&0x0F, b6.7, (b8>>3)&0x03, (b8>>1)&0x03, b9.7, b7.0"},
+    {0x61, 0x0031, 8, "637-639 := b6.7, b7*25, b2*0.390625"},
+    {0x61, 0x003C, 8, "640 := b7*0.3"},
+    {0x61, 0x003A, 5, "641 := b4>>3"},
+    {0x61, 0x003B, 10, "642-648 := b2.7, (b2>>3)&0x03, (b3>>6)*10, (b4>>3)&0x07, b5>>5, b7>>5, b9.7"},
+    {0x61, 0x004D, 6, "650 := b5.2"},
+    {0x61, 0x004E, 6, "651 := (b5>>5)&0x03"},
+    {0x61, 0x004F, 9, "652-654 := (b2:b3)*0.01, (b4*65536 + b5*256 + b6)*0.1, b8.5"},
+    {0x61, 0x0024, 5, "655-656 := (b2>>1)*0.3 - 50, b4*0.4"},
+    {0x61, 0x0058, 5, "657 := b2*65536 + b3*256 + b4"},
+    {0x61, 0x0059, 5, "660 := b2*65536 + b3*256 + b4"},
+    {0x62, 0xA106, 11, "661-665 := b4*65536 + b5*256 + b6, b10.7, (b3>>3)&0x0F, (b8>>3)&0x03, b8.7"},
+    {0x62, 0xA107, 6, "666-668 := b3.7, b5.0, (b3>>1)&0x03"},
+    {0x62, 0xA108, 7, "669 := b6.7"},
+    {0x62, 0xA10C, 4, "670-671 := (b3>>5)&0x03, (b3>>3)&0x03"},
+    {0x62, 0xA10D, 5, "672 := (b4>>1)&0x03"},
+    {0x62, 0xA10E, 10, "673-674 := b9.7, b9.5"},
+    {0x62, 0xA10F, 5, "675-677 := b3.7, (b3>>1)&0x0F, b4>>5"},
+    {0x62, 0xA113, 8, "678-679 := b3, b5*65536 + b6*256 + b7"},
+    {0x62, 0xA109, 8, "680 := b7"},
+    {0x62, 0xA114, 5, "681 := b4.5"},
+    {0x62, 0xA110, 9, "682 := b8.7"},
+    {0x62, 0xA10B, 4, "683 := (b3>>1)&0x07"},
+    {0x62, 0xA111, 6, "684-685 := b5.7, (b5>>5)&0x03"},
+    {0x62, 0xA112, 5, "686 := (b3:b4)*0.125"},
+    {0x62, 0xA10A, 7,
+     "687-697 := b3.7, (b3>>3)&0x0F, b4.7, (b4>>4)&0x07, (b4>>1)&0x03, b6>>6, "
+     "(b6>>2)&0x03, b5, (b6>>4)&0x03, b6.0, b3.4"},
+    {0x62, 0xA102, 5, "698-702 := b3.7, (b3>>3)&0x07, b3&0x07, b4.0, b4>>5"},
+    {0x62, 0xA101, 9,
+     "703-711 := b5.0, b3:b4, b6.7, b6>>6, b7.7, (b7>>1)&0x07, b8>>6, (b8>>3)&0x0F, "
+     "b5.7"},
+    {0x62, 0xA103, 11,
+     "712-720 := (((b3:b4)>>6)&0x3FF)*0.1 - 40, b4>>5, b5*0.5, b6.7, b6.3, b7:b8, "
+     "b9.0, b10.7, b10.6"},
+    {0x62, 0xA104, 4, "721-725 := b3.7, b3.6, b3.5, b3.4, b3.3"},
+    {0x61, 0x0045, 5, "726-727 := (b4>>2)&0x03, (b4>>4)&0x03"},
+    {0x61, 0x0044, 4, "728-731 := b2.7, (b2>>3)&0x0F, b3.7, (b3>>3)&0x0F"},
+    {0x61, 0x0012, 15,
+     "732-747 := b2.7, b2.6, b2.5, b2.4, b2.3, b3, b4, b5, b6, b7, b8, sb9*0.1 - 40, "
+     "b10, b11, b12, b13:b14"},
+    {0x61, 0x0013, 10, "748-753 := b2, b3, sb4*0.1 - 40, b5:b6, b7:b8, b9"},
+    {0x61, 0x0021, 15, "754-763 := b2.7, b3, b4, b5, b6, b7, b8, b9:b10, b11:b12, b13:b14"},
+    {0x61, 0x001B, 9, "764-772 := b2.7, b2.6, b2.5, b3, b4, b5*50, b6, b7, b8"},
+    {0x61, 0x001C, 10, "773-783 := b2.7, b2.6, b2.5, b2.4, b2.3, b3.7, b4, b5.7, b6.7, b7, b8:b9"},
+    {0x61, 0x001D, 9, "784-790 := b2, b3, b4, b5, b6, b7, b8"},
+    {0x61, 0x0033, 8, "791-796 := b2, b3, b4, b5, b6, b7"},
+    {0x61, 0x0034, 4, "797-799 := b2.7, b2.6, b3"},
+};
+
+std::vector<std::uint8_t> HeadOf(const ListedClimateAnswer& c) {
+  if (c.service == 0x62) {
+    return {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+            static_cast<std::uint8_t>(c.identifier & 0xFF)};
+  }
+  return {c.service, static_cast<std::uint8_t>(c.identifier)};
+}
+
+// Each answer writes exactly its listed rows with the listed values; together the answers write
+// every row of the type once, each flagged received.
+void ExpectClimateAnswersAsListed(std::int32_t type, std::span<const ListedClimateAnswer> answers,
+                                  std::size_t rowCount) {
+  DecoderHarness all;
+  std::set<std::size_t> written;
+  std::size_t total = 0;
+  for (const ListedClimateAnswer& c : answers) {
+    SCOPED_TRACE(::testing::Message() << std::hex << int{c.service} << " " << c.identifier);
+    const std::vector<std::uint8_t> head = HeadOf(c);
+    if (head.size() == 3) {
+      testing::ExpectRowsAsListed(type, {head[0], head[1], head[2]}, c.length,
+                                  RowListOracle(c.rows));
+    } else {
+      testing::ExpectRowsAsListed(type, {head[0], head[1]}, c.length, RowListOracle(c.rows));
+    }
+    PayloadBuilder answer({});
+    for (std::size_t k = 0; k < head.size(); ++k) answer.Set(k, head[k]);
+    answer.Length(c.length);
+    all.Decode(type, answer.Build());
+    const auto rows = all.WrittenRows();
+    total += rows.size();
+    written.insert(rows.begin(), rows.end());
+  }
+  EXPECT_EQ(written, DecoderHarness::Rows(0, rowCount - 1));
+  EXPECT_EQ(total, rowCount) << "a row is written by more than one answer";
+  EXPECT_EQ(all.ReceivedRows(), DecoderHarness::Rows(0, rowCount - 1));
+}
+
+TEST(RenaultClimateCanV2, EveryAnswerWritesItsListedRowsAndFlagsThem) {
+  EXPECT_EQ(std::size(ClimateV2Answers), 39u);
+  ExpectClimateAnswersAsListed(1651, ClimateV2Answers, 384);
+}
+
+TEST(RenaultClimateCanV3, EveryAnswerWritesItsListedRowsAndFlagsThem) {
+  EXPECT_EQ(std::size(ClimateV3Answers), 94u + 19u);
+  ExpectClimateAnswersAsListed(1652, ClimateV3Answers, 801);
+}
+
+class RenaultClimateValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(RenaultClimateValues, RowHoldsTheFormulaValue) {
+  const ValueCase& c = GetParam();
+  DecoderHarness harness;
+  harness.Decode(c.type, c.answer.Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value);
+}
+
+PayloadBuilder Did3(std::uint8_t high, std::uint8_t low, std::initializer_list<std::uint8_t> data) {
+  PayloadBuilder answer({0x62, high, low});
+  std::size_t k = 3;
+  for (std::uint8_t byte : data) answer.Set(k++, byte);
+  return answer;
+}
+
+const std::vector<ValueCase>& ClimateValueCases() {
+  static const std::vector<ValueCase> cases = {
+      {"V1Did421CRow0", 1650, Did3(0x42, 0x1C, {0x64}), 0, 1.0f},
+      {"V1Did402BBit7Set", 1650, Did3(0x40, 0x2B, {0x80}), 3, 1.0f},
+      {"V1Did402BBit7Clear", 1650, Did3(0x40, 0x2B, {0x7F}), 3, 0.0f},
+      {"V1Did425FRow148", 1650, Did3(0x42, 0x5F, {0x04}), 148, 1151.0f},
+      {"V1DidF40CRow83", 1650, Did3(0xF4, 0x0C, {0x00, 0x08}), 83, 1.0f},
+      {"V1DidF0D0Row207", 1650, Did3(0xF0, 0xD0, {0x01, 0x00, 0x00}), 207, 65536.0f},
+      {"V1Did400ARow87", 1650, Did3(0x40, 0x0A, {0x0F, 0xA0}), 87, 0.0f},
+      {"V1Did4347Row89", 1650, Did3(0x43, 0x47, {0x03, 0x20}), 89, 0.0f},
+      {"V1DidF012Row191TopTenBits", 1650, Did3(0xF0, 0x12, {0xFF, 0xC0}), 191, 1023.0f},
+      {"V1DidF012Row191LowBitsUnused", 1650, Did3(0xF0, 0x12, {0x00, 0x3F}), 191, 0.0f},
+      {"V1Did433FRow277", 1650, Did3(0x43, 0x3F, {0x80}), 277, 1.0f},
+      {"V1Did433ERow278", 1650, Did3(0x43, 0x3E, {0x80}), 278, 1.0f},
+      {"V2Lid27Row0Of3", 1651, Block(0x27, 18).Set(2, 0xC0), 0, 3.0f},
+      {"V2Lid27Row0Of0", 1651, Block(0x27, 18).Set(2, 0x3F), 0, 0.0f},
+      {"V2Lid21Row215TopBitsOnly", 1651, Block(0x21, 21).Set(3, 0xFF).Set(4, 0xFF), 215, -39.7f},
+      {"V2Lid21Row215B4Zero", 1651, Block(0x21, 21).Set(3, 0xFF), 215, -39.7f},
+      {"V2Lid21Row217", 1651, Block(0x21, 21).Set(5, 0x04).Set(6, 0x00), 217, 5.0f},
+      {"V2Lid21Row233TopTenBits", 1651, Block(0x21, 21).Set(2, 0x80).Set(3, 0x00), 233, 11.2f},
+      {"V2Lid21Row223TopElevenBits", 1651, Block(0x21, 21).Set(16, 0xFF).Set(17, 0xE0), 223,
+       204.7f},
+      {"V2Lid44Row323", 1651, Block(0x44, 25).Set(6, 0xF0), 323, 150.0f},
+      {"V2Lid44Row345", 1651, Block(0x44, 25).Set(19, 0xF0), 345, -22.5f},
+      {"V2Lid14Row242", 1651, Block(0x14, 4).Set(2, 0x01).Set(3, 0x02), 242, 258.0f},
+      {"V2Lid08Row246", 1651, Block(0x08, 3).Set(2, 0x64), 246, 1.0f},
+      {"V2Lid74Row383", 1651, Block(0x74, 3).Set(2, 0x2A), 383, 42.0f},
+      {"V3Lid12Row743Of80", 1652, Block(0x12, 15).Set(9, 0x80), 743, -52.7f},
+      {"V3Lid12Row743OfFF", 1652, Block(0x12, 15).Set(9, 0xFF), 743, -40.0f},
+      {"V3Lid12Row743Of7F", 1652, Block(0x12, 15).Set(9, 0x7F), 743, -27.3f},
+      {"V3Lid13Row750Of80", 1652, Block(0x13, 10).Set(4, 0x80), 750, -52.7f},
+      {"V3Lid52Row159TopBitsOnly", 1652, Block(0x52, 33).Set(3, 0xFF).Set(4, 0xFF), 159, -39.7f},
+      {"V3Lid52Row159Of3F", 1652, Block(0x52, 33).Set(3, 0x3F), 159, -40.0f},
+      {"V3Lid53Row0Of3", 1652, Block(0x53, 18).Set(8, 0xC0), 0, 3.0f},
+      {"V3Lid5ERow485Of00", 1652, Block(0x5E, 8).Set(5, 0x00), 485, 10.0f},
+      {"V3Lid5ERow485OfFF", 1652, Block(0x5E, 8).Set(5, 0xFF), 485, 137.5f},
+      {"V3Lid08Row225", 1652, Block(0x08, 3).Set(2, 0x64), 225, 1.0f},
+      {"V3Lid51Row405IsB2Bit0", 1652, Block(0x51, 8).Set(2, 0x01), 405, 1.0f},
+      {"V3Lid51Row406IsB2Bit1", 1652, Block(0x51, 8).Set(2, 0x02), 406, 1.0f},
+      {"V3Lid51Row407IsB2Bit2", 1652, Block(0x51, 8).Set(2, 0x04), 407, 1.0f},
+      {"V3Lid51Row405NotB2Bit2", 1652, Block(0x51, 8).Set(2, 0x04), 405, 0.0f},
+      {"V3Lid14Row221Top22Bits", 1652, Block(0x14, 5).Set(2, 0xFF).Set(3, 0xFF).Set(4, 0xFC),
+       221, 4194303.0f},
+      {"V3Lid14Row221LowBitsUnused", 1652, Block(0x14, 5).Set(4, 0x03), 221, 0.0f},
+      {"V3DidA103Row712TopTenBits", 1652, Did3(0xA1, 0x03, {0x80, 0x00}).Length(11), 712, 11.2f},
+      {"V3Lid22Row800", 1652, Block(0x22, 3).Set(2, 0x07), 800, 7.0f},
+  };
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RenaultClimateValues, ::testing::ValuesIn(ClimateValueCases()),
+                         [](const ::testing::TestParamInfo<ValueCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(RenaultClimateCan, UnknownAnswersChangeNoRowAndNoList) {
+  struct Case {
+    std::int32_t type;
+    PayloadBuilder answer;
+  };
+  const std::vector<Case> cases = {
+      {1650, Did3(0x42, 0x05, {0x12, 0x34})},
+      {1650, Did3(0x40, 0x00, {0x12, 0x34})},
+      {1650, Block(0x01, 10)},
+      {1650, PayloadBuilder({0x7F, 0x22, 0x42})},
+      {1650, PayloadBuilder({0x58, 0x01, 0x12, 0x34, 0x20})},
+      {1651, Block(0x01, 10)},
+      {1651, Block(0x53, 20)},
+      {1651, Did3(0xA1, 0x06, {0x12, 0x34})},
+      {1651, PayloadBuilder({0x7F, 0x21, 0x27})},
+      {1651, PayloadBuilder({0x58, 0x01, 0x12, 0x34, 0x20})},
+      {1652, Did3(0xA2, 0x06, {0x12, 0x34, 0x56, 0x78})},
+      {1652, Did3(0xA1, 0x05, {0x12, 0x34, 0x56, 0x78})},
+      {1652, Block(0x01, 10)},
+      {1652, PayloadBuilder({0x7F, 0x21, 0x12})},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.display.shownCodes = {"old"};
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << c.type;
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.type;
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"old"})) << c.type;
+  }
+}
+
+// A short answer writes only the rows whose bytes it carries.
+TEST(RenaultClimateCan, ShortAnswerWritesOnlyTheRowsItCarries) {
+  DecoderHarness harness;
+  harness.Decode(1652, Block(0x54, 6).Build());  // b2:b3 and b4:b5 only
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(210, 211));
+  EXPECT_EQ(harness.ReceivedRows(), DecoderHarness::Rows(210, 211));
+  harness.Decode(1650, PayloadBuilder({0x62, 0xF0, 0xD0, 0x01, 0x00}).Build());  // b5 missing
+  EXPECT_TRUE(harness.WrittenRows().empty());
+}
+
+// All three list answer 59 with the empty-list line.
+TEST(RenaultClimateCan, Answer59WithTheEmptyLine) {
+  for (std::int32_t type : {1650, 1651, 1652}) {
+    SCOPED_TRACE(type);
+    DecoderHarness harness;
+    harness.dtcTexts = {"9012 Датчик"};
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    // Length 9: 1.5 records round to two; the second one's status byte lies past the answer,
+    // where the buffer handed over holds 0.
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x90, 0x12, 0x00, 0xE0, 0x56, 0x78})
+                             .Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"MSA : 9012 Датчик", " : 5678 - Неизвестная ошибка"}));
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x12, 0x34}).Build());  // length 5
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0xAA, 0xAA, 0x00, 0xE0}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0xE0}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  }
+}
+
+// v.3 is asked for its codes with 18 00 FF 00: it lists the answer 58 as well.
+TEST(RenaultClimateCanV3, ListsAnswer58WithTheEmptyLine) {
+  DecoderHarness harness;
+  harness.Decode(1652, PayloadBuilder({0x58, 0x01, 0x12, 0x34, 0x20}).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"A : 1234 - Неизвестная ошибка"}));
+  harness.Decode(1652, PayloadBuilder({0x58, 0x00}).Build());
+  EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  EXPECT_TRUE(harness.WrittenRows().empty());
+}
+
+TEST(RenaultClimateCan, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1650, 1651, 1652}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
 }
 
 }  // namespace
