@@ -6,20 +6,6 @@
 
 namespace kovir {
 
-void DecodeChineseKwpAnswer(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
-
 void DecodeChineseUdsAnswer(DecoderContext& context, const Answer& answer,
                             std::span<const RowBlock> blocks) {
   switch (answer.b(0)) {

@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/answer.h"
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/decoder_context.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
-
-// The K-line units of the Chinese makes: answers 61 fill the rows of the blocks whose local
-// identifier they carry; answer 58 lists the trouble codes without the empty-list line. Every
-// other answer (negative answers included) changes nothing.
-void DecodeChineseKwpAnswer(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks);
 
 // The controllers asked for trouble codes with "19 DA FF 00": answers 61 and 62 fill the rows of
 // the blocks whose identifier they carry; answer 59 lists the codes of its counted four-byte

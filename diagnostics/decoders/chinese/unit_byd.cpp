@@ -76,11 +76,11 @@ const std::vector<RowBlock>& F3AbsBlocks() {
 }  // namespace
 
 void DecodeBydFlyerDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, FlyerDelphiBlocks());
+  DecodeBlocksAndCodes58(context, answer, FlyerDelphiBlocks());
 }
 
 void DecodeBydF3Abs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, F3AbsBlocks());
+  DecodeBlocksAndCodes58(context, answer, F3AbsBlocks());
 }
 
 std::span<const RegisteredDecoder> BydDecoders() {

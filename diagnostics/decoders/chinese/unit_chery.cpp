@@ -654,87 +654,87 @@ const std::vector<RowBlock>& SrsBlocks() {
 }  // namespace
 
 void DecodeCheryTiggoDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, TiggoDelphiBlocks());
+  DecodeBlocksAndCodes58(context, answer, TiggoDelphiBlocks());
 }
 
 void DecodeCheryA15(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, A15Blocks());
+  DecodeBlocksAndCodes58(context, answer, A15Blocks());
 }
 
 void DecodeCheryA3A5(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, A3A5Blocks());
+  DecodeBlocksAndCodes58(context, answer, A3A5Blocks());
 }
 
 void DecodeCheryQq6Uaes(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq6UaesBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq6UaesBlocks());
 }
 
 void DecodeCheryQq6Siemens(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq6SiemensBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq6SiemensBlocks());
 }
 
 void DecodeCheryB11Delphi(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, B11DelphiBlocks());
+  DecodeBlocksAndCodes58(context, answer, B11DelphiBlocks());
 }
 
 void DecodeCheryUaes(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, UaesBlocks());
+  DecodeBlocksAndCodes58(context, answer, UaesBlocks());
 }
 
 void DecodeCheryQq3Siemens372(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq3Siemens372Blocks());
+  DecodeBlocksAndCodes58(context, answer, Qq3Siemens372Blocks());
 }
 
 void DecodeCheryQq3Siemens472(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq3Siemens472Blocks());
+  DecodeBlocksAndCodes58(context, answer, Qq3Siemens472Blocks());
 }
 
 void DecodeCheryQq3Troitec(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq3TroitecBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq3TroitecBlocks());
 }
 
 void DecodeCheryQqMm372(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, QqMm372Blocks());
+  DecodeBlocksAndCodes58(context, answer, QqMm372Blocks());
 }
 
 void DecodeCheryQq3Mm472(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq3Mm472Blocks());
+  DecodeBlocksAndCodes58(context, answer, Qq3Mm472Blocks());
 }
 
 void DecodeCheryQq3AtMm372(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq3AtMm372Blocks());
+  DecodeBlocksAndCodes58(context, answer, Qq3AtMm372Blocks());
 }
 
 void DecodeCheryA11Mpi(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, A11MpiBlocks());
+  DecodeBlocksAndCodes58(context, answer, A11MpiBlocks());
 }
 
 void DecodeCheryA11Efi2v(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, A11Efi2vBlocks());
+  DecodeBlocksAndCodes58(context, answer, A11Efi2vBlocks());
 }
 
 void DecodeCheryForaBcm(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, ForaBcmBlocks());
+  DecodeBlocksAndCodes58(context, answer, ForaBcmBlocks());
 }
 
 void DecodeCheryQq6Bcm(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq6BcmBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq6BcmBlocks());
 }
 
 void DecodeCheryQq6Atech(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq6AtechBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq6AtechBlocks());
 }
 
 void DecodeCheryQq6Amt(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Qq6AmtBlocks());
+  DecodeBlocksAndCodes58(context, answer, Qq6AmtBlocks());
 }
 
 void DecodeCheryAbs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, AbsBlocks());
+  DecodeBlocksAndCodes58(context, answer, AbsBlocks());
 }
 
 void DecodeCherySrs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, SrsBlocks());
+  DecodeBlocksAndCodes58(context, answer, SrsBlocks());
 }
 
 std::span<const RegisteredDecoder> CheryDecoders() {

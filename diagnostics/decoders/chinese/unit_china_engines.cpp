@@ -215,21 +215,21 @@ void DecodeMt20u(DecoderContext& context, const Answer& answer, std::span<const 
     ListTroubleCodes59Counted(context, answer);
     return;
   }
-  DecodeChineseKwpAnswer(context, answer, blocks);
+  DecodeBlocksAndCodes58(context, answer, blocks);
 }
 
 }  // namespace
 
 void DecodeChinaMe797(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Me797Blocks());
+  DecodeBlocksAndCodes58(context, answer, Me797Blocks());
 }
 
 void DecodeChinaM797Maf(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, M797MafBlocks());
+  DecodeBlocksAndCodes58(context, answer, M797MafBlocks());
 }
 
 void DecodeChinaM797Map(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, M797MapBlocks());
+  DecodeBlocksAndCodes58(context, answer, M797MapBlocks());
 }
 
 void DecodeChinaMt20uV1(DecoderContext& context, const Answer& answer) {

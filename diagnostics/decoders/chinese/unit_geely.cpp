@@ -97,11 +97,11 @@ const std::vector<RowBlock>& AbsMk70Blocks() {
 }  // namespace
 
 void DecodeGeelyM797(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, M797Blocks());
+  DecodeBlocksAndCodes58(context, answer, M797Blocks());
 }
 
 void DecodeGeelyMt20u2(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Mt20u2Blocks());
+  DecodeBlocksAndCodes58(context, answer, Mt20u2Blocks());
 }
 
 void DecodeGeelyDelphiMt20(DecoderContext& context, const Answer& answer) {
@@ -109,7 +109,7 @@ void DecodeGeelyDelphiMt20(DecoderContext& context, const Answer& answer) {
 }
 
 void DecodeGeelyAbsMk70(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, AbsMk70Blocks());
+  DecodeBlocksAndCodes58(context, answer, AbsMk70Blocks());
 }
 
 std::span<const RegisteredDecoder> GeelyDecoders() {

@@ -363,31 +363,31 @@ void DecodeGreatWallDelphiMt20(DecoderContext& context, const Answer& answer) {
 }
 
 void DecodeGreatWallGw413ef(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Gw413efBlocks());
+  DecodeBlocksAndCodes58(context, answer, Gw413efBlocks());
 }
 
 void DecodeGreatWallUecus2g(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Uecus2gBlocks());
+  DecodeBlocksAndCodes58(context, answer, Uecus2gBlocks());
 }
 
 void DecodeGreatWallDeepSpaceflight(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, DeepSpaceflightBlocks());
+  DecodeBlocksAndCodes58(context, answer, DeepSpaceflightBlocks());
 }
 
 void DecodeGreatWallDeepDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, DeepDelphiBlocks());
+  DecodeBlocksAndCodes58(context, answer, DeepDelphiBlocks());
 }
 
 void DecodeGreatWallMe797(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Me797Blocks());
+  DecodeBlocksAndCodes58(context, answer, Me797Blocks());
 }
 
 void DecodeGreatWallMit(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, MitBlocks());
+  DecodeBlocksAndCodes58(context, answer, MitBlocks());
 }
 
 void DecodeGreatWallMit2(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, Mit2Blocks());
+  DecodeBlocksAndCodes58(context, answer, Mit2Blocks());
 }
 
 void DecodeHoverH5(DecoderContext& context, const Answer& answer) {
@@ -399,15 +399,15 @@ void DecodeHoverH5Test(DecoderContext& context, const Answer& answer) {
 }
 
 void DecodeGreatWallAbs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, GreatWallAbsBlocks());
+  DecodeBlocksAndCodes58(context, answer, GreatWallAbsBlocks());
 }
 
 void DecodeHoverH5Abs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, HoverH5AbsBlocks());
+  DecodeBlocksAndCodes58(context, answer, HoverH5AbsBlocks());
 }
 
 void DecodeGreatWallSrs(DecoderContext& context, const Answer& answer) {
-  DecodeChineseKwpAnswer(context, answer, SrsBlocks());
+  DecodeBlocksAndCodes58(context, answer, SrsBlocks());
 }
 
 std::span<const RegisteredDecoder> GreatWallDecoders() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/engine/session.h"
 #include "platform/cp1251.h"
 
@@ -49,6 +50,20 @@ void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
     context.Display().ioValue = std::to_string(answer.b(4));
   }
   context.CommandState() = Command::ActuatorAnswered;
+}
+
+void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock> blocks) {
+  switch (answer.b(0)) {
+    case 0x61:
+      DecodeBlocks(context, answer, blocks);
+      return;
+    case 0x58:
+      ListTroubleCodes(context, answer, WithoutEmptyLine);
+      return;
+    default:
+      return;
+  }
 }
 
 }  // namespace kovir

@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/answer.h"
 #include "diagnostics/decoders/common/decoder_context.h"
+#include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
 
@@ -27,5 +28,11 @@ void ShowEcuIdentification62(DecoderContext& context, const Answer& answer);
 // Answers 70 and 6F: the reported state into the actuator value box, and the pending actuator
 // command ends.
 void ShowActuatorReply(DecoderContext& context, const Answer& answer);
+
+// The plain live-data decoder: answer 61 through the row blocks, answer 58 listed without the
+// empty-list line (so a list of no code empties the shown list); every other answer, negative
+// ones included, changes nothing.
+void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock> blocks);
 
 }  // namespace kovir

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -113,33 +114,18 @@ const std::vector<RowBlock>& Engine2202Blocks() {
   return blocks;
 }
 
-// Codes come in answer 58; an empty list leaves the shown list empty.
-void DecodeFiatEngine(DecoderContext& context, const Answer& answer,
-                      std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
-
 }  // namespace
 
 void DecodeFiatEngine2200(DecoderContext& context, const Answer& answer) {
-  DecodeFiatEngine(context, answer, Engine2200Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2200Blocks());
 }
 
 void DecodeFiatEngine2201(DecoderContext& context, const Answer& answer) {
-  DecodeFiatEngine(context, answer, Engine2201Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2201Blocks());
 }
 
 void DecodeFiatEngine2202(DecoderContext& context, const Answer& answer) {
-  DecodeFiatEngine(context, answer, Engine2202Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2202Blocks());
 }
 
 std::span<const RegisteredDecoder> FiatDecoders() {

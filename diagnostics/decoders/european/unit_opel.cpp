@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/european/row_runs.h"
@@ -181,45 +182,30 @@ const std::vector<RowBlock>& Engine2305Blocks() {
   return blocks;
 }
 
-// Codes come in answer 58; an empty list leaves the shown list empty.
-void DecodeOpelEngine(DecoderContext& context, const Answer& answer,
-                      std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
-
 }  // namespace
 
 void DecodeOpelEngine2300(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2300Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2300Blocks());
 }
 
 void DecodeOpelEngine2301(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2301Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2301Blocks());
 }
 
 void DecodeOpelEngine2302(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2302Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2302Blocks());
 }
 
 void DecodeOpelEngine2303(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2303Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2303Blocks());
 }
 
 void DecodeOpelEngine2304(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2304Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2304Blocks());
 }
 
 void DecodeOpelEngine2305(DecoderContext& context, const Answer& answer) {
-  DecodeOpelEngine(context, answer, Engine2305Blocks());
+  DecodeBlocksAndCodes58(context, answer, Engine2305Blocks());
 }
 
 std::span<const RegisteredDecoder> OpelDecoders() {
