@@ -11,6 +11,7 @@
 #include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/korean/unit_kia.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 #include "diagnostics/decoders/russian/unit_rus_other.h"
@@ -25,6 +26,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              LadaDecoders,
              RusOtherDecoders,
              HyundaiDecoders,
+             KiaDecoders,
              NissanDecoders,
              RenaultDecoders,
              CitroenDecoders,

@@ -1,0 +1,104 @@
+#pragma once
+
+// The layout lines of the Korean engine controllers: the notation their tables are written in
+// and the step that turns a family's lines into each decoder's blocks. Shared by the make units
+// whose controllers use one layout.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/row_table.h"
+
+namespace kovir {
+
+namespace korean_layout {
+
+// The values of a layout line, in the notation of the engine layouts: P(k) is byte k, LE(k) the
+// word low byte first, s8a and s16 the signed forms, Bit(k, mask) a flag kept unshifted. The row
+// comes from the line's column.
+constexpr RowFormula P(int k) { return ByteRow(0, k); }
+constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
+constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
+constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
+constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
+// The CAN controllers' forms: BE(k) the word high byte first, s8b the signed byte that turns 128
+// into -127 and 255 into 0, L32L(k) the signed 32-bit value low byte first.
+constexpr RowFormula BE(int k) { return WordRow(0, k); }
+constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
+constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
+// "formula for i = a, b, c": one value per position, in the order listed.
+inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
+                                        const RowFormula& formula) {
+  std::vector<RowFormula> values;
+  AddRowsAt(values, 0, positions, formula);
+  return values;
+}
+
+// Flags of one byte, one row per mask in the order given, each kept unshifted.
+inline std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
+  std::vector<RowFormula> values;
+  for (std::uint8_t mask : masks) values.push_back(Bit(k, mask));
+  return values;
+}
+// All eight flags of one byte, from the highest bit down.
+inline std::vector<RowFormula> AllFlags(int k) {
+  return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+}
+
+// A dash in a row column: the decoder has no such row.
+constexpr int No = -1;
+
+// One line of a family's layout as the family's table prints it: the local identifier of the
+// answer, the row each decoder of the family writes (one column per decoder, No for a dash), and
+// the line's values. A line of several values fills that row and the rows after it.
+template <std::size_t Decoders>
+struct LayoutLine {
+  std::uint8_t localId;
+  std::array<int, Decoders> rows;
+  std::vector<RowFormula> values;
+};
+
+// The blocks of one decoder of a family: for each local identifier, tested in the given order,
+// the lines of that identifier that the decoder has, in the layout's order. An identifier that
+// the decoder has no row for gets no block, so its answers change nothing.
+template <std::size_t Decoders>
+std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, std::size_t decoder,
+                               std::initializer_list<std::uint8_t> localIds) {
+  std::vector<RowBlock> blocks;
+  for (std::uint8_t localId : localIds) {
+    RowBlock block{0x61, localId, {}};
+    for (const LayoutLine<Decoders>& line : layout) {
+      if (line.localId != localId || line.rows[decoder] == No) continue;
+      int row = line.rows[decoder];
+      for (RowFormula value : line.values) {
+        value.row = static_cast<std::int16_t>(row++);
+        block.rows.push_back(value);
+      }
+    }
+    if (!block.rows.empty()) blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// The blocks of every decoder of a family, by column.
+template <std::size_t Decoders>
+std::vector<std::vector<RowBlock>> FamilyBlocks(const std::vector<LayoutLine<Decoders>>& layout,
+                                                std::initializer_list<std::uint8_t> localIds) {
+  std::vector<std::vector<RowBlock>> family;
+  for (std::size_t decoder = 0; decoder < Decoders; ++decoder) {
+    family.push_back(BlocksOf(layout, decoder, localIds));
+  }
+  return family;
+}
+
+}  // namespace korean_layout
+
+// The 1.4 L CAN engine controllers' layout (Hyundai 1525 and 1596, KIA 2005): 22 local
+// identifiers, rows 0-522, identifiers in the order they are tested.
+const std::vector<RowBlock>& Engine14CanBlocks();
+
+}  // namespace kovir
