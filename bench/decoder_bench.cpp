@@ -49,6 +49,27 @@ BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
 BENCHMARK_CAPTURE(DecodeBlock, Engine14Block00, 2005, {0x61, 0x00}, 92, 517)
     ->Unit(benchmark::kNanosecond);
 
+// The largest gearbox block: 61 C2 of the Renault automatic gearbox (237 rows, 38 bytes), under
+// 5 microseconds.
+void BM_DecodeRenaultGearboxC2(benchmark::State& state) {
+  std::array<std::uint8_t, AnswerBufferSize> payload{};
+  payload[0] = 0x61;
+  payload[1] = 0xC2;
+  for (std::size_t k = 2; k < 38; ++k) payload[k] = static_cast<std::uint8_t>(k * 37);
+  const Answer answer(payload, 38);
+  ParamTable params;
+  DtcTextTable texts;
+  DecoderDisplay display;
+  std::uint8_t command = 0;
+  DecoderContext context(params, texts, display, command);
+  for (auto _ : state) {
+    DispatchEcuAnswer(1630, context, answer);
+    benchmark::DoNotOptimize(params[359].value);
+  }
+}
+
+BENCHMARK(BM_DecodeRenaultGearboxC2)->Unit(benchmark::kNanosecond);
+
 }  // namespace
 }  // namespace kovir
 

@@ -15,6 +15,10 @@ void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
 
+// Automatic gearboxes.
+void DecodeRenaultAutoGearbox(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAutoGearboxCan(DecoderContext& context, const Answer& answer);
+
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <ostream>
+#include <stdexcept>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
@@ -898,6 +902,464 @@ TEST(RenaultEngines, SecondVersionListsAnswer57WithTheEmptyLine) {
 
 TEST(RenaultEngines, EveryTypeReachesItsDecoder) {
   for (std::int32_t type : {1600, 1601, 1602, 1603, 1604}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Automatic gearboxes.
+// ---------------------------------------------------------------------------------------------
+
+// The row lists of the gearbox answers, as the decoders are reviewed against them.
+constexpr const char* GearboxC1 = R"(
+0-9 := b12.2, b14.1, b18.6, b21.3, b12.5, b12.4, b13.0, b17.4, b14.0, b14.4
+10-19 := b11.5, b15.2, b15.0, b15.1, b18.1, b18.2, b15.3, b13.2, b11.0, b21.2
+20-29 := b21.1, b16.3, b19.0, b19.2, b11.6, b12.0, b18.0, b18.3, b2.7, b21
+30-39 := b19.3, b19.4, b11.1, b7.7, b16.5, b16.4, b17.2, b17.3, b17.6, b11.2
+40-49 := b3.7, b4.7, b9.7, b10.7, b5.7, b6.7, b8.7, b19, b11, b12
+50-59 := b13, b14, b15, b16, b17, b18, b16.6, b14.6, b20*100/256, b22*100/256
+60-69 := b23*100/256, b16.2, b18.7, b16.0, b13.4, b14.5, b2.7, (b2>>3)&0x0F, b17.5, b11.3
+70-79 := b21.0, b11.4, b15.4, b16.1, b24*0.1, b12.3, b13.7, b13.6, b17.0, b14.2
+80-89 := b15.5, b18.4, b16.7, b15.6, b17.7, b12.1, b15.7, b13.5, b13.1, b14.7
+90-99 := b13.3, b14.3, b17.1, b11.7, b12.7, b12.6, b21.7, b18.5, b25.7, b26
+100-101 := b27, b28:b29
+)";
+constexpr const char* GearboxCC = R"(
+102-109 := b12.7, b13.7, b16.7, b17.7, b7.6, b7.7, b8.7, b9.7
+110-119 := b2.7, b7.1, b7, b5*100/256, b7.4, b2.7, (b2>>3)&0x0F, b3*32, b7.0, b7.3
+120-122 := b7.5, b6-50, b4*32
+)";
+constexpr const char* GearboxC2 = R"(
+123-129 := b16.6, b26.6, b7.3, b17.3, b9.7, b19.7, b15.4
+130-139 := b25.4, b15.3, b25.3, b8.2, b18.2, b8.6, b18.6, b12.6, b22.6, b12.7
+140-149 := b22.7, b14.1, b24.1, b14.6, b24.6, b12.0, b22.0, b12.1, b22.1, b12.2
+150-159 := b22.2, b12.3, b22.3, b12.4, b22.4, b12.5, b22.5, b8.5, b18.5, b8.4
+160-169 := b18.4, b8.7, b18.7, b11.6, b21.6, b11.7, b21.7, b14.2, b24.2, b14.7
+170-179 := b24.7, b11.0, b21.0, b11.1, b21.1, b11.2, b21.2, b11.3, b21.3, b11.4
+180-189 := b21.4, b11.5, b21.5, b7.5, b17.5, b7.4, b17.4, b16.3, b26.3, b16.4
+190-199 := b26.4, b7, b17, b13.4, b23.4, b13.3, b23.3, b15.2, b25.2, b16.0
+200-209 := b26.0, b9.3, b19.3, b7.0, b17.0, b13.6, b23.6, b9.1, b19.1, b9.0
+210-219 := b19.0, b27.6, b28.6, b27.7, b28.7, b9.2, b19.2, b9, b19, b13.0
+220-229 := b23.0, b15.0, b25.0, b14.3, b24.3, b7.7, b17.7, b14.4, b24.4, b7.6
+230-239 := b17.6, b15.1, b25.1, b10.7, b20.7, b10.0, b20.0, b2.7, b7.2, b14
+240-249 := b24, b17.2, b10.3, b20.3, b10.2, b20.2, b10.4, b20.4, b10.1, b20.1
+250-259 := b10, b20, b13.2, b23.2, b16.1, b26.1, b16.2, b26.2, b16.5, b26.5
+260-269 := b14.0, b24.0, b6, b3*100/256, b9.6, b19.6, b13.1, b23.1, b2.7, (b2>>3)&0x0F
+270-279 := b5*32, b9.5, b19.5, b16, b26, b8, b18, b11, b21, b12
+280-289 := b22, b13.5, b23.5, b9.4, b19.4, b13, b23, b14.5, b24.5, b15.5
+290-299 := b25.5, b15.6, b25.6, b10.6, b20.6, b10.5, b20.5, b4*32, b15.7, b25.7
+300-309 := b15, b25, b27.4, b27.3, b27.5, b27.2, b28.2, b28.3, b28.4, b28.5
+310-319 := b30, b30.6, b30.5, b30.4, b30.3, b30.2, b30.1, b30.0, b29, b29.7
+320-329 := b29.6, b29.4, b29.3, b29.2, b29.1, b29.0, b29.5, b27, b28, b18.3
+330-339 := b8.3, b31, b31.3, b31.2, b31.1, b31.0, b32, b32.3, b32.2, b32.1
+340-349 := b32.0, b32.1, b32.0, b33, b33.2, b34, b34.2, b33.3, b34.3, b37
+350-359 := b35, b36, b33.7, b34.7, b35.0, b36.0, b8.0, b8.1, b18.1, b18.0
+)";
+constexpr const char* GearboxC3 = R"(
+360-369 := b5.7, b5.6, b12.1, b12.2, b12.3, b5.5, b5.2, b5.3, b5.4, b15*2-100
+370-379 := b14*2-100, b5, b12, b2.7, b3.7, b10, b4, b13*100/256, b11*100/256, b6*0.05
+380-389 := b2.7, (b2>>3)&0x0F, b8-50, b16-50, b7*19.6, b9*19.6, b12.0, b10.7, b10.4, b10.2
+390-399 := b10.1, b10.0, b17, b18, b19, b20, b3.7, (b3>>3)&0x0F, b21*19.6, b22*19.6
+)";
+constexpr const char* GearboxC4 = R"(
+400-409 := b11, b4, b25, b4.7, b13, b4.6, b11.7, b2.7, b4.0, b4.1
+410-419 := b4.2, b4.3, b4.4, b4.5, b3, b5, b26, b14, b12, (b11>>3)&0x0F
+420-429 := (b11>>5)&0x03, b6*0.1, b24, b2.7, (b2>>3)&0x0F, b23-50, b22-50, (b9:b10)*2/1000, (b7:b8)*2/1000, b15
+430-439 := b16, b17, b18, b19, b20, b21, b3.7, b3.6, b3.5, b3.4
+440-449 := b3.3, b3.1, b3.0, b5.6, b5.4, b5.2, b5.1, b26.7, b26.6, b26.5
+450-454 := b26.4, b26.3, b26.2, b26.1, b26.0
+)";
+constexpr const char* GearboxC5 = R"(
+455-459 := b15.0, b26.6, b27, b25.7, b25.6
+460-469 := b26.5, b13, b9*2-100, b8*2-100, b15.1, b15.2, b14.1, b2.7, b3.7, b23
+470-479 := b24, b26, b25, b15, b14, b25.3, b25.2, b26.7, b15.5, b14.0
+480-489 := b26.4, (b26>>1)&0x03, b25.1, b25.0, b14.3, b26.3, b4, b11*100/256, b10*100/256, b25.4
+490-499 := b16*0.1, b18*0.05, b14.2, b12, b15.3, b2.7, (b2>>3)&0x0F, b5*32, b6*32, b25.5
+500-508 := b21-50, b22-50, b20/255, b19/255, b7*32, b14.7, b3.7, (b3>>3)&0x0F, b17*0.05
+)";
+constexpr const char* GearboxC6 = R"(
+509 := b18.3
+510-519 := b17, b7, b12, b18.5, b24, b24.1, b24.0, b24.4, b24.6, b24.7
+520-529 := b21, b23*2, b2.7, b18, b19, b20, b3*100/256, b19.5, b2.7, (b2>>3)&0x0F
+530-539 := b19.4, b6*32, b18.6, b18.7, b19.0, b11*32, b10*32, b18.0, b19.6, b18.1
+540-549 := b18.2, b16*32, b18.4, b15*32, b19.1, b19.2, b19.3, b19.7, b24.2, b24.3
+550-559 := b22, (b4:b5)*0.125, (b8:b9)*0.125, (b13:b14)*0.125, b24.5, b20.7, b20.6, b20.5, b20.4, b20.3
+560-569 := b20.2, b20.1, b20.0, b22.7, b22.6, b22.5, b22.4, b22.3, b22.2, b22.0
+)";
+constexpr const char* GearboxC7 = R"(
+570-579 := b11, b7*2, b6*0.5/20, b21.4, b2.7, b20, b21, b22, b21.5, b26
+580-589 := b15, b21.1, b21.2, b8*100/256, b9*100/256, b12*0.1, b14*0.1, b13*0.05, b10, b24*8
+590-599 := b23, b2.7, (b2>>3)&0x0F, b3*32, b21.6, b4*32, b25, b19-50, b17/255, b18/255
+600-601 := b5*32, b16*2-100
+)";
+constexpr const char* GearboxC8 = R"(
+602-609 := b6.5, b8.5, b8.3, b8.4, b7.6, b6.1, b20*2-100, b18*2-100
+610-619 := b19*2-100, b9.5, b7.5, b5.1, b7.7, b7.0, b2.7, b7, b6, b5
+620-629 := b8, b9, b8.0, b6.3, b6.2, b7.4, b7.3, b11*100/256, b5.2, b2.7
+630-639 := (b2>>3)&0x0F, b7.1, b7.2, b5.3, b9.4, b17-50, (b23:b24)*0.125, (b21:b22)*0.125, b14*32, b3
+640-647 := b4, b8.1, (b9>>3)&0x03, b9.1, (b12:b13)*0.01, (b15:b16)*0.125, b5.0, b6.7
+)";
+constexpr const char* GearboxC9 = R"(
+648-649 := b4, b9*2
+650-659 := b24, b4.7, b2.7, b3.7, b17, b18, b23, b21, b25, b5
+660-669 := (b4>>3)&0x0F, b10*100/256, (b4>>5)&0x03, b12*0.1, b13*0.05, b11, b19, b22, b2.7, (b2>>3)&0x0F
+670-678 := b6*32, b7*32, b20, b15/255, b16/255, b8*32, b14*2-100, b3.7, (b3>>3)&0x0F
+)";
+constexpr const char* GearboxCA = R"(
+679-681 := b2, b4, b3
+)";
+constexpr const char* GearboxCB = R"(
+682 := b2.7
+)";
+constexpr const char* GearboxCanAC = R"(
+0-2 := b4, b3, b2
+)";
+constexpr const char* GearboxCanAD = R"(
+3 := b2.7
+)";
+constexpr const char* GearboxCanA9 = R"(
+4-7 := b12.7, b13.7, b17.7, b16.7
+8-24 := CC rows 106-122
+25-27 := b18:b19, b10:b11, b14:b15
+)";
+constexpr const char* GearboxCanA1 = R"(
+28-31 := C2 rows 123-126
+32-35 := C2 rows 129-132
+36-103 := C2 rows 135-202
+104-121 := C2 rows 205-222
+122-197 := C2 rows 227-302
+198-200 := b27.2, b28.2, b28.4
+201-219 := C2 rows 310-328
+220-229 := b13.7, b23.7, b7.1, b17.1, b31, b32, b31.2, b32.2, b31.3, b32.3
+230-237 := b30.7, b33, b34, b37, b33.3, b34.3, b35.0, b36.0
+238-241 := C2 rows 350-353
+)";
+constexpr const char* GearboxCanA2 = R"(
+242-279 := C3 rows 360-397
+280-283 := b12.4, b12.5, b21*19.6, b22*19.6
+)";
+constexpr const char* GearboxCanA3 = R"(
+284-285 := b11, b10
+286-338 := C4 rows 402-454
+339-340 := b27, b27.0
+)";
+constexpr const char* GearboxCanA4 = R"(
+341-394 := C5 rows 455-508
+)";
+constexpr const char* GearboxCanA5 = R"(
+395-440 := C6 rows 509-554
+441 := b25
+)";
+constexpr const char* GearboxCanA6 = R"(
+442-473 := C7 rows 570-601
+)";
+constexpr const char* GearboxCanA7 = R"(
+474 := b5.0
+475-518 := C8 rows 602-645
+519-520 := b6.7, b10
+)";
+constexpr const char* GearboxCanA8 = R"(
+521-551 := C9 rows 648-678
+)";
+constexpr const char* GearboxCanA0 = R"(
+552-555 := b12.2, b14.1, b12.5, b12.4
+556-565 := C1 rows 7-16
+566 := b11.0
+567-584 := C1 rows 21-38
+585-642 := C1 rows 40-97
+643 := b25
+644-646 := C1 rows 99-101
+)";
+
+// The CAN unit's lists name rows of the K-line lists ("8-24 := CC rows 106-122"): those rows take
+// the K-line expressions over the same bytes; every other line gives its own.
+RowListOracle GearboxCanList(std::string_view lines) {
+  static const std::map<std::string, const char*, std::less<>> KLine = {
+      {"C1", GearboxC1}, {"CC", GearboxCC}, {"C2", GearboxC2}, {"C3", GearboxC3},
+      {"C4", GearboxC4}, {"C5", GearboxC5}, {"C6", GearboxC6}, {"C7", GearboxC7},
+      {"C8", GearboxC8}, {"C9", GearboxC9}, {"CA", GearboxCA}, {"CB", GearboxCB}};
+  std::map<int, std::string> rows;
+  auto add = [&rows](int row, const std::string& expression) {
+    if (!rows.emplace(row, expression).second) {
+      throw std::runtime_error("row " + std::to_string(row) + " listed twice");
+    }
+  };
+  std::size_t start = 0;
+  while (start < lines.size()) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string_view::npos) end = lines.size();
+    const std::string line(lines.substr(start, end - start));
+    start = end + 1;
+    const std::size_t assign = line.find(" := ");
+    if (assign == std::string::npos) continue;
+    const std::string body = line.substr(assign + 4);
+    const std::size_t named = body.find(" rows ");
+    if (named == std::string::npos) {
+      const RowListOracle own(line);
+      for (const auto& [row, expression] : own.Rows()) add(row, expression);
+      continue;
+    }
+    const int first = std::stoi(line.substr(0, assign));
+    const std::string range = body.substr(named + 6);
+    const int from = std::stoi(range);
+    const int to = std::stoi(range.substr(range.find('-') + 1));
+    const RowListOracle source(KLine.at(body.substr(0, named)));
+    for (int row = from; row <= to; ++row) add(first + row - from, source.Rows().at(row));
+  }
+  return RowListOracle(std::move(rows), testing::SignedNotation{});
+}
+
+struct GearboxAnswer {
+  const char* name;
+  std::int32_t type;
+  std::uint8_t id;
+  std::size_t length;  // the answer's bytes, up to the highest byte the list reads
+  const char* rows;
+};
+
+void PrintTo(const GearboxAnswer& c, std::ostream* out) { *out << c.name; }
+
+const std::vector<GearboxAnswer>& GearboxAnswers() {
+  static const std::vector<GearboxAnswer> answers = {
+      {"GearboxC1", 1630, 0xC1, 30, GearboxC1},
+      {"GearboxCC", 1630, 0xCC, 18, GearboxCC},
+      {"GearboxC2", 1630, 0xC2, 38, GearboxC2},
+      {"GearboxC3", 1630, 0xC3, 23, GearboxC3},
+      {"GearboxC4", 1630, 0xC4, 27, GearboxC4},
+      {"GearboxC5", 1630, 0xC5, 28, GearboxC5},
+      {"GearboxC6", 1630, 0xC6, 25, GearboxC6},
+      {"GearboxC7", 1630, 0xC7, 27, GearboxC7},
+      {"GearboxC8", 1630, 0xC8, 25, GearboxC8},
+      {"GearboxC9", 1630, 0xC9, 26, GearboxC9},
+      {"GearboxCA", 1630, 0xCA, 5, GearboxCA},
+      {"GearboxCB", 1630, 0xCB, 3, GearboxCB},
+      {"GearboxCanAC", 1631, 0xAC, 5, GearboxCanAC},
+      {"GearboxCanAD", 1631, 0xAD, 3, GearboxCanAD},
+      {"GearboxCanA9", 1631, 0xA9, 20, GearboxCanA9},
+      {"GearboxCanA1", 1631, 0xA1, 38, GearboxCanA1},
+      {"GearboxCanA2", 1631, 0xA2, 23, GearboxCanA2},
+      {"GearboxCanA3", 1631, 0xA3, 28, GearboxCanA3},
+      {"GearboxCanA4", 1631, 0xA4, 28, GearboxCanA4},
+      {"GearboxCanA5", 1631, 0xA5, 26, GearboxCanA5},
+      {"GearboxCanA6", 1631, 0xA6, 27, GearboxCanA6},
+      {"GearboxCanA7", 1631, 0xA7, 25, GearboxCanA7},
+      {"GearboxCanA8", 1631, 0xA8, 26, GearboxCanA8},
+      {"GearboxCanA0", 1631, 0xA0, 30, GearboxCanA0},
+  };
+  return answers;
+}
+
+RowListOracle GearboxList(const GearboxAnswer& c) {
+  return c.type == 1631 ? GearboxCanList(c.rows) : RowListOracle(c.rows);
+}
+
+class RenaultGearboxRows : public ::testing::TestWithParam<GearboxAnswer> {};
+
+// Each answer writes exactly the rows its list gives, with the list's values.
+TEST_P(RenaultGearboxRows, AnswerWritesItsListedRows) {
+  const GearboxAnswer& c = GetParam();
+  testing::ExpectRowsAsListed(c.type, {0x61, c.id}, c.length, GearboxList(c));
+}
+
+// One byte short, the rows that read the last byte keep their values and the others are written.
+TEST_P(RenaultGearboxRows, ShortAnswerWritesOnlyTheRowsItCarries) {
+  const GearboxAnswer& c = GetParam();
+  const RowListOracle list = GearboxList(c);
+  DecoderHarness harness;
+  harness.Decode(c.type, Block(c.id, c.length - 1).Build());
+  const std::set<std::size_t> written = harness.WrittenRows();
+  const std::string last = "b" + std::to_string(c.length - 1);
+  std::size_t kept = 0;
+  for (const auto& [row, expression] : list.Rows()) {
+    // Whether the expression names byte length - 1 (and not a longer number starting with it).
+    bool readsLast = false;
+    for (std::size_t at = expression.find(last); at != std::string::npos;
+         at = expression.find(last, at + 1)) {
+      const std::size_t after = at + last.size();
+      if (after == expression.size() ||
+          !std::isdigit(static_cast<unsigned char>(expression[after]))) {
+        readsLast = true;
+      }
+    }
+    EXPECT_EQ(written.count(static_cast<std::size_t>(row)), readsLast ? 0u : 1u)
+        << "row " << row << " := " << expression;
+    if (readsLast) ++kept;
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_EQ(written.size() + kept, list.Rows().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RenaultGearboxRows, ::testing::ValuesIn(GearboxAnswers()),
+                         [](const ::testing::TestParamInfo<GearboxAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The twelve answers of each unit write every catalogue row, each row from exactly one answer.
+TEST(RenaultGearboxes, EveryRowFromExactlyOneAnswer) {
+  struct Unit {
+    std::int32_t type;
+    std::size_t rows;
+  };
+  for (const Unit& unit : {Unit{1630, 683}, Unit{1631, 647}}) {
+    std::map<std::size_t, int> answersPerRow;
+    for (const GearboxAnswer& c : GearboxAnswers()) {
+      if (c.type != unit.type) continue;
+      DecoderHarness harness;
+      harness.Decode(c.type, Block(c.id, c.length).Build());
+      for (std::size_t row : harness.WrittenRows()) ++answersPerRow[row];
+    }
+    ASSERT_EQ(answersPerRow.size(), unit.rows) << unit.type;
+    EXPECT_EQ(answersPerRow.begin()->first, 0u) << unit.type;
+    EXPECT_EQ(answersPerRow.rbegin()->first, unit.rows - 1) << unit.type;
+    for (const auto& [row, count] : answersPerRow) {
+      EXPECT_EQ(count, 1) << unit.type << " row " << row;
+    }
+  }
+}
+
+const std::vector<ValueCase>& GearboxValueCases() {
+  static const std::vector<ValueCase> cases = {
+      {"Gearbox101WordHighFirst", 1630, Block(0xC1, 30).Set(28, 0x12).Set(29, 0x34), 101, 4660.0f},
+      {"Gearbox40BitSevenAsOne", 1630, Block(0xC1, 30).Set(3, 0x80), 40, 1.0f},
+      {"Gearbox58Percent", 1630, Block(0xC1, 30).Set(20, 0xFF), 58,
+       static_cast<float>(255 * 100 / 256.0L)},
+      {"Gearbox67Field", 1630, Block(0xC1, 30).Set(2, 0x78), 67, 15.0f},
+      {"Gearbox74Tenth", 1630, Block(0xC1, 30).Set(24, 0xFF), 74, static_cast<float>(255 * 0.1L)},
+      {"Gearbox121Less50", 1630, Block(0xCC, 18).Set(6, 0x00), 121, -50.0f},
+      {"Gearbox117Times32", 1630, Block(0xCC, 18).Set(3, 0xFF), 117, 8160.0f},
+      {"Gearbox237BitOfFF", 1630, Block(0xC2, 38).Set(2, 0xFF), 237, 1.0f},
+      {"Gearbox268BitOfFF", 1630, Block(0xC2, 38).Set(2, 0xFF), 268, 1.0f},
+      {"Gearbox269FieldOfFF", 1630, Block(0xC2, 38).Set(2, 0xFF), 269, 15.0f},
+      {"Gearbox349LastByte", 1630, Block(0xC2, 38).Set(37, 0xAB), 349, 171.0f},
+      {"Gearbox369Lowest", 1630, Block(0xC3, 23).Set(15, 0x00), 369, -100.0f},
+      {"Gearbox369Highest", 1630, Block(0xC3, 23).Set(15, 0xFF), 369, 410.0f},
+      {"Gearbox382Lowest", 1630, Block(0xC3, 23).Set(8, 0x00), 382, -50.0f},
+      {"Gearbox382Highest", 1630, Block(0xC3, 23).Set(8, 0xFF), 382, 205.0f},
+      {"Gearbox384Times19_6", 1630, Block(0xC3, 23).Set(7, 0xFF), 384,
+       static_cast<float>(255 * 19.6L)},
+      {"Gearbox420TwoBitField", 1630, Block(0xC4, 27).Set(11, 0xE0), 420, 3.0f},
+      {"Gearbox419FourBitField", 1630, Block(0xC4, 27).Set(11, 0xFF), 419, 15.0f},
+      {"Gearbox427WordTwiceOver1000", 1630, Block(0xC4, 27).Set(9, 0x01).Set(10, 0xF4), 427, 1.0f},
+      {"Gearbox427Highest", 1630, Block(0xC4, 27).Set(9, 0xFF).Set(10, 0xFF), 427,
+       static_cast<float>(65535 * 2 / 1000.0L)},
+      {"Gearbox481FieldOf26", 1630, Block(0xC5, 28).Set(26, 0x06), 481, 3.0f},
+      {"Gearbox502OverFF", 1630, Block(0xC5, 28).Set(20, 0x80), 502,
+       static_cast<float>(128 / 255.0L)},
+      {"Gearbox551WordEighth", 1630, Block(0xC6, 25).Set(4, 0xFF).Set(5, 0xFF), 551,
+       static_cast<float>(65535 * 0.125L)},
+      {"Gearbox572HalfOver20", 1630, Block(0xC7, 27).Set(6, 0xFF), 572,
+       static_cast<float>(255 * 0.5L / 20)},
+      {"Gearbox589Times8", 1630, Block(0xC7, 27).Set(24, 0xFF), 589, 2040.0f},
+      {"Gearbox642FieldOf9", 1630, Block(0xC8, 25).Set(9, 0xFF), 642, 3.0f},
+      {"Gearbox644WordHundredth", 1630, Block(0xC8, 25).Set(12, 0x12).Set(13, 0x34), 644,
+       static_cast<float>(4660 * 0.01L)},
+      {"Gearbox662FieldOf4", 1630, Block(0xC9, 26).Set(4, 0x60), 662, 3.0f},
+      {"Gearbox679FromB2", 1630, Block(0xCA, 5).Set(2, 1).Set(3, 2).Set(4, 3), 679, 1.0f},
+      {"Gearbox680FromB4", 1630, Block(0xCA, 5).Set(2, 1).Set(3, 2).Set(4, 3), 680, 3.0f},
+      {"Gearbox681FromB3", 1630, Block(0xCA, 5).Set(2, 1).Set(3, 2).Set(4, 3), 681, 2.0f},
+      {"Gearbox682Bit", 1630, Block(0xCB, 3).Set(2, 0x80), 682, 1.0f},
+      {"GearboxCan0FromB4", 1631, Block(0xAC, 5).Set(2, 1).Set(3, 2).Set(4, 3), 0, 3.0f},
+      {"GearboxCan1FromB3", 1631, Block(0xAC, 5).Set(2, 1).Set(3, 2).Set(4, 3), 1, 2.0f},
+      {"GearboxCan2FromB2", 1631, Block(0xAC, 5).Set(2, 1).Set(3, 2).Set(4, 3), 2, 1.0f},
+      {"GearboxCan3Bit", 1631, Block(0xAD, 3).Set(2, 0xFF), 3, 1.0f},
+      {"GearboxCan25Word", 1631, Block(0xA9, 20).Set(18, 0x01).Set(19, 0x02), 25, 258.0f},
+      {"GearboxCan24TakesCCRow122", 1631, Block(0xA9, 20).Set(4, 0xFF), 24, 8160.0f},
+      {"GearboxCan233LastByte", 1631, Block(0xA1, 38).Set(37, 0xAB), 233, 171.0f},
+      {"GearboxCan251TakesC3Row369", 1631, Block(0xA2, 23).Set(15, 0x00), 251, -100.0f},
+      {"GearboxCan311TakesC4Row427", 1631, Block(0xA3, 28).Set(9, 0x01).Set(10, 0xF4), 311,
+       1.0f},
+      {"GearboxCan340Bit", 1631, Block(0xA3, 28).Set(27, 0x01), 340, 1.0f},
+      {"GearboxCan646WordHighFirst", 1631, Block(0xA0, 30).Set(28, 0x12).Set(29, 0x34), 646,
+       4660.0f},
+  };
+  return cases;
+}
+
+class RenaultGearboxValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(RenaultGearboxValues, RowHoldsTheFormulaValue) {
+  const ValueCase& c = GetParam();
+  DecoderHarness harness;
+  harness.Decode(c.type, c.answer.Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RenaultGearboxValues, ::testing::ValuesIn(GearboxValueCases()),
+                         [](const ::testing::TestParamInfo<ValueCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Repeated values are written to both of their rows.
+TEST(RenaultGearboxes, RepeatedValuesFillBothRows) {
+  struct Case {
+    std::int32_t type;
+    std::uint8_t id;
+    std::size_t length;
+    std::size_t byte;
+    std::vector<std::size_t> rows;
+  };
+  const std::vector<Case> cases = {
+      {1630, 0xC1, 30, 2, {28, 66}},   {1630, 0xCC, 18, 2, {110, 115}},
+      {1630, 0xC2, 38, 2, {237, 268}}, {1630, 0xC2, 38, 32, {339, 340, 341, 342}},
+      {1630, 0xC3, 23, 3, {374, 396}}, {1631, 0xA9, 20, 2, {12, 17}},
+      {1631, 0xA1, 38, 2, {132, 163}}, {1631, 0xA0, 30, 2, {574, 611}},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, Block(c.id, c.length).Set(c.byte, 0xFF).Build());
+    for (std::size_t row : c.rows) {
+      EXPECT_EQ(harness.Row(row), 1.0f) << c.type << " 61 " << std::hex << int(c.id) << std::dec
+                                        << " row " << row;
+    }
+  }
+}
+
+TEST(RenaultGearboxes, OtherAnswersWriteNothing) {
+  struct Case {
+    std::int32_t type;
+    std::uint8_t id;
+  };
+  for (const Case& c : {Case{1630, 0xC0}, Case{1630, 0xCD}, Case{1630, 0xA1}, Case{1631, 0xAA},
+                        Case{1631, 0xAB}, Case{1631, 0xC1}}) {
+    DecoderHarness harness;
+    harness.Decode(c.type, Block(c.id, 40).Build());
+    harness.Decode(c.type, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+    harness.Decode(c.type, PayloadBuilder({0x62, 0xC1, 0x00, 0xFF}).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << c.type << " 61 " << std::hex << int(c.id);
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.type;
+  }
+}
+
+TEST(RenaultGearboxes, NoRowIsFlaggedReceived) {
+  for (const GearboxAnswer& c : GearboxAnswers()) {
+    DecoderHarness harness;
+    harness.Decode(c.type, Block(c.id, c.length).Build());
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name;
+  }
+}
+
+// Answer 57 is listed with the empty-list line; a negative answer changes no list.
+TEST(RenaultGearboxes, Answer57ListsCodesWithTheEmptyLine) {
+  for (std::int32_t type : {1630, 1631}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"0700 Датчик", "0700 Цепь"};
+    harness.Decode(type, PayloadBuilder({0x57, 0x02, 0x07, 0x00, 0x80, 0x07, 0x01, 0x1F}).Build());
+    const std::vector<std::string> codes = {"M : 0700 Датчик", "M : 0700 Цепь",
+                                            " : 0701 - Неизвестная ошибка"};
+    EXPECT_EQ(harness.display.shownCodes, codes) << type;
+    harness.Decode(type, PayloadBuilder({0x7F, 0x17, 0x12}).Build());
+    EXPECT_EQ(harness.display.shownCodes, codes) << type;
+    EXPECT_EQ(harness.display.stagingCodes, codes) << type;
+    harness.Decode(type, PayloadBuilder({0x57, 0x00}).Build());
+    const std::vector<std::string> empty = {" Ошибки не обнаружены"};
+    EXPECT_EQ(harness.display.stagingCodes, empty) << type;
+    EXPECT_EQ(harness.display.shownCodes, empty) << type;
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type;
+  }
+}
+
+TEST(RenaultGearboxes, BothTypesReachTheirDecoders) {
+  EXPECT_EQ(FindEcuDecoder(1630), &DecodeRenaultAutoGearbox);
+  EXPECT_EQ(FindEcuDecoder(1631), &DecodeRenaultAutoGearboxCan);
 }
 
 }  // namespace
