@@ -45,6 +45,9 @@ BENCHMARK_CAPTURE(DecodeBlock, Hyundai1594Block06, 1594, {0x61, 0x06}, 94, 157)
     ->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(DecodeBlock, Hyundai1591Block28, 1591, {0x61, 0x28}, 59, 264)
     ->Unit(benchmark::kNanosecond);
+// The 1.4 L CAN engines' 61 00 flag block (192 rows), the same for 1525, 1596 and 2005.
+BENCHMARK_CAPTURE(DecodeBlock, Engine14Block00, 2005, {0x61, 0x00}, 92, 517)
+    ->Unit(benchmark::kNanosecond);
 
 // Renault automatic gearbox, 61 C2: 237 rows from 38 bytes, under 5 microseconds.
 BENCHMARK_CAPTURE(DecodeBlock, RenaultGearboxC2, 1630, {0x61, 0xC2}, 38, 359)

@@ -15,6 +15,7 @@
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/korean/unit_chevrolet.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/korean/unit_kia.h"
 #include "diagnostics/decoders/japanese/unit_mitsubishi.h"
 #include "diagnostics/decoders/korean/unit_ssangyong.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
@@ -32,6 +33,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              LadaDecoders,
              RusOtherDecoders,
              HyundaiDecoders,
+             KiaDecoders,
              HyundaiDieselDecoders,
              ChevroletDecoders,
              SsangYongDecoders,

@@ -8,11 +8,16 @@
 
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/korean/korean_layout.h"
+#include "diagnostics/decoders/korean/engine_layout.h"
 
 namespace kovir {
 
 namespace {
+
+using korean_layout::BlocksOf;
+using korean_layout::ForEachPosition;
+using korean_layout::LayoutLine;
+using korean_layout::No;
 
 // Live data by local identifier and trouble codes without the empty-list line; nothing else.
 void DecodeChevroletAnswer(DecoderContext& context, const Answer& answer,

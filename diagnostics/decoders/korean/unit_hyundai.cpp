@@ -10,11 +10,13 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/korean/korean_layout.h"
+#include "diagnostics/decoders/korean/engine_layout.h"
 
 namespace kovir {
 
 namespace {
+
+using namespace korean_layout;
 
 // ------------------------------------------------------------------------------------------------
 // What every Hyundai engine decoder shares.
@@ -36,31 +38,6 @@ void DecodeHyundaiEngineAnswer(DecoderContext& context, const Answer& answer,
     default:
       return;
   }
-}
-
-// The values of a layout line, in the notation of the engine layouts: P(k) is byte k, LE(k) the
-// word low byte first, s8a and s16 the signed forms, Bit(k, mask) a flag kept unshifted. The row
-// comes from the line's column.
-constexpr RowFormula P(int k) { return ByteRow(0, k); }
-constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
-constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
-constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
-constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
-// The CAN controllers' forms: BE(k) the word high byte first, s8b the signed byte that turns 128
-// into -127 and 255 into 0, L32L(k) the signed 32-bit value low byte first.
-constexpr RowFormula BE(int k) { return WordRow(0, k); }
-constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
-constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
-
-// Flags of one byte, one row per mask in the order given, each kept unshifted.
-std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
-  std::vector<RowFormula> values;
-  for (std::uint8_t mask : masks) values.push_back(Bit(k, mask));
-  return values;
-}
-// All eight flags of one byte, from the highest bit down.
-std::vector<RowFormula> AllFlags(int k) {
-  return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -1298,6 +1275,7 @@ std::span<const RegisteredDecoder> HyundaiDecoders() {
       {"DecodeHyundaiEngine1594", DecodeHyundaiEngine1594, Engine1594Blocks()},
       {"DecodeHyundaiEngine1595", DecodeHyundaiEngine1595, Engine1595Blocks()},
       {"DecodeHyundaiEngine1597", DecodeHyundaiEngine1597, Engine1597Blocks()},
+      {"DecodeHyundaiEngine1525", DecodeHyundaiEngine1525, Engine14CanBlocks()},
   };
   return decoders;
 }
@@ -1550,6 +1528,295 @@ std::span<const RegisteredDecoder> HyundaiDieselDecoders() {
       {"DecodeHyundaiEngine1586", DecodeHyundaiEngine1586, Diesel1586Blocks()},
   };
   return decoders;
+}
+
+}  // namespace kovir
+
+namespace kovir {
+
+// ------------------------------------------------------------------------------------------------
+// 1.4 L CAN engines (Hyundai ECU types 1525 and 1596; KIA 2005 decodes the same layout in its own
+// unit). Rows 518-522 come last in the parameter files, so they sit at the end of their blocks.
+
+const std::vector<RowBlock>& Engine14CanBlocks() {
+  using korean_layout::Bit;
+  using korean_layout::Flags;
+  using korean_layout::AllFlags;
+  using korean_layout::ForEachPosition;
+  using korean_layout::LE;
+  using korean_layout::P;
+  using korean_layout::s16;
+  using korean_layout::s8b;
+  using Line = korean_layout::LayoutLine<1>;
+  // 191.4 / 255 - 49: the temperature byte of these controllers.
+  const RowFormula temperature = P(0).Scale(191.4L).Over(255).Sub(49);
+  static const auto blocks = korean_layout::BlocksOf(
+      std::vector<Line>{
+          // 00: flags.
+          {0x00, {326}, Flags(7, {0x20, 0x04, 0x02, 0x01})},
+          {0x00, {330}, AllFlags(9)},
+          {0x00, {338}, Flags(11, {0x80, 0x40, 0x20, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {345}, Flags(13, {0x80, 0x40, 0x20, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {352}, AllFlags(15)},
+          {0x00, {360}, Flags(17, {0x08, 0x04})},
+          {0x00, {362}, Flags(19, {0x20, 0x10, 0x08, 0x04})},
+          {0x00, {366}, Flags(21, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02})},
+          {0x00, {372}, Flags(23, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {378}, Flags(24, {0x04, 0x02})},
+          {0x00, {380}, Flags(25, {0x04, 0x02, 0x01})},
+          {0x00, {383}, Flags(27, {0x20, 0x10, 0x08, 0x01})},
+          {0x00, {387}, AllFlags(29)},
+          {0x00, {395}, Flags(31, {0x80, 0x04, 0x02, 0x01})},
+          {0x00, {399}, Flags(33, {0x02, 0x01})},
+          {0x00, {401}, Flags(35, {0x08, 0x04, 0x02})},
+          {0x00, {404}, {Bit(41, 0x08)}},
+          {0x00, {405}, Flags(45, {0x08, 0x04, 0x02, 0x01})},
+          {0x00, {409}, Flags(47, {0x08, 0x04, 0x02, 0x01})},
+          {0x00, {413}, Flags(49, {0x80, 0x02, 0x01})},
+          {0x00, {416}, AllFlags(51)},
+          {0x00, {424}, Flags(53, {0x04, 0x02, 0x01})},
+          {0x00, {427}, Flags(55, {0x80, 0x10, 0x08, 0x20, 0x04, 0x40, 0x02, 0x01})},
+          {0x00, {435}, Flags(57, {0x40, 0x20, 0x10, 0x08, 0x01})},
+          {0x00, {440}, Flags(59, {0x02, 0x01})},
+          {0x00, {442}, Flags(61, {0x08, 0x04, 0x02, 0x01})},
+          {0x00, {446}, {Bit(63, 0x01)}},
+          {0x00, {447}, Flags(65, {0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {452}, Flags(67, {0x08, 0x04, 0x02, 0x01})},
+          {0x00, {456}, Flags(73, {0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {461}, AllFlags(75)},
+          {0x00, {469}, Flags(77, {0x80, 0x40, 0x20, 0x10, 0x08, 0x02, 0x01})},
+          {0x00, {476}, AllFlags(79)},
+          {0x00, {484}, Flags(81, {0x80, 0x40, 0x01})},
+          {0x00, {487}, Flags(83, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02})},
+          {0x00, {494}, Flags(85, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02})},
+          {0x00, {501}, AllFlags(87)},
+          {0x00, {509}, Flags(89, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+          {0x00, {516}, Flags(91, {0x01, 0x02})},
+          // 01.
+          {0x01, {0}, ForEachPosition({6, 7}, P(0).Scale(17.37L).Over(255))},
+          {0x01, {2}, {P(8).Times(100).Over(255)}},
+          {0x01, {3}, {LE(9).Over(4)}},
+          {0x01, {4}, {P(11).Times(10)}},
+          {0x01, {5}, {LE(12).Times(320).Over(65536)}},
+          {0x01, {6}, {LE(14).Over(4)}},
+          {0x01, {7}, {LE(16).Times(320).Over(65536)}},
+          {0x01, {8}, {LE(18).Times(2560).Over(65536)}},
+          {0x01, {9}, {LE(20).Times(5).Over(65536)}},
+          {0x01, {10}, {P(22).Times(100).Over(255)}},
+          {0x01, {11}, {LE(23).Times(100).Over(65536)}},
+          {0x01, {12}, {LE(25).Times(320).Over(65536)}},
+          {0x01, {13}, ForEachPosition({27}, temperature)},
+          {0x01, {14}, {LE(33).Times(320).Over(65536)}},
+          {0x01, {15}, ForEachPosition({35, 36}, temperature)},
+          {0x01, {17}, {s16(LE(38)).Scale(39.975746L).Over(32767)}},
+          // 02.
+          {0x02, {18}, ForEachPosition({6, 7, 8, 9}, P(0).Scale(1.33L).Over(255).Sub(1.199L))},
+          {0x02, {22}, ForEachPosition({10, 12}, LE(0).Scale(314.57L).Over(65535))},
+          {0x02, {24}, {P(14).Times(319).Over(255)}},
+          {0x02, {25}, {LE(15).Times(1536).Over(65535)}},
+          {0x02, {26}, ForEachPosition({17, 19, 21}, LE(0).Times(100).Over(65535))},
+          {0x02, {29}, {P(23).Times(100).Over(255)}},
+          {0x02, {30},
+           ForEachPosition({24, 26, 28, 30, 32, 34, 36, 38}, LE(0).Scale(53717.21L).Over(65535))},
+          // 03.
+          {0x03, {38}, {P(6).Scale(3.984375L).Over(255)}},
+          {0x03, {39}, {P(7).Times(1275).Over(255)}},
+          {0x03, {40}, ForEachPosition({12, 14}, LE(0).Over(10))},
+          {0x03, {42}, {P(16).Times(100).Over(255)}},
+          {0x03, {43}, {s16(LE(17)).Scale(1277.964119L).Over(32767)}},
+          {0x03, {44}, {LE(19).Scale(314.6L).Over(65535)}},
+          {0x03, {45}, {P(21).Times(100).Over(255)}},
+          {0x03, {46}, {s16(LE(22)).Scale(99.997253L).Over(32767)}},
+          {0x03, {47}, ForEachPosition({24, 26}, LE(0).Scale(80.018315L).Over(65535))},
+          {0x03, {49}, ForEachPosition({29, 31}, s16(LE(0)).Scale(799.995117L).Over(32767))},
+          {0x03, {51}, ForEachPosition({33, 35}, LE(0).Scale(80.018315L).Over(65535))},
+          {0x03, {53}, ForEachPosition({37, 39, 41, 43}, LE(0).Scale(5111.934477L).Over(65535))},
+          {0x03, {57}, ForEachPosition({46, 48}, P(0).Times(100).Over(255))},
+          {0x03, {59}, ForEachPosition({53, 55}, LE(0).Scale(319.8L).Over(65535))},
+          // 04.
+          {0x04, {61}, {s16(LE(6)).Times(65534).Over(32767)}},
+          {0x04, {62}, ForEachPosition({8, 12}, s16(LE(0)).Scale(327.67L).Over(32767))},
+          {0x04, {64}, {P(14)}},
+          {0x04, {65}, ForEachPosition({15, 17}, s16(LE(0)).Scale(3276.7L).Over(32767))},
+          {0x04, {67}, ForEachPosition({19, 21}, s16(LE(0)).Scale(6553.4L).Over(32767))},
+          {0x04, {69}, {s16(LE(23)).Scale(399.992676L).Over(32767)}},
+          {0x04, {70}, {s16(LE(25)).Scale(32.767L).Over(32767)}},
+          {0x04, {71}, {LE(27).Over(1000).Add(6)}},
+          {0x04, {72}, {LE(29).Scale(32726.5L).Over(65536)}},
+          {0x04, {73}, ForEachPosition({31, 32}, P(0))},
+          {0x04, {75}, {P(33).Scale(12.75L).Over(255)}},
+          {0x04, {76}, ForEachPosition({34, 36}, LE(0).Over(1000))},
+          {0x04, {78}, {s16(LE(38)).Scale(3276.7L).Over(32767)}},
+          {0x04, {79}, {LE(40).Over(1000)}},
+          {0x04, {80}, {LE(42).Over(10).Sub(274.1L)}},
+          {0x04, {81}, {LE(44).Over(1000)}},
+          {0x04, {82}, {LE(46).Scale(799.997559L).Over(65535)}},
+          {0x04, {83}, {P(48)}},
+          {0x04, {84}, {LE(49)}},
+          {0x04, {85}, ForEachPosition({51, 53}, s16(LE(0)).Scale(2047.9L).Over(32767))},
+          {0x04, {87}, {s16(LE(55)).Scale(2047.9L).Over(32767).Sub(41)}},
+          {0x04, {88}, {s16(LE(57)).Scale(2047.9L).Over(32767)}},
+          {0x04, {89}, {P(59)}},
+          // 05.
+          {0x05, {90}, ForEachPosition({6, 8}, s16(LE(0)).Scale(3276.7L).Over(32767))},
+          {0x05, {92}, {LE(10).Scale(99.94083L).Over(65536)}},
+          {0x05, {93}, ForEachPosition({12, 14, 16, 18}, s16(LE(0)).Scale(3276.7L).Over(32767))},
+          {0x05, {97}, {s16(LE(20)).Times(100).Over(32767)}},
+          {0x05, {98}, ForEachPosition({22, 24, 26}, s16(LE(0)).Scale(3276.7L).Over(32767))},
+          {0x05, {101}, {P(29).Times(5).Over(255)}},
+          {0x05, {518}, {P(28).Times(127500).Over(255)}},
+          // 06.
+          {0x06, {102}, ForEachPosition({6, 8, 10}, s16(LE(0)).Scale(1536.049128L).Over(32767))},
+          {0x06, {105}, ForEachPosition({12, 14}, LE(0).Scale(2.000128L).Over(65535))},
+          {0x06, {107}, {LE(22).Scale(4.999625L).Over(65535)}},
+          {0x06, {108}, {P(24)}},
+          {0x06, {109}, {LE(27).Times(205).Over(65535)}},
+          {0x06, {110}, {LE(29).Over(10)}},
+          {0x06, {111}, {s16(LE(31)).Scale(3276.7L).Over(32767)}},
+          {0x06, {112}, {LE(33).Scale(32.77L).Over(65535)}},
+          {0x06, {113}, {P(35)}},
+          {0x06, {114}, ForEachPosition({42, 44, 46}, LE(0).Over(10))},
+          {0x06, {519}, {LE(25).Over(2000)}},
+          {0x06, {520}, {s16(LE(20)).Scale(39.975746L).Over(32767)}},
+          // 07.
+          {0x07, {117},
+           ForEachPosition({6, 7, 8, 9, 10, 11, 12, 13}, s8b(P(0)).Times(96).Over(127))},
+          // 08.
+          {0x08, {125}, {P(6).Times(1275).Over(255).Sub(51)}},
+          {0x08, {126}, ForEachPosition({7, 9}, LE(0).Scale(2.000128L).Over(65535))},
+          {0x08, {128}, {LE(11).Times(16).Over(65535)}},
+          {0x08, {129}, {LE(13).Scale(1310.7L).Over(65535)}},
+          {0x08, {130}, {LE(15).Over(100)}},
+          {0x08, {131}, {LE(17).Scale(1310.7L).Over(65535)}},
+          {0x08, {132}, {LE(19).Times(16).Over(65535)}},
+          {0x08, {133}, {s16(LE(21)).Scale(16.003411L).Over(32767)}},
+          // 09.
+          {0x09, {134}, ForEachPosition({6, 7}, s8b(P(0)).Scale(1.27L).Over(127))},
+          {0x09, {136}, {s16(LE(8)).Scale(1.000049L).Over(32767)}},
+          {0x09, {137}, {LE(10).Scale(3276.75L).Over(65536)}},
+          {0x09, {138}, ForEachPosition({12, 13, 14}, P(0).Scale(0.996094L).Over(255))},
+          {0x09, {141}, ForEachPosition({15, 16}, P(0))},
+          {0x09, {143}, {LE(17).Scale(200.013429L).Over(65536)}},
+          {0x09, {144}, ForEachPosition({19, 20}, P(0))},
+          {0x09, {146}, {LE(21).Scale(200.013429L).Over(65536)}},
+          {0x09, {147}, {P(23)}},
+          {0x09, {148}, ForEachPosition({24, 25, 26, 27}, P(0).Scale(0.51L).Over(255))},
+          {0x09, {152}, ForEachPosition({28, 29}, s8b(P(0)).Scale(1.27L).Over(127))},
+          {0x09, {154}, ForEachPosition({30, 32}, LE(0).Scale(200.013429L).Over(65536))},
+          // 0A.
+          {0x0A, {156},
+           ForEachPosition({22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37},
+                           s8b(P(0)).Times(96).Over(127))},
+          // 0B.
+          {0x0B, {172}, ForEachPosition({6, 8, 10, 12}, s16(LE(0)).Scale(255.582856L).Over(32767))},
+          {0x0B, {176}, ForEachPosition({14, 16}, LE(0).Scale(99.993439L).Over(65536))},
+          {0x0B, {178},
+           ForEachPosition({18, 20, 22, 24}, s16(LE(0)).Scale(255.582856L).Over(32767))},
+          {0x0B, {182}, ForEachPosition({26, 28}, LE(0).Scale(99.993439L).Over(65536))},
+          {0x0B, {184}, ForEachPosition({30, 32, 34, 36}, LE(0).Over(10))},
+          // 0D.
+          {0x0D, {188},
+           ForEachPosition({6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 32,
+                            34, 36, 38, 40, 42, 44, 46, 48, 50, 52, 54, 56, 58},
+                           LE(0))},
+          // 0E.
+          {0x0E, {215}, ForEachPosition({6}, temperature)},
+          {0x0E, {216}, {LE(8).Scale(255.558656L).Over(65535)}},
+          {0x0E, {217}, {LE(10).Over(10)}},
+          {0x0E, {218}, {LE(12).Times(393210).Over(65535)}},
+          {0x0E, {219}, {LE(14)}},
+          {0x0E, {220}, ForEachPosition({16, 17}, P(0))},
+          {0x0E, {222}, {LE(18).Over(10)}},
+          {0x0E, {521}, ForEachPosition({7}, temperature)},
+          // 13.
+          {0x13, {223}, ForEachPosition({6, 7, 8, 9}, s8b(P(0)).Times(96).Over(127))},
+          {0x13, {227}, {s16(LE(14)).Times(100).Over(32767)}},
+          {0x13, {228}, {LE(22).Scale(319.81L).Over(65535)}},
+          {0x13, {229}, {P(24).Times(39999).Over(255)}},
+          {0x13, {230}, ForEachPosition({29, 30}, temperature)},
+          {0x13, {232}, {P(34).Times(4).Over(255)}},
+          {0x13, {233}, {P(41).Times(1275).Over(255)}},
+          {0x13, {234}, {LE(42).Scale(419.4L).Over(65535)}},
+          // 14. Row 237 repeats row 236.
+          {0x14, {235}, {P(7).Times(100).Over(255)}},
+          {0x14, {236}, ForEachPosition({8, 8}, s16(LE(0)).Times(800).Over(32767))},
+          {0x14, {238}, {s16(LE(10)).Times(100).Over(32767)}},
+          {0x14, {239}, {LE(12).Times(80).Over(65536)}},
+          {0x14, {240}, {s16(LE(14)).Scale(6553.4L).Over(32767)}},
+          {0x14, {241}, {P(18).Times(100).Over(255)}},
+          {0x14, {242}, {P(21)}},
+          {0x14, {243}, ForEachPosition({24, 26}, LE(0).Times(100).Over(65536))},
+          {0x14, {245}, {P(28).Scale(99.6L).Over(255)}},
+          {0x14, {246}, ForEachPosition({33, 35}, LE(0).Scale(319.81L).Over(65536))},
+          {0x14, {248}, {LE(45).Times(100).Over(65536)}},
+          {0x14, {249}, ForEachPosition({47, 49, 51}, LE(0).Times(80).Over(65536))},
+          {0x14, {252}, ForEachPosition({53, 55}, LE(0).Scale(319.81L).Over(65536))},
+          // 15.
+          {0x15, {254}, {LE(6).Scale(319.81L).Over(65535)}},
+          {0x15, {255}, {s16(LE(8)).Times(1536).Over(32767)}},
+          {0x15, {256}, {LE(12).Times(200).Over(65535).Sub(101)}},
+          {0x15, {257}, {P(15).Times(2).Over(255)}},
+          {0x15, {258}, {s16(LE(18)).Times(1536).Over(32767)}},
+          {0x15, {259}, {LE(22).Times(200).Over(65535).Sub(101)}},
+          {0x15, {260}, {LE(24).Times(16).Over(65535)}},
+          {0x15, {261}, {s8b(P(37)).Times(96).Over(127)}},
+          {0x15, {262}, ForEachPosition({40, 41, 42}, P(0).Over(100))},
+          {0x15, {265}, {P(49).Times(100).Over(255)}},
+          {0x15, {266}, {LE(50).Scale(319.81L).Over(65535)}},
+          {0x15, {267}, {LE(52).Over(10)}},
+          // 16.
+          {0x16, {268},
+           ForEachPosition({14, 15, 16, 17, 22, 23, 24, 25}, s8b(P(0)).Times(96).Over(127))},
+          // 17.
+          {0x17, {276}, {s16(LE(8)).Scale(255.582856L).Over(32767)}},
+          {0x17, {277}, {LE(12).Times(100).Over(65536)}},
+          {0x17, {278}, {s16(LE(15)).Scale(63.5L).Over(32767)}},
+          {0x17, {279}, {s16(LE(17)).Times(256).Over(32767)}},
+          {0x17, {280}, {LE(22).Times(100).Over(65536)}},
+          {0x17, {522}, {s8b(P(7)).Scale(63.5L).Over(127)}},
+          // 18.
+          {0x18, {281},
+           ForEachPosition({9, 11, 13, 15, 25, 27, 29, 31, 41, 43, 45, 47, 57, 59},
+                           LE(0).Times(320).Over(65536))},
+          // 1A.
+          {0x1A, {295}, {s16(LE(6)).Scale(3276.7L).Over(32767)}},
+          {0x1A, {296}, {LE(8).Over(1000).Add(6)}},
+          {0x1A, {297}, {P(10).Scale(127.5L).Over(255).Sub(41)}},
+          {0x1A, {298}, ForEachPosition({12, 13}, P(0))},
+          {0x1A, {300}, {P(14).Over(2)}},
+          {0x1A, {301}, {P(15)}},
+          {0x1A, {302}, {s16(LE(16)).Times(1278).Over(32767)}},
+          {0x1A, {303}, {LE(18).Scale(314.6L).Over(65535)}},
+          {0x1A, {304}, {LE(20).Over(100)}},
+          {0x1A, {305}, {LE(22).Times(6403).Over(65535)}},
+          {0x1A, {306}, {P(24)}},
+          {0x1A, {307}, {LE(25)}},
+          {0x1A, {308}, {s16(LE(27)).Scale(3276.7L).Over(32767)}},
+          {0x1A, {309}, ForEachPosition({29, 31, 33}, LE(0))},
+          // 1B.
+          {0x1B, {312}, {LE(6).Scale(319.8L).Over(65535)}},
+          {0x1B, {313}, {LE(8).Over(10)}},
+          {0x1B, {314}, {P(10).Scale(4.8L).Over(255)}},
+          {0x1B, {315}, ForEachPosition({11}, temperature)},
+          {0x1B, {316}, {P(12).Scale(4.8L).Over(255)}},
+          {0x1B, {317}, ForEachPosition({13}, temperature)},
+          {0x1B, {318}, {LE(14).Scale(319.8L).Over(65535)}},
+          {0x1B, {319}, {LE(16).Scale(39313.1L).Over(65535)}},
+          {0x1B, {320}, {P(18).Times(100).Over(255)}},
+          {0x1B, {321}, {LE(25).Scale(227.4L).Over(65535)}},
+          {0x1B, {322}, {P(27)}},
+          {0x1B, {323}, {P(28).Times(100).Over(255)}},
+          {0x1B, {324}, {P(30).Times(418).Over(255)}},
+          {0x1B, {325}, {P(32).Times(199).Over(255)}},
+      },
+      0,
+      {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x13,
+       0x14, 0x15, 0x16, 0x17, 0x18, 0x1A, 0x1B});
+  return blocks;
+}
+
+void DecodeHyundaiEngine1525(DecoderContext& c, const Answer& a) {
+  DecodeHyundaiEngineAnswer(c, a, Engine14CanBlocks());
 }
 
 }  // namespace kovir

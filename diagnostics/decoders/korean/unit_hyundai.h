@@ -55,6 +55,8 @@ void DecodeHyundaiEngine1591(DecoderContext& context, const Answer& answer);
 void DecodeHyundaiEngine1594(DecoderContext& context, const Answer& answer);
 void DecodeHyundaiEngine1595(DecoderContext& context, const Answer& answer);
 void DecodeHyundaiEngine1597(DecoderContext& context, const Answer& answer);
+// CAN petrol engines 1.4 L (also 1596; KIA 2005 shares the layout).
+void DecodeHyundaiEngine1525(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> HyundaiDecoders();
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The layout tables of the Korean engine families: one line per value as the family's table
-// prints it, one row column per decoder, turned into each decoder's blocks.
+// The layout lines of the Korean engine controllers: the notation their tables are written in
+// and the step that turns a family's lines into each decoder's blocks. Shared by the make units
+// whose controllers use one layout.
 
 #include <array>
 #include <cstddef>
@@ -14,16 +15,42 @@
 
 namespace kovir {
 
+namespace korean_layout {
+
+// The values of a layout line, in the notation of the engine layouts: P(k) is byte k, LE(k) the
+// word low byte first, s8a and s16 the signed forms, Bit(k, mask) a flag kept unshifted. The row
+// comes from the line's column.
+constexpr RowFormula P(int k) { return ByteRow(0, k); }
+constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
+constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
+constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
+constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
+// The CAN controllers' forms: BE(k) the word high byte first, s8b the signed byte that turns 128
+// into -127 and 255 into 0, L32L(k) the signed 32-bit value low byte first.
+constexpr RowFormula BE(int k) { return WordRow(0, k); }
+constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
+constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
 // "formula for i = a, b, c": one value per position, in the order listed.
 inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
-                                               const RowFormula& formula) {
+                                        const RowFormula& formula) {
   std::vector<RowFormula> values;
   AddRowsAt(values, 0, positions, formula);
   return values;
 }
 
+// Flags of one byte, one row per mask in the order given, each kept unshifted.
+inline std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
+  std::vector<RowFormula> values;
+  for (std::uint8_t mask : masks) values.push_back(Bit(k, mask));
+  return values;
+}
+// All eight flags of one byte, from the highest bit down.
+inline std::vector<RowFormula> AllFlags(int k) {
+  return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+}
+
 // A dash in a row column: the decoder has no such row.
-inline constexpr int No = -1;
+constexpr int No = -1;
 
 // One line of a family's layout as the family's table prints it: the local identifier of the
 // answer, the row each decoder of the family writes (one column per decoder, No for a dash), and
@@ -67,5 +94,11 @@ std::vector<std::vector<RowBlock>> FamilyBlocks(const std::vector<LayoutLine<Dec
   }
   return family;
 }
+
+}  // namespace korean_layout
+
+// The 1.4 L CAN engine controllers' layout (Hyundai 1525 and 1596, KIA 2005): 22 local
+// identifiers, rows 0-522, identifiers in the order they are tested.
+const std::vector<RowBlock>& Engine14CanBlocks();
 
 }  // namespace kovir
