@@ -788,16 +788,275 @@ void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer) {
   DecodeEms313xV2(context, answer, Ems3134V2Blocks());
 }
 
+namespace {
+// The chassis units (airbag, power steering, all-wheel drive, ABS), at the end of this file.
+std::span<const RegisteredDecoder> ChassisDecoders();
+}  // namespace
+
 std::span<const RegisteredDecoder> RenaultDecoders() {
-  static const std::vector<RegisteredDecoder> decoders = {
+  static const std::vector<RegisteredDecoder> decoders = [] {
+    std::vector<RegisteredDecoder> list = {
       // Engine controllers.
       {"DecodeRenaultEms3132", DecodeRenaultEms3132, Ems3132Blocks()},
       {"DecodeRenaultEms3134", DecodeRenaultEms3134, Ems3134Blocks()},
       {"DecodeRenaultEms3130Can", DecodeRenaultEms3130Can, Ems3130CanBlocks()},
       {"DecodeRenaultEms3132V2", DecodeRenaultEms3132V2, Ems3132V2Blocks()},
       {"DecodeRenaultEms3134V2", DecodeRenaultEms3134V2, Ems3134V2Blocks()},
+    };
+    const auto chassis = ChassisDecoders();
+    list.insert(list.end(), chassis.begin(), chassis.end());
+    return list;
+  }();
+  return decoders;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chassis units: the airbag unit 1632, the power-steering units 1660, 1661 and the LADA Vesta
+// 1662, the all-wheel-drive units 1670/1671 and the ABS units 1690-1692.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// Rows first.. := b[k]/25 for each k in turn.
+RunItems Over25(std::initializer_list<int> bytes) {
+  std::vector<RowFormula> list;
+  for (int k : bytes) list.push_back(B(k).Over(25));
+  return RunItems(std::move(list));
+}
+
+// Rows first.. := b[k]*25 for each k in turn.
+RunItems Times25(std::initializer_list<int> bytes) {
+  std::vector<RowFormula> list;
+  for (int k : bytes) list.push_back(B(k).Times(25));
+  return RunItems(std::move(list));
+}
+
+// The airbag unit answers 61 04 - 61 0B unconditionally; 61 0D and 61 0C carry a record selector
+// in b2 and b3 that the decoder checks before choosing one of the selected tables below. Every
+// written row is flagged received.
+const std::vector<RowBlock>& AirbagCanBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock b04{0x61, 0x04, {}, 0, 12};
+    AddRun(b04.rows, 0, {Over25({6, 4, 12, 13, 16, 17, 30, 31, 32, 10, 11, 26, 27})});
+
+    RowBlock b06{0x61, 0x06, {}, 13, 24};
+    AddRun(b06.rows, 13,
+           {Times25({10, 11, 12, 13}), SB255(5).Scale(0.78L), SB255(6).Scale(0.78L),
+            SB255(3).Scale(0.52L), SB255(4).Scale(0.52L), B(9).Over(10), Times25({15, 16, 14})});
+
+    RowBlock b08{0x61, 0x08, {}, 25, 50};
+    AddRun(b08.rows, 25,
+           {Bit(2, 4), Bit(2, 2), Bit(3, 3), Bit(3, 2), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
+            Bit(9, 4), Bit(9, 2), Bit(10, 2), Bit(10, 3), Bit(11, 0), Bit(11, 1), Bit(10, 7),
+            Bit(10, 6), Bit(3, 0), Bit(3, 1), Bit(5, 3), Bit(5, 2), Bit(5, 6), Bit(12, 6),
+            Bit(10, 0), Bit(10, 1), Bit(12, 2), Bit(12, 3)});
+
+    RowBlock b09{0x61, 0x09, {}, 51, 75};
+    AddRun(b09.rows, 51,
+           {Bit(4, 0), Bit(4, 1), Bit(4, 2), Bit(3, 2), Bit(3, 3), Bit(3, 0), Bit(3, 1),
+            Bit(11, 2), Bit(9, 1), Bit(10, 5), Bit(10, 4), Bit(10, 2), Bit(10, 3), Bit(10, 0),
+            Bit(10, 1), Bit(5, 1), Bit(5, 2), Bit(5, 0), Bit(7, 0), Bit(2, 1), Bit(11, 1),
+            Bit(11, 0), Bit(12, 2), Bit(12, 1), Bit(12, 0)});
+
+    RowBlock b0b{0x61, 0x0B, {}, 76, 88};
+    AddRun(b0b.rows, 76,
+           {Bit(2, 4), Bit(2, 2), Bit(3, 2), Bit(3, 3), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
+            Bit(3, 0), Bit(5, 6), Bit(3, 1), Bit(5, 2), Bit(5, 3)});
+    return std::vector<RowBlock>{b04, b06, b08, b09, b0b};
+  }();
+  return blocks;
+}
+
+// 61 0D, record 0 (b3 = 0) at rows 89-95 or record 1 (b3 = 1) at rows 96-102.
+const RowBlock& AirbagRecordBlock(int first) {
+  static const std::array<RowBlock, 2> blocks = [] {
+    std::array<RowBlock, 2> list;
+    for (int i = 0; i < 2; ++i) {
+      const int row = 89 + 7 * i;
+      list[i] = RowBlock{0x61, 0x0D, {}, static_cast<std::int16_t>(row),
+                         static_cast<std::int16_t>(row + 6)};
+      AddRun(list[i].rows, row, {W(2), W(4), W(6), W(10), W(8), W(12), W(2)});
+    }
+    return list;
+  }();
+  return blocks[first == 89 ? 0 : 1];
+}
+
+// 61 0C, record 0 only: rows 103-106.
+const RowBlock& AirbagSensorBlock() {
+  static const RowBlock block = [] {
+    RowBlock b{0x61, 0x0C, {}, 103, 106};
+    AddRun(b.rows, 103, {W(2), W(4).Over(6554), W(6).Over(6554), W(2)});
+    return b;
+  }();
+  return block;
+}
+
+// Every table of the airbag unit, for the registry.
+const std::vector<RowBlock>& AirbagAllBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list = AirbagCanBlocks();
+    list.push_back(AirbagRecordBlock(89));
+    list.push_back(AirbagRecordBlock(96));
+    list.push_back(AirbagSensorBlock());
+    return list;
+  }();
+  return blocks;
+}
+
+// 1660: the single block 61 01, rows 0-29 (rows 27-29 lie past the type's own rows and are
+// written all the same). Bytes 19 and 20 are not read.
+const std::vector<RowBlock>& PowerSteeringBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock b{0x61, 0x01, {}};
+    AddRun(b.rows, 0,
+           {SW(4).Over(10), W(6), SB255(13), SW(17).Over(10), B(25), B(26),
+            B(10).ShiftMask(5, 0x03), B(28), SW(8).Over(100), SW(11), SW(2).Over(256), B(27),
+            B(15), SW(23).Over(10), B(16), Bit(30, 7), Bit(39, 7), Bit(31, 7), Bit(32, 7),
+            Bit(33, 7), Bit(34, 7), Bit(35, 7), Bit(36, 7), Bit(37, 7), Bit(38, 7), Bit(29, 7),
+            SB255(24), W(21), Bit(10, 7), SB255(14)});
+    return std::vector<RowBlock>{b};
+  }();
+  return blocks;
+}
+
+// 1661 (Logan, K-line): 61 C1, rows 0-10.
+const std::vector<RowBlock>& LoganPowerSteeringBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock b{0x61, 0xC1, {}};
+    AddRun(b.rows, 0,
+           {B(4).Minus(128), W(6).Times(916).Over(10000), SB255(2), B(3).Minus(128), SB255(5),
+            W(8).Times(916).Over(10000), Bit(14, 7), Bytes(10, 13)});
+    return std::vector<RowBlock>{b};
+  }();
+  return blocks;
+}
+
+// 1662 (LADA Vesta): one data identifier per value (0x0102 three).
+const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    const RowFormula word10 = W(3).Over(10).Sub(3276.7L);
+    const RowFormula bit0 = Masked(3, 0x01);
+    const RowFormula bits2 = Masked(3, 0x03);
+    const RowFormula half12 = B(3).Over(2).Add(12);
+    const RowFormula offset128 = B(3).Minus(128);
+    const RowFormula double51 = B(3).Times(2).Sub(51);
+    const RowFormula tenths21 = W(3).Over(10).Sub(21);
+    struct Entry {
+      std::int32_t identifier;
+      int row;
+      RowFormula formula;
+    };
+    const Entry entries[] = {
+        {0x0100, 0, W(3).Sub(3277.7L)},   {0x0101, 1, word10},
+        {0x0103, 5, offset128},           {0x0104, 6, word10},
+        {0x0112, 7, tenths21},            {0x0113, 8, offset128},
+        {0x0115, 9, B(3)},                {0x0116, 10, B(3)},
+        {0x0119, 11, Masked(3, 0x07)},    {0x011A, 12, bits2},
+        {0x011D, 13, W(3).Minus(32767)},  {0x011E, 14, B(3)},
+        {0x011F, 15, tenths21},           {0x012A, 16, bit0},
+        {0x012C, 17, offset128},          {0x012D, 18, double51},
+        {0x012E, 19, double51},           {0x012F, 20, W(3).Times(256).Over(65535)},
+        {0x0131, 21, bit0},               {0x0151, 22, bit0},
+        {0x015A, 23, bit0},               {0x0160, 24, B(3)},
+        {0x0162, 25, B(3)},               {0x0164, 26, bits2},
+        {0x0165, 27, bits2},              {0x0166, 28, bits2},
+        {0x0168, 29, B(3)},               {0x0169, 30, B(3)},
+        {0x0170, 31, half12},             {0x0171, 32, bit0},
+        {0x0172, 33, half12},             {0x0173, 34, B(3).Over(2)},
+        {0x017D, 35, bits2},              {0x0182, 36, bit0},
+        {0x0185, 37, word10},             {0x0192, 38, L32Row(0, 3).Over(100)},
+        {0x01BE, 39, bits2},              {0x0204, 40, W(3).Over(100)},
+        {0x0501, 41, bits2},              {0x0503, 42, bits2},
+    };
+    std::vector<RowBlock> list;
+    RowBlock flags{0x62, 0x0102, {}};
+    AddRun(flags.rows, 2, {Masked(3, 0x01), Masked(3, 0x02), Masked(3, 0x04)});
+    list.push_back(flags);
+    for (const Entry& e : entries) {
+      RowBlock b{0x62, e.identifier, {}};
+      AddRun(b.rows, e.row, {e.formula});
+      list.push_back(b);
+    }
+    return list;
+  }();
+  return blocks;
+}
+
+// The power-steering units are asked for their codes with "18 00 FF 00", whose answer is 58:
+// each lists that answer with the empty-list line besides its own listing (57 or 59), or its
+// codes would never show.
+void DecodePowerSteering(DecoderContext& context, const Answer& answer,
+                         std::span<const RowBlock> blocks, std::uint8_t listing) {
+  switch (answer.b(0)) {
+    case 0x61:
+    case 0x62:
+      DecodeBlocks(context, answer, blocks);
+      return;
+    case 0x58:
+      ListTroubleCodes(context, answer);
+      return;
+    default:
+      if (answer.b(0) != listing) return;
+      if (listing == 0x57) {
+        ListTroubleCodes57(context, answer);
+      } else {
+        ListUdsTroubleCodes(context, answer);
+      }
+      return;
+  }
+}
+
+}  // namespace
+
+void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x61:
+      if (answer.b(1) == 0x0D) {
+        // Only records 0 and 1 of 61 0D are known; anything else writes nothing.
+        if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) > 1) return;
+        DecodeBlocks(context, answer, std::span(&AirbagRecordBlock(answer.b(3) == 0 ? 89 : 96), 1));
+      } else if (answer.b(1) == 0x0C) {
+        if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) != 0) return;
+        DecodeBlocks(context, answer, std::span(&AirbagSensorBlock(), 1));
+      } else {
+        DecodeBlocks(context, answer, AirbagCanBlocks());
+      }
+      return;
+    case 0x59:
+      ListUdsTroubleCodes(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer) {
+  DecodePowerSteering(context, answer, PowerSteeringBlocks(), 0x57);
+}
+
+void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer) {
+  DecodePowerSteering(context, answer, LoganPowerSteeringBlocks(), 0x59);
+}
+
+void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer) {
+  DecodePowerSteering(context, answer, LadaVestaPowerSteeringBlocks(), 0x59);
+}
+
+namespace {
+
+std::span<const RegisteredDecoder> ChassisDecoders() {
+  static const std::vector<RegisteredDecoder> decoders = {
+      {"DecodeRenaultAirbagCan", DecodeRenaultAirbagCan, AirbagAllBlocks()},
+      {"DecodeRenaultPowerSteering", DecodeRenaultPowerSteering, PowerSteeringBlocks()},
+      {"DecodeRenaultLoganPowerSteering", DecodeRenaultLoganPowerSteering,
+       LoganPowerSteeringBlocks()},
+      {"DecodeLadaVestaPowerSteering", DecodeLadaVestaPowerSteering,
+       LadaVestaPowerSteeringBlocks()},
   };
   return decoders;
 }
+
+}  // namespace
 
 }  // namespace kovir

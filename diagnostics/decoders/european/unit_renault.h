@@ -14,6 +14,10 @@ void DecodeRenaultEms3134(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer);
+void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> RenaultDecoders();
 

@@ -900,5 +900,311 @@ TEST(RenaultEngines, EveryTypeReachesItsDecoder) {
   for (std::int32_t type : {1600, 1601, 1602, 1603, 1604}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Chassis units: airbag, power steering, all-wheel drive, ABS.
+// ---------------------------------------------------------------------------------------------
+
+// A row line for each selected answer, with the bytes its list reads; `head` fixes the selector.
+struct ChassisAnswer {
+  const char* name;
+  std::int32_t type;
+  std::vector<std::uint8_t> head;
+  std::size_t length;
+  const char* rows;
+};
+
+void PrintTo(const ChassisAnswer& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* Airbag04 = R"(
+0-9 := b6/25, b4/25, b12/25, b13/25, b16/25, b17/25, b30/25, b31/25, b32/25, b10/25
+10-12 := b11/25, b26/25, b27/25
+)";
+constexpr const char* Airbag06 = R"(
+13-19 := b10*25, b11*25, b12*25, b13*25, sb5*0.78, sb6*0.78, sb3*0.52
+20-24 := sb4*0.52, b9/10, b15*25, b16*25, b14*25
+)";
+constexpr const char* Airbag08 = R"(
+25-29 := b2.4, b2.2, b3.3, b3.2, b4.0
+30-39 := b4.1, b3.6, b3.7, b9.4, b9.2, b10.2, b10.3, b11.0, b11.1, b10.7
+40-49 := b10.6, b3.0, b3.1, b5.3, b5.2, b5.6, b12.6, b10.0, b10.1, b12.2
+50 := b12.3
+)";
+constexpr const char* Airbag09 = R"(
+51-59 := b4.0, b4.1, b4.2, b3.2, b3.3, b3.0, b3.1, b11.2, b9.1
+60-69 := b10.5, b10.4, b10.2, b10.3, b10.0, b10.1, b5.1, b5.2, b5.0, b7.0
+70-75 := b2.1, b11.1, b11.0, b12.2, b12.1, b12.0
+)";
+constexpr const char* Airbag0B = R"(
+76-79 := b2.4, b2.2, b3.2, b3.3
+80-88 := b4.0, b4.1, b3.6, b3.7, b3.0, b5.6, b3.1, b5.2, b5.3
+)";
+constexpr const char* Airbag0DRecord0 = R"(
+89-95 := b2:b3, b4:b5, b6:b7, b10:b11, b8:b9, b12:b13, b2:b3
+)";
+constexpr const char* Airbag0DRecord1 = R"(
+96-102 := b2:b3, b4:b5, b6:b7, b10:b11, b8:b9, b12:b13, b2:b3
+)";
+constexpr const char* Airbag0C = R"(
+103-106 := b2:b3, (b4:b5)/6554, (b6:b7)/6554, b2:b3
+)";
+constexpr const char* PowerSteering01 = R"(
+0 := s4:5/10
+1 := b6:b7
+2 := sb13
+3 := s17:18/10
+4 := b25
+5 := b26
+6 := (b10>>5)&0x03
+7 := b28
+8 := s8:9/100
+9 := s11:12
+10 := s2:3/256
+11 := b27
+12 := b15
+13 := s23:24/10
+14 := b16
+15 := b30.7
+16 := b39.7
+17-24 := b31.7, b32.7, b33.7, b34.7, b35.7, b36.7, b37.7, b38.7
+25 := b29.7
+26 := sb24
+27 := b21:b22
+28 := b10.7
+29 := sb14
+)";
+constexpr const char* LoganPowerSteeringC1 = R"(
+0 := b4 - 128
+1 := b6:b7*916/10000
+2 := sb2
+3 := b3 - 128
+4 := sb5
+5 := b8:b9*916/10000
+6 := b14.7
+7 := b10
+8 := b11
+9 := b12
+10 := b13
+)";
+
+std::vector<ChassisAnswer> ChassisAnswers() {
+  return {
+      {"Airbag04", 1632, {0x61, 0x04}, 33, Airbag04},
+      {"Airbag06", 1632, {0x61, 0x06}, 17, Airbag06},
+      {"Airbag08", 1632, {0x61, 0x08}, 13, Airbag08},
+      {"Airbag09", 1632, {0x61, 0x09}, 13, Airbag09},
+      {"Airbag0B", 1632, {0x61, 0x0B}, 6, Airbag0B},
+      {"Airbag0DRecord0", 1632, {0x61, 0x0D, 0x00, 0x00}, 14, Airbag0DRecord0},
+      {"Airbag0DRecord1", 1632, {0x61, 0x0D, 0x00, 0x01}, 14, Airbag0DRecord1},
+      {"Airbag0C", 1632, {0x61, 0x0C, 0x00, 0x00}, 8, Airbag0C},
+      {"PowerSteering01", 1660, {0x61, 0x01}, 40, PowerSteering01},
+      {"LoganPowerSteeringC1", 1661, {0x61, 0xC1}, 15, LoganPowerSteeringC1},
+  };
+}
+
+class RenaultChassisRows : public ::testing::TestWithParam<ChassisAnswer> {};
+
+// Each answer writes exactly the rows its list gives, with the list's values, and reads no byte
+// past the answer.
+TEST_P(RenaultChassisRows, AnswerWritesItsListedRows) {
+  const ChassisAnswer& c = GetParam();
+  RowListOracle oracle(c.rows);
+  if (c.head.size() == 2) {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1]}, c.length, oracle);
+  } else if (c.head.size() == 3) {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1], c.head[2]}, c.length, oracle);
+  } else {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1], c.head[2], c.head[3]}, c.length,
+                                oracle);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RenaultChassisRows, ::testing::ValuesIn(ChassisAnswers()),
+                         [](const ::testing::TestParamInfo<ChassisAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The airbag unit flags every row it writes.
+TEST(RenaultAirbagCan, WrittenRowsAreFlaggedReceived) {
+  DecoderHarness harness;
+  std::set<std::size_t> written;
+  std::set<std::size_t> received;
+  const auto decode = [&](PayloadBuilder answer) {
+    harness.Decode(1632, answer.Build());
+    const auto rows = harness.WrittenRows();
+    written.insert(rows.begin(), rows.end());
+    const auto flagged = harness.ReceivedRows();
+    received.insert(flagged.begin(), flagged.end());
+  };
+  for (std::uint8_t id : {0x04, 0x06, 0x08, 0x09, 0x0B}) decode(PayloadBuilder({0x61, id}).Length(40));
+  decode(PayloadBuilder({0x61, 0x0D, 0x00, 0x00}).Length(14));
+  decode(PayloadBuilder({0x61, 0x0D, 0x00, 0x01}).Length(14));
+  decode(PayloadBuilder({0x61, 0x0C, 0x00, 0x00}).Length(8));
+  EXPECT_EQ(written, DecoderHarness::Rows(0, 106));
+  EXPECT_EQ(received, DecoderHarness::Rows(0, 106));
+}
+
+TEST(RenaultAirbagCan, EdgeValues) {
+  DecoderHarness harness;
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x80, 0x80, 0x00, 0x80}).Length(17).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(17), -99.06f);
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(19), -66.04f);
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x00, 0x00, 0x00, 0xFF}).Length(17).Build());
+  EXPECT_EQ(harness.Row(17), 0.0f);
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x00, 0x00, 0x00, 0x7F}).Length(17).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(17), 99.06f);
+  harness.Decode(1632,
+                 PayloadBuilder({0x61, 0x0C, 0x00, 0x00, 0x19, 0x9A, 0x00, 0x00}).Build());
+  EXPECT_EQ(harness.Row(104), 1.0f);
+  EXPECT_EQ(harness.Row(103), 0.0f);
+  EXPECT_EQ(harness.Row(106), 0.0f);
+}
+
+TEST(RenaultAirbagCan, RecordSelectorPicksTheRows) {
+  DecoderHarness harness;
+  harness.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00, 0x01}).Length(14).Build());
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(96, 102));
+  EXPECT_EQ(harness.ReceivedRows(), DecoderHarness::Rows(96, 102));
+  EXPECT_EQ(harness.Row(96), 1.0f);
+  EXPECT_EQ(harness.Row(102), 1.0f);
+
+  DecoderHarness other;
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00, 0x02}).Length(14).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x01, 0x00}).Length(14).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0C, 0x00, 0x01}).Length(8).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0C, 0x01, 0x00}).Length(8).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00}).Build());
+  for (std::uint8_t id : {0x05, 0x0A, 0x0E}) {
+    other.Decode(1632, PayloadBuilder({0x61, id}).Length(40).Build());
+  }
+  other.Decode(1632, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+  for (std::size_t row = 0; row <= 106; ++row) {
+    EXPECT_EQ(other.Row(row), DecoderHarness::Untouched) << row;
+    EXPECT_FALSE(other.Received(row)) << row;
+  }
+}
+
+// Answer 59: the record count is Round((length - 3) / 4), halves to even; 0000 is skipped.
+TEST(RenaultAirbagCan, Answer59ListsWithTheEmptyLine) {
+  DecoderHarness harness;
+  harness.dtcTexts = {"0130 Датчик"};
+  PayloadBuilder three({0x59, 0x02, 0xFF, 0x01, 0x30, 0x00, 0x20, 0x01, 0x30, 0x00, 0x20, 0x01,
+                        0x30, 0x00, 0x20});
+  harness.Decode(1632, three.Length(13).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"A : 0130 Датчик", "A : 0130 Датчик"}));
+  harness.Decode(1632, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+  EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+}
+
+TEST(RenaultPowerSteering, EdgeValues) {
+  DecoderHarness harness;
+  PayloadBuilder a({0x61, 0x01});
+  a.Length(40).Set(4, 0x80).Set(5, 0x00).Set(13, 0x80).Set(14, 0xFF).Set(2, 0xFF).Set(3, 0xFF);
+  harness.Decode(1660, a.Build());
+  EXPECT_EQ(harness.Row(0), -3276.8f);
+  EXPECT_EQ(harness.Row(2), -127.0f);
+  EXPECT_EQ(harness.Row(29), 0.0f);
+  EXPECT_EQ(harness.Row(10), -1.0f / 256);
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(0, 29)) << "rows 27-29 too";
+
+  DecoderHarness logan;
+  logan.Decode(1661, PayloadBuilder({0x61, 0xC1, 0x80, 0x00, 0xFF}).Length(15).Build());
+  EXPECT_EQ(logan.Row(2), -127.0f);
+  EXPECT_EQ(logan.Row(3), -128.0f);
+  EXPECT_EQ(logan.Row(0), 127.0f);
+}
+
+// The units are asked with "18 00 FF 00": answer 58 is listed with the empty-list line besides
+// each unit's own listing.
+TEST(RenaultPowerSteering, ListsAnswer58AndTheirOwnListing) {
+  for (std::int32_t type : {1660, 1661, 1662}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст"};
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0xE0}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"MSA : 03A1 Текст"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}))
+        << type;
+  }
+  DecoderHarness steering;
+  steering.dtcTexts = {"03A1 Текст"};
+  steering.Decode(1660, PayloadBuilder({0x57, 0x01, 0x03, 0xA1, 0x20}).Build());
+  EXPECT_EQ(steering.display.shownCodes, (std::vector<std::string>{"A : 03A1 Текст"}));
+  steering.Decode(1660, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+  EXPECT_EQ(steering.display.shownCodes, (std::vector<std::string>{"A : 03A1 Текст"}))
+      << "1660 does not list 59";
+  for (std::int32_t type : {1661, 1662}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст"};
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0xA1, 0x00, 0x40}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"S : 03A1 Текст"})) << type;
+    harness.Decode(type, PayloadBuilder({0x57, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"S : 03A1 Текст"})) << type;
+  }
+}
+
+constexpr ListedIdentifier LadaVestaIdentifiers[] = {
+    {0x0100, 5, "0 := b3:b4 - 3277.7"},       {0x0101, 5, "1 := b3:b4/10 - 3276.7"},
+    {0x0102, 4, "2-4 := b3&0x01, b3&0x02, b3&0x04"},
+    {0x0103, 4, "5 := b3 - 128"},             {0x0104, 5, "6 := b3:b4/10 - 3276.7"},
+    {0x0112, 5, "7 := b3:b4/10 - 21"},        {0x0113, 4, "8 := b3 - 128"},
+    {0x0115, 4, "9 := b3"},                   {0x0116, 4, "10 := b3"},
+    {0x0119, 4, "11 := b3&0x07"},             {0x011A, 4, "12 := b3&0x03"},
+    {0x011D, 5, "13 := b3:b4 - 32767"},       {0x011E, 4, "14 := b3"},
+    {0x011F, 5, "15 := b3:b4/10 - 21"},       {0x012A, 4, "16 := b3&0x01"},
+    {0x012C, 4, "17 := b3 - 128"},            {0x012D, 4, "18 := b3*2 - 51"},
+    {0x012E, 4, "19 := b3*2 - 51"},           {0x012F, 5, "20 := b3:b4*256/65535"},
+    {0x0131, 4, "21 := b3&0x01"},             {0x0151, 4, "22 := b3&0x01"},
+    {0x015A, 4, "23 := b3&0x01"},             {0x0160, 4, "24 := b3"},
+    {0x0162, 4, "25 := b3"},                  {0x0164, 4, "26 := b3&0x03"},
+    {0x0165, 4, "27 := b3&0x03"},             {0x0166, 4, "28 := b3&0x03"},
+    {0x0168, 4, "29 := b3"},                  {0x0169, 4, "30 := b3"},
+    {0x0170, 4, "31 := b3/2 + 12"},           {0x0171, 4, "32 := b3&0x01"},
+    {0x0172, 4, "33 := b3/2 + 12"},           {0x0173, 4, "34 := b3/2"},
+    {0x017D, 4, "35 := b3&0x03"},             {0x0182, 4, "36 := b3&0x01"},
+    {0x0185, 5, "37 := b3:b4/10 - 3276.7"},   {0x01BE, 4, "39 := b3&0x03"},
+    {0x0204, 5, "40 := b3:b4/100"},           {0x0501, 4, "41 := b3&0x03"},
+    {0x0503, 4, "42 := b3&0x03"},
+};
+
+TEST(LadaVestaPowerSteering, EveryIdentifierWritesItsListedRows) {
+  for (const ListedIdentifier& c : LadaVestaIdentifiers) {
+    SCOPED_TRACE(::testing::Message() << "62 " << std::hex << c.identifier);
+    testing::ExpectRowsAsListed(1662,
+                                {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                 static_cast<std::uint8_t>(c.identifier & 0xFF)},
+                                c.length, RowListOracle(c.rows));
+  }
+}
+
+TEST(LadaVestaPowerSteering, EdgeValues) {
+  DecoderHarness harness;
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x00, 0x00, 0x00}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(0), -3277.7f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x01, 0x00, 0x00}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(1), -3276.7f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x2D, 0x00}).Build());
+  EXPECT_EQ(harness.Row(18), -51.0f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0xFF, 0xFF, 0xFF, 0x9C}).Build());
+  EXPECT_EQ(harness.Row(38), -1.0f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0x7F, 0xFF, 0xFF, 0xFF}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(38), 21474836.47f);
+
+  DecoderHarness none;
+  none.Decode(1662, PayloadBuilder({0x62, 0x01, 0x05, 0x12, 0x34}).Build());
+  none.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0xFF, 0xFF, 0xFF}).Build());  // b6 missing
+  none.Decode(1662, PayloadBuilder({0x61, 0x01}).Length(40).Build());
+  for (std::size_t row = 0; row <= 42; ++row) {
+    EXPECT_EQ(none.Row(row), DecoderHarness::Untouched) << row;
+  }
+}
+
+TEST(RenaultChassis, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1632, 1660, 1661, 1662}) {
+    EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+  }
+}
+
 }  // namespace
 }  // namespace kovir
