@@ -1,5 +1,6 @@
 #include "diagnostics/decoders/european/unit_renault.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -1007,6 +1008,258 @@ void DecodePowerSteering(DecoderContext& context, const Answer& answer,
   }
 }
 
+// The all-wheel-drive units answer 62 30xx. 65 identifiers share their layout between the two
+// versions and differ only in the rows they fill; each lists its rows for v.2 (1670) and v.1
+// (1671). Seven fields of 12-20 bits sit at the top of b3:b4 (b3:b4:b5 for 0x3049) and are taken
+// from there.
+struct AwdSharedIdentifier {
+  std::int32_t identifier;
+  std::vector<int> rowsV2;
+  std::vector<int> rowsV1;
+  std::vector<RowFormula> values;
+};
+
+const std::vector<AwdSharedIdentifier>& AwdSharedLayout() {
+  static const std::vector<AwdSharedIdentifier> layout = {
+      {0x3001, {0}, {0},
+       {B(3).Scale(0.1L)}},
+      {0x3002, {5}, {5},
+       {B(3)}},
+      {0x3004, {342, 343}, {365, 366},
+       {B(3), B(4)}},
+      {0x3005, {6, 7, 8}, {6, 7, 8},
+       {B(3), B(4), B(5)}},
+      {0x3006, {9, 10, 11, 12}, {9, 10, 11, 12},
+       {B(3).Times(10), B(4).Times(10), B(5).Times(10), B(6).Times(10)}},
+      {0x300C, {352}, {24},
+       {B(3)}},
+      {0x300D, {21}, {25},
+       {B(3)}},
+      {0x3011, {22, 23, 24}, {31, 32, 33},
+       {SW(3).Scale(0.5L).Sub(400), B(5), B(6)}},
+      {0x3021, {30}, {38},
+       {SW(3)}},
+      {0x3022, {31}, {39},
+       {B(3)}},
+      {0x3023, {32}, {40},
+       {B(3)}},
+      {0x3024, {33, 34}, {41, 42},
+       {B(3), B(4)}},
+      {0x3025, {35, 36, 37}, {43, 44, 45},
+       {W(3), SW(5).Scale(0.5L), SW(7).Scale(0.001L)}},
+      {0x3026, {38}, {46},
+       {B(3)}},
+      {0x3028, {39}, {48},
+       {B(3)}},
+      {0x3029, {40}, {49},
+       {SW(3)}},
+      {0x302B, {41}, {50},
+       {B(3)}},
+      {0x302C, {42, 43}, {51, 52},
+       {B(3).Times(10), B(4).Scale(0.1L)}},
+      {0x3030, {1, 2, 3, 4, 206}, {1, 2, 3, 4, 215},
+       {B(3).Scale(0.1L), B(4).Scale(0.1L), B(5).Times(2).Sub(100), B(6).Times(2).Sub(100), B(3).ShiftMask(7, 0x0F)}},
+      {0x3031, {44, 45, 46, 47, 48, 49, 50, 51, 340}, {53, 54, 55, 56, 57, 58, 59, 60, 363},
+       {B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10), B(3)}},
+      {0x3032, {52, 53, 54, 55, 56, 57, 58, 59, 341}, {61, 62, 63, 64, 65, 66, 67, 68, 364},
+       {B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10), B(3)}},
+      {0x3033, {60, 61, 62, 63, 64, 65, 66, 67}, {69, 70, 71, 72, 73, 74, 75, 76},
+       {B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10)}},
+      {0x3034, {68, 69, 207}, {77, 78, 216},
+       {W(3), W(5), B(3).ShiftMask(7, 0x0F)}},
+      {0x3035, {70, 71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 208}, {79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 217},
+       {B(3).Times(10), B(4).Times(10), B(5).Times(10), B(6).Times(10), B(7).Times(10), B(8).Times(10), B(9).Times(10), B(10).Times(10), B(11), B(12), B(13), B(14), W(3).ShiftMask(4, 0xFFF)}},
+      {0x3036, {82, 83, 84, 85, 86, 87}, {91, 92, 93, 94, 95, 96},
+       {B(3).Times(10), B(4).Times(10), B(5).Times(2).Sub(100), B(6).Times(2).Sub(100), B(7), B(8)}},
+      {0x3037, {88, 89, 90, 91, 92, 93, 94, 95, 209}, {97, 98, 99, 100, 101, 102, 103, 104, 218},
+       {B(3).Times(100), B(4).Times(100), B(5).Times(100), B(6).Times(100), B(7).Times(100), B(8).Times(100), B(9).Times(100), B(10).Times(100), B(3)}},
+      {0x3038, {297, 322, 323, 324, 325, 326, 327, 328, 329}, {316, 341, 342, 343, 344, 345, 346, 347, 348},
+       {B(3), B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10)}},
+      {0x3039, {96, 97, 210}, {105, 106, 219},
+       {B(3), B(4), B(3).ShiftMask(7, 0x03)}},
+      {0x303A, {98, 99, 211}, {107, 108, 220},
+       {B(3), B(4), B(3).ShiftMask(7, 0x03)}},
+      {0x303B, {205}, {214},
+       {B(3)}},
+      {0x303C, {278}, {297},
+       {B(3)}},
+      {0x303D, {280, 281, 282, 283, 284, 285, 286, 287}, {299, 300, 301, 302, 303, 304, 305, 306},
+       {B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10)}},
+      {0x303E, {330, 331, 332, 333, 334, 335, 336, 337}, {349, 350, 351, 352, 353, 354, 355, 356},
+       {B(3), B(4), B(5), B(6), B(7), B(8), B(9), B(10)}},
+      {0x303F, {344, 345}, {367, 368},
+       {B(3), B(4)}},
+      {0x3040, {100}, {109},
+       {B(3)}},
+      {0x3041, {101, 212}, {110, 221},
+       {B(3), B(3)}},
+      {0x3042, {102}, {111},
+       {B(3)}},
+      {0x3043, {103, 104, 105, 213}, {112, 113, 114, 222},
+       {W(3), W(5), B(7), B(3).ShiftMask(7, 0x1F)}},
+      {0x3044, {106, 107, 108, 109, 110, 111, 112, 214}, {115, 116, 117, 118, 119, 120, 121, 223},
+       {W(3).Scale(0.01L), W(5).Scale(0.01L), W(7).Scale(0.01L), W(9).Scale(0.01L), W(11).Scale(0.01L), W(13).Scale(0.01L), W(15).Scale(0.01L), W(3).ShiftMask(2, 0x3FFF)}},
+      {0x3045, {113, 215}, {122, 224},
+       {B(3), Bit(3, 7)}},
+      {0x3046, {114, 216}, {123, 225},
+       {W(3), B(3).ShiftMask(7, 0x03)}},
+      {0x3048, {115, 116, 117, 217}, {124, 125, 126, 226},
+       {B(3), W(4), B(6), B(3).ShiftMask(7, 0x0F)}},
+      {0x3049, {118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 218}, {127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 227},
+       {W(3), W(5), W(7), W(9), W(11), W(13), W(15), W(17), W(19), W(21), TripleRow(0, 3).ShiftMask(4, 0xFFFFF)}},
+      {0x304A, {128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 219}, {137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 228},
+       {SW(3).Scale(0.01L), SW(5).Scale(0.01L), SW(7).Scale(0.01L), SW(9).Scale(0.01L), SW(11).Scale(0.01L), SW(13).Scale(0.01L), SW(15).Scale(0.01L), SW(17).Scale(0.01L), SW(19).Scale(0.01L), SW(21).Scale(0.01L), SW(23).Scale(0.01L), SW(25).Scale(0.01L), TripleRow(0, 3)}},
+      {0x304B, {140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 220}, {149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 229},
+       {SW(3).Scale(0.01L), SW(5).Scale(0.01L), SW(7).Scale(0.01L), SW(9).Scale(0.01L), SW(11).Scale(0.01L), SW(13).Scale(0.01L), SW(15).Scale(0.01L), SW(17).Scale(0.01L), SW(19).Scale(0.01L), SW(21).Scale(0.01L), SW(23).Scale(0.01L), SW(25).Scale(0.01L), TripleRow(0, 3)}},
+      {0x304C, {152, 153, 154, 155, 156, 157, 158, 221}, {161, 162, 163, 164, 165, 166, 167, 230},
+       {W(3), W(5), W(7), W(9), W(11), W(13), W(15), W(3).ShiftMask(2, 0x3FFF)}},
+      {0x304D, {159, 225}, {168, 234},
+       {W(3), B(3).ShiftMask(7, 0x03)}},
+      {0x304E, {160, 222}, {169, 231},
+       {B(3), Bit(3, 7)}},
+      {0x304F, {161, 162, 223}, {170, 171, 232},
+       {W(3), W(5), B(3).ShiftMask(7, 0x0F)}},
+      {0x3050, {338, 339}, {361, 362},
+       {B(3), B(3)}},
+      {0x3051, {241, 242, 243, 244, 245, 246, 247, 248}, {254, 255, 256, 257, 258, 259, 260, 261},
+       {W(3).ShiftMask(4, 0xFFF), SW(3), W(5), W(7), W(9), B(11), B(12), W(13).Scale(0.01L)}},
+      {0x3052, {171, 172, 173}, {180, 181, 182},
+       {B(3).Scale(0.1L), B(4).Scale(0.1L), B(5).Scale(0.01L)}},
+      {0x3053, {163, 164, 165, 166, 167, 168, 169, 170}, {172, 173, 174, 175, 176, 177, 178, 179},
+       {W(3), W(8), B(5), W(6), W(10).Scale(0.01L), W(16), W(14), W(12).Scale(0.01L)}},
+      {0x3054, {174, 175}, {183, 184},
+       {SW(3), SW(5)}},
+      {0x3055, {176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190}, {185, 186, 187, 188, 189, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199},
+       {W(3), W(5), W(7), W(9), W(11).Scale(0.01L), W(13).Scale(0.01L), W(15).Scale(0.01L), W(17).Scale(0.01L), SW(19).Scale(0.01L), SW(21).Scale(0.01L), SW(27).Scale(0.01L), SW(29).Scale(0.01L), W(31), SW(23).Scale(0.01L), SW(25).Scale(0.01L)}},
+      {0x3056, {191}, {200},
+       {B(3)}},
+      {0x3057, {269, 270, 271, 272, 273, 274, 275, 276, 277}, {288, 289, 290, 291, 292, 293, 294, 295, 296},
+       {W(3).ShiftMask(6, 0x3FF), B(3), B(4), B(5), B(6).Scale(0.005L), B(7).Scale(0.001L), W(8), B(10), W(11)}},
+      {0x3058, {298, 299, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312}, {317, 318, 319, 320, 321, 322, 323, 324, 325, 326, 327, 328, 329, 330, 331},
+       {W(3), W(5), W(7), W(9), W(11), W(13), W(15), W(17), W(19), W(21), W(23), SW(25), SW(27), SW(29), B(3).Times(256)}},
+      {0x3059, {313, 314, 315, 316, 317, 318, 319, 320, 321}, {332, 333, 334, 335, 336, 337, 338, 339, 340},
+       {W(3), W(5), W(7), W(9), W(11), W(13), W(15), W(17), W(3)}},
+      {0x305A, {192, 193, 194, 195, 196, 197, 198, 199, 200}, {201, 202, 203, 204, 205, 206, 207, 208, 209},
+       {SW(3).Scale(0.0001L), SW(5).Scale(0.0001L), SW(7).Scale(0.0001L), SW(9).Scale(0.0001L), SW(11).Scale(0.0001L), B(13).Scale(0.01L), B(14).Scale(0.01L), B(15).Scale(0.01L), B(16).Scale(0.01L)}},
+      {0x305B, {249, 288, 289, 290, 291, 292, 293, 294, 295, 296}, {262, 307, 308, 309, 310, 311, 312, 313, 314, 315},
+       {W(3).ShiftMask(7, 0x1FF), B(3), B(4).Scale(0.5L), Bit(5, 7), B(6).Times(10), B(7).Scale(0.5L), B(8), B(9).Scale(0.1L), B(10), B(11)}},
+      {0x305C, {231, 232, 233, 234, 235, 236, 237, 238, 239, 240}, {240, 241, 242, 243, 244, 245, 246, 247, 248, 249},
+       {B(3).ShiftMask(7, 0x0F), B(7).ShiftMask(7, 0x0F), B(11).ShiftMask(7, 0x0F), B(15).ShiftMask(7, 0x0F), B(19).ShiftMask(7, 0x0F), B(23).ShiftMask(7, 0x0F), B(27).ShiftMask(7, 0x0F), B(31).ShiftMask(7, 0x0F), B(35).ShiftMask(7, 0x0F), B(39).ShiftMask(7, 0x0F)}},
+      {0x305D, {226, 227, 228, 229, 230}, {235, 236, 237, 238, 239},
+       {B(3).ShiftMask(7, 0x03), B(5).ShiftMask(7, 0x03), B(7).ShiftMask(7, 0x03), B(9).ShiftMask(7, 0x03), B(11).ShiftMask(7, 0x03)}},
+      {0x305E, {201, 202, 203, 204}, {210, 211, 212, 213},
+       {B(3).Times(5), B(4).Times(5), W(5).Scale(0.0417L), W(7).Scale(0.0417L)}},
+      {0x305F, {279}, {298},
+       {Bit(3, 7)}},
+  };
+  return layout;
+}
+
+// One block per identifier, the values placed at the rows of one version; v.1 flags every row it
+// writes.
+RowBlock AwdBlock(std::int32_t identifier, const std::vector<int>& rows,
+                  const std::vector<RowFormula>& values, bool flagged) {
+  RowBlock block{0x62, identifier, {}};
+  for (std::size_t i = 0; i < values.size() && i < rows.size(); ++i) {
+    RowFormula f = values[i];
+    f.row = static_cast<std::int16_t>(rows[i]);
+    block.rows.push_back(f);
+  }
+  if (flagged && !rows.empty()) {
+    block.receivedFirst = static_cast<std::int16_t>(*std::min_element(rows.begin(), rows.end()));
+    block.receivedLast = static_cast<std::int16_t>(*std::max_element(rows.begin(), rows.end()));
+  }
+  return block;
+}
+
+// Rows first.. := the formulas, for one identifier.
+RowBlock AwdRun(std::int32_t identifier, int first, std::initializer_list<RunItems> run,
+                bool flagged) {
+  RowBlock block{0x62, identifier, {}};
+  AddRun(block.rows, first, run);
+  if (flagged) {
+    block.receivedFirst = static_cast<std::int16_t>(first);
+    block.receivedLast = static_cast<std::int16_t>(first + block.rows.size() - 1);
+  }
+  return block;
+}
+
+// 0x302D: nineteen bits in both versions; v.1 adds six more of b6.
+RunItems Awd302DBits() {
+  return RunItems({Bit(3, 0), Bit(3, 1), Bit(3, 2), Bit(3, 3), Bit(3, 4), Bit(3, 5), Bit(3, 6),
+                   Bit(3, 7), Bit(4, 0), Bit(4, 1), Bit(4, 2), Bit(4, 3), Bit(4, 4), Bit(4, 7),
+                   Bit(5, 0), Bit(5, 4), Bit(5, 5), Bit(5, 7), Bit(6, 0)});
+}
+
+const std::vector<RowBlock>& AwdV2Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list;
+    for (const AwdSharedIdentifier& e : AwdSharedLayout()) {
+      list.push_back(AwdBlock(e.identifier, e.rowsV2, e.values, false));
+    }
+    list.push_back(AwdRun(0x3008, 224, {SB255(3)}, false));
+    list.push_back(AwdRun(0x300A, 13, {W(3).Over(8)}, false));
+    list.push_back(AwdRun(0x300B, 14,
+                          {W(3).Over(8), SW(5).Scale(0.5L).Sub(400), SW(7).Scale(0.5L).Sub(400),
+                           B(9), B(10), SW(11).Sub(40), SW(13).Sub(40)},
+                          false));
+    list.push_back(AwdRun(0x3010, 346, {B(3).Times(6), B(5), B(6), B(7), B(4)}, false));
+    list.push_back(AwdRun(0x3012, 25, {B(3).Times(10), B(4), B(6), B(5)}, false));
+    list.push_back(AwdRun(0x3013, 351, {W(3).Over(8)}, false));
+    list.push_back(AwdRun(0x3020, 29, {B(3).Times(2).Sub(60)}, false));
+    list.push_back(AwdRun(0x302D, 250, {Awd302DBits()}, false));
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& AwdV1Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list;
+    for (const AwdSharedIdentifier& e : AwdSharedLayout()) {
+      list.push_back(AwdBlock(e.identifier, e.rowsV1, e.values, true));
+    }
+    list.push_back(AwdRun(0x3008, 233, {B(3)}, true));
+    list.push_back(AwdRun(0x300A, 16, {B(3)}, true));
+    list.push_back(AwdRun(0x300B, 17,
+                          {W(3), SW(5).Scale(0.5L).Sub(25), SW(7).Scale(0.5L).Sub(25), B(9), B(10),
+                           SW(11), SW(13)},
+                          true));
+    list.push_back(AwdRun(0x3010, 27, {W(3), B(5), B(6), B(7)}, true));
+    list.push_back(AwdRun(0x3012, 34, {B(3).Times(10), B(4), B(5)}, true));
+    list.push_back(AwdRun(0x3013, 369, {W(3)}, true));
+    list.push_back(AwdRun(0x3020, 37, {SB255(3).Times(2).Sub(60)}, true));
+    list.push_back(AwdRun(0x302D, 263,
+                          {Awd302DBits(), Bit(6, 1), Bit(6, 6), Bit(6, 3), Bit(6, 4), Bit(6, 5),
+                           Bit(6, 2)},
+                          true));
+    // v.1 alone.
+    list.push_back(AwdRun(0x3009, 13, {B(3), B(4), B(5)}, true));
+    list.push_back(AwdRun(0x300F, 26, {B(3)}, true));
+    list.push_back(AwdRun(0x3027, 47, {B(3)}, true));
+    list.push_back(AwdRun(0x302A, 358, {B(3).Scale(0.1L).Sub(5)}, true));
+    list.push_back(AwdRun(0x302E, 250, {Bit(3, 0), Bit(3, 1), Bit(3, 2), B(3).ShiftMask(5, 0x07)},
+                          true));
+    list.push_back(AwdRun(0x302F, 359, {B(3), B(4)}, true));
+    list.push_back(AwdRun(0xF194, 357, {W(3)}, true));
+    return list;
+  }();
+  return blocks;
+}
+
+void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  switch (answer.b(0)) {
+    case 0x62:
+      DecodeBlocks(context, answer, blocks);
+      return;
+    case 0x59:
+      ListUdsTroubleCodes(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
 }  // namespace
 
 void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer) {
@@ -1043,6 +1296,14 @@ void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer)
   DecodePowerSteering(context, answer, LadaVestaPowerSteeringBlocks(), 0x59);
 }
 
+void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer) {
+  DecodeAwd(context, answer, AwdV2Blocks());
+}
+
+void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer) {
+  DecodeAwd(context, answer, AwdV1Blocks());
+}
+
 namespace {
 
 std::span<const RegisteredDecoder> ChassisDecoders() {
@@ -1053,6 +1314,8 @@ std::span<const RegisteredDecoder> ChassisDecoders() {
        LoganPowerSteeringBlocks()},
       {"DecodeLadaVestaPowerSteering", DecodeLadaVestaPowerSteering,
        LadaVestaPowerSteeringBlocks()},
+      {"DecodeRenaultAwdV2", DecodeRenaultAwdV2, AwdV2Blocks()},
+      {"DecodeRenaultAwdV1", DecodeRenaultAwdV1, AwdV1Blocks()},
   };
   return decoders;
 }

@@ -18,6 +18,8 @@ void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer);
 void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer);
 void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer);
 void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> RenaultDecoders();
 
