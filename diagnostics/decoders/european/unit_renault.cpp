@@ -1247,6 +1247,7 @@ const std::vector<RowBlock>& AwdV1Blocks() {
   return blocks;
 }
 
+// The UDS units (all-wheel drive, CAN ABS): answers 62 and the codes of answer 59.
 void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
   switch (answer.b(0)) {
     case 0x62:
@@ -1258,6 +1259,179 @@ void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const Ro
     default:
       return;
   }
+}
+
+// 1690 (K-line ABS): five local identifiers, no received flags.
+const std::vector<RowBlock>& AbsBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock e0{0x61, 0xE0, {}};
+    AddRun(e0.rows, 0, {B(2)});
+    RowBlock c0{0x61, 0xC0, {}};
+    AddRun(c0.rows, 1, {W(8).Over(100), W(6).Over(100), W(4).Over(100), W(2).Over(100),
+                        W(10).Over(100)});
+    RowBlock c2{0x61, 0xC2, {}};
+    AddRun(c2.rows, 6, {Bit(3, 7), Bit(3, 6), Bit(3, 5), B(2).Scale(0.08L)});
+    RowBlock d1{0x61, 0xD1, {}};
+    AddRun(d1.rows, 10, {B(2)});
+    RowBlock b02{0x61, 0x02, {}};
+    AddRun(b02.rows, 11, {W(2), W(6), W(4), B(8)});
+    return std::vector<RowBlock>{e0, c0, c2, d1, b02};
+  }();
+  return blocks;
+}
+
+// A row that v.2 of the CAN ABS always writes as 0. It reads the identifier's low byte, which
+// every matching answer carries, so the row is written and flagged whatever the data hold.
+constexpr RowFormula Zero() { return B(2).Times(0); }
+
+// The CAN ABS units: one line per data identifier, its values placed from the first row of each
+// version (-1: that version does not know the identifier). v.2 flags every row it writes.
+struct AbsCanIdentifier {
+  std::int32_t identifier;
+  int firstV1;
+  int firstV2;
+  std::vector<RowFormula> values;
+};
+
+const std::vector<AbsCanIdentifier>& AbsCanLayout() {
+  static const std::vector<AbsCanIdentifier> layout = {
+      {0x012F, 0, 0, {B(3).Scale(0.1L)}},
+      {0x4B0B, 1, 1, {B(3).Scale(0.02L).Sub(2.54L)}},
+      {0x4B00, 2, 2, {W(3).Scale(0.01L)}},
+      {0x4B01, 3, 3, {W(3).Scale(0.01L)}},
+      {0x4B02, 4, 4, {W(3).Scale(0.01L)}},
+      {0x4B03, 5, 5, {W(3).Scale(0.01L)}},
+      {0x4B04, 6, 6, {W(3).Scale(0.01L)}},
+      {0x4B06, 7, 7, {U32Row(0, 3).ShiftMask(20, 0xFFF).Times(10), Bit(3, 7)}},
+      {0x4B09, 9, 9, {U32Row(0, 3).ShiftMask(20, 0xFFF).Scale(0.01L), Bit(3, 7)}},
+      {0x4B0C, 11, 11, {W(3).Scale(0.2L).Sub(6553.4L)}},
+      {0x4B34, 12, 12, {B(3)}},
+      {0x4B36, 13, 13, {B(3).Scale(0.2L).Sub(25.4L)}},
+      {0x4B3D, 14, 14, {Bit(3, 7)}},
+      {0x4B0E, 15, 15, {B(3)}},
+      {0x4B10, 16, 16, {B(3)}},
+      {0x4B11, 17, 17, {B(3)}},
+      {0x4B18, -1, 18, {Bit(3, 7), Bit(4, 7), Bit(5, 7)}},
+      {0x4B1A, 18, 21, {B(3)}},
+      {0x4B24, 19, 22, {W(3)}},
+      {0x4B25, 20, 23, {B(3).Times(10).Add(10)}},
+      {0x4B2B, 21, 24, {B(3)}},
+      {0x4B2C, 22, 25, {B(3)}},
+      {0x4B35, 23, 26, {Bit(3, 4), B(7).ShiftMask(2, 0x07), Bit(3, 7), Bit(3, 6), Bit(3, 5), Bit(3, 3), Bit(3, 2), Bit(3, 1), Bit(3, 0), Bit(4, 4), Bit(4, 5), Bit(4, 7), Bit(4, 6), Bit(4, 2), Bit(4, 3), Bit(4, 0), Bit(4, 1), Bit(5, 7), Bit(5, 6), Bit(6, 6), Bit(6, 7), Bit(6, 5), Bit(6, 4), Bit(7, 7), Bit(7, 6), Bit(6, 3), Bit(6, 2), Bit(6, 1), Bit(6, 0), Bit(5, 0), Bit(5, 5), Bit(5, 4), Bit(5, 3), Bit(5, 2), Bit(5, 1), Bit(7, 5), Bit(7, 4), Bit(7, 3)}},
+      {0x4B37, 61, 64, {B(3).Scale(0.01L).Sub(1.27L)}},
+      {0x4B07, 62, 65, {B(3).Scale(0.1L).Sub(12.7L)}},
+      {0x4B31, 63, 66, {B(3)}},
+      {0x4B38, 64, 67, {B(3).Scale(0.0981L).Sub(12.46L)}},
+      {0x4B39, 65, 68, {B(3).Scale(0.2L).Sub(25.4L)}},
+      {0x4B3C, 66, 69, {B(3)}},
+      {0x4B3E, 67, 70, {B(3)}},
+      {0x4B3F, -1, 71, {B(3)}},
+      {0x4B40, 68, 72, {B(3)}},
+      {0x4B41, 69, 73, {B(3)}},
+      {0x0100, 70, 74, {W(3).Scale(0.1L).Sub(3276.7L)}},
+      {0x4B42, 71, 75, {W(3).Scale(0.1L).Sub(3276.7L)}},
+      {0x4B44, 72, -1, {B(3)}},
+      {0x4B45, 73, 76, {B(3)}},
+      {0x4B3A, 74, 77, {Bit(3, 7), Bit(7, 7), Bit(9, 7), Bit(11, 7), Bit(13, 7), Bit(15, 7)}},
+      {0x4B43, 80, 83, {B(3)}},
+      {0x4B0D, 81, 84, {B(3)}},
+      {0x4B47, 82, 85, {B(3)}},
+      {0x4B4C, 83, 86, {B(3)}},
+      {0x4B4F, 84, 87, {B(3)}},
+      {0x4B4E, 85, 88, {B(3).Times(50)}},
+      {0x4B4D, 86, 89, {B(3)}},
+      {0x4BF0, -1, 90, {B(3)}},
+      {0x4BFE, -1, 91, {B(3).Times(50)}},
+      {0x4BFF, -1, 92, {B(3).Times(2)}},
+      {0x4BFC, -1, 93, {SB255(3)}},
+      {0x4BFD, -1, 94, {B(3)}},
+      {0x4BFB, -1, 95, {Bit(3, 7)}},
+      {0x4C30, -1, 96, {Bit(3, 7)}},
+      {0x4C04, -1, 97, {Bit(3, 7)}},
+      {0x4C05, -1, 98, {Bit(3, 7)}},
+      {0x4C06, -1, 99, {Bit(3, 7)}},
+      {0x4C07, -1, 100, {Bit(3, 7)}},
+      {0x4C00, -1, 101, {Bit(3, 7)}},
+      {0x4C01, -1, 102, {Bit(3, 7)}},
+      {0x4C02, -1, 103, {Bit(3, 7)}},
+      {0x4C03, -1, 104, {Bit(3, 7)}},
+      {0x4C08, -1, 105, {W(3).Times(5)}},
+      {0x4C09, -1, 106, {W(3).Times(5)}},
+      {0x4C0A, -1, 107, {W(3).Times(5)}},
+      {0x4C0E, -1, 108, {W(3).Times(5)}},
+      {0x4C0B, -1, 109, {W(3).Times(5)}},
+      {0x4C0C, -1, 110, {W(3).Times(5)}},
+      {0x4C0D, -1, 111, {W(3).Times(5)}},
+      {0x4C0F, -1, 112, {W(3).Times(5)}},
+      {0x4C10, -1, 113, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C11, -1, 114, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C12, -1, 115, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C13, -1, 116, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C17, -1, 117, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C16, -1, 118, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C15, -1, 119, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C14, -1, 120, {B(3).ShiftMask(3, 0x0F)}},
+      {0x4C1A, -1, 121, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C19, -1, 122, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C18, -1, 123, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C1F, -1, 124, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C1E, -1, 125, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C1D, -1, 126, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C1C, -1, 127, {B(3).ShiftMask(4, 0x0F).Times(2)}},
+      {0x4C21, -1, 128, {W(3)}},
+      {0x4C20, -1, 129, {B(3).Times(2)}},
+      {0x4C22, -1, 130, {B(4).ShiftMask(1, 0x03), B(4).ShiftMask(3, 0x03), B(4).ShiftMask(5, 0x03), Bit(4, 7), B(3).ShiftMask(1, 0x03), B(3).ShiftMask(3, 0x03), B(3).ShiftMask(5, 0x03)}},
+      {0x4C23, -1, 137, {B(4).ShiftMask(1, 0x03), B(4).ShiftMask(3, 0x03), B(4).ShiftMask(5, 0x03), Bit(4, 7), B(3).ShiftMask(1, 0x03), B(3).ShiftMask(3, 0x03), B(3).ShiftMask(5, 0x03), Bit(3, 7)}},
+      {0x4C24, -1, 145, {B(4).ShiftMask(1, 0x03), B(4).ShiftMask(3, 0x03), B(4).ShiftMask(5, 0x03), Bit(4, 7), B(3).ShiftMask(1, 0x03), B(3).ShiftMask(3, 0x03), B(3).ShiftMask(5, 0x03), Bit(3, 7)}},
+      {0x4C25, -1, 153, {B(4).ShiftMask(1, 0x03), B(4).ShiftMask(3, 0x03), B(4).ShiftMask(5, 0x03), Bit(4, 7), B(3).ShiftMask(1, 0x03), B(3).ShiftMask(3, 0x03), B(3).ShiftMask(5, 0x03), Bit(3, 7)}},
+      {0x4C26, -1, 161, {B(4).ShiftMask(1, 0x03), B(4).ShiftMask(3, 0x03), B(4).ShiftMask(5, 0x03), Bit(4, 7), B(3).ShiftMask(1, 0x03), B(3).ShiftMask(3, 0x03), B(3).ShiftMask(5, 0x03), Bit(3, 7)}},
+      {0x4C27, -1, 169, {Bit(3, 7)}},
+      {0x4C28, -1, 170, {Bit(3, 7)}},
+      {0x4C29, -1, 171, {W(3).Scale(0.2L)}},
+      {0x4C2A, -1, 172, {W(3).Scale(0.2L)}},
+      {0x4C2B, -1, 173, {Bit(3, 7)}},
+      {0x4C2C, -1, 174, {B(3)}},
+      {0x4C2D, -1, 175, {B(3)}},
+      {0x4C2E, -1, 176, {Bit(3, 7)}},
+      {0x4C2F, -1, 177, {Bit(3, 7)}},
+      {0x4BF1, -1, 178, {Zero()}},
+      {0x4BF2, -1, 179, {Zero()}},
+      {0x4BF3, -1, 180, {Zero()}},
+      {0x4BF4, -1, 181, {Zero()}},
+      {0x4BF5, -1, 182, {Zero()}},
+      {0x4BF6, -1, 183, {Zero()}},
+      {0x4BF7, -1, 184, {Zero()}},
+      {0x4BF8, -1, 185, {Zero()}},
+      {0x4BF9, -1, 186, {Zero()}},
+      {0x4BFA, -1, 187, {Zero()}},
+  };
+  return layout;
+}
+
+std::vector<RowBlock> AbsCanBlocks(bool second) {
+  std::vector<RowBlock> list;
+  for (const AbsCanIdentifier& e : AbsCanLayout()) {
+    const int first = second ? e.firstV2 : e.firstV1;
+    if (first < 0) continue;
+    RowBlock block{0x62, e.identifier, {}};
+    AddRun(block.rows, first, {RunItems(e.values)});
+    if (second) {
+      block.receivedFirst = static_cast<std::int16_t>(first);
+      block.receivedLast = static_cast<std::int16_t>(first + e.values.size() - 1);
+    }
+    list.push_back(block);
+  }
+  return list;
+}
+
+const std::vector<RowBlock>& AbsCanV1Blocks() {
+  static const std::vector<RowBlock> blocks = AbsCanBlocks(false);
+  return blocks;
+}
+
+const std::vector<RowBlock>& AbsCanV2Blocks() {
+  static const std::vector<RowBlock> blocks = AbsCanBlocks(true);
+  return blocks;
 }
 
 }  // namespace
@@ -1304,6 +1478,32 @@ void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer) {
   DecodeAwd(context, answer, AwdV1Blocks());
 }
 
+void DecodeRenaultAbs(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x61:
+      DecodeBlocks(context, answer, AbsBlocks());
+      return;
+    case 0x57:
+      ListTroubleCodes57(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeRenaultAbsCanV1(DecoderContext& context, const Answer& answer) {
+  DecodeAwd(context, answer, AbsCanV1Blocks());
+}
+
+// v.2 is asked for codes with "18 00 FF 00": its answer 58 is listed besides 59.
+void DecodeRenaultAbsCanV2(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x58) {
+    ListTroubleCodes(context, answer);
+    return;
+  }
+  DecodeAwd(context, answer, AbsCanV2Blocks());
+}
+
 namespace {
 
 std::span<const RegisteredDecoder> ChassisDecoders() {
@@ -1316,6 +1516,9 @@ std::span<const RegisteredDecoder> ChassisDecoders() {
        LadaVestaPowerSteeringBlocks()},
       {"DecodeRenaultAwdV2", DecodeRenaultAwdV2, AwdV2Blocks()},
       {"DecodeRenaultAwdV1", DecodeRenaultAwdV1, AwdV1Blocks()},
+      {"DecodeRenaultAbs", DecodeRenaultAbs, AbsBlocks()},
+      {"DecodeRenaultAbsCanV1", DecodeRenaultAbsCanV1, AbsCanV1Blocks()},
+      {"DecodeRenaultAbsCanV2", DecodeRenaultAbsCanV2, AbsCanV2Blocks()},
   };
   return decoders;
 }

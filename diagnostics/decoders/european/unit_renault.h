@@ -20,6 +20,9 @@ void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answ
 void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer);
 void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbs(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbsCanV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbsCanV2(DecoderContext& context, const Answer& answer);
 
 std::span<const RegisteredDecoder> RenaultDecoders();
 

@@ -1460,8 +1460,283 @@ TEST(RenaultAwd, Answer59ListsWithTheEmptyLine) {
   }
 }
 
+// The CAN ABS identifiers (except the 32-bit fields of 4B 06 and 4B 09, checked by value).
+constexpr AwdIdentifier AbsCanIdentifiers[] = {
+    {1691, 0x012F, 4, "0 := b3*0.1"},
+    {1692, 0x012F, 4, "0 := b3*0.1"},
+    {1691, 0x4B0B, 4, "1 := b3*0.02 - 2.54"},
+    {1692, 0x4B0B, 4, "1 := b3*0.02 - 2.54"},
+    {1691, 0x4B00, 5, "2 := (b3:b4)*0.01"},
+    {1692, 0x4B00, 5, "2 := (b3:b4)*0.01"},
+    {1691, 0x4B01, 5, "3 := (b3:b4)*0.01"},
+    {1692, 0x4B01, 5, "3 := (b3:b4)*0.01"},
+    {1691, 0x4B02, 5, "4 := (b3:b4)*0.01"},
+    {1692, 0x4B02, 5, "4 := (b3:b4)*0.01"},
+    {1691, 0x4B03, 5, "5 := (b3:b4)*0.01"},
+    {1692, 0x4B03, 5, "5 := (b3:b4)*0.01"},
+    {1691, 0x4B04, 5, "6 := (b3:b4)*0.01"},
+    {1692, 0x4B04, 5, "6 := (b3:b4)*0.01"},
+    {1691, 0x4B0C, 5, "11 := (b3:b4)*0.2 - 6553.4"},
+    {1692, 0x4B0C, 5, "11 := (b3:b4)*0.2 - 6553.4"},
+    {1691, 0x4B34, 4, "12 := b3"},
+    {1692, 0x4B34, 4, "12 := b3"},
+    {1691, 0x4B36, 4, "13 := b3*0.2 - 25.4"},
+    {1692, 0x4B36, 4, "13 := b3*0.2 - 25.4"},
+    {1691, 0x4B3D, 4, "14 := b3.7"},
+    {1692, 0x4B3D, 4, "14 := b3.7"},
+    {1691, 0x4B0E, 4, "15 := b3"},
+    {1692, 0x4B0E, 4, "15 := b3"},
+    {1691, 0x4B10, 4, "16 := b3"},
+    {1692, 0x4B10, 4, "16 := b3"},
+    {1691, 0x4B11, 4, "17 := b3"},
+    {1692, 0x4B11, 4, "17 := b3"},
+    {1692, 0x4B18, 6, "18 := b3.7\n19 := b4.7\n20 := b5.7"},
+    {1691, 0x4B1A, 4, "18 := b3"},
+    {1692, 0x4B1A, 4, "21 := b3"},
+    {1691, 0x4B24, 5, "19 := b3:b4"},
+    {1692, 0x4B24, 5, "22 := b3:b4"},
+    {1691, 0x4B25, 4, "20 := b3*10 + 10"},
+    {1692, 0x4B25, 4, "23 := b3*10 + 10"},
+    {1691, 0x4B2B, 4, "21 := b3"},
+    {1692, 0x4B2B, 4, "24 := b3"},
+    {1691, 0x4B2C, 4, "22 := b3"},
+    {1692, 0x4B2C, 4, "25 := b3"},
+    {1691, 0x4B35, 8, "23 := b3.4\n24 := (b7>>2)&0x07\n25 := b3.7\n26 := b3.6\n27 := b3.5\n28 := b3.3\n29 := b3.2\n30 := b3.1\n31 := b3.0\n32 := b4.4\n33 := b4.5\n34 := b4.7\n35 := b4.6\n36 := b4.2\n37 := b4.3\n38 := b4.0\n39 := b4.1\n40 := b5.7\n41 := b5.6\n42 := b6.6\n43 := b6.7\n44 := b6.5\n45 := b6.4\n46 := b7.7\n47 := b7.6\n48 := b6.3\n49 := b6.2\n50 := b6.1\n51 := b6.0\n52 := b5.0\n53 := b5.5\n54 := b5.4\n55 := b5.3\n56 := b5.2\n57 := b5.1\n58 := b7.5\n59 := b7.4\n60 := b7.3"},
+    {1692, 0x4B35, 8, "26 := b3.4\n27 := (b7>>2)&0x07\n28 := b3.7\n29 := b3.6\n30 := b3.5\n31 := b3.3\n32 := b3.2\n33 := b3.1\n34 := b3.0\n35 := b4.4\n36 := b4.5\n37 := b4.7\n38 := b4.6\n39 := b4.2\n40 := b4.3\n41 := b4.0\n42 := b4.1\n43 := b5.7\n44 := b5.6\n45 := b6.6\n46 := b6.7\n47 := b6.5\n48 := b6.4\n49 := b7.7\n50 := b7.6\n51 := b6.3\n52 := b6.2\n53 := b6.1\n54 := b6.0\n55 := b5.0\n56 := b5.5\n57 := b5.4\n58 := b5.3\n59 := b5.2\n60 := b5.1\n61 := b7.5\n62 := b7.4\n63 := b7.3"},
+    {1691, 0x4B37, 4, "61 := b3*0.01 - 1.27"},
+    {1692, 0x4B37, 4, "64 := b3*0.01 - 1.27"},
+    {1691, 0x4B07, 4, "62 := b3*0.1 - 12.7"},
+    {1692, 0x4B07, 4, "65 := b3*0.1 - 12.7"},
+    {1691, 0x4B31, 4, "63 := b3"},
+    {1692, 0x4B31, 4, "66 := b3"},
+    {1691, 0x4B38, 4, "64 := b3*0.0981 - 12.46"},
+    {1692, 0x4B38, 4, "67 := b3*0.0981 - 12.46"},
+    {1691, 0x4B39, 4, "65 := b3*0.2 - 25.4"},
+    {1692, 0x4B39, 4, "68 := b3*0.2 - 25.4"},
+    {1691, 0x4B3C, 4, "66 := b3"},
+    {1692, 0x4B3C, 4, "69 := b3"},
+    {1691, 0x4B3E, 4, "67 := b3"},
+    {1692, 0x4B3E, 4, "70 := b3"},
+    {1692, 0x4B3F, 4, "71 := b3"},
+    {1691, 0x4B40, 4, "68 := b3"},
+    {1692, 0x4B40, 4, "72 := b3"},
+    {1691, 0x4B41, 4, "69 := b3"},
+    {1692, 0x4B41, 4, "73 := b3"},
+    {1691, 0x0100, 5, "70 := (b3:b4)*0.1 - 3276.7"},
+    {1692, 0x0100, 5, "74 := (b3:b4)*0.1 - 3276.7"},
+    {1691, 0x4B42, 5, "71 := (b3:b4)*0.1 - 3276.7"},
+    {1692, 0x4B42, 5, "75 := (b3:b4)*0.1 - 3276.7"},
+    {1691, 0x4B44, 4, "72 := b3"},
+    {1691, 0x4B45, 4, "73 := b3"},
+    {1692, 0x4B45, 4, "76 := b3"},
+    {1691, 0x4B3A, 16, "74 := b3.7\n75 := b7.7\n76 := b9.7\n77 := b11.7\n78 := b13.7\n79 := b15.7"},
+    {1692, 0x4B3A, 16, "77 := b3.7\n78 := b7.7\n79 := b9.7\n80 := b11.7\n81 := b13.7\n82 := b15.7"},
+    {1691, 0x4B43, 4, "80 := b3"},
+    {1692, 0x4B43, 4, "83 := b3"},
+    {1691, 0x4B0D, 4, "81 := b3"},
+    {1692, 0x4B0D, 4, "84 := b3"},
+    {1691, 0x4B47, 4, "82 := b3"},
+    {1692, 0x4B47, 4, "85 := b3"},
+    {1691, 0x4B4C, 4, "83 := b3"},
+    {1692, 0x4B4C, 4, "86 := b3"},
+    {1691, 0x4B4F, 4, "84 := b3"},
+    {1692, 0x4B4F, 4, "87 := b3"},
+    {1691, 0x4B4E, 4, "85 := b3*50"},
+    {1692, 0x4B4E, 4, "88 := b3*50"},
+    {1691, 0x4B4D, 4, "86 := b3"},
+    {1692, 0x4B4D, 4, "89 := b3"},
+    {1692, 0x4BF0, 4, "90 := b3"},
+    {1692, 0x4BFE, 4, "91 := b3*50"},
+    {1692, 0x4BFF, 4, "92 := b3*2"},
+    {1692, 0x4BFC, 4, "93 := sb3"},
+    {1692, 0x4BFD, 4, "94 := b3"},
+    {1692, 0x4BFB, 4, "95 := b3.7"},
+    {1692, 0x4C30, 4, "96 := b3.7"},
+    {1692, 0x4C04, 4, "97 := b3.7"},
+    {1692, 0x4C05, 4, "98 := b3.7"},
+    {1692, 0x4C06, 4, "99 := b3.7"},
+    {1692, 0x4C07, 4, "100 := b3.7"},
+    {1692, 0x4C00, 4, "101 := b3.7"},
+    {1692, 0x4C01, 4, "102 := b3.7"},
+    {1692, 0x4C02, 4, "103 := b3.7"},
+    {1692, 0x4C03, 4, "104 := b3.7"},
+    {1692, 0x4C08, 5, "105 := (b3:b4)*5"},
+    {1692, 0x4C09, 5, "106 := (b3:b4)*5"},
+    {1692, 0x4C0A, 5, "107 := (b3:b4)*5"},
+    {1692, 0x4C0E, 5, "108 := (b3:b4)*5"},
+    {1692, 0x4C0B, 5, "109 := (b3:b4)*5"},
+    {1692, 0x4C0C, 5, "110 := (b3:b4)*5"},
+    {1692, 0x4C0D, 5, "111 := (b3:b4)*5"},
+    {1692, 0x4C0F, 5, "112 := (b3:b4)*5"},
+    {1692, 0x4C10, 4, "113 := (b3>>3)&0x0F"},
+    {1692, 0x4C11, 4, "114 := (b3>>3)&0x0F"},
+    {1692, 0x4C12, 4, "115 := (b3>>3)&0x0F"},
+    {1692, 0x4C13, 4, "116 := (b3>>3)&0x0F"},
+    {1692, 0x4C17, 4, "117 := (b3>>3)&0x0F"},
+    {1692, 0x4C16, 4, "118 := (b3>>3)&0x0F"},
+    {1692, 0x4C15, 4, "119 := (b3>>3)&0x0F"},
+    {1692, 0x4C14, 4, "120 := (b3>>3)&0x0F"},
+    {1692, 0x4C1A, 4, "121 := (b3>>4)*2"},
+    {1692, 0x4C19, 4, "122 := (b3>>4)*2"},
+    {1692, 0x4C18, 4, "123 := (b3>>4)*2"},
+    {1692, 0x4C1F, 4, "124 := (b3>>4)*2"},
+    {1692, 0x4C1E, 4, "125 := (b3>>4)*2"},
+    {1692, 0x4C1D, 4, "126 := (b3>>4)*2"},
+    {1692, 0x4C1C, 4, "127 := (b3>>4)*2"},
+    {1692, 0x4C21, 5, "128 := b3:b4"},
+    {1692, 0x4C20, 4, "129 := b3*2"},
+    {1692, 0x4C22, 5, "130 := (b4>>1)&0x03\n131 := (b4>>3)&0x03\n132 := (b4>>5)&0x03\n133 := b4.7\n134 := (b3>>1)&0x03\n135 := (b3>>3)&0x03\n136 := (b3>>5)&0x03"},
+    {1692, 0x4C23, 5, "137 := (b4>>1)&0x03\n138 := (b4>>3)&0x03\n139 := (b4>>5)&0x03\n140 := b4.7\n141 := (b3>>1)&0x03\n142 := (b3>>3)&0x03\n143 := (b3>>5)&0x03\n144 := b3.7"},
+    {1692, 0x4C24, 5, "145 := (b4>>1)&0x03\n146 := (b4>>3)&0x03\n147 := (b4>>5)&0x03\n148 := b4.7\n149 := (b3>>1)&0x03\n150 := (b3>>3)&0x03\n151 := (b3>>5)&0x03\n152 := b3.7"},
+    {1692, 0x4C25, 5, "153 := (b4>>1)&0x03\n154 := (b4>>3)&0x03\n155 := (b4>>5)&0x03\n156 := b4.7\n157 := (b3>>1)&0x03\n158 := (b3>>3)&0x03\n159 := (b3>>5)&0x03\n160 := b3.7"},
+    {1692, 0x4C26, 5, "161 := (b4>>1)&0x03\n162 := (b4>>3)&0x03\n163 := (b4>>5)&0x03\n164 := b4.7\n165 := (b3>>1)&0x03\n166 := (b3>>3)&0x03\n167 := (b3>>5)&0x03\n168 := b3.7"},
+    {1692, 0x4C27, 4, "169 := b3.7"},
+    {1692, 0x4C28, 4, "170 := b3.7"},
+    {1692, 0x4C29, 5, "171 := (b3:b4)*0.2"},
+    {1692, 0x4C2A, 5, "172 := (b3:b4)*0.2"},
+    {1692, 0x4C2B, 4, "173 := b3.7"},
+    {1692, 0x4C2C, 4, "174 := b3"},
+    {1692, 0x4C2D, 4, "175 := b3"},
+    {1692, 0x4C2E, 4, "176 := b3.7"},
+    {1692, 0x4C2F, 4, "177 := b3.7"},
+    {1692, 0x4BF1, 3, "178 := 0"},
+    {1692, 0x4BF2, 3, "179 := 0"},
+    {1692, 0x4BF3, 3, "180 := 0"},
+    {1692, 0x4BF4, 3, "181 := 0"},
+    {1692, 0x4BF5, 3, "182 := 0"},
+    {1692, 0x4BF6, 3, "183 := 0"},
+    {1692, 0x4BF7, 3, "184 := 0"},
+    {1692, 0x4BF8, 3, "185 := 0"},
+    {1692, 0x4BF9, 3, "186 := 0"},
+    {1692, 0x4BFA, 3, "187 := 0"},
+};
+
+TEST(RenaultAbsCan, EveryIdentifierWritesItsListedRows) {
+  for (const AwdIdentifier& c : AbsCanIdentifiers) {
+    SCOPED_TRACE(::testing::Message() << c.type << " 62 " << std::hex << c.identifier);
+    const std::uint8_t high = static_cast<std::uint8_t>(c.identifier >> 8);
+    const std::uint8_t low = static_cast<std::uint8_t>(c.identifier & 0xFF);
+    const RowListOracle oracle(c.rows);
+    testing::ExpectRowsAsListed(c.type, {0x62, high, low}, c.length, oracle);
+    DecoderHarness harness;
+    harness.Decode(c.type, PayloadBuilder({0x62, high, low}).Length(c.length).Build());
+    std::set<std::size_t> listed;
+    for (const auto& [row, expression] : oracle.Rows()) listed.insert(static_cast<std::size_t>(row));
+    EXPECT_EQ(harness.ReceivedRows(), c.type == 1692 ? listed : std::set<std::size_t>{});
+  }
+}
+
+constexpr const char* AbsC0 = "1 := (b8:b9)/100\n2 := (b6:b7)/100\n3 := (b4:b5)/100\n4 := (b2:b3)/100\n5 := (b10:b11)/100";
+
+TEST(RenaultAbs, EveryAnswerWritesItsListedRows) {
+  testing::ExpectRowsAsListed(1690, {0x61, 0xE0}, 3, RowListOracle("0 := b2"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xC0}, 12, RowListOracle(AbsC0));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xC2}, 4,
+                              RowListOracle("6 := b3.7\n7 := b3.6\n8 := b3.5\n9 := b2*0.08"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xD1}, 3, RowListOracle("10 := b2"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0x02}, 9,
+                              RowListOracle("11 := b2:b3\n12 := b6:b7\n13 := b4:b5\n14 := b8"));
+}
+
+TEST(RenaultAbs, EdgeValues) {
+  DecoderHarness abs;
+  abs.Decode(1690, PayloadBuilder({0x61, 0xC0, 0x01, 0xF4, 0, 0, 0, 0, 0, 0, 0, 0x64}).Build());
+  EXPECT_EQ(abs.Row(4), 5.0f);
+  EXPECT_EQ(abs.Row(5), 1.0f);
+  for (std::size_t row : {1, 2, 3}) EXPECT_EQ(abs.Row(row), 0.0f) << row;
+  abs.Decode(1690, PayloadBuilder({0x61, 0xC2, 0x00, 0xA0}).Build());
+  EXPECT_EQ(abs.Row(6), 1.0f);
+  EXPECT_EQ(abs.Row(7), 0.0f);
+  EXPECT_EQ(abs.Row(8), 1.0f);
+
+  for (std::int32_t type : {1691, 1692}) {
+    DecoderHarness harness;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x12, 0x34, 0x56, 0x78}).Build());
+    EXPECT_EQ(harness.Row(7), 2910.0f) << type;
+    EXPECT_EQ(harness.Row(8), 0.0f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x80, 0x00, 0x00, 0x00}).Build());
+    EXPECT_EQ(harness.Row(7), 20480.0f) << type;
+    EXPECT_EQ(harness.Row(8), 1.0f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x09, 0x12, 0x34, 0x56, 0x78}).Build());
+    EXPECT_PRED2(testing::WithinOneUlp, harness.Row(9), 2.91f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x12, 0x34, 0x56}).Build());
+    EXPECT_TRUE(harness.WrittenRows() == std::set<std::size_t>{8}) << "b6 not carried";
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x25, 0xFF}).Build());
+    EXPECT_EQ(harness.Row(type == 1691 ? 20 : 23), 2560.0f);
+  }
+  DecoderHarness v2;
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0xFC, 0x80}).Build());
+  EXPECT_EQ(v2.Row(93), -127.0f);
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0xF5, 0x37}).Build());
+  EXPECT_EQ(v2.Row(182), 0.0f);
+  EXPECT_TRUE(v2.Received(182));
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0x44, 0x37}).Build());
+  EXPECT_TRUE(v2.WrittenRows().empty());
+  DecoderHarness v1;
+  v1.Decode(1691, PayloadBuilder({0x62, 0x4B, 0x44, 0x37}).Build());
+  EXPECT_EQ(v1.Row(72), 55.0f);
+  v1.Decode(1691, PayloadBuilder({0x62, 0x4B, 0x3A, 0x80, 0, 0, 0, 0x7F}).Length(16).Build());
+  EXPECT_EQ(v1.Row(74), 1.0f);
+  EXPECT_EQ(v1.Row(75), 0.0f);
+}
+
+// Every row of each CAN type has exactly one source: 87 rows of v.1, 188 of v.2.
+TEST(RenaultAbsCan, EveryRowOfTheTypeIsWritten) {
+  for (const auto& [type, count] : {std::pair{1691, 87}, std::pair{1692, 188}}) {
+    std::set<std::size_t> written;
+    std::size_t total = 0;
+    std::vector<std::uint16_t> identifiers = {0x4B06, 0x4B09};
+    for (const AwdIdentifier& c : AbsCanIdentifiers) {
+      if (c.type == type) identifiers.push_back(c.identifier);
+    }
+    for (std::uint16_t id : identifiers) {
+      DecoderHarness harness;
+      harness.Decode(type, PayloadBuilder({0x62, static_cast<std::uint8_t>(id >> 8),
+                                           static_cast<std::uint8_t>(id & 0xFF)})
+                               .Length(20)
+                               .Build());
+      const auto rows = harness.WrittenRows();
+      total += rows.size();
+      written.insert(rows.begin(), rows.end());
+    }
+    EXPECT_EQ(written, DecoderHarness::Rows(0, static_cast<std::size_t>(count - 1))) << type;
+    EXPECT_EQ(total, static_cast<std::size_t>(count)) << type;
+  }
+}
+
+TEST(RenaultAbs, Listings) {
+  DecoderHarness abs;
+  abs.Decode(1690, PayloadBuilder({0x57, 0x00}).Build());
+  EXPECT_EQ(abs.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  abs.Decode(1690, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  abs.Decode(1690, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0xA1, 0x00, 0x00}).Build());
+  EXPECT_EQ(abs.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  for (std::int32_t type : {1691, 1692}) {
+    DecoderHarness harness;
+    PayloadBuilder three({0x59, 0x02, 0xFF, 0x01, 0x30, 0x00, 0x20, 0x01, 0x30, 0x00, 0x20, 0x01,
+                          0x30, 0x00, 0x20});
+    harness.Decode(type, three.Length(13).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"A : 0130 - Неизвестная ошибка",
+                                        "A : 0130 - Неизвестная ошибка"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x57, 0x01, 0x03, 0xA1, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  }
+  DecoderHarness v1;
+  v1.Decode(1691, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  EXPECT_TRUE(v1.display.shownCodes.empty()) << "1691 is asked with 19 02 2B and answers 59";
+  DecoderHarness v2;
+  v2.Decode(1692, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  EXPECT_EQ(v2.display.shownCodes, (std::vector<std::string>{" : 03A1 - Неизвестная ошибка"}));
+  v2.Decode(1692, PayloadBuilder({0x58, 0x00}).Build());
+  EXPECT_EQ(v2.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+}
+
 TEST(RenaultChassis, EveryTypeReachesItsDecoder) {
-  for (std::int32_t type : {1632, 1660, 1661, 1662, 1670, 1671}) {
+  for (std::int32_t type : {1632, 1660, 1661, 1662, 1670, 1671, 1690, 1691, 1692}) {
     EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
   }
 }
