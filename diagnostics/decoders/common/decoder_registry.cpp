@@ -3,15 +3,20 @@
 #include <unordered_map>
 #include <vector>
 
+#include "diagnostics/decoders/chinese/unit_byd.h"
 #include "diagnostics/decoders/chinese/unit_chery.h"
 #include "diagnostics/decoders/chinese/unit_china_engines.h"
+#include "diagnostics/decoders/chinese/unit_geely.h"
+#include "diagnostics/decoders/chinese/unit_great_wall.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_opel.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
+#include "diagnostics/decoders/japanese/unit_mitsubishi.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
+#include "diagnostics/decoders/japanese/unit_suzuki.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 #include "diagnostics/decoders/russian/unit_rus_other.h"
 
@@ -26,12 +31,17 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              RusOtherDecoders,
              HyundaiDecoders,
              NissanDecoders,
+             SuzukiDecoders,
+             MitsubishiDecoders,
              RenaultDecoders,
              CitroenDecoders,
              FiatDecoders,
              OpelDecoders,
              CheryDecoders,
              ChinaEngineDecoders,
+             GreatWallDecoders,
+             GeelyDecoders,
+             BydDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());

@@ -89,8 +89,9 @@ void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer, const Li
     const std::string code = TroubleCodeText(answer.b(at), answer.b(at + 1));
     if (code == "0000" || code == "AAAA") continue;
     if (!alsoSkipped.empty() && code == alsoSkipped) continue;
-    AddTroubleCode(context, code, style.statusLetters ? StatusLetters(answer.b(at + 3)) : "",
-                   style);
+    // Read as 0 rather than from the buffer, whatever lies past the answer there.
+    const std::uint8_t status = at + 3 < length ? answer.b(at + 3) : 0;
+    AddTroubleCode(context, code, style.statusLetters ? StatusLetters(status) : "", style);
   }
   Finish(context, style);
 }

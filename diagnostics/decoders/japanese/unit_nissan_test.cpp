@@ -422,8 +422,11 @@ TEST(NissanBlocks, DataIdentifiersWriteEveryRowOnce) {
   };
   for (const Case& c : {Case{1160, 108, false}, Case{1161, 91, true}}) {
     std::map<std::size_t, int> writers;
+    // One harness for all 65536 identifiers (a fresh one each would make the sanitizer build
+    // crawl); its received flags are cleared before each answer.
+    DecoderHarness harness;
     for (int identifier = 0; identifier <= 0xFFFF; ++identifier) {
-      DecoderHarness harness;
+      for (auto& row : harness.params) row.received = false;
       harness.Decode(
           c.type, Data(static_cast<std::uint16_t>(identifier), {0xFF, 0xFF, 0xFF, 0xFF}).Build());
       for (std::size_t row : harness.WrittenRows()) {

@@ -8,6 +8,8 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
+#include "diagnostics/decoders/russian/lada_blocks.h"
+#include "diagnostics/decoders/russian/unit_lada_units.h"
 
 namespace kovir {
 
@@ -491,15 +493,6 @@ void DecodeCanEngine(DecoderContext& context, const Answer& answer,
   }
 }
 
-// A block of the CAN engines that tell their 62 answers apart by the low identifier byte b[2]
-// alone.
-RowBlock LowByteBlock(std::uint8_t identifier, int receivedFirst, int receivedLast) {
-  RowBlock block{0x62, identifier, {}, static_cast<std::int16_t>(receivedFirst),
-                 static_cast<std::int16_t>(receivedLast)};
-  block.match = IdentifierMatch::LowByte;
-  return block;
-}
-
 // Replaces the formula of the same row: a type whose row list is another's but for a few rows.
 void ReplaceRow(std::vector<RowFormula>& rows, const RowFormula& formula) {
   for (RowFormula& existing : rows) {
@@ -590,11 +583,6 @@ const std::vector<RowBlock>& M74MapCanBlocks() {
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 87)};
   }();
   return blocks;
-}
-
-// A data identifier that carries one value, from b[3].
-RowBlock SingleValueBlock(std::int32_t identifier, const RowFormula& formula) {
-  return RowBlock{0x62, identifier, {formula}, formula.row, formula.row};
 }
 
 const std::vector<RowBlock>& M86CanBlocks() {
@@ -766,21 +754,26 @@ void DecodeLadaM86Can(DecoderContext& context, const Answer& answer) {
 }
 
 std::span<const RegisteredDecoder> LadaDecoders() {
-  static const std::array<RegisteredDecoder, 13> decoders = {{
-      {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
-      {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
-      {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
-      {"DecodeLadaMp70Euro2", DecodeLadaMp70Euro2, Mp70Euro2Blocks()},
-      {"DecodeLadaMp70Euro3", DecodeLadaMp70Euro3, Mp70Euro3Blocks()},
-      {"DecodeLadaM797Euro2", DecodeLadaM797Euro2, M797Euro2Blocks()},
-      {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
-      {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
-      {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
-      {"DecodeLadaM74Can", DecodeLadaM74Can, M74CanBlocks()},
-      {"DecodeLadaMe1797Can", DecodeLadaMe1797Can, Me1797CanBlocks()},
-      {"DecodeLadaM74MapCan", DecodeLadaM74MapCan, M74MapCanBlocks()},
-      {"DecodeLadaM86Can", DecodeLadaM86Can, M86CanBlocks()},
-  }};
+  static const std::vector<RegisteredDecoder> decoders = [] {
+    std::vector<RegisteredDecoder> list = {
+        {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
+        {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
+        {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
+        {"DecodeLadaMp70Euro2", DecodeLadaMp70Euro2, Mp70Euro2Blocks()},
+        {"DecodeLadaMp70Euro3", DecodeLadaMp70Euro3, Mp70Euro3Blocks()},
+        {"DecodeLadaM797Euro2", DecodeLadaM797Euro2, M797Euro2Blocks()},
+        {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
+        {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
+        {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
+        {"DecodeLadaM74Can", DecodeLadaM74Can, M74CanBlocks()},
+        {"DecodeLadaMe1797Can", DecodeLadaMe1797Can, Me1797CanBlocks()},
+        {"DecodeLadaM74MapCan", DecodeLadaM74MapCan, M74MapCanBlocks()},
+        {"DecodeLadaM86Can", DecodeLadaM86Can, M86CanBlocks()},
+    };
+    const auto units = LadaUnitDecoders();
+    list.insert(list.end(), units.begin(), units.end());
+    return list;
+  }();
   return decoders;
 }
 

@@ -6,7 +6,7 @@
 
 namespace kovir {
 
-// The LADA ECU decoders.
+// The LADA engine decoders.
 void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer);
 void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer);
 void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer);
@@ -21,6 +21,7 @@ void DecodeLadaMe1797Can(DecoderContext& context, const Answer& answer);
 void DecodeLadaM74MapCan(DecoderContext& context, const Answer& answer);
 void DecodeLadaM86Can(DecoderContext& context, const Answer& answer);
 
+// Every LADA decoder: the engines above and the other units (unit_lada_units.h).
 std::span<const RegisteredDecoder> LadaDecoders();
 
 }  // namespace kovir

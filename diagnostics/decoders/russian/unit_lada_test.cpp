@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
+#include "diagnostics/decoders/russian/lada_test_support.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
@@ -17,13 +18,7 @@ namespace {
 
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
+using namespace lada_testing;
 
 TEST(LadaJanuary, EdgeCases) {
   struct Case {
@@ -116,30 +111,6 @@ TEST(LadaJanuary, OtherAnswersOfTheEngine) {
 
 // ---------------------------------------------------------------------------------------------
 // The Bosch, Itelma and M86 engines: every row of every block against its formula.
-
-// The bytes of a test answer. The formulas below are written out again from the row lists, with
-// their own notation helpers, so that a wrong byte, sign form, word order or factor in a decoder
-// table shows up as a wrong value.
-struct Bytes {
-  std::array<std::uint8_t, AnswerBufferSize> at{};
-
-  long double b(int k) const { return at[k]; }
-  long double W(int k) const { return at[k] * 256 + at[k + 1]; }
-  long double WL(int k) const { return at[k] + at[k + 1] * 256; }
-  long double SW(int k) const { return W(k) >= 32768 ? W(k) - 65536 : W(k); }
-  long double S255(int k) const { return at[k] < 128 ? at[k] : at[k] - 255.0L; }
-  long double Bit(int k, int mask) const { return at[k] & mask; }
-};
-
-using Rows = std::vector<std::pair<std::size_t, long double>>;
-
-// Rows first, first + 1, ... := b[k] & mask, one mask per row.
-void Bits(Rows& e, std::size_t first, const Bytes& p, int k, std::initializer_list<int> masks) {
-  for (int mask : masks) e.emplace_back(first++, p.Bit(k, mask));
-}
-void AllBits(Rows& e, std::size_t first, const Bytes& p, int k) {
-  Bits(e, first, p, k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-}
 
 void Mp70Rows0To17(Rows& e, const Bytes& p) {
   e.insert(e.end(), {{0, p.b(9) * 0.01953L},
@@ -545,42 +516,7 @@ Rows CanBlock03At(const Bytes& p) { return CanBlock03(p, First); }
 template <std::size_t First>
 Rows CanBlock02At(const Bytes& p) { return CanBlock02(p, First); }
 
-// One answer block of one decoder: its head bytes, the length that carries every byte it reads,
-// the rows it writes with their values, and the rows it flags received.
-struct BlockCase {
-  const char* name;
-  std::int32_t type;
-  std::vector<std::uint8_t> head;
-  std::size_t length;
-  Rows (*rows)(const Bytes&);
-  std::set<std::size_t> received;
-};
-
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
-
-std::set<std::size_t> Runs(std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
-  std::set<std::size_t> rows;
-  for (auto [first, last] : runs) {
-    for (std::size_t row = first; row <= last; ++row) rows.insert(row);
-  }
-  return rows;
-}
-
-// Two fillings: a pattern that makes neighbouring bytes differ, and its complement, so that every
-// byte is read once with its high bit set and once without.
-Bytes Filling(const std::vector<std::uint8_t>& head, bool complement) {
-  Bytes p;
-  for (std::size_t k = 0; k < p.at.size(); ++k) {
-    const auto pattern = static_cast<std::uint8_t>(k * 73 + 29);
-    p.at[k] = complement ? static_cast<std::uint8_t>(~pattern) : pattern;
-  }
-  std::copy(head.begin(), head.end(), p.at.begin());
-  return p;
-}
-
-class EngineBlocks : public ::testing::TestWithParam<BlockCase> {};
-
-TEST_P(EngineBlocks, WritesEveryRowFromItsFormulaAndFlagsItsRuns) {
+TEST_P(LadaBlocks, WritesEveryRowFromItsFormulaAndFlagsItsRuns) {
   const BlockCase& c = GetParam();
   for (bool complement : {false, true}) {
     const Bytes p = Filling(c.head, complement);
@@ -600,7 +536,7 @@ TEST_P(EngineBlocks, WritesEveryRowFromItsFormulaAndFlagsItsRuns) {
 }
 
 // The same block one byte short: the rows that read its last byte are neither written nor flagged.
-TEST_P(EngineBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
+TEST_P(LadaBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
   const BlockCase& c = GetParam();
   const Bytes p = Filling(c.head, false);
   PayloadBuilder answer({});
@@ -609,7 +545,7 @@ TEST_P(EngineBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
   harness.Decode(c.type, answer.Build());
   const std::size_t expected = c.rows(p).size();
   EXPECT_LT(harness.WrittenRows().size(), expected);
-  if (expected > 1) {
+  if (expected > 1 && !c.everyRowReadsTheLastByte) {
     EXPECT_FALSE(harness.WrittenRows().empty()) << "rows before the last byte";
   }
   for (std::size_t row : harness.ReceivedRows()) EXPECT_TRUE(harness.WrittenRows().count(row)) << row;
@@ -630,23 +566,10 @@ const BlockCase KlineEngineBlockCases[] = {
     {"Type112Block02", 112, {0x61, 0x02}, 55, Me1797KlineBlock02, Runs({{78, 86}})},
 };
 
-INSTANTIATE_TEST_SUITE_P(KlineEngines, EngineBlocks, ::testing::ValuesIn(KlineEngineBlockCases),
+INSTANTIATE_TEST_SUITE_P(KlineEngines, LadaBlocks, ::testing::ValuesIn(KlineEngineBlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Single values from the row lists' own examples.
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;  // DecoderHarness::Untouched: the row keeps its value
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
-
-class EngineValues : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(EngineValues, RowHoldsTheValue) {
+TEST_P(LadaValues, RowHoldsTheValue) {
   const ValueCase& c = GetParam();
   DecoderHarness harness;
   harness.Decode(c.type, c.answer.Build());
@@ -680,7 +603,7 @@ const ValueCase KlineEngineValueCases[] = {
     {"Type107Ignores61_04", 107, Block(0x04, 58).Set(3, 50), 0, DecoderHarness::Untouched},
 };
 
-INSTANTIATE_TEST_SUITE_P(KlineEngines, EngineValues, ::testing::ValuesIn(KlineEngineValueCases),
+INSTANTIATE_TEST_SUITE_P(KlineEngines, LadaValues, ::testing::ValuesIn(KlineEngineValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KlineEngines, Type106FlagsRows57To67OnlyFromBlock03) {
@@ -736,15 +659,8 @@ const BlockCase M86BlockCases[] = {
     {"Type111Block2A01", 111, {0x62, 0x2A, 0x01}, 4, FlagValue<134>, Runs({{134, 134}})},
 };
 
-INSTANTIATE_TEST_SUITE_P(M86Engine, EngineBlocks, ::testing::ValuesIn(M86BlockCases),
+INSTANTIATE_TEST_SUITE_P(M86Engine, LadaBlocks, ::testing::ValuesIn(M86BlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A 62 answer with the data identifier hi lo and every byte up to `length` - 1 present.
-PayloadBuilder Did(std::uint8_t high, std::uint8_t low, std::size_t length) {
-  PayloadBuilder answer({0x62, high, low});
-  answer.Length(length);
-  return answer;
-}
 
 const ValueCase M86ValueCases[] = {
     {"Type111Row15MostNegative", 111, Did(0x00, 0x01, 67).Set(28, 0x80).Set(29, 0x00), 15,
@@ -755,7 +671,7 @@ const ValueCase M86ValueCases[] = {
     {"Type111Row111Minus41", 111, Did(0x00, 0x03, 31).Set(29, 41), 111, 0.0f},
 };
 
-INSTANTIATE_TEST_SUITE_P(M86Engine, EngineValues, ::testing::ValuesIn(M86ValueCases),
+INSTANTIATE_TEST_SUITE_P(M86Engine, LadaValues, ::testing::ValuesIn(M86ValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(M86Engine, Row15LiesSlightlyBelowMinus13_1) {
@@ -828,7 +744,7 @@ const BlockCase CanEngineBlockCases[] = {
     {"Type110Block03AnyHighByte", 110, {0x62, 0xF1, 0x03}, 24, CanBlock03At<74>, Runs({{74, 86}})},
 };
 
-INSTANTIATE_TEST_SUITE_P(CanEngines, EngineBlocks, ::testing::ValuesIn(CanEngineBlockCases),
+INSTANTIATE_TEST_SUITE_P(CanEngines, LadaBlocks, ::testing::ValuesIn(CanEngineBlockCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const ValueCase CanEngineValueCases[] = {
@@ -843,7 +759,7 @@ const ValueCase CanEngineValueCases[] = {
      DecoderHarness::Untouched},
 };
 
-INSTANTIATE_TEST_SUITE_P(CanEngines, EngineValues, ::testing::ValuesIn(CanEngineValueCases),
+INSTANTIATE_TEST_SUITE_P(CanEngines, LadaValues, ::testing::ValuesIn(CanEngineValueCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CanEngines, IdentificationTroubleCodesAndActuatorReplies) {

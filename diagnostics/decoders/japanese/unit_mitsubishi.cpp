@@ -1,0 +1,252 @@
+#include "diagnostics/decoders/japanese/unit_mitsubishi.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/row_table.h"
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+
+namespace kovir {
+
+namespace {
+
+// Every Mitsubishi unit reads its 61 blocks and lists answer 58; an answer 58 that lists no code
+// shows an empty list.
+void DecodeMitsubishi(DecoderContext& context, const Answer& answer,
+                      std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
+  if (answer.b(0) == 0x58) ListTroubleCodes(context, answer, WithoutEmptyLine);
+}
+
+// A 61 block whose every row is flagged received: the run spans its lowest to its highest row,
+// and only rows this block writes are flagged within it.
+RowBlock Block(std::uint8_t localId, std::vector<RowFormula> rows) {
+  RowBlock block{0x61, localId, std::move(rows), -1, -1};
+  for (const RowFormula& f : block.rows) {
+    if (block.receivedFirst < 0 || f.row < block.receivedFirst) block.receivedFirst = f.row;
+    if (f.row > block.receivedLast) block.receivedLast = f.row;
+  }
+  return block;
+}
+
+// Rows first, first + 1, ... := b[k] & mask, for each (k, mask) in the order given.
+struct MaskOf {
+  int k;
+  std::uint8_t mask;
+};
+void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_list<MaskOf> masks) {
+  for (const MaskOf& m : masks) rows.push_back(BitRow(firstRow++, m.k, m.mask));
+}
+
+// A formula over b[k]; AddRowsAt sets its row and byte.
+constexpr RowFormula EachByte = ByteRow(0, 0);
+constexpr RowFormula EachWord = WordRow(0, 0);
+
+// ---------------------------------------------------------------------------------------------
+// Engine 1900. Rows 8 and 12 both read b[4] with the same scale.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Engine1900Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r04;
+    AddRowsAt(r04, 8, {4, 5, 6}, EachByte.Scale(4.98048L).Over(255));
+    r04.push_back(ByteRow(11, 2).Scale(4.98048L).Over(255));
+    r04.push_back(ByteRow(12, 4).Scale(4.98048L).Over(255));
+    r04.push_back(ByteRow(13, 3).Scale(4.98048L).Over(255));
+
+    std::vector<RowFormula> r1d;
+    AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
+                          {5, 2}});
+    std::vector<RowFormula> r1e;
+    AddBitRows(r1e, 38, 2, {1, 32, 4, 2, 8});
+
+    return std::vector<RowBlock>{
+        Block(0x01, {WordRow(0, 4).Over(8), ByteRow(1, 2).Scale(18.68L).Over(255),
+                     ByteRow(2, 6).Scale(1992.19L).Over(255), ByteRow(3, 3).Times(2)}),
+        Block(0x02, {ByteRow(4, 3).Minus(40), ByteRow(5, 2).Minus(40)}),
+        Block(0x03, {WordRow(6, 2).Scale(0.49L).Over(255), ByteRow(7, 6).Scale(159.38L).Over(255)}),
+        Block(0x04, r04),
+        Block(0x05, {ByteRow(14, 2).Minus(20), ByteRow(15, 3).Scale(65.28L).Over(255),
+                     ByteRow(16, 5).Minus(20), ByteRow(17, 6).Minus(20)}),
+        Block(0x07, {ByteRow(18, 4).Scale(99.45L).Over(255).Sub(49.92L),
+                     ByteRow(19, 6).Scale(99.45L).Over(255).Sub(49.92L),
+                     ByteRow(20, 3).Scale(99.45L).Over(255).Sub(49.92L),
+                     ByteRow(21, 5).Scale(99.45L).Over(255).Sub(49.92L)}),
+        Block(0x08, {ByteRow(22, 3).Scale(89.65L).Over(255), ByteRow(23, 4).Times(100).Over(255)}),
+        Block(0x0F, {ByteRow(24, 2).Times(100).Over(255)}),
+        Block(0x12, {ByteRow(25, 4).Times(100).Over(255), WordRow(26, 2).Scale(0.31L).Over(255)}),
+        Block(0x1A, {ByteRow(27, 3).Times(100).Over(255), ByteRow(28, 2).Times(100).Over(255)}),
+        Block(0x1D, r1d),
+        Block(0x1E, r1e),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gearboxes 1930, 1931.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Gearbox1930Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r02 = {WordRow(2, 3).Over(2),
+                                   WordRow(3, 5).Over(2),
+                                   ByteRow(4, 7).Minus(40),
+                                   ByteRow(5, 8).Scale(33.15L).Over(255),
+                                   ByteRow(6, 9).Times(714).Over(255),
+                                   ByteRow(7, 10).Minus(51)};
+    AddBitRows(r02, 8, 11, {1, 2, 4, 8, 16, 32, 128});
+
+    std::vector<RowFormula> r03;
+    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, EachByte.Times(100).Over(255).SubtractedFrom(100));
+
+    std::vector<RowFormula> r04;
+    AddBitRows(r04, 21, 2, {2, 8});
+    AddBitRows(r04, 23, 3, {2, 4, 8, 32, 128});
+    AddAllBitRows(r04, 28, 4);
+
+    return std::vector<RowBlock>{
+        Block(0x01, {WordRow(0, 2).Over(2), ByteRow(1, 4).Scale(4.98048L).Over(255)}),
+        Block(0x02, r02),
+        Block(0x03, r03),
+        Block(0x04, r04),
+    };
+  }();
+  return blocks;
+}
+
+// The oil temperature curves of 1931 rows 1 and 2 over b[15], highest power first.
+constexpr std::array<long double, 6> Gearbox1931Temperature = {
+    2.344e-9L, -1.387e-6L, 0.0003193L, -0.03501L, 2.302L, -36.6L};
+constexpr std::array<long double, 4> Gearbox1931SecondTemperature = {
+    0.0000286L, -0.00951L, 1.46L, -30.1L};
+
+// Rows 16 and 18 both carry b[3] and 8, rows 26 and 27 both b[2] and 1.
+const std::vector<RowBlock>& Gearbox1931Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r06;
+    AddMaskRows(r06, 16, {{3, 8}, {2, 16}, {3, 8}});
+    r06.push_back(ByteRow(19, 4).Plus(1));
+
+    std::vector<RowFormula> r07;
+    AddBitRows(r07, 20, 2, {16, 32, 64, 128, 4, 8, 1, 1});
+    AddBitRows(r07, 28, 4, {1, 16, 64});
+
+    return std::vector<RowBlock>{
+        Block(0x03, {ByteRow(0, 15), PolynomialRow(1, 15, Gearbox1931Temperature),
+                     PolynomialRow(2, 15, Gearbox1931SecondTemperature), ByteRow(3, 2).Times(32),
+                     ByteRow(4, 2).Minus(2).Times(32), ByteRow(5, 3).Times(64),
+                     ByteRow(6, 3).Minus(2).Times(64), ByteRow(7, 6).Over(100)}),
+        Block(0x10, {WordRow(8, 30), TripleRow(9, 29)}),
+        Block(0x05, {WordRow(10, 8).Scale(0.001L), WordRow(11, 2).Scale(0.001L), WordRow(12, 8),
+                     WordRow(13, 2), BitRow(14, 15, 16), BitRow(15, 16, 16)}),
+        Block(0x06, r06),
+        Block(0x07, r07),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ABS 1960.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Abs1960Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r01;
+    AddRowsAt(r01, 0, {2, 4, 6, 8}, EachWord.Scale(0.01L));
+    return std::vector<RowBlock>{Block(0x01, r01)};
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// All-wheel drive 1970. Its rows are not filled in row order: 61 16 fills rows 0-1, 61 01 rows
+// 2, 3 and 6-9, 61 0D rows 4, 5 and 26-31.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Awd1970Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r01 = {ByteRow(2, 7).Scale(3.06L).Over(255),
+                                   ByteRow(3, 7).Times(3).Over(255), ByteRow(6, 2)};
+    AddBitRows(r01, 7, 2, {1, 2, 4});
+
+    std::vector<RowFormula> r07;
+    AddRowsAt(r07, 15, {2, 4, 6, 8}, EachWord.Over(2));
+    AddRowsAt(r07, 19, {10, 12, 14, 16}, EachWord.Over(100));
+
+    return std::vector<RowBlock>{
+        Block(0x16, {ByteRow(0, 3).Scale(30.6L).Over(255).Sub(15.24L),
+                     ByteRow(1, 3).Minus(128).Over(8)}),
+        Block(0x01, r01),
+        Block(0x0D, {ByteRow(4, 11), ByteRow(5, 4), BitRow(26, 2, 1), BitRow(27, 3, 1),
+                     ByteRow(28, 5).Over(10), BitRow(29, 6, 1), TripleRow(30, 7).Over(10),
+                     ByteRow(31, 10).Over(2).Sub(40)}),
+        Block(0x04, {WordRow(10, 2).Minus(4096).Over(2), WordRow(11, 4).Minus(4096).Over(2),
+                     ByteRow(12, 6)}),
+        Block(0x05, {ByteRow(13, 2).Times(100).Over(256), WordLowRow(14, 2)}),
+        Block(0x07, r07),
+        Block(0x0A, {WordRow(23, 2).Minus(32768).Over(100), ByteRow(24, 4).Minus(128).Over(10),
+                     ByteRow(25, 5).Minus(128).Over(10)}),
+        Block(0x13, {BitRow(32, 2, 1), WordRow(33, 3).Over(64), WordRow(34, 5).Over(64)}),
+        Block(0x30, {TripleRow(35, 4).Over(10)}),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instrument cluster 1990.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Cluster1990Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Block(0xA3, {ByteRow(0, 4).Minus(14).Scale(0.88L)}),
+      Block(0xAD, {TripleLowRow(1, 2)}),
+  };
+  return blocks;
+}
+
+}  // namespace
+
+void DecodeMitsubishiEngine1900(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Engine1900Blocks());
+}
+
+void DecodeMitsubishiGearbox1930(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Gearbox1930Blocks());
+}
+
+void DecodeMitsubishiGearbox1931(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Gearbox1931Blocks());
+}
+
+void DecodeMitsubishiAbs1960(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Abs1960Blocks());
+}
+
+void DecodeMitsubishi4wd1970(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Awd1970Blocks());
+}
+
+void DecodeMitsubishiCluster1990(DecoderContext& context, const Answer& answer) {
+  DecodeMitsubishi(context, answer, Cluster1990Blocks());
+}
+
+std::span<const RegisteredDecoder> MitsubishiDecoders() {
+  static const std::array<RegisteredDecoder, 6> decoders = {{
+      {"DecodeMitsubishiEngine1900", DecodeMitsubishiEngine1900, Engine1900Blocks()},
+      {"DecodeMitsubishiGearbox1930", DecodeMitsubishiGearbox1930, Gearbox1930Blocks()},
+      {"DecodeMitsubishiGearbox1931", DecodeMitsubishiGearbox1931, Gearbox1931Blocks()},
+      {"DecodeMitsubishiAbs1960", DecodeMitsubishiAbs1960, Abs1960Blocks()},
+      {"DecodeMitsubishi4wd1970", DecodeMitsubishi4wd1970, Awd1970Blocks()},
+      {"DecodeMitsubishiCluster1990", DecodeMitsubishiCluster1990, Cluster1990Blocks()},
+  }};
+  return decoders;
+}
+
+}  // namespace kovir

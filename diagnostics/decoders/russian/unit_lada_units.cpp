@@ -1,0 +1,1175 @@
+#include "diagnostics/decoders/russian/unit_lada_units.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/row_table.h"
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+#include "diagnostics/decoders/russian/lada_blocks.h"
+#include "diagnostics/engine/session.h"
+#include "platform/cp1251.h"
+#include "platform/number_format.h"
+
+namespace kovir {
+
+namespace {
+
+// The answers of the units that deliver their values in 61 blocks and their codes in 58, and of
+// those that deliver them in 62 data identifiers and 59.
+void DecodeKlineUnit(DecoderContext& context, const Answer& answer,
+                     std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, blocks);
+  } else if (answer.b(0) == 0x58) {
+    ListTroubleCodes(context, answer);
+  }
+}
+
+void DecodeCanUnit(DecoderContext& context, const Answer& answer,
+                   std::span<const RowBlock> blocks) {
+  if (answer.b(0) == 0x62) {
+    DecodeBlocks(context, answer, blocks);
+  } else if (answer.b(0) == 0x59) {
+    ListUdsTroubleCodes(context, answer);
+  }
+}
+
+// Byte k when the answer carried it, else 0: the status bytes and identifiers that the hooks
+// test never come from past the answer.
+std::uint8_t Carried(const Answer& answer, std::size_t k) {
+  return k < answer.Length() ? answer.b(k) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Climate and heater controllers.
+
+// Answer 61 01 of the heater controllers 120-122: the head of rows 0-13 is common, the rows
+// after it differ by type.
+RowBlock HeaterBlock(std::int32_t type) {
+  RowBlock block{0x61, 0x01, {}, 0, 13};
+  auto& r = block.rows;
+  AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
+  r.push_back(ByteRow(4, 2).Field(0xF0, 4));
+  AddBitRows(r, 5, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+  r.push_back(P7Row(12, 4).Minus(50));
+  r.push_back(P7Row(13, 6));
+  if (type == 121) {
+    r.push_back(WordLowRow(14, 8).Over(10));
+    AddBitRows(r, 15, 10, {0x01, 0x02, 0x04, 0x08, 0x10});
+    block.receivedLast = 19;
+  } else if (type == 122) {
+    r.push_back(WordLowRow(14, 12));
+    r.push_back(ByteRow(15, 11).Masked(0x0F));
+    block.receivedLast = 15;
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& Heater2110Blocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(120)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& KalinaClimateBlocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(121)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraHeaterBlocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(122)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 30};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
+    AddBitRows(r, 4, 3, {0x01, 0x02, 0x20, 0x80});
+    r.push_back(WordLowRow(8, 4));
+    r.push_back(WordLowRow(9, 8).Over(10));
+    AddBitRows(r, 10, 10, {0x01, 0x04, 0x08});
+    r.push_back(WordLowRow(13, 12));
+    r.push_back(ByteRow(14, 11));
+    r.push_back(ByteRow(15, 14));
+    r.push_back(ByteRow(16, 15));
+    r.push_back(ByteRow(17, 16).Over(10));
+    r.push_back(WordLowRow(18, 17).Over(10));
+    r.push_back(WordLowRow(19, 19).Over(10));
+    r.push_back(WordLowRow(20, 21).Over(10));
+    AddBitRows(r, 21, 23, {0x01, 0x04});
+    r.push_back(WordLowRow(23, 24));
+    r.push_back(WordLowRow(24, 26));
+    r.push_back(WordLowRow(25, 28));
+    r.push_back(ByteRow(26, 30));
+    r.push_back(WordLowRow(27, 31).Over(100));
+    r.push_back(ByteRow(28, 33).Over(2));
+    r.push_back(ByteRow(29, 34).Over(10));
+    r.push_back(ByteRow(30, 35));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 24};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04});
+    AddBitRows(r, 3, 3, {0x01, 0x02, 0x80});
+    r.push_back(WordLowRow(6, 8).Over(10));
+    AddBitRows(r, 7, 10, {0x01, 0x04, 0x08});
+    r.push_back(ByteRow(10, 11));
+    r.push_back(ByteRow(11, 14));
+    r.push_back(ByteRow(12, 15));
+    r.push_back(WordLowRow(13, 17).Over(10));
+    r.push_back(WordLowRow(14, 19).Over(10));
+    AddBitRows(r, 15, 23, {0x04, 0x10, 0x20, 0x40, 0x80});
+    r.push_back(ByteRow(20, 30));
+    r.push_back(WordLowRow(21, 31).Over(100));
+    r.push_back(ByteRow(22, 33).Over(2));
+    r.push_back(WordLowRow(23, 36).Over(100));
+    r.push_back(WordLowRow(24, 38).Over(100));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& VisteonClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block = LowByteBlock(0x01, 0, 12);
+    auto& r = block.rows;
+    r.push_back(ByteRow(0, 3).Over(2).Sub(40));
+    r.push_back(ByteRow(1, 4).Over(2).Sub(40));
+    r.push_back(ByteRow(2, 5).Over(2).Sub(40));
+    r.push_back(ByteRow(3, 7));
+    r.push_back(ByteRow(4, 8));
+    r.push_back(ByteRow(5, 10));
+    r.push_back(ByteRow(6, 11));
+    r.push_back(ByteRow(7, 12).Minus(40));
+    r.push_back(ByteRow(8, 13));
+    r.push_back(ByteRow(9, 14));
+    r.push_back(ByteRow(10, 15));
+    r.push_back(BitRow(11, 9, 0x01));
+    r.push_back(BitRow(12, 16, 0x01));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Immobilisers.
+
+// The state field of the APS-4, b[2] & 0xE0, by its value shifted down: 0x20 is 1, 0x60 is 2,
+// 0xA0 is 3, 0xE0 is 4, the even values 0.
+constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
+
+const std::vector<RowBlock>& Aps4ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block23{0x61, 0x23, {LookupRow(0, 2, 0xFF, Aps4States).Field(0xE0, 5)}, 0, 4};
+    AddBitRows(block23.rows, 1, 2, {0x10, 0x08, 0x04, 0x02});
+    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {ByteRow(5, 3)}, 5, 5}};
+  }();
+  return blocks;
+}
+
+// Rows of answer 70 of the APS-6 by its identifier; the decoder flags all of them on any 70.
+constexpr int Aps6FirstInputRow = 24;
+constexpr int Aps6LastInputRow = 29;
+
+const std::vector<RowBlock>& Aps6ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block23{0x61, 0x23, {}, 0, 23};
+    for (int k = 2; k <= 4; ++k) {
+      AddBitRows(block23.rows, (k - 2) * 8, k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    }
+    std::vector<RowBlock> list{block23};
+    const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
+                                                   {0x50, 27}, {0x66, 28}, {0x67, 29}};
+    for (const auto& [identifier, row] : inputs) {
+      list.push_back(RowBlock{0x70, identifier, {ByteRow(row, 3)}, -1, -1});
+    }
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Aps61ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block26{0x61, 0x26, {}, 0, 36};
+    auto& r = block26.rows;
+    AddAllBitRows(r, 0, 2);
+    AddAllBitRows(r, 8, 3);
+    AddBitRows(r, 16, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 22, 5, {0x04, 0x40, 0x80});
+    AddBitRows(r, 25, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 31, 7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80});
+    // Rows 37-45 lie past the type's parameter count: kept, never shown.
+    RowBlock block23{0x61, 0x23, {}, 37, 45};
+    auto& s = block23.rows;
+    AddBitRows(s, 37, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    s.push_back(ByteRow(43, 3).Masked(0x07));
+    s.push_back(ByteRow(44, 3).Field(0x18, 3));
+    s.push_back(ByteRow(45, 3).Field(0xE0, 5));
+    return std::vector<RowBlock>{block26, block23};
+  }();
+  return blocks;
+}
+
+// The faults of the APS-4 in answer 58: one fixed code per status bit, no letters.
+void ListAps4TroubleCodes(DecoderContext& context, const Answer& a) {
+  const FixedCode entries[] = {
+      {"6032", (Carried(a, 3) & 0x80) != 0, ""}, {"6030", (Carried(a, 3) & 0x40) != 0, ""},
+      {"6031", (Carried(a, 3) & 0x20) != 0, ""}, {"6008", (Carried(a, 5) & 0x02) != 0, ""},
+      {"6009", (Carried(a, 5) & 0x08) != 0, ""}, {"6004", (Carried(a, 5) & 0x04) != 0, ""},
+      {"6003", (Carried(a, 5) & 0x01) != 0, ""}, {"6015", (Carried(a, 7) & 0x02) != 0, ""},
+      {"6027", (Carried(a, 7) & 0x01) != 0, ""},
+  };
+  ListTroubleCodesFromBits(context, entries, false);
+}
+
+// The fault of status bit 0x02 has no code of its own. It is listed all the same, so that a
+// reported fault never reads as an empty list; a text line never starts with this text (a
+// line is matched by its first four characters), so it always gets the unknown-fault ending.
+constexpr std::string_view Aps6UnnamedBitCode = "Бит 0x02";
+
+// The faults of the APS-6 in answer 58: the first status group is reported by b[3] (letter S)
+// or b[4] (letter A), the rest by b[5] to b[7] (letter A).
+void ListAps6TroubleCodes(DecoderContext& context, const Answer& a) {
+  static constexpr std::array<std::string_view, 8> FirstGroup = {
+      "6001", "6002", "6003", "6004", "6005", "6006", Aps6UnnamedBitCode, "6010"};
+  static constexpr std::array<std::string_view, 4> Letters = {"", "A", "S", "SA"};
+  static constexpr std::array<std::string_view, 7> FieldCodes = {"6040", "6041", "6042", "6043",
+                                                                 "6044", "6045", "6046"};
+  static constexpr std::array<std::string_view, 8> Group6 = {"6050", "6051", "6052", "6053",
+                                                             "6054", "6055", "6056", "6057"};
+  std::vector<FixedCode> entries;
+  for (int i = 0; i < 8; ++i) {
+    const int bit = 0x80 >> i;
+    const int letters = ((Carried(a, 3) & bit) != 0 ? 2 : 0) | ((Carried(a, 4) & bit) != 0 ? 1 : 0);
+    entries.push_back({FirstGroup[i], letters != 0, Letters[letters]});
+  }
+  const std::array<std::string_view, 5> Group5 = {"6011", "6012", "6013", "6014", "6015"};
+  for (int i = 0; i < 5; ++i) entries.push_back({Group5[i], (Carried(a, 5) & (0x80 >> i)) != 0, "A"});
+  const int field = Carried(a, 5) & 0x07;
+  if (field != 0) entries.push_back({FieldCodes[field - 1], true, "A"});
+  for (int i = 0; i < 8; ++i) entries.push_back({Group6[i], (Carried(a, 6) & (0x80 >> i)) != 0, "A"});
+  entries.push_back({"6058", (Carried(a, 7) & 0x02) != 0, "A"});
+  entries.push_back({"6059", (Carried(a, 7) & 0x01) != 0, "A"});
+  ListTroubleCodesFromBits(context, entries, true);
+}
+
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9200[] = {
+    {0x80, "6001"}, {0x40, "6002"}, {0x20, "6003"}, {0x10, "6004"},
+    {0x08, "6005"}, {0x04, "6060"}, {0x02, "6061"}};
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9201[] = {{0x02, "6062"},
+                                                                        {0x04, "6063"}};
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9202[] = {
+    {0x02, "6064"}, {0x04, "6065"}, {0x08, "6066"}};
+constexpr CodeGroup Aps61Groups[] = {
+    {"9200", Aps61Group9200}, {"9201", Aps61Group9201}, {"9202", Aps61Group9202}};
+
+// ---------------------------------------------------------------------------------------------
+// Body electronics.
+
+const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block30{0x61, 0x30, {}, 0, 12};
+    auto& r = block30.rows;
+    r.push_back(BitRow(0, 2, 0x01));
+    r.push_back(ByteRow(1, 2).Field(0x06, 1));
+    AddBitRows(r, 2, 2, {0x08, 0x10});
+    AddBitRows(r, 4, 2, {0x40, 0x80});
+    for (int row = 6; row <= 12; ++row) r.push_back(ByteRow(row, row - 3));
+    RowBlock block35{0x61, 0x35, {ByteRow(13, 2)}, 13, 24};
+    AddBitRows(block35.rows, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    block35.rows.push_back(ByteRow(22, 4));
+    block35.rows.push_back(ByteRow(23, 5));
+    block35.rows.push_back(ByteRow(24, 6));
+    // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
+    RowBlock block71{0x71, 0x10, {}, 25, 39};
+    AddBitRows(block71.rows, 25, 2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80});
+    AddBitRows(block71.rows, 33, 3, {0x01, 0x02, 0x03, 0x08, 0x10});
+    block71.rows.push_back(ByteRow(38, 4));
+    block71.rows.push_back(ByteRow(39, 5).Scale(0.08L));
+    return std::vector<RowBlock>{block30, block35, block71};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block33{0x61, 0x33, {ByteRow(0, 4)}, 0, 4};
+    AddBitRows(block33.rows, 1, 5, {0x80, 0x40, 0x20, 0x04});
+    RowBlock block34{0x61, 0x34, {}, 5, 17};
+    AddBitRows(block34.rows, 5, 2, {0x01, 0x02, 0x04, 0x08, 0x10});
+    block34.rows.push_back(BitRow(10, 3, 0x40));
+    AddBitRows(block34.rows, 11, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    block34.rows.push_back(ByteRow(17, 5).Scale(0.08L));
+    RowBlock block35{0x61, 0x35, {}, 18, 29};
+    AddBitRows(block35.rows, 18, 2, {0x80, 0x40, 0x20, 0x10});
+    block35.rows.push_back(ByteRow(22, 2).Masked(0x0F));
+    AddBitRows(block35.rows, 23, 3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    block35.rows.push_back(ByteRow(29, 4));
+    return std::vector<RowBlock>{block33, block34, block35};
+  }();
+  return blocks;
+}
+
+// The faults of the Kalina Lux body unit: the status bits of 61 23, no letters.
+void ListKalinaLuxTroubleCodes(DecoderContext& context, const Answer& a) {
+  static constexpr std::array<std::string_view, 8> Byte2 = {"8035", "9160", "9170", "9106",
+                                                            "9180", "8037", "9165", "9175"};
+  static constexpr std::array<std::string_view, 8> Byte3 = {"9191", "9192", "9185", "9420",
+                                                            "9300", "9305", "9310", "9440"};
+  static constexpr std::array<std::string_view, 2> Byte4 = {"9441", "9400"};
+  std::vector<FixedCode> entries;
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte2[i], (Carried(a, 2) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte3[i], (Carried(a, 3) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 2; ++i) entries.push_back({Byte4[i], (Carried(a, 4) & (1 << i)) != 0, ""});
+  ListTroubleCodesFromBits(context, entries, false);
+}
+
+const std::vector<RowBlock>& PrioraBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 86};
+    auto& r = block.rows;
+    for (int j = 0; j < 8; ++j) AddAllBitRows(r, 8 * j, 2 + j);
+    AddBitRows(r, 64, 10, {0x01, 0x02});
+    AddAllBitRows(r, 66, 11);
+    r.push_back(ByteRow(74, 12));
+    r.push_back(ByteRow(75, 13));
+    r.push_back(ByteRow(76, 14));
+    AddAllBitRows(r, 77, 15);
+    r.push_back(ByteRow(85, 16).Scale(0.0906L));
+    r.push_back(ByteRow(86, 17));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& BcmBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block = LowByteBlock(0x01, 0, 44);
+    auto& r = block.rows;
+    AddAllBitRows(r, 0, 6);
+    AddAllBitRows(r, 8, 7);
+    AddAllBitRows(r, 16, 8);
+    AddAllBitRows(r, 24, 12);
+    AddAllBitRows(r, 32, 13);
+    r.push_back(WordRow(40, 14).Times(23).Over(1000));
+    r.push_back(ByteRow(41, 4));
+    r.push_back(ByteRow(42, 9));
+    r.push_back(ByteRow(43, 10));
+    r.push_back(ByteRow(44, 11));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraBusoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x26, {}, 0, 20};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
+    AddBitRows(r, 7, 5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 13, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    r.push_back(ByteRow(19, 7));
+    r.push_back(ByteRow(20, 8));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// The text of answer 5A of the Kalina Norma body unit: from b[1] (there is no option byte) to the
+// end of the answer, up to a zero byte.
+std::string BodyIdentificationText(const Answer& answer) {
+  std::string bytes;
+  for (std::size_t k = 1; k < answer.Length(); ++k) {
+    if (answer.b(k) == 0) break;
+    bytes.push_back(static_cast<char>(answer.b(k)));
+  }
+  return Cp1251ToUtf8(bytes);
+}
+
+// Answers 61 20-23 of the Kalina Norma body unit: b[3] .. b[6] as eight hexadecimal digits into
+// the identification labels 2-5. An answer that does not carry the four bytes changes nothing.
+void ShowBodyHexLabel(DecoderContext& context, const Answer& answer) {
+  if (answer.Length() < 7) return;
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t k = 3; k <= 6; ++k) {
+    text.push_back(Digits[answer.b(k) >> 4]);
+    text.push_back(Digits[answer.b(k) & 0x0F]);
+  }
+  context.Display().identification[1 + (answer.b(1) - 0x20)] = text;
+}
+
+// Answer 61 30 is also the configuration read of the Kalina Norma body unit: its two options
+// are bits 0x08 and 0x10 of b[2], as 0 or 1.
+void StoreBodyConfiguration(DecoderContext& context, const Answer& answer) {
+  if (answer.Length() < 3) return;
+  auto& display = context.Display();
+  display.configValues[0] = (answer.b(2) & 0x08) != 0 ? 1 : 0;
+  display.configValues[1] = (answer.b(2) & 0x10) != 0 ? 1 : 0;
+  display.configValuesReady = 1;
+  context.CommandState() = Command::None;
+}
+
+// Answer 71 of the body control module: every one ends the pending command; routine results
+// (71 03) carry the configuration entry that the routine's low identifier byte b[3] chooses.
+void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
+  context.CommandState() = Command::None;
+  // Routine results carry the routine identifier and at least one byte of value.
+  if (Carried(answer, 1) != 0x03 || answer.Length() < 5) return;
+  enum class Kind { Bit, Tens, Hundredths };
+  struct Option {
+    std::uint8_t routine;
+    std::size_t entry;
+    Kind kind;
+  };
+  static constexpr Option Options[] = {
+      {0x02, 0, Kind::Bit},        {0x06, 1, Kind::Bit},  {0x05, 2, Kind::Bit},
+      {0x07, 3, Kind::Bit},        {0x01, 4, Kind::Tens}, {0x03, 5, Kind::Hundredths},
+      {0x04, 6, Kind::Hundredths},
+  };
+  for (const Option& option : Options) {
+    if (option.routine != answer.b(3)) continue;
+    // The value's bytes must have come with the answer.
+    const std::size_t needed = option.kind == Kind::Hundredths ? 6 : 5;
+    if (answer.Length() < needed) return;
+    double value = 0;
+    switch (option.kind) {
+      case Kind::Bit:
+        value = answer.b(4) & 0x01;
+        break;
+      case Kind::Tens:
+        value = answer.b(4) * 10;
+        break;
+      case Kind::Hundredths:
+        value = answer.WL(4) / 100.0;
+        break;
+    }
+    context.Display().configValues[option.entry] = value;
+    context.Display().configValuesReady = 1;
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power steering.
+
+std::optional<long double> AviaagregatRow0(const Answer& a) { return 47200.0L / (a.W(2) + 1); }
+std::optional<long double> AviaagregatRow1(const Answer& a) { return 2400000.0L / (a.W(4) + 1); }
+
+// Rows 0-11 of answer 61 01 of the four steering units, one column per type (150-153).
+struct SteeringItem {
+  std::array<RowFormula, 4> byType;
+};
+
+const std::array<SteeringItem, 12>& SteeringItems() {
+  static const std::array<SteeringItem, 12> items = {{
+      {{HookRow(0, 2, 3, AviaagregatRow0), ByteRow(0, 2), ByteRow(0, 2), ByteRow(0, 2)}},
+      {{HookRow(1, 4, 5, AviaagregatRow1), WordRow(1, 3), WordRow(1, 3), WordRow(1, 3)}},
+      {{ByteRow(2, 6).Scale(0.095L), WordRow(2, 5).Scale(0.025L), WordRow(2, 5).Over(10),
+        WordRow(2, 5).Scale(0.025L)}},
+      {{WordRow(3, 9).Scale(0.0044L).SubtractedFrom(9), WordRow(3, 9).Scale(0.005L),
+        WordRow(3, 9).Over(10), WordRow(3, 9).Over(200)}},
+      // Rows 4-6 of the first unit hold the bit shifted down (0 or 1).
+      {{ByteRow(4, 12).Field(0x04, 2), WordRow(4, 11).Scale(0.005L), WordRow(4, 11).Over(10),
+        WordRow(4, 11).Over(20)}},
+      {{ByteRow(5, 14).Field(0x04, 2), WordRow(5, 13).Scale(0.005L), WordRow(5, 13).Over(10),
+        WordRow(5, 13).Over(20)}},
+      {{ByteRow(6, 16).Field(0x04, 2), WordRow(6, 15).Scale(0.005L), WordRow(6, 15).Over(10),
+        WordRow(6, 15).Over(20)}},
+      {{WordRow(7, 17).Times(100).Over(255), WordRow(7, 17).Scale(0.096L), WordRow(7, 17).Over(10),
+        WordRow(7, 17).Over(10)}},
+      {{WordRow(8, 19).Times(100).Over(255), WordRow(8, 19).Scale(0.096L), WordRow(8, 19).Over(10),
+        WordRow(8, 19).Over(10)}},
+      {{WordRow(9, 21).Times(100).Over(255), WordRow(9, 21).Scale(0.096L), WordRow(9, 21).Over(10),
+        WordRow(9, 21).Over(10)}},
+      {{ByteRow(10, 23).Times(145).Over(255).SubtractedFrom(105), WordRow(10, 23).Over(256),
+        WordRow(10, 23), WordRow(10, 23).Over(256)}},
+      {{ByteRow(11, 24), ByteRow(11, 25), ByteRow(11, 25), ByteRow(11, 25)}},
+  }};
+  return items;
+}
+
+// The last row of the parameter count of 150, 151 and 153 (row 18) is never written.
+RowBlock SteeringBlock(std::int32_t type) {
+  const std::size_t column = static_cast<std::size_t>(type - 150);
+  RowBlock block{0x61, 0x01, {}, 0, 17};
+  for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
+  AddBitRows(block.rows, 12, type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  if (type == 152) {
+    block.rows.push_back(WordRow(18, 7).Over(1000));
+    block.receivedLast = 18;
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& EpsAviaagregatBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(150)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsKalugaBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(151)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsSeverBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(152)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsKemzBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(153)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsMandoBlocks() {
+  static const std::vector<RowBlock> blocks = {RowBlock{
+      0x61,
+      0xC2,
+      {ByteRow(0, 2).Scale(0.118L), ByteRow(1, 3).Minus(128).Scale(0.3L), ByteRow(2, 4).Scale(0.3L),
+       ByteRow(3, 5), ByteRow(4, 6).Times(20), ByteRow(5, 7).Scale(0.3L)},
+      0,
+      5}};
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ABS and ESP.
+
+const std::vector<RowBlock>& Abs53Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 19};
+    auto& r = block.rows;
+    for (int i = 0; i < 4; ++i) r.push_back(WordRow(i, 10 + 2 * i).Over(16));
+    r.push_back(ByteRow(4, 23).Scale(18.1L).Over(255));
+    r.push_back(ByteRow(5, 22).Scale(5.1L).Over(255));
+    r.push_back(ByteRow(6, 2));
+    AddBitRows(r, 7, 18, {0x01, 0x02});
+    AddBitRows(r, 9, 19, {0x01, 0x02, 0x04});
+    AddAllBitRows(r, 12, 20);
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// Answer 61 02 of the Bosch 8.1 and 9.0 (NIVA): four wheel speeds, and on the 9.0 a fifth word.
+RowBlock AbsWheelSpeedBlock(bool niva) {
+  RowBlock block{0x61, 0x02, {}, 0, 3};
+  for (int i = 0; i < 4; ++i) block.rows.push_back(WordRow(i, 2 + 2 * i).Scale(0.05625L));
+  if (niva) {
+    block.rows.push_back(WordRow(5, 11).Scale(0.05625L));
+    block.receivedLast = 5;  // row 4 has no formula here and stays unflagged
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& Abs81Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block03{0x61, 0x03, {ByteRow(4, 2).Scale(0.079L), ByteRow(5, 3).Scale(0.027L)}, 4, 5};
+    RowBlock block04{0x61, 0x04, {}, 6, 16};
+    AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
+    AddAllBitRows(block04.rows, 9, 3);
+    return std::vector<RowBlock>{AbsWheelSpeedBlock(false), block03, block04};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Abs90NivaBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block03{
+        0x61, 0x03, {EqualsRow(8, 3, 0xFF), ByteRow(4, 3).Scale(20.32L).Over(255)}, 4, 8};
+    RowBlock block04{0x61, 0x04, {}, 6, 16};
+    AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
+    AddAllBitRows(block04.rows, 9, 3);
+    return std::vector<RowBlock>{AbsWheelSpeedBlock(true), block03, block04};
+  }();
+  return blocks;
+}
+
+// The answers 62 FD xx of the Bosch 9.0 on CAN: one row list with a column per type, the ESP
+// unit (164) having more rows after FD 02's flags and the block FD 03 of its own.
+std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
+  RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
+  for (int i = 0; i < 5; ++i) fd00.rows.push_back(WordRow(i, 3 + 2 * i).Times(3686).Over(65535));
+  RowBlock fd01{0x62,
+                0xFD01,
+                {ByteRow(5, 3).Scale(20.4L).Over(255), BitRow(6, 4, 0x01), BitRow(7, 5, 0x01)},
+                5,
+                7};
+  const int fd02Last = esp ? 22 : 18;
+  RowBlock fd02{0x62,
+                0xFD02,
+                {BitRow(8, 3, 0x01), BitRow(9, 4, 0x01)},
+                8,
+                static_cast<std::int16_t>(fd02Last)};
+  AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
+  fd02.rows.push_back(WordRow(fd02Last, 7).Times(5));
+  const int fd04First = esp ? 28 : 19;
+  RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
+  AddBitRows(fd04.rows, fd04First, 3, {0x01});
+  AddBitRows(fd04.rows, fd04First + 1, 4, {0x01});
+  if (esp) AddBitRows(fd04.rows, fd04First + 2, 5, {0x01});
+  fd04.receivedLast = static_cast<std::int16_t>(fd04First + (esp ? 2 : 1));
+  const int fd06First = esp ? 31 : 21;
+  RowBlock fd06{0x62,
+                0xFD06,
+                {ByteRow(fd06First, 3).Plus(1714), ByteRow(fd06First + 1, 3).Plus(1964)},
+                static_cast<std::int16_t>(fd06First),
+                static_cast<std::int16_t>(fd06First + 1)};
+  std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
+  if (esp) {
+    blocks.push_back(RowBlock{0x62,
+                              0xFD03,
+                              {SignedByteRow(23, 3, RowForm::S255).Times(497).Over(128),
+                               SignedWordRow(24, 5, RowSource::Word).Over(10),
+                               SignedWordRow(25, 7, RowSource::Word).Times(70).Over(32767),
+                               SignedWordRow(26, 9, RowSource::Word).Scale(888.67L).Over(32767),
+                               SignedWordRow(27, 11, RowSource::Word).Scale(888.67L).Over(32767)},
+                              23,
+                              27});
+  }
+  return blocks;
+}
+
+const std::vector<RowBlock>& Abs90GrantaBlocks() {
+  static const std::vector<RowBlock> blocks = Bosch90CanBlocks(false);
+  return blocks;
+}
+
+const std::vector<RowBlock>& Esp90GrantaBlocks() {
+  static const std::vector<RowBlock> blocks = Bosch90CanBlocks(true);
+  return blocks;
+}
+
+// The wheel-size option of the Bosch 8.1, read by 21 01 and written by 3B 01.
+constexpr std::string_view WheelSizeOption = "Размер колес";
+constexpr std::uint8_t ResponsePending = 0x78;
+
+// 61 01 brings the wheel size into the value box while a read of that option is pending.
+void ShowWheelSize(DecoderContext& context, const Answer& answer) {
+  auto& display = context.Display();
+  if (display.configurationOption != WheelSizeOption ||
+      context.CommandState() != Command::ConfigurationRead || answer.Length() < 3) {
+    return;
+  }
+  display.valueText = FormatGeneral(answer.b(2) * 200 / 254.0L + 1700, context.DecimalSeparator());
+  context.CommandState() = Command::None;
+}
+
+// The end of a wheel-size write: confirmed by 7B 01, or refused by 7F 3B (other than "response
+// pending"), which ends the write too instead of leaving it to be sent again and again.
+void ShowWheelSizeWritten(DecoderContext& context, const char* text) {
+  auto& display = context.Display();
+  context.CommandState() = Command::None;
+  display.valueLabel = text;
+  display.valueTimerEnabled = true;
+}
+
+bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
+  return answer.Length() >= 3 && answer.b(1) == 0x3B && answer.b(2) != ResponsePending &&
+         context.CommandState() == Command::ConfigurationWrite &&
+         context.Display().configurationOption == WheelSizeOption;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Airbags, gearboxes and instrument clusters.
+
+const std::vector<RowBlock>& AutolivAirbagBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x85, {}, 0, 6};
+    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, ByteRow(0, 0).Scale(0.0696L));
+    block.rows.push_back(ByteRow(6, 20).Times(3));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& TakataAirbagBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list = {
+        SingleValueBlock(0xC915, WordRow(20, 3)),
+        SingleValueBlock(0xC953, WordRow(5, 3).Scale(1594.45L).Over(65535)),
+        RowBlock{0x62, 0xC957, {BitRow(0, 3, 0x20), BitRow(1, 3, 0x02), BitRow(2, 3, 0x01)}, 0, 2},
+        RowBlock{0x62,
+                 0xC959,
+                 {BitRow(6, 3, 0x02), BitRow(7, 3, 0x01), BitRow(8, 3, 0x04), BitRow(9, 3, 0x10)},
+                 6,
+                 9},
+        SingleValueBlock(0xC95B, ByteRow(3, 3)),
+        SingleValueBlock(0xC95C, BitRow(17, 3, 0x01)),
+        SingleValueBlock(0xC95D, BitRow(4, 3, 0x01)),
+        SingleValueBlock(0xC95E, WordRow(18, 3).Over(100)),
+        SingleValueBlock(0xC991, WordRow(19, 3)),
+    };
+    const std::pair<std::int32_t, int> voltages[] = {{0x5910, 10}, {0x5911, 11}, {0x5914, 12},
+                                                     {0x5915, 13}, {0x5916, 14}, {0x5917, 15}};
+    for (const auto& [identifier, row] : voltages) {
+      list.push_back(SingleValueBlock(identifier, WordRow(row, 3).Over(100)));
+    }
+    list.push_back(SingleValueBlock(0xD100, ByteRow(16, 3)));
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& AutomaticBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 54};
+    auto& r = block.rows;
+    r.push_back(ByteRow(0, 5));
+    r.push_back(ByteRow(1, 6));
+    r.push_back(WordRow(2, 7));
+    r.push_back(WordRow(3, 9));
+    r.push_back(WordRow(4, 11));
+    r.push_back(SignedWordRow(5, 13, RowSource::Word));
+    r.push_back(ByteRow(6, 15).Times(100).Over(255));
+    r.push_back(ByteRow(7, 16).Times(100).Over(255));
+    r.push_back(ByteRow(8, 17).Times(100).Over(255));
+    r.push_back(ByteRow(9, 18).Minus(56));
+    r.push_back(ByteRow(10, 19).Scale(2.5L).Over(255));
+    r.push_back(WordRow(11, 20).Times(5140).Over(65535));
+    for (int i = 0; i < 12; ++i) r.push_back(WordRow(12 + i, 22 + 2 * i));
+    r.push_back(WordRow(24, 46).Over(1000));
+    for (int i = 0; i < 4; ++i)
+      r.push_back(SignedWordRow(25 + i, 48 + 2 * i, RowSource::Word).Over(10));
+    r.push_back(WordRow(29, 56));
+    r.push_back(SignedWordRow(30, 58, RowSource::Word));
+    for (int i = 0; i < 4; ++i) r.push_back(WordRow(31 + i, 60 + 2 * i));
+    r.push_back(ByteRow(35, 68));
+    r.push_back(ByteRow(36, 69));
+    AddBitRows(r, 37, 72, {0x80, 0x40, 0x20});
+    r.push_back(BitRow(40, 73, 0x80));
+    AddBitRows(r, 41, 74, {0x80, 0x40, 0x20});
+    r.push_back(ByteRow(44, 75));
+    AddBitRows(r, 45, 76, {0x40, 0x08, 0x04});
+    r.push_back(ByteRow(48, 78).Masked(0x07));
+    r.push_back(ByteRow(49, 79).Masked(0x07));
+    r.push_back(ByteRow(50, 80).Masked(0x07));
+    r.push_back(ByteRow(51, 81));
+    r.push_back(ByteRow(52, 82).Masked(0x03));
+    r.push_back(BitRow(53, 84, 0x80));
+    r.push_back(ByteRow(54, 70));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// The scalings the gearbox of type 181 shares among its identifiers.
+constexpr RowFormula AmtTemperature(int row) { return WordRow(row, 3).Over(10).Sub(274); }
+constexpr RowFormula AmtTorque(int row) { return WordRow(row, 3).Times(2048).Over(65536).Sub(401); }
+constexpr RowFormula AmtSignedSmall(int row) {
+  return SignedWordRow(row, 3, RowSource::Word).Scale(327.67L).Over(32767);
+}
+constexpr RowFormula AmtSignedLarge(int row) {
+  return SignedWordRow(row, 3, RowSource::Word).Scale(3276.7L).Over(32767);
+}
+
+const std::vector<RowBlock>& AmtZfBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list;
+    const auto single = [&list](std::int32_t identifier, const RowFormula& formula) {
+      list.push_back(SingleValueBlock(identifier, formula));
+    };
+    single(0x2001, AmtTemperature(0));
+    single(0x2002, WordRow(1, 3).Over(4));
+    single(0x2003, WordRow(2, 3).Over(100));
+    single(0x2004, AmtTorque(3));
+    single(0x2005, WordRow(4, 3).Over(100));
+    single(0x2026, ByteRow(5, 3));
+    single(0x202E, WordRow(6, 3).Over(8));
+    single(0x2037, AmtTorque(7));
+    single(0x2044, WordRow(8, 3).Over(800));
+    single(0x205E, AmtTemperature(9));
+    single(0x2063, AmtTorque(10));
+    single(0x2064, AmtTorque(11));
+    single(0x2C01, AmtTemperature(12));
+    single(0x2C05, ByteRow(13, 3));
+    single(0x2C1D, AmtTorque(14));
+    single(0x2C1E, AmtTorque(15));
+    single(0x2C34, BitRow(16, 3, 0x01));
+    single(0x2C4D, ByteRow(17, 3).Minus(41));
+    single(0x2C4E, L32Row(18, 3));
+    single(0x2C7A, ByteRow(19, 3).Minus(51));
+    single(0x2C7C, WordRow(20, 3).Over(8));
+    list.push_back(RowBlock{0x62, 0x2C89, {BitRow(21, 3, 0x80), BitRow(22, 3, 0x40)}, 21, 22});
+    list.push_back(
+        RowBlock{0x62, 0x2C8A, {BitRow(23, 3, 0x02), ByteRow(24, 3).Field(0xC0, 6)}, 23, 24});
+    single(0x2D08, WordRow(25, 3));
+    single(0x2D43, WordRow(26, 3).Over(16));
+    single(0x2D44, WordRow(27, 3).Over(16));
+    single(0x2D45, WordRow(28, 3).Over(16));
+    single(0x2D46, WordRow(29, 3).Over(16));
+    single(0x2D87, AmtSignedSmall(30));
+    single(0x2D8A, AmtSignedSmall(31));
+    single(0x2D8C, AmtSignedSmall(32));
+    single(0x2D8E, SignedByteRow(33, 3, RowForm::S255));
+    single(0x2D91, ByteRow(34, 3).Masked(0x0F));
+    single(0x2D93, ByteRow(35, 3).Masked(0x0F));
+    single(0x2D96, WordRow(36, 3).Over(1000));
+    single(0x2DA8, ByteRow(37, 3));
+    single(0x2DA9, ByteRow(38, 3));
+    single(0x2DAE, ByteRow(39, 3).Masked(0x0F));
+    // Seven counters of four bytes, each offset by 2147484 and wrapped to 32 bits.
+    RowBlock counters{0x62, 0x2DB0, {}, 40, 46};
+    for (int j = 0; j < 7; ++j) {
+      counters.rows.push_back(U32Row(40 + j, 3 + 4 * j).Plus(2147484).Modulo32());
+    }
+    list.push_back(counters);
+    single(0x2E02, AmtSignedLarge(47));
+    single(0x2E03, L32Row(48, 3));
+    single(0x2E04, ByteRow(49, 3));
+    single(0x2E05, WordRow(50, 3));
+    single(0x2E06, WordRow(51, 3));
+    single(0x2E07, ByteRow(52, 3));
+    single(0x2E08, ByteRow(53, 3));
+    single(0x2E0A, WordRow(54, 3));
+    single(0x2E0B, WordRow(55, 3));
+    single(0x2E0C, WordRow(56, 3));
+    single(0x2E10, ByteRow(57, 3));
+    for (int i = 0; i < 5; ++i) single(0x2E11 + i, WordRow(58 + i, 3));
+    single(0x2E16, AmtSignedLarge(63));
+    single(0x2E17, AmtSignedLarge(64));
+    single(0x2E18, AmtSignedLarge(65));
+    single(0x2E19, ByteRow(66, 3));
+    single(0x2E1A, WordRow(67, 3));
+    single(0x2E1C, ByteRow(68, 3).Masked(0x07));
+    single(0x2E1D, ByteRow(69, 3).Masked(0x0F));
+    single(0x2E1F, WordRow(70, 3));
+    for (int i = 0; i < 9; ++i) single(0x2E21 + i, WordRow(71 + i, 3));
+    single(0x2E2A, WordRow(80, 3).Minus(32768));
+    single(0x2E2B, WordRow(81, 3).Minus(32768));
+    single(0x2E2C, WordRow(82, 3));
+    single(0x2E2D, WordRow(83, 3));
+    single(0x2E2E, L32Row(84, 3));
+    single(0x2E2F, ByteRow(85, 3).Masked(0x0F));
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& ClusterBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block0001{0x62, 0x0001, {}, 0, 17};
+    auto& r = block0001.rows;
+    r.push_back(ByteRow(0, 3));
+    r.push_back(ByteRow(1, 4).Over(10));
+    r.push_back(ByteRow(2, 5).Minus(41));
+    r.push_back(WordRow(3, 6).Over(4));
+    r.push_back(ByteRow(4, 8));
+    r.push_back(ByteRow(5, 9).Minus(41));
+    r.push_back(WordRow(6, 10).Scale(141.56L).Over(65535));
+    r.push_back(L32Row(7, 12).Over(10));
+    r.push_back(WordRow(8, 16).Over(10));
+    r.push_back(WordRow(9, 18).Over(2));
+    r.push_back(ByteRow(10, 20).Over(2));
+    r.push_back(WordRow(11, 21).Times(6));
+    r.push_back(WordRow(12, 23));
+    AddBitRows(r, 13, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
+    RowBlock block0003{0x62,
+                       0x0003,
+                       {ByteRow(18, 3).Over(10), ByteRow(19, 4).Times(5).Over(255),
+                        ByteRow(20, 5).Times(5).Over(255)},
+                       18,
+                       24};
+    AddBitRows(block0003.rows, 21, 6, {0x01, 0x02, 0x04, 0x08});
+    RowBlock block0100{0x62, 0x0100, {ByteRow(25, 3).Masked(0xC0)}, 25, 37};
+    auto& s = block0100.rows;
+    AddBitRows(s, 26, 3, {0x20, 0x10});
+    s.push_back(ByteRow(28, 3).Masked(0x0E));
+    s.push_back(BitRow(29, 3, 0x01));
+    s.push_back(ByteRow(30, 4).Masked(0xC0));
+    AddBitRows(s, 31, 4, {0x20, 0x10, 0x08, 0x04});
+    s.push_back(ByteRow(35, 4).Masked(0x03));
+    s.push_back(ByteRow(36, 5).Field(0x38, 3));
+    s.push_back(ByteRow(37, 5).Masked(0x07));
+    return std::vector<RowBlock>{block0001, block0003, block0100};
+  }();
+  return blocks;
+}
+
+}  // namespace
+
+// Climate and heater controllers.
+
+void DecodeLada2110Heater(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, Heater2110Blocks());
+}
+
+void DecodeLadaKalinaClimate(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, KalinaClimateBlocks());
+}
+
+void DecodeLadaPrioraHeater(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, PrioraHeaterBlocks());
+}
+
+void DecodeLadaPrioraPanasonicClimate(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, PrioraPanasonicClimateBlocks());
+}
+
+void DecodeLadaPrioraHellaClimate(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, PrioraHellaClimateBlocks());
+}
+
+void DecodeLadaVisteonClimate(DecoderContext& context, const Answer& answer) {
+  DecodeCanUnit(context, answer, VisteonClimateBlocks());
+}
+
+// Immobilisers: answer 70 carries values here, not an actuator reply.
+
+void DecodeLadaAps4Immo(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x61:
+    case 0x70:
+      DecodeBlocks(context, answer, Aps4ImmoBlocks());
+      return;
+    case 0x58:
+      ListAps4TroubleCodes(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeLadaAps6Immo(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x61:
+      DecodeBlocks(context, answer, Aps6ImmoBlocks());
+      return;
+    case 0x70:
+      DecodeBlocks(context, answer, Aps6ImmoBlocks());
+      for (int row = Aps6FirstInputRow; row <= Aps6LastInputRow; ++row) context.SetReceived(row);
+      return;
+    case 0x58:
+      ListAps6TroubleCodes(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeLadaAps61Immo(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, Aps61ImmoBlocks());
+  } else if (answer.b(0) == 0x57) {
+    ListTroubleCodesGrouped(context, answer, Aps61Groups);
+  }
+}
+
+// Body electronics.
+
+void DecodeLadaKalinaNormaBody(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x5A:
+      context.Display().identification[0] = BodyIdentificationText(answer);
+      return;
+    case 0x61:
+      if (Carried(answer, 1) >= 0x20 && Carried(answer, 1) <= 0x23) {
+        ShowBodyHexLabel(context, answer);
+        return;
+      }
+      DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
+      if (Carried(answer, 1) == 0x30) StoreBodyConfiguration(context, answer);
+      return;
+    case 0x71:
+      DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
+      return;
+    case 0x58:
+      ListTroubleCodes57Short(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeLadaKalinaLuxBody(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) != 0x61) return;
+  if (Carried(answer, 1) == 0x23) {
+    ListKalinaLuxTroubleCodes(context, answer);
+  } else {
+    DecodeBlocks(context, answer, KalinaLuxBodyBlocks());
+  }
+}
+
+void DecodeLadaPrioraBody(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, PrioraBodyBlocks());
+  } else if (answer.b(0) == 0x53) {
+    ListTroubleCodes53(context, answer);
+  }
+}
+
+void DecodeLadaBcm(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x71) {
+    StoreBcmConfiguration(context, answer);
+  } else {
+    DecodeCanUnit(context, answer, BcmBlocks());
+  }
+}
+
+void DecodeLadaPrioraBuso(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, PrioraBusoBlocks());
+  } else if (answer.b(0) == 0x53) {
+    ListTroubleCodes57Short(context, answer);
+  }
+}
+
+// Power steering.
+
+void DecodeLadaEpsAviaagregat(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, EpsAviaagregatBlocks());
+}
+
+void DecodeLadaEpsKaluga(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, EpsKalugaBlocks());
+}
+
+void DecodeLadaEpsSever(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, EpsSeverBlocks());
+}
+
+void DecodeLadaEpsKemz(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, EpsKemzBlocks());
+}
+
+// The Mando unit reports its trouble codes in answer 53, records as in answer 58.
+void DecodeLadaEpsMando(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, EpsMandoBlocks());
+  } else if (answer.b(0) == 0x53) {
+    ListTroubleCodes(context, answer);
+  }
+}
+
+// ABS and ESP.
+
+void DecodeLadaAbs53(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, Abs53Blocks());
+}
+
+void DecodeLadaAbs81(DecoderContext& context, const Answer& answer) {
+  switch (answer.b(0)) {
+    case 0x61:
+      if (Carried(answer, 1) == 0x01) {
+        ShowWheelSize(context, answer);
+      } else {
+        DecodeBlocks(context, answer, Abs81Blocks());
+      }
+      return;
+    case 0x7B:
+      if (Carried(answer, 1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
+      return;
+    case 0x7F:
+      if (IsRefusedWheelSizeWrite(context, answer)) {
+        ShowWheelSizeWritten(context, "Значение не установлено");
+      }
+      return;
+    case 0x58:
+      ListTroubleCodes(context, answer);
+      return;
+    default:
+      return;
+  }
+}
+
+void DecodeLadaAbs90Niva(DecoderContext& context, const Answer& answer) {
+  DecodeKlineUnit(context, answer, Abs90NivaBlocks());
+}
+
+void DecodeLadaAbs90Granta(DecoderContext& context, const Answer& answer) {
+  DecodeCanUnit(context, answer, Abs90GrantaBlocks());
+}
+
+// The ESP unit is asked for its codes with the K-line request too, which it answers with 58.
+void DecodeLadaEsp90Granta(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x58) {
+    ListTroubleCodes(context, answer);
+  } else {
+    DecodeCanUnit(context, answer, Esp90GrantaBlocks());
+  }
+}
+
+// Airbags, gearboxes and instrument clusters.
+
+void DecodeLadaAutolivAirbag(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, AutolivAirbagBlocks());
+  } else if (answer.b(0) == 0x57) {
+    ListTroubleCodes57Short(context, answer);
+  }
+}
+
+void DecodeLadaTakataAirbag(DecoderContext& context, const Answer& answer) {
+  DecodeCanUnit(context, answer, TakataAirbagBlocks());
+}
+
+void DecodeLadaAutomatic(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x61) {
+    DecodeBlocks(context, answer, AutomaticBlocks());
+  } else if (answer.b(0) == 0x59) {
+    ListUdsTroubleCodes(context, answer);
+  }
+}
+
+void DecodeLadaAmtZf(DecoderContext& context, const Answer& answer) {
+  DecodeCanUnit(context, answer, AmtZfBlocks());
+}
+
+// Some clusters are asked for their codes with the K-line request, which they answer with 58.
+void DecodeLadaCluster(DecoderContext& context, const Answer& answer) {
+  if (answer.b(0) == 0x58) {
+    ListTroubleCodes(context, answer);
+  } else {
+    DecodeCanUnit(context, answer, ClusterBlocks());
+  }
+}
+
+std::span<const RegisteredDecoder> LadaUnitDecoders() {
+  static const std::array<RegisteredDecoder, 29> decoders = {{
+      {"DecodeLada2110Heater", DecodeLada2110Heater, Heater2110Blocks()},
+      {"DecodeLadaKalinaClimate", DecodeLadaKalinaClimate, KalinaClimateBlocks()},
+      {"DecodeLadaPrioraHeater", DecodeLadaPrioraHeater, PrioraHeaterBlocks()},
+      {"DecodeLadaPrioraPanasonicClimate", DecodeLadaPrioraPanasonicClimate,
+       PrioraPanasonicClimateBlocks()},
+      {"DecodeLadaPrioraHellaClimate", DecodeLadaPrioraHellaClimate, PrioraHellaClimateBlocks()},
+      {"DecodeLadaVisteonClimate", DecodeLadaVisteonClimate, VisteonClimateBlocks()},
+      {"DecodeLadaAps4Immo", DecodeLadaAps4Immo, Aps4ImmoBlocks()},
+      {"DecodeLadaAps6Immo", DecodeLadaAps6Immo, Aps6ImmoBlocks()},
+      {"DecodeLadaAps61Immo", DecodeLadaAps61Immo, Aps61ImmoBlocks()},
+      {"DecodeLadaKalinaNormaBody", DecodeLadaKalinaNormaBody, KalinaNormaBodyBlocks()},
+      {"DecodeLadaKalinaLuxBody", DecodeLadaKalinaLuxBody, KalinaLuxBodyBlocks()},
+      {"DecodeLadaPrioraBody", DecodeLadaPrioraBody, PrioraBodyBlocks()},
+      {"DecodeLadaBcm", DecodeLadaBcm, BcmBlocks()},
+      {"DecodeLadaPrioraBuso", DecodeLadaPrioraBuso, PrioraBusoBlocks()},
+      {"DecodeLadaEpsAviaagregat", DecodeLadaEpsAviaagregat, EpsAviaagregatBlocks()},
+      {"DecodeLadaEpsKaluga", DecodeLadaEpsKaluga, EpsKalugaBlocks()},
+      {"DecodeLadaEpsSever", DecodeLadaEpsSever, EpsSeverBlocks()},
+      {"DecodeLadaEpsKemz", DecodeLadaEpsKemz, EpsKemzBlocks()},
+      {"DecodeLadaEpsMando", DecodeLadaEpsMando, EpsMandoBlocks()},
+      {"DecodeLadaAbs53", DecodeLadaAbs53, Abs53Blocks()},
+      {"DecodeLadaAbs81", DecodeLadaAbs81, Abs81Blocks()},
+      {"DecodeLadaAbs90Niva", DecodeLadaAbs90Niva, Abs90NivaBlocks()},
+      {"DecodeLadaAbs90Granta", DecodeLadaAbs90Granta, Abs90GrantaBlocks()},
+      {"DecodeLadaEsp90Granta", DecodeLadaEsp90Granta, Esp90GrantaBlocks()},
+      {"DecodeLadaAutolivAirbag", DecodeLadaAutolivAirbag, AutolivAirbagBlocks()},
+      {"DecodeLadaTakataAirbag", DecodeLadaTakataAirbag, TakataAirbagBlocks()},
+      {"DecodeLadaAutomatic", DecodeLadaAutomatic, AutomaticBlocks()},
+      {"DecodeLadaAmtZf", DecodeLadaAmtZf, AmtZfBlocks()},
+      {"DecodeLadaCluster", DecodeLadaCluster, ClusterBlocks()},
+  }};
+  return decoders;
+}
+
+}  // namespace kovir
