@@ -14,6 +14,15 @@ void DecodeRenaultEms3134(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer);
+void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbs(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbsCanV1(DecoderContext& context, const Answer& answer);
+void DecodeRenaultAbsCanV2(DecoderContext& context, const Answer& answer);
 
 // Automatic gearboxes.
 void DecodeRenaultAutoGearbox(DecoderContext& context, const Answer& answer);

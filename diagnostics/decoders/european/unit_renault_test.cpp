@@ -2139,5 +2139,846 @@ TEST(RenaultClimateCan, EveryTypeReachesItsDecoder) {
   for (std::int32_t type : {1650, 1651, 1652}) EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Chassis units: airbag, power steering, all-wheel drive, ABS.
+// ---------------------------------------------------------------------------------------------
+
+// A row line for each selected answer, with the bytes its list reads; `head` fixes the selector.
+struct ChassisAnswer {
+  const char* name;
+  std::int32_t type;
+  std::vector<std::uint8_t> head;
+  std::size_t length;
+  const char* rows;
+};
+
+void PrintTo(const ChassisAnswer& c, std::ostream* out) { *out << c.name; }
+
+constexpr const char* Airbag04 = R"(
+0-9 := b6/25, b4/25, b12/25, b13/25, b16/25, b17/25, b30/25, b31/25, b32/25, b10/25
+10-12 := b11/25, b26/25, b27/25
+)";
+constexpr const char* Airbag06 = R"(
+13-19 := b10*25, b11*25, b12*25, b13*25, sb5*0.78, sb6*0.78, sb3*0.52
+20-24 := sb4*0.52, b9/10, b15*25, b16*25, b14*25
+)";
+constexpr const char* Airbag08 = R"(
+25-29 := b2.4, b2.2, b3.3, b3.2, b4.0
+30-39 := b4.1, b3.6, b3.7, b9.4, b9.2, b10.2, b10.3, b11.0, b11.1, b10.7
+40-49 := b10.6, b3.0, b3.1, b5.3, b5.2, b5.6, b12.6, b10.0, b10.1, b12.2
+50 := b12.3
+)";
+constexpr const char* Airbag09 = R"(
+51-59 := b4.0, b4.1, b4.2, b3.2, b3.3, b3.0, b3.1, b11.2, b9.1
+60-69 := b10.5, b10.4, b10.2, b10.3, b10.0, b10.1, b5.1, b5.2, b5.0, b7.0
+70-75 := b2.1, b11.1, b11.0, b12.2, b12.1, b12.0
+)";
+constexpr const char* Airbag0B = R"(
+76-79 := b2.4, b2.2, b3.2, b3.3
+80-88 := b4.0, b4.1, b3.6, b3.7, b3.0, b5.6, b3.1, b5.2, b5.3
+)";
+constexpr const char* Airbag0DRecord0 = R"(
+89-95 := b2:b3, b4:b5, b6:b7, b10:b11, b8:b9, b12:b13, b2:b3
+)";
+constexpr const char* Airbag0DRecord1 = R"(
+96-102 := b2:b3, b4:b5, b6:b7, b10:b11, b8:b9, b12:b13, b2:b3
+)";
+constexpr const char* Airbag0C = R"(
+103-106 := b2:b3, (b4:b5)/6554, (b6:b7)/6554, b2:b3
+)";
+constexpr const char* PowerSteering01 = R"(
+0 := s4:5/10
+1 := b6:b7
+2 := sb13
+3 := s17:18/10
+4 := b25
+5 := b26
+6 := (b10>>5)&0x03
+7 := b28
+8 := s8:9/100
+9 := s11:12
+10 := s2:3/256
+11 := b27
+12 := b15
+13 := s23:24/10
+14 := b16
+15 := b30.7
+16 := b39.7
+17-24 := b31.7, b32.7, b33.7, b34.7, b35.7, b36.7, b37.7, b38.7
+25 := b29.7
+26 := sb24
+27 := b21:b22
+28 := b10.7
+29 := sb14
+)";
+constexpr const char* LoganPowerSteeringC1 = R"(
+0 := b4 - 128
+1 := b6:b7*916/10000
+2 := sb2
+3 := b3 - 128
+4 := sb5
+5 := b8:b9*916/10000
+6 := b14.7
+7 := b10
+8 := b11
+9 := b12
+10 := b13
+)";
+
+std::vector<ChassisAnswer> ChassisAnswers() {
+  return {
+      {"Airbag04", 1632, {0x61, 0x04}, 33, Airbag04},
+      {"Airbag06", 1632, {0x61, 0x06}, 17, Airbag06},
+      {"Airbag08", 1632, {0x61, 0x08}, 13, Airbag08},
+      {"Airbag09", 1632, {0x61, 0x09}, 13, Airbag09},
+      {"Airbag0B", 1632, {0x61, 0x0B}, 6, Airbag0B},
+      {"Airbag0DRecord0", 1632, {0x61, 0x0D, 0x00, 0x00}, 14, Airbag0DRecord0},
+      {"Airbag0DRecord1", 1632, {0x61, 0x0D, 0x00, 0x01}, 14, Airbag0DRecord1},
+      {"Airbag0C", 1632, {0x61, 0x0C, 0x00, 0x00}, 8, Airbag0C},
+      {"PowerSteering01", 1660, {0x61, 0x01}, 40, PowerSteering01},
+      {"LoganPowerSteeringC1", 1661, {0x61, 0xC1}, 15, LoganPowerSteeringC1},
+  };
+}
+
+class RenaultChassisRows : public ::testing::TestWithParam<ChassisAnswer> {};
+
+// Each answer writes exactly the rows its list gives, with the list's values, and reads no byte
+// past the answer.
+TEST_P(RenaultChassisRows, AnswerWritesItsListedRows) {
+  const ChassisAnswer& c = GetParam();
+  RowListOracle oracle(c.rows);
+  if (c.head.size() == 2) {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1]}, c.length, oracle);
+  } else if (c.head.size() == 3) {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1], c.head[2]}, c.length, oracle);
+  } else {
+    testing::ExpectRowsAsListed(c.type, {c.head[0], c.head[1], c.head[2], c.head[3]}, c.length,
+                                oracle);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RenaultChassisRows, ::testing::ValuesIn(ChassisAnswers()),
+                         [](const ::testing::TestParamInfo<ChassisAnswer>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The airbag unit flags every row it writes.
+TEST(RenaultAirbagCan, WrittenRowsAreFlaggedReceived) {
+  DecoderHarness harness;
+  std::set<std::size_t> written;
+  std::set<std::size_t> received;
+  const auto decode = [&](PayloadBuilder answer) {
+    harness.Decode(1632, answer.Build());
+    const auto rows = harness.WrittenRows();
+    written.insert(rows.begin(), rows.end());
+    const auto flagged = harness.ReceivedRows();
+    received.insert(flagged.begin(), flagged.end());
+  };
+  for (std::uint8_t id : {0x04, 0x06, 0x08, 0x09, 0x0B}) decode(PayloadBuilder({0x61, id}).Length(40));
+  decode(PayloadBuilder({0x61, 0x0D, 0x00, 0x00}).Length(14));
+  decode(PayloadBuilder({0x61, 0x0D, 0x00, 0x01}).Length(14));
+  decode(PayloadBuilder({0x61, 0x0C, 0x00, 0x00}).Length(8));
+  EXPECT_EQ(written, DecoderHarness::Rows(0, 106));
+  EXPECT_EQ(received, DecoderHarness::Rows(0, 106));
+}
+
+TEST(RenaultAirbagCan, EdgeValues) {
+  DecoderHarness harness;
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x80, 0x80, 0x00, 0x80}).Length(17).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(17), -99.06f);
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(19), -66.04f);
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x00, 0x00, 0x00, 0xFF}).Length(17).Build());
+  EXPECT_EQ(harness.Row(17), 0.0f);
+  harness.Decode(1632, PayloadBuilder({0x61, 0x06, 0x00, 0x00, 0x00, 0x7F}).Length(17).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(17), 99.06f);
+  harness.Decode(1632,
+                 PayloadBuilder({0x61, 0x0C, 0x00, 0x00, 0x19, 0x9A, 0x00, 0x00}).Build());
+  EXPECT_EQ(harness.Row(104), 1.0f);
+  EXPECT_EQ(harness.Row(103), 0.0f);
+  EXPECT_EQ(harness.Row(106), 0.0f);
+}
+
+TEST(RenaultAirbagCan, RecordSelectorPicksTheRows) {
+  DecoderHarness harness;
+  harness.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00, 0x01}).Length(14).Build());
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(96, 102));
+  EXPECT_EQ(harness.ReceivedRows(), DecoderHarness::Rows(96, 102));
+  EXPECT_EQ(harness.Row(96), 1.0f);
+  EXPECT_EQ(harness.Row(102), 1.0f);
+
+  DecoderHarness other;
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00, 0x02}).Length(14).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x01, 0x00}).Length(14).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0C, 0x00, 0x01}).Length(8).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0C, 0x01, 0x00}).Length(8).Build());
+  other.Decode(1632, PayloadBuilder({0x61, 0x0D, 0x00}).Build());
+  for (std::uint8_t id : {0x05, 0x0A, 0x0E}) {
+    other.Decode(1632, PayloadBuilder({0x61, id}).Length(40).Build());
+  }
+  other.Decode(1632, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
+  for (std::size_t row = 0; row <= 106; ++row) {
+    EXPECT_EQ(other.Row(row), DecoderHarness::Untouched) << row;
+    EXPECT_FALSE(other.Received(row)) << row;
+  }
+}
+
+// Answer 59: the record count is Round((length - 3) / 4), halves to even; 0000 is skipped.
+TEST(RenaultAirbagCan, Answer59ListsWithTheEmptyLine) {
+  DecoderHarness harness;
+  harness.dtcTexts = {"0130 Датчик"};
+  PayloadBuilder three({0x59, 0x02, 0xFF, 0x01, 0x30, 0x00, 0x20, 0x01, 0x30, 0x00, 0x20, 0x01,
+                        0x30, 0x00, 0x20});
+  harness.Decode(1632, three.Length(13).Build());
+  EXPECT_EQ(harness.display.shownCodes,
+            (std::vector<std::string>{"A : 0130 Датчик", "A : 0130 Датчик"}));
+  harness.Decode(1632, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+  EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+}
+
+TEST(RenaultPowerSteering, EdgeValues) {
+  DecoderHarness harness;
+  PayloadBuilder a({0x61, 0x01});
+  a.Length(40).Set(4, 0x80).Set(5, 0x00).Set(13, 0x80).Set(14, 0xFF).Set(2, 0xFF).Set(3, 0xFF);
+  harness.Decode(1660, a.Build());
+  EXPECT_EQ(harness.Row(0), -3276.8f);
+  EXPECT_EQ(harness.Row(2), -127.0f);
+  EXPECT_EQ(harness.Row(29), 0.0f);
+  EXPECT_EQ(harness.Row(10), -1.0f / 256);
+  EXPECT_EQ(harness.WrittenRows(), DecoderHarness::Rows(0, 29)) << "rows 27-29 too";
+
+  DecoderHarness logan;
+  logan.Decode(1661, PayloadBuilder({0x61, 0xC1, 0x80, 0x00, 0xFF}).Length(15).Build());
+  EXPECT_EQ(logan.Row(2), -127.0f);
+  EXPECT_EQ(logan.Row(3), -128.0f);
+  EXPECT_EQ(logan.Row(0), 127.0f);
+}
+
+// The units are asked with "18 00 FF 00": answer 58 is listed with the empty-list line besides
+// each unit's own listing.
+TEST(RenaultPowerSteering, ListsAnswer58AndTheirOwnListing) {
+  for (std::int32_t type : {1660, 1661, 1662}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст"};
+    harness.Decode(type, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0xE0}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"MSA : 03A1 Текст"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x58, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}))
+        << type;
+  }
+  DecoderHarness steering;
+  steering.dtcTexts = {"03A1 Текст"};
+  steering.Decode(1660, PayloadBuilder({0x57, 0x01, 0x03, 0xA1, 0x20}).Build());
+  EXPECT_EQ(steering.display.shownCodes, (std::vector<std::string>{"A : 03A1 Текст"}));
+  steering.Decode(1660, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+  EXPECT_EQ(steering.display.shownCodes, (std::vector<std::string>{"A : 03A1 Текст"}))
+      << "1660 does not list 59";
+  for (std::int32_t type : {1661, 1662}) {
+    DecoderHarness harness;
+    harness.dtcTexts = {"03A1 Текст"};
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0xA1, 0x00, 0x40}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"S : 03A1 Текст"})) << type;
+    harness.Decode(type, PayloadBuilder({0x57, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{"S : 03A1 Текст"})) << type;
+  }
+}
+
+constexpr ListedIdentifier LadaVestaIdentifiers[] = {
+    {0x0100, 5, "0 := b3:b4 - 3277.7"},       {0x0101, 5, "1 := b3:b4/10 - 3276.7"},
+    {0x0102, 4, "2-4 := b3&0x01, b3&0x02, b3&0x04"},
+    {0x0103, 4, "5 := b3 - 128"},             {0x0104, 5, "6 := b3:b4/10 - 3276.7"},
+    {0x0112, 5, "7 := b3:b4/10 - 21"},        {0x0113, 4, "8 := b3 - 128"},
+    {0x0115, 4, "9 := b3"},                   {0x0116, 4, "10 := b3"},
+    {0x0119, 4, "11 := b3&0x07"},             {0x011A, 4, "12 := b3&0x03"},
+    {0x011D, 5, "13 := b3:b4 - 32767"},       {0x011E, 4, "14 := b3"},
+    {0x011F, 5, "15 := b3:b4/10 - 21"},       {0x012A, 4, "16 := b3&0x01"},
+    {0x012C, 4, "17 := b3 - 128"},            {0x012D, 4, "18 := b3*2 - 51"},
+    {0x012E, 4, "19 := b3*2 - 51"},           {0x012F, 5, "20 := b3:b4*256/65535"},
+    {0x0131, 4, "21 := b3&0x01"},             {0x0151, 4, "22 := b3&0x01"},
+    {0x015A, 4, "23 := b3&0x01"},             {0x0160, 4, "24 := b3"},
+    {0x0162, 4, "25 := b3"},                  {0x0164, 4, "26 := b3&0x03"},
+    {0x0165, 4, "27 := b3&0x03"},             {0x0166, 4, "28 := b3&0x03"},
+    {0x0168, 4, "29 := b3"},                  {0x0169, 4, "30 := b3"},
+    {0x0170, 4, "31 := b3/2 + 12"},           {0x0171, 4, "32 := b3&0x01"},
+    {0x0172, 4, "33 := b3/2 + 12"},           {0x0173, 4, "34 := b3/2"},
+    {0x017D, 4, "35 := b3&0x03"},             {0x0182, 4, "36 := b3&0x01"},
+    {0x0185, 5, "37 := b3:b4/10 - 3276.7"},   {0x01BE, 4, "39 := b3&0x03"},
+    {0x0204, 5, "40 := b3:b4/100"},           {0x0501, 4, "41 := b3&0x03"},
+    {0x0503, 4, "42 := b3&0x03"},
+};
+
+TEST(LadaVestaPowerSteering, EveryIdentifierWritesItsListedRows) {
+  for (const ListedIdentifier& c : LadaVestaIdentifiers) {
+    SCOPED_TRACE(::testing::Message() << "62 " << std::hex << c.identifier);
+    testing::ExpectRowsAsListed(1662,
+                                {0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                 static_cast<std::uint8_t>(c.identifier & 0xFF)},
+                                c.length, RowListOracle(c.rows));
+  }
+}
+
+TEST(LadaVestaPowerSteering, EdgeValues) {
+  DecoderHarness harness;
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x00, 0x00, 0x00}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(0), -3277.7f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x01, 0x00, 0x00}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(1), -3276.7f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x2D, 0x00}).Build());
+  EXPECT_EQ(harness.Row(18), -51.0f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0xFF, 0xFF, 0xFF, 0x9C}).Build());
+  EXPECT_EQ(harness.Row(38), -1.0f);
+  harness.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0x7F, 0xFF, 0xFF, 0xFF}).Build());
+  EXPECT_PRED2(testing::WithinOneUlp, harness.Row(38), 21474836.47f);
+
+  DecoderHarness none;
+  none.Decode(1662, PayloadBuilder({0x62, 0x01, 0x05, 0x12, 0x34}).Build());
+  none.Decode(1662, PayloadBuilder({0x62, 0x01, 0x92, 0xFF, 0xFF, 0xFF}).Build());  // b6 missing
+  none.Decode(1662, PayloadBuilder({0x61, 0x01}).Length(40).Build());
+  for (std::size_t row = 0; row <= 42; ++row) {
+    EXPECT_EQ(none.Row(row), DecoderHarness::Untouched) << row;
+  }
+}
+
+// The all-wheel-drive identifiers and the rows each writes, per version.
+struct AwdIdentifier {
+  std::int32_t type;
+  std::uint16_t identifier;
+  std::size_t length;
+  const char* rows;
+};
+
+constexpr AwdIdentifier AwdIdentifiers[] = {
+    {1670, 0x3001, 4, "0 := b3*0.1"},
+    {1671, 0x3001, 4, "0 := b3*0.1"},
+    {1670, 0x3002, 4, "5 := b3"},
+    {1671, 0x3002, 4, "5 := b3"},
+    {1670, 0x3004, 5, "342 := b3\n343 := b4"},
+    {1671, 0x3004, 5, "365 := b3\n366 := b4"},
+    {1670, 0x3005, 6, "6 := b3\n7 := b4\n8 := b5"},
+    {1671, 0x3005, 6, "6 := b3\n7 := b4\n8 := b5"},
+    {1670, 0x3006, 7, "9 := b3*10\n10 := b4*10\n11 := b5*10\n12 := b6*10"},
+    {1671, 0x3006, 7, "9 := b3*10\n10 := b4*10\n11 := b5*10\n12 := b6*10"},
+    {1670, 0x300C, 4, "352 := b3"},
+    {1671, 0x300C, 4, "24 := b3"},
+    {1670, 0x300D, 4, "21 := b3"},
+    {1671, 0x300D, 4, "25 := b3"},
+    {1670, 0x3011, 7, "22 := s3:4*0.5 - 400\n23 := b5\n24 := b6"},
+    {1671, 0x3011, 7, "31 := s3:4*0.5 - 400\n32 := b5\n33 := b6"},
+    {1670, 0x3021, 5, "30 := s3:4"},
+    {1671, 0x3021, 5, "38 := s3:4"},
+    {1670, 0x3022, 4, "31 := b3"},
+    {1671, 0x3022, 4, "39 := b3"},
+    {1670, 0x3023, 4, "32 := b3"},
+    {1671, 0x3023, 4, "40 := b3"},
+    {1670, 0x3024, 5, "33 := b3\n34 := b4"},
+    {1671, 0x3024, 5, "41 := b3\n42 := b4"},
+    {1670, 0x3025, 9, "35 := b3:b4\n36 := s5:6*0.5\n37 := s7:8*0.001"},
+    {1671, 0x3025, 9, "43 := b3:b4\n44 := s5:6*0.5\n45 := s7:8*0.001"},
+    {1670, 0x3026, 4, "38 := b3"},
+    {1671, 0x3026, 4, "46 := b3"},
+    {1670, 0x3028, 4, "39 := b3"},
+    {1671, 0x3028, 4, "48 := b3"},
+    {1670, 0x3029, 5, "40 := s3:4"},
+    {1671, 0x3029, 5, "49 := s3:4"},
+    {1670, 0x302B, 4, "41 := b3"},
+    {1671, 0x302B, 4, "50 := b3"},
+    {1670, 0x302C, 5, "42 := b3*10\n43 := b4*0.1"},
+    {1671, 0x302C, 5, "51 := b3*10\n52 := b4*0.1"},
+    {1670, 0x3030, 7, "1 := b3*0.1\n2 := b4*0.1\n3 := b5*2 - 100\n4 := b6*2 - 100\n206 := (b3>>7)&0x0F"},
+    {1671, 0x3030, 7, "1 := b3*0.1\n2 := b4*0.1\n3 := b5*2 - 100\n4 := b6*2 - 100\n215 := (b3>>7)&0x0F"},
+    {1670, 0x3031, 11, "44 := b3\n45 := b4\n46 := b5\n47 := b6\n48 := b7\n49 := b8\n50 := b9\n51 := b10\n340 := b3"},
+    {1671, 0x3031, 11, "53 := b3\n54 := b4\n55 := b5\n56 := b6\n57 := b7\n58 := b8\n59 := b9\n60 := b10\n363 := b3"},
+    {1670, 0x3032, 11, "52 := b3\n53 := b4\n54 := b5\n55 := b6\n56 := b7\n57 := b8\n58 := b9\n59 := b10\n341 := b3"},
+    {1671, 0x3032, 11, "61 := b3\n62 := b4\n63 := b5\n64 := b6\n65 := b7\n66 := b8\n67 := b9\n68 := b10\n364 := b3"},
+    {1670, 0x3033, 11, "60 := b3\n61 := b4\n62 := b5\n63 := b6\n64 := b7\n65 := b8\n66 := b9\n67 := b10"},
+    {1671, 0x3033, 11, "69 := b3\n70 := b4\n71 := b5\n72 := b6\n73 := b7\n74 := b8\n75 := b9\n76 := b10"},
+    {1670, 0x3034, 7, "68 := b3:b4\n69 := b5:b6\n207 := (b3>>7)&0x0F"},
+    {1671, 0x3034, 7, "77 := b3:b4\n78 := b5:b6\n216 := (b3>>7)&0x0F"},
+    {1670, 0x3035, 15, "70 := b3*10\n71 := b4*10\n72 := b5*10\n73 := b6*10\n74 := b7*10\n75 := b8*10\n76 := b9*10\n77 := b10*10\n78 := b11\n79 := b12\n80 := b13\n81 := b14\n208 := (b3:b4>>4)&0xFFF"},
+    {1671, 0x3035, 15, "79 := b3*10\n80 := b4*10\n81 := b5*10\n82 := b6*10\n83 := b7*10\n84 := b8*10\n85 := b9*10\n86 := b10*10\n87 := b11\n88 := b12\n89 := b13\n90 := b14\n217 := (b3:b4>>4)&0xFFF"},
+    {1670, 0x3036, 9, "82 := b3*10\n83 := b4*10\n84 := b5*2 - 100\n85 := b6*2 - 100\n86 := b7\n87 := b8"},
+    {1671, 0x3036, 9, "91 := b3*10\n92 := b4*10\n93 := b5*2 - 100\n94 := b6*2 - 100\n95 := b7\n96 := b8"},
+    {1670, 0x3037, 11, "88 := b3*100\n89 := b4*100\n90 := b5*100\n91 := b6*100\n92 := b7*100\n93 := b8*100\n94 := b9*100\n95 := b10*100\n209 := b3"},
+    {1671, 0x3037, 11, "97 := b3*100\n98 := b4*100\n99 := b5*100\n100 := b6*100\n101 := b7*100\n102 := b8*100\n103 := b9*100\n104 := b10*100\n218 := b3"},
+    {1670, 0x3038, 11, "297 := b3\n322 := b3\n323 := b4\n324 := b5\n325 := b6\n326 := b7\n327 := b8\n328 := b9\n329 := b10"},
+    {1671, 0x3038, 11, "316 := b3\n341 := b3\n342 := b4\n343 := b5\n344 := b6\n345 := b7\n346 := b8\n347 := b9\n348 := b10"},
+    {1670, 0x3039, 5, "96 := b3\n97 := b4\n210 := (b3>>7)&0x03"},
+    {1671, 0x3039, 5, "105 := b3\n106 := b4\n219 := (b3>>7)&0x03"},
+    {1670, 0x303A, 5, "98 := b3\n99 := b4\n211 := (b3>>7)&0x03"},
+    {1671, 0x303A, 5, "107 := b3\n108 := b4\n220 := (b3>>7)&0x03"},
+    {1670, 0x303B, 4, "205 := b3"},
+    {1671, 0x303B, 4, "214 := b3"},
+    {1670, 0x303C, 4, "278 := b3"},
+    {1671, 0x303C, 4, "297 := b3"},
+    {1670, 0x303D, 11, "280 := b3\n281 := b4\n282 := b5\n283 := b6\n284 := b7\n285 := b8\n286 := b9\n287 := b10"},
+    {1671, 0x303D, 11, "299 := b3\n300 := b4\n301 := b5\n302 := b6\n303 := b7\n304 := b8\n305 := b9\n306 := b10"},
+    {1670, 0x303E, 11, "330 := b3\n331 := b4\n332 := b5\n333 := b6\n334 := b7\n335 := b8\n336 := b9\n337 := b10"},
+    {1671, 0x303E, 11, "349 := b3\n350 := b4\n351 := b5\n352 := b6\n353 := b7\n354 := b8\n355 := b9\n356 := b10"},
+    {1670, 0x303F, 5, "344 := b3\n345 := b4"},
+    {1671, 0x303F, 5, "367 := b3\n368 := b4"},
+    {1670, 0x3040, 4, "100 := b3"},
+    {1671, 0x3040, 4, "109 := b3"},
+    {1670, 0x3041, 4, "101 := b3\n212 := b3"},
+    {1671, 0x3041, 4, "110 := b3\n221 := b3"},
+    {1670, 0x3042, 4, "102 := b3"},
+    {1671, 0x3042, 4, "111 := b3"},
+    {1670, 0x3043, 8, "103 := b3:b4\n104 := b5:b6\n105 := b7\n213 := (b3>>7)&0x1F"},
+    {1671, 0x3043, 8, "112 := b3:b4\n113 := b5:b6\n114 := b7\n222 := (b3>>7)&0x1F"},
+    {1670, 0x3044, 17, "106 := b3:b4*0.01\n107 := b5:b6*0.01\n108 := b7:b8*0.01\n109 := b9:b10*0.01\n110 := b11:b12*0.01\n111 := b13:b14*0.01\n112 := b15:b16*0.01\n214 := (b3:b4>>2)&0x3FFF"},
+    {1671, 0x3044, 17, "115 := b3:b4*0.01\n116 := b5:b6*0.01\n117 := b7:b8*0.01\n118 := b9:b10*0.01\n119 := b11:b12*0.01\n120 := b13:b14*0.01\n121 := b15:b16*0.01\n223 := (b3:b4>>2)&0x3FFF"},
+    {1670, 0x3045, 4, "113 := b3\n215 := b3.7"},
+    {1671, 0x3045, 4, "122 := b3\n224 := b3.7"},
+    {1670, 0x3046, 5, "114 := b3:b4\n216 := (b3>>7)&0x03"},
+    {1671, 0x3046, 5, "123 := b3:b4\n225 := (b3>>7)&0x03"},
+    {1670, 0x3048, 7, "115 := b3\n116 := b4:b5\n117 := b6\n217 := (b3>>7)&0x0F"},
+    {1671, 0x3048, 7, "124 := b3\n125 := b4:b5\n126 := b6\n226 := (b3>>7)&0x0F"},
+    {1670, 0x3049, 23, "118 := b3:b4\n119 := b5:b6\n120 := b7:b8\n121 := b9:b10\n122 := b11:b12\n123 := b13:b14\n124 := b15:b16\n125 := b17:b18\n126 := b19:b20\n127 := b21:b22\n218 := (b3:b4:b5>>4)&0xFFFFF"},
+    {1671, 0x3049, 23, "127 := b3:b4\n128 := b5:b6\n129 := b7:b8\n130 := b9:b10\n131 := b11:b12\n132 := b13:b14\n133 := b15:b16\n134 := b17:b18\n135 := b19:b20\n136 := b21:b22\n227 := (b3:b4:b5>>4)&0xFFFFF"},
+    {1670, 0x304A, 27, "128 := s3:4*0.01\n129 := s5:6*0.01\n130 := s7:8*0.01\n131 := s9:10*0.01\n132 := s11:12*0.01\n133 := s13:14*0.01\n134 := s15:16*0.01\n135 := s17:18*0.01\n136 := s19:20*0.01\n137 := s21:22*0.01\n138 := s23:24*0.01\n139 := s25:26*0.01\n219 := b3*65536 + b4*256 + b5"},
+    {1671, 0x304A, 27, "137 := s3:4*0.01\n138 := s5:6*0.01\n139 := s7:8*0.01\n140 := s9:10*0.01\n141 := s11:12*0.01\n142 := s13:14*0.01\n143 := s15:16*0.01\n144 := s17:18*0.01\n145 := s19:20*0.01\n146 := s21:22*0.01\n147 := s23:24*0.01\n148 := s25:26*0.01\n228 := b3*65536 + b4*256 + b5"},
+    {1670, 0x304B, 27, "140 := s3:4*0.01\n141 := s5:6*0.01\n142 := s7:8*0.01\n143 := s9:10*0.01\n144 := s11:12*0.01\n145 := s13:14*0.01\n146 := s15:16*0.01\n147 := s17:18*0.01\n148 := s19:20*0.01\n149 := s21:22*0.01\n150 := s23:24*0.01\n151 := s25:26*0.01\n220 := b3*65536 + b4*256 + b5"},
+    {1671, 0x304B, 27, "149 := s3:4*0.01\n150 := s5:6*0.01\n151 := s7:8*0.01\n152 := s9:10*0.01\n153 := s11:12*0.01\n154 := s13:14*0.01\n155 := s15:16*0.01\n156 := s17:18*0.01\n157 := s19:20*0.01\n158 := s21:22*0.01\n159 := s23:24*0.01\n160 := s25:26*0.01\n229 := b3*65536 + b4*256 + b5"},
+    {1670, 0x304C, 17, "152 := b3:b4\n153 := b5:b6\n154 := b7:b8\n155 := b9:b10\n156 := b11:b12\n157 := b13:b14\n158 := b15:b16\n221 := (b3:b4>>2)&0x3FFF"},
+    {1671, 0x304C, 17, "161 := b3:b4\n162 := b5:b6\n163 := b7:b8\n164 := b9:b10\n165 := b11:b12\n166 := b13:b14\n167 := b15:b16\n230 := (b3:b4>>2)&0x3FFF"},
+    {1670, 0x304D, 5, "159 := b3:b4\n225 := (b3>>7)&0x03"},
+    {1671, 0x304D, 5, "168 := b3:b4\n234 := (b3>>7)&0x03"},
+    {1670, 0x304E, 4, "160 := b3\n222 := b3.7"},
+    {1671, 0x304E, 4, "169 := b3\n231 := b3.7"},
+    {1670, 0x304F, 7, "161 := b3:b4\n162 := b5:b6\n223 := (b3>>7)&0x0F"},
+    {1671, 0x304F, 7, "170 := b3:b4\n171 := b5:b6\n232 := (b3>>7)&0x0F"},
+    {1670, 0x3050, 4, "338 := b3\n339 := b3"},
+    {1671, 0x3050, 4, "361 := b3\n362 := b3"},
+    {1670, 0x3051, 15, "241 := (b3:b4>>4)&0xFFF\n242 := s3:4\n243 := b5:b6\n244 := b7:b8\n245 := b9:b10\n246 := b11\n247 := b12\n248 := b13:b14*0.01"},
+    {1671, 0x3051, 15, "254 := (b3:b4>>4)&0xFFF\n255 := s3:4\n256 := b5:b6\n257 := b7:b8\n258 := b9:b10\n259 := b11\n260 := b12\n261 := b13:b14*0.01"},
+    {1670, 0x3052, 6, "171 := b3*0.1\n172 := b4*0.1\n173 := b5*0.01"},
+    {1671, 0x3052, 6, "180 := b3*0.1\n181 := b4*0.1\n182 := b5*0.01"},
+    {1670, 0x3053, 18, "163 := b3:b4\n164 := b8:b9\n165 := b5\n166 := b6:b7\n167 := b10:b11*0.01\n168 := b16:b17\n169 := b14:b15\n170 := b12:b13*0.01"},
+    {1671, 0x3053, 18, "172 := b3:b4\n173 := b8:b9\n174 := b5\n175 := b6:b7\n176 := b10:b11*0.01\n177 := b16:b17\n178 := b14:b15\n179 := b12:b13*0.01"},
+    {1670, 0x3054, 7, "174 := s3:4\n175 := s5:6"},
+    {1671, 0x3054, 7, "183 := s3:4\n184 := s5:6"},
+    {1670, 0x3055, 33, "176 := b3:b4\n177 := b5:b6\n178 := b7:b8\n179 := b9:b10\n180 := b11:b12*0.01\n181 := b13:b14*0.01\n182 := b15:b16*0.01\n183 := b17:b18*0.01\n184 := s19:20*0.01\n185 := s21:22*0.01\n186 := s27:28*0.01\n187 := s29:30*0.01\n188 := b31:b32\n189 := s23:24*0.01\n190 := s25:26*0.01"},
+    {1671, 0x3055, 33, "185 := b3:b4\n186 := b5:b6\n187 := b7:b8\n188 := b9:b10\n189 := b11:b12*0.01\n190 := b13:b14*0.01\n191 := b15:b16*0.01\n192 := b17:b18*0.01\n193 := s19:20*0.01\n194 := s21:22*0.01\n195 := s27:28*0.01\n196 := s29:30*0.01\n197 := b31:b32\n198 := s23:24*0.01\n199 := s25:26*0.01"},
+    {1670, 0x3056, 4, "191 := b3"},
+    {1671, 0x3056, 4, "200 := b3"},
+    {1670, 0x3057, 13, "269 := (b3:b4>>6)&0x3FF\n270 := b3\n271 := b4\n272 := b5\n273 := b6*0.005\n274 := b7*0.001\n275 := b8:b9\n276 := b10\n277 := b11:b12"},
+    {1671, 0x3057, 13, "288 := (b3:b4>>6)&0x3FF\n289 := b3\n290 := b4\n291 := b5\n292 := b6*0.005\n293 := b7*0.001\n294 := b8:b9\n295 := b10\n296 := b11:b12"},
+    {1670, 0x3058, 31, "298 := b3:b4\n299 := b5:b6\n300 := b7:b8\n301 := b9:b10\n302 := b11:b12\n303 := b13:b14\n304 := b15:b16\n305 := b17:b18\n306 := b19:b20\n307 := b21:b22\n308 := b23:b24\n309 := s25:26\n310 := s27:28\n311 := s29:30\n312 := b3*256"},
+    {1671, 0x3058, 31, "317 := b3:b4\n318 := b5:b6\n319 := b7:b8\n320 := b9:b10\n321 := b11:b12\n322 := b13:b14\n323 := b15:b16\n324 := b17:b18\n325 := b19:b20\n326 := b21:b22\n327 := b23:b24\n328 := s25:26\n329 := s27:28\n330 := s29:30\n331 := b3*256"},
+    {1670, 0x3059, 19, "313 := b3:b4\n314 := b5:b6\n315 := b7:b8\n316 := b9:b10\n317 := b11:b12\n318 := b13:b14\n319 := b15:b16\n320 := b17:b18\n321 := b3:b4"},
+    {1671, 0x3059, 19, "332 := b3:b4\n333 := b5:b6\n334 := b7:b8\n335 := b9:b10\n336 := b11:b12\n337 := b13:b14\n338 := b15:b16\n339 := b17:b18\n340 := b3:b4"},
+    {1670, 0x305A, 17, "192 := s3:4*0.0001\n193 := s5:6*0.0001\n194 := s7:8*0.0001\n195 := s9:10*0.0001\n196 := s11:12*0.0001\n197 := b13*0.01\n198 := b14*0.01\n199 := b15*0.01\n200 := b16*0.01"},
+    {1671, 0x305A, 17, "201 := s3:4*0.0001\n202 := s5:6*0.0001\n203 := s7:8*0.0001\n204 := s9:10*0.0001\n205 := s11:12*0.0001\n206 := b13*0.01\n207 := b14*0.01\n208 := b15*0.01\n209 := b16*0.01"},
+    {1670, 0x305B, 12, "249 := (b3:b4>>7)&0x1FF\n288 := b3\n289 := b4*0.5\n290 := b5.7\n291 := b6*10\n292 := b7*0.5\n293 := b8\n294 := b9*0.1\n295 := b10\n296 := b11"},
+    {1671, 0x305B, 12, "262 := (b3:b4>>7)&0x1FF\n307 := b3\n308 := b4*0.5\n309 := b5.7\n310 := b6*10\n311 := b7*0.5\n312 := b8\n313 := b9*0.1\n314 := b10\n315 := b11"},
+    {1670, 0x305C, 40, "231 := (b3>>7)&0x0F\n232 := (b7>>7)&0x0F\n233 := (b11>>7)&0x0F\n234 := (b15>>7)&0x0F\n235 := (b19>>7)&0x0F\n236 := (b23>>7)&0x0F\n237 := (b27>>7)&0x0F\n238 := (b31>>7)&0x0F\n239 := (b35>>7)&0x0F\n240 := (b39>>7)&0x0F"},
+    {1671, 0x305C, 40, "240 := (b3>>7)&0x0F\n241 := (b7>>7)&0x0F\n242 := (b11>>7)&0x0F\n243 := (b15>>7)&0x0F\n244 := (b19>>7)&0x0F\n245 := (b23>>7)&0x0F\n246 := (b27>>7)&0x0F\n247 := (b31>>7)&0x0F\n248 := (b35>>7)&0x0F\n249 := (b39>>7)&0x0F"},
+    {1670, 0x305D, 12, "226 := (b3>>7)&0x03\n227 := (b5>>7)&0x03\n228 := (b7>>7)&0x03\n229 := (b9>>7)&0x03\n230 := (b11>>7)&0x03"},
+    {1671, 0x305D, 12, "235 := (b3>>7)&0x03\n236 := (b5>>7)&0x03\n237 := (b7>>7)&0x03\n238 := (b9>>7)&0x03\n239 := (b11>>7)&0x03"},
+    {1670, 0x305E, 9, "201 := b3*5\n202 := b4*5\n203 := b5:b6*0.0417\n204 := b7:b8*0.0417"},
+    {1671, 0x305E, 9, "210 := b3*5\n211 := b4*5\n212 := b5:b6*0.0417\n213 := b7:b8*0.0417"},
+    {1670, 0x305F, 4, "279 := b3.7"},
+    {1671, 0x305F, 4, "298 := b3.7"},
+    {1670, 0x3008, 4, "224 := sb3"},
+    {1671, 0x3008, 4, "233 := b3"},
+    {1670, 0x300A, 5, "13 := b3:b4/8"},
+    {1671, 0x300A, 4, "16 := b3"},
+    {1670, 0x300B, 15, "14 := b3:b4/8\n15 := s5:6*0.5 - 400\n16 := s7:8*0.5 - 400\n17 := b9\n18 := b10\n19 := s11:12 - 40\n20 := s13:14 - 40"},
+    {1671, 0x300B, 15, "17 := b3:b4\n18 := s5:6*0.5 - 25\n19 := s7:8*0.5 - 25\n20 := b9\n21 := b10\n22 := s11:12\n23 := s13:14"},
+    {1670, 0x3010, 8, "346 := b3*6\n347 := b5\n348 := b6\n349 := b7\n350 := b4"},
+    {1671, 0x3010, 8, "27 := b3:b4\n28 := b5\n29 := b6\n30 := b7"},
+    {1670, 0x3012, 7, "25 := b3*10\n26 := b4\n27 := b6\n28 := b5"},
+    {1671, 0x3012, 6, "34 := b3*10\n35 := b4\n36 := b5"},
+    {1670, 0x3013, 5, "351 := b3:b4/8"},
+    {1671, 0x3013, 5, "369 := b3:b4"},
+    {1670, 0x3020, 4, "29 := b3*2 - 60"},
+    {1671, 0x3020, 4, "37 := sb3*2 - 60"},
+    {1670, 0x302D, 7, "250-259 := b3.0, b3.1, b3.2, b3.3, b3.4, b3.5, b3.6, b3.7, b4.0, b4.1\n260-268 := b4.2, b4.3, b4.4, b4.7, b5.0, b5.4, b5.5, b5.7, b6.0"},
+    {1671, 0x302D, 7, "263-272 := b3.0, b3.1, b3.2, b3.3, b3.4, b3.5, b3.6, b3.7, b4.0, b4.1\n273-281 := b4.2, b4.3, b4.4, b4.7, b5.0, b5.4, b5.5, b5.7, b6.0\n282-287 := b6.1, b6.6, b6.3, b6.4, b6.5, b6.2"},
+    {1671, 0x3009, 6, "13-15 := b3, b4, b5"},
+    {1671, 0x300F, 4, "26 := b3"},
+    {1671, 0x3027, 4, "47 := b3"},
+    {1671, 0x302A, 4, "358 := b3*0.1 - 5"},
+    {1671, 0x302E, 4, "250-253 := b3.0, b3.1, b3.2, (b3>>5)&0x07"},
+    {1671, 0x302F, 5, "359 := b3\n360 := b4"},
+    {1671, 0xF194, 5, "357 := b3:b4"},
+};
+
+// Every identifier writes exactly the rows its lines give, with their values, and reads no byte
+// past the answer; v.1 flags each row it writes.
+TEST(RenaultAwd, EveryIdentifierWritesItsListedRows) {
+  for (const AwdIdentifier& c : AwdIdentifiers) {
+    SCOPED_TRACE(::testing::Message() << c.type << " 62 " << std::hex << c.identifier);
+    const std::uint8_t high = static_cast<std::uint8_t>(c.identifier >> 8);
+    const std::uint8_t low = static_cast<std::uint8_t>(c.identifier & 0xFF);
+    const RowListOracle oracle(c.rows);
+    testing::ExpectRowsAsListed(c.type, {0x62, high, low}, c.length, oracle);
+    DecoderHarness harness;
+    harness.Decode(c.type, PayloadBuilder({0x62, high, low}).Length(c.length).Build());
+    std::set<std::size_t> listed;
+    for (const auto& [row, expression] : oracle.Rows()) listed.insert(static_cast<std::size_t>(row));
+    EXPECT_EQ(harness.ReceivedRows(), c.type == 1671 ? listed : std::set<std::size_t>{});
+  }
+}
+
+// Every row of each version has exactly one source: 353 rows of v.2, 370 of v.1.
+TEST(RenaultAwd, EveryRowOfTheTypeIsWritten) {
+  for (const auto& [type, count] : {std::pair{1670, 353}, std::pair{1671, 370}}) {
+    std::set<std::size_t> written;
+    std::size_t total = 0;
+    for (const AwdIdentifier& c : AwdIdentifiers) {
+      if (c.type != type) continue;
+      DecoderHarness harness;
+      harness.Decode(type, PayloadBuilder({0x62, static_cast<std::uint8_t>(c.identifier >> 8),
+                                           static_cast<std::uint8_t>(c.identifier & 0xFF)})
+                               .Length(40)
+                               .Build());
+      const auto rows = harness.WrittenRows();
+      total += rows.size();
+      written.insert(rows.begin(), rows.end());
+    }
+    EXPECT_EQ(written, DecoderHarness::Rows(0, static_cast<std::size_t>(count - 1))) << type;
+    EXPECT_EQ(total, static_cast<std::size_t>(count)) << type;
+  }
+}
+
+TEST(RenaultAwd, EdgeValues) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    PayloadBuilder answer;
+    std::size_t row;
+    float value;
+  };
+  const std::vector<Case> cases = {
+      {"3011 v.2", 1670, PayloadBuilder({0x62, 0x30, 0x11, 0x80, 0x00, 0, 0}), 22, -16784.0f},
+      {"3011 v.1", 1671, PayloadBuilder({0x62, 0x30, 0x11, 0x80, 0x00, 0, 0}), 31, -16784.0f},
+      {"3008 v.2", 1670, PayloadBuilder({0x62, 0x30, 0x08, 0x80}), 224, -127.0f},
+      {"3008 v.1", 1671, PayloadBuilder({0x62, 0x30, 0x08, 0x80}), 233, 128.0f},
+      {"3020 v.2", 1670, PayloadBuilder({0x62, 0x30, 0x20, 0xFF}), 29, 450.0f},
+      {"3020 v.1", 1671, PayloadBuilder({0x62, 0x30, 0x20, 0xFF}), 37, -60.0f},
+      {"3058 v.2", 1670, PayloadBuilder({0x62, 0x30, 0x58, 0x12}).Length(31), 312, 4608.0f},
+      {"3058 v.1", 1671, PayloadBuilder({0x62, 0x30, 0x58, 0x12}).Length(31), 331, 4608.0f},
+      {"F194 v.1", 1671, PayloadBuilder({0x62, 0xF1, 0x94, 0x12, 0x34}), 357, 4660.0f},
+      {"3035 top field", 1670, PayloadBuilder({0x62, 0x30, 0x35, 0xAB, 0xCD}).Length(15), 208,
+       2748.0f},
+      {"3049 top field", 1671,
+       PayloadBuilder({0x62, 0x30, 0x49, 0xAB, 0xCD, 0xEF}).Length(23), 227, 0xABCDE},
+      {"3031 repeats b3", 1670, PayloadBuilder({0x62, 0x30, 0x31, 0x42}).Length(11), 340, 66.0f},
+  };
+  for (const Case& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_PRED2(testing::WithinOneUlp, harness.Row(c.row), c.value) << c.name;
+  }
+}
+
+TEST(RenaultAwd, UnknownAnswersWriteNothing) {
+  DecoderHarness harness;
+  for (std::uint8_t id : {0x09, 0x0F, 0x27, 0x2A, 0x2E, 0x2F}) {
+    harness.Decode(1670, PayloadBuilder({0x62, 0x30, id}).Length(40).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << static_cast<int>(id);
+  }
+  harness.Decode(1670, PayloadBuilder({0x62, 0xF1, 0x94, 0x12, 0x34}).Build());
+  EXPECT_TRUE(harness.WrittenRows().empty());
+  for (std::int32_t type : {1670, 1671}) {
+    harness.Decode(type, PayloadBuilder({0x62, 0x31, 0x01}).Length(40).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type;
+    harness.Decode(type, PayloadBuilder({0x61, 0x30, 0x01}).Length(40).Build());
+    EXPECT_TRUE(harness.WrittenRows().empty()) << type;
+  }
+}
+
+TEST(RenaultAwd, Answer59ListsWithTheEmptyLine) {
+  for (std::int32_t type : {1670, 1671}) {
+    DecoderHarness harness;
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x30, 0x00, 0x80}).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"M : 0130 - Неизвестная ошибка"}));
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  }
+}
+
+// The CAN ABS identifiers (except the 32-bit fields of 4B 06 and 4B 09, checked by value).
+constexpr AwdIdentifier AbsCanIdentifiers[] = {
+    {1691, 0x012F, 4, "0 := b3*0.1"},
+    {1692, 0x012F, 4, "0 := b3*0.1"},
+    {1691, 0x4B0B, 4, "1 := b3*0.02 - 2.54"},
+    {1692, 0x4B0B, 4, "1 := b3*0.02 - 2.54"},
+    {1691, 0x4B00, 5, "2 := (b3:b4)*0.01"},
+    {1692, 0x4B00, 5, "2 := (b3:b4)*0.01"},
+    {1691, 0x4B01, 5, "3 := (b3:b4)*0.01"},
+    {1692, 0x4B01, 5, "3 := (b3:b4)*0.01"},
+    {1691, 0x4B02, 5, "4 := (b3:b4)*0.01"},
+    {1692, 0x4B02, 5, "4 := (b3:b4)*0.01"},
+    {1691, 0x4B03, 5, "5 := (b3:b4)*0.01"},
+    {1692, 0x4B03, 5, "5 := (b3:b4)*0.01"},
+    {1691, 0x4B04, 5, "6 := (b3:b4)*0.01"},
+    {1692, 0x4B04, 5, "6 := (b3:b4)*0.01"},
+    {1691, 0x4B0C, 5, "11 := (b3:b4)*0.2 - 6553.4"},
+    {1692, 0x4B0C, 5, "11 := (b3:b4)*0.2 - 6553.4"},
+    {1691, 0x4B34, 4, "12 := b3"},
+    {1692, 0x4B34, 4, "12 := b3"},
+    {1691, 0x4B36, 4, "13 := b3*0.2 - 25.4"},
+    {1692, 0x4B36, 4, "13 := b3*0.2 - 25.4"},
+    {1691, 0x4B3D, 4, "14 := b3.7"},
+    {1692, 0x4B3D, 4, "14 := b3.7"},
+    {1691, 0x4B0E, 4, "15 := b3"},
+    {1692, 0x4B0E, 4, "15 := b3"},
+    {1691, 0x4B10, 4, "16 := b3"},
+    {1692, 0x4B10, 4, "16 := b3"},
+    {1691, 0x4B11, 4, "17 := b3"},
+    {1692, 0x4B11, 4, "17 := b3"},
+    {1692, 0x4B18, 6, "18 := b3.7\n19 := b4.7\n20 := b5.7"},
+    {1691, 0x4B1A, 4, "18 := b3"},
+    {1692, 0x4B1A, 4, "21 := b3"},
+    {1691, 0x4B24, 5, "19 := b3:b4"},
+    {1692, 0x4B24, 5, "22 := b3:b4"},
+    {1691, 0x4B25, 4, "20 := b3*10 + 10"},
+    {1692, 0x4B25, 4, "23 := b3*10 + 10"},
+    {1691, 0x4B2B, 4, "21 := b3"},
+    {1692, 0x4B2B, 4, "24 := b3"},
+    {1691, 0x4B2C, 4, "22 := b3"},
+    {1692, 0x4B2C, 4, "25 := b3"},
+    {1691, 0x4B35, 8, "23 := b3.4\n24 := (b7>>2)&0x07\n25 := b3.7\n26 := b3.6\n27 := b3.5\n28 := b3.3\n29 := b3.2\n30 := b3.1\n31 := b3.0\n32 := b4.4\n33 := b4.5\n34 := b4.7\n35 := b4.6\n36 := b4.2\n37 := b4.3\n38 := b4.0\n39 := b4.1\n40 := b5.7\n41 := b5.6\n42 := b6.6\n43 := b6.7\n44 := b6.5\n45 := b6.4\n46 := b7.7\n47 := b7.6\n48 := b6.3\n49 := b6.2\n50 := b6.1\n51 := b6.0\n52 := b5.0\n53 := b5.5\n54 := b5.4\n55 := b5.3\n56 := b5.2\n57 := b5.1\n58 := b7.5\n59 := b7.4\n60 := b7.3"},
+    {1692, 0x4B35, 8, "26 := b3.4\n27 := (b7>>2)&0x07\n28 := b3.7\n29 := b3.6\n30 := b3.5\n31 := b3.3\n32 := b3.2\n33 := b3.1\n34 := b3.0\n35 := b4.4\n36 := b4.5\n37 := b4.7\n38 := b4.6\n39 := b4.2\n40 := b4.3\n41 := b4.0\n42 := b4.1\n43 := b5.7\n44 := b5.6\n45 := b6.6\n46 := b6.7\n47 := b6.5\n48 := b6.4\n49 := b7.7\n50 := b7.6\n51 := b6.3\n52 := b6.2\n53 := b6.1\n54 := b6.0\n55 := b5.0\n56 := b5.5\n57 := b5.4\n58 := b5.3\n59 := b5.2\n60 := b5.1\n61 := b7.5\n62 := b7.4\n63 := b7.3"},
+    {1691, 0x4B37, 4, "61 := b3*0.01 - 1.27"},
+    {1692, 0x4B37, 4, "64 := b3*0.01 - 1.27"},
+    {1691, 0x4B07, 4, "62 := b3*0.1 - 12.7"},
+    {1692, 0x4B07, 4, "65 := b3*0.1 - 12.7"},
+    {1691, 0x4B31, 4, "63 := b3"},
+    {1692, 0x4B31, 4, "66 := b3"},
+    {1691, 0x4B38, 4, "64 := b3*0.0981 - 12.46"},
+    {1692, 0x4B38, 4, "67 := b3*0.0981 - 12.46"},
+    {1691, 0x4B39, 4, "65 := b3*0.2 - 25.4"},
+    {1692, 0x4B39, 4, "68 := b3*0.2 - 25.4"},
+    {1691, 0x4B3C, 4, "66 := b3"},
+    {1692, 0x4B3C, 4, "69 := b3"},
+    {1691, 0x4B3E, 4, "67 := b3"},
+    {1692, 0x4B3E, 4, "70 := b3"},
+    {1692, 0x4B3F, 4, "71 := b3"},
+    {1691, 0x4B40, 4, "68 := b3"},
+    {1692, 0x4B40, 4, "72 := b3"},
+    {1691, 0x4B41, 4, "69 := b3"},
+    {1692, 0x4B41, 4, "73 := b3"},
+    {1691, 0x0100, 5, "70 := (b3:b4)*0.1 - 3276.7"},
+    {1692, 0x0100, 5, "74 := (b3:b4)*0.1 - 3276.7"},
+    {1691, 0x4B42, 5, "71 := (b3:b4)*0.1 - 3276.7"},
+    {1692, 0x4B42, 5, "75 := (b3:b4)*0.1 - 3276.7"},
+    {1691, 0x4B44, 4, "72 := b3"},
+    {1691, 0x4B45, 4, "73 := b3"},
+    {1692, 0x4B45, 4, "76 := b3"},
+    {1691, 0x4B3A, 16, "74 := b3.7\n75 := b7.7\n76 := b9.7\n77 := b11.7\n78 := b13.7\n79 := b15.7"},
+    {1692, 0x4B3A, 16, "77 := b3.7\n78 := b7.7\n79 := b9.7\n80 := b11.7\n81 := b13.7\n82 := b15.7"},
+    {1691, 0x4B43, 4, "80 := b3"},
+    {1692, 0x4B43, 4, "83 := b3"},
+    {1691, 0x4B0D, 4, "81 := b3"},
+    {1692, 0x4B0D, 4, "84 := b3"},
+    {1691, 0x4B47, 4, "82 := b3"},
+    {1692, 0x4B47, 4, "85 := b3"},
+    {1691, 0x4B4C, 4, "83 := b3"},
+    {1692, 0x4B4C, 4, "86 := b3"},
+    {1691, 0x4B4F, 4, "84 := b3"},
+    {1692, 0x4B4F, 4, "87 := b3"},
+    {1691, 0x4B4E, 4, "85 := b3*50"},
+    {1692, 0x4B4E, 4, "88 := b3*50"},
+    {1691, 0x4B4D, 4, "86 := b3"},
+    {1692, 0x4B4D, 4, "89 := b3"},
+    {1692, 0x4BF0, 4, "90 := b3"},
+    {1692, 0x4BFE, 4, "91 := b3*50"},
+    {1692, 0x4BFF, 4, "92 := b3*2"},
+    {1692, 0x4BFC, 4, "93 := sb3"},
+    {1692, 0x4BFD, 4, "94 := b3"},
+    {1692, 0x4BFB, 4, "95 := b3.7"},
+    {1692, 0x4C30, 4, "96 := b3.7"},
+    {1692, 0x4C04, 4, "97 := b3.7"},
+    {1692, 0x4C05, 4, "98 := b3.7"},
+    {1692, 0x4C06, 4, "99 := b3.7"},
+    {1692, 0x4C07, 4, "100 := b3.7"},
+    {1692, 0x4C00, 4, "101 := b3.7"},
+    {1692, 0x4C01, 4, "102 := b3.7"},
+    {1692, 0x4C02, 4, "103 := b3.7"},
+    {1692, 0x4C03, 4, "104 := b3.7"},
+    {1692, 0x4C08, 5, "105 := (b3:b4)*5"},
+    {1692, 0x4C09, 5, "106 := (b3:b4)*5"},
+    {1692, 0x4C0A, 5, "107 := (b3:b4)*5"},
+    {1692, 0x4C0E, 5, "108 := (b3:b4)*5"},
+    {1692, 0x4C0B, 5, "109 := (b3:b4)*5"},
+    {1692, 0x4C0C, 5, "110 := (b3:b4)*5"},
+    {1692, 0x4C0D, 5, "111 := (b3:b4)*5"},
+    {1692, 0x4C0F, 5, "112 := (b3:b4)*5"},
+    {1692, 0x4C10, 4, "113 := (b3>>3)&0x0F"},
+    {1692, 0x4C11, 4, "114 := (b3>>3)&0x0F"},
+    {1692, 0x4C12, 4, "115 := (b3>>3)&0x0F"},
+    {1692, 0x4C13, 4, "116 := (b3>>3)&0x0F"},
+    {1692, 0x4C17, 4, "117 := (b3>>3)&0x0F"},
+    {1692, 0x4C16, 4, "118 := (b3>>3)&0x0F"},
+    {1692, 0x4C15, 4, "119 := (b3>>3)&0x0F"},
+    {1692, 0x4C14, 4, "120 := (b3>>3)&0x0F"},
+    {1692, 0x4C1A, 4, "121 := (b3>>4)*2"},
+    {1692, 0x4C19, 4, "122 := (b3>>4)*2"},
+    {1692, 0x4C18, 4, "123 := (b3>>4)*2"},
+    {1692, 0x4C1F, 4, "124 := (b3>>4)*2"},
+    {1692, 0x4C1E, 4, "125 := (b3>>4)*2"},
+    {1692, 0x4C1D, 4, "126 := (b3>>4)*2"},
+    {1692, 0x4C1C, 4, "127 := (b3>>4)*2"},
+    {1692, 0x4C21, 5, "128 := b3:b4"},
+    {1692, 0x4C20, 4, "129 := b3*2"},
+    {1692, 0x4C22, 5, "130 := (b4>>1)&0x03\n131 := (b4>>3)&0x03\n132 := (b4>>5)&0x03\n133 := b4.7\n134 := (b3>>1)&0x03\n135 := (b3>>3)&0x03\n136 := (b3>>5)&0x03"},
+    {1692, 0x4C23, 5, "137 := (b4>>1)&0x03\n138 := (b4>>3)&0x03\n139 := (b4>>5)&0x03\n140 := b4.7\n141 := (b3>>1)&0x03\n142 := (b3>>3)&0x03\n143 := (b3>>5)&0x03\n144 := b3.7"},
+    {1692, 0x4C24, 5, "145 := (b4>>1)&0x03\n146 := (b4>>3)&0x03\n147 := (b4>>5)&0x03\n148 := b4.7\n149 := (b3>>1)&0x03\n150 := (b3>>3)&0x03\n151 := (b3>>5)&0x03\n152 := b3.7"},
+    {1692, 0x4C25, 5, "153 := (b4>>1)&0x03\n154 := (b4>>3)&0x03\n155 := (b4>>5)&0x03\n156 := b4.7\n157 := (b3>>1)&0x03\n158 := (b3>>3)&0x03\n159 := (b3>>5)&0x03\n160 := b3.7"},
+    {1692, 0x4C26, 5, "161 := (b4>>1)&0x03\n162 := (b4>>3)&0x03\n163 := (b4>>5)&0x03\n164 := b4.7\n165 := (b3>>1)&0x03\n166 := (b3>>3)&0x03\n167 := (b3>>5)&0x03\n168 := b3.7"},
+    {1692, 0x4C27, 4, "169 := b3.7"},
+    {1692, 0x4C28, 4, "170 := b3.7"},
+    {1692, 0x4C29, 5, "171 := (b3:b4)*0.2"},
+    {1692, 0x4C2A, 5, "172 := (b3:b4)*0.2"},
+    {1692, 0x4C2B, 4, "173 := b3.7"},
+    {1692, 0x4C2C, 4, "174 := b3"},
+    {1692, 0x4C2D, 4, "175 := b3"},
+    {1692, 0x4C2E, 4, "176 := b3.7"},
+    {1692, 0x4C2F, 4, "177 := b3.7"},
+    {1692, 0x4BF1, 3, "178 := 0"},
+    {1692, 0x4BF2, 3, "179 := 0"},
+    {1692, 0x4BF3, 3, "180 := 0"},
+    {1692, 0x4BF4, 3, "181 := 0"},
+    {1692, 0x4BF5, 3, "182 := 0"},
+    {1692, 0x4BF6, 3, "183 := 0"},
+    {1692, 0x4BF7, 3, "184 := 0"},
+    {1692, 0x4BF8, 3, "185 := 0"},
+    {1692, 0x4BF9, 3, "186 := 0"},
+    {1692, 0x4BFA, 3, "187 := 0"},
+};
+
+TEST(RenaultAbsCan, EveryIdentifierWritesItsListedRows) {
+  for (const AwdIdentifier& c : AbsCanIdentifiers) {
+    SCOPED_TRACE(::testing::Message() << c.type << " 62 " << std::hex << c.identifier);
+    const std::uint8_t high = static_cast<std::uint8_t>(c.identifier >> 8);
+    const std::uint8_t low = static_cast<std::uint8_t>(c.identifier & 0xFF);
+    const RowListOracle oracle(c.rows);
+    testing::ExpectRowsAsListed(c.type, {0x62, high, low}, c.length, oracle);
+    DecoderHarness harness;
+    harness.Decode(c.type, PayloadBuilder({0x62, high, low}).Length(c.length).Build());
+    std::set<std::size_t> listed;
+    for (const auto& [row, expression] : oracle.Rows()) listed.insert(static_cast<std::size_t>(row));
+    EXPECT_EQ(harness.ReceivedRows(), c.type == 1692 ? listed : std::set<std::size_t>{});
+  }
+}
+
+constexpr const char* AbsC0 = "1 := (b8:b9)/100\n2 := (b6:b7)/100\n3 := (b4:b5)/100\n4 := (b2:b3)/100\n5 := (b10:b11)/100";
+
+TEST(RenaultAbs, EveryAnswerWritesItsListedRows) {
+  testing::ExpectRowsAsListed(1690, {0x61, 0xE0}, 3, RowListOracle("0 := b2"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xC0}, 12, RowListOracle(AbsC0));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xC2}, 4,
+                              RowListOracle("6 := b3.7\n7 := b3.6\n8 := b3.5\n9 := b2*0.08"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0xD1}, 3, RowListOracle("10 := b2"));
+  testing::ExpectRowsAsListed(1690, {0x61, 0x02}, 9,
+                              RowListOracle("11 := b2:b3\n12 := b6:b7\n13 := b4:b5\n14 := b8"));
+}
+
+TEST(RenaultAbs, EdgeValues) {
+  DecoderHarness abs;
+  abs.Decode(1690, PayloadBuilder({0x61, 0xC0, 0x01, 0xF4, 0, 0, 0, 0, 0, 0, 0, 0x64}).Build());
+  EXPECT_EQ(abs.Row(4), 5.0f);
+  EXPECT_EQ(abs.Row(5), 1.0f);
+  for (std::size_t row : {1, 2, 3}) EXPECT_EQ(abs.Row(row), 0.0f) << row;
+  abs.Decode(1690, PayloadBuilder({0x61, 0xC2, 0x00, 0xA0}).Build());
+  EXPECT_EQ(abs.Row(6), 1.0f);
+  EXPECT_EQ(abs.Row(7), 0.0f);
+  EXPECT_EQ(abs.Row(8), 1.0f);
+
+  for (std::int32_t type : {1691, 1692}) {
+    DecoderHarness harness;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x12, 0x34, 0x56, 0x78}).Build());
+    EXPECT_EQ(harness.Row(7), 2910.0f) << type;
+    EXPECT_EQ(harness.Row(8), 0.0f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x80, 0x00, 0x00, 0x00}).Build());
+    EXPECT_EQ(harness.Row(7), 20480.0f) << type;
+    EXPECT_EQ(harness.Row(8), 1.0f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x09, 0x12, 0x34, 0x56, 0x78}).Build());
+    EXPECT_PRED2(testing::WithinOneUlp, harness.Row(9), 2.91f) << type;
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x06, 0x12, 0x34, 0x56}).Build());
+    EXPECT_TRUE(harness.WrittenRows() == std::set<std::size_t>{8}) << "b6 not carried";
+    harness.Decode(type, PayloadBuilder({0x62, 0x4B, 0x25, 0xFF}).Build());
+    EXPECT_EQ(harness.Row(type == 1691 ? 20 : 23), 2560.0f);
+  }
+  DecoderHarness v2;
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0xFC, 0x80}).Build());
+  EXPECT_EQ(v2.Row(93), -127.0f);
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0xF5, 0x37}).Build());
+  EXPECT_EQ(v2.Row(182), 0.0f);
+  EXPECT_TRUE(v2.Received(182));
+  v2.Decode(1692, PayloadBuilder({0x62, 0x4B, 0x44, 0x37}).Build());
+  EXPECT_TRUE(v2.WrittenRows().empty());
+  DecoderHarness v1;
+  v1.Decode(1691, PayloadBuilder({0x62, 0x4B, 0x44, 0x37}).Build());
+  EXPECT_EQ(v1.Row(72), 55.0f);
+  v1.Decode(1691, PayloadBuilder({0x62, 0x4B, 0x3A, 0x80, 0, 0, 0, 0x7F}).Length(16).Build());
+  EXPECT_EQ(v1.Row(74), 1.0f);
+  EXPECT_EQ(v1.Row(75), 0.0f);
+}
+
+// Every row of each CAN type has exactly one source: 87 rows of v.1, 188 of v.2.
+TEST(RenaultAbsCan, EveryRowOfTheTypeIsWritten) {
+  for (const auto& [type, count] : {std::pair{1691, 87}, std::pair{1692, 188}}) {
+    std::set<std::size_t> written;
+    std::size_t total = 0;
+    std::vector<std::uint16_t> identifiers = {0x4B06, 0x4B09};
+    for (const AwdIdentifier& c : AbsCanIdentifiers) {
+      if (c.type == type) identifiers.push_back(c.identifier);
+    }
+    for (std::uint16_t id : identifiers) {
+      DecoderHarness harness;
+      harness.Decode(type, PayloadBuilder({0x62, static_cast<std::uint8_t>(id >> 8),
+                                           static_cast<std::uint8_t>(id & 0xFF)})
+                               .Length(20)
+                               .Build());
+      const auto rows = harness.WrittenRows();
+      total += rows.size();
+      written.insert(rows.begin(), rows.end());
+    }
+    EXPECT_EQ(written, DecoderHarness::Rows(0, static_cast<std::size_t>(count - 1))) << type;
+    EXPECT_EQ(total, static_cast<std::size_t>(count)) << type;
+  }
+}
+
+TEST(RenaultAbs, Listings) {
+  DecoderHarness abs;
+  abs.Decode(1690, PayloadBuilder({0x57, 0x00}).Build());
+  EXPECT_EQ(abs.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  abs.Decode(1690, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  abs.Decode(1690, PayloadBuilder({0x59, 0x02, 0xFF, 0x03, 0xA1, 0x00, 0x00}).Build());
+  EXPECT_EQ(abs.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  for (std::int32_t type : {1691, 1692}) {
+    DecoderHarness harness;
+    PayloadBuilder three({0x59, 0x02, 0xFF, 0x01, 0x30, 0x00, 0x20, 0x01, 0x30, 0x00, 0x20, 0x01,
+                          0x30, 0x00, 0x20});
+    harness.Decode(type, three.Length(13).Build());
+    EXPECT_EQ(harness.display.shownCodes,
+              (std::vector<std::string>{"A : 0130 - Неизвестная ошибка",
+                                        "A : 0130 - Неизвестная ошибка"}))
+        << type;
+    harness.Decode(type, PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+    harness.Decode(type, PayloadBuilder({0x57, 0x01, 0x03, 0xA1, 0x00}).Build());
+    EXPECT_EQ(harness.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+  }
+  DecoderHarness v1;
+  v1.Decode(1691, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  EXPECT_TRUE(v1.display.shownCodes.empty()) << "1691 is asked with 19 02 2B and answers 59";
+  DecoderHarness v2;
+  v2.Decode(1692, PayloadBuilder({0x58, 0x01, 0x03, 0xA1, 0x00}).Build());
+  EXPECT_EQ(v2.display.shownCodes, (std::vector<std::string>{" : 03A1 - Неизвестная ошибка"}));
+  v2.Decode(1692, PayloadBuilder({0x58, 0x00}).Build());
+  EXPECT_EQ(v2.display.shownCodes, (std::vector<std::string>{" Ошибки не обнаружены"}));
+}
+
+TEST(RenaultChassis, EveryTypeReachesItsDecoder) {
+  for (std::int32_t type : {1632, 1660, 1661, 1662, 1670, 1671, 1690, 1691, 1692}) {
+    EXPECT_NE(FindEcuDecoder(type), nullptr) << type;
+  }
+}
+
 }  // namespace
 }  // namespace kovir
