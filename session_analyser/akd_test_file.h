@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -43,7 +42,8 @@ class AkdFile {
     return *this;
   }
   // The next sample (Time = its number × 0.25): one record per key, each in its own slot.
-  AkdFile& Sample(std::initializer_list<std::pair<std::string_view, long double>> values) {
+  using KeyValues = std::vector<std::pair<std::string_view, long double>>;
+  AkdFile& Sample(const KeyValues& values) {
     const long double time = samples_++ * 0.25L;
     for (const auto& [key, value] : values) Record(time, std::string(key), value, AnalysisSlotOf(key));
     return *this;
