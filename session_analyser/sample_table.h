@@ -73,7 +73,9 @@ class SampleTable {
   // The number of a key text, NoKey when no cell ever carried it (the empty key included).
   KeyId FindKey(std::string_view key) const;
   // The text of a key number; it stays in place for the life of the table.
-  std::string_view KeyText(KeyId key) const { return key < keyTexts_.size() ? std::string_view(keyTexts_[key]) : std::string_view(); }
+  std::string_view KeyText(KeyId key) const {
+    return key < keyTexts_.size() ? std::string_view(keyTexts_[key]) : std::string_view();
+  }
   // Key numbers run from NoKey to KeyCount() - 1.
   std::size_t KeyCount() const { return keyTexts_.size(); }
 
