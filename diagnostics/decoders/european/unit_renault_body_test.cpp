@@ -13,6 +13,9 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/european/row_list_oracle.h"
 #include "diagnostics/decoders/european/unit_renault.h"
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/session.h"
 
 namespace kovir {
 namespace {
@@ -1396,6 +1399,33 @@ TEST(RenaultBodyCan, Answer7BConfirmsAConfigurationWrite) {
   other.Decode(1641, PayloadBuilder({0x7B}).Build());
   other.Decode(1641, PayloadBuilder({0x7F, 0x3B, 0x2F}).Build());
   EXPECT_EQ(other.commandState, 27);
+}
+
+// While the configuration panel writes an option, the write goes out after every answer until
+// the unit confirms it.
+TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
+  SelectedEcu ecu;
+  ecu.ecuType = 1641;
+  PanelView view;
+  view.configuration = true;
+  view.configurationChoice.option = "Функция \"вежливый поворотник\"";
+  view.configurationChoice.switchedOn = true;
+  Session session;
+  session.CommandState = Command::ConfigurationWrite;
+  const auto answer = [&session](std::initializer_list<std::uint8_t> bytes) {
+    session.Payload.fill(0);
+    std::copy(bytes.begin(), bytes.end(), session.Payload.begin());
+    session.PayloadLength = static_cast<std::uint8_t>(bytes.size());
+  };
+  answer({0x61, 0x01});
+  EXPECT_EQ(ChooseNextRequest(view, session, ecu, 0).currentRequest, "3B2F80");
+
+  answer({0x7B, 0x2F});
+  DecoderHarness harness;
+  DecoderContext context(harness.params, harness.dtcTexts, harness.display, session.CommandState);
+  DispatchEcuAnswer(1641, context, Answer(session.Payload, session.PayloadLength));
+  EXPECT_EQ(session.CommandState, Command::None);
+  EXPECT_NE(ChooseNextRequest(view, session, ecu, 0).currentRequest, "3B2F80");
 }
 
 struct OptionCase {
