@@ -1454,7 +1454,9 @@ TEST(RenaultClusterCanV1, ConfigurationIdentifiersGiveThePanelItsValues) {
         EXPECT_EQ(harness.display.configValuesReady, 1);
         EXPECT_EQ(harness.commandState, 0);
         for (std::size_t entry = 0; entry <= 10; ++entry) {
-          if (entry != o.entry) EXPECT_EQ(harness.display.configValues[entry], 0.0);
+          if (entry != o.entry) {
+            EXPECT_EQ(harness.display.configValues[entry], 0.0);
+          }
         }
       }
     }
