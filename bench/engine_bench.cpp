@@ -20,6 +20,7 @@ class NullObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool) override {}
   void SetPresentationTimer(bool) override {}
   void ShowError(const std::string&) override {}
+  void ShowUserMessage(const std::string&) override {}
 };
 
 void RunExchanges(benchmark::State& state, bool logging) {

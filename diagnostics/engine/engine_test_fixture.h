@@ -21,12 +21,14 @@ class RecordingObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool enabled) override { actionEnabled = enabled; }
   void SetPresentationTimer(bool enabled) override { presentationTimer = enabled; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
 
   std::string linkStatus;
   bool sessionRunning = false;
   bool actionEnabled = true;
   bool presentationTimer = false;
   std::vector<std::string> errors;
+  std::vector<std::string> userMessages;  // boxes shown, in order
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

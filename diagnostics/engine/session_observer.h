@@ -21,6 +21,10 @@ class SessionObserver {
   virtual void SetPresentationTimer(bool enabled) = 0;
   // A failure the user must see, in a message box.
   virtual void ShowError(const std::string& message) = 0;
+  // A message a decoder left for the user (a reset carried out). The window shows it in a modal
+  // box from its own event loop, never from inside this call, and reports the box closed with
+  // SessionEngine::UserMessageClosed(); until then the engine sends nothing and handles no input.
+  virtual void ShowUserMessage(const std::string& text) = 0;
 };
 
 }  // namespace kovir

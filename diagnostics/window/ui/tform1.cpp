@@ -76,6 +76,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   } else {
     closeMessage_ = options_.showMessage;
   }
+  userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
   timers_ = std::make_unique<QtTimers>();
@@ -93,6 +94,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     RefreshDecoderDisplay();
   });
   engine_->SetPanelView([this] { return CurrentPanelView(); });
+  engine_->SetUserMessageSource([this] {
+    std::vector<std::string> messages = std::move(display_.userMessages);
+    display_.userMessages.clear();
+    return messages;
+  });
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     ShowListGrid();
@@ -253,10 +259,6 @@ void TForm1::RefreshDecoderDisplay() {
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
-  // A decoder's message is shown before the next request goes out, as the decoder would have.
-  const std::vector<std::string> messages = std::move(display_.userMessages);
-  display_.userMessages.clear();
-  for (const std::string& message : messages) options_.showMessage(message);
 }
 
 ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
@@ -557,6 +559,18 @@ void TForm1::SetSessionActionEnabled(bool enabled) {
 void TForm1::SetPresentationTimer(bool enabled) { timer4_->SetEnabled(enabled); }
 
 void TForm1::ShowError(const std::string& message) { options_.showMessage(message); }
+
+void TForm1::ShowUserMessage(const std::string& text) {
+  // The box is modal: it runs from the window's own event loop once the serial handler has
+  // returned, and the engine holds its next request until the box is closed.
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        userMessage_(text);
+        engine_->UserMessageClosed();
+      },
+      Qt::QueuedConnection);
+}
 
 void TForm1::FormClose() {
   if (closed_) return;
