@@ -107,6 +107,9 @@ class AxisSyncController {
   AxisSyncController(const AxisSyncController&) = delete;
   AxisSyncController& operator=(const AxisSyncController&) = delete;
 
+  // The window's widgets, once they exist.
+  void SetDisplay(ControlsDisplay display) { display_ = std::move(display); }
+
   AnalyserKind Kind() const { return kind_; }
   bool Has(AxisEditor editor) const;
   bool Has(AutoBox box) const;
