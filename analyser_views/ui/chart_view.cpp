@@ -50,6 +50,9 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     series_.push_back(series);
   }
   setChart(chart);
+  // Without a frame the view's own coordinates are those of the chart's viewport, so a pointer
+  // position maps to the plot area directly.
+  setFrameShape(QFrame::NoFrame);
   setRenderHint(QPainter::Antialiasing, false);
   model_.SetChangeListener([this](const ChartModel::Change& change) {
     switch (change.kind) {

@@ -25,6 +25,7 @@ class ChartView : public QChartView {
   Q_OBJECT
 
  public:
+  // The model must outlive the view.
   explicit ChartView(ChartModel& model, QWidget* parent = nullptr);
   ~ChartView() override;
 

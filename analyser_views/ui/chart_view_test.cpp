@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "analyser_views/ui/chart_colours.h"
+#include "analyser_views/ui/chart_styles.h"
 #include "testing/event_wait.h"
 
 namespace kovir::analyser_views {
@@ -104,6 +105,21 @@ TEST_F(ChartViewTest, StylesAndAxisTitlesAreShown) {
   model.Axis(AxisSide::Bottom).SetTitle("Запись");
   ASSERT_TRUE(ProcessEventsUntil([&] { return view.ValueAxis(AxisSide::Bottom)->titleText() == "Запись"; }));
   EXPECT_FALSE(view.chart()->legend()->isVisible());
+}
+
+TEST(ChartStyles, SixLineChartHasTheLineColoursOfItsListsAndTheRecordTitle) {
+  ChartModel model(6);
+  ChartView view(model);
+  StyleChart1(view);
+  EXPECT_EQ(view.LineSeries(1)->pen().color(), QColor("#008000"));
+  EXPECT_EQ(view.LineSeries(5)->pen().color(), QColor("#808080"));
+  EXPECT_EQ(view.LineSeries(5)->pen().width(), 4);
+  EXPECT_EQ(model.Axis(AxisSide::Bottom).Title(), "Запись");
+  EXPECT_EQ(view.chart()->backgroundBrush().color(), QColor("#C0C0C0"));
+  ChartModel sessionYOfX(3);
+  ChartView chart2(sessionYOfX);
+  StyleChart2(chart2);
+  EXPECT_EQ(chart2.LineSeries(2)->pen().width(), 5);
 }
 
 TEST_F(ChartViewTest, TheLinesArePaintedInTheirColours) {
