@@ -10,7 +10,10 @@ namespace kovir::analyser_views {
 // exponent are kept, never lost through a label text.
 
 // The value as the bottom axis's labels show it: rounded to three decimals, a half away from
-// zero (1234.5678 gives 1234.568). `ValueAtCursor` of `Chart2`'s value marks.
+// zero (1234.5678 gives 1234.568). `ValueAtCursor` of `Chart2`'s value marks, which read the
+// axis of the first shown line of `Series7` .. `Series9`: with none shown there is no value, the
+// mark and the caption stay, and the window shows the platform's conversion error for the empty
+// text ("'' is not a valid floating point value").
 double ValueAtCursor(double bottomAxisValue);
 
 // The value in the general number format's 15 significant digits (1.2e-6 stays 1.2e-6).
