@@ -187,6 +187,11 @@ void AxisSyncController::SetAutoFlag(int index, bool value) {
 void AxisSyncController::Post(int code) {
   const int highestCode = kind_ == AnalyserKind::Recording ? 17 : 13;
   if (code < 1 || code > highestCode) return;
+  const SyncCodeRow& row = SyncCodes[code];
+  const bool chartsPresent = row.action == SyncAction::CopyAfterLoad
+                                 ? HasChart(1) && HasChart(2) && HasChart(3)
+                                 : HasChart(row.action == SyncAction::Uncheck ? BoxRow(row.box).chart : row.chart);
+  if (!chartsPresent) return;
   pending_ = code;
   timer1_->SetEnabled(true);
 }
@@ -343,6 +348,7 @@ void AxisSyncController::RefreshChart1AutoAxes() { Refresh(1, {Right, Bottom, Le
 void AxisSyncController::RefreshChart4AutoAxes() { Refresh(4, {Right, Bottom, Left}); }
 
 void AxisSyncController::ResetAfterLoad() {
+  if (!HasChart(1) || !HasChart(2) || !HasChart(3)) return;
   Reporting([&] {
     for (const AxisSide side : {Left, Bottom, Right}) AxisOf(1, side).SetAutomatic(true);
     for (const int chart : {2, 3}) {

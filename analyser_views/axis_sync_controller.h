@@ -131,7 +131,8 @@ class AxisSyncController {
   bool AutoFlag(int index) const;
   void SetAutoFlag(int index, bool value);
 
-  // `PendingAxisSync` and `Timer1`: a post sets the code and enables the timer.
+  // `PendingAxisSync` and `Timer1`: a post sets the code and enables the timer (a code of a
+  // chart the controller was not given is not posted).
   int PendingAxisSync() const { return pending_; }
   void Post(int code);
   bool Timer1Enabled() const;

@@ -327,6 +327,20 @@ TEST_F(SessionAxisSyncTest, CheckBox9ReadsItsEditorsAsInTheRecordingAnalyser) {
   EXPECT_EQ(chart3.Axis(Bottom).Maximum(), 50);
 }
 
+TEST(AxisSyncWithoutChart4, HandlersOfTheMissingChartDoNothing) {
+  testing::ManualClock clock;
+  ChartModel chart1{0}, chart2{0}, chart3{0};
+  AxisSyncController controller(AnalyserKind::Recording, {&chart1, &chart2, &chart3, nullptr}, clock, {});
+  controller.Post(17);
+  controller.Post(14);
+  controller.RefreshChart4AutoAxes();
+  controller.BottomLimitFromCursor(4, AxisEnd::Lower, 5);
+  controller.BoxToggled(AutoBox::CB4_B_A, false);
+  EXPECT_EQ(controller.PendingAxisSync(), 0);
+  EXPECT_FALSE(controller.Timer1Enabled());
+  EXPECT_TRUE(controller.BoxChecked(AutoBox::CB4_B_A));
+}
+
 TEST(AxisSyncTables, EveryEditorAndBoxKnowsItsAxis) {
   EXPECT_EQ(EditorOf(3, AxisSide::Left, AxisEnd::Upper), AxisEditor::SpinEdit17);
   EXPECT_EQ(EditorOf(4, AxisSide::Bottom, AxisEnd::Lower), AxisEditor::SpinEdit4BMin);
