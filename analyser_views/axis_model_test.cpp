@@ -1,0 +1,96 @@
+#include "analyser_views/axis_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform_error.h"
+
+namespace kovir::analyser_views {
+namespace {
+
+TEST(AxisModel, AutomaticEndsFitTheData) {
+  AxisModel axis;
+  axis.Fit(DataRange{812.7, 4567.2});
+  EXPECT_EQ(axis.Minimum(), 812.7);
+  EXPECT_EQ(axis.Maximum(), 4567.2);
+}
+
+TEST(AxisModel, AnEmptyChartFitsBothEndsToZero) {
+  AxisModel axis;
+  axis.Fit(DataRange{3, 9});
+  axis.Fit(std::nullopt);
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 0);
+}
+
+TEST(AxisModel, OneValueGivesEqualEndsUnpadded) {
+  AxisModel axis;
+  axis.Fit(DataRange{5, 5});
+  EXPECT_EQ(axis.Minimum(), 5);
+  EXPECT_EQ(axis.Maximum(), 5);
+  EXPECT_NO_THROW(axis.SetMinimum(5));
+}
+
+TEST(AxisModel, ANonAutomaticEndKeepsItsValueWhenTheDataChanges) {
+  AxisModel axis;
+  axis.Fit(DataRange{10, 20});
+  axis.SetAutomaticMaximum(false);
+  axis.Fit(DataRange{0, 100});
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 20);
+  axis.SetAutomaticMaximum(true);
+  EXPECT_EQ(axis.Maximum(), 100);
+}
+
+TEST(AxisModel, ACrossedLimitIsRefusedAndChangesNothing) {
+  AxisModel axis;
+  axis.Fit(DataRange{0, 100});
+  axis.SetAutomatic(false);
+  try {
+    axis.SetMinimum(101);
+    FAIL() << "no refusal";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Axis Minimum Value must be <= Maximum");
+  }
+  try {
+    axis.SetMaximum(-1);
+    FAIL() << "no refusal";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Axis Maximum Value must be >= Minimum");
+  }
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 100);
+}
+
+TEST(AxisModel, SettingAnEndLeavesItsAutomaticStateToTheCaller) {
+  AxisModel axis;
+  axis.Fit(DataRange{0, 100});
+  axis.SetMinimum(-5);
+  EXPECT_TRUE(axis.AutomaticMinimum());
+  EXPECT_EQ(axis.Minimum(), -5);
+}
+
+TEST(AxisModel, ListenerHearsEveryChange) {
+  AxisModel axis;
+  int changes = 0;
+  axis.SetChangeListener([&] { ++changes; });
+  axis.Fit(DataRange{0, 1});
+  axis.SetAutomatic(false);
+  axis.SetTitle("Запись");
+  EXPECT_EQ(changes, 3);
+}
+
+TEST(AxisValueAtPixel, LinearFromTheFirstPixelContinuedBeyondTheEnds) {
+  EXPECT_EQ(AxisValueAtPixel(100, 100, 200, 0, 50), 0);
+  EXPECT_EQ(AxisValueAtPixel(300, 100, 200, 0, 50), 50);
+  EXPECT_EQ(AxisValueAtPixel(200, 100, 200, 0, 50), 25);
+  EXPECT_EQ(AxisValueAtPixel(60, 100, 200, 0, 50), -10);
+  EXPECT_EQ(AxisValueAtPixel(400, 100, 200, 0, 50), 75);
+}
+
+TEST(AxisValueAtPixel, AnAxisShorterThanOnePixelGivesZero) {
+  EXPECT_EQ(AxisValueAtPixel(10, 0, 0.5, 3, 9), 0);
+  EXPECT_EQ(AxisValueAtPixel(10, 0, 0, 3, 9), 0);
+}
+
+}  // namespace
+}  // namespace kovir::analyser_views

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+
+#include "analyser_views/chart_point.h"
+#include "analyser_views/data_set_view.h"
+
+namespace kovir::analyser_views {
+
+// The lines of the six-line chart (`Chart1`): one parameter against the record number.
+
+// A single-record spike or drop, drawn as the previous record's value: v, in magnitude at least
+// three times or at most a third of each neighbour p (the record before) and q (the record
+// after), gives p; anything else, a step beside one neighbour included, gives v. Computed in
+// 80-bit precision.
+long double FilterSpike(long double p, long double v, long double q);
+
+// The recording analyser's line (`PlotChart1Series1` .. `PlotChart1Series6`; the window finds the
+// set and the column of the line's list item with DataSetLoader::ComparisonItemColumn). Rows 0 ..
+// the last loaded row, in order: a row whose cell carries no key gives no point, so the points
+// after it close up (X is the number of points before it); rows strictly between the first and
+// the last pass through FilterSpike with the stored neighbours, keyed or not, never with a value
+// the filter already replaced.
+ChartPoints SixLinePoints(const DataSetView& set, std::size_t column);
+
+// The session analyser's line (`RefillChartSeries1` .. `RefillChartSeries6`; the column is the
+// slot of the list item, the idle flag's slot for the last item): every sample 0 .. the last,
+// keyed or not, unfiltered, X = the sample number.
+ChartPoints SessionLinePoints(const DataSetView& set, std::size_t column);
+
+}  // namespace kovir::analyser_views
