@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "recordfile/record_analiz_file.h"
+#include "recording_analyser/captions/parameter_captions.h"
 #include "recording_analyser/rule_test_data.h"
+#include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser {
 namespace {
@@ -93,6 +96,43 @@ TEST(Variability, GridOfThreeGraphs) {
   EXPECT_EQ(grid.rows[22].value, "999999");
   EXPECT_EQ(grid.rows[23].value, "-999999");
   EXPECT_EQ(stats[0], 999999.0L);  // the last graph's results stay
+}
+
+// A recording of three samples whose columns carry these keys, value = 100 * sample + column.
+std::string RecordingBytes(const std::vector<std::string>& keys) {
+  std::string bytes;
+  for (int sample = 0; sample < 3; ++sample) {
+    for (std::size_t column = 0; column < keys.size(); ++column) {
+      TRecordAnalizFile record;
+      record.time = sample;
+      record.key = keys[column];
+      record.value = 100.0L * sample + column;
+      record.slot = static_cast<std::int32_t>(column);
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+  }
+  return bytes;
+}
+
+TEST(Variability, Data2GraphIsCaptionedFromItsOwnKey) {
+  kovir::testing::TempFolder folder;
+  DataSetLoader loader({}, [](std::string_view key) { return std::string(key); });
+  loader.LoadData1(folder.Write("a.apm", RecordingBytes({"TIME", "UBAT", "FREQ"})));
+  loader.LoadData2(folder.Write("b.apm", RecordingBytes({"TIME", "TOG"})));
+  const int data2Item = loader.Data1ItemCount() + 1;
+  const auto graph = VariabilityGraphOfItem(loader, data2Item, 0, 2);
+  ASSERT_TRUE(graph.has_value());
+  EXPECT_EQ(graph->set, &loader.Data2());
+  EXPECT_EQ(graph->column, 1);
+  EXPECT_EQ(graph->caption, GetParameterCaption("TOG"));
+  const auto data1Graph = VariabilityGraphOfItem(loader, 2, 0, 2);
+  ASSERT_TRUE(data1Graph.has_value());
+  EXPECT_EQ(data1Graph->set, &loader.Data1());
+  EXPECT_EQ(data1Graph->caption, GetParameterCaption("FREQ"));
+  EXPECT_FALSE(VariabilityGraphOfItem(loader, 99, 0, 2).has_value());
+  EXPECT_FALSE(VariabilityGraphOfItem(loader, -1, 0, 2).has_value());
 }
 
 }  // namespace
