@@ -50,6 +50,7 @@ const ReportCase ReportCases[] = {
      {"Большой процент работы в режиме холодного двигателя (меньше 40)."}, 0},
     {"ReducedShortTrimShareGivesTheNote", DataSetId::Data1, {{26, 100}, {28, 10}},
      {"Небольшой процент работы в режиме уменьшаной топливоподачии по краткосрочной коррекциии."}, 0},
+    {"ReducedShortTrimShareAtTheLowerBandLimitGivesNoLine", DataSetId::Data1, {{26, 100}, {28, 5}}, {}, 0},
     {"ReducedShortTrimShareOfExactlyTwentyGivesNoLine", DataSetId::Data1, {{26, 100}, {28, 20}}, {}, 0},
     {"StronglyIncreasedLongTrimShareIsCritical", DataSetId::Data1, {{32, 100}, {37, 11}},
      {"Критическая ошибка! Большой процент работы в режиме сильно увеличенной топливоподачии по долгосрочной "
