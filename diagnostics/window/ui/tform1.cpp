@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -98,6 +99,9 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     ShowListGrid();
     return PresentationCycle::Outcome::Continue;
   });
+  analysis_ = std::make_unique<ToleranceAnalysis>();
+  presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
+                           [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
@@ -212,6 +216,71 @@ void TForm1::FillParameterLists() {
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
+  if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+}
+
+void TForm1::BuildAnalysisTableOfType() {
+  const std::optional<std::string> error =
+      BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
+                         DopLimitFile(options_.programFolder, selected_.ecuType));
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  ShowAnalysisGrid();
+  if (error) options_.showMessage(*error);
+}
+
+void TForm1::ShowAnalysisGrid() {
+  const int rows = static_cast<int>(analysisGrid_.rows.size()) + 1;
+  if (StringGrid_HH_New->rowCount() != rows) StringGrid_HH_New->setRowCount(rows);
+  for (int column = 0; column < 5; ++column) {
+    SetCell(StringGrid_HH_New, 0, column, AnalysisGridHeaders[static_cast<std::size_t>(column)]);
+  }
+  for (int n = 1; n < rows; ++n) {
+    const AnalysisGridRow& row = analysisGrid_.rows[static_cast<std::size_t>(n - 1)];
+    SetCell(StringGrid_HH_New, n, 0, row.caption);
+    SetCell(StringGrid_HH_New, n, 1, row.value);
+    SetCell(StringGrid_HH_New, n, 2, row.minimum);
+    SetCell(StringGrid_HH_New, n, 3, row.maximum);
+    SetCell(StringGrid_HH_New, n, 4, row.verdict);
+  }
+}
+
+PresentationCycle::Outcome TForm1::AnalysisSection() {
+  const AnalysisSampleOutcome outcome = analysis_->Sample(
+      analysisTable_, selected_.params, engine_->State().AnalysisFirstSample, nullptr);
+  KeyReport->setEnabled(analysis_->ReportEnabled());
+  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  ShowAnalysisGrid();
+  Label_Dop_Status_HH_New->setText(Text(outcome.status));
+  Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
+                                                           : QStringLiteral("color: black"));
+  return outcome.endTick ? PresentationCycle::Outcome::EndTick
+                         : PresentationCycle::Outcome::Continue;
+}
+
+void TForm1::Key_DopuskiClick() {
+  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  Panel3->show();
+  for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
+  Panel36->show();
+  for (QWidget* view : {Panel37, Panel38}) view->hide();
+  StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
+  for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  KeyReport->setEnabled(analysis_->ReportEnabled());
+  Memo4->hide();
+  StringGrid_HH_New->show();
+  // The analysis polls only what it analyses; this choice is not stored as the user's own.
+  SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
+  const QSignalBlocker blocker(CheckListBox1);
+  for (int i = 0; i < CheckListBox1->count(); ++i) {
+    CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
+                                                                       : Qt::Unchecked);
+  }
+}
+
+void TForm1::SpeedButton1Click() {
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  KeyReport->setEnabled(analysis_->ReportEnabled());
 }
 
 void TForm1::ShowListGrid() {
@@ -348,6 +417,7 @@ void TForm1::Key_ReadParametrsClick() {
   Panel6->hide();
   Panel4->hide();
   ShowListView();
+  Memo4->hide();
   try {
     IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);

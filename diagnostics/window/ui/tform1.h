@@ -13,14 +13,17 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timers.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -63,6 +66,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   const ExchangeLog& Log() const { return *log_; }
   const Timer& Timer4() const { return *timer4_; }
   const DecoderDisplay& Display() const { return display_; }
+  const ToleranceAnalysis& Analysis() const { return *analysis_; }
+  const AnalysisTable& AnalysisRows() const { return analysisTable_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();      // "Выбор блока"
@@ -91,6 +96,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void Key_SpisokClick();
   void N27Click();              // warning-limit colouring on or off
   void Timer4Timer();
+  void Key_DopuskiClick();      // "АНАЛИЗ"
+  void SpeedButton1Click();     // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
   void FormClose();
 
  protected:
@@ -121,6 +128,10 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
   void TickAllParameters(bool ticked);
+  void BuildAnalysisView();
+  void BuildAnalysisTableOfType();
+  PresentationCycle::Outcome AnalysisSection();
+  void ShowAnalysisGrid();
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -146,6 +157,10 @@ class TForm1 : public QMainWindow, private SessionObserver {
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
   std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
+  AnalysisTable analysisTable_{};
+  DopLimitTable dopLimits_{};
+  AnalysisGrid analysisGrid_;
+  std::unique_ptr<ToleranceAnalysis> analysis_;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.
@@ -194,6 +209,15 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QWidget* Panel34 = nullptr;
   QWidget* Panel35 = nullptr;
   QWidget* Panel36 = nullptr;
+  QWidget* Panel_Analiz = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;
+  QPushButton* KeyReport = nullptr;
+  QCheckBox* CB_WriteAnaliz = nullptr;
+  QPushButton* KeySaveAnaliz = nullptr;
+  QLabel* Label_Dop_Status_HH_New = nullptr;
+  QTableWidget* StringGrid_HH_New = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
   QWidget* Panel37 = nullptr;
   QWidget* Panel38 = nullptr;
   QWidget* Panel8 = nullptr;
