@@ -1,8 +1,14 @@
-// One idle sample of the tolerance analysis with every history full (7201 samples, half an
-// hour): the band times rescan the nine histories on every idle sample, inside the 250 ms tick.
+// The tolerance analysis inside the 250 ms tick: one idle sample with every history full (7201
+// samples, half an hour), whose band times rescan nine histories, and the append of one sample
+// to the analysis file after half an hour of writing.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
 
 #include "diagnostics/window/analysis_catalogue.h"
+#include "diagnostics/window/analysis_file.h"
 #include "diagnostics/window/tolerance_analysis.h"
 
 namespace {
@@ -38,6 +44,36 @@ void BM_IdleSampleWithFullHistories(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_IdleSampleWithFullHistories)->Unit(benchmark::kMicrosecond);
+
+// One sample appended to a rec_anz.tmp of 7200 samples (about 8 MB, half an hour): the file is
+// opened and closed on every sample, and its end is found from its size.
+void BM_AppendSampleToHalfHourFile(benchmark::State& state) {
+  using kovir::AnalysisSourceCodes;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("kovir-analysis-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  kovir::ParamTable params;
+  for (std::size_t r = 0; r < AnalysisSourceCodes.size(); ++r) {
+    params[r].code = std::string(AnalysisSourceCodes[r]);
+  }
+  kovir::AnalysisTable table{};
+  kovir::DopLimitTable limits{};
+  kovir::BuildAnalysisTable(table, limits, params,
+                            static_cast<std::int32_t>(AnalysisSourceCodes.size()),
+                            folder / "none.dop");
+  kovir::AnalysisFile file(folder / kovir::AnalysisWorkingFileName);
+  for (int i = 0; i < 7200; ++i) {
+    file.BeginSample();
+    file.EndSample(table, params);
+  }
+  for (auto _ : state) {
+    file.BeginSample();
+    file.EndSample(table, params);
+  }
+  if (file.TakeError()) state.SkipWithError("append failed");
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_AppendSampleToHalfHourFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
