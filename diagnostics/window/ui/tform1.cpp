@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/window/navigation.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -71,6 +74,22 @@ TForm1Options DefaultTForm1Options() {
 
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), store_(options_.settingsStoreFile) {
+  if (!options_.chooseSaveFile) {
+    options_.chooseSaveFile = [this](const SaveDialogSpec& spec) {
+      QFileDialog dialog(this);
+      dialog.setObjectName(QString::fromUtf8(spec.name));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setNameFilter(QString::fromUtf8(spec.filter));
+      dialog.setDefaultSuffix(QString::fromUtf8(spec.defaultExtension));
+      // The dialogs never asked before replacing a file; the save itself keeps the old file
+      // whole until the new one is complete.
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::filesystem::path();
+      }
+      return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+  }
   if (!options_.showMessage) {
     options_.showMessage = [this](const std::string& text) { ShowMessageModeless(this, text); };
     closeMessage_ = [this](const std::string& text) { ShowMessage(this, text); };
@@ -100,6 +119,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     return PresentationCycle::Outcome::Continue;
   });
   analysis_ = std::make_unique<ToleranceAnalysis>();
+  analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
@@ -245,8 +265,15 @@ void TForm1::ShowAnalysisGrid() {
 }
 
 PresentationCycle::Outcome TForm1::AnalysisSection() {
-  const AnalysisSampleOutcome outcome = analysis_->Sample(
-      analysisTable_, selected_.params, engine_->State().AnalysisFirstSample, nullptr);
+  analysisFile_->writing = CB_WriteAnaliz->isChecked();
+  const AnalysisSampleOutcome outcome =
+      analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
+                        analysisFile_.get());
+  if (std::optional<std::string> error = analysisFile_->TakeError()) {
+    // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
+    CB_WriteAnaliz->setChecked(false);
+    ShowError(*error);
+  }
   KeyReport->setEnabled(analysis_->ReportEnabled());
   analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
   ShowAnalysisGrid();
@@ -267,8 +294,7 @@ void TForm1::Key_DopuskiClick() {
   for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
   analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
   KeyReport->setEnabled(analysis_->ReportEnabled());
-  Memo4->hide();
-  StringGrid_HH_New->show();
+  ShowReport(false);
   // The analysis polls only what it analyses; this choice is not stored as the user's own.
   SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
   const QSignalBlocker blocker(CheckListBox1);
@@ -276,11 +302,53 @@ void TForm1::Key_DopuskiClick() {
     CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
                                                                        : Qt::Unchecked);
   }
+  analysisFile_->Restart();
+  if (std::optional<std::string> error = analysisFile_->TakeError()) ShowError(*error);
 }
 
 void TForm1::SpeedButton1Click() {
   analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
   KeyReport->setEnabled(analysis_->ReportEnabled());
+}
+
+void TForm1::ShowReport(bool shown) {
+  Memo4->setVisible(shown);
+  StringGrid_HH_New->setVisible(!shown);
+}
+
+void TForm1::KeyReportClick() {
+  ShowReport(Memo4->isHidden());
+  // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
+  QString text;
+  for (const std::string& line :
+       BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats)) {
+    if (!text.isEmpty()) text += '\n';
+    text += Text(line);
+  }
+  Memo4->setPlainText(text);
+}
+
+void TForm1::KeySaveAnalizClick() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
+  if (target.empty()) return;
+  try {
+    CopyFileReplacing(analysisFile_->Path(), target);
+  } catch (const PlatformError&) {
+    // No sample written yet, or the target cannot be written: the earlier file stays whole.
+    options_.showMessage(SaveFailedText);
+  }
+}
+
+void TForm1::SpeedButton3Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
+  if (target.empty()) return;
+  try {
+    WriteAnalysisGridText(target, analysisGrid_);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
 }
 
 void TForm1::ShowListGrid() {
@@ -417,7 +485,7 @@ void TForm1::Key_ReadParametrsClick() {
   Panel6->hide();
   Panel4->hide();
   ShowListView();
-  Memo4->hide();
+  ShowReport(false);
   try {
     IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);

@@ -13,6 +13,7 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/analysis_file.h"
 #include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/presentation_cycle.h"
@@ -38,6 +39,14 @@ class QWidget;
 
 namespace kovir::diagnostics {
 
+// A save dialog of the main window: its name, its filter in the file dialog's form, and the
+// extension added to a name typed without one (none when empty).
+struct SaveDialogSpec {
+  const char* name;
+  const char* filter;
+  const char* defaultExtension;
+};
+
 // Where the main window finds its files and how it reports to the user. The program uses the
 // defaults; tests give a folder of their own and collect the messages instead of showing boxes.
 struct TForm1Options {
@@ -48,6 +57,8 @@ struct TForm1Options {
   std::function<void(const std::string&)> showMessage;
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
+  // Asks where to save; an empty path means the user cancelled. By default a file dialog.
+  std::function<std::filesystem::path(const SaveDialogSpec&)> chooseSaveFile;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -98,6 +109,10 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void Timer4Timer();
   void Key_DopuskiClick();      // "АНАЛИЗ"
   void SpeedButton1Click();     // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  void SpeedButton3Click();     // "СОХРАНИТЬ ДАННЫЕ"
+  void KeyReportClick();        // "ОТЧЕТ"
+  void KeySaveAnalizClick();    // "СОХРАНИТЬ"
+  const AnalysisFile& AnalysisWorkingFile() const { return *analysisFile_; }
   void FormClose();
 
  protected:
@@ -132,6 +147,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void BuildAnalysisTableOfType();
   PresentationCycle::Outcome AnalysisSection();
   void ShowAnalysisGrid();
+  void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -161,6 +177,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   DopLimitTable dopLimits_{};
   AnalysisGrid analysisGrid_;
   std::unique_ptr<ToleranceAnalysis> analysis_;
+  std::unique_ptr<AnalysisFile> analysisFile_;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.

@@ -10,6 +10,7 @@
 
 #include "diagnostics/window/analysis_catalogue.h"
 #include "diagnostics/window/ui/tform1.h"
+#include "platform/cp1251.h"
 #include "platform/extended_float.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -59,6 +60,10 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     options.settingsStoreFile = home / "config/registry.ini";
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
     options.decimalSeparator = ',';
+    options.chooseSaveFile = [this](const SaveDialogSpec& spec) {
+      dialogs.push_back(std::string(spec.name) + "|" + spec.filter + "|" + spec.defaultExtension);
+      return chosenFile;
+    };
     return options;
   }
 
@@ -79,8 +84,16 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return form.Label_Dop_Status_HH_New->text().toStdString();
   }
 
+  // Samples of the running view, ticked directly (the timer may add its own between them).
+  static void RunSamples(TForm1& form, int count) {
+    form.Engine().State().NewData = 1;
+    for (int i = 0; i < count; ++i) form.Timer4Timer();
+  }
+
   TempFolder home;
   std::vector<std::string> messages;
+  std::vector<std::string> dialogs;
+  std::filesystem::path chosenFile;
 };
 
 TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
@@ -156,6 +169,99 @@ TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
   form1.Memo4->show();
   form1.Key_ReadParametrsClick();
   EXPECT_TRUE(form1.Memo4->isHidden());
+}
+
+TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
+  TForm1 form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 2);
+  chosenFile = home / "saved.akd";
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(dialogs.back(), "SaveDialog3|Analiz Files (*.akd)|akd");
+  const std::string first = TempFolder::Read(chosenFile);
+  // The first sample after opening the view went with the deferred reset.
+  EXPECT_EQ(first.size(), 1104u);
+  EXPECT_EQ(first, TempFolder::Read(home / "rec_anz.tmp"));
+  RunSamples(form1, 3);
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(TempFolder::Read(chosenFile), TempFolder::Read(home / "rec_anz.tmp"));
+  EXPECT_GT(TempFolder::Read(chosenFile).size(), first.size());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarget) {
+  TForm1 form1(Options());
+  form1.Key_DopuskiClick();
+  chosenFile = home.Write("saved.akd", "an earlier analysis");
+  form1.KeySaveAnalizClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Неудача!");
+  EXPECT_EQ(TempFolder::Read(chosenFile), "an earlier analysis");
+  chosenFile.clear();  // cancelled: nothing happens
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
+  home.Write("rec_anz.tmp", "left from the last run");
+  TForm1 form1(Options());
+  EXPECT_TRUE(std::filesystem::exists(home / "rec_anz.tmp"));
+  form1.Key_DopuskiClick();
+  EXPECT_FALSE(std::filesystem::exists(home / "rec_anz.tmp"));
+}
+
+TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
+  TForm1 form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 1);
+  chosenFile = home / "grid.txt";
+  form1.SpeedButton3Click();
+  EXPECT_EQ(dialogs.back(), "SaveDialog2|Text Files (*.txt)|");
+  const std::string text = TempFolder::Read(chosenFile);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 221u);
+  EXPECT_EQ(Cp1251ToUtf8(text.substr(0, text.find("\r\n"))),
+            Cell(form1, 1, 0) + ";" + Cell(form1, 1, 1) + ";---;---;-- -- --;");
+}
+
+TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
+  TForm1 form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 1);
+  form1.KeyReportClick();
+  EXPECT_FALSE(form1.Memo4->isHidden());
+  EXPECT_TRUE(form1.StringGrid_HH_New->isHidden());
+  const QStringList lines = form1.Memo4->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 221 + 2);
+  EXPECT_EQ(lines[221].toStdString(), "--- Анализ данных ---");
+  EXPECT_EQ(lines[0].toStdString(), Cell(form1, 1, 0) + ";90;---;---;-- -- --;");
+  form1.KeyReportClick();
+  EXPECT_TRUE(form1.Memo4->isHidden());
+  EXPECT_FALSE(form1.StringGrid_HH_New->isHidden());
+  Set(form1, "TOG", 91);
+  RunSamples(form1, 1);
+  form1.KeyReportClick();
+  EXPECT_EQ(form1.Memo4->toPlainText().split('\n')[0].toStdString(),
+            Cell(form1, 1, 0) + ";91;---;---;-- -- --;");
+}
+
+TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecordingStops) {
+  TForm1 form1(Options());
+  form1.Key_DopuskiClick();
+  std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 4);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);
+  EXPECT_FALSE(form1.CB_WriteAnaliz->isChecked());
+  EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+  EXPECT_GE(form1.Analysis().TotalSampleCount, 4);
 }
 
 }  // namespace

@@ -401,6 +401,9 @@ void TForm1::BuildAnalysisView() {
   layout->addWidget(Memo4, 1);
 
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
+  connect(KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
 }
 
 }  // namespace kovir::diagnostics
