@@ -53,13 +53,17 @@ std::optional<std::string> ReadDopLimitFile(const std::filesystem::path& file,
   std::vector<std::uint8_t> bytes(AnalysisTableSize * DopRecordSize);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (in.bad()) return FileErrorMessage(errno != 0 ? errno : EIO, file);
-  const std::size_t records = static_cast<std::size_t>(in.gcount()) / DopRecordSize;
-  for (std::size_t i = 0; i < records; ++i) {
-    limits[i] = DecodeDopRecord(
-        std::span<const std::uint8_t, DopRecordSize>(bytes.data() + i * DopRecordSize,
-                                                     DopRecordSize));
-  }
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  DecodeDopLimits(bytes, limits);
   return std::nullopt;
+}
+
+void DecodeDopLimits(std::span<const std::uint8_t> bytes, DopLimitTable& limits) {
+  ClearLimits(limits);
+  const std::size_t records = std::min(bytes.size() / DopRecordSize, AnalysisTableSize);
+  for (std::size_t i = 0; i < records; ++i) {
+    limits[i] = DecodeDopRecord(bytes.subspan(i * DopRecordSize).first<DopRecordSize>());
+  }
 }
 
 std::optional<std::string> BuildAnalysisTable(AnalysisTable& table, DopLimitTable& limits,

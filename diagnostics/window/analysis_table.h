@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ inline constexpr std::size_t DopRecordSize = 48;
 // read gives its file error (returned for the window to show) and no limits.
 std::optional<std::string> ReadDopLimitFile(const std::filesystem::path& file,
                                             DopLimitTable& limits);
+
+// The records of a limit file's bytes by the same rules (the file reader's decoding step).
+void DecodeDopLimits(std::span<const std::uint8_t> bytes, DopLimitTable& limits);
 
 // The limit file of an ECU type.
 std::filesystem::path DopLimitFile(const std::filesystem::path& programFolder, std::int32_t ecuType);
