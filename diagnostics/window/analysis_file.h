@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "diagnostics/engine/param_table.h"
 #include "diagnostics/window/analysis_table.h"
@@ -19,7 +18,7 @@ namespace kovir {
 inline constexpr const char* AnalysisWorkingFileName = "rec_anz.tmp";
 inline constexpr std::size_t AnalysisSlotCount = 23;  // slots 0..21 the rows, 22 the idle flag
 inline constexpr const char* AbsentSlotKey = "---";
-inline constexpr const char* SaveFailedText = "Неудача!";
+inline constexpr const char* SaveFailedText = "Неудача!";  // the .akd copy failed
 
 // The records of one sample: slot e (0..21) keyed by the first 10 characters of analysis row
 // e's key with the bound parameter's value, or "---" with value and check word 0 for an absent
@@ -53,22 +52,5 @@ class AnalysisFile : public AnalysisFileHooks {
   std::filesystem::path file_;
   std::optional<std::string> error_;
 };
-
-// A line of the grid as the export and the report write it: caption;value;min;max;verdict;
-std::string AnalysisGridLine(const AnalysisGridRow& row);
-
-// The grid export: one line per data row, code page 1251, CR LF. Written beside the target and
-// renamed over it; raises PlatformError.
-void WriteAnalysisGridText(const std::filesystem::path& file, const AnalysisGrid& grid);
-
-inline constexpr const char* ReportHeadingLine = "--- Анализ данных ---";
-inline constexpr const char* ShortIdleLine =
-    "--- Мало времени работы на холостом ходу при прогретом двигателе (более 80 градусов) для "
-    "анализа ---";
-
-// The report: the grid lines, the heading, then either the short-idle line (less than 60 s of
-// warm idling) or the verdict of every threshold passed (strictly) by a bound group.
-std::vector<std::string> BuildAnalysisReport(const AnalysisGrid& grid, const AnalysisTable& table,
-                                             const std::array<double, AnalysisTableSize>& stats);
 
 }  // namespace kovir

@@ -14,6 +14,7 @@
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "diagnostics/window/analysis_file.h"
+#include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/presentation_cycle.h"
