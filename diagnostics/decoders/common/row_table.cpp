@@ -136,14 +136,24 @@ inline std::int64_t ExactOf(const RowFormula& f, std::int64_t x) {
 constexpr bool ExtendedIs80Bit = std::numeric_limits<long double>::digits == 64 &&
                                  std::numeric_limits<long double>::max_exponent == 16384;
 
+// The 64-bit mantissa (integer bit included) and the sign-and-exponent word of an 80-bit value.
+struct ExtendedBits {
+  std::uint64_t mantissa;
+  std::uint16_t signAndExponent;
+};
+
+inline ExtendedBits BitsOf(const long double& value) {
+  ExtendedBits bits;
+  std::memcpy(&bits.mantissa, &value, sizeof bits.mantissa);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + sizeof bits.mantissa,
+              sizeof bits.signAndExponent);
+  return bits;
+}
+
 inline bool IsExactlyOne(const long double& value) {
   if constexpr (ExtendedIs80Bit) {
-    std::uint64_t mantissa;
-    std::uint16_t signAndExponent;
-    std::memcpy(&mantissa, &value, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa,
-                sizeof signAndExponent);
-    return mantissa == 0x8000000000000000ULL && signAndExponent == 0x3FFF;
+    const ExtendedBits bits = BitsOf(value);
+    return bits.mantissa == 0x8000000000000000ULL && bits.signAndExponent == 0x3FFF;
   } else {
     return value == 1;
   }
@@ -151,12 +161,8 @@ inline bool IsExactlyOne(const long double& value) {
 
 inline bool IsExactlyZero(const long double& value) {
   if constexpr (ExtendedIs80Bit) {
-    std::uint64_t mantissa;
-    std::uint16_t signAndExponent;
-    std::memcpy(&mantissa, &value, sizeof mantissa);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + sizeof mantissa,
-                sizeof signAndExponent);
-    return mantissa == 0 && (signAndExponent & 0x7FFF) == 0;
+    const ExtendedBits bits = BitsOf(value);
+    return bits.mantissa == 0 && (bits.signAndExponent & 0x7FFF) == 0;
   } else {
     return value == 0;
   }
