@@ -54,6 +54,7 @@ class Host final : public kovir::LinkHost {
   // The request after an answer is not what this target checks: its wait is never run.
   void After(std::uint32_t, std::function<void()>) override {}
   void EnableTimer(kovir::SessionTimer, bool) override {}
+  void ReceiveLater(std::vector<std::uint8_t>) override {}  // a K-line link keeps its own rest
   void CompleteAnswer() override {
     const kovir::Session& s = session_;
     for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {

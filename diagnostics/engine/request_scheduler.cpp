@@ -16,12 +16,6 @@ namespace {
 // complement.
 std::string Hex(std::int64_t x) { return UpperHex(static_cast<std::uint32_t>(x), 2); }
 
-// A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
-// adapter form with the byte count of its text.
-RequestForms RowRequest(const std::string& request) {
-  const std::int64_t bytes = Round(static_cast<long double>(request.size()) / 2);
-  return {request, "DD:" + Hex(bytes) + ":" + request};
-}
 
 // The answer-driven request sequences of the parameter panel.
 struct Sequence {
