@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/pln_link.h"
 #include "platform/file_error.h"
@@ -109,6 +110,8 @@ std::unique_ptr<Link> SessionEngine::MakeLink() {
       return std::make_unique<KLineLink>(host);
     case 1:
       return std::make_unique<PlnLink>(host);
+    case 2:
+      return std::make_unique<Elm327Link>(host);
     default:
       return nullptr;
   }

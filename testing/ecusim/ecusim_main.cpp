@@ -1,7 +1,8 @@
 // ecusim: an ECU behind its interface, on a pseudo-terminal. The program under test opens the
 // printed terminal path as its serial port. Behind a plain K-line interface every byte it writes
 // is echoed at once, and each request frame for the ECU's address is answered after the answer
-// delay; behind the maker's PLN adapter each command is answered with the adapter's lines.
+// delay; behind the maker's PLN adapter or an ELM327 each command is answered with the adapter's
+// text.
 
 #include <poll.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/ecusim/elm327_adapter_simulator.h"
 #include "testing/ecusim/kline_ecu_simulator.h"
 #include "testing/ecusim/pln_adapter_simulator.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -52,7 +54,8 @@ constexpr std::string_view Usage =
     "line of output; open it as the serial port.\n"
     "  --adapter KIND      kline (default): a plain K-line interface, the program frames and\n"
     "                      wakes the ECU itself; pln: the maker's PLN adapter, text commands\n"
-    "                      with checksums\n"
+    "                      with checksums; elm327: an ELM327 chip, AT commands and\n"
+    "                      hexadecimal text\n"
     "  --address HEX       the ECU's address, the target byte it answers (default 10)\n"
     "  --no-echo           the interface does not echo the tester's bytes\n"
     "  --delay MS          answer delay after a request, 0..60000 ms (default 25)\n"
@@ -62,10 +65,11 @@ constexpr std::string_view Usage =
     "  --join              pln: the extra line and the answer line in one write\n"
     "  --verbose           show every chunk and answer on standard error\n"
     "  SCRIPT              answers, one a line: '21 01 = 61 01 0A 0B' or '21 05 = silent';\n"
+    "                      elm327 also '21 02 = \"NO DATA\"', '21 03 = \"SEARCHING...\" 61 03';\n"
     "                      '#' starts a comment. Built in: 81 -> C1 EF 8F, 21 01 -> 61 01 ...\n"
     "Ends on SIGTERM or SIGINT.\n";
 
-enum class AdapterKind { KLine, Pln };
+enum class AdapterKind { KLine, Pln, Elm327 };
 
 struct Arguments {
   AdapterKind adapter = AdapterKind::KLine;
@@ -138,6 +142,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
         arguments.adapter = AdapterKind::KLine;
       } else if (*text == "pln") {
         arguments.adapter = AdapterKind::Pln;
+      } else if (*text == "elm327") {
+        arguments.adapter = AdapterKind::Elm327;
       } else {
         error = "unknown adapter " + std::string(*text);
         return std::nullopt;
@@ -274,6 +280,26 @@ class PlnDevice final : public Device {
   PlnAdapterSimulator simulator_;
 };
 
+class Elm327Device final : public Device {
+ public:
+  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  // The chip echoes as the characters come; its reply follows the ECU's answer delay.
+  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    DeviceReply out;
+    for (const Elm327Reply& reply : simulator_.Feed(bytes)) {
+      out.immediate.insert(out.immediate.end(), reply.echo.begin(), reply.echo.end());
+      out.delayed.emplace_back(reply.text.begin(), reply.text.end());
+    }
+    return out;
+  }
+  // The chip keeps an unfinished command until its CR comes, however quiet the line.
+  bool HasPartial() const override { return false; }
+  std::optional<std::string> Pause() override { return std::nullopt; }
+
+ private:
+  Elm327AdapterSimulator simulator_;
+};
+
 int Run(const Arguments& arguments, Device& device) {
   // SIGTERM and SIGINT are let through only while waiting, so a stop request is never missed
   // between checking the flag and going to sleep.
@@ -386,6 +412,11 @@ int Main(int argc, char** argv) {
       }
       return ExitBadArguments;
     }
+  }
+  if (arguments->adapter == AdapterKind::Elm327) {
+    Elm327Device device;
+    device.LoadScript(script);
+    return Run(*arguments, device);
   }
   if (arguments->adapter == AdapterKind::Pln) {
     PlnDevice device(arguments->plnOptions);

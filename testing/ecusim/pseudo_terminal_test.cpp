@@ -175,6 +175,11 @@ TEST(EcusimProgram, EchoesAndAnswersStartCommunicationOnItsTerminalUntilTerminat
        {"--adapter", "pln", "--split=3", "--extra-line=OK", "--delay=0", "--lifetime=60"},
        {'D', 'D', ':', '0', '1', ':', '8', '1', 0xC6, 0x0D},
        {'O', 'K', 0x0D, 'P', 'D', ':', '0', '3', ':', 'C', '1', 'E', 'F', '8', 'F', 0x0D}},
+      {"ELM327 answers its reset after the echo",
+       {"--adapter=elm327", "--lifetime=60"},
+       {'A', 'T', ' ', 'Z', 0x0D},
+       {'A', 'T', ' ', 'Z', 0x0D, 'E', 'L', 'M', '3', '2', '7', ' ', 'v', '1', '.', '5', 0x0D, 0x0D,
+        '>'}},
   };
   for (const Case& c : cases) {
     EcusimProcess ecusim(c.arguments);

@@ -396,5 +396,106 @@ TEST(SessionEndToEnd, PlnAdapterCanEngineExchangesAnswers) {
   EXPECT_GE(count(" --- OK"), 3) << "the line before each data line";
 }
 
+// The January ECU behind an ELM327: the chip is set up with the K-line chain, then the trouble
+// codes and the live values come as hexadecimal text after the echo of each request.
+TEST(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  TempFolder home;
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
+  const auto script = home.Write("ecu.script", "18 00 FF 00 = 58 01 03 00 E0\n21 01 = " +
+                                                   block + "\n");
+  EcuSimulator ecu({"--adapter=elm327", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
+                 "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n", messages);
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string codes = "MSA : 0300 Пропуски\n";
+  ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
+
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "83"; });
+  EXPECT_EQ(cell(1, 0), "P0");
+  EXPECT_EQ(cell(1, 1), "83");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto lines = LogLines(form1.Log().FileName());
+  auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  for (const char* command : {"AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110F1", "AT SW00",
+                              "2101", "18 00 FF 00"}) {
+    EXPECT_TRUE(has(std::string(" ->- ") + command)) << command;
+  }
+  EXPECT_TRUE(has(" --- ATZELM327v1.5>"));
+  EXPECT_TRUE(has(" -1- 58010300E0"));
+  std::string blockLine = " -1- 6101";
+  for (int k = 2; k < 32; ++k) blockLine += k == 10 ? "7B" : "00";
+  EXPECT_TRUE(has(blockLine));
+}
+
+// A CAN engine controller behind an ELM327: its long answer comes in the chip's multi-frame
+// form, and an error text of the chip in mid-session does not stall the session.
+TEST(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSession) {
+  TempFolder home;
+  std::string block = "62 00 01";
+  for (int k = 3; k < 59; ++k) block += k == 4 ? " 78" : " 00";
+  const auto script =
+      home.Write("ecu.script", "22 00 01 = " + block + "\n19 02 8F = \"CAN ERROR\"\n");
+  EcuSimulator ecu({"--adapter=elm327", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 108, .rows = 87, .request = "220001", .adapterType = 2},
+                 "0300 A\r\n", messages);
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "12"; });
+  EXPECT_EQ(cell(1, 1), "12");
+  std::string blockLine = " -1- 620001";
+  for (int k = 3; k < 59; ++k) blockLine += k == 4 ? "78" : "00";
+  auto lines = [&form1] { return LogLines(form1.Log().FileName()); };
+  auto count = [&lines](const std::string& line) {
+    const auto all = lines();
+    return std::count(all.begin(), all.end(), line);
+  };
+  EXPECT_GE(count(blockLine), 1) << "all 59 bytes of the multi-frame answer";
+
+  // The trouble codes: the chip answers "CAN ERROR", the answer time-out sends the start
+  // request, and its answer comes as before.
+  form1.Key_ReadErrorsClick();
+  const std::string errorLine = " --- 19028FCANERROR>";
+  ASSERT_TRUE(ProcessEventsUntil([&] { return count(errorLine) >= 1; }));
+  const auto answersBefore = count(blockLine);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return count(blockLine) > answersBefore; }, 10000))
+      << "the session goes on after the error text";
+  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  const auto all = lines();
+  EXPECT_NE(std::find(all.begin(), all.end(), " ->- AT SH7E0"), all.end());
+  EXPECT_EQ(std::find(all.begin(), all.end(), " ->- AT IB10"), all.end()) << "no K-line baud rate";
+}
+
 }  // namespace
 }  // namespace kovir::diagnostics
