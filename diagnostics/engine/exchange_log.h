@@ -24,6 +24,9 @@ inline constexpr std::string_view KLineFrame = " -A- ";
 inline constexpr std::string_view KLinePayload = " -M- ";
 inline constexpr std::string_view AdapterText = " --- ";
 inline constexpr std::string_view ElmAnswer = " -E- ";
+// The ELM327's payload of one answer: " -1- " when it was handed on, " -0- " when not.
+inline constexpr std::string_view ElmNothingHandedOn = " -0- ";
+inline constexpr std::string_view ElmHandedOn = " -1- ";
 inline constexpr std::string_view Sent = " ->- ";
 inline constexpr std::string_view FirstCommandRepeat = " -2- ";
 inline constexpr std::string_view AnswerRepeat = " -3- ";

@@ -19,9 +19,7 @@
 
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/kline_link.h"
-#include "testing/fake_serial_port.h"
-#include "testing/fuzz/fuzz_input.h"
-#include "testing/manual_clock.h"
+#include "diagnostics/engine/link_fuzz_host.h"
 
 namespace {
 
@@ -29,65 +27,8 @@ using kovir::fuzzing::OracleFailed;
 
 constexpr std::uint8_t Tester = 0xF1;
 
-// The reader of the input's bytes; past its end it reads zeros.
-class Bytes {
- public:
-  explicit Bytes(std::span<const std::uint8_t> input) : input_(input) {}
-  std::uint8_t Next() { return at_ < input_.size() ? input_[at_++] : 0; }
-  bool Empty() const { return at_ >= input_.size(); }
-
- private:
-  std::span<const std::uint8_t> input_;
-  std::size_t at_ = 0;
-};
-
-class Host final : public kovir::LinkHost {
- public:
-  Host() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
-
-  kovir::Session& State() override { return session_; }
-  const kovir::SelectedEcu& Ecu() const override { return ecu_; }
-  const kovir::StartupSettings& Settings() const override { return settings_; }
-  kovir::SerialPort& Port() override { return port_; }
-  kovir::Clock& Time() override { return clock_; }
-  kovir::ExchangeLog& Log() override { return log_; }
-  // The request after an answer is not what this target checks: its wait is never run.
-  void After(std::uint32_t, std::function<void()>) override {}
-  void EnableTimer(kovir::SessionTimer, bool) override {}
-  void CompleteAnswer() override {
-    const kovir::Session& s = session_;
-    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
-      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
-    }
-    answers_.emplace_back(s.Payload.begin(), s.Payload.begin() + s.PayloadLength);
-  }
-
-  void CheckBounds() const {
-    if (session_.RxPos < 0 || static_cast<std::size_t>(session_.RxPos) > kovir::RxBufferSize ||
-        session_.RxExpectedLength < 0 ||
-        static_cast<std::size_t>(session_.RxExpectedLength) > kovir::RxBufferSize) {
-      OracleFailed("the receive state left its buffer");
-    }
-  }
-
-  const std::vector<std::vector<std::uint8_t>>& Answers() const { return answers_; }
-
-  // A fresh session for the next check; the rest of the host (a whole ECU selection, costly to
-  // build) is only read by the receiver and is kept.
-  void Reset() {
-    session_ = kovir::Session{};
-    answers_.clear();
-  }
-
- private:
-  kovir::Session session_;
-  kovir::SelectedEcu ecu_;
-  kovir::StartupSettings settings_;
-  kovir::testing::ManualClock clock_;
-  kovir::testing::FakeSerialPort port_;
-  kovir::ExchangeLog log_;
-  std::vector<std::vector<std::uint8_t>> answers_;
-};
+using Bytes = kovir::fuzzing::InputBytes;
+using Host = kovir::fuzzing::LinkFuzzHost;
 
 Host& FreshHost() {
   static Host host;

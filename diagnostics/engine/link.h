@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/ecu_selection.h"
@@ -14,7 +15,8 @@
 namespace kovir {
 
 // The engine's silence timers that a link arms and disarms.
-enum class SessionTimer { FirstCommand, Answer, Watchdog };
+// KeepAlive is the PLN adapter's channel keep-alive while an ECU type is being detected.
+enum class SessionTimer { FirstCommand, Answer, Watchdog, KeepAlive };
 
 // What the session engine offers to the link of the adapter kind.
 class LinkHost {
@@ -32,6 +34,10 @@ class LinkHost {
   virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
   // The payload in State() is a complete answer: decode it and send the next request.
   virtual void CompleteAnswer() = 0;
+  // Bytes of this receive event that belong to the next line: they are handled as a receive
+  // event of their own right after this one (after any wait it started), before any input
+  // that came in meanwhile.
+  virtual void ReceiveLater(std::vector<std::uint8_t> rest) = 0;
 };
 
 // One adapter kind: how its port is opened, how the session's first command is sent, how

@@ -7,6 +7,12 @@ namespace kovir {
 
 std::string HexByte(std::uint8_t value) { return UpperHex(value, 2); }
 
+RequestForms RowRequest(std::string_view request) {
+  const std::int64_t bytes = Round(static_cast<long double>(request.size()) / 2);
+  return {std::string(request), "DD:" + UpperHex(static_cast<std::uint32_t>(bytes), 2) + ":" +
+                                    std::string(request)};
+}
+
 RequestForms Request(std::string_view plain) {
   std::string digits;
   for (char c : plain) {

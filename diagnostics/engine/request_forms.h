@@ -18,6 +18,10 @@ struct RequestForms {
 // The two spellings of a request given in plain hexadecimal (blanks optional).
 RequestForms Request(std::string_view plain);
 
+// A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
+// adapter form with the byte count of its text (its length halved, a half to even).
+RequestForms RowRequest(std::string_view request);
+
 // A byte as two upper-case hexadecimal digits.
 std::string HexByte(std::uint8_t value);
 

@@ -94,7 +94,7 @@ class Scheduler {
   // adapter form with the byte count of its text, built only for the adapter that sends it.
   RequestForms RowRequest(const std::string& request) const {
     if (adapterType_ != 1) return {request, {}};
-    return {request, "DD:" + Hex(ByteCount(request.size())) + ":" + request};
+    return kovir::RowRequest(request);
   }
   // A catalogue text already spelled for the adapter kind.
   void SetText(const std::string& text) {

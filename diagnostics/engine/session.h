@@ -33,6 +33,9 @@ inline constexpr std::size_t RxBufferSize = 1001;
 // The state of the one serial session, under the names the rest of the program uses.
 struct Session {
   std::string CurrentRequest = "81";  // the request being sent or repeated
+  // The PLN adapter's and the ELM327's next command, chosen during one receive event (empty
+  // when the event chose none); their send step copies it into CurrentRequest.
+  std::string OutgoingText;
   std::string ElmEcho;
   std::uint8_t CommandState = Command::None;
   std::uint8_t NewData = 0;     // 1 once a complete answer has arrived in this session

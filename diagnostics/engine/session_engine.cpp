@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
+#include "diagnostics/engine/pln_link.h"
 #include "platform/file_error.h"
 #include "platform/program_folder.h"
 
@@ -15,6 +17,7 @@ namespace {
 constexpr std::uint32_t FirstCommandTimeoutMs = 2000;
 constexpr std::uint32_t WatchdogMs = 60000;
 constexpr std::uint32_t CloseDelayMs = 3000;
+constexpr std::uint32_t KeepAliveMs = 1000;
 
 // ECU types whose list view marks the rows not yet received in this session.
 bool UsesReceivedFlagsFor(std::int32_t type) {
@@ -34,10 +37,12 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   timer3_ = env_.timers.CreateTimer([this] { Input([this] { Timer3Timer(); }); });
   timer5_ = env_.timers.CreateTimer([this] { Input([this] { Timer5Timer(); }); });
   timer10_ = env_.timers.CreateTimer([this] { Input([this] { Timer10Timer(); }); });
+  timer8_ = env_.timers.CreateTimer([this] { Input([this] { Timer8Timer(); }); });
   timer2_->SetInterval(FirstCommandTimeoutMs);
   timer3_->SetInterval(3000);
   timer5_->SetInterval(WatchdogMs);
   timer10_->SetInterval(CloseDelayMs);
+  timer8_->SetInterval(KeepAliveMs);
   env_.port.SetDataReadyHandler([this](std::size_t) { VaComm1RxChar(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { Input([this, reason] { LinkLost(reason); }); });
@@ -55,14 +60,20 @@ void SessionEngine::Input(std::function<void()> handler) {
     return;
   }
   handler();
+  RunQueuedInputs();  // the rest of a chunk the handler left for a receive event of its own
 }
 
 void SessionEngine::RunQueuedInputs() {
+  // An input handled inside a handler (a port that hears its own writes) must not run the
+  // queue ahead of the handler it interrupted.
+  if (draining_) return;
+  draining_ = true;
   while (!pending_ && !queued_.empty()) {
     auto handler = std::move(queued_.front());
     queued_.pop_front();
     handler();
   }
+  draining_ = false;
 }
 
 void SessionEngine::After(std::uint32_t ms, std::function<void()> next) {
@@ -80,6 +91,8 @@ Timer& SessionEngine::TimerFor(SessionTimer timer) {
       return *timer2_;
     case SessionTimer::Answer:
       return *timer3_;
+    case SessionTimer::KeepAlive:
+      return *timer8_;
     case SessionTimer::Watchdog:
     default:
       return *timer5_;
@@ -91,8 +104,17 @@ void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
 }
 
 std::unique_ptr<Link> SessionEngine::MakeLink() {
-  if (settings_.adapterType == 0) return std::make_unique<KLineLink>(static_cast<LinkHost&>(*this));
-  return nullptr;
+  LinkHost& host = *this;
+  switch (settings_.adapterType) {
+    case 0:
+      return std::make_unique<KLineLink>(host);
+    case 1:
+      return std::make_unique<PlnLink>(host);
+    case 2:
+      return std::make_unique<Elm327Link>(host);
+    default:
+      return nullptr;
+  }
 }
 
 void SessionEngine::ToolButton3Click() {
@@ -122,8 +144,7 @@ void SessionEngine::ReadReceivedBytes() {
   std::vector<std::uint8_t> bytes(waiting);
   bytes.resize(env_.port.Read(bytes));
   if (bytes.empty()) return;
-  if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
-  if (bytes.size() > ReadBufferSize) {
+  if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_) {
     session_.RxState = 0;
     session_.RxPos = 0;
     env_.log.Line(LogMarker::Dropped,
@@ -131,7 +152,18 @@ void SessionEngine::ReadReceivedBytes() {
                       std::to_string(bytes.size()) + " bytes dropped");
     return;
   }
-  link_->Receive(bytes);
+  ReceiveChunk(bytes);
+}
+
+void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
+  if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
+  session_.OutgoingText.clear();  // each receive event chooses its own command
+  link_->Receive(chunk);
+}
+
+void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
+  if (rest.empty()) return;
+  queued_.push_front([this, rest = std::move(rest)] { ReceiveChunk(rest); });
 }
 
 void SessionEngine::Start() {
@@ -210,6 +242,7 @@ void SessionEngine::Stop() {
   session_.RxPos = 0;
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
+  timer8_->SetEnabled(false);  // nothing may be written for a stopped session
   env_.observer.SetPresentationTimer(false);
   // A stopped session needs no watchdog; left running it would stop the next session early.
   timer5_->SetEnabled(false);
@@ -219,6 +252,7 @@ void SessionEngine::CompleteAnswer() {
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
   timer5_->SetEnabled(false);
+  timer8_->SetEnabled(false);
   session_.NewData = 1;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   if (dispatch_) dispatch_(selected_.ecuType, session_);
@@ -257,6 +291,7 @@ void SessionEngine::ContinueAfterAnswer() {
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
+  session_.OutgoingText = next.outgoingText;
   link_->SendAfterAnswer();
 }
 
@@ -281,6 +316,10 @@ void SessionEngine::Timer3Timer() {
 
 void SessionEngine::Timer5Timer() { EndSession(); }
 
+// The keep-alive of the PLN adapter's channel while an ECU type is being detected: the
+// detection fills it in; outside detection it does nothing.
+void SessionEngine::Timer8Timer() {}
+
 void SessionEngine::EndSession() {
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
@@ -294,6 +333,7 @@ void SessionEngine::EndSession() {
   session_.NewData = 0;
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
+  timer8_->SetEnabled(false);
   // Once is enough: a watchdog left running would fire into the next session.
   timer5_->SetEnabled(false);
 }

@@ -76,6 +76,9 @@ class SessionEngine final : private LinkHost {
   bool StepPending() const { return pending_; }
   bool Stopping() const { return timer10_->Enabled(); }
   std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
+  bool TimerEnabled(SessionTimer timer) const {
+    return const_cast<SessionEngine*>(this)->TimerFor(timer).Enabled();
+  }
 
   // The most bytes one receive event takes; more waiting bytes are a fault of the line and are
   // dropped.
@@ -91,6 +94,7 @@ class SessionEngine final : private LinkHost {
   void After(std::uint32_t ms, std::function<void()> next) override;
   void EnableTimer(SessionTimer timer, bool enabled) override;
   void CompleteAnswer() override;
+  void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   void ContinueAfterAnswer();
   void Input(std::function<void()> handler);
@@ -101,10 +105,12 @@ class SessionEngine final : private LinkHost {
   void Timer2Timer();
   void Timer3Timer();
   void Timer5Timer();
+  void Timer8Timer();
   void EndSession();
   void Timer10Timer();
   void LinkLost(const std::string& reason);
   void ReadReceivedBytes();
+  void ReceiveChunk(std::span<const std::uint8_t> chunk);
   Timer& TimerFor(SessionTimer timer);
   std::unique_ptr<Link> MakeLink();
 
@@ -119,8 +125,10 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> timer2_;   // first-command time-out
   std::unique_ptr<Timer> timer3_;   // answer time-out
   std::unique_ptr<Timer> timer5_;   // 60 s watchdog
+  std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
   std::unique_ptr<Timer> timer10_;  // closes the port 3 s after a stop
   bool pending_ = false;
+  bool draining_ = false;  // RunQueuedInputs is at work
   std::deque<std::function<void()>> queued_;
   DeferredId pendingStep_ = 0;
   UserMessageSource userMessages_;

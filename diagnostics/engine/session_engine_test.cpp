@@ -359,5 +359,15 @@ TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
   EXPECT_EQ(Writes().size(), 2u);
 }
 
+TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
+  settings.adapterType = 3;
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(2500);
+  EXPECT_EQ(State().LinkActive, 0);
+  EXPECT_FALSE(port.IsOpen());
+  EXPECT_TRUE(Writes().empty());
+  EXPECT_TRUE(log.FileName().empty()) << "no log for a session that never began";
+}
+
 }  // namespace
 }  // namespace kovir

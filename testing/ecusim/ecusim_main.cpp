@@ -1,6 +1,8 @@
-// ecusim: a K-line ECU behind its interface, on a pseudo-terminal. The program under test opens
-// the printed terminal path as its serial port; every byte it writes is echoed at once, and each
-// request frame for the ECU's address is answered after the answer delay.
+// ecusim: an ECU behind its interface, on a pseudo-terminal. The program under test opens the
+// printed terminal path as its serial port. Behind a plain K-line interface every byte it writes
+// is echoed at once, and each request frame for the ECU's address is answered after the answer
+// delay; behind the maker's PLN adapter or an ELM327 each command is answered with the adapter's
+// text.
 
 #include <poll.h>
 #include <signal.h>
@@ -22,7 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "testing/ecusim/elm327_adapter_simulator.h"
 #include "testing/ecusim/kline_ecu_simulator.h"
+#include "testing/ecusim/pln_adapter_simulator.h"
 #include "testing/ecusim/pseudo_terminal.h"
 
 namespace kovir::testing {
@@ -39,23 +43,38 @@ constexpr int ExitFailure = 1;
 constexpr milliseconds PartialFrameTimeout{100};
 // A write the program does not take within this time is dropped: nobody reads the line.
 constexpr milliseconds WriteTimeout{200};
+// Pieces of one line are this far apart, so that they reach the program as separate chunks.
+constexpr milliseconds PieceGap{10};
 
 constexpr std::string_view Usage =
-    "usage: ecusim [--address HEX] [--no-echo] [--delay MS] [--lifetime SECONDS] [--verbose]\n"
+    "usage: ecusim [--adapter KIND] [--address HEX] [--no-echo] [--delay MS]\n"
+    "              [--lifetime SECONDS] [--split N] [--extra-line TEXT] [--join] [--verbose]\n"
     "              [SCRIPT]\n"
-    "A K-line ECU on a pseudo-terminal. Prints the terminal path on the first line of output;\n"
-    "open it as the serial port.\n"
+    "An ECU behind its interface on a pseudo-terminal. Prints the terminal path on the first\n"
+    "line of output; open it as the serial port.\n"
+    "  --adapter KIND      kline (default): a plain K-line interface, the program frames and\n"
+    "                      wakes the ECU itself; pln: the maker's PLN adapter, text commands\n"
+    "                      with checksums; elm327: an ELM327 chip, AT commands and\n"
+    "                      hexadecimal text\n"
     "  --address HEX       the ECU's address, the target byte it answers (default 10)\n"
     "  --no-echo           the interface does not echo the tester's bytes\n"
     "  --delay MS          answer delay after a request, 0..60000 ms (default 25)\n"
     "  --lifetime SECONDS  stop by itself after this time, 1..86400 s (default 600)\n"
+    "  --split N           pln: every line goes out in N writes, 1..16 (default 1)\n"
+    "  --extra-line TEXT   pln: a line that is neither PS nor PD before every answer line\n"
+    "  --join              pln: the extra line and the answer line in one write\n"
     "  --verbose           show every chunk and answer on standard error\n"
     "  SCRIPT              answers, one a line: '21 01 = 61 01 0A 0B' or '21 05 = silent';\n"
+    "                      elm327 also '21 02 = \"NO DATA\"', '21 03 = \"SEARCHING...\" 61 03';\n"
     "                      '#' starts a comment. Built in: 81 -> C1 EF 8F, 21 01 -> 61 01 ...\n"
     "Ends on SIGTERM or SIGINT.\n";
 
+enum class AdapterKind { KLine, Pln, Elm327 };
+
 struct Arguments {
+  AdapterKind adapter = AdapterKind::KLine;
   KLineEcuOptions options;
+  PlnAdapterOptions plnOptions;
   milliseconds answerDelay{25};
   std::chrono::seconds lifetime{600};
   bool verbose = false;
@@ -103,15 +122,45 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
       arguments.options.echo = false;
     } else if (name == "--verbose" && !value) {
       arguments.verbose = true;
-    } else if (name == "--address" || name == "--delay" || name == "--lifetime") {
+    } else if (name == "--join" && !value) {
+      arguments.plnOptions.joinLines = true;
+    } else if (name == "--adapter" || name == "--extra-line") {
       std::optional<std::string_view> text = takeValue();
       if (!text) {
         error = std::string(name) + " needs a value";
         return std::nullopt;
       }
-      std::optional<long> number = name == "--address" ? ParseNumber(*text, 16, 0, 0xFF)
-                                   : name == "--delay"   ? ParseNumber(*text, 10, 0, 60000)
-                                                         : ParseNumber(*text, 10, 1, 86400);
+      if (name == "--extra-line") {
+        // A CR in it would make two lines of one; a line that is neither PS nor PD is wanted.
+        if (text->empty() || text->find('\r') != std::string_view::npos ||
+            text->starts_with("PS") || text->starts_with("PD")) {
+          error = "bad value for --extra-line: " + std::string(*text);
+          return std::nullopt;
+        }
+        arguments.plnOptions.extraLine = std::string(*text);
+      } else if (*text == "kline") {
+        arguments.adapter = AdapterKind::KLine;
+      } else if (*text == "pln") {
+        arguments.adapter = AdapterKind::Pln;
+      } else if (*text == "elm327") {
+        arguments.adapter = AdapterKind::Elm327;
+      } else {
+        error = "unknown adapter " + std::string(*text);
+        return std::nullopt;
+      }
+    } else if (name == "--address" || name == "--delay" || name == "--lifetime" ||
+               name == "--split") {
+      std::optional<std::string_view> text = takeValue();
+      if (!text) {
+        error = std::string(name) + " needs a value";
+        return std::nullopt;
+      }
+      std::optional<long> number =
+          name == "--address" ? ParseNumber(*text, 16, 0, 0xFF)
+          : name == "--delay" ? ParseNumber(*text, 10, 0, 60000)
+          : name == "--split"
+              ? ParseNumber(*text, 10, 1, static_cast<long>(PlnAdapterSimulator::MaxSplitWrites))
+              : ParseNumber(*text, 10, 1, 86400);
       if (!number) {
         error = "bad value for " + std::string(name) + ": " + std::string(*text);
         return std::nullopt;
@@ -120,6 +169,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
         arguments.options.ecuAddress = static_cast<std::uint8_t>(*number);
       } else if (name == "--delay") {
         arguments.answerDelay = milliseconds(*number);
+      } else if (name == "--split") {
+        arguments.plnOptions.splitWrites = static_cast<std::size_t>(*number);
       } else {
         arguments.lifetime = std::chrono::seconds(*number);
       }
@@ -175,7 +226,81 @@ class Line {
   bool reportedDrop_ = false;
 };
 
-int Run(const Arguments& arguments, KLineEcuSimulator& simulator) {
+// What the simulated device does about the bytes it hears.
+struct DeviceReply {
+  std::vector<std::uint8_t> immediate;             // at once: the K-line interface's echo
+  std::vector<std::vector<std::uint8_t>> delayed;  // after the answer delay, PieceGap apart
+  std::vector<std::string> reports;                // shown on standard error
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  virtual DeviceReply Feed(std::span<const std::uint8_t> bytes) = 0;
+  virtual bool HasPartial() const = 0;
+  // The line has been quiet for a while: unfinished input is dropped; what to report.
+  virtual std::optional<std::string> Pause() = 0;
+};
+
+class KLineDevice final : public Device {
+ public:
+  KLineDevice(KLineEcuOptions options, bool verbose) : simulator_(options), verbose_(verbose) {}
+  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    KLineEcuReply reply = simulator_.Feed(bytes);
+    DeviceReply out{std::move(reply.echo), {}, {}};
+    if (!reply.answers.empty()) out.delayed.push_back(std::move(reply.answers));
+    return out;
+  }
+  bool HasPartial() const override { return simulator_.PartialFrameBytes() > 0; }
+  std::optional<std::string> Pause() override {
+    simulator_.DiscardPartialFrame();
+    if (!verbose_) return std::nullopt;
+    return "unfinished frame dropped";
+  }
+
+ private:
+  KLineEcuSimulator simulator_;
+  bool verbose_;
+};
+
+class PlnDevice final : public Device {
+ public:
+  explicit PlnDevice(PlnAdapterOptions options) : simulator_(std::move(options)) {}
+  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    PlnAdapterReply reply = simulator_.Feed(bytes);
+    return {{}, std::move(reply.writes), std::move(reply.dropped)};
+  }
+  bool HasPartial() const override { return simulator_.HasPartialCommand(); }
+  // A command with a bad checksum is worth knowing about whether or not --verbose is on.
+  std::optional<std::string> Pause() override { return simulator_.EndOfPause(); }
+
+ private:
+  PlnAdapterSimulator simulator_;
+};
+
+class Elm327Device final : public Device {
+ public:
+  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  // The chip echoes as the characters come; its reply follows the ECU's answer delay.
+  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    DeviceReply out;
+    for (const Elm327Reply& reply : simulator_.Feed(bytes)) {
+      out.immediate.insert(out.immediate.end(), reply.echo.begin(), reply.echo.end());
+      out.delayed.emplace_back(reply.text.begin(), reply.text.end());
+    }
+    return out;
+  }
+  // The chip keeps an unfinished command until its CR comes, however quiet the line.
+  bool HasPartial() const override { return false; }
+  std::optional<std::string> Pause() override { return std::nullopt; }
+
+ private:
+  Elm327AdapterSimulator simulator_;
+};
+
+int Run(const Arguments& arguments, Device& device) {
   // SIGTERM and SIGINT are let through only while waiting, so a stop request is never missed
   // between checking the flag and going to sleep.
   struct sigaction action {};
@@ -215,14 +340,15 @@ int Run(const Arguments& arguments, KLineEcuSimulator& simulator) {
       line.Write(pending.front().bytes, "->");
       pending.pop_front();
     }
-    if (simulator.PartialFrameBytes() > 0 && now - lastByte >= PartialFrameTimeout) {
-      if (arguments.verbose) std::cerr << "ecusim: unfinished frame dropped\n";
-      simulator.DiscardPartialFrame();
+    if (device.HasPartial() && now - lastByte >= PartialFrameTimeout) {
+      if (std::optional<std::string> report = device.Pause()) {
+        std::cerr << "ecusim: " << *report << '\n';
+      }
     }
 
     Clock::time_point wakeUp = end;
     if (!pending.empty()) wakeUp = std::min(wakeUp, pending.front().due);
-    if (simulator.PartialFrameBytes() > 0) {
+    if (device.HasPartial()) {
       wakeUp = std::min(wakeUp, lastByte + PartialFrameTimeout);
     }
     auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wakeUp - now);
@@ -242,10 +368,14 @@ int Run(const Arguments& arguments, KLineEcuSimulator& simulator) {
     std::span<const std::uint8_t> bytes(chunk.data(), static_cast<std::size_t>(got));
     if (arguments.verbose) std::cerr << "ecusim: <- " << Hex(bytes) << '\n';
     lastByte = Clock::now();
-    KLineEcuReply reply = simulator.Feed(bytes);
-    line.Write(reply.echo, "echo");
-    if (!reply.answers.empty()) {
-      pending.push_back({lastByte + arguments.answerDelay, std::move(reply.answers)});
+    DeviceReply reply = device.Feed(bytes);
+    for (const std::string& report : reply.reports) std::cerr << "ecusim: " << report << '\n';
+    line.Write(reply.immediate, "echo");
+    Clock::time_point due = lastByte + arguments.answerDelay;
+    for (std::vector<std::uint8_t>& write : reply.delayed) {
+      if (!pending.empty()) due = std::max(due, pending.back().due + PieceGap);
+      pending.push_back({due, std::move(write)});
+      due += PieceGap;
     }
   }
   return 0;
@@ -263,7 +393,7 @@ int Main(int argc, char** argv) {
     return 0;
   }
 
-  KLineEcuSimulator simulator(arguments->options);
+  EcuScript script;
   if (!arguments->scriptPath.empty()) {
     std::error_code ignored;
     std::ifstream file(arguments->scriptPath, std::ios::binary);
@@ -273,7 +403,7 @@ int Main(int argc, char** argv) {
       std::cerr << "ecusim: cannot read " << arguments->scriptPath << '\n';
       return ExitBadArguments;
     }
-    EcuScript script = ParseEcuScript(text);
+    script = ParseEcuScript(text);
     // A test that relies on a misspelt answer would fail in puzzling ways; refuse the script.
     if (!script.errors.empty()) {
       for (const EcuScriptError& scriptError : script.errors) {
@@ -282,9 +412,20 @@ int Main(int argc, char** argv) {
       }
       return ExitBadArguments;
     }
-    simulator.LoadScript(script);
   }
-  return Run(*arguments, simulator);
+  if (arguments->adapter == AdapterKind::Elm327) {
+    Elm327Device device;
+    device.LoadScript(script);
+    return Run(*arguments, device);
+  }
+  if (arguments->adapter == AdapterKind::Pln) {
+    PlnDevice device(arguments->plnOptions);
+    device.LoadScript(script);
+    return Run(*arguments, device);
+  }
+  KLineDevice device(arguments->options, arguments->verbose);
+  device.LoadScript(script);
+  return Run(*arguments, device);
 }
 
 }  // namespace

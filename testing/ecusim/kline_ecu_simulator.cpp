@@ -97,8 +97,18 @@ std::optional<EcuScriptEntry> ParseScriptLine(std::string_view line, std::string
     return std::nullopt;
   }
 
-  EcuScriptEntry entry{std::move(*request), {}};
+  EcuScriptEntry entry{std::move(*request), {}, {}};
   if (answerText == "silent") return entry;
+  if (answerText.starts_with('"')) {
+    const std::size_t close = answerText.find('"', 1);
+    if (close == std::string_view::npos || close == 1) {
+      error = "answer: an adapter text needs its closing '\"' and at least one character";
+      return std::nullopt;
+    }
+    entry.adapterText = std::string(answerText.substr(1, close - 1));
+    answerText = Trim(answerText.substr(close + 1));
+    if (answerText.empty()) return entry;
+  }
   std::optional<std::vector<std::uint8_t>> answer = ParseHexBytes(answerText, problem);
   if (!answer) {
     error = "answer: " + problem;
@@ -167,11 +177,12 @@ std::vector<EcuScriptEntry> BuiltInEcuAnswers() {
   return {
       // Start communication: positive answer with key bytes EF 8F (KWP2000, both header
       // layouts allowed, timing by default).
-      {{0x81}, {0xC1, 0xEF, 0x8F}},
+      {{0x81}, {0xC1, 0xEF, 0x8F}, {}},
       // Live data block 01 of an idling engine.
       {{0x21, 0x01},
        {0x61, 0x01, 0x00, 0x00, 0x5A, 0x80, 0x0E, 0x14, 0x00, 0x00, 0x03, 0x20, 0x00, 0x64, 0x2A,
-        0x00, 0x1E, 0x00, 0x00, 0x00}},
+        0x00, 0x1E, 0x00, 0x00, 0x00},
+       {}},
   };
 }
 

@@ -27,10 +27,13 @@ std::vector<std::uint8_t> BuildKLineFrame(std::uint8_t target, std::uint8_t sour
 
 // One scripted exchange: a request frame whose data is exactly `request` is answered with a frame
 // carrying `answer`. An empty `answer` makes the ECU stay silent on that request, the way a dead
-// or busy unit does.
+// or busy unit does. `adapterText` is a text of an adapter's own that comes before the answer,
+// or instead of it when there is none (the ELM327's "NO DATA", "SEARCHING..."); adapters that
+// have no such texts ignore it.
 struct EcuScriptEntry {
   std::vector<std::uint8_t> request;
   std::vector<std::uint8_t> answer;
+  std::string adapterText;
 };
 
 struct EcuScriptError {
@@ -47,6 +50,8 @@ struct EcuScript {
 //   21 01 = 61 01 0A 0B 0C     request data = answer data, hexadecimal bytes
 //   2101 = 6101 0A0B0C         a token may hold several bytes as digit pairs
 //   21 05 = silent             no answer at all
+//   21 02 = "NO DATA"          an adapter's own text instead of the answer
+//   21 03 = "SEARCHING..." 61 03 AA   an adapter's text before the answer
 // '#' starts a comment that runs to the end of the line; blank lines are ignored. A line that is
 // not understood is reported with its number and left out; the other lines still count.
 EcuScript ParseEcuScript(std::string_view text);

@@ -167,6 +167,19 @@ TEST(EcusimProgram, EchoesAndAnswersStartCommunicationOnItsTerminalUntilTerminat
        {"--address", "7A", "--no-echo", "--delay=0", "--lifetime=60"},
        {0x81, 0x7A, 0xF1, 0x81, 0x6D},
        {0x83, 0xF1, 0x7A, 0xC1, 0xEF, 0x8F, 0x2D}},
+      {"PLN adapter answers the start request with its data line",
+       {"--adapter=pln", "--lifetime=60"},
+       {'D', 'D', ':', '0', '1', ':', '8', '1', 0xC6, 0x0D},
+       {'P', 'D', ':', '0', '3', ':', 'C', '1', 'E', 'F', '8', 'F', 0x0D}},
+      {"PLN adapter with its line in pieces after another line",
+       {"--adapter", "pln", "--split=3", "--extra-line=OK", "--delay=0", "--lifetime=60"},
+       {'D', 'D', ':', '0', '1', ':', '8', '1', 0xC6, 0x0D},
+       {'O', 'K', 0x0D, 'P', 'D', ':', '0', '3', ':', 'C', '1', 'E', 'F', '8', 'F', 0x0D}},
+      {"ELM327 answers its reset after the echo",
+       {"--adapter=elm327", "--lifetime=60"},
+       {'A', 'T', ' ', 'Z', 0x0D},
+       {'A', 'T', ' ', 'Z', 0x0D, 'E', 'L', 'M', '3', '2', '7', ' ', 'v', '1', '.', '5', 0x0D, 0x0D,
+        '>'}},
   };
   for (const Case& c : cases) {
     EcusimProcess ecusim(c.arguments);
@@ -188,7 +201,8 @@ TEST(EcusimProgram, BadArgumentsEndWithCodeTwoAndNoTerminal) {
   const std::vector<std::vector<std::string>> cases = {
       {"--delay", "soon"},       {"--address", "1FF"}, {"--lifetime", "0"},
       {"--address"},             {"--frobnicate"},     {"one.script", "two.script"},
-      {"/no/such/ecu.script"},
+      {"/no/such/ecu.script"},   {"--adapter=can"},    {"--split=17"},
+      {"--extra-line=PD:01:61"},
   };
   for (const std::vector<std::string>& arguments : cases) {
     EcusimProcess ecusim(arguments, /*quiet=*/true);

@@ -104,25 +104,45 @@ std::vector<std::string> LogLines(const std::filesystem::path& file) {
   return lines;
 }
 
-// A small installation in `home` for ECU type 100 (rows "P0".."P87", all polled with 21 01),
-// with the simulator's terminal as the port, and window options that collect the messages.
-TForm1Options InstallJanuaryEcu(const TempFolder& home, const EcuSimulator& ecu,
-                                const std::string& dtcTexts, std::vector<std::string>& messages) {
+// The ECU type an installation is made for, and the adapter it is reached through.
+struct InstalledEcu {
+  int type = 100;
+  int rows = 88;                  // rows "P0".."P<rows - 1>"
+  std::string request = "2101";   // every row's request
+  int adapterType = 0;            // TYPE_ADAPTER; 0 leaves the key out
+};
+
+// A small installation in `home` for one ECU type, with the simulator's terminal as the port,
+// and window options that collect the messages.
+TForm1Options InstallEcu(const TempFolder& home, const EcuSimulator& ecu, const InstalledEcu& installed,
+                         const std::string& dtcTexts, std::vector<std::string>& messages) {
   std::string rec;
-  for (int row = 0; row < 88; ++row) {
+  for (int row = 0; row < installed.rows; ++row) {
     rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
                                              .code = "", .unit = "", .max = 0, .min = 0,
-                                             .request = "2101"});
+                                             .request = installed.request});
   }
-  home.Write("DATA_ECU/100.rec", rec);
-  home.Write("DATA_ECU/100.err", dtcTexts);
-  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n");
+  const std::string type = std::to_string(installed.type);
+  home.Write("DATA_ECU/" + type + ".rec", rec);
+  home.Write("DATA_ECU/" + type + ".err", dtcTexts);
+  std::string setup = "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n";
+  if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
+  if (installed.adapterType != 0) {
+    setup += "TYPE_ADAPTER=" + std::to_string(installed.adapterType) + "\r\n";
+  }
+  home.Write("ini/setup.ini", setup);
   std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
   TForm1Options options;
   options.programFolder = home.Path();
   options.settingsStoreFile = home / "config/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   return options;
+}
+
+// ECU type 100 (rows "P0".."P87", all polled with 21 01) on the K-line adapter.
+TForm1Options InstallJanuaryEcu(const TempFolder& home, const EcuSimulator& ecu,
+                                const std::string& dtcTexts, std::vector<std::string>& messages) {
+  return InstallEcu(home, ecu, InstalledEcu{}, dtcTexts, messages);
 }
 
 TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
@@ -277,6 +297,204 @@ TEST(SessionEndToEnd, WithoutPicturesStartAndStopWorkAndNothingIsSentAfterTheSto
     box->close();
   }
   EXPECT_EQ(boxes, 1) << "one warning names the missing pictures";
+}
+
+// The January ECU behind the maker's PLN adapter, whose lines come in pieces: the channel is
+// set up, the adapter's data lines carry the trouble codes and the live values.
+TEST(SessionEndToEnd, PlnAdapterTroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  TempFolder home;
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
+  const auto script = home.Write("ecu.script", "18 00 FF 00 = 58 01 03 00 E0\n21 01 = " +
+                                                   block + "\n");
+  EcuSimulator ecu({"--adapter=pln", "--split=3", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 1},
+                 "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n", messages);
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string codes = "MSA : 0300 Пропуски\n";
+  ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
+
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "83"; });
+  EXPECT_EQ(cell(1, 0), "P0");
+  EXPECT_EQ(cell(1, 1), "83");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto lines = LogLines(form1.Log().FileName());
+  auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(" --- PS"));
+  EXPECT_TRUE(has(" ->- DD:01:81"));
+  EXPECT_TRUE(has(" --- PD:03:C1EF8F")) << "the start answer";
+  EXPECT_TRUE(has(" ->- DD:02:2101"));
+  std::string blockLine = " --- PD:20:6101";
+  for (int k = 2; k < 32; ++k) blockLine += k == 10 ? "7B" : "00";
+  EXPECT_TRUE(has(blockLine));
+  EXPECT_TRUE(has(" ->- DD:04:1800FF00"));
+  EXPECT_TRUE(has(" --- PD:05:58010300E0"));
+}
+
+// A CAN engine controller behind the PLN adapter, which puts another line before every data
+// line in the same write: the channel is set up for CAN and the type's own start request goes
+// out.
+TEST(SessionEndToEnd, PlnAdapterCanEngineExchangesAnswers) {
+  TempFolder home;
+  // Block 01 of the M74: row 0 is b[4] / 10.
+  std::string block = "62 00 01";
+  for (int k = 3; k < 59; ++k) block += k == 4 ? " 78" : " 00";
+  const auto script = home.Write("ecu.script", "22 00 01 = " + block + "\n");
+  EcuSimulator ecu({"--adapter=pln", "--extra-line=OK", "--join", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 108, .rows = 87, .request = "220001", .adapterType = 1},
+                 "0300 A\r\n", messages);
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return form1.StatusPanel2->text().toStdString() == "Связь с ЭБУ установлена";
+  }));
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "12"; });
+  EXPECT_EQ(cell(1, 0), "P0");
+  EXPECT_EQ(cell(1, 1), "12");
+  std::string blockLine = " --- PD:3B:620001";
+  for (int k = 3; k < 59; ++k) blockLine += k == 4 ? "78" : "00";
+  auto count = [&form1](const std::string& line) {
+    const auto lines = LogLines(form1.Log().FileName());
+    return std::count(lines.begin(), lines.end(), line);
+  };
+  // The start request's answer, then the answers to the polled rows.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return count(blockLine) >= 3; }));
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  EXPECT_EQ(count(" --- PS"), 1);
+  EXPECT_GE(count(" ->- DD:03:220001"), 3) << "the start request, then the rows' requests";
+  EXPECT_GE(count(" --- OK"), 3) << "the line before each data line";
+}
+
+// The January ECU behind an ELM327: the chip is set up with the K-line chain, then the trouble
+// codes and the live values come as hexadecimal text after the echo of each request.
+TEST(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  TempFolder home;
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
+  const auto script = home.Write("ecu.script", "18 00 FF 00 = 58 01 03 00 E0\n21 01 = " +
+                                                   block + "\n");
+  EcuSimulator ecu({"--adapter=elm327", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
+                 "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n", messages);
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string codes = "MSA : 0300 Пропуски\n";
+  ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
+
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "83"; });
+  EXPECT_EQ(cell(1, 0), "P0");
+  EXPECT_EQ(cell(1, 1), "83");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto lines = LogLines(form1.Log().FileName());
+  auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  for (const char* command : {"AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110F1", "AT SW00",
+                              "2101", "18 00 FF 00"}) {
+    EXPECT_TRUE(has(std::string(" ->- ") + command)) << command;
+  }
+  EXPECT_TRUE(has(" --- ATZELM327v1.5>"));
+  EXPECT_TRUE(has(" -1- 58010300E0"));
+  std::string blockLine = " -1- 6101";
+  for (int k = 2; k < 32; ++k) blockLine += k == 10 ? "7B" : "00";
+  EXPECT_TRUE(has(blockLine));
+}
+
+// A CAN engine controller behind an ELM327: its long answer comes in the chip's multi-frame
+// form, and an error text of the chip in mid-session does not stall the session.
+TEST(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSession) {
+  TempFolder home;
+  std::string block = "62 00 01";
+  for (int k = 3; k < 59; ++k) block += k == 4 ? " 78" : " 00";
+  const auto script =
+      home.Write("ecu.script", "22 00 01 = " + block + "\n19 02 8F = \"CAN ERROR\"\n");
+  EcuSimulator ecu({"--adapter=elm327", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 108, .rows = 87, .request = "220001", .adapterType = 2},
+                 "0300 A\r\n", messages);
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  auto cell = [&form1](int row, int column) {
+    const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ProcessEventsUntil([&] { return cell(1, 1) == "12"; });
+  EXPECT_EQ(cell(1, 1), "12");
+  std::string blockLine = " -1- 620001";
+  for (int k = 3; k < 59; ++k) blockLine += k == 4 ? "78" : "00";
+  auto lines = [&form1] { return LogLines(form1.Log().FileName()); };
+  auto count = [&lines](const std::string& line) {
+    const auto all = lines();
+    return std::count(all.begin(), all.end(), line);
+  };
+  EXPECT_GE(count(blockLine), 1) << "all 59 bytes of the multi-frame answer";
+
+  // The trouble codes: the chip answers "CAN ERROR", the answer time-out sends the start
+  // request, and its answer comes as before.
+  form1.Key_ReadErrorsClick();
+  const std::string errorLine = " --- 19028FCANERROR>";
+  ASSERT_TRUE(ProcessEventsUntil([&] { return count(errorLine) >= 1; }));
+  const auto answersBefore = count(blockLine);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return count(blockLine) > answersBefore; }, 10000))
+      << "the session goes on after the error text";
+  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  const auto all = lines();
+  EXPECT_NE(std::find(all.begin(), all.end(), " ->- AT SH7E0"), all.end());
+  EXPECT_EQ(std::find(all.begin(), all.end(), " ->- AT IB10"), all.end()) << "no K-line baud rate";
 }
 
 }  // namespace

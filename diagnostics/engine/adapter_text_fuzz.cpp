@@ -1,0 +1,144 @@
+// Fuzz target for the receivers of the two text adapters, the maker's PLN adapter and the
+// ELM327: the bytes come from the adapter, cut wherever the serial driver cut them.
+//
+// Oracles: a PLN data line, after a line of no meaning and cut into any pieces, is handed on
+// exactly once with its exact payload; an ELM327 answer after the echo of its request, cut into
+// any pieces, is handed on exactly once with its exact payload, on CAN in the chip's
+// multi-frame form with any padding. Any bytes in any pieces, in the set-up or the request
+// phase, never take the receive state out of its buffer, and every answer handed on is zero
+// past its length.
+//
+// Input: flags, payload length, the payload, the padding byte, then the sizes of the pieces.
+// The whole input is then fed again as raw pieces to both receivers.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/elm327_link.h"
+#include "diagnostics/engine/link_fuzz_host.h"
+#include "diagnostics/engine/pln_link.h"
+
+namespace {
+
+using kovir::fuzzing::InputBytes;
+using kovir::fuzzing::OracleFailed;
+using Host = kovir::fuzzing::LinkFuzzHost;
+
+constexpr char Digits[] = "0123456789ABCDEF";
+// A CAN answer longer than this would not fit the chip's text below the receiver's bound.
+constexpr std::size_t MaxCanAnswer = 200;
+
+std::string Hex(std::uint8_t byte) { return {Digits[byte >> 4], Digits[byte & 0x0F]}; }
+
+Host& FreshHost() {
+  static Host host = [] {
+    Host fresh;
+    fresh.MutableEcu().paramCount = 3;
+    return fresh;
+  }();
+  host.Reset();
+  return host;
+}
+
+// Feeds `text` in pieces whose sizes come from the input.
+void FeedInPieces(Host& host, kovir::Link& link, const std::string& text, InputBytes& in) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t piece =
+        in.Empty() ? text.size() - at : std::min<std::size_t>(1 + in.Next() % 16, text.size() - at);
+    const std::vector<std::uint8_t> chunk(text.begin() + static_cast<std::ptrdiff_t>(at),
+                                          text.begin() + static_cast<std::ptrdiff_t>(at + piece));
+    host.Feed(link, chunk);
+    at += piece;
+  }
+}
+
+void CheckPlnLine(std::span<const std::uint8_t> input) {
+  InputBytes in(input);
+  const std::uint8_t flags = in.Next();
+  std::vector<std::uint8_t> payload(in.Next());
+  for (std::uint8_t& byte : payload) byte = in.Next();
+  std::string text;
+  if ((flags & 1) != 0) text += "OK\r";  // a line of no meaning first, in the same stream
+  text += "PD:" + Hex(static_cast<std::uint8_t>(payload.size())) + ":";
+  for (std::uint8_t byte : payload) text += Hex(byte);
+  text += '\r';
+
+  Host& host = FreshHost();
+  kovir::PlnLink link(host);
+  FeedInPieces(host, link, text, in);
+  if (host.Answers().size() != 1) OracleFailed("a PLN data line was not handed on exactly once");
+  if (host.Answers()[0] != payload) OracleFailed("a PLN data line was handed on changed");
+}
+
+void CheckElmAnswer(std::span<const std::uint8_t> input) {
+  InputBytes in(input);
+  const std::uint8_t flags = in.Next();
+  const bool canBus = (flags & 1) != 0;
+  std::vector<std::uint8_t> payload =
+      canBus ? std::vector<std::uint8_t>{0x62, 0x00, 0x01} : std::vector<std::uint8_t>{0x61, 0x01};
+  const std::size_t extra = in.Next() % (canBus ? MaxCanAnswer - 2 : 254);
+  for (std::size_t k = 0; k < extra; ++k) payload.push_back(in.Next());
+  const std::uint8_t padding = in.Next();
+
+  const std::string request = canBus ? "22 00 01" : "21 01";
+  std::string text = request + "\r";
+  if (canBus && payload.size() > 7) {
+    text += std::string(1, '0') + Hex(static_cast<std::uint8_t>(payload.size()));
+    std::size_t at = 0;
+    for (std::size_t frame = 0; at < payload.size(); ++frame) {
+      text += std::string("\r") + Digits[frame % 16] + ":";
+      const std::size_t size = frame == 0 ? 6 : 7;
+      for (std::size_t k = 0; k < size; ++k, ++at) {
+        text += " " + Hex(at < payload.size() ? payload[at] : padding);
+      }
+    }
+  } else {
+    for (std::uint8_t byte : payload) text += Hex(byte) + " ";
+  }
+  text += "\r\r>";
+
+  Host& host = FreshHost();
+  host.State().ElmInitState = kovir::ElmStep::Requests;
+  host.State().CanBus = canBus ? 1 : 0;
+  host.State().ElmEcho = request;
+  kovir::Elm327Link link(host);
+  FeedInPieces(host, link, text, in);
+  if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
+  if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");
+}
+
+template <typename LinkType>
+void CheckRawBytes(std::span<const std::uint8_t> input, std::int32_t elmStep, bool canBus) {
+  Host& host = FreshHost();
+  host.State().ElmInitState = elmStep;
+  host.State().CanBus = canBus ? 1 : 0;
+  host.State().ElmEcho = "21 01";
+  LinkType link(host);
+  std::size_t at = 0;
+  std::size_t sizeAt = input.size();
+  while (at < input.size()) {
+    // The piece sizes are read from the end of the input, the bytes from its start.
+    const std::size_t piece = sizeAt > at ? 1 + input[--sizeAt] % 64 : input.size() - at;
+    const std::size_t take = std::min(piece, input.size() - at);
+    host.Feed(link, input.subspan(at, take));
+    at += take;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> input(data, size);
+  CheckPlnLine(input);
+  CheckElmAnswer(input);
+  CheckRawBytes<kovir::PlnLink>(input, 0, false);
+  CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Reset, false);
+  CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Requests, false);
+  CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Requests, true);
+  return 0;
+}

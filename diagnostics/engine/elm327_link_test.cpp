@@ -1,0 +1,435 @@
+#include "diagnostics/engine/elm327_link.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "diagnostics/engine/engine_test_fixture.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Kind = testing::FakeSerialPort::EventKind;
+
+class Elm327LinkTest : public testing::EngineTest {
+ protected:
+  Elm327LinkTest() {
+    settings.adapterType = 2;
+    selected.params[1].request = "2102";
+    selected.params[2].request = "2103";
+  }
+
+  // The session start with its waits: the port, 1500 ms, "AT Z".
+  void Start() {
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(1500);
+  }
+  void ReceiveText(std::string_view text) { port.ReceiveText(text); }
+  // The commands written, without their CR.
+  std::vector<std::string> Sent() const {
+    std::vector<std::string> texts;
+    for (const auto& write : Writes()) {
+      std::string text(write.begin(), write.end());
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      texts.push_back(text);
+    }
+    return texts;
+  }
+  std::string LastSent() const {
+    const auto sent = Sent();
+    return sent.empty() ? "<nothing>" : sent.back();
+  }
+  bool Logged(const std::string& line) const {
+    const auto lines = LogLines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  // Answers every set-up command the way the chip does with echo on, until the first request
+  // has gone out.
+  void AnswerSetUp() {
+    for (int step = 0; step < 12 && State().ElmInitState != ElmStep::Requests; ++step) {
+      const std::string command = LastSent();
+      ReceiveText(command + "\r" + (command == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
+      clock.AdvanceMs(200);
+    }
+  }
+  void StartInRequests() {
+    Start();
+    AnswerSetUp();
+  }
+};
+
+TEST(ElmAnswer, AnswerTextBecomesPayloadBytes) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool canBus;
+    std::optional<std::size_t> count;
+    std::optional<Bytes> bytes;  // no value: not usable
+    bool complete = true;
+  };
+  std::string frames20 = "0140:6200010304051:060708090A0B0C2:0D0E0F10111213";
+  std::string frames14 = "00E0:6200010304051:060708090A0B0C2:0DAAAAAAAAAAAA";
+  Bytes bytes20 = {0x62, 0x00, 0x01};
+  for (std::uint8_t k = 3; k < 20; ++k) bytes20.push_back(k);
+  Bytes bytes14(bytes20.begin(), bytes20.begin() + 14);
+  const std::vector<Case> cases = {
+      {"single answer", "6101AABB", false, {}, Bytes{0x61, 0x01, 0xAA, 0xBB}},
+      {"odd digit left over", "6101AAB", false, {}, Bytes{0x61, 0x01, 0xAA}},
+      {"K-line: a bad pair ends the bytes", "6101:AAB", false, {}, Bytes{0x61, 0x01}},
+      {"CAN: a frame index is passed over", "6200011:AA", true, {}, Bytes{0x62, 0x00, 0x01, 0xAA}},
+      {"CAN: 20 bytes in three frames", frames20, true, {}, bytes20},
+      {"CAN: 14 bytes, padding left out", frames14, true, {}, bytes14},
+      {"CAN: count before the prefix cut", frames14.substr(5), true, 14, bytes14},
+      {"CAN: text ending early", "0140:6200010304051:0607", true, {},
+       Bytes{0x62, 0x00, 0x01, 0x03, 0x04, 0x05, 0x06, 0x07}},
+      {"CAN: count that is not hexadecimal", "0:10:620001", true, {}, std::nullopt},
+      {"K-line: a 0 is no answer", "0140:620001", false, {}, Bytes{}, false},
+      {"echo digit is no answer", "21016101", false, {}, Bytes{}, false},
+      {"empty", "", false, {}, Bytes{}, false},
+  };
+  for (const Case& c : cases) {
+    const auto payload = ConvertElmAnswer(c.text, c.canBus, c.count);
+    ASSERT_EQ(payload.has_value(), c.bytes.has_value()) << c.name;
+    if (!payload) continue;
+    EXPECT_EQ(payload->bytes, *c.bytes) << c.name;
+    EXPECT_EQ(payload->complete, c.complete) << c.name;
+  }
+}
+
+TEST(ElmAnswer, SixtySevenBytesInTenFrames) {
+  std::string text = "0430:620001030405";
+  Bytes expected = {0x62, 0x00, 0x01, 0x03, 0x04, 0x05};
+  for (int frame = 1; frame < 10; ++frame) {
+    text += std::string(1, "0123456789"[frame]) + ":";
+    for (int k = 0; k < 7; ++k) {
+      const auto byte = static_cast<std::uint8_t>(frame * 16 + k);
+      text += "0123456789ABCDEF"[byte >> 4];
+      text += "0123456789ABCDEF"[byte & 0x0F];
+      if (expected.size() < 67) expected.push_back(byte);
+    }
+  }
+  const auto payload = ConvertElmAnswer(text, true);
+  ASSERT_TRUE(payload);
+  EXPECT_EQ(payload->bytes.size(), 67u);
+  EXPECT_EQ(payload->bytes, expected);
+}
+
+TEST_F(Elm327LinkTest, PortAt38400WithoutDtrAndTheResetAfterTheWaits) {
+  for (const std::int32_t variant : {0, 1}) {
+    engine.reset();
+    port.ClearEvents();
+    settings.elmVariant = variant;
+    Engine().ToolButton3Click();
+    const std::uint32_t wait = variant == 1 ? 2500 : 1500;
+    clock.AdvanceMs(wait - 1);
+    EXPECT_TRUE(Writes().empty()) << variant;
+    clock.AdvanceMs(1);
+    const auto& events = port.Events();
+    ASSERT_EQ(events.size(), 2u) << variant;
+    EXPECT_EQ(events[0].kind, Kind::Open);
+    EXPECT_EQ(events[0].baudRate, 38400u);
+    EXPECT_EQ(events[1].kind, Kind::Write) << "DTR is left alone";
+    EXPECT_EQ(events[1].bytes, testing::Bytes("AT Z\r"));
+    EXPECT_EQ(LogLines().size(), 2u) << "the reset is not logged";
+    EXPECT_EQ(State().ElmInitState, 0);
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(Elm327LinkTest, SetUpChainOfTheType) {
+  struct Case {
+    std::int32_t type;
+    std::vector<std::string> chain;
+  };
+  const std::vector<Case> cases = {
+      {100, {"AT Z", "AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110F1", "AT SW00", "2101"}},
+      {1600, {"AT Z", "AT E1", "AT H0", "AT SP4", "AT IB10", "AT SH817AF1", "AT SW96",
+              "AT IIA7A", "AT WM817AF13E", "AT STFF", "2101"}},
+      {108, {"AT Z", "AT E1", "AT H0", "AT SP6", "AT SH7E0", "22 00 01"}},
+      {1100, {"AT Z", "AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110FC", "AT SW00", "2101"}},
+      {1102, {"AT Z", "AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110F1", "AT SW00", "2101"}},
+      {2101, {"AT Z", "AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8011F1", "AT SW00", "2101"}},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    port.ClearEvents();
+    selected.ecuType = c.type;
+    StartInRequests();
+    EXPECT_EQ(Sent(), c.chain) << c.type;
+    EXPECT_EQ(State().ElmEcho, c.chain.back()) << c.type;
+    EXPECT_TRUE(Logged(" --- ATE1OK>")) << c.type;
+    EXPECT_TRUE(Logged(" ->- " + c.chain.back())) << c.type;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(Elm327LinkTest, ErrorTextDuringTheSetUpSendsTheStepsCommandAgain) {
+  Start();
+  ReceiveText("AT Z\rELM327 v1.5\r\r>");
+  clock.AdvanceMs(200);
+  ReceiveText("?\r\r>");
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT E1", "AT E1"}));
+  EXPECT_EQ(State().ElmInitState, ElmStep::EchoOn);
+}
+
+TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
+  Start();
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT Z"}));
+  EXPECT_TRUE(Logged(" -2- AT Z"));
+  EXPECT_EQ(State().ElmInitState, 0);
+  EXPECT_EQ(State().CurrentRequest, "81");
+}
+
+TEST_F(Elm327LinkTest, AnswerTimeoutInTheResetStepWritesALoneCr) {
+  Start();
+  ReceiveText("BUFFER FULL\r\r>");  // no answer of the reset: the step stays
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Writes().back(), testing::Bytes("\r"));
+  ReceiveText("?\r\r>");
+  clock.AdvanceMs(200 + 3000);
+  EXPECT_EQ(Writes().back(), testing::Bytes("\r")) << "the answer time-out's repeat";
+}
+
+TEST_F(Elm327LinkTest, AnswerTimeoutRepeatsTheStepsCommand) {
+  selected.ecuType = 108;
+  Start();
+  for (const char* answer : {"ATZELM327v1.5>", "ATE1OK>", "ATH0OK>"}) {
+    ReceiveText(answer);
+    clock.AdvanceMs(200);
+  }
+  ASSERT_EQ(LastSent(), "AT SP6");
+  ReceiveText("ATSP6OK>");
+  clock.AdvanceMs(200);
+  ASSERT_EQ(LastSent(), "AT SH7E0");
+  clock.AdvanceMs(3000 + 200);
+  EXPECT_EQ(LastSent(), "AT SH7E0");
+  EXPECT_EQ(State().ConnectAttempts, 0) << "set-up repeats are not counted";
+}
+
+TEST_F(Elm327LinkTest, AnswerAfterTheEchoIsHandedOnAndLogged) {
+  panels.mainMenu = true;
+  StartInRequests();
+  ReceiveText("2101\r61 01 AA BB \r\r>");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA, 0xBB}));
+  EXPECT_EQ(State().PayloadLength, 4);
+  EXPECT_TRUE(Logged(" --- 21016101AABB>"));
+  EXPECT_TRUE(Logged(" -E- 8 : 6101AABB"));
+  EXPECT_TRUE(Logged(" -1- 6101AABB"));
+  clock.AdvanceMs(200);
+  EXPECT_EQ(LastSent(), "2101") << "the next request in the plain form";
+  EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer));
+}
+
+TEST_F(Elm327LinkTest, TroubleCodeAnswerIsNotCutAtItsPrefix) {
+  panels.troubleCodes = true;
+  StartInRequests();
+  ReceiveText("2101\r61 01 AA BB\r\r>");
+  clock.AdvanceMs(200);
+  ASSERT_EQ(LastSent(), "18 00 FF 00");
+  ReceiveText("18 00 FF 00\r58 01 03 00 E0\r\r>");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], (Bytes{0x58, 0x01, 0x03, 0x00, 0xE0}));
+}
+
+TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswerTimeout) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"negative answer", "2101\r7F 21 12\r\r>"},
+      {"answer C1", "2101\rC1 EF 8F\r\r>"},
+      {"answer E3", "2101\rE3 01\r\r>"},
+      {"NO DATA", "2101\rNO DATA\r\r>"},
+      {"?", "2101\r?\r\r>"},
+      {"BUS INIT: ...ERROR", "2101\rBUS INIT: ...ERROR\r\r>"},
+      {"STOPPED", "2101\rSTOPPED\r\r>"},
+      {"CAN ERROR", "2101\rCAN ERROR\r\r>"},
+      {"BUFFER FULL", "2101\rBUFFER FULL\r\r>"},
+      {"UNABLE TO CONNECT", "2101\rUNABLE TO CONNECT\r\r>"},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    port.ClearEvents();
+    StartInRequests();
+    ASSERT_EQ(State().ElmEcho, "2101") << c.name;
+    const auto before = Writes().size();
+    ReceiveText(c.text);
+    EXPECT_TRUE(answers.empty()) << c.name;
+    EXPECT_EQ(State().PollIndex, 1) << c.name;
+    EXPECT_EQ(State().CurrentRequest, "2102") << c.name;
+    EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
+    const auto lines = LogLines();
+    EXPECT_EQ(lines.back().rfind(" -E- ", 0), 0u) << c.name << ": " << lines.back();
+    // The request goes out 200 ms after the next answer time-out, a fresh period from now.
+    clock.AdvanceMs(3000 + 200 - 1);
+    EXPECT_EQ(Writes().size(), before) << c.name;
+    clock.AdvanceMs(1);
+    EXPECT_EQ(Writes().size(), before + 1) << c.name;
+    EXPECT_EQ(LastSent(), "81") << c.name << ": the first repeats ask the ECU to start";
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+    answers.clear();
+  }
+}
+
+TEST_F(Elm327LinkTest, SearchingBeforeTheAnswerIsCutAway) {
+  StartInRequests();
+  ReceiveText("2101\rSEARCHING...\r61 01 AA BB\r\r>");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA, 0xBB}));
+  EXPECT_TRUE(Logged(" -E- 8 : 6101AABB"));
+}
+
+TEST_F(Elm327LinkTest, ErrorTextInMidSessionCostsAFewRepeatsAndTheSessionGoesOn) {
+  panels.mainMenu = true;
+  for (auto& row : selected.params) row.request = "2101";
+  StartInRequests();
+  // The chip answers every request; its fourth answer is an error text.
+  std::size_t heard = Writes().size() - 1;
+  int requests = 0;
+  for (int tick = 0; tick < 1200; ++tick) {  // two minutes
+    for (; heard < Writes().size(); ++heard) {
+      const std::string request = Sent()[heard];
+      if (request == "81") {
+        ReceiveText("81\rC1 EF 8F\r\r>");
+      } else if (request == "2101") {
+        ReceiveText(++requests == 4 ? "2101\rNO DATA\r\r>" : "2101\r61 01 AA BB\r\r>");
+      }
+    }
+    clock.AdvanceMs(100);
+  }
+  EXPECT_EQ(State().LinkActive, 1) << "the watchdog never stopped the session";
+  EXPECT_GT(answers.size(), 100u);
+  EXPECT_EQ(State().ConnectAttempts, 4) << "three start requests, then the pending one";
+}
+
+TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
+  struct Case {
+    const char* name;
+    std::string request;
+    std::string reply;
+    std::size_t length;
+  };
+  const std::vector<Case> cases = {
+      {"T = 20 after the prefix cut", "22 00 01",
+       "22 00 01\r014\r0: 62 00 01 03 04 05\r1: 06 07 08 09 0A 0B 0C\r2: 0D 0E 0F 10 11 12 13\r\r>",
+       20},
+      {"T = 14 after the prefix cut", "22 00 01",
+       "22 00 01\r00E\r0: 62 00 01 03 04 05\r1: 06 07 08 09 0A 0B 0C\r2: 0D AA AA AA AA AA AA\r\r>",
+       14},
+      {"T = 14 converted as a whole", "19 02 8F",
+       "19 02 8F\r00E\r0: 59 02 8F 03 04 05\r1: 06 07 08 09 0A 0B 0C\r2: 0D AA AA AA AA AA AA\r\r>",
+       14},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    selected.ecuType = 108;
+    StartInRequests();
+    State().ElmEcho = c.request;
+    ReceiveText(c.reply);
+    ASSERT_EQ(answers.size(), 1u) << c.name;
+    EXPECT_EQ(answers[0].size(), c.length) << c.name;
+    EXPECT_EQ(answers[0].back(), c.length == 20 ? 0x13 : 0x0D) << c.name;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(Elm327LinkTest, DeadEndsOfThePartAreNotUsable) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    std::string echo;
+    std::string reply;
+  };
+  const std::vector<Case> cases = {
+      {"only the prompt after the echo", 100, "2101", "2101\r?\r\r>"},
+      {"multi-frame count not hexadecimal", 108, "22 00 01", "22 00 01\r0:0\r0: 62 00 01\r\r>"},
+      {"answer after a lone CR", 100, "", "61 01 AA\r\r>"},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    port.ClearEvents();
+    selected.ecuType = c.type;
+    StartInRequests();
+    State().ElmEcho = c.echo;
+    ReceiveText(c.reply);
+    EXPECT_TRUE(answers.empty()) << c.name;
+    EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
+    EXPECT_EQ(State().PollIndex, 1) << c.name;
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(Elm327LinkTest, KLineAnswerStartingWithAnEchoDigitHandsNothingOnAndSendsALoneCr) {
+  StartInRequests();
+  State().ElmEcho = "18 00 FF 00";
+  ReceiveText("18 00 FF 00\r18 00 FF 00\r\r>");  // the echo twice: what is left starts with 1
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(Logged(" -0- "));
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Writes().back(), testing::Bytes("\r"));
+  EXPECT_EQ(State().ElmEcho, "");
+  EXPECT_EQ(State().CurrentRequest, "");
+}
+
+TEST_F(Elm327LinkTest, SilenceInTheRequestPhaseRepeatsByAttempt) {
+  struct Case {
+    std::int32_t type;
+    std::string start;
+  };
+  for (const Case& c : {Case{100, "81"}, Case{108, "22 00 01"}}) {
+    engine.reset();
+    port.ClearEvents();
+    selected.ecuType = c.type;
+    StartInRequests();
+    const std::string pending = LastSent();
+    clock.AdvanceMs(8 * 3000 + 200);
+    const auto sent = Sent();
+    const std::size_t first = sent.size() - 8;
+    for (int attempt = 1; attempt <= 8; ++attempt) {
+      const std::string expected = attempt >= 4 && attempt <= 7 ? pending : c.start;
+      EXPECT_EQ(sent[first + attempt - 1], expected) << c.type << " attempt " << attempt;
+    }
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(Elm327LinkTest, NineHundredCharactersWithoutPromptAreDropped) {
+  StartInRequests();
+  ReceiveText(std::string(450, 'A'));
+  clock.AdvanceMs(20);
+  ReceiveText(std::string(450, 'A'));
+  EXPECT_EQ(State().RxPos, 0);
+  EXPECT_EQ(LogLines().back().rfind(" -X- no prompt in 900 characters", 0), 0u)
+      << LogLines().back();
+  ReceiveText(std::string(1001, 'A'));
+  EXPECT_EQ(State().RxPos, 0) << "a chunk that cannot fit is dropped at once";
+  ReceiveText("2101\r61 01 AA BB\r\r>");
+  EXPECT_EQ(answers.size(), 1u) << "the next answer is read";
+}
+
+TEST_F(Elm327LinkTest, CharactersAfterThePromptWaitForTheNextEvent) {
+  panels.mainMenu = true;
+  StartInRequests();
+  ReceiveText("2101\r61 01 AA BB\r\r>2101\r61 01");
+  ASSERT_EQ(answers.size(), 1u);
+  clock.AdvanceMs(200);
+  ReceiveText(" CC\r\r>");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[1], (Bytes{0x61, 0x01, 0xCC}));
+}
+
+}  // namespace
+}  // namespace kovir

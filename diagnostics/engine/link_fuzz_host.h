@@ -1,0 +1,95 @@
+#pragma once
+
+// The engine's side of a link, for the links' fuzz targets: a session state, a fake port and a
+// manual clock, and a record of every answer handed on. Waits are never run (what follows an
+// answer is not what the targets check); the rest of a chunk a link leaves for a receive event
+// of its own is kept for the target to feed.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "diagnostics/engine/link.h"
+#include "testing/fake_serial_port.h"
+#include "testing/fuzz/fuzz_input.h"
+#include "testing/manual_clock.h"
+
+namespace kovir::fuzzing {
+
+// The reader of an input's bytes; past its end it reads zeros.
+class InputBytes {
+ public:
+  explicit InputBytes(std::span<const std::uint8_t> input) : input_(input) {}
+  std::uint8_t Next() { return at_ < input_.size() ? input_[at_++] : 0; }
+  bool Empty() const { return at_ >= input_.size(); }
+
+ private:
+  std::span<const std::uint8_t> input_;
+  std::size_t at_ = 0;
+};
+
+class LinkFuzzHost final : public LinkHost {
+ public:
+  LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
+
+  Session& State() override { return session_; }
+  const SelectedEcu& Ecu() const override { return ecu_; }
+  SelectedEcu& MutableEcu() { return ecu_; }
+  const StartupSettings& Settings() const override { return settings_; }
+  SerialPort& Port() override { return port_; }
+  Clock& Time() override { return clock_; }
+  ExchangeLog& Log() override { return log_; }
+  void After(std::uint32_t, std::function<void()>) override {}
+  void EnableTimer(SessionTimer, bool) override {}
+  void CompleteAnswer() override {
+    const Session& s = session_;
+    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
+      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
+    }
+    answers_.emplace_back(s.Payload.begin(), s.Payload.begin() + s.PayloadLength);
+  }
+  void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
+
+  // One receive event, then the events the link left for the rest of its chunk.
+  void Feed(Link& link, std::span<const std::uint8_t> chunk) {
+    link.Receive(chunk);
+    while (!rests_.empty()) {
+      const std::vector<std::uint8_t> rest = std::move(rests_.front());
+      rests_.erase(rests_.begin());
+      link.Receive(rest);
+    }
+    CheckBounds();
+  }
+
+  void CheckBounds() const {
+    if (session_.RxPos < 0 || static_cast<std::size_t>(session_.RxPos) > RxBufferSize ||
+        session_.RxExpectedLength < 0 ||
+        static_cast<std::size_t>(session_.RxExpectedLength) > RxBufferSize) {
+      OracleFailed("the receive state left its buffer");
+    }
+  }
+
+  const std::vector<std::vector<std::uint8_t>>& Answers() const { return answers_; }
+
+  // A fresh session for the next check; the rest of the host (a whole ECU selection, costly to
+  // build) is only read by the receiver and is kept.
+  void Reset() {
+    session_ = Session{};
+    answers_.clear();
+    rests_.clear();
+  }
+
+ private:
+  Session session_;
+  SelectedEcu ecu_;
+  StartupSettings settings_;
+  testing::ManualClock clock_;
+  testing::FakeSerialPort port_;
+  ExchangeLog log_;
+  std::vector<std::vector<std::uint8_t>> answers_;
+  std::vector<std::vector<std::uint8_t>> rests_;
+};
+
+}  // namespace kovir::fuzzing

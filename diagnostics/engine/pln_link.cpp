@@ -1,0 +1,186 @@
+#include "diagnostics/engine/pln_link.h"
+
+#include <algorithm>
+
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/request_forms.h"
+#include "platform/cp1251.h"
+
+namespace kovir {
+
+namespace {
+
+constexpr std::uint32_t SendWaitMs = 200;
+// A line that has begun but not ended is given this long to come in whole.
+constexpr std::uint32_t LineWaitMs = 20;
+constexpr std::uint8_t Cr = 0x0D;
+// The start request of a K-line ECU in the adapter form.
+constexpr std::string_view KLineStartRequest = "DD:01:81";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Two characters as one hexadecimal byte; no value when either is no digit.
+std::optional<std::uint8_t> HexPair(char high, char low) {
+  const int h = HexDigit(high);
+  const int l = HexDigit(low);
+  if (h < 0 || l < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(h * 16 + l);
+}
+
+std::string LineText(std::span<const std::uint8_t> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildPlnCommand(std::string_view command) {
+  std::vector<std::uint8_t> frame(command.begin(), command.end());
+  unsigned sum = 0;
+  for (std::uint8_t c : frame) sum += c;
+  frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  frame.push_back(Cr);
+  return frame;
+}
+
+std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line) {
+  // "PD" separator count separator digits: positions 4-5 hold the count.
+  if (line.size() < 5) return std::nullopt;
+  const auto count = HexPair(line[3], line[4]);
+  if (!count) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < *count; ++i) {
+    const std::size_t at = 6 + 2 * i;
+    if (at + 1 >= line.size()) break;  // the line ends before the count: nothing is made up
+    // A character below "0" is the adapter's gap: no byte there, and none after it.
+    if (line[at] < '0' || line[at + 1] < '0') break;
+    const auto byte = HexPair(line[at], line[at + 1]);
+    if (!byte) return std::nullopt;
+    bytes.push_back(*byte);
+  }
+  return bytes;
+}
+
+void PlnLink::PrepareSession() { host_.State().CanBus = 0; }
+
+void PlnLink::BeginSession(std::function<void()> done) {
+  Session& s = host_.State();
+  const std::int32_t type = host_.Ecu().ecuType;
+  s.CanBus = IsCanEcu(type) ? 1 : 0;
+  s.CurrentRequest = BuildAdapterChannelSetup(type, s.EcuAddress, s.TesterAddress);
+  s.CommandState = Command::None;
+  // The set-up goes out at once and unlogged; the adapter's "PS" says the channel is ready.
+  host_.Port().Write(BuildPlnCommand(s.CurrentRequest));
+  done();
+}
+
+void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
+  if (chunk.empty()) return;
+  Session& s = host_.State();
+  const auto cr = std::find(chunk.begin(), chunk.end(), Cr);
+  const auto lineBytes = static_cast<std::size_t>(cr - chunk.begin());
+  const std::size_t collected =
+      s.RxState == 1 ? static_cast<std::size_t>(std::clamp<std::int32_t>(
+                           s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength)))
+                     : 0;
+  if (collected + lineBytes > MaxLineLength) {
+    // No adapter line is this long: what came is noise, and the next line starts afresh.
+    host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
+                                             " characters without CR: " +
+                                             std::to_string(collected + chunk.size()) +
+                                             " characters dropped");
+    s.RxState = 0;
+    s.RxPos = 0;
+    return;
+  }
+  std::copy_n(chunk.begin(), lineBytes, s.RxBuffer.begin() + static_cast<std::ptrdiff_t>(collected));
+  if (cr == chunk.end()) {
+    s.RxPos = static_cast<std::int32_t>(collected + lineBytes);
+    if (s.RxState == 0) {
+      s.RxState = 1;
+      host_.After(LineWaitMs, [] {});
+    }
+    return;
+  }
+  s.RxState = 0;
+  s.RxPos = 0;
+  const std::string line = LineText(std::span(s.RxBuffer).first(collected + lineBytes));
+  // What follows the CR starts the next line; it is taken as a receive event of its own once
+  // this line has been answered.
+  host_.ReceiveLater(std::vector<std::uint8_t>(cr + 1, chunk.end()));
+  HandleLine(line);
+}
+
+void PlnLink::HandleLine(std::string_view line) {
+  Session& s = host_.State();
+  host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(line));
+  if (line.starts_with("PS")) {
+    host_.EnableTimer(SessionTimer::FirstCommand, false);
+    host_.EnableTimer(SessionTimer::Answer, false);
+    host_.EnableTimer(SessionTimer::KeepAlive, true);
+    s.CurrentRequest =
+        s.CanBus == 0 ? std::string(KLineStartRequest) : GetAdapterStartRequest(host_.Ecu().ecuType);
+    s.OutgoingText = s.CurrentRequest;
+    SendAfterAnswer();
+    return;
+  }
+  if (line.starts_with("PD")) {
+    const auto bytes = ParsePlnDataLine(line);
+    if (!bytes) {
+      // Nothing of a damaged answer is decoded; the answer time-out asks again.
+      host_.Log().Line(LogMarker::Dropped, "not hexadecimal");
+      return;
+    }
+    s.Payload.fill(0);
+    std::copy(bytes->begin(), bytes->end(), s.Payload.begin());
+    s.PayloadLength = static_cast<std::uint8_t>(bytes->size());
+    host_.CompleteAnswer();
+    return;
+  }
+  // A line without payload: the adapter is answered with the empty command.
+  s.OutgoingText.clear();
+  SendAfterAnswer();
+}
+
+void PlnLink::SendAfterAnswer() {
+  Session& s = host_.State();
+  s.CurrentRequest = s.OutgoingText;
+  const std::string command = s.CurrentRequest;
+  host_.After(SendWaitMs, [this, command] {
+    host_.Log().Line(LogMarker::Sent, command);
+    host_.Port().Write(BuildPlnCommand(command));
+    host_.State().RxState = 0;
+    host_.EnableTimer(SessionTimer::Answer, true);
+    host_.EnableTimer(SessionTimer::Watchdog, true);
+  });
+}
+
+void PlnLink::RepeatFirstCommand() {
+  Session& s = host_.State();
+  host_.Log().Line(LogMarker::FirstCommandRepeat, s.CurrentRequest);
+  s.CommandState = Command::None;
+  host_.Port().Write(BuildPlnCommand(s.CurrentRequest));
+}
+
+void PlnLink::RepeatAfterSilence() {
+  Session& s = host_.State();
+  const std::int32_t type = host_.Ecu().ecuType;
+  ++s.ConnectAttempts;
+  if (s.CurrentRequest == "81") s.CurrentRequest = RowRequest(host_.Ecu().params[0].request).adapter;
+  // Attempts 4-7, 12-15, ... repeat the pending request; the others ask the ECU to start again.
+  const bool pending = (s.ConnectAttempts & 0x04) != 0;
+  const std::string command = pending    ? s.CurrentRequest
+                              : IsCanEcu(type) ? GetAdapterStartRequest(type)
+                                               : std::string(KLineStartRequest);
+  host_.Log().Line(LogMarker::AnswerRepeat, command);
+  host_.After(SendWaitMs, [this, command] {
+    host_.Port().Write(BuildPlnCommand(command));
+    host_.State().RxState = 0;
+  });
+}
+
+}  // namespace kovir

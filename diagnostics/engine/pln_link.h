@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/engine/link.h"
+
+namespace kovir {
+
+// The maker's command frame: the command's characters, one byte holding their sum modulo 256,
+// then CR. The empty command is the two bytes 00 0D.
+std::vector<std::uint8_t> BuildPlnCommand(std::string_view command);
+
+// The bytes of a "PD" line ("PD:03:6101AA"): the count in characters 4-5, then two
+// hexadecimal digits per byte from character 7 on. Only the line's own characters are taken:
+// conversion stops at the line's end or at a pair holding a character below "0" (which the
+// adapter uses for no digit), so fewer bytes than the count may come back. No value when the
+// count or a pair within the line is not hexadecimal.
+std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line);
+
+// The maker's PLN adapter: it does the K-line or CAN work itself and talks in text lines at
+// 38400 baud. A session opens a channel with the set-up command ("DS:01:..."), waits for the
+// adapter's ready line "PS", and then sends every request as "DD:<count>:<digits>"; each ECU
+// answer comes back as a "PD" line. Every command carries a checksum and ends with CR; the
+// adapter's lines end with CR and carry no checksum.
+class PlnLink final : public Link {
+ public:
+  // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
+  static constexpr std::size_t MaxLineLength = RxBufferSize - 1;
+
+  explicit PlnLink(LinkHost& host) : host_(host) {}
+
+  std::uint32_t BaudRate() const override { return 38400; }
+  bool SetsDtr() const override { return true; }
+  std::uint32_t OpenWaitMs() const override { return 300; }
+  void PrepareSession() override;
+  void BeginSession(std::function<void()> done) override;
+  void Receive(std::span<const std::uint8_t> chunk) override;
+  // The send step: OutgoingText becomes CurrentRequest and goes out after 200 ms.
+  void SendAfterAnswer() override;
+  void RepeatFirstCommand() override;
+  void RepeatAfterSilence() override;
+
+ private:
+  void HandleLine(std::string_view line);
+
+  LinkHost& host_;
+};
+
+}  // namespace kovir
