@@ -21,12 +21,20 @@ class RecordingObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool enabled) override { actionEnabled = enabled; }
   void SetPresentationTimer(bool enabled) override { presentationTimer = enabled; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowDetectedEcu() override { ++detectedEcuShown; }
+  void ShowTroubleCodes(const std::vector<std::string>& lines) override {
+    troubleCodes = lines;
+    ++troubleCodesShown;
+  }
 
   std::string linkStatus;
   bool sessionRunning = false;
   bool actionEnabled = true;
   bool presentationTimer = false;
   std::vector<std::string> errors;
+  int detectedEcuShown = 0;
+  std::vector<std::string> troubleCodes;
+  int troubleCodesShown = 0;
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

@@ -54,8 +54,14 @@ class Host final : public kovir::LinkHost {
   // The request after an answer is not what this target checks: its wait is never run.
   void After(std::uint32_t, std::function<void()>) override {}
   void EnableTimer(kovir::SessionTimer, bool) override {}
-  void CompleteAnswer() override {
+  void CompleteAnswer(const kovir::AnswerMeasures& measures) override {
     const kovir::Session& s = session_;
+    // The frame's length without its header (short header) or without its checksum and one
+    // header byte (length byte): the data length + 4 or + 3, never anything else.
+    if (measures.length != s.PayloadLength + 4 && measures.length != s.PayloadLength + 3) {
+      OracleFailed("the answer's length measure does not follow its frame");
+    }
+    if (measures.byteCount != 0) OracleFailed("a K-line answer has no byte count");
     for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
       if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
     }

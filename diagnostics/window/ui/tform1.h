@@ -128,6 +128,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void SetSessionActionEnabled(bool enabled) override;
   void SetPresentationTimer(bool enabled) override;
   void ShowError(const std::string& message) override;
+  void ShowDetectedEcu() override;
+  void ShowTroubleCodes(const std::vector<std::string>& lines) override;
 
   TForm1Options options_;
   SettingsStore store_;
