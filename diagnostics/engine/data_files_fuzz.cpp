@@ -70,7 +70,8 @@ void CheckChooser(const kovir::UserEcuList& list) {
 // and once with 0xFF past its end: the rows must come out the same.
 void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBytes) {
   for (const kovir::TRecordUserECUData& formula : selected.userEcuParams) {
-    if (formula.dataOffset + (formula.dataType == 1 ? 1 : 0) >= static_cast<int>(kovir::PayloadSize)) {
+    const int lastByte = formula.dataOffset + (formula.dataType == 1 ? 1 : 0);
+    if (lastByte >= static_cast<int>(kovir::PayloadSize)) {
       OracleFailed("a formula reads past the answer's bytes");
     }
   }

@@ -292,8 +292,7 @@ void SessionEngine::Timer7Timer() {
 
   std::string loadError;
   try {
-    LoadDetectedEcu(selected_,
-                    programFolder_.empty() ? ProgramFolder() : programFolder_);
+    LoadDetectedEcu(selected_, programFolder_.empty() ? ProgramFolder() : programFolder_);
   } catch (const PlatformError& error) {
     loadError = error.what();
   }

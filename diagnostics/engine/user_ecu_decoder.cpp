@@ -72,7 +72,8 @@ std::optional<std::vector<std::string>> ListUserEcuTroubleCodes(
     // is not listed.
     const std::size_t at = 2 + 3 * i;
     if (at + 1 >= payloadLength) break;
-    const std::string code = UpperHex(static_cast<std::uint32_t>(payload[at]) << 8 | payload[at + 1], 4);
+    const std::string code =
+        UpperHex(static_cast<std::uint32_t>(payload[at]) << 8 | payload[at + 1], 4);
     for (const std::string& line : texts) {
       if (line.size() >= 4 && line.compare(0, 4, code) == 0) lines.push_back(line);
     }

@@ -199,7 +199,9 @@ TEST_F(UserEcuSessionTest, ModeMenuPollsTheRowsInTurn) {
     clock.AdvanceMs(200);
     requests.push_back(Writes().back());
   }
-  auto request = [](std::uint8_t block) { return BuildKLineFrame(Bytes{0x21, block}, 0x33, 0xF1, false); };
+  auto request = [](std::uint8_t block) {
+    return BuildKLineFrame(Bytes{0x21, block}, 0x33, 0xF1, false);
+  };
   EXPECT_EQ(requests, (std::vector<Bytes>{request(1), request(2), request(3), request(1)}));
 }
 
