@@ -16,6 +16,7 @@
 #include "diagnostics/decoders/korean/unit_chevrolet.h"
 #include "diagnostics/decoders/korean/unit_hyundai.h"
 #include "diagnostics/decoders/korean/unit_kia.h"
+#include "diagnostics/decoders/korean/unit_korean_chassis.h"
 #include "diagnostics/decoders/japanese/unit_mitsubishi.h"
 #include "diagnostics/decoders/korean/unit_ssangyong.h"
 #include "diagnostics/decoders/japanese/unit_nissan.h"
@@ -49,6 +50,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              GreatWallDecoders,
              GeelyDecoders,
              BydDecoders,
+             KoreanChassisDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());
