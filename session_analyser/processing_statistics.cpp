@@ -1,0 +1,215 @@
+#include "session_analyser/processing_statistics.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "platform/number_format.h"
+#include "session_analyser/sample_statistics.h"
+
+namespace kovir::session_analyser {
+
+namespace {
+
+using namespace statistics;
+
+// Minimum, maximum and mean of one parameter over the selected samples, and the results they
+// give: the three, the spread |maximum| − |minimum| and the spread in per cent of the mean.
+struct Spread {
+  Minimum minimum;
+  Maximum maximum;
+  RunningMean mean;
+  explicit Spread(double maximumStart) : maximum(maximumStart) {}
+  void Add(long double v) {
+    minimum.Add(v);
+    maximum.Add(v);
+    mean.Add(v);
+  }
+  void Store(AnalysisResults& r, std::size_t at, bool withSpread) const {
+    r[at] = minimum.value;
+    r[at + 1] = maximum.value;
+    const long double average = mean.Result();
+    r[at + 2] = average;
+    if (!withSpread) return;
+    const long double spread = std::fabs(static_cast<long double>(maximum.value)) - std::fabs(minimum.value);
+    r[at + 3] = spread;
+    r[at + 4] = average == 0 ? 0.0L : spread * 100 / average;
+  }
+};
+
+template <std::size_t Bands>
+struct Banded {
+  Minimum minimum;
+  Maximum maximum;
+  std::array<std::int64_t, Bands> bands{};
+  explicit Banded(double maximumStart) : maximum(maximumStart) {}
+  void Add(long double v, int band) {
+    minimum.Add(v);
+    maximum.Add(v);
+    if (band >= 0) ++bands[static_cast<std::size_t>(band)];
+  }
+  void Store(AnalysisResults& r, std::size_t at, std::int64_t selected) const {
+    r[at] = minimum.value;
+    r[at + 1] = maximum.value;
+    for (std::size_t b = 0; b < Bands; ++b) r[at + 2 + b] = Percent(bands[b], selected);
+  }
+};
+
+class ProcessingStatistics {
+ public:
+  explicit ProcessingStatistics(const SampleTable& table) : table_(table), parameterOf_(table) {}
+
+  template <typename Selected>
+  void Run(std::int32_t xSlot, std::int32_t digit, Selected selected, AnalysisResults& results) {
+    for (sample_ = 0; sample_ <= table_.LastSampleIndex(); ++sample_) {
+      const double x = static_cast<double>(table_.Value(sample_, xSlot));
+      if (!selected(RoundBySpan(x, digit))) continue;
+      ++selectedCount_;
+      for (std::int32_t slot = 0; slot < SampleTable::Slots; ++slot) {
+        const Parameter parameter = parameterOf_(table_.CellKey(sample_, slot));
+        if (parameter != Parameter::None) Add(parameter);
+      }
+    }
+    Store(results);
+  }
+
+ private:
+  long double Value(Parameter parameter) const { return table_.Value(sample_, SlotOf(parameter)); }
+
+  void Add(Parameter parameter) {
+    const long double v = Value(parameter);
+    switch (parameter) {
+      case Parameter::Maf: maf_.Add(v); break;
+      case Parameter::Map: map_.Add(v); break;
+      case Parameter::Gfreqhh:
+        gfreq_.Add(v);
+        if (std::fabs(Value(Parameter::Freq) - v) > 50) {
+          if (const int band = CoolantBand(Value(Parameter::Tog)); band >= 0) {
+            ++speedOffTarget_[static_cast<std::size_t>(band)];
+          }
+        }
+        break;
+      case Parameter::Freq: freq_.Add(v); break;
+      case Parameter::Uozdet:
+        uozdetMinimum_.Add(v);
+        uozdetMaximum_.Add(v);
+        break;
+      case Parameter::Load: load_.Add(v); break;
+      case Parameter::Ubat: ubat_.Add(v); break;
+      case Parameter::Tog: tog_.Add(v); break;
+      case Parameter::Tvv: tvv_.Add(v); break;
+      case Parameter::Uoz: uoz_.Add(v); break;
+      case Parameter::Dros: dros_.Add(v); break;
+      case Parameter::Edros: edros_.Add(v); break;
+      case Parameter::Dliv: dliv_.Add(v); break;
+      case Parameter::Mompos: mompos_.Add(v); break;
+      case Parameter::Udk1: udk1_.Add(v, OxygenSensorBand(v)); break;
+      case Parameter::Udk2: udk2_.Add(v, OxygenSensorBand(v)); break;
+      case Parameter::Kkdv: kkdv_.Add(v, FuelTrimBand(v)); break;
+      case Parameter::Dkdv: dkdv_.Add(v, FuelTrimBand(v)); break;
+      case Parameter::None: break;
+    }
+  }
+
+  void Store(AnalysisResults& r) const {
+    r[0] = static_cast<long double>(selectedCount_);
+    maf_.Store(r, 1, true);
+    ubat_.Store(r, 6, true);
+    freq_.Store(r, 11, true);
+    uoz_.Store(r, 16, true);
+    dliv_.Store(r, 21, true);
+    dros_.Store(r, 26, true);
+    mompos_.Store(r, 31, true);
+    edros_.Store(r, 36, true);
+    r[41] = uozdetMinimum_.value;
+    r[42] = uozdetMaximum_.value;
+    load_.Store(r, 43, true);
+    map_.Store(r, 48, true);
+    gfreq_.Store(r, 53, true);
+    udk1_.Store(r, 58, selectedCount_);
+    udk2_.Store(r, 65, selectedCount_);
+    kkdv_.Store(r, 72, selectedCount_);
+    dkdv_.Store(r, 78, selectedCount_);
+    tog_.Store(r, 84, false);
+    tvv_.Store(r, 87, false);
+    r[90] = static_cast<long double>(speedOffTarget_[0]) / 4;
+    r[91] = static_cast<long double>(speedOffTarget_[1]) / 4;
+    r[92] = static_cast<long double>(speedOffTarget_[2]) / 4;
+  }
+
+  const SampleTable& table_;
+  const ParameterOfKey parameterOf_;
+  std::int32_t sample_ = 0;
+  std::int64_t selectedCount_ = 0;
+
+  Spread maf_{0}, ubat_{0}, freq_{0}, uoz_{MaximumStartLow}, dliv_{0}, dros_{0}, mompos_{0}, edros_{0},
+      load_{MaximumStartLow}, map_{0}, gfreq_{MaximumStartLow}, tog_{MaximumStartLow}, tvv_{MaximumStartLow};
+  Minimum uozdetMinimum_;
+  Maximum uozdetMaximum_{MaximumStartLow};
+  Banded<OxygenSensorBands> udk1_{0}, udk2_{0};
+  Banded<FuelTrimBands> kkdv_{MaximumStartLow}, dkdv_{MaximumStartLow};
+  std::array<std::int64_t, CoolantBands> speedOffTarget_{};
+};
+
+}  // namespace
+
+std::int32_t SpanDigit(std::int32_t span) {
+  if (span > 50) return 0;
+  if (span > 10) return -1;
+  if (span > 2) return -2;
+  return -3;
+}
+
+double SpanStep(std::int32_t digit) {
+  switch (digit) {
+    case 0: return 1;
+    case -1: return 0.1;
+    case -2: return 0.01;
+    default: return 0.001;
+  }
+}
+
+std::int32_t AxisSpan(long double minimum, long double maximum) {
+  const long double span = static_cast<long double>(Round(maximum)) - static_cast<long double>(Round(minimum));
+  if (span > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+  if (span < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(span);
+}
+
+double RoundBySpan(double x, std::int32_t digit) {
+  const double f = SpanStep(digit);
+  const long double q = static_cast<long double>(x) / f + 0.5L;
+  constexpr long double Limit = 9223372036854775808.0L;  // 2^63: beyond it no 64-bit integer
+  if (!(std::fabs(q) < Limit)) return x;
+  const auto units = static_cast<std::int64_t>(std::floor(q));
+  return static_cast<double>(static_cast<long double>(units) * f);
+}
+
+void ComputeStatsAtValue(const SampleTable& table, std::int32_t xSlot, std::int32_t span, double value,
+                         AnalysisResults& results) {
+  const std::int32_t digit = SpanDigit(span);
+  const double target = RoundBySpan(value, digit);
+  ProcessingStatistics(table).Run(xSlot, digit, [target](double x) { return x == target; }, results);
+}
+
+void ComputeStatsInRange(const SampleTable& table, std::int32_t xSlot, std::int32_t span, double startValue,
+                         double endValue, AnalysisResults& results) {
+  const std::int32_t digit = SpanDigit(span);
+  const double low = RoundBySpan(startValue, digit);
+  const double high = RoundBySpan(endValue, digit);
+  ProcessingStatistics(table).Run(xSlot, digit, [low, high](double x) { return low <= x && x <= high; }, results);
+}
+
+std::optional<double> FindValueAtOrAbove(const SampleTable& table, std::int32_t xSlot, std::int32_t span,
+                                         double value) {
+  const std::int32_t digit = SpanDigit(span);
+  const double target = RoundBySpan(value, digit);
+  std::optional<double> found;
+  for (std::int32_t sample = 0; sample <= table.LastSampleIndex(); ++sample) {
+    const double x = RoundBySpan(static_cast<double>(table.Value(sample, xSlot)), digit);
+    if (x >= target && (!found || x < *found)) found = x;
+  }
+  return found;
+}
+
+}  // namespace kovir::session_analyser

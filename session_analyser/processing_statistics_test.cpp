@@ -1,0 +1,224 @@
+#include "session_analyser/processing_statistics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "session_analyser/akd_test_file.h"
+#include "session_analyser/result_grids.h"
+#include "testing/case_name.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::session_analyser {
+namespace {
+
+using kovir::testing::TempFolder;
+using testing::AkdFile;
+
+constexpr std::int32_t FreqSlot = 2;
+constexpr std::int32_t Units = 0;
+constexpr std::int32_t Tenths = -1;
+
+struct SpanCase {
+  std::int32_t span;
+  std::int32_t digit;
+  double step;
+};
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << "span " << c.span; }
+
+class SpanDigitTest : public ::testing::TestWithParam<SpanCase> {};
+
+TEST_P(SpanDigitTest, FollowsTheWidthOfTheAxis) {
+  EXPECT_EQ(SpanDigit(GetParam().span), GetParam().digit);
+  EXPECT_EQ(SpanStep(GetParam().digit), GetParam().step);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, SpanDigitTest,
+                         ::testing::Values(SpanCase{51, 0, 1}, SpanCase{50, -1, 0.1}, SpanCase{11, -1, 0.1},
+                                           SpanCase{10, -2, 0.01}, SpanCase{3, -2, 0.01}, SpanCase{2, -3, 0.001},
+                                           SpanCase{0, -3, 0.001}, SpanCase{-40, -3, 0.001}),
+                         [](const ::testing::TestParamInfo<SpanCase>& info) {
+                           return (info.param.span < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.span));
+                         });
+
+struct RoundCase {
+  const char* name;
+  double x;
+  std::int32_t digit;
+  double rounded;
+};
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
+
+class RoundBySpanTest : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(RoundBySpanTest, RoundsHalvesUpToTheSpanDigit) {
+  EXPECT_EQ(RoundBySpan(GetParam().x, GetParam().digit), GetParam().rounded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RoundBySpanTest,
+    ::testing::Values(RoundCase{"QuarterInTenthsIsTwoTenths", 0.25, Tenths, 0.2},
+                      RoundCase{"TwoAndAHalfInUnitsIsThree", 2.5, Units, 3},
+                      RoundCase{"MinusOnePointSevenIsMinusTwo", -1.7, Units, -2},
+                      RoundCase{"MinusOnePointFourIsMinusOne", -1.4, Units, -1},
+                      RoundCase{"MinusPointThreeIsZero", -0.3, Units, 0},
+                      RoundCase{"MinusOneAndAHalfIsMinusOne", -1.5, Units, -1},
+                      RoundCase{"Below1500AndAHalfIs1500", 1499.6, Units, 1500},
+                      RoundCase{"Above1500Is1500", 1500.4, Units, 1500},
+                      RoundCase{"HalfRoundsUp", 1500.5, Units, 1501},
+                      // 13 times the 64-bit thousandth, which lies one step above the nearest double of 0.013.
+                      RoundCase{"Thousandths", 0.0126, -3, static_cast<double>(13 * static_cast<long double>(0.001))},
+                      RoundCase{"Hundredths", 3.14159, -2, 3.14},
+                      RoundCase{"TooLargeToRoundStays", 1e300, Units, 1e300}),
+    [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
+
+TEST(RoundBySpan, NotANumberStaysNotANumber) {
+  EXPECT_TRUE(std::isnan(RoundBySpan(std::numeric_limits<double>::quiet_NaN(), Units)));
+}
+
+TEST(AxisSpan, RoundsBothEndsHalfToEven) {
+  EXPECT_EQ(AxisSpan(-0.5L, 2.5L), 2);
+  EXPECT_EQ(AxisSpan(999.5L, 4000.4L), 3000);
+  EXPECT_EQ(AxisSpan(0, 1e30L), std::numeric_limits<std::int32_t>::max());
+}
+
+class ProcessingStatisticsTest : public ::testing::Test {
+ protected:
+  void Load(const AkdFile& file) { table_.Load(file.Write(folder_ / "processing.akd")); }
+
+  TempFolder folder_;
+  SampleTable table_;
+  AnalysisResults results_{};
+};
+
+TEST_F(ProcessingStatisticsTest, MarksThousandToTwoThousandSelectFrom999AndAHalfBelow2000AndAHalf) {
+  AkdFile file;
+  for (const long double freq : {999.4L, 999.5L, 1500.0L, 2000.4L, 2000.5L, 3000.0L}) {
+    file.Sample({{"FREQ", freq}, {"MAF", 10}});
+  }
+  Load(file);
+  ComputeStatsInRange(table_, FreqSlot, 3000, 1000, 2000, results_);
+  EXPECT_EQ(results_[0], 3.0L);  // CDATA
+  EXPECT_EQ(results_[11], 999.5L);
+  EXPECT_EQ(results_[12], static_cast<double>(2000.4L));  // trackers keep 64-bit values
+  EXPECT_EQ(ProcessingGrid(results_)[1][1], "3");
+  EXPECT_EQ(ProcessingRangeCaption(1000, 2000), "Обработка (от 1000 до 2000) значения");
+}
+
+TEST_F(ProcessingStatisticsTest, OneValueInWholeUnitsMatchesItsBucket) {
+  AkdFile file;
+  for (const long double freq : {1499.6L, 1500.4L, 1500.5L, 1499.4L}) file.Sample({{"FREQ", freq}});
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 51, 1500.2, results_);
+  EXPECT_EQ(results_[0], 2.0L);
+}
+
+TEST_F(ProcessingStatisticsTest, SpreadIsMagnitudeOfMaximumLessMagnitudeOfMinimum) {
+  AkdFile file;
+  file.Sample({{"FREQ", 800}, {"UOZ", -5}}).Sample({{"FREQ", 800}, {"UOZ", 3}}).Sample({{"FREQ", 800}, {"UOZ", 4}});
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 100, 800, results_);
+  EXPECT_EQ(results_[16], -5.0L);
+  EXPECT_EQ(results_[17], 4.0L);
+  EXPECT_EQ(results_[18], 2 / 3.0L);
+  EXPECT_EQ(results_[19], -1.0L);                    // |4| − |−5|
+  EXPECT_EQ(results_[20], -1.0L * 100 / (2 / 3.0L));  // in per cent of the mean
+}
+
+TEST_F(ProcessingStatisticsTest, BandsInPerCentOfTheSelectedSamples) {
+  AkdFile file;
+  file.Sample({{"FREQ", 800}, {"UDK1", 0.5L}, {"UDK2", 0.95L}, {"KKDV", 1.05L}, {"DKDV", 0.95L}});
+  file.Sample({{"FREQ", 800}, {"UDK1", 0.95L}, {"UDK2", 0.2L}, {"KKDV", 0.8L}, {"DKDV", 1.2L}});
+  file.Sample({{"FREQ", 800}, {"UDK1", 0.04L}, {"TOG", 90}});
+  file.Sample({{"FREQ", 800}});
+  file.Sample({{"FREQ", 2000}, {"UDK1", 0.04L}});  // not selected
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 100, 800, results_);
+  EXPECT_EQ(results_[0], 4.0L);
+  EXPECT_EQ(results_[60], 25.0L);  // 0.04
+  EXPECT_EQ(results_[62], 25.0L);  // 0.5
+  EXPECT_EQ(results_[64], 25.0L);  // 0.95
+  EXPECT_EQ(results_[71], 25.0L);  // UDK2 0.95; 0.2 in no band
+  EXPECT_EQ(results_[68], 0.0L);
+  EXPECT_EQ(results_[76], 25.0L);  // KKDV 1.05
+  EXPECT_EQ(results_[75], 25.0L);  // KKDV 0.8
+  EXPECT_EQ(results_[83], 25.0L);  // DKDV 1.2; 0.95 in none
+  EXPECT_EQ(results_[81], 0.0L);
+  EXPECT_EQ(results_[84], 90.0L);  // the temperature only where a sample carried it
+  EXPECT_EQ(results_[86], 90.0L);
+}
+
+TEST_F(ProcessingStatisticsTest, SampleWithoutTemperatureCountsButAddsNothingToIt) {
+  AkdFile file;
+  file.Record(0, "FREQ", 800, 2).Record(0, "---", 0, 0);
+  file.Record(0.25L, "FREQ", 800, 2).Record(0.25L, "TOG", 70, 0);
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 100, 800, results_);
+  EXPECT_EQ(results_[0], 2.0L);
+  EXPECT_EQ(results_[84], 70.0L);
+  EXPECT_EQ(results_[85], 70.0L);
+  EXPECT_EQ(results_[86], 70.0L);
+}
+
+TEST_F(ProcessingStatisticsTest, SpeedOffTargetTimesPerCoolantBand) {
+  AkdFile file;
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 80}});
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 50}});
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 49}});
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 850}, {"TOG", 49}});  // exactly 50 off: not counted
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 100, 900, results_);
+  EXPECT_EQ(results_[90], 0.25L);
+  EXPECT_EQ(results_[91], 0.25L);
+  EXPECT_EQ(results_[92], 0.25L);
+  EXPECT_EQ(results_[53], 800.0L);
+  EXPECT_EQ(results_[54], 850.0L);
+  EXPECT_EQ(results_[55], 812.5L);
+  EXPECT_EQ(results_[56], 50.0L);
+}
+
+TEST_F(ProcessingStatisticsTest, EmptySelectionShowsStartValuesAndNoPercentage) {
+  AkdFile file;
+  file.Sample({{"FREQ", 800}, {"MAF", 10}, {"UDK1", 0.01L}});
+  Load(file);
+  results_.fill(-7);
+  ComputeStatsInRange(table_, FreqSlot, 100, 2000, 3000, results_);
+  EXPECT_EQ(results_[0], 0.0L);
+  EXPECT_EQ(results_[1], 999999.0L);
+  EXPECT_EQ(results_[2], 0.0L);
+  EXPECT_EQ(results_[3], 0.0L);
+  EXPECT_EQ(results_[4], -999999.0L);  // 0 − 999999
+  EXPECT_EQ(results_[5], 0.0L);
+  EXPECT_EQ(results_[60], 0.0L);
+  EXPECT_EQ(results_[17], -999999.0L);
+  for (std::size_t r = 93; r < AnalysisResultCount; ++r) EXPECT_EQ(results_[r], -7.0L) << r;
+}
+
+TEST_F(ProcessingStatisticsTest, ValueSearchTakesTheSmallestRoundedXAtOrAbove) {
+  AkdFile file;
+  for (const long double freq : {800.2L, 950.0L, 1200.4L, 1199.6L}) file.Sample({{"FREQ", freq}});
+  Load(file);
+  EXPECT_EQ(FindValueAtOrAbove(table_, FreqSlot, 500, 950), 950.0);   // a sample's own value
+  EXPECT_EQ(FindValueAtOrAbove(table_, FreqSlot, 500, 951), 1200.0);  // between two: the next above
+  EXPECT_EQ(FindValueAtOrAbove(table_, FreqSlot, 500, 0), 800.0);
+  EXPECT_EQ(FindValueAtOrAbove(table_, FreqSlot, 500, 1200.6), std::nullopt);  // nothing above
+  const double found = *FindValueAtOrAbove(table_, FreqSlot, 500, 1100);
+  ComputeStatsAtValue(table_, FreqSlot, 500, found, results_);
+  EXPECT_EQ(results_[0], 2.0L);
+  EXPECT_EQ(ValueCaption(found), "Значение 1200");
+}
+
+TEST_F(ProcessingStatisticsTest, ValueSearchInTenthsKeepsTheTenth) {
+  AkdFile file;
+  file.Sample({{"UDK1", 0.25L}, {"FREQ", 1}}).Sample({{"UDK1", 0.61L}, {"FREQ", 2}});
+  Load(file);
+  const std::optional<double> found = FindValueAtOrAbove(table_, 8, 20, 0.3);
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(*found, RoundBySpan(0.6, Tenths));
+  EXPECT_EQ(ValueCaption(*found), "Значение 0,6");
+}
+
+}  // namespace
+}  // namespace kovir::session_analyser

@@ -1,0 +1,53 @@
+#include "session_analyser/result_grids.h"
+
+#include "platform/number_format.h"
+#include "session_analyser/name_tables.h"
+
+namespace kovir::session_analyser {
+
+namespace {
+
+std::string Number(long double value, char decimalSeparator) { return FormatGeneral(value, decimalSeparator, 15); }
+
+std::vector<GridRow> Grid(std::size_t rows) {
+  std::vector<GridRow> grid(rows);
+  grid[0] = {std::string(GridHeaderName), std::string(GridHeaderValue)};
+  return grid;
+}
+
+}  // namespace
+
+std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decimalSeparator) {
+  std::vector<GridRow> grid = Grid(FullAnalysisGridRows);
+  for (std::size_t row = 1; row < FullAnalysisGridRows; ++row) {
+    grid[row] = {std::string(AnalysisNames[row + 20].description), Number(results[row + 20], decimalSeparator)};
+  }
+  return grid;
+}
+
+std::vector<GridRow> ProcessingGrid(const AnalysisResults& results, char decimalSeparator) {
+  std::vector<GridRow> grid = Grid(ProcessingGridRows);
+  for (std::size_t row = 1; row < ProcessingGridRows; ++row) {
+    grid[row] = {std::string(ProcessingNames[row - 1].description), Number(results[row - 1], decimalSeparator)};
+  }
+  return grid;
+}
+
+bool RecordMarksAllowAnalysis(std::int32_t startRecord, std::int32_t endRecord) {
+  return startRecord >= 0 && endRecord >= 0 && startRecord < endRecord;
+}
+
+std::string AnalysisRangeCaption(std::int32_t startRecord, std::int32_t endRecord) {
+  return "Анализ (от " + std::to_string(startRecord) + " до " + std::to_string(endRecord) + ") записи";
+}
+
+std::string ProcessingRangeCaption(double startValue, double endValue, char decimalSeparator) {
+  return "Обработка (от " + Number(startValue, decimalSeparator) + " до " + Number(endValue, decimalSeparator) +
+         ") значения";
+}
+
+std::string ValueCaption(double roundedValue, char decimalSeparator) {
+  return "Значение " + Number(roundedValue, decimalSeparator);
+}
+
+}  // namespace kovir::session_analyser

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "session_analyser/sample_table.h"
+
+namespace kovir::session_analyser {
+
+// The results of the statistics engines, 80-bit each: the full analysis writes 21..220 (result
+// r labelled by AnalysisNames row r), the processing statistics 0..92 (labelled by
+// ProcessingNames row r). Whichever ran last decides 21..92; each caller shows its results at
+// once, so a grid never mixes the two.
+inline constexpr std::size_t AnalysisResultCount = 221;
+using AnalysisResults = std::array<long double, AnalysisResultCount>;
+
+inline constexpr std::size_t FirstFullAnalysisResult = 21;
+inline constexpr std::size_t LastFullAnalysisResult = 220;
+
+// The full analysis of samples first..last of the table: idle detection on the idle flag
+// (slot 22), minima, maxima and means over the range and at idle, changes from sample to sample,
+// time in the oxygen-sensor and fuel-trim bands, idle oscillation times per coolant band, and a
+// second pass counting the idle time spent in the lowest and highest fifth of each idle range.
+// Sample first only starts the idle detection and gives the previous values; samples
+// first + 1..last are processed. Writes results 21..220 and nothing else.
+//
+// The range is cut to the loaded samples, 0..LastSampleIndex(); a range left empty (or of one
+// sample) processes nothing and every statistic shows its start value, a percentage 0.
+void AnalyzeSampleRange(const SampleTable& table, std::int32_t first, std::int32_t last, AnalysisResults& results);
+
+}  // namespace kovir::session_analyser

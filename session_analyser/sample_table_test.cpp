@@ -1,0 +1,252 @@
+#include "session_analyser/sample_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/platform_error.h"
+#include "session_analyser/akd_test_file.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::session_analyser {
+namespace {
+
+using kovir::testing::TempFolder;
+using testing::AkdFile;
+
+TEST(SampleTable, StartsEmptyWithEveryCellZero) {
+  const SampleTable table;
+  EXPECT_EQ(table.RowCount(), 65536);
+  EXPECT_EQ(table.LastSampleIndex(), 0);
+  EXPECT_EQ(table.LastSampleTime(), 0.0L);
+  EXPECT_FALSE(table.HasKey(0, 0));
+  EXPECT_EQ(table.Value(65535, 25), 0.0L);
+  EXPECT_EQ(table.Value(-1, 0), 0.0L);
+  EXPECT_EQ(table.Value(0, 26), 0.0L);
+  EXPECT_EQ(table.Key(70000, 3), "");
+}
+
+TEST(SampleTable, SamplesEveryQuarterSecondFillRowsZeroToNMinusOne) {
+  TempFolder folder;
+  AkdFile file;
+  for (int n = 0; n < 7; ++n) file.Sample({{"TOG", 80.0L + n}, {"UBAT", 13.5L}, {"PRIZHH", 1}});
+  SampleTable table;
+  const SampleTable::LoadCounts counts = table.Load(file.Write(folder / "seven.akd"));
+  EXPECT_EQ(counts.records, 21u);
+  EXPECT_EQ(counts.skipped, 0u);
+  EXPECT_EQ(table.LastSampleIndex(), 6);
+  EXPECT_EQ(table.LastSampleTime(), 1.5L);
+  for (int n = 0; n < 7; ++n) {
+    EXPECT_EQ(table.Value(n, 0), 80.0L + n) << n;
+    EXPECT_EQ(table.Key(n, 0), "TOG");
+    EXPECT_EQ(table.Key(n, 1), "UBAT");
+    EXPECT_EQ(table.Value(n, 22), 1.0L);
+  }
+  EXPECT_FALSE(table.HasKey(7, 0));
+  EXPECT_FALSE(table.HasKey(0, 2));
+}
+
+struct TimeCase {
+  const char* name;
+  long double time;
+  std::int32_t row;
+};
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.name; }
+
+class SampleRowOfTimeTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(SampleRowOfTimeTest, RoundsTimesFourHalfToEven) {
+  EXPECT_EQ(SampleRowOfTime(GetParam().time), GetParam().row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, SampleRowOfTimeTest,
+    ::testing::Values(TimeCase{"Zero", 0, 0}, TimeCase{"EighthGoesToRow0", 0.125L, 0},
+                      TimeCase{"ThreeEighthsGoesToRow2", 0.375L, 2}, TimeCase{"FiveEighthsGoesToRow2", 0.625L, 2},
+                      TimeCase{"QuarterIsRow1", 0.25L, 1}, TimeCase{"LastRow", 16383.75L, 65535},
+                      TimeCase{"PastTheLastRow", 16384, -1}, TimeCase{"MinusAnEighthIsRow0", -0.125L, 0},
+                      TimeCase{"MinusAQuarterIsNoRow", -0.25L, -1},
+                      TimeCase{"Infinite", std::numeric_limits<long double>::infinity(), -1},
+                      TimeCase{"NotANumber", std::numeric_limits<long double>::quiet_NaN(), -1},
+                      TimeCase{"Huge", 1e300L, -1}),
+    [](const ::testing::TestParamInfo<TimeCase>& info) { return std::string(info.param.name); });
+
+TEST(SampleTableLoad, IdleFlagKeyGoesToSlot22WhateverItsSlot) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(0, "PRIZHH", 1, 5).Record(0, "prizhh", 2, 7).Record(0, "PRIZHH ", 3, 9);
+  SampleTable table;
+  table.Load(file.Write(folder / "flag.akd"));
+  EXPECT_EQ(table.Value(0, 22), 1.0L);
+  EXPECT_EQ(table.Key(0, 22), "PRIZHH");
+  EXPECT_EQ(table.Value(0, 5), 0.0L);
+  EXPECT_EQ(table.Value(0, 7), 2.0L);  // another case is another key
+  EXPECT_EQ(table.Key(0, 7), "prizhh");
+  EXPECT_EQ(table.Value(0, 9), 3.0L);  // and so is another length
+}
+
+TEST(SampleTableLoad, LaterRecordOverwritesEarlierInTheSameCell) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(0.25L, "FREQ", 800, 2).Record(0.25L, "---", 0, 2).Record(0.25L, "UOZ", 12, 3);
+  file.Record(0.25L, "UOZ", 14, 3);
+  SampleTable table;
+  table.Load(file.Write(folder / "twice.akd"));
+  EXPECT_EQ(table.Key(1, 2), "---");
+  EXPECT_TRUE(table.HasKey(1, 2));  // "---" is a key like any other
+  EXPECT_EQ(table.Value(1, 2), 0.0L);
+  EXPECT_EQ(table.Value(1, 3), 14.0L);
+}
+
+TEST(SampleTableLoad, LastIndexComesFromTheLastRecordEvenWhenAnEarlierOneWasLater) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(2.0L, "TOG", 90, 0).Record(0.5L, "TOG", 70, 0);
+  SampleTable table;
+  table.Load(file.Write(folder / "back.akd"));
+  EXPECT_EQ(table.LastSampleTime(), 0.5L);
+  EXPECT_EQ(table.LastSampleIndex(), 2);
+  EXPECT_EQ(table.Value(8, 0), 90.0L);  // each record still lands in its own row
+  EXPECT_EQ(table.Value(2, 0), 70.0L);
+}
+
+TEST(SampleTableLoad, TrailingPieceOf47BytesIsIgnored) {
+  TempFolder folder;
+  AkdFile file;
+  file.Sample({{"TOG", 85}}).Sample({{"TOG", 86}});
+  SampleTable table;
+  const SampleTable::LoadCounts counts = table.Load(file.Write(folder / "tail.akd", 47));
+  EXPECT_EQ(counts.records, 2u);
+  EXPECT_EQ(counts.trailingBytes, 47u);
+  EXPECT_EQ(table.LastSampleIndex(), 1);
+  EXPECT_EQ(table.Value(1, 0), 86.0L);
+}
+
+TEST(SampleTableLoad, RecordsOutsideTheTableAreSkippedAndCounted) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(0, "TOG", 90, 0)
+      .Record(-1, "TOG", 1, 0)                                            // before row 0
+      .Record(std::numeric_limits<long double>::quiet_NaN(), "TOG", 2, 0)  // no time at all
+      .Record(std::numeric_limits<long double>::infinity(), "TOG", 3, 0)
+      .Record(16384, "TOG", 4, 0)  // row 65536
+      .Record(0.25L, "X", 5, 26)
+      .Record(0.25L, "X", 6, -1)
+      .Record(0.5L, "UBAT", 13, 1)
+      .Record(99999, "PRIZHH", 1, 22);  // the last record is outside: the index stays with UBAT
+  SampleTable table;
+  const SampleTable::LoadCounts counts = table.Load(file.Write(folder / "outside.akd"));
+  EXPECT_EQ(counts.records, 9u);
+  EXPECT_EQ(counts.skipped, 7u);
+  EXPECT_EQ(table.LastSampleTime(), 0.5L);
+  EXPECT_EQ(table.LastSampleIndex(), 2);
+  EXPECT_EQ(table.Value(0, 0), 90.0L);
+  EXPECT_EQ(table.Value(2, 1), 13.0L);
+  EXPECT_FALSE(table.HasKey(1, 25));
+}
+
+TEST(SampleTableLoad, LastRowOfTheTableIsKept) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(16383.75L, "MAP", 101, 20);
+  SampleTable table;
+  table.Load(file.Write(folder / "last.akd"));
+  EXPECT_EQ(table.LastSampleIndex(), 65535);
+  EXPECT_EQ(table.Value(65535, 20), 101.0L);
+}
+
+TEST(SampleTableLoad, ShorterFileLeavesNothingOfTheLongerOne) {
+  TempFolder folder;
+  AkdFile longer;
+  for (int n = 0; n < 10; ++n) longer.Sample({{"FREQ", 900.0L + n}});
+  AkdFile shorter;
+  shorter.Sample({{"FREQ", 1}}).Sample({{"FREQ", 2}});
+  SampleTable table;
+  table.Load(longer.Write(folder / "long.akd"));
+  table.Load(shorter.Write(folder / "short.akd"));
+  EXPECT_EQ(table.LastSampleIndex(), 1);
+  EXPECT_EQ(table.Value(1, 2), 2.0L);
+  EXPECT_EQ(table.Value(5, 2), 0.0L);
+  EXPECT_FALSE(table.HasKey(5, 2));
+}
+
+TEST(SampleTableLoad, LoadingTheSameFileTwiceGivesTheSameTable) {
+  TempFolder folder;
+  AkdFile file;
+  for (int n = 0; n < 5; ++n) file.Sample({{"UOZ", 10.0L + n}, {"PRIZHH", n % 2}});
+  const auto path = file.Write(folder / "same.akd");
+  SampleTable once;
+  once.Load(path);
+  SampleTable twice;
+  twice.Load(path);
+  twice.Load(path);
+  for (int row = 0; row < 6; ++row) {
+    for (int slot = 0; slot < SampleTable::Slots; ++slot) {
+      EXPECT_EQ(once.Value(row, slot), twice.Value(row, slot));
+      EXPECT_EQ(once.Key(row, slot), twice.Key(row, slot));
+    }
+  }
+  EXPECT_EQ(once.LastSampleIndex(), twice.LastSampleIndex());
+}
+
+struct FailingFile {
+  const char* name;
+  std::size_t bytes;  // written to the file; SIZE_MAX: the file does not exist
+  const char* message;
+};
+void PrintTo(const FailingFile& c, std::ostream* os) { *os << c.name; }
+
+class SampleTableLoadFailure : public ::testing::TestWithParam<FailingFile> {};
+
+TEST_P(SampleTableLoadFailure, LeavesThePreviousTableAndTime) {
+  TempFolder folder;
+  AkdFile good;
+  good.Sample({{"TOG", 91}}).Sample({{"TOG", 92}}).Sample({{"TOG", 93}});
+  SampleTable table;
+  table.Load(good.Write(folder / "good.akd"));
+
+  const auto bad = folder / "bad.akd";
+  if (GetParam().bytes != SIZE_MAX) folder.Write("bad.akd", std::string(GetParam().bytes, '\x01'));
+  try {
+    table.Load(bad);
+    FAIL() << "the load did not fail";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), std::string(GetParam().message) + "\n" + bad.string());
+  }
+  EXPECT_EQ(table.LastSampleIndex(), 2);
+  EXPECT_EQ(table.LastSampleTime(), 0.5L);
+  EXPECT_EQ(table.Value(2, 0), 93.0L);
+  EXPECT_EQ(table.Key(2, 0), "TOG");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SampleTableLoadFailure,
+    ::testing::Values(FailingFile{"Missing", SIZE_MAX, "File not found"},
+                      FailingFile{"Empty", 0, "Read beyond end of file"},
+                      FailingFile{"ShorterThanOneRecord", 47, "Read beyond end of file"}),
+    [](const ::testing::TestParamInfo<FailingFile>& info) { return std::string(info.param.name); });
+
+TEST(SampleTable, SetRefusesCellsOutsideTheTable) {
+  SampleTable table;
+  EXPECT_THROW(table.Set(65536, 0, "TOG", 1), std::out_of_range);
+  EXPECT_THROW(table.Set(0, 26, "TOG", 1), std::out_of_range);
+  EXPECT_THROW(table.Set(-1, 0, "TOG", 1), std::out_of_range);
+}
+
+TEST(SampleTable, KeysAreNumberedOnce) {
+  SampleTable table;
+  table.Set(0, 0, "TOG", 1);
+  table.Set(5, 0, "TOG", 2);
+  table.Set(5, 1, "UBAT", 3);
+  EXPECT_EQ(table.CellKey(0, 0), table.CellKey(5, 0));
+  EXPECT_EQ(table.FindKey("TOG"), table.CellKey(0, 0));
+  EXPECT_EQ(table.FindKey("MAF"), SampleTable::NoKey);
+  EXPECT_EQ(table.FindKey(""), SampleTable::NoKey);
+  EXPECT_EQ(table.KeyCount(), 3u);
+  EXPECT_EQ(table.KeyText(table.FindKey("UBAT")), "UBAT");
+}
+
+}  // namespace
+}  // namespace kovir::session_analyser
