@@ -22,6 +22,7 @@ class NullObserver final : public SessionObserver {
   void ShowError(const std::string&) override {}
   void ShowDetectedEcu() override {}
   void ShowTroubleCodes(const std::vector<std::string>&) override {}
+  void ShowUserMessage(const std::string&) override {}
 };
 
 void RunExchanges(benchmark::State& state, bool logging) {

@@ -26,6 +26,7 @@ class RecordingObserver final : public SessionObserver {
     troubleCodes = lines;
     ++troubleCodesShown;
   }
+  void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
 
   std::string linkStatus;
   bool sessionRunning = false;
@@ -35,6 +36,7 @@ class RecordingObserver final : public SessionObserver {
   int detectedEcuShown = 0;
   std::vector<std::string> troubleCodes;
   int troubleCodesShown = 0;
+  std::vector<std::string> userMessages;  // boxes shown, in order
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

@@ -55,7 +55,7 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
 }
 
 SessionEngine::~SessionEngine() {
-  if (pending_) env_.timers.Cancel(pendingStep_);
+  if (pending_ && heldMessages_.empty()) env_.timers.Cancel(pendingStep_);
   env_.port.SetDataReadyHandler(nullptr);
   env_.port.SetErrorHandler(nullptr);
 }
@@ -252,6 +252,32 @@ void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
       env_.observer.ShowTroubleCodes(*lines);
     }
   }
+  std::vector<std::string> messages = userMessages_ ? userMessages_() : std::vector<std::string>{};
+  if (!messages.empty()) {
+    // The answer's handling ends only when the user has closed the message.
+    heldMessages_.assign(messages.begin(), messages.end());
+    pending_ = true;
+    const std::string text = heldMessages_.front();  // the observer may report it closed at once
+    env_.observer.ShowUserMessage(text);
+    return;
+  }
+  ContinueAfterAnswer();
+}
+
+void SessionEngine::UserMessageClosed() {
+  if (heldMessages_.empty()) return;  // no message is waiting for its box
+  heldMessages_.pop_front();
+  if (!heldMessages_.empty()) {
+    const std::string text = heldMessages_.front();
+    env_.observer.ShowUserMessage(text);
+    return;
+  }
+  pending_ = false;
+  ContinueAfterAnswer();
+  RunQueuedInputs();
+}
+
+void SessionEngine::ContinueAfterAnswer() {
   const ScheduledRequest next =
       ChooseNextRequest(view_ ? view_() : PanelView{}, session_, selected_, settings_.adapterType);
   if (next.stopCommunication) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
@@ -25,6 +27,8 @@ using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session
 // The refusal of a start with no port chosen.
 inline constexpr const char* NoPortChosenText = "Порт не выбран";
 
+// The messages the decoder of the last answer left for the user, taken from where it left them.
+using UserMessageSource = std::function<std::vector<std::string>()>;
 // What the window shows when the next request is chosen.
 using PanelViewSource = std::function<PanelView()>;
 
@@ -35,7 +39,9 @@ using PanelViewSource = std::function<PanelView()>;
 // Its waits are deferred steps. While one is pending, every input (received bytes, the
 // engine's timers, the start/stop action, a posted command) waits and is handled after the step
 // in arrival order, so the bytes on the wire and the state changes are those of a program
-// that busy-waits, while the window keeps painting.
+// that busy-waits, while the window keeps painting. A message that a decoder leaves for the user
+// is such a step too: the answer's next request waits until the window reports the message's
+// box closed, as it waited for the modal box the decoder showed.
 //
 // Failures on the way in change nothing: a start with no port chosen, or whose port will not
 // open, is refused before the log is created or any session state is touched, and its message
@@ -66,11 +72,14 @@ class SessionEngine final : private LinkHost {
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+  void SetUserMessageSource(UserMessageSource source) { userMessages_ = std::move(source); }
 
   // Inputs.
   void ToolButton3Click();    // starts a session, or stops the running one
   void VaComm1RxChar();       // the port has bytes waiting
   void PostCommand(std::uint8_t commandState);
+  // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
+  void UserMessageClosed();
 
   Session& State() override { return session_; }
   const Session& State() const { return session_; }
@@ -93,6 +102,7 @@ class SessionEngine final : private LinkHost {
   void EnableTimer(SessionTimer timer, bool enabled) override;
   void CompleteAnswer(const AnswerMeasures& measures) override;
 
+  void ContinueAfterAnswer();
   void Input(std::function<void()> handler);
   void RunQueuedInputs();
   void Start();
@@ -129,6 +139,8 @@ class SessionEngine final : private LinkHost {
   bool pending_ = false;
   std::deque<std::function<void()>> queued_;
   DeferredId pendingStep_ = 0;
+  UserMessageSource userMessages_;
+  std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
 };
 
 }  // namespace kovir

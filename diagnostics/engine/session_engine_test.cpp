@@ -241,6 +241,82 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   EXPECT_EQ(State().LinkActive, 0) << "then the stop";
 }
 
+// A decoder that confirms a reset (answer 51) leaves a message for the user.
+class UserMessageTest : public SessionEngineTest {
+ protected:
+  void SetUp() override {
+    Engine().SetDispatch([this](std::int32_t type, Session& session) {
+      dispatchedTypes.push_back(type);
+      answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
+      if (session.Payload[0] == 0x51) {
+        left.insert(left.end(), messagesPerReset.begin(), messagesPerReset.end());
+      }
+    });
+    Engine().SetUserMessageSource([this] {
+      std::vector<std::string> taken = std::move(left);
+      left.clear();
+      return taken;
+    });
+    panels.parameters = true;
+    StartSession();
+    Receive(StartAnswer);
+    clock.AdvanceMs(200);  // the first parameter request goes out
+  }
+
+  std::vector<std::string> messagesPerReset = {"Команда сброс: выполнена"};
+  std::vector<std::string> left;
+};
+
+const Bytes ResetAnswer = {0x82, 0xF1, 0x10, 0x51, 0x01, 0xD5};
+
+TEST_F(UserMessageTest, ResetMessageHoldsTheNextRequestUntilItsBoxIsClosed) {
+  const std::size_t sent = Writes().size();
+  Receive(ResetAnswer);
+  EXPECT_EQ(observer.userMessages, (std::vector<std::string>{"Команда сброс: выполнена"}));
+  EXPECT_TRUE(Engine().StepPending());
+  clock.AdvanceMs(10000);  // the box may stay open for long: no request, no time-out
+  EXPECT_EQ(Writes().size(), sent);
+  EXPECT_EQ(State().LinkActive, 1);
+
+  // Inputs meanwhile wait: bytes from the line and a command.
+  Receive(ResetAnswer);
+  Engine().PostCommand(Command::ReadCodes);
+  EXPECT_EQ(answers.size(), 2u) << "the start answer and the reset only";
+  EXPECT_EQ(State().CommandState, Command::None);
+  EXPECT_EQ(observer.userMessages.size(), 1u);
+
+  Engine().UserMessageClosed();
+  clock.AdvanceMs(200);
+  ASSERT_EQ(Writes().size(), sent + 1);
+  EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}))
+      << "the request chosen once the box was closed";
+  EXPECT_EQ(answers.size(), 3u) << "the bytes that came meanwhile, handled after the close";
+  EXPECT_EQ(observer.userMessages.size(), 2u) << "their reset has a box of its own";
+}
+
+TEST_F(UserMessageTest, SeveralMessagesAreShownOneAfterTheOther) {
+  messagesPerReset = {"first", "second"};
+  const std::size_t sent = Writes().size();
+  Receive(ResetAnswer);
+  EXPECT_EQ(observer.userMessages, (std::vector<std::string>{"first"}));
+  Engine().UserMessageClosed();
+  EXPECT_EQ(observer.userMessages, (std::vector<std::string>{"first", "second"}));
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(Writes().size(), sent);
+  Engine().UserMessageClosed();
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Writes().size(), sent + 1);
+}
+
+TEST_F(UserMessageTest, ClosingWithoutAMessageChangesNothing) {
+  const std::size_t sent = Writes().size();
+  Engine().UserMessageClosed();
+  EXPECT_FALSE(Engine().StepPending());
+  clock.AdvanceMs(200);
+  EXPECT_EQ(Writes().size(), sent);
+  EXPECT_TRUE(observer.userMessages.empty());
+}
+
 TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
   selected.ecuType = 999;
   selected.userEcuIndex = 2;

@@ -28,6 +28,10 @@ class SessionObserver {
   virtual void ShowDetectedEcu() = 0;
   // The user-defined ECU's own trouble-code list, in place of the shown list (Memo1).
   virtual void ShowTroubleCodes(const std::vector<std::string>& lines) = 0;
+  // A message a decoder left for the user (a reset carried out). The window shows it in a modal
+  // box from its own event loop, never from inside this call, and reports the box closed with
+  // SessionEngine::UserMessageClosed(); until then the engine sends nothing and handles no input.
+  virtual void ShowUserMessage(const std::string& text) = 0;
 };
 
 }  // namespace kovir

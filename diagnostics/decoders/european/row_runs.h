@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
@@ -76,6 +77,35 @@ inline RunItems Bits(int k, int from, int to) {
     if (bit == to) break;
   }
   return RunItems(std::move(list));
+}
+
+// Rows first, first + 1, ... := the formulas that `source` gives its rows from..to, read from the
+// same bytes: a unit that takes another unit's expressions (under other row numbers) takes them
+// from that unit's table, so a correction of one reaches both.
+inline void AddRowsOf(std::vector<RowFormula>& rows, int first,
+                      const std::vector<RowFormula>& source, int from, int to) {
+  for (RowFormula f : source) {
+    if (f.row < from || f.row > to) continue;
+    f.row = static_cast<std::int16_t>(first + (f.row - from));
+    rows.push_back(f);
+  }
+}
+
+// A block that flags received every row it writes.
+inline RowBlock Flagged(std::uint8_t service, std::uint16_t identifier,
+                        std::vector<RowFormula> rows) {
+  int first = rows.empty() ? -1 : rows.front().row;
+  int last = first;
+  for (const RowFormula& f : rows) {
+    first = std::min<int>(first, f.row);
+    last = std::max<int>(last, f.row);
+  }
+  return RowBlock{service, identifier, std::move(rows), static_cast<std::int16_t>(first),
+                  static_cast<std::int16_t>(last)};
+}
+inline RowBlock Flagged(std::uint8_t service, std::uint16_t identifier,
+                        std::initializer_list<RowFormula> rows) {
+  return Flagged(service, identifier, std::vector<RowFormula>(rows));
 }
 
 }  // namespace kovir

@@ -787,18 +787,6 @@ constexpr RowFormula FieldOf(int k, int shift, std::uint32_t mask) {
   return B(k).ShiftMask(shift, mask);
 }
 
-// Rows first, first + 1, ... := the formulas that `source` gives its rows from..to, read from the
-// same bytes: the CAN unit takes the K-line unit's expressions, so a correction of one reaches
-// both.
-void AddRowsOf(std::vector<RowFormula>& rows, int first, const std::vector<RowFormula>& source,
-               int from, int to) {
-  for (RowFormula f : source) {
-    if (f.row < from || f.row > to) continue;
-    f.row = static_cast<std::int16_t>(first + (f.row - from));
-    rows.push_back(f);
-  }
-}
-
 // The K-line gearbox: twelve answers 61, rows 0-682, in the order the identifiers are tested.
 const std::vector<RowBlock>& AutoGearboxBlocks() {
   static const std::vector<RowBlock> blocks = [] {
@@ -1134,18 +1122,6 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
 // all three list their codes from answer 59 with the empty-list line. v.2 and v.3 flag every row
 // they write as received, v.1 flags none.
 // ---------------------------------------------------------------------------------------------
-
-// A block that flags received every row it writes.
-RowBlock Flagged(std::uint8_t service, std::uint16_t identifier,
-                 std::initializer_list<RowFormula> rows) {
-  int first = rows.begin()->row;
-  int last = first;
-  for (const RowFormula& f : rows) {
-    first = std::min<int>(first, f.row);
-    last = std::max<int>(last, f.row);
-  }
-  return RowBlock{service, identifier, std::vector<RowFormula>(rows), first, last};
-}
 
 // v.1, 62 40 07: rows 162-184 from the status bits of b3-b6 (b4.7, b4.1, b5.7 and b6.5-b6.0
 // unused).
@@ -2942,6 +2918,8 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
     };
     const auto chassis = ChassisDecoders();
     list.insert(list.end(), chassis.begin(), chassis.end());
+    const auto body = RenaultBodyDecoders();
+    list.insert(list.end(), body.begin(), body.end());
     return list;
   }();
   return decoders;

@@ -76,6 +76,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   } else {
     closeMessage_ = options_.showMessage;
   }
+  userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
   timers_ = std::make_unique<QtTimers>();
@@ -94,6 +95,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   });
   engine_->SetPanelView([this] { return CurrentPanelView(); });
   engine_->SetProgramFolder(options_.programFolder);
+  engine_->SetUserMessageSource([this] {
+    std::vector<std::string> messages = std::move(display_.userMessages);
+    display_.userMessages.clear();
+    return messages;
+  });
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     ShowListGrid();
@@ -254,10 +260,6 @@ void TForm1::RefreshDecoderDisplay() {
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
-  // A decoder's message is shown before the next request goes out, as the decoder would have.
-  const std::vector<std::string> messages = std::move(display_.userMessages);
-  display_.userMessages.clear();
-  for (const std::string& message : messages) options_.showMessage(message);
 }
 
 ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
@@ -570,6 +572,18 @@ void TForm1::ShowDetectedEcu() {
 void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {
   display_.shownCodes = lines;
   RefreshDecoderDisplay();
+}
+
+void TForm1::ShowUserMessage(const std::string& text) {
+  // The box is modal: it runs from the window's own event loop once the serial handler has
+  // returned, and the engine holds its next request until the box is closed.
+  QMetaObject::invokeMethod(
+      this,
+      [this, text] {
+        userMessage_(text);
+        engine_->UserMessageClosed();
+      },
+      Qt::QueuedConnection);
 }
 
 void TForm1::FormClose() {

@@ -45,6 +45,9 @@ struct TForm1Options {
   std::function<void(const std::string&)> showMessage;
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
+  // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;
+  // by default a modal box. Without it, a given showMessage stands in for it.
+  std::function<void(const std::string&)> showUserMessage;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -130,6 +133,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void ShowError(const std::string& message) override;
   void ShowDetectedEcu() override;
   void ShowTroubleCodes(const std::vector<std::string>& lines) override;
+  void ShowUserMessage(const std::string& text) override;
 
   TForm1Options options_;
   SettingsStore store_;
@@ -142,6 +146,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   bool closed_ = false;
   bool pictureWarned_ = false;  // a missing button picture is told once per run
   std::function<void(const std::string&)> closeMessage_;
+  std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   SteadyClock clock_;
   std::unique_ptr<Timers> timers_;
   std::unique_ptr<SerialPort> port_;

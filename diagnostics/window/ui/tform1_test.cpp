@@ -20,6 +20,7 @@
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "diagnostics/engine/session.h"
+#include "diagnostics/window/parameter_list.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -335,6 +336,88 @@ TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
     box->close();
   }
   EXPECT_EQ(boxes, 1);
+}
+
+// A K-line answer frame from the ECU to the tester, short header.
+std::string AnswerFrame(std::vector<std::uint8_t> data) {
+  std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(0x80 + data.size()), 0xF1, 0x10};
+  frame.insert(frame.end(), data.begin(), data.end());
+  std::uint8_t sum = 0;
+  for (std::uint8_t byte : frame) sum = static_cast<std::uint8_t>(sum + byte);
+  frame.push_back(sum);
+  return std::string(frame.begin(), frame.end());
+}
+
+// The LADA cluster 191 confirms a reset: its message is shown in a box once, from the window's
+// own event loop, and while the box is open nothing goes to the adapter and the bytes that come
+// from it wait until the box is closed. Its values then show in the list (its rows are flagged
+// received).
+TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
+  WriteDataFiles(191, 45);
+  const std::string port = IniFile(home / "ini/setup.ini").ReadString("SETUP", "COM_NAME", "");
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + port + "\r\nTYPE_BLOK=191\r\n");
+  auto readAdapter = [this] {
+    std::string bytes;
+    pollfd ready{master_, POLLIN, 0};
+    char chunk[256];
+    while (poll(&ready, 1, 0) == 1) {
+      const ssize_t count = read(master_, chunk, sizeof chunk);
+      if (count <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  };
+  auto writeAdapter = [this](const std::string& frame) {
+    ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  };
+  // 62 00 01 with b21 b22 = 80 00: rows 9 and 10.
+  std::vector<std::uint8_t> block(25, 0);
+  block[0] = 0x62;
+  block[2] = 0x01;
+  block[21] = 0x80;
+
+  TForm1Options options = Options();
+  std::vector<std::string> boxes;
+  std::string sentWhileOpen;
+  bool row9WrittenWhileOpen = true;
+  bool pendingWhileOpen = false;
+  TForm1* window = nullptr;
+  options.showUserMessage = [&](const std::string& text) {
+    boxes.push_back(text);
+    pendingWhileOpen = window->Engine().StepPending();
+    writeAdapter(AnswerFrame(block));
+    ProcessEventsFor(600);  // longer than the wait before a request
+    sentWhileOpen = readAdapter();
+    row9WrittenWhileOpen = window->Selection().params[9].received;
+  };
+  TForm1 form1(options);
+  window = &form1;
+  ASSERT_EQ(form1.Selection().ecuType, 191);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  ProcessEventsFor(100);
+  readAdapter();  // the start frame
+  writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Selection().params[9].received; }));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Команда сброс: выполнена"}));
+  EXPECT_TRUE(pendingWhileOpen);
+  EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";
+  EXPECT_FALSE(row9WrittenWhileOpen) << "the answer that came meanwhile waits for the box";
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }))
+      << "the session goes on once the box is closed";
+  EXPECT_EQ(boxes.size(), 1u);
+
+  ParamTable params = form1.Selection().params;
+  for (TRecord& row : params) row.selected = false;
+  params[9].selected = true;
+  params[10].selected = true;
+  ListGrid grid = BuildListGrid(params, 45, ',');
+  RefreshListGrid(grid, params, 45, form1.Engine().State().UsesReceivedFlags == 1, ',');
+  ASSERT_EQ(grid.rows.size(), 2u);
+  EXPECT_EQ(grid.rows[0].value, "64");
+  EXPECT_EQ(grid.rows[1].value, "196608");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
 }
 
 // An empty port name would open the folder /dev/: refused before anything is opened or logged.
