@@ -28,6 +28,8 @@ class NullObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool) override {}
   void SetPresentationTimer(bool) override {}
   void ShowError(const std::string&) override {}
+  void ShowDetectedEcu() override {}
+  void ShowTroubleCodes(const std::vector<std::string>&) override {}
   void ShowUserMessage(const std::string&) override {}
 };
 

@@ -5,11 +5,15 @@
 // Oracles: start-up and every choice of an ECU end normally or with the program's own error;
 // the chooser's items each keep the index their line gives (always a row of the list); a chosen
 // type has no more rows in force than its .rec holds, and no row beyond them is left named,
-// with a request or ticked; the parameter table keeps its 1001 rows.
+// with a request or ticked; the parameter table keeps its 1001 rows. A user ECU's formulas in
+// force read only bytes of an answer, and what they write does not depend on the bytes past
+// the answer's length.
 //
 // Input: the files in the order above, separated by PartSeparator.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +25,7 @@
 #include "diagnostics/engine/ecu_data_files.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/engine/user_ecu_decoder.h"
 #include "diagnostics/engine/user_ecu_list.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
@@ -57,6 +62,36 @@ void CheckChooser(const kovir::UserEcuList& list) {
   for (const std::int32_t index : list.indices) {
     if (index < 0 || static_cast<std::size_t>(index) >= kovir::UserEcuListSize) {
       OracleFailed("a chooser item names no row of the list");
+    }
+  }
+}
+
+// The formulas in force, run over an answer (the first bytes of `answerBytes`) once with zeros
+// and once with 0xFF past its end: the rows must come out the same.
+void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBytes) {
+  for (const kovir::TRecordUserECUData& formula : selected.userEcuParams) {
+    const int lastByte = formula.dataOffset + (formula.dataType == 1 ? 1 : 0);
+    if (lastByte >= static_cast<int>(kovir::PayloadSize)) {
+      OracleFailed("a formula reads past the answer's bytes");
+    }
+  }
+  const std::size_t length = std::min<std::size_t>(answerBytes.size(), 255);
+  std::array<std::uint8_t, kovir::PayloadSize> zeros{};
+  std::array<std::uint8_t, kovir::PayloadSize> ones;
+  ones.fill(0xFF);
+  for (std::size_t k = 0; k < length; ++k) {
+    zeros[k] = static_cast<std::uint8_t>(answerBytes[k]);
+    ones[k] = zeros[k];
+  }
+  kovir::ParamTable first;
+  kovir::ParamTable second;
+  kovir::DecodeUserEcuParameters(zeros, static_cast<std::uint8_t>(length), selected.userEcuParams,
+                                 selected.paramCount, first);
+  kovir::DecodeUserEcuParameters(ones, static_cast<std::uint8_t>(length), selected.userEcuParams,
+                                 selected.paramCount, second);
+  for (std::size_t row = 0; row < kovir::UserEcuParamsSize; ++row) {
+    if (std::memcmp(&first[row].value, &second[row].value, sizeof(float)) != 0) {
+      OracleFailed("a formula row depends on bytes past the answer");
     }
   }
 }
@@ -108,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (outcome == kovir::SelectionOutcome::Loaded) {
         if (selected.userEcuIndex != selected.userEcus.indices[item]) OracleFailed("an item opened another user ECU");
         CheckRows(selected, records);
+        CheckFormulas(selected, parts[Err]);
       }
     } catch (const kovir::PlatformError&) {
       // A .dt that does not read, or a paramon.ini that cannot be written: the program's message.

@@ -35,13 +35,17 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
   load.profile = ConfigureEcuModes(ecuType, UserEcuEntry(selected, userEcuIndex));
   load.paramCount = load.profile.paramCount;
   if (load.profile.autodetectMode == 1) return load;
+  std::vector<std::string> formulaWarnings;
   if (ecuType == 999) {
     const TRecordUserECU* entry = UserEcuEntry(selected, userEcuIndex);
     load.paramCount = entry != nullptr ? entry->parameterCount : 0;
     load.userEcuParams = selected.userEcuParams;
-    ReadUserEcuParams(programFolder, userEcuIndex, decimalSeparator, load.userEcuParams);
+    formulaWarnings =
+        ReadUserEcuParams(programFolder, userEcuIndex, decimalSeparator, load.userEcuParams);
   }
   load.files = ReadEcuDataFiles(programFolder, ecuType, userEcuIndex);
+  load.files.warnings.insert(load.files.warnings.begin(), formulaWarnings.begin(),
+                             formulaWarnings.end());
   return load;
 }
 
@@ -127,6 +131,23 @@ SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::pa
   const IniFile limits(programFolder / "ini" / ("d" + std::to_string(nodeType) + ".ini"));
   ReadToleranceLimits(limits, selected.paramCount, decimalSeparator, selected.tolerances);
   return SelectionOutcome::Loaded;
+}
+
+void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& programFolder) {
+  const std::int32_t type = selected.ecuType;
+  try {
+    // A detected engine controller is never the user-defined ECU, so no formula file and no
+    // decimal separator come into it.
+    PendingLoad load = ReadForType(selected, programFolder, type, selected.userEcuIndex, '.');
+    PutInForce(selected, type, std::move(load));
+  } catch (const PlatformError&) {
+    // The detected type is set up, but the rows in the table are an earlier type's: none of
+    // them may be polled or shown under this type's names.
+    selected.loadWarnings.clear();
+    selected.profile = ConfigureEcuModes(type, UserEcuEntry(selected, selected.userEcuIndex));
+    selected.paramCount = 0;
+    throw;
+  }
 }
 
 std::vector<std::string> StartUpSelection(SelectedEcu& selected,

@@ -70,6 +70,13 @@ SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::pa
                                 std::int32_t nodeType, std::int32_t userChoice,
                                 char decimalSeparator);
 
+// The selection after an engine controller was detected (its type already in
+// selected.ecuType): its set-up and its data files put in force, every row ticked; the ticks
+// of paramon.ini and the warning limits are not read. A file that cannot be read raises
+// PlatformError; the type's set-up is in force then, with no row (ParamCount 0), since the
+// table still holds an earlier type's rows.
+void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& programFolder);
+
 // The selection at program start: the user ECU list, the stored type set up, and (unless the
 // type asks for auto-detection) its data files loaded. Failures are not raised but returned
 // as texts to show; after a failed load the tables stay empty and no row is in force.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/request_forms.h"
@@ -253,7 +254,11 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
   s.Payload.fill(0);
   std::copy(payload->bytes.begin(), payload->bytes.end(), s.Payload.begin());
   s.PayloadLength = static_cast<std::uint8_t>(payload->bytes.size());
-  host_.CompleteAnswer();
+  const auto hexDigits = std::count_if(text.begin(), text.end(), [](char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+  });
+  host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(hexDigits),
+                                      static_cast<std::int32_t>(payload->bytes.size())});
 }
 
 void Elm327Link::NotUsable() {

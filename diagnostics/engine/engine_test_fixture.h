@@ -21,6 +21,11 @@ class RecordingObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool enabled) override { actionEnabled = enabled; }
   void SetPresentationTimer(bool enabled) override { presentationTimer = enabled; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowDetectedEcu() override { ++detectedEcuShown; }
+  void ShowTroubleCodes(const std::vector<std::string>& lines) override {
+    troubleCodes = lines;
+    ++troubleCodesShown;
+  }
   void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
 
   std::string linkStatus;
@@ -28,6 +33,9 @@ class RecordingObserver final : public SessionObserver {
   bool actionEnabled = true;
   bool presentationTimer = false;
   std::vector<std::string> errors;
+  int detectedEcuShown = 0;
+  std::vector<std::string> troubleCodes;
+  int troubleCodesShown = 0;
   std::vector<std::string> userMessages;  // boxes shown, in order
 };
 

@@ -242,7 +242,9 @@ bool KLineLink::FinishFrame() {
   s.Payload.fill(0);
   std::copy(data.begin(), data.end(), s.Payload.begin());
   s.PayloadLength = static_cast<std::uint8_t>(n);
-  host_.CompleteAnswer();
+  // The measure that tells the engine controllers apart: the data length + 4 with the length
+  // in the format byte, + 3 with a separate length byte.
+  host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
   return true;
 }
 

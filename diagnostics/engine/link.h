@@ -15,8 +15,20 @@
 namespace kovir {
 
 // The engine's silence timers that a link arms and disarms.
-// KeepAlive is the PLN adapter's channel keep-alive while an ECU type is being detected.
+// KeepAlive is Timer8, the PLN adapter's channel keep-alive while the engine controller is
+// detected.
 enum class SessionTimer { FirstCommand, Answer, Watchdog, KeepAlive };
+
+// What a link measured of a complete answer besides its payload. While the engine detects
+// which LADA engine controller is fitted, it tells them apart by these numbers.
+struct AnswerMeasures {
+  // L: K-line the data length + 4 (length in the format byte) or + 3 (separate length byte);
+  // PLN adapter the byte count of the data line; ELM327 the hexadecimal characters of the
+  // answer text once cleaned and cut.
+  std::int32_t length = 0;
+  // C: the bytes an ELM327 answer text gave; 0 for the other adapters.
+  std::int32_t byteCount = 0;
+};
 
 // What the session engine offers to the link of the adapter kind.
 class LinkHost {
@@ -32,8 +44,9 @@ class LinkHost {
   // in meanwhile waits until it has run, as if the wait had been a busy loop.
   virtual void After(std::uint32_t ms, std::function<void()> next) = 0;
   virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
-  // The payload in State() is a complete answer: decode it and send the next request.
-  virtual void CompleteAnswer() = 0;
+  // The payload in State() is a complete answer: decode it and send the next request. Every
+  // link hands over its measures of the answer with it.
+  virtual void CompleteAnswer(const AnswerMeasures& measures) = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -61,6 +74,10 @@ class Link {
   virtual void RepeatFirstCommand() = 0;
   // The answer time-out while the session runs.
   virtual void RepeatAfterSilence() = 0;
+  // Timer8, the channel keep-alive while the engine controller is detected: CurrentRequest
+  // goes out at once in the adapter's framing, without a log line. Only a link that arms the
+  // keep-alive (the PLN adapter's, on its ready line) writes anything.
+  virtual void KeepChannelAlive() {}
 };
 
 }  // namespace kovir

@@ -43,7 +43,7 @@ class LinkFuzzHost final : public LinkHost {
   ExchangeLog& Log() override { return log_; }
   void After(std::uint32_t, std::function<void()>) override {}
   void EnableTimer(SessionTimer, bool) override {}
-  void CompleteAnswer() override {
+  void CompleteAnswer(const AnswerMeasures&) override {
     const Session& s = session_;
     for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
       if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");

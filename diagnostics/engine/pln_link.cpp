@@ -138,7 +138,9 @@ void PlnLink::HandleLine(std::string_view line) {
     s.Payload.fill(0);
     std::copy(bytes->begin(), bytes->end(), s.Payload.begin());
     s.PayloadLength = static_cast<std::uint8_t>(bytes->size());
-    host_.CompleteAnswer();
+    // The detection of the engine controller goes by the count the line announces, not by
+    // the bytes it carried.
+    host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(*HexPair(line[3], line[4])), 0});
     return;
   }
   // A line without payload: the adapter is answered with the empty command.
@@ -165,6 +167,10 @@ void PlnLink::RepeatFirstCommand() {
   s.CommandState = Command::None;
   host_.Port().Write(BuildPlnCommand(s.CurrentRequest));
 }
+
+// While the engine controller is detected, the channel is kept open with the command the
+// engine left in CurrentRequest (a channel set-up, or the empty command).
+void PlnLink::KeepChannelAlive() { host_.Port().Write(BuildPlnCommand(host_.State().CurrentRequest)); }
 
 void PlnLink::RepeatAfterSilence() {
   Session& s = host_.State();

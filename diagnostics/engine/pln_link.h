@@ -45,6 +45,7 @@ class PlnLink final : public Link {
   void SendAfterAnswer() override;
   void RepeatFirstCommand() override;
   void RepeatAfterSilence() override;
+  void KeepChannelAlive() override;
 
  private:
   void HandleLine(std::string_view line);

@@ -101,8 +101,9 @@ class Scheduler {
     if (adapterType_ == 0) result_.currentRequest = text;
     else result_.outgoingText = text;
   }
-  // The user-defined ECU's requests are K-line texts only.
-  void SetUser(const std::string& text) { result_.currentRequest = text; }
+  // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
+  // out in the adapter's form like every catalogue request, never as an empty command.
+  void SetUser(const std::string& text) { Set(Request(text)); }
 
   const TRecordUserECU& UserEcu() const {
     const auto index = static_cast<std::size_t>(

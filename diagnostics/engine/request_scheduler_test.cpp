@@ -290,10 +290,47 @@ TEST_F(RequestSchedulerTest, UserEcuPollsItsOwnParametersInTurn) {
   view = PanelView{};
   view.troubleCodes = true;
   EXPECT_EQ(Next({0x58}), "18 00");
-  EXPECT_EQ(Choose({0x58}, 1).outgoingText, "") << "not translated for the PLN adapter";
   session.CommandState = Command::ClearCodes;
   EXPECT_EQ(Next({0x58}), "14 00");
   EXPECT_EQ(Next({0x54}), "18 00");
+}
+
+// The user ECU's requests go out in the adapter's form, as catalogue requests do, not as the
+// empty command.
+TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
+  ecu.ecuType = 999;
+  ecu.paramCount = 2;
+  ecu.userEcus.rows[0].readCodesRequest = "18 00 FF 00";
+  ecu.userEcus.rows[0].clearCodesRequest = "14FF00";
+  ecu.userEcuParams[0].request = "21 01";
+  ecu.userEcuParams[1].request = "2102";
+  struct Case {
+    const char* name;
+    std::int32_t adapterType;
+    std::vector<std::string> polled;
+    const char* readCodes;
+    const char* clearCodes;
+  };
+  for (const Case& c :
+       {Case{"PlnAdapter", 1, {"DD:02:2101", "DD:02:2102"}, "DD:04:1800FF00", "DD:03:14FF00"},
+        Case{"Elm327", 2, {"21 01", "2102"}, "18 00 FF 00", "14FF00"}}) {
+    session = Session{};
+    view = PanelView{};
+    view.mainMenu = true;
+    std::vector<std::string> polled;
+    for (int i = 0; i < 2; ++i) {
+      const ScheduledRequest next = Choose({0x61, 0x01}, c.adapterType);
+      EXPECT_EQ(next.currentRequest, std::nullopt) << c.name;
+      polled.push_back(next.outgoingText);
+    }
+    EXPECT_EQ(polled, c.polled) << c.name;
+    view = PanelView{};
+    view.troubleCodes = true;
+    EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.readCodes) << c.name;
+    session.CommandState = Command::ClearCodes;
+    EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.clearCodes) << c.name;
+    EXPECT_EQ(Choose({0x54}, c.adapterType).outgoingText, c.readCodes) << c.name;
+  }
 }
 
 }  // namespace

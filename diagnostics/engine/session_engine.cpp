@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "diagnostics/engine/autodetect.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/pln_link.h"
+#include "diagnostics/engine/user_ecu_decoder.h"
 #include "platform/file_error.h"
+#include "platform/platform_error.h"
 #include "platform/program_folder.h"
 
 namespace kovir {
@@ -17,7 +20,9 @@ namespace {
 constexpr std::uint32_t FirstCommandTimeoutMs = 2000;
 constexpr std::uint32_t WatchdogMs = 60000;
 constexpr std::uint32_t CloseDelayMs = 3000;
+constexpr std::uint32_t DetectionRestartMs = 1000;
 constexpr std::uint32_t KeepAliveMs = 1000;
+constexpr std::int32_t UserEcuType = 999;
 
 // ECU types whose list view marks the rows not yet received in this session.
 bool UsesReceivedFlagsFor(std::int32_t type) {
@@ -42,6 +47,8 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   timer3_->SetInterval(3000);
   timer5_->SetInterval(WatchdogMs);
   timer10_->SetInterval(CloseDelayMs);
+  timer7_ = env_.timers.CreateTimer([this] { Input([this] { Timer7Timer(); }); });
+  timer7_->SetInterval(DetectionRestartMs);
   timer8_->SetInterval(KeepAliveMs);
   env_.port.SetDataReadyHandler([this](std::size_t) { VaComm1RxChar(); });
   env_.port.SetErrorHandler(
@@ -248,14 +255,29 @@ void SessionEngine::Stop() {
   timer5_->SetEnabled(false);
 }
 
-void SessionEngine::CompleteAnswer() {
+void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
   timer5_->SetEnabled(false);
   timer8_->SetEnabled(false);
   session_.NewData = 1;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  const bool userEcu = selected_.ecuType == UserEcuType;
+  if (userEcu) {
+    DecodeUserEcuParameters(session_.Payload, session_.PayloadLength, selected_.userEcuParams,
+                            selected_.paramCount, selected_.params);
+  }
+  // The detection answer is neither decoded nor answered: the restart follows.
+  if (DetectEngineController(measures)) return;
   if (dispatch_) dispatch_(selected_.ecuType, session_);
+  if (userEcu) {
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
+    if (auto lines = ListUserEcuTroubleCodes(session_.Payload, session_.PayloadLength,
+                                             selected_.userEcus.rows[index], selected_.dtcTexts)) {
+      env_.observer.ShowTroubleCodes(*lines);
+    }
+  }
   std::vector<std::string> messages = userMessages_ ? userMessages_() : std::vector<std::string>{};
   if (!messages.empty()) {
     // The answer's handling ends only when the user has closed the message.
@@ -295,17 +317,84 @@ void SessionEngine::ContinueAfterAnswer() {
   link_->SendAfterAnswer();
 }
 
+bool SessionEngine::DetectEngineController(const AnswerMeasures& measures) {
+  if (selected_.profile.autodetectMode != 1) return false;
+  const auto detected =
+      DetectedEngineType(selected_.ecuType, session_.Payload, measures, session_.EcuAddress);
+  if (!detected) return false;
+  selected_.ecuType = *detected;
+  session_.AutodetectState = 2;
+  selected_.profile.autodetectMode = 0;
+  timer7_->SetEnabled(true);
+  return true;
+}
+
+// One second after a detection: the detected type's set-up and files, then a new session
+// with it on a freshly opened port.
+void SessionEngine::Timer7Timer() {
+  timer7_->SetEnabled(false);
+  // A stop (or a lost adapter) in the meantime is the user's last word: no new session.
+  const bool restart = session_.LinkActive == 1;
+  session_.PollIndex = 0;
+  session_.CurrentRequest = "81";
+  session_.CommandState = Command::None;
+  session_.RxState = 0;
+  session_.RxPos = 0;
+  session_.LinkActive = 0;
+  session_.CanBus = 0;
+
+  std::string loadError;
+  try {
+    LoadDetectedEcu(selected_, programFolder_.empty() ? ProgramFolder() : programFolder_);
+  } catch (const PlatformError& error) {
+    loadError = error.what();
+  }
+  env_.observer.ShowDetectedEcu();
+
+  // The link of the detection session stops, as a stop would, but at once.
+  session_.CommandState = Command::Stopping;
+  env_.observer.ShowSessionRunning(false);
+  session_.LinkActive = 0;
+  env_.port.Close();
+  session_.CurrentRequest = "81";
+  session_.CommandState = Command::None;
+  session_.RxState = 0;
+  session_.RxPos = 0;
+  session_.NewData = 0;
+  timer3_->SetEnabled(false);
+  timer2_->SetEnabled(false);
+  timer8_->SetEnabled(false);
+  env_.observer.ShowLinkStatus("");
+
+  if (!loadError.empty()) {
+    // Without the detected type's files there is nothing to poll: the port stays closed.
+    env_.observer.ShowError(loadError);
+    return;
+  }
+  if (restart) Start();
+}
+
 void SessionEngine::Timer2Timer() {
   if (!link_) return;
-  if (selected_.profile.autodetectMode == 1 && selected_.ecuType == 117) {
-    ++session_.AutodetectCounter;
-    if (session_.AutodetectCounter > 3) session_.EcuAddress = 0x11;
-    if (session_.AutodetectCounter > 6) {
-      session_.AutodetectCounter = 0;
-      session_.EcuAddress = 0x10;
-    }
+  if (selected_.profile.autodetectMode == 1 && selected_.ecuType == AutodetectKLine) {
+    AlternateDetectionAddress(session_);
   }
   link_->RepeatFirstCommand();
+}
+
+// Timer8, the PLN adapter's keep-alive while detecting, every second until an answer: 117
+// sets its channel up again, alternating the address as the first-command repeats do; 118
+// and 119 send the empty command.
+void SessionEngine::Timer8Timer() {
+  if (selected_.profile.autodetectMode != 1 || !link_) return;
+  std::string text;
+  if (selected_.ecuType == AutodetectKLine) {
+    AlternateDetectionAddress(session_);
+    text = BuildAdapterChannelSetup(AutodetectKLine, session_.EcuAddress, 0xF1);
+  }
+  session_.CurrentRequest = text;
+  session_.CommandState = Command::None;
+  link_->KeepChannelAlive();
 }
 
 void SessionEngine::Timer3Timer() {
@@ -315,10 +404,6 @@ void SessionEngine::Timer3Timer() {
 }
 
 void SessionEngine::Timer5Timer() { EndSession(); }
-
-// The keep-alive of the PLN adapter's channel while an ECU type is being detected: the
-// detection fills it in; outside detection it does nothing.
-void SessionEngine::Timer8Timer() {}
 
 void SessionEngine::EndSession() {
   env_.observer.ShowSessionRunning(false);
@@ -333,9 +418,9 @@ void SessionEngine::EndSession() {
   session_.NewData = 0;
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
-  timer8_->SetEnabled(false);
   // Once is enough: a watchdog left running would fire into the next session.
   timer5_->SetEnabled(false);
+  timer8_->SetEnabled(false);  // the keep-alive ends with the session
 }
 
 void SessionEngine::LinkLost(const std::string& reason) {

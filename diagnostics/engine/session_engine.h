@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -47,6 +48,12 @@ using PanelViewSource = std::function<PanelView()>;
 // names the port and the system's reason. An adapter lost mid-session (the device vanished, the
 // other end hung up) ends the session as the watchdog does, halts the presentation as a stop
 // does, clears the link status, and is the log's last line.
+//
+// Engine auto-detection (types 117-119): the first data answer that names the engine
+// controller replaces the selected type, and is neither decoded nor answered; one second
+// later the detected type's files are loaded, the port is closed and a session of that type
+// starts as the start button would. A file that cannot be loaded is shown and leaves the link
+// stopped. A stop meanwhile stands: the files are loaded, no session starts.
 class SessionEngine final : private LinkHost {
  public:
   struct Environment {
@@ -62,6 +69,9 @@ class SessionEngine final : private LinkHost {
 
   void SetDispatch(AnswerDispatch dispatch) { dispatch_ = std::move(dispatch); }
   void SetPanelView(PanelViewSource view) { view_ = std::move(view); }
+  // Where the data files of a detected engine controller are read from; the program folder
+  // unless set.
+  void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
   void SetUserMessageSource(UserMessageSource source) { userMessages_ = std::move(source); }
 
   // Inputs.
@@ -93,7 +103,7 @@ class SessionEngine final : private LinkHost {
   ExchangeLog& Log() override { return env_.log; }
   void After(std::uint32_t ms, std::function<void()> next) override;
   void EnableTimer(SessionTimer timer, bool enabled) override;
-  void CompleteAnswer() override;
+  void CompleteAnswer(const AnswerMeasures& measures) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   void ContinueAfterAnswer();
@@ -105,6 +115,8 @@ class SessionEngine final : private LinkHost {
   void Timer2Timer();
   void Timer3Timer();
   void Timer5Timer();
+  bool DetectEngineController(const AnswerMeasures& measures);
+  void Timer7Timer();
   void Timer8Timer();
   void EndSession();
   void Timer10Timer();
@@ -125,8 +137,10 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> timer2_;   // first-command time-out
   std::unique_ptr<Timer> timer3_;   // answer time-out
   std::unique_ptr<Timer> timer5_;   // 60 s watchdog
-  std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
   std::unique_ptr<Timer> timer10_;  // closes the port 3 s after a stop
+  std::unique_ptr<Timer> timer7_;   // the restart 1 s after an engine controller was detected
+  std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
+  std::filesystem::path programFolder_;
   bool pending_ = false;
   bool draining_ = false;  // RunQueuedInputs is at work
   std::deque<std::function<void()>> queued_;

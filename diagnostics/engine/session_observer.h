@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovir {
 
@@ -21,6 +22,12 @@ class SessionObserver {
   virtual void SetPresentationTimer(bool enabled) = 0;
   // A failure the user must see, in a message box.
   virtual void ShowError(const std::string& message) = 0;
+  // The engine controller was detected and the selection now holds its type, its mode set-up
+  // and (unless its files failed to load) its data files: the window sets up its mode buttons
+  // and fills its parameter lists for it.
+  virtual void ShowDetectedEcu() = 0;
+  // The user-defined ECU's own trouble-code list, in place of the shown list (Memo1).
+  virtual void ShowTroubleCodes(const std::vector<std::string>& lines) = 0;
   // A message a decoder left for the user (a reset carried out). The window shows it in a modal
   // box from its own event loop, never from inside this call, and reports the box closed with
   // SessionEngine::UserMessageClosed(); until then the engine sends nothing and handles no input.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "diagnostics/engine/session.h"
 #include "platform/cp1251.h"
 #include "platform/file_bytes.h"
 #include "platform/file_error.h"
@@ -119,34 +120,60 @@ UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder) {
   }
 }
 
-void ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator, UserEcuParams& params) {
+std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator,
+                                            UserEcuParams& params, std::string_view fileName) {
   // A file that fails half-way must not leave half of its rows in force.
   UserEcuParams parsed = params;
+  std::vector<std::string> warnings;
+  int lineNumber = 0;
   for (std::string_view line : SplitTextLines(cp1251Text)) {
+    ++lineNumber;
     const auto fields = SplitUserEcuFields(line);
     if (fields.empty()) continue;
+    auto skip = [&](const std::string& why) {
+      warnings.push_back(std::string(fileName) + ", line " + std::to_string(lineNumber) + ": " +
+                         why);
+    };
     const std::int32_t row = StrToInt(fields[0]);
-    if (row < 0 || row >= static_cast<std::int32_t>(UserEcuParamsSize)) continue;
-    TRecordUserECUData& data = parsed[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<std::int32_t>(UserEcuParamsSize)) {
+      skip("the row " + std::to_string(row) + " is not a number from 0 to 200");
+      continue;
+    }
+    // Fields the line does not carry keep what the row held.
+    TRecordUserECUData data = parsed[static_cast<std::size_t>(row)];
     data.row = row;
+    std::int32_t dataOffset = data.dataOffset;
     double* factors[] = {&data.k1, &data.k2, &data.k3, &data.k4, &data.k5};
     for (std::size_t f = 1; f < fields.size() && f <= 10; ++f) {
       const std::string_view field = fields[f];
       if (f == 1) data.request = Cp1251ToUtf8(field);
-      else if (f == 2) data.dataOffset = static_cast<std::uint8_t>(StrToInt(field));
+      else if (f == 2) dataOffset = StrToInt(field);
       else if (f == 3) data.dataType = StrToInt(field);
       else if (f <= 8) *factors[f - 4] = static_cast<double>(StrToFloat(field, decimalSeparator));
       else if (f == 9) data.prefixLength = static_cast<std::uint8_t>(StrToInt(field));
       else data.prefix = Cp1251ToUtf8(field);
     }
+    // The answer has 256 bytes at most: a value that would reach past them reads nothing real,
+    // and its offset cut to a byte would read another value.
+    const std::int32_t lastByte = dataOffset + (data.dataType == 1 ? 1 : 0);
+    if (dataOffset < 0 || lastByte >= static_cast<std::int32_t>(PayloadSize)) {
+      skip("the data offset " + std::to_string(dataOffset) + " lies outside the answer's " +
+           std::to_string(PayloadSize) + " bytes");
+      continue;
+    }
+    data.dataOffset = static_cast<std::uint8_t>(dataOffset);
+    parsed[static_cast<std::size_t>(row)] = std::move(data);
   }
   params = std::move(parsed);
+  return warnings;
 }
 
-void ReadUserEcuParams(const std::filesystem::path& programFolder, std::int32_t userEcuIndex,
-                       char decimalSeparator, UserEcuParams& params) {
-  const auto file = programFolder / "USER_ECU" / (std::to_string(userEcuIndex) + ".dt");
-  ParseUserEcuParams(ReadFileBytes(file), decimalSeparator, params);
+std::vector<std::string> ReadUserEcuParams(const std::filesystem::path& programFolder,
+                                           std::int32_t userEcuIndex, char decimalSeparator,
+                                           UserEcuParams& params) {
+  const std::string name = std::to_string(userEcuIndex) + ".dt";
+  const auto file = programFolder / "USER_ECU" / name;
+  return ParseUserEcuParams(ReadFileBytes(file), decimalSeparator, params, "USER_ECU/" + name);
 }
 
 }  // namespace kovir

@@ -59,11 +59,15 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text);
 UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder);
 
 // The formula rows of user ECU n, written into `params` (rows no line names keep their
-// contents). A row outside 0..200 is ignored. A field that is not a number raises
-// PlatformError with the platform's conversion message, and a missing file its file error;
-// either way `params` is left as it was.
-void ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator, UserEcuParams& params);
-void ReadUserEcuParams(const std::filesystem::path& programFolder, std::int32_t userEcuIndex,
-                       char decimalSeparator, UserEcuParams& params);
+// contents). A line whose row lies outside 0..200, or whose value would read past the 256
+// bytes of an answer, is ignored and told in the returned warnings (each naming `fileName`
+// and the line). A field that is not a number raises PlatformError with the platform's
+// conversion message, and a missing file its file error; either way `params` is left as it was.
+std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, char decimalSeparator,
+                                            UserEcuParams& params,
+                                            std::string_view fileName = "USER_ECU/<n>.dt");
+std::vector<std::string> ReadUserEcuParams(const std::filesystem::path& programFolder,
+                                           std::int32_t userEcuIndex, char decimalSeparator,
+                                           UserEcuParams& params);
 
 }  // namespace kovir

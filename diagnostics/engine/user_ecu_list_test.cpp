@@ -80,10 +80,34 @@ TEST(UserEcuParams, FormulaRowsAreReadWithTheLocaleSeparator) {
   EXPECT_EQ(params[7].request, "kept");
 }
 
-TEST(UserEcuParams, RowsOutsideTheTableAreIgnored) {
+TEST(UserEcuParams, RowsOutsideTheTableAreIgnoredWithAWarning) {
   UserEcuParams params{};
-  ParseUserEcuParams("201;21 01;0;0;0;0;0;0;0;0;;\r\n-1;21 01;0;0;0;0;0;0;0;0;;\r\n", '.', params);
+  const auto warnings = ParseUserEcuParams(
+      "250;21 01;0;0;0;0;0;0;0;0;;\r\n-1;21 01;0;0;0;0;0;0;0;0;;\r\n", '.', params,
+      "USER_ECU/4.dt");
   for (const auto& row : params) EXPECT_TRUE(row.request.empty());
+  EXPECT_EQ(warnings, (std::vector<std::string>{
+                          "USER_ECU/4.dt, line 1: the row 250 is not a number from 0 to 200",
+                          "USER_ECU/4.dt, line 2: the row -1 is not a number from 0 to 200"}));
+}
+
+// An offset cut to a byte would read another value (300 as 44): such a line is ignored.
+TEST(UserEcuParams, ValueReachingPastTheAnswersBytesIsIgnoredWithAWarning) {
+  struct Case {
+    const char* line;
+    bool kept;
+  };
+  for (const Case& c : {Case{"0;21 01;300;0;0;0;0;0;0;0;;", false},
+                        Case{"0;21 01;255;1;0;0;0;0;0;0;;", false},
+                        Case{"0;21 01;-1;0;0;0;0;0;0;0;;", false},
+                        Case{"0;21 01;255;2;0;0;0;0;0;0;;", true},
+                        Case{"0;21 01;254;1;0;0;0;0;0;0;;", true}}) {
+    UserEcuParams params{};
+    params[0].request = "before";
+    const auto warnings = ParseUserEcuParams(c.line, '.', params);
+    EXPECT_EQ(params[0].request, c.kept ? "21 01" : "before") << c.line;
+    EXPECT_EQ(warnings.size(), c.kept ? 0u : 1u) << c.line;
+  }
 }
 
 TEST(UserEcuParams, BadNumberStopsTheLoadAndChangesNothing) {

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPlainTextEdit>
@@ -495,6 +496,72 @@ TEST(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSession)
   const auto all = lines();
   EXPECT_NE(std::find(all.begin(), all.end(), " ->- AT SH7E0"), all.end());
   EXPECT_EQ(std::find(all.begin(), all.end(), " ->- AT IB10"), all.end()) << "no K-line baud rate";
+}
+
+// Engine auto-detection: type 117 finds the January 5.1 by the length of its block 01 (format
+// byte 0x9E, 30 data bytes), loads its files and starts over with it on a reopened port.
+// `address` is where the simulated ECU listens: at 0x11 the first three start requests go
+// unanswered, the fourth is the first at the second address.
+void DetectTheJanuaryEcu(const std::string& address, bool answeredAfterwards) {
+  TempFolder home;
+  std::string block = "61 01";
+  for (int k = 2; k < 30; ++k) block += k == 10 ? " 7B" : " 00";  // coolant 83 degrees
+  const auto script = home.Write("ecu.script", "21 01 = " + block + "\n");
+  EcuSimulator ecu({"--address=" + address, script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options = InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages);
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\nTYPE_BLOK=117\r\n");
+  TForm1 form1(options);
+  ASSERT_EQ(form1.Selection().ecuType, 117);
+  ASSERT_EQ(form1.CheckListBox1->count(), 0) << "a detection type loads no files";
+  form1.ToolButton3Click();
+  const std::filesystem::path detectionLog = [&form1] {
+    ProcessEventsUntil([&form1] { return !form1.Log().FileName().empty(); });
+    return form1.Log().FileName();
+  }();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Selection().ecuType == 100; }, 30000));
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return form1.Engine().State().LinkActive == 1 && form1.Log().FileName() != detectionLog;
+  }));
+  EXPECT_EQ(form1.Selection().paramCount, 88);
+  EXPECT_EQ(form1.CheckListBox1->count(), 88) << "the parameter lists of type 100";
+  EXPECT_EQ(form1.CheckListBox1->item(0)->text().toStdString(), "P0");
+  EXPECT_EQ(form1.Label3->text().toStdString(), ConfigureEcuModes(100).ecuCaption);
+  EXPECT_EQ(form1.Settings().ecuType, 100) << "saved at close";
+  const auto first = LogLines(detectionLog);
+  EXPECT_NE(std::find(first.begin(), first.end(), " -M- " + [&] {
+              std::string digits = "6101";
+              for (int k = 2; k < 30; ++k) digits += k == 10 ? "7B" : "00";
+              return digits;
+            }()),
+            first.end())
+      << "the detection answer";
+  const auto second = LogLines(form1.Log().FileName());
+  ASSERT_GE(second.size(), 2u);
+  EXPECT_EQ(second[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+
+  if (answeredAfterwards) {
+    // The new session polls type 100, and its decoder takes the block: the coolant row.
+    form1.show();
+    form1.Key_ReadParametrsClick();
+    auto cell = [&form1](int row, int column) {
+      const QTableWidgetItem* item = form1.StringGrid1->item(row, column);
+      return item != nullptr ? item->text().toStdString() : std::string();
+    };
+    ASSERT_TRUE(ProcessEventsUntil([&] { return cell(1, 1) == "83"; }));
+  }
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST(SessionEndToEnd, Type117FindsTheJanuaryEcuAtTheSecondAddressAndStartsOverWithIt) {
+  DetectTheJanuaryEcu("11", false);
+}
+
+TEST(SessionEndToEnd, Type117DetectionHandsTheNextBlockToTheJanuaryDecoder) {
+  DetectTheJanuaryEcu("10", true);
 }
 
 }  // namespace

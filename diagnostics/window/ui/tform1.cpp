@@ -114,6 +114,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     RefreshDecoderDisplay();
   });
   engine_->SetPanelView([this] { return CurrentPanelView(); });
+  engine_->SetProgramFolder(options_.programFolder);
   engine_->SetUserMessageSource([this] {
     std::vector<std::string> messages = std::move(display_.userMessages);
     display_.userMessages.clear();
@@ -697,6 +698,19 @@ void TForm1::SetSessionActionEnabled(bool enabled) {
 void TForm1::SetPresentationTimer(bool enabled) { timer4_->SetEnabled(enabled); }
 
 void TForm1::ShowError(const std::string& message) { options_.showMessage(message); }
+
+void TForm1::ShowDetectedEcu() {
+  // The detected type is the one chosen now: it is what the window saves at close.
+  settings_.ecuType = selected_.ecuType;
+  display_.configValuesReady = 0;
+  ApplyModeProfile();
+  FillParameterLists();
+}
+
+void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {
+  display_.shownCodes = lines;
+  RefreshDecoderDisplay();
+}
 
 void TForm1::ShowUserMessage(const std::string& text) {
   // The box is modal: it runs from the window's own event loop once the serial handler has

@@ -159,6 +159,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void SetSessionActionEnabled(bool enabled) override;
   void SetPresentationTimer(bool enabled) override;
   void ShowError(const std::string& message) override;
+  void ShowDetectedEcu() override;
+  void ShowTroubleCodes(const std::vector<std::string>& lines) override;
   void ShowUserMessage(const std::string& text) override;
 
   TForm1Options options_;

@@ -1,0 +1,209 @@
+#include "diagnostics/engine/user_ecu_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/kline_frame.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Lines = std::vector<std::string>;
+
+struct Answer {
+  explicit Answer(const Bytes& bytes) : length(static_cast<std::uint8_t>(bytes.size())) {
+    std::copy(bytes.begin(), bytes.end(), payload.begin());
+  }
+  std::array<std::uint8_t, PayloadSize> payload{};
+  std::uint8_t length;
+};
+
+// The row of the .dt line `0;21 01;5;1;-1;0;0;-1;0;2;6101;`: x = b5 + 256 × b6 as it stands.
+TRecordUserECUData WordRow() {
+  TRecordUserECUData row;
+  row.request = "21 01";
+  row.dataOffset = 5;
+  row.dataType = 1;
+  row.k1 = -1;
+  row.k4 = -1;
+  row.prefixLength = 2;
+  row.prefix = "6101";
+  return row;
+}
+
+class UserEcuDecoderTest : public ::testing::Test {
+ protected:
+  float Decode(const Bytes& answer, const TRecordUserECUData& formula, float before = 7.5F) {
+    formulas[0] = formula;
+    params[0].value = before;
+    const Answer a(answer);
+    DecodeUserEcuParameters(a.payload, a.length, formulas, 1, params);
+    return params[0].value;
+  }
+
+  UserEcuParams formulas{};
+  ParamTable params;
+};
+
+TEST_F(UserEcuDecoderTest, FormulaRows) {
+  TRecordUserECUData signedByte = WordRow();
+  signedByte.dataType = 2;
+  signedByte.dataOffset = 2;
+  TRecordUserECUData scaled;  // (k2 + k4·k5 − k4·x) / (k3·x − k1 + k3·k5)
+  scaled.k1 = 3;
+  scaled.k2 = 100;
+  scaled.k3 = 0.5;
+  scaled.k4 = 2;
+  scaled.k5 = 1;
+  scaled.dataOffset = 1;
+  TRecordUserECUData zeroDenominator;  // k3·x − k1 + k3·k5 = 2·5 − 10 + 0
+  zeroDenominator.k1 = 10;
+  zeroDenominator.k3 = 2;
+  zeroDenominator.dataOffset = 1;
+  TRecordUserECUData unknownType = WordRow();
+  unknownType.dataType = 3;
+  TRecordUserECUData longPrefix = WordRow();
+  longPrefix.prefixLength = 8;
+  longPrefix.prefix = "6101000000000000";
+  longPrefix.dataOffset = 0;
+  TRecordUserECUData hugeValue;  // a finite quotient no float holds
+  hugeValue.k2 = 1e300;
+  hugeValue.k3 = 1e-300;
+  hugeValue.dataOffset = 1;
+  struct Case {
+    const char* name;
+    Bytes answer;
+    TRecordUserECUData formula;
+    float expected;
+  };
+  const std::vector<Case> cases = {
+      {"WordLowByteFirst", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, WordRow(), 0x1234},
+      {"OtherBlockLeavesTheRow", {0x61, 0x02, 0, 0, 0, 0x34, 0x12}, WordRow(), 7.5F},
+      {"SignedByte80", {0x61, 0x01, 0x80}, signedByte, -128},
+      {"SignedByte7F", {0x61, 0x01, 0x7F}, signedByte, 127},
+      {"EmptyPrefixMatchesEveryAnswer", {0x50, 0x07}, scaled,
+       static_cast<float>((100 + 2 * 1 - 2 * 7.0L) / (0.5L * 7 - 3 + 0.5L * 1))},
+      {"ZeroDenominatorKeepsTheValue", {0x61, 0x05}, zeroDenominator, 7.5F},
+      {"UnknownDataTypeKeepsTheValue", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, unknownType, 7.5F},
+      {"WordPastTheAnswerIsNotWritten", {0x61, 0x01, 0, 0, 0, 0x34}, WordRow(), 7.5F},
+      {"AnswerShorterThanThePrefix", {0x61, 0x01}, longPrefix, 7.5F},
+      {"ResultBeyondAFloatKeepsTheValue", {0x61, 0x01}, hugeValue, 7.5F},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Decode(c.answer, c.formula), c.expected) << c.name;
+  }
+}
+
+// The formula file's own line, read as the program reads it.
+TEST_F(UserEcuDecoderTest, DtLineForAWordOfBlock01) {
+  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n", '.', formulas);
+  const TRecordUserECUData row = formulas[0];
+  EXPECT_EQ(Decode({0x61, 0x01, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 0xABCD);
+  EXPECT_EQ(Decode({0x61, 0x02, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 7.5F);
+}
+
+TEST_F(UserEcuDecoderTest, EveryRowOfTheCountIsDecodedAndReceivedIsNotSet) {
+  for (std::size_t r = 0; r < 4; ++r) {
+    formulas[r].dataOffset = static_cast<std::uint8_t>(r);
+    formulas[r].k1 = -1;
+    formulas[r].k4 = -1;
+    params[r].value = -5;
+  }
+  const Answer a({0x61, 0x01, 0x02, 0x03});
+  DecodeUserEcuParameters(a.payload, a.length, formulas, 3, params);
+  EXPECT_EQ(params[0].value, 0x61);
+  EXPECT_EQ(params[1].value, 0x01);
+  EXPECT_EQ(params[2].value, 0x02);
+  EXPECT_EQ(params[3].value, -5) << "beyond the parameter count";
+  for (std::size_t r = 0; r < 4; ++r) EXPECT_FALSE(params[r].received);
+}
+
+TEST(UserEcuTroubleCodes, Answer58ListsTheTextLinesOfItsCodesInFileOrder) {
+  const DtcTextTable texts = {"0102 first", "0102 second", "0304 other", "0506 unseen"};
+  TRecordUserECU entry;
+  struct Case {
+    const char* name;
+    Bytes answer;
+    std::uint8_t codeListMode;
+    std::optional<Lines> expected;
+  };
+  const std::vector<Case> cases = {
+      {"TwoCodes", {0x58, 0x02, 0x01, 0x02, 0x00, 0x03, 0x04, 0x00}, 0,
+       Lines{"0102 first", "0102 second", "0304 other"}},
+      {"InTheOrderOfTheCodes", {0x58, 0x02, 0x03, 0x04, 0x00, 0x01, 0x02, 0x00}, 0,
+       Lines{"0304 other", "0102 first", "0102 second"}},
+      {"CodeWithoutTextAddsNothing", {0x58, 0x01, 0x07, 0x07, 0x00}, 0, Lines{}},
+      {"NoCodes", {0x58, 0x00}, 0, Lines{}},
+      {"CodePastTheAnswerIsNotListed", {0x58, 0x02, 0x03, 0x04, 0x00, 0x01}, 0,
+       Lines{"0304 other"}},
+      {"ListedByTheUnitItself", {0x58, 0x02, 0x01, 0x02, 0x00, 0x03, 0x04, 0x00}, 1,
+       std::nullopt},
+      {"OtherAnswer", {0x61, 0x02, 0x01, 0x02}, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    entry.codeListMode = c.codeListMode;
+    const Answer a(c.answer);
+    EXPECT_EQ(ListUserEcuTroubleCodes(a.payload, a.length, entry, texts), c.expected) << c.name;
+  }
+}
+
+// The user-defined ECU in a session on the K-line adapter: formulas and the code list run in
+// the completion step, around the dispatch (which has no decoder for 999).
+class UserEcuSessionTest : public testing::EngineTest {
+ protected:
+  UserEcuSessionTest() {
+    selected.ecuType = 999;
+    selected.paramCount = 3;
+    selected.userEcuIndex = 2;
+    selected.userEcus.rows[2].address = 0x33;
+    selected.userEcus.rows[2].readCodesRequest = "18 00";
+    selected.userEcuParams[0] = WordRow();
+    selected.userEcuParams[1].request = "21 02";
+    selected.userEcuParams[2].request = "21 03";
+    selected.dtcTexts = {"0102 first", "0102 second", "0304 other"};
+  }
+  static Bytes Frame(const Bytes& data) { return BuildKLineFrame(data, 0xF1, 0x33, false); }
+};
+
+TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
+  panels.mainMenu = true;
+  StartSession();
+  Receive(Frame({0xC1, 0xEF, 0x8F}));
+  clock.AdvanceMs(200);
+  Receive(Frame({0x61, 0x01, 0, 0, 0, 0x34, 0x12}));
+  EXPECT_EQ(selected.params[0].value, 0x1234);
+  EXPECT_FALSE(selected.params[0].received);
+  EXPECT_EQ(observer.troubleCodesShown, 0);
+  clock.AdvanceMs(200);
+  Receive(Frame({0x58, 0x02, 0x01, 0x02, 0x00, 0x03, 0x04, 0x00}));
+  EXPECT_EQ(observer.troubleCodes, (Lines{"0102 first", "0102 second", "0304 other"}));
+  selected.userEcus.rows[2].codeListMode = 1;
+  clock.AdvanceMs(200);
+  Receive(Frame({0x58, 0x00}));
+  EXPECT_EQ(observer.troubleCodesShown, 1) << "the unit lists its codes itself";
+  EXPECT_EQ(dispatchedTypes.size(), 4u);
+}
+
+TEST_F(UserEcuSessionTest, ModeMenuPollsTheRowsInTurn) {
+  StartSession();
+  Receive(Frame({0xC1, 0xEF, 0x8F}));
+  clock.AdvanceMs(200);
+  panels.mainMenu = true;
+  std::vector<Bytes> requests;
+  for (int i = 0; i < 4; ++i) {
+    Receive(Frame({0x61, 0x09}));
+    clock.AdvanceMs(200);
+    requests.push_back(Writes().back());
+  }
+  auto request = [](std::uint8_t block) {
+    return BuildKLineFrame(Bytes{0x21, block}, 0x33, 0xF1, false);
+  };
+  EXPECT_EQ(requests, (std::vector<Bytes>{request(1), request(2), request(3), request(1)}));
+}
+
+}  // namespace
+}  // namespace kovir
