@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "diagnostics/engine/engine_test_fixture.h"
 
@@ -432,4 +433,44 @@ TEST_F(Elm327LinkTest, CharactersAfterThePromptWaitForTheNextEvent) {
 }
 
 }  // namespace
+// A CAN controller is told apart by the bytes its answer text gave: 67 bytes are the M86, any
+// other count the M74.
+TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    std::int32_t detected;
+  };
+  for (const Case& c : {Case{"SixtySevenBytes", 67, 109}, Case{"TwentyBytes", 20, 108}}) {
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    selected.ecuType = 119;
+    selected.profile = ConfigureEcuModes(119);
+    StartInRequests();
+    State().ElmEcho = "22 00 01";
+    // The chip's multi-frame form: the count, six bytes in frame 0, seven in every other,
+    // the last one padded.
+    Bytes bytes = {0x62, 0x00, 0x01};
+    while (bytes.size() < c.count) bytes.push_back(static_cast<std::uint8_t>(bytes.size()));
+    char head[8];
+    std::snprintf(head, sizeof head, "%03zX", c.count);
+    std::string reply = "22 00 01\r" + std::string(head) + "\r0:";
+    std::size_t at = 0;
+    for (int frame = 0; at < c.count; ++frame) {
+      if (frame > 0) reply += "\r" + std::to_string(frame % 16) + ":";
+      for (std::size_t k = 0; k < (frame == 0 ? 6u : 7u); ++k, ++at) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, " %02X", at < c.count ? bytes[at] : 0xAA);
+        reply += byte;
+      }
+    }
+    ReceiveText(reply + "\r\r>");
+    EXPECT_EQ(selected.ecuType, c.detected) << c.name;
+    EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(4000);
+  }
+}
+
 }  // namespace kovir

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 
 namespace kovir {
@@ -317,4 +318,66 @@ TEST_F(PlnLinkTest, PendingStartRequestOfARepeatBecomesTheIdleRequest) {
 }
 
 }  // namespace
+// While the engine controller is detected, a data line is measured by the count it announces:
+// a line that announces more bytes than it carries still counts as announced.
+TEST_F(PlnLinkTest, DetectionTakesTheCountTheDataLineAnnounces) {
+  struct Case {
+    const char* name;
+    std::int32_t selected;
+    std::string line;
+    std::int32_t detected;
+  };
+  const std::vector<Case> cases = {
+      {"AnyType66IsTheM797Euro2", 118, "PD:42:6101" + std::string(128, '0'), 105},
+      {"AnyTypeCountAboveTheBytesCarried", 118, "PD:42:6101AA", 105},
+      {"AnyTypeUnknownCount", 118, "PD:05:6101AABBCC", 107},
+      {"CanWithoutByteCountIs108", 119, "PD:03:620001", 108},
+  };
+  for (const Case& c : cases) {
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    selected.ecuType = c.selected;
+    selected.profile = ConfigureEcuModes(c.selected);
+    StartAndReady();
+    ReceiveText(c.line + "\r");
+    EXPECT_EQ(selected.ecuType, c.detected) << c.name;
+    EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(4000);
+  }
+}
+
+// While a detection type waits for its first answer, the adapter's channel is kept open every
+// second: 117 with its channel set-up at the address of the attempt, the others with the empty
+// command.
+TEST_F(PlnLinkTest, KeepAliveWhileDetectingWritesTheSetUpOrTheEmptyCommandEverySecond) {
+  selected.ecuType = 119;
+  selected.profile = ConfigureEcuModes(119);
+  StartAndReady();
+  const auto writes = Writes().size();
+  clock.AdvanceMs(1000);
+  ASSERT_EQ(Writes().size(), writes + 1);
+  EXPECT_EQ(Writes().back(), (Bytes{0x00, 0x0D}));
+  clock.AdvanceMs(1000);
+  ASSERT_EQ(Writes().size(), writes + 2);
+  EXPECT_EQ(Writes().back(), (Bytes{0x00, 0x0D}));
+  ReceiveText("PD:03:7F2212\r");
+  const auto afterAnswer = Writes().size();
+  clock.AdvanceMs(1000);
+  EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
+  EXPECT_LE(Writes().size(), afterAnswer + 1) << "only the next request";
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(4000);
+
+  engine.reset();
+  port.ClearEvents();
+  selected.ecuType = 117;
+  selected.profile = ConfigureEcuModes(117);
+  StartAndReady();
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(Writes().back(), Command(BuildAdapterChannelSetup(117, State().EcuAddress, 0xF1)));
+  EXPECT_EQ(State().AutodetectCounter, 1);
+}
+
 }  // namespace kovir
