@@ -2,14 +2,22 @@
 // (14,400 samples of 90 records, the time record included; about 61 MB) has to be read at no
 // less than 300 MB/s on one core, and the table it becomes must stay under three times the size
 // of the file.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "bench/floor_ratio.h"
+#include "recordfile/record_analiz_file.h"
 
 #include "recordfile/record_file_writer.h"
 #include "recording_analyser/data_set_loader.h"
@@ -22,10 +30,10 @@ namespace {
 constexpr int Samples = 14400;    // one hour at four samples a second
 constexpr int Parameters = 89;    // plus the time column 0
 
-// The recording, written once with the diagnostic program's writer.
+// A recording of `samples` samples, written once with the diagnostic program's writer.
 class OneHourRecording {
  public:
-  OneHourRecording() : file_(folder_ / "one-hour.apm") {
+  explicit OneHourRecording(int samples = Samples) : file_(folder_ / "one-hour.apm") {
     RecordFileWriter writer(file_, RecordFileWriter::Mode::Replace);
     std::vector<TRecordAnalizFile> sample(Parameters + 1);
     for (int column = 0; column <= Parameters; ++column) {
@@ -35,7 +43,7 @@ class OneHourRecording {
       sample[column].slot = column;
       sample[column].valid = 1;
     }
-    for (int n = 0; n < Samples; ++n) {
+    for (int n = 0; n < samples; ++n) {
       for (int column = 0; column <= Parameters; ++column) {
         TRecordAnalizFile& record = sample[column];
         record.time = n;
@@ -104,6 +112,96 @@ void BM_LoadOneHourRecordingAsData1(benchmark::State& state) {
   state.counters["columns"] = loader.Data1ColumnCount();
 }
 BENCHMARK(BM_LoadOneHourRecordingAsData1)->Unit(benchmark::kMillisecond);
+
+// The floor of a load: the least loop that reads the same file with read(), in blocks of the
+// same size, and fills the same columns (a row per sample, each value at its slot) into memory
+// it has just allocated. It trusts the file: no key, no check, no table.
+std::size_t MinimalLoad(const std::filesystem::path& file) {
+  constexpr std::size_t RecordSize = kovir::RecordSize;
+  constexpr std::size_t BlockRecords = 16384;
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return 0;
+  const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
+  std::vector<std::uint8_t> block(BlockRecords * RecordSize);
+  std::vector<std::unique_ptr<long double[]>> columns(HighestRecordedSlot + 1);
+  std::size_t rows = 0;
+  std::size_t row = 0;
+  std::uint8_t lastTime[10] = {};
+  std::uint64_t done = 0;
+  while (done < records) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(records - done, BlockRecords));
+    std::size_t got = 0;
+    while (got < want * RecordSize) {
+      const ssize_t n = ::read(descriptor, block.data() + got, want * RecordSize - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    if (done == 0) {
+      // The records of the first sample tell how many rows the columns need.
+      std::size_t perSample = 1;
+      while (perSample * RecordSize < got &&
+             std::memcmp(block.data(), block.data() + perSample * RecordSize, 10) == 0) {
+        ++perSample;
+      }
+      rows = static_cast<std::size_t>(records / perSample) + 1;
+      std::memcpy(lastTime, block.data(), 10);
+    }
+    for (std::size_t offset = 0; offset + RecordSize <= got; offset += RecordSize) {
+      const std::uint8_t* record = block.data() + offset;
+      if (std::memcmp(lastTime, record, 10) != 0) {
+        std::memcpy(lastTime, record, 10);
+        ++row;
+      }
+      std::int32_t slot = 0;
+      std::memcpy(&slot, record + RecordLayout::SlotOffset, 4);
+      if (slot < 0 || slot > HighestRecordedSlot || row >= rows) continue;
+      auto& column = columns[static_cast<std::size_t>(slot)];
+      if (!column) column.reset(new long double[rows]);
+      long double value = 0;
+      std::memcpy(&value, record + RecordLayout::ValueOffset, 10);
+      column[row] = value;
+    }
+    done += got / RecordSize;
+    if (got < want * RecordSize) break;
+  }
+  ::close(descriptor);
+  benchmark::DoNotOptimize(columns.data());
+  return row + 1;
+}
+
+// The whole ДАТА1 load of recordings of about 10, 60 and 240 MB against the minimal loop, each
+// run into fresh memory: at most 1.3 times the floor, and time growing in step with the size.
+void BM_LoadData1AgainstMinimalLoop(benchmark::State& state) {
+  const int megabytes = static_cast<int>(state.range(0));
+  const OneHourRecording recording(static_cast<int>(megabytes * 1000000LL / ((Parameters + 1) * 48)));
+  std::vector<TDerivedParameter> derived = {{"KD100-002", "TOG_K", 1, 273.15L, 0},
+                                            {"KD100-010", "FREQ_K", 2, 1, 1000}};
+  bench::FloorRatio ratio(state, {"minimal_loop"});
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    // A fresh loader each time: the load fills memory it has just taken, as the floor does.
+    const double work = bench::SecondsFor(1, [&] {
+      DataSetLoader loader(derived);
+      loader.LoadData1(recording.File());
+      benchmark::DoNotOptimize(loader.Data1().table.Values(1).data());
+      rows = loader.Data1().table.RowCount();
+    });
+    std::size_t floorRows = 0;
+    const double floor = bench::SecondsFor(1, [&] { floorRows = MinimalLoad(recording.File()); });
+    if (floorRows != rows) state.SkipWithError("the minimal loop read other rows than the load");
+    ratio.Add(work, 1, {floor});
+  }
+  ratio.Report();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * recording.Size()));
+  state.counters["file_MB"] = static_cast<double>(recording.Size()) / 1e6;
+}
+BENCHMARK(BM_LoadData1AgainstMinimalLoop)
+    ->Arg(10)
+    ->Arg(60)
+    ->Arg(240)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kovir::recording_analyser

@@ -1,14 +1,30 @@
 #include "platform/file_bytes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
+
+namespace {
+
+// Names tried for the temporary file before giving up; each is taken only if it does not exist.
+constexpr int TemporaryNameAttempts = 100;
+
+[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
+  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
+}
+
+}  // namespace
 
 std::string ReadFileBytes(const std::filesystem::path& file) {
   std::error_code ignored;
@@ -21,6 +37,64 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw PlatformError(FileErrorMessage(errno != 0 ? errno : EIO, file));
   return bytes;
+}
+
+int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+  for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+    std::filesystem::path candidate = target;
+    candidate += attempt == 0 ? std::string(".part") : "." + std::to_string(attempt) + ".part";
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      created = std::move(candidate);
+      return fd;
+    }
+    if (errno != EEXIST) ThrowFileError(errno, target);
+  }
+  ThrowFileError(EEXIST, target);
+}
+
+void WriteFileBytesReplacing(const std::filesystem::path& requested, std::string_view bytes) {
+  std::filesystem::path target = requested;
+  std::error_code error;
+  // Saving over a link writes the file it points to and keeps the link.
+  if (std::filesystem::is_symlink(target, error)) {
+    std::filesystem::path linked = std::filesystem::weakly_canonical(target, error);
+    if (!error) target = std::move(linked);
+  }
+  if (std::filesystem::is_directory(target, error)) ThrowFileError(EISDIR, target);
+
+  std::filesystem::path temporary;
+  const int fd = CreateTemporaryBeside(target, temporary);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  auto fail = [&](int errorNumber) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    ThrowFileError(errorNumber, target);
+  };
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) fail(count < 0 ? errno : EIO);
+    written += static_cast<std::size_t>(count);
+  }
+  // The replaced file is gone once the rename is done, so the new one must be on the disk first.
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    const int errorNumber = errno;
+    ::unlink(temporary.c_str());
+    ThrowFileError(errorNumber, target);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int errorNumber = errno;
+    ::unlink(temporary.c_str());
+    ThrowFileError(errorNumber, target);
+  }
+}
+
+void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
+  WriteFileBytesReplacing(target, ReadFileBytes(source));
 }
 
 }  // namespace kovir

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 
@@ -22,27 +23,9 @@ namespace {
 // Records encoded per write: one write call per batch, with a buffer that stays small even when
 // a whole recording of millions of records is handed over at once.
 constexpr std::size_t RecordsPerWrite = 4096;
-// Names tried for the temporary file before giving up; each is taken only if it does not exist.
-constexpr int TemporaryNameAttempts = 100;
 
 [[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
   throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
-}
-
-// "<name>.part", then "<name>.1.part", ...: created exclusively, so an existing file of that
-// name is never overwritten, and with the permissions a new file gets from the user's umask.
-int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
-  for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-    std::filesystem::path candidate = target;
-    candidate += attempt == 0 ? std::string(".part") : "." + std::to_string(attempt) + ".part";
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      created = std::move(candidate);
-      return fd;
-    }
-    if (errno != EEXIST) ThrowFileError(errno, target);
-  }
-  ThrowFileError(EEXIST, target);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ DataTable::DataTable() { keys_.emplace_back(); }
 long double DataTable::Value(std::size_t row, std::size_t column) const {
   if (column >= columns_.size()) return 0;
   const Column& cells = columns_[column];
-  return row < cells.values.size() ? cells.values[row] : 0;
+  return row < cells.held ? cells.values[row] : 0;
 }
 
 DataTable::KeyId DataTable::CellKey(std::size_t row, std::size_t column) const {
@@ -54,7 +54,8 @@ DataTable::KeyId DataTable::CellKey(std::size_t row, std::size_t column) const {
 
 std::span<const long double> DataTable::Values(std::size_t column) const {
   if (column >= columns_.size()) return {};
-  return columns_[column].values;
+  const Column& cells = columns_[column];
+  return std::span<const long double>(cells.values.data(), cells.held);
 }
 
 DataTable::KeyId DataTable::ColumnKey(std::size_t column) const {
@@ -80,10 +81,15 @@ void DataTable::Set(std::size_t row, std::size_t column, KeyId key, long double 
   }
   if (column >= columns_.size()) columns_.resize(column + 1);
   Column& cells = columns_[column];
-  if (row >= cells.values.size()) {
-    cellsHeld_ += row + 1 - cells.values.size();
-    cells.values.resize(row + 1);
-    cells.keyed.resize(WordsFor(row + 1));
+  if (row >= cells.held) {
+    cellsHeld_ += row + 1 - cells.held;
+    cells.held = row + 1;
+    if (row >= cells.values.size()) {
+      // The room reserved is taken at once (zeros, as the rows between cells hold), not a cell
+      // at a time; past it the vector grows as it would.
+      cells.values.resize(std::max(row + 1, cells.values.capacity()));
+    }
+    if (WordsFor(row + 1) > cells.keyed.size()) cells.keyed.resize(WordsFor(row + 1));
   }
   cells.values[row] = value;
   rowCount_ = std::max(rowCount_, row + 1);
@@ -116,7 +122,8 @@ void DataTable::Finish(std::size_t rows) {
   rowCount_ = std::min(std::max(rowCount_, rows), DataTableRows);
   for (Column& cells : columns_) {
     // Room left from growing is given back when it is worth a copy of the column.
-    const std::size_t held = cells.values.size();
+    const std::size_t held = cells.held;
+    cells.values.resize(held);
     if (cells.values.capacity() - held > held / 8 + 64) cells.values.shrink_to_fit();
     if (cells.keyed.capacity() - cells.keyed.size() > cells.keyed.size() / 8 + 8) cells.keyed.shrink_to_fit();
   }

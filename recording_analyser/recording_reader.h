@@ -79,7 +79,10 @@ class DataTable {
 
  private:
   struct Column {
+    // Rows 0..held-1 are the column's; `values` may run on past them with zeros, room taken in
+    // steps rather than one cell at a time.
     std::vector<long double> values;
+    std::size_t held = 0;
     std::vector<std::uint64_t> keyed;                       // bit per row: carries `key`
     KeyId key = NoKey;
     std::unordered_map<std::uint32_t, KeyId> otherKeys;  // row -> key of cells that differ

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -11,7 +12,6 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/number_format.h"
 #include "platform/cp1251.h"
 #include "platform/file_error.h"
 
@@ -23,84 +23,98 @@ namespace {
 // names before the start gives up and reports the folder as unusable.
 constexpr int MaxSameSecondFiles = 1000;
 
-// One open file descriptor, closed when it goes out of scope.
-class OpenFile {
- public:
-  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
-  ~OpenFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-
-  bool IsOpen() const { return descriptor_ >= 0; }
-
-  // Writes all of `bytes` at the end of the file, or nothing: a write that fails part-way (a
-  // full disk) is cut off again, so the file never ends in half a line. 0 on success, else the
-  // errno of the failure.
-  int AppendWhole(std::string_view bytes) {
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) return errno;
-    const int errorNumber = WriteAll(bytes);
-    if (errorNumber != 0 && S_ISREG(status.st_mode)) {
-      // Best effort: if even this fails, the failure reported is still the write's.
-      (void)::ftruncate(descriptor_, status.st_size);
+// Writes all of `bytes`; 0 on success, else the errno of the failure. `written` counts what
+// went out.
+int WriteAll(int descriptor, std::string_view bytes, std::size_t& written) {
+  written = 0;
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return errno;
     }
-    return errorNumber;
+    if (count == 0) return EIO;
+    written += static_cast<std::size_t>(count);
+    bytes.remove_prefix(static_cast<std::size_t>(count));
   }
-
-  // Writes all of `bytes`; 0 on success, else the errno of the failure.
-  int WriteAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      if (written == 0) return EIO;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return 0;
-  }
-
-  // Closes and returns 0, or the errno of a close that lost data (a full disk on NFS).
-  int Close() {
-    const int descriptor = std::exchange(descriptor_, -1);
-    return ::close(descriptor) == 0 ? 0 : errno;
-  }
-
- private:
-  int descriptor_;
-};
-
-std::string TwoDigits(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
+  return 0;
 }
 
-std::string FourDigits(int value) {
+// Writes all of `bytes` at the end of the file, or nothing: a write that fails part-way (a full
+// disk) is cut off again, so the file never ends in half a line. 0 on success, else the errno of
+// the failure. A whole line is one write; the file's size is asked only after a failure.
+int AppendWhole(int descriptor, std::string_view bytes) {
+  std::size_t written = 0;
+  const int errorNumber = WriteAll(descriptor, bytes, written);
+  if (errorNumber != 0 && written > 0) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) >= written) {
+      // Best effort: if even this fails, the failure reported is still the write's.
+      (void)::ftruncate(descriptor, status.st_size - static_cast<off_t>(written));
+    }
+  }
+  return errorNumber;
+}
+
+// Appends value with at least `width` digits, as printf's "%0*d" writes it.
+void AppendDigits(std::string& out, int value, int width) {
   char text[16];
-  std::snprintf(text, sizeof text, "%04d", value);
-  return text;
+  if (value >= 0 && value < (width == 2 ? 100 : 10000)) {
+    for (int i = width - 1; i >= 0; --i) {
+      text[i] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    }
+    out.append(text, static_cast<std::size_t>(width));
+    return;
+  }
+  const int length = std::snprintf(text, sizeof text, "%0*d", width, value);
+  if (length > 0) out.append(text, static_cast<std::size_t>(length));
 }
 
 // "dd<sep>mm<sep>yyyy hh<sep>mm<sep>ss": the file name uses "-" and "_", the lines "/" and ":".
-std::string DateTimeText(const LocalDateTime& at, char dateSeparator, char timeSeparator) {
-  return TwoDigits(at.day) + dateSeparator + TwoDigits(at.month) + dateSeparator +
-         FourDigits(at.year) + ' ' + TwoDigits(at.hour) + timeSeparator + TwoDigits(at.minute) +
-         timeSeparator + TwoDigits(at.second);
+void AppendDateTime(std::string& out, const LocalDateTime& at, char dateSeparator,
+                    char timeSeparator) {
+  AppendDigits(out, at.day, 2);
+  out += dateSeparator;
+  AppendDigits(out, at.month, 2);
+  out += dateSeparator;
+  AppendDigits(out, at.year, 4);
+  out += ' ';
+  AppendDigits(out, at.hour, 2);
+  out += timeSeparator;
+  AppendDigits(out, at.minute, 2);
+  out += timeSeparator;
+  AppendDigits(out, at.second, 2);
 }
 
-// One line in code page 1251 with its CR LF.
-std::string LineBytes(const LocalDateTime& at, std::string_view marker, std::string_view text) {
-  std::string line = DateTimeText(at, '/', ':');
-  line += marker;
-  line += text;
-  std::string bytes = Utf8ToCp1251(line);
-  bytes += "\r\n";
-  return bytes;
+std::string DateTimeText(const LocalDateTime& at, char dateSeparator, char timeSeparator) {
+  std::string text;
+  AppendDateTime(text, at, dateSeparator, timeSeparator);
+  return text;
 }
+
+// Appends UTF-8 text in code page 1251; the texts of the exchange are ASCII and go as they are.
+void AppendCp1251(std::string& out, std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    out += text;
+  } else {
+    out += Utf8ToCp1251(text);
+  }
+}
+
+void AppendHex(std::string& out, std::span<const std::uint8_t> bytes) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  for (std::uint8_t byte : bytes) {
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0x0F];
+  }
+}
+
+// A session's lines keep one allocation: room for the longest frame in hexadecimal.
+constexpr std::size_t LineCapacity = 1024;
 
 }  // namespace
 
@@ -123,7 +137,7 @@ WallClock SystemWallClock() {
 std::string HexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve(bytes.size() * 2);
-  for (std::uint8_t byte : bytes) text += UpperHex(byte, 2);
+  AppendHex(text, bytes);
   return text;
 }
 
@@ -131,12 +145,29 @@ ExchangeLog::ExchangeLog(std::filesystem::path programFolder, WallClock wallCloc
                          std::function<void(const std::string&)> reportError)
     : programFolder_(std::move(programFolder)),
       wallClock_(wallClock ? std::move(wallClock) : SystemWallClock()),
-      reportError_(std::move(reportError)) {}
+      reportError_(std::move(reportError)) {
+  line_.reserve(LineCapacity);
+}
+
+ExchangeLog::~ExchangeLog() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void ExchangeLog::CloseFile() {
+  const int descriptor = std::exchange(descriptor_, -1);
+  // A close that loses data (a full disk on NFS) is reported for the file it belongs to, unless
+  // that file has been reported already.
+  if (descriptor >= 0 && ::close(descriptor) != 0 && !failed_ && reportError_) {
+    reportError_(FileErrorMessage(errno, fileName_));
+  }
+}
 
 void ExchangeLog::StartSession(std::int32_t ecuType, std::string_view ecuName) {
+  CloseFile();
   // A new session gets a new chance even when the previous one's file failed; and with the log
   // switched off it has no file, so no line can go to an earlier session's file.
   failed_ = false;
+  presenceChecked_ = false;
   fileName_.clear();
   if (!enabled_) return;
 
@@ -156,37 +187,77 @@ void ExchangeLog::StartSession(std::int32_t ecuType, std::string_view ecuName) {
   for (int copy = 1; copy <= MaxSameSecondFiles && descriptor < 0 && errorNumber == EEXIST;
        ++copy) {
     file = folder / (copy == 1 ? stem + ".log" : stem + " (" + std::to_string(copy) + ").log");
-    descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0644);
     errorNumber = descriptor < 0 ? errno : 0;
   }
-  OpenFile out(descriptor);
-  if (!out.IsOpen()) {
+  if (descriptor < 0) {
     Fail(errorNumber, file);
     return;
   }
+  descriptor_ = descriptor;
   fileName_ = file;
 
-  std::string text = LineBytes(at, LogMarker::Info, ProgramVersionLabel);
-  text += LineBytes(at, LogMarker::Info, std::to_string(ecuType) + '_' + std::string(ecuName));
-  errorNumber = out.AppendWhole(text);
-  if (errorNumber == 0) errorNumber = out.Close();
+  line_.clear();
+  BeginLine(at, LogMarker::Info);
+  AppendCp1251(line_, ProgramVersionLabel);
+  line_ += "\r\n";
+  BeginLine(at, LogMarker::Info);
+  line_ += std::to_string(ecuType);
+  line_ += '_';
+  AppendCp1251(line_, ecuName);
+  line_ += "\r\n";
+  // The file was made just now: the first look for it comes with the first exchange line.
+  errorNumber = AppendWhole(descriptor_, line_);
   if (errorNumber != 0) Fail(errorNumber, fileName_);
 }
 
 void ExchangeLog::Line(std::string_view marker, std::string_view text) {
-  if (!enabled_ || failed_ || fileName_.empty()) return;
-  const std::string bytes = LineBytes(wallClock_(), marker, text);
-  // Open, append, close: the file is whole whenever the program stops. No O_CREAT: a file
-  // removed under a running session is reported rather than silently begun again half-way.
-  OpenFile out(::open(fileName_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  int errorNumber = out.IsOpen() ? out.AppendWhole(bytes) : errno;
-  if (errorNumber == 0) errorNumber = out.Close();
+  if (!Writing()) return;
+  line_.clear();
+  BeginLine(wallClock_(), marker);
+  AppendCp1251(line_, text);
+  WriteLine();
+}
+
+void ExchangeLog::HexLine(std::string_view marker, std::span<const std::uint8_t> bytes) {
+  if (!Writing()) return;
+  line_.clear();
+  BeginLine(wallClock_(), marker);
+  AppendHex(line_, bytes);
+  WriteLine();
+}
+
+void ExchangeLog::BeginLine(const LocalDateTime& at, std::string_view marker) {
+  AppendDateTime(line_, at, '/', ':');
+  AppendCp1251(line_, marker);
+}
+
+void ExchangeLog::WriteLine() {
+  line_ += "\r\n";
+  // No new file is begun for a removed one: that is reported instead.
+  int errorNumber = FileStillThere() ? AppendWhole(descriptor_, line_) : ENOENT;
   if (errorNumber != 0) Fail(errorNumber, fileName_);
+}
+
+bool ExchangeLog::FileStillThere() {
+  // One look at the file's links costs as much as writing a line; once a second is enough for
+  // a report, and the lines in between go nowhere a mechanic could read either way.
+  const auto now = std::chrono::steady_clock::now();
+  if (presenceChecked_ && now - lastPresenceCheck_ < std::chrono::seconds(1)) return true;
+  presenceChecked_ = true;
+  lastPresenceCheck_ = now;
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return true;  // the write will tell
+  return status.st_nlink > 0;
 }
 
 void ExchangeLog::Fail(int errorNumber, const std::filesystem::path& file) {
   // Reported once; the session goes on without its log until the next start.
   failed_ = true;
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
   if (reportError_) reportError_(FileErrorMessage(errorNumber, file));
 }
 

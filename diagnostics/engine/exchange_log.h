@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -40,17 +41,24 @@ std::string HexBytes(std::span<const std::uint8_t> bytes);
 
 // The exchange log of a diagnostic session: LOG/<dd-mm-yyyy> <hh_mm_ss>_<ECU type>.log in the
 // program folder, one file per session start, code page 1251 with CRLF line ends. Every line
-// is "dd/mm/yyyy hh:mm:ss" + marker + text and is appended by opening, writing and closing the
-// file, so the file is complete whenever the program stops.
+// is "dd/mm/yyyy hh:mm:ss" + marker + text. The file stays open for the session and each line
+// goes out with one write the moment it is given (nothing is held back in a buffer), so the
+// file is complete whenever the program stops; a line that fails part-way (a full disk) is cut
+// off again, so the file never ends in half a line.
 //
 // A session started in the same second as an earlier one of the same type gets its own file
 // ("... (2).log") instead of emptying the earlier one. A file that cannot be created or
 // written is reported once through the error callback; logging is then off until the next
-// session start, and the session goes on.
+// session start, and the session goes on. A file removed under a running session is reported
+// in the same way (it is looked for before the first line and then at most once a second) and
+// never begun again.
 class ExchangeLog {
  public:
   ExchangeLog(std::filesystem::path programFolder, WallClock wallClock,
               std::function<void(const std::string&)> reportError);
+  ~ExchangeLog();
+  ExchangeLog(const ExchangeLog&) = delete;
+  ExchangeLog& operator=(const ExchangeLog&) = delete;
 
   // LogEnabled: with false no file is created and no line is written.
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -61,12 +69,25 @@ class ExchangeLog {
   void StartSession(std::int32_t ecuType, std::string_view ecuName);
   // One line with this marker and text (UTF-8; written in code page 1251).
   void Line(std::string_view marker, std::string_view text);
+  // One line whose text is the bytes as HexBytes gives them; no text is built unless the line
+  // is written.
+  void HexLine(std::string_view marker, std::span<const std::uint8_t> bytes);
+  // Whether a line given now is written (on, this session's file open and not failed): a caller
+  // builds a line's text only then.
+  bool Writing() const { return enabled_ && !failed_ && descriptor_ >= 0; }
 
   // LogFileName: the file of the current session, empty before the first start.
   const std::filesystem::path& FileName() const { return fileName_; }
 
  private:
   void Fail(int errorNumber, const std::filesystem::path& file);
+  // Appends the time and the marker to line_.
+  void BeginLine(const LocalDateTime& at, std::string_view marker);
+  // Writes line_ and its CR LF to the session's file.
+  void WriteLine();
+  // Whether the session's file still has a name in its folder.
+  bool FileStillThere();
+  void CloseFile();
 
   std::filesystem::path programFolder_;
   WallClock wallClock_;
@@ -74,6 +95,10 @@ class ExchangeLog {
   bool enabled_ = true;
   bool failed_ = false;  // this session's file failed: no more lines until the next start
   std::filesystem::path fileName_;
+  int descriptor_ = -1;  // the session's file, open from its start to the next start
+  std::string line_;     // the line being written, kept to spare an allocation per line
+  bool presenceChecked_ = false;
+  std::chrono::steady_clock::time_point lastPresenceCheck_{};
 };
 
 }  // namespace kovir

@@ -93,6 +93,29 @@ TEST(ExchangeLog, KLineAnswerFrameIsLoggedWholeAndAsItsDataBytes) {
   EXPECT_EQ(f.clock.readings, 3);  // the start, then one reading per line
 }
 
+// A frame logged from its bytes gives the same line as its hexadecimal text; with the log off,
+// or before a session start, nothing is read or written (not even the clock).
+TEST(ExchangeLog, HexLineIsTheBytesAsHexAndOnlyWhileWriting) {
+  LogFixture f;
+  const std::array<std::uint8_t, 4> frame{0x83, 0x0F, 0xA0, 0x00};
+  EXPECT_FALSE(f.log.Writing());
+  f.log.HexLine(LogMarker::KLineFrame, frame);
+  f.log.StartSession(100, "A");
+  EXPECT_TRUE(f.log.Writing());
+  const std::string before = f.Content();
+  f.log.HexLine(LogMarker::KLineFrame, frame);
+  f.log.Line(LogMarker::KLineFrame, HexBytes(frame));
+  EXPECT_EQ(f.Content(), before + "13/12/2026 09:05:03 -A- 830FA000\r\n"
+                                  "13/12/2026 09:05:03 -A- 830FA000\r\n");
+  f.log.SetEnabled(false);
+  EXPECT_FALSE(f.log.Writing());
+  const int readings = f.clock.readings;
+  f.log.HexLine(LogMarker::KLineFrame, frame);
+  EXPECT_EQ(f.clock.readings, readings);
+  EXPECT_EQ(f.Content(), before + "13/12/2026 09:05:03 -A- 830FA000\r\n"
+                                  "13/12/2026 09:05:03 -A- 830FA000\r\n");
+}
+
 TEST(ExchangeLog, EveryLineTakesItsOwnClockReadingAndItsMarker) {
   struct Case {
     std::string_view marker;

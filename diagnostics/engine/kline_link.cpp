@@ -229,8 +229,8 @@ bool KLineLink::FinishFrame() {
   const bool lengthByte = frame[0] == 0x80;
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
-  host_.Log().Line(LogMarker::KLineFrame, HexBytes(frame));
-  host_.Log().Line(LogMarker::KLinePayload, HexBytes(data));
+  host_.Log().HexLine(LogMarker::KLineFrame, frame);
+  host_.Log().HexLine(LogMarker::KLinePayload, data);
   if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) {
     // A damaged answer is never decoded; the answer time-out asks again.
     host_.Log().Line(LogMarker::Dropped, "checksum");
@@ -248,12 +248,22 @@ bool KLineLink::FinishFrame() {
 
 void KLineLink::SendAfterAnswer() {
   const Session& s = host_.State();
-  const std::string request = s.CurrentRequest;
-  const auto frame =
-      BuildKLineFrame(RequestBytes(request), s.EcuAddress, TesterSource, s.LengthByteHeader == 1);
-  host_.After(SendWaitMs, [this, request, frame] {
-    host_.Log().Line(LogMarker::Sent, request);
-    host_.Port().Write(frame);
+  const bool lengthByte = s.LengthByteHeader == 1;
+  // Polling sends the same few requests again and again: a frame is built from the request's
+  // text only when the request or the header changed since the last one.
+  if (!pollFrameValid_ || s.CurrentRequest != pollRequest_ || s.EcuAddress != pollEcuAddress_ ||
+      lengthByte != pollLengthByte_) {
+    pollRequest_ = s.CurrentRequest;
+    pollEcuAddress_ = s.EcuAddress;
+    pollLengthByte_ = lengthByte;
+    pollFrame_ = BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
+    pollFrameValid_ = true;
+  }
+  // Nothing else reaches the link while the send wait is pending, so the frame is still this
+  // one when it goes out.
+  host_.After(SendWaitMs, [this] {
+    host_.Log().Line(LogMarker::Sent, pollRequest_);
+    host_.Port().Write(pollFrame_);
     host_.State().RxState = 0;
     host_.EnableTimer(SessionTimer::Answer, true);
     host_.EnableTimer(SessionTimer::Watchdog, true);

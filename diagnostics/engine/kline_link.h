@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "diagnostics/engine/link.h"
@@ -39,6 +41,12 @@ class KLineLink final : public Link {
   bool FinishFrame();
 
   LinkHost& host_;
+  // The request sent after the last answer and its frame (see SendAfterAnswer).
+  std::string pollRequest_;
+  std::uint8_t pollEcuAddress_ = 0;
+  bool pollLengthByte_ = false;
+  bool pollFrameValid_ = false;
+  std::vector<std::uint8_t> pollFrame_;
 };
 
 }  // namespace kovir

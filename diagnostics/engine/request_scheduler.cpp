@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
@@ -16,11 +17,11 @@ namespace {
 // complement.
 std::string Hex(std::int64_t x) { return UpperHex(static_cast<std::uint32_t>(x), 2); }
 
-// A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
-// adapter form with the byte count of its text.
-RequestForms RowRequest(const std::string& request) {
-  const std::int64_t bytes = Round(static_cast<long double>(request.size()) / 2);
-  return {request, "DD:" + Hex(bytes) + ":" + request};
+// The bytes a request text of this length stands for: half its length, a half rounded to the
+// even number (as Round does), in whole numbers.
+std::int64_t ByteCount(std::size_t textLength) {
+  const auto half = static_cast<std::int64_t>(textLength / 2);
+  return textLength % 2 != 0 && half % 2 != 0 ? half + 1 : half;
 }
 
 // The answer-driven request sequences of the parameter panel.
@@ -88,6 +89,12 @@ class Scheduler {
   void Set(const RequestForms& request) {
     if (adapterType_ == 0) result_.currentRequest = request.plain;
     else result_.outgoingText = adapterType_ == 1 ? request.adapter : request.plain;
+  }
+  // A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
+  // adapter form with the byte count of its text, built only for the adapter that sends it.
+  RequestForms RowRequest(const std::string& request) const {
+    if (adapterType_ != 1) return {request, {}};
+    return {request, "DD:" + Hex(ByteCount(request.size())) + ":" + request};
   }
   // A catalogue text already spelled for the adapter kind.
   void SetText(const std::string& text) {
@@ -157,18 +164,37 @@ class Scheduler {
       if (!hit) s_.PollIndex = 0;
       if (s_.PollIndex == 0) return 0;
       const std::string& request = ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request;
-      if (AnsweredRequest(request.size()) != request) return s_.PollIndex;
+      if (!AnswerIsFor(request)) return s_.PollIndex;
     }
   }
 
-  // The request that the answer answers, as long as the row's request.
-  std::string AnsweredRequest(std::size_t requestLength) const {
-    const std::int64_t n = Round(static_cast<long double>(requestLength) / 2);
-    std::string text = Hex(static_cast<std::int64_t>(b_[0]) - 0x40);
-    for (std::int64_t k = 1; k < n && k < static_cast<std::int64_t>(PayloadSize); ++k) {
-      text += Hex(b_[static_cast<std::size_t>(k)]);
+  // Whether the answer answers this request: the answer's service less 0x40 in hexadecimal (a
+  // negative one as its 32-bit two's complement), then its bytes 1.. for as many bytes as the
+  // request holds, spell the request exactly. Compared digit by digit, with no text built.
+  bool AnswerIsFor(std::string_view request) const {
+    const std::int64_t n = ByteCount(request.size());
+    const std::int64_t service = static_cast<std::int64_t>(b_[0]) - 0x40;
+    if (service < 0) {
+      const std::string head = Hex(service);  // eight digits: no real answer's service
+      if (request.substr(0, head.size()) != head) return false;
+      request.remove_prefix(head.size());
+    } else if (!TakeHexByte(request, static_cast<std::uint8_t>(service))) {
+      return false;
     }
-    return text;
+    for (std::int64_t k = 1; k < n && k < static_cast<std::int64_t>(PayloadSize); ++k) {
+      if (!TakeHexByte(request, b_[static_cast<std::size_t>(k)])) return false;
+    }
+    return request.empty();
+  }
+
+  // Whether the text begins with the byte in two upper-case hexadecimal digits; if so, takes them.
+  static bool TakeHexByte(std::string_view& text, std::uint8_t byte) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    if (text.size() < 2 || text[0] != Digits[byte >> 4] || text[1] != Digits[byte & 0x0F]) {
+      return false;
+    }
+    text.remove_prefix(2);
+    return true;
   }
 
   void Configuration() {

@@ -92,6 +92,35 @@ TEST_F(RequestSchedulerTest, PollCases) {
   }
 }
 
+// The answered request is the answer's service less 0x40 and as many of its bytes as the row's
+// request holds (half its digits, a half rounded to even): only a row spelling exactly that is
+// passed over.
+TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredRequest) {
+  struct Case {
+    const char* name;
+    const char* request;  // row 1, ticked; row 2 "2199", ticked
+    Bytes answer;
+    const char* next;
+  };
+  const std::vector<Case> cases = {
+      {"three bytes answered", "210101", {0x61, 0x01, 0x01, 0x55}, "2199"},
+      {"a third byte that differs", "210102", {0x61, 0x01, 0x01}, "210102"},
+      {"five digits are two bytes", "21011", {0x61, 0x01}, "21011"},
+      {"three digits are two bytes", "210", {0x61, 0x01}, "210"},
+      {"seven digits are four bytes", "2101010", {0x61, 0x01, 0x01, 0x00}, "2101010"},
+      {"a longer request than the answer's bytes", "21010000", {0x61, 0x01}, "2199"},
+      {"a service below 0x40", "FFFFFFF0", {0x30}, "FFFFFFF0"},
+      {"an empty request", "", {0x61}, ""},
+  };
+  for (const Case& c : cases) {
+    view = PanelView{};
+    view.parameters = true;
+    Rows({{c.request, true}, {"2199", true}});
+    session = Session{};
+    EXPECT_EQ(Next(c.answer), c.next) << c.name;
+  }
+}
+
 TEST_F(RequestSchedulerTest, ModeMenuAsksTheIdleRequestInTheAdapterSpelling) {
   view.mainMenu = true;
   EXPECT_EQ(Next({0x61, 0x01}), "2101");

@@ -40,15 +40,38 @@ class DecoderContext {
                  std::uint8_t& commandState)
       : params_(params), dtcTexts_(dtcTexts), display_(display), commandState_(commandState) {}
 
-  void SetValue(std::size_t row, long double value) {
-    if (row >= ParamTableSize) return;
-    params_[row].value = static_cast<float>(value);
-    if (written_ != nullptr) written_->set(row);
-  }
-  void SetReceived(std::size_t row) {
-    if (row >= ParamTableSize) return;
-    params_[row].received = true;
-  }
+  // Writes row values and received flags, as SetValue and SetReceived do, for code that writes
+  // many rows in one go (the row tables): taken once, it keeps the table at hand instead of
+  // reaching it through the context for every row. Valid while the context is.
+  class RowWriter {
+   public:
+    // The value as the row holds it: a result that is a float already (an exact integer, say)
+    // skips the extended-precision step.
+    void SetStoredValue(std::size_t row, float value) const {
+      if (row >= ParamTableSize) return;
+      rows_[row].value = value;
+      if (written_ != nullptr) written_->set(row);
+    }
+    void SetValue(std::size_t row, long double value) const {
+      SetStoredValue(row, static_cast<float>(value));
+    }
+    void SetReceived(std::size_t row) const {
+      if (row >= ParamTableSize) return;
+      rows_[row].received = true;
+    }
+
+   private:
+    friend class DecoderContext;
+    RowWriter(TRecord* rows, std::bitset<ParamTableSize>* written)
+        : rows_(rows), written_(written) {}
+    TRecord* rows_;  // the table always holds ParamTableSize rows
+    std::bitset<ParamTableSize>* written_;
+  };
+  RowWriter Rows() { return RowWriter(&*params_.begin(), written_); }
+
+  void SetValue(std::size_t row, long double value) { Rows().SetValue(row, value); }
+  void SetStoredValue(std::size_t row, float value) { Rows().SetStoredValue(row, value); }
+  void SetReceived(std::size_t row) { Rows().SetReceived(row); }
   float Value(std::size_t row) const { return row < ParamTableSize ? params_[row].value : 0.0f; }
 
   const DtcTextTable& DtcTexts() const { return dtcTexts_; }

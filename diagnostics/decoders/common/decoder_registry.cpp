@@ -74,8 +74,16 @@ EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
     }
     return table;
   }();
+  // A session asks for one type with every answer: the last one found is kept at hand (the
+  // table above never changes once built).
+  thread_local std::int32_t lastType = 0;
+  thread_local EcuAnswerDecoder lastDecoder = nullptr;
+  if (lastDecoder != nullptr && lastType == ecuType) return lastDecoder;
   const auto found = byType.find(ecuType);
-  return found != byType.end() ? found->second : nullptr;
+  if (found == byType.end()) return nullptr;
+  lastType = ecuType;
+  lastDecoder = found->second;
+  return lastDecoder;
 }
 
 void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace kovir {
 
@@ -29,7 +31,7 @@ std::int64_t RawSource(RowSource source, std::size_t at, const Answer& answer) {
   return 0;
 }
 
-std::size_t SourceWidth(RowSource source) {
+constexpr std::size_t SourceWidth(RowSource source) {
   switch (source) {
     case RowSource::Byte:
       return 1;
@@ -47,7 +49,7 @@ std::size_t SourceWidth(RowSource source) {
   return 1;
 }
 
-std::int64_t ApplyForm(RowForm form, std::int64_t x) {
+inline std::int64_t ApplyForm(RowForm form, std::int64_t x) {
   const auto narrow = static_cast<std::int32_t>(x);
   switch (form) {
     case RowForm::Plain:
@@ -72,8 +74,9 @@ std::int64_t ApplyForm(RowForm form, std::int64_t x) {
 
 // x after the skip value, the field and the signed form; nothing when the source holds the skip
 // value.
-std::optional<std::int64_t> SourceValue(const RowFormula& f, const Answer& answer) {
-  std::int64_t x = RawSource(f.source, f.at, answer);
+inline std::optional<std::int64_t> SourceValue(const RowFormula& f, const Answer& answer) {
+  // Most rows read one byte.
+  std::int64_t x = f.source == RowSource::Byte ? answer.b(f.at) : RawSource(f.source, f.at, answer);
   if (f.hasSkipValue && x == f.skipValue) return std::nullopt;
   if (f.fieldMask != 0) x = (x >> f.fieldShift) & f.fieldMask;
   return ApplyForm(f.form, x);
@@ -91,32 +94,118 @@ std::optional<long double> Polynomial(std::span<const long double> coefficients,
   return sum;
 }
 
-std::optional<long double> Finish(const RowFormula& f, long double core) {
+// The highest byte the source, and the second source a formula divides by, read.
+inline std::size_t SourceHighestByte(const RowFormula& f) {
+  std::size_t highest = static_cast<std::size_t>(f.at) + SourceWidth(f.source) - 1;
+  if (f.divideBySource) {
+    highest = std::max(highest, static_cast<std::size_t>(f.divisorAt) + SourceWidth(f.divisorSource) - 1);
+  }
+  return highest;
+}
+
+std::size_t HighestByteOf(const RowFormula& f) {
+  switch (f.kind) {
+    case RowKind::Hook:
+      return f.lastByte;
+    case RowKind::Bit:
+      return f.at;
+    default:
+      break;
+  }
+  std::size_t highest = SourceHighestByte(f);
+  if (f.kind == RowKind::Branch && f.branches != nullptr) {
+    for (const RowFormula& branch : *f.branches) highest = std::max(highest, HighestByteOf(branch));
+  }
+  return highest;
+}
+
+// (x + offset) * factor, exact, modulo 2^32 when the formula asks.
+inline std::int64_t ExactOf(const RowFormula& f, std::int64_t x) {
+  std::int64_t exact = (x + f.offset) * f.factor;
+  if (f.modulo32) {
+    constexpr std::int64_t Modulus = 4294967296LL;
+    exact = ((exact % Modulus) + Modulus) % Modulus;
+  }
+  return exact;
+}
+
+// Whether a constant is exactly 1 or exactly 0 (either sign), read from the bits of the 80-bit
+// extended format: an x87 load and compare costs more than the whole rest of a plain row. Each
+// value has one encoding there, so the answer is never "yes" for another value; where long
+// double has another format the ordinary comparison is used.
+constexpr bool ExtendedIs80Bit = std::numeric_limits<long double>::digits == 64 &&
+                                 std::numeric_limits<long double>::max_exponent == 16384;
+
+// The 64-bit mantissa (integer bit included) and the sign-and-exponent word of an 80-bit value.
+struct ExtendedBits {
+  std::uint64_t mantissa;
+  std::uint16_t signAndExponent;
+};
+
+inline ExtendedBits BitsOf(const long double& value) {
+  ExtendedBits bits;
+  std::memcpy(&bits.mantissa, &value, sizeof bits.mantissa);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + sizeof bits.mantissa,
+              sizeof bits.signAndExponent);
+  return bits;
+}
+
+inline bool IsExactlyOne(const long double& value) {
+  if constexpr (ExtendedIs80Bit) {
+    const ExtendedBits bits = BitsOf(value);
+    return bits.mantissa == 0x8000000000000000ULL && bits.signAndExponent == 0x3FFF;
+  } else {
+    return value == 1;
+  }
+}
+
+inline bool IsExactlyZero(const long double& value) {
+  if constexpr (ExtendedIs80Bit) {
+    const ExtendedBits bits = BitsOf(value);
+    return bits.mantissa == 0 && (bits.signAndExponent & 0x7FFF) == 0;
+  } else {
+    return value == 0;
+  }
+}
+
+// A linear row whose value is its exact integer: no scale, divisor or constant added, and not
+// subtracted from one. Rounding an integer changes nothing. Stored as a float straight from the
+// integer, which rounds exactly once, as the way through extended precision does (every 64-bit
+// integer is exact there).
+inline bool IsIntegerRow(const RowFormula& f) {
+  return f.kind == RowKind::Linear && !f.divideBySource && !f.subtractFrom &&
+         IsExactlyOne(f.scale) && IsExactlyOne(f.divisor) && IsExactlyZero(f.add);
+}
+
+long double Finish(const RowFormula& f, long double core) {
   long double value = f.subtractFrom ? f.add - core : core + f.add;
   if (f.rounded) value = std::nearbyint(value);  // the default mode: halves to even
   return value;
 }
 
+// The value of a linear formula for its source value x; false when it writes nothing (a
+// divisor of 0).
+inline bool LinearValue(const RowFormula& f, std::int64_t x, const Answer& answer,
+                        long double& value) {
+  const std::int64_t exact = ExactOf(f, x);
+  if (IsExactlyZero(f.divisor)) return false;
+  // Most rows neither scale nor divide; multiplying or dividing by 1 is exact, so skipping it
+  // changes no value and saves the slow extended-precision division.
+  long double core = static_cast<long double>(exact);
+  if (!IsExactlyOne(f.scale)) core *= f.scale;
+  if (!IsExactlyOne(f.divisor)) core /= f.divisor;
+  if (f.divideBySource) {
+    const std::int64_t divisor = RawSource(f.divisorSource, f.divisorAt, answer) + f.divisorOffset;
+    if (divisor == 0) return false;
+    core /= static_cast<long double>(divisor);
+  }
+  value = Finish(f, core);
+  return true;
+}
+
 }  // namespace
 
-std::size_t RowFormula::HighestByte() const {
-  switch (kind) {
-    case RowKind::Hook:
-      return lastByte;
-    case RowKind::Bit:
-      return at;
-    default:
-      break;
-  }
-  std::size_t highest = static_cast<std::size_t>(at) + SourceWidth(source) - 1;
-  if (divideBySource) {
-    highest = std::max(highest, static_cast<std::size_t>(divisorAt) + SourceWidth(divisorSource) - 1);
-  }
-  if (kind == RowKind::Branch && branches != nullptr) {
-    for (const RowFormula& branch : *branches) highest = std::max(highest, branch.HighestByte());
-  }
-  return highest;
-}
+std::size_t RowFormula::HighestByte() const { return HighestByteOf(*this); }
 
 std::vector<RowFormula> PlaceRows(std::span<const RowFormula> layout,
                                   std::initializer_list<int> rows) {
@@ -182,23 +271,9 @@ std::optional<long double> EvaluateRow(const RowFormula& f, const Answer& answer
     default:
       break;
   }
-  std::int64_t exact = (*x + f.offset) * f.factor;
-  if (f.modulo32) {
-    constexpr std::int64_t Modulus = 4294967296LL;
-    exact = ((exact % Modulus) + Modulus) % Modulus;
-  }
-  if (f.divisor == 0) return std::nullopt;
-  // Most rows neither scale nor divide; multiplying or dividing by 1 is exact, so skipping it
-  // changes no value and saves the slow extended-precision division.
-  long double core = static_cast<long double>(exact);
-  if (f.scale != 1) core *= f.scale;
-  if (f.divisor != 1) core /= f.divisor;
-  if (f.divideBySource) {
-    const std::int64_t divisor = RawSource(f.divisorSource, f.divisorAt, answer) + f.divisorOffset;
-    if (divisor == 0) return std::nullopt;
-    core /= static_cast<long double>(divisor);
-  }
-  return Finish(f, core);
+  long double value;
+  if (!LinearValue(f, *x, answer, value)) return std::nullopt;
+  return value;
 }
 
 bool BlockMatches(const RowBlock& block, const Answer& answer) {
@@ -219,18 +294,62 @@ bool BlockMatches(const RowBlock& block, const Answer& answer) {
 
 namespace {
 
-// Writes one block's formulas; returns how many rows it carried into `carried`.
-void WriteFormulas(DecoderContext& context, const Answer& answer,
-                   std::span<const RowFormula> formulas, std::int16_t rowBase,
-                   std::array<std::int16_t, ParamTableSize>& carried, std::size_t& carriedCount) {
-  for (const RowFormula& formula : formulas) {
-    if (formula.HighestByte() >= answer.Length()) continue;
-    const int row = formula.row + rowBase;
-    if (row < 0) continue;
+// Writes a row that is neither a bit nor an integer row; false when the answer did not carry
+// its bytes. Kept out of line so that the loop over a block's rows stays small.
+[[gnu::noinline]] bool WriteOtherRow(DecoderContext::RowWriter rows, const RowFormula& formula,
+                                     const Answer& answer, int row) {
+  if (formula.kind == RowKind::Linear) {
+    if (SourceHighestByte(formula) >= answer.Length() || row < 0) return false;
+    const auto x = SourceValue(formula, answer);
+    long double value;
+    if (x && LinearValue(formula, *x, answer, value)) {
+      rows.SetValue(static_cast<std::size_t>(row), value);
+    }
+  } else {
+    if (HighestByteOf(formula) >= answer.Length() || row < 0) return false;
     const auto value = EvaluateRow(formula, answer);
-    if (value) context.SetValue(static_cast<std::size_t>(row), *value);
-    if (carriedCount < carried.size()) carried[carriedCount++] = static_cast<std::int16_t>(row);
+    if (value) rows.SetValue(static_cast<std::size_t>(row), *value);
   }
+  return true;
+}
+
+// Writes one block's formulas and flags the rows of the received run that the answer carried.
+// Bit rows and integer rows, most rows of a wide block, are stored here without the
+// extended-precision step.
+void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
+                   std::span<const RowFormula> formulas, const RowBlock& block,
+                   std::size_t& carriedCount) {
+  const std::size_t length = answer.Length();
+  const std::uint8_t* bytes = answer.Bytes().data();  // a position (one byte) is below its size
+  const int rowBase = block.rowBase;
+  const int receivedFirst = block.receivedFirst;
+  const int receivedLast = block.receivedLast;
+  std::size_t carried = carriedCount;
+  for (const RowFormula& formula : formulas) {
+    const int row = formula.row + rowBase;
+    if (formula.kind == RowKind::Bit) {
+      if (formula.at >= length || row < 0) continue;
+      rows.SetStoredValue(static_cast<std::size_t>(row),
+                          static_cast<float>(bytes[formula.at] & formula.mask));
+    } else if (IsIntegerRow(formula)) {
+      if (formula.at + SourceWidth(formula.source) - 1 >= length || row < 0) continue;
+      const auto x = SourceValue(formula, answer);
+      if (x) {
+        rows.SetStoredValue(static_cast<std::size_t>(row), static_cast<float>(ExactOf(formula, *x)));
+      }
+    } else if (!WriteOtherRow(rows, formula, answer, row)) {
+      continue;
+    }
+    // Flags only rows with a formula whose bytes were carried; no value reads a flag, so setting
+    // it here leaves the same table as setting it after the block.
+    if (carried < ParamTableSize) {
+      ++carried;
+      if (row >= receivedFirst && row <= receivedLast) {
+        rows.SetReceived(static_cast<std::size_t>(row));
+      }
+    }
+  }
+  carriedCount = carried;
 }
 
 }  // namespace
@@ -240,16 +359,11 @@ bool DecodeBlocks(DecoderContext& context, const Answer& answer, std::span<const
   for (const RowBlock& block : blocks) {
     if (!BlockMatches(block, answer)) continue;
     matched = true;
-    // Rows with a formula whose bytes the answer carried: only these may be flagged.
-    std::array<std::int16_t, ParamTableSize> carried;
+    // Rows with a formula whose bytes the answer carried: only these may be flagged (at most as
+    // many as the table has rows).
     std::size_t carriedCount = 0;
-    WriteFormulas(context, answer, block.rows, block.rowBase, carried, carriedCount);
-    WriteFormulas(context, answer, block.shared, block.rowBase, carried, carriedCount);
-    for (std::size_t i = 0; i < carriedCount; ++i) {
-      if (carried[i] >= block.receivedFirst && carried[i] <= block.receivedLast) {
-        context.SetReceived(static_cast<std::size_t>(carried[i]));
-      }
-    }
+    WriteFormulas(context.Rows(), answer, block.rows, block, carriedCount);
+    WriteFormulas(context.Rows(), answer, block.shared, block, carriedCount);
   }
   return matched;
 }

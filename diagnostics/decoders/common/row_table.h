@@ -57,34 +57,37 @@ struct RowFormula;
 // numbers are not used.
 using RowBranches = std::array<RowFormula, 2>;
 
+// The members a bit row or an integer row reads come first, so that such a row is read from
+// one or two cache lines.
 struct RowFormula {
   std::int16_t row = 0;
   RowKind kind = RowKind::Linear;
   RowSource source = RowSource::Byte;
   RowForm form = RowForm::Plain;
   std::uint8_t at = 0;  // position of X; for a hook the first byte it reads
-  std::int32_t offset = 0;
-  std::int64_t factor = 1;
-  long double scale = 1;
-  long double divisor = 1;
-  long double add = 0;
   std::uint8_t mask = 0;  // a bit row's mask
-  std::span<const float> lookup;
-  RowHook hook = nullptr;
-  std::uint8_t lastByte = 0;  // a hook's highest byte
-  // A field of the source: x := (x >> fieldShift) & fieldMask when fieldMask is not 0.
+  // A field of the source: x := (x >> fieldShift) & fieldMask when fieldMask (below) is not 0.
   std::uint8_t fieldShift = 0;
-  std::uint32_t fieldMask = 0;
   bool modulo32 = false;    // exact := exact modulo 2^32, taken as unsigned
   bool subtractFrom = false;  // value := add - core
   bool rounded = false;     // value rounded to an integer, halves to even
   bool hasSkipValue = false;  // the source (before field and form) holding skipValue writes nothing
-  std::uint32_t skipValue = 0;
-  // core := core / (second source + divisorOffset); nothing is written when that is 0.
+  // core := core / (second source at divisorAt + divisorOffset); nothing is written when that
+  // is 0.
   bool divideBySource = false;
   RowSource divisorSource = RowSource::Byte;
   std::uint8_t divisorAt = 0;
+  std::uint8_t lastByte = 0;  // a hook's highest byte
+  long double scale = 1;
+  long double divisor = 1;
+  long double add = 0;
+  std::uint32_t fieldMask = 0;
+  std::int32_t offset = 0;
+  std::int64_t factor = 1;
+  std::uint32_t skipValue = 0;
   std::int32_t divisorOffset = 0;
+  std::span<const float> lookup;
+  RowHook hook = nullptr;
   // Equals: the value compared with. Branch: the threshold (x < compare) or, with compareBits,
   // the mask ((x & compare) != 0).
   std::int64_t compare = 0;

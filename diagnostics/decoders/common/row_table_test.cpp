@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <string>
+
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
 namespace kovir {
@@ -349,6 +353,63 @@ TEST(RowBlocks, OneFormulaOverAListOfPositions) {
   EXPECT_EQ(harness.Row(22), 53717.21f);
   EXPECT_EQ(harness.Row(23), 0.0f);
   EXPECT_EQ(harness.Row(25), static_cast<float>(53717.21L / 65535));
+}
+
+
+// A block stores bit rows and rows that come out as exact integers without the extended-precision
+// step; every row must still hold exactly the float of its formula's value, bit for bit, for
+// every form (signed readings, fields, skip values, products past 24 and 32 bits, modulo 2^32,
+// rounding, an added or scaled zero or one).
+TEST(RowBlocks, EveryRowHoldsTheFloatOfItsFormulaBitForBit) {
+  static const RowFormula formulas[] = {
+      ByteRow(0, 2),
+      ByteRow(1, 2).Minus(40).Times(-3),
+      SignedByteRow(2, 3, RowForm::S255),
+      SignedByteRow(3, 3, RowForm::S256gt).Times(7),
+      WordRow(4, 2).Times(121361),
+      WordLowRow(5, 4).As(RowForm::Signed16),
+      WordRow(6, 4).As(RowForm::S65534).Rounded(),
+      TripleRow(7, 3).Times(1000003),
+      U32Row(8, 2).Plus(2147484).Modulo32(),
+      L32LowRow(9, 5),
+      U32Row(10, 4).Times(-4294967),
+      P7Row(11, 6).Minus(50),
+      ByteRow(12, 7).Field(0x38, 3),
+      WordRow(13, 6).ShiftMask(4, 0xFFF),
+      WordRow(14, 8).SkipWhen(0xFFFF),
+      BitRow(15, 9, 0x80),
+      BitNumberRow(16, 9, 3),
+      ByteRow(17, 2).Add(-0.0L),
+      ByteRow(18, 2).Scale(1.0L).Over(1.0L),
+      ByteRow(19, 2).Over(10),
+      WordRow(20, 2).Scale(0.287L).Over(256).Sub(0.5L),
+      ByteRow(21, 3).Times(5).Over(255).SubtractedFrom(5),
+      ByteRow(22, 3).Scale(1.25L).Rounded(),
+      ByteRow(23, 2).Times(100).OverWord(8, 1),
+  };
+  const std::array<RowBlock, 1> blocks = {
+      RowBlock{0x61, 0x01, {std::begin(formulas), std::end(formulas)}, 0, 23}};
+  for (int pattern = 0; pattern < 256; ++pattern) {
+    PayloadBuilder builder({0x61, 0x01});
+    for (std::size_t k = 2; k < 12; ++k) {
+      builder.Set(k, static_cast<std::uint8_t>(pattern * (k * 2 + 1) + (pattern >> 2) * k));
+    }
+    const auto answer = builder.Build();
+    DecoderHarness harness;
+    ASSERT_TRUE(DecodeBlocks(harness.context, answer, blocks));
+    for (const RowFormula& formula : formulas) {
+      SCOPED_TRACE("pattern " + std::to_string(pattern) + ", row " + std::to_string(formula.row));
+      const auto value = EvaluateRow(formula, answer);
+      const auto row = static_cast<std::size_t>(formula.row);
+      if (!value) {
+        EXPECT_EQ(harness.Row(row), DecoderHarness::Untouched);
+        continue;
+      }
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(harness.Row(row)),
+                std::bit_cast<std::uint32_t>(static_cast<float>(*value)));
+      EXPECT_TRUE(harness.Received(row));
+    }
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <array>
 #include <cerrno>
+#include <optional>
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/window/navigation.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -70,6 +74,22 @@ TForm1Options DefaultTForm1Options() {
 
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), store_(options_.settingsStoreFile) {
+  if (!options_.chooseSaveFile) {
+    options_.chooseSaveFile = [this](const SaveDialogSpec& spec) {
+      QFileDialog dialog(this);
+      dialog.setObjectName(QString::fromUtf8(spec.name));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setNameFilter(QString::fromUtf8(spec.filter));
+      dialog.setDefaultSuffix(QString::fromUtf8(spec.defaultExtension));
+      // The dialogs never asked before replacing a file; the save itself keeps the old file
+      // whole until the new one is complete.
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::filesystem::path();
+      }
+      return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+  }
   if (!options_.showMessage) {
     options_.showMessage = [this](const std::string& text) { ShowMessageModeless(this, text); };
     closeMessage_ = [this](const std::string& text) { ShowMessage(this, text); };
@@ -104,6 +124,10 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     ShowListGrid();
     return PresentationCycle::Outcome::Continue;
   });
+  analysis_ = std::make_unique<ToleranceAnalysis>();
+  analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
+  presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
+                           [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
@@ -218,6 +242,119 @@ void TForm1::FillParameterLists() {
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
+  if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+}
+
+void TForm1::BuildAnalysisTableOfType() {
+  const std::optional<std::string> error =
+      BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
+                         DopLimitFile(options_.programFolder, selected_.ecuType));
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  ShowAnalysisGrid();
+  if (error) options_.showMessage(*error);
+}
+
+void TForm1::ShowAnalysisGrid() {
+  const int rows = static_cast<int>(analysisGrid_.rows.size()) + 1;
+  if (StringGrid_HH_New->rowCount() != rows) StringGrid_HH_New->setRowCount(rows);
+  for (int column = 0; column < 5; ++column) {
+    SetCell(StringGrid_HH_New, 0, column, AnalysisGridHeaders[static_cast<std::size_t>(column)]);
+  }
+  for (int n = 1; n < rows; ++n) {
+    const AnalysisGridRow& row = analysisGrid_.rows[static_cast<std::size_t>(n - 1)];
+    SetCell(StringGrid_HH_New, n, 0, row.caption);
+    SetCell(StringGrid_HH_New, n, 1, row.value);
+    SetCell(StringGrid_HH_New, n, 2, row.minimum);
+    SetCell(StringGrid_HH_New, n, 3, row.maximum);
+    SetCell(StringGrid_HH_New, n, 4, row.verdict);
+  }
+}
+
+PresentationCycle::Outcome TForm1::AnalysisSection() {
+  analysisFile_->writing = CB_WriteAnaliz->isChecked();
+  const AnalysisSampleOutcome outcome =
+      analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
+                        analysisFile_.get());
+  if (std::optional<std::string> error = analysisFile_->TakeError()) {
+    // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
+    CB_WriteAnaliz->setChecked(false);
+    ShowError(*error);
+  }
+  KeyReport->setEnabled(analysis_->ReportEnabled());
+  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  ShowAnalysisGrid();
+  Label_Dop_Status_HH_New->setText(Text(outcome.status));
+  Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
+                                                           : QStringLiteral("color: black"));
+  return outcome.endTick ? PresentationCycle::Outcome::EndTick
+                         : PresentationCycle::Outcome::Continue;
+}
+
+void TForm1::Key_DopuskiClick() {
+  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  Panel3->show();
+  for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
+  Panel36->show();
+  for (QWidget* view : {Panel37, Panel38}) view->hide();
+  StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
+  for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  KeyReport->setEnabled(analysis_->ReportEnabled());
+  ShowReport(false);
+  // The analysis polls only what it analyses; this choice is not stored as the user's own.
+  SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
+  const QSignalBlocker blocker(CheckListBox1);
+  for (int i = 0; i < CheckListBox1->count(); ++i) {
+    CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
+                                                                       : Qt::Unchecked);
+  }
+  analysisFile_->Restart();
+  if (std::optional<std::string> error = analysisFile_->TakeError()) ShowError(*error);
+}
+
+void TForm1::SpeedButton1Click() {
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  KeyReport->setEnabled(analysis_->ReportEnabled());
+}
+
+void TForm1::ShowReport(bool shown) {
+  Memo4->setVisible(shown);
+  StringGrid_HH_New->setVisible(!shown);
+}
+
+void TForm1::KeyReportClick() {
+  ShowReport(Memo4->isHidden());
+  // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
+  QString text;
+  for (const std::string& line :
+       BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats)) {
+    if (!text.isEmpty()) text += '\n';
+    text += Text(line);
+  }
+  Memo4->setPlainText(text);
+}
+
+void TForm1::KeySaveAnalizClick() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
+  if (target.empty()) return;
+  try {
+    CopyFileReplacing(analysisFile_->Path(), target);
+  } catch (const PlatformError&) {
+    // No sample written yet, or the target cannot be written: the earlier file stays whole.
+    options_.showMessage(SaveFailedText);
+  }
+}
+
+void TForm1::SpeedButton3Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
+  if (target.empty()) return;
+  try {
+    WriteAnalysisGridText(target, analysisGrid_);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
 }
 
 void TForm1::ShowListGrid() {
@@ -350,6 +487,7 @@ void TForm1::Key_ReadParametrsClick() {
   Panel6->hide();
   Panel4->hide();
   ShowListView();
+  ShowReport(false);
   try {
     IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);

@@ -13,14 +13,19 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/analysis_file.h"
+#include "diagnostics/window/analysis_report.h"
+#include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timers.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -35,6 +40,14 @@ class QWidget;
 
 namespace kovir::diagnostics {
 
+// A save dialog of the main window: its name, its filter in the file dialog's form, and the
+// extension added to a name typed without one (none when empty).
+struct SaveDialogSpec {
+  const char* name;
+  const char* filter;
+  const char* defaultExtension;
+};
+
 // Where the main window finds its files and how it reports to the user. The program uses the
 // defaults; tests give a folder of their own and collect the messages instead of showing boxes.
 struct TForm1Options {
@@ -48,6 +61,8 @@ struct TForm1Options {
   // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;
   // by default a modal box. Without it, a given showMessage stands in for it.
   std::function<void(const std::string&)> showUserMessage;
+  // Asks where to save; an empty path means the user cancelled. By default a file dialog.
+  std::function<std::filesystem::path(const SaveDialogSpec&)> chooseSaveFile;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -66,6 +81,8 @@ class TForm1 : public QMainWindow, private SessionObserver {
   const ExchangeLog& Log() const { return *log_; }
   const Timer& Timer4() const { return *timer4_; }
   const DecoderDisplay& Display() const { return display_; }
+  const ToleranceAnalysis& Analysis() const { return *analysis_; }
+  const AnalysisTable& AnalysisRows() const { return analysisTable_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();      // "Выбор блока"
@@ -94,6 +111,12 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void Key_SpisokClick();
   void N27Click();              // warning-limit colouring on or off
   void Timer4Timer();
+  void Key_DopuskiClick();      // "АНАЛИЗ"
+  void SpeedButton1Click();     // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  void SpeedButton3Click();     // "СОХРАНИТЬ ДАННЫЕ"
+  void KeyReportClick();        // "ОТЧЕТ"
+  void KeySaveAnalizClick();    // "СОХРАНИТЬ"
+  const AnalysisFile& AnalysisWorkingFile() const { return *analysisFile_; }
   void FormClose();
 
  protected:
@@ -124,6 +147,11 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
   void TickAllParameters(bool ticked);
+  void BuildAnalysisView();
+  void BuildAnalysisTableOfType();
+  PresentationCycle::Outcome AnalysisSection();
+  void ShowAnalysisGrid();
+  void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -151,6 +179,11 @@ class TForm1 : public QMainWindow, private SessionObserver {
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
   std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
+  AnalysisTable analysisTable_{};
+  DopLimitTable dopLimits_{};
+  AnalysisGrid analysisGrid_;
+  std::unique_ptr<ToleranceAnalysis> analysis_;
+  std::unique_ptr<AnalysisFile> analysisFile_;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.
@@ -199,6 +232,15 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QWidget* Panel34 = nullptr;
   QWidget* Panel35 = nullptr;
   QWidget* Panel36 = nullptr;
+  QWidget* Panel_Analiz = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;
+  QPushButton* KeyReport = nullptr;
+  QCheckBox* CB_WriteAnaliz = nullptr;
+  QPushButton* KeySaveAnaliz = nullptr;
+  QLabel* Label_Dop_Status_HH_New = nullptr;
+  QTableWidget* StringGrid_HH_New = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
   QWidget* Panel37 = nullptr;
   QWidget* Panel38 = nullptr;
   QWidget* Panel8 = nullptr;

@@ -1,6 +1,7 @@
 // The widgets of the main window: built once, in code, with layouts so that the window stays
 // tidy at any size. Handlers live in tform1.cpp.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -222,6 +223,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
     (*panel)->hide();
     viewsLayout->addWidget(*panel, 1);
   }
+  BuildAnalysisView();
   layout->addWidget(views, 1);
 
   // The right column: the parameter choice, the actuator box and the view keys.
@@ -282,6 +284,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
   connect(Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
   connect(Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
+  connect(Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
   connect(Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
   connect(Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
   connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
@@ -348,6 +351,59 @@ void TForm1::BuildStatusBar() {
   StatusPanel1 = StatusPanels[1];
   StatusPanel2 = StatusPanels[2];
   StatusPanel3 = StatusPanels[3];
+}
+
+// The analysis view: its keys, the status line, and the grid with the report memo over it.
+void TForm1::BuildAnalysisView() {
+  auto* layout = new QVBoxLayout(Panel36);
+  layout->setContentsMargins(0, 0, 0, 0);
+  Panel_Analiz = Panel("Panel_Analiz", Panel36);
+  auto* keys = new QHBoxLayout(Panel_Analiz);
+  SpeedButton1 = Button("SpeedButton1", "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ", Panel_Analiz);
+  SpeedButton3 = Button("SpeedButton3", "СОХРАНИТЬ ДАННЫЕ", Panel_Analiz);
+  KeyReport = Button("KeyReport", "ОТЧЕТ", Panel_Analiz);
+  KeyReport->setEnabled(false);
+  CB_WriteAnaliz = new QCheckBox(Utf8("Запись"), Panel_Analiz);
+  CB_WriteAnaliz->setObjectName("CB_WriteAnaliz");
+  CB_WriteAnaliz->setChecked(true);
+  KeySaveAnaliz = Button("KeySaveAnaliz", "СОХРАНИТЬ", Panel_Analiz);
+  for (QWidget* key : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton3),
+                       static_cast<QWidget*>(KeyReport), static_cast<QWidget*>(CB_WriteAnaliz),
+                       static_cast<QWidget*>(KeySaveAnaliz)}) {
+    keys->addWidget(key);
+  }
+  keys->addStretch(1);
+  layout->addWidget(Panel_Analiz);
+
+  Label_Dop_Status_HH_New = new QLabel(Panel36);
+  Label_Dop_Status_HH_New->setObjectName("Label_Dop_Status_HH_New");
+  layout->addWidget(Label_Dop_Status_HH_New);
+
+  StringGrid_HH_New = new QTableWidget(1, 5, Panel36);
+  StringGrid_HH_New->setObjectName("StringGrid_HH_New");
+  StringGrid_HH_New->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid_HH_New->verticalHeader()->hide();
+  StringGrid_HH_New->horizontalHeader()->hide();
+  QFont font = StringGrid_HH_New->font();
+  font.setBold(true);
+  font.setPixelSize(19);
+  StringGrid_HH_New->setFont(font);
+  StringGrid_HH_New->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+  for (const auto& [column, width] : {std::pair{0, 700}, std::pair{1, 71}, std::pair{2, 71},
+                                      std::pair{3, 74}, std::pair{4, 64}}) {
+    StringGrid_HH_New->setColumnWidth(column, width);
+  }
+  layout->addWidget(StringGrid_HH_New, 1);
+  Memo4 = new QPlainTextEdit(Panel36);
+  Memo4->setObjectName("Memo4");
+  Memo4->setReadOnly(true);
+  Memo4->hide();
+  layout->addWidget(Memo4, 1);
+
+  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
+  connect(KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
 }
 
 }  // namespace kovir::diagnostics
