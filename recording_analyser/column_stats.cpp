@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyser_views/span_rounding.h"
 #include "platform/number_format.h"
 #include "recording_analyser/captions/parameter_captions.h"
-#include "recording_analyser/value_rounding.h"
 
 namespace kovir::recording_analyser {
+
+using analyser_views::RoundBySpan;
+using analyser_views::SpanDigit;
 
 StatsRowChoice StatsRowChoice::Records(std::int32_t first, std::int32_t last) {
   StatsRowChoice c;
@@ -112,8 +115,9 @@ void ComputeColumnStats(const DataSet& set, std::int32_t columnCount, const Stat
     to = std::min<std::int64_t>(choice.last, lastLoaded);
   }
   const bool atValue = choice.kind == StatsRowChoice::Kind::AtValue;
-  const double low = RoundForSpan(atValue ? choice.value : choice.start, choice.span);
-  const double high = RoundForSpan(atValue ? choice.value : choice.end, choice.span);
+  const std::int32_t digit = SpanDigit(choice.span);
+  const double low = RoundBySpan(atValue ? choice.value : choice.start, digit);
+  const double high = RoundBySpan(atValue ? choice.value : choice.end, digit);
 
   std::uint64_t chosen = 0;
   for (std::int64_t r = from; r <= to; ++r) {
@@ -121,7 +125,7 @@ void ComputeColumnStats(const DataSet& set, std::int32_t columnCount, const Stat
     if (choice.kind != StatsRowChoice::Kind::RecordRange) {
       if (choice.xColumn < 0) break;
       const double x =
-          RoundForSpan(static_cast<double>(table.Value(row, static_cast<std::size_t>(choice.xColumn))), choice.span);
+          RoundBySpan(static_cast<double>(table.Value(row, static_cast<std::size_t>(choice.xColumn))), digit);
       if (!(low <= x && x <= high)) continue;
     }
     ++chosen;
@@ -179,12 +183,13 @@ StatsGrid ComparisonGrid(const StatsGridLayout& layout, const ColumnStats& stats
 std::optional<double> FindValueAtOrAbove(const DataSet& data1, std::int32_t xColumn, std::int32_t span,
                                          double value) {
   if (xColumn < 0) return std::nullopt;
-  const double wanted = RoundForSpan(value, span);
+  const std::int32_t digit = SpanDigit(span);
+  const double wanted = RoundBySpan(value, digit);
   std::optional<double> found;
   const std::int64_t lastLoaded = LastLoadedRow(data1);
   for (std::int64_t r = 0; r <= lastLoaded; ++r) {
-    const double x = RoundForSpan(
-        static_cast<double>(data1.table.Value(static_cast<std::size_t>(r), static_cast<std::size_t>(xColumn))), span);
+    const double x = RoundBySpan(
+        static_cast<double>(data1.table.Value(static_cast<std::size_t>(r), static_cast<std::size_t>(xColumn))), digit);
     if (x >= wanted && (!found || x < *found)) found = x;
   }
   return found;

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
+#include "analyser_views/span_rounding.h"
 #include "platform/number_format.h"
 #include "session_analyser/sample_statistics.h"
 
 namespace kovir::session_analyser {
+
+using analyser_views::RoundBySpan;
+using analyser_views::SpanDigit;
 
 namespace {
 
@@ -152,38 +155,6 @@ class ProcessingStatistics {
 };
 
 }  // namespace
-
-std::int32_t SpanDigit(std::int32_t span) {
-  if (span > 50) return 0;
-  if (span > 10) return -1;
-  if (span > 2) return -2;
-  return -3;
-}
-
-double SpanStep(std::int32_t digit) {
-  switch (digit) {
-    case 0: return 1;
-    case -1: return 0.1;
-    case -2: return 0.01;
-    default: return 0.001;
-  }
-}
-
-std::int32_t AxisSpan(long double minimum, long double maximum) {
-  const long double span = static_cast<long double>(Round(maximum)) - static_cast<long double>(Round(minimum));
-  if (span > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-  if (span < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(span);
-}
-
-double RoundBySpan(double x, std::int32_t digit) {
-  const double f = SpanStep(digit);
-  const long double q = static_cast<long double>(x) / f + 0.5L;
-  constexpr long double Limit = 9223372036854775808.0L;  // 2^63: beyond it no 64-bit integer
-  if (!(std::fabs(q) < Limit)) return x;
-  const auto units = static_cast<std::int64_t>(std::floor(q));
-  return static_cast<double>(static_cast<long double>(units) * f);
-}
 
 void ComputeStatsAtValue(const SampleTable& table, std::int32_t xSlot, std::int32_t span, double value,
                          AnalysisResults& results) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "analyser_views/span_rounding.h"
 #include "session_analyser/akd_test_file.h"
 #include "session_analyser/result_grids.h"
 #include "testing/case_name.h"
@@ -18,71 +19,7 @@ using kovir::testing::TempFolder;
 using testing::AkdFile;
 
 constexpr std::int32_t FreqSlot = 2;
-constexpr std::int32_t Units = 0;
 constexpr std::int32_t Tenths = -1;
-
-struct SpanCase {
-  std::int32_t span;
-  std::int32_t digit;
-  double step;
-};
-void PrintTo(const SpanCase& c, std::ostream* os) { *os << "span " << c.span; }
-
-class SpanDigitTest : public ::testing::TestWithParam<SpanCase> {};
-
-TEST_P(SpanDigitTest, FollowsTheWidthOfTheAxis) {
-  EXPECT_EQ(SpanDigit(GetParam().span), GetParam().digit);
-  EXPECT_EQ(SpanStep(GetParam().digit), GetParam().step);
-}
-
-INSTANTIATE_TEST_SUITE_P(Spans, SpanDigitTest,
-                         ::testing::Values(SpanCase{51, 0, 1}, SpanCase{50, -1, 0.1}, SpanCase{11, -1, 0.1},
-                                           SpanCase{10, -2, 0.01}, SpanCase{3, -2, 0.01}, SpanCase{2, -3, 0.001},
-                                           SpanCase{0, -3, 0.001}, SpanCase{-40, -3, 0.001}),
-                         [](const ::testing::TestParamInfo<SpanCase>& info) {
-                           return (info.param.span < 0 ? "Minus" : "") + std::to_string(std::abs(info.param.span));
-                         });
-
-struct RoundCase {
-  const char* name;
-  double x;
-  std::int32_t digit;
-  double rounded;
-};
-void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.name; }
-
-class RoundBySpanTest : public ::testing::TestWithParam<RoundCase> {};
-
-TEST_P(RoundBySpanTest, RoundsHalvesUpToTheSpanDigit) {
-  EXPECT_EQ(RoundBySpan(GetParam().x, GetParam().digit), GetParam().rounded);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, RoundBySpanTest,
-    ::testing::Values(RoundCase{"QuarterInTenthsIsTwoTenths", 0.25, Tenths, 0.2},
-                      RoundCase{"TwoAndAHalfInUnitsIsThree", 2.5, Units, 3},
-                      RoundCase{"MinusOnePointSevenIsMinusTwo", -1.7, Units, -2},
-                      RoundCase{"MinusOnePointFourIsMinusOne", -1.4, Units, -1},
-                      RoundCase{"MinusPointThreeIsZero", -0.3, Units, 0},
-                      RoundCase{"MinusOneAndAHalfIsMinusOne", -1.5, Units, -1},
-                      RoundCase{"Below1500AndAHalfIs1500", 1499.6, Units, 1500},
-                      RoundCase{"Above1500Is1500", 1500.4, Units, 1500},
-                      RoundCase{"HalfRoundsUp", 1500.5, Units, 1501},
-                      // 13 times the 64-bit thousandth, which lies one step above the nearest double of 0.013.
-                      RoundCase{"Thousandths", 0.0126, -3, static_cast<double>(13 * static_cast<long double>(0.001))},
-                      RoundCase{"Hundredths", 3.14159, -2, 3.14},
-                      RoundCase{"TooLargeToRoundStays", 1e300, Units, 1e300}),
-    [](const ::testing::TestParamInfo<RoundCase>& info) { return std::string(info.param.name); });
-
-TEST(RoundBySpan, NotANumberStaysNotANumber) {
-  EXPECT_TRUE(std::isnan(RoundBySpan(std::numeric_limits<double>::quiet_NaN(), Units)));
-}
-
-TEST(AxisSpan, RoundsBothEndsHalfToEven) {
-  EXPECT_EQ(AxisSpan(-0.5L, 2.5L), 2);
-  EXPECT_EQ(AxisSpan(999.5L, 4000.4L), 3000);
-  EXPECT_EQ(AxisSpan(0, 1e30L), std::numeric_limits<std::int32_t>::max());
-}
 
 class ProcessingStatisticsTest : public ::testing::Test {
  protected:
@@ -216,7 +153,8 @@ TEST_F(ProcessingStatisticsTest, ValueSearchInTenthsKeepsTheTenth) {
   Load(file);
   const std::optional<double> found = FindValueAtOrAbove(table_, 8, 20, 0.3);
   ASSERT_TRUE(found.has_value());
-  EXPECT_EQ(*found, RoundBySpan(0.6, Tenths));
+  EXPECT_EQ(*found, 0.6);  // the double nearest 0.6
+  EXPECT_EQ(*found, analyser_views::RoundBySpan(0.6, Tenths));
   EXPECT_EQ(ValueCaption(*found), "Значение 0,6");
 }
 
