@@ -35,11 +35,8 @@ constexpr std::size_t MaxCanAnswer = 200;
 std::string Hex(std::uint8_t byte) { return {Digits[byte >> 4], Digits[byte & 0x0F]}; }
 
 Host& FreshHost() {
-  static Host host = [] {
-    Host fresh;
-    fresh.MutableEcu().paramCount = 3;
-    return fresh;
-  }();
+  static Host host;
+  host.MutableEcu().paramCount = 3;
   host.Reset();
   return host;
 }
