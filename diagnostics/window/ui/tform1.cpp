@@ -75,12 +75,12 @@ TForm1Options DefaultTForm1Options() {
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), store_(options_.settingsStoreFile) {
   if (!options_.chooseSaveFile) {
-    options_.chooseSaveFile = [this](const SaveDialogSpec& spec) {
+    options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       QFileDialog dialog(this);
-      dialog.setObjectName(QString::fromUtf8(spec.name));
+      dialog.setObjectName(QString::fromUtf8(dialogSettings.name));
       dialog.setAcceptMode(QFileDialog::AcceptSave);
-      dialog.setNameFilter(QString::fromUtf8(spec.filter));
-      dialog.setDefaultSuffix(QString::fromUtf8(spec.defaultExtension));
+      dialog.setNameFilter(QString::fromUtf8(dialogSettings.filter));
+      dialog.setDefaultSuffix(QString::fromUtf8(dialogSettings.defaultExtension));
       // The dialogs never asked before replacing a file; the save itself keeps the old file
       // whole until the new one is complete.
       dialog.setOption(QFileDialog::DontConfirmOverwrite);

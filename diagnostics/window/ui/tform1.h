@@ -42,7 +42,7 @@ namespace kovir::diagnostics {
 
 // A save dialog of the main window: its name, its filter in the file dialog's form, and the
 // extension added to a name typed without one (none when empty).
-struct SaveDialogSpec {
+struct SaveDialogSettings {
   const char* name;
   const char* filter;
   const char* defaultExtension;
@@ -62,7 +62,7 @@ struct TForm1Options {
   // by default a modal box. Without it, a given showMessage stands in for it.
   std::function<void(const std::string&)> showUserMessage;
   // Asks where to save; an empty path means the user cancelled. By default a file dialog.
-  std::function<std::filesystem::path(const SaveDialogSpec&)> chooseSaveFile;
+  std::function<std::filesystem::path(const SaveDialogSettings&)> chooseSaveFile;
 };
 TForm1Options DefaultTForm1Options();
 

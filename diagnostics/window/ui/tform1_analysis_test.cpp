@@ -60,8 +60,8 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     options.settingsStoreFile = home / "config/registry.ini";
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
     options.decimalSeparator = ',';
-    options.chooseSaveFile = [this](const SaveDialogSpec& spec) {
-      dialogs.push_back(std::string(spec.name) + "|" + spec.filter + "|" + spec.defaultExtension);
+    options.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
+      dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" + dialogSettings.defaultExtension);
       return chosenFile;
     };
     return options;
