@@ -1,0 +1,89 @@
+#include "recording_analyser/value_statistics.h"
+
+#include "analyser_views/cursor_picking.h"
+#include "analyser_views/span_rounding.h"
+
+namespace kovir::recording_analyser {
+
+namespace {
+
+constexpr int ValueRangePage = 3;
+constexpr int ValuePage = 4;
+
+// The column a ДАТА1 list item stands for, as a column number of either set.
+std::optional<std::int32_t> XListColumn(const DataSetLoader& loader, int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= loader.Data1ListItems().size()) return std::nullopt;
+  return static_cast<std::int32_t>(loader.Data1ItemColumn(static_cast<std::size_t>(item)));
+}
+
+StatsGrid Grid(const DataSetLoader& loader, const StatsGridLayout& layout, const ColumnStats& stats1,
+               const ColumnStats& stats2, char separator) {
+  const std::vector<std::string> captions1 = ColumnCaptions(loader.Data1(), loader.Data1ColumnCount());
+  const std::vector<std::string> captions2 = ColumnCaptions(loader.Data2(), loader.Data2ColumnCount());
+  return ComparisonGrid(layout, stats1, captions1, loader.Data1ColumnCount(), stats2, captions2,
+                        loader.Data2ColumnCount(), separator);
+}
+
+}  // namespace
+
+std::optional<std::string> SetValueMark(analyser_views::ValueMarks& marks, ValueMark which, bool chart2,
+                                        bool anyLineShown, double bottomAxisValue) {
+  if (chart2 && !anyLineShown) return std::string("'' is not a valid floating point value");
+  const double value = chart2 ? analyser_views::ValueAtCursor(bottomAxisValue)
+                              : analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
+  (which == ValueMark::Start ? marks.ProcessingStartValue : marks.ProcessingEndValue) = value;
+  return std::nullopt;
+}
+
+ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const analyser_views::ValueMarks& marks, int xItem,
+                                      std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
+                                      char decimalSeparator) {
+  ValueStatsUpdate update;
+  update.page = ValueRangePage;
+  const double start = marks.ProcessingStartValue;
+  const double end = marks.ProcessingEndValue;
+  const auto xColumn = XListColumn(loader, xItem);
+  const bool run = start < end && xColumn.has_value();
+  if (run) {
+    update.tabCaption = ValueRangeCaption(start, end, decimalSeparator);
+    const StatsRowChoice choice = StatsRowChoice::InValueRange(*xColumn, span, start, end);
+    ComputeColumnStats(loader.Data1(), loader.Data1ColumnCount(), choice, stats1);
+    if (loader.Data2ColumnCount() > 0) ComputeColumnStats(loader.Data2(), loader.Data2ColumnCount(), choice, stats2);
+  }
+  StatsGrid grid = Grid(loader, ValueRangeGrid, stats1, stats2, decimalSeparator);
+  if (run) {
+    update.rowCount = grid.rowCount;
+    update.rows = std::move(grid.rows);
+  } else if (!grid.rows.empty()) {
+    // The statistics rows stay; only the count row shows the stored counts.
+    update.rows.push_back(grid.rows.back());
+  }
+  return update;
+}
+
+ValueStatsUpdate ValueStatisticsAt(const DataSetLoader& loader, bool extendedView, double bottomAxisValue, int xItem,
+                                   std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
+                                   char decimalSeparator) {
+  ValueStatsUpdate update;
+  update.page = -1;
+  const auto xColumn = XListColumn(loader, xItem);
+  if (!xColumn) return update;
+  const double pointer = analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
+  const auto found = FindValueAtOrAbove(loader.Data1(), *xColumn, span, pointer);
+  if (!found) {
+    update.message = NoValueAtOrAboveText(
+        analyser_views::RoundBySpan(pointer, analyser_views::SpanDigit(span)), decimalSeparator);
+    return update;
+  }
+  update.page = ValuePage;
+  update.tabCaption = ValueCaption(*found, decimalSeparator);
+  const StatsRowChoice choice = StatsRowChoice::AtValue(*xColumn, span, *found);
+  ComputeColumnStats(loader.Data1(), loader.Data1ColumnCount(), choice, stats1);
+  if (loader.Data2ColumnCount() > 0) ComputeColumnStats(loader.Data2(), loader.Data2ColumnCount(), choice, stats2);
+  StatsGrid grid = Grid(loader, extendedView ? ExtendedValueGrid : ValueGrid, stats1, stats2, decimalSeparator);
+  update.rowCount = grid.rowCount;
+  update.rows = std::move(grid.rows);
+  return update;
+}
+
+}  // namespace kovir::recording_analyser

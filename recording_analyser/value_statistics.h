@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "analyser_views/marks_and_ranges.h"
+#include "recording_analyser/column_stats.h"
+#include "recording_analyser/data_set_loader.h"
+
+namespace kovir::recording_analyser {
+
+// The value marks and the value statistics of the two Y=F(x) charts: "Начальное значение" and
+// "Конечное значение" (`N5`, `N6` on `Chart2`, `N11`, `N12` on `Chart3`), "Обработка от СТ до КН"
+// (`N7`, `N13`) into `StringGrid4`, and "Значение" (`N8`, `N14`) into `StringGrid5`.
+
+enum class ValueMark { Start, End };
+
+// `N5Click` / `N6Click`: the mark takes ValueAtCursor of the bottom-axis value under the
+// pointer, read through the first shown line of `Series7` .. `Series9`; with none shown there is
+// no value: the mark stays and the platform's conversion error for the empty text comes back.
+// `N11Click` / `N12Click` (anyLineShown true): BottomAxisValueAtCursor. A mark keeps its sign.
+// On success the caption of the chart's `N7` / `N13` is marks.ProcessingCaption().
+std::optional<std::string> SetValueMark(analyser_views::ValueMarks& marks, ValueMark which, bool chart2,
+                                        bool anyLineShown, double bottomAxisValue);
+
+// What a statistics item writes into its grid and page.
+struct ValueStatsUpdate {
+  std::optional<std::string> tabCaption;  // `TabSheet1` / `TabSheet5`; none: the caption stays
+  std::optional<int> rowCount;            // none: the grid keeps its rows
+  std::vector<StatsGridRow> rows;
+  int page = 3;                           // the page of `PageControl1` to show; -1: none
+  std::optional<std::string> message;     // shown in a message box
+};
+
+// `N7Click` (Chart2, `ComboBox8`) and `N13Click` (Chart3, `ComboBox15`): when the start mark lies
+// below the end mark (negative marks included), the statistics of the rows whose X (rounded to
+// the step of `span`) lies in the rounded range, for ДАТА1 and, when loaded, ДАТА2 in the same
+// column; the "Количество записей" row in every case, with the counts stored by the last value
+// operation when the marks did not allow one; page 3.
+ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const analyser_views::ValueMarks& marks, int xItem,
+                                      std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
+                                      char decimalSeparator);
+
+// `N8Click` (Chart2, `extendedView` false) and `N14Click` (Chart3, true, ДАТА1 labels without
+// "D1:"): the smallest rounded X of ДАТА1 at or above the rounded value under the pointer, and
+// the statistics of the rows at that X for ДАТА1 and, when loaded, ДАТА2; page 4. When ДАТА1
+// holds no X at or above it, the message says so and nothing else changes.
+ValueStatsUpdate ValueStatisticsAt(const DataSetLoader& loader, bool extendedView, double bottomAxisValue, int xItem,
+                                   std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
+                                   char decimalSeparator);
+
+}  // namespace kovir::recording_analyser

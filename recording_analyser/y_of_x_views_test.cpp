@@ -1,0 +1,310 @@
+#include "recording_analyser/y_of_x_views.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_analyser/views_test_data.h"
+#include "testing/manual_clock.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::recording_analyser {
+namespace {
+
+using analyser_views::AutoBox;
+using analyser_views::AxisSide;
+using analyser_views::ChartModel;
+using analyser_views::ChartPoints;
+using analyser_views::VerticalAxis;
+using testing::KdRecording;
+using testing::SampleValues;
+
+// ДАТА1: time, X, Y1, Y2 over six rows; ДАТА2: the same columns over four rows.
+const std::vector<SampleValues> Data1Rows = {
+    {0, 3, 30, 300}, {1, 1, 10, 100}, {2, 2, 20, 200}, {3, 1, 11, 110}, {4, 5, 50, 500}, {5, 2, 21, 210},
+};
+const std::vector<SampleValues> Data2Rows = {
+    {0, 7, 70, 700}, {1, 6, 60, 600}, {2, 6, 61, 610}, {3, 8, 80, 800},
+};
+
+class YOfXViewsTest : public ::testing::Test {
+ protected:
+  void LoadData1() { loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows))); }
+  void LoadData2() { loader.LoadData2(folder.Write("d2.apm", KdRecording(Data2Rows, 200))); }
+
+  YOfXRows WholeRows() const {
+    YOfXRows rows;
+    rows.end1 = loader.Data1().LastRow();
+    rows.end2 = loader.Data2().LastRow();
+    return rows;
+  }
+
+  YOfXControls Chart2Controls() const {
+    YOfXControls c;
+    c.xItem = 1;
+    c.yItems = {2, 3, 2};
+    c.xCaption = "X";
+    return c;
+  }
+
+  ExtendedControls Chart3Controls() const {
+    ExtendedControls c;
+    c.xItem = 1;
+    c.yItem = 2;
+    c.xCaption = "X";
+    c.yCaption = "Y";
+    return c;
+  }
+
+  kovir::testing::TempFolder folder;
+  DataSetLoader loader;
+  kovir::testing::ManualClock clock;
+  ChartModel chart1{6};
+  ChartModel chart2{6};
+  ChartModel chart3{6};
+  ChartModel chart4{3};
+  std::vector<std::string> errors;
+  analyser_views::AxisSyncController axes{analyser_views::AnalyserKind::Recording,
+                                          {&chart1, &chart2, &chart3, &chart4},
+                                          clock,
+                                          [this](const std::string& e) { errors.push_back(e); }};
+  YOfXView yOfX{loader, chart2, axes};
+  ExtendedYOfXView extended{loader, chart3, axes};
+};
+
+TEST_F(YOfXViewsTest, LineRunsInXOrderWithEqualXInRowOrder) {
+  LoadData1();
+  yOfX.SpeedButton4Click(Chart2Controls(), WholeRows());
+  EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {3, 30}, {5, 50}}));
+  EXPECT_EQ(axes.PendingAxisSync(), 7);
+}
+
+TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checked) {
+  LoadData1();
+  LoadData2();
+  YOfXControls c = Chart2Controls();
+  yOfX.ComboBox8Change(c, WholeRows());
+  for (std::size_t line = 0; line < 3; ++line) {
+    EXPECT_EQ(chart2.Points(Series7 + line).size(), 6u);
+    EXPECT_EQ(chart2.Points(Series16 + line).size(), 4u);
+    EXPECT_TRUE(chart2.Shown(Series7 + line));
+    EXPECT_FALSE(chart2.Shown(Series16 + line));
+  }
+  EXPECT_EQ(chart2.Points(Series16), (ChartPoints{{6, 60}, {6, 61}, {7, 70}, {8, 80}}));
+  EXPECT_EQ(chart2.Axis(AxisSide::Bottom).Title(), "X");
+  EXPECT_TRUE(axes.AutoFlag(4) && axes.AutoFlag(5) && axes.AutoFlag(6));
+  EXPECT_EQ(axes.PendingAxisSync(), 7);
+
+  c.data2 = true;
+  yOfX.ComboBox8Change(c, WholeRows());
+  for (std::size_t line = 0; line < 3; ++line) EXPECT_TRUE(chart2.Shown(Series16 + line));
+}
+
+TEST_F(YOfXViewsTest, XListChangeChecksTheAutoBoxesAndMakesTheAxesAutomatic) {
+  LoadData1();
+  axes.SetBoxChecked(AutoBox::CheckBox6, false);
+  chart2.Axis(AxisSide::Right).SetAutomatic(false);
+  yOfX.ComboBox8Change(Chart2Controls(), WholeRows());
+  EXPECT_TRUE(axes.BoxChecked(AutoBox::CheckBox6));
+  EXPECT_TRUE(chart2.Axis(AxisSide::Right).AutomaticMinimum());
+  EXPECT_TRUE(chart2.Axis(AxisSide::Right).AutomaticMaximum());
+}
+
+TEST_F(YOfXViewsTest, YListChangeShowsItsData1LineThoughItsBoxIsUnchecked) {
+  LoadData1();
+  LoadData2();
+  YOfXControls c = Chart2Controls();
+  c.visible[0] = false;
+  yOfX.VisibilityClick(0, c);
+  ASSERT_FALSE(chart2.Shown(Series7));
+  c.yItems[0] = 3;
+  yOfX.YListChange(0, c, WholeRows());
+  EXPECT_TRUE(chart2.Shown(Series7));
+  EXPECT_TRUE(chart2.Shown(Series16));  // "DATA 2" unchecked, shown all the same
+  EXPECT_EQ(chart2.Points(Series7).front(), (analyser_views::ChartPoint{1, 100}));
+  EXPECT_EQ(axes.PendingAxisSync(), 0);
+}
+
+TEST_F(YOfXViewsTest, WithNoGraficsTheListsDoNothingWhileYOfXStillReplotsData1) {
+  LoadData1();
+  YOfXControls c = Chart2Controls();
+  c.noGrafics = true;
+  yOfX.ComboBox8Change(c, WholeRows());
+  yOfX.YListChange(1, c, WholeRows());
+  EXPECT_TRUE(chart2.Points(Series7).empty());
+  EXPECT_TRUE(chart2.Points(Series7 + 1).empty());
+  yOfX.SpeedButton4Click(c, WholeRows());
+  EXPECT_EQ(chart2.Points(Series7).size(), 6u);
+  EXPECT_EQ(chart2.Points(Series7 + 1).size(), 6u);
+}
+
+TEST_F(YOfXViewsTest, RangeAndLimitNarrowTheRows) {
+  LoadData1();
+  LoadData2();
+  YOfXRows rows = WholeRows();
+  rows.start1 = 2;
+  rows.end1 = 3;
+  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{1, 11}, {2, 20}}));
+
+  rows = WholeRows();
+  rows.end1 = -5;  // an end below the start plots nothing
+  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  EXPECT_TRUE(chart2.Points(Series7).empty());
+
+  // The limit column is ДАТА1's X: ДАТА2's row r is judged by ДАТА1's row r (X 3, 1, 2, 1).
+  rows = WholeRows();
+  rows.limit = {true, 1, 2, 3};
+  yOfX.ComboBox8Change(Chart2Controls(), rows);
+  EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{2, 20}, {2, 21}, {3, 30}}));
+  EXPECT_EQ(chart2.Points(Series16), (ChartPoints{{6, 61}, {7, 70}}));
+
+  rows.limit = {true, 1, 3, 2};  // LimitMin above LimitMax: no row passes
+  yOfX.ComboBox8Change(Chart2Controls(), rows);
+  EXPECT_TRUE(chart2.Points(Series7).empty());
+}
+
+TEST_F(YOfXViewsTest, RangePastTheLoadedRowsReadsOnlyLoadedRows) {
+  LoadData1();
+  YOfXRows rows = WholeRows();
+  rows.end1 = 65535 + 10;
+  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  EXPECT_EQ(chart2.Points(Series7).size(), 6u);
+}
+
+TEST_F(YOfXViewsTest, RightAxisClickLeavesAHiddenLineOnItsAxis) {
+  LoadData1();
+  LoadData2();
+  YOfXControls c = Chart2Controls();
+  c.data2 = true;
+  c.rightAxis = {true, true, false};
+  c.visible = {true, false, true};
+  yOfX.CB7_AClick(c);
+  EXPECT_EQ(chart2.VerticalAxisOf(Series7), VerticalAxis::Right);
+  EXPECT_EQ(chart2.VerticalAxisOf(Series16), VerticalAxis::Right);
+  EXPECT_EQ(chart2.VerticalAxisOf(Series7 + 1), VerticalAxis::Left);
+  EXPECT_EQ(axes.PendingAxisSync(), 7);
+}
+
+TEST_F(YOfXViewsTest, Data2BoxShowsTheData2LinesWhateverTheirBoxes) {
+  YOfXControls c = Chart2Controls();
+  c.visible = {false, false, false};
+  c.data2 = true;
+  yOfX.CB_D2_1Click(c);
+  for (std::size_t line = 0; line < 3; ++line) EXPECT_TRUE(chart2.Shown(Series16 + line));
+  c.data2 = false;
+  yOfX.CB_D2_1Click(c);
+  for (std::size_t line = 0; line < 3; ++line) EXPECT_FALSE(chart2.Shown(Series16 + line));
+}
+
+TEST_F(YOfXViewsTest, Data1LoadDrawsEveryRowOfBothViews) {
+  LoadData1();
+  yOfX.DrawAfterData1Load(Chart2Controls());
+  extended.DrawAfterData1Load(Chart3Controls());
+  EXPECT_EQ(chart2.Points(Series7).size(), 6u);
+  EXPECT_EQ(chart2.Axis(AxisSide::Bottom).Title(), "X");
+  for (std::size_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(chart3.Points(Series10 + s).size(), 6u);
+    EXPECT_TRUE(chart3.Shown(Series10 + s));
+    EXPECT_FALSE(chart3.Shown(Series13 + s));
+  }
+}
+
+TEST_F(YOfXViewsTest, MethodOneAndCountOfPointsPerX) {
+  LoadData1();
+  ExtendedControls c = Chart3Controls();
+  c.methods = {1, 8, 0};
+  extended.ComboBox15Change(c, WholeRows());
+  // X 1 twice, 2 twice, 3 and 5 once each.
+  EXPECT_EQ(chart3.Points(Series10 + 1), (ChartPoints{{1, 2}, {2, 2}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(chart3.Points(Series10), (ChartPoints{{1, 10.5}, {2, 20.5}, {3, 30}, {5, 50}}));
+  EXPECT_EQ(chart3.Points(Series10 + 2).size(), 6u);
+  EXPECT_EQ(chart3.Axis(AxisSide::Left).Title(), "Y");
+  EXPECT_EQ(chart3.Axis(AxisSide::Right).Title(), "Y");
+  EXPECT_EQ(axes.PendingAxisSync(), 13);
+}
+
+TEST_F(YOfXViewsTest, ExtendedSeriesAreShownExactlyWhenTheirBoxesAreChecked) {
+  LoadData1();
+  LoadData2();
+  ExtendedControls c = Chart3Controls();
+  c.visible = {true, false, true};
+  c.data2Visible = {false, true, false};
+  extended.ComboBox15Change(c, WholeRows());
+  EXPECT_EQ(chart3.Points(Series13).size(), 4u);
+  const bool expected[6] = {true, false, true, false, true, false};
+  for (std::size_t s = 0; s < 6; ++s) EXPECT_EQ(chart3.Shown(s), expected[s]) << s;
+}
+
+TEST_F(YOfXViewsTest, SpeedButton5LeavesTheRawSeriesOfTheWholeRecording) {
+  LoadData1();
+  extended.DrawAfterData1Load(Chart3Controls());
+  chart3.SetPoints(Series10, ChartPoints{{9, 9}});  // what the series holds stays
+  extended.SpeedButton5Click(Chart3Controls(), WholeRows());
+  EXPECT_EQ(chart3.Points(Series10), (ChartPoints{{9, 9}}));
+  EXPECT_EQ(axes.PendingAxisSync(), 13);
+}
+
+TEST_F(YOfXViewsTest, SpeedButton5RedrawsFromAMovedRangeStart) {
+  LoadData1();
+  extended.DrawAfterData1Load(Chart3Controls());
+  YOfXRows rows = WholeRows();
+  rows.start1 = 1;
+  extended.SpeedButton5Click(Chart3Controls(), rows);
+  for (std::size_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(chart3.Points(Series10 + s), (ChartPoints{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {5, 50}}));
+  }
+}
+
+TEST_F(YOfXViewsTest, SpeedButton5RedrawsAMethodCurveRaw) {
+  LoadData1();
+  ExtendedControls c = Chart3Controls();
+  c.methods = {0, 8, 0};
+  c.visible = {true, false, true};
+  extended.ComboBox15Change(c, WholeRows());
+  ASSERT_FALSE(extended.ShowsRawPairs(1));
+  chart3.SetPoints(Series10, ChartPoints{{9, 9}});
+
+  c.methods = {0, 0, 0};  // the button has set the boxes back to "Исходные данные"
+  extended.SpeedButton5Click(c, WholeRows());
+  EXPECT_EQ(chart3.Points(Series10 + 1).size(), 6u);
+  EXPECT_TRUE(chart3.Shown(Series10 + 1));
+  EXPECT_TRUE(extended.ShowsRawPairs(1));
+  EXPECT_EQ(chart3.Points(Series10), (ChartPoints{{9, 9}}));  // already raw: left as it is
+}
+
+TEST_F(YOfXViewsTest, ExtendedMethodOfAData2SeriesWithoutData2StaysEmpty) {
+  LoadData1();
+  ExtendedControls c = Chart3Controls();
+  c.methods = {3, 0, 0};
+  c.data2Visible = {true, true, true};
+  extended.ComboBox15Change(c, WholeRows());
+  for (std::size_t s = 0; s < 3; ++s) EXPECT_TRUE(chart3.Points(Series13 + s).empty());
+}
+
+TEST_F(YOfXViewsTest, ExtendedRightAxisKeepsData2OnTheLeft) {
+  ExtendedControls c = Chart3Controls();
+  c.rightAxis = {true, false, true};
+  c.visible = {true, true, false};
+  extended.CB10_AClick(c);
+  EXPECT_EQ(chart3.VerticalAxisOf(Series10), VerticalAxis::Right);
+  EXPECT_EQ(chart3.VerticalAxisOf(Series10 + 2), VerticalAxis::Left);
+  EXPECT_EQ(chart3.VerticalAxisOf(Series13), VerticalAxis::Left);
+  EXPECT_EQ(axes.PendingAxisSync(), 13);
+}
+
+TEST_F(YOfXViewsTest, ANoSelectionListPlotsNothing) {
+  LoadData1();
+  YOfXControls c = Chart2Controls();
+  c.xItem = -1;
+  yOfX.SpeedButton4Click(c, WholeRows());
+  EXPECT_TRUE(chart2.Points(Series7).empty());
+  c = Chart2Controls();
+  c.yItems[0] = 99;
+  yOfX.SpeedButton4Click(c, WholeRows());
+  EXPECT_TRUE(chart2.Points(Series7).empty());
+}
+
+}  // namespace
+}  // namespace kovir::recording_analyser
