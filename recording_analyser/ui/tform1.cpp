@@ -12,19 +12,30 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QEvent>
 #include <QSignalBlocker>
-#include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "analyser_views/ui/axis_controls.h"
+#include "analyser_views/ui/chart_styles.h"
+#include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/limit_editor.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box.h"
 
 namespace kovir::recording_analyser {
+
+using analyser_views::AutoBox;
+using analyser_views::AxisEditor;
+using analyser_views::ChartModel;
+using analyser_views::ChartView;
+using analyser_views::LimitEditor;
 
 namespace {
 
@@ -70,11 +81,10 @@ QComboBox* List(const QString& name, QWidget* parent) {
   return list;
 }
 
-QSpinBox* SpinEditBox(const QString& name, QWidget* parent) {
-  auto* spin = Named(new QSpinBox(parent), name);
-  spin->setRange(-2147483647, 2147483647);
-  spin->setValue(0);
+LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
+  auto* spin = Named(new LimitEditor(parent), name);
   spin->setEnabled(false);
+  spin->setMinimumWidth(56);
   return spin;
 }
 
@@ -95,17 +105,18 @@ QWidget* BlackStrip(const QString& name, QWidget* parent) {
   return strip;
 }
 
-QFrame* ChartPlace(const QString& name, QWidget* parent) {
-  auto* chart = Named(new QFrame(parent), name);
-  chart->setFrameShape(QFrame::StyledPanel);
+ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent) {
+  auto* chart = Named(new ChartView(model, parent), name);
   chart->setMinimumSize(200, 120);
   chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return chart;
 }
 
+// A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
-  auto* grid = Named(new QTableWidget(rows, 2, parent), name);
-  grid->horizontalHeader()->setVisible(false);
+  auto* grid = Named(new QTableWidget(rows - 1, 2, parent), name);
+  grid->setHorizontalHeaderLabels({QString(), QString()});
+  grid->horizontalHeader()->setVisible(true);
   grid->verticalHeader()->setVisible(false);
   QFont font = grid->font();
   font.setBold(true);
@@ -113,6 +124,24 @@ QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
   grid->setFont(font);
   return grid;
 }
+
+// Runs a rule after each resize of the widget it watches.
+class ResizeRule : public QObject {
+ public:
+  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize) rule_();
+    return false;
+  }
+
+ private:
+  std::function<void()> rule_;
+};
+
+// round(), halves to even.
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
 void SelectItem(QComboBox* list, int index) {
   const QSignalBlocker blocker(list);  // selecting here runs no change handling
@@ -127,7 +156,11 @@ TForm1Options DefaultTForm1Options() {
   return options;
 }
 
-TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+TForm1::TForm1(TForm1Options options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      axisSync_(analyser_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+                timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   if (!options_.openDialog) {
     options_.openDialog = [](QWidget* dialogParent) {
       return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(OpenDialog1Filter))
@@ -144,7 +177,12 @@ TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), op
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The views and the control binding refer to the chart models and the axis controller, which
+  // are members: they go first.
+  delete axisControls_;
+  delete centralWidget();
+}
 
 void TForm1::BuildWindow() {
   auto* central = new QWidget(this);
@@ -155,8 +193,23 @@ void TForm1::BuildWindow() {
 
   BuildToolbar(central);
   BuildRangeStrip(central);
-  BuildViews(central);
-  BuildPages(central);
+  // The views above, the result pages below; the green splitter moves the border.
+  Splitter1 = Named(new QSplitter(Qt::Vertical, central), "Splitter1");
+  Splitter1->setHandleWidth(7);
+  Splitter1->setChildrenCollapsible(false);
+  Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #008000; }"));
+  auto* viewArea = Named(new QWidget(Splitter1), "ViewArea");
+  auto* viewLayout = new QVBoxLayout(viewArea);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->setSpacing(0);
+  BuildViews(viewArea);
+  BuildPages(Splitter1);
+  Splitter1->addWidget(viewArea);
+  Splitter1->addWidget(PageControl1);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({577, 192});
+  layout->addWidget(Splitter1, 1);
 
   auto* panel21 = Named(new QWidget(central), "Panel21");
   auto* bottom = new QHBoxLayout(panel21);
@@ -171,9 +224,10 @@ void TForm1::BuildWindow() {
   bottom->addWidget(StatusBar1, 1);
   layout->addWidget(panel21);
 
-  Timer1 = Named(new QTimer(this), "Timer1");
-  Timer1->setInterval(100);
-  Timer1->setSingleShot(true);
+  BindAxisControls();
+  WhenResized(Panel3, [this] { FormResize(); });
+  WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   comparisonLists_ = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, CB4_1, CB4_2, CB4_3};
   data1Lists_ = {ComboBox7, ComboBox8, ComboBox9, ComboBox10, ComboBox11, ComboBox15, CB_Lim_1};
@@ -209,6 +263,7 @@ void TForm1::BuildToolbar(QWidget* parent) {
   SpeedButton8->setVisible(false);
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel8);
 }
 
@@ -228,9 +283,13 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
   SpinEdit21 = SpinEditBox("SpinEdit21", Panel19);
   SpinEdit22 = SpinEditBox("SpinEdit22", Panel19);
-  for (QSpinBox* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) {
-    range->setRange(0, static_cast<int>(DataTableRows) - 1);
-  }
+  const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
+    connect(editor, &LimitEditor::TextChanged, this, handler);
+  };
+  onText(SpinEdit19, &TForm1::SpinEdit19Change);
+  onText(SpinEdit20, &TForm1::SpinEdit20Change);
+  onText(SpinEdit21, &TForm1::SpinEdit21Change);
+  onText(SpinEdit22, &TForm1::SpinEdit22Change);
   grid->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"), 0, 0);
   grid->addWidget(SpinEdit19, 0, 1);
   grid->addWidget(label("Label2", "до"), 0, 2);
@@ -245,6 +304,8 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   CB_Lim_1 = List("CB_Lim_1", Panel19);
   SpinEditLimMin_1 = SpinEditBox("SpinEditLimMin_1", Panel19);
   SpinEditLimMax_1 = SpinEditBox("SpinEditLimMax_1", Panel19);
+  onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
+  onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
   grid->addWidget(ChB_Limit_1, 1, 0);
   grid->addWidget(CB_Lim_1, 1, 1, 1, 3);
@@ -264,26 +325,47 @@ void TForm1::BuildViews(QWidget* parent) {
     CB_V.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
     CB_A.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
   }
-  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom,
-  // bottom strips left to right).
-  const auto axisStrip = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
+  // The offset view's editors and boxes are there from the start.
+  SpinEdit4LMax = SpinEditBox("SpinEdit4LMax", parent);
+  SpinEdit4LMin = SpinEditBox("SpinEdit4LMin", parent);
+  SpinEdit4RMax = SpinEditBox("SpinEdit4RMax", parent);
+  SpinEdit4RMin = SpinEditBox("SpinEdit4RMin", parent);
+  SpinEdit4BMin = SpinEditBox("SpinEdit4BMin", parent);
+  SpinEdit4BMax = SpinEditBox("SpinEdit4BMax", parent);
+  CB4_L_A = Box("CB4_L_A", "Auto", true, parent);
+  CB4_R_A = Box("CB4_R_A", "Auto", true, parent);
+  CB4_B_A = Box("CB4_B_A", "Auto", true, parent);
+  for (QWidget* offsetAxis : std::initializer_list<QWidget*>{SpinEdit4LMax, SpinEdit4LMin, SpinEdit4RMax, SpinEdit4RMin,
+                                                             SpinEdit4BMin, SpinEdit4BMax, CB4_L_A, CB4_R_A, CB4_B_A}) {
+    offsetAxis->setEnabled(true);
+  }
+  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom;
+  // bottom strips lower-limit editor, Auto box, upper-limit editor left to right).
+  const auto axisStrip = [&](QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second,
+                             bool vertical) {
     QWidget* strip = BlackStrip(name, owner);
     QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
-    box->addWidget(SpinEdit[first - 1]);
-    box->addWidget(CheckBox[autoBox - 1]);
+    box->setContentsMargins(4, 4, 4, 4);
+    box->addWidget(first);
+    box->addWidget(autoBox);
     box->addStretch(1);
-    box->addWidget(SpinEdit[second - 1]);
+    box->addWidget(second);
     if (vertical) strip->setFixedWidth(72);
     return strip;
   };
+  const auto numbered = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
+    return axisStrip(owner, name, SpinEdit[first - 1], CheckBox[autoBox - 1], SpinEdit[second - 1], vertical);
+  };
   // A view: the chart between its side strips, its lists and its bottom axis strip below.
-  const auto view = [&](const char* name, QFrame*& chart, const char* chartName, QWidget* left, QWidget* right,
-                        QWidget* lists, QWidget* bottom) {
+  const auto view = [&](const char* name, ChartView*& chart, ChartModel& model, const char* chartName,
+                        QWidget* left, QWidget* right, QWidget* lists, QWidget* bottom) {
     QWidget* panel = Named(new QWidget(parent), name);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* middle = new QHBoxLayout;
-    chart = ChartPlace(chartName, panel);
+    middle->setSpacing(0);
+    chart = ChartPlace(model, chartName, panel);
     const auto adopt = [panel](QWidget* strip) {
       if (strip != nullptr) strip->setParent(panel);
       return strip != nullptr;
@@ -298,8 +380,8 @@ void TForm1::BuildViews(QWidget* parent) {
     return panel;
   };
   // Lists with their boxes, one row per list.
-  const auto listPanel = [&](const char* name, std::vector<std::pair<QComboBox*, int>> rows) {
-    QWidget* panel = Named(new QWidget(parent), name);
+  const auto listPanel = [&](QWidget* owner, const char* name, std::vector<std::pair<QComboBox*, int>> rows) {
+    QWidget* panel = Named(new QWidget(owner), name);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
     int line = 0;
@@ -314,7 +396,7 @@ void TForm1::BuildViews(QWidget* parent) {
       }
       ++line;
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(0, 1);
     return panel;
   };
   const auto list = [&](QComboBox*& control, const char* name) { control = List(name, parent); };
@@ -343,28 +425,28 @@ void TForm1::BuildViews(QWidget* parent) {
     sixLines->setEnabled(false);
   }
 
-  // Six-line view: the lists in two halves under the chart.
-  QWidget* panel3 = Named(new QWidget(parent), "Panel3");
-  auto* panel3Layout = new QVBoxLayout(panel3);
-  panel3Layout->setContentsMargins(0, 0, 0, 0);
-  panel3Layout->addWidget(axisStrip(panel3, "Panel6", 5, 3, 6, false));
-  auto* halves = new QHBoxLayout;
-  halves->addWidget(listPanel("Panel4", {{ComboBox1, 1}, {ComboBox2, 2}, {ComboBox3, 3}}));
-  halves->addWidget(listPanel("Panel5", {{ComboBox4, 4}, {ComboBox5, 5}, {ComboBox6, 6}}));
-  panel3Layout->addLayout(halves);
-  Panel1 = view("Panel1", Chart1, "Chart1", axisStrip(parent, "Panel7", 1, 1, 2, true),
-                axisStrip(parent, "Panel2", 3, 2, 4, true), panel3, nullptr);
+  // Six-line view: under the chart the bottom axis strip `Panel6` and the lists in two halves,
+  // `Panel4` at the left and `Panel5` at the right, each half of `Panel3`'s width (FormResize).
+  Panel3 = Named(new QWidget(parent), "Panel3");
+  Panel3->setMinimumHeight(127);
+  QWidget* panel6 = numbered(Panel3, "Panel6", 5, 3, 6, false);
+  Panel4 = listPanel(Panel3, "Panel4", {{ComboBox1, 1}, {ComboBox2, 2}, {ComboBox3, 3}});
+  Panel5 = listPanel(Panel3, "Panel5", {{ComboBox4, 4}, {ComboBox5, 5}, {ComboBox6, 6}});
+  Panel1 = view("Panel1", Chart1, chart1Model_, "Chart1", numbered(parent, "Panel7", 1, 1, 2, true),
+                numbered(parent, "Panel2", 3, 2, 4, true), Panel3, nullptr);
+  panel6->setFixedHeight(std::max(32, panel6->sizeHint().height()));
+  Panel3->setFixedHeight(std::max(127, panel6->height() + Panel4->sizeHint().height()));
 
-  Panel9 = view("Panel9", Chart2, "Chart2", axisStrip(parent, "Panel10", 7, 4, 8, true),
-                axisStrip(parent, "Panel13", 11, 6, 12, true),
-                listPanel("Panel11", {{ComboBox7, 7}, {ComboBox8, 0}, {ComboBox9, 8}, {ComboBox10, 9}}),
-                axisStrip(parent, "Panel12", 9, 5, 10, false));
+  Panel9 = view("Panel9", Chart2, chart2Model_, "Chart2", numbered(parent, "Panel10", 7, 4, 8, true),
+                numbered(parent, "Panel13", 11, 6, 12, true),
+                listPanel(parent, "Panel11", {{ComboBox7, 7}, {ComboBox8, 0}, {ComboBox9, 8}, {ComboBox10, 9}}),
+                numbered(parent, "Panel12", 9, 5, 10, false));
 
-  Panel14 = view("Panel14", Chart3, "Chart3", axisStrip(parent, "Panel18", 17, 7, 18, true),
-                 axisStrip(parent, "Panel15", 13, 8, 14, true),
-                 listPanel("Panel17", {{ComboBox11, 10}, {ComboBox15, 0}, {ComboBox16, 11}, {ComboBox17, 12},
-                                       {ComboBox18, 0}}),
-                 axisStrip(parent, "Panel16", 15, 9, 16, false));
+  Panel14 = view("Panel14", Chart3, chart3Model_, "Chart3", numbered(parent, "Panel18", 17, 7, 18, true),
+                 numbered(parent, "Panel15", 13, 8, 14, true),
+                 listPanel(parent, "Panel17", {{ComboBox11, 10}, {ComboBox15, 0}, {ComboBox16, 11},
+                                               {ComboBox17, 12}, {ComboBox18, 0}}),
+                 numbered(parent, "Panel16", 15, 9, 16, false));
 
   QWidget* panel4S = Named(new QWidget(parent), "Panel4_S");
   auto* offsetLists = new QGridLayout(panel4S);
@@ -380,16 +462,41 @@ void TForm1::BuildViews(QWidget* parent) {
     offsetLists->addWidget(type, line, 2);
   }
   offsetLists->setColumnStretch(3, 1);
-  Panel4_A = view("Panel4_A", Chart4, "Chart4", nullptr, nullptr, panel4S, nullptr);
+  Panel4_A = view("Panel4_A", Chart4, chart4Model_, "Chart4",
+                  axisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true),
+                  axisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true), panel4S,
+                  axisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false));
+
+  analyser_views::StyleChart1(*Chart1);
+  analyser_views::StyleChart2(*Chart2);
+  analyser_views::StyleChart3(*Chart3);
+  analyser_views::StyleChart4(*Chart4);
 
   Panel9->setVisible(false);
   Panel14->setVisible(false);
   Panel4_A->setVisible(false);
 }
 
+void TForm1::BindAxisControls() {
+  axisControls_ = new analyser_views::AxisControls(axisSync_, this);
+  for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
+  axisControls_->Bind(AxisEditor::SpinEdit4LMax, SpinEdit4LMax);
+  axisControls_->Bind(AxisEditor::SpinEdit4LMin, SpinEdit4LMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4RMax, SpinEdit4RMax);
+  axisControls_->Bind(AxisEditor::SpinEdit4RMin, SpinEdit4RMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4BMin, SpinEdit4BMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4BMax, SpinEdit4BMax);
+  axisControls_->Bind(AutoBox::CB4_L_A, CB4_L_A);
+  axisControls_->Bind(AutoBox::CB4_R_A, CB4_R_A);
+  axisControls_->Bind(AutoBox::CB4_B_A, CB4_B_A);
+}
+
+void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
+
 void TForm1::BuildPages(QWidget* parent) {
   PageControl1 = Named(new QTabWidget(parent), "PageControl1");
-  PageControl1->setFixedHeight(192);
+  PageControl1->setMinimumHeight(60);
   StringGrid1 = Grid("StringGrid1", 500, PageControl1);
   StringGrid2 = Grid("StringGrid2", 500, PageControl1);
   StringGrid3 = Grid("StringGrid3", 50, PageControl1);
@@ -412,7 +519,6 @@ void TForm1::BuildPages(QWidget* parent) {
   PageControl1->addTab(Memo1, QStringLiteral("Окно действий"));
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
   PageControl1->setCurrentIndex(0);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(PageControl1);
 }
 
 void TForm1::FormCreate() {
@@ -526,14 +632,15 @@ void TForm1::Button1Click() {
   }
   for (QCheckBox* box : CB_V) box->setEnabled(true);
   for (QCheckBox* box : CB_A) box->setEnabled(true);
-  for (QSpinBox* spin : SpinEdit) spin->setEnabled(true);
+  for (LimitEditor* spin : SpinEdit) spin->setEnabled(true);
   for (QCheckBox* box : CheckBox) box->setEnabled(true);
-  SpinEdit19->setValue(0);
-  SpinEdit20->setValue(result.lastRow);
+  SpinEdit19->SetText("0");
+  SpinEdit20->SetText(std::to_string(result.lastRow));
+  ProcessingRange1 = {0, result.lastRow};
 
   ShowStatus("Открытие файла ДАТА1(Анализ данных): " + file);
   ShowStatus("Открытие файла ДАТА1(Завершено): " + file);
-  if (Memo2->document()->blockCount() > 1) PageControl1->setCurrentIndex(7);
+  if (Memo2->document()->blockCount() > 1) ShowPage(7);
 }
 
 void TForm1::SpeedButton6Click() {
@@ -552,12 +659,83 @@ void TForm1::SpeedButton6Click() {
 
   SpinEdit21->setEnabled(true);
   SpinEdit22->setEnabled(true);
-  SpinEdit21->setValue(0);
-  SpinEdit22->setValue(result.lastRow);
+  SpinEdit21->SetText("0");
+  SpinEdit22->SetText(std::to_string(result.lastRow));
+  ProcessingRange2 = {0, result.lastRow};
 
   ShowStatus("Открытие файла ДАТА2(Анализ данных): " + file);
   ShowStatus("Открытие файла ДАТА2(Завершено): " + file);
-  if (!Memo2->toPlainText().isEmpty()) PageControl1->setCurrentIndex(7);
+  if (!Memo2->toPlainText().isEmpty()) ShowPage(7);
 }
+
+// --- Views, layout and result pages ---
+
+void TForm1::ShowView(QWidget* panel) {
+  for (QWidget* view : {Panel1, Panel9, Panel14, Panel4_A}) {
+    if (view != panel) view->setVisible(false);
+  }
+  panel->setVisible(true);
+}
+
+void TForm1::SpeedButton3Click() { ShowView(Panel1); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+// The layouts keep the editors at the ends of their strips; what is left are the widths that
+// follow the window: the two halves of the six-line view's lists and the result grids' columns.
+void TForm1::FormResize() {
+  if (Panel3 == nullptr || PageControl1 == nullptr) return;  // not built yet
+  const int halfWidth = RoundHalfEven(Panel3->width() / 2.0);
+  QWidget* panel6 = Panel3->findChild<QWidget*>("Panel6", Qt::FindDirectChildrenOnly);
+  const int stripHeight = panel6->height();
+  panel6->setGeometry(0, 0, Panel3->width(), stripHeight);
+  const int listsHeight = Panel3->height() - stripHeight;
+  Panel4->setGeometry(0, stripHeight, halfWidth, listsHeight);
+  Panel5->setGeometry(Panel3->width() - halfWidth, stripHeight, halfWidth, listsHeight);
+  for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) SetGridColumns(grid);
+}
+
+void TForm1::SetGridColumns(QTableWidget* grid) {
+  // Every grid fills its page: its width is the page area's, shown or not.
+  const int width = grid->parentWidget() != nullptr ? grid->parentWidget()->width() : grid->width();
+  grid->setColumnWidth(0, std::max(0, width - 100));
+  grid->setColumnWidth(1, 70);
+}
+
+void TForm1::PageControl1Change() {
+  for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5, StringGrid6}) {
+    SetGridColumns(grid);
+  }
+}
+
+void TForm1::ShowPage(int page) {
+  const QSignalBlocker quiet(PageControl1);
+  PageControl1->setCurrentIndex(page);
+}
+
+// --- The range and limit strip ---
+
+void TForm1::SpinEdit19Change() {
+  if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+    SpinEdit19->SetText(*shown);
+  }
+}
+
+void TForm1::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
+
+void TForm1::SpinEdit21Change() {
+  if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+    SpinEdit21->SetText(*shown);
+  }
+}
+
+void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
+
+void TForm1::SpinEditLimMin_1Change() { analyser_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+
+void TForm1::SpinEditLimMax_1Change() { analyser_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
 
 }  // namespace kovir::recording_analyser

@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "analyser_views/axis_sync_controller.h"
+#include "analyser_views/chart_model.h"
+#include "analyser_views/marks_and_ranges.h"
+#include "platform/qt/qt_timers.h"
+#include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/derived_parameters.h"
+#include "recording_analyser/rule_analysis.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,12 +22,17 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
+class QSplitter;
 class QStatusBar;
 class QTableWidget;
 class QTabWidget;
-class QTimer;
 class QWidget;
+
+namespace kovir::analyser_views {
+class AxisControls;
+class ChartView;
+class LimitEditor;
+}  // namespace kovir::analyser_views
 
 namespace kovir::recording_analyser {
 
@@ -51,10 +62,44 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   const DataSetLoader& Loader() const { return loader_; }
+  // The axis editors, Auto boxes, `AxisAutoFlags`, `PendingAxisSync` and `Timer1`.
+  analyser_views::AxisSyncController& AxisSync() { return axisSync_; }
+  analyser_views::ChartModel& Chart1Model() { return chart1Model_; }
+  analyser_views::ChartModel& Chart2Model() { return chart2Model_; }
+  analyser_views::ChartModel& Chart3Model() { return chart3Model_; }
+  analyser_views::ChartModel& Chart4Model() { return chart4Model_; }
 
   // Handlers, named as the controls and events they serve.
   void Button1Click();       // SpeedButton1 "Открыть ДАТА1"
   void SpeedButton6Click();  // SpeedButton6 "Открыть ДАТА2"
+  void SpeedButton3Click();  // "6-ть графиков"
+  // The rule of all four view buttons: the button's view panel shown, the other three hidden.
+  void ShowView(QWidget* panel);
+  void FormResize();
+  void PageControl1Change();
+  // The range and limit strip.
+  void SpinEdit19Change();
+  void SpinEdit20Change();
+  void SpinEdit21Change();
+  void SpinEdit22Change();
+  void SpinEditLimMin_1Change();
+  void SpinEditLimMax_1Change();
+
+  // What the views, popup items and analyses share.
+  analyser_views::RecordMarks Marks = analyser_views::RecordMarks::ForRecordingAnalyser();
+  analyser_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+  analyser_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
+  analyser_views::ProcessingRange ProcessingRange2;
+  std::int32_t LimitMin = 0;
+  std::int32_t LimitMax = 0;
+  ColumnStats ColumnStats1 = MakeColumnStats();
+  ColumnStats ColumnStats2 = MakeColumnStats();
+  RuleArray RuleThresholds{};
+  RuleArray RuleResults1{};
+  RuleArray RuleResults2{};
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FormCreate();
@@ -72,9 +117,25 @@ class TForm1 : public QMainWindow {
                const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result);
   void ShowData1Lists();
   void ShowData2Items();
+  // Shows a page from the program (a change the user did not make runs no PageControl1Change).
+  void ShowPage(int page);
+  // The widths of a result grid's two columns: the grid's width less 100, and 70.
+  void SetGridColumns(QTableWidget* grid);
+  // Runs `rule` each time `widget` has been resized (its new size is in place).
+  void WhenResized(QWidget* widget, std::function<void()> rule);
+  void BindAxisControls();
 
   TForm1Options options_;
   DataSetLoader loader_;
+  // The charts' data and axes; the chart views show them. They and the timers outlive the
+  // widgets (the destructor removes the views first).
+  analyser_views::ChartModel chart1Model_{6};
+  analyser_views::ChartModel chart2Model_{6};
+  analyser_views::ChartModel chart3Model_{6};
+  analyser_views::ChartModel chart4Model_{3};
+  QtTimers timers_;
+  analyser_views::AxisSyncController axisSync_;
+  analyser_views::AxisControls* axisControls_ = nullptr;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.
@@ -89,24 +150,29 @@ class TForm1 : public QMainWindow {
   QPushButton* SpeedButton8 = nullptr;
 
   QWidget* Panel19 = nullptr;
-  QSpinBox* SpinEdit19 = nullptr;
-  QSpinBox* SpinEdit20 = nullptr;
-  QSpinBox* SpinEdit21 = nullptr;
-  QSpinBox* SpinEdit22 = nullptr;
+  analyser_views::LimitEditor* SpinEdit19 = nullptr;
+  analyser_views::LimitEditor* SpinEdit20 = nullptr;
+  analyser_views::LimitEditor* SpinEdit21 = nullptr;
+  analyser_views::LimitEditor* SpinEdit22 = nullptr;
   QCheckBox* ChB_Limit_1 = nullptr;
   QComboBox* CB_Lim_1 = nullptr;
-  QSpinBox* SpinEditLimMin_1 = nullptr;
-  QSpinBox* SpinEditLimMax_1 = nullptr;
+  analyser_views::LimitEditor* SpinEditLimMin_1 = nullptr;
+  analyser_views::LimitEditor* SpinEditLimMax_1 = nullptr;
   QCheckBox* No_Grafics = nullptr;
 
   QWidget* Panel1 = nullptr;
   QWidget* Panel9 = nullptr;
   QWidget* Panel14 = nullptr;
   QWidget* Panel4_A = nullptr;
-  QFrame* Chart1 = nullptr;
-  QFrame* Chart2 = nullptr;
-  QFrame* Chart3 = nullptr;
-  QFrame* Chart4 = nullptr;
+  // Six-line view: the list strip under the chart and its two halves.
+  QWidget* Panel3 = nullptr;
+  QWidget* Panel4 = nullptr;
+  QWidget* Panel5 = nullptr;
+  analyser_views::ChartView* Chart1 = nullptr;
+  analyser_views::ChartView* Chart2 = nullptr;
+  analyser_views::ChartView* Chart3 = nullptr;
+  analyser_views::ChartView* Chart4 = nullptr;
+  QSplitter* Splitter1 = nullptr;
 
   // The parameter lists: ComboBox1..ComboBox11 (index 1..11), ComboBox15, CB4_1..CB4_3.
   QComboBox* ComboBox1 = nullptr;
@@ -134,10 +200,20 @@ class TForm1 : public QMainWindow {
 
   // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
   // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<QSpinBox*> SpinEdit;
+  std::vector<analyser_views::LimitEditor*> SpinEdit;
   std::vector<QCheckBox*> CheckBox;
   std::vector<QCheckBox*> CB_V;
   std::vector<QCheckBox*> CB_A;
+  // The offset view's axis editors and Auto boxes.
+  analyser_views::LimitEditor* SpinEdit4LMax = nullptr;
+  analyser_views::LimitEditor* SpinEdit4LMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4RMax = nullptr;
+  analyser_views::LimitEditor* SpinEdit4RMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4BMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4BMax = nullptr;
+  QCheckBox* CB4_L_A = nullptr;
+  QCheckBox* CB4_R_A = nullptr;
+  QCheckBox* CB4_B_A = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
@@ -150,7 +226,6 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo2 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QTimer* Timer1 = nullptr;
 
  private:
   // The lists by role, for the loaders' passes over them.

@@ -5,7 +5,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,15 +18,19 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/limit_editor.h"
 #include "platform/file_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::recording_analyser {
 namespace {
 
+using kovir::analyser_views::LimitEditor;
 using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
@@ -115,10 +121,10 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   }
   EXPECT_FALSE(form1.SpeedButton2->isVisible());
   EXPECT_FALSE(form1.SpeedButton8->isVisible());
-  for (QSpinBox* range : {form1.SpinEdit19, form1.SpinEdit20, form1.SpinEdit21, form1.SpinEdit22,
-                          form1.SpinEditLimMin_1, form1.SpinEditLimMax_1}) {
+  for (LimitEditor* range : {form1.SpinEdit19, form1.SpinEdit20, form1.SpinEdit21, form1.SpinEdit22,
+                             form1.SpinEditLimMin_1, form1.SpinEditLimMax_1}) {
     EXPECT_FALSE(range->isEnabled());
-    EXPECT_EQ(range->value(), 0);
+    EXPECT_EQ(range->Text(), "0");
   }
   EXPECT_FALSE(form1.ComboBox1->isEnabled());
   EXPECT_FALSE(form1.ChB_Limit_1->isChecked());
@@ -135,7 +141,9 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
   EXPECT_EQ(form1.PageControl1->tabText(6).toStdString(), "Окно действий");
   EXPECT_TRUE(form1.Memo1->isReadOnly());
-  EXPECT_FALSE(form1.Timer1->isActive());
+  EXPECT_FALSE(form1.AxisSync().Timer1Enabled());
+  EXPECT_TRUE(form1.SpinEdit4BMax->isEnabled());
+  EXPECT_TRUE(form1.CB4_L_A->isChecked());
 }
 
 TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
@@ -171,7 +179,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_TRUE(form1.SpinEdit[17]->isEnabled());
   EXPECT_TRUE(form1.SpinEdit20->isEnabled());
   EXPECT_FALSE(form1.SpinEdit21->isEnabled());
-  EXPECT_EQ(form1.SpinEdit20->value(), 7);
+  EXPECT_EQ(form1.SpinEdit20->Text(), "7");
   EXPECT_EQ(form1.ProgressBar1->value(), 100);
   EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА1(Завершено): " + data1);
 
@@ -184,7 +192,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form1.Loader().Data2ColumnCount(), 9);
   EXPECT_TRUE(form1.SpinEdit22->isEnabled());
-  EXPECT_EQ(form1.SpinEdit22->value(), 4);
+  EXPECT_EQ(form1.SpinEdit22->Text(), "4");
 
   form1.ComboBox2->setCurrentIndex(21);
   nextFile = other;
@@ -192,7 +200,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_EQ(form1.ComboBox1->count(), 22);
   EXPECT_EQ(form1.ComboBox2->itemText(21).toStdString(), KdItem("ДАТА2: ", 102, 8));
   EXPECT_EQ(form1.ComboBox2->currentIndex(), 21);
-  EXPECT_EQ(form1.SpinEdit22->value(), 2);
+  EXPECT_EQ(form1.SpinEdit22->Text(), "2");
   EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА2(Завершено): " + other);
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + data1,
                                                           "Окрытие файла ДАТА2: " + data2,
@@ -302,6 +310,106 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
   form1.SpeedButton1->click();
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + nextFile,
                                                           "ДАТА1: пропущено записей с номером столбца вне 0..700: 1"}));
+}
+
+
+TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedWidth) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.Panel3->resize(1097, form1.Panel3->height());
+  EXPECT_EQ(form1.Panel4->width(), 548);
+  EXPECT_EQ(form1.Panel5->width(), 548);
+  EXPECT_EQ(form1.Panel4->x(), 0);
+  EXPECT_EQ(form1.Panel5->x() + form1.Panel5->width(), 1097);
+  form1.Panel3->resize(1000, form1.Panel3->height());
+  EXPECT_EQ(form1.Panel4->width(), 500);
+}
+
+TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6UntilThePageChanges) {
+  TForm1 form1(Options());
+  form1.showNormal();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->parentWidget()->width() > 500; }));
+  form1.PageControl1->setCurrentIndex(5);
+  form1.StringGrid6->setColumnWidth(0, 33);
+  form1.resize(1200, 768);
+  QWidget* pages = form1.StringGrid1->parentWidget();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->columnWidth(0) == pages->width() - 100; }));
+  EXPECT_EQ(form1.StringGrid5->columnWidth(1), 70);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(0), 33);
+  form1.PageControl1->setCurrentIndex(6);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(0), pages->width() - 100);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(1), 70);
+}
+
+TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
+  TForm1 form1(Options());
+  form1.showNormal();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.PageControl1->height() == 192; }));
+  EXPECT_EQ(form1.Splitter1->handleWidth(), 7);
+  EXPECT_EQ(form1.Splitter1->orientation(), Qt::Vertical);
+  EXPECT_EQ(form1.Splitter1->widget(1), form1.PageControl1);
+  form1.resize(1024, 700);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.Chart1->height() < 400; }));
+  EXPECT_EQ(form1.PageControl1->height(), 192);
+  // Grids: two columns under an empty fixed header row.
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 499);
+  EXPECT_EQ(form1.StringGrid3->rowCount(), 49);
+  EXPECT_TRUE(form1.StringGrid1->horizontalHeader()->isVisible());
+  EXPECT_TRUE(form1.StringGrid1->horizontalHeaderItem(0)->text().isEmpty());
+}
+
+TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.ShowView(form1.Panel14);
+  EXPECT_TRUE(form1.Panel14->isVisible());
+  EXPECT_FALSE(form1.Panel1->isVisible());
+  form1.SpeedButton3Click();
+  EXPECT_TRUE(form1.Panel1->isVisible());
+  EXPECT_FALSE(form1.Panel9->isVisible());
+  EXPECT_FALSE(form1.Panel14->isVisible());
+  EXPECT_FALSE(form1.Panel4_A->isVisible());
+}
+
+TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTakeAnyValue) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.ProcessingRange1.start, 0);
+  EXPECT_EQ(form1.ProcessingRange1.end, 9);
+  form1.SpinEdit19->SetText("-5");
+  EXPECT_EQ(form1.SpinEdit19->Text(), "0");
+  EXPECT_EQ(form1.ProcessingRange1.start, 0);
+  form1.SpinEdit19->SetText("3");
+  form1.SpinEdit19->SetText("-");
+  EXPECT_EQ(form1.ProcessingRange1.start, 3);
+  form1.SpinEdit20->SetText("-5");
+  EXPECT_EQ(form1.ProcessingRange1.end, -5);
+  form1.SpinEdit20->SetText("12a");
+  EXPECT_EQ(form1.ProcessingRange1.end, 0);
+  form1.SpinEditLimMin_1->SetText("40");
+  form1.SpinEditLimMax_1->SetText("-2");
+  EXPECT_EQ(form1.LimitMin, 40);
+  EXPECT_EQ(form1.LimitMax, -2);
+}
+
+TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
+  TForm1 form1(Options());
+  form1.show();
+  for (kovir::analyser_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Chart4}) {
+    ASSERT_NE(chart, nullptr);
+  }
+  EXPECT_EQ(&form1.Chart4->Model(), &form1.Chart4Model());
+  form1.CB4_L_A->setChecked(false);
+  EXPECT_FALSE(form1.AxisSync().AutoFlag(10));
+  form1.CB4_L_A->setChecked(true);
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 17);
+  EXPECT_TRUE(form1.AxisSync().Timer1Enabled());
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 0);
 }
 
 }  // namespace
