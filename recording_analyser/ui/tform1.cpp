@@ -175,6 +175,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   resize(1116, 769);
   BuildWindow();
   FormCreate();
+  BuildViewControls();
 }
 
 TForm1::~TForm1() {
@@ -622,6 +623,7 @@ void TForm1::Button1Click() {
   ShowData1Lists();
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
+  DrawViewsAfterData1Load();
   for (QPushButton* button : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7}) {
     button->setEnabled(true);
   }

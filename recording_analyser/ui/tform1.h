@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,16 @@
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/derived_parameters.h"
 #include "recording_analyser/rule_analysis.h"
+#include "recording_analyser/offset_view.h"
+#include "recording_analyser/value_statistics.h"
+#include "recording_analyser/y_of_x_views.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -232,6 +238,90 @@ class TForm1 : public QMainWindow {
   std::vector<QComboBox*> comparisonLists_;  // ComboBox1..6, CB4_1..3: ДАТА1 and ДАТА2 items
   std::vector<QComboBox*> data1Lists_;       // ComboBox7..11, ComboBox15, CB_Lim_1
   std::vector<QWidget*> loadBlockedControls_;
+
+  // --- Y=F(x), extended Y=F(x) and offset views, value statistics (tform1_views.cpp) ---
+ public:
+  // The ДАТА1 load's drawing of `Series7` .. `Series12`.
+  void DrawViewsAfterData1Load();
+  // Y=F(x)
+  void SpeedButton4Click();
+  void ComboBox8Change();
+  void ComboBox7Change();
+  void ComboBox9Change();
+  void ComboBox10Change();
+  void CB7_AClick();
+  void CB7_VClick();
+  void CB8_VClick();
+  void CB9_VClick();
+  void CB_D2_1Click();
+  // Extended Y=F(x)
+  void SpeedButton5Click();
+  void ComboBox15Change();
+  void CB10_AClick();
+  // Offset view
+  void SpeedButton7Click();
+  void CB4_1Change();
+  void CB4_2Change();
+  void CB4_3Change();
+  // The start ("От") and stop ("До") editors of graph 1 .. 3.
+  void OffsetEditorChange(int graph, bool start);
+  void CB13_AClick();
+  // Popup items; the ...At forms take the bottom-axis value under the pointer.
+  void N5Click();
+  void N6Click();
+  void N7Click();
+  void N8Click();
+  void N11Click();
+  void N12Click();
+  void N13Click();
+  void N14Click();
+  void N15Click();
+  void N23Click();
+  void N31Click();
+  void N27Click();
+  void ValueMarkAt(int chart, bool start, double bottomAxisValue);  // N5, N6 (2), N11, N12 (3)
+  void ValueStatisticsAt(int chart, double bottomAxisValue);       // N8 (2), N14 (3)
+  void OffsetStartAt(int graph, double bottomAxisValue);           // N15, N23, N31
+  void BottomLimitAt(int chart, bool upper, double bottomAxisValue);  // N18, N24, N19, N25, N20, N26
+
+  QCheckBox* CB_D2_1 = nullptr;  // "DATA 2"
+  QLabel* LB_2_A = nullptr;
+  QLabel* LB_2_B = nullptr;
+  QLabel* LB_2_C = nullptr;
+  QCheckBox* CB_D2_2_1 = nullptr;
+  QCheckBox* CB_D2_2_2 = nullptr;
+  QCheckBox* CB_D2_2_3 = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_1_Start = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_1_Stop = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_2_Start = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_2_Stop = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_3_Start = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_3_Stop = nullptr;
+  analyser_views::LimitEditor* SpinEdit4_3 = nullptr;
+  QCheckBox* CB13_V = nullptr;
+  QCheckBox* CB14_V = nullptr;
+  QCheckBox* CB15_V = nullptr;
+  QCheckBox* CB13_A = nullptr;
+  QCheckBox* CB14_A = nullptr;
+  QCheckBox* CB15_A = nullptr;
+  QMenu* PopupMenu2 = nullptr;
+  QMenu* PopupMenu3 = nullptr;
+  QMenu* PopupMenu4 = nullptr;
+  QAction* N7 = nullptr;
+  QAction* N13 = nullptr;
+
+ private:
+  void BuildViewControls();
+  YOfXControls Chart2Controls() const;
+  ExtendedControls Chart3Controls() const;
+  OffsetControls Chart4Controls() const;
+  YOfXRows PlotRows() const;
+  void RedrawOffsetGraph(int graph);
+  void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update);
+  double PointerBottomValue(analyser_views::ChartView* chart) const;
+  std::unique_ptr<YOfXView> yOfXView_;
+  std::unique_ptr<ExtendedYOfXView> extendedView_;
+  std::unique_ptr<OffsetView> offsetView_;
 };
 
 }  // namespace kovir::recording_analyser
