@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -136,7 +137,7 @@ void TForm1::BuildViewControls() {
   }
   grid11->addWidget(ComboBox8, row, 0);
   grid11->addWidget(CB_D2_1, row, 3);
-  grid11->setColumnStretch(0, 1);
+  for (int column = 0; column < grid11->columnCount(); ++column) grid11->setColumnStretch(column, column == 0 ? 1 : 0);
 
   // Extended view: X and Y, then each method box with its series' boxes.
   QWidget* panel17 = ComboBox11->parentWidget();
@@ -145,9 +146,20 @@ void TForm1::BuildViewControls() {
   CB_D2_2_1 = ViewBox("CB_D2_2_1", "D2", false, true, panel17);
   CB_D2_2_2 = ViewBox("CB_D2_2_2", "D2", false, true, panel17);
   CB_D2_2_3 = ViewBox("CB_D2_2_3", "D2", false, true, panel17);
-  ColourOnBlack(CB_D2_2_1, colours::clGreen);
-  ColourOnBlack(CB_D2_2_2, colours::clWhite);
-  ColourOnBlack(CB_D2_2_3, colours::clGray);
+  // Each "D2" box on a black patch of its own, its caption in the colour of its ДАТА2 series.
+  const std::pair<QCheckBox*, QColor> d2Boxes[] = {
+      {CB_D2_2_1, colours::clGreen}, {CB_D2_2_2, colours::clWhite}, {CB_D2_2_3, colours::clGray}};
+  std::vector<QWidget*> d2Patches;
+  for (const auto& [box, colour] : d2Boxes) {
+    auto* patch = new QWidget(panel17);
+    ColourOnBlack(patch, colour);
+    auto* patchLayout = new QHBoxLayout(patch);
+    patchLayout->setContentsMargins(4, 0, 4, 0);
+    box->setParent(patch);
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }").arg(colour.name()));
+    patchLayout->addWidget(box);
+    d2Patches.push_back(patch);
+  }
   ListColours(ComboBox16, colours::clRed);
   ListColours(ComboBox17, colours::clBlue);
   ListColours(ComboBox18, colours::clYellow);
@@ -161,13 +173,12 @@ void TForm1::BuildViewControls() {
   row = 1;
   for (const auto& r : rows17) {
     grid17->addWidget(r.method, row, 0, 1, 2);
-    grid17->addWidget(r.d2, row, 2);
+    grid17->addWidget(d2Patches[static_cast<std::size_t>(row - 1)], row, 2);
     grid17->addWidget(CB_A[static_cast<std::size_t>(r.boxes - 1)], row, 3);
     grid17->addWidget(CB_V[static_cast<std::size_t>(r.boxes - 1)], row, 4);
     ++row;
   }
-  grid17->setColumnStretch(0, 1);
-  grid17->setColumnStretch(1, 1);
+  for (int column = 0; column < grid17->columnCount(); ++column) grid17->setColumnStretch(column, column < 2 ? 1 : 0);
 
   // Offset view: each row from its list to the right: "От", start, "До", stop, "Тип:", type;
   // `SpinEdit4_3` right of `CB4_2_1`; the graph's boxes at the right end.
@@ -222,8 +233,7 @@ void TForm1::BuildViewControls() {
     ++row;
   }
   grid4->addWidget(SpinEdit4_3, 1, 7);
-  grid4->setColumnStretch(0, 1);
-  grid4->setColumnStretch(8, 1);
+  for (int column = 0; column < grid4->columnCount(); ++column) grid4->setColumnStretch(column, column == 8 ? 1 : 0);
 
   // Handlers.
   connect(SpeedButton4, &QPushButton::clicked, this, &TForm1::SpeedButton4Click);
