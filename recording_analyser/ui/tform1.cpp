@@ -87,6 +87,8 @@ Widget* Named(Widget* widget, const QString& name) {
 QComboBox* List(const QString& name, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
   list->setMinimumContentsLength(24);
+  // Long captions do not widen the window; the open list shows them whole.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return list;
 }
 
@@ -301,8 +303,16 @@ void TForm1::BuildToolbar(QWidget* parent) {
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
   Panel19 = Named(new QWidget(parent), "Panel19");
-  auto* grid = new QGridLayout(Panel19);
-  grid->setContentsMargins(16, 2, 16, 2);
+  // Two rows, each laid out on its own from the left.
+  auto* rows = new QVBoxLayout(Panel19);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  auto* upper = new QHBoxLayout;
+  auto* lower = new QHBoxLayout;
+  upper->setSpacing(4);
+  lower->setSpacing(4);
+  rows->addLayout(upper);
+  rows->addLayout(lower);
   QFont bold = Panel19->font();
   bold.setBold(true);
   bold.setPixelSize(16);
@@ -318,18 +328,21 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
     connect(editor, &LimitEditor::TextChanged, this, handler);
   };
+  for (LimitEditor* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) range->setMinimumWidth(52);
   onText(SpinEdit19, &TForm1::SpinEdit19Change);
   onText(SpinEdit20, &TForm1::SpinEdit20Change);
   onText(SpinEdit21, &TForm1::SpinEdit21Change);
   onText(SpinEdit22, &TForm1::SpinEdit22Change);
-  grid->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"), 0, 0);
-  grid->addWidget(SpinEdit19, 0, 1);
-  grid->addWidget(label("Label2", "до"), 0, 2);
-  grid->addWidget(SpinEdit20, 0, 3);
-  grid->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"), 0, 4);
-  grid->addWidget(SpinEdit21, 0, 5);
-  grid->addWidget(label("Label4", "до"), 0, 6);
-  grid->addWidget(SpinEdit22, 0, 7);
+  upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
+  upper->addWidget(SpinEdit19);
+  upper->addWidget(label("Label2", "до"));
+  upper->addWidget(SpinEdit20);
+  upper->addSpacing(4);
+  upper->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"));
+  upper->addWidget(SpinEdit21);
+  upper->addWidget(label("Label4", "до"));
+  upper->addWidget(SpinEdit22);
+  upper->addStretch(1);
 
   ChB_Limit_1 = Named(new QCheckBox(QStringLiteral("Ограничить по переменной"), Panel19), "ChB_Limit_1");
   ChB_Limit_1->setFont(bold);
@@ -339,14 +352,16 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
   onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
-  grid->addWidget(ChB_Limit_1, 1, 0);
-  grid->addWidget(CB_Lim_1, 1, 1, 1, 3);
-  grid->addWidget(label("Label6", "от"), 1, 4);
-  grid->addWidget(SpinEditLimMin_1, 1, 5);
-  grid->addWidget(label("Label5", "до"), 1, 6);
-  grid->addWidget(SpinEditLimMax_1, 1, 7);
-  grid->addWidget(No_Grafics, 1, 8);
-  grid->setColumnStretch(9, 1);
+  CB_Lim_1->setMinimumContentsLength(16);
+  lower->addWidget(ChB_Limit_1);
+  lower->addWidget(CB_Lim_1, 1);
+  lower->addWidget(label("Label6", "от"));
+  lower->addWidget(SpinEditLimMin_1);
+  lower->addWidget(label("Label5", "до"));
+  lower->addWidget(SpinEditLimMax_1);
+  lower->addSpacing(12);
+  lower->addWidget(No_Grafics);
+  lower->addStretch(1);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
