@@ -250,10 +250,10 @@ void TForm1::BuildWindow() {
   ProgressBar1 = Named(new QProgressBar(panel21), "ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setMaximumWidth(300);
   StatusBar1 = Named(new QStatusBar(panel21), "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
-  bottom->addWidget(ProgressBar1);
+  // Each takes half of the line.
+  bottom->addWidget(ProgressBar1, 1);
   bottom->addWidget(StatusBar1, 1);
   layout->addWidget(panel21);
 

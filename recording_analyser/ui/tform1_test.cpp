@@ -666,5 +666,25 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768WithEveryTextWhole) {
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));
 }
 
+
+// Marks past the last loaded record take only the loaded records: what an earlier, longer
+// recording left in the table is not part of this one.
+TEST_F(RecordingAnalyserWindow, RangeAnalysisTakesLoadedRecordsOnly) {
+  TForm1 form1(Options());
+  nextFile = home.Write("long.apm", KdRecording(100, 3, 40)).string();
+  form1.SpeedButton1->click();
+  nextFile = home.Write("short.apm", KdRecording(100, 3, 10)).string();
+  form1.SpeedButton1->click();
+  pointerX = 5;
+  form1.N1->trigger();
+  pointerX = 30;
+  form1.N2->trigger();
+  form1.N3->trigger();
+  EXPECT_EQ(form1.StringGrid2->rowCount(), 10);
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "51");
+  EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "91") << "record 9 is the last of this recording";
+  EXPECT_EQ(Cell(form1.StringGrid2, 3, 1), "71");
+}
+
 }  // namespace
 }  // namespace kovir::recording_analyser
