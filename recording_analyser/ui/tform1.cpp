@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -22,12 +24,19 @@
 #include <cmath>
 
 #include "analyser_views/ui/axis_controls.h"
+#include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/limit_editor.h"
+#include "analyser_views/cursor_picking.h"
+#include "analyser_views/line_data.h"
+#include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box.h"
+#include "recording_analyser/chart_data_set.h"
+#include "recording_analyser/record_values.h"
+#include "recording_analyser/rule_report.h"
 
 namespace kovir::recording_analyser {
 
@@ -78,6 +87,8 @@ Widget* Named(Widget* widget, const QString& name) {
 QComboBox* List(const QString& name, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
   list->setMinimumContentsLength(24);
+  // Long captions do not widen the window; the open list shows them whole.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return list;
 }
 
@@ -143,6 +154,23 @@ class ResizeRule : public QObject {
 // round(), halves to even.
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
+// Writes a grid's rows: grid row r is table row r - 1 under the header. Rows not written keep
+// their text.
+template <class Row>
+void FillGrid(QTableWidget* grid, int rowCount, const std::vector<Row>& rows,
+              const std::string Row::*label, const std::string Row::*value) {
+  grid->setRowCount(std::max(0, rowCount - 1));
+  for (const Row& row : rows) {
+    if (row.row < 1 || row.row >= rowCount) continue;
+    grid->setItem(row.row - 1, 0, new QTableWidgetItem(QString::fromStdString(row.*label)));
+    grid->setItem(row.row - 1, 1, new QTableWidgetItem(QString::fromStdString(row.*value)));
+  }
+}
+
+std::size_t LineCount(const QPlainTextEdit* memo) {
+  return memo->toPlainText().isEmpty() ? 0 : static_cast<std::size_t>(memo->document()->blockCount());
+}
+
 void SelectItem(QComboBox* list, int index) {
   const QSignalBlocker blocker(list);  // selecting here runs no change handling
   list->setCurrentIndex(index);
@@ -165,6 +193,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
     options_.openDialog = [](QWidget* dialogParent) {
       return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(OpenDialog1Filter))
           .toStdString();
+    };
+  }
+  if (!options_.bottomAxisValueAtPointer) {
+    options_.bottomAxisValueAtPointer = [](ChartView& chart) {
+      return chart.BottomAxisValueAt(chart.mapFromGlobal(QCursor::pos()).x());
     };
   }
   if (!options_.showMessage) {
@@ -218,14 +251,15 @@ void TForm1::BuildWindow() {
   ProgressBar1 = Named(new QProgressBar(panel21), "ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setMaximumWidth(300);
   StatusBar1 = Named(new QStatusBar(panel21), "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
-  bottom->addWidget(ProgressBar1);
+  // Each takes half of the line.
+  bottom->addWidget(ProgressBar1, 1);
   bottom->addWidget(StatusBar1, 1);
   layout->addWidget(panel21);
 
   BindAxisControls();
+  BuildSixLineView();
   WhenResized(Panel3, [this] { FormResize(); });
   WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
@@ -270,8 +304,16 @@ void TForm1::BuildToolbar(QWidget* parent) {
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
   Panel19 = Named(new QWidget(parent), "Panel19");
-  auto* grid = new QGridLayout(Panel19);
-  grid->setContentsMargins(16, 2, 16, 2);
+  // Two rows, each laid out on its own from the left.
+  auto* rows = new QVBoxLayout(Panel19);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  auto* upper = new QHBoxLayout;
+  auto* lower = new QHBoxLayout;
+  upper->setSpacing(4);
+  lower->setSpacing(4);
+  rows->addLayout(upper);
+  rows->addLayout(lower);
   QFont bold = Panel19->font();
   bold.setBold(true);
   bold.setPixelSize(16);
@@ -287,18 +329,21 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
     connect(editor, &LimitEditor::TextChanged, this, handler);
   };
+  for (LimitEditor* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) range->setMinimumWidth(52);
   onText(SpinEdit19, &TForm1::SpinEdit19Change);
   onText(SpinEdit20, &TForm1::SpinEdit20Change);
   onText(SpinEdit21, &TForm1::SpinEdit21Change);
   onText(SpinEdit22, &TForm1::SpinEdit22Change);
-  grid->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"), 0, 0);
-  grid->addWidget(SpinEdit19, 0, 1);
-  grid->addWidget(label("Label2", "до"), 0, 2);
-  grid->addWidget(SpinEdit20, 0, 3);
-  grid->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"), 0, 4);
-  grid->addWidget(SpinEdit21, 0, 5);
-  grid->addWidget(label("Label4", "до"), 0, 6);
-  grid->addWidget(SpinEdit22, 0, 7);
+  upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
+  upper->addWidget(SpinEdit19);
+  upper->addWidget(label("Label2", "до"));
+  upper->addWidget(SpinEdit20);
+  upper->addSpacing(4);
+  upper->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"));
+  upper->addWidget(SpinEdit21);
+  upper->addWidget(label("Label4", "до"));
+  upper->addWidget(SpinEdit22);
+  upper->addStretch(1);
 
   ChB_Limit_1 = Named(new QCheckBox(QStringLiteral("Ограничить по переменной"), Panel19), "ChB_Limit_1");
   ChB_Limit_1->setFont(bold);
@@ -308,14 +353,16 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
   onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
-  grid->addWidget(ChB_Limit_1, 1, 0);
-  grid->addWidget(CB_Lim_1, 1, 1, 1, 3);
-  grid->addWidget(label("Label6", "от"), 1, 4);
-  grid->addWidget(SpinEditLimMin_1, 1, 5);
-  grid->addWidget(label("Label5", "до"), 1, 6);
-  grid->addWidget(SpinEditLimMax_1, 1, 7);
-  grid->addWidget(No_Grafics, 1, 8);
-  grid->setColumnStretch(9, 1);
+  CB_Lim_1->setMinimumContentsLength(16);
+  lower->addWidget(ChB_Limit_1);
+  lower->addWidget(CB_Lim_1, 1);
+  lower->addWidget(label("Label6", "от"));
+  lower->addWidget(SpinEditLimMin_1);
+  lower->addWidget(label("Label5", "до"));
+  lower->addWidget(SpinEditLimMax_1);
+  lower->addSpacing(12);
+  lower->addWidget(No_Grafics);
+  lower->addStretch(1);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
@@ -511,6 +558,9 @@ void TForm1::BuildPages(QWidget* parent) {
   memoFont.setBold(true);
   memoFont.setPixelSize(16);
   Memo2->setFont(memoFont);
+  Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PageControl1->addTab(StringGrid1, QStringLiteral("Анализ всех данных"));
   PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
   PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
@@ -623,6 +673,10 @@ void TForm1::Button1Click() {
   ShowData1Lists();
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
+  if (!No_Grafics->isChecked()) {
+    DrawData1Lines();
+    axisSync_.ResetAfterLoad();
+  }
   DrawViewsAfterData1Load();
   for (QPushButton* button : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7}) {
     button->setEnabled(true);
@@ -639,10 +693,16 @@ void TForm1::Button1Click() {
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
   ProcessingRange1 = {0, result.lastRow};
+  for (int flag = 1; flag <= analyser_views::AutoBoxCount; ++flag) axisSync_.SetAutoFlag(flag, true);
+  // The bounds in force are shown: the editors say 0 as the bounds are.
+  LimitMin = 0;
+  LimitMax = 0;
+  SpinEditLimMin_1->SetText("0");
+  SpinEditLimMax_1->SetText("0");
 
   ShowStatus("Открытие файла ДАТА1(Анализ данных): " + file);
-  ShowStatus("Открытие файла ДАТА1(Завершено): " + file);
-  if (Memo2->document()->blockCount() > 1) ShowPage(7);
+  ShowWholeRecordingStats();
+  ShowRuleReport(DataSetId::Data1, file);
 }
 
 void TForm1::SpeedButton6Click() {
@@ -666,8 +726,32 @@ void TForm1::SpeedButton6Click() {
   ProcessingRange2 = {0, result.lastRow};
 
   ShowStatus("Открытие файла ДАТА2(Анализ данных): " + file);
-  ShowStatus("Открытие файла ДАТА2(Завершено): " + file);
-  if (!Memo2->toPlainText().isEmpty()) ShowPage(7);
+  ShowRuleReport(DataSetId::Data2, file);
+}
+
+void TForm1::ShowWholeRecordingStats() {
+  const DataSet& data1 = loader_.Data1();
+  const std::int32_t columns = loader_.Data1ColumnCount();
+  ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
+  const std::vector<std::string> captions = ColumnCaptions(data1, columns);
+  const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, LocaleDecimalSeparator());
+  FillGrid(StringGrid1, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+}
+
+// The rule analysis of a loaded set, its rows in `StringGrid6`, its verdicts in `Memo2`, the
+// status line and the page "Отчет".
+void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
+  const bool data1 = set == DataSetId::Data1;
+  const DataSet& data = data1 ? loader_.Data1() : loader_.Data2();
+  RuleArray& results = data1 ? RuleResults1 : RuleResults2;
+  AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
+                        RuleThresholds, results);
+  const RuleReport report = WriteRuleReport(results, set, LocaleDecimalSeparator());
+  FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
+  if (report.clearsMemo) Memo2->clear();
+  for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
+  ShowStatus(RuleReportStatus(set, file, report.criticalCount));
+  if (ShowsReportPage(set, LineCount(Memo2))) ShowPage(7);
 }
 
 // --- Views, layout and result pages ---
@@ -739,5 +823,162 @@ void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text())
 void TForm1::SpinEditLimMin_1Change() { analyser_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
 
 void TForm1::SpinEditLimMax_1Change() { analyser_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+
+// --- Six-line view ---
+
+void TForm1::BuildSixLineView() {
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  // The lists' text in the colour of their line (teal for the gray line), on black.
+  const QColor textColours[] = {analyser_views::chart_colours::clRed,    analyser_views::chart_colours::clGreen,
+                                analyser_views::chart_colours::clYellow, analyser_views::chart_colours::clBlue,
+                                analyser_views::chart_colours::clWhite,  analyser_views::chart_colours::clTeal};
+  for (int line = 1; line <= 6; ++line) {
+    QComboBox* list = lists[static_cast<std::size_t>(line - 1)];
+    list->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: black; color: %1; }")
+                            .arg(textColours[line - 1].name()));
+    connect(list, &QComboBox::currentIndexChanged, this, [this, line] { ComboBoxChange(line); });
+    connect(CB_V[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this, line] { CB_VClick(line); });
+    connect(CB_A[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this] { CB1_AClick(); });
+  }
+
+  PopupMenu1 = Named(new QMenu(Chart1), "PopupMenu1");
+  const auto item = [&](QAction*& action, const char* name, const char* caption, void (TForm1::*handler)()) {
+    action = PopupMenu1->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item(N1, "N1", "Стартовая позиция", &TForm1::N1Click);
+  item(N2, "N2", "Конечная позиция", &TForm1::N2Click);
+  item(N3, "N3", "Анализ (от CT до КН)", &TForm1::N3Click);
+  item(N4, "N4", "Значения записи", &TForm1::N4Click);
+  item(N9, "N9", "Диапазон обрабоки ДАТА 1 - Старт", &TForm1::N9Click);
+  item(N10, "N10", "Диапазон обрабоки ДАТА 1 - Стоп", &TForm1::N10Click);
+  item(N21, "N21", "Диапазон обрабоки ДАТА 2 - Старт", &TForm1::N21Click);
+  item(N22, "N22", "Диапазон обрабоки ДАТА 2 - Стоп", &TForm1::N22Click);
+  item(N16, "N16", "Минимальное значения по нижней оси", &TForm1::N16Click);
+  item(N17, "N17", "Максимальное значения по нижней оси", &TForm1::N17Click);
+  Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Chart1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
+}
+
+void TForm1::DrawData1Lines() {
+  // Computed in full first, then shown: nothing runs between the lines.
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  std::vector<analyser_views::ChartPoints> lines;
+  for (QComboBox* list : lists) {
+    const auto item = FindComparisonItem(loader_, list->currentIndex());
+    lines.push_back(item ? analyser_views::SessionLinePoints(ChartDataSet(*item->set), item->column)
+                         : analyser_views::ChartPoints{});
+  }
+  for (std::size_t series = 0; series < lines.size(); ++series) {
+    chart1Model_.SetShown(series, false);
+    chart1Model_.SetPoints(series, std::move(lines[series]));
+  }
+  for (std::size_t series = 0; series < lines.size(); ++series) chart1Model_.SetShown(series, true);
+  ProgressBar1->setValue(analyser_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
+}
+
+void TForm1::PlotChart1Series(int line) {
+  const auto series = static_cast<std::size_t>(line - 1);
+  chart1Model_.Clear(series);
+  chart1Model_.SetShown(series, false);
+  if (!CB_V[series]->isChecked()) return;  // the line stays empty, off and on its axis
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  const int item = lists[series]->currentIndex();
+  if (const auto found = FindComparisonItem(loader_, item)) {
+    chart1Model_.SetPoints(series, recording_analyser::PlotChart1Series(loader_, item));
+    const auto last = found->set->LastRow();
+    if (last >= 0) ProgressBar1->setValue(analyser_views::ProgressPosition(last, last));
+  }
+  chart1Model_.SetShown(series, true);
+  chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
+                                                                 : analyser_views::VerticalAxis::Left);
+}
+
+void TForm1::ComboBoxChange(int line) {
+  if (No_Grafics->isChecked()) return;
+  PlotChart1Series(line);
+  axisSync_.RefreshChart1AutoAxes();
+}
+
+void TForm1::CB_VClick(int line) {
+  const auto series = static_cast<std::size_t>(line - 1);
+  chart1Model_.SetShown(series, CB_V[series]->isChecked());
+  axisSync_.RefreshChart1AutoAxes();
+}
+
+void TForm1::CB1_AClick() {
+  for (std::size_t series = 0; series < 6; ++series) {
+    // A hidden line keeps its axis until it is drawn again.
+    if (!CB_V[series]->isChecked()) continue;
+    chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
+                                                                   : analyser_views::VerticalAxis::Left);
+  }
+  axisSync_.ReapplyAutoBoxes(1);
+}
+
+// --- PopupMenu1: record marks, record values, processing ranges, bottom-axis limits ---
+
+double TForm1::Chart1ValueAtPointer() { return options_.bottomAxisValueAtPointer(*Chart1); }
+
+void TForm1::N1Click() {
+  if (Marks.MarkStart(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+}
+
+void TForm1::N2Click() {
+  if (Marks.MarkEnd(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+}
+
+void TForm1::N3Click() {
+  const std::int32_t start = Marks.AnalysisStartRecord();
+  const std::int32_t end = Marks.AnalysisEndRecord();
+  if (start > -1 && end > -1 && start < end) {
+    PageControl1->setTabText(1, Text(RecordRangeCaption(start, end)));
+    const std::int32_t columns1 = loader_.Data1ColumnCount();
+    const std::int32_t columns2 = loader_.Data2ColumnCount();
+    ComputeColumnStats(loader_.Data1(), columns1, StatsRowChoice::Records(start, end), ColumnStats1);
+    if (columns2 > 0) ComputeColumnStats(loader_.Data2(), columns2, StatsRowChoice::Records(start, end), ColumnStats2);
+    const std::vector<std::string> captions1 = ColumnCaptions(loader_.Data1(), columns1);
+    const std::vector<std::string> captions2 = ColumnCaptions(loader_.Data2(), columns2);
+    const StatsGrid grid = ComparisonGrid(RecordRangeGrid, ColumnStats1, captions1, columns1, ColumnStats2, captions2,
+                                          columns2, LocaleDecimalSeparator());
+    FillGrid(StringGrid2, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+  }
+  ShowPage(1);
+  SetGridColumns(StringGrid2);
+}
+
+void TForm1::N4Click() {
+  if (const auto record = analyser_views::RecordAtCursor(Chart1ValueAtPointer())) {
+    PageControl1->setTabText(2, Text(RecordPageCaption(*record)));
+    const StatsGrid grid = RecordValuesGrid(loader_.Data1(), loader_.Data1ColumnKeys(), loader_.Data1ColumnCount(),
+                                            loader_.Data2(), loader_.Data2ColumnCount(), *record,
+                                            LocaleDecimalSeparator());
+    FillGrid(StringGrid3, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+  }
+  ShowPage(2);
+  SetGridColumns(StringGrid3);
+}
+
+void TForm1::SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, LimitEditor* editor) {
+  const auto record = analyser_views::RecordAtCursor(Chart1ValueAtPointer());
+  if (!record) return;
+  (start ? range.start : range.end) = *record;
+  editor->SetText(std::to_string(*record));  // its change handler reads the same number back
+}
+
+void TForm1::N9Click() { SetRangeFromPointer(ProcessingRange1, true, SpinEdit19); }
+void TForm1::N10Click() { SetRangeFromPointer(ProcessingRange1, false, SpinEdit20); }
+void TForm1::N21Click() { SetRangeFromPointer(ProcessingRange2, true, SpinEdit21); }
+void TForm1::N22Click() { SetRangeFromPointer(ProcessingRange2, false, SpinEdit22); }
+
+void TForm1::N16Click() {
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Lower, Chart1ValueAtPointer());
+}
+
+void TForm1::N17Click() {
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Upper, Chart1ValueAtPointer());
+}
 
 }  // namespace kovir::recording_analyser

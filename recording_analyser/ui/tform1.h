@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QAction;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -54,6 +55,9 @@ struct TForm1Options {
   std::function<std::string(QWidget* parent)> openDialog;
   // The general error report.
   std::function<void(const std::string&)> showMessage;
+  // The bottom-axis value under the mouse pointer on a chart, read when a popup item is chosen
+  // (the pointer is then over the opened menu, near where it was opened).
+  std::function<double(analyser_views::ChartView&)> bottomAxisValueAtPointer;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -90,6 +94,24 @@ class TForm1 : public QMainWindow {
   void SpinEdit22Change();
   void SpinEditLimMin_1Change();
   void SpinEditLimMax_1Change();
+
+  // Six-line view (`Chart1`, lines 1 .. 6: `Series1` .. `Series6`, `ComboBox1` .. `ComboBox6`,
+  // `CB1_A` .. `CB6_A`, `CB1_V` .. `CB6_V`).
+  void PlotChart1Series(int line);  // PlotChart1Series1 .. PlotChart1Series6
+  void ComboBoxChange(int line);    // ComboBox1Change .. ComboBox6Change
+  void CB_VClick(int line);         // CB1_VClick .. CB6_VClick
+  void CB1_AClick();                // every "Правая ось" box of the view
+  // PopupMenu1 of `Chart1`.
+  void N1Click();   // "Стартовая позиция"
+  void N2Click();   // "Конечная позиция"
+  void N3Click();   // "Анализ (от CT до КН)"
+  void N4Click();   // "Значения записи"
+  void N9Click();   // processing range of ДАТА1: start
+  void N10Click();  //   and stop
+  void N21Click();  // processing range of ДАТА2: start
+  void N22Click();  //   and stop
+  void N16Click();  // bottom-axis lower limit from the pointer
+  void N17Click();  // bottom-axis upper limit from the pointer
 
   // What the views, popup items and analyses share.
   analyser_views::RecordMarks Marks = analyser_views::RecordMarks::ForRecordingAnalyser();
@@ -130,6 +152,13 @@ class TForm1 : public QMainWindow {
   // Runs `rule` each time `widget` has been resized (its new size is in place).
   void WhenResized(QWidget* widget, std::function<void()> rule);
   void BindAxisControls();
+  void BuildSixLineView();
+  // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
+  void DrawData1Lines();
+  void ShowWholeRecordingStats();
+  void ShowRuleReport(DataSetId set, const std::string& file);
+  double Chart1ValueAtPointer();
+  void SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, analyser_views::LimitEditor* editor);
 
   TForm1Options options_;
   DataSetLoader loader_;
@@ -179,6 +208,17 @@ class TForm1 : public QMainWindow {
   analyser_views::ChartView* Chart3 = nullptr;
   analyser_views::ChartView* Chart4 = nullptr;
   QSplitter* Splitter1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N9 = nullptr;
+  QAction* N10 = nullptr;
+  QAction* N21 = nullptr;
+  QAction* N22 = nullptr;
+  QAction* N16 = nullptr;
+  QAction* N17 = nullptr;
 
   // The parameter lists: ComboBox1..ComboBox11 (index 1..11), ComboBox15, CB4_1..CB4_3.
   QComboBox* ComboBox1 = nullptr;
