@@ -357,6 +357,7 @@ class TForm1 : public QMainWindow {
   OffsetControls Chart4Controls() const;
   YOfXRows PlotRows() const;
   void RedrawOffsetGraph(int graph);
+  void ShowPlotDone(bool plotted);
   void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update);
   double PointerBottomValue(analyser_views::ChartView* chart) const;
   std::unique_ptr<YOfXView> yOfXView_;

@@ -412,15 +412,36 @@ void TForm1::DrawViewsAfterData1Load() {
 
 // --- Y=F(x) ---
 
+void TForm1::ShowPlotDone(bool plotted) {
+  // Each plot is computed in one pass: the bar shows it done.
+  if (plotted) ProgressBar1->setValue(100);
+}
+
 void TForm1::SpeedButton4Click() {
   ShowView(Panel9);
   yOfXView_->SpeedButton4Click(Chart2Controls(), PlotRows());
+  ShowPlotDone(true);
 }
 
-void TForm1::ComboBox8Change() { yOfXView_->ComboBox8Change(Chart2Controls(), PlotRows()); }
-void TForm1::ComboBox7Change() { yOfXView_->YListChange(0, Chart2Controls(), PlotRows()); }
-void TForm1::ComboBox9Change() { yOfXView_->YListChange(1, Chart2Controls(), PlotRows()); }
-void TForm1::ComboBox10Change() { yOfXView_->YListChange(2, Chart2Controls(), PlotRows()); }
+void TForm1::ComboBox8Change() {
+  yOfXView_->ComboBox8Change(Chart2Controls(), PlotRows());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
+
+void TForm1::ComboBox7Change() {
+  yOfXView_->YListChange(0, Chart2Controls(), PlotRows());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
+
+void TForm1::ComboBox9Change() {
+  yOfXView_->YListChange(1, Chart2Controls(), PlotRows());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
+
+void TForm1::ComboBox10Change() {
+  yOfXView_->YListChange(2, Chart2Controls(), PlotRows());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
 void TForm1::CB7_AClick() { yOfXView_->CB7_AClick(Chart2Controls()); }
 void TForm1::CB7_VClick() { yOfXView_->VisibilityClick(0, Chart2Controls()); }
 void TForm1::CB8_VClick() { yOfXView_->VisibilityClick(1, Chart2Controls()); }
@@ -436,9 +457,13 @@ void TForm1::SpeedButton5Click() {
     methods->setCurrentIndex(0);
   }
   extendedView_->SpeedButton5Click(Chart3Controls(), PlotRows());
+  ShowPlotDone(true);
 }
 
-void TForm1::ComboBox15Change() { extendedView_->ComboBox15Change(Chart3Controls(), PlotRows()); }
+void TForm1::ComboBox15Change() {
+  extendedView_->ComboBox15Change(Chart3Controls(), PlotRows());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
 void TForm1::CB10_AClick() { extendedView_->CB10_AClick(Chart3Controls()); }
 
 // --- Offset view ---
@@ -451,9 +476,13 @@ void TForm1::SpeedButton7Click() {
   for (LimitEditor* e : {SpinEdit4_1_Stop, SpinEdit4_2_Stop, SpinEdit4_3_Stop}) e->SetText(stop);
   for (LimitEditor* e : {SpinEdit4_1_Start, SpinEdit4_2_Start, SpinEdit4_3_Start}) e->SetText("0");
   offsetView_->OpenView(Chart4Controls());
+  ShowPlotDone(true);
 }
 
-void TForm1::RedrawOffsetGraph(int graph) { offsetView_->Redraw(graph, Chart4Controls()); }
+void TForm1::RedrawOffsetGraph(int graph) {
+  offsetView_->Redraw(graph, Chart4Controls());
+  ShowPlotDone(!No_Grafics->isChecked());
+}
 void TForm1::CB4_1Change() { RedrawOffsetGraph(1); }
 void TForm1::CB4_2Change() { RedrawOffsetGraph(2); }
 void TForm1::CB4_3Change() { RedrawOffsetGraph(3); }
