@@ -97,4 +97,29 @@ void CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
   WriteFileBytesReplacing(target, ReadFileBytes(source));
 }
 
+void CopyFileRefusingExisting(const std::filesystem::path& source,
+                              const std::filesystem::path& target) {
+  const std::string bytes = ReadFileBytes(source);
+  // O_EXCL: the name is taken only if nothing has it, in one step with the check.
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) ThrowFileError(errno, target);
+  auto fail = [&](int errorNumber) {
+    ::close(fd);
+    ::unlink(target.c_str());  // the file this copy created, and nobody else's
+    ThrowFileError(errorNumber, target);
+  };
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) fail(count < 0 ? errno : EIO);
+    written += static_cast<std::size_t>(count);
+  }
+  if (::close(fd) != 0) {
+    const int errorNumber = errno;
+    ::unlink(target.c_str());
+    ThrowFileError(errorNumber, target);
+  }
+}
+
 }  // namespace kovir
