@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -144,6 +145,10 @@ float ParameterRecording::RecordedValue(std::int64_t sample, std::int32_t row) c
 void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
                                        std::span<RecordBytes> out) const {
   const std::size_t perSample = columnRecords_.size();
+  if (first < 0 || count < 0 || first + count > RecordSampleCount ||
+      out.size() < static_cast<std::size_t>(count) * perSample) {
+    throw std::out_of_range("ParameterRecording::EncodeSamples outside the recorded samples");
+  }
   std::size_t at = 0;
   for (std::int64_t sample = first; sample < first + count; ++sample) {
     const ExtendedBytes time = EncodeExtended(static_cast<long double>(sample));
