@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,18 @@ TEST_F(ParameterRecordingTest, ApmSaveReplacesAnExistingFileAndIsEmptyWithoutSam
   recording.SaveApm(target);
   EXPECT_EQ(std::filesystem::file_size(target), 3 * RecordSize);
   EXPECT_FALSE(std::filesystem::exists(home / "old.apm.part"));
+}
+
+TEST_F(ParameterRecordingTest, EncodingRefusesSamplesNotTakenAndTooSmallRoom) {
+  const ParamTable params = Params(2);
+  recording.Start(100, params, 2, '.');
+  recording.Sample(params);
+  recording.Sample(params);
+  std::vector<RecordBytes> room(6);
+  recording.EncodeSamples(0, 2, room);
+  EXPECT_EQ(Decode(room[3]).time, 1);
+  EXPECT_THROW(recording.EncodeSamples(1, 2, room), std::out_of_range);
+  EXPECT_THROW(recording.EncodeSamples(0, 2, std::span<RecordBytes>(room).first(5)), std::out_of_range);
 }
 
 }  // namespace
