@@ -70,6 +70,11 @@ TEST(FileBytes, CopyRefusingExistingMakesANewFileWithEveryByte) {
   CopyFileRefusingExisting(folder.Write("empty.tmp", ""), folder / "empty.txt");
   EXPECT_TRUE(std::filesystem::exists(folder / "empty.txt"));
   EXPECT_EQ(std::filesystem::file_size(folder / "empty.txt"), 0u);
+  // Longer than one block of the copy.
+  std::string longer;
+  for (int i = 0; longer.size() < 200000; ++i) longer += std::to_string(i) + ";\r\n";
+  CopyFileRefusingExisting(folder.Write("long.tmp", longer), folder / "long.txt");
+  EXPECT_EQ(testing::TempFolder::Read(folder / "long.txt"), longer);
 }
 
 TEST(FileBytes, CopyRefusingExistingFailsAndLeavesWhatIsThere) {
