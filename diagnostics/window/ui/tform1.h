@@ -290,6 +290,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
   // Loading another ECU type ends the recording, as "Остановить запись" does.
   void EndRecordingOnEcuChange();
   std::unique_ptr<ParameterRecording> recording_;
+  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
 };
 
 }  // namespace kovir::diagnostics

@@ -54,6 +54,7 @@ void TForm1::N6Click() {
     ShowError(error.what());
     return;
   }
+  recordedUserEcu_ = selected_.userEcuIndex;
   ShowRecordingControls();
 }
 
@@ -100,7 +101,11 @@ PresentationCycle::Outcome TForm1::RecordingSection() {
 
 void TForm1::EndRecordingOnEcuChange() {
   if (!recording_->RecordingActive) return;
-  if (recording_->RecordsEcu(selected_.ecuType, selected_.paramCount)) return;
+  // Another user ECU has other parameters under the same type number.
+  if (recording_->RecordsEcu(selected_.ecuType, selected_.paramCount) &&
+      selected_.userEcuIndex == recordedUserEcu_) {
+    return;
+  }
   N8Click();
 }
 

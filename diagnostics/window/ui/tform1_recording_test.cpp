@@ -186,7 +186,10 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   TForm1 form1(Options());
   form1.Engine().State().NewData = 1;
   form1.N6Click();
-  Tick(form1, 2);
+  Tick(form1, 1);
+  SelectType(form1, 100);
+  EXPECT_TRUE(form1.Recording().RecordingActive) << "the same type loaded again";
+  Tick(form1, 1);
   SelectType(form1, 103);
   EXPECT_FALSE(form1.Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
