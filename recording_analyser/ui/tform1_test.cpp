@@ -641,7 +641,7 @@ TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePoi
 }
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
-TEST_F(RecordingAnalyserWindow, TidyAt1024x768WithEveryTextWhole) {
+TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
   TForm1 form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   form1.SpeedButton1->click();
@@ -651,19 +651,28 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768WithEveryTextWhole) {
       << "the window cannot be made " << form1.width() << " x " << form1.height() << ", its least size is "
       << form1.minimumSizeHint().width() << " x " << form1.minimumSizeHint().height();
   QCoreApplication::processEvents();
-  for (QWidget* widget : form1.findChildren<QWidget*>()) {
-    if (!widget->isVisible()) continue;
-    if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QCheckBox*>(widget) == nullptr &&
-        qobject_cast<QPushButton*>(widget) == nullptr) {
-      continue;
+  const auto expectTidy = [&](const char* size) {
+    for (QWidget* widget : form1.findChildren<QWidget*>()) {
+      if (!widget->isVisible()) continue;
+      if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QCheckBox*>(widget) == nullptr &&
+          qobject_cast<QPushButton*>(widget) == nullptr) {
+        continue;
+      }
+      EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << size << widget->objectName().toStdString();
+      const QRect inWindow(widget->mapTo(&form1, QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(form1.rect().contains(inWindow)) << size << widget->objectName().toStdString();
     }
-    EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << widget->objectName().toStdString();
-    const QRect inWindow(widget->mapTo(&form1, QPoint(0, 0)), widget->size());
-    EXPECT_TRUE(form1.rect().contains(inWindow)) << widget->objectName().toStdString();
-  }
-  EXPECT_GE(form1.Chart1->height(), 150);
-  EXPECT_EQ(form1.PageControl1->height(), 192);
+    EXPECT_GE(form1.Chart1->height(), 150) << size;
+    EXPECT_EQ(form1.PageControl1->height(), 192) << size;
+  };
+  expectTidy("1024 x 768: ");
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));
+  // Maximised on a 1280 x 800 screen.
+  form1.resize(1280, 800);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.width() == 1280 && form1.height() == 800; }))
+      << form1.width() << " x " << form1.height();
+  QCoreApplication::processEvents();
+  expectTidy("1280 x 800: ");
 }
 
 

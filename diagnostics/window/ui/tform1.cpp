@@ -130,6 +130,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  SetUpRecording();
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
@@ -457,6 +458,7 @@ void TForm1::SelectEBUClick() {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
     FillParameterLists();
     options_.showMessage(error.what());
+    EndRecordingOnEcuChange();
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
@@ -467,6 +469,7 @@ void TForm1::SelectEBUClick() {
   FillParameterLists();
   Panel2->hide();
   Panel_MainMenu->show();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
@@ -643,6 +646,7 @@ void TForm1::Timer4Timer() {
   guards.bigValuesVisible = !Panel37->isHidden();
   guards.gaugesVisible = !Panel35->isHidden();
   guards.chartsVisible = !Panel34->isHidden();
+  guards.recordingActive = recording_->RecordingActive;
   presentation_.Tick(guards);
 }
 
@@ -705,6 +709,7 @@ void TForm1::ShowDetectedEcu() {
   display_.configValuesReady = 0;
   ApplyModeProfile();
   FillParameterLists();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {

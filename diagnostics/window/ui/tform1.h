@@ -17,6 +17,7 @@
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
+#include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
@@ -268,6 +269,28 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QLabel* StatusPanel1 = nullptr;
   QLabel* StatusPanel2 = nullptr;
   QLabel* StatusPanel3 = nullptr;
+
+  // Parameter recording ("Запись параметров"): tform1_recording.cpp.
+ public:
+  void N6Click();    // "Начать запись"
+  void N8Click();    // "Остановить запись"
+  void N9Click();    // "Сохранить запись"
+  void apm1Click();  // "Сохранить запись в формате (*.apm)"
+  const ParameterRecording& Recording() const { return *recording_; }
+  QAction* N6 = nullptr;
+  QAction* N8 = nullptr;
+  QAction* N9 = nullptr;
+  QAction* apm1 = nullptr;
+
+ private:
+  void SetUpRecording();
+  void BuildRecordingMenu();
+  void ShowRecordingControls();
+  PresentationCycle::Outcome RecordingSection();
+  // Loading another ECU type ends the recording, as "Остановить запись" does.
+  void EndRecordingOnEcuChange();
+  std::unique_ptr<ParameterRecording> recording_;
+  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
 };
 
 }  // namespace kovir::diagnostics

@@ -84,6 +84,7 @@ void TForm1::BuildMenus() {
   N27 = limitsMenu->addAction(Utf8("Включить"));
   N27->setObjectName("N27");
   connect(N27, &QAction::triggered, this, &TForm1::N27Click);
+  BuildRecordingMenu();
 }
 
 QWidget* TForm1::BuildTopBar(QWidget* parent) {
