@@ -154,7 +154,11 @@ void TForm1::BuildChartsView() {
   parts.radioXY->setObjectName("RadioButton5");
   for (QRadioButton* radio : {parts.radioSeparate, parts.radioCommon, parts.radioXY}) {
     strip->addWidget(radio);
-    connect(radio, &QRadioButton::clicked, this, &TForm1::RadioButton3Click);
+    // A button that becomes checked switches the mode, by a click or by "ГРАФИК"; a click on
+    // the checked button changes nothing.
+    connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) RadioButton3Click();
+    });
   }
   strip->addStretch(1);
   layout->addWidget(parts.panelGrSet);

@@ -117,6 +117,13 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
   for (int k = 1; k <= 6; ++k) {
     EXPECT_EQ(form1.Charts().Chart(6).Points(static_cast<std::size_t>(k - 1)).front().y, Params(form1)[k].value);
   }
+
+  // "ГРАФИК" from the common chart goes back to the separate charts.
+  form1.Key_GraficClick();
+  EXPECT_TRUE(Find<QRadioButton>(form1, "RadioButton3")->isChecked());
+  EXPECT_EQ(form1.Charts().Mode(), ChartMode::Separate);
+  EXPECT_FALSE(Find<QWidget>(form1, "Panel_Graf")->isHidden());
+  EXPECT_TRUE(Find<QWidget>(form1, "Panel_Graf_One")->isHidden());
 }
 
 TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList) {
