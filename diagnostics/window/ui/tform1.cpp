@@ -245,6 +245,7 @@ void TForm1::FillParameterLists() {
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+  FillChartAxisLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
@@ -486,6 +487,7 @@ void TForm1::Key_ReadErrorsClick() {
 void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
+  LayOutChartLegend();
   PostCommand(Command::Parameters);
   Panel2->hide();
   Panel6->hide();
@@ -590,6 +592,7 @@ void TForm1::CheckListBox1Click() {
   }
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
+  RelayChartsForSelection();
 }
 
 void TForm1::TickAllParameters(bool ticked) {
@@ -613,6 +616,7 @@ void TForm1::Key_SelectAllClick() {
   if (!Panel3->isHidden()) {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
+    RelayChartsForSelection();
   }
 }
 
@@ -620,6 +624,7 @@ void TForm1::Key_UnSelectAllClick() {
   TickAllParameters(false);
   listGrid_ = ListGrid{};
   ShowListGrid();
+  RelayChartsForSelection();
 }
 
 void TForm1::Key_SpisokClick() {

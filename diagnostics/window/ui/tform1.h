@@ -16,6 +16,7 @@
 #include "diagnostics/window/analysis_file.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
+#include "diagnostics/window/live_charts.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
@@ -291,6 +292,30 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void EndRecordingOnEcuChange();
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+  // The live charts of Panel34 (tform1_charts.cpp). Their other controls are found by name.
+ public:
+  const LiveCharts& Charts() const;
+  void Key_GraficClick();       // "ГРАФИК"
+  void RadioButton3Click();     // the three mode buttons
+  void LayoutParameterViews();
+  void ChartLineChoiceClick(int line);  // "Выбор параметра" of line 1..6 (N21 .. N25, MenuItem1)
+  void Timer11Timer();
+  void CB_GrafAllClick(int line);       // "Правая ось" of line 1..6
+  void CB_Graf_efx_xChange();
+  QPushButton* Key_Grafic = nullptr;
+
+ private:
+  void BuildChartsView();
+  void FillChartAxisLists();
+  void LayOutChartLegend();
+  void RelayChartsForSelection();
+  void ShowCharts();
+  struct LiveChartsParts;
+  struct LiveChartsPartsDeleter {
+    void operator()(LiveChartsParts* parts) const;
+  };
+  // Declared last: its chart views go before the rest of the window, and before the models.
+  std::unique_ptr<LiveChartsParts, LiveChartsPartsDeleter> charts_;
 };
 
 }  // namespace kovir::diagnostics

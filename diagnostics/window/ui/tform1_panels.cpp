@@ -291,6 +291,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
   connect(Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
   connect(Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  BuildChartsView();
   return Panel3;
 }
 
