@@ -126,6 +126,8 @@ TForm1Options InstallEcu(const TempFolder& home, const EcuSimulator& ecu, const 
   const std::string type = std::to_string(installed.type);
   home.Write("DATA_ECU/" + type + ".rec", rec);
   home.Write("DATA_ECU/" + type + ".err", dtcTexts);
+  // The warning-limit dialog lists the parameters of the first catalogue type at start.
+  if (installed.type != 100) home.Write("DATA_ECU/100.rec", rec);
   std::string setup = "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n";
   if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
   if (installed.adapterType != 0) {
