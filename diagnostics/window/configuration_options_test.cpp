@@ -91,7 +91,8 @@ TEST_P(ConfigurationReadBackTest, SelectedOptionsEntryComesIntoItsEditor) {
   values.fill(7);  // the other entries must not be looked at
   values[static_cast<std::size_t>(c.entry)] = c.value;
   std::uint8_t ready = 1;
-  const ConfigurationReadBack readBack = ReadBackConfiguration(c.ecuType, c.option, values, ready, ',');
+  const ConfigurationReadBack readBack =
+      ReadBackConfiguration(c.ecuType, c.option, values, ready, ',');
   EXPECT_EQ(ready, 0) << "a refresh is consumed once, whatever it shows";
   EXPECT_EQ(readBack.switchedOn, c.expected.switchedOn);
   EXPECT_EQ(readBack.valueText, c.expected.valueText);

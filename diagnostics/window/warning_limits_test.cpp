@@ -29,7 +29,8 @@ TEST(ParameterNamesOfType, NamesInFileOrder) {
   TempFolder home;
   std::string rec;
   for (const char* name : {"Обороты", "Температура", "UBAT"}) {
-    rec += kovir::testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0, .request = ""});
+    rec += kovir::testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "",
+                                             .unit = "", .max = 0, .min = 0, .request = ""});
   }
   home.Write("DATA_ECU/1680.rec", rec);
   EXPECT_EQ(ParameterNamesOfType(home.Path(), 1680),

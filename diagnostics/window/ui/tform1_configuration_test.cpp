@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -42,7 +43,10 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
   void WriteDataFiles(std::int32_t type, int rows) {
     std::string rec;
-    for (int r = 0; r < rows; ++r) rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0, .request = ""});
+    for (int r = 0; r < rows; ++r) {
+      rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "",
+                               .unit = "", .max = 0, .min = 0, .request = ""});
+    }
     home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
@@ -90,6 +94,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.ComboBox4->currentText()), "Галлон US");
   EXPECT_EQ(form1.Display().configValuesReady, 0);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
@@ -238,6 +243,7 @@ TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ComboBox2->currentIndex(), 1) << "shown as it was left";
   EXPECT_EQ(Str(dialog.Edit1->text()), "7");
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(dialog, "KOVIR_DIAGNOSTICS-warning-limits.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

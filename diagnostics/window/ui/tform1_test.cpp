@@ -177,9 +177,9 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   {
     TForm1 form1(options);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"Path not found\n" + (home / "DATA_ECU/100.err").string(),
-                                        "Path not found\n" + (home / "DATA_ECU/100.rec").string()}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Path not found\n" + (home / "DATA_ECU/100.err").string(),
+                            "Path not found\n" + (home / "DATA_ECU/100.rec").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
     form1.close();
