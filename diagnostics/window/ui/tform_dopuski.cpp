@@ -58,6 +58,7 @@ TForm_Dopuski::TForm_Dopuski(Options options, QWidget* parent)
   layout->addWidget(Edit2, 6, 1);
   layout->addWidget(Button1, 7, 1, Qt::AlignRight);
   layout->setColumnStretch(1, 1);
+  layout->setRowStretch(8, 1);  // spare height goes below the controls
   resize(520, 260);
   // The user's choices only: refilling a list does not count as a choice.
   connect(ComboBox1, &QComboBox::activated, this, &TForm_Dopuski::ComboBox1Change);
