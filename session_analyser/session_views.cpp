@@ -1,7 +1,5 @@
 #include "session_analyser/session_views.h"
 
-#include <algorithm>
-
 #include "analyser_views/line_data.h"
 #include "analyser_views/processing_methods.h"
 #include "analyser_views/y_of_x.h"
@@ -25,10 +23,6 @@ SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::in
   const analyser_views::RowSpan rows = analyser_views::ReadableRows(set, start, end);
   if (rows.Empty()) return SampleSpan{};
   return SampleSpan{rows.first, rows.last};
-}
-
-std::int32_t CutToLastSample(const SampleTable& table, std::int32_t record) {
-  return std::min(record, table.LastSampleIndex());
 }
 
 analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {

@@ -24,10 +24,6 @@ struct SampleSpan {
 };
 SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::int32_t end);
 
-// A record under the pointer as the marks and the range ends keep it: a record past the last
-// loaded sample is cut to that sample.
-std::int32_t CutToLastSample(const SampleTable& table, std::int32_t record);
-
 // A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
 // sample number; nothing for an entry outside the parameter list.
 analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
