@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QChart>
 #include <QLineSeries>
 #include <QMenu>
 #include <QProgressBar>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "analyser_views/cursor_picking.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "session_analyser/akd_test_file.h"
@@ -422,6 +424,24 @@ TEST_F(SessionAnalyserWindow, TheChartMenusCarryTheirItems) {
   EXPECT_EQ(captions(form1.PopupMenu2), (std::vector<std::string>{"Начальное значение", "Конечное значение",
                                                                   "Обработка от СТ до КН", "Значение"}));
   EXPECT_EQ(captions(form1.PopupMenu3), captions(form1.PopupMenu2));
+}
+
+TEST_F(SessionAnalyserWindow, PopupItemsActWhereTheMenuWasOpened) {
+  OpenFortySamples();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(0)->count() > 0; }));
+  const QRectF plot = form1.Chart1->chart()->plotArea();
+  const QPoint inside(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
+  const std::optional<std::int32_t> record =
+      analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x()));
+  ASSERT_TRUE(record.has_value());
+  EXPECT_NEAR(*record, 10, 1);
+  emit form1.Chart1->customContextMenuRequested(inside);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
+  form1.PopupMenu1->close();
+  form1.N[0]->trigger();
+  EXPECT_EQ(form1.Marks().AnalysisStartRecord(), *record);
+  form1.N[3]->trigger();
+  EXPECT_EQ(TabText(form1, 2), "Запись № " + std::to_string(*record));
 }
 
 TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {
