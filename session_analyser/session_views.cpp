@@ -68,10 +68,6 @@ std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t rec
 
 std::string RecordPageCaption(std::int32_t record) { return "Запись № " + std::to_string(record); }
 
-std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator) {
-  return "Нет значений X не меньше " + Number(roundedValue, decimalSeparator);
-}
-
 std::string SkippedRecordsText(std::uint64_t count) { return "Пропущено неверных записей: " + std::to_string(count); }
 
 }  // namespace kovir::session_analyser

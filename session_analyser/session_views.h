@@ -54,8 +54,6 @@ std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t rec
 // "Запись № 8": the caption of the record page.
 std::string RecordPageCaption(std::int32_t record);
 
-// The message of "Значение" when no sample's X reaches the rounded value under the pointer.
-std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator = ',');
 // The message after a load that met records with no cell in the table.
 std::string SkippedRecordsText(std::uint64_t count);
 

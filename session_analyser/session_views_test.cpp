@@ -87,8 +87,6 @@ TEST_F(SessionViewsTest, RecordValuesPastTheLastSampleLeaveTheValueCellsEmpty) {
 
 TEST(SessionViewsTexts, CaptionsAndMessages) {
   EXPECT_EQ(RecordPageCaption(8), "Запись № 8");
-  EXPECT_EQ(NoValueAtOrAboveText(20.1), "Нет значений X не меньше 20,1");
-  EXPECT_EQ(NoValueAtOrAboveText(-3), "Нет значений X не меньше -3");
   EXPECT_EQ(SkippedRecordsText(3), "Пропущено неверных записей: 3");
 }
 

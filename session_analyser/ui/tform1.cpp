@@ -874,7 +874,7 @@ void TForm1::ProcessValue(int chart, double bottomAxisValue) {
   const std::int32_t xSlot = SlotOfParameterEntry(EntryOf(ComboBox[chart == 2 ? 7 : 14]));
   const std::optional<double> found = FindValueAtOrAbove(sampleTable_, xSlot, span, value);
   if (!found) {
-    Report(NoValueAtOrAboveText(analyser_views::RoundBySpan(value, analyser_views::SpanDigit(span))));
+    Report(analyser_views::NoValueAtOrAboveText(analyser_views::RoundBySpan(value, analyser_views::SpanDigit(span))));
     return;
   }
   ComputeStatsAtValue(sampleTable_, xSlot, span, *found, analysisResults_);
