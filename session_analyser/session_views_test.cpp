@@ -36,16 +36,14 @@ TEST_F(SessionViewsTest, ANegativeStartBeginsAtSampleZeroAndAnEndPastTheLastStop
 }
 
 TEST_F(SessionViewsTest, SixLineSeriesReadsTheEntrysSlotForEverySample) {
-  EXPECT_EQ(SixLineSeries(table_, IdleFlagEntry),
-            (ChartPoints{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}));
+  EXPECT_EQ(SixLineSeries(table_, IdleFlagEntry), (ChartPoints{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}));
   EXPECT_EQ(SixLineSeries(table_, FreqEntry).size(), 5u);
   EXPECT_TRUE(SixLineSeries(table_, -1).empty());
 }
 
 TEST_F(SessionViewsTest, RawYOfXSeriesRunsByXWithEqualXInSampleOrder) {
   const YOfXDrawing drawing = DrawingFor(table_, 0, 4, FreqEntry, TogEntry);
-  EXPECT_EQ(YOfXSeries(table_, drawing),
-            (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 0}, {900, 20}}));
+  EXPECT_EQ(YOfXSeries(table_, drawing), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 0}, {900, 20}}));
 }
 
 TEST_F(SessionViewsTest, AProcessingMethodReducesThePairsOfTheRange) {

@@ -258,8 +258,9 @@ QWidget* TForm1::BuildViews(QWidget* parent) {
   // The six lists are drawn in their lines' colours on black (teal for the gray line).
   const QColor listColours[] = {clRed, clGreen, clYellow, clBlue, clWhite, clTeal};
   for (int k = 0; k < 6; ++k) {
-    ComboBox[k]->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: %1; background: black; }")
-                                   .arg(listColours[k].name()));
+    ComboBox[k]->setStyleSheet(
+        QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: %1; background: black; }")
+            .arg(listColours[k].name()));
     ComboBox[k]->setEnabled(false);
   }
 
@@ -602,11 +603,11 @@ void TForm1::SpeedButton3Click() {
 
 YOfXDrawing TForm1::Chart2Drawing(int series) const {
   const int yLists[] = {7, 9, 10};
-  return DrawingFor(sampleTable_, range_.start, range_.end, EntryOf(ComboBox[7]), EntryOf(ComboBox[yLists[series] - 1]));
+  return DrawingFor(sampleTable_, range_.start, range_.end, EntryOf(ComboBox[7]),
+                    EntryOf(ComboBox[yLists[series] - 1]));
 }
 
-YOfXDrawing TForm1::Chart3Drawing(int series, int method) const {
-  (void)series;
+YOfXDrawing TForm1::Chart3Drawing(int method) const {
   return DrawingFor(sampleTable_, range_.start, range_.end, EntryOf(ComboBox[14]), EntryOf(ComboBox[10]), method);
 }
 
@@ -674,7 +675,7 @@ void TForm1::SpeedButton5Click() {
   Panel14->setVisible(true);
   for (int k : {16, 17, 18}) SelectItem(ComboBox[k - 1], 0);
   for (int s = 0; s < 3; ++s) {
-    const YOfXDrawing wanted = Chart3Drawing(s, 0);
+    const YOfXDrawing wanted = Chart3Drawing(0);
     if (chart3Drawn_[s] == wanted) continue;
     DrawYOfX(3, s, wanted);
     Model(3).SetShown(s, true);
@@ -686,7 +687,7 @@ void TForm1::SpeedButton5Click() {
 void TForm1::ComboBox15Change() {
   analyser_views::ChartModel& chart = Model(3);
   std::array<YOfXDrawing, 3> wanted;
-  for (int s = 0; s < 3; ++s) wanted[s] = Chart3Drawing(s, EntryOf(ComboBox[15 + s]));
+  for (int s = 0; s < 3; ++s) wanted[s] = Chart3Drawing(EntryOf(ComboBox[15 + s]));
   for (AxisSide side : {AxisSide::Bottom, AxisSide::Left, AxisSide::Right}) chart.Axis(side).SetAutomatic(true);
   for (AutoBox box : {AutoBox::CheckBox7, AutoBox::CheckBox8, AutoBox::CheckBox9}) axisSync_->SetBoxChecked(box, true);
   for (int flag : {7, 8, 9}) axisSync_->SetAutoFlag(flag, true);
@@ -732,7 +733,9 @@ void TForm1::RefillChartSeries(int line) {
 
 void TForm1::ComboBoxLineChange(int line) { RefillChartSeries(line); }
 
-void TForm1::CB_VLineClick(int line) { Model(1).SetShown(static_cast<std::size_t>(line - 1), CB_V[line - 1]->isChecked()); }
+void TForm1::CB_VLineClick(int line) {
+  Model(1).SetShown(static_cast<std::size_t>(line - 1), CB_V[line - 1]->isChecked());
+}
 
 void TForm1::CB1_AClick() {
   for (int line = 0; line < 6; ++line) {

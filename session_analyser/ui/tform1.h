@@ -77,11 +77,11 @@ class TForm1 : public QMainWindow {
   const analyser_views::ProcessingRange& Range() const { return range_; }
 
   // Handlers, named as the controls and events they serve.
-  void Button1Click();       // SpeedButton1 "Открыть"
-  void Button2Click();       // SpeedButton2 "Анализ" (hidden)
-  void SpeedButton3Click();  // "6-ть графиков"
-  void SpeedButton4Click();  // "Y=F(x)"
-  void SpeedButton5Click();  // "расширеный Y=F(x)"
+  void Button1Click();                    // SpeedButton1 "Открыть"
+  void Button2Click();                    // SpeedButton2 "Анализ" (hidden)
+  void SpeedButton3Click();               // "6-ть графиков"
+  void SpeedButton4Click();               // "Y=F(x)"
+  void SpeedButton5Click();               // "расширеный Y=F(x)"
   void N1Click(double bottomAxisValue);   // "Стартовая позиция"
   void N2Click(double bottomAxisValue);   // "Конечная позиция"
   void N3Click();                         // "Анализ (от CT до КН)"
@@ -135,7 +135,7 @@ class TForm1 : public QMainWindow {
   // Draws a Y=F(x) series of Chart2 (chart 2, series 0..2) or Chart3 (chart 3) for a drawing.
   void DrawYOfX(int chart, int series, const YOfXDrawing& drawing);
   YOfXDrawing Chart2Drawing(int series) const;
-  YOfXDrawing Chart3Drawing(int series, int method) const;
+  YOfXDrawing Chart3Drawing(int method) const;
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
   void ShowMenu(int chart, const QPoint& position);
   int EntryOf(const QComboBox* box) const;

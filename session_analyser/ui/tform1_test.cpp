@@ -1,9 +1,11 @@
 #include "session_analyser/ui/tform1.h"
 
+#include <gtest/gtest.h>
+
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QChart>
 #include <QLineSeries>
 #include <QMenu>
 #include <QProgressBar>
@@ -11,8 +13,6 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -112,8 +112,8 @@ TEST_F(SessionAnalyserWindow, StartsWithThePresetEntriesHeadedGridsAndDisabledCo
     EXPECT_EQ(form1.ComboBox[k - 1]->count(), 8) << k;
     EXPECT_EQ(form1.ComboBox[k - 1]->currentIndex(), 0) << k;
   }
-  for (QTableWidget* grid : {form1.StringGrid1, form1.StringGrid2, form1.StringGrid3, form1.StringGrid4,
-                             form1.StringGrid5}) {
+  for (QTableWidget* grid :
+       {form1.StringGrid1, form1.StringGrid2, form1.StringGrid3, form1.StringGrid4, form1.StringGrid5}) {
     EXPECT_EQ(Cell(grid, 0, 0), "Название параметра");
     EXPECT_EQ(Cell(grid, 0, 1), "Значение");
   }
@@ -407,8 +407,7 @@ TEST_F(SessionAnalyserWindow, ChangingTheXOfChart2ChecksItsAutoBoxesAndPostsItsS
   form1.ComboBox[7]->setCurrentIndex(0);
   EXPECT_TRUE(form1.CheckBox[4]->isChecked());
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
-  EXPECT_EQ(form1.ChartModel(2).Axis(analyser_views::AxisSide::Bottom).Title(),
-            "Температура охлаждающей жидкости, °С");
+  EXPECT_EQ(form1.ChartModel(2).Axis(analyser_views::AxisSide::Bottom).Title(), "Температура охлаждающей жидкости, °С");
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SpinEdit[9]->Text() == "59"; }));
 }
 
@@ -419,10 +418,10 @@ TEST_F(SessionAnalyserWindow, TheChartMenusCarryTheirItems) {
     return texts;
   };
   EXPECT_EQ(captions(form1.PopupMenu1),
-            (std::vector<std::string>{"Стартовая позиция", "Конечная позиция", "Анализ (от CT до КН)", "Значения записи",
-                                      "Диапазон обрабоки - Старт", "Диапазон обрабоки - Стоп"}));
-  EXPECT_EQ(captions(form1.PopupMenu2), (std::vector<std::string>{"Начальное значение", "Конечное значение",
-                                                                  "Обработка от СТ до КН", "Значение"}));
+            (std::vector<std::string>{"Стартовая позиция", "Конечная позиция", "Анализ (от CT до КН)",
+                                      "Значения записи", "Диапазон обрабоки - Старт", "Диапазон обрабоки - Стоп"}));
+  EXPECT_EQ(captions(form1.PopupMenu2),
+            (std::vector<std::string>{"Начальное значение", "Конечное значение", "Обработка от СТ до КН", "Значение"}));
   EXPECT_EQ(captions(form1.PopupMenu3), captions(form1.PopupMenu2));
 }
 
