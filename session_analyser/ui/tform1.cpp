@@ -485,6 +485,8 @@ void TForm1::FormCreate() {
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) {
     SetCell(grid, 0, 0, std::string(GridHeaderName));
     SetCell(grid, 0, 1, std::string(GridHeaderValue));
+    // The header row looks like the fixed row it stands for.
+    for (int column = 0; column < 2; ++column) grid->item(0, column)->setBackground(grid->palette().button());
   }
 }
 
