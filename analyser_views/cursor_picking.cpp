@@ -61,4 +61,8 @@ std::optional<std::int32_t> OffsetStartAtCursor(double bottomAxisValue) {
   return NonNegativeRecord(BottomAxisValueAtCursor(bottomAxisValue));
 }
 
+std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator) {
+  return "Нет значений X не меньше " + FormatGeneral(roundedValue, decimalSeparator, 15);
+}
+
 }  // namespace kovir::analyser_views

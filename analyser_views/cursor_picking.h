@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kovir::analyser_views {
 
@@ -28,5 +29,9 @@ std::optional<std::int32_t> RecordAtCursor(double bottomAxisValue);
 // The start record that the offset view's popup items (`N15`, `N23`, `N31`) give a graph: the
 // value in 15 significant digits, rounded half to even; none below 0 (X = -3.5 changes nothing).
 std::optional<std::int32_t> OffsetStartAtCursor(double bottomAxisValue);
+
+// The message of the single-value statistics ("Значение") when no X of the data lies at or above
+// the rounded value under the pointer: "Нет значений X не меньше 20,1".
+std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator = ',');
 
 }  // namespace kovir::analyser_views

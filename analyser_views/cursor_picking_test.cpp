@@ -62,5 +62,11 @@ TEST(OffsetStartAtCursor, RoundsTheValueAndRefusesALeftOfZero) {
   EXPECT_EQ(OffsetStartAtCursor(1.2e-6), 0);
 }
 
+TEST(NoValueAtOrAboveText, NamesTheRoundedValueWithItsSign) {
+  EXPECT_EQ(NoValueAtOrAboveText(20.1), "Нет значений X не меньше 20,1");
+  EXPECT_EQ(NoValueAtOrAboveText(-3, ','), "Нет значений X не меньше -3");
+  EXPECT_EQ(NoValueAtOrAboveText(5000, '.'), "Нет значений X не меньше 5000");
+}
+
 }  // namespace
 }  // namespace kovir::analyser_views

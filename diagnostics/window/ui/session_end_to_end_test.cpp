@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+
+#include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -131,6 +133,8 @@ TForm1Options InstallEcu(const TempFolder& home, const EcuSimulator& ecu, const 
   const std::string type = std::to_string(installed.type);
   home.Write("DATA_ECU/" + type + ".rec", rec);
   home.Write("DATA_ECU/" + type + ".err", dtcTexts);
+  // The warning-limit dialog lists the parameters of the first catalogue type at start.
+  if (installed.type != 100) home.Write("DATA_ECU/100.rec", rec);
   std::string setup = "[SETUP]\r\nCOM_NAME=" + ecu.Terminal() + "\r\n";
   if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
   if (installed.adapterType != 0) {
@@ -655,6 +659,46 @@ TEST(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
           << "row " << r << " column " << column;
     }
   }
+
+// The wheel size of the ABS unit 161: read into the value box, written, and the confirmation
+// in the status label until the label's 10 s timer clears it.
+TEST(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
+  TempFolder home;
+  std::string block = "61 01 40";
+  for (int k = 3; k < 20; ++k) block += " 00";
+  // 1750 is written as Round((1750 - 1700) * 254 / 200) = 64 = 0x40.
+  const auto script = home.Write("ecu.script", "21 01 = " + block + "\n3B 01 40 = 7B 01\n");
+  EcuSimulator ecu({"--address=22", script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  std::vector<std::string> messages;
+  TForm1Options options =
+      InstallEcu(home, ecu, InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "", messages);
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_DopModeClick();
+  form1.ComboBox3->setCurrentIndex(0);
+  emit form1.ComboBox3->activated(0);
+  ASSERT_EQ(form1.ComboBox3->currentText().toStdString(), "Размер колес");
+
+  form1.btn_get_valueClick();
+  const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Edit1->text().toStdString() == read; }))
+      << form1.Edit1->text().toStdString();
+
+  form1.Edit1->setText("1750");
+  form1.btn_set_valueClick();
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return form1.Label34->text().toStdString() == "Значение установлено"; }));
+  EXPECT_TRUE(form1.Timer12().Enabled());
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Label34->text().isEmpty(); }, 20000))
+      << "cleared within the timer's 10 s";
+  EXPECT_TRUE(form1.Timer12().Enabled()) << "the timer is never stopped";
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace

@@ -151,6 +151,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   FillTree();
   setMinimumSize(1024, 700);
   FormCreate();
+  CreateDopuskiDialog();
 }
 
 TForm1::~TForm1() = default;
@@ -220,6 +221,7 @@ void TForm1::ApplyModeProfile() {
   GroupBox_Param->setVisible(profile.configurationVisible);
   ComboBox3->clear();
   for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
+  ComboBox3->setCurrentIndex(-1);  // no option is chosen until the user picks one
   Label6->setVisible(profile.valueEditorVisible);
   Edit1->setVisible(profile.valueEditorVisible);
   RadioButton1->setVisible(profile.onOffChoiceVisible);
@@ -399,6 +401,7 @@ void TForm1::RefreshDecoderDisplay() {
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
+  RefreshConfigurationDisplay();
 }
 
 ConfigurationChoice TForm1::CurrentConfigurationChoice() const {

@@ -42,6 +42,8 @@ class QWidget;
 
 namespace kovir::diagnostics {
 
+class TForm_Dopuski;
+
 // A save dialog of the main window: its name, its filter in the file dialog's form, and the
 // extension added to a name typed without one (none when empty).
 struct SaveDialogSettings {
@@ -270,6 +272,24 @@ class TForm1 : public QMainWindow, private SessionObserver {
   QLabel* StatusPanel1 = nullptr;
   QLabel* StatusPanel2 = nullptr;
   QLabel* StatusPanel3 = nullptr;
+
+  // The configuration panel's editors and status label, and the warning-limit dialog.
+ public:
+  void ComboBox3Change();  // an option chosen: its editor
+  void Timer12Timer();     // clears the status label
+  void N28Click();         // "Допуски" -> "Настройка"
+  const Timer& Timer12() const { return *timer12_; }
+  QLabel* ConfigurationOptionCaption = nullptr;  // "Параметр конфигурации"
+  QLabel* Label34 = nullptr;
+  QAction* N28 = nullptr;
+  TForm_Dopuski* Form_Dopuski = nullptr;
+
+ private:
+  void ConnectConfigurationPanel();
+  PresentationCycle::Outcome ConfigurationReadBackSection();
+  void RefreshConfigurationDisplay();
+  void CreateDopuskiDialog();
+  std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34
 
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
  public:

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analyser_views/chart_point.h"
+#include "session_analyser/result_grids.h"
+#include "session_analyser/sample_table.h"
+
+namespace kovir::session_analyser {
+
+// What the session analyser's views draw from the sample table, computed in full before a chart
+// is touched. Every loop over samples is cut to the loaded ones (0 .. LastSampleIndex()): a
+// negative range start begins at sample 0 and a range end past the last sample stops there.
+
+// The samples a range start..end reads: start cut to 0, end cut to the last loaded sample;
+// empty (last < first) when nothing is left.
+struct SampleSpan {
+  std::int64_t first = 0;
+  std::int64_t last = -1;
+  friend bool operator==(const SampleSpan&, const SampleSpan&) = default;
+};
+SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::int32_t end);
+
+// A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
+// sample number; nothing for an entry outside the parameter list.
+analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
+
+// What a Y=F(x) series shows: the samples, the X and Y entries and the processing method it was
+// drawn with. A view redraws a series only when this differs from what the controls ask for now.
+struct YOfXDrawing {
+  SampleSpan samples;
+  int xEntry = -1;
+  int yEntry = -1;
+  int method = 0;
+  friend bool operator==(const YOfXDrawing&, const YOfXDrawing&) = default;
+};
+YOfXDrawing DrawingFor(const SampleTable& table, std::int32_t start, std::int32_t end, int xEntry, int yEntry,
+                       int method = 0);
+
+// The points of a Y=F(x) series for a drawing: method 0 the pairs of the samples ordered by X
+// (equal X in sample order), any other method of the method list the processed curve of those
+// pairs; nothing for an entry outside the list or a method outside 0 .. 7.
+analyser_views::ChartPoints YOfXSeries(const SampleTable& table, const YOfXDrawing& drawing);
+
+// "Значения записи": the header and 23 rows, rows 1..21 the parameters of slots 0..20 of the
+// record, row 22 "Общее время тестирования, сек" with the record's time (record / 4), row 23
+// "Признак холостого хода" with its idle flag (slot 22). A record past the last loaded sample
+// holds no sample of this file: its value cells stay empty.
+inline constexpr std::size_t RecordValuesGridRows = 24;
+std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t record, char decimalSeparator = ',');
+// "Запись № 8": the caption of the record page.
+std::string RecordPageCaption(std::int32_t record);
+
+// The message after a load that met records with no cell in the table.
+std::string SkippedRecordsText(std::uint64_t count);
+
+}  // namespace kovir::session_analyser
