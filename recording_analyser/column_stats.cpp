@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyser_views/cursor_picking.h"
 #include "analyser_views/span_rounding.h"
 #include "platform/number_format.h"
 #include "recording_analyser/captions/parameter_captions.h"
@@ -196,7 +197,7 @@ std::optional<double> FindValueAtOrAbove(const DataSet& data1, std::int32_t xCol
 }
 
 std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator) {
-  return "Нет значений X не меньше " + Format(roundedValue, decimalSeparator);
+  return analyser_views::NoValueAtOrAboveText(roundedValue, decimalSeparator);
 }
 
 std::string RecordRangeCaption(std::int32_t first, std::int32_t last) {

@@ -659,6 +659,7 @@ TEST(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
           << "row " << r << " column " << column;
     }
   }
+}
 
 // The wheel size of the ABS unit 161: read into the value box, written, and the confirmation
 // in the status label until the label's 10 s timer clears it.
