@@ -136,6 +136,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  SetUpRecording();
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
@@ -157,6 +158,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   setMinimumSize(1024, 700);
   FormCreate();
   CreateDialogs();
+  CreateDopuskiDialog();
 }
 
 TForm1::~TForm1() = default;
@@ -226,6 +228,7 @@ void TForm1::ApplyModeProfile() {
   GroupBox_Param->setVisible(profile.configurationVisible);
   ComboBox3->clear();
   for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
+  ComboBox3->setCurrentIndex(-1);  // no option is chosen until the user picks one
   Label6->setVisible(profile.valueEditorVisible);
   Edit1->setVisible(profile.valueEditorVisible);
   RadioButton1->setVisible(profile.onOffChoiceVisible);
@@ -251,6 +254,7 @@ void TForm1::FillParameterLists() {
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+  FillChartAxisLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
@@ -404,6 +408,7 @@ void TForm1::RefreshDecoderDisplay() {
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
+  RefreshConfigurationDisplay();
 }
 
 ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
@@ -464,6 +469,7 @@ void TForm1::SelectEBUClick() {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
     FillParameterLists();
     options_.showMessage(error.what());
+    EndRecordingOnEcuChange();
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
@@ -474,6 +480,7 @@ void TForm1::SelectEBUClick() {
   FillParameterLists();
   Panel2->hide();
   Panel_MainMenu->show();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
@@ -490,6 +497,7 @@ void TForm1::Key_ReadErrorsClick() {
 void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
+  LayOutChartLegend();
   PostCommand(Command::Parameters);
   Panel2->hide();
   Panel6->hide();
@@ -594,6 +602,7 @@ void TForm1::CheckListBox1Click() {
   }
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
+  RelayChartsForSelection();
 }
 
 void TForm1::TickAllParameters(bool ticked) {
@@ -617,6 +626,7 @@ void TForm1::Key_SelectAllClick() {
   if (!Panel3->isHidden()) {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
+    RelayChartsForSelection();
   }
 }
 
@@ -624,6 +634,7 @@ void TForm1::Key_UnSelectAllClick() {
   TickAllParameters(false);
   listGrid_ = ListGrid{};
   ShowListGrid();
+  RelayChartsForSelection();
 }
 
 void TForm1::Key_SpisokClick() {
@@ -650,6 +661,7 @@ void TForm1::Timer4Timer() {
   guards.bigValuesVisible = !Panel37->isHidden();
   guards.gaugesVisible = !Panel35->isHidden();
   guards.chartsVisible = !Panel34->isHidden();
+  guards.recordingActive = recording_->RecordingActive;
   presentation_.Tick(guards);
 }
 
@@ -712,6 +724,7 @@ void TForm1::ShowDetectedEcu() {
   display_.configValuesReady = 0;
   ApplyModeProfile();
   FillParameterLists();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {

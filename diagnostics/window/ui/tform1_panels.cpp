@@ -84,6 +84,10 @@ void TForm1::BuildMenus() {
   N27 = limitsMenu->addAction(Utf8("Включить"));
   N27->setObjectName("N27");
   connect(N27, &QAction::triggered, this, &TForm1::N27Click);
+  N28 = limitsMenu->addAction(Utf8("Настройка"));
+  N28->setObjectName("N28");
+  connect(N28, &QAction::triggered, this, &TForm1::N28Click);
+  BuildRecordingMenu();
 
   connect(SelectAdapter, &QAction::triggered, this, &TForm1::SelectAdapterClick);
   // The user ECU packs have never been reachable from the menu: the item stays hidden.
@@ -300,13 +304,14 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
   connect(Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
   connect(Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  BuildChartsView();
   return Panel3;
 }
 
 QWidget* TForm1::BuildConfigurationPanel(QWidget* parent) {
   Panel8 = Panel("Panel8", parent);
   auto* layout = new QVBoxLayout(Panel8);
-  GroupBox_Param = new QGroupBox(Utf8("Конфигурация"), Panel8);
+  GroupBox_Param = new QGroupBox(Utf8("Настройка конфигурации"), Panel8);
   GroupBox_Param->setObjectName("GroupBox_Param");
   auto* param = new QGridLayout(GroupBox_Param);
   ComboBox3 = new QComboBox(GroupBox_Param);
@@ -323,14 +328,20 @@ QWidget* TForm1::BuildConfigurationPanel(QWidget* parent) {
   ComboBox4->setObjectName("ComboBox4");
   btn_get_value = Button("btn_get_value", "Узнать значение", GroupBox_Param);
   btn_set_value = Button("btn_set_value", "Установить значение", GroupBox_Param);
-  param->addWidget(ComboBox3, 0, 0, 1, 2);
-  param->addWidget(Label6, 1, 0);
-  param->addWidget(Edit1, 1, 1);
-  param->addWidget(RadioButton1, 2, 0);
-  param->addWidget(RadioButton2, 2, 1);
-  param->addWidget(ComboBox4, 3, 0, 1, 2);
-  param->addWidget(btn_get_value, 4, 0);
-  param->addWidget(btn_set_value, 4, 1);
+  ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
+  ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
+  Label34 = new QLabel(GroupBox_Param);
+  Label34->setObjectName("Label34");
+  param->addWidget(ConfigurationOptionCaption, 0, 0, 1, 2);
+  param->addWidget(ComboBox3, 1, 0, 1, 2);
+  param->addWidget(Label6, 2, 0);
+  param->addWidget(Edit1, 2, 1);
+  param->addWidget(RadioButton1, 3, 0);
+  param->addWidget(RadioButton2, 3, 1);
+  param->addWidget(ComboBox4, 4, 0, 1, 2);
+  param->addWidget(btn_get_value, 5, 0);
+  param->addWidget(btn_set_value, 5, 1);
+  param->addWidget(Label34, 6, 0, 1, 2);
   GroupBox2 = new QGroupBox(Utf8("Сброс"), Panel8);
   GroupBox2->setObjectName("GroupBox2");
   auto* resets = new QHBoxLayout(GroupBox2);
@@ -348,6 +359,7 @@ QWidget* TForm1::BuildConfigurationPanel(QWidget* parent) {
   connect(btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
   connect(btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
   connect(btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
+  ConnectConfigurationPanel();
   return Panel8;
 }
 

@@ -90,8 +90,10 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   TForm1 form1(Options());
-  ASSERT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Path not found\n" + (home / "DATA_ECU/100.err").string());
+  // The warning-limit dialog, made after the main window, reads the first type's parameters.
+  EXPECT_EQ(messages[1], "Path not found\n" + (home / "DATA_ECU/100.rec").string());
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -163,9 +165,10 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
   EXPECT_TRUE(messages.empty());
 }
 
-// A first start on an empty program folder: one message for the missing data file, and the
-// close saves this run's settings all the same.
-TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithOneMessageAndSavesAtClose) {
+// A first start on an empty program folder: one message for the missing data file of the main
+// window and one of the warning-limit dialog, and the close saves this run's settings all the
+// same.
+TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSavesAtClose) {
   TempFolder home;
   std::vector<std::string> messages;
   TForm1Options options;
@@ -174,13 +177,14 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithOneMessageAndSavesAtClos
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   {
     TForm1 form1(options);
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{"Path not found\n" + (home / "DATA_ECU/100.err").string()}));
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Path not found\n" + (home / "DATA_ECU/100.err").string(),
+                            "Path not found\n" + (home / "DATA_ECU/100.rec").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
     form1.close();
   }
-  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.size(), 2u);
   const IniFile setup(home / "ini/setup.ini");
   EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 100);
   EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 0);
