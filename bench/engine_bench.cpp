@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "diagnostics/engine/exchange_log.h"
 
 #include "diagnostics/engine/session_engine.h"
+#include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
 #include "testing/temp_folder.h"
@@ -45,7 +47,14 @@ void RunExchanges(benchmark::State& state, bool logging) {
   selected.ecuType = 100;
   selected.paramCount = 88;
   StartupSettings settings;
-  settings.portName = "ttyUSB0";
+  // The engine opens only a terminal; the scripted port stands in for this one.
+  std::string error;
+  const std::optional<testing::PseudoTerminal> terminal = testing::PseudoTerminal::Open(error);
+  if (!terminal) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  settings.portName = terminal->SlavePath();
   SessionEngine engine(selected, settings, {port, clock, clock, log, observer});
   engine.SetDispatch([](std::int32_t, Session& session) {
     benchmark::DoNotOptimize(session.Payload.data());

@@ -1,7 +1,16 @@
 #include "platform/program_folder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
+
+#include "platform/file_error.h"
+#include "platform/platform_error.h"
 
 namespace kovir {
 
@@ -31,10 +40,35 @@ std::filesystem::path ProgramPath(std::string_view relative) {
 }
 
 std::string SerialDevicePath(std::string_view portName) {
-  if (portName.empty() || portName.find('/') != std::string_view::npos) {
-    return std::string(portName);
+  std::string given;
+  if (!portName.empty() && portName.front() == '/') {
+    given = std::string(portName);
+  } else {
+    given = "/dev/" + std::string(portName);
   }
-  return "/dev/" + std::string(portName);
+  const auto refuse = [&given](std::string_view reason) {
+    throw PlatformError(PortErrorMessage(reason, given));
+  };
+  if (portName.empty()) refuse(NotASerialPortText);
+
+  std::error_code error;
+  const std::filesystem::path resolved = std::filesystem::canonical(given, error);
+  if (error) refuse(error.message());
+  const std::string device = resolved.string();
+  if (!device.starts_with("/dev/")) refuse(NotASerialPortText);
+  struct stat status {};
+  if (::stat(device.c_str(), &status) != 0) refuse(std::strerror(errno));
+  if (!S_ISCHR(status.st_mode)) refuse(NotASerialPortText);
+  // Only an open descriptor tells a terminal from another character device; the line
+  // settings are not touched.
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) refuse(std::strerror(errno));
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  if (!terminal) refuse(NotASerialPortText);
+
+  const std::filesystem::path givenPath(given);
+  return givenPath.lexically_normal().string() == given ? given : device;
 }
 
 }  // namespace kovir

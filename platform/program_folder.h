@@ -16,9 +16,19 @@ std::filesystem::path ProgramFolder();
 // <folder>/etc/passwd), and an empty path gives the folder itself.
 std::filesystem::path ProgramPath(std::string_view relative);
 
-// A serial port name as the user gives it: a bare name ("ttyUSB0") gets "/dev/" in front,
-// a name with a '/' is a path and is kept as it is, an empty name stays empty. Windows names get
-// no mapping: "COM1" becomes "/dev/COM1".
+// Why a port name was refused although the device exists: a file that is not a terminal
+// device under /dev (a regular file, /dev/null, a link leading out of /dev).
+inline constexpr const char* NotASerialPortText = "Это не последовательный порт";
+
+// The device path of a serial port name as the user gives it or the settings hold it: a name
+// without a leading '/' is taken in /dev ("ttyUSB0" and "pts/3" give "/dev/ttyUSB0" and
+// "/dev/pts/3"); a path is kept as it is. The session opens and writes to this path, so only a
+// terminal is accepted: the path, with its links followed and "." and ".." resolved, must
+// lead to an existing character device under /dev that is a terminal (it is opened for a
+// moment, without becoming the controlling terminal, to ask). The result is the path as given
+// (a stable link name such as /dev/serial/by-id/... is kept), or the resolved path when the
+// given one holds "." or ".." or repeated separators. Anything else raises PlatformError with
+// the system's reason, or NotASerialPortText, and the path on a second line.
 std::string SerialDevicePath(std::string_view portName);
 
 }  // namespace kovir

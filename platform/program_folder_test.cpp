@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/platform_error.h"
+#include "testing/ecusim/pseudo_terminal.h"
+#include "testing/temp_folder.h"
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -83,21 +87,72 @@ TEST(ProgramFolder, PathsFollowTheExecutableWithoutKovirHome) {
   EXPECT_EQ(ProgramPath("ini\\setup.ini"), ExecutableFolder() / "ini" / "setup.ini");
 }
 
-TEST(ProgramFolder, BarePortNamesGetTheDeviceFolder) {
+// A port name reaches the session only as a terminal device under /dev.
+class SerialDevicePathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    terminal = testing::PseudoTerminal::Open(error);
+    ASSERT_TRUE(terminal) << error;
+  }
+
+  // The message a refused name gives, or "" when the name is accepted.
+  static std::string Refusal(const std::string& name) {
+    try {
+      SerialDevicePath(name);
+    } catch (const PlatformError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  std::optional<testing::PseudoTerminal> terminal;
+  testing::TempFolder folder;
+};
+
+TEST_F(SerialDevicePathTest, TerminalsUnderDevAreAcceptedByPathOrName) {
+  const std::string path = terminal->SlavePath();
+  ASSERT_TRUE(path.starts_with("/dev/pts/")) << path;
+  const std::string number = path.substr(std::string("/dev/pts/").size());
+  // A link keeps its own name, as the stable names of USB adapters do.
+  const std::string link = (folder / "by-id-adapter").string();
+  std::filesystem::create_symlink(path, link);
   struct Case {
-    const char* name;
-    const char* expected;
+    std::string name;
+    std::string expected;
   };
   const Case cases[] = {
-      {"ttyUSB0", "/dev/ttyUSB0"},
-      {"ttyS1", "/dev/ttyS1"},
-      {"/dev/pts/3", "/dev/pts/3"},
-      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
-      {"", ""},
-      {"COM1", "/dev/COM1"},
+      {path, path},
+      {"pts/" + number, path},
+      {"/dev/pts/../pts/" + number, path},
+      {"/dev//pts/" + number, path},
+      {"/dev/./pts/" + number, path},
+      {link, link},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SerialDevicePath(c.name), c.expected) << "port '" << c.name << "'";
+  }
+}
+
+TEST_F(SerialDevicePathTest, AnythingButATerminalUnderDevIsRefusedWithItsPath) {
+  const std::filesystem::path regular = folder.Write("not-a-port", "text");
+  struct Case {
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"/etc/passwd", std::string(NotASerialPortText) + "\n/etc/passwd"},
+      {"/dev/../etc/passwd", std::string(NotASerialPortText) + "\n/dev/../etc/passwd"},
+      {"../etc/passwd", std::string(NotASerialPortText) + "\n/dev/../etc/passwd"},
+      {regular.string(), std::string(NotASerialPortText) + "\n" + regular.string()},
+      {"/dev/null", std::string(NotASerialPortText) + "\n/dev/null"},
+      {"null", std::string(NotASerialPortText) + "\n/dev/null"},
+      {"/dev", std::string(NotASerialPortText) + "\n/dev"},
+      {"", std::string(NotASerialPortText) + "\n/dev/"},
+      {"ttyKOVIR-none", "No such file or directory\n/dev/ttyKOVIR-none"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Refusal(c.name), c.expected) << "port '" << c.name << "'";
   }
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "diagnostics/engine/session_engine.h"
 #include "platform/cp1251.h"
+#include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
 #include "testing/temp_folder.h"
@@ -46,7 +48,11 @@ class EngineTest : public ::testing::Test {
     selected.ecuType = 100;
     selected.paramCount = 88;
     selected.params[0].request = "2101";
-    settings.portName = "ttyUSB0";
+    // The port name must name a terminal; the scripted port stands in for it.
+    std::string error;
+    terminal = PseudoTerminal::Open(error);
+    EXPECT_TRUE(terminal) << error;
+    if (terminal) settings.portName = terminal->SlavePath();
     log.SetEnabled(true);
   }
 
@@ -86,6 +92,10 @@ class EngineTest : public ::testing::Test {
     return lines;
   }
 
+  // The device path the engine names in its messages.
+  std::string Device() const { return settings.portName; }
+
+  std::optional<PseudoTerminal> terminal;
   TempFolder home;
   ManualClock clock;
   FakeSerialPort port{clock, clock};

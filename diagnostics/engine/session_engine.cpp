@@ -180,9 +180,15 @@ void SessionEngine::Start() {
     env_.observer.ShowError(NoPortChosenText);
     return;
   }
+  // A stored name is checked as a typed one: only a terminal under /dev is opened and written.
+  try {
+    device_ = SerialDevicePath(settings_.portName);
+  } catch (const PlatformError& refusal) {
+    env_.observer.ShowError(refusal.what());
+    return;
+  }
   link_ = MakeLink();
   if (!link_) return;
-  device_ = SerialDevicePath(settings_.portName);
   if (!env_.port.Open(device_, link_->BaudRate())) {
     link_.reset();
     env_.observer.ShowError(PortErrorMessage(env_.port.LastError(), device_));

@@ -138,7 +138,7 @@ TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessageAndNoLog)
   Engine().ToolButton3Click();
   clock.AdvanceMs(70000);
   EXPECT_EQ(observer.errors,
-            (std::vector<std::string>{"No such file or directory\n/dev/ttyUSB0"}));
+            (std::vector<std::string>{"No such file or directory\n" + Device()}));
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_TRUE(Writes().empty());
   EXPECT_FALSE(std::filesystem::exists(home / "LOG")) << "no log of a session that never began";
@@ -179,8 +179,8 @@ TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
   EXPECT_FALSE(observer.sessionRunning);
   EXPECT_EQ(observer.linkStatus, "") << "the status bar must not say the link is up";
   EXPECT_FALSE(observer.presentationTimer) << "the last values are not live any more";
-  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n/dev/ttyUSB0"}));
-  EXPECT_EQ(LogLines().back(), " -L- link lost on /dev/ttyUSB0: Input/output error");
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n" + Device()}));
+  EXPECT_EQ(LogLines().back(), " -L- link lost on " + Device() + ": Input/output error");
   clock.AdvanceMs(120000);
   EXPECT_EQ(Writes().size(), writes) << "nothing more is sent";
   EXPECT_EQ(observer.errors.size(), 1u);
@@ -196,8 +196,8 @@ TEST_F(SessionEngineTest, AdapterLostDuringTheWaitAfterOpeningEndsTheSessionItBe
   EXPECT_TRUE(observer.errors.empty()) << "handled after the wait, as every input";
   clock.AdvanceMs(350);
   EXPECT_EQ(State().LinkActive, 0);
-  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n/dev/ttyUSB0"}));
-  EXPECT_EQ(LogLines().back(), " -L- link lost on /dev/ttyUSB0: Input/output error");
+  EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n" + Device()}));
+  EXPECT_EQ(LogLines().back(), " -L- link lost on " + Device() + ": Input/output error");
 }
 
 TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {

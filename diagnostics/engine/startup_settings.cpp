@@ -83,4 +83,17 @@ AdapterCaptions AdapterCaptionsFor(std::int32_t adapterType) {
   }
 }
 
+AdapterCaptions ChosenAdapterCaptionsFor(std::int32_t adapterType) {
+  switch (adapterType) {
+    case 0:
+      return {"Адаптер: К-линия", "К-линия"};
+    case 1:
+      return {"Адаптер: \"КОВИР ПЛН-мини\"", "ПЛН-мини"};
+    case 2:
+      return {"Адаптер: ELM327", "ELM327"};
+    default:
+      return {};
+  }
+}
+
 }  // namespace kovir

@@ -56,4 +56,8 @@ struct AdapterCaptions {
 };
 AdapterCaptions AdapterCaptionsFor(std::int32_t adapterType);
 
+// The same captions as the adapter dialog's OK and the status bar's one-second tick write
+// them: for the PLN adapter they name only the PLN-mini ("ПЛН-мини"), unlike the start-up's.
+AdapterCaptions ChosenAdapterCaptionsFor(std::int32_t adapterType);
+
 }  // namespace kovir

@@ -150,5 +150,16 @@ TEST(AdapterCaptions, OneCaptionPairPerAdapterKind) {
   EXPECT_TRUE(AdapterCaptionsFor(-1).statusCaption.empty());
 }
 
+TEST(AdapterCaptions, TheAdapterDialogNamesOnlyThePlnMini) {
+  EXPECT_EQ(ChosenAdapterCaptionsFor(0).menuCaption, "Адаптер: К-линия");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(0).statusCaption, "К-линия");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(1).menuCaption, "Адаптер: \"КОВИР ПЛН-мини\"");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(1).statusCaption, "ПЛН-мини");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(2).menuCaption, "Адаптер: ELM327");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(2).statusCaption, "ELM327");
+  EXPECT_TRUE(ChosenAdapterCaptionsFor(3).menuCaption.empty());
+  EXPECT_TRUE(ChosenAdapterCaptionsFor(-1).statusCaption.empty());
+}
+
 }  // namespace
 }  // namespace kovir

@@ -31,6 +31,7 @@
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
+#include "platform/serial_port_list.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_timers.h"
@@ -69,6 +70,11 @@ TForm1Options DefaultTForm1Options() {
   options.programFolder = ProgramFolder();
   options.settingsStoreFile = SettingsStore::DefaultPath();
   options.decimalSeparator = LocaleDecimalSeparator();
+  options.listSerialPorts = [] {
+    return ListSerialPorts(DefaultSerialPortPatterns(), [](const std::string& devicePath) {
+      return SerialPortIsFree(devicePath, DefaultSerialLockFolders());
+    });
+  };
   return options;
 }
 
@@ -151,6 +157,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   FillTree();
   setMinimumSize(1024, 700);
   FormCreate();
+  CreateDialogs();
   CreateDopuskiDialog();
 }
 

@@ -67,6 +67,9 @@ struct TForm1Options {
   std::function<void(const std::string&)> showUserMessage;
   // Asks where to save; an empty path means the user cancelled. By default a file dialog.
   std::function<std::filesystem::path(const SaveDialogSettings&)> chooseSaveFile;
+  // The serial ports the adapter dialog offers, probed once when it is made; by default the
+  // system's serial devices that no other program holds. Without it no port is listed.
+  std::function<std::vector<std::string>()> listSerialPorts;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -336,6 +339,23 @@ class TForm1 : public QMainWindow, private SessionObserver {
   };
   // Declared last: its chart views go before the rest of the window, and before the models.
   std::unique_ptr<LiveChartsParts, LiveChartsPartsDeleter> charts_;
+
+  // The adapter dialog, the user ECU packs and the about box (tform1_dialogs.cpp).
+ public:
+  void SelectAdapterClick();
+  void N4Click();      // "Пользовательские блоки"
+  void N7Click();      // "О программе"
+  void Timer9Timer();  // the status bar's port and adapter, every second
+  QAction* N4 = nullptr;
+  QAction* N7 = nullptr;
+  class TForm_SelAdap* Form_SelAdap = nullptr;
+  class TForm3* Form3 = nullptr;
+  class TForm_About* Form_About = nullptr;
+
+ private:
+  void CreateDialogs();
+  void ShowChosenAdapter();  // after OK of the adapter dialog
+  std::unique_ptr<Timer> timer9_;
 };
 
 }  // namespace kovir::diagnostics

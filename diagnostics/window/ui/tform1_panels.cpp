@@ -88,6 +88,16 @@ void TForm1::BuildMenus() {
   N28->setObjectName("N28");
   connect(N28, &QAction::triggered, this, &TForm1::N28Click);
   BuildRecordingMenu();
+
+  connect(SelectAdapter, &QAction::triggered, this, &TForm1::SelectAdapterClick);
+  // The user ECU packs have never been reachable from the menu: the item stays hidden.
+  N4 = menuBar()->addAction(Utf8("Пользовательские блоки"));
+  N4->setObjectName("N4");
+  N4->setVisible(false);
+  connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+  N7 = menuBar()->addAction(Utf8("О программе"));
+  N7->setObjectName("N7");
+  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
 }
 
 QWidget* TForm1::BuildTopBar(QWidget* parent) {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovir {
+
+// Installing and removing user-defined ECUs in the folder USER_ECU. ECU n is line n (from 0)
+// of list.txt, which begins with n and ";", and the files <n>.dt, <n>.err, <n>.txt and
+// <n>.rec. Lines are copied byte for byte (code page 1251) and written with CR LF; list.txt
+// is always replaced whole, so a failure never leaves it half written.
+
+inline constexpr const char* UserEcuAddedText = "БЛОК ДОБАВЛЕН";
+inline constexpr const char* UserEcuRemovedText = "БЛОК УДАЛЕН";
+
+// The installed ECUs as the pack dialog lists them: one item per line of list.txt that has at
+// least two ";", its name the text between the first two.
+struct InstalledUserEcus {
+  std::vector<std::string> names;  // UTF-8
+  std::vector<std::size_t> lines;  // the line of list.txt, that is the ECU's number, per item
+};
+
+// Reads list.txt of `userEcuFolder`. A missing list raises PlatformError with the file error,
+// a listed line whose first field is not an integer the conversion error.
+InstalledUserEcus ReadInstalledUserEcus(const std::filesystem::path& userEcuFolder);
+
+// The lines of a pack or of list.txt: each ends with LF or CR LF, which is not part of it; a
+// last line without an ending counts too.
+std::vector<std::string_view> PackLines(std::string_view bytes);
+
+// What a pack puts where: the lines between "</op>" and "<\op>" (the last of them, after
+// "<n>;", becomes the list line), "</dt>", "</err>", "</txt>" and their closing markers.
+// Markers are whole lines, exact; any closing marker ends the section that is open; lines
+// outside a section are dropped. Each file's content ends every line with CR LF.
+struct UserEcuPack {
+  std::string listLine;  // "<n>;" and the op line; empty when the pack has no op line
+  std::string dt;
+  std::string err;
+  std::string txt;
+};
+UserEcuPack SplitUserEcuPack(std::string_view packBytes, std::size_t number);
+
+// Installs a pack as the next ECU: n = the number of lines of list.txt, so no installed ECU's
+// files are touched. Writes <n>.dt, <n>.err and <n>.txt, then list.txt with the list line
+// added. Returns n. A file that cannot be read or written raises PlatformError; list.txt
+// stays as it was unless it was the last step.
+std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
+                               const std::filesystem::path& packFile);
+
+// Removes ECU `number` (its line of list.txt) and moves every later ECU down by one: its line
+// renumbered, its .dt, .err, .txt and .rec renamed (the engine loads the .rec with the others,
+// so a renumbered ECU keeps its own parameter names). Every line of list.txt must begin with an
+// integer field ended by ";" or the line's end; one that does not raises the conversion error
+// before any file is touched. A number beyond the list changes nothing. A missing file of an
+// ECU is not an error; one that cannot be deleted or renamed raises its file error.
+void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t number);
+
+}  // namespace kovir
