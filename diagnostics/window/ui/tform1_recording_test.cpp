@@ -9,6 +9,10 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"
@@ -106,7 +110,13 @@ TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
   EXPECT_EQ(items, (std::vector<std::string>{"Начать запись", "Остановить запись",
                                              "Сохранить запись",
                                              "Сохранить запись в формате (*.apm)"}));
-  EXPECT_EQ(form1.menuBar()->actions().back()->text().toStdString(), "Запись параметров");
+  // It follows "Допуски" in the menu bar.
+  std::vector<std::string> titles;
+  for (QAction* action : form1.menuBar()->actions()) titles.push_back(action->text().toStdString());
+  const auto limits = std::find(titles.begin(), titles.end(), "Допуски");
+  ASSERT_NE(limits, titles.end());
+  ASSERT_NE(limits + 1, titles.end());
+  EXPECT_EQ(*(limits + 1), "Запись параметров");
 }
 
 TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
