@@ -27,6 +27,7 @@
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
 #include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "analyser_views/cursor_picking.h"
 #include "analyser_views/line_data.h"
@@ -41,14 +42,17 @@
 namespace kovir::recording_analyser {
 
 using analyser_views::AutoBox;
+using analyser_views::BlackStrip;
+using analyser_views::Box;
 using analyser_views::AxisEditor;
 using analyser_views::ChartModel;
 using analyser_views::ChartView;
 using analyser_views::LimitEditor;
+using analyser_views::Named;
+using analyser_views::SelectItem;
+using analyser_views::Text;
 
 namespace {
-
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 // The processing methods of the three curves of the extended Y=F(x) view.
 const char* const ProcessingMethods[] = {
@@ -78,12 +82,6 @@ const char* const CurveTypes[] = {"Исходные данные", "Variant 1", 
                                   "Variant 8", "Variant 9"};
 constexpr int CurveTypeCount = 9;
 
-template <class Widget>
-Widget* Named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
 QComboBox* List(const QString& name, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
   list->setMinimumContentsLength(24);
@@ -97,23 +95,6 @@ LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
   spin->setEnabled(false);
   spin->setMinimumWidth(56);
   return spin;
-}
-
-QCheckBox* Box(const QString& name, const QString& caption, bool checked, QWidget* parent) {
-  auto* box = Named(new QCheckBox(caption, parent), name);
-  box->setChecked(checked);
-  box->setEnabled(false);
-  return box;
-}
-
-QWidget* BlackStrip(const QString& name, QWidget* parent) {
-  auto* strip = Named(new QWidget(parent), name);
-  strip->setAutoFillBackground(true);
-  QPalette palette = strip->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  strip->setPalette(palette);
-  return strip;
 }
 
 ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent) {
@@ -169,11 +150,6 @@ void FillGrid(QTableWidget* grid, int rowCount, const std::vector<Row>& rows,
 
 std::size_t LineCount(const QPlainTextEdit* memo) {
   return memo->toPlainText().isEmpty() ? 0 : static_cast<std::size_t>(memo->document()->blockCount());
-}
-
-void SelectItem(QComboBox* list, int index) {
-  const QSignalBlocker blocker(list);  // selecting here runs no change handling
-  list->setCurrentIndex(index);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "analyser_views/span_rounding.h"
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/tform1.h"
@@ -32,23 +33,11 @@ using analyser_views::AxisEnd;
 using analyser_views::AxisSide;
 using analyser_views::ChartView;
 using analyser_views::LimitEditor;
+using analyser_views::Named;
+using analyser_views::Box;
+using analyser_views::Text;
 
 namespace {
-
-QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-template <class Widget>
-Widget* Named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QCheckBox* ViewBox(const QString& name, const QString& caption, bool checked, bool enabled, QWidget* parent) {
-  auto* box = Named(new QCheckBox(caption, parent), name);
-  box->setChecked(checked);
-  box->setEnabled(enabled);
-  return box;
-}
 
 // A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white and gray
 // stay readable.
@@ -112,7 +101,7 @@ void TForm1::BuildViewControls() {
   QWidget* panel11 = ComboBox7->parentWidget();
   auto* grid11 = static_cast<QGridLayout*>(panel11->layout());
   EmptyGrid(grid11);
-  CB_D2_1 = ViewBox("CB_D2_1", "DATA 2", false, true, panel11);
+  CB_D2_1 = Box("CB_D2_1", "DATA 2", false, panel11, true);
   LB_2_A = Named(new QLabel("D2", panel11), "LB_2_A");
   LB_2_B = Named(new QLabel("D2", panel11), "LB_2_B");
   LB_2_C = Named(new QLabel("D2", panel11), "LB_2_C");
@@ -143,9 +132,9 @@ void TForm1::BuildViewControls() {
   QWidget* panel17 = ComboBox11->parentWidget();
   auto* grid17 = static_cast<QGridLayout*>(panel17->layout());
   EmptyGrid(grid17);
-  CB_D2_2_1 = ViewBox("CB_D2_2_1", "D2", false, true, panel17);
-  CB_D2_2_2 = ViewBox("CB_D2_2_2", "D2", false, true, panel17);
-  CB_D2_2_3 = ViewBox("CB_D2_2_3", "D2", false, true, panel17);
+  CB_D2_2_1 = Box("CB_D2_2_1", "D2", false, panel17, true);
+  CB_D2_2_2 = Box("CB_D2_2_2", "D2", false, panel17, true);
+  CB_D2_2_3 = Box("CB_D2_2_3", "D2", false, panel17, true);
   // Each "D2" box on a black patch of its own, its caption in the colour of its ДАТА2 series.
   const std::pair<QCheckBox*, QColor> d2Boxes[] = {
       {CB_D2_2_1, colours::clGreen}, {CB_D2_2_2, colours::clWhite}, {CB_D2_2_3, colours::clGray}};
@@ -197,12 +186,12 @@ void TForm1::BuildViewControls() {
   SpinEdit4_3_Start = editor("SpinEdit4_3_Start");
   SpinEdit4_3_Stop = editor("SpinEdit4_3_Stop");
   SpinEdit4_3 = editor("SpinEdit4_3");
-  CB13_V = ViewBox("CB13_V", "Видимость", true, true, panel4S);
-  CB14_V = ViewBox("CB14_V", "Видимость", true, true, panel4S);
-  CB15_V = ViewBox("CB15_V", "Видимость", true, true, panel4S);
-  CB13_A = ViewBox("CB13_A", "Правая ось", false, true, panel4S);
-  CB14_A = ViewBox("CB14_A", "Правая ось", false, true, panel4S);
-  CB15_A = ViewBox("CB15_A", "Правая ось", false, true, panel4S);
+  CB13_V = Box("CB13_V", "Видимость", true, panel4S, true);
+  CB14_V = Box("CB14_V", "Видимость", true, panel4S, true);
+  CB15_V = Box("CB15_V", "Видимость", true, panel4S, true);
+  CB13_A = Box("CB13_A", "Правая ось", false, panel4S, true);
+  CB14_A = Box("CB14_A", "Правая ось", false, panel4S, true);
+  CB15_A = Box("CB15_A", "Правая ось", false, panel4S, true);
   ListColours(CB4_1, colours::clRed);
   ListColours(CB4_2, colours::clBlue);
   ListColours(CB4_3, colours::clYellow);

@@ -23,6 +23,7 @@
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
 #include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -36,10 +37,15 @@
 namespace kovir::session_analyser {
 
 using analyser_views::AutoBox;
+using analyser_views::BlackStrip;
+using analyser_views::Box;
 using analyser_views::AxisEditor;
 using analyser_views::AxisSide;
 using analyser_views::ChartView;
 using analyser_views::LimitEditor;
+using analyser_views::Named;
+using analyser_views::SelectItem;
+using analyser_views::Text;
 using analyser_views::VerticalAxis;
 
 namespace {
@@ -51,37 +57,12 @@ constexpr int TabSheet4 = 2;  // "Запись №"
 constexpr int TabSheet1 = 3;  // "Обработка (от СТ до КН)"
 constexpr int TabSheet5 = 4;  // "Значение"
 
-QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<int>(utf8.size())); }
-
-template <class Widget>
-Widget* Named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
 LimitEditor* Editor(const QString& name, QWidget* parent) {
   auto* editor = Named(new LimitEditor(parent), name);
   editor->SetText("0");
   editor->setEnabled(false);
   editor->setMinimumWidth(60);
   return editor;
-}
-
-QCheckBox* Box(const QString& name, const QString& caption, bool checked, QWidget* parent) {
-  auto* box = Named(new QCheckBox(caption, parent), name);
-  box->setChecked(checked);
-  box->setEnabled(false);
-  return box;
-}
-
-QWidget* BlackStrip(const QString& name, QWidget* parent) {
-  auto* strip = Named(new QWidget(parent), name);
-  strip->setAutoFillBackground(true);
-  QPalette palette = strip->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  palette.setColor(QPalette::WindowText, Qt::white);
-  strip->setPalette(palette);
-  return strip;
 }
 
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
@@ -103,11 +84,6 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
   } else {
     item->setText(Text(text));
   }
-}
-
-void SelectItem(QComboBox* box, int index) {
-  const QSignalBlocker blocker(box);  // choosing from the program runs no change handler
-  box->setCurrentIndex(index);
 }
 
 }  // namespace
