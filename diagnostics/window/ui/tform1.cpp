@@ -130,6 +130,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  SetGaugeSections();
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
@@ -244,6 +245,7 @@ void TForm1::FillParameterLists() {
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+  FillMeasurementLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
@@ -587,6 +589,7 @@ void TForm1::CheckListBox1Click() {
   }
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
+  RefreshGaugeViewsForSelection();
 }
 
 void TForm1::TickAllParameters(bool ticked) {
@@ -610,6 +613,7 @@ void TForm1::Key_SelectAllClick() {
   if (!Panel3->isHidden()) {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
+    RefreshGaugeViewsForSelection();
   }
 }
 
@@ -617,6 +621,7 @@ void TForm1::Key_UnSelectAllClick() {
   TickAllParameters(false);
   listGrid_ = ListGrid{};
   ShowListGrid();
+  EmptyGaugeViews();
 }
 
 void TForm1::Key_SpisokClick() {
