@@ -175,7 +175,7 @@ TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
 TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBigValues) {
   TForm1 form1(Options());
   TickOnly(form1, {0, 1});
-  form1.Key_MonitorClick();
+  form1.N_Monitor->trigger();  // "Монитор" in the menu
   ASSERT_FALSE(form1.Panel35->isHidden());
   EXPECT_FALSE(form1.Ab270Meter[1]->isHidden());
   EXPECT_TRUE(form1.Ab270Meter[2]->isHidden());
@@ -183,9 +183,13 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
   EXPECT_FALSE(form1.Panel35->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
   for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_TRUE(gauge->isHidden());
+  // "ВЫДЕЛИТЬ ВСЕ" sets the gauges up again.
+  form1.Key_SelectAllClick();
+  for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_FALSE(gauge->isHidden());
+  EXPECT_EQ(form1.Ab270Meter[11]->Caption().toStdString(), "КОД11");
 
   TickOnly(form1, {0});
-  form1.Key_ValueClick();
+  form1.N_Value->trigger();  // "Значения" in the menu
   ASSERT_FALSE(form1.Panel37->isHidden());
   form1.Key_UnSelectAllClick();
   EXPECT_TRUE(form1.Panel37->isHidden());
