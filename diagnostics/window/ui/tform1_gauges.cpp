@@ -1,6 +1,9 @@
 // The big-value view, the gauge view and the measurement view of the parameter panel: their
 // widgets, keys and menu items, and what the presentation cycle does with them. What they show
 // is decided in the core (big_values, gauge_settings, gauge_layout, measurement_slots).
+#include <algorithm>
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
