@@ -59,6 +59,11 @@ class DecoderContext {
       if (row >= ParamTableSize) return;
       rows_[row].received = true;
     }
+    // For a loop that writes many rows itself (a run of bit rows): the table, which always
+    // holds ParamTableSize rows, and the record of written rows (none when nobody asked for one).
+    // Such a loop keeps the rules above: a row beyond the table is neither written nor flagged.
+    TRecord* Table() const { return rows_; }
+    std::bitset<ParamTableSize>* WrittenRecord() const { return written_; }
 
    private:
     friend class DecoderContext;

@@ -313,9 +313,17 @@ namespace {
   return true;
 }
 
+// A linear row that reads one plain source value and neither skips, masks, wraps nor divides by
+// a second source: most of the scaled rows of a block. Its value is worked out here, in the
+// same extended-precision steps as LinearValue, without the general path's checks.
+inline bool IsPlainLinearRow(const RowFormula& f) {
+  return f.kind == RowKind::Linear && !f.divideBySource && !f.hasSkipValue && f.fieldMask == 0 &&
+         !f.modulo32;
+}
+
 // Writes one block's formulas and flags the rows of the received run that the answer carried.
-// Bit rows and integer rows, most rows of a wide block, are stored here without the
-// extended-precision step.
+// Bit rows, plain linear rows and integer rows, most rows of a wide block, are worked out here;
+// the rest go the general way.
 void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
                    std::span<const RowFormula> formulas, const RowBlock& block,
                    std::size_t& carriedCount) {
@@ -325,29 +333,62 @@ void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
   const int receivedFirst = block.receivedFirst;
   const int receivedLast = block.receivedLast;
   std::size_t carried = carriedCount;
-  for (const RowFormula& formula : formulas) {
-    const int row = formula.row + rowBase;
-    if (formula.kind == RowKind::Bit) {
-      if (formula.at >= length || row < 0) continue;
-      rows.SetStoredValue(static_cast<std::size_t>(row),
-                          static_cast<float>(bytes[formula.at] & formula.mask));
-    } else if (IsIntegerRow(formula)) {
-      if (formula.at + SourceWidth(formula.source) - 1 >= length || row < 0) continue;
-      const auto x = SourceValue(formula, answer);
-      if (x) {
-        rows.SetStoredValue(static_cast<std::size_t>(row), static_cast<float>(ExactOf(formula, *x)));
-      }
-    } else if (!WriteOtherRow(rows, formula, answer, row)) {
-      continue;
-    }
-    // Flags only rows with a formula whose bytes were carried; no value reads a flag, so setting
-    // it here leaves the same table as setting it after the block.
+  // Flags only rows with a formula whose bytes were carried; no value reads a flag, so setting
+  // it as each row is written leaves the same table as setting it after the block.
+  const auto flag = [&](int row) {
     if (carried < ParamTableSize) {
       ++carried;
       if (row >= receivedFirst && row <= receivedLast) {
         rows.SetReceived(static_cast<std::size_t>(row));
       }
     }
+  };
+  const RowFormula* formula = formulas.data();
+  const RowFormula* const end = formula + formulas.size();
+  while (formula != end) {
+    if (formula->kind == RowKind::Bit) {
+      // A run of bit rows (a wide block is mostly flags), with the table at hand.
+      TRecord* const table = rows.Table();
+      std::bitset<ParamTableSize>* const written = rows.WrittenRecord();
+      do {
+        const int row = formula->row + rowBase;
+        if (formula->at < length && row >= 0) {
+          if (row < static_cast<int>(ParamTableSize)) {
+            table[row].value = static_cast<float>(bytes[formula->at] & formula->mask);
+            if (written != nullptr) written->set(static_cast<std::size_t>(row));
+          }
+          flag(row);
+        }
+        ++formula;
+      } while (formula != end && formula->kind == RowKind::Bit);
+      continue;
+    }
+    const RowFormula& f = *formula++;
+    const int row = f.row + rowBase;
+    if (IsPlainLinearRow(f)) {
+      if (f.at + SourceWidth(f.source) - 1 >= length || row < 0) continue;
+      const std::int64_t raw =
+          f.source == RowSource::Byte ? bytes[f.at] : RawSource(f.source, f.at, answer);
+      const std::int64_t exact = (ApplyForm(f.form, raw) + f.offset) * f.factor;
+      const bool unitScale = IsExactlyOne(f.scale);
+      const bool unitDivisor = IsExactlyOne(f.divisor);
+      if (unitScale && unitDivisor && IsExactlyZero(f.add) && !f.subtractFrom) {
+        // An exact integer: rounding it changes nothing, and a float holds it rounded once.
+        rows.SetStoredValue(static_cast<std::size_t>(row), static_cast<float>(exact));
+      } else if (unitDivisor || !IsExactlyZero(f.divisor)) {
+        long double core = static_cast<long double>(exact);
+        if (!unitScale) core *= f.scale;
+        if (!unitDivisor) core /= f.divisor;
+        rows.SetValue(static_cast<std::size_t>(row), Finish(f, core));
+      }
+    } else if (IsIntegerRow(f)) {
+      if (f.at + SourceWidth(f.source) - 1 >= length || row < 0) continue;
+      const auto x = SourceValue(f, answer);
+      if (x) rows.SetStoredValue(static_cast<std::size_t>(row), static_cast<float>(ExactOf(f, *x)));
+    } else if (!WriteOtherRow(rows, f, answer, row)) {
+      continue;
+    }
+    flag(row);
   }
   carriedCount = carried;
 }
