@@ -38,6 +38,15 @@ void AxisModel::SetAutomatic(bool automatic) {
   Changed();
 }
 
+void AxisModel::SetRange(double minimum, double maximum) {
+  if (minimum > maximum) throw PlatformError(AxisMinimumRefusedText);
+  automaticMinimum_ = false;
+  automaticMaximum_ = false;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  Changed();
+}
+
 void AxisModel::Fit(std::optional<DataRange> data) {
   data_ = data;
   if (automaticMinimum_) minimum_ = FittedLow();

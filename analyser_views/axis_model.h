@@ -35,6 +35,10 @@ class AxisModel {
   void SetAutomaticMaximum(bool automatic);
   // Both ends.
   void SetAutomatic(bool automatic);
+  // Both limits at once, both ends made non-automatic, whatever the range was before (so a
+  // window that moves past the old maximum needs no care for the order); a minimum above the
+  // maximum is refused as SetMinimum refuses it and changes nothing. One change is told.
+  void SetRange(double minimum, double maximum);
 
   // What the axis shows now: none when it shows no value.
   void Fit(std::optional<DataRange> data);

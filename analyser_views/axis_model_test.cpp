@@ -79,6 +79,31 @@ TEST(AxisModel, ListenerHearsEveryChange) {
   EXPECT_EQ(changes, 3);
 }
 
+TEST(AxisModel, ARangeSetAsAWholeMovesPastTheOldMaximumAndFixesBothEnds) {
+  AxisModel axis;
+  axis.SetRange(0, 60);
+  int changes = 0;
+  axis.SetChangeListener([&] { ++changes; });
+  axis.SetRange(70, 129);
+  EXPECT_EQ(axis.Minimum(), 70);
+  EXPECT_EQ(axis.Maximum(), 129);
+  EXPECT_FALSE(axis.AutomaticMinimum());
+  EXPECT_FALSE(axis.AutomaticMaximum());
+  EXPECT_EQ(changes, 1);
+  axis.Fit(DataRange{-5, 500});
+  EXPECT_EQ(axis.Minimum(), 70);
+  EXPECT_EQ(axis.Maximum(), 129);
+}
+
+TEST(AxisModel, ACrossedRangeIsRefusedAndChangesNothing) {
+  AxisModel axis;
+  axis.SetRange(0, 60);
+  EXPECT_THROW(axis.SetRange(10, 9), PlatformError);
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 60);
+  EXPECT_NO_THROW(axis.SetRange(7, 7));
+}
+
 TEST(AxisValueAtPixel, LinearFromTheFirstPixelContinuedBeyondTheEnds) {
   EXPECT_EQ(AxisValueAtPixel(100, 100, 200, 0, 50), 0);
   EXPECT_EQ(AxisValueAtPixel(300, 100, 200, 0, 50), 50);

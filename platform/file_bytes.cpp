@@ -9,6 +9,7 @@
 #include <iterator>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
@@ -95,6 +96,48 @@ void WriteFileBytesReplacing(const std::filesystem::path& requested, std::string
 
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
   WriteFileBytesReplacing(target, ReadFileBytes(source));
+}
+
+void CopyFileRefusingExisting(const std::filesystem::path& source,
+                              const std::filesystem::path& target) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(source, ignored)) ThrowFileError(EISDIR, source);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (in < 0) ThrowFileError(errno, source);
+  // O_EXCL: the name is taken only if nothing has it, in one step with the check.
+  const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (out < 0) {
+    const int errorNumber = errno;
+    ::close(in);
+    ThrowFileError(errorNumber, target);
+  }
+  auto fail = [&](int errorNumber, const std::filesystem::path& path) {
+    ::close(in);
+    ::close(out);
+    ::unlink(target.c_str());  // the file this copy created, and nobody else's
+    ThrowFileError(errorNumber, path);
+  };
+  // In blocks, so that a long recording is never held in memory whole.
+  std::vector<char> block(1 << 16);
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail(errno, source);
+    if (got == 0) break;
+    std::size_t written = 0;
+    while (written < static_cast<std::size_t>(got)) {
+      const ssize_t count = ::write(out, block.data() + written, static_cast<std::size_t>(got) - written);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) fail(count < 0 ? errno : EIO, target);
+      written += static_cast<std::size_t>(count);
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) {
+    const int errorNumber = errno;
+    ::unlink(target.c_str());
+    ThrowFileError(errorNumber, target);
+  }
 }
 
 }  // namespace kovir

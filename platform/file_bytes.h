@@ -26,4 +26,12 @@ void WriteFileBytesReplacing(const std::filesystem::path& target, std::string_vi
 // A byte-for-byte copy of `source` in place of `target`, by the same rule.
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
 
+// A byte-for-byte copy of `source` as a new file `target`. The target is created exclusively,
+// so an existing file (a link or a folder of that name included) is never touched and the copy
+// fails, also when that name appears between the user's choice and the copy. A copy that fails
+// after creating the target removes what it created. Raises PlatformError with the platform's
+// file error text.
+void CopyFileRefusingExisting(const std::filesystem::path& source,
+                              const std::filesystem::path& target);
+
 }  // namespace kovir

@@ -60,5 +60,48 @@ TEST(FileBytes, TemporaryFileNeverTakesTheNameOfAnExistingFile) {
   EXPECT_FALSE(std::filesystem::exists(folder / "saved.akd.1.part"));
 }
 
+TEST(FileBytes, CopyRefusingExistingMakesANewFileWithEveryByte) {
+  testing::TempFolder folder;
+  const std::string bytes("\xc2\xf0\xe5\xec\xff;\r\n\0", 9);
+  const auto source = folder.Write("record.tmp", bytes);
+  CopyFileRefusingExisting(source, folder / "saved.txt");
+  EXPECT_EQ(testing::TempFolder::Read(folder / "saved.txt"), bytes);
+  EXPECT_EQ(testing::TempFolder::Read(source), bytes);
+  CopyFileRefusingExisting(folder.Write("empty.tmp", ""), folder / "empty.txt");
+  EXPECT_TRUE(std::filesystem::exists(folder / "empty.txt"));
+  EXPECT_EQ(std::filesystem::file_size(folder / "empty.txt"), 0u);
+  // Longer than one block of the copy.
+  std::string longer;
+  for (int i = 0; longer.size() < 200000; ++i) longer += std::to_string(i) + ";\r\n";
+  CopyFileRefusingExisting(folder.Write("long.tmp", longer), folder / "long.txt");
+  EXPECT_EQ(testing::TempFolder::Read(folder / "long.txt"), longer);
+}
+
+TEST(FileBytes, CopyRefusingExistingFailsAndLeavesWhatIsThere) {
+  testing::TempFolder folder;
+  const auto source = folder.Write("record.tmp", "new lines");
+  const auto existing = folder.Write("saved.txt", "the user's file");
+  EXPECT_THROW(CopyFileRefusingExisting(source, existing), PlatformError);
+  EXPECT_EQ(testing::TempFolder::Read(existing), "the user's file");
+
+  // A link, even one that points nowhere, is a name that is taken; its target is not written.
+  const auto pointedTo = folder.Write("pointed.txt", "behind the link");
+  std::filesystem::create_symlink(pointedTo, folder / "link.txt");
+  std::filesystem::create_symlink(folder / "nowhere.txt", folder / "dangling.txt");
+  EXPECT_THROW(CopyFileRefusingExisting(source, folder / "link.txt"), PlatformError);
+  EXPECT_THROW(CopyFileRefusingExisting(source, folder / "dangling.txt"), PlatformError);
+  EXPECT_EQ(testing::TempFolder::Read(pointedTo), "behind the link");
+  EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.txt"));
+
+  std::filesystem::create_directories(folder / "folder.txt");
+  EXPECT_THROW(CopyFileRefusingExisting(source, folder / "folder.txt"), PlatformError);
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "folder.txt"));
+
+  // No source: nothing is created.
+  EXPECT_THROW(CopyFileRefusingExisting(folder / "missing.tmp", folder / "new.txt"), PlatformError);
+  EXPECT_FALSE(std::filesystem::exists(folder / "new.txt"));
+  EXPECT_THROW(CopyFileRefusingExisting(source, folder / "no-folder/new.txt"), PlatformError);
+}
+
 }  // namespace
 }  // namespace kovir

@@ -77,8 +77,13 @@ DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes) {
 // The value's ten bytes folded into 16 bits: each step turns the word left by five bits and
 // mixes in the next byte, so every byte and its position count; then the program's constant.
 std::uint32_t RecordCheckWord(long double value) {
+  const ExtendedBytes bytes = EncodeExtended(value);
+  return RecordCheckWord(std::span<const std::uint8_t, 10>(bytes));
+}
+
+std::uint32_t RecordCheckWord(std::span<const std::uint8_t, 10> valueBytes) {
   std::uint16_t folded = 0;
-  for (std::uint8_t byte : EncodeExtended(value)) {
+  for (std::uint8_t byte : valueBytes) {
     folded = static_cast<std::uint16_t>((folded << 5) | (folded >> 11));
     folded ^= byte;
   }

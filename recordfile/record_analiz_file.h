@@ -62,4 +62,8 @@ DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes);
 // constant of the program, upper 16 bits zero.
 std::uint32_t RecordCheckWord(long double value);
 
+// The same check word from the value's ten bytes as they are written (for encoders that have
+// them at hand already).
+std::uint32_t RecordCheckWord(std::span<const std::uint8_t, 10> valueBytes);
+
 }  // namespace kovir

@@ -133,6 +133,17 @@ void RecordFileWriter::Append(std::span<const TRecordAnalizFile> records) {
   }
 }
 
+void RecordFileWriter::Append(std::span<const RecordBytes> records) {
+  if (file_ == nullptr && appendFd_ < 0) throw std::logic_error("RecordFileWriter::Append after Finish");
+  // RecordBytes is a plain array of bytes, so the records lie one after another in memory.
+  static_assert(sizeof(RecordBytes) == RecordSize);
+  while (!records.empty()) {
+    const std::size_t count = std::min(records.size(), RecordsPerWrite);
+    AppendBytes(std::span<const std::uint8_t>(records.front().data(), count * RecordSize));
+    records = records.subspan(count);
+  }
+}
+
 void RecordFileWriter::Finish() {
   if (mode_ == Mode::Append) {
     if (appendFd_ < 0) throw std::logic_error("RecordFileWriter::Finish called twice");

@@ -31,6 +31,8 @@ class RecordFileWriter {
 
   void Append(const TRecordAnalizFile& record);
   void Append(std::span<const TRecordAnalizFile> records);
+  // Records already encoded (EncodeRecord's bytes), written as they are.
+  void Append(std::span<const RecordBytes> records);
   void Finish();
 
   // Append: the bytes of a partial record that ended the file when it was opened and were cut.

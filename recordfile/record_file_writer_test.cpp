@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/extended_float.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_file_reader.h"
@@ -110,6 +111,24 @@ TEST(RecordFileWriter, RecordsGivenOneByOneAndInLargeBatchesWriteTheSameFile) {
   const std::string expected = Encoded(records);
   EXPECT_EQ(TempFolder::Read(folder / "batch.apm"), expected);
   EXPECT_EQ(TempFolder::Read(folder / "single.apm"), expected);
+}
+
+TEST(RecordFileWriter, EncodedRecordsWriteTheSameFileAsTheRecordsThemselves) {
+  TempFolder folder;
+  const std::vector<TRecordAnalizFile> records = ApmRecords(1000, 10);  // more than one write
+  std::vector<RecordBytes> encoded;
+  for (const TRecordAnalizFile& record : records) encoded.push_back(EncodeRecord(record));
+  RecordFileWriter writer(folder / "encoded.apm", RecordFileWriter::Mode::Replace);
+  writer.Append(std::span<const RecordBytes>(encoded));
+  writer.Finish();
+  EXPECT_EQ(TempFolder::Read(folder / "encoded.apm"), Encoded(records));
+}
+
+TEST(RecordFileWriter, CheckWordFromTheValueBytesIsTheCheckWordOfTheValue) {
+  for (long double value : {0.0L, 0.25L, -1.5L, 13.6000003814697L, 1e300L}) {
+    const ExtendedBytes bytes = EncodeExtended(value);
+    EXPECT_EQ(RecordCheckWord(std::span<const std::uint8_t, 10>(bytes)), RecordCheckWord(value));
+  }
 }
 
 TEST(RecordFileWriter, SavingOverAnExistingFileReplacesItWhole) {

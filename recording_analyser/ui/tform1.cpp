@@ -8,23 +8,43 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QEvent>
 #include <QSignalBlocker>
-#include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
+#include "analyser_views/ui/axis_controls.h"
+#include "analyser_views/ui/chart_colours.h"
+#include "analyser_views/ui/chart_styles.h"
+#include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/limit_editor.h"
+#include "analyser_views/cursor_picking.h"
+#include "analyser_views/line_data.h"
+#include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
 #include "platform/qt/message_box.h"
+#include "recording_analyser/chart_data_set.h"
+#include "recording_analyser/record_values.h"
+#include "recording_analyser/rule_report.h"
 
 namespace kovir::recording_analyser {
+
+using analyser_views::AutoBox;
+using analyser_views::AxisEditor;
+using analyser_views::ChartModel;
+using analyser_views::ChartView;
+using analyser_views::LimitEditor;
 
 namespace {
 
@@ -67,14 +87,15 @@ Widget* Named(Widget* widget, const QString& name) {
 QComboBox* List(const QString& name, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
   list->setMinimumContentsLength(24);
+  // Long captions do not widen the window; the open list shows them whole.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return list;
 }
 
-QSpinBox* SpinEditBox(const QString& name, QWidget* parent) {
-  auto* spin = Named(new QSpinBox(parent), name);
-  spin->setRange(-2147483647, 2147483647);
-  spin->setValue(0);
+LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
+  auto* spin = Named(new LimitEditor(parent), name);
   spin->setEnabled(false);
+  spin->setMinimumWidth(56);
   return spin;
 }
 
@@ -95,23 +116,59 @@ QWidget* BlackStrip(const QString& name, QWidget* parent) {
   return strip;
 }
 
-QFrame* ChartPlace(const QString& name, QWidget* parent) {
-  auto* chart = Named(new QFrame(parent), name);
-  chart->setFrameShape(QFrame::StyledPanel);
+ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent) {
+  auto* chart = Named(new ChartView(model, parent), name);
   chart->setMinimumSize(200, 120);
   chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return chart;
 }
 
+// A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
-  auto* grid = Named(new QTableWidget(rows, 2, parent), name);
-  grid->horizontalHeader()->setVisible(false);
+  auto* grid = Named(new QTableWidget(rows - 1, 2, parent), name);
+  grid->setHorizontalHeaderLabels({QString(), QString()});
+  grid->horizontalHeader()->setVisible(true);
   grid->verticalHeader()->setVisible(false);
   QFont font = grid->font();
   font.setBold(true);
   font.setPixelSize(16);
   grid->setFont(font);
   return grid;
+}
+
+// Runs a rule after each resize of the widget it watches.
+class ResizeRule : public QObject {
+ public:
+  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize) rule_();
+    return false;
+  }
+
+ private:
+  std::function<void()> rule_;
+};
+
+// round(), halves to even.
+int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+// Writes a grid's rows: grid row r is table row r - 1 under the header. Rows not written keep
+// their text.
+template <class Row>
+void FillGrid(QTableWidget* grid, int rowCount, const std::vector<Row>& rows,
+              const std::string Row::*label, const std::string Row::*value) {
+  grid->setRowCount(std::max(0, rowCount - 1));
+  for (const Row& row : rows) {
+    if (row.row < 1 || row.row >= rowCount) continue;
+    grid->setItem(row.row - 1, 0, new QTableWidgetItem(QString::fromStdString(row.*label)));
+    grid->setItem(row.row - 1, 1, new QTableWidgetItem(QString::fromStdString(row.*value)));
+  }
+}
+
+std::size_t LineCount(const QPlainTextEdit* memo) {
+  return memo->toPlainText().isEmpty() ? 0 : static_cast<std::size_t>(memo->document()->blockCount());
 }
 
 void SelectItem(QComboBox* list, int index) {
@@ -127,11 +184,20 @@ TForm1Options DefaultTForm1Options() {
   return options;
 }
 
-TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+TForm1::TForm1(TForm1Options options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      axisSync_(analyser_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+                timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   if (!options_.openDialog) {
     options_.openDialog = [](QWidget* dialogParent) {
       return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(OpenDialog1Filter))
           .toStdString();
+    };
+  }
+  if (!options_.bottomAxisValueAtPointer) {
+    options_.bottomAxisValueAtPointer = [](ChartView& chart) {
+      return chart.BottomAxisValueAt(chart.mapFromGlobal(QCursor::pos()).x());
     };
   }
   if (!options_.showMessage) {
@@ -144,7 +210,12 @@ TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), op
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The views and the control binding refer to the chart models and the axis controller, which
+  // are members: they go first.
+  delete axisControls_;
+  delete centralWidget();
+}
 
 void TForm1::BuildWindow() {
   auto* central = new QWidget(this);
@@ -155,8 +226,23 @@ void TForm1::BuildWindow() {
 
   BuildToolbar(central);
   BuildRangeStrip(central);
-  BuildViews(central);
-  BuildPages(central);
+  // The views above, the result pages below; the green splitter moves the border.
+  Splitter1 = Named(new QSplitter(Qt::Vertical, central), "Splitter1");
+  Splitter1->setHandleWidth(7);
+  Splitter1->setChildrenCollapsible(false);
+  Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #008000; }"));
+  auto* viewArea = Named(new QWidget(Splitter1), "ViewArea");
+  auto* viewLayout = new QVBoxLayout(viewArea);
+  viewLayout->setContentsMargins(0, 0, 0, 0);
+  viewLayout->setSpacing(0);
+  BuildViews(viewArea);
+  BuildPages(Splitter1);
+  Splitter1->addWidget(viewArea);
+  Splitter1->addWidget(PageControl1);
+  Splitter1->setStretchFactor(0, 1);
+  Splitter1->setStretchFactor(1, 0);
+  Splitter1->setSizes({577, 192});
+  layout->addWidget(Splitter1, 1);
 
   auto* panel21 = Named(new QWidget(central), "Panel21");
   auto* bottom = new QHBoxLayout(panel21);
@@ -164,16 +250,18 @@ void TForm1::BuildWindow() {
   ProgressBar1 = Named(new QProgressBar(panel21), "ProgressBar1");
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  ProgressBar1->setMaximumWidth(300);
   StatusBar1 = Named(new QStatusBar(panel21), "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
-  bottom->addWidget(ProgressBar1);
+  // Each takes half of the line.
+  bottom->addWidget(ProgressBar1, 1);
   bottom->addWidget(StatusBar1, 1);
   layout->addWidget(panel21);
 
-  Timer1 = Named(new QTimer(this), "Timer1");
-  Timer1->setInterval(100);
-  Timer1->setSingleShot(true);
+  BindAxisControls();
+  BuildSixLineView();
+  WhenResized(Panel3, [this] { FormResize(); });
+  WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   comparisonLists_ = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6, CB4_1, CB4_2, CB4_3};
   data1Lists_ = {ComboBox7, ComboBox8, ComboBox9, ComboBox10, ComboBox11, ComboBox15, CB_Lim_1};
@@ -209,13 +297,22 @@ void TForm1::BuildToolbar(QWidget* parent) {
   SpeedButton8->setVisible(false);
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel8);
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
   Panel19 = Named(new QWidget(parent), "Panel19");
-  auto* grid = new QGridLayout(Panel19);
-  grid->setContentsMargins(16, 2, 16, 2);
+  // Two rows, each laid out on its own from the left.
+  auto* rows = new QVBoxLayout(Panel19);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  auto* upper = new QHBoxLayout;
+  auto* lower = new QHBoxLayout;
+  upper->setSpacing(4);
+  lower->setSpacing(4);
+  rows->addLayout(upper);
+  rows->addLayout(lower);
   QFont bold = Panel19->font();
   bold.setBold(true);
   bold.setPixelSize(16);
@@ -228,32 +325,43 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
   SpinEdit21 = SpinEditBox("SpinEdit21", Panel19);
   SpinEdit22 = SpinEditBox("SpinEdit22", Panel19);
-  for (QSpinBox* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) {
-    range->setRange(0, static_cast<int>(DataTableRows) - 1);
-  }
-  grid->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"), 0, 0);
-  grid->addWidget(SpinEdit19, 0, 1);
-  grid->addWidget(label("Label2", "до"), 0, 2);
-  grid->addWidget(SpinEdit20, 0, 3);
-  grid->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"), 0, 4);
-  grid->addWidget(SpinEdit21, 0, 5);
-  grid->addWidget(label("Label4", "до"), 0, 6);
-  grid->addWidget(SpinEdit22, 0, 7);
+  const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
+    connect(editor, &LimitEditor::TextChanged, this, handler);
+  };
+  for (LimitEditor* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) range->setMinimumWidth(52);
+  onText(SpinEdit19, &TForm1::SpinEdit19Change);
+  onText(SpinEdit20, &TForm1::SpinEdit20Change);
+  onText(SpinEdit21, &TForm1::SpinEdit21Change);
+  onText(SpinEdit22, &TForm1::SpinEdit22Change);
+  upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
+  upper->addWidget(SpinEdit19);
+  upper->addWidget(label("Label2", "до"));
+  upper->addWidget(SpinEdit20);
+  upper->addSpacing(4);
+  upper->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"));
+  upper->addWidget(SpinEdit21);
+  upper->addWidget(label("Label4", "до"));
+  upper->addWidget(SpinEdit22);
+  upper->addStretch(1);
 
   ChB_Limit_1 = Named(new QCheckBox(QStringLiteral("Ограничить по переменной"), Panel19), "ChB_Limit_1");
   ChB_Limit_1->setFont(bold);
   CB_Lim_1 = List("CB_Lim_1", Panel19);
   SpinEditLimMin_1 = SpinEditBox("SpinEditLimMin_1", Panel19);
   SpinEditLimMax_1 = SpinEditBox("SpinEditLimMax_1", Panel19);
+  onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
+  onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
-  grid->addWidget(ChB_Limit_1, 1, 0);
-  grid->addWidget(CB_Lim_1, 1, 1, 1, 3);
-  grid->addWidget(label("Label6", "от"), 1, 4);
-  grid->addWidget(SpinEditLimMin_1, 1, 5);
-  grid->addWidget(label("Label5", "до"), 1, 6);
-  grid->addWidget(SpinEditLimMax_1, 1, 7);
-  grid->addWidget(No_Grafics, 1, 8);
-  grid->setColumnStretch(9, 1);
+  CB_Lim_1->setMinimumContentsLength(16);
+  lower->addWidget(ChB_Limit_1);
+  lower->addWidget(CB_Lim_1, 1);
+  lower->addWidget(label("Label6", "от"));
+  lower->addWidget(SpinEditLimMin_1);
+  lower->addWidget(label("Label5", "до"));
+  lower->addWidget(SpinEditLimMax_1);
+  lower->addSpacing(12);
+  lower->addWidget(No_Grafics);
+  lower->addStretch(1);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
@@ -264,26 +372,47 @@ void TForm1::BuildViews(QWidget* parent) {
     CB_V.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
     CB_A.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
   }
-  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom,
-  // bottom strips left to right).
-  const auto axisStrip = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
+  // The offset view's editors and boxes are there from the start.
+  SpinEdit4LMax = SpinEditBox("SpinEdit4LMax", parent);
+  SpinEdit4LMin = SpinEditBox("SpinEdit4LMin", parent);
+  SpinEdit4RMax = SpinEditBox("SpinEdit4RMax", parent);
+  SpinEdit4RMin = SpinEditBox("SpinEdit4RMin", parent);
+  SpinEdit4BMin = SpinEditBox("SpinEdit4BMin", parent);
+  SpinEdit4BMax = SpinEditBox("SpinEdit4BMax", parent);
+  CB4_L_A = Box("CB4_L_A", "Auto", true, parent);
+  CB4_R_A = Box("CB4_R_A", "Auto", true, parent);
+  CB4_B_A = Box("CB4_B_A", "Auto", true, parent);
+  for (QWidget* offsetAxis : std::initializer_list<QWidget*>{SpinEdit4LMax, SpinEdit4LMin, SpinEdit4RMax, SpinEdit4RMin,
+                                                             SpinEdit4BMin, SpinEdit4BMax, CB4_L_A, CB4_R_A, CB4_B_A}) {
+    offsetAxis->setEnabled(true);
+  }
+  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom;
+  // bottom strips lower-limit editor, Auto box, upper-limit editor left to right).
+  const auto axisStrip = [&](QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second,
+                             bool vertical) {
     QWidget* strip = BlackStrip(name, owner);
     QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
-    box->addWidget(SpinEdit[first - 1]);
-    box->addWidget(CheckBox[autoBox - 1]);
+    box->setContentsMargins(4, 4, 4, 4);
+    box->addWidget(first);
+    box->addWidget(autoBox);
     box->addStretch(1);
-    box->addWidget(SpinEdit[second - 1]);
+    box->addWidget(second);
     if (vertical) strip->setFixedWidth(72);
     return strip;
   };
+  const auto numbered = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
+    return axisStrip(owner, name, SpinEdit[first - 1], CheckBox[autoBox - 1], SpinEdit[second - 1], vertical);
+  };
   // A view: the chart between its side strips, its lists and its bottom axis strip below.
-  const auto view = [&](const char* name, QFrame*& chart, const char* chartName, QWidget* left, QWidget* right,
-                        QWidget* lists, QWidget* bottom) {
+  const auto view = [&](const char* name, ChartView*& chart, ChartModel& model, const char* chartName,
+                        QWidget* left, QWidget* right, QWidget* lists, QWidget* bottom) {
     QWidget* panel = Named(new QWidget(parent), name);
     auto* column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto* middle = new QHBoxLayout;
-    chart = ChartPlace(chartName, panel);
+    middle->setSpacing(0);
+    chart = ChartPlace(model, chartName, panel);
     const auto adopt = [panel](QWidget* strip) {
       if (strip != nullptr) strip->setParent(panel);
       return strip != nullptr;
@@ -298,8 +427,8 @@ void TForm1::BuildViews(QWidget* parent) {
     return panel;
   };
   // Lists with their boxes, one row per list.
-  const auto listPanel = [&](const char* name, std::vector<std::pair<QComboBox*, int>> rows) {
-    QWidget* panel = Named(new QWidget(parent), name);
+  const auto listPanel = [&](QWidget* owner, const char* name, std::vector<std::pair<QComboBox*, int>> rows) {
+    QWidget* panel = Named(new QWidget(owner), name);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(4, 2, 4, 2);
     int line = 0;
@@ -314,7 +443,7 @@ void TForm1::BuildViews(QWidget* parent) {
       }
       ++line;
     }
-    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(0, 1);
     return panel;
   };
   const auto list = [&](QComboBox*& control, const char* name) { control = List(name, parent); };
@@ -343,28 +472,28 @@ void TForm1::BuildViews(QWidget* parent) {
     sixLines->setEnabled(false);
   }
 
-  // Six-line view: the lists in two halves under the chart.
-  QWidget* panel3 = Named(new QWidget(parent), "Panel3");
-  auto* panel3Layout = new QVBoxLayout(panel3);
-  panel3Layout->setContentsMargins(0, 0, 0, 0);
-  panel3Layout->addWidget(axisStrip(panel3, "Panel6", 5, 3, 6, false));
-  auto* halves = new QHBoxLayout;
-  halves->addWidget(listPanel("Panel4", {{ComboBox1, 1}, {ComboBox2, 2}, {ComboBox3, 3}}));
-  halves->addWidget(listPanel("Panel5", {{ComboBox4, 4}, {ComboBox5, 5}, {ComboBox6, 6}}));
-  panel3Layout->addLayout(halves);
-  Panel1 = view("Panel1", Chart1, "Chart1", axisStrip(parent, "Panel7", 1, 1, 2, true),
-                axisStrip(parent, "Panel2", 3, 2, 4, true), panel3, nullptr);
+  // Six-line view: under the chart the bottom axis strip `Panel6` and the lists in two halves,
+  // `Panel4` at the left and `Panel5` at the right, each half of `Panel3`'s width (FormResize).
+  Panel3 = Named(new QWidget(parent), "Panel3");
+  Panel3->setMinimumHeight(127);
+  QWidget* panel6 = numbered(Panel3, "Panel6", 5, 3, 6, false);
+  Panel4 = listPanel(Panel3, "Panel4", {{ComboBox1, 1}, {ComboBox2, 2}, {ComboBox3, 3}});
+  Panel5 = listPanel(Panel3, "Panel5", {{ComboBox4, 4}, {ComboBox5, 5}, {ComboBox6, 6}});
+  Panel1 = view("Panel1", Chart1, chart1Model_, "Chart1", numbered(parent, "Panel7", 1, 1, 2, true),
+                numbered(parent, "Panel2", 3, 2, 4, true), Panel3, nullptr);
+  panel6->setFixedHeight(std::max(32, panel6->sizeHint().height()));
+  Panel3->setFixedHeight(std::max(127, panel6->height() + Panel4->sizeHint().height()));
 
-  Panel9 = view("Panel9", Chart2, "Chart2", axisStrip(parent, "Panel10", 7, 4, 8, true),
-                axisStrip(parent, "Panel13", 11, 6, 12, true),
-                listPanel("Panel11", {{ComboBox7, 7}, {ComboBox8, 0}, {ComboBox9, 8}, {ComboBox10, 9}}),
-                axisStrip(parent, "Panel12", 9, 5, 10, false));
+  Panel9 = view("Panel9", Chart2, chart2Model_, "Chart2", numbered(parent, "Panel10", 7, 4, 8, true),
+                numbered(parent, "Panel13", 11, 6, 12, true),
+                listPanel(parent, "Panel11", {{ComboBox7, 7}, {ComboBox8, 0}, {ComboBox9, 8}, {ComboBox10, 9}}),
+                numbered(parent, "Panel12", 9, 5, 10, false));
 
-  Panel14 = view("Panel14", Chart3, "Chart3", axisStrip(parent, "Panel18", 17, 7, 18, true),
-                 axisStrip(parent, "Panel15", 13, 8, 14, true),
-                 listPanel("Panel17", {{ComboBox11, 10}, {ComboBox15, 0}, {ComboBox16, 11}, {ComboBox17, 12},
-                                       {ComboBox18, 0}}),
-                 axisStrip(parent, "Panel16", 15, 9, 16, false));
+  Panel14 = view("Panel14", Chart3, chart3Model_, "Chart3", numbered(parent, "Panel18", 17, 7, 18, true),
+                 numbered(parent, "Panel15", 13, 8, 14, true),
+                 listPanel(parent, "Panel17", {{ComboBox11, 10}, {ComboBox15, 0}, {ComboBox16, 11},
+                                               {ComboBox17, 12}, {ComboBox18, 0}}),
+                 numbered(parent, "Panel16", 15, 9, 16, false));
 
   QWidget* panel4S = Named(new QWidget(parent), "Panel4_S");
   auto* offsetLists = new QGridLayout(panel4S);
@@ -380,16 +509,41 @@ void TForm1::BuildViews(QWidget* parent) {
     offsetLists->addWidget(type, line, 2);
   }
   offsetLists->setColumnStretch(3, 1);
-  Panel4_A = view("Panel4_A", Chart4, "Chart4", nullptr, nullptr, panel4S, nullptr);
+  Panel4_A = view("Panel4_A", Chart4, chart4Model_, "Chart4",
+                  axisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true),
+                  axisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true), panel4S,
+                  axisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false));
+
+  analyser_views::StyleChart1(*Chart1);
+  analyser_views::StyleChart2(*Chart2);
+  analyser_views::StyleChart3(*Chart3);
+  analyser_views::StyleChart4(*Chart4);
 
   Panel9->setVisible(false);
   Panel14->setVisible(false);
   Panel4_A->setVisible(false);
 }
 
+void TForm1::BindAxisControls() {
+  axisControls_ = new analyser_views::AxisControls(axisSync_, this);
+  for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
+  for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
+  axisControls_->Bind(AxisEditor::SpinEdit4LMax, SpinEdit4LMax);
+  axisControls_->Bind(AxisEditor::SpinEdit4LMin, SpinEdit4LMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4RMax, SpinEdit4RMax);
+  axisControls_->Bind(AxisEditor::SpinEdit4RMin, SpinEdit4RMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4BMin, SpinEdit4BMin);
+  axisControls_->Bind(AxisEditor::SpinEdit4BMax, SpinEdit4BMax);
+  axisControls_->Bind(AutoBox::CB4_L_A, CB4_L_A);
+  axisControls_->Bind(AutoBox::CB4_R_A, CB4_R_A);
+  axisControls_->Bind(AutoBox::CB4_B_A, CB4_B_A);
+}
+
+void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
+
 void TForm1::BuildPages(QWidget* parent) {
   PageControl1 = Named(new QTabWidget(parent), "PageControl1");
-  PageControl1->setFixedHeight(192);
+  PageControl1->setMinimumHeight(60);
   StringGrid1 = Grid("StringGrid1", 500, PageControl1);
   StringGrid2 = Grid("StringGrid2", 500, PageControl1);
   StringGrid3 = Grid("StringGrid3", 50, PageControl1);
@@ -403,6 +557,9 @@ void TForm1::BuildPages(QWidget* parent) {
   memoFont.setBold(true);
   memoFont.setPixelSize(16);
   Memo2->setFont(memoFont);
+  Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   PageControl1->addTab(StringGrid1, QStringLiteral("Анализ всех данных"));
   PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
   PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
@@ -412,7 +569,6 @@ void TForm1::BuildPages(QWidget* parent) {
   PageControl1->addTab(Memo1, QStringLiteral("Окно действий"));
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
   PageControl1->setCurrentIndex(0);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(PageControl1);
 }
 
 void TForm1::FormCreate() {
@@ -516,6 +672,10 @@ void TForm1::Button1Click() {
   ShowData1Lists();
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
+  if (!No_Grafics->isChecked()) {
+    DrawData1Lines();
+    axisSync_.ResetAfterLoad();
+  }
   for (QPushButton* button : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7}) {
     button->setEnabled(true);
   }
@@ -526,14 +686,21 @@ void TForm1::Button1Click() {
   }
   for (QCheckBox* box : CB_V) box->setEnabled(true);
   for (QCheckBox* box : CB_A) box->setEnabled(true);
-  for (QSpinBox* spin : SpinEdit) spin->setEnabled(true);
+  for (LimitEditor* spin : SpinEdit) spin->setEnabled(true);
   for (QCheckBox* box : CheckBox) box->setEnabled(true);
-  SpinEdit19->setValue(0);
-  SpinEdit20->setValue(result.lastRow);
+  SpinEdit19->SetText("0");
+  SpinEdit20->SetText(std::to_string(result.lastRow));
+  ProcessingRange1 = {0, result.lastRow};
+  for (int flag = 1; flag <= analyser_views::AutoBoxCount; ++flag) axisSync_.SetAutoFlag(flag, true);
+  // The bounds in force are shown: the editors say 0 as the bounds are.
+  LimitMin = 0;
+  LimitMax = 0;
+  SpinEditLimMin_1->SetText("0");
+  SpinEditLimMax_1->SetText("0");
 
   ShowStatus("Открытие файла ДАТА1(Анализ данных): " + file);
-  ShowStatus("Открытие файла ДАТА1(Завершено): " + file);
-  if (Memo2->document()->blockCount() > 1) PageControl1->setCurrentIndex(7);
+  ShowWholeRecordingStats();
+  ShowRuleReport(DataSetId::Data1, file);
 }
 
 void TForm1::SpeedButton6Click() {
@@ -552,12 +719,264 @@ void TForm1::SpeedButton6Click() {
 
   SpinEdit21->setEnabled(true);
   SpinEdit22->setEnabled(true);
-  SpinEdit21->setValue(0);
-  SpinEdit22->setValue(result.lastRow);
+  SpinEdit21->SetText("0");
+  SpinEdit22->SetText(std::to_string(result.lastRow));
+  ProcessingRange2 = {0, result.lastRow};
 
   ShowStatus("Открытие файла ДАТА2(Анализ данных): " + file);
-  ShowStatus("Открытие файла ДАТА2(Завершено): " + file);
-  if (!Memo2->toPlainText().isEmpty()) PageControl1->setCurrentIndex(7);
+  ShowRuleReport(DataSetId::Data2, file);
+}
+
+void TForm1::ShowWholeRecordingStats() {
+  const DataSet& data1 = loader_.Data1();
+  const std::int32_t columns = loader_.Data1ColumnCount();
+  ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
+  const std::vector<std::string> captions = ColumnCaptions(data1, columns);
+  const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, LocaleDecimalSeparator());
+  FillGrid(StringGrid1, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+}
+
+// The rule analysis of a loaded set, its rows in `StringGrid6`, its verdicts in `Memo2`, the
+// status line and the page "Отчет".
+void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
+  const bool data1 = set == DataSetId::Data1;
+  const DataSet& data = data1 ? loader_.Data1() : loader_.Data2();
+  RuleArray& results = data1 ? RuleResults1 : RuleResults2;
+  AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
+                        RuleThresholds, results);
+  const RuleReport report = WriteRuleReport(results, set, LocaleDecimalSeparator());
+  FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
+  if (report.clearsMemo) Memo2->clear();
+  for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
+  ShowStatus(RuleReportStatus(set, file, report.criticalCount));
+  if (ShowsReportPage(set, LineCount(Memo2))) ShowPage(7);
+}
+
+// --- Views, layout and result pages ---
+
+void TForm1::ShowView(QWidget* panel) {
+  for (QWidget* view : {Panel1, Panel9, Panel14, Panel4_A}) {
+    if (view != panel) view->setVisible(false);
+  }
+  panel->setVisible(true);
+}
+
+void TForm1::SpeedButton3Click() { ShowView(Panel1); }
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+// The layouts keep the editors at the ends of their strips; what is left are the widths that
+// follow the window: the two halves of the six-line view's lists and the result grids' columns.
+void TForm1::FormResize() {
+  if (Panel3 == nullptr || PageControl1 == nullptr) return;  // not built yet
+  const int halfWidth = RoundHalfEven(Panel3->width() / 2.0);
+  QWidget* panel6 = Panel3->findChild<QWidget*>("Panel6", Qt::FindDirectChildrenOnly);
+  const int stripHeight = panel6->height();
+  panel6->setGeometry(0, 0, Panel3->width(), stripHeight);
+  const int listsHeight = Panel3->height() - stripHeight;
+  Panel4->setGeometry(0, stripHeight, halfWidth, listsHeight);
+  Panel5->setGeometry(Panel3->width() - halfWidth, stripHeight, halfWidth, listsHeight);
+  for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) SetGridColumns(grid);
+}
+
+void TForm1::SetGridColumns(QTableWidget* grid) {
+  // Every grid fills its page: its width is the page area's, shown or not.
+  const int width = grid->parentWidget() != nullptr ? grid->parentWidget()->width() : grid->width();
+  grid->setColumnWidth(0, std::max(0, width - 100));
+  grid->setColumnWidth(1, 70);
+}
+
+void TForm1::PageControl1Change() {
+  for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5, StringGrid6}) {
+    SetGridColumns(grid);
+  }
+}
+
+void TForm1::ShowPage(int page) {
+  const QSignalBlocker quiet(PageControl1);
+  PageControl1->setCurrentIndex(page);
+}
+
+// --- The range and limit strip ---
+
+void TForm1::SpinEdit19Change() {
+  if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+    SpinEdit19->SetText(*shown);
+  }
+}
+
+void TForm1::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
+
+void TForm1::SpinEdit21Change() {
+  if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+    SpinEdit21->SetText(*shown);
+  }
+}
+
+void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
+
+void TForm1::SpinEditLimMin_1Change() { analyser_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+
+void TForm1::SpinEditLimMax_1Change() { analyser_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+
+// --- Six-line view ---
+
+void TForm1::BuildSixLineView() {
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  // The lists' text in the colour of their line (teal for the gray line), on black.
+  const QColor textColours[] = {analyser_views::chart_colours::clRed,    analyser_views::chart_colours::clGreen,
+                                analyser_views::chart_colours::clYellow, analyser_views::chart_colours::clBlue,
+                                analyser_views::chart_colours::clWhite,  analyser_views::chart_colours::clTeal};
+  for (int line = 1; line <= 6; ++line) {
+    QComboBox* list = lists[static_cast<std::size_t>(line - 1)];
+    list->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: black; color: %1; }")
+                            .arg(textColours[line - 1].name()));
+    connect(list, &QComboBox::currentIndexChanged, this, [this, line] { ComboBoxChange(line); });
+    connect(CB_V[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this, line] { CB_VClick(line); });
+    connect(CB_A[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this] { CB1_AClick(); });
+  }
+
+  PopupMenu1 = Named(new QMenu(Chart1), "PopupMenu1");
+  const auto item = [&](QAction*& action, const char* name, const char* caption, void (TForm1::*handler)()) {
+    action = PopupMenu1->addAction(QString::fromUtf8(caption));
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, handler);
+  };
+  item(N1, "N1", "Стартовая позиция", &TForm1::N1Click);
+  item(N2, "N2", "Конечная позиция", &TForm1::N2Click);
+  item(N3, "N3", "Анализ (от CT до КН)", &TForm1::N3Click);
+  item(N4, "N4", "Значения записи", &TForm1::N4Click);
+  item(N9, "N9", "Диапазон обрабоки ДАТА 1 - Старт", &TForm1::N9Click);
+  item(N10, "N10", "Диапазон обрабоки ДАТА 1 - Стоп", &TForm1::N10Click);
+  item(N21, "N21", "Диапазон обрабоки ДАТА 2 - Старт", &TForm1::N21Click);
+  item(N22, "N22", "Диапазон обрабоки ДАТА 2 - Стоп", &TForm1::N22Click);
+  item(N16, "N16", "Минимальное значения по нижней оси", &TForm1::N16Click);
+  item(N17, "N17", "Максимальное значения по нижней оси", &TForm1::N17Click);
+  Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Chart1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
+}
+
+void TForm1::DrawData1Lines() {
+  // Computed in full first, then shown: nothing runs between the lines.
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  std::vector<analyser_views::ChartPoints> lines;
+  for (QComboBox* list : lists) {
+    const auto item = FindComparisonItem(loader_, list->currentIndex());
+    lines.push_back(item ? analyser_views::SessionLinePoints(ChartDataSet(*item->set), item->column)
+                         : analyser_views::ChartPoints{});
+  }
+  for (std::size_t series = 0; series < lines.size(); ++series) {
+    chart1Model_.SetShown(series, false);
+    chart1Model_.SetPoints(series, std::move(lines[series]));
+  }
+  for (std::size_t series = 0; series < lines.size(); ++series) chart1Model_.SetShown(series, true);
+  ProgressBar1->setValue(analyser_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
+}
+
+void TForm1::PlotChart1Series(int line) {
+  const auto series = static_cast<std::size_t>(line - 1);
+  chart1Model_.Clear(series);
+  chart1Model_.SetShown(series, false);
+  if (!CB_V[series]->isChecked()) return;  // the line stays empty, off and on its axis
+  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  const int item = lists[series]->currentIndex();
+  if (const auto found = FindComparisonItem(loader_, item)) {
+    chart1Model_.SetPoints(series, recording_analyser::PlotChart1Series(loader_, item));
+    const auto last = found->set->LastRow();
+    if (last >= 0) ProgressBar1->setValue(analyser_views::ProgressPosition(last, last));
+  }
+  chart1Model_.SetShown(series, true);
+  chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
+                                                                 : analyser_views::VerticalAxis::Left);
+}
+
+void TForm1::ComboBoxChange(int line) {
+  if (No_Grafics->isChecked()) return;
+  PlotChart1Series(line);
+  axisSync_.RefreshChart1AutoAxes();
+}
+
+void TForm1::CB_VClick(int line) {
+  const auto series = static_cast<std::size_t>(line - 1);
+  chart1Model_.SetShown(series, CB_V[series]->isChecked());
+  axisSync_.RefreshChart1AutoAxes();
+}
+
+void TForm1::CB1_AClick() {
+  for (std::size_t series = 0; series < 6; ++series) {
+    // A hidden line keeps its axis until it is drawn again.
+    if (!CB_V[series]->isChecked()) continue;
+    chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
+                                                                   : analyser_views::VerticalAxis::Left);
+  }
+  axisSync_.ReapplyAutoBoxes(1);
+}
+
+// --- PopupMenu1: record marks, record values, processing ranges, bottom-axis limits ---
+
+double TForm1::Chart1ValueAtPointer() { return options_.bottomAxisValueAtPointer(*Chart1); }
+
+void TForm1::N1Click() {
+  if (Marks.MarkStart(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+}
+
+void TForm1::N2Click() {
+  if (Marks.MarkEnd(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+}
+
+void TForm1::N3Click() {
+  const std::int32_t start = Marks.AnalysisStartRecord();
+  const std::int32_t end = Marks.AnalysisEndRecord();
+  if (start > -1 && end > -1 && start < end) {
+    PageControl1->setTabText(1, Text(RecordRangeCaption(start, end)));
+    const std::int32_t columns1 = loader_.Data1ColumnCount();
+    const std::int32_t columns2 = loader_.Data2ColumnCount();
+    ComputeColumnStats(loader_.Data1(), columns1, StatsRowChoice::Records(start, end), ColumnStats1);
+    if (columns2 > 0) ComputeColumnStats(loader_.Data2(), columns2, StatsRowChoice::Records(start, end), ColumnStats2);
+    const std::vector<std::string> captions1 = ColumnCaptions(loader_.Data1(), columns1);
+    const std::vector<std::string> captions2 = ColumnCaptions(loader_.Data2(), columns2);
+    const StatsGrid grid = ComparisonGrid(RecordRangeGrid, ColumnStats1, captions1, columns1, ColumnStats2, captions2,
+                                          columns2, LocaleDecimalSeparator());
+    FillGrid(StringGrid2, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+  }
+  ShowPage(1);
+  SetGridColumns(StringGrid2);
+}
+
+void TForm1::N4Click() {
+  if (const auto record = analyser_views::RecordAtCursor(Chart1ValueAtPointer())) {
+    PageControl1->setTabText(2, Text(RecordPageCaption(*record)));
+    const StatsGrid grid = RecordValuesGrid(loader_.Data1(), loader_.Data1ColumnKeys(), loader_.Data1ColumnCount(),
+                                            loader_.Data2(), loader_.Data2ColumnCount(), *record,
+                                            LocaleDecimalSeparator());
+    FillGrid(StringGrid3, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+  }
+  ShowPage(2);
+  SetGridColumns(StringGrid3);
+}
+
+void TForm1::SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, LimitEditor* editor) {
+  const auto record = analyser_views::RecordAtCursor(Chart1ValueAtPointer());
+  if (!record) return;
+  (start ? range.start : range.end) = *record;
+  editor->SetText(std::to_string(*record));  // its change handler reads the same number back
+}
+
+void TForm1::N9Click() { SetRangeFromPointer(ProcessingRange1, true, SpinEdit19); }
+void TForm1::N10Click() { SetRangeFromPointer(ProcessingRange1, false, SpinEdit20); }
+void TForm1::N21Click() { SetRangeFromPointer(ProcessingRange2, true, SpinEdit21); }
+void TForm1::N22Click() { SetRangeFromPointer(ProcessingRange2, false, SpinEdit22); }
+
+void TForm1::N16Click() {
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Lower, Chart1ValueAtPointer());
+}
+
+void TForm1::N17Click() {
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Upper, Chart1ValueAtPointer());
 }
 
 }  // namespace kovir::recording_analyser

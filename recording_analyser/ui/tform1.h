@@ -6,22 +6,35 @@
 #include <string>
 #include <vector>
 
+#include "analyser_views/axis_sync_controller.h"
+#include "analyser_views/chart_model.h"
+#include "analyser_views/marks_and_ranges.h"
+#include "platform/qt/qt_timers.h"
+#include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/derived_parameters.h"
+#include "recording_analyser/rule_analysis.h"
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QAction;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
+class QSplitter;
 class QStatusBar;
 class QTableWidget;
 class QTabWidget;
-class QTimer;
 class QWidget;
+
+namespace kovir::analyser_views {
+class AxisControls;
+class ChartView;
+class LimitEditor;
+}  // namespace kovir::analyser_views
 
 namespace kovir::recording_analyser {
 
@@ -37,6 +50,9 @@ struct TForm1Options {
   std::function<std::string(QWidget* parent)> openDialog;
   // The general error report.
   std::function<void(const std::string&)> showMessage;
+  // The bottom-axis value under the mouse pointer on a chart, read when a popup item is chosen
+  // (the pointer is then over the opened menu, near where it was opened).
+  std::function<double(analyser_views::ChartView&)> bottomAxisValueAtPointer;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -51,10 +67,62 @@ class TForm1 : public QMainWindow {
   ~TForm1() override;
 
   const DataSetLoader& Loader() const { return loader_; }
+  // The axis editors, Auto boxes, `AxisAutoFlags`, `PendingAxisSync` and `Timer1`.
+  analyser_views::AxisSyncController& AxisSync() { return axisSync_; }
+  analyser_views::ChartModel& Chart1Model() { return chart1Model_; }
+  analyser_views::ChartModel& Chart2Model() { return chart2Model_; }
+  analyser_views::ChartModel& Chart3Model() { return chart3Model_; }
+  analyser_views::ChartModel& Chart4Model() { return chart4Model_; }
 
   // Handlers, named as the controls and events they serve.
   void Button1Click();       // SpeedButton1 "Открыть ДАТА1"
   void SpeedButton6Click();  // SpeedButton6 "Открыть ДАТА2"
+  void SpeedButton3Click();  // "6-ть графиков"
+  // The rule of all four view buttons: the button's view panel shown, the other three hidden.
+  void ShowView(QWidget* panel);
+  void FormResize();
+  void PageControl1Change();
+  // The range and limit strip.
+  void SpinEdit19Change();
+  void SpinEdit20Change();
+  void SpinEdit21Change();
+  void SpinEdit22Change();
+  void SpinEditLimMin_1Change();
+  void SpinEditLimMax_1Change();
+
+  // Six-line view (`Chart1`, lines 1 .. 6: `Series1` .. `Series6`, `ComboBox1` .. `ComboBox6`,
+  // `CB1_A` .. `CB6_A`, `CB1_V` .. `CB6_V`).
+  void PlotChart1Series(int line);  // PlotChart1Series1 .. PlotChart1Series6
+  void ComboBoxChange(int line);    // ComboBox1Change .. ComboBox6Change
+  void CB_VClick(int line);         // CB1_VClick .. CB6_VClick
+  void CB1_AClick();                // every "Правая ось" box of the view
+  // PopupMenu1 of `Chart1`.
+  void N1Click();   // "Стартовая позиция"
+  void N2Click();   // "Конечная позиция"
+  void N3Click();   // "Анализ (от CT до КН)"
+  void N4Click();   // "Значения записи"
+  void N9Click();   // processing range of ДАТА1: start
+  void N10Click();  //   and stop
+  void N21Click();  // processing range of ДАТА2: start
+  void N22Click();  //   and stop
+  void N16Click();  // bottom-axis lower limit from the pointer
+  void N17Click();  // bottom-axis upper limit from the pointer
+
+  // What the views, popup items and analyses share.
+  analyser_views::RecordMarks Marks = analyser_views::RecordMarks::ForRecordingAnalyser();
+  analyser_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+  analyser_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
+  analyser_views::ProcessingRange ProcessingRange2;
+  std::int32_t LimitMin = 0;
+  std::int32_t LimitMax = 0;
+  ColumnStats ColumnStats1 = MakeColumnStats();
+  ColumnStats ColumnStats2 = MakeColumnStats();
+  RuleArray RuleThresholds{};
+  RuleArray RuleResults1{};
+  RuleArray RuleResults2{};
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FormCreate();
@@ -72,9 +140,32 @@ class TForm1 : public QMainWindow {
                const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result);
   void ShowData1Lists();
   void ShowData2Items();
+  // Shows a page from the program (a change the user did not make runs no PageControl1Change).
+  void ShowPage(int page);
+  // The widths of a result grid's two columns: the grid's width less 100, and 70.
+  void SetGridColumns(QTableWidget* grid);
+  // Runs `rule` each time `widget` has been resized (its new size is in place).
+  void WhenResized(QWidget* widget, std::function<void()> rule);
+  void BindAxisControls();
+  void BuildSixLineView();
+  // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
+  void DrawData1Lines();
+  void ShowWholeRecordingStats();
+  void ShowRuleReport(DataSetId set, const std::string& file);
+  double Chart1ValueAtPointer();
+  void SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, analyser_views::LimitEditor* editor);
 
   TForm1Options options_;
   DataSetLoader loader_;
+  // The charts' data and axes; the chart views show them. They and the timers outlive the
+  // widgets (the destructor removes the views first).
+  analyser_views::ChartModel chart1Model_{6};
+  analyser_views::ChartModel chart2Model_{6};
+  analyser_views::ChartModel chart3Model_{6};
+  analyser_views::ChartModel chart4Model_{3};
+  QtTimers timers_;
+  analyser_views::AxisSyncController axisSync_;
+  analyser_views::AxisControls* axisControls_ = nullptr;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.
@@ -89,24 +180,40 @@ class TForm1 : public QMainWindow {
   QPushButton* SpeedButton8 = nullptr;
 
   QWidget* Panel19 = nullptr;
-  QSpinBox* SpinEdit19 = nullptr;
-  QSpinBox* SpinEdit20 = nullptr;
-  QSpinBox* SpinEdit21 = nullptr;
-  QSpinBox* SpinEdit22 = nullptr;
+  analyser_views::LimitEditor* SpinEdit19 = nullptr;
+  analyser_views::LimitEditor* SpinEdit20 = nullptr;
+  analyser_views::LimitEditor* SpinEdit21 = nullptr;
+  analyser_views::LimitEditor* SpinEdit22 = nullptr;
   QCheckBox* ChB_Limit_1 = nullptr;
   QComboBox* CB_Lim_1 = nullptr;
-  QSpinBox* SpinEditLimMin_1 = nullptr;
-  QSpinBox* SpinEditLimMax_1 = nullptr;
+  analyser_views::LimitEditor* SpinEditLimMin_1 = nullptr;
+  analyser_views::LimitEditor* SpinEditLimMax_1 = nullptr;
   QCheckBox* No_Grafics = nullptr;
 
   QWidget* Panel1 = nullptr;
   QWidget* Panel9 = nullptr;
   QWidget* Panel14 = nullptr;
   QWidget* Panel4_A = nullptr;
-  QFrame* Chart1 = nullptr;
-  QFrame* Chart2 = nullptr;
-  QFrame* Chart3 = nullptr;
-  QFrame* Chart4 = nullptr;
+  // Six-line view: the list strip under the chart and its two halves.
+  QWidget* Panel3 = nullptr;
+  QWidget* Panel4 = nullptr;
+  QWidget* Panel5 = nullptr;
+  analyser_views::ChartView* Chart1 = nullptr;
+  analyser_views::ChartView* Chart2 = nullptr;
+  analyser_views::ChartView* Chart3 = nullptr;
+  analyser_views::ChartView* Chart4 = nullptr;
+  QSplitter* Splitter1 = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N9 = nullptr;
+  QAction* N10 = nullptr;
+  QAction* N21 = nullptr;
+  QAction* N22 = nullptr;
+  QAction* N16 = nullptr;
+  QAction* N17 = nullptr;
 
   // The parameter lists: ComboBox1..ComboBox11 (index 1..11), ComboBox15, CB4_1..CB4_3.
   QComboBox* ComboBox1 = nullptr;
@@ -134,10 +241,20 @@ class TForm1 : public QMainWindow {
 
   // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
   // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<QSpinBox*> SpinEdit;
+  std::vector<analyser_views::LimitEditor*> SpinEdit;
   std::vector<QCheckBox*> CheckBox;
   std::vector<QCheckBox*> CB_V;
   std::vector<QCheckBox*> CB_A;
+  // The offset view's axis editors and Auto boxes.
+  analyser_views::LimitEditor* SpinEdit4LMax = nullptr;
+  analyser_views::LimitEditor* SpinEdit4LMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4RMax = nullptr;
+  analyser_views::LimitEditor* SpinEdit4RMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4BMin = nullptr;
+  analyser_views::LimitEditor* SpinEdit4BMax = nullptr;
+  QCheckBox* CB4_L_A = nullptr;
+  QCheckBox* CB4_R_A = nullptr;
+  QCheckBox* CB4_B_A = nullptr;
 
   QTabWidget* PageControl1 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
@@ -150,7 +267,6 @@ class TForm1 : public QMainWindow {
   QPlainTextEdit* Memo2 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QTimer* Timer1 = nullptr;
 
  private:
   // The lists by role, for the loaders' passes over them.

@@ -5,7 +5,16 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineSeries>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QTableWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -16,15 +25,19 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "analyser_views/ui/chart_view.h"
+#include "analyser_views/ui/limit_editor.h"
 #include "platform/file_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::recording_analyser {
 namespace {
 
+using kovir::analyser_views::LimitEditor;
 using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
@@ -80,6 +93,7 @@ class RecordingAnalyserWindow : public ::testing::Test {
       return nextFile;
     };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
+    options.bottomAxisValueAtPointer = [this](kovir::analyser_views::ChartView&) { return pointerX; };
     return options;
   }
 
@@ -87,7 +101,16 @@ class RecordingAnalyserWindow : public ::testing::Test {
   std::string nextFile;
   int dialogs = 0;
   std::vector<std::string> messages;
+  double pointerX = 0;
 };
+
+std::string Cell(const QTableWidget* grid, int gridRow, int column) {
+  const QTableWidgetItem* item = grid->item(gridRow - 1, column);
+  return item == nullptr ? std::string() : item->text().toStdString();
+}
+
+using kovir::analyser_views::AxisSide;
+using kovir::analyser_views::VerticalAxis;
 
 TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
   TForm1 form1(Options());
@@ -115,10 +138,10 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   }
   EXPECT_FALSE(form1.SpeedButton2->isVisible());
   EXPECT_FALSE(form1.SpeedButton8->isVisible());
-  for (QSpinBox* range : {form1.SpinEdit19, form1.SpinEdit20, form1.SpinEdit21, form1.SpinEdit22,
-                          form1.SpinEditLimMin_1, form1.SpinEditLimMax_1}) {
+  for (LimitEditor* range : {form1.SpinEdit19, form1.SpinEdit20, form1.SpinEdit21, form1.SpinEdit22,
+                             form1.SpinEditLimMin_1, form1.SpinEditLimMax_1}) {
     EXPECT_FALSE(range->isEnabled());
-    EXPECT_EQ(range->value(), 0);
+    EXPECT_EQ(range->Text(), "0");
   }
   EXPECT_FALSE(form1.ComboBox1->isEnabled());
   EXPECT_FALSE(form1.ChB_Limit_1->isChecked());
@@ -135,7 +158,9 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
   EXPECT_EQ(form1.PageControl1->tabText(6).toStdString(), "Окно действий");
   EXPECT_TRUE(form1.Memo1->isReadOnly());
-  EXPECT_FALSE(form1.Timer1->isActive());
+  EXPECT_FALSE(form1.AxisSync().Timer1Enabled());
+  EXPECT_TRUE(form1.SpinEdit4BMax->isEnabled());
+  EXPECT_TRUE(form1.CB4_L_A->isChecked());
 }
 
 TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
@@ -171,7 +196,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_TRUE(form1.SpinEdit[17]->isEnabled());
   EXPECT_TRUE(form1.SpinEdit20->isEnabled());
   EXPECT_FALSE(form1.SpinEdit21->isEnabled());
-  EXPECT_EQ(form1.SpinEdit20->value(), 7);
+  EXPECT_EQ(form1.SpinEdit20->Text(), "7");
   EXPECT_EQ(form1.ProgressBar1->value(), 100);
   EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА1(Завершено): " + data1);
 
@@ -184,7 +209,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form1.Loader().Data2ColumnCount(), 9);
   EXPECT_TRUE(form1.SpinEdit22->isEnabled());
-  EXPECT_EQ(form1.SpinEdit22->value(), 4);
+  EXPECT_EQ(form1.SpinEdit22->Text(), "4");
 
   form1.ComboBox2->setCurrentIndex(21);
   nextFile = other;
@@ -192,7 +217,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_EQ(form1.ComboBox1->count(), 22);
   EXPECT_EQ(form1.ComboBox2->itemText(21).toStdString(), KdItem("ДАТА2: ", 102, 8));
   EXPECT_EQ(form1.ComboBox2->currentIndex(), 21);
-  EXPECT_EQ(form1.SpinEdit22->value(), 2);
+  EXPECT_EQ(form1.SpinEdit22->Text(), "2");
   EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА2(Завершено): " + other);
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + data1,
                                                           "Окрытие файла ДАТА2: " + data2,
@@ -302,6 +327,372 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
   form1.SpeedButton1->click();
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + nextFile,
                                                           "ДАТА1: пропущено записей с номером столбца вне 0..700: 1"}));
+}
+
+
+TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedWidth) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.Panel3->resize(1097, form1.Panel3->height());
+  EXPECT_EQ(form1.Panel4->width(), 548);
+  EXPECT_EQ(form1.Panel5->width(), 548);
+  EXPECT_EQ(form1.Panel4->x(), 0);
+  EXPECT_EQ(form1.Panel5->x() + form1.Panel5->width(), 1097);
+  form1.Panel3->resize(1000, form1.Panel3->height());
+  EXPECT_EQ(form1.Panel4->width(), 500);
+}
+
+TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6UntilThePageChanges) {
+  TForm1 form1(Options());
+  form1.showNormal();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->parentWidget()->width() > 500; }));
+  form1.PageControl1->setCurrentIndex(5);
+  form1.StringGrid6->setColumnWidth(0, 33);
+  form1.resize(1200, 768);
+  QWidget* pages = form1.StringGrid1->parentWidget();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->columnWidth(0) == pages->width() - 100; }));
+  EXPECT_EQ(form1.StringGrid5->columnWidth(1), 70);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(0), 33);
+  form1.PageControl1->setCurrentIndex(6);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(0), pages->width() - 100);
+  EXPECT_EQ(form1.StringGrid6->columnWidth(1), 70);
+}
+
+TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
+  TForm1 form1(Options());
+  form1.showNormal();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.PageControl1->height() == 192; }));
+  EXPECT_EQ(form1.Splitter1->handleWidth(), 7);
+  EXPECT_EQ(form1.Splitter1->orientation(), Qt::Vertical);
+  EXPECT_EQ(form1.Splitter1->widget(1), form1.PageControl1);
+  form1.resize(1024, 700);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.Chart1->height() < 400; }));
+  EXPECT_EQ(form1.PageControl1->height(), 192);
+  // Grids: two columns under an empty fixed header row.
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 499);
+  EXPECT_EQ(form1.StringGrid3->rowCount(), 49);
+  EXPECT_TRUE(form1.StringGrid1->horizontalHeader()->isVisible());
+  EXPECT_TRUE(form1.StringGrid1->horizontalHeaderItem(0)->text().isEmpty());
+}
+
+TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.ShowView(form1.Panel14);
+  EXPECT_TRUE(form1.Panel14->isVisible());
+  EXPECT_FALSE(form1.Panel1->isVisible());
+  form1.SpeedButton3Click();
+  EXPECT_TRUE(form1.Panel1->isVisible());
+  EXPECT_FALSE(form1.Panel9->isVisible());
+  EXPECT_FALSE(form1.Panel14->isVisible());
+  EXPECT_FALSE(form1.Panel4_A->isVisible());
+}
+
+TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTakeAnyValue) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.ProcessingRange1.start, 0);
+  EXPECT_EQ(form1.ProcessingRange1.end, 9);
+  form1.SpinEdit19->SetText("-5");
+  EXPECT_EQ(form1.SpinEdit19->Text(), "0");
+  EXPECT_EQ(form1.ProcessingRange1.start, 0);
+  form1.SpinEdit19->SetText("3");
+  form1.SpinEdit19->SetText("-");
+  EXPECT_EQ(form1.ProcessingRange1.start, 3);
+  form1.SpinEdit20->SetText("-5");
+  EXPECT_EQ(form1.ProcessingRange1.end, -5);
+  form1.SpinEdit20->SetText("12a");
+  EXPECT_EQ(form1.ProcessingRange1.end, 0);
+  form1.SpinEditLimMin_1->SetText("40");
+  form1.SpinEditLimMax_1->SetText("-2");
+  EXPECT_EQ(form1.LimitMin, 40);
+  EXPECT_EQ(form1.LimitMax, -2);
+}
+
+TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
+  TForm1 form1(Options());
+  form1.show();
+  for (kovir::analyser_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Chart4}) {
+    ASSERT_NE(chart, nullptr);
+  }
+  EXPECT_EQ(&form1.Chart4->Model(), &form1.Chart4Model());
+  form1.CB4_L_A->setChecked(false);
+  EXPECT_FALSE(form1.AxisSync().AutoFlag(10));
+  form1.CB4_L_A->setChecked(true);
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 17);
+  EXPECT_TRUE(form1.AxisSync().Timer1Enabled());
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 0);
+}
+
+
+TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportAndLimits) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
+  TForm1 form1(Options());
+  form1.show();
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  auto& chart = form1.Chart1Model();
+  for (std::size_t series = 0; series < 6; ++series) {
+    ASSERT_EQ(chart.Points(series).size(), 40u) << series;
+    EXPECT_TRUE(chart.Shown(series));
+    EXPECT_EQ(chart.Points(series)[7].x, 7);
+    EXPECT_EQ(chart.Points(series)[7].y, 71) << "column 1 of record 7";
+  }
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 60);
+  EXPECT_EQ(Cell(form1.StringGrid1, 1, 0), "MIN " + KdItem("", 100, 1));
+  EXPECT_EQ(Cell(form1.StringGrid1, 2, 1), "391");
+  EXPECT_EQ(form1.StringGrid6->rowCount(), 59);
+  for (int row = 1; row <= 55; ++row) {
+    EXPECT_FALSE(Cell(form1.StringGrid6, row, 0).empty()) << row;
+    EXPECT_FALSE(Cell(form1.StringGrid6, row, 1).empty()) << row;
+  }
+  const std::vector<std::string> report = Lines(form1.Memo2);
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "Результат анализа ДАТА1.");
+  EXPECT_EQ(form1.PageControl1->currentIndex() == 7, report.size() > 1);
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 8);
+  EXPECT_TRUE(form1.CheckBox[0]->isChecked());
+  // 100 ms later the editors show the fitted limits.
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
+  EXPECT_EQ(form1.SpinEdit[0]->Text(), "391");  // left upper
+  EXPECT_EQ(form1.SpinEdit[1]->Text(), "1");    // left lower
+  EXPECT_EQ(form1.SpinEdit[5]->Text(), "39");   // bottom upper
+  EXPECT_EQ(form1.SpinEdit[4]->Text(), "0");    // bottom lower
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-maximised.png"));
+}
+
+TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  form1.SpinEditLimMin_1->SetText("15");
+  form1.SpinEditLimMax_1->SetText("30");
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.LimitMin, 0);
+  EXPECT_EQ(form1.LimitMax, 0);
+  EXPECT_EQ(form1.SpinEditLimMin_1->Text(), "0");
+  EXPECT_EQ(form1.SpinEditLimMax_1->Text(), "0");
+}
+
+TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
+  const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
+  TForm1 form1(Options());
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  const std::size_t data1Lines = Lines(form1.Memo2).size();
+  form1.PageControl1->setCurrentIndex(0);
+  nextFile = data2;
+  form1.SpeedButton6->click();
+  const std::vector<std::string> report = Lines(form1.Memo2);
+  ASSERT_GT(report.size(), data1Lines);
+  EXPECT_EQ(report[0], "Результат анализа ДАТА1.");
+  EXPECT_EQ(report[data1Lines], "Результат анализа ДАТА2.");
+  EXPECT_EQ(form1.PageControl1->currentIndex(), 7);
+  EXPECT_EQ(form1.StringGrid6->rowCount(), 119);
+  EXPECT_EQ(Cell(form1.StringGrid6, 61, 0).rfind("ДАТА2: ", 0), 0u);
+  EXPECT_EQ(Cell(form1.StringGrid6, 1, 0).rfind("ДАТА1: ", 0), 0u);
+  EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString().rfind("Открытие файла ДАТА2(Завершено): ", 0), 0u);
+}
+
+TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) {
+  TForm1 form1(Options());
+  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от CT до КН)");
+  pointerX = 57.4;
+  form1.N1->trigger();
+  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от 57 до 0)");
+
+  nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
+  form1.SpeedButton1->click();
+  pointerX = 10;
+  form1.N1->trigger();
+  pointerX = 12.2;
+  form1.N2->trigger();
+  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от 10 до 12)");
+  form1.N3->trigger();
+  EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
+  EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
+  EXPECT_EQ(form1.StringGrid2->rowCount(), 60);
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 0), "D1:MIN " + KdItem("", 100, 1));
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101");
+  EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "121");
+  EXPECT_EQ(Cell(form1.StringGrid2, 3, 1), "111");
+  EXPECT_EQ(Cell(form1.StringGrid2, 60, 0), "D1:PROC " + KdItem("", 100, 12));
+  EXPECT_EQ(form1.StringGrid2->columnWidth(1), 70);
+
+  // Reversed marks leave the statistics and only show the page.
+  pointerX = 30;
+  form1.N1->trigger();
+  form1.PageControl1->setCurrentIndex(0);
+  form1.N3->trigger();
+  EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
+  EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101");
+}
+
+TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
+  TForm1 form1(Options());
+  nextFile = home.Write("data1.apm", KdRecording(100, 4, 12)).string();
+  form1.SpeedButton1->click();
+  pointerX = 8;
+  form1.N4->trigger();
+  EXPECT_EQ(form1.PageControl1->currentIndex(), 2);
+  EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № 8");
+  EXPECT_EQ(form1.StringGrid3->rowCount(), 4);
+  EXPECT_EQ(Cell(form1.StringGrid3, 1, 0), KdItem("D1: ", 100, 0));
+  EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "2");
+  EXPECT_EQ(Cell(form1.StringGrid3, 4, 1), "83");
+
+  nextFile = home.Write("data2.apm", KdRecording(101, 3, 5)).string();
+  form1.SpeedButton6->click();
+  pointerX = 3;
+  form1.N4->trigger();
+  EXPECT_EQ(form1.StringGrid3->rowCount(), 7);
+  EXPECT_EQ(Cell(form1.StringGrid3, 5, 0), KdItem("D2: ", 101, 0));
+  EXPECT_EQ(Cell(form1.StringGrid3, 6, 0), KdItem("D2: ", 101, 1));
+  EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "31");
+  // Past ДАТА2's last record its values stay empty.
+  pointerX = 9;
+  form1.N4->trigger();
+  EXPECT_EQ(Cell(form1.StringGrid3, 2, 1), "91");
+  EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "");
+}
+
+TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxisBoxes) {
+  TForm1 form1(Options());
+  nextFile = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
+  form1.SpeedButton1->click();
+  auto& chart = form1.Chart1Model();
+
+  form1.No_Grafics->setChecked(true);
+  form1.ComboBox1->setCurrentIndex(2);
+  EXPECT_EQ(chart.Points(0)[3].y, 31) << "the line stays while drawing is off";
+  form1.No_Grafics->setChecked(false);
+  form1.ComboBox1->setCurrentIndex(3);
+  EXPECT_EQ(chart.Points(0)[3].y, 33);
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
+
+  form1.CB_V[1]->setChecked(false);
+  EXPECT_FALSE(chart.Shown(1));
+  EXPECT_EQ(chart.Points(1).size(), 10u) << "hiding keeps the points";
+  form1.ComboBox2->setCurrentIndex(2);
+  EXPECT_TRUE(chart.Points(1).empty());
+  form1.CB_V[1]->setChecked(true);
+  EXPECT_TRUE(chart.Shown(1));
+  EXPECT_TRUE(chart.Points(1).empty()) << "shown empty until the next pick";
+
+  form1.CB_V[2]->setChecked(false);
+  form1.CB_A[2]->setChecked(true);  // a hidden line keeps its axis
+  EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left);
+  {
+    const QSignalBlocker quiet(form1.CB_A[3]);
+    form1.CB_A[3]->setChecked(true);
+  }
+  form1.CB_A[0]->setChecked(true);  // one click re-applies every visible line
+  EXPECT_EQ(chart.VerticalAxisOf(0), VerticalAxis::Right);
+  EXPECT_EQ(chart.VerticalAxisOf(3), VerticalAxis::Right);
+  EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left);
+  EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
+  form1.CB_V[2]->setChecked(true);
+  EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left) << "showing it again does not apply the box";
+}
+
+TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePointer) {
+  TForm1 form1(Options());
+  nextFile = home.Write("data1.apm", KdRecording(100, 4, 40)).string();
+  form1.SpeedButton1->click();
+  nextFile = home.Write("data2.apm", KdRecording(101, 4, 40)).string();
+  form1.SpeedButton6->click();
+  pointerX = 12.5;
+  form1.N9->trigger();
+  EXPECT_EQ(form1.ProcessingRange1.start, 12);
+  EXPECT_EQ(form1.SpinEdit19->Text(), "12");
+  pointerX = 13.5;
+  form1.N10->trigger();
+  EXPECT_EQ(form1.ProcessingRange1.end, 14);
+  EXPECT_EQ(form1.SpinEdit20->Text(), "14");
+  pointerX = 5;
+  form1.N21->trigger();
+  pointerX = 7;
+  form1.N22->trigger();
+  EXPECT_EQ(form1.ProcessingRange2.start, 5);
+  EXPECT_EQ(form1.ProcessingRange2.end, 7);
+  EXPECT_EQ(form1.SpinEdit22->Text(), "7");
+
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
+  pointerX = 10.4;
+  form1.N16->trigger();
+  EXPECT_EQ(form1.SpinEdit[4]->Text(), "10");
+  EXPECT_FALSE(form1.CheckBox[2]->isChecked());
+  EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Minimum(), 10);
+  pointerX = 30.6;
+  form1.N17->trigger();
+  EXPECT_EQ(form1.SpinEdit[5]->Text(), "31");
+  EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Maximum(), 31);
+  EXPECT_EQ(form1.PopupMenu1->actions().at(8), form1.N16);
+  EXPECT_EQ(form1.PopupMenu1->actions().at(9), form1.N17);
+  EXPECT_EQ(form1.N17->text().toStdString(), "Максимальное значения по нижней оси");
+}
+
+// Every caption, box and button shows its whole text, at the smallest size the window must serve.
+TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
+  TForm1 form1(Options());
+  nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
+  form1.SpeedButton1->click();
+  form1.showNormal();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.width() == 1024 && form1.height() == 768; }))
+      << "the window cannot be made " << form1.width() << " x " << form1.height() << ", its least size is "
+      << form1.minimumSizeHint().width() << " x " << form1.minimumSizeHint().height();
+  QCoreApplication::processEvents();
+  const auto expectTidy = [&](const char* size) {
+    for (QWidget* widget : form1.findChildren<QWidget*>()) {
+      if (!widget->isVisible()) continue;
+      if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QCheckBox*>(widget) == nullptr &&
+          qobject_cast<QPushButton*>(widget) == nullptr) {
+        continue;
+      }
+      EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << size << widget->objectName().toStdString();
+      const QRect inWindow(widget->mapTo(&form1, QPoint(0, 0)), widget->size());
+      EXPECT_TRUE(form1.rect().contains(inWindow)) << size << widget->objectName().toStdString();
+    }
+    EXPECT_GE(form1.Chart1->height(), 150) << size;
+    EXPECT_EQ(form1.PageControl1->height(), 192) << size;
+  };
+  expectTidy("1024 x 768: ");
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));
+  // Maximised on a 1280 x 800 screen.
+  form1.resize(1280, 800);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.width() == 1280 && form1.height() == 800; }))
+      << form1.width() << " x " << form1.height();
+  QCoreApplication::processEvents();
+  expectTidy("1280 x 800: ");
+}
+
+
+// Marks past the last loaded record take only the loaded records: what an earlier, longer
+// recording left in the table is not part of this one.
+TEST_F(RecordingAnalyserWindow, RangeAnalysisTakesLoadedRecordsOnly) {
+  TForm1 form1(Options());
+  nextFile = home.Write("long.apm", KdRecording(100, 3, 40)).string();
+  form1.SpeedButton1->click();
+  nextFile = home.Write("short.apm", KdRecording(100, 3, 10)).string();
+  form1.SpeedButton1->click();
+  pointerX = 5;
+  form1.N1->trigger();
+  pointerX = 30;
+  form1.N2->trigger();
+  form1.N3->trigger();
+  EXPECT_EQ(form1.StringGrid2->rowCount(), 10);
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "51");
+  EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "91") << "record 9 is the last of this recording";
+  EXPECT_EQ(Cell(form1.StringGrid2, 3, 1), "71");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -17,11 +18,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
+#include "platform/number_format.h"
+#include "recording_analyser/ui/tform1.h"
+#include "testing/decode/decode_tool.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -562,6 +567,94 @@ TEST(SessionEndToEnd, Type117FindsTheJanuaryEcuAtTheSecondAddressAndStartsOverWi
 
 TEST(SessionEndToEnd, Type117DetectionHandsTheNextBlockToTheJanuaryDecoder) {
   DetectTheJanuaryEcu("10", true);
+}
+
+// A recording of the January ECU's live values, saved through the menu as an .apm file, then
+// opened as ДАТА1 by the recording analyser: every column holds, sample by sample, what the
+// decoder makes of the simulator's answers.
+TEST(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
+  TempFolder home;
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, " %02X", (k * 37 + 11) & 0xFF);
+    block += byte;
+  }
+  const auto script = home.Write("ecu.script", "21 01 = " + block + "\n");
+  EcuSimulator ecu({script.string()});
+  ASSERT_FALSE(ecu.Terminal().empty());
+
+  // What the decoder of type 100 writes for the start answer and the block: "row <k> = <value>".
+  std::vector<std::string> expected(88, "0");
+  {
+    std::ostringstream out, err;
+    const std::vector<std::string> arguments = {"--ecu", "100", "C1 EF 8F", block};
+    ASSERT_EQ(kovir::testing::RunDecodeTool(arguments, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::size_t row = 0;
+      char value[64] = {};
+      if (std::sscanf(line.c_str(), "row %zu = %63s", &row, value) == 2 && row < expected.size()) {
+        expected[row] = value;
+      }
+    }
+  }
+  ASSERT_NE(expected[0], "0") << "the block writes the coolant row";
+
+  std::vector<std::string> messages;
+  TForm1Options options = InstallJanuaryEcu(home, ecu, "0100 A\r\n", messages);
+  const std::filesystem::path saved = home / "session.apm";
+  options.chooseSaveFile = [&saved](const SaveDialogSettings&) { return saved; };
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return FormatGeneral(form1.Selection().params[0].value, '.') == expected[0];
+  })) << "the block decoded";
+  form1.N6->trigger();
+  ASSERT_TRUE(form1.Recording().RecordingActive);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Recording().RecordSampleCount >= 8; }, 20000));
+  form1.N8->trigger();
+  form1.apm1->trigger();
+  const std::int64_t samples = form1.Recording().RecordSampleCount;
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(std::filesystem::file_size(saved), static_cast<std::uintmax_t>(samples) * 89 * 48);
+
+  TempFolder analyserHome;  // no modul.set: no derived columns
+  std::vector<std::string> analyserMessages;
+  recording_analyser::TForm1Options analyserOptions;
+  analyserOptions.programFolder = analyserHome.Path();
+  analyserOptions.openDialog = [&saved](QWidget*) { return saved.string(); };
+  analyserOptions.showMessage = [&analyserMessages](const std::string& text) {
+    analyserMessages.push_back(text);
+  };
+  recording_analyser::TForm1 analyser(analyserOptions);
+  analyser.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  for (QComboBox* list :
+       {analyser.ComboBox1, analyser.ComboBox2, analyser.ComboBox3, analyser.ComboBox4,
+        analyser.ComboBox5, analyser.ComboBox6, analyser.ComboBox7, analyser.ComboBox8,
+        analyser.ComboBox9, analyser.ComboBox10, analyser.ComboBox11, analyser.ComboBox15,
+        analyser.CB4_1, analyser.CB4_2, analyser.CB4_3, analyser.CB_Lim_1}) {
+    EXPECT_EQ(list->count(), 89) << list->objectName().toStdString();
+  }
+  EXPECT_EQ(analyser.ComboBox7->itemText(0).toStdString(), "ALL_TIME");
+  EXPECT_EQ(analyser.ComboBox7->itemText(1).toStdString(),
+            "Температура охлаждающей жидкости, °С");
+  const auto& data = analyser.Loader().Data1();
+  ASSERT_EQ(data.LastRow(), samples - 1);
+  for (std::int32_t r = 0; r <= data.LastRow(); ++r) {
+    EXPECT_EQ(data.table.Value(static_cast<std::size_t>(r), 0), r * 0.25L) << "row " << r;
+    for (std::size_t column = 1; column <= 88; ++column) {
+      EXPECT_EQ(FormatGeneral(data.table.Value(static_cast<std::size_t>(r), column), '.'),
+                expected[column - 1])
+          << "row " << r << " column " << column;
+    }
+  }
 }
 
 }  // namespace

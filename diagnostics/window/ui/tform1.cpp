@@ -131,6 +131,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
   SetGaugeSections();
+  SetUpRecording();
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
@@ -246,6 +247,7 @@ void TForm1::FillParameterLists() {
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
   FillMeasurementLists();
+  FillChartAxisLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
@@ -459,6 +461,7 @@ void TForm1::SelectEBUClick() {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
     FillParameterLists();
     options_.showMessage(error.what());
+    EndRecordingOnEcuChange();
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
@@ -469,6 +472,7 @@ void TForm1::SelectEBUClick() {
   FillParameterLists();
   Panel2->hide();
   Panel_MainMenu->show();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
@@ -485,6 +489,7 @@ void TForm1::Key_ReadErrorsClick() {
 void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
+  LayOutChartLegend();
   PostCommand(Command::Parameters);
   Panel2->hide();
   Panel6->hide();
@@ -590,6 +595,7 @@ void TForm1::CheckListBox1Click() {
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
   RefreshGaugeViewsForSelection();
+  RelayChartsForSelection();
 }
 
 void TForm1::TickAllParameters(bool ticked) {
@@ -614,6 +620,7 @@ void TForm1::Key_SelectAllClick() {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
     RefreshGaugeViewsForSelection();
+    RelayChartsForSelection();
   }
 }
 
@@ -622,6 +629,7 @@ void TForm1::Key_UnSelectAllClick() {
   listGrid_ = ListGrid{};
   ShowListGrid();
   EmptyGaugeViews();
+  RelayChartsForSelection();
 }
 
 void TForm1::Key_SpisokClick() {
@@ -648,6 +656,7 @@ void TForm1::Timer4Timer() {
   guards.bigValuesVisible = !Panel37->isHidden();
   guards.gaugesVisible = !Panel35->isHidden();
   guards.chartsVisible = !Panel34->isHidden();
+  guards.recordingActive = recording_->RecordingActive;
   presentation_.Tick(guards);
 }
 
@@ -710,6 +719,7 @@ void TForm1::ShowDetectedEcu() {
   display_.configValuesReady = 0;
   ApplyModeProfile();
   FillParameterLists();
+  EndRecordingOnEcuChange();
 }
 
 void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {

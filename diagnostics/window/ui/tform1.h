@@ -16,8 +16,10 @@
 #include "diagnostics/window/analysis_file.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
+#include "diagnostics/window/live_charts.h"
 #include "diagnostics/window/measurement_slots.h"
 #include "diagnostics/window/parameter_list.h"
+#include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
@@ -321,6 +323,51 @@ class TForm1 : public QMainWindow, private SessionObserver {
   std::array<QLineEdit*, 5> Izmer_EDITB{};  // Izmer_EDIT1B .. Izmer_EDIT5B: to
   std::array<QLineEdit*, 5> Izmer_EDITC{};  // Izmer_EDIT1C .. Izmer_EDIT5C: result
   QPlainTextEdit* Memo5 = nullptr;
+  // Parameter recording ("Запись параметров"): tform1_recording.cpp.
+ public:
+  void N6Click();    // "Начать запись"
+  void N8Click();    // "Остановить запись"
+  void N9Click();    // "Сохранить запись"
+  void apm1Click();  // "Сохранить запись в формате (*.apm)"
+  const ParameterRecording& Recording() const { return *recording_; }
+  QAction* N6 = nullptr;
+  QAction* N8 = nullptr;
+  QAction* N9 = nullptr;
+  QAction* apm1 = nullptr;
+
+ private:
+  void SetUpRecording();
+  void BuildRecordingMenu();
+  void ShowRecordingControls();
+  PresentationCycle::Outcome RecordingSection();
+  // Loading another ECU type ends the recording, as "Остановить запись" does.
+  void EndRecordingOnEcuChange();
+  std::unique_ptr<ParameterRecording> recording_;
+  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+  // The live charts of Panel34 (tform1_charts.cpp). Their other controls are found by name.
+ public:
+  const LiveCharts& Charts() const;
+  void Key_GraficClick();       // "ГРАФИК"
+  void RadioButton3Click();     // the three mode buttons
+  void LayoutParameterViews();
+  void ChartLineChoiceClick(int line);  // "Выбор параметра" of line 1..6 (N21 .. N25, MenuItem1)
+  void Timer11Timer();
+  void CB_GrafAllClick(int line);       // "Правая ось" of line 1..6
+  void CB_Graf_efx_xChange();
+  QPushButton* Key_Grafic = nullptr;
+
+ private:
+  void BuildChartsView();
+  void FillChartAxisLists();
+  void LayOutChartLegend();
+  void RelayChartsForSelection();
+  void ShowCharts();
+  struct LiveChartsParts;
+  struct LiveChartsPartsDeleter {
+    void operator()(LiveChartsParts* parts) const;
+  };
+  // Declared last: its chart views go before the rest of the window, and before the models.
+  std::unique_ptr<LiveChartsParts, LiveChartsPartsDeleter> charts_;
 };
 
 }  // namespace kovir::diagnostics

@@ -85,6 +85,7 @@ void TForm1::BuildMenus() {
   N27 = limitsMenu->addAction(Utf8("Включить"));
   N27->setObjectName("N27");
   connect(N27, &QAction::triggered, this, &TForm1::N27Click);
+  BuildRecordingMenu();
 }
 
 QWidget* TForm1::BuildTopBar(QWidget* parent) {
@@ -293,6 +294,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
   connect(Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
   connect(Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  BuildChartsView();
   return Panel3;
 }
 

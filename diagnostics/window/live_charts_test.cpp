@@ -1,0 +1,365 @@
+#include "diagnostics/window/live_charts.h"
+
+#include <gtest/gtest.h>
+
+#include "testing/case_name.h"
+
+namespace kovir {
+namespace {
+
+using analyser_views::AxisSide;
+using analyser_views::ChartPoint;
+using analyser_views::ChartPoints;
+using analyser_views::VerticalAxis;
+
+class LiveChartsTest : public ::testing::Test {
+ protected:
+  LiveChartsTest() { SetRows(10); }
+
+  // Rows "P0".."Pn-1", numbers with the range 0..100 and the value 10 * row, none ticked.
+  void SetRows(int count) {
+    selected.paramCount = count;
+    for (int r = 0; r < count; ++r) {
+      TRecord& row = selected.params[static_cast<std::size_t>(r)];
+      row.name = "P" + std::to_string(r);
+      row.displayKind = 0;
+      row.min = 0;
+      row.max = 100;
+      row.value = static_cast<float>(10 * r);
+      row.selected = false;
+    }
+  }
+  void Tick(const std::vector<int>& rows) {
+    for (int r : rows) selected.params[static_cast<std::size_t>(r)].selected = true;
+  }
+  void Ticks(int count, bool limitsOn = false) {
+    for (int i = 0; i < count; ++i) charts.Tick(limitsOn);
+  }
+  analyser_views::DataRange TimeAxis(int chart) {
+    const auto& axis = charts.Chart(chart).Axis(AxisSide::Bottom);
+    return {axis.Minimum(), axis.Maximum()};
+  }
+
+  SelectedEcu selected;
+  LiveCharts charts{selected, ','};
+};
+
+TEST_F(LiveChartsTest, SevenTickedRowsFillFiveSeparateChartsAndSixCommonLines) {
+  Tick({1, 2, 3, 4, 5, 6, 7});
+  ASSERT_TRUE(charts.Key_GraficClick());
+  EXPECT_EQ(charts.ShownSeparateCharts(), 5);
+  Ticks(1);
+  for (int chart = 1; chart <= 5; ++chart) {
+    EXPECT_EQ(charts.SeparateLabels(chart).name, "P" + std::to_string(chart));
+    EXPECT_EQ(charts.SeparateLabels(chart).value, std::to_string(10 * chart));
+    EXPECT_EQ(charts.Chart(chart).Points(0), (ChartPoints{{0, 10.0 * chart}}));
+  }
+
+  charts.RadioButton3Click(ChartMode::Common);
+  Ticks(1);
+  for (int line = 1; line <= 6; ++line) {
+    EXPECT_EQ(charts.CommonLabels(line).name, "P" + std::to_string(line));
+    EXPECT_EQ(charts.Chart(6).Points(static_cast<std::size_t>(line - 1)), (ChartPoints{{0, 10.0 * line}}));
+  }
+  EXPECT_EQ(charts.ChartTickCount(), 1);
+}
+
+TEST_F(LiveChartsTest, TwoTickedRowsShowTwoChartsAndNoneShowsTheList) {
+  Tick({3, 8});
+  EXPECT_TRUE(charts.Key_GraficClick());
+  EXPECT_EQ(charts.ShownSeparateCharts(), 2);
+
+  selected.params[3].selected = false;
+  selected.params[8].selected = false;
+  EXPECT_FALSE(charts.Key_GraficClick());
+  // A mode switch with nothing ticked leaves the separate area empty.
+  charts.RadioButton3Click(ChartMode::Separate);
+  EXPECT_EQ(charts.ShownSeparateCharts(), 0);
+}
+
+TEST_F(LiveChartsTest, TimeAxisFollowsTheNewestSixtyTicks) {
+  Tick({0, 1});
+  charts.Key_GraficClick();
+  Ticks(60);
+  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{0, 60}));
+  Ticks(1);
+  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{1, 60}));
+  Ticks(9);
+  EXPECT_EQ(charts.ChartTickCount(), 70);
+  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{10, 69}));
+  EXPECT_EQ(TimeAxis(5), (analyser_views::DataRange{10, 69}));
+
+  // A selection change while the lines follow the selection starts again.
+  selected.params[4].selected = true;
+  charts.LayoutParameterViews();
+  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{0, 60}));
+  EXPECT_EQ(charts.ChartTickCount(), 0);
+  EXPECT_TRUE(charts.SeparateLine(1).empty());
+  EXPECT_TRUE(charts.Chart(1).Points(0).empty());
+}
+
+TEST_F(LiveChartsTest, ChartsHoldOnlyTheVisibleWindowWhileTheLineKeepsEveryPoint) {
+  Tick({2});
+  charts.Key_GraficClick();
+  for (int i = 0; i < 200; ++i) {
+    selected.params[2].value = static_cast<float>(i);
+    charts.Tick(false);
+  }
+  EXPECT_EQ(charts.SeparateLine(1).size(), 200u);
+  const ChartPoints& shown = charts.Chart(1).Points(0);
+  ASSERT_EQ(shown.size(), 60u);
+  EXPECT_EQ(shown.front(), (ChartPoint{140, 140}));
+  EXPECT_EQ(shown.back(), (ChartPoint{199, 199}));
+}
+
+TEST_F(LiveChartsTest, YesNoLineJumpsBetweenZeroAndOneWithItsText) {
+  selected.params[0].displayKind = 1;
+  Tick({0});
+  charts.Key_GraficClick();
+  selected.params[0].value = 0;
+  Ticks(1);
+  EXPECT_EQ(charts.SeparateLabels(1).value, "НЕТ");
+  selected.params[0].value = -3;
+  Ticks(1);
+  EXPECT_EQ(charts.SeparateLabels(1).value, "ДА");
+  EXPECT_EQ(charts.Chart(1).Points(0), (ChartPoints{{0, 0}, {1, 1}}));
+}
+
+struct TimePointCase {
+  const char* name;
+  std::uint8_t kind;
+  float value;
+  std::optional<double> point;
+  const char* text;
+};
+void PrintTo(const TimePointCase& c, std::ostream* os) { *os << c.name; }
+
+class TimePointOfKind : public ::testing::TestWithParam<TimePointCase> {};
+
+TEST_P(TimePointOfKind, GivesThePointAndTheText) {
+  const TimePointCase& c = GetParam();
+  TRecord row;
+  row.displayKind = c.kind;
+  row.value = c.value;
+  row.max = 4;
+  const std::optional<TimePoint> point = TimePointOf(row, ',');
+  ASSERT_EQ(point.has_value(), c.point.has_value());
+  if (!point) return;
+  EXPECT_EQ(point->y, *c.point);
+  EXPECT_EQ(point->text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TimePointOfKind,
+    ::testing::Values(TimePointCase{"NumberWidened", 0, 13.6f, 13.6f, "13,6000003814697"},
+                      TimePointCase{"YesNoZeroIsNo", 1, 0, 0.0, "НЕТ"},
+                      TimePointCase{"YesNoHalfIsYes", 1, 0.5f, 1.0, "ДА"},
+                      TimePointCase{"HexadecimalIsPlottedAndWrittenAsANumber", 2, 26.5f, 26.5, "26,5"},
+                      TimePointCase{"OtherKindHasNothing", 3, 7, std::nullopt, ""}),
+    [](const ::testing::TestParamInfo<TimePointCase>& info) { return testing::CaseName(info.param.name); });
+
+TEST_F(LiveChartsTest, RowOfAnotherKindGetsNoPointAndKeepsItsText) {
+  selected.params[1].displayKind = 7;
+  Tick({1});
+  charts.Key_GraficClick();
+  Ticks(3);
+  EXPECT_TRUE(charts.SeparateLine(1).empty());
+  EXPECT_EQ(charts.SeparateLabels(1).value, "");
+  EXPECT_EQ(charts.ChartTickCount(), 3);
+}
+
+TEST_F(LiveChartsTest, FirstHandChoiceShowsTheFirstParameterEverywhereUntilOk) {
+  Tick({4, 5, 6});
+  charts.Key_GraficClick();
+  Ticks(5);
+  ASSERT_TRUE(charts.BeginHandChoice(3));
+  EXPECT_TRUE(selected.chartChoiceActive);
+  EXPECT_EQ(charts.ChartLineBeingChosen(), 3);
+  EXPECT_EQ(charts.ShownSeparateCharts(), 5);
+  EXPECT_EQ(charts.ChartTickCount(), 0);
+  Ticks(1);
+  for (int chart = 1; chart <= 5; ++chart) {
+    EXPECT_EQ(charts.SeparateLabels(chart).name, "P0");
+    EXPECT_EQ(charts.SeparateLine(chart), std::vector<double>{0});
+  }
+
+  charts.ChooseLine(7, 2);
+  EXPECT_EQ(charts.ShownSeparateCharts(), 5) << "nothing changes until the re-setup";
+  charts.Timer11Timer();
+  EXPECT_EQ(charts.ShownSeparateCharts(), 2);
+  EXPECT_EQ(charts.ChartLineParam(3), 7);
+  EXPECT_EQ(charts.SeparateLabels(3).name, "P7");
+  Ticks(1);
+  // Hidden charts are fed too.
+  EXPECT_EQ(charts.SeparateLine(3), std::vector<double>{70});
+
+  // A selection change while the lines are chosen by hand leaves them alone; "ГРАФИК" ends the
+  // hand choice.
+  EXPECT_TRUE(charts.Key_GraficClick());
+  EXPECT_FALSE(selected.chartChoiceActive);
+  EXPECT_EQ(charts.ShownSeparateCharts(), 3);
+  EXPECT_EQ(charts.SeparateLabels(1).name, "P4");
+}
+
+TEST_F(LiveChartsTest, OkWithoutAChosenItemKeepsTheLinesRow) {
+  Tick({1});
+  charts.Key_GraficClick();
+  charts.BeginHandChoice(2);
+  charts.ChooseLine(5, 5);
+  charts.BeginHandChoice(2);
+  charts.ChooseLine(std::nullopt, 3);
+  EXPECT_EQ(charts.ChartLineParam(2), 5);
+  EXPECT_EQ(charts.ChartCount(), 3);
+  charts.BeginHandChoice(2);
+  charts.ChooseLine(10, 5);  // no such parameter
+  EXPECT_EQ(charts.ChartLineParam(2), 5);
+}
+
+TEST_F(LiveChartsTest, ModeSwitchWithHandChosenLinesKeepsPlottingThemUnderTheirNames) {
+  Tick({1, 2});
+  charts.RadioButton3Click(ChartMode::Common);
+  charts.BeginHandChoice(2);
+  charts.ChooseLine(9, 4);
+  charts.Timer11Timer();
+  EXPECT_EQ(charts.CommonLabels(2).name, "P9");
+  EXPECT_EQ(charts.CommonLabels(1).name, "P0");
+
+  charts.RadioButton3Click(ChartMode::Separate);
+  EXPECT_EQ(charts.ShownSeparateCharts(), 4);
+  EXPECT_EQ(charts.SeparateLabels(2).name, "P9");
+  Ticks(1);
+  EXPECT_EQ(charts.SeparateLine(2), std::vector<double>{90});
+  EXPECT_EQ(TimeAxis(2), (analyser_views::DataRange{0, 60}));
+}
+
+TEST_F(LiveChartsTest, RightAxisMovesTheLineAtOnceAndSurvivesRestarts) {
+  Tick({0, 1});
+  charts.RadioButton3Click(ChartMode::Common);
+  charts.SetRightAxis(2, true);
+  EXPECT_EQ(charts.Chart(6).VerticalAxisOf(1), VerticalAxis::Right);
+  charts.LayoutParameterViews();
+  charts.RadioButton3Click(ChartMode::Separate);
+  charts.RadioButton3Click(ChartMode::Common);
+  charts.BeginHandChoice(1);
+  charts.Timer11Timer();
+  EXPECT_TRUE(charts.RightAxis(2));
+  EXPECT_FALSE(charts.RightAxis(1));
+  // Both vertical axes scale themselves to their own lines.
+  Ticks(1);
+  EXPECT_EQ(charts.Chart(6).Axis(AxisSide::Right).Maximum(), 0);  // line 2 shows row 0 now
+  charts.SetRightAxis(1, true);
+  charts.SetRightAxis(2, false);
+  selected.params[0].value = 42;
+  Ticks(1);
+  EXPECT_EQ(charts.Chart(6).Axis(AxisSide::Right).Maximum(), 42);
+}
+
+TEST_F(LiveChartsTest, SeparateLeftAxisTakesTheRowsRangeOrScalesItself) {
+  selected.params[1].min = -40;
+  selected.params[1].max = 150;
+  selected.params[2].min = 50;
+  selected.params[2].max = 50;
+  selected.params[3].min = 90;
+  selected.params[3].max = 10;
+  Tick({1, 2, 3});
+  charts.Key_GraficClick();
+  const auto& fixed = charts.Chart(1).Axis(AxisSide::Left);
+  EXPECT_FALSE(fixed.AutomaticMinimum());
+  EXPECT_EQ(fixed.Minimum(), -40);
+  EXPECT_EQ(fixed.Maximum(), 150);
+  Ticks(1);
+  for (int chart : {2, 3}) {
+    const auto& automatic = charts.Chart(chart).Axis(AxisSide::Left);
+    EXPECT_TRUE(automatic.AutomaticMinimum()) << chart;
+    EXPECT_EQ(automatic.Minimum(), 10.0 * chart) << chart;
+    EXPECT_LE(automatic.Minimum(), automatic.Maximum()) << chart;
+  }
+}
+
+TEST_F(LiveChartsTest, WarningColoursAreSetEachTickAndFallBackToTheDefault) {
+  Tick({1, 2});
+  selected.tolerances[1] = ToleranceRow{1, 0, 5};   // 10 is above
+  selected.tolerances[2] = ToleranceRow{1, 0, 50};  // 20 is inside
+  charts.RadioButton3Click(ChartMode::Common);
+  Ticks(1, true);
+  EXPECT_EQ(charts.CommonLabels(1).nameColour, LabelColour::Yellow);
+  EXPECT_EQ(charts.CommonLabels(1).valueColour, LabelColour::Red);
+  EXPECT_EQ(charts.CommonLabels(2).valueColour, LabelColour::Green);
+  EXPECT_EQ(charts.CommonLabels(3).valueColour, LabelColour::Default);
+
+  // Colouring switched off: no label keeps a colour of an earlier tick.
+  Ticks(1, false);
+  EXPECT_EQ(charts.CommonLabels(1).nameColour, LabelColour::Default);
+  EXPECT_EQ(charts.CommonLabels(1).valueColour, LabelColour::Default);
+
+  charts.RadioButton3Click(ChartMode::Separate);
+  Ticks(1, true);
+  EXPECT_EQ(charts.SeparateLabels(1).valueColour, LabelColour::Red);
+  EXPECT_EQ(charts.SeparateLabels(2).valueColour, LabelColour::Green);
+  // Lines chosen by hand are not coloured.
+  charts.BeginHandChoice(1);
+  charts.ChooseLine(1, 5);
+  charts.Timer11Timer();
+  Ticks(1, true);
+  EXPECT_EQ(charts.SeparateLabels(1).valueColour, LabelColour::Default);
+}
+
+TEST_F(LiveChartsTest, XYResetTakesTheFirstTwoParametersAndPlotsThem) {
+  selected.params[0].value = 14.2f;
+  selected.params[1].value = 800;
+  charts.RadioButton3Click(ChartMode::XY);
+  EXPECT_EQ(charts.XYVerticalRow(), 0);
+  EXPECT_EQ(charts.XYHorizontalRow(), 1);
+  EXPECT_EQ(charts.Chart(7).Axis(AxisSide::Left).Title(), "P0");
+  EXPECT_EQ(charts.Chart(7).Axis(AxisSide::Bottom).Title(), "P1");
+  Ticks(2);
+  EXPECT_EQ(charts.Chart(7).Points(0), (ChartPoints{{800, 14.2f}}));
+  EXPECT_EQ(charts.XY().XYPlotIndex(), 1);
+
+  charts.CB_Graf_efx_xChange(3, 3);
+  EXPECT_TRUE(charts.Chart(7).Points(0).empty());
+  EXPECT_EQ(charts.Chart(7).Axis(AxisSide::Bottom).Title(), "P3");
+  Ticks(1);
+  EXPECT_EQ(charts.Chart(7).Points(0), (ChartPoints{{30, 30}}));  // the diagonal
+}
+
+TEST_F(LiveChartsTest, XYWithFewerThanTwoParametersDrawsNothing) {
+  SetRows(1);
+  selected.params[0].value = 5;
+  charts.RadioButton3Click(ChartMode::XY);
+  EXPECT_EQ(charts.XYHorizontalRow(), -1);
+  charts.CB_Graf_efx_xChange(0, 0);
+  Ticks(2);
+  EXPECT_TRUE(charts.Chart(7).Points(0).empty());
+}
+
+TEST_F(LiveChartsTest, RowsLeftFromAnEarlierTypeAreNeverPlotted) {
+  Tick({1});
+  charts.RadioButton3Click(ChartMode::Common);
+  charts.BeginHandChoice(6);
+  charts.ChooseLine(9, 5);
+  SetRows(3);  // a type with fewer parameters; the hand choice stays
+  charts.Timer11Timer();
+  EXPECT_EQ(charts.CommonLabels(6).name, "");
+  Ticks(1);
+  EXPECT_TRUE(charts.CommonLine(6).empty());
+}
+
+TEST(LegendLayout, HalvesTheStripForLinesOneToThreeAndFourToSix) {
+  const auto places = LegendLayout(801);  // half 400.5 rounds to 400
+  EXPECT_EQ(places[0].captionLeft, 8);
+  EXPECT_EQ(places[0].nameLeft, 60);
+  EXPECT_EQ(places[0].valueLeft, 400 - 68);
+  EXPECT_EQ(places[0].boxLeft, 400 - 158);
+  EXPECT_EQ(places[0].nameWidth, 400 - 158 - 4 - 60);
+  EXPECT_EQ(places[2].top, 56);
+  EXPECT_EQ(places[3].captionLeft, 408);
+  EXPECT_EQ(places[3].nameLeft, 460);
+  EXPECT_EQ(places[3].valueLeft, 801 - 68);
+  EXPECT_EQ(places[3].boxLeft, 801 - 158);
+  EXPECT_EQ(places[4].top, 32);
+  EXPECT_EQ(LegendLayout(100)[0].nameWidth, 0);
+}
+
+}  // namespace
+}  // namespace kovir

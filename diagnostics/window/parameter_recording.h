@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/param_table.h"
+#include "recordfile/record_analiz_file.h"
+
+namespace kovir {
+
+// The text recording in the program folder; "Сохранить запись" copies it to a .txt file.
+inline constexpr const char* RecordingTextFileName = "record.tmp";
+// Status bar panel 3 while a recording runs.
+inline constexpr const char* RecordingStatusText = "Запись";
+inline constexpr const char* RecordingSavedText = "Файл успешно записан!";
+inline constexpr const char* RecordingSaveFailedText = "Неудача!";
+// A recording holds samples 0..10000 (about 41.7 minutes at four a second) and the first 700
+// parameter rows of a sample, which is as wide as the recording analyser reads.
+inline constexpr std::int64_t RecordingSampleLimit = 10001;
+inline constexpr std::int32_t RecordedRowLimit = 700;
+inline constexpr const char* RecordingFullText =
+    "Запись остановлена: записано 10001 отсчетов, больше в запись не помещается";
+
+// The column key of an .apm record: "KD" + ECU type + "-" + the column as three upper-case
+// hexadecimal digits (column 0 is the time column).
+std::string RecordingColumnKey(std::int32_t ecuType, std::int32_t column);
+
+// The parameter recording of the main window: every parameter row of the ECU type four times
+// a second into a buffer that is saved as an .apm file, and the ticked rows as lines of
+// record.tmp (code page 1251, CR LF, ';' after every field).
+//
+// The ECU type, the number of recorded rows and the ticked rows are fixed at the start and used
+// for every sample, the text header and the .apm file, so a file never mixes two ECU types or
+// two layouts; the window ends the recording when another ECU type is loaded.
+//
+// The buffer holds each sample's 32-bit values and is reserved at the start, so a sample never
+// allocates; the saved bytes are the 48-byte records the recording analyser reads.
+//
+// Failures raise PlatformError with the platform's file error text: a start whose record.tmp
+// cannot be created leaves the recording off; an append that fails ends the recording, and the
+// samples taken so far (the failed tick's included) can still be saved.
+class ParameterRecording {
+ public:
+  explicit ParameterRecording(std::filesystem::path textFile);
+
+  // Starts afresh at sample 0 with the ECU type's first min(paramCount, 700) rows; record.tmp
+  // is created anew with its header: "Время;" then Name + ";" per ticked row.
+  void Start(std::int32_t ecuType, const ParamTable& params, std::int32_t paramCount,
+             char decimalSeparator);
+
+  enum class SampleOutcome {
+    Idle,   // no recording runs: nothing was done
+    Taken,
+    Full,  // the sample limit is reached: the recording has ended after this sample
+  };
+  // One sample: the values of the recorded rows into the buffer, then one line appended to
+  // record.tmp: time (sample × 0.25) + ";" and each ticked row's value + ";", 15 significant
+  // digits of the value widened from 32 bits. A failed append ends the recording and raises
+  // (the sample stays in the buffer); with Full, the sample has been taken and its line written.
+  SampleOutcome Sample(const ParamTable& params);
+
+  // Ends the recording; the buffer, the sample count and record.tmp stay for the saves.
+  void Stop() { RecordingActive = false; }
+
+  // The records of the samples so far in place of `target` (an earlier file of that name is
+  // replaced only by a complete new one); an empty file when there is no sample.
+  void SaveApm(const std::filesystem::path& target) const;
+  // record.tmp copied to `target`, which must not exist yet; false when the copy failed (an
+  // existing target included), and that file is left as it was.
+  bool SaveText(const std::filesystem::path& target) const;
+
+  // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into
+  // `out`, which holds room for them.
+  void EncodeSamples(std::int64_t first, std::int64_t count, std::span<RecordBytes> out) const;
+
+  bool RecordingActive = false;
+  std::int64_t RecordSampleCount = 0;
+
+  std::int32_t EcuType() const { return ecuType_; }
+  // Whether this recording was started for that ECU type and parameter count.
+  bool RecordsEcu(std::int32_t ecuType, std::int32_t paramCount) const {
+    return ecuType == ecuType_ && paramCount == paramCount_;
+  }
+  // The parameter rows each sample holds.
+  std::int32_t RecordedRows() const { return recordedRows_; }
+  std::int32_t RecordsPerSample() const { return recordedRows_ + 1; }
+  // The value of `row` in sample `sample` as it was recorded.
+  float RecordedValue(std::int64_t sample, std::int32_t row) const;
+  const std::filesystem::path& TextFile() const { return textFile_; }
+
+ private:
+  void AppendTextLine(std::int64_t sample, std::span<const float> values) const;
+
+  std::filesystem::path textFile_;
+  char decimalSeparator_ = '.';
+  std::int32_t ecuType_ = 0;
+  std::int32_t paramCount_ = 0;
+  std::int32_t recordedRows_ = 0;
+  std::vector<std::int32_t> tickedRows_;
+  // RecordingBuffer: sample s, row k at s * recordedRows_ + k.
+  std::vector<float> recordingBuffer_;
+  // Each column's record with its key, slot and Valid 1; time, value and check word are filled
+  // per sample.
+  std::vector<RecordBytes> columnRecords_;
+};
+
+}  // namespace kovir
