@@ -136,6 +136,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  SetGaugeSections();
   SetUpRecording();
   timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
@@ -254,6 +255,7 @@ void TForm1::FillParameterLists() {
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+  FillMeasurementLists();
   FillChartAxisLists();
 }
 
@@ -602,6 +604,7 @@ void TForm1::CheckListBox1Click() {
   }
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
+  RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
 }
 
@@ -626,6 +629,7 @@ void TForm1::Key_SelectAllClick() {
   if (!Panel3->isHidden()) {
     listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
     ShowListGrid();
+    RefreshGaugeViewsForSelection();
     RelayChartsForSelection();
   }
 }
@@ -634,6 +638,7 @@ void TForm1::Key_UnSelectAllClick() {
   TickAllParameters(false);
   listGrid_ = ListGrid{};
   ShowListGrid();
+  EmptyGaugeViews();
   RelayChartsForSelection();
 }
 

@@ -17,6 +17,7 @@
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/live_charts.h"
+#include "diagnostics/window/measurement_slots.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
@@ -29,10 +30,12 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +46,7 @@ class QWidget;
 namespace kovir::diagnostics {
 
 class TForm_Dopuski;
+class DialGauge;
 
 // A save dialog of the main window: its name, its filter in the file dialog's form, and the
 // extension added to a name typed without one (none when empty).
@@ -294,6 +298,53 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void CreateDopuskiDialog();
   std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34
 
+  // The big values, the gauges and the measurements of the parameter panel (tform1_gauges.cpp).
+ public:
+  void Key_ValueClick();    // "ЗНАЧЕНИЯ"
+  void Key_MonitorClick();  // "МОНИТОР"
+  void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
+  void CB1B_IzmerChange();
+  void CB2B_IzmerChange();
+  void CB3B_IzmerChange();
+  void CB4B_IzmerChange();
+  void CB5B_IzmerChange();
+  const MeasurementSlots& Measurements() const { return measurements_; }
+
+ private:
+  void BuildGaugeViews();
+  void AddGaugeViewKeys(QGridLayout* keys);
+  void AddGaugeMenuItems(QMenu* diagnosticsMenu);
+  void SetGaugeSections();
+  void FillMeasurementLists();
+  void FillBigValues();
+  bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
+  void LayOutGaugePanel();
+  void RefreshGaugeViewsForSelection();
+  void EmptyGaugeViews();
+  PresentationCycle::Outcome MeasurementSection();
+  PresentationCycle::Outcome BigValueSection();
+  PresentationCycle::Outcome GaugeSection();
+
+  MeasurementSlots measurements_;
+
+ public:
+  QPushButton* Key_Value = nullptr;
+  QPushButton* Key_Monitor = nullptr;
+  QAction* N_Value = nullptr;    // "Значения"
+  QAction* N_Monitor = nullptr;  // "Монитор"
+  QWidget* Panel370 = nullptr;
+  QWidget* Panel371 = nullptr;
+  std::array<QWidget*, 4> Panel37Places{};  // Panel3701, Panel3702, Panel3711, Panel3712
+  std::array<QLabel*, 4> Label37_N{};       // Label37A_N .. Label37D_N
+  std::array<QLabel*, 4> Label37_V{};       // Label37A_V .. Label37D_V
+  std::array<DialGauge*, 12> Ab270Meter{};  // Ab270Meter1 .. Ab270Meter12
+  std::array<QGroupBox*, 5> GroupBoxA{};    // GroupBox1A .. GroupBox5A
+  std::array<QComboBox*, 5> CBB_Izmer{};    // CB1B_Izmer .. CB5B_Izmer
+  std::array<QComboBox*, 5> CBA_Izmer{};    // CB1A_Izmer .. CB5A_Izmer (hidden)
+  std::array<QLineEdit*, 5> Izmer_EDITA{};  // Izmer_EDIT1A .. Izmer_EDIT5A: from
+  std::array<QLineEdit*, 5> Izmer_EDITB{};  // Izmer_EDIT1B .. Izmer_EDIT5B: to
+  std::array<QLineEdit*, 5> Izmer_EDITC{};  // Izmer_EDIT1C .. Izmer_EDIT5C: result
+  QPlainTextEdit* Memo5 = nullptr;
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
  public:
   void N6Click();    // "Начать запись"
@@ -315,6 +366,23 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void EndRecordingOnEcuChange();
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+  // The adapter dialog, the user ECU packs and the about box (tform1_dialogs.cpp).
+ public:
+  void SelectAdapterClick();
+  void N4Click();      // "Пользовательские блоки"
+  void N7Click();      // "О программе"
+  void Timer9Timer();  // the status bar's port and adapter, every second
+  QAction* N4 = nullptr;
+  QAction* N7 = nullptr;
+  class TForm_SelAdap* Form_SelAdap = nullptr;
+  class TForm3* Form3 = nullptr;
+  class TForm_About* Form_About = nullptr;
+
+ private:
+  void CreateDialogs();
+  void ShowChosenAdapter();  // after OK of the adapter dialog
+  std::unique_ptr<Timer> timer9_;
+
   // The live charts of Panel34 (tform1_charts.cpp). Their other controls are found by name.
  public:
   const LiveCharts& Charts() const;
@@ -339,23 +407,6 @@ class TForm1 : public QMainWindow, private SessionObserver {
   };
   // Declared last: its chart views go before the rest of the window, and before the models.
   std::unique_ptr<LiveChartsParts, LiveChartsPartsDeleter> charts_;
-
-  // The adapter dialog, the user ECU packs and the about box (tform1_dialogs.cpp).
- public:
-  void SelectAdapterClick();
-  void N4Click();      // "Пользовательские блоки"
-  void N7Click();      // "О программе"
-  void Timer9Timer();  // the status bar's port and adapter, every second
-  QAction* N4 = nullptr;
-  QAction* N7 = nullptr;
-  class TForm_SelAdap* Form_SelAdap = nullptr;
-  class TForm3* Form3 = nullptr;
-  class TForm_About* Form_About = nullptr;
-
- private:
-  void CreateDialogs();
-  void ShowChosenAdapter();  // after OK of the adapter dialog
-  std::unique_ptr<Timer> timer9_;
 };
 
 }  // namespace kovir::diagnostics

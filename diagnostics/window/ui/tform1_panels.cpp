@@ -79,6 +79,7 @@ void TForm1::BuildMenus() {
   QAction* none = diagnosticsMenu->addAction(Utf8("Убрать выделение всех параметров"));
   none->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
   connect(none, &QAction::triggered, this, &TForm1::Key_UnSelectAllClick);
+  AddGaugeMenuItems(diagnosticsMenu);
 
   auto* limitsMenu = menuBar()->addMenu(Utf8("Допуски"));
   N27 = limitsMenu->addAction(Utf8("Включить"));
@@ -238,6 +239,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
     viewsLayout->addWidget(*panel, 1);
   }
   BuildAnalysisView();
+  BuildGaugeViews();
   layout->addWidget(views, 1);
 
   // The right column: the parameter choice, the actuator box and the view keys.
@@ -291,6 +293,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   keys->addWidget(Key_Spisok, 0, 0);
   keys->addWidget(Key_Dopuski, 1, 0);
   keys->addWidget(Key_Izmer, 1, 1);
+  AddGaugeViewKeys(keys);
   column->addLayout(keys);
   layout->addWidget(Panel32);
 
