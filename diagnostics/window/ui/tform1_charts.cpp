@@ -316,7 +316,8 @@ void TForm1::BuildChartsView() {
   parts.timer11->SetInterval(100);
   parts.timer11->SetEnabled(false);
 
-  // The view key, in the first free place of the view keys' grid.
+  // The view key, in the first free place of the view keys' grid: the top left, beside
+  // "МОНИТОР".
   Key_Grafic = new QPushButton(Utf8("ГРАФИК"), Panel32);
   Key_Grafic->setObjectName("Key_Grafic");
   connect(Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);

@@ -243,9 +243,8 @@ void TForm1::AddGaugeViewKeys(QGridLayout* keys) {
   Key_Value->setObjectName("Key_Value");
   Key_Monitor = new QPushButton(Utf8("МОНИТОР"), Panel32);
   Key_Monitor->setObjectName("Key_Monitor");
-  const int row = keys->rowCount();
-  keys->addWidget(Key_Value, row, 0);
-  keys->addWidget(Key_Monitor, row, 1);
+  keys->addWidget(Key_Value, 1, 0);
+  keys->addWidget(Key_Monitor, 0, 1);
   connect(Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
   connect(Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);
   connect(Key_Izmer, &QPushButton::clicked, this, &TForm1::Key_IzmerClick);

@@ -290,9 +290,11 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Key_Spisok = Button("Key_Spisok", "СПИСОК", Panel32);
   Key_Dopuski = Button("Key_Dopuski", "АНАЛИЗ", Panel32);
   Key_Izmer = Button("Key_Izmer", "ИЗМЕРЕНИЯ", Panel32);
-  keys->addWidget(Key_Spisok, 0, 0);
-  keys->addWidget(Key_Dopuski, 1, 0);
-  keys->addWidget(Key_Izmer, 1, 1);
+  // The view keys in three rows, bottom up: "АНАЛИЗ" "ИЗМЕРЕНИЯ", "ЗНАЧЕНИЯ" "СПИСОК",
+  // "ГРАФИК" "МОНИТОР"; the gauges and the charts put in their own keys.
+  keys->addWidget(Key_Spisok, 1, 1);
+  keys->addWidget(Key_Dopuski, 2, 0);
+  keys->addWidget(Key_Izmer, 2, 1);
   AddGaugeViewKeys(keys);
   column->addLayout(keys);
   layout->addWidget(Panel32);
