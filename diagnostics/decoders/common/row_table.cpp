@@ -367,8 +367,22 @@ void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
     const int row = f.row + rowBase;
     if (IsPlainLinearRow(f)) {
       if (f.at + SourceWidth(f.source) - 1 >= length || row < 0) continue;
-      const std::int64_t raw =
-          f.source == RowSource::Byte ? bytes[f.at] : RawSource(f.source, f.at, answer);
+      // Bytes and words, the usual sources, are read here; the bounds were checked above.
+      std::int64_t raw;
+      switch (f.source) {
+        case RowSource::Byte:
+          raw = bytes[f.at];
+          break;
+        case RowSource::Word:
+          raw = bytes[f.at] * 256 + bytes[f.at + 1];
+          break;
+        case RowSource::WordLow:
+          raw = bytes[f.at] + bytes[f.at + 1] * 256;
+          break;
+        default:
+          raw = RawSource(f.source, f.at, answer);
+          break;
+      }
       const std::int64_t exact = (ApplyForm(f.form, raw) + f.offset) * f.factor;
       const bool unitScale = IsExactlyOne(f.scale);
       const bool unitDivisor = IsExactlyOne(f.divisor);
