@@ -13,11 +13,11 @@
 namespace kovir::analyser_views {
 namespace {
 
-ChartPoints NoisyLine(std::size_t count, unsigned seed) {
-  std::mt19937 random(seed);
+ChartPoints SineWithNoise(std::size_t count, unsigned variant) {
+  std::mt19937 generator(variant);
   std::normal_distribution<double> noise(0, 50);
   ChartPoints line;
-  for (std::size_t i = 0; i < count; ++i) line.push_back({static_cast<double>(i), 1000 * std::sin(i / 900.0) + noise(random)});
+  for (std::size_t i = 0; i < count; ++i) line.push_back({static_cast<double>(i), 1000 * std::sin(i / 900.0) + noise(generator)});
   return line;
 }
 
@@ -36,7 +36,7 @@ ColumnRanges RangesPerColumn(const ChartPoints& line, double xMin, double xMax, 
 }
 
 TEST(ReduceForDisplay, EveryColumnCoversExactlyTheYRangeOfTheFullLine) {
-  const ChartPoints line = NoisyLine(65536, 7);
+  const ChartPoints line = SineWithNoise(65536, 7);
   for (const auto& [xMin, xMax, width] : {std::tuple{0.0, 65535.0, 1600}, std::tuple{1000.5, 9000.25, 733},
                                           std::tuple{0.0, 65535.0, 37}}) {
     const ChartPoints reduced = ReduceForDisplay(line, xMin, xMax, width);
@@ -47,7 +47,7 @@ TEST(ReduceForDisplay, EveryColumnCoversExactlyTheYRangeOfTheFullLine) {
 }
 
 TEST(ReduceForDisplay, KeepsTheFirstAndLastPointsAndTheNearestBeyondEachVisibleEnd) {
-  const ChartPoints line = NoisyLine(20000, 3);
+  const ChartPoints line = SineWithNoise(20000, 3);
   const ChartPoints whole = ReduceForDisplay(line, 0, 19999, 100);
   EXPECT_EQ(whole.front(), line.front());
   EXPECT_EQ(whole.back(), line.back());
@@ -63,7 +63,7 @@ TEST(ReduceForDisplay, AShortLineIsDrawnWhole) {
 }
 
 TEST(ReduceForDisplay, ALineWhoseXDoesNotAscendIsDrawnWhole) {
-  ChartPoints line = NoisyLine(1000, 1);
+  ChartPoints line = SineWithNoise(1000, 1);
   std::swap(line[10], line[20]);
   EXPECT_EQ(ReduceForDisplay(line, 0, 999, 10), line);
 }

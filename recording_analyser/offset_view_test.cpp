@@ -9,8 +9,6 @@
 #include "analyser_views/cursor_picking.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recording_analyser/views_test_data.h"
-#include "testing/manual_clock.h"
-#include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser {
 namespace {
@@ -67,7 +65,7 @@ std::vector<SampleValues> Data1Rows() {
   return rows;
 }
 
-class OffsetViewTest : public ::testing::Test {
+class OffsetViewTest : public ::testing::Test, protected testing::RecordingCharts {
  protected:
   void SetUp() override {
     loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows())));
@@ -78,18 +76,6 @@ class OffsetViewTest : public ::testing::Test {
     controls.graphs[2].item = 4;
   }
 
-  kovir::testing::TempFolder folder;
-  DataSetLoader loader;
-  kovir::testing::ManualClock clock;
-  ChartModel chart1{6};
-  ChartModel chart2{6};
-  ChartModel chart3{6};
-  ChartModel chart4{3};
-  std::vector<std::string> errors;
-  analyser_views::AxisSyncController axes{analyser_views::AnalyserKind::Recording,
-                                          {&chart1, &chart2, &chart3, &chart4},
-                                          clock,
-                                          [this](const std::string& e) { errors.push_back(e); }};
   OffsetView view{loader, chart4, axes};
   OffsetControls controls;
 };

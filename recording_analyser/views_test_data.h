@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "analyser_views/axis_sync_controller.h"
+#include "analyser_views/chart_model.h"
+#include "recording_analyser/data_set_loader.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/manual_clock.h"
+#include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser::testing {
 
@@ -37,5 +42,23 @@ inline std::string KdRecording(const std::vector<SampleValues>& samples, int ecu
   }
   return bytes;
 }
+
+// The recording analyser's four charts with their axis controller on a manual clock, a loader
+// and a folder for the recordings: what every view of the window draws into. Errors the
+// controller reports are collected.
+struct RecordingCharts {
+  kovir::testing::TempFolder folder;
+  DataSetLoader loader;
+  kovir::testing::ManualClock clock;
+  analyser_views::ChartModel chart1{6};
+  analyser_views::ChartModel chart2{6};
+  analyser_views::ChartModel chart3{6};
+  analyser_views::ChartModel chart4{3};
+  std::vector<std::string> errors;
+  analyser_views::AxisSyncController axes{analyser_views::AnalyserKind::Recording,
+                                          {&chart1, &chart2, &chart3, &chart4},
+                                          clock,
+                                          [this](const std::string& e) { errors.push_back(e); }};
+};
 
 }  // namespace kovir::recording_analyser::testing

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "recording_analyser/views_test_data.h"
-#include "testing/manual_clock.h"
-#include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser {
 namespace {
@@ -28,7 +26,7 @@ const std::vector<SampleValues> Data2Rows = {
     {0, 7, 70, 700}, {1, 6, 60, 600}, {2, 6, 61, 610}, {3, 8, 80, 800},
 };
 
-class YOfXViewsTest : public ::testing::Test {
+class YOfXViewsTest : public ::testing::Test, protected testing::RecordingCharts {
  protected:
   void LoadData1() { loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows))); }
   void LoadData2() { loader.LoadData2(folder.Write("d2.apm", KdRecording(Data2Rows, 200))); }
@@ -57,18 +55,6 @@ class YOfXViewsTest : public ::testing::Test {
     return c;
   }
 
-  kovir::testing::TempFolder folder;
-  DataSetLoader loader;
-  kovir::testing::ManualClock clock;
-  ChartModel chart1{6};
-  ChartModel chart2{6};
-  ChartModel chart3{6};
-  ChartModel chart4{3};
-  std::vector<std::string> errors;
-  analyser_views::AxisSyncController axes{analyser_views::AnalyserKind::Recording,
-                                          {&chart1, &chart2, &chart3, &chart4},
-                                          clock,
-                                          [this](const std::string& e) { errors.push_back(e); }};
   YOfXView yOfX{loader, chart2, axes};
   ExtendedYOfXView extended{loader, chart3, axes};
 };

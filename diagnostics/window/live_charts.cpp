@@ -49,7 +49,7 @@ std::optional<TimePoint> TimePointOf(const TRecord& row, char decimalSeparator) 
   }
 }
 
-std::array<LegendPlace, CommonLineCount> LegendLayout(int width) {
+std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth, int boxWidth) {
   const int half = static_cast<int>(Round(static_cast<long double>(width) / 2));
   std::array<LegendPlace, CommonLineCount> places{};
   for (int k = 0; k < CommonLineCount; ++k) {
@@ -60,8 +60,9 @@ std::array<LegendPlace, CommonLineCount> LegendLayout(int width) {
     place.top = 8 + 24 * (k % 3);
     place.captionLeft = start + 8;
     place.nameLeft = start + 60;
-    place.valueLeft = end - 68;
-    place.boxLeft = end - 158;
+    place.valueRight = end - 2;
+    place.valueLeft = std::min(end - 68, place.valueRight - valueWidth);
+    place.boxLeft = std::min(end - 158, place.valueLeft - 4 - boxWidth);
     // The name ends a little before the box, so that a long name never runs under it.
     place.nameWidth = std::max(0, place.boxLeft - 4 - place.nameLeft);
   }

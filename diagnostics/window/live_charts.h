@@ -51,16 +51,20 @@ std::optional<TimePoint> TimePointOf(const TRecord& row, char decimalSeparator);
 
 // The legend strip under the common chart, for a strip `width` pixels wide: where each line's
 // caption, name, value and "Правая ось" box go (lines 1-3 the left half, 4-6 the right half,
-// rows at 8, 32 and 56 from the top).
+// rows at 8, 32 and 56 from the top). A value is never cut: where its half is too narrow for a
+// value text `valueWidth` wide, the value ends at the half's edge and the box (`boxWidth` wide)
+// and the name make room for it.
 struct LegendPlace {
   int captionLeft = 0;
   int nameLeft = 0;
   int nameWidth = 0;
   int valueLeft = 0;
+  int valueRight = 0;  // the value label ends here, just inside its half
   int boxLeft = 0;
   int top = 0;
 };
-std::array<LegendPlace, CommonLineCount> LegendLayout(int width);
+std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth = 0,
+                                                      int boxWidth = 0);
 
 class LiveCharts {
  public:

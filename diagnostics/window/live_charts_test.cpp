@@ -361,5 +361,20 @@ TEST(LegendLayout, HalvesTheStripForLinesOneToThreeAndFourToSix) {
   EXPECT_EQ(LegendLayout(100)[0].nameWidth, 0);
 }
 
+TEST(LegendLayout, ANarrowHalfMovesTheBoxAndNameAsideRatherThanCutTheValue) {
+  // Half 300; a value text 120 wide and a box 90 wide.
+  const auto places = LegendLayout(600, 120, 90);
+  EXPECT_EQ(places[0].valueRight, 298);
+  EXPECT_EQ(places[0].valueLeft, 298 - 120);
+  EXPECT_EQ(places[0].boxLeft, 298 - 120 - 4 - 90);
+  EXPECT_EQ(places[0].nameWidth, places[0].boxLeft - 4 - 60);
+  EXPECT_EQ(places[3].valueRight, 598);
+  EXPECT_EQ(places[3].valueLeft, 598 - 120);
+  // A value and a box that fit their usual places stay there.
+  const auto wide = LegendLayout(1600, 60, 80);
+  EXPECT_EQ(wide[0].valueLeft, 800 - 68);
+  EXPECT_EQ(wide[0].boxLeft, 800 - 158);
+}
+
 }  // namespace
 }  // namespace kovir

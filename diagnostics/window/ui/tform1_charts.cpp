@@ -389,24 +389,18 @@ void TForm1::ShowCharts() {
 
 void TForm1::LayOutChartLegend() {
   LiveChartsParts& parts = *charts_;
-  const int width = parts.panelGrafControl->width();
-  const std::array<LegendPlace, CommonLineCount> places = LegendLayout(width);
-  const int half = places[3].captionLeft - 8;
-  // A value is never cut: where the strip is too narrow for the longest number text at its
-  // place, the value ends at its half's edge and the box and the name make room for it.
+  // The longest number text a value label shows.
   const int valueWidth =
       parts.legendValue[0]->fontMetrics().horizontalAdvance(QStringLiteral("-0,00000000000000")) + 4;
   const int boxWidth = parts.rightAxis[0]->sizeHint().width();
+  const std::array<LegendPlace, CommonLineCount> places =
+      LegendLayout(parts.panelGrafControl->width(), valueWidth, boxWidth);
   for (std::size_t k = 0; k < places.size(); ++k) {
-    LegendPlace place = places[k];
-    const int end = k < 3 ? half : width;
-    place.valueLeft = std::min(place.valueLeft, end - 2 - valueWidth);
-    place.boxLeft = std::min(place.boxLeft, place.valueLeft - 4 - boxWidth);
-    place.nameWidth = std::max(0, std::min(place.nameWidth, place.boxLeft - 4 - place.nameLeft));
+    const LegendPlace& place = places[k];
     const int captionWidth = parts.legendCaption[k]->sizeHint().width();
     parts.legendCaption[k]->setGeometry(place.captionLeft, place.top, captionWidth, 20);
     parts.legendName[k]->setGeometry(place.nameLeft, place.top, place.nameWidth, 20);
-    parts.legendValue[k]->setGeometry(place.valueLeft, place.top, end - 2 - place.valueLeft, 20);
+    parts.legendValue[k]->setGeometry(place.valueLeft, place.top, place.valueRight - place.valueLeft, 20);
     parts.rightAxis[k]->setGeometry(place.boxLeft, place.top, boxWidth, 20);
   }
 }
