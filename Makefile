@@ -1,7 +1,8 @@
 # make run   installs what is missing, builds, and starts KOVIR_DIAGNOSTICS
 # make test  installs what is missing, builds, runs every test, then builds the core a second
 #            time under AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again
-#            (the committed fuzz corpora are replayed by both, as ordinary tests)
+#            (the committed fuzz corpora are replayed by both, as ordinary tests); at its end it
+#            prints how long each phase took, wall clock and CPU
 # make fuzz  installs clang if missing, builds the libFuzzer targets with every library
 #            instrumented and under both sanitizers, and runs each for FUZZ_SECONDS on all cores
 .PHONY: run test deps build build-sanitized clean fuzz fuzz-deps
@@ -23,13 +24,22 @@ build-sanitized: deps
 	cmake -S . -B $(SANITIZED_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVIR_CORE_ONLY=ON -DKOVIR_SANITIZE=ON
 	cmake --build $(SANITIZED_DIR) -j $(JOBS)
 
+PHASE_LOG = $(BUILD_DIR)/phase-times.txt
+PHASE = ./scripts/phase.sh $(PHASE_LOG)
+
 run: build
 	./$(BUILD_DIR)/diagnostics/window/ui/KOVIR_DIAGNOSTICS
 
-test: build build-sanitized
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	cd $(SANITIZED_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+test:
+	@mkdir -p $(BUILD_DIR) && rm -f $(PHASE_LOG)
+	@$(PHASE) deps ./scripts/install-deps.sh
+	@$(PHASE) build $(MAKE) --no-print-directory build
+	@$(PHASE) build-sanitized $(MAKE) --no-print-directory build-sanitized
+	@$(PHASE) ctest bash -c 'cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)'
+	@$(PHASE) ctest-sanitized bash -c 'cd $(SANITIZED_DIR) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)'
+	@echo "Time taken by each phase of make test:" && cat $(PHASE_LOG)
 
 fuzz-deps:
 	./scripts/install-deps.sh fuzz

@@ -212,8 +212,7 @@ TEST(RecordAnalizFile, AnyFortyEightBytesReadAndRewriteToTheSameRecord) {
 
 // The files the fuzz target starts from; each must read, and rewrite to the same records.
 TEST(RecordAnalizFile, EveryCorpusFileReadsRecordByRecord) {
-  const std::filesystem::path corpus =
-      std::filesystem::path(__FILE__).parent_path() / "testdata" / "record_corpus";
+  const std::filesystem::path corpus = KOVIR_RECORD_CORPUS;
   ASSERT_TRUE(std::filesystem::is_directory(corpus)) << corpus;
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
