@@ -125,7 +125,7 @@ TEST_F(AnalysisFileTest, FailedAppendIsToldOnceAndTheAnalysisGoesOn) {
   analysis.Sample(table, params, firstSample, &broken);
   const auto error = broken.TakeError();
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("Path not found"), std::string::npos);
+  EXPECT_NE(error->find("Путь не найден"), std::string::npos);
   EXPECT_FALSE(broken.TakeError());
   EXPECT_EQ(analysis.AnalysisStats[2], 900);
   EXPECT_EQ(analysis.TotalSampleCount, 1);

@@ -91,9 +91,9 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   TForm1 form1(Options());
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "Path not found\n" + (home / "DATA_ECU/100.err").string());
+  EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
   // The warning-limit dialog, made after the main window, reads the first type's parameters.
-  EXPECT_EQ(messages[1], "Path not found\n" + (home / "DATA_ECU/100.rec").string());
+  EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/100.rec").string());
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -141,7 +141,7 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   form1.SelectEBUClick();
   const std::string missing =
       "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found\n" + (home / missing).string()}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Файл не найден\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
   EXPECT_EQ(form1.Selection().ecuType, 100);
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
@@ -178,8 +178,8 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
   {
     TForm1 form1(options);
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Path not found\n" + (home / "DATA_ECU/100.err").string(),
-                            "Path not found\n" + (home / "DATA_ECU/100.rec").string()}));
+                            "Путь не найден\n" + (home / "DATA_ECU/100.err").string(),
+                            "Путь не найден\n" + (home / "DATA_ECU/100.rec").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
     form1.close();
@@ -304,8 +304,8 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
   EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Path not found\n" + (home / "BMP/start.bmp").string() +
-                          "\nPath not found\n" + (home / "BMP/stop.bmp").string()}));
+                          "Путь не найден\n" + (home / "BMP/start.bmp").string() +
+                          "\nПуть не найден\n" + (home / "BMP/stop.bmp").string()}));
   form1.ToolButton3Click();
   EXPECT_EQ(form1.Engine().State().LinkActive, 0) << "the stop takes effect at once";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
