@@ -54,8 +54,15 @@ std::string FileErrorText(int errorNumber, const std::filesystem::path& path) {
 }
 
 std::string PortErrorText(int errorNumber) {
-  if (errorNumber == ENOENT) return PortNotFoundText;
-  return SystemErrorText(errorNumber);
+  switch (errorNumber) {
+    case ENOENT:
+      return PortNotFoundText;
+    case EACCES:
+    case EPERM:
+      return PortAccessDeniedText;
+    default:
+      return SystemErrorText(errorNumber);
+  }
 }
 
 std::string FileErrorMessage(std::string_view text, const std::filesystem::path& path) {

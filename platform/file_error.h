@@ -19,8 +19,9 @@ inline constexpr const char* DeviceBusyText = "Устройство занято
 inline constexpr const char* DeviceGoneText = "Устройство отключено";
 inline constexpr const char* InputOutputErrorText = "Ошибка ввода-вывода";
 inline constexpr const char* ReadBeyondEndOfFileText = "Чтение за концом файла";
-// A port whose device does not exist.
+// A port whose device does not exist, or that the user may not open.
 inline constexpr const char* PortNotFoundText = "Порт не найден";
+inline constexpr const char* PortAccessDeniedText = "Доступ к порту запрещен";
 // The port hung up or read end-of-file: the adapter was unplugged or lost its power.
 inline constexpr const char* AdapterDisconnectedText = "Адаптер отключен";
 
@@ -34,7 +35,8 @@ std::string SystemErrorText(int errorNumber);
 std::string FileErrorText(int errorNumber, const std::filesystem::path& path = {});
 
 // The text for an errno value from opening or using a serial port: a missing device is
-// "Порт не найден", a vanished one "Устройство отключено", the rest as SystemErrorText.
+// "Порт не найден", one the user may not open "Доступ к порту запрещен", the rest as
+// SystemErrorText ("Устройство занято", "Устройство отключено", ...).
 std::string PortErrorText(int errorNumber);
 
 // What a message box shows for a file failure: the reason, then the file's full path on a second

@@ -68,6 +68,8 @@ TEST(FileError, MessageGivesTheReasonAndNamesTheFullPathOnTheNextLine) {
 TEST(FileError, PortMessageGivesTheReasonThenTheDevice) {
   EXPECT_EQ(PortErrorMessage(PortErrorText(ENOENT), "/dev/ttyUSB7"), "Порт не найден\n/dev/ttyUSB7");
   EXPECT_EQ(PortErrorMessage(PortErrorText(EBUSY), "/dev/ttyUSB7"), "Устройство занято\n/dev/ttyUSB7");
+  EXPECT_EQ(PortErrorText(EACCES), "Доступ к порту запрещен");
+  EXPECT_EQ(PortErrorText(ENODEV), "Устройство отключено");
   EXPECT_EQ(PortErrorMessage(AdapterDisconnectedText, "/dev/ttyUSB0"),
             "Адаптер отключен\n/dev/ttyUSB0");
 }

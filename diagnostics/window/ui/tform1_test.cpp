@@ -22,6 +22,7 @@
 #include "diagnostics/engine/session.h"
 #include "diagnostics/window/parameter_list.h"
 #include "testing/event_wait.h"
+#include "testing/manual_clock.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -199,7 +200,8 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
     form1.close();
   }
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string()}));
+            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string() +
+                                      "\nПуть не найден"}));
 }
 
 TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
@@ -248,7 +250,13 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
 };
 
 TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
-  TForm1 form1(Options());
+  // The engine's time moves only when the test moves it, so the wait after opening the port
+  // lasts until the window has painted, however slowly the machine runs.
+  kovir::testing::ManualClock engineTime;
+  TForm1Options options = Options();
+  options.engineClock = &engineTime;
+  options.engineTimers = &engineTime;
+  TForm1 form1(options);
   form1.show();
   PaintCounter counter;
   form1.Label3->installEventFilter(&counter);
@@ -256,10 +264,17 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   ASSERT_TRUE(form1.Engine().StepPending()) << "the wait after opening the port";
   form1.Label3->update();
   // Painting goes on while the engine waits out the 300 ms after opening the port.
-  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0 || !form1.Engine().StepPending(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
   EXPECT_TRUE(form1.Engine().StepPending());
-  EXPECT_GT(counter.paints, 0);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  engineTime.AdvanceMs(299);
+  EXPECT_TRUE(form1.Engine().StepPending()) << "the wait is not over before its 300 ms";
+  engineTime.AdvanceMs(2);
+  // The wake-up that follows takes its own few milliseconds of engine time.
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    if (form1.Engine().State().LinkActive == 1) return true;
+    engineTime.AdvanceMs(5);
+    return false;
+  }));
   EXPECT_FALSE(form1.Engine().StepPending());
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -276,6 +291,33 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   });
   ASSERT_GE(written.size(), 5u);
   EXPECT_EQ(written.substr(0, 5), std::string("\x81\x10\xF1\x81\x03", 5));
+}
+
+// A session silent for a minute ends: the status bar no longer says the link is up or that a
+// recording is being taken.
+TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
+  kovir::testing::ManualClock engineTime;
+  TForm1Options options = Options();
+  options.engineClock = &engineTime;
+  options.engineTimers = &engineTime;
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    if (form1.Engine().State().LinkActive == 1) return true;
+    engineTime.AdvanceMs(5);
+    return false;
+  }));
+  // As after the first answer: the link is up and a recording runs.
+  form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
+  form1.Engine().State().NewData = 1;
+  form1.N6Click();
+  ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+  engineTime.AdvanceMs(61000);
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "");
+  EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
 }
 
 TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
@@ -528,6 +570,19 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
   form1.Key_SelectAllClick();
   EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+}
+
+// One click, one message: the parameter list does not store its check marks again into the
+// paramon.ini that has just failed, and the message says why.
+TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
+  std::filesystem::create_directories(home / "ini/paramon.ini");  // a folder in its place
+  TForm1 form1(Options());
+  messages.clear();
+  form1.Key_ReadParametrsClick();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
+                                                (home / "ini/paramon.ini").string() +
+                                                "\nДоступ к файлу запрещен"}));
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 89) << "the list is shown all the same";
 }
 
 }  // namespace
