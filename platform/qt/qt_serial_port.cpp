@@ -79,7 +79,7 @@ bool QtSerialPort::SetDtr(bool on) {
     return false;
   }
   if (!port_.setDataTerminalReady(on)) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     port_.clearError();
     return false;
   }
@@ -92,7 +92,7 @@ bool QtSerialPort::SetBreak(bool on) {
     return false;
   }
   if (!port_.setBreakEnabled(on)) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     port_.clearError();
     return false;
   }
@@ -107,7 +107,7 @@ bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
   const qint64 written =
       port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     return false;
   }
   return true;

@@ -26,7 +26,6 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/window/navigation.h"
-#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -356,7 +355,7 @@ void TForm1::KeySaveAnalizClick() {
       options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (target.empty()) return;
   try {
-    CopyFileReplacing(analysisFile_->Path(), target);
+    analysisFile_->SaveCopy(target);
   } catch (const PlatformError&) {
     // No sample written yet, or the target cannot be written: the earlier file stays whole.
     options_.showMessage(SaveFailedText);
