@@ -245,18 +245,29 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
   }
+  // The engine's time moves only when the test moves it, so none of its waits can race the
+  // window, however slowly the machine runs.
+  TForm1Options OptionsOnEngineTime() {
+    TForm1Options options = Options();
+    options.engineClock = &engineTime;
+    options.engineTimers = &engineTime;
+    return options;
+  }
+  // Moves the engine's time on, a few milliseconds at a time, until the session has begun.
+  bool LinkBecomesActive(TForm1& form1) {
+    return ProcessEventsUntil([&] {
+      if (form1.Engine().State().LinkActive == 1) return true;
+      engineTime.AdvanceMs(5);
+      return false;
+    });
+  }
+  kovir::testing::ManualClock engineTime;
   int master_ = -1;
   int slave_ = -1;
 };
 
 TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
-  // The engine's time moves only when the test moves it, so the wait after opening the port
-  // lasts until the window has painted, however slowly the machine runs.
-  kovir::testing::ManualClock engineTime;
-  TForm1Options options = Options();
-  options.engineClock = &engineTime;
-  options.engineTimers = &engineTime;
-  TForm1 form1(options);
+  TForm1 form1(OptionsOnEngineTime());
   form1.show();
   PaintCounter counter;
   form1.Label3->installEventFilter(&counter);
@@ -268,13 +279,8 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   EXPECT_TRUE(form1.Engine().StepPending());
   engineTime.AdvanceMs(299);
   EXPECT_TRUE(form1.Engine().StepPending()) << "the wait is not over before its 300 ms";
-  engineTime.AdvanceMs(2);
   // The wake-up that follows takes its own few milliseconds of engine time.
-  ASSERT_TRUE(ProcessEventsUntil([&] {
-    if (form1.Engine().State().LinkActive == 1) return true;
-    engineTime.AdvanceMs(5);
-    return false;
-  }));
+  ASSERT_TRUE(LinkBecomesActive(form1));
   EXPECT_FALSE(form1.Engine().StepPending());
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -296,18 +302,10 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
 // A session silent for a minute ends: the status bar no longer says the link is up or that a
 // recording is being taken.
 TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
-  kovir::testing::ManualClock engineTime;
-  TForm1Options options = Options();
-  options.engineClock = &engineTime;
-  options.engineTimers = &engineTime;
-  TForm1 form1(options);
+  TForm1 form1(OptionsOnEngineTime());
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] {
-    if (form1.Engine().State().LinkActive == 1) return true;
-    engineTime.AdvanceMs(5);
-    return false;
-  }));
+  ASSERT_TRUE(LinkBecomesActive(form1));
   // As after the first answer: the link is up and a recording runs.
   form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
   form1.Engine().State().NewData = 1;
