@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -99,7 +100,7 @@ void CopyFileReplacing(const std::filesystem::path& source, const std::filesyste
 }
 
 void CopyFileRefusingExisting(const std::filesystem::path& source,
-                              const std::filesystem::path& target) {
+                              const std::filesystem::path& target, std::uint64_t length) {
   std::error_code ignored;
   if (std::filesystem::is_directory(source, ignored)) ThrowFileError(EISDIR, source);
   const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -119,11 +120,14 @@ void CopyFileRefusingExisting(const std::filesystem::path& source,
   };
   // In blocks, so that a long recording is never held in memory whole.
   std::vector<char> block(1 << 16);
-  for (;;) {
-    const ssize_t got = ::read(in, block.data(), block.size());
+  std::uint64_t left = length;
+  while (left > 0) {
+    const ssize_t got =
+        ::read(in, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) fail(errno, source);
     if (got == 0) break;
+    left -= static_cast<std::uint64_t>(got);
     std::size_t written = 0;
     while (written < static_cast<std::size_t>(got)) {
       const ssize_t count = ::write(out, block.data() + written, static_cast<std::size_t>(got) - written);
@@ -138,6 +142,65 @@ void CopyFileRefusingExisting(const std::filesystem::path& source,
     ::unlink(target.c_str());
     ThrowFileError(errorNumber, target);
   }
+}
+
+int AppendWhole(int descriptor, std::string_view bytes) {
+  std::size_t written = 0;
+  int errorNumber = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      errorNumber = count < 0 ? errno : EIO;
+      break;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (errorNumber != 0 && written > 0) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uint64_t>(status.st_size) >= written) {
+      const off_t whole = status.st_size - static_cast<off_t>(written);
+      // Best effort: if even this fails, the failure reported is still the write's.
+      if (::ftruncate(descriptor, whole) == 0) ::lseek(descriptor, whole, SEEK_SET);
+    }
+  }
+  return errorNumber;
+}
+
+std::uint64_t WholeLinesLength(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) ThrowFileError(errno, file);
+  struct stat status {};
+  const bool known = ::fstat(fd, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    const int errorNumber = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : EACCES;
+    ::close(fd);
+    ThrowFileError(errorNumber, file);
+  }
+  // From the end backwards: a whole line ends the file unless an append was torn.
+  std::vector<char> block(1 << 12);
+  auto end = static_cast<std::uint64_t>(status.st_size);
+  while (end > 0) {
+    const std::uint64_t start = end > block.size() ? end - block.size() : 0;
+    const auto size = static_cast<std::size_t>(end - start);
+    const ssize_t got = ::pread(fd, block.data(), size, static_cast<off_t>(start));
+    if (got < 0 && errno == EINTR) continue;
+    if (got != static_cast<ssize_t>(size)) {
+      const int errorNumber = got < 0 ? errno : EIO;
+      ::close(fd);
+      ThrowFileError(errorNumber, file);
+    }
+    for (std::size_t i = size; i > 0; --i) {
+      if (block[i - 1] == '\n') {
+        ::close(fd);
+        return start + i;
+      }
+    }
+    end = start;
+  }
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace kovir

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -26,12 +28,27 @@ void WriteFileBytesReplacing(const std::filesystem::path& target, std::string_vi
 // A byte-for-byte copy of `source` in place of `target`, by the same rule.
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
 
-// A byte-for-byte copy of `source` as a new file `target`. The target is created exclusively,
-// so an existing file (a link or a folder of that name included) is never touched and the copy
-// fails, also when that name appears between the user's choice and the copy. A copy that fails
-// after creating the target removes what it created. Raises PlatformError with the platform's
-// file error text.
+// A byte-for-byte copy of `source` (its first `length` bytes at most) as a new file `target`.
+// The target is created exclusively, so an existing file (a link or a folder of that name
+// included) is never touched and the copy fails, also when that name appears between the user's
+// choice and the copy. A copy that fails after creating the target removes what it created.
+// Raises PlatformError with the platform's file error text.
 void CopyFileRefusingExisting(const std::filesystem::path& source,
-                              const std::filesystem::path& target);
+                              const std::filesystem::path& target,
+                              std::uint64_t length = std::numeric_limits<std::uint64_t>::max());
+
+// The append rule of every file written line by line or record by record (the text recording,
+// the exchange log, the recording and analysis files): an append puts all of its bytes at the
+// end of the file or none of them. A write that fails part-way (a full disk) is cut back to the
+// size the file had before it, so the file still ends on its last whole line or record, and
+// the next append goes on from there. `descriptor` is open for writing at the end of the file.
+// Returns 0, or the errno of the failure (the caller reports it once, with the file's path).
+// The file's size is asked only after a failure, so an append costs one write call.
+int AppendWhole(int descriptor, std::string_view bytes);
+
+// How many leading bytes of `file` are whole lines: up to and including its last line feed
+// (0 for a file without one). A copy of that many bytes never ends in a torn line. Raises
+// PlatformError with the platform's file error text.
+std::uint64_t WholeLinesLength(const std::filesystem::path& file);
 
 }  // namespace kovir

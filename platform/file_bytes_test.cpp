@@ -16,14 +16,14 @@ TEST(FileBytes, ReadsEveryByteOrRaisesTheFileError) {
     std::filesystem::path file;
     const char* text;
   };
-  for (const Case& c : {Case{folder / "missing.rec", "File not found"},
-                        Case{folder / "no-folder/missing.rec", "Path not found"},
-                        Case{folder.Path(), "File access denied"}}) {
+  for (const Case& c : {Case{folder / "missing.rec", "Файл не найден"},
+                        Case{folder / "no-folder/missing.rec", "Путь не найден"},
+                        Case{folder.Path(), "Доступ к файлу запрещен"}}) {
     try {
       ReadFileBytes(c.file);
       ADD_FAILURE() << c.file;
     } catch (const PlatformError& error) {
-      // The platform's text, then the file the user must look at.
+      // The reason, then the file the user must look at.
       EXPECT_EQ(error.what(), c.text + ("\n" + c.file.lexically_normal().string())) << c.file;
     }
   }

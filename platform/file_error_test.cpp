@@ -18,22 +18,27 @@ TEST(FileError, ErrnoValuesReadAsThePlatformTexts) {
     std::string expected;
   };
   const Case cases[] = {
-      {ENOENT, folder / "setup.ini", "File not found"},
-      {ENOENT, folder / "ini" / "setup.ini", "Path not found"},
-      {ENOENT, "", "File not found"},
-      {ENOENT, "setup.ini", "File not found"},  // in the working folder, which exists
-      {ENOTDIR, folder / "setup.ini" / "x", "Path not found"},
-      {EACCES, folder / "setup.ini", "File access denied"},
-      {EPERM, folder / "setup.ini", "File access denied"},
-      {EROFS, folder / "setup.ini", "File access denied"},
-      {EISDIR, folder.Path(), "File access denied"},
-      {EMFILE, "", "Too many open files"},
-      {ENFILE, "", "Too many open files"},
-      {ENOSPC, "", "Disk full"},
-      {EDQUOT, "", "Disk full"},
-      {EIO, folder / "setup.ini", "I/O error " + std::to_string(EIO)},
-      {0, "", "I/O error 0"},
-      {-7, "", "I/O error -7"},
+      {ENOENT, folder / "setup.ini", "Файл не найден"},
+      {ENOENT, folder / "ini" / "setup.ini", "Путь не найден"},
+      {ENOENT, "", "Файл не найден"},
+      {ENOENT, "setup.ini", "Файл не найден"},  // in the working folder, which exists
+      {ENOTDIR, folder / "setup.ini" / "x", "Путь не найден"},
+      {EACCES, folder / "setup.ini", "Доступ к файлу запрещен"},
+      {EPERM, folder / "setup.ini", "Доступ к файлу запрещен"},
+      {EISDIR, folder.Path(), "Доступ к файлу запрещен"},
+      {EROFS, folder / "setup.ini", "Файловая система только для чтения"},
+      {EMFILE, "", "Слишком много открытых файлов"},
+      {ENFILE, "", "Слишком много открытых файлов"},
+      {ENOSPC, "", "Диск заполнен"},
+      {EDQUOT, "", "Диск заполнен"},
+      {EBUSY, "/dev/ttyUSB0", "Устройство занято"},
+      {ENODEV, "/dev/ttyUSB0", "Устройство отключено"},
+      {ENXIO, "/dev/ttyUSB0", "Устройство отключено"},
+      {EIO, folder / "setup.ini", "Ошибка ввода-вывода"},
+      {0, "", "Ошибка ввода-вывода"},
+      // A code the table lacks keeps the system's own text.
+      {EFBIG, "", "File too large"},
+      {-7, "", "Unknown error -7"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileErrorText(c.errorNumber, c.path), c.expected)
@@ -44,25 +49,29 @@ TEST(FileError, ErrnoValuesReadAsThePlatformTexts) {
 TEST(FileError, MissingFileInAFileInsteadOfAFolderIsAMissingPath) {
   testing::TempFolder folder;
   const std::filesystem::path file = folder.Write("LOG", "not a folder");
-  EXPECT_EQ(FileErrorText(ENOENT, file / "session.log"), "Path not found");
+  EXPECT_EQ(FileErrorText(ENOENT, file / "session.log"), "Путь не найден");
 }
 
-TEST(FileError, MessageKeepsThePlatformTextAndNamesTheFullPathOnTheNextLine) {
+TEST(FileError, MessageGivesTheReasonAndNamesTheFullPathOnTheNextLine) {
   testing::TempFolder folder;
   EXPECT_EQ(FileErrorMessage(ENOENT, folder / "DATA_ECU" / "100.err"),
-            "Path not found\n" + (folder / "DATA_ECU" / "100.err").string());
+            "Путь не найден\n" + (folder / "DATA_ECU" / "100.err").string());
   EXPECT_EQ(FileErrorMessage(ENOENT, folder / "100.err"),
-            "File not found\n" + (folder / "100.err").string());
-  EXPECT_EQ(FileErrorMessage("Read beyond end of file", folder / "a" / ".." / "rec.apm"),
-            "Read beyond end of file\n" + (folder / "rec.apm").string());
+            "Файл не найден\n" + (folder / "100.err").string());
+  EXPECT_EQ(FileErrorMessage(ReadBeyondEndOfFileText, folder / "a" / ".." / "rec.apm"),
+            "Чтение за концом файла\n" + (folder / "rec.apm").string());
   // A path relative to the working folder is shown as the full path the user can look for.
   EXPECT_EQ(FileErrorMessage(ENOSPC, "LOG/x.log"),
-            "Disk full\n" + (std::filesystem::current_path() / "LOG/x.log").string());
+            "Диск заполнен\n" + (std::filesystem::current_path() / "LOG/x.log").string());
 }
 
 TEST(FileError, PortMessageGivesTheReasonThenTheDevice) {
-  EXPECT_EQ(PortErrorMessage("No such file or directory", "/dev/ttyUSB7"),
-            "No such file or directory\n/dev/ttyUSB7");
+  EXPECT_EQ(PortErrorMessage(PortErrorText(ENOENT), "/dev/ttyUSB7"), "Порт не найден\n/dev/ttyUSB7");
+  EXPECT_EQ(PortErrorMessage(PortErrorText(EBUSY), "/dev/ttyUSB7"), "Устройство занято\n/dev/ttyUSB7");
+  EXPECT_EQ(PortErrorText(EACCES), "Доступ к порту запрещен");
+  EXPECT_EQ(PortErrorText(ENODEV), "Устройство отключено");
+  EXPECT_EQ(PortErrorMessage(AdapterDisconnectedText, "/dev/ttyUSB0"),
+            "Адаптер отключен\n/dev/ttyUSB0");
 }
 
 TEST(FileError, UnableToWriteNamesThePath) {
@@ -70,6 +79,13 @@ TEST(FileError, UnableToWriteNamesThePath) {
   EXPECT_EQ(UnableToWriteText("/home/user/.config/kovir/registry.ini"),
             "Unable to write to /home/user/.config/kovir/registry.ini");
   EXPECT_EQ(UnableToWriteText(""), "Unable to write to ");
+}
+
+TEST(FileError, UnableToWriteGivesTheReasonOnTheNextLine) {
+  EXPECT_EQ(UnableToWriteMessage("/opt/kovir/ini/paramon.ini", ENOSPC),
+            "Unable to write to /opt/kovir/ini/paramon.ini\nДиск заполнен");
+  EXPECT_EQ(UnableToWriteMessage("/opt/kovir/ini/paramon.ini", 0),
+            "Unable to write to /opt/kovir/ini/paramon.ini");
 }
 
 }  // namespace

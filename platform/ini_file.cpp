@@ -254,11 +254,14 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 // Writes `bytes` as the new content of `target`: into a fresh file beside it, then renamed over
-// it, so the old content stays whole until the new one is complete on disk.
-bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
+// it, so the old content stays whole until the new one is complete on disk. 0 on success, else
+// the errno of the step that failed.
+int ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+  if (exists && S_ISDIR(existing.st_mode)) return EISDIR;
+  if (exists && !S_ISREG(existing.st_mode)) return EACCES;
+  if (exists && ::access(target.c_str(), W_OK) != 0) return errno;
 
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path folder =
@@ -272,18 +275,20 @@ bool ReplaceFile(const std::filesystem::path& target, std::string_view bytes) {
     temporary = folder / ("." + stem + ".tmp-" + std::to_string(::getpid()) + "-" +
                           std::to_string(counter.fetch_add(1)));
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return errno;
   }
   FileDescriptor file(fd);
-  if (!file.Valid()) return false;
+  if (!file.Valid()) return EEXIST;
 
   // The replaced file keeps its permissions (the creation mask may have narrowed them).
-  bool written = !exists || ::fchmod(file.Get(), mode) == 0;
-  written = written && WriteAll(file.Get(), bytes) && ::fsync(file.Get()) == 0;
-  written = file.Close() && written;
-  written = written && std::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!written) ::unlink(temporary.c_str());
-  return written;
+  int errorNumber = 0;
+  if (exists && ::fchmod(file.Get(), mode) != 0) errorNumber = errno;
+  if (errorNumber == 0 && !WriteAll(file.Get(), bytes)) errorNumber = errno;
+  if (errorNumber == 0 && ::fsync(file.Get()) != 0) errorNumber = errno;
+  if (!file.Close() && errorNumber == 0) errorNumber = errno != 0 ? errno : EIO;
+  if (errorNumber == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) errorNumber = errno;
+  if (errorNumber != 0) ::unlink(temporary.c_str());
+  return errorNumber;
 }
 
 // Whether a name, written, reads back as itself: a section name cannot hold "]" nor a key name
@@ -421,9 +426,9 @@ void IniFile::Save(const std::vector<std::string>& lines) const {
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(path_, error);
     if (!error) target = resolved;
   }
-  if (unreadable_ || !ReplaceFile(target, text)) {
-    throw PlatformError(UnableToWriteText(path_));
-  }
+  // A file that is there but could not be read is never replaced: its content is unknown.
+  const int errorNumber = unreadable_ ? EACCES : ReplaceFile(target, text);
+  if (errorNumber != 0) throw PlatformError(UnableToWriteMessage(path_, errorNumber));
 }
 
 }  // namespace kovir

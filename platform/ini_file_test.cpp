@@ -353,20 +353,21 @@ TEST(IniFile, FileThatCannotBeWrittenRaisesUnableToWrite) {
   TempFolder folder;
   folder.Write("plain-file", "not a folder");
   std::filesystem::create_directory(folder / "folder.ini");
-  const std::vector<std::filesystem::path> paths = {
-      folder / "missing-folder" / "f.ini",
-      folder / "plain-file" / "f.ini",
-      folder / "folder.ini",
+  // The message names the file, then the reason on its own line.
+  const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+      {folder / "missing-folder" / "f.ini", "Путь не найден"},
+      {folder / "plain-file" / "f.ini", "Путь не найден"},
+      {folder / "folder.ini", "Доступ к файлу запрещен"},
   };
-  for (const auto& path : paths) {
+  for (const auto& [path, reason] : cases) {
     SCOPED_TRACE(path.string());
     IniFile ini(path);
     try {
       ini.WriteString("A", "x", "1");
       ADD_FAILURE() << "no error raised";
     } catch (const PlatformError& error) {
-      EXPECT_EQ(std::string(error.what()), UnableToWriteText(path));
-      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string());
+      EXPECT_EQ(std::string(error.what()), UnableToWriteText(path) + "\n" + reason);
+      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string() + "\n" + reason);
     }
     // A failed write changes nothing, not even what the object reads.
     EXPECT_FALSE(ini.ValueExists("A", "x"));

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 
 #include "platform/file_error.h"
@@ -53,16 +52,16 @@ std::string SerialDevicePath(std::string_view portName) {
 
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::canonical(given, error);
-  if (error) refuse(error.message());
+  if (error) refuse(PortErrorText(error.value()));
   const std::string device = resolved.string();
   if (!device.starts_with("/dev/")) refuse(NotASerialPortText);
   struct stat status {};
-  if (::stat(device.c_str(), &status) != 0) refuse(std::strerror(errno));
+  if (::stat(device.c_str(), &status) != 0) refuse(PortErrorText(errno));
   if (!S_ISCHR(status.st_mode)) refuse(NotASerialPortText);
   // Only an open descriptor tells a terminal from another character device; the line
   // settings are not touched.
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) refuse(std::strerror(errno));
+  if (fd < 0) refuse(PortErrorText(errno));
   const bool terminal = ::isatty(fd) == 1;
   ::close(fd);
   if (!terminal) refuse(NotASerialPortText);

@@ -149,7 +149,7 @@ TEST_F(SerialDevicePathTest, AnythingButATerminalUnderDevIsRefusedWithItsPath) {
       {"null", std::string(NotASerialPortText) + "\n/dev/null"},
       {"/dev", std::string(NotASerialPortText) + "\n/dev"},
       {"", std::string(NotASerialPortText) + "\n/dev/"},
-      {"ttyKOVIR-none", "No such file or directory\n/dev/ttyKOVIR-none"},
+      {"ttyKOVIR-none", "Порт не найден\n/dev/ttyKOVIR-none"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Refusal(c.name), c.expected) << "port '" << c.name << "'";

@@ -97,7 +97,7 @@ TEST(SettingsStore, StoreThatCannotBeWrittenRaisesUnableToWrite) {
         try {
           store.WriteInteger(SetupKey, "Speed", 1);
         } catch (const PlatformError& error) {
-          EXPECT_EQ(std::string(error.what()), UnableToWriteText(file));
+          EXPECT_EQ(std::string(error.what()), UnableToWriteText(file) + "\nПуть не найден");
           throw;
         }
       },

@@ -100,20 +100,10 @@ void RecordFileWriter::AppendBytes(std::span<const std::uint8_t> bytes) {
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ThrowFileError(errno, path_);
     return;
   }
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(appendFd_, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      const int errorNumber = count < 0 ? errno : EIO;
-      // What the failed write left of its records goes, so the file ends on a whole record.
-      if (appendRegular_ && ::ftruncate(appendFd_, static_cast<off_t>(wholeSize_)) == 0) {
-        ::lseek(appendFd_, static_cast<off_t>(wholeSize_), SEEK_SET);
-      }
-      ThrowFileError(errorNumber, path_);
-    }
-    written += static_cast<std::size_t>(count);
-  }
+  // What a failed write left of its records goes again, so the file ends on a whole record.
+  const int errorNumber = AppendWhole(
+      appendFd_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (errorNumber != 0) ThrowFileError(errorNumber, path_);
   wholeSize_ += bytes.size();
 }
 

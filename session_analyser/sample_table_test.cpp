@@ -223,9 +223,9 @@ TEST_P(SampleTableLoadFailure, LeavesThePreviousTableAndTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SampleTableLoadFailure,
-    ::testing::Values(FailingFile{"Missing", SIZE_MAX, "File not found"},
-                      FailingFile{"Empty", 0, "Read beyond end of file"},
-                      FailingFile{"ShorterThanOneRecord", 47, "Read beyond end of file"}),
+    ::testing::Values(FailingFile{"Missing", SIZE_MAX, "Файл не найден"},
+                      FailingFile{"Empty", 0, "Чтение за концом файла"},
+                      FailingFile{"ShorterThanOneRecord", 47, "Чтение за концом файла"}),
     [](const ::testing::TestParamInfo<FailingFile>& info) { return std::string(info.param.name); });
 
 TEST(SampleTable, SetRefusesCellsOutsideTheTable) {

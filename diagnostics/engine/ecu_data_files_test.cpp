@@ -85,7 +85,7 @@ TEST(EcuDataFiles, MissingFileRaisesFileNotFound) {
     ReadEcuDataFiles(home.Path(), 100, 0);
     FAIL() << "a missing .rec must fail";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.what(), "File not found\n" + (home / "DATA_ECU/100.rec").string());
+    EXPECT_EQ(error.what(), "Файл не найден\n" + (home / "DATA_ECU/100.rec").string());
   }
   EXPECT_THROW(ReadEcuDataFiles(home.Path(), 101, 0), PlatformError);
 }

@@ -81,7 +81,7 @@ TEST_F(EcuSelectionTest, FailedLoadLeavesThePreviousSelectionWhollyInForce) {
     SelectEBUClick(selected, home.Path(), 101, -1, ',');
     FAIL() << "101.rec is missing";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(error.what(), "File not found\n" + (home / "DATA_ECU/101.rec").string());
+    EXPECT_EQ(error.what(), "Файл не найден\n" + (home / "DATA_ECU/101.rec").string());
   }
   EXPECT_EQ(selected.ecuType, 100);
   EXPECT_EQ(selected.paramCount, 88);
@@ -192,7 +192,7 @@ TEST_F(EcuSelectionTest, StartUpWithMissingFilesReportsAndKeepsNoRows) {
   const auto messages = StartUpSelection(selected, home.Path(), settings, ',');
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("list.txt"), std::string::npos);
-  EXPECT_EQ(messages[1], "Path not found\n" + (home / "DATA_ECU/1600.err").string());
+  EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/1600.err").string());
   EXPECT_EQ(selected.ecuType, 1600);
   EXPECT_EQ(selected.paramCount, 0);
 }

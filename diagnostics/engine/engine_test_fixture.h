@@ -29,6 +29,7 @@ class RecordingObserver final : public SessionObserver {
     ++troubleCodesShown;
   }
   void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
+  void ShowLinkDown() override { ++linkDownShown; }
 
   std::string linkStatus;
   bool sessionRunning = false;
@@ -39,6 +40,7 @@ class RecordingObserver final : public SessionObserver {
   std::vector<std::string> troubleCodes;
   int troubleCodesShown = 0;
   std::vector<std::string> userMessages;  // boxes shown, in order
+  int linkDownShown = 0;
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/cp1251.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 
 namespace kovir {
@@ -22,40 +23,6 @@ namespace {
 // Sessions started in one second for one ECU type get " (2)", " (3)", ... up to this many
 // names before the start gives up and reports the folder as unusable.
 constexpr int MaxSameSecondFiles = 1000;
-
-// Writes all of `bytes`; 0 on success, else the errno of the failure. `written` counts what
-// went out.
-int WriteAll(int descriptor, std::string_view bytes, std::size_t& written) {
-  written = 0;
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(descriptor, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (count == 0) return EIO;
-    written += static_cast<std::size_t>(count);
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return 0;
-}
-
-// Writes all of `bytes` at the end of the file, or nothing: a write that fails part-way (a full
-// disk) is cut off again, so the file never ends in half a line. 0 on success, else the errno of
-// the failure. A whole line is one write; the file's size is asked only after a failure.
-int AppendWhole(int descriptor, std::string_view bytes) {
-  std::size_t written = 0;
-  const int errorNumber = WriteAll(descriptor, bytes, written);
-  if (errorNumber != 0 && written > 0) {
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::uint64_t>(status.st_size) >= written) {
-      // Best effort: if even this fails, the failure reported is still the write's.
-      (void)::ftruncate(descriptor, status.st_size - static_cast<off_t>(written));
-    }
-  }
-  return errorNumber;
-}
 
 // Appends value with at least `width` digits, as printf's "%0*d" writes it.
 void AppendDigits(std::string& out, int value, int width) {

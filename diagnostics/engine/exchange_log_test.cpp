@@ -180,7 +180,7 @@ TEST(ExchangeLog, UncreatableLogIsReportedOnceAndTheSessionGoesOnWithoutIt) {
 
   EXPECT_NO_THROW(f.log.StartSession(100, "A"));
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_EQ(f.errors[0].substr(0, f.errors[0].find('\n')), "Path not found");
+  EXPECT_EQ(f.errors[0].substr(0, f.errors[0].find('\n')), "Путь не найден");
   EXPECT_NE(f.errors[0].find("\n" + f.LogFolder().string() + "/13-12-2026 09_05_03_100.log"),
             std::string::npos)
       << "the file that could not be made is named: " << f.errors[0];
@@ -210,7 +210,7 @@ TEST(ExchangeLog, LogFileLostDuringTheSessionIsReportedOnceAndNotBegunAgain) {
 
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 01"));
   EXPECT_NO_THROW(f.log.Line(LogMarker::Sent, "21 02"));
-  EXPECT_EQ(f.errors, std::vector<std::string>{"File not found\n" + file.string()});
+  EXPECT_EQ(f.errors, std::vector<std::string>{"Файл не найден\n" + file.string()});
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 

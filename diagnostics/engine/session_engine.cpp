@@ -427,14 +427,16 @@ void SessionEngine::EndSession() {
   // Once is enough: a watchdog left running would fire into the next session.
   timer5_->SetEnabled(false);
   timer8_->SetEnabled(false);  // the keep-alive ends with the session
+  // "Связь с ЭБУ установлена" would show a dead link as a live one.
+  env_.observer.ShowLinkStatus("");
+  env_.observer.ShowLinkDown();
 }
 
 void SessionEngine::LinkLost(const std::string& reason) {
   if (session_.LinkActive == 1) {
     env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
     EndSession();
-    // Nothing comes any more: the status bar and the views must not look live.
-    env_.observer.ShowLinkStatus("");
+    // Nothing comes any more: the views must not look live either.
     env_.observer.SetPresentationTimer(false);
   }
   env_.observer.ShowError(PortErrorMessage(reason, device_));

@@ -116,6 +116,7 @@ TEST_F(SessionEngineTest, EveryStartGetsAFullMinuteOfWatchdog) {
 TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   StartSession();
   Receive(StartAnswer);
+  ASSERT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
   State().CommandState = Command::Parameters;
   clock.AdvanceMs(200 + 60000);
   EXPECT_EQ(State().LinkActive, 0);
@@ -125,6 +126,8 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
+  EXPECT_EQ(observer.linkStatus, "") << "the status bar no longer says the link is up";
+  EXPECT_EQ(observer.linkDownShown, 1);
   const auto writes = Writes().size();
   clock.AdvanceMs(120000);
   EXPECT_EQ(Writes().size(), writes);

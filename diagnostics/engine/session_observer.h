@@ -18,6 +18,10 @@ class SessionObserver {
   virtual void ShowSessionRunning(bool running) = 0;
   // The start/stop action (button and menu item) is refused while the port is still closing.
   virtual void SetSessionActionEnabled(bool enabled) = 0;
+  // The session ended without the user's stop (the watchdog, the adapter lost, the ECU's own
+  // end of the communication): nothing comes from the ECU any more, so nothing in the status bar
+  // may look live (the link status has been cleared through ShowLinkStatus already).
+  virtual void ShowLinkDown() {}
   // The 250 ms presentation timer of the window.
   virtual void SetPresentationTimer(bool enabled) = 0;
   // A failure the user must see, in a message box.

@@ -127,7 +127,8 @@ TEST_F(StartupSettingsTest, FileInPlaceOfAFolderIsLeftAloneAndTheSaveNamesTheFil
     SaveStartupSettings(ini, store, StartupSettings{});
     FAIL() << "saved into a file";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + (home / "ini/setup.ini").string());
+    EXPECT_EQ(std::string(error.what()),
+              "Unable to write to " + (home / "ini/setup.ini").string() + "\nПуть не найден");
   }
 }
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "diagnostics/window/analysis_catalogue.h"
+#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_file_writer.h"
@@ -58,6 +59,13 @@ void AnalysisFile::EndSample(const AnalysisTable& table, const ParamTable& param
   } catch (const PlatformError& error) {
     error_ = error.what();
   }
+}
+
+void AnalysisFile::SaveCopy(const std::filesystem::path& target) const {
+  std::string bytes = ReadFileBytes(file_);
+  bytes.resize(bytes.size() - bytes.size() % RecordSize);
+  if (bytes.empty()) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, file_));
+  WriteFileBytesReplacing(target, bytes);
 }
 
 void AnalysisFile::Restart() {

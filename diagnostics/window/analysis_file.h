@@ -45,6 +45,11 @@ class AnalysisFile : public AnalysisFileHooks {
   std::int64_t AnalysisSampleCount = 0;
 
   const std::filesystem::path& Path() const { return file_; }
+  // The whole records of rec_anz.tmp in place of `target` (an .akd file): should an append have
+  // left part of a record behind, the copy stops before it. Raises PlatformError when the file
+  // cannot be read, holds no whole record, or the target cannot be written (which then keeps
+  // what it held).
+  void SaveCopy(const std::filesystem::path& target) const;
   // The error of the last failed file operation, once.
   std::optional<std::string> TakeError() { return std::exchange(error_, std::nullopt); }
 

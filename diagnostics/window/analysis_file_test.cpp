@@ -5,6 +5,7 @@
 #include <map>
 
 #include "diagnostics/window/analysis_catalogue.h"
+#include "platform/platform_error.h"
 #include "recordfile/record_file_reader.h"
 #include "testing/temp_folder.h"
 
@@ -125,7 +126,7 @@ TEST_F(AnalysisFileTest, FailedAppendIsToldOnceAndTheAnalysisGoesOn) {
   analysis.Sample(table, params, firstSample, &broken);
   const auto error = broken.TakeError();
   ASSERT_TRUE(error);
-  EXPECT_NE(error->find("Path not found"), std::string::npos);
+  EXPECT_NE(error->find("Путь не найден"), std::string::npos);
   EXPECT_FALSE(broken.TakeError());
   EXPECT_EQ(analysis.AnalysisStats[2], 900);
   EXPECT_EQ(analysis.TotalSampleCount, 1);
@@ -145,6 +146,22 @@ TEST_F(AnalysisFileTest, AppendStartsAfterTheLastWholeRecord) {
 TEST_F(AnalysisFileTest, MissingFileIsNoErrorWhenRestarting) {
   file.Restart();
   EXPECT_FALSE(file.TakeError());
+}
+
+// The .akd copy holds whole records only, and nothing is saved from a file without one.
+TEST_F(AnalysisFileTest, SavedCopyHoldsTheWholeRecordsOnly) {
+  Load({"TOG", "FREQ"});
+  Samples(2);
+  const std::string whole = TempFolder::Read(file.Path());
+  ASSERT_EQ(whole.size(), 2 * 1104u);
+  folder.Write(AnalysisWorkingFileName, whole + std::string(30, 'x'));
+  file.SaveCopy(folder / "saved.akd");
+  EXPECT_EQ(TempFolder::Read(folder / "saved.akd"), whole);
+
+  folder.Write(AnalysisWorkingFileName, std::string(47, 'x'));
+  const auto kept = folder.Write("kept.akd", "an earlier analysis");
+  EXPECT_THROW(file.SaveCopy(kept), PlatformError);
+  EXPECT_EQ(TempFolder::Read(kept), "an earlier analysis");
 }
 
 }  // namespace

@@ -30,27 +30,12 @@ constexpr std::int64_t SamplesPerWrite = 64;
   throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
 }
 
-// Writes the whole text to an open file; false with errno set when the disk refused it.
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t count = ::write(fd, text.data() + written, text.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) {
-      if (count == 0) errno = EIO;
-      return false;
-    }
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
-// Opens record.tmp with `flags`, writes `text` and closes it; raises the file error.
+// Opens record.tmp with `flags`, appends `text` whole or not at all, and closes it; raises the
+// file error. A line the disk took only part of is cut off again: the file ends on a whole line.
 void WriteTextFile(const std::filesystem::path& file, int flags, const std::string& text) {
-  const int fd = ::open(file.c_str(), flags | O_WRONLY | O_CLOEXEC | O_NOCTTY, 0666);
+  const int fd = ::open(file.c_str(), flags | O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0) ThrowFileError(errno, file);
-  if (!WriteAll(fd, text)) {
-    const int errorNumber = errno;
+  if (const int errorNumber = AppendWhole(fd, text); errorNumber != 0) {
     ::close(fd);
     ThrowFileError(errorNumber, file);
   }
@@ -184,7 +169,11 @@ void ParameterRecording::SaveApm(const std::filesystem::path& target) const {
 
 bool ParameterRecording::SaveText(const std::filesystem::path& target) const {
   try {
-    CopyFileRefusingExisting(textFile_, target);
+    // Whole lines only: should a failed append have left part of a line behind, the copy stops
+    // before it; a file without one whole line is no recording to save.
+    const std::uint64_t whole = WholeLinesLength(textFile_);
+    if (whole == 0) return false;
+    CopyFileRefusingExisting(textFile_, target, whole);
     return true;
   } catch (const PlatformError&) {
     return false;

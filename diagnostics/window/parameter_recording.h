@@ -40,9 +40,10 @@ std::string RecordingColumnKey(std::int32_t ecuType, std::int32_t column);
 // The buffer holds each sample's 32-bit values and is reserved at the start, so a sample never
 // allocates; the saved bytes are the 48-byte records the recording analyser reads.
 //
-// Failures raise PlatformError with the platform's file error text: a start whose record.tmp
-// cannot be created leaves the recording off; an append that fails ends the recording, and the
-// samples taken so far (the failed tick's included) can still be saved.
+// Failures raise PlatformError with the platform's file error text and record.tmp's path: a start
+// whose record.tmp cannot be created leaves the recording off; an append that fails ends the
+// recording, and the samples taken so far (the failed tick's included) can still be saved.
+// record.tmp only ever ends on a whole line: what a failed append left of its line is cut off.
 class ParameterRecording {
  public:
   explicit ParameterRecording(std::filesystem::path textFile);
@@ -69,8 +70,9 @@ class ParameterRecording {
   // The records of the samples so far in place of `target` (an earlier file of that name is
   // replaced only by a complete new one); an empty file when there is no sample.
   void SaveApm(const std::filesystem::path& target) const;
-  // record.tmp copied to `target`, which must not exist yet; false when the copy failed (an
-  // existing target included), and that file is left as it was.
+  // The whole lines of record.tmp copied to `target`, which must not exist yet; false when the
+  // copy failed (an existing target included; that file is left as it was) or record.tmp holds
+  // no whole line.
   bool SaveText(const std::filesystem::path& target) const;
 
   // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into

@@ -44,7 +44,7 @@ TEST(ParameterNamesOfType, MissingFileRaisesTheFileError) {
     ParameterNamesOfType(home.Path(), 101);
     FAIL() << "no error";
   } catch (const PlatformError& error) {
-    EXPECT_EQ(std::string(error.what()), "File not found\n" + (home / "DATA_ECU/101.rec").string());
+    EXPECT_EQ(std::string(error.what()), "Файл не найден\n" + (home / "DATA_ECU/101.rec").string());
   }
 }
 

@@ -1,6 +1,42 @@
 #include "platform/qt/qt_serial_port.h"
 
+#include <poll.h>
+
+#include <cerrno>
+
+#include "platform/file_error.h"
+
 namespace kovir {
+
+namespace {
+
+// The reason a port failed, from QSerialPort's kind of error: its own text is the system's
+// English one, and after a read it may be an errno left over from an earlier call.
+std::string PortReason(const QSerialPort& port) {
+  switch (port.error()) {
+    case QSerialPort::DeviceNotFoundError:
+      return PortErrorText(ENOENT);
+    case QSerialPort::PermissionError:
+      return PortErrorText(EACCES);
+    case QSerialPort::OpenError:
+      return PortErrorText(EBUSY);
+    case QSerialPort::ResourceError:
+      return PortErrorText(ENODEV);
+    default:
+      return port.errorString().toStdString();
+  }
+}
+
+// Whether the other end of the line has gone: the device hung up (an unplugged USB adapter, a
+// closed pseudo-terminal), which a read sees as end-of-file.
+bool HungUp(const QSerialPort& port) {
+  pollfd line{static_cast<int>(port.handle()), POLLIN, 0};
+  if (line.fd < 0) return true;
+  if (::poll(&line, 1, 0) < 0) return false;
+  return (line.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, &QtSerialPort::OnReadyRead);
@@ -14,7 +50,7 @@ bool QtSerialPort::Open(const std::string& devicePath, std::uint32_t baudRate) {
   lastError_.clear();
   port_.setPortName(QString::fromStdString(devicePath));
   if (!port_.open(QIODevice::ReadWrite)) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     return false;
   }
   // 10400 baud is not a standard rate; QSerialPort sets such rates as a custom divisor.
@@ -24,7 +60,7 @@ bool QtSerialPort::Open(const std::string& devicePath, std::uint32_t baudRate) {
                           port_.setStopBits(QSerialPort::OneStop) &&
                           port_.setFlowControl(QSerialPort::NoFlowControl);
   if (!configured) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     port_.close();
     return false;
   }
@@ -43,7 +79,7 @@ bool QtSerialPort::SetDtr(bool on) {
     return false;
   }
   if (!port_.setDataTerminalReady(on)) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     port_.clearError();
     return false;
   }
@@ -56,7 +92,7 @@ bool QtSerialPort::SetBreak(bool on) {
     return false;
   }
   if (!port_.setBreakEnabled(on)) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     port_.clearError();
     return false;
   }
@@ -71,7 +107,7 @@ bool QtSerialPort::Write(std::span<const std::uint8_t> bytes) {
   const qint64 written =
       port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
   if (written != static_cast<qint64>(bytes.size())) {
-    lastError_ = port_.errorString().toStdString();
+    lastError_ = PortReason(port_);
     return false;
   }
   return true;
@@ -105,7 +141,10 @@ void QtSerialPort::OnError(QSerialPort::SerialPortError error) {
   // When the other end goes away QSerialPort keeps reporting read errors in a busy loop:
   // closing the port ends that, and the engine hears of it once.
   if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
-    lastError_ = port_.errorString().toStdString();
+    // A read that ends in end-of-file or a hang-up is the adapter gone, whatever errno the
+    // system had left from before.
+    lastError_ = error == QSerialPort::ResourceError || HungUp(port_) ? AdapterDisconnectedText
+                                                                      : InputOutputErrorText;
     port_.clearError();
     if (port_.isOpen()) {
       port_.close();

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_serial_port.h"
+#include "platform/file_error.h"
 #include "testing/event_wait.h"
 
 #include <fcntl.h>
@@ -100,7 +101,7 @@ TEST(QtSerialPort, RefusedModemLinesAreAWarningNotAFailure) {
 TEST(QtSerialPort, MissingDeviceFailsWithAMessage) {
   QtSerialPort port;
   EXPECT_FALSE(port.Open("/dev/kovir-no-such-port", 38400));
-  EXPECT_FALSE(port.LastError().empty());
+  EXPECT_EQ(port.LastError(), PortNotFoundText);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_FALSE(port.Write(std::vector<std::uint8_t>{1}));
   EXPECT_EQ(port.BytesAvailable(), 0u);
@@ -111,7 +112,11 @@ TEST(QtSerialPort, VanishedAdapterClosesThePortAndReportsOnce) {
   QtSerialPort port;
   ASSERT_TRUE(port.Open(adapter->DevicePath(), 38400));
   int reports = 0;
-  port.SetErrorHandler([&](const std::string&) { ++reports; });
+  std::string reason;
+  port.SetErrorHandler([&](const std::string& message) {
+    ++reports;
+    reason = message;
+  });
   adapter.reset();  // both ends gone: reads on the port now fail
   WaitFor([&] { return !port.IsOpen(); });
   QElapsedTimer settle;
@@ -119,6 +124,20 @@ TEST(QtSerialPort, VanishedAdapterClosesThePortAndReportsOnce) {
   while (settle.elapsed() < 100) QCoreApplication::processEvents();
   EXPECT_EQ(reports, 1);
   EXPECT_FALSE(port.IsOpen());
+  // Told as what happened, never as a leftover "Resource temporarily unavailable".
+  EXPECT_EQ(reason, AdapterDisconnectedText);
+}
+
+// The other end hangs up while the port's own end stays: the adapter's reads give end-of-file.
+TEST(QtSerialPort, HungUpLineIsReportedAsTheAdapterDisconnected) {
+  PseudoTerminal adapter;
+  QtSerialPort port;
+  ASSERT_TRUE(port.Open(adapter.DevicePath(), 38400));
+  std::vector<std::string> reasons;
+  port.SetErrorHandler([&](const std::string& message) { reasons.push_back(message); });
+  adapter.CloseMaster();
+  ASSERT_TRUE(WaitFor([&] { return !port.IsOpen(); }));
+  EXPECT_EQ(reasons, std::vector<std::string>{AdapterDisconnectedText});
 }
 
 }  // namespace

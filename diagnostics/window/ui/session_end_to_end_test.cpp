@@ -28,6 +28,7 @@
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/tform1.h"
+#include "platform/file_error.h"
 #include "testing/decode/decode_tool.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -253,7 +254,7 @@ TEST(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
   EXPECT_NE(form1.StatusPanel2->text().toStdString(), "Связь с ЭБУ установлена");
   EXPECT_FALSE(form1.Timer4().Enabled()) << "the last values are no longer shown as live";
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("\n" + ecu.Terminal()), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0], std::string(AdapterDisconnectedText) + "\n" + ecu.Terminal());
   const auto lines = LogLines(form1.Log().FileName());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind(" -L- link lost on " + ecu.Terminal() + ": ", 0), 0u)

@@ -26,7 +26,6 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/window/navigation.h"
-#include "platform/file_bytes.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -111,7 +110,10 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
                                        options_.wallClock ? options_.wallClock : SystemWallClock(),
                                        [this](const std::string& text) { ShowError(text); });
   engine_ = std::make_unique<SessionEngine>(
-      selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
+      selected_, settings_,
+      SessionEngine::Environment{*port_, options_.engineTimers ? *options_.engineTimers : *timers_,
+                                 options_.engineClock ? *options_.engineClock : clock_, *log_,
+                                 *this});
   engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
     DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
     context.SetDecimalSeparator(options_.decimalSeparator);
@@ -353,7 +355,7 @@ void TForm1::KeySaveAnalizClick() {
       options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (target.empty()) return;
   try {
-    CopyFileReplacing(analysisFile_->Path(), target);
+    analysisFile_->SaveCopy(target);
   } catch (const PlatformError&) {
     // No sample written yet, or the target cannot be written: the earlier file stays whole.
     options_.showMessage(SaveFailedText);
@@ -506,10 +508,14 @@ void TForm1::Key_ReadParametrsClick() {
   Panel4->hide();
   ShowListView();
   ShowReport(false);
+  // A paramon.ini that cannot be written is told once: the check marks below are then not
+  // stored again into the same file.
+  bool paramonWritable = true;
   try {
     IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
   } catch (const PlatformError& error) {
+    paramonWritable = false;
     ShowError(error.what());
   }
   const IniFile limits(options_.programFolder / "ini" /
@@ -523,7 +529,7 @@ void TForm1::Key_ReadParametrsClick() {
                                                                          : Qt::Unchecked);
     }
   }
-  CheckListBox1Click();
+  TakeCheckMarks(paramonWritable);
 }
 
 void TForm1::ShowListView() {
@@ -590,17 +596,21 @@ void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }
 void TForm1::btn_hard_resetClick() { PostCommand(Command::HardReset); }
 void TForm1::btn_learningClick() { PostCommand(Command::ResetWithLearning); }
 
-void TForm1::CheckListBox1Click() {
+void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
+
+void TForm1::TakeCheckMarks(bool store) {
   if (Panel3->isHidden()) return;
   const std::int32_t count = std::min<std::int32_t>(selected_.paramCount, CheckListBox1->count());
   for (std::int32_t r = 0; r < count; ++r) {
     selected_.params[r].selected = CheckListBox1->item(r)->checkState() == Qt::Checked;
   }
-  try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
-    StoreSelection(paramon, selected_.ecuType, selected_.params, count);
-  } catch (const PlatformError& error) {
-    ShowError(error.what());
+  if (store) {
+    try {
+      IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+      StoreSelection(paramon, selected_.ecuType, selected_.params, count);
+    } catch (const PlatformError& error) {
+      ShowError(error.what());
+    }
   }
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
   ShowListGrid();
@@ -708,6 +718,12 @@ void TForm1::ShowButtonPicture(bool running, bool warn) {
 
 void TForm1::ShowLinkStatus(std::string_view text) {
   StatusPanel2->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::ShowLinkDown() {
+  // The recording stays on and goes on with the next session's data, but nothing is recorded
+  // now: "Запись" comes back with the next sample.
+  StatusPanel3->setText(QString());
 }
 
 void TForm1::ShowSessionRunning(bool running) {

@@ -74,6 +74,10 @@ struct TForm1Options {
   // The serial ports the adapter dialog offers, probed once when it is made; by default the
   // system's serial devices that no other program holds. Without it no port is listed.
   std::function<std::vector<std::string>()> listSerialPorts;
+  // The session engine's clock and timers, which time its waits and silences; the system's when
+  // not given. Not owned: they outlive the window.
+  Clock* engineClock = nullptr;
+  Timers* engineTimers = nullptr;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -158,6 +162,9 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
   void TickAllParameters(bool ticked);
+  // CheckListBox1Click's work: the check marks into the selection (and into paramon.ini when
+  // `store`), then the views rebuilt.
+  void TakeCheckMarks(bool store);
   void BuildAnalysisView();
   void BuildAnalysisTableOfType();
   PresentationCycle::Outcome AnalysisSection();
@@ -166,6 +173,7 @@ class TForm1 : public QMainWindow, private SessionObserver {
 
   // SessionObserver
   void ShowLinkStatus(std::string_view text) override;
+  void ShowLinkDown() override;
   void ShowSessionRunning(bool running) override;
   void SetSessionActionEnabled(bool enabled) override;
   void SetPresentationTimer(bool enabled) override;

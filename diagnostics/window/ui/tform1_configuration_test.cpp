@@ -302,7 +302,7 @@ TEST_F(WarningLimitWindow, ChoosingAnotherTypeListsItsParameters) {
   dialog.ComboBox1->setCurrentIndex(missing);
   dialog.ComboBox1Change();
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"File not found\n" + (home / "DATA_ECU/101.rec").string()}));
+            (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/101.rec").string()}));
   EXPECT_EQ(dialog.ComboBox2->count(), 0);
   dialog.Edit1->setText("1");
   dialog.Edit2->setText("2");
@@ -315,7 +315,7 @@ TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn
   StoreType(1680);
   TForm1 form1(Options());
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"File not found\n" + (home / "DATA_ECU/100.rec").string()}));
+            (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/100.rec").string()}));
   EXPECT_EQ(form1.Form_Dopuski->ComboBox2->count(), 0);
   EXPECT_EQ(form1.Selection().ecuType, 1680);
 }

@@ -95,6 +95,9 @@ PresentationCycle::Outcome TForm1::RecordingSection() {
   if (outcome == ParameterRecording::SampleOutcome::Full) {
     ShowRecordingControls();
     ShowError(RecordingFullText);
+  } else if (outcome == ParameterRecording::SampleOutcome::Taken && StatusPanel3->text().isEmpty()) {
+    // Recording again after a lost link.
+    ShowRecordingControls();
   }
   return PresentationCycle::Outcome::Continue;
 }

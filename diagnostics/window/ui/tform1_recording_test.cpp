@@ -16,6 +16,7 @@
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/file_size_limit.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 
@@ -190,6 +191,33 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
                          "SaveDialog1|Text Files (*.txt)|", "SaveDialog1|Text Files (*.txt)|",
                          "SaveDialog4|Files APM (*.apm)|apm", "SaveDialog1|Text Files (*.txt)|",
                          "SaveDialog4|Files APM (*.apm)|apm"}));
+}
+
+// The disk fills in the middle of a sample's line: the recording ends with one message naming
+// record.tmp, the file ends on its last whole line, and "Сохранить запись" saves exactly those
+// lines, so its success is no success over a torn line.
+TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
+  TForm1 form1(Options());
+  form1.Engine().State().NewData = 1;
+  form1.N6Click();
+  Tick(form1, 2);
+  const std::string before = TempFolder::Read(TextFile());
+  {
+    const kovir::testing::FileSizeLimit fullDisk(before.size() + 30);
+    Tick(form1, 1);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_EQ(TempFolder::Read(TextFile()), before);
+  Tick(form1, 2);
+  EXPECT_EQ(messages.size(), 1u) << "told once";
+
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  EXPECT_EQ(messages.back(), "Файл успешно записан!");
+  EXPECT_EQ(TempFolder::Read(chosenFile), before);
 }
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {

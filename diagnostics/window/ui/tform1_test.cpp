@@ -22,6 +22,7 @@
 #include "diagnostics/engine/session.h"
 #include "diagnostics/window/parameter_list.h"
 #include "testing/event_wait.h"
+#include "testing/manual_clock.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -91,9 +92,9 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   TForm1 form1(Options());
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(messages[0], "Path not found\n" + (home / "DATA_ECU/100.err").string());
+  EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
   // The warning-limit dialog, made after the main window, reads the first type's parameters.
-  EXPECT_EQ(messages[1], "Path not found\n" + (home / "DATA_ECU/100.rec").string());
+  EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/100.rec").string());
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -141,7 +142,7 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   form1.SelectEBUClick();
   const std::string missing =
       "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
-  EXPECT_EQ(messages, (std::vector<std::string>{"File not found\n" + (home / missing).string()}));
+  EXPECT_EQ(messages, (std::vector<std::string>{"Файл не найден\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
   EXPECT_EQ(form1.Selection().ecuType, 100);
   EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
@@ -178,8 +179,8 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
   {
     TForm1 form1(options);
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Path not found\n" + (home / "DATA_ECU/100.err").string(),
-                            "Path not found\n" + (home / "DATA_ECU/100.rec").string()}));
+                            "Путь не найден\n" + (home / "DATA_ECU/100.err").string(),
+                            "Путь не найден\n" + (home / "DATA_ECU/100.rec").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
     form1.close();
@@ -199,7 +200,8 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
     form1.close();
   }
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string()}));
+            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string() +
+                                      "\nПуть не найден"}));
 }
 
 TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
@@ -243,12 +245,29 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
   }
+  // The engine's time moves only when the test moves it, so none of its waits can race the
+  // window, however slowly the machine runs.
+  TForm1Options OptionsOnEngineTime() {
+    TForm1Options options = Options();
+    options.engineClock = &engineTime;
+    options.engineTimers = &engineTime;
+    return options;
+  }
+  // Moves the engine's time on, a few milliseconds at a time, until the session has begun.
+  bool LinkBecomesActive(TForm1& form1) {
+    return ProcessEventsUntil([&] {
+      if (form1.Engine().State().LinkActive == 1) return true;
+      engineTime.AdvanceMs(5);
+      return false;
+    });
+  }
+  kovir::testing::ManualClock engineTime;
   int master_ = -1;
   int slave_ = -1;
 };
 
 TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
-  TForm1 form1(Options());
+  TForm1 form1(OptionsOnEngineTime());
   form1.show();
   PaintCounter counter;
   form1.Label3->installEventFilter(&counter);
@@ -256,10 +275,12 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   ASSERT_TRUE(form1.Engine().StepPending()) << "the wait after opening the port";
   form1.Label3->update();
   // Painting goes on while the engine waits out the 300 ms after opening the port.
-  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0 || !form1.Engine().StepPending(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
   EXPECT_TRUE(form1.Engine().StepPending());
-  EXPECT_GT(counter.paints, 0);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  engineTime.AdvanceMs(299);
+  EXPECT_TRUE(form1.Engine().StepPending()) << "the wait is not over before its 300 ms";
+  // The wake-up that follows takes its own few milliseconds of engine time.
+  ASSERT_TRUE(LinkBecomesActive(form1));
   EXPECT_FALSE(form1.Engine().StepPending());
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -276,6 +297,25 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   });
   ASSERT_GE(written.size(), 5u);
   EXPECT_EQ(written.substr(0, 5), std::string("\x81\x10\xF1\x81\x03", 5));
+}
+
+// A session silent for a minute ends: the status bar no longer says the link is up or that a
+// recording is being taken.
+TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
+  TForm1 form1(OptionsOnEngineTime());
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(LinkBecomesActive(form1));
+  // As after the first answer: the link is up and a recording runs.
+  form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
+  form1.Engine().State().NewData = 1;
+  form1.N6Click();
+  ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+  engineTime.AdvanceMs(61000);
+  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "");
+  EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
 }
 
 TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
@@ -304,8 +344,8 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
   EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Path not found\n" + (home / "BMP/start.bmp").string() +
-                          "\nPath not found\n" + (home / "BMP/stop.bmp").string()}));
+                          "Путь не найден\n" + (home / "BMP/start.bmp").string() +
+                          "\nПуть не найден\n" + (home / "BMP/stop.bmp").string()}));
   form1.ToolButton3Click();
   EXPECT_EQ(form1.Engine().State().LinkActive, 0) << "the stop takes effect at once";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
@@ -528,6 +568,19 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
   form1.Key_SelectAllClick();
   EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+}
+
+// One click, one message: the parameter list does not store its check marks again into the
+// paramon.ini that has just failed, and the message says why.
+TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
+  std::filesystem::create_directories(home / "ini/paramon.ini");  // a folder in its place
+  TForm1 form1(Options());
+  messages.clear();
+  form1.Key_ReadParametrsClick();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
+                                                (home / "ini/paramon.ini").string() +
+                                                "\nДоступ к файлу запрещен"}));
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 89) << "the list is shown all the same";
 }
 
 }  // namespace
