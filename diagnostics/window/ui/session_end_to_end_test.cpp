@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"

@@ -21,10 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "diagnostics/decoders/common/decoder_registry.h"
-#include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_tree.h"
-#include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/window/navigation.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
@@ -78,7 +75,19 @@ TForm1Options DefaultTForm1Options() {
 }
 
 TForm1::TForm1(TForm1Options options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), store_(options_.settingsStoreFile) {
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      timers_(std::make_unique<QtTimers>()),
+      program_(std::make_unique<DiagnosticProgram>(
+          ProgramOptions{options_.programFolder, options_.settingsStoreFile,
+                         options_.decimalSeparator, options_.wallClock},
+          ProgramPlatform{options_.engineClock ? *options_.engineClock : clock_,
+                          options_.engineTimers ? *options_.engineTimers : *timers_, *timers_,
+                          [] { return std::make_unique<QtSerialPort>(); }},
+          static_cast<ProgramObserver&>(*this))),
+      selected_(program_->Selection()),
+      settings_(program_->Settings()),
+      display_(program_->Display()) {
   if (!options_.chooseSaveFile) {
     options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       QFileDialog dialog(this);
@@ -104,45 +113,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
-  timers_ = std::make_unique<QtTimers>();
-  port_ = std::make_unique<QtSerialPort>();
-  log_ = std::make_unique<ExchangeLog>(options_.programFolder,
-                                       options_.wallClock ? options_.wallClock : SystemWallClock(),
-                                       [this](const std::string& text) { ShowError(text); });
-  engine_ = std::make_unique<SessionEngine>(
-      selected_, settings_,
-      SessionEngine::Environment{*port_, options_.engineTimers ? *options_.engineTimers : *timers_,
-                                 options_.engineClock ? *options_.engineClock : clock_, *log_,
-                                 *this});
-  engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
-    DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
-    context.SetDecimalSeparator(options_.decimalSeparator);
-    const Answer answer(session.Payload, session.PayloadLength);
-    DispatchEcuAnswer(ecuType, context, answer);
-    RefreshDecoderDisplay();
-  });
-  engine_->SetPanelView([this] { return CurrentPanelView(); });
-  engine_->SetProgramFolder(options_.programFolder);
-  engine_->SetUserMessageSource([this] {
-    std::vector<std::string> messages = std::move(display_.userMessages);
-    display_.userMessages.clear();
-    return messages;
-  });
-
-  presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
-    ShowListGrid();
-    return PresentationCycle::Outcome::Continue;
-  });
+  program_->SetSection(PresentationCycle::Section::ToleranceAnalysis,
+                       [this] { return AnalysisSection(); });
   analysis_ = std::make_unique<ToleranceAnalysis>();
   analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
-  presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
-                           [this] { return AnalysisSection(); });
-  presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
   SetGaugeSections();
-  SetUpRecording();
-  timer4_ = timers_->CreateTimer([this] { Timer4Timer(); });
-  timer4_->SetInterval(250);
-  timer4_->SetEnabled(true);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -175,21 +150,14 @@ void TForm1::FillTree() {
 
 void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
-  // A bare program folder gets the folders the program writes to, so this run's settings are
-  // saved at close.
-  CreateWritableFolders(options_.programFolder);
   ShowButtonPicture(false, false);
-  const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
-  settings_ = ReadStartupSettings(setupIni, store_);
+  const std::vector<std::string> messages = program_->Open();
   StatusPanel0->setText(Text(settings_.portName));
-  log_->SetEnabled(true);
   const AdapterCaptions captions = AdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
     Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
-  const auto messages =
-      StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
   ComboBox1->clear();
   for (const std::string& name : selected_.userEcus.names) ComboBox1->addItem(Text(name));
   ApplyModeProfile();
@@ -253,8 +221,7 @@ void TForm1::FillParameterLists() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
   }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
-  for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
+  program_->ResetList();
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
   FillMeasurementLists();
@@ -289,7 +256,7 @@ void TForm1::ShowAnalysisGrid() {
 PresentationCycle::Outcome TForm1::AnalysisSection() {
   analysisFile_->writing = CB_WriteAnaliz->isChecked();
   const AnalysisSampleOutcome outcome =
-      analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
+      analysis_->Sample(analysisTable_, selected_.params, program_->State().AnalysisFirstSample,
                         analysisFile_.get());
   if (std::optional<std::string> error = analysisFile_->TakeError()) {
     // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
@@ -314,7 +281,7 @@ void TForm1::Key_DopuskiClick() {
   for (QWidget* view : {Panel37, Panel38}) view->hide();
   StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
   for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
-  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  analysis_->StartAfresh(program_->State().AnalysisFirstSample, program_->Timer4().Enabled());
   KeyReport->setEnabled(analysis_->ReportEnabled());
   ShowReport(false);
   // The analysis polls only what it analyses; this choice is not stored as the user's own.
@@ -329,7 +296,7 @@ void TForm1::Key_DopuskiClick() {
 }
 
 void TForm1::SpeedButton1Click() {
-  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  analysis_->StartAfresh(program_->State().AnalysisFirstSample, program_->Timer4().Enabled());
   KeyReport->setEnabled(analysis_->ReportEnabled());
 }
 
@@ -374,16 +341,18 @@ void TForm1::SpeedButton3Click() {
 }
 
 void TForm1::ShowListGrid() {
-  if (engine_->State().NewData == 1) {
-    RefreshListGrid(listGrid_, selected_.params, selected_.paramCount,
-                    engine_->State().UsesReceivedFlags == 1, options_.decimalSeparator);
-  }
-  const int rows = static_cast<int>(listGrid_.rows.size()) + 1;
+  program_->RefreshList();
+  ShowList();
+}
+
+void TForm1::ShowList() {
+  const ListGrid& listGrid = program_->List();
+  const int rows = static_cast<int>(listGrid.rows.size()) + 1;
   if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
   SetCell(StringGrid1, 0, 0, "Наименование параметра");
   SetCell(StringGrid1, 0, 1, "Значение");
   for (int n = 1; n < rows; ++n) {
-    const ListGridRow& row = listGrid_.rows[static_cast<std::size_t>(n - 1)];
+    const ListGridRow& row = listGrid.rows[static_cast<std::size_t>(n - 1)];
     SetCell(StringGrid1, n, 0, row.name);
     SetCell(StringGrid1, n, 1, row.value);
     const LimitColour colour =
@@ -425,6 +394,17 @@ ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
   return choice;
 }
 
+ShownViews TForm1::CurrentViews() const {
+  ShownViews shown;
+  shown.configuration = !Panel8->isHidden();
+  shown.analysis = !Panel36->isHidden();
+  shown.list = !Panel33->isHidden();
+  shown.bigValues = !Panel37->isHidden();
+  shown.gauges = !Panel35->isHidden();
+  shown.charts = !Panel34->isHidden();
+  return shown;
+}
+
 PanelView TForm1::CurrentPanelView() const {
   PanelView view;
   view.mainMenu = !Panel_MainMenu->isHidden();
@@ -444,7 +424,7 @@ std::int32_t TForm1::SelectedNodeType() const {
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
 }
 
-void TForm1::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
+void TForm1::PostCommand(std::uint8_t command) { program_->PostCommand(command); }
 
 void TForm1::ToolButton1Click() {
   Panel2->show();
@@ -455,7 +435,7 @@ void TForm1::ToolButton1Click() {
 
 void TForm1::TreeView1Click() {
   const bool wasVisible = selected_.userChooserVisible;
-  kovir::TreeView1Click(selected_, options_.programFolder, SelectedNodeType());
+  program_->ShowNode(SelectedNodeType());
   Label1->setVisible(selected_.userChooserVisible);
   ComboBox1->setVisible(selected_.userChooserVisible);
   if (selected_.userChooserVisible || wasVisible) {
@@ -465,29 +445,26 @@ void TForm1::TreeView1Click() {
 }
 
 void TForm1::SelectEBUClick() {
-  SelectionOutcome outcome = SelectionOutcome::NothingSelected;
-  try {
-    outcome = kovir::SelectEBUClick(selected_, options_.programFolder, SelectedNodeType(),
-                                    ComboBox1->currentIndex(), options_.decimalSeparator);
-  } catch (const PlatformError& error) {
+  std::string error;
+  const SelectionOutcome outcome =
+      program_->ChooseEcu(SelectedNodeType(), ComboBox1->currentIndex(), error);
+  if (!error.empty()) {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
     FillParameterLists();
-    options_.showMessage(error.what());
-    EndRecordingOnEcuChange();
+    options_.showMessage(error);
+    program_->EndRecordingOnEcuChange();
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
   for (const std::string& warning : selected_.loadWarnings) options_.showMessage(warning);
-  settings_.ecuType = selected_.ecuType;
-  settings_.userEcuIndex = selected_.userEcuIndex;
   ApplyModeProfile();
   FillParameterLists();
   Panel2->hide();
   Panel_MainMenu->show();
-  EndRecordingOnEcuChange();
+  program_->EndRecordingOnEcuChange();
 }
 
-void TForm1::ToolButton3Click() { engine_->ToolButton3Click(); }
+void TForm1::ToolButton3Click() { program_->StartOrStop(); }
 
 void TForm1::Key_ReadErrorsClick() {
   PostCommand(Command::ReadCodes);
@@ -508,20 +485,7 @@ void TForm1::Key_ReadParametrsClick() {
   Panel4->hide();
   ShowListView();
   ShowReport(false);
-  // A paramon.ini that cannot be written is told once: the check marks below are then not
-  // stored again into the same file.
-  bool paramonWritable = true;
-  try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
-    RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
-  } catch (const PlatformError& error) {
-    paramonWritable = false;
-    ShowError(error.what());
-  }
-  const IniFile limits(options_.programFolder / "ini" /
-                       ("d" + std::to_string(selected_.ecuType) + ".ini"));
-  ReadToleranceLimits(limits, selected_.paramCount, options_.decimalSeparator,
-                      selected_.tolerances);
+  const bool paramonWritable = program_->RestoreParameterChoice();
   {
     const QSignalBlocker blocker(CheckListBox1);
     for (int i = 0; i < CheckListBox1->count(); ++i) {
@@ -568,28 +532,13 @@ void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
 void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
 
 void TForm1::Key_IO_SetClick() {
-  // A value that does not fit the request is refused here, before it can reach the wire.
-  std::string refusal;
-  ActuatorRequest(selected_.ecuType, ComboBox2->currentText().toStdString(), Command::ActuatorSet,
-                  IO_Value->text().toStdString(), &refusal);
-  if (!refusal.empty()) {
-    ShowError(refusal);
-    return;
-  }
-  PostCommand(Command::ActuatorSet);
+  program_->SetActuator(ComboBox2->currentText().toStdString(), IO_Value->text().toStdString());
 }
 
 void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
 
 void TForm1::btn_set_valueClick() {
-  std::string refusal;
-  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, CurrentConfigurationChoice(),
-                       options_.decimalSeparator, &refusal);
-  if (!refusal.empty()) {
-    ShowError(refusal);
-    return;
-  }
-  PostCommand(Command::ConfigurationWrite);
+  program_->WriteConfiguration(CurrentConfigurationChoice());
 }
 
 void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }
@@ -600,19 +549,12 @@ void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void TForm1::TakeCheckMarks(bool store) {
   if (Panel3->isHidden()) return;
-  const std::int32_t count = std::min<std::int32_t>(selected_.paramCount, CheckListBox1->count());
-  for (std::int32_t r = 0; r < count; ++r) {
-    selected_.params[r].selected = CheckListBox1->item(r)->checkState() == Qt::Checked;
+  std::vector<bool> ticks;
+  for (int r = 0; r < CheckListBox1->count(); ++r) {
+    ticks.push_back(CheckListBox1->item(r)->checkState() == Qt::Checked);
   }
-  if (store) {
-    try {
-      IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
-      StoreSelection(paramon, selected_.ecuType, selected_.params, count);
-    } catch (const PlatformError& error) {
-      ShowError(error.what());
-    }
-  }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  program_->TakeTicks(ticks, store);
+  program_->RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
@@ -625,19 +567,13 @@ void TForm1::TickAllParameters(bool ticked) {
       CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
   }
-  try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
-    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, CheckListBox1->count(),
-                             ticked);
-  } catch (const PlatformError& error) {
-    ShowError(error.what());
-  }
+  program_->TickAll(CheckListBox1->count(), ticked);
 }
 
 void TForm1::Key_SelectAllClick() {
   TickAllParameters(true);
   if (!Panel3->isHidden()) {
-    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+    program_->RebuildList();
     ShowListGrid();
     RefreshGaugeViewsForSelection();
     RelayChartsForSelection();
@@ -646,7 +582,7 @@ void TForm1::Key_SelectAllClick() {
 
 void TForm1::Key_UnSelectAllClick() {
   TickAllParameters(false);
-  listGrid_ = ListGrid{};
+  program_->ClearList();
   ShowListGrid();
   EmptyGaugeViews();
   RelayChartsForSelection();
@@ -665,20 +601,7 @@ void TForm1::N27Click() {
   ShowListGrid();
 }
 
-void TForm1::Timer4Timer() {
-  PresentationCycle::Guards guards;
-  guards.newData = engine_->State().NewData == 1;
-  guards.configurationVisible = !Panel8->isHidden();
-  guards.configValuesReady = display_.configValuesReady == 1;
-  guards.analysisVisible = !Panel36->isHidden();
-  guards.analysisCapable = selected_.profile.analysisCapable;
-  guards.listVisible = !Panel33->isHidden();
-  guards.bigValuesVisible = !Panel37->isHidden();
-  guards.gaugesVisible = !Panel35->isHidden();
-  guards.chartsVisible = !Panel34->isHidden();
-  guards.recordingActive = recording_->RecordingActive;
-  presentation_.Tick(guards);
-}
+void TForm1::Timer4Timer() { program_->Timer4Timer(); }
 
 void TForm1::ShowButtonPicture(bool running, bool warn) {
   struct Face {
@@ -735,22 +658,11 @@ void TForm1::SetSessionActionEnabled(bool enabled) {
   N13->setEnabled(enabled);
 }
 
-void TForm1::SetPresentationTimer(bool enabled) { timer4_->SetEnabled(enabled); }
-
 void TForm1::ShowError(const std::string& message) { options_.showMessage(message); }
 
 void TForm1::ShowDetectedEcu() {
-  // The detected type is the one chosen now: it is what the window saves at close.
-  settings_.ecuType = selected_.ecuType;
-  display_.configValuesReady = 0;
   ApplyModeProfile();
   FillParameterLists();
-  EndRecordingOnEcuChange();
-}
-
-void TForm1::ShowTroubleCodes(const std::vector<std::string>& lines) {
-  display_.shownCodes = lines;
-  RefreshDecoderDisplay();
 }
 
 void TForm1::ShowUserMessage(const std::string& text) {
@@ -760,22 +672,15 @@ void TForm1::ShowUserMessage(const std::string& text) {
       this,
       [this, text] {
         userMessage_(text);
-        engine_->UserMessageClosed();
+        program_->UserMessageClosed();
       },
       Qt::QueuedConnection);
 }
 
 void TForm1::FormClose() {
-  if (closed_) return;
-  closed_ = true;
-  IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
-  try {
-    SaveStartupSettings(setupIni, store_, settings_);
-  } catch (const PlatformError& error) {
-    // The window closes all the same; only this run's settings are lost, and the message says
-    // which file could not be written.
-    closeMessage_(error.what());
-  }
+  // The window closes all the same; only this run's settings are lost, and the message says
+  // which file could not be written.
+  if (std::optional<std::string> error = program_->Close()) closeMessage_(*error);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

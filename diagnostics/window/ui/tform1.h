@@ -7,12 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "diagnostics/decoders/common/decoder_context.h"
-#include "diagnostics/engine/ecu_selection.h"
-#include "diagnostics/engine/exchange_log.h"
-#include "diagnostics/engine/session_engine.h"
-#include "diagnostics/engine/session_observer.h"
-#include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/analysis_file.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/analysis_table.h"
@@ -23,8 +18,6 @@
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
-#include "platform/serial_port.h"
-#include "platform/settings_store.h"
 #include "platform/timers.h"
 
 class QAction;
@@ -82,19 +75,22 @@ struct TForm1Options {
 TForm1Options DefaultTForm1Options();
 
 // The main window of the diagnostic program: one working panel at a time below the top bar,
-// the status bar at the bottom. It shows the core's state and forwards clicks and ticks.
-class TForm1 : public QMainWindow, private SessionObserver {
+// the status bar at the bottom. The program (DiagnosticProgram) owns the settings, the
+// selection, the session and the presentation cycle; the window shows what it is told and
+// forwards clicks and ticks.
+class TForm1 : public QMainWindow, private ProgramObserver {
   Q_OBJECT
 
  public:
   explicit TForm1(TForm1Options options = DefaultTForm1Options(), QWidget* parent = nullptr);
   ~TForm1() override;
 
+  DiagnosticProgram& Program() { return *program_; }
   const SelectedEcu& Selection() const { return selected_; }
   const StartupSettings& Settings() const { return settings_; }
-  SessionEngine& Engine() { return *engine_; }
-  const ExchangeLog& Log() const { return *log_; }
-  const Timer& Timer4() const { return *timer4_; }
+  SessionEngine& Engine() { return program_->Engine(); }
+  const ExchangeLog& Log() const { return program_->Log(); }
+  const Timer& Timer4() const { return program_->Timer4(); }
   const DecoderDisplay& Display() const { return display_; }
   const ToleranceAnalysis& Analysis() const { return *analysis_; }
   const AnalysisTable& AnalysisRows() const { return analysisTable_; }
@@ -151,10 +147,9 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void FillTree();
   void ApplyModeProfile();
   void FillParameterLists();
-  void ShowListGrid();
+  void ShowListGrid();  // new values into the list, then shown
   void RefreshDecoderDisplay();
   void PostCommand(std::uint8_t command);
-  PanelView CurrentPanelView() const;
   ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
   // The start/stop button's picture and hint; a missing picture gives a text button and, with
@@ -171,35 +166,32 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void ShowAnalysisGrid();
   void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
-  // SessionObserver
+  // ProgramObserver
   void ShowLinkStatus(std::string_view text) override;
   void ShowLinkDown() override;
   void ShowSessionRunning(bool running) override;
   void SetSessionActionEnabled(bool enabled) override;
-  void SetPresentationTimer(bool enabled) override;
   void ShowError(const std::string& message) override;
   void ShowDetectedEcu() override;
-  void ShowTroubleCodes(const std::vector<std::string>& lines) override;
   void ShowUserMessage(const std::string& text) override;
+  PanelView CurrentPanelView() const override;
+  ShownViews CurrentViews() const override;
+  void ShowDecoderDisplay() override { RefreshDecoderDisplay(); }
+  void ShowList() override;
+  void ShowRecording(bool sampleTaken) override;
 
   TForm1Options options_;
-  SettingsStore store_;
-  StartupSettings settings_;
-  SelectedEcu selected_;
-  DecoderDisplay display_;
-  ListGrid listGrid_;
-  PresentationCycle presentation_;
   bool limitsOn_ = false;
-  bool closed_ = false;
   bool pictureWarned_ = false;  // a missing button picture is told once per run
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
+  // The platform the program runs on: the system's clock and the window's event loop timers.
   SteadyClock clock_;
   std::unique_ptr<Timers> timers_;
-  std::unique_ptr<SerialPort> port_;
-  std::unique_ptr<ExchangeLog> log_;
-  std::unique_ptr<SessionEngine> engine_;
-  std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
+  std::unique_ptr<DiagnosticProgram> program_;
+  SelectedEcu& selected_;
+  StartupSettings& settings_;
+  DecoderDisplay& display_;
   AnalysisTable analysisTable_{};
   DopLimitTable dopLimits_{};
   AnalysisGrid analysisGrid_;
@@ -359,21 +351,15 @@ class TForm1 : public QMainWindow, private SessionObserver {
   void N8Click();    // "Остановить запись"
   void N9Click();    // "Сохранить запись"
   void apm1Click();  // "Сохранить запись в формате (*.apm)"
-  const ParameterRecording& Recording() const { return *recording_; }
+  const ParameterRecording& Recording() const { return program_->Recording(); }
   QAction* N6 = nullptr;
   QAction* N8 = nullptr;
   QAction* N9 = nullptr;
   QAction* apm1 = nullptr;
 
  private:
-  void SetUpRecording();
   void BuildRecordingMenu();
   void ShowRecordingControls();
-  PresentationCycle::Outcome RecordingSection();
-  // Loading another ECU type ends the recording, as "Остановить запись" does.
-  void EndRecordingOnEcuChange();
-  std::unique_ptr<ParameterRecording> recording_;
-  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
   // The adapter dialog, the user ECU packs and the about box (tform1_dialogs.cpp).
  public:
   void SelectAdapterClick();

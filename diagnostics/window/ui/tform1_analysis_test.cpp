@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/window/analysis_catalogue.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "platform/extended_float.h"

@@ -351,7 +351,7 @@ void TForm1::BuildChartsView() {
     menu->insertAction(before, grafic);
   }
 
-  presentation_.SetSection(PresentationCycle::Section::Charts, [this] {
+  program_->SetSection(PresentationCycle::Section::Charts, [this] {
     charts_->core.Tick(limitsOn_);
     ShowCharts();
     return PresentationCycle::Outcome::Continue;

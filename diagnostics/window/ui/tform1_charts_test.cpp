@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "analyser_views/ui/chart_view.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "testing/event_wait.h"

@@ -23,8 +23,8 @@ QString Text(std::string_view utf8) {
 void TForm1::ConnectConfigurationPanel() {
   timer12_ = timers_->CreateTimer([this] { Timer12Timer(); });
   timer12_->SetInterval(10000);
-  presentation_.SetSection(PresentationCycle::Section::ConfigurationReadBack,
-                           [this] { return ConfigurationReadBackSection(); });
+  program_->SetSection(PresentationCycle::Section::ConfigurationReadBack,
+                       [this] { return ConfigurationReadBackSection(); });
   // The user's choice switches the editor; refilling the list at an ECU selection does not.
   connect(ComboBox3, &QComboBox::activated, this, &TForm1::ComboBox3Change);
   // The wheel-size decoder reads the chosen option and writes the value box: both are kept in

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_dopuski.h"
 #include "platform/ini_file.h"

@@ -11,7 +11,7 @@ namespace kovir::diagnostics {
 
 void TForm1::CreateDialogs() {
   Form_SelAdap = new TForm_SelAdap(
-      TForm_SelAdap::Environment{options_.programFolder, store_, settings_,
+      TForm_SelAdap::Environment{options_.programFolder, program_->Store(), settings_,
                                  options_.listSerialPorts, options_.showMessage,
                                  [this] { ShowChosenAdapter(); }},
       this);
@@ -27,12 +27,12 @@ void TForm1::SelectAdapterClick() {
   Form_SelAdap->raise();
   Form_SelAdap->SetAdapterItems();
   Form_SelAdap->ComboBox2->setCurrentIndex(PreselectedAdapterType(
-      IniFile(options_.programFolder / "ini" / "setup.ini"), store_));
+      IniFile(options_.programFolder / "ini" / "setup.ini"), program_->Store()));
 }
 
 void TForm1::ShowChosenAdapter() {
   StatusPanel0->setText(QString::fromStdString(settings_.portName));
-  log_->SetEnabled(true);
+  program_->EnableLog();
   const AdapterCaptions captions = ChosenAdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
     Label2->setText(QString::fromStdString(captions.menuCaption));

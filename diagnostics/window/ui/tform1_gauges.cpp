@@ -262,11 +262,11 @@ void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {
 }
 
 void TForm1::SetGaugeSections() {
-  presentation_.SetSection(PresentationCycle::Section::Measurements,
-                           [this] { return MeasurementSection(); });
-  presentation_.SetSection(PresentationCycle::Section::BigValues,
-                           [this] { return BigValueSection(); });
-  presentation_.SetSection(PresentationCycle::Section::Gauges, [this] { return GaugeSection(); });
+  program_->SetSection(PresentationCycle::Section::Measurements,
+                       [this] { return MeasurementSection(); });
+  program_->SetSection(PresentationCycle::Section::BigValues,
+                       [this] { return BigValueSection(); });
+  program_->SetSection(PresentationCycle::Section::Gauges, [this] { return GaugeSection(); });
 }
 
 void TForm1::FillMeasurementLists() {

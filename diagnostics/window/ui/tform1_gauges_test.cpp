@@ -13,6 +13,7 @@
 
 #include "diagnostics/window/gauge_settings.h"
 #include "diagnostics/window/ui/dial_gauge.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"

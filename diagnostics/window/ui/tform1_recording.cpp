@@ -1,6 +1,6 @@
 // "Запись параметров": the menu that starts, stops and saves the parameter recording, and the
-// recording section of the presentation cycle. The recording itself is the core's
-// (ParameterRecording); the window forwards the clicks and shows what became of them.
+// recording's status. The recording and its sampling in the presentation cycle are the
+// program's (DiagnosticProgram); the window forwards the clicks and shows what became of them.
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -11,12 +11,6 @@
 #include "platform/platform_error.h"
 
 namespace kovir::diagnostics {
-
-void TForm1::SetUpRecording() {
-  recording_ = std::make_unique<ParameterRecording>(options_.programFolder / RecordingTextFileName);
-  presentation_.SetSection(PresentationCycle::Section::RecordingSample,
-                           [this] { return RecordingSection(); });
-}
 
 void TForm1::BuildRecordingMenu() {
   auto* menu = menuBar()->addMenu(QString::fromUtf8("Запись параметров"));
@@ -36,30 +30,20 @@ void TForm1::BuildRecordingMenu() {
 
 void TForm1::ShowRecordingControls() {
   // The ticked set stays as it is while recording.
-  const bool recording = recording_->RecordingActive;
+  const bool recording = program_->Recording().RecordingActive;
   CheckListBox1->setEnabled(!recording);
   Key_SelectAll->setEnabled(!recording);
   Key_UnSelectAll->setEnabled(!recording);
   StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
 }
 
-void TForm1::N6Click() {
-  // Nothing to record before the session's first answer.
-  if (engine_->State().NewData != 1) return;
-  try {
-    recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
-                      options_.decimalSeparator);
-  } catch (const PlatformError& error) {
-    ShowRecordingControls();
-    ShowError(error.what());
-    return;
-  }
-  recordedUserEcu_ = selected_.userEcuIndex;
-  ShowRecordingControls();
-}
+void TForm1::N6Click() { program_->StartRecording(); }
 
-void TForm1::N8Click() {
-  recording_->Stop();
+void TForm1::N8Click() { program_->StopRecording(); }
+
+void TForm1::ShowRecording(bool sampleTaken) {
+  // A sample taken after a lost link brings the status back.
+  if (sampleTaken && !StatusPanel3->text().isEmpty()) return;
   ShowRecordingControls();
 }
 
@@ -67,7 +51,8 @@ void TForm1::N9Click() {
   const std::filesystem::path target =
       options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (target.empty()) return;
-  options_.showMessage(recording_->SaveText(target) ? RecordingSavedText : RecordingSaveFailedText);
+  options_.showMessage(program_->SaveRecordingText(target) ? RecordingSavedText
+                                                          : RecordingSaveFailedText);
 }
 
 void TForm1::apm1Click() {
@@ -75,41 +60,11 @@ void TForm1::apm1Click() {
       options_.chooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
   if (target.empty()) return;
   try {
-    recording_->SaveApm(target);
+    program_->SaveRecordingApm(target);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
     ShowError(error.what());
   }
-}
-
-PresentationCycle::Outcome TForm1::RecordingSection() {
-  ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
-  try {
-    outcome = recording_->Sample(selected_.params);
-  } catch (const PlatformError& error) {
-    // The recording has ended: told once, and what it took can still be saved.
-    ShowRecordingControls();
-    ShowError(error.what());
-    return PresentationCycle::Outcome::Continue;
-  }
-  if (outcome == ParameterRecording::SampleOutcome::Full) {
-    ShowRecordingControls();
-    ShowError(RecordingFullText);
-  } else if (outcome == ParameterRecording::SampleOutcome::Taken && StatusPanel3->text().isEmpty()) {
-    // Recording again after a lost link.
-    ShowRecordingControls();
-  }
-  return PresentationCycle::Outcome::Continue;
-}
-
-void TForm1::EndRecordingOnEcuChange() {
-  if (!recording_->RecordingActive) return;
-  // Another user ECU has other parameters under the same type number.
-  if (recording_->RecordsEcu(selected_.ecuType, selected_.paramCount) &&
-      selected_.userEcuIndex == recordedUserEcu_) {
-    return;
-  }
-  N8Click();
 }
 
 }  // namespace kovir::diagnostics

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"

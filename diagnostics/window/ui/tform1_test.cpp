@@ -1,3 +1,4 @@
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 
 #include <poll.h>

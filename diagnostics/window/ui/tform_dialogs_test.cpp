@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform3.h"
 #include "diagnostics/window/ui/tform_about.h"

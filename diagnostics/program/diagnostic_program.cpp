@@ -1,0 +1,306 @@
+#include "diagnostics/program/diagnostic_program.h"
+
+#include <algorithm>
+
+#include "diagnostics/decoders/common/decoder_registry.h"
+#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/session_engine.h"
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+// The engine's news: the program keeps its own part (the presentation timer, the detected
+// type, the user ECU's trouble codes) and passes the rest on to the window.
+class DiagnosticProgram::EngineObserver final : public SessionObserver {
+ public:
+  explicit EngineObserver(DiagnosticProgram& program) : program_(program) {}
+
+  void ShowLinkStatus(std::string_view text) override { Window().ShowLinkStatus(text); }
+  void ShowSessionRunning(bool running) override { Window().ShowSessionRunning(running); }
+  void SetSessionActionEnabled(bool enabled) override {
+    Window().SetSessionActionEnabled(enabled);
+  }
+  void ShowLinkDown() override { Window().ShowLinkDown(); }
+  void SetPresentationTimer(bool enabled) override { program_.timer4_->SetEnabled(enabled); }
+  void ShowError(const std::string& message) override { Window().ShowError(message); }
+  void ShowDetectedEcu() override {
+    // The detected type is the one chosen now: it is what is saved at close.
+    program_.settings_.ecuType = program_.selected_.ecuType;
+    program_.display_.configValuesReady = 0;
+    Window().ShowDetectedEcu();
+    program_.EndRecordingOnEcuChange();
+  }
+  void ShowTroubleCodes(const std::vector<std::string>& lines) override {
+    program_.display_.shownCodes = lines;
+    Window().ShowDecoderDisplay();
+  }
+  void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
+
+ private:
+  ProgramObserver& Window() { return program_.observer_; }
+  DiagnosticProgram& program_;
+};
+
+DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
+                                     ProgramObserver& observer)
+    : options_(std::move(options)),
+      platform_(std::move(platform)),
+      observer_(observer),
+      engineObserver_(std::make_unique<EngineObserver>(*this)),
+      store_(options_.settingsStoreFile) {
+  port_ = platform_.makePort();
+  log_ = std::make_unique<ExchangeLog>(options_.programFolder,
+                                       options_.wallClock ? options_.wallClock : SystemWallClock(),
+                                       [this](const std::string& text) { ShowError(text); });
+  engine_ = std::make_unique<SessionEngine>(
+      selected_, settings_,
+      SessionEngine::Environment{*port_, platform_.timers, platform_.clock, *log_,
+                                 *engineObserver_});
+  engine_->SetDispatch(
+      [this](std::int32_t ecuType, Session& session) { Dispatch(ecuType, session); });
+  engine_->SetPanelView([this] { return observer_.CurrentPanelView(); });
+  engine_->SetProgramFolder(options_.programFolder);
+  engine_->SetUserMessageSource([this] {
+    std::vector<std::string> messages = std::move(display_.userMessages);
+    display_.userMessages.clear();
+    return messages;
+  });
+
+  presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
+    RefreshList();
+    observer_.ShowList();
+    return PresentationCycle::Outcome::Continue;
+  });
+  presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
+  recording_ = std::make_unique<ParameterRecording>(options_.programFolder / RecordingTextFileName);
+  presentation_.SetSection(PresentationCycle::Section::RecordingSample,
+                           [this] { return RecordingSection(); });
+  timer4_ = platform_.presentationTimers.CreateTimer([this] { Timer4Timer(); });
+  timer4_->SetInterval(250);
+  timer4_->SetEnabled(true);
+}
+
+DiagnosticProgram::~DiagnosticProgram() = default;
+
+Session& DiagnosticProgram::State() { return engine_->State(); }
+const Session& DiagnosticProgram::State() const { return engine_->State(); }
+
+std::vector<std::string> DiagnosticProgram::Open() {
+  // A bare program folder gets the folders the program writes to, so this run's settings are
+  // saved at close.
+  CreateWritableFolders(options_.programFolder);
+  const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
+  settings_ = ReadStartupSettings(setupIni, store_);
+  log_->SetEnabled(true);
+  return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
+}
+
+std::optional<std::string> DiagnosticProgram::Close() {
+  if (closed_) return std::nullopt;
+  closed_ = true;
+  IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
+  try {
+    SaveStartupSettings(setupIni, store_, settings_);
+  } catch (const PlatformError& error) {
+    // The program ends all the same; only this run's settings are lost, and the message says
+    // which file could not be written.
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
+void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
+  DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
+  context.SetDecimalSeparator(options_.decimalSeparator);
+  const Answer answer(session.Payload, session.PayloadLength);
+  DispatchEcuAnswer(ecuType, context, answer);
+  observer_.ShowDecoderDisplay();
+}
+
+void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
+  kovir::TreeView1Click(selected_, options_.programFolder, nodeType);
+}
+
+SelectionOutcome DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex,
+                                              std::string& error) {
+  SelectionOutcome outcome = SelectionOutcome::NothingSelected;
+  try {
+    outcome = kovir::SelectEBUClick(selected_, options_.programFolder, nodeType, userEcuIndex,
+                                    options_.decimalSeparator);
+  } catch (const PlatformError& failure) {
+    error = failure.what();
+    return SelectionOutcome::NothingSelected;
+  }
+  if (outcome == SelectionOutcome::NothingSelected) return outcome;
+  settings_.ecuType = selected_.ecuType;
+  settings_.userEcuIndex = selected_.userEcuIndex;
+  return outcome;
+}
+
+void DiagnosticProgram::StartOrStop() { engine_->ToolButton3Click(); }
+
+void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
+
+void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
+
+void DiagnosticProgram::SetActuator(const std::string& item, const std::string& value) {
+  std::string refusal;
+  ActuatorRequest(selected_.ecuType, item, Command::ActuatorSet, value, &refusal);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return;
+  }
+  PostCommand(Command::ActuatorSet);
+}
+
+void DiagnosticProgram::WriteConfiguration(const ConfigurationChoice& choice) {
+  std::string refusal;
+  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, choice,
+                       options_.decimalSeparator, &refusal);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return;
+  }
+  PostCommand(Command::ConfigurationWrite);
+}
+
+void DiagnosticProgram::EnableLog() { log_->SetEnabled(true); }
+
+bool DiagnosticProgram::RestoreParameterChoice() {
+  // A paramon.ini that cannot be written is told once: the ticks are then not stored again into
+  // the same file.
+  bool paramonWritable = true;
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
+  } catch (const PlatformError& error) {
+    paramonWritable = false;
+    ShowError(error.what());
+  }
+  const IniFile limits(options_.programFolder / "ini" /
+                       ("d" + std::to_string(selected_.ecuType) + ".ini"));
+  ReadToleranceLimits(limits, selected_.paramCount, options_.decimalSeparator,
+                      selected_.tolerances);
+  return paramonWritable;
+}
+
+void DiagnosticProgram::TakeTicks(const std::vector<bool>& ticks, bool store) {
+  const std::int32_t count =
+      std::min<std::int32_t>(selected_.paramCount, static_cast<std::int32_t>(ticks.size()));
+  for (std::int32_t r = 0; r < count; ++r) selected_.params[r].selected = ticks[r];
+  if (!store) return;
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    StoreSelection(paramon, selected_.ecuType, selected_.params, count);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+}
+
+void DiagnosticProgram::TickAll(std::int32_t count, bool ticked) {
+  try {
+    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, count, ticked);
+  } catch (const PlatformError& error) {
+    ShowError(error.what());
+  }
+}
+
+void DiagnosticProgram::ResetList() {
+  RebuildList();
+  for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
+}
+
+void DiagnosticProgram::RebuildList() {
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+}
+
+void DiagnosticProgram::ClearList() { listGrid_ = ListGrid{}; }
+
+void DiagnosticProgram::RefreshList() {
+  const Session& state = engine_->State();
+  if (state.NewData != 1) return;
+  RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, state.UsesReceivedFlags == 1,
+                  options_.decimalSeparator);
+}
+
+void DiagnosticProgram::StartRecording() {
+  // Nothing to record before the session's first answer.
+  if (engine_->State().NewData != 1) return;
+  try {
+    recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
+                      options_.decimalSeparator);
+  } catch (const PlatformError& error) {
+    observer_.ShowRecording(false);
+    ShowError(error.what());
+    return;
+  }
+  recordedUserEcu_ = selected_.userEcuIndex;
+  observer_.ShowRecording(false);
+}
+
+void DiagnosticProgram::StopRecording() {
+  recording_->Stop();
+  observer_.ShowRecording(false);
+}
+
+bool DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
+  return recording_->SaveText(target);
+}
+
+void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target) {
+  recording_->SaveApm(target);
+}
+
+void DiagnosticProgram::EndRecordingOnEcuChange() {
+  if (!recording_->RecordingActive) return;
+  // Another user ECU has other parameters under the same type number.
+  if (recording_->RecordsEcu(selected_.ecuType, selected_.paramCount) &&
+      selected_.userEcuIndex == recordedUserEcu_) {
+    return;
+  }
+  StopRecording();
+}
+
+PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
+  ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
+  try {
+    outcome = recording_->Sample(selected_.params);
+  } catch (const PlatformError& error) {
+    // The recording has ended: told once, and what it took can still be saved.
+    observer_.ShowRecording(false);
+    ShowError(error.what());
+    return PresentationCycle::Outcome::Continue;
+  }
+  if (outcome == ParameterRecording::SampleOutcome::Full) {
+    observer_.ShowRecording(false);
+    ShowError(RecordingFullText);
+  } else if (outcome == ParameterRecording::SampleOutcome::Taken) {
+    observer_.ShowRecording(true);
+  }
+  return PresentationCycle::Outcome::Continue;
+}
+
+void DiagnosticProgram::SetSection(PresentationCycle::Section section,
+                                   PresentationCycle::SectionRun run) {
+  presentation_.SetSection(section, std::move(run));
+}
+
+void DiagnosticProgram::Timer4Timer() {
+  const ShownViews shown = observer_.CurrentViews();
+  PresentationCycle::Guards guards;
+  guards.newData = engine_->State().NewData == 1;
+  guards.configurationVisible = shown.configuration;
+  guards.configValuesReady = display_.configValuesReady == 1;
+  guards.analysisVisible = shown.analysis;
+  guards.analysisCapable = selected_.profile.analysisCapable;
+  guards.listVisible = shown.list;
+  guards.bigValuesVisible = shown.bigValues;
+  guards.gaugesVisible = shown.gauges;
+  guards.chartsVisible = shown.charts;
+  guards.recordingActive = recording_->RecordingActive;
+  presentation_.Tick(guards);
+}
+
+}  // namespace kovir

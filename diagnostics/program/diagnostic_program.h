@@ -1,0 +1,187 @@
+#pragma once
+
+// The diagnostic program without its window: where a diagnostic session lives.
+//
+// DiagnosticProgram owns the program's state and life: the startup settings and their saving at
+// close, the ECU selection and its data files, the session engine with its port, timers and
+// exchange log, the decoder display the decoders write to, the parameter list, the recording,
+// and the 250 ms presentation cycle. A window shows what the program tells it through
+// ProgramObserver and forwards the user's clicks; the views that only a window can draw
+// (gauges, charts, the analysis grid, the configuration editors) register their own sections of
+// the presentation cycle with the program.
+//
+// The platform comes in from outside (clock, timers, the factory of the serial port), so the
+// whole program runs on a manual clock and a scripted port in tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/decoders/common/decoder_context.h"
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/session.h"
+#include "diagnostics/engine/session_observer.h"
+#include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/parameter_list.h"
+#include "diagnostics/window/parameter_recording.h"
+#include "diagnostics/window/presentation_cycle.h"
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
+#include "platform/timers.h"
+
+namespace kovir {
+
+class SessionEngine;
+
+// Which of the parameter panel's views and the configuration panel the window shows now: the
+// guards of the presentation cycle.
+struct ShownViews {
+  bool configuration = false;  // Panel8
+  bool analysis = false;       // Panel36
+  bool list = false;           // Panel33
+  bool bigValues = false;      // Panel37
+  bool gauges = false;         // Panel35
+  bool charts = false;         // Panel34
+};
+
+// What the program tells its window. The session's own news (link status, start/stop button,
+// errors, user messages) come as the engine gives them; the rest is the program's.
+class ProgramObserver : public SessionObserver {
+ public:
+  // The presentation timer is the program's own; a window has nothing to do for it.
+  void SetPresentationTimer(bool) override {}
+  // The program puts the user ECU's list into the decoder display and tells ShowDecoderDisplay.
+  void ShowTroubleCodes(const std::vector<std::string>&) override {}
+
+  // What the window shows now: the engine chooses its next request by it.
+  virtual PanelView CurrentPanelView() const = 0;
+  // The views shown now: the presentation cycle runs the sections of these.
+  virtual ShownViews CurrentViews() const = 0;
+  // The decoder display changed (trouble codes, identification, actuator value, configuration).
+  virtual void ShowDecoderDisplay() = 0;
+  // The rows of the parameter list (DiagnosticProgram::List()) have new values.
+  virtual void ShowList() = 0;
+  // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
+  // a lost link, the status comes back with it).
+  virtual void ShowRecording(bool sampleTaken) = 0;
+};
+
+// Where the program finds its files.
+struct ProgramOptions {
+  std::filesystem::path programFolder;
+  std::filesystem::path settingsStoreFile;
+  char decimalSeparator = '.';
+  WallClock wallClock;  // the log's clock; the system's when empty
+};
+
+// The platform the program runs on. Not owned: it outlives the program.
+struct ProgramPlatform {
+  Clock& clock;    // the session engine's clock
+  Timers& timers;  // the session engine's timers, which time its waits and silences
+  // The presentation cycle's 250 ms timer and the window's own timers.
+  Timers& presentationTimers;
+  std::function<std::unique_ptr<SerialPort>()> makePort;
+};
+
+class DiagnosticProgram final {
+ public:
+  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer);
+  ~DiagnosticProgram();
+  DiagnosticProgram(const DiagnosticProgram&) = delete;
+  DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
+
+  // The start of a run: makes the folders the program writes to, reads the startup settings and
+  // selects the ECU of the last run. Returns the messages for the user (data files missing).
+  std::vector<std::string> Open();
+  // The end of a run: saves the startup settings, once. Returns why they could not be saved.
+  std::optional<std::string> Close();
+
+  const ProgramOptions& Options() const { return options_; }
+  SelectedEcu& Selection() { return selected_; }
+  const SelectedEcu& Selection() const { return selected_; }
+  StartupSettings& Settings() { return settings_; }
+  const StartupSettings& Settings() const { return settings_; }
+  SettingsStore& Store() { return store_; }
+  DecoderDisplay& Display() { return display_; }
+  const DecoderDisplay& Display() const { return display_; }
+  SessionEngine& Engine() { return *engine_; }
+  Session& State();
+  const Session& State() const;
+  const ExchangeLog& Log() const { return *log_; }
+  const Timer& Timer4() const { return *timer4_; }
+  Timers& PresentationTimers() { return platform_.presentationTimers; }
+
+  // The ECU tree and the ECU choice.
+  void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
+  // "Выбрать": loads the data files of the chosen node (and user ECU). A file that cannot be
+  // loaded is given in `error`; the selection in force is then kept.
+  SelectionOutcome ChooseEcu(std::int32_t nodeType, int userEcuIndex, std::string& error);
+
+  // The session.
+  void StartOrStop();  // the start/stop button
+  void PostCommand(std::uint8_t command);
+  void UserMessageClosed();
+  // A request whose value does not fit is refused with its reason shown, before the wire.
+  void SetActuator(const std::string& item, const std::string& value);
+  void WriteConfiguration(const ConfigurationChoice& choice);
+  void EnableLog();  // an adapter chosen: the next session is logged again
+
+  // The parameter list and its ticks (paramon.ini).
+  // "ПАРАМЕТРЫ": the stored ticks and the warning limits of the type; false when paramon.ini
+  // cannot be written (told once).
+  bool RestoreParameterChoice();
+  void TakeTicks(const std::vector<bool>& ticks, bool store);
+  void TickAll(std::int32_t count, bool ticked);
+  const ListGrid& List() const { return listGrid_; }
+  void ResetList();    // every ticked row waits for its first value
+  void RebuildList();  // the ticked rows as they are
+  void ClearList();    // no row
+  void RefreshList();  // new values into the rows
+
+  // The recording ("Запись параметров").
+  const ParameterRecording& Recording() const { return *recording_; }
+  void StartRecording();
+  void StopRecording();
+  bool SaveRecordingText(const std::filesystem::path& target);
+  void SaveRecordingApm(const std::filesystem::path& target);  // throws PlatformError
+  // Loading another ECU (or another user ECU) ends the recording.
+  void EndRecordingOnEcuChange();
+
+  // The presentation cycle; the window's views register their sections.
+  void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
+  void Timer4Timer();
+
+ private:
+  class EngineObserver;
+  void ShowError(const std::string& message) { observer_.ShowError(message); }
+  void Dispatch(std::int32_t ecuType, Session& session);
+  PresentationCycle::Outcome RecordingSection();
+
+  ProgramOptions options_;
+  ProgramPlatform platform_;
+  ProgramObserver& observer_;
+  std::unique_ptr<EngineObserver> engineObserver_;
+  SettingsStore store_;
+  StartupSettings settings_;
+  SelectedEcu selected_;
+  DecoderDisplay display_;
+  ListGrid listGrid_;
+  PresentationCycle presentation_;
+  bool closed_ = false;
+  std::unique_ptr<SerialPort> port_;
+  std::unique_ptr<ExchangeLog> log_;
+  std::unique_ptr<SessionEngine> engine_;
+  std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
+  std::unique_ptr<ParameterRecording> recording_;
+  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+};
+
+}  // namespace kovir

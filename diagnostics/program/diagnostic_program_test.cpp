@@ -1,0 +1,256 @@
+// Whole sessions of the diagnostic program, without a window: the installed January ECU (type
+// 100) on a scripted K-line adapter that echoes, on a manual clock.
+#include "diagnostics/program/diagnostic_program.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/session_engine.h"
+#include "platform/ini_file.h"
+#include "testing/ecusim/pseudo_terminal.h"
+#include "testing/fake_serial_port.h"
+#include "testing/manual_clock.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testing::FakeSerialPort;
+using testing::PseudoTerminal;
+using testing::ManualClock;
+using testing::TempFolder;
+
+Bytes Request(const Bytes& data) { return BuildKLineFrame(data, 0x10, 0xF1, false); }
+Bytes Reply(const Bytes& data) { return BuildKLineFrame(data, 0xF1, 0x10, false); }
+
+const Bytes StartFrame = {0x81, 0x10, 0xF1, 0x81, 0x03};
+const Bytes StartAnswer = {0x83, 0xF1, 0x10, 0xC1, 0xEF, 0x8F, 0xC3};
+const Bytes Request2101 = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5};
+
+// A full 61 01 block whose coolant byte b[10] is 0x7B: 123 - 40 = 83 degrees in row 0.
+Bytes Block2101() {
+  Bytes block = {0x61, 0x01};
+  for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? 0x7B : 0x00);
+  return block;
+}
+
+// What the program told its window.
+class ShownToTheUser final : public ProgramObserver {
+ public:
+  void ShowLinkStatus(std::string_view text) override { linkStatus = std::string(text); }
+  void ShowSessionRunning(bool running) override { sessionRunning = running; }
+  void SetSessionActionEnabled(bool) override {}
+  void ShowLinkDown() override { ++linkDownShown; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowDetectedEcu() override {}
+  void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
+  PanelView CurrentPanelView() const override { return panels; }
+  ShownViews CurrentViews() const override { return views; }
+  void ShowDecoderDisplay() override { ++displayShown; }
+  void ShowList() override { ++listShown; }
+  void ShowRecording(bool) override { ++recordingShown; }
+
+  PanelView panels;
+  ShownViews views;
+  std::string linkStatus;
+  bool sessionRunning = false;
+  int linkDownShown = 0;
+  int displayShown = 0;
+  int listShown = 0;
+  int recordingShown = 0;
+  std::vector<std::string> errors;
+};
+
+// Type 100 installed with rows "P0".."P87", all polled with 21 01, and trouble code 0300; the
+// port name names a terminal, for which the scripted port stands in.
+class DiagnosticProgramTest : public ::testing::Test {
+ protected:
+  DiagnosticProgramTest() {
+    std::string error;
+    terminal = PseudoTerminal::Open(error);
+    EXPECT_TRUE(terminal) << error;
+    std::string rec;
+    for (int row = 0; row < 88; ++row) {
+      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                        .code = "", .unit = "", .max = 0, .min = 0,
+                                        .request = "2101"});
+    }
+    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.err", "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");  // "Пропуски"
+    home.Write("ini/setup.ini",
+               "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") + "\r\n");
+    program = std::make_unique<DiagnosticProgram>(
+        ProgramOptions{home.Path(), home / "config/registry.ini", ',',
+                       [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; }},
+        ProgramPlatform{clock, clock, clock,
+                        [this] {
+                          auto made = std::make_unique<FakeSerialPort>(clock, clock);
+                          port = made.get();
+                          return made;
+                        }},
+        shown);
+    port->SetEcho(true);  // the K-line adapter hears its own transmission
+  }
+
+  // The ECU answers the start frame, every time or only the first.
+  void AnswerStart(bool once = false) { port->Answer(StartFrame, {StartAnswer}, 20, 0, once); }
+
+  // The program opened on the parameter list with every row ticked, the session started and its
+  // first block of values shown.
+  void StartOnTheList() {
+    EXPECT_TRUE(program->Open().empty());
+    ASSERT_TRUE(program->RestoreParameterChoice());
+    program->TakeTicks(std::vector<bool>(88, true), false);
+    program->ResetList();
+    shown.panels.parameters = true;
+    shown.views.list = true;
+    program->StartOrStop();
+    clock.AdvanceMs(1000);
+  }
+  std::string Value(std::size_t row) const {
+    const ListGrid& list = program->List();
+    return row < list.rows.size() ? list.rows[row].value : std::string();
+  }
+  std::size_t Count(const Bytes& frame) const {
+    std::size_t count = 0;
+    for (const Bytes& write : port->Writes()) count += write == frame;
+    return count;
+  }
+
+  std::optional<PseudoTerminal> terminal;
+  TempFolder home;
+  ManualClock clock;
+  FakeSerialPort* port = nullptr;
+  ShownToTheUser shown;
+  std::unique_ptr<DiagnosticProgram> program;
+};
+
+TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
+  ASSERT_TRUE(program->Open().empty());
+  program->ResetList();
+  ASSERT_EQ(program->List().rows.size(), 88u);
+  EXPECT_EQ(program->List().rows[0].name, "P0");
+  EXPECT_EQ(Value(0), "-- -- -- --") << "no value before the first answer";
+
+  AnswerStart();
+  port->Answer(Request2101, {Reply(Block2101())}, 20);
+  shown.panels.parameters = true;
+  shown.views.list = true;
+  program->StartOrStop();
+  clock.AdvanceMs(299);
+  EXPECT_TRUE(port->Writes().empty()) << "the wake-up pulse comes first";
+  clock.AdvanceMs(1);
+  ASSERT_EQ(port->Writes().size(), 1u);
+  EXPECT_EQ(port->Writes()[0], StartFrame);
+  clock.AdvanceMs(700);
+  EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
+  EXPECT_TRUE(shown.sessionRunning);
+  EXPECT_GE(Count(Request2101), 1u);
+  EXPECT_EQ(program->State().NewData, 1);
+  EXPECT_EQ(Value(0), "83");
+  EXPECT_GT(shown.listShown, 0);
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+
+  program->StartOrStop();
+  clock.AdvanceMs(3500);
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_EQ(program->State().LinkActive, 0);
+  EXPECT_EQ(Value(0), "83") << "the list keeps the last values";
+}
+
+TEST_F(DiagnosticProgramTest, TroubleCodesAndIdentificationReachTheDisplay) {
+  AnswerStart();
+  port->Answer(Request({0x18, 0x00, 0xFF, 0x00}), {Reply({0x58, 0x01, 0x03, 0x00, 0xE0})}, 20);
+  Bytes identification = {0x5A, 0x90};
+  for (char c : std::string("XTA21700080000001")) identification.push_back(static_cast<std::uint8_t>(c));
+  port->Answer(Request({0x1A, 0x90}), {Reply(identification)}, 20);
+  port->Answer(Request2101, {Reply(Block2101())}, 20);  // the idle request of the main menu
+  ASSERT_TRUE(program->Open().empty());
+  shown.panels.mainMenu = true;
+  program->StartOrStop();
+  clock.AdvanceMs(600);
+  ASSERT_EQ(program->State().LinkActive, 1);
+
+  shown.panels.mainMenu = false;
+  shown.panels.troubleCodes = true;
+  program->PostCommand(Command::ReadCodes);
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(program->Display().shownCodes, (std::vector<std::string>{"MSA : 0300 Пропуски"}));
+  EXPECT_GT(shown.displayShown, 0);
+
+  shown.panels.troubleCodes = false;
+  shown.panels.identification = true;
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(program->Display().identification[0], "XTA21700080000001");
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+// The ECU falls silent after one block: the pending request is repeated every 3 s, four times,
+// then the start is asked for again; a minute without an answer ends the session.
+TEST_F(DiagnosticProgramTest, SilentEcuGetsItsRepeatsThenTheWatchdogEndsTheSession) {
+  AnswerStart(true);
+  port->Answer(Request2101, {Reply(Block2101())}, 20, 0, true);
+  StartOnTheList();
+  ASSERT_EQ(Value(0), "83");
+  const std::vector<Bytes> before = port->Writes();
+  ASSERT_EQ(before.size(), 3u) << "start, the answered 21 01, the unanswered one";
+  ASSERT_EQ(before[2], Request2101);
+
+  clock.AdvanceMs(5 * 3000 + 500);
+  const std::vector<Bytes> writes = port->Writes();
+  ASSERT_GE(writes.size(), 8u);
+  for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(writes[i], Request2101) << i;
+  EXPECT_EQ(writes[7], StartFrame);
+  EXPECT_EQ(program->State().LinkActive, 1);
+
+  clock.AdvanceMs(60000);
+  EXPECT_EQ(program->State().LinkActive, 0);
+  EXPECT_FALSE(port->IsOpen());
+  EXPECT_FALSE(shown.sessionRunning);
+  EXPECT_EQ(shown.linkStatus, "");
+  EXPECT_EQ(shown.linkDownShown, 1);
+  EXPECT_EQ(Value(0), "83") << "the list keeps the last values";
+}
+
+TEST_F(DiagnosticProgramTest, RecordingTakesASampleEveryPresentationTick) {
+  AnswerStart();
+  port->Answer(Request2101, {Reply(Block2101())}, 20);
+  StartOnTheList();
+  ASSERT_EQ(Value(0), "83");
+  program->StartRecording();
+  ASSERT_TRUE(program->Recording().RecordingActive);
+  EXPECT_EQ(shown.recordingShown, 1);
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(program->Recording().RecordSampleCount, 4);
+  const std::string text = TempFolder::Read(home / RecordingTextFileName);
+  EXPECT_NE(text.find(";P0;P1;"), std::string::npos) << text.substr(0, 40);
+
+  program->StopRecording();
+  EXPECT_FALSE(program->Recording().RecordingActive);
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(program->Recording().RecordSampleCount, 4);
+}
+
+TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
+  ASSERT_TRUE(program->Open().empty());
+  program->Settings().adapterType = 2;
+  EXPECT_EQ(program->Close(), std::nullopt);
+  const IniFile setupIni(home / "ini/setup.ini");
+  EXPECT_EQ(setupIni.ReadString("SETUP", "COM_NAME", ""), terminal ? terminal->SlavePath() : "");
+  EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_BLOK", -1), 100);
+  EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2);
+
+  program->Settings().adapterType = 1;
+  EXPECT_EQ(program->Close(), std::nullopt);
+  EXPECT_EQ(IniFile(home / "ini/setup.ini").ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2)
+      << "saved at the first close only";
+}
+
+}  // namespace
+}  // namespace kovir
