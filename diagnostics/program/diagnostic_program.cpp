@@ -5,6 +5,7 @@
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
+#include "diagnostics/window/analysis_report.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 
@@ -76,6 +77,10 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   recording_ = std::make_unique<ParameterRecording>(options_.programFolder / RecordingTextFileName);
   presentation_.SetSection(PresentationCycle::Section::RecordingSample,
                            [this] { return RecordingSection(); });
+  analysis_ = std::make_unique<ToleranceAnalysis>();
+  analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
+  presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
+                           [this] { return AnalysisSection(); });
   timer4_ = platform_.presentationTimers.CreateTimer([this] { Timer4Timer(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
@@ -85,6 +90,8 @@ DiagnosticProgram::~DiagnosticProgram() = default;
 
 Session& DiagnosticProgram::State() { return engine_->State(); }
 const Session& DiagnosticProgram::State() const { return engine_->State(); }
+bool DiagnosticProgram::StepPending() const { return engine_->StepPending(); }
+bool DiagnosticProgram::Stopping() const { return engine_->Stopping(); }
 
 std::vector<std::string> DiagnosticProgram::Open() {
   // A bare program folder gets the folders the program writes to, so this run's settings are
@@ -282,13 +289,58 @@ PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
   return PresentationCycle::Outcome::Continue;
 }
 
+std::optional<std::string> DiagnosticProgram::BuildAnalysisTableOfType() {
+  std::optional<std::string> error =
+      BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
+                         DopLimitFile(options_.programFolder, selected_.ecuType));
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  return error;
+}
+
+void DiagnosticProgram::StartAnalysis() {
+  RestartAnalysis();
+  // The analysis polls only what it analyses; this choice is not stored as the user's own.
+  SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
+  analysisFile_->Restart();
+  if (std::optional<std::string> error = analysisFile_->TakeError()) ShowError(*error);
+}
+
+void DiagnosticProgram::RestartAnalysis() {
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+}
+
+std::vector<std::string> DiagnosticProgram::AnalysisReport() const {
+  return BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats);
+}
+
+void DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target) const {
+  analysisFile_->SaveCopy(target);
+}
+
+PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
+  analysisFile_->writing = views_.analysisWriting;
+  const AnalysisSampleOutcome outcome =
+      analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
+                        analysisFile_.get());
+  if (std::optional<std::string> error = analysisFile_->TakeError()) {
+    // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
+    observer_.StopAnalysisWriting();
+    ShowError(*error);
+  }
+  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  observer_.ShowAnalysis(outcome);
+  return outcome.endTick ? PresentationCycle::Outcome::EndTick
+                         : PresentationCycle::Outcome::Continue;
+}
+
 void DiagnosticProgram::SetSection(PresentationCycle::Section section,
                                    PresentationCycle::SectionRun run) {
   presentation_.SetSection(section, std::move(run));
 }
 
 void DiagnosticProgram::Timer4Timer() {
-  const ShownViews shown = observer_.CurrentViews();
+  views_ = observer_.CurrentViews();
+  const ShownViews& shown = views_;
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;
   guards.configurationVisible = shown.configuration;

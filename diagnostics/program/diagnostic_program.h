@@ -29,9 +29,12 @@
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/window/analysis_file.h"
+#include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -50,6 +53,7 @@ struct ShownViews {
   bool bigValues = false;      // Panel37
   bool gauges = false;         // Panel35
   bool charts = false;         // Panel34
+  bool analysisWriting = false;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
 };
 
 // What the program tells its window. The session's own news (link status, start/stop button,
@@ -72,6 +76,11 @@ class ProgramObserver : public SessionObserver {
   // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
   // a lost link, the status comes back with it).
   virtual void ShowRecording(bool sampleTaken) = 0;
+  // A tick of the tolerance analysis: its grid (DiagnosticProgram::AnalysisView()), the report
+  // key and the status line.
+  virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
+  // The analysis file could not be written: "Запись" is unticked, the analysis goes on.
+  virtual void StopAnalysisWriting() = 0;
 };
 
 // Where the program finds its files.
@@ -115,6 +124,8 @@ class DiagnosticProgram final {
   SessionEngine& Engine() { return *engine_; }
   Session& State();
   const Session& State() const;
+  bool StepPending() const;  // the engine holds its inputs until a wait is over
+  bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
   const Timer& Timer4() const { return *timer4_; }
   Timers& PresentationTimers() { return platform_.presentationTimers; }
@@ -155,6 +166,20 @@ class DiagnosticProgram final {
   // Loading another ECU (or another user ECU) ends the recording.
   void EndRecordingOnEcuChange();
 
+  // The tolerance analysis ("АНАЛИЗ") and its working file.
+  const ToleranceAnalysis& Analysis() const { return *analysis_; }
+  const AnalysisTable& AnalysisRows() const { return analysisTable_; }
+  const AnalysisGrid& AnalysisView() const { return analysisGrid_; }
+  const AnalysisFile& AnalysisWorkingFile() const { return *analysisFile_; }
+  // The analysed rows of the selected type and their limits; the message when the limit file
+  // could not be read.
+  std::optional<std::string> BuildAnalysisTableOfType();
+  // "АНАЛИЗ": the analysis starts afresh, polls only what it analyses and writes anew.
+  void StartAnalysis();
+  void RestartAnalysis();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  std::vector<std::string> AnalysisReport() const;
+  void SaveAnalysisFile(const std::filesystem::path& target) const;  // throws PlatformError
+
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
   void Timer4Timer();
@@ -164,6 +189,7 @@ class DiagnosticProgram final {
   void ShowError(const std::string& message) { observer_.ShowError(message); }
   void Dispatch(std::int32_t ecuType, Session& session);
   PresentationCycle::Outcome RecordingSection();
+  PresentationCycle::Outcome AnalysisSection();
 
   ProgramOptions options_;
   ProgramPlatform platform_;
@@ -182,6 +208,12 @@ class DiagnosticProgram final {
   std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+  ShownViews views_;  // as at the start of the presentation tick
+  AnalysisTable analysisTable_{};
+  DopLimitTable dopLimits_{};
+  AnalysisGrid analysisGrid_;
+  std::unique_ptr<ToleranceAnalysis> analysis_;
+  std::unique_ptr<AnalysisFile> analysisFile_;
 };
 
 }  // namespace kovir

@@ -55,6 +55,8 @@ class ShownToTheUser final : public ProgramObserver {
   void ShowDecoderDisplay() override { ++displayShown; }
   void ShowList() override { ++listShown; }
   void ShowRecording(bool) override { ++recordingShown; }
+  void ShowAnalysis(const AnalysisSampleOutcome&) override {}
+  void StopAnalysisWriting() override {}
 
   PanelView panels;
   ShownViews views;

@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
@@ -173,10 +172,10 @@ TEST(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
     });
   };
   ASSERT_TRUE(ProcessEventsUntil(parameterAnswerLogged)) << "the simulator's answer to 21 01";
-  EXPECT_EQ(form1.Engine().State().NewData, 1);
+  EXPECT_EQ(form1.Program().State().NewData, 1);
   form1.ToolButton3Click();
   // A stop pressed during the wait before a request takes effect once the request is out.
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 
   const auto lines = LogLines(form1.Log().FileName());
@@ -214,7 +213,7 @@ TEST(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   TForm1 form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
   ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
@@ -232,7 +231,7 @@ TEST(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   EXPECT_EQ(form1.StringGrid1->item(1, 1)->text().toStdString(), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
@@ -250,7 +249,7 @@ TEST(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
   }));
   ecu.Kill(SIGKILL);
   // Within one watchdog period at the very most.
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }, 61000));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }, 61000));
   ProcessEventsUntil([&] { return !messages.empty(); });
   EXPECT_NE(form1.StatusPanel2->text().toStdString(), "Связь с ЭБУ установлена");
   EXPECT_FALSE(form1.Timer4().Enabled()) << "the last values are no longer shown as live";
@@ -276,10 +275,10 @@ TEST(SessionEndToEnd, WithoutPicturesStartAndStopWorkAndNothingIsSentAfterTheSto
   TForm1 form1(options);
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
 
   auto requestsHeard = [&heard] {
@@ -295,7 +294,7 @@ TEST(SessionEndToEnd, WithoutPicturesStartAndStopWorkAndNothingIsSentAfterTheSto
   ProcessEventsFor(300);
   const std::size_t beforeClose = requestsHeard();
   EXPECT_GT(beforeClose, 0u);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return !form1.Engine().Stopping(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !form1.Program().Stopping(); }));
   ProcessEventsFor(300);
   EXPECT_EQ(requestsHeard(), beforeClose) << "a request went out after the stop";
 
@@ -329,7 +328,7 @@ TEST(SessionEndToEnd, PlnAdapterTroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   TForm1 form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
   ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
@@ -344,7 +343,7 @@ TEST(SessionEndToEnd, PlnAdapterTroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   EXPECT_EQ(cell(1, 0), "P0");
   EXPECT_EQ(cell(1, 1), "83");
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 
   const auto lines = LogLines(form1.Log().FileName());
@@ -400,7 +399,7 @@ TEST(SessionEndToEnd, PlnAdapterCanEngineExchangesAnswers) {
   // The start request's answer, then the answers to the polled rows.
   ASSERT_TRUE(ProcessEventsUntil([&] { return count(blockLine) >= 3; }));
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 
   EXPECT_EQ(count(" --- PS"), 1);
@@ -426,7 +425,7 @@ TEST(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   TForm1 form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
   ProcessEventsUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
@@ -441,7 +440,7 @@ TEST(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   EXPECT_EQ(cell(1, 0), "P0");
   EXPECT_EQ(cell(1, 1), "83");
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 
   const auto lines = LogLines(form1.Log().FileName());
@@ -500,9 +499,9 @@ TEST(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSession)
   const auto answersBefore = count(blockLine);
   ASSERT_TRUE(ProcessEventsUntil([&] { return count(blockLine) > answersBefore; }, 10000))
       << "the session goes on after the error text";
-  EXPECT_EQ(form1.Engine().State().LinkActive, 1);
+  EXPECT_EQ(form1.Program().State().LinkActive, 1);
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
   const auto all = lines();
   EXPECT_NE(std::find(all.begin(), all.end(), " ->- AT SH7E0"), all.end());
@@ -533,7 +532,7 @@ void DetectTheJanuaryEcu(const std::string& address, bool answeredAfterwards) {
   }();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Selection().ecuType == 100; }, 30000));
   ASSERT_TRUE(ProcessEventsUntil([&] {
-    return form1.Engine().State().LinkActive == 1 && form1.Log().FileName() != detectionLog;
+    return form1.Program().State().LinkActive == 1 && form1.Log().FileName() != detectionLog;
   }));
   EXPECT_EQ(form1.Selection().paramCount, 88);
   EXPECT_EQ(form1.CheckListBox1->count(), 88) << "the parameter lists of type 100";
@@ -563,7 +562,7 @@ void DetectTheJanuaryEcu(const std::string& address, bool answeredAfterwards) {
     ASSERT_TRUE(ProcessEventsUntil([&] { return cell(1, 1) == "83"; }));
   }
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
@@ -626,7 +625,7 @@ TEST(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   form1.apm1->trigger();
   const std::int64_t samples = form1.Recording().RecordSampleCount;
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
   ASSERT_EQ(std::filesystem::file_size(saved), static_cast<std::uintmax_t>(samples) * 89 * 48);
 
@@ -680,7 +679,7 @@ TEST(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   TForm1 form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_DopModeClick();
   form1.ComboBox3->setCurrentIndex(0);
   emit form1.ComboBox3->activated(0);
@@ -700,7 +699,7 @@ TEST(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
       << "cleared within the timer's 10 s";
   EXPECT_TRUE(form1.Timer12().Enabled()) << "the timer is never stopped";
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/engine/ecu_tree.h"
+#include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/navigation.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
@@ -113,10 +114,6 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
-  program_->SetSection(PresentationCycle::Section::ToleranceAnalysis,
-                       [this] { return AnalysisSection(); });
-  analysis_ = std::make_unique<ToleranceAnalysis>();
-  analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
   SetGaugeSections();
 
   auto* central = new QWidget(this);
@@ -229,22 +226,20 @@ void TForm1::FillParameterLists() {
 }
 
 void TForm1::BuildAnalysisTableOfType() {
-  const std::optional<std::string> error =
-      BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
-                         DopLimitFile(options_.programFolder, selected_.ecuType));
-  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
   ShowAnalysisGrid();
   if (error) options_.showMessage(*error);
 }
 
 void TForm1::ShowAnalysisGrid() {
-  const int rows = static_cast<int>(analysisGrid_.rows.size()) + 1;
+  const AnalysisGrid& analysisGrid = program_->AnalysisView();
+  const int rows = static_cast<int>(analysisGrid.rows.size()) + 1;
   if (StringGrid_HH_New->rowCount() != rows) StringGrid_HH_New->setRowCount(rows);
   for (int column = 0; column < 5; ++column) {
     SetCell(StringGrid_HH_New, 0, column, AnalysisGridHeaders[static_cast<std::size_t>(column)]);
   }
   for (int n = 1; n < rows; ++n) {
-    const AnalysisGridRow& row = analysisGrid_.rows[static_cast<std::size_t>(n - 1)];
+    const AnalysisGridRow& row = analysisGrid.rows[static_cast<std::size_t>(n - 1)];
     SetCell(StringGrid_HH_New, n, 0, row.caption);
     SetCell(StringGrid_HH_New, n, 1, row.value);
     SetCell(StringGrid_HH_New, n, 2, row.minimum);
@@ -253,24 +248,14 @@ void TForm1::ShowAnalysisGrid() {
   }
 }
 
-PresentationCycle::Outcome TForm1::AnalysisSection() {
-  analysisFile_->writing = CB_WriteAnaliz->isChecked();
-  const AnalysisSampleOutcome outcome =
-      analysis_->Sample(analysisTable_, selected_.params, program_->State().AnalysisFirstSample,
-                        analysisFile_.get());
-  if (std::optional<std::string> error = analysisFile_->TakeError()) {
-    // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
-    CB_WriteAnaliz->setChecked(false);
-    ShowError(*error);
-  }
-  KeyReport->setEnabled(analysis_->ReportEnabled());
-  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+void TForm1::StopAnalysisWriting() { CB_WriteAnaliz->setChecked(false); }
+
+void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
+  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
   ShowAnalysisGrid();
   Label_Dop_Status_HH_New->setText(Text(outcome.status));
   Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
                                                            : QStringLiteral("color: black"));
-  return outcome.endTick ? PresentationCycle::Outcome::EndTick
-                         : PresentationCycle::Outcome::Continue;
 }
 
 void TForm1::Key_DopuskiClick() {
@@ -281,23 +266,19 @@ void TForm1::Key_DopuskiClick() {
   for (QWidget* view : {Panel37, Panel38}) view->hide();
   StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
   for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
-  analysis_->StartAfresh(program_->State().AnalysisFirstSample, program_->Timer4().Enabled());
-  KeyReport->setEnabled(analysis_->ReportEnabled());
+  program_->StartAnalysis();
+  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
   ShowReport(false);
-  // The analysis polls only what it analyses; this choice is not stored as the user's own.
-  SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
   const QSignalBlocker blocker(CheckListBox1);
   for (int i = 0; i < CheckListBox1->count(); ++i) {
     CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
                                                                        : Qt::Unchecked);
   }
-  analysisFile_->Restart();
-  if (std::optional<std::string> error = analysisFile_->TakeError()) ShowError(*error);
 }
 
 void TForm1::SpeedButton1Click() {
-  analysis_->StartAfresh(program_->State().AnalysisFirstSample, program_->Timer4().Enabled());
-  KeyReport->setEnabled(analysis_->ReportEnabled());
+  program_->RestartAnalysis();
+  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
 }
 
 void TForm1::ShowReport(bool shown) {
@@ -309,8 +290,7 @@ void TForm1::KeyReportClick() {
   ShowReport(Memo4->isHidden());
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
   QString text;
-  for (const std::string& line :
-       BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats)) {
+  for (const std::string& line : program_->AnalysisReport()) {
     if (!text.isEmpty()) text += '\n';
     text += Text(line);
   }
@@ -322,7 +302,7 @@ void TForm1::KeySaveAnalizClick() {
       options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (target.empty()) return;
   try {
-    analysisFile_->SaveCopy(target);
+    program_->SaveAnalysisFile(target);
   } catch (const PlatformError&) {
     // No sample written yet, or the target cannot be written: the earlier file stays whole.
     options_.showMessage(SaveFailedText);
@@ -334,7 +314,7 @@ void TForm1::SpeedButton3Click() {
       options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
   if (target.empty()) return;
   try {
-    WriteAnalysisGridText(target, analysisGrid_);
+    WriteAnalysisGridText(target, program_->AnalysisView());
   } catch (const PlatformError& error) {
     ShowError(error.what());
   }
@@ -402,6 +382,7 @@ ShownViews TForm1::CurrentViews() const {
   shown.bigValues = !Panel37->isHidden();
   shown.gauges = !Panel35->isHidden();
   shown.charts = !Panel34->isHidden();
+  shown.analysisWriting = CB_WriteAnaliz->isChecked();
   return shown;
 }
 

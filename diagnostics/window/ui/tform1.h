@@ -8,15 +8,11 @@
 #include <string>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/analysis_file.h"
-#include "diagnostics/window/analysis_report.h"
-#include "diagnostics/window/analysis_table.h"
 #include "diagnostics/window/live_charts.h"
 #include "diagnostics/window/measurement_slots.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
-#include "diagnostics/window/tolerance_analysis.h"
 #include "platform/clock.h"
 #include "platform/timers.h"
 
@@ -88,12 +84,11 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   DiagnosticProgram& Program() { return *program_; }
   const SelectedEcu& Selection() const { return selected_; }
   const StartupSettings& Settings() const { return settings_; }
-  SessionEngine& Engine() { return program_->Engine(); }
   const ExchangeLog& Log() const { return program_->Log(); }
   const Timer& Timer4() const { return program_->Timer4(); }
   const DecoderDisplay& Display() const { return display_; }
-  const ToleranceAnalysis& Analysis() const { return *analysis_; }
-  const AnalysisTable& AnalysisRows() const { return analysisTable_; }
+  const ToleranceAnalysis& Analysis() const { return program_->Analysis(); }
+  const AnalysisTable& AnalysisRows() const { return program_->AnalysisRows(); }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();      // "Выбор блока"
@@ -127,7 +122,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void SpeedButton3Click();     // "СОХРАНИТЬ ДАННЫЕ"
   void KeyReportClick();        // "ОТЧЕТ"
   void KeySaveAnalizClick();    // "СОХРАНИТЬ"
-  const AnalysisFile& AnalysisWorkingFile() const { return *analysisFile_; }
+  const AnalysisFile& AnalysisWorkingFile() const { return program_->AnalysisWorkingFile(); }
   void FormClose();
 
  protected:
@@ -162,7 +157,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void TakeCheckMarks(bool store);
   void BuildAnalysisView();
   void BuildAnalysisTableOfType();
-  PresentationCycle::Outcome AnalysisSection();
   void ShowAnalysisGrid();
   void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
@@ -179,6 +173,8 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void ShowDecoderDisplay() override { RefreshDecoderDisplay(); }
   void ShowList() override;
   void ShowRecording(bool sampleTaken) override;
+  void ShowAnalysis(const AnalysisSampleOutcome& outcome) override;
+  void StopAnalysisWriting() override;
 
   TForm1Options options_;
   bool limitsOn_ = false;
@@ -192,11 +188,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   SelectedEcu& selected_;
   StartupSettings& settings_;
   DecoderDisplay& display_;
-  AnalysisTable analysisTable_{};
-  DopLimitTable dopLimits_{};
-  AnalysisGrid analysisGrid_;
-  std::unique_ptr<ToleranceAnalysis> analysis_;
-  std::unique_ptr<AnalysisFile> analysisFile_;
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.

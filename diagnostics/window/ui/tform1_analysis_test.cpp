@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/window/analysis_catalogue.h"
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "platform/extended_float.h"
@@ -87,7 +86,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 
   // Samples of the running view, ticked directly (the timer may add its own between them).
   static void RunSamples(TForm1& form, int count) {
-    form.Engine().State().NewData = 1;
+    form.Program().State().NewData = 1;
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
 
@@ -135,7 +134,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   TForm1 form1(Options());
   form1.show();
   form1.Key_DopuskiClick();
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   Set(form1, "TOG", 60);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "analyser_views/ui/chart_view.h"
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "testing/event_wait.h"
@@ -66,7 +65,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   static ParamTable& Params(TForm1& form) { return const_cast<ParamTable&>(form.Selection().params); }
   // Ticks of the presentation cycle with moving values.
   void RunTicks(TForm1& form, int count) {
-    form.Engine().State().NewData = 1;
+    form.Program().State().NewData = 1;
     for (int i = 0; i < count; ++i) {
       ++phase;
       for (int r = 0; r < 8; ++r) {
@@ -76,7 +75,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
       form.Timer4Timer();
     }
     // The window's own timer adds no tick while the test looks.
-    form.Engine().State().NewData = 0;
+    form.Program().State().NewData = 0;
   }
   template <typename T>
   static T* Find(TForm1& form, const char* name) {
@@ -103,7 +102,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_EQ(Text(form1, ("LabelHead" + std::to_string(k)).c_str()), "Параметр " + std::to_string(k));
   }
   Params(form1)[3].value = 12.5f;
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.Timer4Timer();
   EXPECT_EQ(Text(form1, "LabelVal3"), "12,5");
 
@@ -219,7 +218,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
   const_cast<std::vector<ToleranceRow>&>(form1.Selection().tolerances)[1] = ToleranceRow{1, 0, 5};
   Params(form1)[1].value = 9;
   form1.N27Click();
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.Timer4Timer();
   EXPECT_NE(Find<QLabel>(form1, "LabelVal1")->styleSheet().indexOf("#ff0000"), -1);
   form1.N27Click();
@@ -240,7 +239,7 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   EXPECT_EQ(horizontal->currentIndex(), 1);
   Params(form1)[0].value = 14.2f;
   Params(form1)[1].value = 800;
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.Timer4Timer();
   auto* chart7 = Find<ChartView>(form1, "Chart7");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart7->LineSeries(0)->count() == 1; }));

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/engine/ecu_catalogue.h"
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_dopuski.h"
 #include "platform/ini_file.h"
@@ -70,7 +69,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
     auto& display = const_cast<DecoderDisplay&>(form.Display());
     display.configValues[entry] = value;
     display.configValuesReady = 1;
-    form.Engine().State().NewData = 1;
+    form.Program().State().NewData = 1;
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
@@ -329,7 +328,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
   form1.Key_ReadParametrsClick();
   const_cast<ParamTable&>(form1.Selection().params)[0].value = 15;
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.Timer4Timer();
   ASSERT_GE(form1.StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);

@@ -13,7 +13,6 @@
 
 #include "diagnostics/window/gauge_settings.h"
 #include "diagnostics/window/ui/dial_gauge.h"
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -72,7 +71,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   // One presentation tick with the session's data in (called directly: the form's own timer
   // runs only while events are processed).
   static void Tick(TForm1& form) {
-    form.Engine().State().NewData = 1;
+    form.Program().State().NewData = 1;
     form.Timer4Timer();
   }
   static void ShowAt(TForm1& form, int width, int height) {

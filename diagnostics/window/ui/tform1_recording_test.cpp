@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"
@@ -69,7 +68,7 @@ class DiagnosticsRecording : public ::testing::Test {
   }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(TForm1& form, int count) {
-    form.Engine().State().NewData = 1;
+    form.Program().State().NewData = 1;
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
   void SelectType(TForm1& form, int type) {
@@ -139,7 +138,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.Key_UnSelectAllClick();
   form1.CheckListBox1->item(0)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   EXPECT_TRUE(form1.Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
@@ -163,7 +162,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
 
 TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
   TForm1 form1(Options());
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 3);
 
@@ -199,7 +198,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 // lines, so its success is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   TForm1 form1(Options());
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 2);
   const std::string before = TempFolder::Read(TextFile());
@@ -223,7 +222,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   TForm1 form1(Options());
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
@@ -247,7 +246,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
 TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
   std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
   TForm1 form1(Options());
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
@@ -260,7 +259,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   TForm1 form1(Options());
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 2);
   std::filesystem::remove(TextFile());

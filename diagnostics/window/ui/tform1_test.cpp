@@ -1,4 +1,3 @@
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 
 #include <poll.h>
@@ -257,7 +256,7 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
   // Moves the engine's time on, a few milliseconds at a time, until the session has begun.
   bool LinkBecomesActive(TForm1& form1) {
     return ProcessEventsUntil([&] {
-      if (form1.Engine().State().LinkActive == 1) return true;
+      if (form1.Program().State().LinkActive == 1) return true;
       engineTime.AdvanceMs(5);
       return false;
     });
@@ -273,16 +272,16 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   PaintCounter counter;
   form1.Label3->installEventFilter(&counter);
   form1.ToolButton3Click();
-  ASSERT_TRUE(form1.Engine().StepPending()) << "the wait after opening the port";
+  ASSERT_TRUE(form1.Program().StepPending()) << "the wait after opening the port";
   form1.Label3->update();
   // Painting goes on while the engine waits out the 300 ms after opening the port.
   ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
-  EXPECT_TRUE(form1.Engine().StepPending());
+  EXPECT_TRUE(form1.Program().StepPending());
   engineTime.AdvanceMs(299);
-  EXPECT_TRUE(form1.Engine().StepPending()) << "the wait is not over before its 300 ms";
+  EXPECT_TRUE(form1.Program().StepPending()) << "the wait is not over before its 300 ms";
   // The wake-up that follows takes its own few milliseconds of engine time.
   ASSERT_TRUE(LinkBecomesActive(form1));
-  EXPECT_FALSE(form1.Engine().StepPending());
+  EXPECT_FALSE(form1.Program().StepPending());
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
   // The start frame reaches the adapter once the port has written it out.
@@ -309,11 +308,11 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   ASSERT_TRUE(LinkBecomesActive(form1));
   // As after the first answer: the link is up and a recording runs.
   form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
-  form1.Engine().State().NewData = 1;
+  form1.Program().State().NewData = 1;
   form1.N6Click();
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   engineTime.AdvanceMs(61000);
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
@@ -323,7 +322,7 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   TForm1 form1(Options());
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   form1.ToolButton3Click();
   EXPECT_FALSE(form1.SpeedButton2->isEnabled());
   EXPECT_FALSE(form1.N13->isEnabled());
@@ -340,7 +339,7 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
   EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
@@ -348,7 +347,7 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
                           "Путь не найден\n" + (home / "BMP/start.bmp").string() +
                           "\nПуть не найден\n" + (home / "BMP/stop.bmp").string()}));
   form1.ToolButton3Click();
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0) << "the stop takes effect at once";
+  EXPECT_EQ(form1.Program().State().LinkActive, 0) << "the stop takes effect at once";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
   EXPECT_EQ(messages.size(), 1u) << "told once";
@@ -368,10 +367,10 @@ TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
   options.showMessage = nullptr;
   TForm1 form1(options);
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   form1.ToolButton3Click();
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
-  EXPECT_TRUE(form1.Engine().Stopping());
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_TRUE(form1.Program().Stopping());
   int boxes = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(widget);
@@ -429,7 +428,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   TForm1* window = nullptr;
   options.showUserMessage = [&](const std::string& text) {
     boxes.push_back(text);
-    pendingWhileOpen = window->Engine().StepPending();
+    pendingWhileOpen = window->Program().StepPending();
     writeAdapter(AnswerFrame(block));
     ProcessEventsFor(600);  // longer than the wait before a request
     sentWhileOpen = readAdapter();
@@ -439,7 +438,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   window = &form1;
   ASSERT_EQ(form1.Selection().ecuType, 191);
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   ProcessEventsFor(100);
   readAdapter();  // the start frame
   writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
@@ -457,12 +456,12 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   params[9].selected = true;
   params[10].selected = true;
   ListGrid grid = BuildListGrid(params, 45, ',');
-  RefreshListGrid(grid, params, 45, form1.Engine().State().UsesReceivedFlags == 1, ',');
+  RefreshListGrid(grid, params, 45, form1.Program().State().UsesReceivedFlags == 1, ',');
   ASSERT_EQ(grid.rows.size(), 2u);
   EXPECT_EQ(grid.rows[0].value, "64");
   EXPECT_EQ(grid.rows[1].value, "196608");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
 }
 
 // An empty port name would open the folder /dev/: refused before anything is opened or logged.
@@ -472,7 +471,7 @@ TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
   form1.ToolButton3Click();
   ProcessEventsFor(50);
   EXPECT_EQ(messages, (std::vector<std::string>{"Порт не выбран"}));
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
 }
 
@@ -538,7 +537,7 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
                         Case{&TForm1::btn_hard_resetClick, Command::HardReset},
                         Case{&TForm1::btn_learningClick, Command::ResetWithLearning}}) {
     (form1.*c.click)();
-    EXPECT_EQ(form1.Engine().State().CommandState, c.command);
+    EXPECT_EQ(form1.Program().State().CommandState, c.command);
   }
 }
 
@@ -549,10 +548,10 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   form1.IO_Value->setText(QStringLiteral("300"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(messages.size(), 1u);
-  EXPECT_EQ(form1.Engine().State().CommandState, Command::Parameters);
+  EXPECT_EQ(form1.Program().State().CommandState, Command::Parameters);
   form1.IO_Value->setText(QStringLiteral("80"));
   form1.Key_IO_SetClick();
-  EXPECT_EQ(form1.Engine().State().CommandState, Command::ActuatorSet);
+  EXPECT_EQ(form1.Program().State().CommandState, Command::ActuatorSet);
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/program/diagnostic_program.h"  // the program's version
 
 namespace kovir::diagnostics {
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "diagnostics/engine/exchange_log.h"
-#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform3.h"
 #include "diagnostics/window/ui/tform_about.h"
@@ -257,7 +256,7 @@ TEST_F(DiagnosticsDialogs, SessionRefusesAStoredPortThatIsNoTerminal) {
   kovir::testing::ProcessEventsFor(50);
   EXPECT_EQ(messages, (std::vector<std::string>{std::string(NotASerialPortText) +
                                                 "\n/etc/passwd"}));
-  EXPECT_EQ(form1.Engine().State().LinkActive, 0);
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
 }
 
