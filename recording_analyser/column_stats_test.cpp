@@ -146,7 +146,7 @@ TEST(StatsGrid, Data2BlockFollowsWithItsOwnCaptionsAndCountRow) {
   EXPECT_EQ(grid.rows[24].label, "D2:PROC " + captions2[3]);
   EXPECT_EQ(grid.rows[25].row, 26);
   EXPECT_EQ(grid.rows[25].label, "Количество записей");
-  EXPECT_EQ(grid.rows[25].value, "21");  // 2 rows of ДАТА1, then 1 of ДАТА2
+  EXPECT_EQ(grid.rows[25].value, "2 / 1");  // 2 rows of ДАТА1, then 1 of ДАТА2
 
   const StatsGrid value = ComparisonGrid(ExtendedValueGrid, stats1, captions1, data1.columnCount, stats2,
                                          captions2, 0, ',');
@@ -159,6 +159,25 @@ TEST(StatsGrid, Data2BlockFollowsWithItsOwnCaptionsAndCountRow) {
                                          captions2, 0, ',');
   EXPECT_EQ(range.rowCount, 11);
   EXPECT_EQ(range.rows.size(), 10u);
+}
+
+TEST(StatsGrid, CountRowKeepsTheTwoCountsApart) {
+  const auto data1 = OneColumn(std::vector<long double>(12, 3));
+  const auto data2 = OneColumn(std::vector<long double>(7, 3));
+  ColumnStats stats1 = MakeColumnStats();
+  ColumnStats stats2 = MakeColumnStats();
+  ComputeColumnStats(data1.set, data1.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats1);
+  ComputeColumnStats(data2.set, data2.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats2);
+  const auto captions1 = ColumnCaptions(data1.set, data1.columnCount);
+  const auto captions2 = ColumnCaptions(data2.set, data2.columnCount);
+  const StatsGrid both = ComparisonGrid(ValueRangeGrid, stats1, captions1, data1.columnCount, stats2, captions2,
+                                        data2.columnCount, ',');
+  ASSERT_FALSE(both.rows.empty());
+  EXPECT_EQ(both.rows.back().label, "Количество записей");
+  EXPECT_EQ(both.rows.back().value, "12 / 7");
+  const StatsGrid alone = ComparisonGrid(ValueRangeGrid, stats1, captions1, data1.columnCount, stats2, captions2, 0, ',');
+  ASSERT_FALSE(alone.rows.empty());
+  EXPECT_EQ(alone.rows.back().value, "12");
 }
 
 TEST(ValueSearch, SmallestRoundedXAtOrAbove) {
