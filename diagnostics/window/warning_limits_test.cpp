@@ -93,6 +93,18 @@ TEST_F(WarningLimitFileTest, FractionalLimitUsesTheLocaleSeparator) {
   EXPECT_EQ(ReadShownLimits(saved, 0, ',').active, false);
 }
 
+TEST_F(WarningLimitFileTest, BoxesShowAndTakeTheDecimalCommaWhateverTheFileUses) {
+  IniFile limits = Limits();
+  SaveWarningLimits(limits, 0, true, "12,5", "14,75", '.');
+  const IniFile saved = Limits();
+  EXPECT_EQ(saved.ReadString("0", "MIN", ""), "12.5");
+  EXPECT_EQ(saved.ReadString("0", "MAX", ""), "14.75");
+  const ShownLimits shown = ReadShownLimits(saved, 0, '.');
+  EXPECT_EQ(shown.minimum, "12,5");
+  EXPECT_EQ(shown.maximum, "14,75");
+  EXPECT_THROW(SaveWarningLimits(limits, 0, true, "12.5", "20", '.'), PlatformError);
+}
+
 TEST_F(WarningLimitFileTest, LimitThatIsNotANumberWritesNothingAtAll) {
   home.Write("ini/d100.ini", "[2]\r\nAKTIVE=0\r\nMIN=1\r\nMAX=2\r\n");
   IniFile limits = Limits();

@@ -114,7 +114,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
       selected_, settings_, SessionEngine::Environment{*port_, *timers_, clock_, *log_, *this});
   engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
     DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
-    context.SetDecimalSeparator(options_.decimalSeparator);
+    context.SetDecimalSeparator(NumberTextSeparator);
     const Answer answer(session.Payload, session.PayloadLength);
     DispatchEcuAnswer(ecuType, context, answer);
     RefreshDecoderDisplay();
@@ -251,7 +251,7 @@ void TForm1::FillParameterLists() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
   }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
@@ -263,7 +263,7 @@ void TForm1::BuildAnalysisTableOfType() {
   const std::optional<std::string> error =
       BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
                          DopLimitFile(options_.programFolder, selected_.ecuType));
-  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, NumberTextSeparator);
   ShowAnalysisGrid();
   if (error) options_.showMessage(*error);
 }
@@ -295,7 +295,7 @@ PresentationCycle::Outcome TForm1::AnalysisSection() {
     ShowError(*error);
   }
   KeyReport->setEnabled(analysis_->ReportEnabled());
-  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
   ShowAnalysisGrid();
   Label_Dop_Status_HH_New->setText(Text(outcome.status));
   Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
@@ -374,7 +374,7 @@ void TForm1::SpeedButton3Click() {
 void TForm1::ShowListGrid() {
   if (engine_->State().NewData == 1) {
     RefreshListGrid(listGrid_, selected_.params, selected_.paramCount,
-                    engine_->State().UsesReceivedFlags == 1, options_.decimalSeparator);
+                    engine_->State().UsesReceivedFlags == 1, NumberTextSeparator);
   }
   const int rows = static_cast<int>(listGrid_.rows.size()) + 1;
   if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
@@ -385,7 +385,7 @@ void TForm1::ShowListGrid() {
     SetCell(StringGrid1, n, 0, row.name);
     SetCell(StringGrid1, n, 1, row.value);
     const LimitColour colour =
-        LimitColourOf(row, selected_.tolerances, limitsOn_, options_.decimalSeparator);
+        LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
     for (int column = 0; column < 2; ++column) {
       QTableWidgetItem* item = StringGrid1->item(n, column);
       if (colour == LimitColour::Default) {
@@ -433,7 +433,7 @@ PanelView TForm1::CurrentPanelView() const {
   view.actuatorItem = ComboBox2->currentText().toStdString();
   view.actuatorValue = IO_Value->text().toStdString();
   view.configurationChoice = CurrentConfigurationChoice();
-  view.decimalSeparator = options_.decimalSeparator;
+  view.decimalSeparator = NumberTextSeparator;
   return view;
 }
 
@@ -578,7 +578,7 @@ void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
 void TForm1::btn_set_valueClick() {
   std::string refusal;
   ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, CurrentConfigurationChoice(),
-                       options_.decimalSeparator, &refusal);
+                       NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -602,7 +602,7 @@ void TForm1::CheckListBox1Click() {
   } catch (const PlatformError& error) {
     ShowError(error.what());
   }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
@@ -627,7 +627,7 @@ void TForm1::TickAllParameters(bool ticked) {
 void TForm1::Key_SelectAllClick() {
   TickAllParameters(true);
   if (!Panel3->isHidden()) {
-    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
     ShowListGrid();
     RefreshGaugeViewsForSelection();
     RelayChartsForSelection();
