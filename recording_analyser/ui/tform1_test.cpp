@@ -696,6 +696,11 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   QCoreApplication::processEvents();
   EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
   EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  form1.SpeedButton7->click();  // the offset view and its start and stop editors
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
 }
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.

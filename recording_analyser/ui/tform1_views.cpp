@@ -174,11 +174,7 @@ void TForm1::BuildViewControls() {
   QWidget* panel4S = CB4_1->parentWidget();
   auto* grid4 = static_cast<QGridLayout*>(panel4S->layout());
   EmptyGrid(grid4);
-  const auto editor = [&](const char* name) {
-    auto* e = Named(new LimitEditor(panel4S), name);
-    e->setMinimumWidth(72);
-    return e;
-  };
+  const auto editor = [&](const char* name) { return Named(new LimitEditor(panel4S), name); };
   SpinEdit4_1_Start = editor("SpinEdit4_1_Start");
   SpinEdit4_1_Stop = editor("SpinEdit4_1_Stop");
   SpinEdit4_2_Start = editor("SpinEdit4_2_Start");

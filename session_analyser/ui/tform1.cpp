@@ -784,7 +784,7 @@ std::optional<double> TForm1::Chart2ValueAtCursor(double bottomAxisValue) {
     if (Model(2).Shown(s)) return analyser_views::ValueAtCursor(bottomAxisValue);
   }
   try {
-    StrToFloat("", ',');
+    StrToFloat("", NumberTextSeparator);
   } catch (const PlatformError& error) {
     Report(error.what());
   }
