@@ -896,7 +896,6 @@ void TForm1::CB1_AClick() {
 
 // --- PopupMenu1: record marks, record values, processing ranges, bottom-axis limits ---
 
-
 void TForm1::N1Click() {
   if (Marks.MarkStart(PopupBottomValue(Chart1))) N3->setText(Text(Marks.N3Caption()));
 }
