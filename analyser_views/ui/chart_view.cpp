@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QList>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPen>
 #include <QPointF>
@@ -35,6 +36,12 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
       stateStale_(model.SeriesCount(), true) {
   auto* chart = new QChart();
   chart->legend()->hide();
+  // Axis labels with the decimal comma, as every other number of the analysers, whatever the
+  // system's locale: Qt's own Russian number data, without digit grouping.
+  QLocale labels(QLocale::Russian, QLocale::Russia);
+  labels.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(labels);
+  chart->setLocalizeNumbers(true);
   chart->setMargins(QMargins(4, 4, 4, 4));
   left_ = new QValueAxis(chart);
   right_ = new QValueAxis(chart);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QLineSeries>
@@ -51,6 +53,26 @@ TEST_F(ChartViewTest, ASeriesMovedToTheRightAxisAndBack) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return AttachedTo(1, AxisSide::Left); }));
   EXPECT_FALSE(AttachedTo(1, AxisSide::Right));
   EXPECT_EQ(view.ValueAxis(AxisSide::Left)->max(), 300);
+}
+
+// The texts the chart draws: its axis labels and titles.
+QStringList DrawnTexts(const ChartView& view) {
+  QStringList texts;
+  for (const QGraphicsItem* item : view.scene()->items()) {
+    if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text != nullptr && text->isVisible()) {
+      texts.append(text->toPlainText());
+    }
+  }
+  return texts;
+}
+
+TEST_F(ChartViewTest, AxisLabelsShowTheDecimalCommaUnderAnyLocale) {
+  model.SetPoints(0, {{0.25, 800.5}, {1.75, 801.25}});
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.LineSeries(0)->count() > 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return DrawnTexts(view).join("").contains(u','); }));
+  const QStringList texts = DrawnTexts(view);
+  EXPECT_TRUE(texts.filter(QStringLiteral("800,")).size() > 0) << texts.join(" | ").toStdString();
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(u'.')) << text.toStdString();
 }
 
 TEST_F(ChartViewTest, ALongLineIsDrawnReducedWithItsEndsKept) {
