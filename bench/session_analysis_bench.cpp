@@ -193,7 +193,7 @@ BENCHMARK(BM_LoadAgainstMinimalLoop)
     ->Arg(16384)
     ->Arg(65536)
     ->UseManualTime()
-    ->Iterations(15)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
