@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/floor_ratio.h"
+#include "bench/record_floor.h"
 #include "recordfile/record_analiz_file.h"
 
 #include "recordfile/record_file_writer.h"
@@ -130,19 +131,10 @@ std::size_t MinimalLoad(const std::filesystem::path& file) {
   std::uint64_t done = 0;
   while (done < records) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(records - done, BlockRecords));
-    std::size_t got = 0;
-    while (got < want * RecordSize) {
-      const ssize_t n = ::read(descriptor, block.data() + got, want * RecordSize - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = bench::ReadUpTo(descriptor, block.data(), want * RecordSize);
     if (done == 0) {
       // The records of the first sample tell how many rows the columns need.
-      std::size_t perSample = 1;
-      while (perSample * RecordSize < got &&
-             std::memcmp(block.data(), block.data() + perSample * RecordSize, 10) == 0) {
-        ++perSample;
-      }
+      const std::size_t perSample = bench::RecordsOfFirstSample(std::span(block.data(), got));
       rows = static_cast<std::size_t>(records / perSample) + 1;
       std::memcpy(lastTime, block.data(), 10);
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/floor_ratio.h"
+#include "bench/record_floor.h"
 #include "recordfile/record_analiz_file.h"
 #include "session_analyser/akd_test_file.h"
 #include "session_analyser/sample_range_analysis.h"
@@ -107,19 +108,10 @@ std::int32_t MinimalLoad(const std::filesystem::path& file) {
   std::uint64_t done = 0;
   while (done < records) {
     const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(records - done, BlockRecords));
-    std::size_t got = 0;
-    while (got < want * RecordSize) {
-      const ssize_t n = ::read(descriptor, block.data() + got, want * RecordSize - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = bench::ReadUpTo(descriptor, block.data(), want * RecordSize);
     if (done == 0) {
       // The records of the first sample tell how many rows the table needs.
-      std::size_t perSample = 1;
-      while (perSample * RecordSize < got &&
-             std::memcmp(block.data(), block.data() + perSample * RecordSize, 10) == 0) {
-        ++perSample;
-      }
+      const std::size_t perSample = bench::RecordsOfFirstSample(std::span(block.data(), got));
       rows = std::min<std::size_t>(records / perSample + 1, SampleTable::Rows);
       values.reset(new long double[rows * SampleTable::Slots]());
       keys.reset(new std::uint32_t[rows * SampleTable::Slots]());
