@@ -94,30 +94,22 @@ BENCHMARK(BM_AnalyzeWholeFile)->Unit(benchmark::kMillisecond);
 // column) into memory it has just allocated for as many rows as the file holds. It trusts the
 // file: no key text, no check.
 std::int32_t MinimalLoad(const std::filesystem::path& file) {
-  constexpr std::size_t BlockRecords = 16384;
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return -1;
   const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
-  std::vector<std::uint8_t> block(BlockRecords * RecordSize);
   std::unique_ptr<long double[]> values;
   std::unique_ptr<std::uint32_t[]> keys;
   std::size_t rows = 0;
   std::uint8_t lastTime[10] = {};
   std::int32_t row = 0;
   std::int32_t lastRow = 0;
-  std::uint64_t done = 0;
-  while (done < records) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(records - done, BlockRecords));
-    const std::size_t got = bench::ReadUpTo(descriptor, block.data(), want * RecordSize);
-    if (done == 0) {
+  const bool opened = bench::ForEachRecordBlock(file, [&](std::span<const std::uint8_t> block, bool first) {
+    if (first) {
       // The records of the first sample tell how many rows the table needs.
-      const std::size_t perSample = bench::RecordsOfFirstSample(std::span(block.data(), got));
-      rows = std::min<std::size_t>(records / perSample + 1, SampleTable::Rows);
+      rows = std::min<std::size_t>(records / bench::RecordsOfFirstSample(block) + 1, SampleTable::Rows);
       values.reset(new long double[rows * SampleTable::Slots]());
       keys.reset(new std::uint32_t[rows * SampleTable::Slots]());
       std::memset(lastTime, 0xFF, sizeof lastTime);
     }
-    for (std::size_t offset = 0; offset + RecordSize <= got; offset += RecordSize) {
+    for (std::size_t offset = 0; offset < block.size(); offset += RecordSize) {
       const std::uint8_t* record = block.data() + offset;
       if (std::memcmp(lastTime, record, 10) != 0) {
         std::memcpy(lastTime, record, 10);
@@ -134,13 +126,10 @@ std::int32_t MinimalLoad(const std::filesystem::path& file) {
       keys[cell] = record[RecordLayout::KeyLengthOffset];
       lastRow = row;
     }
-    done += got / RecordSize;
-    if (got < want * RecordSize) break;
-  }
-  ::close(descriptor);
+  });
   benchmark::DoNotOptimize(values.get());
   benchmark::DoNotOptimize(keys.get());
-  return lastRow;
+  return opened ? lastRow : -1;
 }
 
 // Each size's load time per sample, for the growth from the smallest.
