@@ -28,9 +28,15 @@ RecordBlockFile::RecordBlockFile(const std::filesystem::path& path, std::size_t 
     : path_(path), recordsPerBlock_(std::max<std::size_t>(recordsPerBlock, 1)) {
   descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor_ < 0) ThrowFileError(errno, path_);
+  // A constructor that throws runs no destructor: the descriptor is closed here.
+  const auto fail = [this](int errorNumber) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+    ThrowFileError(errorNumber, path_);
+  };
   struct stat status {};
-  if (::fstat(descriptor_, &status) != 0) ThrowFileError(errno, path_);
-  if (S_ISDIR(status.st_mode)) ThrowFileError(EISDIR, path_);
+  if (::fstat(descriptor_, &status) != 0) fail(errno);
+  if (S_ISDIR(status.st_mode)) fail(EISDIR);
   const auto size = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
   recordCount_ = size / RecordSize;
   trailingBytes_ = static_cast<std::size_t>(size % RecordSize);
