@@ -132,10 +132,19 @@ std::int32_t MinimalLoad(const std::filesystem::path& file) {
   return opened ? lastRow : -1;
 }
 
-// Each size's load time per sample, for the growth from the smallest.
-std::map<int, double>& LoadSecondsPerSample() {
-  static std::map<int, double> seconds;
+// Each size's load and minimal-loop times per sample, for the growth from the smallest.
+struct PerSample {
+  double load = 0;
+  double floor = 0;
+};
+std::map<int, PerSample>& SecondsPerSample() {
+  static std::map<int, PerSample> seconds;
   return seconds;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
 }
 
 // Loading analysis files of 4,096, 16,384 and 65,536 samples (about 4.5, 18 and 72 MB) into a
@@ -146,6 +155,7 @@ void BM_LoadAgainstMinimalLoop(benchmark::State& state) {
   const std::filesystem::path file = WorkshopDay(samples).Write(folder / "day.akd");
   bench::FloorRatio ratio(state, {"minimal_loop"});
   std::vector<double> workSeconds;
+  std::vector<double> floorSeconds;
   for (auto _ : state) {
     std::int32_t last = -1;
     const double work = bench::SecondsFor(1, [&] {
@@ -159,14 +169,18 @@ void BM_LoadAgainstMinimalLoop(benchmark::State& state) {
     if (last != samples - 1 || floorLast != last) state.SkipWithError("the minimal loop read other rows than the load");
     ratio.Add(work, 1, {floor});
     workSeconds.push_back(work);
+    floorSeconds.push_back(floor);
   }
   ratio.Report();
-  std::nth_element(workSeconds.begin(), workSeconds.begin() + workSeconds.size() / 2, workSeconds.end());
-  const double perSample = workSeconds[workSeconds.size() / 2] / samples;
-  auto& bySize = LoadSecondsPerSample();
+  const PerSample perSample{Median(workSeconds) / samples, Median(floorSeconds) / samples};
+  auto& bySize = SecondsPerSample();
   bySize[samples] = perSample;
-  // Time per sample against the smallest file's: 1 is linear growth.
-  if (bySize.begin()->first < samples) state.counters["x_growth_per_sample"] = perSample / bySize.begin()->second;
+  // Time per sample against the smallest file's: 1 is linear growth. The minimal loop's own
+  // growth shows what the machine's memory adds for the larger tables.
+  if (const auto& [smallest, first] = *bySize.begin(); smallest < samples) {
+    state.counters["x_growth_per_sample"] = perSample.load / first.load;
+    state.counters["floor_growth_per_sample"] = perSample.floor / first.floor;
+  }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
 BENCHMARK(BM_LoadAgainstMinimalLoop)

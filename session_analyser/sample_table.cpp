@@ -51,15 +51,14 @@ void SampleTable::Reserve(std::int32_t rows) {
 
 void SampleTable::HoldRows(std::int32_t rows) {
   const std::size_t cells = static_cast<std::size_t>(rows) * Slots;
-  if (cells > values_.size()) {
-    // The cells are taken a whole reserve at a time, empty, so a new row costs nothing; past the
-    // reserve the table doubles from the room it has (never past the whole table), so a file
-    // read in time order is copied a few times in all, not once per row.
-    const std::size_t room = std::max(cells, std::min(std::max(values_.capacity(), 2 * values_.size()),
-                                                      static_cast<std::size_t>(Rows) * Slots));
-    values_.resize(room, 0.0L);
-    keys_.resize(room, NoKey);
+  if (cells > values_.capacity()) {
+    // Past the room taken ahead the table doubles (never past the whole table), so a file read
+    // in time order is copied a few times in all, not once per row.
+    Reserve(static_cast<std::int32_t>(std::max(cells, 2 * values_.capacity()) / Slots));
   }
+  // New rows are emptied as they are reached, while they are about to be written anyway.
+  values_.resize(cells, 0.0L);
+  keys_.resize(cells, NoKey);
   rowsHeld_ = rows;
 }
 

@@ -106,7 +106,7 @@ class SampleTable {
     return values_[Index(row, slot)];
   }
 
-  // Rows 0..rowsHeld_-1 of Slots cells each; the cells after them are room taken ahead, empty.
+  // Rows 0..rowsHeld_-1 of Slots cells each.
   std::vector<long double> values_;
   std::vector<KeyId> keys_;
   std::int32_t rowsHeld_ = 0;
