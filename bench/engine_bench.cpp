@@ -141,7 +141,9 @@ void RunExchanges(benchmark::State& state, bool logging) {
 
 // Log off: under 1 microsecond per exchange.
 void BM_ExchangeWithoutLog(benchmark::State& state) { RunExchanges(state, false); }
-// Log on: at most 1.5 times one write per line to an open file, and under 8 microseconds.
+// Log on: at most 1.3 times one write per line to an open file (an answer's frame and data lines
+// go out in one write, so an exchange takes two writes where the floor takes three), and under 8
+// microseconds.
 void BM_ExchangeWithLog(benchmark::State& state) { RunExchanges(state, true); }
 
 BENCHMARK(BM_ExchangeWithoutLog)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);

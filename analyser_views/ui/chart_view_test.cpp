@@ -13,6 +13,7 @@
 
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
+#include "testing/allocation_count.h"
 #include "testing/event_wait.h"
 
 namespace kovir::analyser_views {
@@ -96,6 +97,37 @@ TEST_F(ChartViewTest, AxisLimitsOfTheModelAreShownAndALimitChangeRedoesTheReduct
   // 1001 points lie in view: the reduction keeps them all but one beyond each end.
   EXPECT_EQ(view.LineSeries(0)->at(0).x(), 999);
   EXPECT_EQ(view.LineSeries(0)->at(view.LineSeries(0)->count() - 1).x(), 2001);
+}
+
+// A zoom reads only the points it shows: on six lines of a million points each it takes memory in
+// step with the plot area's width, none in step with the lines.
+TEST(ChartViewZoom, ZoomOnSixLinesOfAMillionPointsAllocatesNothingInStepWithTheLines) {
+  constexpr std::size_t Points = 1'000'000;
+  ChartModel model{6};
+  ChartView view(model);
+  view.resize(800, 500);
+  view.show();
+  for (std::size_t i = 0; i < 6; ++i) model.SetPoints(i, LongLine(Points, static_cast<double>(i)));
+  model.Axis(AxisSide::Bottom).SetAutomatic(false);
+  view.Refresh();
+  const std::size_t lineBytes = Points * sizeof(ChartPoint);
+  struct Zoom {
+    double minimum, maximum;
+    double firstX, lastX;  // drawn: the nearest point beyond each visible end, or the line's end
+  };
+  for (const Zoom& zoom : {Zoom{250'000, 750'000, 249'999, 750'001}, Zoom{400'000.5, 400'100, 400'000, 400'101},
+                           Zoom{-10, 999'999, 0, 999'999}}) {
+    {
+      const testing::AllocationCount allocated;
+      model.Axis(AxisSide::Bottom).SetRange(zoom.minimum, zoom.maximum);
+      view.Refresh();
+      EXPECT_LT(allocated.Bytes(), lineBytes / 8) << zoom.minimum << " .. " << zoom.maximum;
+    }
+    const QLineSeries* drawn = view.LineSeries(5);
+    ASSERT_GT(drawn->count(), 2);
+    EXPECT_EQ(drawn->at(0).x(), zoom.firstX);
+    EXPECT_EQ(drawn->at(drawn->count() - 1).x(), zoom.lastX);
+  }
 }
 
 TEST_F(ChartViewTest, HiddenSeriesAreNotDrawnAndEqualLimitsArePaddedForDrawingOnly) {
