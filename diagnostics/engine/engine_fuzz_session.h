@@ -36,6 +36,7 @@
 #include "testing/fake_serial_port.h"
 #include "testing/fuzz/fuzz_input.h"
 #include "testing/manual_clock.h"
+#include "testing/null_session_observer.h"
 #include "testing/param_record_builder.h"
 
 namespace kovir::fuzzing {
@@ -43,18 +44,6 @@ namespace kovir::fuzzing {
 // The ECU types a run picks from: a plain K-line type, the detection types, and others the link
 // serves.
 using EcuTypeTable = std::array<std::int32_t, 4>;
-
-class QuietObserver final : public SessionObserver {
- public:
-  void ShowLinkStatus(std::string_view) override {}
-  void ShowSessionRunning(bool) override {}
-  void SetSessionActionEnabled(bool) override {}
-  void SetPresentationTimer(bool) override {}
-  void ShowError(const std::string&) override {}
-  void ShowDetectedEcu() override {}
-  void ShowTroubleCodes(const std::vector<std::string>&) override {}
-  void ShowUserMessage(const std::string&) override {}
-};
 
 // What every run shares: a terminal the start may open (the fake port stands in for it), and a
 // program folder with the files of every engine controller a detection can find.
@@ -67,7 +56,9 @@ struct EngineFuzzFixture {
     std::filesystem::create_directories(folder / "DATA_ECU");
     std::string rec;
     for (int row = 0; row < 4; ++row) {
-      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .request = "2101"});
+      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                        .code = "", .unit = "", .max = 0, .min = 0,
+                                        .request = "2101"});
     }
     for (int type = 100; type <= 109; ++type) {
       const std::string stem = (folder / "DATA_ECU" / std::to_string(type)).string();
@@ -97,7 +88,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   testing::FakeSerialPort port(clock, clock);
   ExchangeLog log({}, {}, {});
   log.SetEnabled(false);
-  QuietObserver observer;
+  testing::NullSessionObserver observer;
   SelectedEcu selected;
   StartupSettings settings;
   settings.adapterType = adapterType;
