@@ -414,13 +414,6 @@ class ReentrantPortTest : public testing::EngineTest,
           reinterpret_cast<const char*>(written.data()), written.size())));
     });
   }
-
-  std::size_t Opens() const {
-    return static_cast<std::size_t>(
-        std::count_if(port.Events().begin(), port.Events().end(), [](const auto& event) {
-          return event.kind == testing::FakeSerialPort::EventKind::Open;
-        }));
-  }
 };
 
 TEST_P(ReentrantPortTest, PressesWaitForTheStepTheAdapterAnswersIn) {
