@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,16 +81,17 @@ void CheckAnalysisGrid(std::span<const std::uint8_t> input, const kovir::DopLimi
   auto limits = std::make_unique<kovir::DopLimitTable>();
   if (kovir::BuildAnalysisTable(*table, *limits, params, rows, file)) OracleFailed("the limit file was refused");
 
+  // The last of the first 201 records by name.
+  std::map<std::string, std::size_t> lastRecord;
   const std::size_t records = std::min<std::size_t>(input.size() / DopRecordSize, 201);
+  for (std::size_t i = 0; i < records; ++i) lastRecord[read[i].name] = i;
   for (std::size_t k = 0; k < kovir::AnalysisCatalogueSize; ++k) {
     long double min = kovir::NoMinLimit;
     long double max = kovir::NoMaxLimit;
-    if (k < 201) {
-      for (std::size_t i = 0; i < records; ++i) {
-        if (read[i].name != kovir::AnalysisCatalogue[k].key) continue;
-        min = read[i].minLimit;
-        max = read[i].maxLimit;
-      }
+    const auto found = lastRecord.find(std::string(kovir::AnalysisCatalogue[k].key));
+    if (k < 201 && found != lastRecord.end()) {
+      min = read[found->second].minLimit;
+      max = read[found->second].maxLimit;
     }
     if (!SameLimit((*table)[k].minLimit, min) || !SameLimit((*table)[k].maxLimit, max)) {
       OracleFailed("a statistic took limits other than its key's last record");
