@@ -18,28 +18,17 @@
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
+#include "testing/null_session_observer.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
 
-class NullObserver final : public SessionObserver {
- public:
-  void ShowLinkStatus(std::string_view) override {}
-  void ShowSessionRunning(bool) override {}
-  void SetSessionActionEnabled(bool) override {}
-  void SetPresentationTimer(bool) override {}
-  void ShowError(const std::string&) override {}
-  void ShowDetectedEcu() override {}
-  void ShowTroubleCodes(const std::vector<std::string>&) override {}
-  void ShowUserMessage(const std::string&) override {}
-};
-
 void RunExchanges(benchmark::State& state, bool logging) {
   testing::TempFolder home;
   testing::ManualClock clock;
   testing::FakeSerialPort port(clock, clock);
-  NullObserver observer;
+  testing::NullSessionObserver observer;
   ExchangeLog log(home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 0, 0}; },
                   [](const std::string&) {});
   log.SetEnabled(logging);
