@@ -7,6 +7,7 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/analysis_report.h"
 #include "platform/ini_file.h"
+#include "platform/number_format.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
@@ -119,7 +120,7 @@ std::optional<std::string> DiagnosticProgram::Close() {
 
 void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
   DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
-  context.SetDecimalSeparator(options_.decimalSeparator);
+  context.SetDecimalSeparator(NumberTextSeparator);
   const Answer answer(session.Payload, session.PayloadLength);
   DispatchEcuAnswer(ecuType, context, answer);
   observer_.ShowDecoderDisplay();
@@ -163,8 +164,8 @@ void DiagnosticProgram::SetActuator(const std::string& item, const std::string& 
 
 void DiagnosticProgram::WriteConfiguration(const ConfigurationChoice& choice) {
   std::string refusal;
-  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, choice,
-                       options_.decimalSeparator, &refusal);
+  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, choice, NumberTextSeparator,
+                       &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -220,7 +221,7 @@ void DiagnosticProgram::ResetList() {
 }
 
 void DiagnosticProgram::RebuildList() {
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
 }
 
 void DiagnosticProgram::ClearList() { listGrid_ = ListGrid{}; }
@@ -229,7 +230,7 @@ void DiagnosticProgram::RefreshList() {
   const Session& state = engine_->State();
   if (state.NewData != 1) return;
   RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, state.UsesReceivedFlags == 1,
-                  options_.decimalSeparator);
+                  NumberTextSeparator);
 }
 
 void DiagnosticProgram::StartRecording() {
@@ -293,7 +294,7 @@ std::optional<std::string> DiagnosticProgram::BuildAnalysisTableOfType() {
   std::optional<std::string> error =
       BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
                          DopLimitFile(options_.programFolder, selected_.ecuType));
-  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, NumberTextSeparator);
   return error;
 }
 
@@ -327,7 +328,7 @@ PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
     observer_.StopAnalysisWriting();
     ShowError(*error);
   }
-  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
   observer_.ShowAnalysis(outcome);
   return outcome.endTick ? PresentationCycle::Outcome::EndTick
                          : PresentationCycle::Outcome::Continue;

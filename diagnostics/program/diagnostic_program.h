@@ -87,6 +87,8 @@ class ProgramObserver : public SessionObserver {
 struct ProgramOptions {
   std::filesystem::path programFolder;
   std::filesystem::path settingsStoreFile;
+  // The decimal separator of the files read and written (data files, limits, recordings);
+  // what is shown has the decimal comma whatever the settings.
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
 };

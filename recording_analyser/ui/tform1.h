@@ -55,9 +55,9 @@ struct TForm1Options {
   std::function<std::string(QWidget* parent)> openDialog;
   // The general error report.
   std::function<void(const std::string&)> showMessage;
-  // The bottom-axis value under the mouse pointer on a chart, read when a popup item is chosen
-  // (the pointer is then over the opened menu, near where it was opened).
-  std::function<double(analyser_views::ChartView&)> bottomAxisValueAtPointer;
+  // The bottom-axis value a chart's popup items act on; by default the value under the right
+  // click that opened the chart's menu.
+  std::function<double(analyser_views::ChartView&)> popupBottomAxisValue;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -157,7 +157,6 @@ class TForm1 : public QMainWindow {
   void DrawData1Lines();
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
-  double Chart1ValueAtPointer();
   void SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, analyser_views::LimitEditor* editor);
 
   TForm1Options options_;
@@ -359,7 +358,7 @@ class TForm1 : public QMainWindow {
   void RedrawOffsetGraph(int graph);
   void ShowPlotDone(bool plotted);
   void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update);
-  double PointerBottomValue(analyser_views::ChartView* chart) const;
+  double PopupBottomValue(analyser_views::ChartView* chart) const;
   std::unique_ptr<YOfXView> yOfXView_;
   std::unique_ptr<ExtendedYOfXView> extendedView_;
   std::unique_ptr<OffsetView> offsetView_;

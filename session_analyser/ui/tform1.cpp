@@ -38,6 +38,7 @@ namespace kovir::session_analyser {
 
 using analyser_views::AutoBox;
 using analyser_views::BlackStrip;
+using analyser_views::KeepNarrow;
 using analyser_views::Box;
 using analyser_views::AxisEditor;
 using analyser_views::AxisSide;
@@ -61,7 +62,6 @@ LimitEditor* Editor(const QString& name, QWidget* parent) {
   auto* editor = Named(new LimitEditor(parent), name);
   editor->SetText("0");
   editor->setEnabled(false);
-  editor->setMinimumWidth(60);
   return editor;
 }
 
@@ -254,7 +254,7 @@ QWidget* TForm1::BuildViews(QWidget* parent) {
     box->addStretch(1);
     SpinEdit[second - 1]->setParent(strip);
     box->addWidget(SpinEdit[second - 1]);
-    if (vertical) strip->setFixedWidth(72);
+    if (vertical) KeepNarrow(strip);
     return strip;
   };
   // Lists with their right-axis and visibility boxes, one row per list.
@@ -289,7 +289,6 @@ QWidget* TForm1::BuildViews(QWidget* parent) {
     middle->setSpacing(0);
     chart = Named(new ChartView(Model(number), panel), QStringLiteral("Chart%1").arg(number));
     chart->setMinimumSize(200, 120);
-    chart->setContextMenuPolicy(Qt::CustomContextMenu);
     middle->addWidget(axisStrip(panel, left, l1, lb, l2, true));
     middle->addWidget(chart, 1);
     middle->addWidget(axisStrip(panel, right, r1, rb, r2, true));
@@ -405,13 +404,10 @@ void TForm1::ConnectHandlers() {
   connect(SpinEdit19, &LimitEditor::TextChanged, this, &TForm1::SpinEdit19Change);
   connect(SpinEdit20, &LimitEditor::TextChanged, this, &TForm1::SpinEdit20Change);
 
-  for (int chart = 1; chart <= 3; ++chart) {
-    ChartView* view = chart == 1 ? Chart1 : chart == 2 ? Chart2 : Chart3;
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, chart](const QPoint& position) { ShowMenu(chart, position); });
-  }
+  popups_ = {new analyser_views::ChartPopup(Chart1, PopupMenu1), new analyser_views::ChartPopup(Chart2, PopupMenu2),
+             new analyser_views::ChartPopup(Chart3, PopupMenu3)};
   const auto at = [this](int chart, void (TForm1::*handler)(double)) {
-    return [this, chart, handler] { (this->*handler)(popupValue_[chart - 1]); };
+    return [this, chart, handler] { (this->*handler)(popups_[chart - 1]->BottomValue()); };
   };
   connect(N[0], &QAction::triggered, this, at(1, &TForm1::N1Click));
   connect(N[1], &QAction::triggered, this, at(1, &TForm1::N2Click));
@@ -427,14 +423,6 @@ void TForm1::ConnectHandlers() {
   connect(N[11], &QAction::triggered, this, at(3, &TForm1::N12Click));
   connect(N[12], &QAction::triggered, this, &TForm1::N13Click);
   connect(N[13], &QAction::triggered, this, at(3, &TForm1::N14Click));
-}
-
-void TForm1::ShowMenu(int chart, const QPoint& position) {
-  ChartView* view = chart == 1 ? Chart1 : chart == 2 ? Chart2 : Chart3;
-  // The items act where the menu was opened: the value under the pointer is taken now.
-  popupValue_[chart - 1] = view->BottomAxisValueAt(position.x());
-  QMenu* menu = chart == 1 ? PopupMenu1 : chart == 2 ? PopupMenu2 : PopupMenu3;
-  menu->popup(view->mapToGlobal(position));
 }
 
 void TForm1::FormCreate() {
@@ -796,7 +784,7 @@ std::optional<double> TForm1::Chart2ValueAtCursor(double bottomAxisValue) {
     if (Model(2).Shown(s)) return analyser_views::ValueAtCursor(bottomAxisValue);
   }
   try {
-    StrToFloat("", ',');
+    StrToFloat("", NumberTextSeparator);
   } catch (const PlatformError& error) {
     Report(error.what());
   }

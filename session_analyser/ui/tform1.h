@@ -12,6 +12,7 @@
 #include "analyser_views/axis_sync_controller.h"
 #include "analyser_views/chart_model.h"
 #include "analyser_views/marks_and_ranges.h"
+#include "analyser_views/ui/chart_popup.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
 #include "session_analyser/session_views.h"
@@ -137,7 +138,6 @@ class TForm1 : public QMainWindow {
   YOfXDrawing Chart2Drawing(int series) const;
   YOfXDrawing Chart3Drawing(int method) const;
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
-  void ShowMenu(int chart, const QPoint& position);
   int EntryOf(const QComboBox* box) const;
   analyser_views::ChartModel& Model(int chart);
   void Report(const std::string& message);
@@ -156,7 +156,8 @@ class TForm1 : public QMainWindow {
   // drawing (emptied, or left empty by the load for a method).
   std::array<std::optional<YOfXDrawing>, 3> chart2Drawn_;
   std::array<std::optional<YOfXDrawing>, 3> chart3Drawn_;
-  std::array<double, 3> popupValue_{};
+  // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
+  std::array<analyser_views::ChartPopup*, 3> popups_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.

@@ -336,7 +336,7 @@ void TForm1::ShowList() {
     SetCell(StringGrid1, n, 0, row.name);
     SetCell(StringGrid1, n, 1, row.value);
     const LimitColour colour =
-        LimitColourOf(row, selected_.tolerances, limitsOn_, options_.decimalSeparator);
+        LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
     for (int column = 0; column < 2; ++column) {
       QTableWidgetItem* item = StringGrid1->item(n, column);
       if (colour == LimitColour::Default) {
@@ -396,7 +396,7 @@ PanelView TForm1::CurrentPanelView() const {
   view.actuatorItem = ComboBox2->currentText().toStdString();
   view.actuatorValue = IO_Value->text().toStdString();
   view.configurationChoice = CurrentConfigurationChoice();
-  view.decimalSeparator = options_.decimalSeparator;
+  view.decimalSeparator = NumberTextSeparator;
   return view;
 }
 
