@@ -1,0 +1,118 @@
+// The demo as `make demo` runs it, offscreen: the demo program folder made by the build, ecusim
+// with the demo's script, and the main window on the K-line adapter. Pressing start must give
+// a session whose list shows values that change.
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/window/ui/tform1.h"
+#include "platform/cp1251.h"
+#include "testing/ecusim_child.h"
+#include "testing/event_wait.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ProcessEventsUntil;
+using kovir::testing::TempFolder;
+
+// A copy of the demo folder with ecusim's terminal as the port, as run-demo.sh sets it up.
+TForm1Options InstallDemo(const TempFolder& home, const std::string& port,
+                          std::vector<std::string>& messages) {
+  std::filesystem::copy(KOVIR_DEMO_FOLDER, home.Path(),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=100\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=0\r\n"
+                              "COM_NAME=" + port + "\r\n");
+  TForm1Options options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/kovir/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  return options;
+}
+
+// The list's shown values by parameter name.
+std::map<std::string, std::string> ListValues(const TForm1& form1) {
+  std::map<std::string, std::string> values;
+  for (int row = 1; row < form1.StringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* name = form1.StringGrid1->item(row, 0);
+    const QTableWidgetItem* value = form1.StringGrid1->item(row, 1);
+    if (name != nullptr && value != nullptr) {
+      values[name->text().toStdString()] = value->text().toStdString();
+    }
+  }
+  return values;
+}
+
+TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
+  const EcuDataFiles files = ReadEcuDataFiles(KOVIR_DEMO_FOLDER, 100, 0);
+  ASSERT_EQ(files.params.size(), 88u) << "the parameter count of ECU type 100";
+  EXPECT_TRUE(files.warnings.empty());
+  struct Case {
+    std::size_t row;
+    std::string name;
+    std::string code;
+    std::string request;
+  };
+  for (const Case& c : {Case{0, "Температура охлаждающей жидкости, °С", "TOG", "2101"},
+                        Case{3, "Обороты двигателя, об/мин", "FREQ", "2101"},
+                        Case{10, "Напряжение в бортовой сети, В", "UBAT", "2101"},
+                        Case{16, "Путевой расход топлива, л/100км", "", "2101"},
+                        Case{5, "Параметр 5", "", "2101"},
+                        Case{75, "Параметр 75", "", "2103"},
+                        Case{87, "Параметр 87", "", "2103"}}) {
+    EXPECT_EQ(files.params[c.row].name, c.name) << c.row;
+    EXPECT_EQ(files.params[c.row].code, c.code) << c.row;
+    EXPECT_EQ(files.params[c.row].request, c.request) << c.row;
+  }
+  EXPECT_EQ(files.params[31].displayKind, 1) << "a flag is shown as yes or no";
+  ASSERT_FALSE(files.dtcTexts.empty());
+  EXPECT_EQ(files.dtcTexts.front().substr(0, 5), "0115 ");
+}
+
+TEST(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
+  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::vector<std::string> messages;
+  TForm1 form1(InstallDemo(home, ecu.Terminal(), messages));
+  form1.show();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto started = std::chrono::steady_clock::now();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  const std::string speed = "Обороты двигателя, об/мин";
+  auto shown = [&form1, &speed] {
+    const auto values = ListValues(form1);
+    const auto value = values.find(speed);
+    return value != values.end() && !value->second.empty() && value->second != "- - -";
+  };
+  ASSERT_TRUE(ProcessEventsUntil(shown, 5000)) << "the engine speed in the list";
+  const std::map<std::string, std::string> first = ListValues(form1);
+  const int left = 5000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - started)
+                                               .count());
+  EXPECT_TRUE(ProcessEventsUntil([&] { return ListValues(form1).at(speed) != first.at(speed); },
+                                 std::max(left, 0)))
+      << "the engine speed stays at " << first.at(speed);
+
+  // The charts follow the same values; a picture of them for people to look at.
+  form1.Key_GraficClick();
+  ProcessEventsUntil([&] { return form1.Charts().SeparateLine(3).size() >= 8; });
+  kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
