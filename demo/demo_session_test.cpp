@@ -1,18 +1,23 @@
 // The demo as `make demo` runs it, offscreen: the demo program folder made by the build, ecusim
 // with the demo's script, and the main window on the K-line adapter. Pressing start must give
 // a session whose list shows values that change.
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
+#include "recording_analyser/ui/tform1.h"
+#include "session_analyser/ui/tform1.h"
 #include "testing/ecusim_child.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -112,6 +117,74 @@ TEST(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
   form1.ToolButton3Click();
   EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// What a mechanic does next in the demo: a parameter recording saved as .apm and the tolerance
+// analysis's samples saved as .akd; each opens in its analyser with the engine speed moving.
+TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
+  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::vector<std::string> messages;
+  TForm1Options options = InstallDemo(home, ecu.Terminal(), messages);
+  options.chooseSaveFile = [&home](const SaveDialogSettings& dialog) {
+    return home / (std::string("demo.") + dialog.defaultExtension);
+  };
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_DopuskiClick();
+  ASSERT_TRUE(form1.CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
+  form1.N6->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Recording().RecordSampleCount >= 12; }));
+  form1.N8->trigger();
+  form1.apm1->trigger();
+  form1.KeySaveAnalizClick();
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  TempFolder analyserHome;
+  std::vector<std::string> analyserMessages;
+  auto collect = [&analyserMessages](const std::string& text) {
+    analyserMessages.push_back(text);
+  };
+  recording_analyser::TForm1Options recordingOptions;
+  recordingOptions.programFolder = analyserHome.Path();
+  recordingOptions.openDialog = [&home](QWidget*) { return (home / "demo.apm").string(); };
+  recordingOptions.showMessage = collect;
+  recording_analyser::TForm1 recordings(recordingOptions);
+  recordings.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  ASSERT_EQ(recordings.ComboBox7->count(), 89);
+  EXPECT_EQ(recordings.ComboBox7->itemText(1).toStdString(),
+            "Температура охлаждающей жидкости, °С");
+  const auto& recorded = recordings.Loader().Data1();
+  ASSERT_GE(recorded.LastRow(), 11);
+  std::set<long double> speeds;  // column 004: row 3, the engine speed
+  for (std::int32_t r = 0; r <= recorded.LastRow(); ++r) {
+    speeds.insert(recorded.table.Value(static_cast<std::size_t>(r), 4));
+  }
+  EXPECT_GT(speeds.size(), 1u) << "the recorded engine speed moves";
+
+  session_analyser::TForm1Options sessionOptions;
+  sessionOptions.programFolder = analyserHome.Path();
+  sessionOptions.openDialog = [&home](QWidget*) { return (home / "demo.akd").string(); };
+  sessionOptions.showMessage = collect;
+  session_analyser::TForm1 sessions(sessionOptions);
+  sessions.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  const auto& samples = sessions.Samples();
+  ASSERT_GE(samples.LastSampleIndex(), 1);
+  constexpr std::int32_t SpeedSlot = 2;
+  std::set<long double> analysedSpeeds;
+  for (std::int32_t r = 0; r <= samples.LastSampleIndex(); ++r) {
+    EXPECT_EQ(samples.Key(r, SpeedSlot), "FREQ") << r;
+    analysedSpeeds.insert(samples.Value(r, SpeedSlot));
+  }
+  EXPECT_GT(analysedSpeeds.size(), 1u) << "the analysed engine speed moves";
 }
 
 }  // namespace
