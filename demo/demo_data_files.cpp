@@ -16,6 +16,7 @@ constexpr int MaxRows = 1001;
 constexpr std::size_t MaxNameLength = 100;
 constexpr std::size_t MaxShortLength = 10;
 constexpr std::size_t MaxRequestLength = 63;
+constexpr std::size_t MaxLimitKeyLength = 15;
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -37,6 +38,15 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 
 std::optional<int> Number(std::string_view text) {
   int value = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || problem != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<double> Decimal(std::string_view text) {
+  double value = 0;
   const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || problem != std::errc() || end != text.data() + text.size()) {
     return std::nullopt;
@@ -83,6 +93,17 @@ class RowTable {
         }
         selected_.push_back(*row);
       }
+    } else if (line.starts_with("limit ")) {
+      std::vector<std::string_view> words = Split(line, ' ');
+      std::erase_if(words, [](std::string_view word) { return word.empty(); });
+      const std::optional<double> minimum = words.size() == 4 ? Decimal(words[2]) : std::nullopt;
+      const std::optional<double> maximum = words.size() == 4 ? Decimal(words[3]) : std::nullopt;
+      if (!minimum || !maximum || words[1].size() > MaxLimitKeyLength || *minimum > *maximum) {
+        files_.errors.push_back(where + "expected 'limit KEY LOWER UPPER', a key of at most 15 "
+                                        "characters and the lower limit not above the upper");
+        return;
+      }
+      files_.limitFile += testing::DopRecordBytes(words[1], *minimum, *maximum);
     } else if (line.starts_with("request ") || line.starts_with("flags ")) {
       std::vector<std::string_view> words = Split(line, ' ');
       std::erase_if(words, [](std::string_view word) { return word.empty(); });

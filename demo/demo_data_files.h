@@ -14,6 +14,7 @@ struct DemoDataFiles {
   std::string paramFile;                         // <type>.rec: 196-byte records
   std::string troubleCodeFile;                   // <type>.err: code page 1251, CR LF lines
   std::string selectionFile;                     // ini/paramon.ini: the ticked rows
+  std::string limitFile;                         // <type>.dop: tolerance limits, 48-byte records
   std::vector<std::string> errors;               // "line 4: ..."; no files when not empty
 };
 

@@ -137,6 +137,22 @@ TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
   form1.Key_DopuskiClick();
   ASSERT_TRUE(form1.CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
+  // The demo's limits give verdicts: the battery within them, the engine still cold.
+  auto verdict = [&form1](const std::string& caption) {
+    for (int row = 1; row < form1.StringGrid_HH_New->rowCount(); ++row) {
+      const QTableWidgetItem* name = form1.StringGrid_HH_New->item(row, 0);
+      const QTableWidgetItem* norm = form1.StringGrid_HH_New->item(row, 4);
+      if (name != nullptr && norm != nullptr && name->text().toStdString() == caption) {
+        return norm->text().toStdString();
+      }
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(ProcessEventsUntil([&] {
+    return verdict("Напряжение в бортовой сети, В") == "Да" &&
+           verdict("Температура охлаждающей жидкости, °С") == "Нет";
+  })) << verdict("Напряжение в бортовой сети, В") << " "
+      << verdict("Температура охлаждающей жидкости, °С");
   form1.N6->trigger();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Recording().RecordSampleCount >= 12; }));
   form1.N8->trigger();
