@@ -59,5 +59,6 @@ clean:
 
 demo: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
+	  Vorodev_PLNMiniRec Vorodev_KOVIRDiag
 	./demo/run-demo.sh $(BUILD_DIR)
