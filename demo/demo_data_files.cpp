@@ -36,8 +36,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-std::optional<int> Number(std::string_view text) {
-  int value = 0;
+// The whole text as a number of that type, or none.
+template <typename T>
+std::optional<T> Parse(std::string_view text) {
+  T value = 0;
   const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || problem != std::errc() || end != text.data() + text.size()) {
     return std::nullopt;
@@ -45,14 +47,8 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
-std::optional<double> Decimal(std::string_view text) {
-  double value = 0;
-  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || problem != std::errc() || end != text.data() + text.size()) {
-    return std::nullopt;
-  }
-  return value;
-}
+std::optional<int> Number(std::string_view text) { return Parse<int>(text); }
+std::optional<double> Decimal(std::string_view text) { return Parse<double>(text); }
 
 // "17-73" or "5".
 std::optional<std::pair<int, int>> Range(std::string_view text) {

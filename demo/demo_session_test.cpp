@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -41,6 +42,17 @@ TForm1Options InstallDemo(const TempFolder& home, const std::string& port,
   options.programFolder = home.Path();
   options.settingsStoreFile = home / "config/kovir/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  return options;
+}
+
+// The options of an analyser window whose "Открыть" takes `file`.
+template <typename Options>
+Options OpeningOptions(const TempFolder& folder, const std::filesystem::path& file,
+                       std::function<void(const std::string&)> showMessage) {
+  Options options;
+  options.programFolder = folder.Path();
+  options.openDialog = [file](QWidget*) { return file.string(); };
+  options.showMessage = std::move(showMessage);
   return options;
 }
 
@@ -167,11 +179,8 @@ TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   auto collect = [&analyserMessages](const std::string& text) {
     analyserMessages.push_back(text);
   };
-  recording_analyser::TForm1Options recordingOptions;
-  recordingOptions.programFolder = analyserHome.Path();
-  recordingOptions.openDialog = [&home](QWidget*) { return (home / "demo.apm").string(); };
-  recordingOptions.showMessage = collect;
-  recording_analyser::TForm1 recordings(recordingOptions);
+  recording_analyser::TForm1 recordings(OpeningOptions<recording_analyser::TForm1Options>(
+      analyserHome, home / "demo.apm", collect));
   recordings.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
   ASSERT_EQ(recordings.ComboBox7->count(), 89);
@@ -185,11 +194,8 @@ TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   }
   EXPECT_GT(speeds.size(), 1u) << "the recorded engine speed moves";
 
-  session_analyser::TForm1Options sessionOptions;
-  sessionOptions.programFolder = analyserHome.Path();
-  sessionOptions.openDialog = [&home](QWidget*) { return (home / "demo.akd").string(); };
-  sessionOptions.showMessage = collect;
-  session_analyser::TForm1 sessions(sessionOptions);
+  session_analyser::TForm1 sessions(OpeningOptions<session_analyser::TForm1Options>(
+      analyserHome, home / "demo.akd", collect));
   sessions.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
   const auto& samples = sessions.Samples();

@@ -29,11 +29,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Hexadecimal bytes separated by blanks; a token may hold several bytes as digit pairs.
-// Returns no value and sets `problem` when the text is not such a list.
-std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
-                                                       std::string& problem) {
-  std::vector<std::uint8_t> bytes;
+// The words of a text, between blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (IsBlank(text[pos])) {
@@ -42,7 +40,18 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
     }
     std::size_t end = pos;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    std::string_view token = text.substr(pos, end - pos);
+    words.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+// Hexadecimal bytes separated by blanks; a token may hold several bytes as digit pairs.
+// Returns no value and sets `problem` when the text is not such a list.
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
+                                                       std::string& problem) {
+  std::vector<std::uint8_t> bytes;
+  for (std::string_view token : Words(text)) {
     for (char c : token) {
       if (HexDigit(c) < 0) {
         problem = "'" + std::string(token) + "' is not a hexadecimal byte";
@@ -56,9 +65,29 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
     for (std::size_t i = 0; i < token.size(); i += 2) {
       bytes.push_back(static_cast<std::uint8_t>(HexDigit(token[i]) * 16 + HexDigit(token[i + 1])));
     }
-    pos = end;
   }
   return bytes;
+}
+
+// The longest time of a moving byte: a day.
+constexpr long MaxSeconds = 86400;
+
+// Exactly two hexadecimal digits.
+std::optional<std::uint8_t> HexByte(std::string_view word) {
+  if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(HexDigit(word[0]) * 16 + HexDigit(word[1]));
+}
+
+// Whole seconds from 1 to MaxSeconds.
+std::optional<long> WholeSeconds(std::string_view word) {
+  if (word.empty() || word.size() > 5) return std::nullopt;
+  long seconds = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds < 1 || seconds > MaxSeconds) return std::nullopt;
+  return seconds;
 }
 
 // "21 01 [13]": the request and the byte's index. No value and `error` set when it is not that.
@@ -197,6 +226,48 @@ void ParseScriptLine(std::string_view line, std::size_t lineNumber, EcuScript& s
 }
 
 }  // namespace
+
+std::optional<MovingByte> ParseByteMotion(std::string_view text, std::string& error) {
+  const std::vector<std::string_view> words = Words(text);
+  if (words.size() != 4) {
+    error = "expected a motion, two bytes and seconds ('rise 3C 82 120')";
+    return std::nullopt;
+  }
+  MovingByte moving;
+  if (words[0] == "rise") {
+    moving.motion = ByteMotion::Rise;
+  } else if (words[0] == "fall") {
+    moving.motion = ByteMotion::Fall;
+  } else if (words[0] == "wave") {
+    moving.motion = ByteMotion::Wave;
+  } else if (words[0] == "toggle") {
+    moving.motion = ByteMotion::Toggle;
+  } else {
+    error = "'" + std::string(words[0]) + "' is not rise, fall, wave or toggle";
+    return std::nullopt;
+  }
+  const std::optional<std::uint8_t> from = HexByte(words[1]);
+  const std::optional<std::uint8_t> to = HexByte(words[2]);
+  if (!from || !to) {
+    error = "the two values must be hexadecimal bytes ('3C')";
+    return std::nullopt;
+  }
+  if ((moving.motion == ByteMotion::Rise && *from >= *to) ||
+      (moving.motion == ByteMotion::Fall && *from <= *to)) {
+    error = std::string(words[0]) + " from " + std::string(words[1]) + " to " +
+            std::string(words[2]) + " goes the other way";
+    return std::nullopt;
+  }
+  const std::optional<long> seconds = WholeSeconds(words[3]);
+  if (!seconds) {
+    error = "'" + std::string(words[3]) + "' is not a number of seconds from 1 to 86400";
+    return std::nullopt;
+  }
+  moving.from = *from;
+  moving.to = *to;
+  moving.time = std::chrono::seconds(*seconds);
+  return moving;
+}
 
 std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes) {
   unsigned sum = 0;

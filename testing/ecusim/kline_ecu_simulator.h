@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ EcuScript ParseEcuScript(std::string_view text);
 // moving bytes, with those bytes set to their values at that time (built-in answers included).
 std::vector<EcuScriptEntry> EcuScriptAnswersAt(const EcuScript& script,
                                                std::chrono::milliseconds elapsed);
+
+// The right-hand side of a moving-byte line: "rise 3C 82 120" (values hexadecimal like every
+// byte of a script, the time in whole seconds, 1..86400). No value and `error` set when the text
+// is not such a motion.
+std::optional<MovingByte> ParseByteMotion(std::string_view text, std::string& error);
 
 // "line 3: ..." for a report to the user.
 std::string DescribeEcuScriptError(const EcuScriptError& error);

@@ -3,9 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace kovir::testing {
@@ -30,11 +27,6 @@ struct MovingByte {
   std::chrono::milliseconds time{1000};
   std::size_t lineNumber = 0;  // where the script says it, for reports
 };
-
-// The right-hand side of a moving-byte line: "rise 3C 82 120" (values hexadecimal like every
-// byte of a script, the time in whole seconds, 1..86400). No value and `error` set when the text
-// is not such a motion.
-std::optional<MovingByte> ParseByteMotion(std::string_view text, std::string& error);
 
 // The byte's value `elapsed` after the simulated ECU started; before the start it is `from`.
 std::uint8_t MovingByteValue(const MovingByte& moving, std::chrono::milliseconds elapsed);
