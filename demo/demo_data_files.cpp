@@ -94,12 +94,13 @@ class RowTable {
       std::erase_if(words, [](std::string_view word) { return word.empty(); });
       const std::optional<double> minimum = words.size() == 4 ? Decimal(words[2]) : std::nullopt;
       const std::optional<double> maximum = words.size() == 4 ? Decimal(words[3]) : std::nullopt;
-      if (!minimum || !maximum || words[1].size() > MaxLimitKeyLength || *minimum > *maximum) {
+      if (!minimum || !maximum || Utf8ToCp1251(words[1]).size() > MaxLimitKeyLength ||
+          *minimum > *maximum) {
         files_.errors.push_back(where + "expected 'limit KEY LOWER UPPER', a key of at most 15 "
                                         "characters and the lower limit not above the upper");
         return;
       }
-      files_.limitFile += testing::DopRecordBytes(words[1], *minimum, *maximum);
+      files_.limitFile += testing::DopRecordBytes(Utf8ToCp1251(words[1]), *minimum, *maximum);
     } else if (line.starts_with("request ") || line.starts_with("flags ")) {
       std::vector<std::string_view> words = Split(line, ' ');
       std::erase_if(words, [](std::string_view word) { return word.empty(); });

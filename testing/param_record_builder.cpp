@@ -39,7 +39,7 @@ std::string DopRecordBytes(std::string_view name, long double minimum, long doub
                            int lengthByte) {
   constexpr std::size_t NameCapacity = 15;
   std::string record(48, '\0');
-  const std::string text = Utf8ToCp1251(name).substr(0, NameCapacity);
+  const std::string_view text = name.substr(0, NameCapacity);
   record[0] = static_cast<char>(lengthByte >= 0 ? lengthByte : static_cast<int>(text.size()));
   record.replace(1, text.size(), text);
   const ExtendedBytes low = EncodeExtended(minimum);
