@@ -38,9 +38,22 @@ wait_for() {
   done
   return 1
 }
-alive() { kill -0 "$1" 2>/dev/null; }
-gone() { ! alive "$1" || [ "$(ps -o stat= -p "$1" | cut -c1)" = Z ]; }
-child() { pgrep -P "$launcher_pid" -x "$1"; }
+# Process states from /proc: fields 3 and 4 of /proc/PID/stat are the state and the parent (the
+# name before them, in parentheses, has no blanks here).
+state() { local s; { read -r _ _ s _ <"/proc/$1/stat"; } 2>/dev/null && echo "$s"; }
+gone() { local s; s=$(state "$1"); [ -z "$s" ] || [ "$s" = Z ]; }
+# The launcher's child process named $1 (at most 15 characters of it, as the kernel keeps).
+child() {
+  local stat pid name parent
+  for stat in /proc/[0-9]*/stat; do
+    { read -r pid name _ parent _ <"$stat"; } 2>/dev/null || continue
+    if [ "$parent" = "$launcher_pid" ] && [ "$name" = "($1)" ]; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}
 
 # Starts the launcher; sets launcher_pid, ecusim_pid and program_pid.
 start() {
