@@ -3,6 +3,7 @@
 // a session whose list shows values that change.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -126,6 +127,28 @@ TEST(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
   form1.Key_GraficClick();
   ProcessEventsUntil([&] { return form1.Charts().SeparateLine(3).size() >= 8; });
   kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The demo's trouble codes with their texts: 0300 stays, 0562 comes after 15 s.
+TEST(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
+  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
+  ASSERT_FALSE(ecu.Terminal().empty());
+  TempFolder home;
+  std::vector<std::string> messages;
+  TForm1 form1(InstallDemo(home, ecu.Terminal(), messages));
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string stays =
+      "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
+  const std::string comes = "A : 0562 Низкое напряжение бортовой сети (демо)\n";
+  auto codes = [&form1] { return form1.Memo1->toPlainText().toStdString(); };
+  EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays; })) << codes();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays + comes; }, 30000)) << codes();
   form1.ToolButton3Click();
   EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
