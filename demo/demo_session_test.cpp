@@ -96,12 +96,26 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
   EXPECT_EQ(files.dtcTexts.front().substr(0, 5), "0115 ");
 }
 
-TEST(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
-  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
-  ASSERT_FALSE(ecu.Terminal().empty());
+// The demo as run-demo.sh starts it: ecusim with the demo's script, and the window's options on a
+// copy of the demo folder.
+class DemoSession : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(ecu.Terminal().empty()); }
+  TForm1Options Options() { return InstallDemo(home, ecu.Terminal(), messages); }
+  // Stops the session; nothing was reported on the way.
+  void Stop(TForm1& form1) {
+    form1.ToolButton3Click();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+
+  kovir::testing::EcusimChild ecu{KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {}};
   TempFolder home;
   std::vector<std::string> messages;
-  TForm1 form1(InstallDemo(home, ecu.Terminal(), messages));
+};
+
+TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
+  TForm1 form1(Options());
   form1.show();
   EXPECT_TRUE(messages.empty()) << messages.front();
 
@@ -127,18 +141,12 @@ TEST(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
   form1.Key_GraficClick();
   ProcessEventsUntil([&] { return form1.Charts().SeparateLine(3).size() >= 8; });
   kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
-  form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  Stop(form1);
 }
 
 // The demo's trouble codes with their texts: 0300 stays, 0562 comes after 15 s.
-TEST(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
-  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
-  ASSERT_FALSE(ecu.Terminal().empty());
-  TempFolder home;
-  std::vector<std::string> messages;
-  TForm1 form1(InstallDemo(home, ecu.Terminal(), messages));
+TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
+  TForm1 form1(Options());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
@@ -149,20 +157,14 @@ TEST(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
   auto codes = [&form1] { return form1.Memo1->toPlainText().toStdString(); };
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays; })) << codes();
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays + comes; }, 30000)) << codes();
-  form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  Stop(form1);
 }
 
 // What a mechanic does next in the demo: a parameter recording saved as .apm and the tolerance
 // analysis's samples saved as .akd; each opens in its analyser with the engine speed moving.
-TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
-  kovir::testing::EcusimChild ecu(KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {});
-  ASSERT_FALSE(ecu.Terminal().empty());
-  TempFolder home;
-  std::vector<std::string> messages;
-  TForm1Options options = InstallDemo(home, ecu.Terminal(), messages);
-  options.chooseSaveFile = [&home](const SaveDialogSettings& dialog) {
+TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
+  TForm1Options options = Options();
+  options.chooseSaveFile = [this](const SaveDialogSettings& dialog) {
     return home / (std::string("demo.") + dialog.defaultExtension);
   };
   TForm1 form1(options);
@@ -193,9 +195,7 @@ TEST(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();
-  form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  Stop(form1);
 
   TempFolder analyserHome;
   std::vector<std::string> analyserMessages;
