@@ -16,8 +16,6 @@ namespace {
 // and a word less 65534 from 0x80 and 0x8000 up.
 constexpr RowBranches MultecCentredB16 = {ByteRow(0, 16).Minus(127).Times(90).Over(127),
                                           ByteRow(0, 16).Minus(128).Times(90).Over(127)};
-constexpr RowFormula SB254(int k) { return SignedByteRow(0, k, RowForm::S254); }
-constexpr RowFormula SW65534(int k) { return WordRow(0, k).As(RowForm::S65534); }
 
 // The Multec-H expressions of rows 0-49, which the Multec-F and Multec-U reuse row for row.
 const std::vector<RowFormula>& MultecExpressions() {

@@ -779,7 +779,7 @@ void DecodeBlocksAndCodes57(DecoderContext& context, const Answer& answer,
 // ---------------------------------------------------------------------------------------------
 
 // bN*100/256, the product exact.
-constexpr RowFormula Percent(int k) { return B(k).Times(100).Over(256); }
+constexpr RowFormula PercentOf256(int k) { return B(k).Times(100).Over(256); }
 // bN*2 - 100 as one exact integer: (bN - 50) * 2.
 constexpr RowFormula TwiceLess100(int k) { return B(k).Minus(50).Times(2); }
 // (bN>>shift)&mask: a field of several bits taken as a number.
@@ -813,10 +813,10 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(3, 7), Bit(4, 7), Bit(9, 7), Bit(10, 7), Bit(5, 7), Bit(6, 7), Bit(8, 7), B(19),
             B(11), B(12)});
     AddRun(c1, 50,
-           {B(13), B(14), B(15), B(16), B(17), B(18), Bit(16, 6), Bit(14, 6), Percent(20),
-            Percent(22)});
+           {B(13), B(14), B(15), B(16), B(17), B(18), Bit(16, 6), Bit(14, 6), PercentOf256(20),
+            PercentOf256(22)});
     AddRun(c1, 60,
-           {Percent(23), Bit(16, 2), Bit(18, 7), Bit(16, 0), Bit(13, 4), Bit(14, 5), Bit(2, 7),
+           {PercentOf256(23), Bit(16, 2), Bit(18, 7), Bit(16, 0), Bit(13, 4), Bit(14, 5), Bit(2, 7),
             FieldOf(2, 3, 0x0F), Bit(17, 5), Bit(11, 3)});
     AddRun(c1, 70,
            {Bit(21, 0), Bit(11, 4), Bit(15, 4), Bit(16, 1), B(24).Scale(0.1L), Bit(12, 3),
@@ -834,7 +834,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(12, 7), Bit(13, 7), Bit(16, 7), Bit(17, 7), Bit(7, 6), Bit(7, 7), Bit(8, 7),
             Bit(9, 7)});
     AddRun(cc, 110,
-           {Bit(2, 7), Bit(7, 1), B(7), Percent(5), Bit(7, 4), Bit(2, 7), FieldOf(2, 3, 0x0F),
+           {Bit(2, 7), Bit(7, 1), B(7), PercentOf256(5), Bit(7, 4), Bit(2, 7), FieldOf(2, 3, 0x0F),
             B(3).Times(32), Bit(7, 0), Bit(7, 3)});
     AddRun(cc, 120, {Bit(7, 5), B(6).Minus(50), B(4).Times(32)});
 
@@ -881,7 +881,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(10), B(20), Bit(13, 2), Bit(23, 2), Bit(16, 1), Bit(26, 1), Bit(16, 2), Bit(26, 2),
             Bit(16, 5), Bit(26, 5)});
     AddRun(c2, 260,
-           {Bit(14, 0), Bit(24, 0), B(6), Percent(3), Bit(9, 6), Bit(19, 6), Bit(13, 1), Bit(23, 1),
+           {Bit(14, 0), Bit(24, 0), B(6), PercentOf256(3), Bit(9, 6), Bit(19, 6), Bit(13, 1), Bit(23, 1),
             Bit(2, 7), FieldOf(2, 3, 0x0F)});
     AddRun(c2, 270,
            {B(5).Times(32), Bit(9, 5), Bit(19, 5), B(16), B(26), B(8), B(18), B(11), B(21), B(12)});
@@ -915,8 +915,8 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(5, 7), Bit(5, 6), Bit(12, 1), Bit(12, 2), Bit(12, 3), Bit(5, 5), Bit(5, 2),
             Bit(5, 3), Bit(5, 4), TwiceLess100(15)});
     AddRun(c3, 370,
-           {TwiceLess100(14), B(5), B(12), Bit(2, 7), Bit(3, 7), B(10), B(4), Percent(13),
-            Percent(11), B(6).Scale(0.05L)});
+           {TwiceLess100(14), B(5), B(12), Bit(2, 7), Bit(3, 7), B(10), B(4), PercentOf256(13),
+            PercentOf256(11), B(6).Scale(0.05L)});
     AddRun(c3, 380,
            {Bit(2, 7), FieldOf(2, 3, 0x0F), B(8).Minus(50), B(16).Minus(50), B(7).Scale(19.6L),
             B(9).Scale(19.6L), Bit(12, 0), Bit(10, 7), Bit(10, 4), Bit(10, 2)});
@@ -952,7 +952,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(14, 0)});
     AddRun(c5, 480,
            {Bit(26, 4), FieldOf(26, 1, 0x03), Bit(25, 1), Bit(25, 0), Bit(14, 3), Bit(26, 3), B(4),
-            Percent(11), Percent(10), Bit(25, 4)});
+            PercentOf256(11), PercentOf256(10), Bit(25, 4)});
     AddRun(c5, 490,
            {B(16).Scale(0.1L), B(18).Scale(0.05L), Bit(14, 2), B(12), Bit(15, 3), Bit(2, 7),
             FieldOf(2, 3, 0x0F), B(5).Times(32), B(6).Times(32), Bit(25, 5)});
@@ -966,7 +966,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(17), B(7), B(12), Bit(18, 5), B(24), Bit(24, 1), Bit(24, 0), Bit(24, 4), Bit(24, 6),
             Bit(24, 7)});
     AddRun(c6, 520,
-           {B(21), B(23).Times(2), Bit(2, 7), B(18), B(19), B(20), Percent(3), Bit(19, 5),
+           {B(21), B(23).Times(2), Bit(2, 7), B(18), B(19), B(20), PercentOf256(3), Bit(19, 5),
             Bit(2, 7), FieldOf(2, 3, 0x0F)});
     AddRun(c6, 530,
            {Bit(19, 4), B(6).Times(32), Bit(18, 6), Bit(18, 7), Bit(19, 0), B(11).Times(32),
@@ -986,7 +986,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(11), B(7).Times(2), B(6).Scale(0.5L).Over(20), Bit(21, 4), Bit(2, 7), B(20), B(21),
             B(22), Bit(21, 5), B(26)});
     AddRun(c7, 580,
-           {B(15), Bit(21, 1), Bit(21, 2), Percent(8), Percent(9), B(12).Scale(0.1L),
+           {B(15), Bit(21, 1), Bit(21, 2), PercentOf256(8), PercentOf256(9), B(12).Scale(0.1L),
             B(14).Scale(0.1L), B(13).Scale(0.05L), B(10), B(24).Times(8)});
     AddRun(c7, 590,
            {B(23), Bit(2, 7), FieldOf(2, 3, 0x0F), B(3).Times(32), Bit(21, 6), B(4).Times(32),
@@ -1001,7 +1001,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {TwiceLess100(19), Bit(9, 5), Bit(7, 5), Bit(5, 1), Bit(7, 7), Bit(7, 0), Bit(2, 7),
             B(7), B(6), B(5)});
     AddRun(c8, 620,
-           {B(8), B(9), Bit(8, 0), Bit(6, 3), Bit(6, 2), Bit(7, 4), Bit(7, 3), Percent(11),
+           {B(8), B(9), Bit(8, 0), Bit(6, 3), Bit(6, 2), Bit(7, 4), Bit(7, 3), PercentOf256(11),
             Bit(5, 2), Bit(2, 7)});
     AddRun(c8, 630,
            {FieldOf(2, 3, 0x0F), Bit(7, 1), Bit(7, 2), Bit(5, 3), Bit(9, 4), B(17).Minus(50),
@@ -1015,7 +1015,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
     AddRun(c9, 650,
            {B(24), Bit(4, 7), Bit(2, 7), Bit(3, 7), B(17), B(18), B(23), B(21), B(25), B(5)});
     AddRun(c9, 660,
-           {FieldOf(4, 3, 0x0F), Percent(10), FieldOf(4, 5, 0x03), B(12).Scale(0.1L),
+           {FieldOf(4, 3, 0x0F), PercentOf256(10), FieldOf(4, 5, 0x03), B(12).Scale(0.1L),
             B(13).Scale(0.05L), B(11), B(19), B(22), Bit(2, 7), FieldOf(2, 3, 0x0F)});
     AddRun(c9, 670,
            {B(6).Times(32), B(7).Times(32), B(20), B(15).Over(255), B(16).Over(255), B(8).Times(32),
