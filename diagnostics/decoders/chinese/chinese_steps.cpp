@@ -6,21 +6,6 @@
 
 namespace kovir {
 
-void DecodeChineseUdsAnswer(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-    case 0x62:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x59:
-      ListTroubleCodes59Counted(context, answer);
-      return;
-    default:
-      return;
-  }
-}
-
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
   const bool greatWall = build == Mt20Build::GreatWall;
   std::vector<RowBlock> blocks;

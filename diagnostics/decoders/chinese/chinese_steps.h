@@ -14,8 +14,8 @@ namespace kovir {
 // The controllers asked for trouble codes with "19 DA FF 00": answers 61 and 62 fill the rows of
 // the blocks whose identifier they carry; answer 59 lists the codes of its counted four-byte
 // records. Every other answer changes nothing.
-void DecodeChineseUdsAnswer(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks);
+inline constexpr AnswerRoute ChineseUdsRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x59, ListCodes59Counted}};
 
 // The data identifiers of the Delphi MT20 engine controllers, one answer 62 each. The Great Wall
 // build scales rows 9, 10 and 20 otherwise than the Geely build and also sends 0x1193 (row 49),

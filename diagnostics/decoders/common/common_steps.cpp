@@ -66,4 +66,44 @@ void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
   }
 }
 
+void ReadRowBlocks(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+}
+
+void ListCodes58(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes(context, answer, WithEmptyLine);
+}
+
+void ListCodes58NoEmptyLine(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  ListTroubleCodes(context, answer, WithoutEmptyLine);
+}
+
+void ListCodes59(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListUdsTroubleCodes(context, answer, WithEmptyLine);
+}
+
+void ListCodes59NoEmptyLine(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
+}
+
+void ListCodes59Counted(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes59Counted(context, answer);
+}
+
+void ShowIdentification5A(DecoderContext& context, const Answer& answer,
+                          std::span<const RowBlock>) {
+  ShowEcuIdentification(context, answer, LadaIdentification);
+}
+
+void ShowKoreanIdentification5A(DecoderContext& context, const Answer& answer,
+                                std::span<const RowBlock>) {
+  ShowEcuIdentification(context, answer, KoreanIdentification);
+}
+
+void ShowActuatorState(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ShowActuatorReply(context, answer);
+}
+
 }  // namespace kovir

@@ -182,38 +182,14 @@ const std::vector<RowBlock>& Engine2305Blocks() {
 
 }  // namespace
 
-void DecodeOpelEngine2300(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2300Blocks());
-}
-
-void DecodeOpelEngine2301(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2301Blocks());
-}
-
-void DecodeOpelEngine2302(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2302Blocks());
-}
-
-void DecodeOpelEngine2303(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2303Blocks());
-}
-
-void DecodeOpelEngine2304(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2304Blocks());
-}
-
-void DecodeOpelEngine2305(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2305Blocks());
-}
-
 std::span<const RegisteredDecoder> OpelDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeOpelEngine2300", DecodeOpelEngine2300, Engine2300Blocks()},
-      {"DecodeOpelEngine2301", DecodeOpelEngine2301, Engine2301Blocks()},
-      {"DecodeOpelEngine2302", DecodeOpelEngine2302, Engine2302Blocks()},
-      {"DecodeOpelEngine2303", DecodeOpelEngine2303, Engine2303Blocks()},
-      {"DecodeOpelEngine2304", DecodeOpelEngine2304, Engine2304Blocks()},
-      {"DecodeOpelEngine2305", DecodeOpelEngine2305, Engine2305Blocks()},
+      {"DecodeOpelEngine2300", BlocksAndCodes58Routes, Engine2300Blocks()},
+      {"DecodeOpelEngine2301", BlocksAndCodes58Routes, Engine2301Blocks()},
+      {"DecodeOpelEngine2302", BlocksAndCodes58Routes, Engine2302Blocks()},
+      {"DecodeOpelEngine2303", BlocksAndCodes58Routes, Engine2303Blocks()},
+      {"DecodeOpelEngine2304", BlocksAndCodes58Routes, Engine2304Blocks()},
+      {"DecodeOpelEngine2305", BlocksAndCodes58Routes, Engine2305Blocks()},
   };
   return decoders;
 }
