@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -19,19 +20,7 @@ using korean_layout::LayoutLine;
 using korean_layout::No;
 
 // Live data by local identifier and trouble codes without the empty-list line; nothing else.
-void DecodeChevroletAnswer(DecoderContext& context, const Answer& answer,
-                           std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr auto& ChevroletRoutes = BlocksAndCodes58Routes;
 
 // ------------------------------------------------------------------------------------------------
 // Engine controllers 1700-1705: one layout, words high byte first, most values in the same place.
@@ -333,51 +322,19 @@ const std::vector<RowBlock>& DelphiBlocks() {
 
 }  // namespace
 
-void DecodeLacettiSiriusD42(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1700));
-}
-void DecodeLacettiEngine15L16L(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1701));
-}
-void DecodeNexiaE3(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1702));
-}
-void DecodeLacetti15(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1703));
-}
-void DecodeLacetti16(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1704));
-}
-void DecodeLacettiSirius(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1705));
-}
-void DecodeLacettiAutomatic(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, AutomaticBlocks());
-}
-
-void DecodeLacettiDelphi(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, DelphiBlocks());
-      return;
-    case 0x59:
-      ListTroubleCodes59Counted(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+// The Delphi controller: live data by data identifier, trouble codes in a counted answer 59.
+constexpr AnswerRoute LacettiDelphiRoutes[] = {{0x62, ReadRowBlocks}, {0x59, ListCodes59Counted}};
 
 std::span<const RegisteredDecoder> ChevroletDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeLacettiSiriusD42", DecodeLacettiSiriusD42, EngineBlocks(E1700)},
-      {"DecodeLacettiEngine15L16L", DecodeLacettiEngine15L16L, EngineBlocks(E1701)},
-      {"DecodeNexiaE3", DecodeNexiaE3, EngineBlocks(E1702)},
-      {"DecodeLacetti15", DecodeLacetti15, EngineBlocks(E1703)},
-      {"DecodeLacetti16", DecodeLacetti16, EngineBlocks(E1704)},
-      {"DecodeLacettiSirius", DecodeLacettiSirius, EngineBlocks(E1705)},
-      {"DecodeLacettiAutomatic", DecodeLacettiAutomatic, AutomaticBlocks()},
-      {"DecodeLacettiDelphi", DecodeLacettiDelphi, DelphiBlocks()},
+      {"DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
+      {"DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
+      {"DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
+      {"DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
+      {"DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
+      {"DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
+      {"DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
+      {"DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
   };
   return decoders;
 }

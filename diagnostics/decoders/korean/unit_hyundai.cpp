@@ -23,22 +23,8 @@ using namespace korean_layout;
 
 // The engine controllers' answers: identification, live-data blocks by local identifier, trouble
 // codes with the empty-list line. No row is flagged received.
-void DecodeHyundaiEngineAnswer(DecoderContext& context, const Answer& answer,
-                               std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x5A:
-      ShowEcuIdentification(context, answer, KoreanIdentification);
-      return;
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute HyundaiEngineRoutes[] = {
+    {0x5A, ShowKoreanIdentification5A}, {0x61, ReadRowBlocks}, {0x58, ListCodes58}};
 
 // ------------------------------------------------------------------------------------------------
 // K-line petrol engines 1.1-1.6 L, layouts v.1 and v.3 (ECU types 1500-1502, 1504-1506). The
@@ -1117,165 +1103,47 @@ const std::vector<RowBlock>& Engine1597Blocks() {
 // ------------------------------------------------------------------------------------------------
 // The decoders.
 
-void DecodeHyundaiEngine1500(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1500]);
-}
-void DecodeHyundaiEngine1501(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1501]);
-}
-void DecodeHyundaiEngine1502(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1502]);
-}
-void DecodeHyundaiEngine1504(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1504]);
-}
-void DecodeHyundaiEngine1505(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1505]);
-}
-void DecodeHyundaiEngine1506(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV1V3Blocks()[E1506]);
-}
-
-void DecodeHyundaiEngine1510(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV2V4Blocks()[E1510]);
-}
-void DecodeHyundaiEngine1509(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV2V4Blocks()[E1509]);
-}
-void DecodeHyundaiEngine1503(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV2V4Blocks()[E1503]);
-}
-void DecodeHyundaiEngine1507(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV2V4Blocks()[E1507]);
-}
-void DecodeHyundaiEngine1508(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, SmallEngineV2V4Blocks()[E1508]);
-}
-
-void DecodeHyundaiEngine1517(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV2Blocks()[E1517]);
-}
-void DecodeHyundaiEngine1518(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV2Blocks()[E1518]);
-}
-void DecodeHyundaiEngine1522(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV2Blocks()[E1522]);
-}
-void DecodeHyundaiEngine1523(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV2Blocks()[E1523]);
-}
-
-void DecodeHyundaiEngine1514(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV1Blocks()[E1514]);
-}
-void DecodeHyundaiEngine1515(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV1Blocks()[E1515]);
-}
-void DecodeHyundaiEngine1516(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, MidEngineV1Blocks()[E1516]);
-}
-
-void DecodeHyundaiEngine1519(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, LargeEngineV1Blocks()[E1519]);
-}
-void DecodeHyundaiEngine1520(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, LargeEngineV1Blocks()[E1520]);
-}
-void DecodeHyundaiEngine1521(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, LargeEngineV1Blocks()[E1521]);
-}
-
-void DecodeHyundaiEngine1581(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, EngineV3And24Blocks()[E1581]);
-}
-void DecodeHyundaiEngine1582(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, EngineV3And24Blocks()[E1582]);
-}
-
-void DecodeHyundaiEngine1598(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1598]);
-}
-void DecodeHyundaiEngine1599(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1599]);
-}
-void DecodeHyundaiEngine1580(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV3V4Blocks()[E1580]);
-}
-
-void DecodeHyundaiEngine1526(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV1Blocks()[E1526]);
-}
-void DecodeHyundaiEngine1528(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV1Blocks()[E1528]);
-}
-
-void DecodeHyundaiEngine1590(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1590]);
-}
-void DecodeHyundaiEngine1592(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1592]);
-}
-void DecodeHyundaiEngine1593(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, CanEngineV2V4V5Blocks()[E1593]);
-}
-
-void DecodeHyundaiEngine1527(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine1527Blocks());
-}
-void DecodeHyundaiEngine1591(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine1591Blocks());
-}
-void DecodeHyundaiEngine1594(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine1594Blocks());
-}
-void DecodeHyundaiEngine1595(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine1595Blocks());
-}
-void DecodeHyundaiEngine1597(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine1597Blocks());
-}
-
 std::span<const RegisteredDecoder> HyundaiDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
       // K-line petrol engines.
-      {"DecodeHyundaiEngine1500", DecodeHyundaiEngine1500, SmallEngineV1V3Blocks()[E1500]},
-      {"DecodeHyundaiEngine1501", DecodeHyundaiEngine1501, SmallEngineV1V3Blocks()[E1501]},
-      {"DecodeHyundaiEngine1502", DecodeHyundaiEngine1502, SmallEngineV1V3Blocks()[E1502]},
-      {"DecodeHyundaiEngine1504", DecodeHyundaiEngine1504, SmallEngineV1V3Blocks()[E1504]},
-      {"DecodeHyundaiEngine1505", DecodeHyundaiEngine1505, SmallEngineV1V3Blocks()[E1505]},
-      {"DecodeHyundaiEngine1506", DecodeHyundaiEngine1506, SmallEngineV1V3Blocks()[E1506]},
-      {"DecodeHyundaiEngine1510", DecodeHyundaiEngine1510, SmallEngineV2V4Blocks()[E1510]},
-      {"DecodeHyundaiEngine1509", DecodeHyundaiEngine1509, SmallEngineV2V4Blocks()[E1509]},
-      {"DecodeHyundaiEngine1503", DecodeHyundaiEngine1503, SmallEngineV2V4Blocks()[E1503]},
-      {"DecodeHyundaiEngine1507", DecodeHyundaiEngine1507, SmallEngineV2V4Blocks()[E1507]},
-      {"DecodeHyundaiEngine1508", DecodeHyundaiEngine1508, SmallEngineV2V4Blocks()[E1508]},
-      {"DecodeHyundaiEngine1517", DecodeHyundaiEngine1517, MidEngineV2Blocks()[E1517]},
-      {"DecodeHyundaiEngine1518", DecodeHyundaiEngine1518, MidEngineV2Blocks()[E1518]},
-      {"DecodeHyundaiEngine1522", DecodeHyundaiEngine1522, MidEngineV2Blocks()[E1522]},
-      {"DecodeHyundaiEngine1523", DecodeHyundaiEngine1523, MidEngineV2Blocks()[E1523]},
-      {"DecodeHyundaiEngine1514", DecodeHyundaiEngine1514, MidEngineV1Blocks()[E1514]},
-      {"DecodeHyundaiEngine1515", DecodeHyundaiEngine1515, MidEngineV1Blocks()[E1515]},
-      {"DecodeHyundaiEngine1516", DecodeHyundaiEngine1516, MidEngineV1Blocks()[E1516]},
-      {"DecodeHyundaiEngine1519", DecodeHyundaiEngine1519, LargeEngineV1Blocks()[E1519]},
-      {"DecodeHyundaiEngine1520", DecodeHyundaiEngine1520, LargeEngineV1Blocks()[E1520]},
-      {"DecodeHyundaiEngine1521", DecodeHyundaiEngine1521, LargeEngineV1Blocks()[E1521]},
-      {"DecodeHyundaiEngine1581", DecodeHyundaiEngine1581, EngineV3And24Blocks()[E1581]},
-      {"DecodeHyundaiEngine1582", DecodeHyundaiEngine1582, EngineV3And24Blocks()[E1582]},
+      {"DecodeHyundaiEngine1500", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1500]},
+      {"DecodeHyundaiEngine1501", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1501]},
+      {"DecodeHyundaiEngine1502", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1502]},
+      {"DecodeHyundaiEngine1504", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1504]},
+      {"DecodeHyundaiEngine1505", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1505]},
+      {"DecodeHyundaiEngine1506", HyundaiEngineRoutes, SmallEngineV1V3Blocks()[E1506]},
+      {"DecodeHyundaiEngine1510", HyundaiEngineRoutes, SmallEngineV2V4Blocks()[E1510]},
+      {"DecodeHyundaiEngine1509", HyundaiEngineRoutes, SmallEngineV2V4Blocks()[E1509]},
+      {"DecodeHyundaiEngine1503", HyundaiEngineRoutes, SmallEngineV2V4Blocks()[E1503]},
+      {"DecodeHyundaiEngine1507", HyundaiEngineRoutes, SmallEngineV2V4Blocks()[E1507]},
+      {"DecodeHyundaiEngine1508", HyundaiEngineRoutes, SmallEngineV2V4Blocks()[E1508]},
+      {"DecodeHyundaiEngine1517", HyundaiEngineRoutes, MidEngineV2Blocks()[E1517]},
+      {"DecodeHyundaiEngine1518", HyundaiEngineRoutes, MidEngineV2Blocks()[E1518]},
+      {"DecodeHyundaiEngine1522", HyundaiEngineRoutes, MidEngineV2Blocks()[E1522]},
+      {"DecodeHyundaiEngine1523", HyundaiEngineRoutes, MidEngineV2Blocks()[E1523]},
+      {"DecodeHyundaiEngine1514", HyundaiEngineRoutes, MidEngineV1Blocks()[E1514]},
+      {"DecodeHyundaiEngine1515", HyundaiEngineRoutes, MidEngineV1Blocks()[E1515]},
+      {"DecodeHyundaiEngine1516", HyundaiEngineRoutes, MidEngineV1Blocks()[E1516]},
+      {"DecodeHyundaiEngine1519", HyundaiEngineRoutes, LargeEngineV1Blocks()[E1519]},
+      {"DecodeHyundaiEngine1520", HyundaiEngineRoutes, LargeEngineV1Blocks()[E1520]},
+      {"DecodeHyundaiEngine1521", HyundaiEngineRoutes, LargeEngineV1Blocks()[E1521]},
+      {"DecodeHyundaiEngine1581", HyundaiEngineRoutes, EngineV3And24Blocks()[E1581]},
+      {"DecodeHyundaiEngine1582", HyundaiEngineRoutes, EngineV3And24Blocks()[E1582]},
       // CAN petrol engines.
-      {"DecodeHyundaiEngine1598", DecodeHyundaiEngine1598, CanEngineV3V4Blocks()[E1598]},
-      {"DecodeHyundaiEngine1599", DecodeHyundaiEngine1599, CanEngineV3V4Blocks()[E1599]},
-      {"DecodeHyundaiEngine1580", DecodeHyundaiEngine1580, CanEngineV3V4Blocks()[E1580]},
-      {"DecodeHyundaiEngine1526", DecodeHyundaiEngine1526, CanEngineV1Blocks()[E1526]},
-      {"DecodeHyundaiEngine1528", DecodeHyundaiEngine1528, CanEngineV1Blocks()[E1528]},
-      {"DecodeHyundaiEngine1590", DecodeHyundaiEngine1590, CanEngineV2V4V5Blocks()[E1590]},
-      {"DecodeHyundaiEngine1592", DecodeHyundaiEngine1592, CanEngineV2V4V5Blocks()[E1592]},
-      {"DecodeHyundaiEngine1593", DecodeHyundaiEngine1593, CanEngineV2V4V5Blocks()[E1593]},
-      {"DecodeHyundaiEngine1527", DecodeHyundaiEngine1527, Engine1527Blocks()},
-      {"DecodeHyundaiEngine1591", DecodeHyundaiEngine1591, Engine1591Blocks()},
-      {"DecodeHyundaiEngine1594", DecodeHyundaiEngine1594, Engine1594Blocks()},
-      {"DecodeHyundaiEngine1595", DecodeHyundaiEngine1595, Engine1595Blocks()},
-      {"DecodeHyundaiEngine1597", DecodeHyundaiEngine1597, Engine1597Blocks()},
-      {"DecodeHyundaiEngine1525", DecodeHyundaiEngine1525, Engine14CanBlocks()},
+      {"DecodeHyundaiEngine1598", HyundaiEngineRoutes, CanEngineV3V4Blocks()[E1598]},
+      {"DecodeHyundaiEngine1599", HyundaiEngineRoutes, CanEngineV3V4Blocks()[E1599]},
+      {"DecodeHyundaiEngine1580", HyundaiEngineRoutes, CanEngineV3V4Blocks()[E1580]},
+      {"DecodeHyundaiEngine1526", HyundaiEngineRoutes, CanEngineV1Blocks()[E1526]},
+      {"DecodeHyundaiEngine1528", HyundaiEngineRoutes, CanEngineV1Blocks()[E1528]},
+      {"DecodeHyundaiEngine1590", HyundaiEngineRoutes, CanEngineV2V4V5Blocks()[E1590]},
+      {"DecodeHyundaiEngine1592", HyundaiEngineRoutes, CanEngineV2V4V5Blocks()[E1592]},
+      {"DecodeHyundaiEngine1593", HyundaiEngineRoutes, CanEngineV2V4V5Blocks()[E1593]},
+      {"DecodeHyundaiEngine1527", HyundaiEngineRoutes, Engine1527Blocks()},
+      {"DecodeHyundaiEngine1591", HyundaiEngineRoutes, Engine1591Blocks()},
+      {"DecodeHyundaiEngine1594", HyundaiEngineRoutes, Engine1594Blocks()},
+      {"DecodeHyundaiEngine1595", HyundaiEngineRoutes, Engine1595Blocks()},
+      {"DecodeHyundaiEngine1597", HyundaiEngineRoutes, Engine1597Blocks()},
+      {"DecodeHyundaiEngine1525", HyundaiEngineRoutes, Engine14CanBlocks()},
   };
   return decoders;
 }
@@ -1507,25 +1375,12 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
 
 }  // namespace
 
-void DecodeHyundaiEngine1583(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1583]);
-}
-void DecodeHyundaiEngine1584(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, DieselSmallBlocks()[E1584]);
-}
-void DecodeHyundaiEngine1585(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Diesel1585Blocks());
-}
-void DecodeHyundaiEngine1586(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Diesel1586Blocks());
-}
-
 std::span<const RegisteredDecoder> HyundaiDieselDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeHyundaiEngine1583", DecodeHyundaiEngine1583, DieselSmallBlocks()[E1583]},
-      {"DecodeHyundaiEngine1584", DecodeHyundaiEngine1584, DieselSmallBlocks()[E1584]},
-      {"DecodeHyundaiEngine1585", DecodeHyundaiEngine1585, Diesel1585Blocks()},
-      {"DecodeHyundaiEngine1586", DecodeHyundaiEngine1586, Diesel1586Blocks()},
+      {"DecodeHyundaiEngine1583", HyundaiEngineRoutes, DieselSmallBlocks()[E1583]},
+      {"DecodeHyundaiEngine1584", HyundaiEngineRoutes, DieselSmallBlocks()[E1584]},
+      {"DecodeHyundaiEngine1585", HyundaiEngineRoutes, Diesel1585Blocks()},
+      {"DecodeHyundaiEngine1586", HyundaiEngineRoutes, Diesel1586Blocks()},
   };
   return decoders;
 }
@@ -1805,10 +1660,6 @@ const std::vector<RowBlock>& Engine14CanBlocks() {
       {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0D, 0x0E, 0x13,
        0x14, 0x15, 0x16, 0x17, 0x18, 0x1A, 0x1B});
   return blocks;
-}
-
-void DecodeHyundaiEngine1525(DecoderContext& c, const Answer& a) {
-  DecodeHyundaiEngineAnswer(c, a, Engine14CanBlocks());
 }
 
 }  // namespace kovir

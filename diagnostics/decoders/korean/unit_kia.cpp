@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -15,19 +16,7 @@ using namespace korean_layout;
 // The KIA engine controllers' answers: live-data blocks by local identifier, then trouble codes
 // without the empty-list line (an empty list empties the shown list). Identification answers
 // and every other answer change nothing.
-void DecodeKiaEngineAnswer(DecoderContext& context, const Answer& answer,
-                           std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr auto& KiaEngineRoutes = BlocksAndCodes58Routes;
 
 // ------------------------------------------------------------------------------------------------
 // First generation (ECU types 2000, 2002, 2001): s8a bytes, words mostly over 65536, signed words
@@ -200,38 +189,16 @@ const std::vector<RowBlock>& Engine2006Blocks() {
 
 }  // namespace
 
-void DecodeKiaEngine2000(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, FirstGenerationBlocks()[E2000]);
-}
-void DecodeKiaEngine2002(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, FirstGenerationBlocks()[E2002]);
-}
-void DecodeKiaEngine2001(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, FirstGenerationBlocks()[E2001]);
-}
-void DecodeKiaEngine2003(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, SecondGenerationBlocks()[E2003]);
-}
-void DecodeKiaEngine2004(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, SecondGenerationBlocks()[E2004]);
-}
-void DecodeKiaEngine2006(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, Engine2006Blocks());
-}
 // The 1.4 L CAN controller: the Hyundai layout, KIA's answers around it.
-void DecodeKiaEngine2005(DecoderContext& c, const Answer& a) {
-  DecodeKiaEngineAnswer(c, a, Engine14CanBlocks());
-}
-
 std::span<const RegisteredDecoder> KiaDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeKiaEngine2000", DecodeKiaEngine2000, FirstGenerationBlocks()[E2000]},
-      {"DecodeKiaEngine2001", DecodeKiaEngine2001, FirstGenerationBlocks()[E2001]},
-      {"DecodeKiaEngine2002", DecodeKiaEngine2002, FirstGenerationBlocks()[E2002]},
-      {"DecodeKiaEngine2003", DecodeKiaEngine2003, SecondGenerationBlocks()[E2003]},
-      {"DecodeKiaEngine2004", DecodeKiaEngine2004, SecondGenerationBlocks()[E2004]},
-      {"DecodeKiaEngine2005", DecodeKiaEngine2005, Engine14CanBlocks()},
-      {"DecodeKiaEngine2006", DecodeKiaEngine2006, Engine2006Blocks()},
+      {"DecodeKiaEngine2000", KiaEngineRoutes, FirstGenerationBlocks()[E2000]},
+      {"DecodeKiaEngine2001", KiaEngineRoutes, FirstGenerationBlocks()[E2001]},
+      {"DecodeKiaEngine2002", KiaEngineRoutes, FirstGenerationBlocks()[E2002]},
+      {"DecodeKiaEngine2003", KiaEngineRoutes, SecondGenerationBlocks()[E2003]},
+      {"DecodeKiaEngine2004", KiaEngineRoutes, SecondGenerationBlocks()[E2004]},
+      {"DecodeKiaEngine2005", KiaEngineRoutes, Engine14CanBlocks()},
+      {"DecodeKiaEngine2006", KiaEngineRoutes, Engine2006Blocks()},
   };
   return decoders;
 }

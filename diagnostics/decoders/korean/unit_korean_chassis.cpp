@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -23,14 +24,9 @@ using namespace korean_layout;
 // The chassis units' answers: the live-data blocks (answer 61, or 71 for the immobilisers), then
 // the trouble codes. Hyundai lists them with the empty-list line, KIA without it (an empty list
 // empties the shown list). Identification answers and every other answer change nothing.
-void DecodeChassisAnswer(DecoderContext& context, const Answer& answer,
-                         std::span<const RowBlock> blocks, const ListingStyle& codes) {
-  if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer, codes);
-    return;
-  }
-  DecodeBlocks(context, answer, blocks);
-}
+constexpr AnswerRoute ChassisRoutes[] = {{0x58, ListCodes58}, {EveryOtherService, ReadRowBlocks}};
+constexpr AnswerRoute ChassisRoutesNoEmptyLine[] = {{0x58, ListCodes58NoEmptyLine},
+                                                    {EveryOtherService, ReadRowBlocks}};
 
 // The words of a layout whose members differ in byte order: the layout writes them high byte
 // first (W(k)); a member that sends its words low byte first reads them through LowByteFirst.
@@ -512,139 +508,43 @@ const std::vector<std::vector<RowBlock>>& AbsBlocks() {
 }  // namespace
 
 // CAN automatic gearboxes.
-void DecodeHyundaiGearbox1531(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1531], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1532(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutBBlocks(), WithEmptyLine);
-}
-void DecodeHyundaiGearbox1533(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1533], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1534(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1534], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1535(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1535], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1536(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1536], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1537(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1533], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1538(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1538], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1539(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1539], WithEmptyLine);
-}
-void DecodeKiaGearbox2030(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutBBlocks(), WithoutEmptyLine);
-}
-
 // K-line automatic gearboxes.
-void DecodeHyundaiGearbox1530(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1530Blocks(), WithEmptyLine);
-}
-void DecodeHyundaiGearbox1555(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1555], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1556(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1556], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1557(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1557], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1558(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1558], WithEmptyLine);
-}
-
 // Immobilisers.
-void DecodeHyundaiImmobiliser1540(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1540Blocks(), WithEmptyLine);
-}
-void DecodeHyundaiImmobiliser1542(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1542Blocks(), WithEmptyLine);
-}
-void DecodeKiaImmobiliser2040(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1542Blocks(), WithoutEmptyLine);
-}
-
 // Four-wheel drive.
-void DecodeHyundai4wd1550(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, FourWheelDriveBlocks()[D1550], WithEmptyLine);
-}
-void DecodeHyundai4wd1551(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, FourWheelDriveBlocks()[D1551], WithEmptyLine);
-}
-
 // Electric power steering.
-void DecodeHyundaiSteering1560(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1560], WithEmptyLine);
-}
-void DecodeHyundaiSteering1561(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutBBlocks()[S1561], WithEmptyLine);
-}
-void DecodeHyundaiSteering1562(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutBBlocks()[S1562], WithEmptyLine);
-}
-void DecodeHyundaiSteering1563(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutCBlocks(), WithEmptyLine);
-}
-void DecodeHyundaiSteering1564(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1564], WithEmptyLine);
-}
-void DecodeHyundaiSteering1565(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1565], WithEmptyLine);
-}
-void DecodeHyundaiSteering1566(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1566], WithEmptyLine);
-}
-
 // ABS/ESP.
-void DecodeHyundaiAbs1570(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1570], WithEmptyLine);
-}
-void DecodeHyundaiAbs1571(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1571], WithEmptyLine);
-}
-void DecodeHyundaiAbs1572(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1572], WithEmptyLine);
-}
-
 std::span<const RegisteredDecoder> KoreanChassisDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeHyundaiGearbox1531", DecodeHyundaiGearbox1531, GearboxLayoutABlocks()[G1531]},
-      {"DecodeHyundaiGearbox1532", DecodeHyundaiGearbox1532, GearboxLayoutBBlocks()},
-      {"DecodeHyundaiGearbox1533", DecodeHyundaiGearbox1533, GearboxLayoutABlocks()[G1533]},
-      {"DecodeHyundaiGearbox1534", DecodeHyundaiGearbox1534, GearboxLayoutABlocks()[G1534]},
-      {"DecodeHyundaiGearbox1535", DecodeHyundaiGearbox1535, GearboxLayoutCBlocks()[G1535]},
-      {"DecodeHyundaiGearbox1536", DecodeHyundaiGearbox1536, GearboxLayoutCBlocks()[G1536]},
-      {"DecodeHyundaiGearbox1537", DecodeHyundaiGearbox1537, GearboxLayoutABlocks()[G1533]},
-      {"DecodeHyundaiGearbox1538", DecodeHyundaiGearbox1538, GearboxLayoutCBlocks()[G1538]},
-      {"DecodeHyundaiGearbox1539", DecodeHyundaiGearbox1539, GearboxLayoutCBlocks()[G1539]},
-      {"DecodeKiaGearbox2030", DecodeKiaGearbox2030, GearboxLayoutBBlocks()},
-      {"DecodeHyundaiGearbox1530", DecodeHyundaiGearbox1530, Gearbox1530Blocks()},
-      {"DecodeHyundaiGearbox1555", DecodeHyundaiGearbox1555, Gearbox1555Blocks()[G1555]},
-      {"DecodeHyundaiGearbox1556", DecodeHyundaiGearbox1556, Gearbox1555Blocks()[G1556]},
-      {"DecodeHyundaiGearbox1557", DecodeHyundaiGearbox1557, Gearbox1555Blocks()[G1557]},
-      {"DecodeHyundaiGearbox1558", DecodeHyundaiGearbox1558, Gearbox1555Blocks()[G1558]},
-      {"DecodeHyundaiImmobiliser1540", DecodeHyundaiImmobiliser1540, Immobiliser1540Blocks()},
-      {"DecodeHyundaiImmobiliser1542", DecodeHyundaiImmobiliser1542, Immobiliser1542Blocks()},
-      {"DecodeKiaImmobiliser2040", DecodeKiaImmobiliser2040, Immobiliser1542Blocks()},
-      {"DecodeHyundai4wd1550", DecodeHyundai4wd1550, FourWheelDriveBlocks()[D1550]},
-      {"DecodeHyundai4wd1551", DecodeHyundai4wd1551, FourWheelDriveBlocks()[D1551]},
-      {"DecodeHyundaiSteering1560", DecodeHyundaiSteering1560, SteeringLayoutABlocks()[S1560]},
-      {"DecodeHyundaiSteering1561", DecodeHyundaiSteering1561, SteeringLayoutBBlocks()[S1561]},
-      {"DecodeHyundaiSteering1562", DecodeHyundaiSteering1562, SteeringLayoutBBlocks()[S1562]},
-      {"DecodeHyundaiSteering1563", DecodeHyundaiSteering1563, SteeringLayoutCBlocks()},
-      {"DecodeHyundaiSteering1564", DecodeHyundaiSteering1564, SteeringLayoutABlocks()[S1564]},
-      {"DecodeHyundaiSteering1565", DecodeHyundaiSteering1565, SteeringLayoutABlocks()[S1565]},
-      {"DecodeHyundaiSteering1566", DecodeHyundaiSteering1566, SteeringLayoutABlocks()[S1566]},
-      {"DecodeHyundaiAbs1570", DecodeHyundaiAbs1570, AbsBlocks()[A1570]},
-      {"DecodeHyundaiAbs1571", DecodeHyundaiAbs1571, AbsBlocks()[A1571]},
-      {"DecodeHyundaiAbs1572", DecodeHyundaiAbs1572, AbsBlocks()[A1572]},
+      {"DecodeHyundaiGearbox1531", ChassisRoutes, GearboxLayoutABlocks()[G1531]},
+      {"DecodeHyundaiGearbox1532", ChassisRoutes, GearboxLayoutBBlocks()},
+      {"DecodeHyundaiGearbox1533", ChassisRoutes, GearboxLayoutABlocks()[G1533]},
+      {"DecodeHyundaiGearbox1534", ChassisRoutes, GearboxLayoutABlocks()[G1534]},
+      {"DecodeHyundaiGearbox1535", ChassisRoutes, GearboxLayoutCBlocks()[G1535]},
+      {"DecodeHyundaiGearbox1536", ChassisRoutes, GearboxLayoutCBlocks()[G1536]},
+      {"DecodeHyundaiGearbox1537", ChassisRoutes, GearboxLayoutABlocks()[G1533]},
+      {"DecodeHyundaiGearbox1538", ChassisRoutes, GearboxLayoutCBlocks()[G1538]},
+      {"DecodeHyundaiGearbox1539", ChassisRoutes, GearboxLayoutCBlocks()[G1539]},
+      {"DecodeKiaGearbox2030", ChassisRoutesNoEmptyLine, GearboxLayoutBBlocks()},
+      {"DecodeHyundaiGearbox1530", ChassisRoutes, Gearbox1530Blocks()},
+      {"DecodeHyundaiGearbox1555", ChassisRoutes, Gearbox1555Blocks()[G1555]},
+      {"DecodeHyundaiGearbox1556", ChassisRoutes, Gearbox1555Blocks()[G1556]},
+      {"DecodeHyundaiGearbox1557", ChassisRoutes, Gearbox1555Blocks()[G1557]},
+      {"DecodeHyundaiGearbox1558", ChassisRoutes, Gearbox1555Blocks()[G1558]},
+      {"DecodeHyundaiImmobiliser1540", ChassisRoutes, Immobiliser1540Blocks()},
+      {"DecodeHyundaiImmobiliser1542", ChassisRoutes, Immobiliser1542Blocks()},
+      {"DecodeKiaImmobiliser2040", ChassisRoutesNoEmptyLine, Immobiliser1542Blocks()},
+      {"DecodeHyundai4wd1550", ChassisRoutes, FourWheelDriveBlocks()[D1550]},
+      {"DecodeHyundai4wd1551", ChassisRoutes, FourWheelDriveBlocks()[D1551]},
+      {"DecodeHyundaiSteering1560", ChassisRoutes, SteeringLayoutABlocks()[S1560]},
+      {"DecodeHyundaiSteering1561", ChassisRoutes, SteeringLayoutBBlocks()[S1561]},
+      {"DecodeHyundaiSteering1562", ChassisRoutes, SteeringLayoutBBlocks()[S1562]},
+      {"DecodeHyundaiSteering1563", ChassisRoutes, SteeringLayoutCBlocks()},
+      {"DecodeHyundaiSteering1564", ChassisRoutes, SteeringLayoutABlocks()[S1564]},
+      {"DecodeHyundaiSteering1565", ChassisRoutes, SteeringLayoutABlocks()[S1565]},
+      {"DecodeHyundaiSteering1566", ChassisRoutes, SteeringLayoutABlocks()[S1566]},
+      {"DecodeHyundaiAbs1570", ChassisRoutes, AbsBlocks()[A1570]},
+      {"DecodeHyundaiAbs1571", ChassisRoutes, AbsBlocks()[A1571]},
+      {"DecodeHyundaiAbs1572", ChassisRoutes, AbsBlocks()[A1572]},
   };
   return decoders;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -56,22 +57,13 @@ const std::vector<RowBlock>& Engine2400Blocks() {
 
 }  // namespace
 
-void DecodeSsangYongEngine2400(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, Engine2400Blocks());
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+// Live data by data identifier, trouble codes without the empty-list line.
+constexpr AnswerRoute Engine2400Routes[] = {{0x62, ReadRowBlocks},
+                                           {0x58, ListCodes58NoEmptyLine}};
 
 std::span<const RegisteredDecoder> SsangYongDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeSsangYongEngine2400", DecodeSsangYongEngine2400, Engine2400Blocks()},
+      {"DecodeSsangYongEngine2400", Engine2400Routes, Engine2400Blocks()},
   };
   return decoders;
 }
