@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -711,20 +712,9 @@ const std::vector<RowBlock>& Awd1151Blocks() {
 }
 
 // Answer 61 01 and the 59 listing.
-void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute AwdRoutes[] = {{0x61, ReadRowBlocks}, {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissan4wd1150(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, Awd1150Blocks());
-}
-
-void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, Awd1151Blocks());
-}
 
 namespace {
 
@@ -924,21 +914,10 @@ const std::vector<RowBlock>& Climate1161Blocks() {
 }
 
 // Answers 62 of the decoder's table and the 59 listing.
-void DecodeClimate(DecoderContext& context, const Answer& answer,
-                   std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute ClimateRoutes[] = {{0x62, ReadRowBlocks},
+                                       {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer) {
-  DecodeClimate(context, answer, Climate1160Blocks());
-}
-
-void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer) {
-  DecodeClimate(context, answer, Climate1161Blocks());
-}
 
 namespace {
 
@@ -1467,20 +1446,10 @@ const std::vector<RowBlock>& Bcm1133Blocks() {
 }
 
 // Answers 62 and 61 of the table and the 59 listing.
-void DecodeBcm(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61 || answer.b(0) == 0x62) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute BcmRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissanBcm1132(DecoderContext& context, const Answer& answer) {
-  DecodeBcm(context, answer, Bcm1132Blocks());
-}
-
-void DecodeNissanBcm1133(DecoderContext& context, const Answer& answer) {
-  DecodeBcm(context, answer, Bcm1133Blocks());
-}
 
 namespace {
 
@@ -1764,14 +1733,14 @@ std::span<const RegisteredDecoder> NissanDecoders() {
       {"DecodeNissanSteering1140", DecodeNissanSteering1140, Steering1140Blocks()},
       {"DecodeNissanSteering1141", DecodeNissanSteering1141, Steering1141Blocks()},
       {"DecodeNissanSteering1142", DecodeNissanSteering1142, Steering1142Blocks()},
-      {"DecodeNissan4wd1150", DecodeNissan4wd1150, Awd1150Blocks()},
-      {"DecodeNissan4wd1151", DecodeNissan4wd1151, Awd1151Blocks()},
-      {"DecodeNissanClimate1160", DecodeNissanClimate1160, Climate1160Blocks()},
-      {"DecodeNissanClimate1161", DecodeNissanClimate1161, Climate1161Blocks()},
+      {"DecodeNissan4wd1150", AwdRoutes, Awd1150Blocks()},
+      {"DecodeNissan4wd1151", AwdRoutes, Awd1151Blocks()},
+      {"DecodeNissanClimate1160", ClimateRoutes, Climate1160Blocks()},
+      {"DecodeNissanClimate1161", ClimateRoutes, Climate1161Blocks()},
       {"DecodeNissanBcm1130", DecodeNissanBcm1130, Bcm1130Blocks()},
       {"DecodeNissanBcm1131", DecodeNissanBcm1131, Bcm1131Blocks()},
-      {"DecodeNissanBcm1132", DecodeNissanBcm1132, Bcm1132Blocks()},
-      {"DecodeNissanBcm1133", DecodeNissanBcm1133, Bcm1133Blocks()},
+      {"DecodeNissanBcm1132", BcmRoutes, Bcm1132Blocks()},
+      {"DecodeNissanBcm1133", BcmRoutes, Bcm1133Blocks()},
       {"DecodeNissanCluster1190", DecodeNissanCluster1190, Cluster1190Blocks()},
       {"DecodeNissanCluster1191", DecodeNissanCluster1191, Cluster1191Blocks()},
       {"DecodeNissanCluster1192", DecodeNissanCluster1192, Cluster1192Blocks()},
