@@ -34,15 +34,6 @@ void DecodeRenaultClimateCanV2(DecoderContext& context, const Answer& answer);
 void DecodeRenaultClimateCanV3(DecoderContext& context, const Answer& answer);
 
 // Body electronics, the EMM and the instrument clusters (unit_renault_body.cpp).
-void DecodeRenaultLoganBody(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCan(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEmmCan(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCanV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCanV3(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV1(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV2(DecoderContext& context, const Answer& answer);
-void DecodeLadaClusterCanV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV4(DecoderContext& context, const Answer& answer);
 std::span<const RegisteredDecoder> RenaultBodyDecoders();
 
 std::span<const RegisteredDecoder> RenaultDecoders();
