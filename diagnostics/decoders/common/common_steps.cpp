@@ -52,20 +52,6 @@ void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
   context.CommandState() = Command::ActuatorAnswered;
 }
 
-void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
-
 void ReadRowBlocks(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
   DecodeBlocks(context, answer, blocks);
 }

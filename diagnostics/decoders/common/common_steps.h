@@ -30,12 +30,6 @@ void ShowEcuIdentification62(DecoderContext& context, const Answer& answer);
 // command ends.
 void ShowActuatorReply(DecoderContext& context, const Answer& answer);
 
-// The plain live-data decoder: answer 61 through the row blocks, answer 58 listed without the
-// empty-list line (so a list of no code empties the shown list); every other answer, negative
-// ones included, changes nothing.
-void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks);
-
 // The steps that decoders' routes name (AnswerStep): each takes the answer of one service.
 // The row blocks that match the answer (DecodeBlocks).
 void ReadRowBlocks(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks);
@@ -59,7 +53,9 @@ void ShowKoreanIdentification5A(DecoderContext& context, const Answer& answer,
 void ShowActuatorState(DecoderContext& context, const Answer& answer,
                        std::span<const RowBlock> blocks);
 
-// The plain live-data decoder (DecodeBlocksAndCodes58) as routes.
+// The plain live-data decoder: answer 61 through the row blocks, answer 58 listed without the
+// empty-list line (so a list of no code empties the shown list); every other answer, negative
+// ones included, changes nothing.
 inline constexpr AnswerRoute BlocksAndCodes58Routes[] = {{0x61, ReadRowBlocks},
                                                          {0x58, ListCodes58NoEmptyLine}};
 

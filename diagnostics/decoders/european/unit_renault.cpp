@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/european/row_runs.h"
@@ -72,22 +73,8 @@ const std::vector<RowBlock>& Ems3134Blocks() {
 
 // The first-version engines are asked for codes with "17 FF 00" and so answer 57; older units
 // may still answer 58. Both lists leave an empty list empty.
-void DecodeEms313x(DecoderContext& context, const Answer& answer,
-                   std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    case 0x57:
-      ListTroubleCodes57(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute Ems313xRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x58, ListCodes58NoEmptyLine}, {0x57, ListCodes58NoEmptyLine}};
 
 // The EMS3130 on CAN: one answer 62 per data identifier, rows 0-288 (rows 106-109, 122-123,
 // 140-147 and 152-153 have no identifier); codes in answer 59.
@@ -361,18 +348,8 @@ const std::vector<RowBlock>& Ems3130CanBlocks() {
 }
 
 // An empty or all-skipped list of answer 59 shows no line: the shown list is emptied.
-void DecodeEms3130Can(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, Ems3130CanBlocks());
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute Ems3130CanRoutes[] = {{0x62, ReadRowBlocks},
+                                            {0x59, ListCodes59NoEmptyLine}};
 
 // The EMS3132 v.2: fourteen answers 61 A2 .. 61 AF, rows 0-427.
 const std::vector<RowBlock>& Ems3132V2Blocks() {
@@ -757,19 +734,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
 
 // Answers 61 by the table and the codes of answer 57 with the empty-list line: the
 // second-version engines and the automatic gearboxes.
-void DecodeBlocksAndCodes57(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x57:
-      ListTroubleCodes57(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute BlocksAndCodes57Routes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodes58}};
 
 // ---------------------------------------------------------------------------------------------
 // Automatic gearboxes: the K-line unit (answers 61 C1-CC) and the CAN unit (61 A0-A9, AC, AD),
@@ -2811,7 +2776,8 @@ const std::vector<RowBlock>& ClimateCanV3Blocks() {
 
 // v.1 holds 265 identifiers, one block each: the block of an answer is found through an index
 // sorted by identifier rather than by testing every block in turn.
-void DecodeClimateCanV1Answer62(DecoderContext& context, const Answer& answer) {
+void ReadClimateCanV1Identifier(DecoderContext& context, const Answer& answer,
+                                std::span<const RowBlock>) {
   static const std::vector<std::pair<std::uint16_t, std::size_t>> index = [] {
     std::vector<std::pair<std::uint16_t, std::size_t>> list;
     const std::vector<RowBlock>& blocks = ClimateCanV1Blocks();
@@ -2830,69 +2796,14 @@ void DecodeClimateCanV1Answer62(DecoderContext& context, const Answer& answer) {
 
 // v.3 is asked for its codes with 18 00 FF 00, whose answer is 58: it lists that answer as well
 // as 59, both with the empty-list line.
-void DecodeClimateCan(DecoderContext& context, const Answer& answer,
-                      std::span<const RowBlock> blocks, bool listsAnswer58) {
-  switch (answer.b(0)) {
-    case 0x61:
-    case 0x62:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    case 0x58:
-      if (listsAnswer58) ListTroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute ClimateCanV1Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadClimateCanV1Identifier}, {0x59, ListCodes59}};
+constexpr AnswerRoute ClimateCanV2Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
+constexpr AnswerRoute ClimateCanV3Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}, {0x58, ListCodes58}};
 
 }  // namespace
-
-void DecodeRenaultEms3132(DecoderContext& context, const Answer& answer) {
-  DecodeEms313x(context, answer, Ems3132Blocks());
-}
-
-void DecodeRenaultEms3134(DecoderContext& context, const Answer& answer) {
-  DecodeEms313x(context, answer, Ems3134Blocks());
-}
-
-void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer) {
-  DecodeEms3130Can(context, answer);
-}
-
-void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes57(context, answer, Ems3132V2Blocks());
-}
-
-void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes57(context, answer, Ems3134V2Blocks());
-}
-
-void DecodeRenaultAutoGearbox(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes57(context, answer, AutoGearboxBlocks());
-}
-
-void DecodeRenaultAutoGearboxCan(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes57(context, answer, AutoGearboxCanBlocks());
-}
-
-void DecodeRenaultClimateCanV1(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) {
-    DecodeClimateCanV1Answer62(context, answer);
-    return;
-  }
-  DecodeClimateCan(context, answer, ClimateCanV1Blocks(), false);
-}
-
-void DecodeRenaultClimateCanV2(DecoderContext& context, const Answer& answer) {
-  DecodeClimateCan(context, answer, ClimateCanV2Blocks(), false);
-}
-
-void DecodeRenaultClimateCanV3(DecoderContext& context, const Answer& answer) {
-  DecodeClimateCan(context, answer, ClimateCanV3Blocks(), true);
-}
 
 namespace {
 // The chassis units (airbag, power steering, all-wheel drive, ABS), at the end of this file.
@@ -2903,18 +2814,18 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
   static const std::vector<RegisteredDecoder> decoders = [] {
     std::vector<RegisteredDecoder> list = {
       // Engine controllers.
-      {"DecodeRenaultEms3132", DecodeRenaultEms3132, Ems3132Blocks()},
-      {"DecodeRenaultEms3134", DecodeRenaultEms3134, Ems3134Blocks()},
-      {"DecodeRenaultEms3130Can", DecodeRenaultEms3130Can, Ems3130CanBlocks()},
-      {"DecodeRenaultEms3132V2", DecodeRenaultEms3132V2, Ems3132V2Blocks()},
-      {"DecodeRenaultEms3134V2", DecodeRenaultEms3134V2, Ems3134V2Blocks()},
+      {"DecodeRenaultEms3132", Ems313xRoutes, Ems3132Blocks()},
+      {"DecodeRenaultEms3134", Ems313xRoutes, Ems3134Blocks()},
+      {"DecodeRenaultEms3130Can", Ems3130CanRoutes, Ems3130CanBlocks()},
+      {"DecodeRenaultEms3132V2", BlocksAndCodes57Routes, Ems3132V2Blocks()},
+      {"DecodeRenaultEms3134V2", BlocksAndCodes57Routes, Ems3134V2Blocks()},
       // Automatic gearboxes.
-      {"DecodeRenaultAutoGearbox", DecodeRenaultAutoGearbox, AutoGearboxBlocks()},
-      {"DecodeRenaultAutoGearboxCan", DecodeRenaultAutoGearboxCan, AutoGearboxCanBlocks()},
+      {"DecodeRenaultAutoGearbox", BlocksAndCodes57Routes, AutoGearboxBlocks()},
+      {"DecodeRenaultAutoGearboxCan", BlocksAndCodes57Routes, AutoGearboxCanBlocks()},
       // Climate control.
-      {"DecodeRenaultClimateCanV1", DecodeRenaultClimateCanV1, ClimateCanV1Blocks()},
-      {"DecodeRenaultClimateCanV2", DecodeRenaultClimateCanV2, ClimateCanV2Blocks()},
-      {"DecodeRenaultClimateCanV3", DecodeRenaultClimateCanV3, ClimateCanV3Blocks()},
+      {"DecodeRenaultClimateCanV1", ClimateCanV1Routes, ClimateCanV1Blocks()},
+      {"DecodeRenaultClimateCanV2", ClimateCanV2Routes, ClimateCanV2Blocks()},
+      {"DecodeRenaultClimateCanV3", ClimateCanV3Routes, ClimateCanV3Blocks()},
     };
     const auto chassis = ChassisDecoders();
     list.insert(list.end(), chassis.begin(), chassis.end());
@@ -3102,26 +3013,10 @@ const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
 // The power-steering units are asked for their codes with "18 00 FF 00", whose answer is 58:
 // each lists that answer with the empty-list line besides its own listing (57 or 59), or its
 // codes would never show.
-void DecodePowerSteering(DecoderContext& context, const Answer& answer,
-                         std::span<const RowBlock> blocks, std::uint8_t listing) {
-  switch (answer.b(0)) {
-    case 0x61:
-    case 0x62:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer);
-      return;
-    default:
-      if (answer.b(0) != listing) return;
-      if (listing == 0x57) {
-        ListTroubleCodes57(context, answer);
-      } else {
-        ListUdsTroubleCodes(context, answer);
-      }
-      return;
-  }
-}
+constexpr AnswerRoute PowerSteering57Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x57, ListCodes58}};
+constexpr AnswerRoute PowerSteering59Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
 
 // The all-wheel-drive units answer 62 30xx. 65 identifiers share their layout between the two
 // versions and differ only in the rows they fill; each lists its rows for v.2 (1670) and v.1
@@ -3363,18 +3258,10 @@ const std::vector<RowBlock>& AwdV1Blocks() {
 }
 
 // The UDS units (all-wheel drive, CAN ABS): answers 62 and the codes of answer 59.
-void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute AwdRoutes[] = {{0x62, ReadRowBlocks}, {0x59, ListCodes59}};
+// v.2 of the CAN ABS is asked for codes with "18 00 FF 00": its answer 58 is listed besides 59.
+constexpr AnswerRoute AbsCanV2Routes[] = {
+    {0x58, ListCodes58}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 // 1690 (K-line ABS): five local identifiers, no received flags.
 const std::vector<RowBlock>& AbsBlocks() {
@@ -3549,91 +3436,34 @@ const std::vector<RowBlock>& AbsCanV2Blocks() {
   return blocks;
 }
 
-}  // namespace
-
-void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-      if (answer.b(1) == 0x0D) {
-        // Only records 0 and 1 of 61 0D are known; anything else writes nothing.
-        if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) > 1) return;
-        DecodeBlocks(context, answer, std::span(&AirbagRecordBlock(answer.b(3) == 0 ? 89 : 96), 1));
-      } else if (answer.b(1) == 0x0C) {
-        if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) != 0) return;
-        DecodeBlocks(context, answer, std::span(&AirbagSensorBlock(), 1));
-      } else {
-        DecodeBlocks(context, answer, AirbagCanBlocks());
-      }
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    default:
-      return;
+// Answer 61 of the CAN airbag unit: records 0 and 1 of 61 0D and record 0 of 61 0C have blocks
+// of their own; anything else of those two writes nothing.
+void ReadAirbagCan(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  if (answer.b(1) == 0x0D) {
+    if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) > 1) return;
+    DecodeBlocks(context, answer, std::span(&AirbagRecordBlock(answer.b(3) == 0 ? 89 : 96), 1));
+  } else if (answer.b(1) == 0x0C) {
+    if (answer.Length() < 4 || answer.b(2) != 0 || answer.b(3) != 0) return;
+    DecodeBlocks(context, answer, std::span(&AirbagSensorBlock(), 1));
+  } else {
+    DecodeBlocks(context, answer, AirbagCanBlocks());
   }
 }
-
-void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer) {
-  DecodePowerSteering(context, answer, PowerSteeringBlocks(), 0x57);
-}
-
-void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer) {
-  DecodePowerSteering(context, answer, LoganPowerSteeringBlocks(), 0x59);
-}
-
-void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer) {
-  DecodePowerSteering(context, answer, LadaVestaPowerSteeringBlocks(), 0x59);
-}
-
-void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, AwdV2Blocks());
-}
-
-void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, AwdV1Blocks());
-}
-
-void DecodeRenaultAbs(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, AbsBlocks());
-      return;
-    case 0x57:
-      ListTroubleCodes57(context, answer);
-      return;
-    default:
-      return;
-  }
-}
-
-void DecodeRenaultAbsCanV1(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, AbsCanV1Blocks());
-}
-
-// v.2 is asked for codes with "18 00 FF 00": its answer 58 is listed besides 59.
-void DecodeRenaultAbsCanV2(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer);
-    return;
-  }
-  DecodeAwd(context, answer, AbsCanV2Blocks());
-}
-
-namespace {
+constexpr AnswerRoute AirbagCanRoutes[] = {{0x61, ReadAirbagCan}, {0x59, ListCodes59}};
 
 std::span<const RegisteredDecoder> ChassisDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultAirbagCan", DecodeRenaultAirbagCan, AirbagAllBlocks()},
-      {"DecodeRenaultPowerSteering", DecodeRenaultPowerSteering, PowerSteeringBlocks()},
-      {"DecodeRenaultLoganPowerSteering", DecodeRenaultLoganPowerSteering,
+      {"DecodeRenaultAirbagCan", AirbagCanRoutes, AirbagAllBlocks()},
+      {"DecodeRenaultPowerSteering", PowerSteering57Routes, PowerSteeringBlocks()},
+      {"DecodeRenaultLoganPowerSteering", PowerSteering59Routes,
        LoganPowerSteeringBlocks()},
-      {"DecodeLadaVestaPowerSteering", DecodeLadaVestaPowerSteering,
+      {"DecodeLadaVestaPowerSteering", PowerSteering59Routes,
        LadaVestaPowerSteeringBlocks()},
-      {"DecodeRenaultAwdV2", DecodeRenaultAwdV2, AwdV2Blocks()},
-      {"DecodeRenaultAwdV1", DecodeRenaultAwdV1, AwdV1Blocks()},
-      {"DecodeRenaultAbs", DecodeRenaultAbs, AbsBlocks()},
-      {"DecodeRenaultAbsCanV1", DecodeRenaultAbsCanV1, AbsCanV1Blocks()},
-      {"DecodeRenaultAbsCanV2", DecodeRenaultAbsCanV2, AbsCanV2Blocks()},
+      {"DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
+      {"DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
+      {"DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
+      {"DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
+      {"DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
   };
   return decoders;
 }
