@@ -454,10 +454,10 @@ const std::vector<RowBlock>& UazBodyBlocks() {
 
 }  // namespace
 
-void DecodeGazMe17971Euro5(DecoderContext& context, const Answer& answer) {
-  if (DecodeBlocks(context, answer, Me17971Euro5Blocks())) return;
-  if (answer.b(0) == 0x59) ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
-}
+namespace {
+constexpr AnswerRoute Me17971Euro5Routes[] = {{0x59, ListCodes59NoEmptyLine},
+                                              {EveryOtherService, ReadRowBlocks}};
+}  // namespace
 
 std::span<const RegisteredDecoder> RusOtherDecoders() {
   static const std::array<RegisteredDecoder, 10> decoders = {{
@@ -468,7 +468,7 @@ std::span<const RegisteredDecoder> RusOtherDecoders() {
       {"DecodeMikas76", BlocksAndCodesRoutes, Mikas76Blocks()},
       {"DecodeMikas11Euro2", BlocksAndCodesRoutes, Mikas11Euro2Blocks()},
       {"DecodeGazType203", BlocksAndCodesRoutes, GazType203Blocks()},
-      {"DecodeGazMe17971Euro5", DecodeGazMe17971Euro5, Me17971Euro5Blocks()},
+      {"DecodeGazMe17971Euro5", Me17971Euro5Routes, Me17971Euro5Blocks()},
       {"DecodeUazClimate", BlocksAndCodesRoutes, UazClimateBlocks()},
       {"DecodeUazBody", BlocksAndCodesRoutes, UazBodyBlocks()},
   }};
