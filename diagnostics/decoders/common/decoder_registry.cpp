@@ -61,10 +61,6 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
 }
 
 void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, const Answer& answer) {
-  if (decoder.decode != nullptr) {
-    decoder.decode(context, answer);
-    return;
-  }
   for (const AnswerRoute& route : decoder.routes) {
     if (route.service == answer.b(0) || route.service == EveryOtherService) {
       route.step(context, answer, decoder.blocks);

@@ -22,26 +22,16 @@ struct AnswerRoute {
   AnswerStep step;
 };
 
-// A decoder that exists: its name in the dispatch table, its routes from answer service to step,
-// and its row tables (which its block steps read, and which the self-check keeps inside the
-// parameter table and the answer buffer). A decoder whose answers are not told apart by their
-// service alone is one hand-written function instead of routes.
+// A decoder that exists, as one registry row: its name in the dispatch table, its routes from
+// answer service to step, and its row tables (which its block steps read, and which the
+// self-check keeps inside the parameter table and the answer buffer).
 struct RegisteredDecoder {
-  RegisteredDecoder(std::string_view decoderName, std::span<const AnswerRoute> answerRoutes,
-                    std::span<const RowBlock> rowBlocks)
-      : name(decoderName), routes(answerRoutes), blocks(rowBlocks) {}
-  RegisteredDecoder(std::string_view decoderName, EcuAnswerDecoder handWritten,
-                    std::span<const RowBlock> rowBlocks)
-      : name(decoderName), blocks(rowBlocks), decode(handWritten) {}
-
   std::string_view name;
   std::span<const AnswerRoute> routes;
   std::span<const RowBlock> blocks;
-  EcuAnswerDecoder decode = nullptr;
 };
 
-// The one entry of every decoder: the answer to the step its service routes to (or to the
-// hand-written function).
+// The one entry of every decoder: the answer to the step its service routes to.
 void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, const Answer& answer);
 
 // Every decoder built so far, of every make.
