@@ -87,18 +87,7 @@ const std::vector<RowBlock>& A15Blocks() {
 const std::vector<RowBlock>& A3A5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(ByteRow(0, 2));
-    r.push_back(ByteRow(1, 33).Scale(0.065L));
-    r.push_back(WordRow(2, 34).Over(4));
-    r.push_back(ByteRow(3, 36).Times(10));
-    r.push_back(ByteRow(4, 37).Times(10));
-    r.push_back(ByteRow(5, 38));
-    r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
-    r.push_back(ByteRow(7, 41).Minus(40));
-    r.push_back(ByteRow(8, 40).Times(5).Over(255));
-    r.push_back(ByteRow(9, 43).Minus(40));
-    r.push_back(ByteRow(10, 42).Times(5).Over(255));
-    r.push_back(ByteRow(11, 44).Minus(40));
+    AddA3A5LayoutRows(r, 0.065L);
     r.push_back(ByteRow(12, 46).Minus(85));
     r.push_back(ByteRow(13, 45).Times(5).Over(255));
     r.push_back(WordRow(14, 48).Over(10));
