@@ -6,6 +6,10 @@
 
 namespace kovir {
 
+// The chassis units: airbag, power steering (the LADA Vesta's too), all-wheel drive, ABS
+// (unit_renault_chassis.cpp).
+std::span<const RegisteredDecoder> RenaultChassisDecoders();
+
 // Body electronics, the EMM and the instrument clusters (unit_renault_body.cpp).
 std::span<const RegisteredDecoder> RenaultBodyDecoders();
 
