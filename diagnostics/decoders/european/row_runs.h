@@ -82,6 +82,11 @@ inline void AddRowsOf(std::vector<RowFormula>& rows, int first,
   }
 }
 
+// Answer 62 of one data identifier, no row flagged.
+inline RowBlock Did(std::uint16_t identifier, std::initializer_list<RowFormula> rows) {
+  return RowBlock{0x62, identifier, std::vector<RowFormula>(rows)};
+}
+
 // A block that flags received every row it writes.
 inline RowBlock Flagged(std::uint8_t service, std::uint16_t identifier,
                         std::vector<RowFormula> rows) {

@@ -6,6 +6,9 @@
 
 namespace kovir {
 
+// Climate control on CAN, v.1-v.3 (unit_renault_climate.cpp).
+std::span<const RegisteredDecoder> RenaultClimateDecoders();
+
 // The chassis units: airbag, power steering (the LADA Vesta's too), all-wheel drive, ABS
 // (unit_renault_chassis.cpp).
 std::span<const RegisteredDecoder> RenaultChassisDecoders();
