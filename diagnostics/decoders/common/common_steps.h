@@ -58,5 +58,9 @@ void ShowActuatorState(DecoderContext& context, const Answer& answer,
 // ones included, changes nothing.
 inline constexpr AnswerRoute BlocksAndCodes58Routes[] = {{0x61, ReadRowBlocks},
                                                          {0x58, ListCodes58NoEmptyLine}};
+// Answers 61 through the row blocks and the codes of answer 57 with the empty-list line (the
+// European engines, gearboxes and ABS units of that kind).
+inline constexpr AnswerRoute BlocksAndCodes57Routes[] = {{0x61, ReadRowBlocks},
+                                                         {0x57, ListCodes58}};
 
 }  // namespace kovir

@@ -6,6 +6,9 @@
 
 namespace kovir {
 
+// Automatic gearboxes on the K-line and on CAN (unit_renault_gearbox.cpp).
+std::span<const RegisteredDecoder> RenaultGearboxDecoders();
+
 // Climate control on CAN, v.1-v.3 (unit_renault_climate.cpp).
 std::span<const RegisteredDecoder> RenaultClimateDecoders();
 
@@ -16,8 +19,8 @@ std::span<const RegisteredDecoder> RenaultChassisDecoders();
 // Body electronics, the EMM and the instrument clusters (unit_renault_body.cpp).
 std::span<const RegisteredDecoder> RenaultBodyDecoders();
 
-// The Renault ECU decoders: engine controllers, automatic gearboxes, climate control, the chassis
-// units and, through RenaultBodyDecoders, the body units.
+// The Renault ECU decoders: the engine controllers (unit_renault.cpp) and, through the
+// functions above, the gearboxes, climate, chassis and body units.
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir

@@ -629,9 +629,6 @@ void ReadAirbagCan(DecoderContext& context, const Answer& answer, std::span<cons
 }
 constexpr AnswerRoute AirbagCanRoutes[] = {{0x61, ReadAirbagCan}, {0x59, ListCodes59}};
 
-// The K-line ABS: answers 61, codes in answer 57.
-constexpr AnswerRoute AbsRoutes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodes58}};
-
 }  // namespace
 
 std::span<const RegisteredDecoder> RenaultChassisDecoders() {
@@ -644,7 +641,7 @@ std::span<const RegisteredDecoder> RenaultChassisDecoders() {
        LadaVestaPowerSteeringBlocks()},
       {"DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
       {"DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
-      {"DecodeRenaultAbs", AbsRoutes, AbsBlocks()},
+      {"DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
       {"DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
       {"DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
   };
