@@ -32,25 +32,9 @@
 namespace kovir::testing {
 namespace {
 
-// This source file's folder. The compiler may name the file relative to the build folder, and
-// the tests run in a folder below it: the name is tried from each folder above the test
-// program and above the working folder.
-std::filesystem::path SourceFolder() {
-  const std::filesystem::path source(__FILE__);
-  if (source.is_absolute()) return source.parent_path();
-  std::error_code error;
-  for (auto start : {std::filesystem::read_symlink("/proc/self/exe", error).parent_path(),
-                     std::filesystem::current_path()}) {
-    for (auto folder = start; !folder.empty(); folder = folder.parent_path()) {
-      if (std::filesystem::exists(folder / source)) return (folder / source).parent_path();
-      if (folder == folder.parent_path()) break;
-    }
-  }
-  return source.parent_path();
-}
-
-const std::filesystem::path GoldenFile =
-    SourceFolder().parent_path() / "testdata" / "decoder_golden.txt";
+// Named by the build, not found from __FILE__ (which a compiler cache may give relative to the
+// build folder).
+const std::filesystem::path GoldenFile = KOVIR_DECODER_GOLDEN;
 
 // The highest ECU type searched for a decoder.
 constexpr std::int32_t HighestEcuType = 20000;
