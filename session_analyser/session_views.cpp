@@ -25,6 +25,12 @@ SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::in
   return SampleSpan{rows.first, rows.last};
 }
 
+std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
+  const std::int32_t slot = SlotOfParameterEntry(item);
+  if (slot < 0) return std::nullopt;
+  return static_cast<std::size_t>(slot);
+}
+
 analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
   const std::int32_t slot = SlotOfParameterEntry(entry);
   if (slot < 0) return {};
