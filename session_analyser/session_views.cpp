@@ -34,7 +34,7 @@ std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
 analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
   const std::int32_t slot = SlotOfParameterEntry(entry);
   if (slot < 0) return {};
-  return analyser_views::SessionLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
+  return analyser_views::EveryRowLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
 }
 
 YOfXDrawing DrawingFor(const SampleTable& table, std::int32_t start, std::int32_t end, int xEntry, int yEntry,

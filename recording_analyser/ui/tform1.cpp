@@ -738,7 +738,7 @@ void TForm1::DrawData1Lines() {
   std::vector<analyser_views::ChartPoints> lines;
   for (QComboBox* list : lists) {
     const auto item = FindComparisonItem(loader_, list->currentIndex());
-    lines.push_back(item ? analyser_views::SessionLinePoints(ChartDataSet(*item->set), item->column)
+    lines.push_back(item ? analyser_views::EveryRowLinePoints(ChartDataSet(*item->set), item->column)
                          : analyser_views::ChartPoints{});
   }
   for (std::size_t series = 0; series < lines.size(); ++series) {
