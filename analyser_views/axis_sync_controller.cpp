@@ -229,7 +229,7 @@ void AxisSyncController::EditorChange(AxisEditor editor) {
   if (row.endNonAutomaticFirst) SetEndNonAutomatic(axis, row.end);
   const std::string text = EditorText(editor);  // a copy: the nested run rewrites it
   if (text.empty() || text == "-") return;
-  const std::string integerText = IntegerText(StrToFloat(text, ','));
+  const std::string integerText = IntegerText(StrToFloat(text, NumberTextSeparator));
   WriteEditor(editor, integerText);
   const std::int32_t value = StrToInt(integerText);
   const bool applies = row.end == Upper ? value > axis.Minimum() : value < axis.Maximum();
@@ -297,7 +297,7 @@ void AxisSyncController::RunAction(int code) {
 // Step A: each limit in the general format; each editor's handler then rounds it and holds the end.
 void AxisSyncController::CopyAsText(int chart) {
   for (const auto& [side, end] : CopyOrder) {
-    WriteEditor(EditorOf(chart, side, end), FormatGeneral(End(AxisOf(chart, side), end), ','));
+    WriteEditor(EditorOf(chart, side, end), NumberText(End(AxisOf(chart, side), end)));
   }
 }
 

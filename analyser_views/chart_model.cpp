@@ -55,6 +55,7 @@ void ChartModel::SetPoints(std::size_t series, ChartPoints points) {
   if (series >= series_.size()) return;
   Series& s = series_[series];
   s.points = std::move(points);
+  s.display = DisplayLine(s.points);
   s.xRange = XRange(s.points);
   s.yRange = YRange(s.points);
   Notify({Change::Kind::Points, series});

@@ -7,6 +7,7 @@
 
 #include "analyser_views/axis_model.h"
 #include "analyser_views/chart_point.h"
+#include "analyser_views/display_reduction.h"
 
 namespace kovir::analyser_views {
 
@@ -43,6 +44,8 @@ class ChartModel final : public ChartAxes {
   void SetPoints(std::size_t series, ChartPoints points);
   void Clear(std::size_t series) { SetPoints(series, {}); }
   const ChartPoints& Points(std::size_t series) const { return series_.at(series).points; }
+  // What the display needs to know of a series' points, found once when they were set.
+  const DisplayLine& Display(std::size_t series) const { return series_.at(series).display; }
   // Shown ("active", "visible"): a hidden series keeps its points and takes no part in the fit.
   void SetShown(std::size_t series, bool shown);
   bool Shown(std::size_t series) const { return series_.at(series).shown; }
@@ -58,6 +61,7 @@ class ChartModel final : public ChartAxes {
  private:
   struct Series {
     ChartPoints points;
+    DisplayLine display;
     std::optional<DataRange> xRange;
     std::optional<DataRange> yRange;
     bool shown = true;

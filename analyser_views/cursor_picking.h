@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/number_format.h"
+
 namespace kovir::analyser_views {
 
 // What the charts' popup items read under the mouse pointer. Each takes the bottom axis's value
@@ -32,6 +34,6 @@ std::optional<std::int32_t> OffsetStartAtCursor(double bottomAxisValue);
 
 // The message of the single-value statistics ("Значение") when no X of the data lies at or above
 // the rounded value under the pointer: "Нет значений X не меньше 20,1".
-std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator = ',');
+std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator = NumberTextSeparator);
 
 }  // namespace kovir::analyser_views

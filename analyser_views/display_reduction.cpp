@@ -8,20 +8,32 @@
 namespace kovir::analyser_views {
 namespace {
 
-bool Drawable(const ChartPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool CanBeDrawn(const ChartPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 }  // namespace
 
-ChartPoints ReduceForDisplay(std::span<const ChartPoint> line, double xMinimum, double xMaximum, int widthPixels) {
-  ChartPoints drawable;
-  drawable.reserve(line.size());
-  for (const ChartPoint& p : line) {
-    if (Drawable(p)) drawable.push_back(p);
+DisplayLine::DisplayLine(std::span<const ChartPoint> line) {
+  allDrawable_ = std::all_of(line.begin(), line.end(), CanBeDrawn);
+  if (!allDrawable_) {
+    drawable_.reserve(line.size());
+    for (const ChartPoint& p : line) {
+      if (CanBeDrawn(p)) drawable_.push_back(p);
+    }
   }
-  const auto ascending = [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; };
-  if (!std::is_sorted(drawable.begin(), drawable.end(), ascending) || widthPixels <= 0 ||
-      drawable.size() <= 4 * static_cast<std::size_t>(widthPixels) + 2) {
-    return drawable;
+  const std::span<const ChartPoint> drawable = Drawable(line);
+  ascending_ = std::is_sorted(drawable.begin(), drawable.end(),
+                              [](const ChartPoint& a, const ChartPoint& b) { return a.x < b.x; });
+}
+
+ChartPoints ReduceForDisplay(std::span<const ChartPoint> line, double xMinimum, double xMaximum, int widthPixels) {
+  return ReduceForDisplay(line, DisplayLine(line), xMinimum, xMaximum, widthPixels);
+}
+
+ChartPoints ReduceForDisplay(std::span<const ChartPoint> line, const DisplayLine& prepared, double xMinimum,
+                             double xMaximum, int widthPixels) {
+  const std::span<const ChartPoint> drawable = prepared.Drawable(line);
+  if (!prepared.Ascending() || widthPixels <= 0 || drawable.size() <= 4 * static_cast<std::size_t>(widthPixels) + 2) {
+    return ChartPoints(drawable.begin(), drawable.end());
   }
   const double low = std::min(xMinimum, xMaximum);
   const double high = std::max(xMinimum, xMaximum);

@@ -44,7 +44,7 @@ void RecordMarks::SetEnd(std::int32_t record) {
 }
 
 std::string ValueMarks::ProcessingCaption() const {
-  return "Обработка (от " + FormatGeneral(ProcessingStartValue, ',') + " до " + FormatGeneral(ProcessingEndValue, ',') +
+  return "Обработка (от " + NumberText(ProcessingStartValue) + " до " + NumberText(ProcessingEndValue) +
          ")";
 }
 

@@ -18,28 +18,17 @@
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
+#include "testing/null_session_observer.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
 
-class NullObserver final : public SessionObserver {
- public:
-  void ShowLinkStatus(std::string_view) override {}
-  void ShowSessionRunning(bool) override {}
-  void SetSessionActionEnabled(bool) override {}
-  void SetPresentationTimer(bool) override {}
-  void ShowError(const std::string&) override {}
-  void ShowDetectedEcu() override {}
-  void ShowTroubleCodes(const std::vector<std::string>&) override {}
-  void ShowUserMessage(const std::string&) override {}
-};
-
 void RunExchanges(benchmark::State& state, bool logging) {
   testing::TempFolder home;
   testing::ManualClock clock;
   testing::FakeSerialPort port(clock, clock);
-  NullObserver observer;
+  testing::NullSessionObserver observer;
   ExchangeLog log(home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 0, 0}; },
                   [](const std::string&) {});
   log.SetEnabled(logging);
@@ -141,7 +130,9 @@ void RunExchanges(benchmark::State& state, bool logging) {
 
 // Log off: under 1 microsecond per exchange.
 void BM_ExchangeWithoutLog(benchmark::State& state) { RunExchanges(state, false); }
-// Log on: at most 1.5 times one write per line to an open file, and under 8 microseconds.
+// Log on: at most 1.3 times one write per line to an open file (an answer's frame and data lines
+// go out in one write, so an exchange takes two writes where the floor takes three), and under 8
+// microseconds.
 void BM_ExchangeWithLog(benchmark::State& state) { RunExchanges(state, true); }
 
 BENCHMARK(BM_ExchangeWithoutLog)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/floor_ratio.h"
+#include "bench/record_floor.h"
 #include "recordfile/record_analiz_file.h"
 
 #include "recordfile/record_file_writer.h"
@@ -117,36 +118,18 @@ BENCHMARK(BM_LoadOneHourRecordingAsData1)->Unit(benchmark::kMillisecond);
 // same size, and fills the same columns (a row per sample, each value at its slot) into memory
 // it has just allocated. It trusts the file: no key, no check, no table.
 std::size_t MinimalLoad(const std::filesystem::path& file) {
-  constexpr std::size_t RecordSize = kovir::RecordSize;
-  constexpr std::size_t BlockRecords = 16384;
-  const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return 0;
   const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
-  std::vector<std::uint8_t> block(BlockRecords * RecordSize);
   std::vector<std::unique_ptr<long double[]>> columns(HighestRecordedSlot + 1);
   std::size_t rows = 0;
   std::size_t row = 0;
   std::uint8_t lastTime[10] = {};
-  std::uint64_t done = 0;
-  while (done < records) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(records - done, BlockRecords));
-    std::size_t got = 0;
-    while (got < want * RecordSize) {
-      const ssize_t n = ::read(descriptor, block.data() + got, want * RecordSize - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    if (done == 0) {
+  const bool opened = bench::ForEachRecordBlock(file, [&](std::span<const std::uint8_t> block, bool first) {
+    if (first) {
       // The records of the first sample tell how many rows the columns need.
-      std::size_t perSample = 1;
-      while (perSample * RecordSize < got &&
-             std::memcmp(block.data(), block.data() + perSample * RecordSize, 10) == 0) {
-        ++perSample;
-      }
-      rows = static_cast<std::size_t>(records / perSample) + 1;
+      rows = static_cast<std::size_t>(records / bench::RecordsOfFirstSample(block)) + 1;
       std::memcpy(lastTime, block.data(), 10);
     }
-    for (std::size_t offset = 0; offset + RecordSize <= got; offset += RecordSize) {
+    for (std::size_t offset = 0; offset < block.size(); offset += RecordSize) {
       const std::uint8_t* record = block.data() + offset;
       if (std::memcmp(lastTime, record, 10) != 0) {
         std::memcpy(lastTime, record, 10);
@@ -161,12 +144,9 @@ std::size_t MinimalLoad(const std::filesystem::path& file) {
       std::memcpy(&value, record + RecordLayout::ValueOffset, 10);
       column[row] = value;
     }
-    done += got / RecordSize;
-    if (got < want * RecordSize) break;
-  }
-  ::close(descriptor);
+  });
   benchmark::DoNotOptimize(columns.data());
-  return row + 1;
+  return opened ? row + 1 : 0;
 }
 
 // The whole ДАТА1 load of recordings of about 10, 60 and 240 MB against the minimal loop, each

@@ -199,6 +199,12 @@ std::string FormatGeneral4(long double value, char decimalSeparator) {
   return FormatGeneral(value, decimalSeparator, 4, 2);
 }
 
+std::string NumberText(long double value) { return FormatGeneral(value, NumberTextSeparator); }
+
+std::optional<long double> TryNumberFromText(std::string_view text) {
+  return TryStrToFloat(text, NumberTextSeparator);
+}
+
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
   std::string_view rest = TrimBlanks(text);
   bool negative = false;

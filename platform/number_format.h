@@ -20,6 +20,18 @@ std::string FormatGeneral(long double value, char decimalSeparator, int precisio
 // exponent of at least two digits ("1,235E04").
 std::string FormatGeneral4(long double value, char decimalSeparator);
 
+// The decimal separator of every number a user reads or types in the three programs, whatever
+// the system's locale: mechanics read and type "12,5".
+inline constexpr char NumberTextSeparator = ',';
+
+// A number as the windows show it: the general format (15 significant digits) with the decimal
+// comma, the same under every locale ("4567,8", "0,25", "1,2E-6", "0" for -0).
+std::string NumberText(long double value);
+
+// A number the user typed or read in a window, with the decimal comma; none when the text is no
+// number.
+std::optional<long double> TryNumberFromText(std::string_view text);
+
 // Text to number as the platform converts it: surrounding blanks allowed, an optional sign,
 // decimal digits or hexadecimal with a "$" or "0x" prefix for integers; the value must fit in
 // 32 bits. The throwing forms raise PlatformError with "'%s' is not a valid integer value" or

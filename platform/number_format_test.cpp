@@ -374,6 +374,48 @@ TEST(NumberFormat, RussianSettingsUseACommaAndDoNotDisturbConversions) {
   EXPECT_EQ(largest, "1,1E4932");
 }
 
+// The number texts a user reads, checked under the process locale `localeName`; they must not
+// change with it.
+void ExpectNumberTextsUnder(const char* localeName) {
+  struct Case {
+    const char* name;
+    long double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"quarter", 0.25L, "0,25"},
+      {"four digits and a fraction", 4567.8L, "4567,8"},
+      {"small magnitude", 1.2e-6L, "1,2E-6"},
+      {"negative zero", -0.0L, "0"},
+      {"whole number", 812.0L, "812"},
+      {"negative fraction", -12.5L, "-12,5"},
+      {"fifteen significant digits", 1.0L / 3, "0,333333333333333"},
+      {"widened float", 0.1F, "0,100000001490116"},
+      {"fifteen integer digits", 123456789012345.0L, "123456789012345"},
+      {"sixteen integer digits", 1234567890123456.0L, "1,23456789012346E15"},
+  };
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, localeName), nullptr) << localeName;
+  for (const Case& c : cases) {
+    EXPECT_EQ(NumberText(c.value), c.text) << c.name << " under " << localeName;
+    const std::optional<long double> readBack = TryNumberFromText(c.text);
+    ASSERT_TRUE(readBack.has_value()) << c.name << " under " << localeName;
+    EXPECT_EQ(NumberText(*readBack), c.text) << c.name << " read back under " << localeName;
+  }
+  EXPECT_EQ(TryNumberFromText("12.5"), std::nullopt) << "a point is no separator under " << localeName;
+  EXPECT_EQ(TryNumberFromText("-12,5"), -12.5L) << localeName;
+  std::setlocale(LC_ALL, previous.c_str());
+}
+
+TEST(NumberText, TheDecimalCommaUnderTheCLocale) { ExpectNumberTextsUnder("C"); }
+
+TEST(NumberText, TheDecimalCommaUnderRussianSettings) {
+  if (DecimalSeparatorOfLocale("ru_RU.UTF-8") != ',') {
+    GTEST_SKIP() << "the ru_RU.UTF-8 locale is not installed here";
+  }
+  ExpectNumberTextsUnder("ru_RU.UTF-8");
+}
+
 }  // namespace
 }  // namespace kovir
 

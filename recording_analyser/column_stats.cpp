@@ -175,7 +175,8 @@ StatsGrid ComparisonGrid(const StatsGridLayout& layout, const ColumnStats& stats
   if (data2) AddBlock(grid, 5 * Groups(columnCount1) + 1, "D2:", stats2, captions2, columnCount2, decimalSeparator);
   if (layout.countRow) {
     std::string counts = Format(StoredCount(stats1, columnCount1), decimalSeparator);
-    if (data2 && layout.data2Count) counts += Format(StoredCount(stats2, columnCount2), decimalSeparator);
+    // Both counts in the one cell, kept apart so that 12 and 7 never read as 127.
+    if (data2 && layout.data2Count) counts += " / " + Format(StoredCount(stats2, columnCount2), decimalSeparator);
     grid.rows.push_back({statRows + 1, "Количество записей", counts});
   }
   return grid;

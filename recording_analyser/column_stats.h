@@ -79,7 +79,7 @@ StatsGrid WholeRecordingGrid(const ColumnStats& stats1, std::span<const std::str
 struct StatsGridLayout {
   std::string_view data1Prefix = "D1:";  // "" for the single value of the extended view
   bool countRow = false;                 // the value operations
-  bool data2Count = false;               // the value range shows both counts in one cell
+  bool data2Count = false;               // the value range shows both counts in one cell: "12 / 7"
 };
 StatsGrid ComparisonGrid(const StatsGridLayout& layout, const ColumnStats& stats1,
                          std::span<const std::string> captions1, std::int32_t columnCount1,

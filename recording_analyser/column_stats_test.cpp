@@ -127,17 +127,35 @@ TEST(ColumnStats, ColumnCountBeyondTheTableReadsEmptyCells) {
   EXPECT_EQ(stats[StatsCountEntry(1251)], 2.0L);
 }
 
-TEST(StatsGrid, Data2BlockFollowsWithItsOwnCaptionsAndCountRow) {
-  const auto data1 = XY({{1, 1}, {2, 2}});
-  const auto data2 = MakeDataSet({{{"A", 1}, {"B", 2}, {"C", 3}}});
+// The value-range statistics (X from 0 to 5) of a ДАТА1 and a ДАТА2, and their grids.
+struct ComparedSets {
+  ComparedSets(const testing::TestDataSet& data1, const testing::TestDataSet& data2)
+      : captions1(ColumnCaptions(data1.set, data1.columnCount)),
+        captions2(ColumnCaptions(data2.set, data2.columnCount)),
+        columnCount1(data1.columnCount),
+        columnCount2(data2.columnCount) {
+    ComputeColumnStats(data1.set, data1.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats1);
+    ComputeColumnStats(data2.set, data2.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats2);
+  }
+  // Without ДАТА2 loaded its column count is 0.
+  StatsGrid Grid(const StatsGridLayout& layout, bool data2Loaded) const {
+    return ComparisonGrid(layout, stats1, captions1, columnCount1, stats2, captions2, data2Loaded ? columnCount2 : 0,
+                          ',');
+  }
+
   ColumnStats stats1 = MakeColumnStats();
   ColumnStats stats2 = MakeColumnStats();
-  ComputeColumnStats(data1.set, data1.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats1);
-  ComputeColumnStats(data2.set, data2.columnCount, StatsRowChoice::InValueRange(1, 60, 0, 5), stats2);
-  const auto captions1 = ColumnCaptions(data1.set, data1.columnCount);
-  const auto captions2 = ColumnCaptions(data2.set, data2.columnCount);
-  const StatsGrid grid = ComparisonGrid(ValueRangeGrid, stats1, captions1, data1.columnCount, stats2, captions2,
-                                        data2.columnCount, ',');
+  std::vector<std::string> captions1;
+  std::vector<std::string> captions2;
+  std::int32_t columnCount1;
+  std::int32_t columnCount2;
+};
+
+TEST(StatsGrid, Data2BlockFollowsWithItsOwnCaptionsAndCountRow) {
+  const ComparedSets sets(XY({{1, 1}, {2, 2}}), MakeDataSet({{{"A", 1}, {"B", 2}, {"C", 3}}}));
+  const auto& captions1 = sets.captions1;
+  const auto& captions2 = sets.captions2;
+  const StatsGrid grid = sets.Grid(ValueRangeGrid, true);
   ASSERT_EQ(grid.rows.size(), 10u + 15u + 1u);
   EXPECT_EQ(grid.rowCount, 27);
   EXPECT_EQ(grid.rows[0].label, "D1:MIN " + captions1[1]);
@@ -146,19 +164,28 @@ TEST(StatsGrid, Data2BlockFollowsWithItsOwnCaptionsAndCountRow) {
   EXPECT_EQ(grid.rows[24].label, "D2:PROC " + captions2[3]);
   EXPECT_EQ(grid.rows[25].row, 26);
   EXPECT_EQ(grid.rows[25].label, "Количество записей");
-  EXPECT_EQ(grid.rows[25].value, "21");  // 2 rows of ДАТА1, then 1 of ДАТА2
+  EXPECT_EQ(grid.rows[25].value, "2 / 1");  // 2 rows of ДАТА1, then 1 of ДАТА2
 
-  const StatsGrid value = ComparisonGrid(ExtendedValueGrid, stats1, captions1, data1.columnCount, stats2,
-                                         captions2, 0, ',');
+  const StatsGrid value = sets.Grid(ExtendedValueGrid, false);
   EXPECT_EQ(value.rowCount, 12);
   EXPECT_EQ(value.rows[0].label, "MIN " + captions1[1]);
   EXPECT_EQ(value.rows[10].row, 11);
   EXPECT_EQ(value.rows[10].value, "2");
 
-  const StatsGrid range = ComparisonGrid(RecordRangeGrid, stats1, captions1, data1.columnCount, stats2,
-                                         captions2, 0, ',');
+  const StatsGrid range = sets.Grid(RecordRangeGrid, false);
   EXPECT_EQ(range.rowCount, 11);
   EXPECT_EQ(range.rows.size(), 10u);
+}
+
+TEST(StatsGrid, CountRowKeepsTheTwoCountsApart) {
+  const ComparedSets sets(OneColumn(std::vector<long double>(12, 3)), OneColumn(std::vector<long double>(7, 3)));
+  const StatsGrid both = sets.Grid(ValueRangeGrid, true);
+  ASSERT_FALSE(both.rows.empty());
+  EXPECT_EQ(both.rows.back().label, "Количество записей");
+  EXPECT_EQ(both.rows.back().value, "12 / 7");
+  const StatsGrid alone = sets.Grid(ValueRangeGrid, false);
+  ASSERT_FALSE(alone.rows.empty());
+  EXPECT_EQ(alone.rows.back().value, "12");
 }
 
 TEST(ValueSearch, SmallestRoundedXAtOrAbove) {

@@ -23,7 +23,7 @@ std::int32_t SpinEditNumber(std::string_view text) { return StrToIntDef(text, 0)
 
 OffsetEditorStep OffsetEditorChange(std::string_view text) {
   if (text.empty() || text == "-") return {};
-  const auto number = TryStrToFloat(text, ',');
+  const auto number = TryNumberFromText(text);
   if (!number) {
     return {OffsetEditorStep::Kind::Error, "'" + std::string(text) + "' is not a valid floating point value"};
   }

@@ -5,7 +5,9 @@
 // against what the reader, both loads and the derived columns make of the same bytes: every
 // cell (key and value), the row count and row clock, the counts of skipped records, every
 // modul.set entry, every derived column and its cells, and the named columns of both data sets.
-// A load may only be refused when the model's table would outgrow the memory budget.
+// A load is refused exactly when the model refuses it: no whole record, a table that would
+// outgrow the memory budget, or no record whose slot lies in the table (bytes that are no
+// recording at all).
 //
 // Input: the recording, then modul.set, separated by PartSeparator.
 
@@ -88,7 +90,10 @@ ModelTable ModelRecording(std::span<const std::uint8_t> bytes, ra::DataSetKind k
     }
     if (record.slot < 0 || record.slot > ra::HighestRecordedSlot) {
       ++model.counts.slotOutsideTable;
-    } else if (exhausted) {
+      continue;
+    }
+    ++model.counts.validRecords;
+    if (exhausted) {
       ++model.counts.rowOutsideTable;
     } else if (first || !record.key.empty() || kind == ra::DataSetKind::Data2) {
       const auto slot = static_cast<std::size_t>(record.slot);
@@ -97,6 +102,17 @@ ModelTable ModelRecording(std::span<const std::uint8_t> bytes, ra::DataSetKind k
     }
   }
   return model;
+}
+
+std::size_t CellBudget(std::uint64_t records) {
+  return static_cast<std::size_t>(std::max<std::uint64_t>(records * ra::MaxCellsPerRecord, ra::MinCellBudget));
+}
+
+// The reader's refusals: nothing to read, a table beyond the memory budget, or no record in the
+// table's slots.
+bool Refused(const ModelTable& model) {
+  return model.counts.records == 0 || model.counts.validRecords == 0 ||
+         model.CellsHeld() > CellBudget(model.counts.records);
 }
 
 void CompareTable(const ModelTable& model, const ra::DataTable& table, long double rowClock) {
@@ -117,7 +133,7 @@ void CompareTable(const ModelTable& model, const ra::DataTable& table, long doub
 
 void CompareCounts(const ra::RecordingReadCounts& a, const ra::RecordingReadCounts& b) {
   if (a.records != b.records || a.slotOutsideTable != b.slotOutsideTable || a.rowOutsideTable != b.rowOutsideTable ||
-      a.clampedKeys != b.clampedKeys || a.trailingBytes != b.trailingBytes) {
+      a.clampedKeys != b.clampedKeys || a.trailingBytes != b.trailingBytes || a.validRecords != b.validRecords) {
     OracleFailed("the read counts differ from the model");
   }
 }
@@ -143,10 +159,6 @@ std::vector<ra::TDerivedParameter> ModelDerivedParameters(std::span<const std::u
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::size_t CellBudget(std::uint64_t records) {
-  return static_cast<std::size_t>(std::max<std::uint64_t>(records * ra::MaxCellsPerRecord, ra::MinCellBudget));
 }
 
 }  // namespace
@@ -176,10 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ra::DataSetLoader loader(set.table, [](std::string_view key) { return std::string(key); });
   for (const ra::DataSetKind kind : {ra::DataSetKind::Data1, ra::DataSetKind::Data2}) {
     const ModelTable model = ModelRecording(recording, kind);
-    const bool overBudget = model.CellsHeld() > CellBudget(model.counts.records);
+    const bool refused = Refused(model);
     try {
       const ra::Recording read = ra::ReadRecording(file, kind);
-      if (model.counts.records == 0 || overBudget) OracleFailed("a recording the model refuses was read");
+      if (refused) OracleFailed("a recording the model refuses was read");
       CompareTable(model, read.table, read.rowClock);
       CompareCounts(model.counts, read.counts);
       if (kind == ra::DataSetKind::Data1) {
@@ -198,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         continue;
       }
     } catch (const kovir::PlatformError&) {
-      if (model.counts.records != 0 && !overBudget) OracleFailed("a recording the model reads was refused");
+      if (!refused) OracleFailed("a recording the model reads was refused");
       continue;
     }
 

@@ -1,23 +1,17 @@
 #include "recording_analyser/recording_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
-#include "platform/cp1251.h"
-#include "platform/extended_float.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_analiz_file.h"
+#include "recordfile/record_blocks.h"
 
 namespace kovir::recording_analyser {
 
@@ -164,157 +158,10 @@ constexpr std::size_t RecordsPerBlock = 16384;
 // enough to cost nothing.
 constexpr std::uint64_t RecordsPerProgress = 65536;
 
-[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
-}
-
-// The open recording, read in blocks of whole records.
-class RecordingFile {
- public:
-  explicit RecordingFile(const std::filesystem::path& path) : path_(path) {
-    descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor_ < 0) ThrowFileError(errno, path_);
-    struct stat status {};
-    if (::fstat(descriptor_, &status) != 0) ThrowFileError(errno, path_);
-    if (S_ISDIR(status.st_mode)) ThrowFileError(EISDIR, path_);
-    const auto size = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
-    recordCount_ = size / RecordSize;
-    trailingBytes_ = static_cast<std::size_t>(size % RecordSize);
-  }
-  ~RecordingFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  RecordingFile(const RecordingFile&) = delete;
-  RecordingFile& operator=(const RecordingFile&) = delete;
-
-  std::uint64_t RecordCount() const { return recordCount_; }
-  std::size_t TrailingBytes() const { return trailingBytes_; }
-
-  // The next block of whole records, empty after the last one. A file that lost records after
-  // it was measured raises "Read beyond end of file"; a failing device its own error.
-  std::span<const std::uint8_t> NextBlock() {
-    const std::uint64_t left = recordCount_ - recordsRead_;
-    const std::size_t records = static_cast<std::size_t>(std::min<std::uint64_t>(left, RecordsPerBlock));
-    buffer_.resize(records * RecordSize);
-    std::size_t got = 0;
-    while (got < buffer_.size()) {
-      const ssize_t n = ::read(descriptor_, buffer_.data() + got, buffer_.size() - got);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowFileError(errno, path_);
-      }
-      if (n == 0) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, path_));
-      got += static_cast<std::size_t>(n);
-    }
-    recordsRead_ += records;
-    return buffer_;
-  }
-
- private:
-  std::filesystem::path path_;
-  int descriptor_ = -1;
-  std::uint64_t recordCount_ = 0;
-  std::uint64_t recordsRead_ = 0;
-  std::size_t trailingBytes_ = 0;
-  std::vector<std::uint8_t> buffer_;
-};
-
-// A key as it stands in the record: length and code page 1251 bytes, the bytes after the length
-// zeroed (on disk they are of no meaning), so two keys compare as two words each.
-struct RawKey {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  bool operator==(const RawKey&) const = default;
-};
-
-struct RawKeyHash {
-  std::size_t operator()(const RawKey& key) const {
-    return std::hash<std::uint64_t>()(key.low * 0x9E3779B97F4A7C15ULL ^ key.high);
-  }
-};
-
-// Turns the raw keys of the records into key numbers of the table. Texts are converted from
-// code page 1251 only the first time a key is met; after that a record's key costs one compare
-// with the key last seen in its column, or one lookup.
-class KeyNumbering {
- public:
-  explicit KeyNumbering(DataTable& table) : table_(table), lastInColumn_(HighestRecordedSlot + 1) {}
-
-  DataTable::KeyId Number(std::int32_t slot, const RawKey& raw, const std::uint8_t* text, std::size_t length) {
-    LastKey& last = lastInColumn_[static_cast<std::size_t>(slot)];
-    if (last.raw == raw) return last.key;
-    DataTable::KeyId key = DataTable::NoKey;
-    if (length > 0) {
-      const auto known = numbers_.find(raw);
-      if (known != numbers_.end()) {
-        key = known->second;
-      } else {
-        key = table_.Intern(Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(text), length)));
-        numbers_.emplace(raw, key);
-      }
-    }
-    last = {raw, key};
-    return key;
-  }
-
- private:
-  struct LastKey {
-    RawKey raw;  // the empty key to begin with
-    DataTable::KeyId key = DataTable::NoKey;
-  };
-  DataTable& table_;
-  std::vector<LastKey> lastInColumn_;
-  std::unordered_map<RawKey, DataTable::KeyId, RawKeyHash> numbers_;
-};
-
-// Where long double is the x87 extended format itself, a field in its canonical form (a finite
-// value with the integer bit set, or zero) already is the long double's own bytes; every other
-// encoding, and every other platform, takes the field-by-field decoding.
-constexpr bool NativeExtended = std::numeric_limits<long double>::digits == 64 &&
-                                std::numeric_limits<long double>::max_exponent == 16384 &&
-                                std::endian::native == std::endian::little && sizeof(long double) >= 10;
-
-long double ExtendedAt(const std::uint8_t* record, std::size_t offset) {
-  const std::uint8_t* bytes = record + offset;
-  if constexpr (NativeExtended) {
-    const unsigned exponent = bytes[8] | (bytes[9] & 0x7FU) << 8;
-    const bool integerBit = (bytes[7] & 0x80U) != 0;
-    if (exponent != 0 && exponent != 0x7FFF && integerBit) {
-      long double value = 0;
-      std::memcpy(&value, bytes, 10);
-      return value;
-    }
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, bytes, 8);
-    if (exponent == 0 && mantissa == 0) return (bytes[9] & 0x80U) != 0 ? -0.0L : 0.0L;
-  }
-  return DecodeExtended(std::span<const std::uint8_t, 10>(bytes, 10));
-}
-
-std::int32_t SlotOf(const std::uint8_t* record) {
-  std::uint32_t slot = 0;
-  for (std::size_t i = 0; i < 4; ++i) slot |= static_cast<std::uint32_t>(record[SlotOffset + i]) << (8 * i);
-  return static_cast<std::int32_t>(slot);
-}
-
-// The record's key, its length byte clamped to the 10 characters the field holds.
-RawKey RawKeyOf(const std::uint8_t* record, std::size_t& length, bool& clamped) {
-  length = record[KeyLengthOffset];
-  clamped = length > MaxKeyLength;
-  if (clamped) length = MaxKeyLength;
-  std::array<std::uint8_t, 16> bytes{};
-  bytes[0] = static_cast<std::uint8_t>(length);
-  std::memcpy(bytes.data() + 1, record + KeyOffset, length);
-  RawKey raw;
-  std::memcpy(&raw.low, bytes.data(), 8);
-  std::memcpy(&raw.high, bytes.data() + 8, 8);
-  return raw;
-}
-
 }  // namespace
 
 Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, const ReadProgress& progress) {
-  RecordingFile input(file);
+  RecordBlockFile input(file, RecordsPerBlock);
   Recording recording;
   RecordingReadCounts& counts = recording.counts;
   counts.trailingBytes = input.TrailingBytes();
@@ -325,7 +172,7 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
   if (progress) progress(0, recordCount);
 
   DataTable& table = recording.table;
-  KeyNumbering numbering(table);
+  RawKeyNumbering<DataTable> numbering(table, HighestRecordedSlot + 1);
   const std::size_t cellBudget = static_cast<std::size_t>(
       std::max<std::uint64_t>(recordCount * MaxCellsPerRecord, MinCellBudget));
   std::size_t row = 0;
@@ -366,11 +213,10 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
         }
       }
 
-      std::size_t keyLength = 0;
       bool clamped = false;
-      const RawKey raw = RawKeyOf(record, keyLength, clamped);
+      const std::size_t keyLength = KeyLengthAt(record, clamped);
       if (clamped) ++counts.clampedKeys;
-      const std::int32_t slot = SlotOf(record);
+      const std::int32_t slot = SlotAt(record);
       const bool slotInTable = slot >= 0 && slot <= HighestRecordedSlot;
       if (slotInTable) ++counts.validRecords;
       if (!slotInTable) {
@@ -378,7 +224,7 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
       } else if (rowsExhausted) {
         ++counts.rowOutsideTable;
       } else if (first || keyLength > 0 || kind == DataSetKind::Data2) {
-        const DataTable::KeyId key = numbering.Number(slot, raw, record + KeyOffset, keyLength);
+        const DataTable::KeyId key = numbering.Number(static_cast<std::size_t>(slot), record);
         const std::size_t column = static_cast<std::size_t>(slot);
         // The cells this write would add are counted before they are taken.
         if (row >= table.Values(column).size() &&

@@ -134,7 +134,7 @@ TEST_F(ValueStatisticsTest, Data2BlockAndBothCountsWithData2Loaded) {
   EXPECT_EQ(Row(update, 16)->label, "D2:MIN " + GetParameterCaption(KdKey(200, 2)));
   EXPECT_EQ(Row(update, 16)->value, "30");
   EXPECT_EQ(Row(update, 21)->label, "Количество записей");
-  EXPECT_EQ(Row(update, 21)->value, "33");  // ДАТА1's 3 and ДАТА2's 3, one after the other
+  EXPECT_EQ(Row(update, 21)->value, "3 / 3");  // ДАТА1's 3, then ДАТА2's 3
 }
 
 }  // namespace

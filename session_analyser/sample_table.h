@@ -84,6 +84,8 @@ class SampleTable {
   void Set(std::int32_t row, std::int32_t slot, std::string_view key, long double value);
   // Sets the Time of the last stored record, as a load does when it ends.
   void SetLastSampleTime(long double time);
+  // The number of a key text, given a new number when it was not seen before.
+  KeyId Intern(std::string_view key);
 
  private:
   static bool Inside(std::int32_t row, std::int32_t slot) {
@@ -92,10 +94,21 @@ class SampleTable {
   static std::size_t Index(std::int32_t row, std::int32_t slot) {
     return static_cast<std::size_t>(row) * Slots + static_cast<std::size_t>(slot);
   }
-  KeyId Intern(std::string_view key);
+  // Room for this many rows (at most Rows), so that a load whose length is known ahead does
+  // not move the table while it grows.
+  void Reserve(std::int32_t rows);
+  // Makes rows 0..rows-1 held, the new ones empty.
+  void HoldRows(std::int32_t rows);
+  // Makes a cell inside the table held, and gives its value to be written; its key is written.
+  long double& HeldCell(std::int32_t row, std::int32_t slot, KeyId key) {
+    if (row >= rowsHeld_) HoldRows(row + 1);
+    keys_[Index(row, slot)] = key;
+    return values_[Index(row, slot)];
+  }
 
-  std::vector<long double> values_;  // rowsHeld_ × Slots
-  std::vector<KeyId> keys_;          // rowsHeld_ × Slots
+  // Rows 0..rowsHeld_-1 of Slots cells each.
+  std::vector<long double> values_;
+  std::vector<KeyId> keys_;
   std::int32_t rowsHeld_ = 0;
   long double lastSampleTime_ = 0;
   std::int32_t lastSampleIndex_ = 0;

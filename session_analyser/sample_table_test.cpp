@@ -191,6 +191,52 @@ TEST(SampleTableLoad, LoadingTheSameFileTwiceGivesTheSameTable) {
   EXPECT_EQ(once.LastSampleIndex(), twice.LastSampleIndex());
 }
 
+TEST(SampleTableLoad, RowsPastTheFirstSamplesRateKeepEveryValue) {
+  // The first sample has every key, the later ones only one: the table outgrows the room the
+  // first sample's rate gave it, and every row keeps what its records said.
+  TempFolder folder;
+  AkdFile file;
+  file.Sample({{"TOG", 80}, {"UBAT", 13.5L}, {"FREQ", 820}, {"MAP", 35}, {"ALLTIME", 0}, {"PRIZHH", 1}});
+  constexpr int Samples = 300;
+  for (int n = 1; n < Samples; ++n) file.Sample({{"FREQ", 1000.0L + n}});
+  SampleTable table;
+  table.Load(file.Write(folder / "sparse.akd"));
+  EXPECT_EQ(table.LastSampleIndex(), Samples - 1);
+  EXPECT_EQ(table.Value(0, 0), 80.0L);
+  EXPECT_EQ(table.Key(0, 22), "PRIZHH");
+  EXPECT_EQ(table.Value(0, 2), 820.0L);
+  for (int n = 1; n < Samples; ++n) {
+    ASSERT_EQ(table.Value(n, 2), 1000.0L + n) << "row " << n;
+    ASSERT_EQ(table.Key(n, 2), "FREQ") << "row " << n;
+    ASSERT_FALSE(table.HasKey(n, 0)) << "row " << n;
+    ASSERT_EQ(table.Value(n, 0), 0.0L) << "row " << n;
+  }
+  EXPECT_FALSE(table.HasKey(Samples, 2));
+}
+
+TEST(SampleTableLoad, KeyIsItsLengthAndTextWhateverFollowsItInTheField) {
+  TempFolder folder;
+  AkdFile file;
+  file.Record(0, "TOG", 1, 0).Record(0.25L, "TOG", 2, 0).Record(0.5L, "TOGX", 3, 0).Record(0.75L, "TOG", 4, 0);
+  file.Record(1.0L, "ТОГ", 5, 1);  // three bytes of code page 1251 in the file
+  const auto path = file.Write(folder / "junk.akd");
+  {
+    // Bytes past a key's length carry no meaning: the second record's field holds "TOGJUNK".
+    std::string bytes = TempFolder::Read(path);
+    bytes.replace(48 + 14, 4, "JUNK");
+    folder.Write("junk.akd", bytes);
+  }
+  SampleTable table;
+  table.Load(path);
+  EXPECT_EQ(table.Key(0, 0), "TOG");
+  EXPECT_EQ(table.Key(1, 0), "TOG");
+  EXPECT_EQ(table.CellKey(1, 0), table.CellKey(0, 0));
+  EXPECT_EQ(table.Key(2, 0), "TOGX");
+  EXPECT_EQ(table.Key(3, 0), "TOG");
+  EXPECT_EQ(table.Value(3, 0), 4.0L);
+  EXPECT_EQ(table.Key(4, 1), "ТОГ");
+}
+
 struct FailingFile {
   const char* name;
   std::size_t bytes;  // written to the file; SIZE_MAX: the file does not exist

@@ -8,6 +8,7 @@
 #include "analyser_views/chart_point.h"
 #include "analyser_views/y_of_x_views.h"
 #include "session_analyser/chart_sample_table.h"
+#include "platform/number_format.h"
 #include "session_analyser/result_grids.h"
 #include "session_analyser/sample_table.h"
 
@@ -65,7 +66,7 @@ analyser_views::ChartPoints YOfXSeries(const SampleTable& table, const YOfXDrawi
 // "Признак холостого хода" with its idle flag (slot 22). A record past the last loaded sample
 // holds no sample of this file: its value cells stay empty.
 inline constexpr std::size_t RecordValuesGridRows = 24;
-std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t record, char decimalSeparator = ',');
+std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t record, char decimalSeparator = NumberTextSeparator);
 // "Запись № 8": the caption of the record page.
 std::string RecordPageCaption(std::int32_t record);
 

@@ -70,6 +70,7 @@ bool FakeSerialPort::Write(std::span<const std::uint8_t> bytes) {
   std::vector<std::uint8_t> written(bytes.begin(), bytes.end());
   Record(EventKind::Write, written);
   if (echo_) Receive(written);
+  if (duringWrite_) duringWrite_(written);
   auto rule = std::find_if(rules_.begin(), rules_.end(),
                            [&](const Rule& r) { return r.request == written; });
   if (rule == rules_.end()) return true;

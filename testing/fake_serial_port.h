@@ -52,6 +52,11 @@ class FakeSerialPort final : public SerialPort {
                   std::uint32_t delayMs = 0, std::uint32_t chunkGapMs = 0, bool once = false);
   // The adapter hears its own transmission (a K-line interface): every write is received back.
   void SetEcho(bool echo) { echo_ = echo; }
+  // Runs inside every write, after the echo and before Write returns: what it sends with
+  // Receive() arrives as a driver delivers from within its write call.
+  void DuringWrite(std::function<void(std::span<const std::uint8_t>)> device) {
+    duringWrite_ = std::move(device);
+  }
   // The device refuses to open, with this error text ("" opens again).
   void FailOpen(std::string error) { openError_ = std::move(error); }
   // The device refuses the modem lines, as a pseudo-terminal does.
@@ -88,6 +93,7 @@ class FakeSerialPort final : public SerialPort {
   std::deque<std::uint8_t> received_;
   std::vector<Rule> rules_;
   std::vector<Event> events_;
+  std::function<void(std::span<const std::uint8_t>)> duringWrite_;
   std::function<void(std::size_t)> dataReady_;
   std::function<void(const std::string&)> errorHandler_;
 };

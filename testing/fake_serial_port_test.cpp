@@ -45,6 +45,21 @@ TEST_F(FakeSerialPortTest, EchoReturnsEveryWriteBeforeTheAnswer) {
   EXPECT_EQ(ReadAll().size(), 7u);
 }
 
+TEST_F(FakeSerialPortTest, DeviceDuringWriteDeliversBeforeTheWriteReturns) {
+  port.SetEcho(true);
+  std::vector<std::size_t> notified;
+  port.SetDataReadyHandler([&](std::size_t waiting) { notified.push_back(waiting); });
+  port.DuringWrite([&](std::span<const std::uint8_t> written) {
+    if (written.size() == 1) port.ReceiveText("OK\r");
+  });
+  port.Open("/dev/ttyUSB0", 38400);
+  port.Write(Bytes("Z"));
+  EXPECT_EQ(notified, (std::vector<std::size_t>{1, 4})) << "the echo, then the answer";
+  EXPECT_EQ(ReadAll(), Bytes("ZOK\r"));
+  port.Write(Bytes("AT"));
+  EXPECT_EQ(ReadAll(), Bytes("AT"));
+}
+
 TEST_F(FakeSerialPortTest, OnceRuleAnswersOnlyTheFirstMatch) {
   port.AnswerText("0100\r", {"41 00 BE 3E B8 11\r>"}, 0, 0, true);
   port.Open("/dev/ttyUSB0", 38400);

@@ -17,7 +17,9 @@ class AxisControlsTest : public ::testing::Test {
     controls.Bind(AxisEditor::SpinEdit1, &spinEdit1);
     controls.Bind(AxisEditor::SpinEdit2, &spinEdit2);
     controls.Bind(AutoBox::CheckBox1, &checkBox1);
+    controls.Bind(AxisEditor::SpinEdit5, &spinEdit5);
     chart1.Axis(AxisSide::Left).Fit(DataRange{812.7, 4567.2});
+    chart1.Axis(AxisSide::Bottom).Fit(DataRange{0, 100});
   }
   testing::ManualClock clock;
   ChartModel chart1{0}, chart2{0}, chart3{0};
@@ -27,6 +29,7 @@ class AxisControlsTest : public ::testing::Test {
   AxisControls controls{controller};
   LimitEditor spinEdit1;
   LimitEditor spinEdit2;
+  LimitEditor spinEdit5;  // bottom axis, lower limit
   QCheckBox checkBox1;
 };
 
@@ -54,6 +57,31 @@ TEST_F(AxisControlsTest, TheSyncWritesTheEditorsWithoutRunningTheirHandlersTwice
   EXPECT_EQ(spinEdit1.Text(), "4567");
   EXPECT_EQ(spinEdit2.Text(), "813");
   EXPECT_TRUE(checkBox1.isChecked());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AxisControlsTest, ABottomLimitTypedKeyByKeyKeepsItsCommaUntilTheFractionComes) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    bool leave;  // then Return, as the user leaves the editor
+    const char* shown;
+    double bottomMinimum;
+  };
+  const Case cases[] = {
+      {"a fraction is rounded to the even integer", "12,5", false, "12", 12},
+      {"a fraction above the half rounds up", "13,6", false, "14", 14},
+      {"a sign and then a digit", "-5", false, "-5", -5},
+      {"the comma waits for its fraction", "7,", false, "7,", 7},
+      {"the comma alone is read on leaving", "7,", true, "7", 7},
+  };
+  for (const Case& c : cases) {
+    spinEdit5.SetText("");
+    for (const char* key = c.keys; *key != '\0'; ++key) QTest::keyClicks(&spinEdit5, QString(QChar(*key)));
+    if (c.leave) QTest::keyClick(&spinEdit5, Qt::Key_Return);
+    EXPECT_EQ(spinEdit5.Text(), c.shown) << c.name;
+    EXPECT_EQ(chart1.Axis(AxisSide::Bottom).Minimum(), c.bottomMinimum) << c.name;
+  }
   EXPECT_TRUE(errors.empty());
 }
 

@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QList>
+#include <QLocale>
 #include <QMetaObject>
 #include <QPen>
 #include <QPointF>
@@ -35,6 +36,12 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
       stateStale_(model.SeriesCount(), true) {
   auto* chart = new QChart();
   chart->legend()->hide();
+  // Axis labels with the decimal comma, as every other number of the analysers, whatever the
+  // system's locale: Qt's own Russian number data, without digit grouping.
+  QLocale labels(QLocale::Russian, QLocale::Russia);
+  labels.setNumberOptions(QLocale::OmitGroupSeparator);
+  chart->setLocale(labels);
+  chart->setLocalizeNumbers(true);
   chart->setMargins(QMargins(4, 4, 4, 4));
   left_ = new QValueAxis(chart);
   right_ = new QValueAxis(chart);
@@ -116,10 +123,6 @@ void ChartView::resizeEvent(QResizeEvent* event) {
 
 void ChartView::Refresh() {
   refreshPosted_ = false;
-  ShowAxes();
-  for (std::size_t i = 0; i < series_.size(); ++i) {
-    if (stateStale_[i]) ShowSeriesState(i);
-  }
   const AxisModel& bottom = model_.Axis(AxisSide::Bottom);
   const int width = static_cast<int>(std::lround(chart()->plotArea().width()));
   const bool viewChanged = bottom.Minimum() != reducedBottomMinimum_ || bottom.Maximum() != reducedBottomMaximum_ ||
@@ -127,9 +130,23 @@ void ChartView::Refresh() {
   reducedBottomMinimum_ = bottom.Minimum();
   reducedBottomMaximum_ = bottom.Maximum();
   reducedWidth_ = width;
+  // A series builds its drawn line anew whenever its points or one of its axes change. The
+  // series that get new points are emptied first, so the axes below change on empty series and
+  // each of them builds its line once, from its new points, at the end.
+  std::vector<std::size_t> refilled;
+  std::vector<QList<QPointF>> points;
   for (std::size_t i = 0; i < series_.size(); ++i) {
-    if (viewChanged || pointsStale_[i]) ShowPoints(i);
+    if (!viewChanged && !pointsStale_[i]) continue;
+    pointsStale_[i] = false;
+    refilled.push_back(i);
+    points.push_back(PointsToShow(i));
+    if (!series_[i]->points().isEmpty()) series_[i]->clear();
   }
+  for (std::size_t i = 0; i < series_.size(); ++i) {
+    if (stateStale_[i]) ShowSeriesState(i);
+  }
+  ShowAxes();
+  for (std::size_t k = 0; k < refilled.size(); ++k) series_[refilled[k]]->replace(points[k]);
 }
 
 void ChartView::ShowAxes() {
@@ -153,14 +170,14 @@ void ChartView::ShowSeriesState(std::size_t i) {
   series->setVisible(model_.Shown(i));
 }
 
-void ChartView::ShowPoints(std::size_t i) {
-  pointsStale_[i] = false;
+QList<QPointF> ChartView::PointsToShow(std::size_t i) const {
   const AxisModel& bottom = model_.Axis(AxisSide::Bottom);
-  const ChartPoints reduced = ReduceForDisplay(model_.Points(i), bottom.Minimum(), bottom.Maximum(), reducedWidth_);
+  const ChartPoints reduced =
+      ReduceForDisplay(model_.Points(i), model_.Display(i), bottom.Minimum(), bottom.Maximum(), reducedWidth_);
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(reduced.size()));
   for (const ChartPoint& p : reduced) points.append(QPointF(p.x, p.y));
-  series_[i]->replace(points);
+  return points;
 }
 
 }  // namespace kovir::analyser_views

@@ -2,6 +2,8 @@
 
 #include <QChartView>
 #include <QColor>
+#include <QList>
+#include <QPointF>
 #include <cstddef>
 #include <vector>
 
@@ -54,7 +56,8 @@ class ChartView : public QChartView {
   void ScheduleRefresh();
   void ShowAxes();
   void ShowSeriesState(std::size_t series);
-  void ShowPoints(std::size_t series);
+  // The points series `series` draws: its line reduced for the plot area as it is now.
+  QList<QPointF> PointsToShow(std::size_t series) const;
 
   ChartModel& model_;
   std::vector<QLineSeries*> series_;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QLineSeries>
@@ -11,6 +13,7 @@
 
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
+#include "testing/allocation_count.h"
 #include "testing/event_wait.h"
 
 namespace kovir::analyser_views {
@@ -53,6 +56,26 @@ TEST_F(ChartViewTest, ASeriesMovedToTheRightAxisAndBack) {
   EXPECT_EQ(view.ValueAxis(AxisSide::Left)->max(), 300);
 }
 
+// The texts the chart draws: its axis labels and titles.
+QStringList DrawnTexts(const ChartView& view) {
+  QStringList texts;
+  for (const QGraphicsItem* item : view.scene()->items()) {
+    if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text != nullptr && text->isVisible()) {
+      texts.append(text->toPlainText());
+    }
+  }
+  return texts;
+}
+
+TEST_F(ChartViewTest, AxisLabelsShowTheDecimalCommaUnderAnyLocale) {
+  model.SetPoints(0, {{0.25, 800.5}, {1.75, 801.25}});
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.LineSeries(0)->count() > 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return DrawnTexts(view).join("").contains(u','); }));
+  const QStringList texts = DrawnTexts(view);
+  EXPECT_TRUE(texts.filter(QStringLiteral("800,")).size() > 0) << texts.join(" | ").toStdString();
+  for (const QString& text : texts) EXPECT_FALSE(text.contains(u'.')) << text.toStdString();
+}
+
 TEST_F(ChartViewTest, ALongLineIsDrawnReducedWithItsEndsKept) {
   const ChartPoints line = LongLine(65536, 0);
   model.SetPoints(0, line);
@@ -74,6 +97,37 @@ TEST_F(ChartViewTest, AxisLimitsOfTheModelAreShownAndALimitChangeRedoesTheReduct
   // 1001 points lie in view: the reduction keeps them all but one beyond each end.
   EXPECT_EQ(view.LineSeries(0)->at(0).x(), 999);
   EXPECT_EQ(view.LineSeries(0)->at(view.LineSeries(0)->count() - 1).x(), 2001);
+}
+
+// A zoom reads only the points it shows: on six lines of a million points each it takes memory in
+// step with the plot area's width, none in step with the lines.
+TEST(ChartViewZoom, ZoomOnSixLinesOfAMillionPointsAllocatesNothingInStepWithTheLines) {
+  constexpr std::size_t Points = 1'000'000;
+  ChartModel model{6};
+  ChartView view(model);
+  view.resize(800, 500);
+  view.show();
+  for (std::size_t i = 0; i < 6; ++i) model.SetPoints(i, LongLine(Points, static_cast<double>(i)));
+  model.Axis(AxisSide::Bottom).SetAutomatic(false);
+  view.Refresh();
+  const std::size_t lineBytes = Points * sizeof(ChartPoint);
+  struct Zoom {
+    double minimum, maximum;
+    double firstX, lastX;  // drawn: the nearest point beyond each visible end, or the line's end
+  };
+  for (const Zoom& zoom : {Zoom{250'000, 750'000, 249'999, 750'001}, Zoom{400'000.5, 400'100, 400'000, 400'101},
+                           Zoom{-10, 999'999, 0, 999'999}}) {
+    {
+      const testing::AllocationCount allocated;
+      model.Axis(AxisSide::Bottom).SetRange(zoom.minimum, zoom.maximum);
+      view.Refresh();
+      EXPECT_LT(allocated.Bytes(), lineBytes / 8) << zoom.minimum << " .. " << zoom.maximum;
+    }
+    const QLineSeries* drawn = view.LineSeries(5);
+    ASSERT_GT(drawn->count(), 2);
+    EXPECT_EQ(drawn->at(0).x(), zoom.firstX);
+    EXPECT_EQ(drawn->at(drawn->count() - 1).x(), zoom.lastX);
+  }
 }
 
 TEST_F(ChartViewTest, HiddenSeriesAreNotDrawnAndEqualLimitsArePaddedForDrawingOnly) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QString>
 #include <QWidget>
 
@@ -44,6 +45,12 @@ inline QWidget* BlackStrip(const QString& name, QWidget* parent) {
   palette.setColor(QPalette::WindowText, Qt::white);
   strip->setPalette(palette);
   return strip;
+}
+
+// A side strip of an axis: 72 pixels, or as wide as its limit editors need.
+inline void KeepNarrow(QWidget* strip) {
+  strip->setMinimumWidth(72);
+  strip->setSizePolicy(QSizePolicy::Fixed, strip->sizePolicy().verticalPolicy());
 }
 
 // Chooses an item from the program: no change handler runs.

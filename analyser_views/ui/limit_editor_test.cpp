@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QTest>
 
 namespace kovir::analyser_views {
@@ -40,6 +42,33 @@ TEST(LimitEditor, ATextSetByTheProgramIsReportedLikeATypedOneButNotTheSameTextTw
   ASSERT_EQ(changes.count(), 2);
   EXPECT_EQ(changes.at(0).at(0).toString(), "-5");
   EXPECT_EQ(changes.at(1).at(0).toString(), "-50");
+}
+
+TEST(LimitEditor, ATextEndingInTheCommaIsReportedWhenTheUserLeaves) {
+  LimitEditor editor;
+  editor.SetText("");
+  QSignalSpy changes(&editor, &LimitEditor::TextChanged);
+  QTest::keyClicks(&editor, "12,");
+  ASSERT_EQ(changes.count(), 2);
+  EXPECT_EQ(changes.at(1).at(0).toString(), "12");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  ASSERT_EQ(changes.count(), 3);
+  EXPECT_EQ(changes.at(2).at(0).toString(), "12,");
+  QTest::keyClick(&editor, Qt::Key_Return);
+  EXPECT_EQ(changes.count(), 3);  // nothing new to report
+}
+
+TEST(LimitEditor, ASixDigitLimitWithItsSignFitsWhenTheEditorHasItsMinimumWidth) {
+  QWidget strip;
+  auto* layout = new QVBoxLayout(&strip);
+  auto* editor = new LimitEditor(&strip);
+  layout->addWidget(editor);
+  strip.resize(1, strip.sizeHint().height());
+  strip.show();
+  editor->SetText("-999999");
+  const QLineEdit* line = editor->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_GE(line->width(), line->fontMetrics().horizontalAdvance("-999999"));
 }
 
 TEST(LimitEditor, HoldsAnyThirtyTwoBitIntegerAndStartsAtZero) {

@@ -90,7 +90,7 @@ QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* au
   box->addWidget(autoBox);
   box->addStretch(1);
   box->addWidget(second);
-  if (vertical) strip->setFixedWidth(72);
+  if (vertical) KeepNarrow(strip);
   return strip;
 }
 

@@ -118,8 +118,8 @@ struct ToolbarButtonSpec {
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> buttons);
 
-// An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom;
-// bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.
+// An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom, kept
+// narrow; bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.
 QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,
                    int margin);
 

@@ -9,7 +9,9 @@
 // past its length.
 //
 // Input: flags, payload length, the payload, the padding byte, then the sizes of the pieces.
-// The whole input is then fed again as raw pieces to both receivers.
+// The whole input is then fed again as raw pieces to both receivers, and run as the script of
+// a whole session engine on each of the two links, its waits run and its port delivering
+// inside Write (engine_fuzz_session.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "diagnostics/engine/elm327_link.h"
+#include "diagnostics/engine/engine_fuzz_session.h"
 #include "diagnostics/engine/link_fuzz_host.h"
 #include "diagnostics/engine/pln_link.h"
 
@@ -137,5 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Reset, false);
   CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Requests, false);
   CheckRawBytes<kovir::Elm327Link>(input, kovir::ElmStep::Requests, true);
+  kovir::fuzzing::RunEngineScript(input, 1, {100, 117, 118, 119});
+  kovir::fuzzing::RunEngineScript(input, 2, {100, 117, 119, 1651});
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/pln_link.h"
 #include "testing/param_record_builder.h"
 
 namespace kovir {
@@ -118,13 +119,34 @@ class AutodetectSessionTest : public testing::EngineTest {
     clock.AdvanceMs(200);
   }
 
-  std::size_t Opens() const {
-    return static_cast<std::size_t>(
-        std::count_if(port.Events().begin(), port.Events().end(), [](const auto& event) {
-          return event.kind == kovir::testing::FakeSerialPort::EventKind::Open;
-        }));
-  }
 };
+
+// The restart after a detection comes due while a PLN step waits, and the step's own write
+// brings in more bytes than one receive event takes (an adapter that hears itself, after a
+// flood): the restart still waits until the step has returned, so the link the step runs in is
+// not replaced under it.
+TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
+  settings.adapterType = 1;
+  port.SetEcho(true);
+  Engine().ToolButton3Click();
+  clock.AdvanceMs(1000);
+  port.ReceiveText("PD:22:6101\r");  // block 01 announced with 34 bytes: the January 5.1
+  clock.AdvanceMs(900);
+  port.ReceiveText("OK\r");  // answered with the empty command 200 ms later, after the restart
+  clock.AdvanceMs(50);
+  port.Receive(Bytes(SessionEngine::ReadBufferSize + 32, 'A'));
+  clock.AdvanceMs(400);
+  EXPECT_EQ(selected.ecuType, 100);
+  EXPECT_EQ(Opens(), 2u);
+  const auto& events = port.Events();
+  const auto close = std::find_if(events.begin(), events.end(), [](const auto& event) {
+    return event.kind == kovir::testing::FakeSerialPort::EventKind::Close;
+  });
+  ASSERT_NE(close, events.end());
+  ASSERT_NE(close, events.begin());
+  EXPECT_EQ(std::prev(close)->bytes, BuildPlnCommand("")) << "the step wrote before the restart";
+  EXPECT_TRUE(observer.errors.empty());
+}
 
 TEST_F(AutodetectSessionTest, StartAnswerAsksForBlock01) {
   StartAndAnswerTheStart();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ class EngineTest : public ::testing::Test {
   void Receive(const std::vector<std::uint8_t>& bytes) { port.Receive(bytes); }
 
   std::vector<std::vector<std::uint8_t>> Writes() const { return port.Writes(); }
+  std::size_t Opens() const {
+    return static_cast<std::size_t>(
+        std::count_if(port.Events().begin(), port.Events().end(),
+                      [](const auto& event) { return event.kind == FakeSerialPort::EventKind::Open; }));
+  }
   std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
     const std::string text = Cp1251ToUtf8(TempFolder::Read(log.FileName()));

@@ -194,6 +194,18 @@ void ExchangeLog::HexLine(std::string_view marker, std::span<const std::uint8_t>
   WriteLine();
 }
 
+void ExchangeLog::HexLines(std::string_view firstMarker, std::span<const std::uint8_t> firstBytes,
+                           std::string_view secondMarker, std::span<const std::uint8_t> secondBytes) {
+  if (!Writing()) return;
+  line_.clear();
+  BeginLine(wallClock_(), firstMarker);
+  AppendHex(line_, firstBytes);
+  line_ += "\r\n";
+  BeginLine(wallClock_(), secondMarker);
+  AppendHex(line_, secondBytes);
+  WriteLine();
+}
+
 void ExchangeLog::BeginLine(const LocalDateTime& at, std::string_view marker) {
   AppendDateTime(line_, at, '/', ':');
   AppendCp1251(line_, marker);

@@ -75,6 +75,10 @@ class ExchangeLog {
   // One line whose text is the bytes as HexBytes gives them; no text is built unless the line
   // is written.
   void HexLine(std::string_view marker, std::span<const std::uint8_t> bytes);
+  // Two lines of hexadecimal bytes (a received frame and its data bytes) that go out together in
+  // one write, each with its own reading of the clock.
+  void HexLines(std::string_view firstMarker, std::span<const std::uint8_t> firstBytes,
+                std::string_view secondMarker, std::span<const std::uint8_t> secondBytes);
   // Whether a line given now is written (on, this session's file open and not failed): a caller
   // builds a line's text only then.
   bool Writing() const { return enabled_ && !failed_ && descriptor_ >= 0; }
@@ -86,7 +90,7 @@ class ExchangeLog {
   void Fail(int errorNumber, const std::filesystem::path& file);
   // Appends the time and the marker to line_.
   void BeginLine(const LocalDateTime& at, std::string_view marker);
-  // Writes line_ and its CR LF to the session's file.
+  // Writes line_ (its last line without CR LF) to the session's file.
   void WriteLine();
   // Whether the session's file still has a name in its folder.
   bool FileStillThere();

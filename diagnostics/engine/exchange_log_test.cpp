@@ -93,6 +93,24 @@ TEST(ExchangeLog, KLineAnswerFrameIsLoggedWholeAndAsItsDataBytes) {
   EXPECT_EQ(f.clock.readings, 3);  // the start, then one reading per line
 }
 
+// The receive step hands both lines of an answer over at once; they are the same two lines, each
+// with its own clock reading, and nothing of them is held back after the call.
+TEST(ExchangeLog, FrameAndDataLinesOfOneAnswerAreWrittenTogether) {
+  LogFixture f;
+  f.log.StartSession(100, "A");
+  const std::string before = f.Content();
+  const std::array<std::uint8_t, 7> frame{0x83, 0xF1, 0x10, 0x61, 0x01, 0xAA, 0x90};
+  f.clock.now.second = 4;
+  f.log.HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, std::span(frame).subspan(3, 3));
+  EXPECT_EQ(f.Content(), before +
+                             "13/12/2026 09:05:04 -A- 83F1106101AA90\r\n"
+                             "13/12/2026 09:05:04 -M- 6101AA\r\n");
+  EXPECT_EQ(f.clock.readings, 3);
+  f.log.SetEnabled(false);
+  f.log.HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, frame);
+  EXPECT_EQ(f.clock.readings, 3);
+}
+
 // A frame logged from its bytes gives the same line as its hexadecimal text; with the log off,
 // or before a session start, nothing is read or written (not even the clock).
 TEST(ExchangeLog, HexLineIsTheBytesAsHexAndOnlyWhileWriting) {

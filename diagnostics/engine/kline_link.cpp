@@ -229,8 +229,7 @@ bool KLineLink::FinishFrame() {
   const bool lengthByte = frame[0] == 0x80;
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
-  host_.Log().HexLine(LogMarker::KLineFrame, frame);
-  host_.Log().HexLine(LogMarker::KLinePayload, data);
+  host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
   if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) {
     // A damaged answer is never decoded; the answer time-out asks again.
     host_.Log().Line(LogMarker::Dropped, "checksum");

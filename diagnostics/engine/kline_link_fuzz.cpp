@@ -8,7 +8,9 @@
 // length.
 //
 // Input: flags, payload length, ECU address, the payload, a noise count with its chunks, then
-// the sizes of the answer's pieces. The whole input is then fed again as raw pieces.
+// the sizes of the answer's pieces. The whole input is then fed again as raw pieces, and run
+// as the script of a whole session engine on the K-line link, its waits run and its port
+// delivering inside Write (engine_fuzz_session.h).
 
 #include <algorithm>
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <span>
 #include <vector>
 
+#include "diagnostics/engine/engine_fuzz_session.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/link_fuzz_host.h"
@@ -115,5 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckRawBytes(input, false);
   CheckRawBytes(input, true);
   CheckHandshake(input);
+  kovir::fuzzing::RunEngineScript(input, 0, {100, 117, 1100, 999});
   return 0;
 }

@@ -56,13 +56,13 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
 }
 
 SessionEngine::~SessionEngine() {
-  if (pending_ && heldMessages_.empty()) env_.timers.Cancel(pendingStep_);
+  for (const auto& [step, id] : steps_) env_.timers.Cancel(id);
   env_.port.SetDataReadyHandler(nullptr);
   env_.port.SetErrorHandler(nullptr);
 }
 
 void SessionEngine::Input(std::function<void()> handler) {
-  if (pending_) {
+  if (StepPending()) {
     queued_.push_back(std::move(handler));
     return;
   }
@@ -75,7 +75,7 @@ void SessionEngine::RunQueuedInputs() {
   // queue ahead of the handler it interrupted.
   if (draining_) return;
   draining_ = true;
-  while (!pending_ && !queued_.empty()) {
+  while (!StepPending() && !queued_.empty()) {
     auto handler = std::move(queued_.front());
     queued_.pop_front();
     handler();
@@ -84,10 +84,13 @@ void SessionEngine::RunQueuedInputs() {
 }
 
 void SessionEngine::After(std::uint32_t ms, std::function<void()> next) {
-  pending_ = true;
-  pendingStep_ = env_.timers.Defer(ms, [this, next = std::move(next)] {
-    pending_ = false;
+  // The step counts as pending until it has returned: a port that delivers inside the step's
+  // write, a timer or a press meanwhile is queued behind it, and cannot replace the link the
+  // step still runs in.
+  const std::uint64_t step = ++nextStep_;
+  steps_[step] = env_.timers.Defer(ms, [this, step, next = std::move(next)] {
     next();
+    steps_.erase(step);
     RunQueuedInputs();
   });
 }
@@ -288,7 +291,6 @@ void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
   if (!messages.empty()) {
     // The answer's handling ends only when the user has closed the message.
     heldMessages_.assign(messages.begin(), messages.end());
-    pending_ = true;
     const std::string text = heldMessages_.front();  // the observer may report it closed at once
     env_.observer.ShowUserMessage(text);
     return;
@@ -304,7 +306,6 @@ void SessionEngine::UserMessageClosed() {
     env_.observer.ShowUserMessage(text);
     return;
   }
-  pending_ = false;
   ContinueAfterAnswer();
   RunQueuedInputs();
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -83,7 +84,7 @@ class SessionEngine final : private LinkHost {
 
   Session& State() override { return session_; }
   const Session& State() const { return session_; }
-  bool StepPending() const { return pending_; }
+  bool StepPending() const { return !steps_.empty() || !heldMessages_.empty(); }
   bool Stopping() const { return timer10_->Enabled(); }
   std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
   bool TimerEnabled(SessionTimer timer) const {
@@ -141,10 +142,12 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> timer7_;   // the restart 1 s after an engine controller was detected
   std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
   std::filesystem::path programFolder_;
-  bool pending_ = false;
   bool draining_ = false;  // RunQueuedInputs is at work
   std::deque<std::function<void()>> queued_;
-  DeferredId pendingStep_ = 0;
+  // The deferred steps scheduled and not yet finished, by their own number: a step stays here
+  // while it runs, so that whatever comes in meanwhile waits for it.
+  std::map<std::uint64_t, DeferredId> steps_;
+  std::uint64_t nextStep_ = 0;
   UserMessageSource userMessages_;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
+#include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/kline_frame.h"
 
 namespace kovir {
 namespace {
@@ -371,6 +376,76 @@ TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
   EXPECT_TRUE(Writes().empty());
   EXPECT_TRUE(log.FileName().empty()) << "no log for a session that never began";
 }
+
+// An adapter whose driver hands over what it hears inside the write that caused it: the K-line
+// interface its own transmission back, then the answer; the text adapters their answer. Whatever the adapter says during a wait, and however the
+// user presses start/stop meanwhile, the press waits for the wait, so a session is opened once
+// and the press that follows it stops it.
+struct ReentrantCase {
+  const char* name;
+  std::int32_t adapterType;
+  bool echo;
+  std::string (*answer)(std::string_view written);  // what the adapter says to a write
+};
+
+std::string AnswerOfKLineEcu(std::string_view written) {
+  const Bytes start = BuildKLineFrame(RequestBytes("81"), 0x10, 0xF1, false);
+  return written == std::string_view(reinterpret_cast<const char*>(start.data()), start.size())
+             ? std::string(StartAnswer.begin(), StartAnswer.end())
+             : "";
+}
+
+std::string AnswerOfPlnAdapter(std::string_view written) {
+  if (written.starts_with("DD:01:81")) return "PD:03:C1EF8F\r";
+  if (written.starts_with(BuildAdapterChannelSetup(100, 0x10, 0xF1))) return "PS\r";
+  return "OK\r";
+}
+
+std::string AnswerOfElm327(std::string_view written) {
+  const std::string_view command = written.substr(0, written.find('\r'));
+  return std::string(command) + "\r" + (command == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>";
+}
+
+class ReentrantPortTest : public testing::EngineTest,
+                          public ::testing::WithParamInterface<ReentrantCase> {
+ protected:
+  ReentrantPortTest() {
+    settings.adapterType = GetParam().adapterType;
+    port.SetEcho(GetParam().echo);
+    port.DuringWrite([this](std::span<const std::uint8_t> written) {
+      port.ReceiveText(GetParam().answer(std::string_view(
+          reinterpret_cast<const char*>(written.data()), written.size())));
+    });
+  }
+};
+
+TEST_P(ReentrantPortTest, PressesWaitForTheStepTheAdapterAnswersIn) {
+  // From the first wait after opening, through the set-up and the first answers, to the
+  // requests of a running session.
+  for (const std::uint32_t pressAtMs : {0u, 1u, 20u, 200u, 349u, 350u, 351u, 550u, 1000u, 1499u,
+                                        1500u, 1501u, 1700u, 2100u, 2500u, 4000u}) {
+    engine.reset();
+    port.Close();
+    port.ClearEvents();
+    observer.errors.clear();
+    Engine().ToolButton3Click();
+    clock.AdvanceMs(pressAtMs);
+    Engine().ToolButton3Click();
+    Engine().ToolButton3Click();  // a double click: the second press finds the port closing
+    clock.AdvanceMs(6000);
+    EXPECT_EQ(Opens(), 1u) << "pressed at " << pressAtMs << " ms";
+    EXPECT_EQ(State().LinkActive, 0) << "pressed at " << pressAtMs << " ms";
+    EXPECT_FALSE(Engine().StepPending()) << "pressed at " << pressAtMs << " ms";
+    EXPECT_FALSE(port.IsOpen()) << "pressed at " << pressAtMs << " ms";
+    EXPECT_TRUE(observer.errors.empty()) << "pressed at " << pressAtMs << " ms";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLinkKind, ReentrantPortTest,
+                         ::testing::Values(ReentrantCase{"KLine", 0, true, AnswerOfKLineEcu},
+                                           ReentrantCase{"Pln", 1, false, AnswerOfPlnAdapter},
+                                           ReentrantCase{"Elm327", 2, false, AnswerOfElm327}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir

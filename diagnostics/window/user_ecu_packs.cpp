@@ -1,5 +1,6 @@
 #include "diagnostics/window/user_ecu_packs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
+#include "platform/text_lines.h"
 
 namespace kovir {
 
@@ -25,6 +27,19 @@ std::filesystem::path EcuFile(const std::filesystem::path& folder, std::size_t n
 
 // The first field of a list line must be an integer; the text is shown in UTF-8.
 void RequireInteger(std::string_view cp1251Field) { StrToInt(Cp1251ToUtf8(cp1251Field)); }
+
+// The number a list line gives its ECU, as the engine reads it: field 0, ended by ";".
+std::optional<std::int32_t> EcuNumber(std::string_view line) {
+  const std::vector<std::string_view> fields = SplitUserEcuFields(line);
+  return fields.empty() ? std::nullopt : TryStrToInt(fields[0]);
+}
+
+bool NamedByAnyLine(const std::vector<std::string_view>& lines, std::size_t number) {
+  return std::any_of(lines.begin(), lines.end(), [number](std::string_view line) {
+    const auto named = EcuNumber(line);
+    return named && *named >= 0 && static_cast<std::size_t>(*named) == number;
+  });
+}
 
 template <typename Lines>
 std::string JoinLines(const Lines& lines) {
@@ -53,22 +68,10 @@ void MoveFile(const std::filesystem::path& from, const std::filesystem::path& to
 
 }  // namespace
 
-std::vector<std::string_view> PackLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 InstalledUserEcus ReadInstalledUserEcus(const std::filesystem::path& userEcuFolder) {
   const std::string bytes = ReadFileBytes(userEcuFolder / ListFileName);
   InstalledUserEcus installed;
-  const std::vector<std::string_view> lines = PackLines(bytes);
+  const std::vector<std::string_view> lines = SplitTextLines(bytes);
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::vector<std::string_view> fields = SplitUserEcuFields(lines[k]);
     if (fields.size() < 2) continue;
@@ -83,7 +86,7 @@ UserEcuPack SplitUserEcuPack(std::string_view packBytes, std::size_t number) {
   enum class Section { None, Op, Dt, Err, Txt };
   UserEcuPack pack;
   Section section = Section::None;
-  for (std::string_view line : PackLines(packBytes)) {
+  for (std::string_view line : SplitTextLines(packBytes)) {
     if (line == "</op>") {
       section = Section::Op;
     } else if (line == "</dt>") {
@@ -120,9 +123,11 @@ std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
                                const std::filesystem::path& packFile) {
   const std::filesystem::path listFile = userEcuFolder / ListFileName;
   const std::string list = ReadFileBytes(listFile);
-  std::vector<std::string_view> lines = PackLines(list);
-  // Line k is ECU k, whatever the line holds, so the new ECU takes the first free line.
-  const std::size_t number = lines.size();
+  std::vector<std::string_view> lines = SplitTextLines(list);
+  // Line k is ECU k in a list written here, so the new ECU takes the first free line; a list
+  // written elsewhere may name that number already, and its files are that ECU's.
+  std::size_t number = lines.size();
+  while (NamedByAnyLine(lines, number)) ++number;
   const UserEcuPack pack = SplitUserEcuPack(ReadFileBytes(packFile), number);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".dt"), pack.dt);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".err"), pack.err);
@@ -135,14 +140,32 @@ std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
 void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t number) {
   const std::filesystem::path listFile = userEcuFolder / ListFileName;
   const std::string list = ReadFileBytes(listFile);
-  const std::vector<std::string_view> lines = PackLines(list);
+  const std::vector<std::string_view> lines = SplitTextLines(list);
   if (number >= lines.size()) return;
 
   // Every line is checked first: a bad one stops the removal with no file touched.
+  bool ownPositions = true;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view field = lines[k].substr(0, lines[k].find(';'));
+    RequireInteger(field);
+    ownPositions = ownPositions && TryStrToInt(field) == static_cast<std::int32_t>(k);
+  }
+  if (!ownPositions) {
+    std::vector<std::string_view> kept = lines;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(number));
+    const auto named = EcuNumber(lines[number]);
+    if (named && *named >= 0 && !NamedByAnyLine(kept, static_cast<std::size_t>(*named))) {
+      for (const char* extension : EcuFileExtensions) {
+        DeleteFile(EcuFile(userEcuFolder, static_cast<std::size_t>(*named), extension));
+      }
+    }
+    WriteFileBytesReplacing(listFile, JoinLines(kept));
+    return;
+  }
+
   std::vector<std::string> kept;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::size_t separator = lines[k].find(';');
-    RequireInteger(lines[k].substr(0, separator));
     if (k < number) {
       kept.emplace_back(lines[k]);
     } else if (k > number) {

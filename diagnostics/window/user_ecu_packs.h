@@ -8,10 +8,13 @@
 
 namespace kovir {
 
-// Installing and removing user-defined ECUs in the folder USER_ECU. ECU n is line n (from 0)
-// of list.txt, which begins with n and ";", and the files <n>.dt, <n>.err, <n>.txt and
-// <n>.rec. Lines are copied byte for byte (code page 1251) and written with CR LF; list.txt
-// is always replaced whole, so a failure never leaves it half written.
+// Installing and removing user-defined ECUs in the folder USER_ECU. ECU n is the line of
+// list.txt that begins with n and ";" (line n, from 0, in a list written here), and the files
+// <n>.dt, <n>.err, <n>.txt and <n>.rec. The lines of list.txt and of a pack are split as the
+// engine splits list.txt and the .dt file (SplitTextLines: CR LF, LF and a lone CR each end a
+// line), so no line written here can read as two there. Lines are copied byte for byte (code
+// page 1251) and written with CR LF; list.txt is always replaced whole, so a failure never
+// leaves it half written.
 
 inline constexpr const char* UserEcuAddedText = "БЛОК ДОБАВЛЕН";
 inline constexpr const char* UserEcuRemovedText = "БЛОК УДАЛЕН";
@@ -27,10 +30,6 @@ struct InstalledUserEcus {
 // a listed line whose first field is not an integer the conversion error.
 InstalledUserEcus ReadInstalledUserEcus(const std::filesystem::path& userEcuFolder);
 
-// The lines of a pack or of list.txt: each ends with LF or CR LF, which is not part of it; a
-// last line without an ending counts too.
-std::vector<std::string_view> PackLines(std::string_view bytes);
-
 // What a pack puts where: the lines between "</op>" and "<\op>" (the last of them, after
 // "<n>;", becomes the list line), "</dt>", "</err>", "</txt>" and their closing markers.
 // Markers are whole lines, exact; any closing marker ends the section that is open; lines
@@ -43,10 +42,12 @@ struct UserEcuPack {
 };
 UserEcuPack SplitUserEcuPack(std::string_view packBytes, std::size_t number);
 
-// Installs a pack as the next ECU: n = the number of lines of list.txt, so no installed ECU's
-// files are touched. Writes <n>.dt, <n>.err and <n>.txt, then list.txt with the list line
-// added. Returns n. A file that cannot be read or written raises PlatformError; list.txt
-// stays as it was unless it was the last step.
+// Installs a pack as the next ECU: n = the number of lines of list.txt, or the first number
+// after it that no line names in its field 0 as the engine reads it, so no installed ECU's
+// files are touched. Reads the list and the pack first, then writes <n>.dt, <n>.err and
+// <n>.txt, then list.txt with the list line added as its last line. Returns n. A file that
+// cannot be read or written raises PlatformError; a list or pack that cannot be read changes
+// nothing, and list.txt stays as it was unless it was the last step.
 std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
                                const std::filesystem::path& packFile);
 
@@ -56,6 +57,9 @@ std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
 // integer field ended by ";" or the line's end; one that does not raises the conversion error
 // before any file is touched. A number beyond the list changes nothing. A missing file of an
 // ECU is not an error; one that cannot be deleted or renamed raises its file error.
+// In a list whose lines do not carry their own positions (written elsewhere), renaming by
+// position would move other ECUs' files: there only the line goes, with the files of the
+// number it names when no other line names that number too.
 void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t number);
 
 }  // namespace kovir

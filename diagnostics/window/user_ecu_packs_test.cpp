@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/user_ecu_list.h"
 #include "platform/cp1251.h"
 #include "platform/platform_error.h"
 #include "testing/temp_folder.h"
@@ -109,10 +110,59 @@ TEST_F(UserEcuPacksTest, SectionsInAnyOrderWithTextBetweenGiveTheSameFiles) {
 TEST_F(UserEcuPacksTest, MarkersAreWholeLinesAndLinesAreCopiedByteForByte) {
   home.Write("USER_ECU/list.txt", "");
   Install(" </dt>\r\n</dt>\r\n</DT>\r\n a\tb \r\n\r\nx\ry\r\n<\\err>\r\nlost\r\n");
-  EXPECT_EQ(Read("0.dt"), "</DT>\r\n a\tb \r\n\r\nx\ry\r\n");
+  EXPECT_EQ(Read("0.dt"), "</DT>\r\n a\tb \r\n\r\nx\r\ny\r\n") << "a lone CR ends a line, as the engine reads it";
   EXPECT_EQ(Read("0.err"), "");
   EXPECT_EQ(Read("0.txt"), "");
   EXPECT_EQ(Read("list.txt"), "\r\n") << "a pack without an op line gives an empty list line";
+}
+
+// A list written by hand or by another program need not number its lines by position: the
+// new ECU takes a number no line names, and every installed ECU keeps its files and its row.
+TEST_F(UserEcuPacksTest, InstallOntoAListNotNumberedByPositionLeavesEveryEcuAsItWas) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::vector<std::size_t> installed;  // the numbers the list names
+    std::string number;                  // the new ECU's
+  };
+  const Case cases[] = {
+      {"one ECU numbered 1", "1;A;\r\n", {1}, "2"},
+      {"numbers 2 and 1", "2;A;\r\n1;B;\r\n", {2, 1}, "3"},
+      {"a gap", "0;A;\r\n3;B;\r\n", {0, 3}, "2"},
+      {"lines split by lone CRs", "0;A;\r1;B;\r", {0, 1}, "2"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Folder());
+    home.Write("USER_ECU/list.txt", c.list);
+    for (std::size_t n : c.installed) WriteEcu(n, "ecu" + std::to_string(n));
+    EXPECT_EQ(Install(Pack), c.number) << c.name;
+    for (std::size_t n : c.installed) {
+      for (const char* extension : {".dt", ".err", ".txt", ".rec"}) {
+        EXPECT_EQ(Read(std::to_string(n) + extension), "ecu" + std::to_string(n) + extension)
+            << c.name;
+      }
+    }
+    const UserEcuList read = ParseUserEcuList(Read("list.txt"));
+    EXPECT_TRUE(read.warnings.empty()) << c.name;
+    std::vector<std::int32_t> rows;
+    for (std::size_t n : c.installed) rows.push_back(static_cast<std::int32_t>(n));
+    rows.push_back(std::stoi(c.number));
+    EXPECT_EQ(read.indices, rows) << c.name;
+    EXPECT_EQ(read.rows[static_cast<std::size_t>(rows.back())].name, "Мой блок") << c.name;
+  }
+}
+
+// A lone CR inside a pack's op line ends the line there, as the engine would split it in
+// list.txt: what follows can never become another ECU's row.
+TEST_F(UserEcuPacksTest, LoneCrInAPackLineCannotWriteAnotherRow) {
+  home.Write("USER_ECU/list.txt", "0;A;16;\r\n");
+  WriteEcu(0, "a");
+  EXPECT_EQ(Install("</op>\r\nB;17;\r0;Evil;\r\n<\\op>\r\n"), "1");
+  const UserEcuList read = ParseUserEcuList(Read("list.txt"));
+  EXPECT_EQ(read.rows[0].name, "A");
+  EXPECT_EQ(read.rows[0].address, 16);
+  EXPECT_EQ(Read("list.txt"), "0;A;16;\r\n1;0;Evil;\r\n") << "the op section's last line";
+  EXPECT_EQ(Read("0.dt"), "a.dt");
 }
 
 TEST_F(UserEcuPacksTest, MissingPackOrListChangesNothing) {
@@ -169,6 +219,35 @@ TEST_F(UserEcuPacksTest, LineWithoutAnIntegerNumberStopsTheRemovalBeforeAnyFileC
   EXPECT_EQ(Read("list.txt"), list);
   EXPECT_EQ(Read("0.dt"), "a.dt");
   EXPECT_EQ(Read("2.rec"), "c.rec");
+}
+
+// Renaming by position would move other ECUs' files: only the line goes, with the files of
+// its own number unless another line names that number too.
+TEST_F(UserEcuPacksTest, RemovalFromAListNotNumberedByPositionTouchesNoOtherEcu) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::size_t line;
+    std::string left;
+    std::vector<std::size_t> kept;     // numbers whose files stay
+    std::vector<std::size_t> deleted;  // numbers whose files go
+  };
+  const Case cases[] = {
+      {"first of 1 and 0", "1;A;\r\n0;B;\r\n", 0, "0;B;\r\n", {0}, {1}},
+      {"second of 1 and 0", "1;A;\r\n0;B;\r\n", 1, "1;A;\r\n", {1}, {0}},
+      {"one of two lines naming 2", "2;A;\r\n2;B;\r\n", 0, "2;B;\r\n", {2}, {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Folder());
+    home.Write("USER_ECU/list.txt", c.list);
+    for (std::size_t n : {0, 1, 2}) WriteEcu(n, "ecu" + std::to_string(n));
+    RemoveUserEcu(Folder(), c.line);
+    EXPECT_EQ(Read("list.txt"), c.left) << c.name;
+    for (std::size_t n : c.kept) EXPECT_EQ(Read(std::to_string(n) + ".dt"), "ecu" + std::to_string(n) + ".dt") << c.name;
+    for (std::size_t n : c.deleted) {
+      EXPECT_FALSE(std::filesystem::exists(Folder() / (std::to_string(n) + ".rec"))) << c.name;
+    }
+  }
 }
 
 TEST_F(UserEcuPacksTest, NumberBeyondTheListChangesNothing) {

@@ -43,18 +43,16 @@ ShownLimits ReadShownLimits(const IniFile& limits, std::int32_t parameter, char 
   ShownLimits shown;
   if (active == 0 || active == 1) shown.active = active == 1;
   if (active == NeverSaved) return shown;
-  shown.minimum = FormatGeneral(limits.ReadFloat(section, "MIN", -99999, decimalSeparator),
-                                decimalSeparator);
-  shown.maximum = FormatGeneral(limits.ReadFloat(section, "MAX", 99999, decimalSeparator),
-                                decimalSeparator);
+  shown.minimum = NumberText(limits.ReadFloat(section, "MIN", -99999, decimalSeparator));
+  shown.maximum = NumberText(limits.ReadFloat(section, "MAX", 99999, decimalSeparator));
   return shown;
 }
 
 void SaveWarningLimits(IniFile& limits, std::int32_t parameter, bool active,
                        std::string_view minimumText, std::string_view maximumText,
                        char decimalSeparator) {
-  const long double minimum = StrToFloat(minimumText, decimalSeparator);
-  const long double maximum = StrToFloat(maximumText, decimalSeparator);
+  const long double minimum = StrToFloat(minimumText, NumberTextSeparator);
+  const long double maximum = StrToFloat(maximumText, NumberTextSeparator);
   limits.WriteStrings(std::to_string(parameter),
                       {{"AKTIVE", active ? "1" : "0"},
                        {"MIN", FormatGeneral(minimum, decimalSeparator)},

@@ -36,7 +36,9 @@ std::vector<std::string> ParameterNamesOfType(const std::filesystem::path& progr
 
 // What the dialog shows for one parameter. A control without a value keeps what it shows: the
 // check box changes only for AKTIVE 0 or 1, and a parameter never saved (no AKTIVE) leaves both
-// value boxes empty; otherwise they show MIN and MAX (-99999 and 99999 when missing).
+// value boxes empty; otherwise they show MIN and MAX (-99999 and 99999 when missing). The file
+// is read with `decimalSeparator` (the user's regional settings); the boxes show the number text
+// of the windows, with the decimal comma.
 struct ShownLimits {
   std::optional<bool> active;
   std::optional<std::string> minimum;
@@ -47,7 +49,8 @@ ShownLimits ReadShownLimits(const IniFile& limits, std::int32_t parameter, char 
 // "Сохранить": both limits are converted before anything is written, so a typing slip never
 // switches the check on with stale limits; a text that is not a number raises PlatformError
 // ("'%s' is not a valid floating point value") and the file stays as it was. AKTIVE, MIN and
-// MAX are then written in one save (PlatformError "Unable to write to %s" when it fails).
+// MAX are then written in one save (PlatformError "Unable to write to %s" when it fails). The
+// boxes are read with the decimal comma they show; the file is written with `decimalSeparator`.
 void SaveWarningLimits(IniFile& limits, std::int32_t parameter, bool active,
                        std::string_view minimumText, std::string_view maximumText,
                        char decimalSeparator);

@@ -83,14 +83,32 @@ TEST_F(WarningLimitFileTest, SavedLimitsAreWrittenInTheParametersSection) {
   EXPECT_EQ(table[3].maximum, 20);
 }
 
-TEST_F(WarningLimitFileTest, FractionalLimitUsesTheLocaleSeparator) {
-  IniFile limits = Limits();
-  SaveWarningLimits(limits, 0, false, "12,5", "14,75", ',');
-  const IniFile saved = Limits();
-  EXPECT_EQ(saved.ReadString("0", "AKTIVE", ""), "0");
-  EXPECT_EQ(saved.ReadString("0", "MIN", ""), "12,5");
-  EXPECT_EQ(saved.ReadString("0", "MAX", ""), "14,75");
-  EXPECT_EQ(ReadShownLimits(saved, 0, ',').active, false);
+// The file keeps the separator of the regional settings; the dialog's boxes show and take the
+// decimal comma whatever the file uses.
+TEST_F(WarningLimitFileTest, FractionalLimitUsesTheLocaleSeparatorInTheFileAndTheCommaInTheBoxes) {
+  struct Case {
+    const char* settings;
+    char separator;
+    const char* fileMinimum;
+    const char* fileMaximum;
+  };
+  const Case cases[] = {
+      {"Russian", ',', "12,5", "14,75"},
+      {"a decimal point", '.', "12.5", "14.75"},
+  };
+  for (const Case& c : cases) {
+    IniFile limits = Limits();
+    SaveWarningLimits(limits, 0, false, "12,5", "14,75", c.separator);
+    const IniFile saved = Limits();
+    EXPECT_EQ(saved.ReadString("0", "AKTIVE", ""), "0") << c.settings;
+    EXPECT_EQ(saved.ReadString("0", "MIN", ""), c.fileMinimum) << c.settings;
+    EXPECT_EQ(saved.ReadString("0", "MAX", ""), c.fileMaximum) << c.settings;
+    const ShownLimits shown = ReadShownLimits(saved, 0, c.separator);
+    EXPECT_EQ(shown.active, false) << c.settings;
+    EXPECT_EQ(shown.minimum, "12,5") << c.settings;
+    EXPECT_EQ(shown.maximum, "14,75") << c.settings;
+    EXPECT_THROW(SaveWarningLimits(limits, 0, true, "12.5", "20", c.separator), PlatformError) << c.settings;
+  }
 }
 
 TEST_F(WarningLimitFileTest, LimitThatIsNotANumberWritesNothingAtAll) {

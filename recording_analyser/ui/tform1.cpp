@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -25,6 +24,7 @@
 #include "analyser_views/ui/axis_controls.h"
 #include "analyser_views/ui/chart_colours.h"
 #include "analyser_views/ui/chart_styles.h"
+#include "analyser_views/ui/chart_popup.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
@@ -96,7 +96,6 @@ QComboBox* List(const QString& name, QWidget* parent) {
 LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
   auto* spin = Named(new LimitEditor(parent), name);
   spin->setEnabled(false);
-  spin->setMinimumWidth(56);
   return spin;
 }
 
@@ -156,9 +155,10 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
       axisSync_(analyser_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
-  if (!options_.bottomAxisValueAtPointer) {
-    options_.bottomAxisValueAtPointer = [](ChartView& chart) {
-      return chart.BottomAxisValueAt(chart.mapFromGlobal(QCursor::pos()).x());
+  if (!options_.popupBottomAxisValue) {
+    options_.popupBottomAxisValue = [](ChartView& chart) {
+      const analyser_views::ChartPopup* popup = analyser_views::ChartPopup::Of(chart);
+      return popup != nullptr ? popup->BottomValue() : 0.0;
     };
   }
   setObjectName("Form1");
@@ -255,21 +255,22 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
     connect(editor, &LimitEditor::TextChanged, this, handler);
   };
-  for (LimitEditor* range : {SpinEdit19, SpinEdit20, SpinEdit21, SpinEdit22}) range->setMinimumWidth(52);
   onText(SpinEdit19, &TForm1::SpinEdit19Change);
   onText(SpinEdit20, &TForm1::SpinEdit20Change);
   onText(SpinEdit21, &TForm1::SpinEdit21Change);
   onText(SpinEdit22, &TForm1::SpinEdit22Change);
+  // The two record ranges one above the other, each followed by the limit controls: side by
+  // side the ranges would leave their editors too narrow for a record number at 1024 pixels.
   upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
   upper->addWidget(SpinEdit19);
   upper->addWidget(label("Label2", "до"));
   upper->addWidget(SpinEdit20);
-  upper->addSpacing(4);
-  upper->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"));
-  upper->addWidget(SpinEdit21);
-  upper->addWidget(label("Label4", "до"));
-  upper->addWidget(SpinEdit22);
-  upper->addStretch(1);
+  upper->addSpacing(12);
+  lower->addWidget(label("Label3", "Обрабатывать диапазон записей(2) от"));
+  lower->addWidget(SpinEdit21);
+  lower->addWidget(label("Label4", "до"));
+  lower->addWidget(SpinEdit22);
+  lower->addSpacing(12);
 
   ChB_Limit_1 = Named(new QCheckBox(QStringLiteral("Ограничить по переменной"), Panel19), "ChB_Limit_1");
   ChB_Limit_1->setFont(bold);
@@ -279,9 +280,9 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
   onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
-  CB_Lim_1->setMinimumContentsLength(16);
-  lower->addWidget(ChB_Limit_1);
-  lower->addWidget(CB_Lim_1, 1);
+  CB_Lim_1->setMinimumContentsLength(12);
+  upper->addWidget(ChB_Limit_1);
+  upper->addWidget(CB_Lim_1, 1);
   lower->addWidget(label("Label6", "от"));
   lower->addWidget(SpinEditLimMin_1);
   lower->addWidget(label("Label5", "до"));
@@ -609,7 +610,7 @@ void TForm1::ShowWholeRecordingStats() {
   const std::int32_t columns = loader_.Data1ColumnCount();
   ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
   const std::vector<std::string> captions = ColumnCaptions(data1, columns);
-  const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, LocaleDecimalSeparator());
+  const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, NumberTextSeparator);
   FillGrid(StringGrid1, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
 }
 
@@ -621,7 +622,7 @@ void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
   RuleArray& results = data1 ? RuleResults1 : RuleResults2;
   AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
                         RuleThresholds, results);
-  const RuleReport report = WriteRuleReport(results, set, LocaleDecimalSeparator());
+  const RuleReport report = WriteRuleReport(results, set, NumberTextSeparator);
   FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
   if (report.clearsMemo) Memo2->clear();
   for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
@@ -727,9 +728,7 @@ void TForm1::BuildSixLineView() {
   item(N22, "N22", "Диапазон обрабоки ДАТА 2 - Стоп", &TForm1::N22Click);
   item(N16, "N16", "Минимальное значения по нижней оси", &TForm1::N16Click);
   item(N17, "N17", "Максимальное значения по нижней оси", &TForm1::N17Click);
-  Chart1->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(Chart1, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Chart1->mapToGlobal(at)); });
+  new analyser_views::ChartPopup(Chart1, PopupMenu1);
 }
 
 void TForm1::DrawData1Lines() {
@@ -787,14 +786,12 @@ void TForm1::CB1_AClick() {
 
 // --- PopupMenu1: record marks, record values, processing ranges, bottom-axis limits ---
 
-double TForm1::Chart1ValueAtPointer() { return options_.bottomAxisValueAtPointer(*Chart1); }
-
 void TForm1::N1Click() {
-  if (Marks.MarkStart(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+  if (Marks.MarkStart(PopupBottomValue(Chart1))) N3->setText(Text(Marks.N3Caption()));
 }
 
 void TForm1::N2Click() {
-  if (Marks.MarkEnd(Chart1ValueAtPointer())) N3->setText(Text(Marks.N3Caption()));
+  if (Marks.MarkEnd(PopupBottomValue(Chart1))) N3->setText(Text(Marks.N3Caption()));
 }
 
 void TForm1::N3Click() {
@@ -809,7 +806,7 @@ void TForm1::N3Click() {
     const std::vector<std::string> captions1 = ColumnCaptions(loader_.Data1(), columns1);
     const std::vector<std::string> captions2 = ColumnCaptions(loader_.Data2(), columns2);
     const StatsGrid grid = ComparisonGrid(RecordRangeGrid, ColumnStats1, captions1, columns1, ColumnStats2, captions2,
-                                          columns2, LocaleDecimalSeparator());
+                                          columns2, NumberTextSeparator);
     FillGrid(StringGrid2, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
   }
   ShowPage(1);
@@ -817,11 +814,11 @@ void TForm1::N3Click() {
 }
 
 void TForm1::N4Click() {
-  if (const auto record = analyser_views::RecordAtCursor(Chart1ValueAtPointer())) {
+  if (const auto record = analyser_views::RecordAtCursor(PopupBottomValue(Chart1))) {
     PageControl1->setTabText(2, Text(RecordPageCaption(*record)));
     const StatsGrid grid = RecordValuesGrid(loader_.Data1(), loader_.Data1ColumnKeys(), loader_.Data1ColumnCount(),
                                             loader_.Data2(), loader_.Data2ColumnCount(), *record,
-                                            LocaleDecimalSeparator());
+                                            NumberTextSeparator);
     FillGrid(StringGrid3, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
   }
   ShowPage(2);
@@ -830,7 +827,7 @@ void TForm1::N4Click() {
 
 void TForm1::SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, LimitEditor* editor) {
   // The spin edit's change handler reads the same number back.
-  if (const auto record = range.SetFromCursor(start, Chart1ValueAtPointer())) editor->SetText(std::to_string(*record));
+  if (const auto record = range.SetFromCursor(start, PopupBottomValue(Chart1))) editor->SetText(std::to_string(*record));
 }
 
 void TForm1::N9Click() { SetRangeFromPointer(ProcessingRange1, true, SpinEdit19); }
@@ -839,11 +836,11 @@ void TForm1::N21Click() { SetRangeFromPointer(ProcessingRange2, true, SpinEdit21
 void TForm1::N22Click() { SetRangeFromPointer(ProcessingRange2, false, SpinEdit22); }
 
 void TForm1::N16Click() {
-  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Lower, Chart1ValueAtPointer());
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Lower, PopupBottomValue(Chart1));
 }
 
 void TForm1::N17Click() {
-  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Upper, Chart1ValueAtPointer());
+  axisSync_.BottomLimitFromCursor(1, analyser_views::AxisEnd::Upper, PopupBottomValue(Chart1));
 }
 
 }  // namespace kovir::recording_analyser

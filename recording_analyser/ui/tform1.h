@@ -48,11 +48,12 @@ namespace kovir::recording_analyser {
 inline constexpr const char* OpenDialog1Filter = "Analiz files (*.apm);;All files (*.*)";
 
 // Where the main window finds modul.set, how it asks for a recording and how it reports errors
-// (the analysers' common window options), and how it reads the pointer on a chart.
+// (the analysers' common window options), and which bottom-axis value a chart's popup items act
+// on.
 struct TForm1Options : analyser_views::WindowOptions {
-  // The bottom-axis value under the mouse pointer on a chart, read when a popup item is chosen
-  // (the pointer is then over the opened menu, near where it was opened).
-  std::function<double(analyser_views::ChartView&)> bottomAxisValueAtPointer;
+  // The bottom-axis value a chart's popup items act on; by default the value under the right
+  // click that opened the chart's menu.
+  std::function<double(analyser_views::ChartView&)> popupBottomAxisValue;
 };
 
 // The main window of Vorodev_PLNMiniRec: the two recordings ДАТА1 and ДАТА2, their parameter
@@ -152,7 +153,6 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   void DrawData1Lines();
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
-  double Chart1ValueAtPointer();
   void SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, analyser_views::LimitEditor* editor);
 
   TForm1Options options_;
@@ -327,7 +327,7 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   void RedrawOffsetGraph(int graph);
   void ShowPlotDone(bool plotted);
   void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update);
-  double PointerBottomValue(analyser_views::ChartView* chart) const;
+  double PopupBottomValue(analyser_views::ChartView* chart) const;
   std::unique_ptr<YOfXView> yOfXView_;
   std::unique_ptr<ExtendedYOfXView> extendedView_;
   std::unique_ptr<OffsetView> offsetView_;

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "analyser_views/cursor_picking.h"
+#include "analyser_views/ui/window_testing.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "platform/file_error.h"
@@ -38,6 +40,7 @@ namespace kovir::recording_analyser {
 namespace {
 
 using kovir::analyser_views::LimitEditor;
+using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
@@ -93,7 +96,7 @@ class RecordingAnalyserWindow : public ::testing::Test {
       return nextFile;
     };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.bottomAxisValueAtPointer = [this](kovir::analyser_views::ChartView&) { return pointerX; };
+    options.popupBottomAxisValue = [this](kovir::analyser_views::ChartView&) { return pointerX; };
     return options;
   }
 
@@ -536,6 +539,32 @@ TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) 
   EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101");
 }
 
+TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnderTheMovedPointer) {
+  TForm1Options options = Options();
+  options.popupBottomAxisValue = nullptr;  // the window's own: where the menu was opened
+  TForm1 form1(std::move(options));
+  form1.showNormal();
+  form1.resize(1024, 768);
+  nextFile = home.Write("data1.apm", KdRecording(100, 4, 400)).string();
+  form1.SpeedButton1->click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(0)->count() > 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->chart()->plotArea().width() > 300; }));
+  const QRectF plot = form1.Chart1->chart()->plotArea();
+  const QPoint x1(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
+  const auto record = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
+  const auto moved = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
+  ASSERT_TRUE(record.has_value());
+  ASSERT_NE(record, moved);
+
+  ASSERT_TRUE(analyser_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
+  form1.N4->trigger();  // "Значения записи"
+  form1.N1->trigger();  // "Стартовая позиция"
+  form1.PopupMenu1->close();
+  EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № " + std::to_string(*record));
+  EXPECT_EQ(form1.Marks.AnalysisStartRecord(), *record);
+}
+
 TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
   TForm1 form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 12)).string();
@@ -640,6 +669,40 @@ TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePoi
   EXPECT_EQ(form1.N17->text().toStdString(), "Максимальное значения по нижней оси");
 }
 
+// Whatever the system's locale, the numbers a user reads have the decimal comma.
+TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
+  TForm1 form1(Options());
+  form1.showNormal();
+  form1.resize(1024, 768);
+  nextFile = home.Write("data1.apm", KdRecording(100, 5, 40)).string();
+  form1.SpeedButton1->click();
+  nextFile = home.Write("data2.apm", KdRecording(101, 5, 30)).string();
+  form1.SpeedButton6->click();
+  pointerX = 9;
+  form1.N4->trigger();  // the record's time, 9 / 4 seconds
+  EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "2,25");
+  const auto choose = [&](const char* item, double value) {
+    pointerX = value;
+    QAction* action = form1.findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  };
+  choose("N5", 12.5);  // value marks on the Y=F(x) chart
+  choose("N6", 30.25);
+  choose("N7", 0);
+  choose("N8", 20.5);
+  form1.SpeedButton4->click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  form1.SpeedButton7->click();  // the offset view and its start and stop editors
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+}
+
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
 TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
   TForm1 form1(Options());
@@ -664,6 +727,7 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
     }
     EXPECT_GE(form1.Chart1->height(), 150) << size;
     EXPECT_EQ(form1.PageControl1->height(), 192) << size;
+    EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
   };
   expectTidy("1024 x 768: ");
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +20,7 @@
 #include "analyser_views/cursor_picking.h"
 #include "analyser_views/span_rounding.h"
 #include "analyser_views/ui/chart_colours.h"
+#include "analyser_views/ui/chart_popup.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
@@ -174,11 +174,7 @@ void TForm1::BuildViewControls() {
   QWidget* panel4S = CB4_1->parentWidget();
   auto* grid4 = static_cast<QGridLayout*>(panel4S->layout());
   EmptyGrid(grid4);
-  const auto editor = [&](const char* name) {
-    auto* e = Named(new LimitEditor(panel4S), name);
-    e->setMinimumWidth(72);
-    return e;
-  };
+  const auto editor = [&](const char* name) { return Named(new LimitEditor(panel4S), name); };
   SpinEdit4_1_Start = editor("SpinEdit4_1_Start");
   SpinEdit4_1_Stop = editor("SpinEdit4_1_Stop");
   SpinEdit4_2_Start = editor("SpinEdit4_2_Start");
@@ -277,9 +273,7 @@ void TForm1::BuildViewControls() {
   // Popup menus of the three charts, in their order.
   const auto popup = [this](ChartView* chart, const char* name) {
     auto* menu = Named(new QMenu(chart), name);
-    chart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(chart, &QWidget::customContextMenuRequested, menu,
-            [menu, chart](const QPoint& at) { menu->popup(chart->mapToGlobal(at)); });
+    new analyser_views::ChartPopup(chart, menu);
     return menu;
   };
   const auto item = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> handler) {
@@ -295,21 +289,21 @@ void TForm1::BuildViewControls() {
   item(PopupMenu2, "N6", "Конечное значение", [this] { N6Click(); });
   N7 = item(PopupMenu2, "N7", "Обработка от СТ до КН", [this] { N7Click(); });
   item(PopupMenu2, "N8", "Значение", [this] { N8Click(); });
-  item(PopupMenu2, "N18", Lower, [this] { BottomLimitAt(2, false, PointerBottomValue(Chart2)); });
-  item(PopupMenu2, "N24", Upper, [this] { BottomLimitAt(2, true, PointerBottomValue(Chart2)); });
+  item(PopupMenu2, "N18", Lower, [this] { BottomLimitAt(2, false, PopupBottomValue(Chart2)); });
+  item(PopupMenu2, "N24", Upper, [this] { BottomLimitAt(2, true, PopupBottomValue(Chart2)); });
   PopupMenu3 = popup(Chart3, "PopupMenu3");
   item(PopupMenu3, "N11", "Начальное значение", [this] { N11Click(); });
   item(PopupMenu3, "N12", "Конечное значение", [this] { N12Click(); });
   N13 = item(PopupMenu3, "N13", "Обработка от СТ до КН", [this] { N13Click(); });
   item(PopupMenu3, "N14", "Значение", [this] { N14Click(); });
-  item(PopupMenu3, "N19", Lower, [this] { BottomLimitAt(3, false, PointerBottomValue(Chart3)); });
-  item(PopupMenu3, "N25", Upper, [this] { BottomLimitAt(3, true, PointerBottomValue(Chart3)); });
+  item(PopupMenu3, "N19", Lower, [this] { BottomLimitAt(3, false, PopupBottomValue(Chart3)); });
+  item(PopupMenu3, "N25", Upper, [this] { BottomLimitAt(3, true, PopupBottomValue(Chart3)); });
   PopupMenu4 = popup(Chart4, "PopupMenu4");
   item(PopupMenu4, "N15", "Точка начала графика 1", [this] { N15Click(); });
   item(PopupMenu4, "N23", "Точка начала графика 2", [this] { N23Click(); });
   item(PopupMenu4, "N31", "Точка начала графика 3", [this] { N31Click(); });
-  item(PopupMenu4, "N20", Lower, [this] { BottomLimitAt(4, false, PointerBottomValue(Chart4)); });
-  item(PopupMenu4, "N26", Upper, [this] { BottomLimitAt(4, true, PointerBottomValue(Chart4)); });
+  item(PopupMenu4, "N20", Lower, [this] { BottomLimitAt(4, false, PopupBottomValue(Chart4)); });
+  item(PopupMenu4, "N26", Upper, [this] { BottomLimitAt(4, true, PopupBottomValue(Chart4)); });
   item(PopupMenu4, "N27", "Анализ", [this] { N27Click(); });
 }
 
@@ -388,9 +382,7 @@ YOfXRows TForm1::PlotRows() const {
   return rows;
 }
 
-double TForm1::PointerBottomValue(ChartView* chart) const {
-  return chart->BottomAxisValueAt(chart->mapFromGlobal(QCursor::pos()).x());
-}
+double TForm1::PopupBottomValue(ChartView* chart) const { return options_.popupBottomAxisValue(*chart); }
 
 // --- ДАТА1 load ---
 
@@ -504,12 +496,12 @@ void TForm1::OffsetStartAt(int graph, double bottomAxisValue) {
   RedrawOffsetGraph(graph);
 }
 
-void TForm1::N15Click() { OffsetStartAt(1, PointerBottomValue(Chart4)); }
-void TForm1::N23Click() { OffsetStartAt(2, PointerBottomValue(Chart4)); }
-void TForm1::N31Click() { OffsetStartAt(3, PointerBottomValue(Chart4)); }
+void TForm1::N15Click() { OffsetStartAt(1, PopupBottomValue(Chart4)); }
+void TForm1::N23Click() { OffsetStartAt(2, PopupBottomValue(Chart4)); }
+void TForm1::N31Click() { OffsetStartAt(3, PopupBottomValue(Chart4)); }
 
 void TForm1::N27Click() {
-  const StatsGrid grid = offsetView_->VariabilityRows(Chart4Controls(), ColumnStats1, LocaleDecimalSeparator());
+  const StatsGrid grid = offsetView_->VariabilityRows(Chart4Controls(), ColumnStats1, NumberTextSeparator);
   StringGrid6->setRowCount(grid.rowCount - 1);
   for (const StatsGridRow& r : grid.rows) {
     StringGrid6->setItem(r.row - 1, 0, new QTableWidgetItem(Text(r.label)));
@@ -529,10 +521,10 @@ void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
   (chart == 2 ? N7 : N13)->setText(Text(ProcessingValues.ProcessingCaption()));
 }
 
-void TForm1::N5Click() { ValueMarkAt(2, true, PointerBottomValue(Chart2)); }
-void TForm1::N6Click() { ValueMarkAt(2, false, PointerBottomValue(Chart2)); }
-void TForm1::N11Click() { ValueMarkAt(3, true, PointerBottomValue(Chart3)); }
-void TForm1::N12Click() { ValueMarkAt(3, false, PointerBottomValue(Chart3)); }
+void TForm1::N5Click() { ValueMarkAt(2, true, PopupBottomValue(Chart2)); }
+void TForm1::N6Click() { ValueMarkAt(2, false, PopupBottomValue(Chart2)); }
+void TForm1::N11Click() { ValueMarkAt(3, true, PopupBottomValue(Chart3)); }
+void TForm1::N12Click() { ValueMarkAt(3, false, PopupBottomValue(Chart3)); }
 
 void TForm1::ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update) {
   if (update.message) options_.showMessage(*update.message);
@@ -553,14 +545,14 @@ void TForm1::N7Click() {
   const analyser_views::AxisModel& bottom = chart2Model_.Axis(AxisSide::Bottom);
   ShowGridUpdate(StringGrid4, ValueRangeStatistics(loader_, ProcessingValues, ComboBox8->currentIndex(),
                                                    analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
-                                                   ColumnStats1, ColumnStats2, LocaleDecimalSeparator()));
+                                                   ColumnStats1, ColumnStats2, NumberTextSeparator));
 }
 
 void TForm1::N13Click() {
   const analyser_views::AxisModel& bottom = chart3Model_.Axis(AxisSide::Bottom);
   ShowGridUpdate(StringGrid4, ValueRangeStatistics(loader_, ProcessingValues, ComboBox15->currentIndex(),
                                                    analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
-                                                   ColumnStats1, ColumnStats2, LocaleDecimalSeparator()));
+                                                   ColumnStats1, ColumnStats2, NumberTextSeparator));
 }
 
 void TForm1::ValueStatisticsAt(int chart, double bottomAxisValue) {
@@ -570,11 +562,11 @@ void TForm1::ValueStatisticsAt(int chart, double bottomAxisValue) {
                  recording_analyser::ValueStatisticsAt(
                      loader_, extended, bottomAxisValue, (extended ? ComboBox15 : ComboBox8)->currentIndex(),
                      analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), ColumnStats1, ColumnStats2,
-                     LocaleDecimalSeparator()));
+                     NumberTextSeparator));
 }
 
-void TForm1::N8Click() { ValueStatisticsAt(2, PointerBottomValue(Chart2)); }
-void TForm1::N14Click() { ValueStatisticsAt(3, PointerBottomValue(Chart3)); }
+void TForm1::N8Click() { ValueStatisticsAt(2, PopupBottomValue(Chart2)); }
+void TForm1::N14Click() { ValueStatisticsAt(3, PopupBottomValue(Chart3)); }
 
 void TForm1::BottomLimitAt(int chart, bool upper, double bottomAxisValue) {
   axisSync_.BottomLimitFromCursor(chart, upper ? AxisEnd::Upper : AxisEnd::Lower, bottomAxisValue);

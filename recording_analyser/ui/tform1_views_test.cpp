@@ -13,7 +13,6 @@
 
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/limit_editor.h"
-#include "platform/number_format.h"
 #include "recording_analyser/ui/tform1.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
@@ -136,7 +135,7 @@ TEST_F(RecordingAnalyserViews, OffsetAnalysisFillsThirtyThreeRowsOfStringGrid6) 
   EXPECT_EQ(form1->PageControl1->currentIndex(), 5);
   EXPECT_EQ(form1->StringGrid6->rowCount(), 33);
   EXPECT_EQ(Cell(form1->StringGrid6, 1, 0), "MIN " + form1->ComboBox7->itemText(1).toStdString());
-  EXPECT_EQ(Cell(form1->StringGrid6, 1, 1), FormatGeneral(0.5, LocaleDecimalSeparator()));
+  EXPECT_EQ(Cell(form1->StringGrid6, 1, 1), "0,5");
   EXPECT_FALSE(Cell(form1->StringGrid6, 33, 0).empty());
 }
 
@@ -148,10 +147,8 @@ TEST_F(RecordingAnalyserViews, ValueMarksGiveTheValueRangeStatistics) {
   ASSERT_NE(n7, nullptr);
   EXPECT_EQ(n7->text().toStdString(), "Обработка (от 12,5 до 14)");
   n7->trigger();
-  const char separator = LocaleDecimalSeparator();
   EXPECT_EQ(form1->PageControl1->currentIndex(), 3);
-  EXPECT_EQ(form1->PageControl1->tabText(3).toStdString(),
-            "Обработка (от " + FormatGeneral(12.5, separator) + " до 14) значения");
+  EXPECT_EQ(form1->PageControl1->tabText(3).toStdString(), "Обработка (от 12,5 до 14) значения");
   // Three parameter columns, then "Количество записей" right after them.
   EXPECT_EQ(form1->StringGrid4->rowCount(), 16);
   EXPECT_EQ(Cell(form1->StringGrid4, 1, 0).rfind("D1:MIN ", 0), 0u);

@@ -62,7 +62,6 @@ LimitEditor* Editor(const QString& name, QWidget* parent) {
   auto* editor = Named(new LimitEditor(parent), name);
   editor->SetText("0");
   editor->setEnabled(false);
-  editor->setMinimumWidth(60);
   return editor;
 }
 
@@ -202,7 +201,6 @@ void TForm1::BuildViews(QWidget* area) {
   };
   const auto chart = [&](int number) {
     ChartView* view = analyser_views::ChartPlace(Model(number), QStringLiteral("Chart%1").arg(number), area);
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
     return view;
   };
 
@@ -312,13 +310,10 @@ void TForm1::ConnectHandlers() {
   connect(SpinEdit19, &LimitEditor::TextChanged, this, &TForm1::SpinEdit19Change);
   connect(SpinEdit20, &LimitEditor::TextChanged, this, &TForm1::SpinEdit20Change);
 
-  for (int chart = 1; chart <= 3; ++chart) {
-    ChartView* view = chart == 1 ? Chart1 : chart == 2 ? Chart2 : Chart3;
-    connect(view, &QWidget::customContextMenuRequested, this,
-            [this, chart](const QPoint& position) { ShowMenu(chart, position); });
-  }
+  popups_ = {new analyser_views::ChartPopup(Chart1, PopupMenu1), new analyser_views::ChartPopup(Chart2, PopupMenu2),
+             new analyser_views::ChartPopup(Chart3, PopupMenu3)};
   const auto at = [this](int chart, void (TForm1::*handler)(double)) {
-    return [this, chart, handler] { (this->*handler)(popupValue_[chart - 1]); };
+    return [this, chart, handler] { (this->*handler)(popups_[chart - 1]->BottomValue()); };
   };
   connect(N[0], &QAction::triggered, this, at(1, &TForm1::N1Click));
   connect(N[1], &QAction::triggered, this, at(1, &TForm1::N2Click));
@@ -334,14 +329,6 @@ void TForm1::ConnectHandlers() {
   connect(N[11], &QAction::triggered, this, at(3, &TForm1::N12Click));
   connect(N[12], &QAction::triggered, this, &TForm1::N13Click);
   connect(N[13], &QAction::triggered, this, at(3, &TForm1::N14Click));
-}
-
-void TForm1::ShowMenu(int chart, const QPoint& position) {
-  ChartView* view = chart == 1 ? Chart1 : chart == 2 ? Chart2 : Chart3;
-  // The items act where the menu was opened: the value under the pointer is taken now.
-  popupValue_[chart - 1] = view->BottomAxisValueAt(position.x());
-  QMenu* menu = chart == 1 ? PopupMenu1 : chart == 2 ? PopupMenu2 : PopupMenu3;
-  menu->popup(view->mapToGlobal(position));
 }
 
 void TForm1::FormCreate() {

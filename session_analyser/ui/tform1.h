@@ -14,6 +14,7 @@
 #include "analyser_views/marks_and_ranges.h"
 #include "analyser_views/ui/view_layout.h"
 #include "analyser_views/y_of_x_views.h"
+#include "analyser_views/ui/chart_popup.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
 #include "session_analyser/session_views.h"
@@ -128,7 +129,6 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   // N5, N6 (chart 2), N11, N12 (chart 3).
   void ValueMarkAt(int chart, bool start, double bottomAxisValue);
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
-  void ShowMenu(int chart, const QPoint& position);
   int EntryOf(const QComboBox* box) const;
   analyser_views::ChartModel& Model(int chart);
   void Report(const std::string& message);
@@ -149,7 +149,8 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   std::unique_ptr<analyser_views::SixLineView> sixLines_;
   std::unique_ptr<analyser_views::YOfXView> yOfX_;
   std::unique_ptr<analyser_views::ExtendedYOfXView> extended_;
-  std::array<double, 3> popupValue_{};
+  // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
+  std::array<analyser_views::ChartPopup*, 3> popups_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'

@@ -6,6 +6,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineSeries>
 #include <QMenu>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "analyser_views/cursor_picking.h"
+#include "analyser_views/ui/window_testing.h"
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/limit_editor.h"
 #include "session_analyser/akd_test_file.h"
@@ -434,13 +436,31 @@ TEST_F(SessionAnalyserWindow, PopupItemsActWhereTheMenuWasOpened) {
       analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x()));
   ASSERT_TRUE(record.has_value());
   EXPECT_NEAR(*record, 10, 1);
-  emit form1.Chart1->customContextMenuRequested(inside);
+  // By the time an item is chosen the pointer is over the menu, right of the click.
+  ASSERT_NE(analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x() + 80)), record);
+  ASSERT_TRUE(analyser_views::RightClickThenMovePointer(form1.Chart1, inside, 80));
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
   form1.PopupMenu1->close();
   form1.N[0]->trigger();
   EXPECT_EQ(form1.Marks().AnalysisStartRecord(), *record);
   form1.N[3]->trigger();
   EXPECT_EQ(TabText(form1, 2), "Запись № " + std::to_string(*record));
+}
+
+// Whatever the system's locale, the numbers a user reads have the decimal comma.
+TEST_F(SessionAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
+  OpenFortySamples();
+  form1.N4Click(9);  // the record's time, 9 / 4 seconds
+  EXPECT_EQ(Cell(form1.StringGrid3, 22, 1), "2,25");
+  form1.N5Click(12.5);
+  form1.N6Click(30.25);
+  form1.N7Click();
+  form1.N8Click(20.5);
+  form1.SpeedButton4Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
 }
 
 TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {

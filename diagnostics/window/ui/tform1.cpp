@@ -116,7 +116,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
                                  *this});
   engine_->SetDispatch([this](std::int32_t ecuType, Session& session) {
     DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
-    context.SetDecimalSeparator(options_.decimalSeparator);
+    context.SetDecimalSeparator(NumberTextSeparator);
     const Answer answer(session.Payload, session.PayloadLength);
     DispatchEcuAnswer(ecuType, context, answer);
     RefreshDecoderDisplay();
@@ -253,7 +253,7 @@ void TForm1::FillParameterLists() {
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
   }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
   for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
@@ -265,7 +265,7 @@ void TForm1::BuildAnalysisTableOfType() {
   const std::optional<std::string> error =
       BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
                          DopLimitFile(options_.programFolder, selected_.ecuType));
-  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, options_.decimalSeparator);
+  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, NumberTextSeparator);
   ShowAnalysisGrid();
   if (error) options_.showMessage(*error);
 }
@@ -297,7 +297,7 @@ PresentationCycle::Outcome TForm1::AnalysisSection() {
     ShowError(*error);
   }
   KeyReport->setEnabled(analysis_->ReportEnabled());
-  analysis_->ShowValues(analysisGrid_, analysisTable_, options_.decimalSeparator);
+  analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
   ShowAnalysisGrid();
   Label_Dop_Status_HH_New->setText(Text(outcome.status));
   Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
@@ -376,7 +376,7 @@ void TForm1::SpeedButton3Click() {
 void TForm1::ShowListGrid() {
   if (engine_->State().NewData == 1) {
     RefreshListGrid(listGrid_, selected_.params, selected_.paramCount,
-                    engine_->State().UsesReceivedFlags == 1, options_.decimalSeparator);
+                    engine_->State().UsesReceivedFlags == 1, NumberTextSeparator);
   }
   const int rows = static_cast<int>(listGrid_.rows.size()) + 1;
   if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
@@ -387,7 +387,7 @@ void TForm1::ShowListGrid() {
     SetCell(StringGrid1, n, 0, row.name);
     SetCell(StringGrid1, n, 1, row.value);
     const LimitColour colour =
-        LimitColourOf(row, selected_.tolerances, limitsOn_, options_.decimalSeparator);
+        LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
     for (int column = 0; column < 2; ++column) {
       QTableWidgetItem* item = StringGrid1->item(n, column);
       if (colour == LimitColour::Default) {
@@ -435,7 +435,7 @@ PanelView TForm1::CurrentPanelView() const {
   view.actuatorItem = ComboBox2->currentText().toStdString();
   view.actuatorValue = IO_Value->text().toStdString();
   view.configurationChoice = CurrentConfigurationChoice();
-  view.decimalSeparator = options_.decimalSeparator;
+  view.decimalSeparator = NumberTextSeparator;
   return view;
 }
 
@@ -584,7 +584,7 @@ void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
 void TForm1::btn_set_valueClick() {
   std::string refusal;
   ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, CurrentConfigurationChoice(),
-                       options_.decimalSeparator, &refusal);
+                       NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -612,7 +612,7 @@ void TForm1::TakeCheckMarks(bool store) {
       ShowError(error.what());
     }
   }
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
@@ -637,7 +637,7 @@ void TForm1::TickAllParameters(bool ticked) {
 void TForm1::Key_SelectAllClick() {
   TickAllParameters(true);
   if (!Panel3->isHidden()) {
-    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, options_.decimalSeparator);
+    listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
     ShowListGrid();
     RefreshGaugeViewsForSelection();
     RelayChartsForSelection();

@@ -64,6 +64,9 @@ struct TForm1Options {
   // Shows a message; by default a box that does not hold back the engine (the message at close
   // is the one modal box, since the window goes away behind it).
   std::function<void(const std::string&)> showMessage;
+  // The decimal separator of the files the program reads and writes (data files, limits,
+  // recordings): the user's regional settings. What the window shows and reads from its boxes
+  // has the decimal comma whatever the settings.
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
   // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;

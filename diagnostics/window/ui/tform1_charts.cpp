@@ -23,6 +23,7 @@
 #include "analyser_views/ui/chart_view.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
+#include "platform/number_format.h"
 
 namespace kovir::diagnostics {
 
@@ -133,7 +134,7 @@ void TForm1::LiveChartsPartsDeleter::operator()(LiveChartsParts* parts) const {
 const LiveCharts& TForm1::Charts() const { return charts_->core; }
 
 void TForm1::BuildChartsView() {
-  charts_.reset(new LiveChartsParts(selected_, options_.decimalSeparator));
+  charts_.reset(new LiveChartsParts(selected_, NumberTextSeparator));
   LiveChartsParts& parts = *charts_;
   LiveCharts& core = parts.core;
 

@@ -9,6 +9,7 @@
 #include "diagnostics/window/configuration_options.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_dopuski.h"
+#include "platform/number_format.h"
 
 namespace kovir::diagnostics {
 
@@ -57,7 +58,7 @@ void TForm1::ComboBox3Change() {
 PresentationCycle::Outcome TForm1::ConfigurationReadBackSection() {
   const ConfigurationReadBack readBack = ReadBackConfiguration(
       selected_.ecuType, ComboBox3->currentText().toStdString(), display_.configValues,
-      display_.configValuesReady, options_.decimalSeparator);
+      display_.configValuesReady, NumberTextSeparator);
   // The two buttons exclude each other: checking one unchecks the other.
   if (readBack.switchedOn) (*readBack.switchedOn ? RadioButton1 : RadioButton2)->setChecked(true);
   if (readBack.valueText) Edit1->setText(Text(*readBack.valueText));

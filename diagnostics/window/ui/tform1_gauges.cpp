@@ -23,6 +23,7 @@
 #include "diagnostics/window/gauge_settings.h"
 #include "diagnostics/window/ui/dial_gauge.h"
 #include "diagnostics/window/ui/tform1.h"
+#include "platform/number_format.h"
 
 namespace kovir::diagnostics {
 
@@ -175,7 +176,7 @@ void TForm1::BuildGaugeViews() {
     auto* gauge = new DialGauge(Panel35);
     gauge->setObjectName(QString("Ab270Meter%1").arg(k + 1));
     gauge->setGeometry(0, 0, GaugeMaxWidth, GaugeMaxHeight);
-    gauge->SetDecimalSeparator(options_.decimalSeparator);
+    gauge->SetDecimalSeparator(NumberTextSeparator);
     Ab270Meter[k] = gauge;
   }
   new ResizeWatcher(Panel35, [this] { LayOutGaugePanel(); });
@@ -295,7 +296,7 @@ void TForm1::Key_ValueClick() {
 void TForm1::FillBigValues() {
   for (QWidget* place : Panel37Places) place->show();
   const BigValueFill fill =
-      kovir::FillBigValues(selected_.params, selected_.paramCount, options_.decimalSeparator);
+      kovir::FillBigValues(selected_.params, selected_.paramCount, NumberTextSeparator);
   if (fill.switchToList) {
     Panel37->hide();
     Panel33->show();
@@ -396,7 +397,7 @@ PresentationCycle::Outcome TForm1::MeasurementSection() {
                   Izmer_EDITB[n]->text().toStdString()};
   }
   const MeasurementSlots::TickResult result = measurements_.Tick(
-      entries, selected_.params, selected_.paramCount, options_.decimalSeparator);
+      entries, selected_.params, selected_.paramCount, NumberTextSeparator);
   for (const std::string& line : result.lines) Memo5->appendPlainText(Text(line));
   for (std::size_t n = 0; n < MeasurementSlots::SlotCount; ++n) {
     if (result.resultTexts[n] && Izmer_EDITC[n]->text().toStdString() != *result.resultTexts[n]) {
@@ -410,7 +411,7 @@ PresentationCycle::Outcome TForm1::MeasurementSection() {
 PresentationCycle::Outcome TForm1::BigValueSection() {
   const std::vector<BigValueRefresh> places =
       RefreshBigValues(selected_.params, selected_.paramCount, selected_.tolerances, limitsOn_,
-                       options_.decimalSeparator);
+                       NumberTextSeparator);
   for (std::size_t k = 0; k < places.size() && k < Label37_V.size(); ++k) {
     static_cast<BigValueLabel*>(Label37_V[k])->ShowValue(Text(places[k].value));
     SetFontColour(Label37_N[k], LabelColour(places[k].nameColour));

@@ -316,6 +316,37 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// Where the regional settings write a decimal point (into the files), the window still shows and
+// reads the decimal comma: big values, gauges, the list and the measurement boxes.
+TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFilesUse) {
+  TForm1Options options = Options();
+  options.decimalSeparator = '.';
+  TForm1 form1(std::move(options));
+  TickOnly(form1, {0, 5});
+  SetValue(form1, 5, 13.6f);
+  form1.Key_ValueClick();
+  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "13,6000003814697");
+  form1.Key_MonitorClick();
+  SetValue(form1, 5, 1234.5f);
+  Tick(form1);
+  EXPECT_EQ(form1.Ab270Meter[1]->ValueText().toStdString(), "1234,5");
+  form1.Key_SpisokClick();
+  Tick(form1);
+  EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
+
+  form1.CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
+  form1.Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
+  form1.Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
+  for (const float value : {-1.0f, 1.0f, 2.0f, 3.0f, 5.0f}) {
+    SetValue(form1, 0, value);
+    Tick(form1);
+  }
+  EXPECT_EQ(form1.Izmer_EDITC[0]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+            "Параметр номер 0: от 0,5 до 4,5 за время 0,75 сек.");
+  EXPECT_TRUE(messages.empty());
+}
+
 // Every child of a view lies inside its parent and gets at least the room its text needs.
 void ExpectNothingClipped(const QWidget* view) {
   for (const QWidget* child : view->findChildren<QWidget*>()) {

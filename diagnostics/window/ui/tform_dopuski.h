@@ -25,7 +25,7 @@ class TForm_Dopuski : public QDialog {
  public:
   struct Options {
     std::filesystem::path programFolder;
-    char decimalSeparator = '.';
+    char decimalSeparator = '.';  // of the limit files; the boxes have the decimal comma
     std::function<void(const std::string&)> showMessage;  // the platform's errors
   };
 
