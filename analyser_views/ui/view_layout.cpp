@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSplitter>
@@ -79,6 +80,19 @@ QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> butto
   row->addStretch(1);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(bar);
   return bar;
+}
+
+QFont StripFont(const QWidget* strip) {
+  QFont bold = strip->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  return bold;
+}
+
+QLabel* StripLabel(QWidget* strip, const char* name, const char* caption) {
+  auto* text = Named(new QLabel(QString::fromUtf8(caption), strip), name);
+  text->setFont(StripFont(strip));
+  return text;
 }
 
 QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,

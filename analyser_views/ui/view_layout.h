@@ -16,6 +16,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QFont;
+class QLabel;
 class QHBoxLayout;
 class QMainWindow;
 class QProgressBar;
@@ -117,6 +119,11 @@ struct ToolbarButtonSpec {
 // `Panel8`, the toolbar at the top of `parent`'s column: flat buttons 33 high, left to right; all
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> buttons);
+
+// The bold 16-pixel font of the range strip's captions and boxes.
+QFont StripFont(const QWidget* strip);
+// A caption of the range strip.
+QLabel* StripLabel(QWidget* strip, const char* name, const char* caption);
 
 // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom, kept
 // narrow; bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.

@@ -240,13 +240,9 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->setSpacing(4);
   rows->addLayout(upper);
   rows->addLayout(lower);
-  QFont bold = Panel19->font();
-  bold.setBold(true);
-  bold.setPixelSize(16);
+  const QFont bold = analyser_views::StripFont(Panel19);
   const auto label = [&](const char* name, const char* caption) {
-    auto* text = Named(new QLabel(QString::fromUtf8(caption), Panel19), name);
-    text->setFont(bold);
-    return text;
+    return analyser_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = SpinEditBox("SpinEdit19", Panel19);
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);

@@ -38,9 +38,7 @@ class QWidget;
 
 namespace kovir::analyser_views {
 class AxisControls;
-class ChartView;
-class LimitEditor;
-}  // namespace kovir::analyser_views
+}
 
 namespace kovir::recording_analyser {
 

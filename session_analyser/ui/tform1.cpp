@@ -160,13 +160,8 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   Panel19 = Named(new QWidget(parent), "Panel19");
   auto* row = new QHBoxLayout(Panel19);
   row->setContentsMargins(16, 2, 16, 2);
-  QFont bold = Panel19->font();
-  bold.setBold(true);
-  bold.setPixelSize(16);
   const auto label = [&](const char* name, const char* caption) {
-    auto* text = Named(new QLabel(QString::fromUtf8(caption), Panel19), name);
-    text->setFont(bold);
-    return text;
+    return analyser_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = Editor("SpinEdit19", Panel19);
   SpinEdit20 = Editor("SpinEdit20", Panel19);

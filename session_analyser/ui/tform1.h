@@ -36,9 +36,7 @@ class Timers;
 
 namespace kovir::analyser_views {
 class AxisControls;
-class ChartView;
-class LimitEditor;
-}  // namespace kovir::analyser_views
+}
 
 namespace kovir::session_analyser {
 
