@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QPushButton>
 
 #include "analyser_views/ui/chart_colours.h"
@@ -27,6 +29,28 @@ void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* 
   if (!options.showMessage) {
     options.showMessage = [window](const std::string& text) { ShowMessage(window, text); };
   }
+}
+
+void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+                    const GridMaker& grid) {
+  controls.PageControl1 = Named(new QTabWidget(parent), "PageControl1");
+  QTabWidget* pages = controls.PageControl1;
+  pages->setMinimumHeight(minimumHeight);
+  const struct {
+    QTableWidget*& grid;
+    const char* name;
+    int rows;
+    const char* caption;
+  } grids[] = {{controls.StringGrid1, "StringGrid1", 500, firstCaption},
+               {controls.StringGrid2, "StringGrid2", 500, "Анализ (от CT до КН)"},
+               {controls.StringGrid3, "StringGrid3", 50, "Запись №"},
+               {controls.StringGrid4, "StringGrid4", 5, "Обработка (от СТ до КН)"},
+               {controls.StringGrid5, "StringGrid5", 5, "Значение"}};
+  for (const auto& page : grids) {
+    page.grid = grid(page.name, page.rows, pages);
+    pages->addTab(page.grid, QString::fromUtf8(page.caption));
+  }
+  pages->setCurrentIndex(0);
 }
 
 WindowFrame BuildWindowFrame(QMainWindow* window) {
@@ -80,6 +104,12 @@ QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> butto
   row->addStretch(1);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(bar);
   return bar;
+}
+
+QWidget* RangeStrip(QWidget* parent) {
+  QWidget* strip = Named(new QWidget(parent), "Panel19");
+  static_cast<QVBoxLayout*>(parent->layout())->addWidget(strip);
+  return strip;
 }
 
 QFont StripFont(const QWidget* strip) {

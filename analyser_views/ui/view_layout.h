@@ -72,6 +72,14 @@ struct ViewControls {
   QProgressBar* ProgressBar1 = nullptr;
 };
 
+// How a window makes a result grid of `rows` rows.
+using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWidget* parent)>;
+// `PageControl1` in `parent` with the pages both windows have, the first shown: `StringGrid1` ..
+// `StringGrid5` (500, 500, 50, 5 and 5 rows) under `firstCaption`, "Анализ (от CT до КН)",
+// "Запись №", "Обработка (от СТ до КН)" and "Значение".
+void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+                    const GridMaker& grid);
+
 // The frame of an analyser's main window: its central column (no margins, no spacing) and the
 // green splitter `Splitter1` whose upper part `ViewArea` lays the views out top to bottom.
 struct WindowFrame {
@@ -120,6 +128,9 @@ struct ToolbarButtonSpec {
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> buttons);
 
+// `Panel19`, the range strip under the toolbar, added to `parent`'s column; the window lays out
+// its captions and editors.
+QWidget* RangeStrip(QWidget* parent);
 // The bold 16-pixel font of the range strip's captions and boxes.
 QFont StripFont(const QWidget* strip);
 // A caption of the range strip.

@@ -229,7 +229,7 @@ void TForm1::BuildToolbar(QWidget* parent) {
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = Named(new QWidget(parent), "Panel19");
+  Panel19 = analyser_views::RangeStrip(parent);
   // Two rows, each laid out on its own from the left.
   auto* rows = new QVBoxLayout(Panel19);
   rows->setContentsMargins(4, 2, 4, 2);
@@ -286,7 +286,6 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->addSpacing(12);
   lower->addWidget(No_Grafics);
   lower->addStretch(1);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
 void TForm1::BuildViews(QWidget* parent) {
@@ -415,13 +414,7 @@ void TForm1::BindAxisControls() {
 void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
 void TForm1::BuildPages(QWidget* parent) {
-  PageControl1 = Named(new QTabWidget(parent), "PageControl1");
-  PageControl1->setMinimumHeight(60);
-  StringGrid1 = Grid("StringGrid1", 500, PageControl1);
-  StringGrid2 = Grid("StringGrid2", 500, PageControl1);
-  StringGrid3 = Grid("StringGrid3", 50, PageControl1);
-  StringGrid4 = Grid("StringGrid4", 5, PageControl1);
-  StringGrid5 = Grid("StringGrid5", 5, PageControl1);
+  analyser_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
   StringGrid6 = Grid("StringGrid6", 5, PageControl1);
   Memo1 = Named(new QPlainTextEdit(PageControl1), "Memo1");
   Memo1->setReadOnly(true);
@@ -433,15 +426,9 @@ void TForm1::BuildPages(QWidget* parent) {
   Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  PageControl1->addTab(StringGrid1, QStringLiteral("Анализ всех данных"));
-  PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
-  PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
-  PageControl1->addTab(StringGrid4, QStringLiteral("Обработка (от СТ до КН)"));
-  PageControl1->addTab(StringGrid5, QStringLiteral("Значение"));
   PageControl1->addTab(StringGrid6, QStringLiteral("Анализ"));
   PageControl1->addTab(Memo1, QStringLiteral("Окно действий"));
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
-  PageControl1->setCurrentIndex(0);
 }
 
 void TForm1::FormCreate() {

@@ -88,6 +88,8 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
 
 }  // namespace
 
+TForm1::TForm1() : TForm1(analyser_views::ProgramWindowOptions<TForm1Options>()) {}
+
 TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   setObjectName("Form1");
@@ -157,7 +159,7 @@ void TForm1::BuildToolbar(QWidget* parent) {
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = Named(new QWidget(parent), "Panel19");
+  Panel19 = analyser_views::RangeStrip(parent);
   auto* row = new QHBoxLayout(Panel19);
   row->setContentsMargins(16, 2, 16, 2);
   const auto label = [&](const char* name, const char* caption) {
@@ -170,11 +172,9 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   row->addWidget(label("Label2", "до"));
   row->addWidget(SpinEdit20);
   row->addStretch(1);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
 void TForm1::BuildViews(QWidget* area) {
-
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
   analyser_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
   for (QCheckBox* box : CheckBox) box->setStyleSheet("QCheckBox { color: white; }");
@@ -234,19 +234,7 @@ void TForm1::BuildViews(QWidget* area) {
 }
 
 void TForm1::BuildPages() {
-  PageControl1 = Named(new QTabWidget(Splitter1), "PageControl1");
-  PageControl1->setMinimumHeight(120);
-  StringGrid1 = Grid("StringGrid1", 500, PageControl1);
-  StringGrid2 = Grid("StringGrid2", 500, PageControl1);
-  StringGrid3 = Grid("StringGrid3", 50, PageControl1);
-  StringGrid4 = Grid("StringGrid4", 5, PageControl1);
-  StringGrid5 = Grid("StringGrid5", 5, PageControl1);
-  PageControl1->addTab(StringGrid1, QStringLiteral("Анализ все данных"));
-  PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
-  PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
-  PageControl1->addTab(StringGrid4, QStringLiteral("Обработка (от СТ до КН)"));
-  PageControl1->addTab(StringGrid5, QStringLiteral("Значение"));
-  PageControl1->setCurrentIndex(TabSheet2);
+  analyser_views::AddResultPages(*this, Splitter1, 120, "Анализ все данных", Grid);
 }
 
 void TForm1::BuildPopupMenus() {

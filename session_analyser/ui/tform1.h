@@ -60,8 +60,9 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = analyser_views::ProgramWindowOptions<TForm1Options>(),
-                  QWidget* parent = nullptr);
+  // With the program's own options.
+  TForm1();
+  explicit TForm1(TForm1Options options, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const SampleTable& Samples() const { return sampleTable_; }
