@@ -52,3 +52,13 @@ fuzz: fuzz-deps
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZED_DIR) $(FUZZ_DIR)
+
+# make demo  installs what is missing, builds what the demo needs, and starts KOVIR_DIAGNOSTICS on
+#            a demo program folder, talking to ecusim, which plays an engine warming up
+.PHONY: demo
+
+demo: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
+	  Vorodev_PLNMiniRec Vorodev_KOVIRDiag
+	./demo/run-demo.sh $(BUILD_DIR)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cp1251.h"
+#include "platform/extended_float.h"
 
 namespace kovir::testing {
 
@@ -31,6 +32,20 @@ std::string ParamRecordBytes(const ParamRecordFields& fields) {
   PutInt32(record, 124, fields.max);
   PutInt32(record, 128, fields.min);
   PutText(record, 132, 64, fields.request);
+  return record;
+}
+
+std::string DopRecordBytes(std::string_view name, long double minimum, long double maximum,
+                           int lengthByte) {
+  constexpr std::size_t NameCapacity = 15;
+  std::string record(48, '\0');
+  const std::string_view text = name.substr(0, NameCapacity);
+  record[0] = static_cast<char>(lengthByte >= 0 ? lengthByte : static_cast<int>(text.size()));
+  record.replace(1, text.size(), text);
+  const ExtendedBytes low = EncodeExtended(minimum);
+  const ExtendedBytes high = EncodeExtended(maximum);
+  record.replace(16, low.size(), std::string(low.begin(), low.end()));
+  record.replace(32, high.size(), std::string(high.begin(), high.end()));
   return record;
 }
 

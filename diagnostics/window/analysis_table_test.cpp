@@ -6,26 +6,14 @@
 #include <set>
 
 #include "diagnostics/window/analysis_catalogue.h"
-#include "platform/extended_float.h"
+#include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
 
+using kovir::testing::DopRecordBytes;
 using kovir::testing::TempFolder;
-
-// One 48-byte limit record: length byte, name, limits at offsets 16 and 32.
-std::string DopRecord(std::string_view name, long double minimum, long double maximum,
-                      int lengthByte = -1) {
-  std::string record(DopRecordSize, '\0');
-  record[0] = static_cast<char>(lengthByte >= 0 ? lengthByte : static_cast<int>(name.size()));
-  record.replace(1, name.size(), name);
-  const ExtendedBytes low = EncodeExtended(minimum);
-  const ExtendedBytes high = EncodeExtended(maximum);
-  record.replace(16, 10, std::string(low.begin(), low.end()));
-  record.replace(32, 10, std::string(high.begin(), high.end()));
-  return record;
-}
 
 // A parameter table whose rows carry the given codes.
 ParamTable WithCodes(const std::vector<std::string>& codes) {
@@ -154,7 +142,7 @@ TEST_F(AnalysisTableTest, TheLastRowWithACodeIsBound) {
 }
 
 TEST_F(AnalysisTableTest, LimitRecordShowsItsLimitsWithTheLocaleSeparator) {
-  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecord("UBAT", 12.5L, 14.5L), true);
+  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecordBytes("UBAT", 12.5L, 14.5L), true);
   for (const AnalysisGridRow& row : grid.rows) {
     if (row.caption == "Напряжение в бортовой сети, В") {
       EXPECT_EQ(row.minimum, "12,5");
@@ -167,7 +155,7 @@ TEST_F(AnalysisTableTest, LimitRecordShowsItsLimitsWithTheLocaleSeparator) {
 }
 
 TEST_F(AnalysisTableTest, NoLowerLimitShowsDashesWhateverTheUpperLimit) {
-  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecord("FREQ", -999999, 900), true);
+  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecordBytes("FREQ", -999999, 900), true);
   const AnalysisGridRow* row = RowWithKey(grid, "FREQ");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(row->minimum, "---");
@@ -175,8 +163,8 @@ TEST_F(AnalysisTableTest, NoLowerLimitShowsDashesWhateverTheUpperLimit) {
 }
 
 TEST_F(AnalysisTableTest, TheLastMatchingRecordWinsAndRowsAbove200TakeNoLimits) {
-  const std::string dop = DopRecord("TOG", 1, 2) + DopRecord("TOG", 80, 95) +
-                          DopRecord("UDK1P40HH", 0, 5) + DopRecord("NOSUCHKEY", 1, 2);
+  const std::string dop = DopRecordBytes("TOG", 1, 2) + DopRecordBytes("TOG", 80, 95) +
+                          DopRecordBytes("UDK1P40HH", 0, 5) + DopRecordBytes("NOSUCHKEY", 1, 2);
   const AnalysisGrid grid = Build(AllSourceCodes(), dop, true);
   EXPECT_EQ(RowWithKey(grid, "TOG")->minimum, "80");
   EXPECT_EQ(RowWithKey(grid, "TOG")->maximum, "95");
@@ -185,7 +173,7 @@ TEST_F(AnalysisTableTest, TheLastMatchingRecordWinsAndRowsAbove200TakeNoLimits) 
 }
 
 TEST_F(AnalysisTableTest, AnotherTypeWithoutLimitFileIsNotJudgedByTheFirstTypesLimits) {
-  Build(AllSourceCodes(), DopRecord("MAFMIN", 5, 9), true);
+  Build(AllSourceCodes(), DopRecordBytes("MAFMIN", 5, 9), true);
   EXPECT_EQ(table[77].minLimit, 5);
   std::filesystem::remove(folder / "DATA_ECU/100.dop");
   const AnalysisGrid grid = Build(AllSourceCodes());
@@ -194,14 +182,14 @@ TEST_F(AnalysisTableTest, AnotherTypeWithoutLimitFileIsNotJudgedByTheFirstTypesL
 }
 
 TEST_F(AnalysisTableTest, ShorterLimitFileLeavesNoRecordOfTheLongerOne) {
-  Build(AllSourceCodes(), DopRecord("TOG", 80, 95) + DopRecord("UBAT", 12, 15), true);
-  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecord("TOG", 80, 95), true);
+  Build(AllSourceCodes(), DopRecordBytes("TOG", 80, 95) + DopRecordBytes("UBAT", 12, 15), true);
+  const AnalysisGrid grid = Build(AllSourceCodes(), DopRecordBytes("TOG", 80, 95), true);
   EXPECT_EQ(RowWithKey(grid, "UBAT")->minimum, "---");
 }
 
 TEST(DopLimitFileTest, TrailingPartialRecordIsIgnored) {
   TempFolder folder;
-  const auto file = folder.Write("a.dop", DopRecord("TOG", 1, 2) + DopRecord("UBAT", 3, 4).substr(0, 40));
+  const auto file = folder.Write("a.dop", DopRecordBytes("TOG", 1, 2) + DopRecordBytes("UBAT", 3, 4).substr(0, 40));
   DopLimitTable limits{};
   EXPECT_FALSE(ReadDopLimitFile(file, limits));
   EXPECT_EQ(limits[0].name, "TOG");
@@ -211,7 +199,7 @@ TEST(DopLimitFileTest, TrailingPartialRecordIsIgnored) {
 
 TEST(DopLimitFileTest, NameLengthAboveFifteenCountsAsFifteen) {
   TempFolder folder;
-  std::string record = DopRecord("ABCDEFGHIJKLMNO", 1, 2, 200);
+  std::string record = DopRecordBytes("ABCDEFGHIJKLMNO", 1, 2, 200);
   const auto file = folder.Write("a.dop", record);
   DopLimitTable limits{};
   EXPECT_FALSE(ReadDopLimitFile(file, limits));
@@ -222,7 +210,7 @@ TEST(DopLimitFileTest, NameLengthAboveFifteenCountsAsFifteen) {
 
 TEST(DopLimitFileTest, NamesAreCodePage1251) {
   TempFolder folder;
-  const auto file = folder.Write("a.dop", DopRecord("\xC4\xCA", 1, 2));
+  const auto file = folder.Write("a.dop", DopRecordBytes("\xC4\xCA", 1, 2));
   DopLimitTable limits{};
   EXPECT_FALSE(ReadDopLimitFile(file, limits));
   EXPECT_EQ(limits[0].name, "ДК");
@@ -231,7 +219,7 @@ TEST(DopLimitFileTest, NamesAreCodePage1251) {
 TEST(DopLimitFileTest, AtMost301RecordsAreRead) {
   TempFolder folder;
   std::string dop;
-  for (int i = 0; i < 305; ++i) dop += DopRecord("K" + std::to_string(i), i, i + 1);
+  for (int i = 0; i < 305; ++i) dop += DopRecordBytes("K" + std::to_string(i), i, i + 1);
   const auto file = folder.Write("a.dop", dop);
   DopLimitTable limits{};
   EXPECT_FALSE(ReadDopLimitFile(file, limits));

@@ -6,6 +6,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,7 +50,7 @@ constexpr milliseconds PieceGap{10};
 constexpr std::string_view Usage =
     "usage: ecusim [--adapter KIND] [--address HEX] [--no-echo] [--delay MS]\n"
     "              [--lifetime SECONDS] [--split N] [--extra-line TEXT] [--join] [--verbose]\n"
-    "              [SCRIPT]\n"
+    "              [--end-with-parent] [SCRIPT]\n"
     "An ECU behind its interface on a pseudo-terminal. Prints the terminal path on the first\n"
     "line of output; open it as the serial port.\n"
     "  --adapter KIND      kline (default): a plain K-line interface, the program frames and\n"
@@ -64,8 +65,12 @@ constexpr std::string_view Usage =
     "  --extra-line TEXT   pln: a line that is neither PS nor PD before every answer line\n"
     "  --join              pln: the extra line and the answer line in one write\n"
     "  --verbose           show every chunk and answer on standard error\n"
+    "  --end-with-parent   stop when the process that started it ends, however it ends\n"
     "  SCRIPT              answers, one a line: '21 01 = 61 01 0A 0B' or '21 05 = silent';\n"
     "                      elm327 also '21 02 = \"NO DATA\"', '21 03 = \"SEARCHING...\" 61 03';\n"
+    "                      answers that move with time: '21 01 [13] = rise 14 4B 30' (b[13]\n"
+    "                      from 14 to 4B in 30 s), 'fall B8 A0 60', 'wave 00 23 20' (one\n"
+    "                      period in 20 s), 'toggle 01 02 15' (each value for 15 s in turn);\n"
     "                      '#' starts a comment. Built in: 81 -> C1 EF 8F, 21 01 -> 61 01 ...\n"
     "Ends on SIGTERM or SIGINT.\n";
 
@@ -78,6 +83,7 @@ struct Arguments {
   milliseconds answerDelay{25};
   std::chrono::seconds lifetime{600};
   bool verbose = false;
+  bool endWithParent = false;
   std::string scriptPath;
   bool help = false;
 };
@@ -122,6 +128,8 @@ std::optional<Arguments> ParseArguments(int argc, char** argv, std::string& erro
       arguments.options.echo = false;
     } else if (name == "--verbose" && !value) {
       arguments.verbose = true;
+    } else if (name == "--end-with-parent" && !value) {
+      arguments.endWithParent = true;
     } else if (name == "--join" && !value) {
       arguments.plnOptions.joinLines = true;
     } else if (name == "--adapter" || name == "--extra-line") {
@@ -236,6 +244,8 @@ struct DeviceReply {
 class Device {
  public:
   virtual ~Device() = default;
+  // Adds or replaces answers.
+  virtual void LoadScript(const EcuScript& script) = 0;
   virtual DeviceReply Feed(std::span<const std::uint8_t> bytes) = 0;
   virtual bool HasPartial() const = 0;
   // The line has been quiet for a while: unfinished input is dropped; what to report.
@@ -245,7 +255,7 @@ class Device {
 class KLineDevice final : public Device {
  public:
   KLineDevice(KLineEcuOptions options, bool verbose) : simulator_(options), verbose_(verbose) {}
-  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
   DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
     KLineEcuReply reply = simulator_.Feed(bytes);
     DeviceReply out{std::move(reply.echo), {}, {}};
@@ -267,7 +277,7 @@ class KLineDevice final : public Device {
 class PlnDevice final : public Device {
  public:
   explicit PlnDevice(PlnAdapterOptions options) : simulator_(std::move(options)) {}
-  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
   DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
     PlnAdapterReply reply = simulator_.Feed(bytes);
     return {{}, std::move(reply.writes), std::move(reply.dropped)};
@@ -282,7 +292,7 @@ class PlnDevice final : public Device {
 
 class Elm327Device final : public Device {
  public:
-  void LoadScript(const EcuScript& script) { simulator_.LoadScript(script); }
+  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
   // The chip echoes as the characters come; its reply follows the ECU's answer delay.
   DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
     DeviceReply out;
@@ -300,7 +310,7 @@ class Elm327Device final : public Device {
   Elm327AdapterSimulator simulator_;
 };
 
-int Run(const Arguments& arguments, Device& device) {
+int Run(const Arguments& arguments, const EcuScript& script, Device& device) {
   // SIGTERM and SIGINT are let through only while waiting, so a stop request is never missed
   // between checking the flag and going to sleep.
   struct sigaction action {};
@@ -329,7 +339,8 @@ int Run(const Arguments& arguments, Device& device) {
 
   Line line(*terminal, arguments.verbose);
   std::deque<PendingAnswer> pending;
-  const Clock::time_point end = Clock::now() + arguments.lifetime;
+  const Clock::time_point started = Clock::now();
+  const Clock::time_point end = started + arguments.lifetime;
   Clock::time_point lastByte = Clock::now();
   std::vector<std::uint8_t> chunk(4096);
 
@@ -368,6 +379,12 @@ int Run(const Arguments& arguments, Device& device) {
     std::span<const std::uint8_t> bytes(chunk.data(), static_cast<std::size_t>(got));
     if (arguments.verbose) std::cerr << "ecusim: <- " << Hex(bytes) << '\n';
     lastByte = Clock::now();
+    if (!script.movingBytes.empty()) {
+      device.LoadScript(EcuScript{
+          EcuScriptAnswersAt(script, std::chrono::duration_cast<milliseconds>(lastByte - started)),
+          {},
+          {}});
+    }
     DeviceReply reply = device.Feed(bytes);
     for (const std::string& report : reply.reports) std::cerr << "ecusim: " << report << '\n';
     line.Write(reply.immediate, "echo");
@@ -391,6 +408,14 @@ int Main(int argc, char** argv) {
   if (arguments->help) {
     std::cout << Usage;
     return 0;
+  }
+  // Whoever started the simulator for a session (a launcher script, a test) may be killed
+  // without the chance to end it; the terminal would then stay open for nobody.
+  if (arguments->endWithParent) {
+    const pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) {
+      return ExitFailure;
+    }
   }
 
   EcuScript script;
@@ -416,16 +441,16 @@ int Main(int argc, char** argv) {
   if (arguments->adapter == AdapterKind::Elm327) {
     Elm327Device device;
     device.LoadScript(script);
-    return Run(*arguments, device);
+    return Run(*arguments, script, device);
   }
   if (arguments->adapter == AdapterKind::Pln) {
     PlnDevice device(arguments->plnOptions);
     device.LoadScript(script);
-    return Run(*arguments, device);
+    return Run(*arguments, script, device);
   }
   KLineDevice device(arguments->options, arguments->verbose);
   device.LoadScript(script);
-  return Run(*arguments, device);
+  return Run(*arguments, script, device);
 }
 
 }  // namespace

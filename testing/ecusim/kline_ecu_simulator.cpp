@@ -29,11 +29,9 @@ int HexDigit(char c) {
   return -1;
 }
 
-// Hexadecimal bytes separated by blanks; a token may hold several bytes as digit pairs.
-// Returns no value and sets `problem` when the text is not such a list.
-std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
-                                                       std::string& problem) {
-  std::vector<std::uint8_t> bytes;
+// The words of a text, between blanks.
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
   std::size_t pos = 0;
   while (pos < text.size()) {
     if (IsBlank(text[pos])) {
@@ -42,7 +40,18 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
     }
     std::size_t end = pos;
     while (end < text.size() && !IsBlank(text[end])) ++end;
-    std::string_view token = text.substr(pos, end - pos);
+    words.push_back(text.substr(pos, end - pos));
+    pos = end;
+  }
+  return words;
+}
+
+// Hexadecimal bytes separated by blanks; a token may hold several bytes as digit pairs.
+// Returns no value and sets `problem` when the text is not such a list.
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
+                                                       std::string& problem) {
+  std::vector<std::uint8_t> bytes;
+  for (std::string_view token : Words(text)) {
     for (char c : token) {
       if (HexDigit(c) < 0) {
         problem = "'" + std::string(token) + "' is not a hexadecimal byte";
@@ -56,77 +65,209 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
     for (std::size_t i = 0; i < token.size(); i += 2) {
       bytes.push_back(static_cast<std::uint8_t>(HexDigit(token[i]) * 16 + HexDigit(token[i + 1])));
     }
-    pos = end;
   }
   return bytes;
 }
 
-// One line without its comment; no value when the line holds nothing, `error` set when it holds
-// something wrong.
-std::optional<EcuScriptEntry> ParseScriptLine(std::string_view line, std::string& error) {
+// The longest time of a moving byte: a day.
+constexpr long MaxSeconds = 86400;
+
+// Exactly two hexadecimal digits.
+std::optional<std::uint8_t> HexByte(std::string_view word) {
+  if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(HexDigit(word[0]) * 16 + HexDigit(word[1]));
+}
+
+// Whole seconds from 1 to MaxSeconds.
+std::optional<long> WholeSeconds(std::string_view word) {
+  if (word.empty() || word.size() > 5) return std::nullopt;
+  long seconds = 0;
+  for (char c : word) {
+    if (c < '0' || c > '9') return std::nullopt;
+    seconds = seconds * 10 + (c - '0');
+  }
+  if (seconds < 1 || seconds > MaxSeconds) return std::nullopt;
+  return seconds;
+}
+
+// "21 01 [13]": the request and the byte's index. No value and `error` set when it is not that.
+std::optional<MovingByte> ParseMovingByteTarget(std::string_view text, std::string& error) {
+  const std::size_t open = text.find('[');
+  const std::size_t close = text.find(']', open);
+  if (close == std::string_view::npos || !Trim(text.substr(close + 1)).empty()) {
+    error = "request: expected '21 01 [13]', a byte index in brackets after the request";
+    return std::nullopt;
+  }
+  const std::string_view index = Trim(text.substr(open + 1, close - open - 1));
+  if (index.empty() || index.size() > 3 ||
+      index.find_first_not_of("0123456789") != std::string_view::npos) {
+    error = "request: the byte index must be a decimal number from 0 to 254";
+    return std::nullopt;
+  }
+  std::string problem;
+  std::optional<std::vector<std::uint8_t>> request =
+      ParseHexBytes(Trim(text.substr(0, open)), problem);
+  if (!request) {
+    error = "request: " + problem;
+    return std::nullopt;
+  }
+  if (request->empty() || request->size() > KLineMaxFrameData) {
+    error = "the request must have 1 to 255 bytes";
+    return std::nullopt;
+  }
+  MovingByte target;
+  target.request = std::move(*request);
+  target.position = static_cast<std::size_t>(std::stoul(std::string(index)));
+  if (target.position >= KLineMaxFrameData) {
+    error = "request: the byte index must be a decimal number from 0 to 254";
+    return std::nullopt;
+  }
+  return target;
+}
+
+// The answer a moving byte moves: the last script line for its request, else a built-in one.
+const std::vector<std::uint8_t>* AnswerOf(const EcuScript& script,
+                                          const std::vector<std::uint8_t>& request,
+                                          const std::vector<EcuScriptEntry>& builtIn) {
+  for (auto entry = script.entries.rbegin(); entry != script.entries.rend(); ++entry) {
+    if (entry->request == request) return &entry->answer;
+  }
+  for (const EcuScriptEntry& entry : builtIn) {
+    if (entry.request == request) return &entry.answer;
+  }
+  return nullptr;
+}
+
+// One line without its comment, added to `script`; `error` set when the line holds something
+// wrong, nothing done when it holds nothing.
+void ParseScriptLine(std::string_view line, std::size_t lineNumber, EcuScript& script,
+                     std::string& error) {
   if (std::size_t hash = line.find('#'); hash != std::string_view::npos) {
     line = line.substr(0, hash);
   }
   line = Trim(line);
-  if (line.empty()) return std::nullopt;
+  if (line.empty()) return;
 
   std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) {
     error = "expected 'request = answer'";
-    return std::nullopt;
+    return;
   }
   if (line.find('=', equals + 1) != std::string_view::npos) {
     error = "more than one '='";
-    return std::nullopt;
+    return;
   }
   std::string_view requestText = Trim(line.substr(0, equals));
   std::string_view answerText = Trim(line.substr(equals + 1));
+
+  if (requestText.find('[') != std::string_view::npos) {
+    std::optional<MovingByte> target = ParseMovingByteTarget(requestText, error);
+    if (!target) return;
+    std::optional<MovingByte> moving = ParseByteMotion(answerText, error);
+    if (!moving) {
+      error = "answer: " + error;
+      return;
+    }
+    moving->request = std::move(target->request);
+    moving->position = target->position;
+    moving->lineNumber = lineNumber;
+    script.movingBytes.push_back(std::move(*moving));
+    return;
+  }
 
   std::string problem;
   std::optional<std::vector<std::uint8_t>> request = ParseHexBytes(requestText, problem);
   if (!request) {
     error = "request: " + problem;
-    return std::nullopt;
+    return;
   }
   if (request->empty()) {
     error = "the request has no bytes";
-    return std::nullopt;
+    return;
   }
   if (request->size() > KLineMaxFrameData) {
     error = "the request has more than 255 bytes";
-    return std::nullopt;
+    return;
   }
 
   EcuScriptEntry entry{std::move(*request), {}, {}};
-  if (answerText == "silent") return entry;
+  if (answerText == "silent") {
+    script.entries.push_back(std::move(entry));
+    return;
+  }
   if (answerText.starts_with('"')) {
     const std::size_t close = answerText.find('"', 1);
     if (close == std::string_view::npos || close == 1) {
       error = "answer: an adapter text needs its closing '\"' and at least one character";
-      return std::nullopt;
+      return;
     }
     entry.adapterText = std::string(answerText.substr(1, close - 1));
     answerText = Trim(answerText.substr(close + 1));
-    if (answerText.empty()) return entry;
+    if (answerText.empty()) {
+      script.entries.push_back(std::move(entry));
+      return;
+    }
   }
   std::optional<std::vector<std::uint8_t>> answer = ParseHexBytes(answerText, problem);
   if (!answer) {
     error = "answer: " + problem;
-    return std::nullopt;
+    return;
   }
   if (answer->empty()) {
     error = "the answer has no bytes (write 'silent' for no answer)";
-    return std::nullopt;
+    return;
   }
   if (answer->size() > KLineMaxFrameData) {
     error = "the answer has more than 255 bytes";
-    return std::nullopt;
+    return;
   }
   entry.answer = std::move(*answer);
-  return entry;
+  script.entries.push_back(std::move(entry));
 }
 
 }  // namespace
+
+std::optional<MovingByte> ParseByteMotion(std::string_view text, std::string& error) {
+  const std::vector<std::string_view> words = Words(text);
+  if (words.size() != 4) {
+    error = "expected a motion, two bytes and seconds ('rise 3C 82 120')";
+    return std::nullopt;
+  }
+  MovingByte moving;
+  if (words[0] == "rise") {
+    moving.motion = ByteMotion::Rise;
+  } else if (words[0] == "fall") {
+    moving.motion = ByteMotion::Fall;
+  } else if (words[0] == "wave") {
+    moving.motion = ByteMotion::Wave;
+  } else if (words[0] == "toggle") {
+    moving.motion = ByteMotion::Toggle;
+  } else {
+    error = "'" + std::string(words[0]) + "' is not rise, fall, wave or toggle";
+    return std::nullopt;
+  }
+  const std::optional<std::uint8_t> from = HexByte(words[1]);
+  const std::optional<std::uint8_t> to = HexByte(words[2]);
+  if (!from || !to) {
+    error = "the two values must be hexadecimal bytes ('3C')";
+    return std::nullopt;
+  }
+  if ((moving.motion == ByteMotion::Rise && *from >= *to) ||
+      (moving.motion == ByteMotion::Fall && *from <= *to)) {
+    error = std::string(words[0]) + " from " + std::string(words[1]) + " to " +
+            std::string(words[2]) + " goes the other way";
+    return std::nullopt;
+  }
+  const std::optional<long> seconds = WholeSeconds(words[3]);
+  if (!seconds) {
+    error = "'" + std::string(words[3]) + "' is not a number of seconds from 1 to 86400";
+    return std::nullopt;
+  }
+  moving.from = *from;
+  moving.to = *to;
+  moving.time = std::chrono::seconds(*seconds);
+  return moving;
+}
 
 std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes) {
   unsigned sum = 0;
@@ -159,14 +300,55 @@ EcuScript ParseEcuScript(std::string_view text) {
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
     std::string error;
-    std::optional<EcuScriptEntry> entry = ParseScriptLine(line, error);
-    if (entry) {
-      script.entries.push_back(std::move(*entry));
-    } else if (!error.empty()) {
-      script.errors.push_back({lineNumber, std::move(error)});
+    ParseScriptLine(line, lineNumber, script, error);
+    if (!error.empty()) script.errors.push_back({lineNumber, std::move(error)});
+  }
+  // A moving byte needs an answer that reaches it, wherever in the script that answer stands.
+  const std::vector<EcuScriptEntry> builtIn = BuiltInEcuAnswers();
+  std::vector<MovingByte> moving;
+  for (MovingByte& byte : script.movingBytes) {
+    const std::vector<std::uint8_t>* answer = AnswerOf(script, byte.request, builtIn);
+    if (answer == nullptr || byte.position >= answer->size()) {
+      script.errors.push_back(
+          {byte.lineNumber, "byte " + std::to_string(byte.position) +
+                                " is not in the answer to that request (" +
+                                std::to_string(answer == nullptr ? 0 : answer->size()) +
+                                " bytes)"});
+    } else {
+      moving.push_back(std::move(byte));
     }
   }
+  script.movingBytes = std::move(moving);
+  std::stable_sort(script.errors.begin(), script.errors.end(),
+                   [](const EcuScriptError& a, const EcuScriptError& b) {
+                     return a.lineNumber < b.lineNumber;
+                   });
   return script;
+}
+
+std::vector<EcuScriptEntry> EcuScriptAnswersAt(const EcuScript& script,
+                                               std::chrono::milliseconds elapsed) {
+  const std::vector<EcuScriptEntry> builtIn = BuiltInEcuAnswers();
+  std::vector<EcuScriptEntry> answers;
+  for (const MovingByte& byte : script.movingBytes) {
+    auto entry = std::find_if(answers.begin(), answers.end(), [&](const EcuScriptEntry& e) {
+      return e.request == byte.request;
+    });
+    if (entry == answers.end()) {
+      const std::vector<std::uint8_t>* answer = AnswerOf(script, byte.request, builtIn);
+      if (answer == nullptr) continue;
+      std::string adapterText;
+      for (const EcuScriptEntry& e : script.entries) {
+        if (e.request == byte.request) adapterText = e.adapterText;
+      }
+      answers.push_back({byte.request, *answer, std::move(adapterText)});
+      entry = answers.end() - 1;
+    }
+    if (byte.position < entry->answer.size()) {
+      entry->answer[byte.position] = MovingByteValue(byte, elapsed);
+    }
+  }
+  return answers;
 }
 
 std::string DescribeEcuScriptError(const EcuScriptError& error) {

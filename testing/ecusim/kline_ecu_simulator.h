@@ -1,12 +1,16 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "testing/ecusim/moving_byte.h"
 
 namespace kovir::testing {
 
@@ -43,6 +47,7 @@ struct EcuScriptError {
 
 struct EcuScript {
   std::vector<EcuScriptEntry> entries;  // in file order; a later line for the same request wins
+  std::vector<MovingByte> movingBytes;  // in file order; a later line for the same byte wins
   std::vector<EcuScriptError> errors;   // empty when every line was understood
 };
 
@@ -52,9 +57,26 @@ struct EcuScript {
 //   21 05 = silent             no answer at all
 //   21 02 = "NO DATA"          an adapter's own text instead of the answer
 //   21 03 = "SEARCHING..." 61 03 AA   an adapter's text before the answer
+//   21 01 [13] = rise 14 4B 30    b[13] of the answer to 21 01 (b[0] is the service identifier)
+//                                 goes from 14 to 4B in 30 s after the ECU started, then stays;
+//   21 01 [20] = fall B8 A0 60    down from B8 to A0 in 60 s;
+//   21 01 [12] = wave 00 23 20    a slow wave from 00 up to 23 and back, once every 20 s;
+//   18 00 FF 00 [1] = toggle 01 02 15   01 for 15 s, then 02 for 15 s, and so on.
+//   The index is decimal, the values hexadecimal, the time whole seconds; the answer itself comes
+//   from another line or the built-in answers and must reach that byte.
 // '#' starts a comment that runs to the end of the line; blank lines are ignored. A line that is
 // not understood is reported with its number and left out; the other lines still count.
 EcuScript ParseEcuScript(std::string_view text);
+
+// The script's answers as they stand `elapsed` after the ECU started: every answer that has
+// moving bytes, with those bytes set to their values at that time (built-in answers included).
+std::vector<EcuScriptEntry> EcuScriptAnswersAt(const EcuScript& script,
+                                               std::chrono::milliseconds elapsed);
+
+// The right-hand side of a moving-byte line: "rise 3C 82 120" (values hexadecimal like every
+// byte of a script, the time in whole seconds, 1..86400). No value and `error` set when the text
+// is not such a motion.
+std::optional<MovingByte> ParseByteMotion(std::string_view text, std::string& error);
 
 // "line 3: ..." for a report to the user.
 std::string DescribeEcuScriptError(const EcuScriptError& error);

@@ -1,10 +1,6 @@
 // The diagnostic program against the ECU simulator through a pseudo-terminal: the real window,
 // the real serial port and timers, and a simulated K-line ECU that echoes and answers.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,12 +26,11 @@
 #include "recording_analyser/ui/tform1.h"
 #include "platform/file_error.h"
 #include "testing/decode/decode_tool.h"
+#include "testing/ecusim_child.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
-
-extern char** environ;
 
 namespace kovir::diagnostics {
 namespace {
@@ -45,60 +40,12 @@ using kovir::testing::TempFolder;
 using kovir::testing::ProcessEventsFor;
 using kovir::testing::ProcessEventsUntil;
 
-// ecusim as a child process; its first line of output is the terminal to open. With a
-// `diagnostics` file its standard error (what --verbose shows) goes there.
-class EcuSimulator {
+// ecusim of this build as a child process.
+class EcuSimulator : public kovir::testing::EcusimChild {
  public:
   explicit EcuSimulator(std::vector<std::string> extra = {},
-                        const std::filesystem::path& diagnostics = {}) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    if (!diagnostics.empty()) {
-      posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, diagnostics.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    std::string program = KOVIR_ECUSIM;
-    std::vector<std::string> arguments = {program, "--lifetime=60"};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-      pid_ = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    FILE* out = fdopen(pipeFds[0], "r");
-    char line[256] = {};
-    if (out != nullptr && fgets(line, sizeof line, out) != nullptr) {
-      terminal_ = line;
-      while (!terminal_.empty() && (terminal_.back() == '\n' || terminal_.back() == '\r')) {
-        terminal_.pop_back();
-      }
-    }
-    output_ = out;
-  }
-  ~EcuSimulator() {
-    Kill(SIGTERM);
-    if (output_ != nullptr) fclose(output_);
-  }
-  const std::string& Terminal() const { return terminal_; }
-  // Ends the simulator; with SIGKILL the line goes away as an unplugged adapter does.
-  void Kill(int signal) {
-    if (pid_ <= 0) return;
-    kill(pid_, signal);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-  std::string terminal_;
+                        const std::filesystem::path& diagnostics = {})
+      : EcusimChild(KOVIR_ECUSIM, std::move(extra), diagnostics) {}
 };
 
 std::vector<std::string> LogLines(const std::filesystem::path& file) {

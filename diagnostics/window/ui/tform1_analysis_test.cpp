@@ -11,7 +11,6 @@
 #include "diagnostics/window/analysis_catalogue.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/cp1251.h"
-#include "platform/extended_float.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -21,18 +20,9 @@ namespace {
 
 using kovir::testing::ParamRecordBytes;
 using kovir::testing::ProcessEventsUntil;
+using kovir::testing::DopRecordBytes;
 using kovir::testing::TempFolder;
 
-std::string DopRecord(std::string_view name, long double minimum, long double maximum) {
-  std::string record(48, '\0');
-  record[0] = static_cast<char>(name.size());
-  record.replace(1, name.size(), name);
-  const ExtendedBytes low = EncodeExtended(minimum);
-  const ExtendedBytes high = EncodeExtended(maximum);
-  record.replace(16, 10, std::string(low.begin(), low.end()));
-  record.replace(32, 10, std::string(high.begin(), high.end()));
-  return record;
-}
 
 std::string Record(const std::string& name, const std::string& code) {
   return ParamRecordBytes({.name = name, .displayKind = 0, .code = code, .unit = "", .max = 0,
@@ -51,7 +41,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     for (int r = 0; r < 3; ++r) rec += Record("Free" + std::to_string(r), "");
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
-    home.Write("DATA_ECU/100.dop", DopRecord("UBAT", 12.5L, 14.5L));
+    home.Write("DATA_ECU/100.dop", DopRecordBytes("UBAT", 12.5L, 14.5L));
   }
 
   TForm1Options Options() {

@@ -1,0 +1,236 @@
+// The demo as `make demo` runs it, offscreen: the demo program folder made by the build, ecusim
+// with the demo's script, and the main window on the K-line adapter. Pressing start must give
+// a session whose list shows values that change.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/window/ui/tform1.h"
+#include "platform/cp1251.h"
+#include "recording_analyser/ui/tform1.h"
+#include "session_analyser/ui/tform1.h"
+#include "testing/ecusim_child.h"
+#include "testing/event_wait.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ProcessEventsUntil;
+using kovir::testing::TempFolder;
+
+// A copy of the demo folder with ecusim's terminal as the port, as run-demo.sh sets it up.
+TForm1Options InstallDemo(const TempFolder& home, const std::string& port,
+                          std::vector<std::string>& messages) {
+  std::filesystem::copy(KOVIR_DEMO_FOLDER, home.Path(),
+                        std::filesystem::copy_options::recursive |
+                            std::filesystem::copy_options::overwrite_existing);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=100\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=0\r\n"
+                              "COM_NAME=" + port + "\r\n");
+  TForm1Options options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/kovir/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  return options;
+}
+
+// The options of an analyser window whose "Открыть" takes `file`.
+template <typename Options>
+Options OpeningOptions(const TempFolder& folder, const std::filesystem::path& file,
+                       std::function<void(const std::string&)> showMessage) {
+  Options options;
+  options.programFolder = folder.Path();
+  options.openDialog = [file](QWidget*) { return file.string(); };
+  options.showMessage = std::move(showMessage);
+  return options;
+}
+
+// The list's shown values by parameter name.
+std::map<std::string, std::string> ListValues(const TForm1& form1) {
+  std::map<std::string, std::string> values;
+  for (int row = 1; row < form1.StringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* name = form1.StringGrid1->item(row, 0);
+    const QTableWidgetItem* value = form1.StringGrid1->item(row, 1);
+    if (name != nullptr && value != nullptr) {
+      values[name->text().toStdString()] = value->text().toStdString();
+    }
+  }
+  return values;
+}
+
+TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
+  const EcuDataFiles files = ReadEcuDataFiles(KOVIR_DEMO_FOLDER, 100, 0);
+  ASSERT_EQ(files.params.size(), 88u) << "the parameter count of ECU type 100";
+  EXPECT_TRUE(files.warnings.empty());
+  struct Case {
+    std::size_t row;
+    std::string name;
+    std::string code;
+    std::string request;
+  };
+  for (const Case& c : {Case{0, "Температура охлаждающей жидкости, °С", "TOG", "2101"},
+                        Case{3, "Обороты двигателя, об/мин", "FREQ", "2101"},
+                        Case{10, "Напряжение в бортовой сети, В", "UBAT", "2101"},
+                        Case{16, "Путевой расход топлива, л/100км", "", "2101"},
+                        Case{5, "Параметр 5", "", "2101"},
+                        Case{75, "Параметр 75", "", "2103"},
+                        Case{87, "Параметр 87", "", "2103"}}) {
+    EXPECT_EQ(files.params[c.row].name, c.name) << c.row;
+    EXPECT_EQ(files.params[c.row].code, c.code) << c.row;
+    EXPECT_EQ(files.params[c.row].request, c.request) << c.row;
+  }
+  EXPECT_EQ(files.params[31].displayKind, 1) << "a flag is shown as yes or no";
+  ASSERT_FALSE(files.dtcTexts.empty());
+  EXPECT_EQ(files.dtcTexts.front().substr(0, 5), "0115 ");
+}
+
+// The demo as run-demo.sh starts it: ecusim with the demo's script, and the window's options on a
+// copy of the demo folder.
+class DemoSession : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(ecu.Terminal().empty()); }
+  TForm1Options Options() { return InstallDemo(home, ecu.Terminal(), messages); }
+  // Stops the session; nothing was reported on the way.
+  void Stop(TForm1& form1) {
+    form1.ToolButton3Click();
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().LinkActive == 0; }));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+  }
+
+  kovir::testing::EcusimChild ecu{KOVIR_ECUSIM, {"--end-with-parent", KOVIR_DEMO_SCRIPT}, {}};
+  TempFolder home;
+  std::vector<std::string> messages;
+};
+
+TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
+  TForm1 form1(Options());
+  form1.show();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  const auto started = std::chrono::steady_clock::now();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  const std::string speed = "Обороты двигателя, об/мин";
+  auto shown = [&form1, &speed] {
+    const auto values = ListValues(form1);
+    const auto value = values.find(speed);
+    return value != values.end() && !value->second.empty() && value->second != "- - -";
+  };
+  ASSERT_TRUE(ProcessEventsUntil(shown, 5000)) << "the engine speed in the list";
+  const std::map<std::string, std::string> first = ListValues(form1);
+  const int left = 5000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - started)
+                                               .count());
+  EXPECT_TRUE(ProcessEventsUntil([&] { return ListValues(form1).at(speed) != first.at(speed); },
+                                 std::max(left, 0)))
+      << "the engine speed stays at " << first.at(speed);
+
+  // The charts follow the same values; a picture of them for people to look at.
+  form1.Key_GraficClick();
+  ProcessEventsUntil([&] { return form1.Charts().SeparateLine(3).size() >= 8; });
+  kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
+  Stop(form1);
+}
+
+// The demo's trouble codes with their texts: 0300 stays, 0562 comes after 15 s.
+TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string stays =
+      "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
+  const std::string comes = "A : 0562 Низкое напряжение бортовой сети (демо)\n";
+  auto codes = [&form1] { return form1.Memo1->toPlainText().toStdString(); };
+  EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays; })) << codes();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays + comes; }, 30000)) << codes();
+  Stop(form1);
+}
+
+// What a mechanic does next in the demo: a parameter recording saved as .apm and the tolerance
+// analysis's samples saved as .akd; each opens in its analyser with the engine speed moving.
+TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
+  TForm1Options options = Options();
+  options.chooseSaveFile = [this](const SaveDialogSettings& dialog) {
+    return home / (std::string("demo.") + dialog.defaultExtension);
+  };
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Engine().State().NewData == 1; }));
+  form1.Key_DopuskiClick();
+  ASSERT_TRUE(form1.CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
+  // The demo's limits give verdicts: the battery within them, the engine still cold.
+  auto verdict = [&form1](const std::string& caption) {
+    for (int row = 1; row < form1.StringGrid_HH_New->rowCount(); ++row) {
+      const QTableWidgetItem* name = form1.StringGrid_HH_New->item(row, 0);
+      const QTableWidgetItem* norm = form1.StringGrid_HH_New->item(row, 4);
+      if (name != nullptr && norm != nullptr && name->text().toStdString() == caption) {
+        return norm->text().toStdString();
+      }
+    }
+    return std::string();
+  };
+  EXPECT_TRUE(ProcessEventsUntil([&] {
+    return verdict("Напряжение в бортовой сети, В") == "Да" &&
+           verdict("Температура охлаждающей жидкости, °С") == "Нет";
+  })) << verdict("Напряжение в бортовой сети, В") << " "
+      << verdict("Температура охлаждающей жидкости, °С");
+  form1.N6->trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Recording().RecordSampleCount >= 12; }));
+  form1.N8->trigger();
+  form1.apm1->trigger();
+  form1.KeySaveAnalizClick();
+  Stop(form1);
+
+  TempFolder analyserHome;
+  std::vector<std::string> analyserMessages;
+  auto collect = [&analyserMessages](const std::string& text) {
+    analyserMessages.push_back(text);
+  };
+  recording_analyser::TForm1 recordings(OpeningOptions<recording_analyser::TForm1Options>(
+      analyserHome, home / "demo.apm", collect));
+  recordings.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  ASSERT_EQ(recordings.ComboBox7->count(), 89);
+  EXPECT_EQ(recordings.ComboBox7->itemText(1).toStdString(),
+            "Температура охлаждающей жидкости, °С");
+  const auto& recorded = recordings.Loader().Data1();
+  ASSERT_GE(recorded.LastRow(), 11);
+  std::set<long double> speeds;  // column 004: row 3, the engine speed
+  for (std::int32_t r = 0; r <= recorded.LastRow(); ++r) {
+    speeds.insert(recorded.table.Value(static_cast<std::size_t>(r), 4));
+  }
+  EXPECT_GT(speeds.size(), 1u) << "the recorded engine speed moves";
+
+  session_analyser::TForm1 sessions(OpeningOptions<session_analyser::TForm1Options>(
+      analyserHome, home / "demo.akd", collect));
+  sessions.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  const auto& samples = sessions.Samples();
+  ASSERT_GE(samples.LastSampleIndex(), 1);
+  constexpr std::int32_t SpeedSlot = 2;
+  std::set<long double> analysedSpeeds;
+  for (std::int32_t r = 0; r <= samples.LastSampleIndex(); ++r) {
+    EXPECT_EQ(samples.Key(r, SpeedSlot), "FREQ") << r;
+    analysedSpeeds.insert(samples.Value(r, SpeedSlot));
+  }
+  EXPECT_GT(analysedSpeeds.size(), 1u) << "the analysed engine speed moves";
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
