@@ -6,19 +6,19 @@
 
 namespace kovir {
 
-void DecodeChineseUdsAnswer(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-    case 0x62:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x59:
-      ListTroubleCodes59Counted(context, answer);
-      return;
-    default:
-      return;
-  }
+void AddA3A5LayoutRows(std::vector<RowFormula>& r, long double row1Scale) {
+  r.push_back(ByteRow(0, 2));
+  r.push_back(ByteRow(1, 33).Scale(row1Scale));
+  r.push_back(WordRow(2, 34).Over(4));
+  r.push_back(ByteRow(3, 36).Times(10));
+  r.push_back(ByteRow(4, 37).Times(10));
+  r.push_back(ByteRow(5, 38));
+  r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
+  r.push_back(ByteRow(7, 41).Minus(40));
+  r.push_back(ByteRow(8, 40).Times(5).Over(255));
+  r.push_back(ByteRow(9, 43).Minus(40));
+  r.push_back(ByteRow(10, 42).Times(5).Over(255));
+  r.push_back(ByteRow(11, 44).Minus(40));
 }
 
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {

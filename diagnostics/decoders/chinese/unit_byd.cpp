@@ -75,18 +75,10 @@ const std::vector<RowBlock>& F3AbsBlocks() {
 
 }  // namespace
 
-void DecodeBydFlyerDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, FlyerDelphiBlocks());
-}
-
-void DecodeBydF3Abs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, F3AbsBlocks());
-}
-
 std::span<const RegisteredDecoder> BydDecoders() {
   static const std::array<RegisteredDecoder, 2> decoders = {{
-      {"DecodeBydFlyerDelphi", DecodeBydFlyerDelphi, FlyerDelphiBlocks()},
-      {"DecodeBydF3Abs", DecodeBydF3Abs, F3AbsBlocks()},
+      {"DecodeBydFlyerDelphi", BlocksAndCodes58Routes, FlyerDelphiBlocks()},
+      {"DecodeBydF3Abs", BlocksAndCodes58Routes, F3AbsBlocks()},
   }};
   return decoders;
 }

@@ -87,18 +87,7 @@ const std::vector<RowBlock>& A15Blocks() {
 const std::vector<RowBlock>& A3A5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(ByteRow(0, 2));
-    r.push_back(ByteRow(1, 33).Scale(0.065L));
-    r.push_back(WordRow(2, 34).Over(4));
-    r.push_back(ByteRow(3, 36).Times(10));
-    r.push_back(ByteRow(4, 37).Times(10));
-    r.push_back(ByteRow(5, 38));
-    r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
-    r.push_back(ByteRow(7, 41).Minus(40));
-    r.push_back(ByteRow(8, 40).Times(5).Over(255));
-    r.push_back(ByteRow(9, 43).Minus(40));
-    r.push_back(ByteRow(10, 42).Times(5).Over(255));
-    r.push_back(ByteRow(11, 44).Minus(40));
+    AddA3A5LayoutRows(r, 0.065L);
     r.push_back(ByteRow(12, 46).Minus(85));
     r.push_back(ByteRow(13, 45).Times(5).Over(255));
     r.push_back(WordRow(14, 48).Over(10));
@@ -653,113 +642,29 @@ const std::vector<RowBlock>& SrsBlocks() {
 
 }  // namespace
 
-void DecodeCheryTiggoDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, TiggoDelphiBlocks());
-}
-
-void DecodeCheryA15(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, A15Blocks());
-}
-
-void DecodeCheryA3A5(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, A3A5Blocks());
-}
-
-void DecodeCheryQq6Uaes(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq6UaesBlocks());
-}
-
-void DecodeCheryQq6Siemens(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq6SiemensBlocks());
-}
-
-void DecodeCheryB11Delphi(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, B11DelphiBlocks());
-}
-
-void DecodeCheryUaes(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, UaesBlocks());
-}
-
-void DecodeCheryQq3Siemens372(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq3Siemens372Blocks());
-}
-
-void DecodeCheryQq3Siemens472(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq3Siemens472Blocks());
-}
-
-void DecodeCheryQq3Troitec(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq3TroitecBlocks());
-}
-
-void DecodeCheryQqMm372(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, QqMm372Blocks());
-}
-
-void DecodeCheryQq3Mm472(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq3Mm472Blocks());
-}
-
-void DecodeCheryQq3AtMm372(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq3AtMm372Blocks());
-}
-
-void DecodeCheryA11Mpi(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, A11MpiBlocks());
-}
-
-void DecodeCheryA11Efi2v(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, A11Efi2vBlocks());
-}
-
-void DecodeCheryForaBcm(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, ForaBcmBlocks());
-}
-
-void DecodeCheryQq6Bcm(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq6BcmBlocks());
-}
-
-void DecodeCheryQq6Atech(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq6AtechBlocks());
-}
-
-void DecodeCheryQq6Amt(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Qq6AmtBlocks());
-}
-
-void DecodeCheryAbs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, AbsBlocks());
-}
-
-void DecodeCherySrs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, SrsBlocks());
-}
-
 std::span<const RegisteredDecoder> CheryDecoders() {
   static const std::array<RegisteredDecoder, 21> decoders = {{
-      {"DecodeCheryTiggoDelphi", DecodeCheryTiggoDelphi, TiggoDelphiBlocks()},
-      {"DecodeCheryA15", DecodeCheryA15, A15Blocks()},
-      {"DecodeCheryA3A5", DecodeCheryA3A5, A3A5Blocks()},
-      {"DecodeCheryQq6Uaes", DecodeCheryQq6Uaes, Qq6UaesBlocks()},
-      {"DecodeCheryQq6Siemens", DecodeCheryQq6Siemens, Qq6SiemensBlocks()},
-      {"DecodeCheryB11Delphi", DecodeCheryB11Delphi, B11DelphiBlocks()},
-      {"DecodeCheryUaes", DecodeCheryUaes, UaesBlocks()},
-      {"DecodeCheryQq3Siemens372", DecodeCheryQq3Siemens372, Qq3Siemens372Blocks()},
-      {"DecodeCheryQq3Siemens472", DecodeCheryQq3Siemens472, Qq3Siemens472Blocks()},
-      {"DecodeCheryQq3Troitec", DecodeCheryQq3Troitec, Qq3TroitecBlocks()},
-      {"DecodeCheryQqMm372", DecodeCheryQqMm372, QqMm372Blocks()},
-      {"DecodeCheryQq3Mm472", DecodeCheryQq3Mm472, Qq3Mm472Blocks()},
-      {"DecodeCheryQq3AtMm372", DecodeCheryQq3AtMm372, Qq3AtMm372Blocks()},
-      {"DecodeCheryA11Mpi", DecodeCheryA11Mpi, A11MpiBlocks()},
-      {"DecodeCheryA11Efi2v", DecodeCheryA11Efi2v, A11Efi2vBlocks()},
-      {"DecodeCheryForaBcm", DecodeCheryForaBcm, ForaBcmBlocks()},
-      {"DecodeCheryQq6Bcm", DecodeCheryQq6Bcm, Qq6BcmBlocks()},
-      {"DecodeCheryQq6Atech", DecodeCheryQq6Atech, Qq6AtechBlocks()},
-      {"DecodeCheryQq6Amt", DecodeCheryQq6Amt, Qq6AmtBlocks()},
-      {"DecodeCheryAbs", DecodeCheryAbs, AbsBlocks()},
-      {"DecodeCherySrs", DecodeCherySrs, SrsBlocks()},
+      {"DecodeCheryTiggoDelphi", BlocksAndCodes58Routes, TiggoDelphiBlocks()},
+      {"DecodeCheryA15", BlocksAndCodes58Routes, A15Blocks()},
+      {"DecodeCheryA3A5", BlocksAndCodes58Routes, A3A5Blocks()},
+      {"DecodeCheryQq6Uaes", BlocksAndCodes58Routes, Qq6UaesBlocks()},
+      {"DecodeCheryQq6Siemens", BlocksAndCodes58Routes, Qq6SiemensBlocks()},
+      {"DecodeCheryB11Delphi", BlocksAndCodes58Routes, B11DelphiBlocks()},
+      {"DecodeCheryUaes", BlocksAndCodes58Routes, UaesBlocks()},
+      {"DecodeCheryQq3Siemens372", BlocksAndCodes58Routes, Qq3Siemens372Blocks()},
+      {"DecodeCheryQq3Siemens472", BlocksAndCodes58Routes, Qq3Siemens472Blocks()},
+      {"DecodeCheryQq3Troitec", BlocksAndCodes58Routes, Qq3TroitecBlocks()},
+      {"DecodeCheryQqMm372", BlocksAndCodes58Routes, QqMm372Blocks()},
+      {"DecodeCheryQq3Mm472", BlocksAndCodes58Routes, Qq3Mm472Blocks()},
+      {"DecodeCheryQq3AtMm372", BlocksAndCodes58Routes, Qq3AtMm372Blocks()},
+      {"DecodeCheryA11Mpi", BlocksAndCodes58Routes, A11MpiBlocks()},
+      {"DecodeCheryA11Efi2v", BlocksAndCodes58Routes, A11Efi2vBlocks()},
+      {"DecodeCheryForaBcm", BlocksAndCodes58Routes, ForaBcmBlocks()},
+      {"DecodeCheryQq6Bcm", BlocksAndCodes58Routes, Qq6BcmBlocks()},
+      {"DecodeCheryQq6Atech", BlocksAndCodes58Routes, Qq6AtechBlocks()},
+      {"DecodeCheryQq6Amt", BlocksAndCodes58Routes, Qq6AmtBlocks()},
+      {"DecodeCheryAbs", BlocksAndCodes58Routes, AbsBlocks()},
+      {"DecodeCherySrs", BlocksAndCodes58Routes, SrsBlocks()},
   }};
   return decoders;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -210,43 +211,18 @@ const std::vector<RowBlock>& Mt20uV2Blocks() {
 
 // The MT20U types that the engine asks with "19 DA FF 00" answer 59 with a count; the others
 // answer 58.
-void DecodeMt20u(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x59) {
-    ListTroubleCodes59Counted(context, answer);
-    return;
-  }
-  DecodeBlocksAndCodes58(context, answer, blocks);
-}
+constexpr AnswerRoute Mt20uRoutes[] = {
+    {0x59, ListCodes59Counted}, {0x61, ReadRowBlocks}, {0x58, ListCodes58NoEmptyLine}};
 
 }  // namespace
 
-void DecodeChinaMe797(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Me797Blocks());
-}
-
-void DecodeChinaM797Maf(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, M797MafBlocks());
-}
-
-void DecodeChinaM797Map(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, M797MapBlocks());
-}
-
-void DecodeChinaMt20uV1(DecoderContext& context, const Answer& answer) {
-  DecodeMt20u(context, answer, Mt20uV1Blocks());
-}
-
-void DecodeChinaMt20uV2(DecoderContext& context, const Answer& answer) {
-  DecodeMt20u(context, answer, Mt20uV2Blocks());
-}
-
 std::span<const RegisteredDecoder> ChinaEngineDecoders() {
   static const std::array<RegisteredDecoder, 5> decoders = {{
-      {"DecodeChinaMe797", DecodeChinaMe797, Me797Blocks()},
-      {"DecodeChinaM797Maf", DecodeChinaM797Maf, M797MafBlocks()},
-      {"DecodeChinaM797Map", DecodeChinaM797Map, M797MapBlocks()},
-      {"DecodeChinaMt20uV1", DecodeChinaMt20uV1, Mt20uV1Blocks()},
-      {"DecodeChinaMt20uV2", DecodeChinaMt20uV2, Mt20uV2Blocks()},
+      {"DecodeChinaMe797", BlocksAndCodes58Routes, Me797Blocks()},
+      {"DecodeChinaM797Maf", BlocksAndCodes58Routes, M797MafBlocks()},
+      {"DecodeChinaM797Map", BlocksAndCodes58Routes, M797MapBlocks()},
+      {"DecodeChinaMt20uV1", Mt20uRoutes, Mt20uV1Blocks()},
+      {"DecodeChinaMt20uV2", Mt20uRoutes, Mt20uV2Blocks()},
   }};
   return decoders;
 }

@@ -96,28 +96,12 @@ const std::vector<RowBlock>& AbsMk70Blocks() {
 
 }  // namespace
 
-void DecodeGeelyM797(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, M797Blocks());
-}
-
-void DecodeGeelyMt20u2(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Mt20u2Blocks());
-}
-
-void DecodeGeelyDelphiMt20(DecoderContext& context, const Answer& answer) {
-  DecodeChineseUdsAnswer(context, answer, DelphiMt20Blocks());
-}
-
-void DecodeGeelyAbsMk70(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, AbsMk70Blocks());
-}
-
 std::span<const RegisteredDecoder> GeelyDecoders() {
   static const std::array<RegisteredDecoder, 4> decoders = {{
-      {"DecodeGeelyM797", DecodeGeelyM797, M797Blocks()},
-      {"DecodeGeelyMt20u2", DecodeGeelyMt20u2, Mt20u2Blocks()},
-      {"DecodeGeelyDelphiMt20", DecodeGeelyDelphiMt20, DelphiMt20Blocks()},
-      {"DecodeGeelyAbsMk70", DecodeGeelyAbsMk70, AbsMk70Blocks()},
+      {"DecodeGeelyM797", BlocksAndCodes58Routes, M797Blocks()},
+      {"DecodeGeelyMt20u2", BlocksAndCodes58Routes, Mt20u2Blocks()},
+      {"DecodeGeelyDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
+      {"DecodeGeelyAbsMk70", BlocksAndCodes58Routes, AbsMk70Blocks()},
   }};
   return decoders;
 }

@@ -54,18 +54,7 @@ const std::vector<RowBlock>& Gw413efBlocks() {
 const std::vector<RowBlock>& Uecus2gBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(ByteRow(0, 2));
-    r.push_back(ByteRow(1, 33).Scale(0.068L));
-    r.push_back(WordRow(2, 34).Over(4));
-    r.push_back(ByteRow(3, 36).Times(10));
-    r.push_back(ByteRow(4, 37).Times(10));
-    r.push_back(ByteRow(5, 38));
-    r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
-    r.push_back(ByteRow(7, 41).Minus(40));
-    r.push_back(ByteRow(8, 40).Times(5).Over(255));
-    r.push_back(ByteRow(9, 43).Minus(40));
-    r.push_back(ByteRow(10, 42).Times(5).Over(255));
-    r.push_back(ByteRow(11, 44).Minus(40));
+    AddA3A5LayoutRows(r, 0.068L);
     r.push_back(WordRow(12, 46).Times(59997).Over(65536));
     r.push_back(ByteRow(13, 45).Times(5).Over(255));
     r.push_back(WordRow(14, 50).Over(10));
@@ -358,73 +347,21 @@ const std::vector<RowBlock>& SrsBlocks() {
 
 }  // namespace
 
-void DecodeGreatWallDelphiMt20(DecoderContext& context, const Answer& answer) {
-  DecodeChineseUdsAnswer(context, answer, DelphiMt20Blocks());
-}
-
-void DecodeGreatWallGw413ef(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Gw413efBlocks());
-}
-
-void DecodeGreatWallUecus2g(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Uecus2gBlocks());
-}
-
-void DecodeGreatWallDeepSpaceflight(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, DeepSpaceflightBlocks());
-}
-
-void DecodeGreatWallDeepDelphi(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, DeepDelphiBlocks());
-}
-
-void DecodeGreatWallMe797(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Me797Blocks());
-}
-
-void DecodeGreatWallMit(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, MitBlocks());
-}
-
-void DecodeGreatWallMit2(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Mit2Blocks());
-}
-
-void DecodeHoverH5(DecoderContext& context, const Answer& answer) {
-  DecodeChineseUdsAnswer(context, answer, HoverH5Blocks());
-}
-
-void DecodeHoverH5Test(DecoderContext& context, const Answer& answer) {
-  DecodeChineseUdsAnswer(context, answer, HoverH5TestBlocks());
-}
-
-void DecodeGreatWallAbs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, GreatWallAbsBlocks());
-}
-
-void DecodeHoverH5Abs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, HoverH5AbsBlocks());
-}
-
-void DecodeGreatWallSrs(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, SrsBlocks());
-}
-
 std::span<const RegisteredDecoder> GreatWallDecoders() {
   static const std::array<RegisteredDecoder, 13> decoders = {{
-      {"DecodeGreatWallDelphiMt20", DecodeGreatWallDelphiMt20, DelphiMt20Blocks()},
-      {"DecodeGreatWallGw413ef", DecodeGreatWallGw413ef, Gw413efBlocks()},
-      {"DecodeGreatWallUecus2g", DecodeGreatWallUecus2g, Uecus2gBlocks()},
-      {"DecodeGreatWallDeepSpaceflight", DecodeGreatWallDeepSpaceflight, DeepSpaceflightBlocks()},
-      {"DecodeGreatWallDeepDelphi", DecodeGreatWallDeepDelphi, DeepDelphiBlocks()},
-      {"DecodeGreatWallMe797", DecodeGreatWallMe797, Me797Blocks()},
-      {"DecodeGreatWallMit", DecodeGreatWallMit, MitBlocks()},
-      {"DecodeGreatWallMit2", DecodeGreatWallMit2, Mit2Blocks()},
-      {"DecodeHoverH5", DecodeHoverH5, HoverH5Blocks()},
-      {"DecodeHoverH5Test", DecodeHoverH5Test, HoverH5TestBlocks()},
-      {"DecodeGreatWallAbs", DecodeGreatWallAbs, GreatWallAbsBlocks()},
-      {"DecodeHoverH5Abs", DecodeHoverH5Abs, HoverH5AbsBlocks()},
-      {"DecodeGreatWallSrs", DecodeGreatWallSrs, SrsBlocks()},
+      {"DecodeGreatWallDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
+      {"DecodeGreatWallGw413ef", BlocksAndCodes58Routes, Gw413efBlocks()},
+      {"DecodeGreatWallUecus2g", BlocksAndCodes58Routes, Uecus2gBlocks()},
+      {"DecodeGreatWallDeepSpaceflight", BlocksAndCodes58Routes, DeepSpaceflightBlocks()},
+      {"DecodeGreatWallDeepDelphi", BlocksAndCodes58Routes, DeepDelphiBlocks()},
+      {"DecodeGreatWallMe797", BlocksAndCodes58Routes, Me797Blocks()},
+      {"DecodeGreatWallMit", BlocksAndCodes58Routes, MitBlocks()},
+      {"DecodeGreatWallMit2", BlocksAndCodes58Routes, Mit2Blocks()},
+      {"DecodeHoverH5", ChineseUdsRoutes, HoverH5Blocks()},
+      {"DecodeHoverH5Test", ChineseUdsRoutes, HoverH5TestBlocks()},
+      {"DecodeGreatWallAbs", BlocksAndCodes58Routes, GreatWallAbsBlocks()},
+      {"DecodeHoverH5Abs", BlocksAndCodes58Routes, HoverH5AbsBlocks()},
+      {"DecodeGreatWallSrs", BlocksAndCodes58Routes, SrsBlocks()},
   }};
   return decoders;
 }

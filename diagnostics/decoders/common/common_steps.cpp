@@ -52,18 +52,44 @@ void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
   context.CommandState() = Command::ActuatorAnswered;
 }
 
-void DecodeBlocksAndCodes58(DecoderContext& context, const Answer& answer,
-                            std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
+void ReadRowBlocks(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+}
+
+void ListCodes58(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes(context, answer, WithEmptyLine);
+}
+
+void ListCodes58NoEmptyLine(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  ListTroubleCodes(context, answer, WithoutEmptyLine);
+}
+
+void ListCodes59(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListUdsTroubleCodes(context, answer, WithEmptyLine);
+}
+
+void ListCodes59NoEmptyLine(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
+}
+
+void ListCodes59Counted(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes59Counted(context, answer);
+}
+
+void ShowIdentification5A(DecoderContext& context, const Answer& answer,
+                          std::span<const RowBlock>) {
+  ShowEcuIdentification(context, answer, LadaIdentification);
+}
+
+void ShowKoreanIdentification5A(DecoderContext& context, const Answer& answer,
+                                std::span<const RowBlock>) {
+  ShowEcuIdentification(context, answer, KoreanIdentification);
+}
+
+void ShowActuatorState(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ShowActuatorReply(context, answer);
 }
 
 }  // namespace kovir

@@ -60,14 +60,23 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
   return all;
 }
 
-EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
-  // ECU type -> function, built once from the dispatch table and the decoders that exist.
-  static const std::unordered_map<std::int32_t, EcuAnswerDecoder> byType = [] {
-    std::unordered_map<std::string_view, EcuAnswerDecoder> byName;
-    for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
-      byName.emplace(decoder.name, decoder.decode);
+void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, const Answer& answer) {
+  for (const AnswerRoute& route : decoder.routes) {
+    if (route.service == answer.b(0) || route.service == EveryOtherService) {
+      route.step(context, answer, decoder.blocks);
+      return;
     }
-    std::unordered_map<std::int32_t, EcuAnswerDecoder> table;
+  }
+}
+
+const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType) {
+  // ECU type -> decoder, built once from the dispatch table and the decoders that exist.
+  static const std::unordered_map<std::int32_t, const RegisteredDecoder*> byType = [] {
+    std::unordered_map<std::string_view, const RegisteredDecoder*> byName;
+    for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+      byName.emplace(decoder.name, &decoder);
+    }
+    std::unordered_map<std::int32_t, const RegisteredDecoder*> table;
     for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
       const auto found = byName.find(entry.decoderName);
       if (found != byName.end()) table.emplace(entry.ecuType, found->second);
@@ -77,7 +86,7 @@ EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType) {
   // A session asks for one type with every answer: the last one found is kept at hand (the
   // table above never changes once built).
   thread_local std::int32_t lastType = 0;
-  thread_local EcuAnswerDecoder lastDecoder = nullptr;
+  thread_local const RegisteredDecoder* lastDecoder = nullptr;
   if (lastDecoder != nullptr && lastType == ecuType) return lastDecoder;
   const auto found = byType.find(ecuType);
   if (found == byType.end()) return nullptr;
@@ -90,7 +99,9 @@ void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answ
   // A frame with no data byte carries no service identifier: there is nothing to decode, and
   // b(0) would be a byte the answer does not carry.
   if (answer.Length() == 0) return;
-  if (EcuAnswerDecoder decode = FindEcuDecoder(ecuType)) decode(context, answer);
+  if (const RegisteredDecoder* decoder = FindEcuDecoder(ecuType)) {
+    DecodeAnswer(*decoder, context, answer);
+  }
 }
 
 }  // namespace kovir

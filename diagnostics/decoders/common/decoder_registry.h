@@ -10,19 +10,35 @@
 
 namespace kovir {
 
-// A decoder that exists: its name in the dispatch table, its function, and its row tables (for
-// the self-check that every table stays inside the parameter table and the answer buffer).
+// One step of a decoder: what it does with an answer of one service, given its row blocks.
+using AnswerStep = void (*)(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock> blocks);
+// Answer service -> step. The first route of the answer's service identifier b[0] takes it; a
+// last route for EveryOtherService takes the answers no route before it names (a decoder whose
+// blocks are the rest of its answers); else an answer no route names changes nothing.
+inline constexpr std::int16_t EveryOtherService = -1;
+struct AnswerRoute {
+  std::int16_t service;
+  AnswerStep step;
+};
+
+// A decoder that exists, as one registry row: its name in the dispatch table, its routes from
+// answer service to step, and its row tables (which its block steps read, and which the
+// self-check keeps inside the parameter table and the answer buffer).
 struct RegisteredDecoder {
   std::string_view name;
-  EcuAnswerDecoder decode;
+  std::span<const AnswerRoute> routes;
   std::span<const RowBlock> blocks;
 };
+
+// The one entry of every decoder: the answer to the step its service routes to.
+void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, const Answer& answer);
 
 // Every decoder built so far, of every make.
 std::span<const RegisteredDecoder> RegisteredDecoders();
 
 // The decoder of an ECU type; nullptr for a type without one (or whose decoder is not built).
-EcuAnswerDecoder FindEcuDecoder(std::int32_t ecuType);
+const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType);
 
 // Hands one complete answer to the decoder of the ECU type; nothing for a type without one.
 void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer);

@@ -323,7 +323,9 @@ inline bool IsPlainLinearRow(const RowFormula& f) {
 
 // Writes one block's formulas and flags the rows of the received run that the answer carried.
 // Bit rows, plain linear rows and integer rows, most rows of a wide block, are worked out here;
-// the rest go the general way.
+// the rest go the general way. Sending every row the general way is the same rules once, but the
+// decoder benchmark then puts type 100's 61 01 at about 9 times its plain loop (about 3.8 with
+// this path), past the 4 times a decoder may take.
 void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
                    std::span<const RowFormula> formulas, const RowBlock& block,
                    std::size_t& carriedCount) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -49,17 +50,7 @@ inline void AddRun(std::vector<RowFormula>& rows, int first, const std::vector<R
   }
 }
 
-// The expressions, row still unassigned.
-// bN, bN:bM (high byte first), and the signed forms sN:M and sbN.
-constexpr RowFormula B(int k) { return ByteRow(0, k); }
-constexpr RowFormula W(int k) { return WordRow(0, k); }
-constexpr RowFormula SW(int k) { return SignedWordRow(0, k, RowSource::Word); }
-constexpr RowFormula SB255(int k) { return SignedByteRow(0, k, RowForm::S255); }
-// bN&M, unshifted.
-constexpr RowFormula Masked(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
-
-// bN.k: bit k of byte N as 0 or 1.
-constexpr RowFormula Bit(int k, int bit) { return BitNumberRow(0, k, bit); }
+// The expressions, row still unassigned, are those of common/formulas.h.
 
 // bA..bB: the bytes A to B, one per row.
 inline RunItems Bytes(int from, int to) {
@@ -89,6 +80,11 @@ inline void AddRowsOf(std::vector<RowFormula>& rows, int first,
     f.row = static_cast<std::int16_t>(first + (f.row - from));
     rows.push_back(f);
   }
+}
+
+// Answer 62 of one data identifier, no row flagged.
+inline RowBlock Did(std::uint16_t identifier, std::initializer_list<RowFormula> rows) {
+  return RowBlock{0x62, identifier, std::vector<RowFormula>(rows)};
 }
 
 // A block that flags received every row it writes.

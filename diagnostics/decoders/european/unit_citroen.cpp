@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/european/row_runs.h"
@@ -119,49 +120,18 @@ const std::vector<RowBlock>& Mm6lpBlocks() {
 }
 
 // Codes come in answer 57; an empty list leaves the shown list empty.
-void DecodeCitroenEngine(DecoderContext& context, const Answer& answer,
-                         std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x57:
-      ListTroubleCodes57(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute CitroenEngineRoutes[] = {{0x61, ReadRowBlocks},
+                                             {0x57, ListCodes58NoEmptyLine}};
 
 }  // namespace
 
-void DecodeCitroenC3SagemS2000(DecoderContext& context, const Answer& answer) {
-  DecodeCitroenEngine(context, answer, SagemS2000Blocks());
-}
-
-void DecodeCitroenC4Nfu16(DecoderContext& context, const Answer& answer) {
-  DecodeCitroenEngine(context, answer, C4Nfu16Blocks());
-}
-
-void DecodeCitroenC4Rfj20(DecoderContext& context, const Answer& answer) {
-  DecodeCitroenEngine(context, answer, C4Rfj20Blocks());
-}
-
-void DecodeCitroenC4Td16(DecoderContext& context, const Answer& answer) {
-  DecodeCitroenEngine(context, answer, C4Td16Blocks());
-}
-
-void DecodePeugeotMm6lp(DecoderContext& context, const Answer& answer) {
-  DecodeCitroenEngine(context, answer, Mm6lpBlocks());
-}
-
 std::span<const RegisteredDecoder> CitroenDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeCitroenC3SagemS2000", DecodeCitroenC3SagemS2000, SagemS2000Blocks()},
-      {"DecodeCitroenC4Nfu16", DecodeCitroenC4Nfu16, C4Nfu16Blocks()},
-      {"DecodeCitroenC4Rfj20", DecodeCitroenC4Rfj20, C4Rfj20Blocks()},
-      {"DecodeCitroenC4Td16", DecodeCitroenC4Td16, C4Td16Blocks()},
-      {"DecodePeugeotMm6lp", DecodePeugeotMm6lp, Mm6lpBlocks()},
+      {"DecodeCitroenC3SagemS2000", CitroenEngineRoutes, SagemS2000Blocks()},
+      {"DecodeCitroenC4Nfu16", CitroenEngineRoutes, C4Nfu16Blocks()},
+      {"DecodeCitroenC4Rfj20", CitroenEngineRoutes, C4Rfj20Blocks()},
+      {"DecodeCitroenC4Td16", CitroenEngineRoutes, C4Td16Blocks()},
+      {"DecodePeugeotMm6lp", CitroenEngineRoutes, Mm6lpBlocks()},
   };
   return decoders;
 }

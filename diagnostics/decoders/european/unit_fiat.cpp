@@ -116,23 +116,11 @@ const std::vector<RowBlock>& Engine2202Blocks() {
 
 }  // namespace
 
-void DecodeFiatEngine2200(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2200Blocks());
-}
-
-void DecodeFiatEngine2201(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2201Blocks());
-}
-
-void DecodeFiatEngine2202(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2202Blocks());
-}
-
 std::span<const RegisteredDecoder> FiatDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeFiatEngine2200", DecodeFiatEngine2200, Engine2200Blocks()},
-      {"DecodeFiatEngine2201", DecodeFiatEngine2201, Engine2201Blocks()},
-      {"DecodeFiatEngine2202", DecodeFiatEngine2202, Engine2202Blocks()},
+      {"DecodeFiatEngine2200", BlocksAndCodes58Routes, Engine2200Blocks()},
+      {"DecodeFiatEngine2201", BlocksAndCodes58Routes, Engine2201Blocks()},
+      {"DecodeFiatEngine2202", BlocksAndCodes58Routes, Engine2202Blocks()},
   };
   return decoders;
 }

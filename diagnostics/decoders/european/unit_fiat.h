@@ -7,10 +7,6 @@
 namespace kovir {
 
 // The Fiat engine-controller decoders.
-void DecodeFiatEngine2200(DecoderContext& context, const Answer& answer);
-void DecodeFiatEngine2201(DecoderContext& context, const Answer& answer);
-void DecodeFiatEngine2202(DecoderContext& context, const Answer& answer);
-
 std::span<const RegisteredDecoder> FiatDecoders();
 
 }  // namespace kovir

@@ -16,8 +16,6 @@ namespace {
 // and a word less 65534 from 0x80 and 0x8000 up.
 constexpr RowBranches MultecCentredB16 = {ByteRow(0, 16).Minus(127).Times(90).Over(127),
                                           ByteRow(0, 16).Minus(128).Times(90).Over(127)};
-constexpr RowFormula SB254(int k) { return SignedByteRow(0, k, RowForm::S254); }
-constexpr RowFormula SW65534(int k) { return WordRow(0, k).As(RowForm::S65534); }
 
 // The Multec-H expressions of rows 0-49, which the Multec-F and Multec-U reuse row for row.
 const std::vector<RowFormula>& MultecExpressions() {
@@ -184,38 +182,14 @@ const std::vector<RowBlock>& Engine2305Blocks() {
 
 }  // namespace
 
-void DecodeOpelEngine2300(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2300Blocks());
-}
-
-void DecodeOpelEngine2301(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2301Blocks());
-}
-
-void DecodeOpelEngine2302(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2302Blocks());
-}
-
-void DecodeOpelEngine2303(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2303Blocks());
-}
-
-void DecodeOpelEngine2304(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2304Blocks());
-}
-
-void DecodeOpelEngine2305(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes58(context, answer, Engine2305Blocks());
-}
-
 std::span<const RegisteredDecoder> OpelDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeOpelEngine2300", DecodeOpelEngine2300, Engine2300Blocks()},
-      {"DecodeOpelEngine2301", DecodeOpelEngine2301, Engine2301Blocks()},
-      {"DecodeOpelEngine2302", DecodeOpelEngine2302, Engine2302Blocks()},
-      {"DecodeOpelEngine2303", DecodeOpelEngine2303, Engine2303Blocks()},
-      {"DecodeOpelEngine2304", DecodeOpelEngine2304, Engine2304Blocks()},
-      {"DecodeOpelEngine2305", DecodeOpelEngine2305, Engine2305Blocks()},
+      {"DecodeOpelEngine2300", BlocksAndCodes58Routes, Engine2300Blocks()},
+      {"DecodeOpelEngine2301", BlocksAndCodes58Routes, Engine2301Blocks()},
+      {"DecodeOpelEngine2302", BlocksAndCodes58Routes, Engine2302Blocks()},
+      {"DecodeOpelEngine2303", BlocksAndCodes58Routes, Engine2303Blocks()},
+      {"DecodeOpelEngine2304", BlocksAndCodes58Routes, Engine2304Blocks()},
+      {"DecodeOpelEngine2305", BlocksAndCodes58Routes, Engine2305Blocks()},
   };
   return decoders;
 }

@@ -6,45 +6,21 @@
 
 namespace kovir {
 
-// The Renault ECU decoders.
+// Automatic gearboxes on the K-line and on CAN (unit_renault_gearbox.cpp).
+std::span<const RegisteredDecoder> RenaultGearboxDecoders();
 
-// Engine controllers.
-void DecodeRenaultEms3132(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEms3134(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEms3130Can(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEms3132V2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEms3134V2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAirbagCan(DecoderContext& context, const Answer& answer);
-void DecodeRenaultPowerSteering(DecoderContext& context, const Answer& answer);
-void DecodeRenaultLoganPowerSteering(DecoderContext& context, const Answer& answer);
-void DecodeLadaVestaPowerSteering(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAwdV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAwdV1(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAbs(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAbsCanV1(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAbsCanV2(DecoderContext& context, const Answer& answer);
+// Climate control on CAN, v.1-v.3 (unit_renault_climate.cpp).
+std::span<const RegisteredDecoder> RenaultClimateDecoders();
 
-// Automatic gearboxes.
-void DecodeRenaultAutoGearbox(DecoderContext& context, const Answer& answer);
-void DecodeRenaultAutoGearboxCan(DecoderContext& context, const Answer& answer);
-
-// Climate control.
-void DecodeRenaultClimateCanV1(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClimateCanV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClimateCanV3(DecoderContext& context, const Answer& answer);
+// The chassis units: airbag, power steering (the LADA Vesta's too), all-wheel drive, ABS
+// (unit_renault_chassis.cpp).
+std::span<const RegisteredDecoder> RenaultChassisDecoders();
 
 // Body electronics, the EMM and the instrument clusters (unit_renault_body.cpp).
-void DecodeRenaultLoganBody(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCan(DecoderContext& context, const Answer& answer);
-void DecodeRenaultEmmCan(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCanV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultBodyCanV3(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV1(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV2(DecoderContext& context, const Answer& answer);
-void DecodeLadaClusterCanV2(DecoderContext& context, const Answer& answer);
-void DecodeRenaultClusterCanV4(DecoderContext& context, const Answer& answer);
 std::span<const RegisteredDecoder> RenaultBodyDecoders();
 
+// The Renault ECU decoders: the engine controllers (unit_renault.cpp) and, through the
+// functions above, the gearboxes, climate, chassis and body units.
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir

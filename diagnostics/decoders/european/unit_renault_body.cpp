@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/european/row_runs.h"
@@ -697,120 +698,72 @@ const std::vector<RowBlock>& ClusterCanV4Blocks() {
 
 // Answers 58 of the units asked for their codes with "18 00 FF 00" are listed with the
 // empty-list line, as 59 is.
-void ListCodes58And59(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x58) ListTroubleCodes(context, answer);
-  if (answer.b(0) == 0x59) ListUdsTroubleCodes(context, answer);
+// Answer 61 of the CAN body unit: its blocks, and the option that answers 61 5B and 61 5E carry.
+void ReadBodyCanOption(DecoderContext& context, const Answer& answer,
+                       std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+  StoreBodyCanOption(context, answer);
 }
+
+// A configuration write confirmed ("3B2F.." or "3B58.."): the write is not sent again.
+void ConfirmConfigurationWrite(DecoderContext& context, const Answer& answer,
+                               std::span<const RowBlock>) {
+  if (answer.Length() >= 2 && (answer.b(1) == 0x2F || answer.b(1) == 0x58)) {
+    context.CommandState() = 0;
+  }
+}
+
+// A write or a reset confirmed; nothing is shown.
+void EndCommand(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
+  context.CommandState() = 0;
+}
+
+// Answer 62 of the first CAN cluster: its blocks and its option.
+void ReadClusterOption(DecoderContext& context, const Answer& answer,
+                       std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+  StoreClusterOption(context, answer);
+}
+
+// The user learns that the reset was carried out; the next request waits for the box.
+void ConfirmReset(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
+  context.CommandState() = 0;
+  context.ShowUserMessage("Команда сброс: выполнена");
+}
+
+constexpr AnswerRoute LoganBodyRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
+constexpr AnswerRoute BodyCanRoutes[] = {
+    {0x61, ReadBodyCanOption}, {0x59, ListCodes59}, {0x7B, ConfirmConfigurationWrite}};
+// The EMM and the fourth CAN cluster: answers 62, codes in 58 or 59.
+constexpr AnswerRoute Blocks62AndCodesRoutes[] = {
+    {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
+constexpr AnswerRoute BodyCanV2V3Routes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodes58}};
+constexpr AnswerRoute ClusterCanV1Routes[] = {{0x6E, EndCommand},
+                                              {0x51, EndCommand},
+                                              {0x62, ReadClusterOption},
+                                              {0x59, ListCodes59}};
+constexpr AnswerRoute ClusterCanV2Routes[] = {{0x51, EndCommand},
+                                              {0x61, ReadRowBlocks},
+                                              {0x62, ReadRowBlocks},
+                                              {0x58, ListCodes58},
+                                              {0x59, ListCodes59}};
+constexpr AnswerRoute LadaClusterCanV2Routes[] = {
+    {0x51, ConfirmReset}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 }  // namespace
 
-void DecodeRenaultLoganBody(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, LoganBodyBlocks());
-  ListCodes58And59(context, answer);
-}
-
-void DecodeRenaultBodyCan(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, BodyCanBlocks());
-      StoreBodyCanOption(context, answer);
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    case 0x7B:
-      // A configuration write confirmed ("3B2F.." or "3B58.."): the write is not sent again.
-      if (answer.Length() >= 2 && (answer.b(1) == 0x2F || answer.b(1) == 0x58)) {
-        context.CommandState() = 0;
-      }
-      return;
-    default:
-      return;
-  }
-}
-
-void DecodeRenaultEmmCan(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, EmmCanBlocks());
-  ListCodes58And59(context, answer);
-}
-
-void DecodeRenaultBodyCanV2(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, BodyCanV2Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
-void DecodeRenaultBodyCanV3(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, BodyCanV3Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
-void DecodeRenaultClusterCanV1(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x6E:  // a write confirmed
-    case 0x51:  // a reset confirmed; nothing is shown
-      context.CommandState() = 0;
-      return;
-    case 0x62:
-      DecodeBlocks(context, answer, ClusterCanV1Blocks());
-      StoreClusterOption(context, answer);
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
-}
-
-void DecodeRenaultClusterCanV2(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x51:  // a reset confirmed; nothing is shown
-      context.CommandState() = 0;
-      return;
-    case 0x61:
-    case 0x62:
-      DecodeBlocks(context, answer, ClusterCanV2Blocks());
-      return;
-    default:
-      ListCodes58And59(context, answer);
-      return;
-  }
-}
-
-void DecodeLadaClusterCanV2(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x51:
-      // The user learns that the reset was carried out; the next request waits for the box.
-      context.CommandState() = 0;
-      context.ShowUserMessage("Команда сброс: выполнена");
-      return;
-    case 0x62:
-      DecodeBlocks(context, answer, LadaClusterCanV2Blocks());
-      return;
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
-}
-
-void DecodeRenaultClusterCanV4(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, ClusterCanV4Blocks());
-  ListCodes58And59(context, answer);
-}
-
 std::span<const RegisteredDecoder> RenaultBodyDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultLoganBody", DecodeRenaultLoganBody, LoganBodyBlocks()},
-      {"DecodeRenaultBodyCan", DecodeRenaultBodyCan, BodyCanBlocks()},
-      {"DecodeRenaultEmmCan", DecodeRenaultEmmCan, EmmCanBlocks()},
-      {"DecodeRenaultBodyCanV2", DecodeRenaultBodyCanV2, BodyCanV2Blocks()},
-      {"DecodeRenaultBodyCanV3", DecodeRenaultBodyCanV3, BodyCanV3Blocks()},
-      {"DecodeRenaultClusterCanV1", DecodeRenaultClusterCanV1, ClusterCanV1Blocks()},
-      {"DecodeRenaultClusterCanV2", DecodeRenaultClusterCanV2, ClusterCanV2Blocks()},
-      {"DecodeLadaClusterCanV2", DecodeLadaClusterCanV2, LadaClusterCanV2Blocks()},
-      {"DecodeRenaultClusterCanV4", DecodeRenaultClusterCanV4, ClusterCanV4Blocks()},
+      {"DecodeRenaultLoganBody", LoganBodyRoutes, LoganBodyBlocks()},
+      {"DecodeRenaultBodyCan", BodyCanRoutes, BodyCanBlocks()},
+      {"DecodeRenaultEmmCan", Blocks62AndCodesRoutes, EmmCanBlocks()},
+      {"DecodeRenaultBodyCanV2", BodyCanV2V3Routes, BodyCanV2Blocks()},
+      {"DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
+      {"DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
+      {"DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
+      {"DecodeLadaClusterCanV2", LadaClusterCanV2Routes, LadaClusterCanV2Blocks()},
+      {"DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
   };
   return decoders;
 }

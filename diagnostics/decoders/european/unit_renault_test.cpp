@@ -1360,8 +1360,10 @@ TEST(RenaultGearboxes, Answer57ListsCodesWithTheEmptyLine) {
 }
 
 TEST(RenaultGearboxes, BothTypesReachTheirDecoders) {
-  EXPECT_EQ(FindEcuDecoder(1630), &DecodeRenaultAutoGearbox);
-  EXPECT_EQ(FindEcuDecoder(1631), &DecodeRenaultAutoGearboxCan);
+  ASSERT_NE(FindEcuDecoder(1630), nullptr);
+  ASSERT_NE(FindEcuDecoder(1631), nullptr);
+  EXPECT_EQ(FindEcuDecoder(1630)->name, "DecodeRenaultAutoGearbox");
+  EXPECT_EQ(FindEcuDecoder(1631)->name, "DecodeRenaultAutoGearboxCan");
 }
 
 

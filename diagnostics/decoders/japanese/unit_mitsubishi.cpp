@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -16,11 +17,7 @@ namespace {
 
 // Every Mitsubishi unit reads its 61 blocks and lists answer 58; an answer 58 that lists no code
 // shows an empty list.
-void DecodeMitsubishi(DecoderContext& context, const Answer& answer,
-                      std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x58) ListTroubleCodes(context, answer, WithoutEmptyLine);
-}
+constexpr auto& MitsubishiRoutes = BlocksAndCodes58Routes;
 
 // A 61 block whose every row is flagged received: the run spans its lowest to its highest row,
 // and only rows this block writes are flagged within it.
@@ -213,38 +210,14 @@ const std::vector<RowBlock>& Cluster1990Blocks() {
 
 }  // namespace
 
-void DecodeMitsubishiEngine1900(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Engine1900Blocks());
-}
-
-void DecodeMitsubishiGearbox1930(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Gearbox1930Blocks());
-}
-
-void DecodeMitsubishiGearbox1931(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Gearbox1931Blocks());
-}
-
-void DecodeMitsubishiAbs1960(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Abs1960Blocks());
-}
-
-void DecodeMitsubishi4wd1970(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Awd1970Blocks());
-}
-
-void DecodeMitsubishiCluster1990(DecoderContext& context, const Answer& answer) {
-  DecodeMitsubishi(context, answer, Cluster1990Blocks());
-}
-
 std::span<const RegisteredDecoder> MitsubishiDecoders() {
   static const std::array<RegisteredDecoder, 6> decoders = {{
-      {"DecodeMitsubishiEngine1900", DecodeMitsubishiEngine1900, Engine1900Blocks()},
-      {"DecodeMitsubishiGearbox1930", DecodeMitsubishiGearbox1930, Gearbox1930Blocks()},
-      {"DecodeMitsubishiGearbox1931", DecodeMitsubishiGearbox1931, Gearbox1931Blocks()},
-      {"DecodeMitsubishiAbs1960", DecodeMitsubishiAbs1960, Abs1960Blocks()},
-      {"DecodeMitsubishi4wd1970", DecodeMitsubishi4wd1970, Awd1970Blocks()},
-      {"DecodeMitsubishiCluster1990", DecodeMitsubishiCluster1990, Cluster1990Blocks()},
+      {"DecodeMitsubishiEngine1900", MitsubishiRoutes, Engine1900Blocks()},
+      {"DecodeMitsubishiGearbox1930", MitsubishiRoutes, Gearbox1930Blocks()},
+      {"DecodeMitsubishiGearbox1931", MitsubishiRoutes, Gearbox1931Blocks()},
+      {"DecodeMitsubishiAbs1960", MitsubishiRoutes, Abs1960Blocks()},
+      {"DecodeMitsubishi4wd1970", MitsubishiRoutes, Awd1970Blocks()},
+      {"DecodeMitsubishiCluster1990", MitsubishiRoutes, Cluster1990Blocks()},
   }};
   return decoders;
 }

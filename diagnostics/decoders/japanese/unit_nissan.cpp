@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -330,21 +331,6 @@ void DecodeEngineData(DecoderContext& context, const Answer& answer,
 
 }  // namespace
 
-void DecodeNissanEngine1100(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeEngineData(context, answer, Engine1100Blocks());
-  if (answer.b(0) == 0xE3) ListTroubleCodesE3(context, answer);
-}
-
-void DecodeNissanEngine1102(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeEngineData(context, answer, Engine1102Blocks());
-  if (answer.b(0) == 0xE3) ListTroubleCodesE3(context, answer);
-}
-
-void DecodeNissanEngine1101(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeEngineData(context, answer, Engine1101Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -405,11 +391,6 @@ const std::vector<RowBlock>& Gearbox1110Blocks() {
 }
 
 }  // namespace
-
-void DecodeNissanGearbox1110(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Gearbox1110Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
 
 namespace {
 
@@ -490,22 +471,11 @@ const std::vector<RowBlock>& Gearbox1111Blocks() {
 
 }  // namespace
 
-void DecodeNissanGearbox1111(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Gearbox1111Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Electric power steering 1140, 1141, 1142.
 // ---------------------------------------------------------------------------------------------
-
-// The UDS listing of the steering, all-wheel-drive and climate units: an answer that lists no
-// code shows an empty list.
-void ListUdsCodes(DecoderContext& context, const Answer& answer) {
-  ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
-}
 
 const std::vector<RowBlock>& Steering1140Blocks() {
   static const std::vector<RowBlock> blocks = [] {
@@ -640,21 +610,6 @@ const std::vector<RowBlock>& Steering1141Blocks() {
 
 }  // namespace
 
-void DecodeNissanSteering1140(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Steering1140Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
-void DecodeNissanSteering1141(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x59) return ListUdsCodes(context, answer);
-  DecodeBlocks(context, answer, Steering1141Blocks());
-}
-
-void DecodeNissanSteering1142(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Steering1142Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -711,20 +666,9 @@ const std::vector<RowBlock>& Awd1151Blocks() {
 }
 
 // Answer 61 01 and the 59 listing.
-void DecodeAwd(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute AwdRoutes[] = {{0x61, ReadRowBlocks}, {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissan4wd1150(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, Awd1150Blocks());
-}
-
-void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer) {
-  DecodeAwd(context, answer, Awd1151Blocks());
-}
 
 namespace {
 
@@ -924,21 +868,10 @@ const std::vector<RowBlock>& Climate1161Blocks() {
 }
 
 // Answers 62 of the decoder's table and the 59 listing.
-void DecodeClimate(DecoderContext& context, const Answer& answer,
-                   std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute ClimateRoutes[] = {{0x62, ReadRowBlocks},
+                                       {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer) {
-  DecodeClimate(context, answer, Climate1160Blocks());
-}
-
-void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer) {
-  DecodeClimate(context, answer, Climate1161Blocks());
-}
 
 namespace {
 
@@ -1278,16 +1211,6 @@ const std::vector<RowBlock>& Bcm1131Blocks() {
 
 }  // namespace
 
-void DecodeNissanBcm1130(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Bcm1130Blocks());
-  if (answer.b(0) == 0x57) ListTroubleCodes57(context, answer);
-}
-
-void DecodeNissanBcm1131(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x62) DecodeBlocks(context, answer, Bcm1131Blocks());
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
-
 namespace {
 
 // Body control module 1132. Answer 61 08 fills two row groups with two layouts of the same
@@ -1467,20 +1390,10 @@ const std::vector<RowBlock>& Bcm1133Blocks() {
 }
 
 // Answers 62 and 61 of the table and the 59 listing.
-void DecodeBcm(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61 || answer.b(0) == 0x62) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
+constexpr AnswerRoute BcmRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x59, ListCodes59NoEmptyLine}};
 
 }  // namespace
-
-void DecodeNissanBcm1132(DecoderContext& context, const Answer& answer) {
-  DecodeBcm(context, answer, Bcm1132Blocks());
-}
-
-void DecodeNissanBcm1133(DecoderContext& context, const Answer& answer) {
-  DecodeBcm(context, answer, Bcm1133Blocks());
-}
 
 namespace {
 
@@ -1719,22 +1632,7 @@ const std::vector<RowBlock>& Cluster1192Blocks() {
 
 }  // namespace
 
-void DecodeNissanCluster1190(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Cluster1190Blocks());
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
-
-void DecodeNissanCluster1191(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Cluster1191Blocks());
-  if (answer.b(0) == 0x59) ListUdsCodes(context, answer);
-}
-
 // The 1192 cluster reports FFFF in unused records: skipped like 0000 and AAAA.
-void DecodeNissanCluster1192(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, Cluster1192Blocks());
-  if (answer.b(0) == 0x59) ListUdsTroubleCodes(context, answer, WithoutEmptyLine, "FFFF");
-}
-
 std::vector<NissanTableLine> NissanBodyTableLines() {
   std::vector<NissanTableLine> result;
   auto add = [&result](std::int32_t type, std::span<const FieldLine> lines) {
@@ -1754,27 +1652,57 @@ std::vector<NissanTableLine> NissanBodyTableLines() {
   return result;
 }
 
+namespace {
+
+// The answer routes of the Nissan units.
+void ReadEngineData(DecoderContext& context, const Answer& answer,
+                    std::span<const RowBlock> blocks) {
+  DecodeEngineData(context, answer, blocks);
+}
+void ListCodesE3(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodesE3(context, answer);
+}
+// The 1192 cluster reports FFFF in unused records: skipped like 0000 and AAAA.
+void ListCodes59SkippingFfff(DecoderContext& context, const Answer& answer,
+                             std::span<const RowBlock>) {
+  ListUdsTroubleCodes(context, answer, WithoutEmptyLine, "FFFF");
+}
+
+constexpr AnswerRoute EngineE3Routes[] = {{0x62, ReadEngineData}, {0xE3, ListCodesE3}};
+constexpr AnswerRoute Engine57Routes[] = {{0x62, ReadEngineData}, {0x57, ListCodes58}};
+constexpr AnswerRoute Blocks61Codes57Routes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodes58}};
+constexpr AnswerRoute Blocks61Codes59Routes[] = {{0x61, ReadRowBlocks},
+                                                 {0x59, ListCodes59NoEmptyLine}};
+constexpr AnswerRoute Blocks62Codes59Routes[] = {{0x62, ReadRowBlocks},
+                                                 {0x59, ListCodes59NoEmptyLine}};
+constexpr AnswerRoute Steering1141Routes[] = {{0x59, ListCodes59NoEmptyLine},
+                                              {EveryOtherService, ReadRowBlocks}};
+constexpr AnswerRoute Cluster1192Routes[] = {{0x61, ReadRowBlocks},
+                                             {0x59, ListCodes59SkippingFfff}};
+
+}  // namespace
+
 std::span<const RegisteredDecoder> NissanDecoders() {
   static const std::array<RegisteredDecoder, 19> decoders = {{
-      {"DecodeNissanEngine1100", DecodeNissanEngine1100, Engine1100Blocks()},
-      {"DecodeNissanEngine1101", DecodeNissanEngine1101, Engine1101Blocks()},
-      {"DecodeNissanEngine1102", DecodeNissanEngine1102, Engine1102Blocks()},
-      {"DecodeNissanGearbox1110", DecodeNissanGearbox1110, Gearbox1110Blocks()},
-      {"DecodeNissanGearbox1111", DecodeNissanGearbox1111, Gearbox1111Blocks()},
-      {"DecodeNissanSteering1140", DecodeNissanSteering1140, Steering1140Blocks()},
-      {"DecodeNissanSteering1141", DecodeNissanSteering1141, Steering1141Blocks()},
-      {"DecodeNissanSteering1142", DecodeNissanSteering1142, Steering1142Blocks()},
-      {"DecodeNissan4wd1150", DecodeNissan4wd1150, Awd1150Blocks()},
-      {"DecodeNissan4wd1151", DecodeNissan4wd1151, Awd1151Blocks()},
-      {"DecodeNissanClimate1160", DecodeNissanClimate1160, Climate1160Blocks()},
-      {"DecodeNissanClimate1161", DecodeNissanClimate1161, Climate1161Blocks()},
-      {"DecodeNissanBcm1130", DecodeNissanBcm1130, Bcm1130Blocks()},
-      {"DecodeNissanBcm1131", DecodeNissanBcm1131, Bcm1131Blocks()},
-      {"DecodeNissanBcm1132", DecodeNissanBcm1132, Bcm1132Blocks()},
-      {"DecodeNissanBcm1133", DecodeNissanBcm1133, Bcm1133Blocks()},
-      {"DecodeNissanCluster1190", DecodeNissanCluster1190, Cluster1190Blocks()},
-      {"DecodeNissanCluster1191", DecodeNissanCluster1191, Cluster1191Blocks()},
-      {"DecodeNissanCluster1192", DecodeNissanCluster1192, Cluster1192Blocks()},
+      {"DecodeNissanEngine1100", EngineE3Routes, Engine1100Blocks()},
+      {"DecodeNissanEngine1101", Engine57Routes, Engine1101Blocks()},
+      {"DecodeNissanEngine1102", EngineE3Routes, Engine1102Blocks()},
+      {"DecodeNissanGearbox1110", Blocks61Codes57Routes, Gearbox1110Blocks()},
+      {"DecodeNissanGearbox1111", Blocks61Codes57Routes, Gearbox1111Blocks()},
+      {"DecodeNissanSteering1140", Blocks61Codes57Routes, Steering1140Blocks()},
+      {"DecodeNissanSteering1141", Steering1141Routes, Steering1141Blocks()},
+      {"DecodeNissanSteering1142", Blocks61Codes57Routes, Steering1142Blocks()},
+      {"DecodeNissan4wd1150", AwdRoutes, Awd1150Blocks()},
+      {"DecodeNissan4wd1151", AwdRoutes, Awd1151Blocks()},
+      {"DecodeNissanClimate1160", ClimateRoutes, Climate1160Blocks()},
+      {"DecodeNissanClimate1161", ClimateRoutes, Climate1161Blocks()},
+      {"DecodeNissanBcm1130", Blocks61Codes57Routes, Bcm1130Blocks()},
+      {"DecodeNissanBcm1131", Blocks62Codes59Routes, Bcm1131Blocks()},
+      {"DecodeNissanBcm1132", BcmRoutes, Bcm1132Blocks()},
+      {"DecodeNissanBcm1133", BcmRoutes, Bcm1133Blocks()},
+      {"DecodeNissanCluster1190", Blocks61Codes59Routes, Cluster1190Blocks()},
+      {"DecodeNissanCluster1191", Blocks61Codes59Routes, Cluster1191Blocks()},
+      {"DecodeNissanCluster1192", Cluster1192Routes, Cluster1192Blocks()},
   }};
   return decoders;
 }

@@ -8,41 +8,9 @@
 
 namespace kovir {
 
-// The Nissan ECU decoders, by unit family.
-
-// Engines: K-line (1100, 1102) and CAN (1101).
-void DecodeNissanEngine1100(DecoderContext& context, const Answer& answer);
-void DecodeNissanEngine1101(DecoderContext& context, const Answer& answer);
-void DecodeNissanEngine1102(DecoderContext& context, const Answer& answer);
-
-// CVT gearboxes.
-void DecodeNissanGearbox1110(DecoderContext& context, const Answer& answer);
-void DecodeNissanGearbox1111(DecoderContext& context, const Answer& answer);
-
-// Electric power steering.
-void DecodeNissanSteering1140(DecoderContext& context, const Answer& answer);
-void DecodeNissanSteering1141(DecoderContext& context, const Answer& answer);
-void DecodeNissanSteering1142(DecoderContext& context, const Answer& answer);
-
-// All-wheel drive.
-void DecodeNissan4wd1150(DecoderContext& context, const Answer& answer);
-void DecodeNissan4wd1151(DecoderContext& context, const Answer& answer);
-
-// Climate control.
-void DecodeNissanClimate1160(DecoderContext& context, const Answer& answer);
-void DecodeNissanClimate1161(DecoderContext& context, const Answer& answer);
-
-// Body control modules.
-void DecodeNissanBcm1130(DecoderContext& context, const Answer& answer);
-void DecodeNissanBcm1131(DecoderContext& context, const Answer& answer);
-void DecodeNissanBcm1132(DecoderContext& context, const Answer& answer);
-void DecodeNissanBcm1133(DecoderContext& context, const Answer& answer);
-
-// Instrument clusters.
-void DecodeNissanCluster1190(DecoderContext& context, const Answer& answer);
-void DecodeNissanCluster1191(DecoderContext& context, const Answer& answer);
-void DecodeNissanCluster1192(DecoderContext& context, const Answer& answer);
-
+// The Nissan ECU decoders, by unit family: engines on K-line (1100, 1102) and CAN (1101), CVT
+// gearboxes, electric power steering, body control modules, instrument clusters, all-wheel
+// drive and climate control.
 std::span<const RegisteredDecoder> NissanDecoders();
 
 // The body modules' and clusters' table lines, for their tests: the rows a line names and the

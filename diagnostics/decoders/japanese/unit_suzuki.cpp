@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -14,11 +15,7 @@ namespace {
 // Every Suzuki unit reads its 61 blocks and lists answer 58. No row is flagged received (the
 // list view of these types does not look at the flag), so every block flags nothing. An answer
 // 58 that lists no code shows an empty list.
-void DecodeSuzuki(DecoderContext& context, const Answer& answer,
-                  std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61) DecodeBlocks(context, answer, blocks);
-  if (answer.b(0) == 0x58) ListTroubleCodes(context, answer, WithoutEmptyLine);
-}
+constexpr auto& SuzukiRoutes = BlocksAndCodes58Routes;
 
 // A formula over b[k]; AddRowsAt sets its row and byte.
 constexpr RowFormula EachByte = ByteRow(0, 0);
@@ -429,78 +426,22 @@ const std::vector<RowBlock>& Awd2170Blocks() {
 
 }  // namespace
 
-void DecodeSuzukiEngine2100(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Engine2100Blocks());
-}
-
-void DecodeSuzukiEngine2101(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Engine2101Blocks());
-}
-
-void DecodeSuzukiEngine2102(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Engine2102Blocks());
-}
-
-void DecodeSuzukiEngine2103(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Engine2103Blocks());
-}
-
-void DecodeSuzukiGearbox2120(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Gearbox2120Blocks());
-}
-
-void DecodeSuzukiBcm2130(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Bcm2130Blocks());
-}
-
-void DecodeSuzukiBcm2131(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Bcm2131Blocks());
-}
-
-void DecodeSuzukiClimate2140(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Climate2140Blocks());
-}
-
-void DecodeSuzukiClimate2141(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Climate2141Blocks());
-}
-
-void DecodeSuzukiSps2150(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Sps2150Blocks());
-}
-
-void DecodeSuzukiSps2151(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Sps2151Blocks());
-}
-
-void DecodeSuzukiAbs2160(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Abs2160Blocks());
-}
-
-void DecodeSuzukiAbs2161(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Abs2161Blocks());
-}
-
-void DecodeSuzuki4wd2170(DecoderContext& context, const Answer& answer) {
-  DecodeSuzuki(context, answer, Awd2170Blocks());
-}
-
 std::span<const RegisteredDecoder> SuzukiDecoders() {
   static const std::array<RegisteredDecoder, 14> decoders = {{
-      {"DecodeSuzukiEngine2100", DecodeSuzukiEngine2100, Engine2100Blocks()},
-      {"DecodeSuzukiEngine2101", DecodeSuzukiEngine2101, Engine2101Blocks()},
-      {"DecodeSuzukiEngine2102", DecodeSuzukiEngine2102, Engine2102Blocks()},
-      {"DecodeSuzukiEngine2103", DecodeSuzukiEngine2103, Engine2103Blocks()},
-      {"DecodeSuzukiGearbox2120", DecodeSuzukiGearbox2120, Gearbox2120Blocks()},
-      {"DecodeSuzukiBcm2130", DecodeSuzukiBcm2130, Bcm2130Blocks()},
-      {"DecodeSuzukiBcm2131", DecodeSuzukiBcm2131, Bcm2131Blocks()},
-      {"DecodeSuzukiClimate2140", DecodeSuzukiClimate2140, Climate2140Blocks()},
-      {"DecodeSuzukiClimate2141", DecodeSuzukiClimate2141, Climate2141Blocks()},
-      {"DecodeSuzukiSps2150", DecodeSuzukiSps2150, Sps2150Blocks()},
-      {"DecodeSuzukiSps2151", DecodeSuzukiSps2151, Sps2151Blocks()},
-      {"DecodeSuzukiAbs2160", DecodeSuzukiAbs2160, Abs2160Blocks()},
-      {"DecodeSuzukiAbs2161", DecodeSuzukiAbs2161, Abs2161Blocks()},
-      {"DecodeSuzuki4wd2170", DecodeSuzuki4wd2170, Awd2170Blocks()},
+      {"DecodeSuzukiEngine2100", SuzukiRoutes, Engine2100Blocks()},
+      {"DecodeSuzukiEngine2101", SuzukiRoutes, Engine2101Blocks()},
+      {"DecodeSuzukiEngine2102", SuzukiRoutes, Engine2102Blocks()},
+      {"DecodeSuzukiEngine2103", SuzukiRoutes, Engine2103Blocks()},
+      {"DecodeSuzukiGearbox2120", SuzukiRoutes, Gearbox2120Blocks()},
+      {"DecodeSuzukiBcm2130", SuzukiRoutes, Bcm2130Blocks()},
+      {"DecodeSuzukiBcm2131", SuzukiRoutes, Bcm2131Blocks()},
+      {"DecodeSuzukiClimate2140", SuzukiRoutes, Climate2140Blocks()},
+      {"DecodeSuzukiClimate2141", SuzukiRoutes, Climate2141Blocks()},
+      {"DecodeSuzukiSps2150", SuzukiRoutes, Sps2150Blocks()},
+      {"DecodeSuzukiSps2151", SuzukiRoutes, Sps2151Blocks()},
+      {"DecodeSuzukiAbs2160", SuzukiRoutes, Abs2160Blocks()},
+      {"DecodeSuzukiAbs2161", SuzukiRoutes, Abs2161Blocks()},
+      {"DecodeSuzuki4wd2170", SuzukiRoutes, Awd2170Blocks()},
   }};
   return decoders;
 }

@@ -11,43 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
 
 namespace korean_layout {
 
-// The values of a layout line, in the notation of the engine layouts: P(k) is byte k, LE(k) the
-// word low byte first, s8a and s16 the signed forms, Bit(k, mask) a flag kept unshifted. The row
+// The values of a layout line are written in the common notation (common/formulas.h); the row
 // comes from the line's column.
-constexpr RowFormula P(int k) { return ByteRow(0, k); }
-constexpr RowFormula LE(int k) { return WordLowRow(0, k); }
-constexpr RowFormula Bit(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
-constexpr RowFormula s8a(const RowFormula& f) { return f.As(RowForm::S256gt); }
-constexpr RowFormula s16(const RowFormula& f) { return f.As(RowForm::Signed16); }
-// The CAN controllers' forms: BE(k) the word high byte first, s8b the signed byte that turns 128
-// into -127 and 255 into 0, L32L(k) the signed 32-bit value low byte first.
-constexpr RowFormula BE(int k) { return WordRow(0, k); }
-constexpr RowFormula s8b(const RowFormula& f) { return f.As(RowForm::S255); }
-constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
-// "formula for i = a, b, c": one value per position, in the order listed.
-inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,
-                                        const RowFormula& formula) {
-  std::vector<RowFormula> values;
-  AddRowsAt(values, 0, positions, formula);
-  return values;
-}
-
-// Flags of one byte, one row per mask in the order given, each kept unshifted.
-inline std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
-  std::vector<RowFormula> values;
-  for (std::uint8_t mask : masks) values.push_back(Bit(k, mask));
-  return values;
-}
-// All eight flags of one byte, from the highest bit down.
-inline std::vector<RowFormula> AllFlags(int k) {
-  return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-}
 
 // A dash in a row column: the decoder has no such row.
 constexpr int No = -1;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -15,92 +16,76 @@ namespace kovir {
 namespace {
 
 using korean_layout::BlocksOf;
-using korean_layout::ForEachPosition;
 using korean_layout::LayoutLine;
 using korean_layout::No;
 
 // Live data by local identifier and trouble codes without the empty-list line; nothing else.
-void DecodeChevroletAnswer(DecoderContext& context, const Answer& answer,
-                           std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+constexpr auto& ChevroletRoutes = BlocksAndCodes58Routes;
 
 // ------------------------------------------------------------------------------------------------
 // Engine controllers 1700-1705: one layout, words high byte first, most values in the same place.
 
 enum Engine : std::size_t { E1700, E1701, E1702, E1703, E1704, E1705 };
 
-constexpr RowFormula B(int k) { return ByteRow(0, k); }
-constexpr RowFormula BE(int k) { return WordRow(0, k); }
-constexpr RowFormula s16(int k) { return WordRow(0, k).As(RowForm::Signed16); }
 constexpr RowFormula Flag(int k) { return BitRow(0, k, 0x01); }
-// 65536 * P[k] + BE(k + 1).
+// 65536 * b[k] + W(k + 1).
 constexpr RowFormula Triple(int k) { return TripleRow(0, k); }
 constexpr RowFormula Temperature(int k) { return B(k).Scale(191.4L).Over(255).Sub(49); }
-constexpr RowFormula Volts(int k) { return BE(k).Scale(321.1L).Over(65535); }
-constexpr RowFormula Signed50(int k) { return s16(k).Times(50).Over(65535); }
+constexpr RowFormula Volts(int k) { return W(k).Scale(321.1L).Over(65535); }
+constexpr RowFormula Signed50(int k) { return SW(k).Times(50).Over(65535); }
 
 const std::vector<LayoutLine<6>>& EngineLayout() {
   using Line = LayoutLine<6>;
   static const std::vector<Line> layout = {
       // Columns: 1700, 1701, 1702, 1703, 1704, 1705.
-      {0x01, {22, No, No, No, No, 22}, {BE(2).Over(205)}},
+      {0x01, {22, No, No, No, No, 22}, {W(2).Over(205)}},
       {0x01, {No, No, No, No, 19, No}, {Volts(3)}},
-      {0x01, {18, No, No, No, No, 18}, {BE(4).Over(205)}},
+      {0x01, {18, No, No, No, No, 18}, {W(4).Over(205)}},
       {0x01, {No, No, No, No, 20, No}, {Volts(5)}},
-      {0x01, {19, No, No, No, No, 19}, {BE(6).Over(205)}},
-      {0x01, {No, No, No, 19, No, No}, {s16(7).Times(160).Over(65535)}},
+      {0x01, {19, No, No, No, No, 19}, {W(6).Over(205)}},
+      {0x01, {No, No, No, 19, No, No}, {SW(7).Times(160).Over(65535)}},
       {0x01, {No, No, No, No, 21, No}, {Volts(7)}},
-      {0x01, {23, No, No, No, No, 23}, {BE(8).Over(205)}},
-      {0x01, {No, 18, 16, No, No, No}, {BE(9).Over(100)}},
-      {0x01, {No, No, No, 20, No, No}, {BE(9).Times(320).Over(65535)}},
+      {0x01, {23, No, No, No, No, 23}, {W(8).Over(205)}},
+      {0x01, {No, 18, 16, No, No, No}, {W(9).Over(100)}},
+      {0x01, {No, No, No, 20, No, No}, {W(9).Times(320).Over(65535)}},
       {0x01, {No, No, No, No, 22, No}, {Volts(9)}},
       {0x01, {No, No, No, No, No, 67}, {Volts(10)}},
-      {0x01, {No, No, No, 21, No, 63}, {BE(21).Times(320).Over(65535)}},
+      {0x01, {No, No, No, 21, No, 63}, {W(21).Times(320).Over(65535)}},
       {0x01, {No, No, No, No, 23, 68}, {Volts(23)}},
-      {0x01, {No, No, No, No, 24, 69}, {BE(25).Times(118).Over(65535)}},
-      {0x01, {20, No, No, No, No, 20}, {BE(28).Over(205)}},
-      {0x01, {No, No, No, 22, No, No}, {BE(29).Times(320).Over(65535)}},
+      {0x01, {No, No, No, No, 24, 69}, {W(25).Times(118).Over(65535)}},
+      {0x01, {20, No, No, No, No, 20}, {W(28).Over(205)}},
+      {0x01, {No, No, No, 22, No, No}, {W(29).Times(320).Over(65535)}},
       {0x01, {No, No, No, No, 25, No}, {Volts(29)}},
-      {0x01, {21, No, No, No, No, 21}, {BE(30).Over(205)}},
+      {0x01, {21, No, No, No, No, 21}, {W(30).Over(205)}},
       {0x01, {No, No, No, No, 26, No}, {Volts(33)}},
       {0x02, {0, 0, 0, 0, 0, 0}, {Temperature(2), Temperature(3)}},
       {0x02, {2, 2, 2, 2, 2, 2}, {B(4).Times(100).Over(255), B(5).Over(8), B(6)}},
-      {0x02, {5, 5, 5, 5, 5, 5}, {BE(7)}},
+      {0x02, {5, 5, 5, 5, 5, 5}, {W(7)}},
       {0x02, {6, 6, 6, 6, 6, 6}, {B(9).Times(119).Over(255), B(11).Times(119).Over(255)}},
-      {0x02, {8, 8, 8, 8, 8, 8}, {BE(13).Over(47), BE(15).Over(62.5L), BE(17).Over(250)}},
-      {0x02, {11, 11, 11, 11, 11, 11}, {s16(21).Over(250)}},
+      {0x02, {8, 8, 8, 8, 8, 8}, {W(13).Over(47), W(15).Over(62.5L), W(17).Over(250)}},
+      {0x02, {11, 11, 11, 11, 11, 11}, {SW(21).Over(250)}},
       {0x02, {12, 12, 12, 12, 12, 12}, {B(23), B(24)}},
       {0x02, {14, 14, 14, 14, 14, 14}, {B(25).Times(100).Over(255)}},
       {0x02, {15, No, No, No, 15, 15}, {B(26).Times(100).Over(255)}},
       {0x02, {17, No, No, 16, 17, 17}, {B(27).Times(100).Over(255)}},
       {0x02, {16, 15, 15, 15, 16, 16}, {B(29).Times(12)}},
-      {0x02, {No, 16, No, 17, No, 59}, {BE(30).Scale(29.5L).Over(65535)}},
-      {0x02, {No, 17, No, 18, No, 60}, {BE(32).Scale(29.5L).Over(65535)}},
+      {0x02, {No, 16, No, 17, No, 59}, {W(30).Scale(29.5L).Over(65535)}},
+      {0x02, {No, 17, No, 18, No, 60}, {W(32).Scale(29.5L).Over(65535)}},
       {0x02, {No, No, No, No, 18, 66}, {B(46).Times(3111).Over(255)}},
       {0x03, {24, 19, 17, 23, No, 24},
        ForEachPosition({2, 3, 4, 5}, B(0).Minus(192).Times(-1).Over(2.677L))},
       {0x03, {28, No, No, No, No, 28}, {B(8).Minus(64).Over(2.677L)}},
-      {0x03, {No, 23, 21, 27, No, No}, {BE(9).Times(96).Over(65535).Sub(23)}},
-      {0x04, {No, 24, 22, 28, No, 55}, {BE(3).Scale(319810.8L).Over(65535)}},
+      {0x03, {No, 23, 21, 27, No, No}, {W(9).Times(96).Over(65535).Sub(23)}},
+      {0x04, {No, 24, 22, 28, No, 55}, {W(3).Scale(319810.8L).Over(65535)}},
       {0x04, {No, 25, 23, No, No, 56}, {Signed50(7)}},
       {0x04, {No, 26, 24, 29, No, 57}, {Signed50(19), Signed50(23)}},
       {0x05, {No, No, No, 31, No, 64}, {SignedByteRow(0, 6, RowForm::S255).Times(50).Over(128)}},
       {0x05, {No, 28, 26, No, No, 61}, {Signed50(7)}},
-      {0x05, {No, No, No, 32, No, 65}, {s16(14).Scale(131.1L).Over(65535)}},
+      {0x05, {No, No, No, 32, No, 65}, {SW(14).Scale(131.1L).Over(65535)}},
       {0x05, {29, No, No, No, No, 29}, {Triple(31)}},
-      {0x06, {No, 29, 27, 33, No, 62}, {BE(3).Times(100).Over(65535)}},
-      {0x06, {No, No, No, 34, No, No}, {BE(14)}},
-      {0x07, {30, No, No, No, No, 30}, {BE(15)}},
+      {0x06, {No, 29, 27, 33, No, 62}, {W(3).Times(100).Over(65535)}},
+      {0x06, {No, No, No, 34, No, No}, {W(14)}},
+      {0x07, {30, No, No, No, No, 30}, {W(15)}},
       {0x0B, {32, 30, 28, 35, 27, 32}, {Flag(2)}},
       {0x0B, {33, No, No, No, No, 33}, ForEachPosition({3, 4, 8}, Flag(0))},
       {0x0B, {36, 31, 29, 36, No, 36}, ForEachPosition({9, 10}, Flag(0))},
@@ -114,8 +99,8 @@ const std::vector<LayoutLine<6>>& EngineLayout() {
       {0x0B, {No, No, No, No, 35, No}, {Volts(30)}},
       {0x0C, {44, 38, 36, 43, No, 44}, {Flag(2)}},
       {0x0C, {45, No, No, No, No, 45},
-       {Flag(5), BE(7), B(9), Temperature(16), Temperature(17)}},
-      {0x0C, {No, No, No, No, 36, 70}, {BE(24).Times(80).Over(65535)}},
+       {Flag(5), W(7), B(9), Temperature(16), Temperature(17)}},
+      {0x0C, {No, No, No, No, 36, 70}, {W(24).Times(80).Over(65535)}},
       {0x0C, {No, No, No, No, 37, 71}, {Volts(26)}},
       {0x0C, {50, 39, 37, 44, No, 50}, {B(33)}},
       {0x0C, {No, 40, 38, 45, No, No}, {B(33).EqualsFlag(2)}},
@@ -124,9 +109,9 @@ const std::vector<LayoutLine<6>>& EngineLayout() {
       {0x0D, {No, No, No, No, 47, No}, {B(3).EqualsFlag(2)}},
       {0x0D, {No, No, No, No, 40, 74}, {Flag(5)}},
       {0x0D, {53, No, No, No, No, 53}, {Flag(6)}},
-      {0x0D, {No, No, No, No, 41, 75}, {BE(13).Times(100).Over(65535)}},
-      {0x0D, {52, No, No, No, No, No}, {BE(14)}},
-      {0x0D, {No, No, No, No, 42, 52}, {BE(15)}},
+      {0x0D, {No, No, No, No, 41, 75}, {W(13).Times(100).Over(65535)}},
+      {0x0D, {52, No, No, No, No, No}, {W(14)}},
+      {0x0D, {No, No, No, No, 42, 52}, {W(15)}},
       {0x0D, {No, No, No, No, 43, 76},
        {B(26).Times(-96).Over(255).Add(72), B(27).Times(-96).Over(255).Add(72)}},
       {0x15, {No, No, No, No, 45, 72}, {B(20), B(21)}},
@@ -184,7 +169,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
 
 // ------------------------------------------------------------------------------------------------
 // Lacetti Delphi engine controller 1706 (and 1203): one value per data identifier of answer 62,
-// byte P[3] or word BE(3); 0014 and 0015 carry two bytes.
+// byte P[3] or word W(3); 0014 and 0015 carry two bytes.
 
 // Data identifiers first..last write rows row, row + 1, ... with one formula.
 void AddIdentifiers(std::vector<RowBlock>& blocks, std::int32_t first, std::int32_t last, int row,
@@ -337,51 +322,19 @@ const std::vector<RowBlock>& DelphiBlocks() {
 
 }  // namespace
 
-void DecodeLacettiSiriusD42(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1700));
-}
-void DecodeLacettiEngine15L16L(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1701));
-}
-void DecodeNexiaE3(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1702));
-}
-void DecodeLacetti15(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1703));
-}
-void DecodeLacetti16(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1704));
-}
-void DecodeLacettiSirius(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, EngineBlocks(E1705));
-}
-void DecodeLacettiAutomatic(DecoderContext& c, const Answer& a) {
-  DecodeChevroletAnswer(c, a, AutomaticBlocks());
-}
-
-void DecodeLacettiDelphi(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, DelphiBlocks());
-      return;
-    case 0x59:
-      ListTroubleCodes59Counted(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+// The Delphi controller: live data by data identifier, trouble codes in a counted answer 59.
+constexpr AnswerRoute LacettiDelphiRoutes[] = {{0x62, ReadRowBlocks}, {0x59, ListCodes59Counted}};
 
 std::span<const RegisteredDecoder> ChevroletDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeLacettiSiriusD42", DecodeLacettiSiriusD42, EngineBlocks(E1700)},
-      {"DecodeLacettiEngine15L16L", DecodeLacettiEngine15L16L, EngineBlocks(E1701)},
-      {"DecodeNexiaE3", DecodeNexiaE3, EngineBlocks(E1702)},
-      {"DecodeLacetti15", DecodeLacetti15, EngineBlocks(E1703)},
-      {"DecodeLacetti16", DecodeLacetti16, EngineBlocks(E1704)},
-      {"DecodeLacettiSirius", DecodeLacettiSirius, EngineBlocks(E1705)},
-      {"DecodeLacettiAutomatic", DecodeLacettiAutomatic, AutomaticBlocks()},
-      {"DecodeLacettiDelphi", DecodeLacettiDelphi, DelphiBlocks()},
+      {"DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
+      {"DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
+      {"DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
+      {"DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
+      {"DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
+      {"DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
+      {"DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
+      {"DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
   };
   return decoders;
 }

@@ -6,8 +6,6 @@
 
 namespace kovir {
 
-// The Chevrolet and Daewoo ECU decoders.
-
 // Engine controllers answering by local identifier, and the Lacetti automatic gearbox.
 void DecodeLacettiSiriusD42(DecoderContext& context, const Answer& answer);     // 1700
 void DecodeLacettiEngine15L16L(DecoderContext& context, const Answer& answer);  // 1701
@@ -17,8 +15,8 @@ void DecodeLacetti16(DecoderContext& context, const Answer& answer);            
 void DecodeLacettiSirius(DecoderContext& context, const Answer& answer);        // 1705
 void DecodeLacettiAutomatic(DecoderContext& context, const Answer& answer);     // 1730
 // The Lacetti Delphi engine controller, answering by data identifier (1706; also 1203).
-void DecodeLacettiDelphi(DecoderContext& context, const Answer& answer);
 
+// The Chevrolet and Daewoo ECU decoders.
 std::span<const RegisteredDecoder> ChevroletDecoders();
 
 }  // namespace kovir

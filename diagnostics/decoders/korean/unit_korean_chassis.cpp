@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -23,18 +24,12 @@ using namespace korean_layout;
 // The chassis units' answers: the live-data blocks (answer 61, or 71 for the immobilisers), then
 // the trouble codes. Hyundai lists them with the empty-list line, KIA without it (an empty list
 // empties the shown list). Identification answers and every other answer change nothing.
-void DecodeChassisAnswer(DecoderContext& context, const Answer& answer,
-                         std::span<const RowBlock> blocks, const ListingStyle& codes) {
-  if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer, codes);
-    return;
-  }
-  DecodeBlocks(context, answer, blocks);
-}
+constexpr AnswerRoute ChassisRoutes[] = {{0x58, ListCodes58}, {EveryOtherService, ReadRowBlocks}};
+constexpr AnswerRoute ChassisRoutesNoEmptyLine[] = {{0x58, ListCodes58NoEmptyLine},
+                                                    {EveryOtherService, ReadRowBlocks}};
 
-// W(k): the word of a layout whose members differ in byte order. The layout writes it high byte
-// first; a member that sends its words low byte first reads it through LowByteFirst.
-constexpr RowFormula W(int k) { return WordRow(0, k); }
+// The words of a layout whose members differ in byte order: the layout writes them high byte
+// first (W(k)); a member that sends its words low byte first reads them through LowByteFirst.
 
 std::vector<RowBlock> LowByteFirst(std::vector<RowBlock> blocks) {
   for (RowBlock& block : blocks) {
@@ -49,7 +44,7 @@ std::vector<RowBlock> LowByteFirst(std::vector<RowBlock> blocks) {
 // (b & 0x0C) >> 2, (b & 0x30) >> 4, (b & 0xC0) >> 6; `count` of them.
 std::vector<RowFormula> TwoBitFields(int k, int count = 4) {
   std::vector<RowFormula> fields;
-  for (int i = 0; i < count; ++i) fields.push_back(P(k).Field(0x03u << (2 * i), 2 * i));
+  for (int i = 0; i < count; ++i) fields.push_back(B(k).Field(0x03u << (2 * i), 2 * i));
   return fields;
 }
 
@@ -88,45 +83,45 @@ const std::vector<std::vector<RowBlock>>& GearboxLayoutABlocks() {
   using Line = LayoutLine<3>;
   static const auto family = FamilyBlocks(
       std::vector<Line>{
-          {0xA0, {0, 0, 0}, {LE(6).Over(4)}},
-          {0xA0, {1, 1, 1}, {P(8)}},
-          {0xA0, {2, 2, 2}, {P(9).Times(100).Over(255)}},
-          {0xA0, {No, No, 3}, {P(10).Times(100).Over(255)}},
-          {0xA0, {3, 3, 4}, {LE(11).Over(4)}},
-          {0xA0, {4, 4, 5}, {LE(13).Over(4)}},
-          {0xA0, {5, 5, 6}, {P(15).Minus(41)}},
-          {0xA0, {6, 6, 7}, {LE(16).Over(1000)}},
-          {0xA0, {7, 7, 8}, {LE(18).Over(4).Sub(513)}},
-          {0xA0, {8, 8, No}, {P(20).Scale(18.8L).Over(255)}},
-          {0xA0, {No, 9, 9}, {P(21).Times(100).Over(255)}},
-          {0xA0, {9, 10, No}, {P(22).Masked(0x0F)}},
-          {0xA0, {No, No, 10}, {P(22).Masked(0x1F)}},
-          {0xA0, {10, 11, 11}, {P(23).Masked(0x0F)}},
-          {0xA0, {11, 12, No}, {P(24).Masked(0x0F)}},
-          {0xA0, {12, No, 12}, {Bit(24, 0x10)}},
-          {0xA0, {No, 13, No}, {P(25).Field(0xC0, 6)}},
-          {0xA0, {No, 14, No}, {P(26).Masked(0x03)}},
-          {0xA0, {13, 15, No}, {P(29).Masked(0x7F)}},
-          {0xA0, {No, No, 13}, {P(24)}},
-          {0xA0, {No, No, 14}, {Bit(26, 0x01)}},
-          {0xA0, {No, No, 15}, {Bit(27, 0x10)}},
-          {0xA0, {No, No, 16}, {Bit(27, 0x04)}},
-          {0xA0, {No, No, 17}, {Bit(27, 0x01)}},
-          {0xA0, {14, 16, 18}, {Bit(29, 0x80)}},
-          {0xA1, {15, 17, No}, {Bit(6, 0x20)}},
-          {0xA1, {16, 18, No}, {P(13).Times(100).Over(255)}},
-          {0xA1, {17, No, No}, {P(14).Times(100).Over(255)}},
-          {0xA1, {No, 19, No}, {P(14).Times(10).Over(255)}},
-          {0xA1, {18, 20, No}, {P(15).Times(100).Over(255)}},
-          {0xA1, {No, No, 19}, {P(10)}},
-          {0xA1, {No, No, 20}, {P(11)}},
-          {0xA1, {No, No, 21}, {P(18).Times(1275).Over(255)}},
-          {0xA1, {No, No, 22}, {P(19).Times(1275).Over(255)}},
-          {0xA1, {No, No, 23}, {P(20).Times(1275).Over(255)}},
-          {0xA1, {No, No, 24}, {P(21).Times(1275).Over(255)}},
-          {0xA1, {19, 21, 25}, {P(34).Times(1275).Over(255)}},
-          {0xA1, {20, 22, No}, {P(43).Times(100).Over(255)}},
-          {0xA1, {No, No, 26}, {P(44).Times(1275).Over(255)}},
+          {0xA0, {0, 0, 0}, {WL(6).Over(4)}},
+          {0xA0, {1, 1, 1}, {B(8)}},
+          {0xA0, {2, 2, 2}, {B(9).Times(100).Over(255)}},
+          {0xA0, {No, No, 3}, {B(10).Times(100).Over(255)}},
+          {0xA0, {3, 3, 4}, {WL(11).Over(4)}},
+          {0xA0, {4, 4, 5}, {WL(13).Over(4)}},
+          {0xA0, {5, 5, 6}, {B(15).Minus(41)}},
+          {0xA0, {6, 6, 7}, {WL(16).Over(1000)}},
+          {0xA0, {7, 7, 8}, {WL(18).Over(4).Sub(513)}},
+          {0xA0, {8, 8, No}, {B(20).Scale(18.8L).Over(255)}},
+          {0xA0, {No, 9, 9}, {B(21).Times(100).Over(255)}},
+          {0xA0, {9, 10, No}, {B(22).Masked(0x0F)}},
+          {0xA0, {No, No, 10}, {B(22).Masked(0x1F)}},
+          {0xA0, {10, 11, 11}, {B(23).Masked(0x0F)}},
+          {0xA0, {11, 12, No}, {B(24).Masked(0x0F)}},
+          {0xA0, {12, No, 12}, {Masked(24, 0x10)}},
+          {0xA0, {No, 13, No}, {B(25).Field(0xC0, 6)}},
+          {0xA0, {No, 14, No}, {B(26).Masked(0x03)}},
+          {0xA0, {13, 15, No}, {B(29).Masked(0x7F)}},
+          {0xA0, {No, No, 13}, {B(24)}},
+          {0xA0, {No, No, 14}, {Masked(26, 0x01)}},
+          {0xA0, {No, No, 15}, {Masked(27, 0x10)}},
+          {0xA0, {No, No, 16}, {Masked(27, 0x04)}},
+          {0xA0, {No, No, 17}, {Masked(27, 0x01)}},
+          {0xA0, {14, 16, 18}, {Masked(29, 0x80)}},
+          {0xA1, {15, 17, No}, {Masked(6, 0x20)}},
+          {0xA1, {16, 18, No}, {B(13).Times(100).Over(255)}},
+          {0xA1, {17, No, No}, {B(14).Times(100).Over(255)}},
+          {0xA1, {No, 19, No}, {B(14).Times(10).Over(255)}},
+          {0xA1, {18, 20, No}, {B(15).Times(100).Over(255)}},
+          {0xA1, {No, No, 19}, {B(10)}},
+          {0xA1, {No, No, 20}, {B(11)}},
+          {0xA1, {No, No, 21}, {B(18).Times(1275).Over(255)}},
+          {0xA1, {No, No, 22}, {B(19).Times(1275).Over(255)}},
+          {0xA1, {No, No, 23}, {B(20).Times(1275).Over(255)}},
+          {0xA1, {No, No, 24}, {B(21).Times(1275).Over(255)}},
+          {0xA1, {19, 21, 25}, {B(34).Times(1275).Over(255)}},
+          {0xA1, {20, 22, No}, {B(43).Times(100).Over(255)}},
+          {0xA1, {No, No, 26}, {B(44).Times(1275).Over(255)}},
       },
       {0xA0, 0xA1});
   return family;
@@ -137,22 +132,22 @@ const std::vector<RowBlock>& GearboxLayoutBBlocks() {
   using Line = LayoutLine<1>;
   static const auto blocks = BlocksOf(
       std::vector<Line>{
-          {0xA0, {0}, {LE(6).Over(4)}},
-          {0xA0, {1}, {P(8)}},
-          {0xA0, {2}, {P(9).Times(100).Over(255)}},
-          {0xA0, {3}, ForEachPosition({10, 12}, LE(0).Over(4))},
-          {0xA0, {5}, {P(15).Times(100).Over(255)}},
-          {0xA0, {6}, {LE(16).Over(4).Sub(513)}},
-          {0xA0, {7}, ForEachPosition({22, 23}, P(0).Times(100).Over(255))},
-          {0xA0, {9}, {Bit(28, 0x01), Bit(29, 0x01), Bit(30, 0x01)}},
-          {0xA0, {12}, {P(35).Minus(41)}},
-          {0xA0, {13}, {LE(36).Over(1000)}},
+          {0xA0, {0}, {WL(6).Over(4)}},
+          {0xA0, {1}, {B(8)}},
+          {0xA0, {2}, {B(9).Times(100).Over(255)}},
+          {0xA0, {3}, ForEachPosition({10, 12}, WL(0).Over(4))},
+          {0xA0, {5}, {B(15).Times(100).Over(255)}},
+          {0xA0, {6}, {WL(16).Over(4).Sub(513)}},
+          {0xA0, {7}, ForEachPosition({22, 23}, B(0).Times(100).Over(255))},
+          {0xA0, {9}, {Masked(28, 0x01), Masked(29, 0x01), Masked(30, 0x01)}},
+          {0xA0, {12}, {B(35).Minus(41)}},
+          {0xA0, {13}, {WL(36).Over(1000)}},
           // The gear positions come in the reverse order of their bytes.
-          {0xA0, {14}, {P(39).Masked(0x0F), P(38).Masked(0x0F)}},
+          {0xA0, {14}, {B(39).Masked(0x0F), B(38).Masked(0x0F)}},
           {0xA0, {16}, Flags(41, {0x40, 0x10, 0x01})},
-          {0xA0, {19}, {Bit(42, 0x10)}},
-          {0xA0, {20}, {Bit(45, 0x08)}},
-          {0xA1, {21}, {P(9).Times(100).Over(255)}},
+          {0xA0, {19}, {Masked(42, 0x10)}},
+          {0xA0, {20}, {Masked(45, 0x08)}},
+          {0xA1, {21}, {B(9).Times(100).Over(255)}},
       },
       0, {0xA0, 0xA1});
   return blocks;
@@ -169,37 +164,37 @@ const std::vector<std::vector<RowBlock>>& GearboxLayoutCBlocks() {
     auto members = FamilyBlocks(
         std::vector<Line>{
             {0xA0, {0, 0, 0, 0}, {W(6).Over(4)}},
-            {0xA0, {1, 1, 1, 1}, {P(8)}},
-            {0xA0, {2, 2, 2, 2}, {P(9).Times(100).Over(255)}},
+            {0xA0, {1, 1, 1, 1}, {B(8)}},
+            {0xA0, {2, 2, 2, 2}, {B(9).Times(100).Over(255)}},
             {0xA0, {3, 3, 3, 3}, {W(10).Over(4)}},
             {0xA0, {4, 4, 4, 4}, {W(12).Over(4)}},
-            {0xA0, {5, 5, 5, 5}, {P(14).Times(100).Over(255)}},
+            {0xA0, {5, 5, 5, 5}, {B(14).Times(100).Over(255)}},
             {0xA0, {6, 6, 6, 6}, {W(15).Over(4).Sub(513)}},
-            {0xA0, {7, 7, No, No}, {P(17).Times(100).Over(255)}},
-            {0xA0, {8, 8, No, No}, {P(18).Times(100).Over(255)}},
-            {0xA0, {9, 9, No, No}, {P(19).Times(100).Over(255)}},
-            {0xA0, {10, 10, No, No}, {P(20).Times(100).Over(255)}},
-            {0xA0, {No, 11, No, No}, {P(21).Times(100).Over(255)}},
-            {0xA0, {No, No, 7, 7}, {P(22).Times(100).Over(255)}},
-            {0xA0, {No, No, 8, 8}, {P(23).Times(100).Over(255)}},
-            {0xA0, {No, No, 9, 9}, {P(24).Times(100).Over(255)}},
-            {0xA0, {No, No, 10, 10}, {Bit(28, 0x01)}},
-            {0xA0, {11, 12, 11, No}, {P(34).Times(100).Over(255)}},
-            {0xA0, {No, No, No, 11}, {P(32).Times(100).Over(255)}},
-            {0xA0, {12, 13, 12, 12}, {P(35).Minus(41)}},
+            {0xA0, {7, 7, No, No}, {B(17).Times(100).Over(255)}},
+            {0xA0, {8, 8, No, No}, {B(18).Times(100).Over(255)}},
+            {0xA0, {9, 9, No, No}, {B(19).Times(100).Over(255)}},
+            {0xA0, {10, 10, No, No}, {B(20).Times(100).Over(255)}},
+            {0xA0, {No, 11, No, No}, {B(21).Times(100).Over(255)}},
+            {0xA0, {No, No, 7, 7}, {B(22).Times(100).Over(255)}},
+            {0xA0, {No, No, 8, 8}, {B(23).Times(100).Over(255)}},
+            {0xA0, {No, No, 9, 9}, {B(24).Times(100).Over(255)}},
+            {0xA0, {No, No, 10, 10}, {Masked(28, 0x01)}},
+            {0xA0, {11, 12, 11, No}, {B(34).Times(100).Over(255)}},
+            {0xA0, {No, No, No, 11}, {B(32).Times(100).Over(255)}},
+            {0xA0, {12, 13, 12, 12}, {B(35).Minus(41)}},
             {0xA0, {No, No, 13, 13}, {W(36).Over(1000)}},
-            {0xA0, {13, 14, 14, 14}, {P(38)}},
-            {0xA0, {14, 15, 15, 15}, {P(39)}},
-            {0xA0, {15, 16, No, No}, {P(41).Masked(0x03)}},
-            {0xA0, {No, No, 16, 16}, {Bit(41, 0x01)}},
-            {0xA0, {16, 17, 17, 17}, {P(42).Field(0x30, 4)}},
-            {0xA0, {17, 18, No, No}, {P(44).Field(0x30, 4)}},
-            {0xA0, {18, 19, No, No}, {P(44).Field(0x0C, 2)}},
-            {0xA0, {19, 20, No, No}, {P(44).Masked(0x03)}},
-            {0xA1, {20, 21, 18, No}, {P(8).Scale(18.8L).Over(255)}},
-            {0xA1, {21, 22, 19, 18}, {P(7)}},
-            {0xA1, {22, 23, 20, 19}, {P(9).Times(100).Over(255)}},
-            {0xA1, {No, No, No, 20}, {P(11).Masked(0x0F)}},
+            {0xA0, {13, 14, 14, 14}, {B(38)}},
+            {0xA0, {14, 15, 15, 15}, {B(39)}},
+            {0xA0, {15, 16, No, No}, {B(41).Masked(0x03)}},
+            {0xA0, {No, No, 16, 16}, {Masked(41, 0x01)}},
+            {0xA0, {16, 17, 17, 17}, {B(42).Field(0x30, 4)}},
+            {0xA0, {17, 18, No, No}, {B(44).Field(0x30, 4)}},
+            {0xA0, {18, 19, No, No}, {B(44).Field(0x0C, 2)}},
+            {0xA0, {19, 20, No, No}, {B(44).Masked(0x03)}},
+            {0xA1, {20, 21, 18, No}, {B(8).Scale(18.8L).Over(255)}},
+            {0xA1, {21, 22, 19, 18}, {B(7)}},
+            {0xA1, {22, 23, 20, 19}, {B(9).Times(100).Over(255)}},
+            {0xA1, {No, No, No, 20}, {B(11).Masked(0x0F)}},
         },
         {0xA0, 0xA1});
     members[G1539] = LowByteFirst(std::move(members[G1539]));
@@ -239,19 +234,19 @@ const std::vector<RowBlock>& Gearbox1530Blocks() {
   using Line = LayoutLine<1>;
   static const auto blocks = BlocksOf(
       std::vector<Line>{
-          {0x41, {0}, {LE(6).Over(4)}},
-          {0x41, {1}, {P(8)}},
-          {0x41, {2}, {P(9).Times(100).Over(255)}},
-          {0x41, {3}, ForEachPosition({10, 12}, LE(0).Over(4))},
-          {0x41, {5}, {P(14).Times(100).Over(255)}},
-          {0x41, {6}, {LE(15).Over(4).Sub(513)}},
-          {0x41, {7}, ForEachPosition({17, 18}, P(0).Times(100).Over(255))},
-          {0x41, {9}, {P(19).Minus(41)}},
+          {0x41, {0}, {WL(6).Over(4)}},
+          {0x41, {1}, {B(8)}},
+          {0x41, {2}, {B(9).Times(100).Over(255)}},
+          {0x41, {3}, ForEachPosition({10, 12}, WL(0).Over(4))},
+          {0x41, {5}, {B(14).Times(100).Over(255)}},
+          {0x41, {6}, {WL(15).Over(4).Sub(513)}},
+          {0x41, {7}, ForEachPosition({17, 18}, B(0).Times(100).Over(255))},
+          {0x41, {9}, {B(19).Minus(41)}},
           {0x41, {10}, {HookRow(0, 20, 20, SelectorPosition)}},
           {0x41, {11}, {HookRow(0, 21, 21, GearPosition)}},
           // A yes/no row: 1 while bit 0 of the byte is clear, 0 once it is set.
-          {0x41, {12}, {P(22).Masked(0x01).EqualsFlag(0)}},
-          {0x41, {13}, {Bit(22, 0x10)}},
+          {0x41, {12}, {B(22).Masked(0x01).EqualsFlag(0)}},
+          {0x41, {13}, {Masked(22, 0x10)}},
       },
       0, {0x41});
   return blocks;
@@ -265,31 +260,31 @@ const std::vector<std::vector<RowBlock>>& Gearbox1555Blocks() {
   using Line = LayoutLine<4>;
   static const auto family = FamilyBlocks(
       std::vector<Line>{
-          {0x01, {0, 0, 0, 0}, {BE(6).Over(4)}},
-          {0x01, {1, 1, 1, 1}, {P(8)}},
-          {0x01, {2, 2, 2, 2}, {P(9).Times(100).Over(255)}},
-          {0x01, {3, 3, 3, 3}, {BE(10).Over(4)}},
-          {0x01, {4, 4, 4, 4}, {BE(12).Over(4)}},
-          {0x01, {5, 5, 5, 5}, {P(14).Times(100).Over(255)}},
-          {0x01, {6, 6, 6, 6}, {BE(15).Over(4).Sub(513)}},
-          {0x01, {7, 7, 7, 7}, {P(17).Times(100).Over(255)}},
-          {0x01, {8, 8, 8, 8}, {P(18).Times(100).Over(255)}},
-          {0x01, {9, 9, 9, 9}, {P(19).Times(100).Over(255)}},
-          {0x01, {10, 10, 10, 10}, {P(20).Times(100).Over(255)}},
-          {0x01, {11, No, No, No}, {P(21).Times(100).Over(255)}},
-          {0x01, {12, 11, 11, 11}, {P(22).Minus(41)}},
-          {0x01, {13, 12, 12, 12}, {P(23)}},
-          {0x01, {14, 13, 13, 13}, {P(24)}},
-          {0x01, {15, 14, No, 14}, {P(26).Masked(0x03)}},
-          {0x01, {16, 15, 14, 15}, {P(27).Field(0x30, 4)}},
-          {0x01, {17, No, No, No}, {P(28).Masked(0x03)}},
-          {0x01, {18, 16, No, 16}, {P(29).Field(0x30, 4)}},
-          {0x01, {19, 17, No, 17}, {P(29).Field(0x0C, 2)}},
-          {0x01, {20, 18, No, 18}, {P(29).Masked(0x03)}},
-          {0x01, {21, 19, 15, 19}, {P(30).Scale(18.75L).Over(255)}},
-          {0x01, {No, No, 16, No}, {P(32).Masked(0x0F)}},
-          {0x01, {22, No, 17, 20}, {P(33).Times(100).Over(255)}},
-          {0x01, {23, 20, No, 21}, {P(35).Masked(0x0F)}},
+          {0x01, {0, 0, 0, 0}, {W(6).Over(4)}},
+          {0x01, {1, 1, 1, 1}, {B(8)}},
+          {0x01, {2, 2, 2, 2}, {B(9).Times(100).Over(255)}},
+          {0x01, {3, 3, 3, 3}, {W(10).Over(4)}},
+          {0x01, {4, 4, 4, 4}, {W(12).Over(4)}},
+          {0x01, {5, 5, 5, 5}, {B(14).Times(100).Over(255)}},
+          {0x01, {6, 6, 6, 6}, {W(15).Over(4).Sub(513)}},
+          {0x01, {7, 7, 7, 7}, {B(17).Times(100).Over(255)}},
+          {0x01, {8, 8, 8, 8}, {B(18).Times(100).Over(255)}},
+          {0x01, {9, 9, 9, 9}, {B(19).Times(100).Over(255)}},
+          {0x01, {10, 10, 10, 10}, {B(20).Times(100).Over(255)}},
+          {0x01, {11, No, No, No}, {B(21).Times(100).Over(255)}},
+          {0x01, {12, 11, 11, 11}, {B(22).Minus(41)}},
+          {0x01, {13, 12, 12, 12}, {B(23)}},
+          {0x01, {14, 13, 13, 13}, {B(24)}},
+          {0x01, {15, 14, No, 14}, {B(26).Masked(0x03)}},
+          {0x01, {16, 15, 14, 15}, {B(27).Field(0x30, 4)}},
+          {0x01, {17, No, No, No}, {B(28).Masked(0x03)}},
+          {0x01, {18, 16, No, 16}, {B(29).Field(0x30, 4)}},
+          {0x01, {19, 17, No, 17}, {B(29).Field(0x0C, 2)}},
+          {0x01, {20, 18, No, 18}, {B(29).Masked(0x03)}},
+          {0x01, {21, 19, 15, 19}, {B(30).Scale(18.75L).Over(255)}},
+          {0x01, {No, No, 16, No}, {B(32).Masked(0x0F)}},
+          {0x01, {22, No, 17, 20}, {B(33).Times(100).Over(255)}},
+          {0x01, {23, 20, No, 21}, {B(35).Masked(0x0F)}},
       },
       {0x01});
   return family;
@@ -332,22 +327,22 @@ const std::vector<std::vector<RowBlock>>& FourWheelDriveBlocks() {
   using Line = MemberLine<2>;
   static const auto family = MemberBlocks(
       0xC0, std::vector<Line>{
-                {0, {LE(6).Over(4), BE(6).Over(4)}},
-                {1, {P(8), P(8)}},
-                {2, {P(9).Times(100).Over(255), P(9).Times(100).Over(255)}},
-                {3, {P(10).Over(10), P(10).Over(10)}},
-                {4, {P(11).Over(10), P(11).Over(10)}},
-                {5, {P(12).Times(10), P(12).Times(10)}},
-                {6, {P(13), P(13)}},
-                {7, {P(14), P(14)}},
-                {8, {P(15).Masked(0x0F), P(15)}},
-                {9, {LE(16).Scale(8191.9L).Over(65535), P(16)}},
-                {10, {LE(18).Scale(8191.9L).Over(65535), P(17)}},
-                {11, {LE(20).Scale(8191.9L).Over(65535), P(18)}},
+                {0, {WL(6).Over(4), W(6).Over(4)}},
+                {1, {B(8), B(8)}},
+                {2, {B(9).Times(100).Over(255), B(9).Times(100).Over(255)}},
+                {3, {B(10).Over(10), B(10).Over(10)}},
+                {4, {B(11).Over(10), B(11).Over(10)}},
+                {5, {B(12).Times(10), B(12).Times(10)}},
+                {6, {B(13), B(13)}},
+                {7, {B(14), B(14)}},
+                {8, {B(15).Masked(0x0F), B(15)}},
+                {9, {WL(16).Scale(8191.9L).Over(65535), B(16)}},
+                {10, {WL(18).Scale(8191.9L).Over(65535), B(17)}},
+                {11, {WL(20).Scale(8191.9L).Over(65535), B(18)}},
                 // An unsigned word with an offset, not a signed form: -601 to 64934.
-                {12, {LE(22).Scale(8191.9L).Over(65535), BE(21).Minus(601)}},
-                {13, {Bit(24, 0x01), Bit(23, 0x01)}},
-                {14, {std::nullopt, P(24).Scale(63.75L).Over(255)}},
+                {12, {WL(22).Scale(8191.9L).Over(65535), W(21).Minus(601)}},
+                {13, {Masked(24, 0x01), Masked(23, 0x01)}},
+                {14, {std::nullopt, B(24).Scale(63.75L).Over(255)}},
             });
   return family;
 }
@@ -359,7 +354,7 @@ const std::vector<std::vector<RowBlock>>& FourWheelDriveBlocks() {
 enum SteeringA : std::size_t { S1560, S1564, S1565, S1566 };
 
 struct SteeringMember {
-  long double k0;  // row 0: BE(2) * k0 / 65535
+  long double k0;  // row 0: W(2) * k0 / 65535
   long double k1;  // row 1: s8b(b[4]) * k1 / 127
   RowFormula row4;
   std::vector<RowFormula> rows13;  // rows 13.. in order
@@ -367,19 +362,19 @@ struct SteeringMember {
 
 std::vector<RowBlock> SteeringLayoutA(const SteeringMember& member) {
   std::vector<RowFormula> values = {
-      BE(2).Scale(member.k0).Over(65535),
-      s8b(P(4)).Scale(member.k1).Over(127),
-      s16(BE(5)).Over(10),
-      s8b(P(7)),
+      W(2).Scale(member.k0).Over(65535),
+      SB255(4).Scale(member.k1).Over(127),
+      SW(5).Over(10),
+      SB255(7),
       member.row4,
-      s8b(P(10)),
-      s8b(P(11)),
-      s16(BE(12)).Over(10),
-      P(15),
-      P(16),
-      P(17),
-      BE(18).Over(100),
-      BE(20),
+      SB255(10),
+      SB255(11),
+      SW(12).Over(10),
+      B(15),
+      B(16),
+      B(17),
+      W(18).Over(100),
+      W(20),
   };
   values.insert(values.end(), member.rows13.begin(), member.rows13.end());
   RowBlock block{0x61, 0x01, {}};
@@ -393,11 +388,11 @@ std::vector<RowBlock> SteeringLayoutA(const SteeringMember& member) {
 
 const std::vector<std::vector<RowBlock>>& SteeringLayoutABlocks() {
   static const auto family = [] {
-    const RowFormula tenths = s16(BE(8)).Over(10);
-    const RowFormula quarters = s16(BE(8)).Times(8192).Over(32768);
-    const RowFormula field0C = P(22).Field(0x0C, 2);
-    const RowFormula field30 = P(22).Field(0x30, 4);
-    const RowFormula bit40 = Bit(22, 0x40);
+    const RowFormula tenths = SW(8).Over(10);
+    const RowFormula quarters = SW(8).Times(8192).Over(32768);
+    const RowFormula field0C = B(22).Field(0x0C, 2);
+    const RowFormula field30 = B(22).Field(0x30, 4);
+    const RowFormula bit40 = Masked(22, 0x40);
     const std::array<SteeringMember, 4> members = {{
         {255.6L, 13, tenths, {field0C, field30, bit40}},
         {256, 12.7L, quarters, {field30, bit40}},
@@ -419,17 +414,17 @@ const std::vector<std::vector<RowBlock>>& SteeringLayoutBBlocks() {
   using Line = MemberLine<2>;
   static const auto family = MemberBlocks(
       0x01, std::vector<Line>{
-                {0, {P(2).Scale(24.5L).Over(255), P(2).Scale(28.5L).Over(255)}},
-                {1, {P(3).Scale(24.5L).Over(255), P(3).Scale(28.5L).Over(255)}},
-                {2, {P(4).Scale(6.63L).Over(255), P(4).Scale(10.03L).Over(255)}},
-                {3, {P(5), P(5)}},
-                {4, {P(6), P(6)}},
-                {5, {P(7).Times(4), P(7).Times(4)}},
-                {6, {P(8).Times(4), P(8).Times(4)}},
-                {7, {P(9).Scale(5.02L).Over(255), s16(BE(9)).Over(10)}},
-                {8, {P(10).Scale(5.02L).Over(255), s16(BE(11)).Over(10)}},
-                {9, {s16(BE(11)).Over(10), s16(BE(13)).Scale(186.39L).Over(32768)}},
-                {10, {s16(BE(13)).Scale(186.39L).Over(32768), P(15)}},
+                {0, {B(2).Scale(24.5L).Over(255), B(2).Scale(28.5L).Over(255)}},
+                {1, {B(3).Scale(24.5L).Over(255), B(3).Scale(28.5L).Over(255)}},
+                {2, {B(4).Scale(6.63L).Over(255), B(4).Scale(10.03L).Over(255)}},
+                {3, {B(5), B(5)}},
+                {4, {B(6), B(6)}},
+                {5, {B(7).Times(4), B(7).Times(4)}},
+                {6, {B(8).Times(4), B(8).Times(4)}},
+                {7, {B(9).Scale(5.02L).Over(255), SW(9).Over(10)}},
+                {8, {B(10).Scale(5.02L).Over(255), SW(11).Over(10)}},
+                {9, {SW(11).Over(10), SW(13).Scale(186.39L).Over(32768)}},
+                {10, {SW(13).Scale(186.39L).Over(32768), B(15)}},
             });
   return family;
 }
@@ -439,12 +434,12 @@ const std::vector<RowBlock>& SteeringLayoutCBlocks() {
   using Line = LayoutLine<1>;
   static const auto blocks = BlocksOf(
       std::vector<Line>{
-          {0xA2, {0}, {P(2).Times(30).Over(255)}},
-          {0xA2, {1}, {P(3).Scale(14.1L).Over(255).Sub(8)}},
-          {0xA2, {2}, {P(4).Scale(67.6L).Over(255)}},
-          {0xA2, {3}, {P(5)}},
-          {0xA2, {4}, {P(6).Times(20)}},
-          {0xA2, {5}, {P(7).Scale(67.6L).Over(255)}},
+          {0xA2, {0}, {B(2).Times(30).Over(255)}},
+          {0xA2, {1}, {B(3).Scale(14.1L).Over(255).Sub(8)}},
+          {0xA2, {2}, {B(4).Scale(67.6L).Over(255)}},
+          {0xA2, {3}, {B(5)}},
+          {0xA2, {4}, {B(6).Times(20)}},
+          {0xA2, {5}, {B(7).Scale(67.6L).Over(255)}},
       },
       0, {0xA2});
   return blocks;
@@ -460,51 +455,51 @@ const std::vector<std::vector<RowBlock>>& AbsBlocks() {
   using Line = LayoutLine<3>;
   static const auto family = FamilyBlocks(
       std::vector<Line>{
-          {0x01, {0, No, No}, {LE(6).Over(4)}},
-          {0x01, {No, 0, 0}, {BE(6).Over(4)}},
-          {0x01, {1, 1, 1}, {P(8)}},
-          {0x01, {2, 2, 2}, {P(9).Times(100).Over(255)}},
-          {0x01, {3, 3, 3}, {P(10)}},
-          {0x01, {4, 4, 4}, {P(11).Times(16).Over(255)}},
-          {0x01, {5, No, No}, {P(12).Times(6).Over(255)}},
-          {0x01, {No, 5, 5}, {P(12)}},
-          {0x01, {6, 6, 6}, ForEachPosition({13, 14, 15, 16}, P(0))},
+          {0x01, {0, No, No}, {WL(6).Over(4)}},
+          {0x01, {No, 0, 0}, {W(6).Over(4)}},
+          {0x01, {1, 1, 1}, {B(8)}},
+          {0x01, {2, 2, 2}, {B(9).Times(100).Over(255)}},
+          {0x01, {3, 3, 3}, {B(10)}},
+          {0x01, {4, 4, 4}, {B(11).Times(16).Over(255)}},
+          {0x01, {5, No, No}, {B(12).Times(6).Over(255)}},
+          {0x01, {No, 5, 5}, {B(12)}},
+          {0x01, {6, 6, 6}, ForEachPosition({13, 14, 15, 16}, B(0))},
           {0x01, {10, 10, 10}, TwoBitFields(17, 3)},
-          {0x01, {13, 13, 13}, {P(18).Times(4).Over(255).Sub(2.99L)}},
-          {0x01, {14, 14, 14}, {P(19).Over(10)}},
+          {0x01, {13, 13, 13}, {B(18).Times(4).Over(255).Sub(2.99L)}},
+          {0x01, {14, 14, 14}, {B(19).Over(10)}},
           {0x01, {15, 15, 15}, TwoBitFields(20)},
           {0x01, {19, 19, 19}, TwoBitFields(21, 3)},
           // 1571 and 1572.
           {0x01, {No, 22, 22}, TwoBitFields(22)},
-          {0x01, {No, 26, 26}, {Bit(23, 0x01)}},
+          {0x01, {No, 26, 26}, {Masked(23, 0x01)}},
           {0x01, {No, 27, 27}, TwoBitFields(24)},
           {0x01, {No, 31, 31}, TwoBitFields(25)},
           {0x01, {No, 35, 35}, TwoBitFields(26)},
-          {0x01, {No, 39, 39}, {s16(BE(27)).Over(10)}},
+          {0x01, {No, 39, 39}, {SW(27).Over(10)}},
           {0x01, {No, 40, 40}, TwoBitFields(29, 2)},
-          {0x01, {No, 42, 42}, {s16(BE(30)).Scale(131.07L).Over(32767)}},
-          {0x01, {No, 43, 43}, {s16(BE(32)).Over(5)}},
-          {0x01, {No, 44, 44}, {s16(BE(34)).Times(501).Over(32767)}},
-          {0x01, {No, 45, 45}, {P(36).Masked(0x03)}},
-          {0x01, {No, 46, 46}, {s16(BE(37)).Scale(131.1L).Over(32767)}},
-          {0x02, {No, 47, No}, {P(2)}},
-          {0x03, {No, 48, No}, {P(2).EqualsFlag(0xFF)}},
-          {0x04, {No, 49, No}, {P(2).EqualsFlag(0xFF)}},
+          {0x01, {No, 42, 42}, {SW(30).Scale(131.07L).Over(32767)}},
+          {0x01, {No, 43, 43}, {SW(32).Over(5)}},
+          {0x01, {No, 44, 44}, {SW(34).Times(501).Over(32767)}},
+          {0x01, {No, 45, 45}, {B(36).Masked(0x03)}},
+          {0x01, {No, 46, 46}, {SW(37).Scale(131.1L).Over(32767)}},
+          {0x02, {No, 47, No}, {B(2)}},
+          {0x03, {No, 48, No}, {B(2).EqualsFlag(0xFF)}},
+          {0x04, {No, 49, No}, {B(2).EqualsFlag(0xFF)}},
           // 1570: unsigned words with offsets, not signed forms.
-          {0x01, {22, No, No}, {P(21).Field(0xC0, 6)}},
+          {0x01, {22, No, No}, {B(21).Field(0xC0, 6)}},
           {0x01, {23, No, No}, TwoBitFields(22)},
-          {0x01, {27, No, No}, {Bit(23, 0x01)}},
+          {0x01, {27, No, No}, {Masked(23, 0x01)}},
           {0x01, {28, No, No}, TwoBitFields(24)},
           {0x01, {32, No, No}, TwoBitFields(25)},
           {0x01, {36, No, No}, TwoBitFields(26)},
           {0x01, {40, No, No}, TwoBitFields(27, 2)},
-          {0x01, {42, No, No}, {BE(28).Over(20).Sub(3276.7L)}},
-          {0x01, {43, No, No}, {BE(30).Scale(104.2L).Over(65535).Sub(4.25L)}},
-          {0x01, {44, No, No}, {BE(32).Times(4096).Over(65536).Sub(129)}},
-          {0x01, {45, No, No}, ForEachPosition({34, 35, 36, 37}, P(0))},
-          {0x01, {49, No, No}, {P(38).Masked(0x0F)}},
-          {0x01, {50, No, No}, {P(38).Field(0x30, 4)}},
-          {0x01, {51, No, No}, {BE(39).Minus(32767)}},
+          {0x01, {42, No, No}, {W(28).Over(20).Sub(3276.7L)}},
+          {0x01, {43, No, No}, {W(30).Scale(104.2L).Over(65535).Sub(4.25L)}},
+          {0x01, {44, No, No}, {W(32).Times(4096).Over(65536).Sub(129)}},
+          {0x01, {45, No, No}, ForEachPosition({34, 35, 36, 37}, B(0))},
+          {0x01, {49, No, No}, {B(38).Masked(0x0F)}},
+          {0x01, {50, No, No}, {B(38).Field(0x30, 4)}},
+          {0x01, {51, No, No}, {W(39).Minus(32767)}},
       },
       {0x01, 0x02, 0x03, 0x04});
   return family;
@@ -513,139 +508,43 @@ const std::vector<std::vector<RowBlock>>& AbsBlocks() {
 }  // namespace
 
 // CAN automatic gearboxes.
-void DecodeHyundaiGearbox1531(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1531], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1532(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutBBlocks(), WithEmptyLine);
-}
-void DecodeHyundaiGearbox1533(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1533], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1534(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1534], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1535(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1535], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1536(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1536], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1537(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutABlocks()[G1533], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1538(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1538], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1539(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutCBlocks()[G1539], WithEmptyLine);
-}
-void DecodeKiaGearbox2030(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, GearboxLayoutBBlocks(), WithoutEmptyLine);
-}
-
 // K-line automatic gearboxes.
-void DecodeHyundaiGearbox1530(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1530Blocks(), WithEmptyLine);
-}
-void DecodeHyundaiGearbox1555(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1555], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1556(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1556], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1557(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1557], WithEmptyLine);
-}
-void DecodeHyundaiGearbox1558(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Gearbox1555Blocks()[G1558], WithEmptyLine);
-}
-
 // Immobilisers.
-void DecodeHyundaiImmobiliser1540(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1540Blocks(), WithEmptyLine);
-}
-void DecodeHyundaiImmobiliser1542(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1542Blocks(), WithEmptyLine);
-}
-void DecodeKiaImmobiliser2040(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, Immobiliser1542Blocks(), WithoutEmptyLine);
-}
-
 // Four-wheel drive.
-void DecodeHyundai4wd1550(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, FourWheelDriveBlocks()[D1550], WithEmptyLine);
-}
-void DecodeHyundai4wd1551(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, FourWheelDriveBlocks()[D1551], WithEmptyLine);
-}
-
 // Electric power steering.
-void DecodeHyundaiSteering1560(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1560], WithEmptyLine);
-}
-void DecodeHyundaiSteering1561(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutBBlocks()[S1561], WithEmptyLine);
-}
-void DecodeHyundaiSteering1562(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutBBlocks()[S1562], WithEmptyLine);
-}
-void DecodeHyundaiSteering1563(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutCBlocks(), WithEmptyLine);
-}
-void DecodeHyundaiSteering1564(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1564], WithEmptyLine);
-}
-void DecodeHyundaiSteering1565(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1565], WithEmptyLine);
-}
-void DecodeHyundaiSteering1566(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, SteeringLayoutABlocks()[S1566], WithEmptyLine);
-}
-
 // ABS/ESP.
-void DecodeHyundaiAbs1570(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1570], WithEmptyLine);
-}
-void DecodeHyundaiAbs1571(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1571], WithEmptyLine);
-}
-void DecodeHyundaiAbs1572(DecoderContext& c, const Answer& a) {
-  DecodeChassisAnswer(c, a, AbsBlocks()[A1572], WithEmptyLine);
-}
-
 std::span<const RegisteredDecoder> KoreanChassisDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeHyundaiGearbox1531", DecodeHyundaiGearbox1531, GearboxLayoutABlocks()[G1531]},
-      {"DecodeHyundaiGearbox1532", DecodeHyundaiGearbox1532, GearboxLayoutBBlocks()},
-      {"DecodeHyundaiGearbox1533", DecodeHyundaiGearbox1533, GearboxLayoutABlocks()[G1533]},
-      {"DecodeHyundaiGearbox1534", DecodeHyundaiGearbox1534, GearboxLayoutABlocks()[G1534]},
-      {"DecodeHyundaiGearbox1535", DecodeHyundaiGearbox1535, GearboxLayoutCBlocks()[G1535]},
-      {"DecodeHyundaiGearbox1536", DecodeHyundaiGearbox1536, GearboxLayoutCBlocks()[G1536]},
-      {"DecodeHyundaiGearbox1537", DecodeHyundaiGearbox1537, GearboxLayoutABlocks()[G1533]},
-      {"DecodeHyundaiGearbox1538", DecodeHyundaiGearbox1538, GearboxLayoutCBlocks()[G1538]},
-      {"DecodeHyundaiGearbox1539", DecodeHyundaiGearbox1539, GearboxLayoutCBlocks()[G1539]},
-      {"DecodeKiaGearbox2030", DecodeKiaGearbox2030, GearboxLayoutBBlocks()},
-      {"DecodeHyundaiGearbox1530", DecodeHyundaiGearbox1530, Gearbox1530Blocks()},
-      {"DecodeHyundaiGearbox1555", DecodeHyundaiGearbox1555, Gearbox1555Blocks()[G1555]},
-      {"DecodeHyundaiGearbox1556", DecodeHyundaiGearbox1556, Gearbox1555Blocks()[G1556]},
-      {"DecodeHyundaiGearbox1557", DecodeHyundaiGearbox1557, Gearbox1555Blocks()[G1557]},
-      {"DecodeHyundaiGearbox1558", DecodeHyundaiGearbox1558, Gearbox1555Blocks()[G1558]},
-      {"DecodeHyundaiImmobiliser1540", DecodeHyundaiImmobiliser1540, Immobiliser1540Blocks()},
-      {"DecodeHyundaiImmobiliser1542", DecodeHyundaiImmobiliser1542, Immobiliser1542Blocks()},
-      {"DecodeKiaImmobiliser2040", DecodeKiaImmobiliser2040, Immobiliser1542Blocks()},
-      {"DecodeHyundai4wd1550", DecodeHyundai4wd1550, FourWheelDriveBlocks()[D1550]},
-      {"DecodeHyundai4wd1551", DecodeHyundai4wd1551, FourWheelDriveBlocks()[D1551]},
-      {"DecodeHyundaiSteering1560", DecodeHyundaiSteering1560, SteeringLayoutABlocks()[S1560]},
-      {"DecodeHyundaiSteering1561", DecodeHyundaiSteering1561, SteeringLayoutBBlocks()[S1561]},
-      {"DecodeHyundaiSteering1562", DecodeHyundaiSteering1562, SteeringLayoutBBlocks()[S1562]},
-      {"DecodeHyundaiSteering1563", DecodeHyundaiSteering1563, SteeringLayoutCBlocks()},
-      {"DecodeHyundaiSteering1564", DecodeHyundaiSteering1564, SteeringLayoutABlocks()[S1564]},
-      {"DecodeHyundaiSteering1565", DecodeHyundaiSteering1565, SteeringLayoutABlocks()[S1565]},
-      {"DecodeHyundaiSteering1566", DecodeHyundaiSteering1566, SteeringLayoutABlocks()[S1566]},
-      {"DecodeHyundaiAbs1570", DecodeHyundaiAbs1570, AbsBlocks()[A1570]},
-      {"DecodeHyundaiAbs1571", DecodeHyundaiAbs1571, AbsBlocks()[A1571]},
-      {"DecodeHyundaiAbs1572", DecodeHyundaiAbs1572, AbsBlocks()[A1572]},
+      {"DecodeHyundaiGearbox1531", ChassisRoutes, GearboxLayoutABlocks()[G1531]},
+      {"DecodeHyundaiGearbox1532", ChassisRoutes, GearboxLayoutBBlocks()},
+      {"DecodeHyundaiGearbox1533", ChassisRoutes, GearboxLayoutABlocks()[G1533]},
+      {"DecodeHyundaiGearbox1534", ChassisRoutes, GearboxLayoutABlocks()[G1534]},
+      {"DecodeHyundaiGearbox1535", ChassisRoutes, GearboxLayoutCBlocks()[G1535]},
+      {"DecodeHyundaiGearbox1536", ChassisRoutes, GearboxLayoutCBlocks()[G1536]},
+      {"DecodeHyundaiGearbox1537", ChassisRoutes, GearboxLayoutABlocks()[G1533]},
+      {"DecodeHyundaiGearbox1538", ChassisRoutes, GearboxLayoutCBlocks()[G1538]},
+      {"DecodeHyundaiGearbox1539", ChassisRoutes, GearboxLayoutCBlocks()[G1539]},
+      {"DecodeKiaGearbox2030", ChassisRoutesNoEmptyLine, GearboxLayoutBBlocks()},
+      {"DecodeHyundaiGearbox1530", ChassisRoutes, Gearbox1530Blocks()},
+      {"DecodeHyundaiGearbox1555", ChassisRoutes, Gearbox1555Blocks()[G1555]},
+      {"DecodeHyundaiGearbox1556", ChassisRoutes, Gearbox1555Blocks()[G1556]},
+      {"DecodeHyundaiGearbox1557", ChassisRoutes, Gearbox1555Blocks()[G1557]},
+      {"DecodeHyundaiGearbox1558", ChassisRoutes, Gearbox1555Blocks()[G1558]},
+      {"DecodeHyundaiImmobiliser1540", ChassisRoutes, Immobiliser1540Blocks()},
+      {"DecodeHyundaiImmobiliser1542", ChassisRoutes, Immobiliser1542Blocks()},
+      {"DecodeKiaImmobiliser2040", ChassisRoutesNoEmptyLine, Immobiliser1542Blocks()},
+      {"DecodeHyundai4wd1550", ChassisRoutes, FourWheelDriveBlocks()[D1550]},
+      {"DecodeHyundai4wd1551", ChassisRoutes, FourWheelDriveBlocks()[D1551]},
+      {"DecodeHyundaiSteering1560", ChassisRoutes, SteeringLayoutABlocks()[S1560]},
+      {"DecodeHyundaiSteering1561", ChassisRoutes, SteeringLayoutBBlocks()[S1561]},
+      {"DecodeHyundaiSteering1562", ChassisRoutes, SteeringLayoutBBlocks()[S1562]},
+      {"DecodeHyundaiSteering1563", ChassisRoutes, SteeringLayoutCBlocks()},
+      {"DecodeHyundaiSteering1564", ChassisRoutes, SteeringLayoutABlocks()[S1564]},
+      {"DecodeHyundaiSteering1565", ChassisRoutes, SteeringLayoutABlocks()[S1565]},
+      {"DecodeHyundaiSteering1566", ChassisRoutes, SteeringLayoutABlocks()[S1566]},
+      {"DecodeHyundaiAbs1570", ChassisRoutes, AbsBlocks()[A1570]},
+      {"DecodeHyundaiAbs1571", ChassisRoutes, AbsBlocks()[A1571]},
+      {"DecodeHyundaiAbs1572", ChassisRoutes, AbsBlocks()[A1572]},
   };
   return decoders;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -18,7 +19,7 @@ RowBlock Id(std::int32_t identifier, std::vector<RowFormula> rows) {
   return RowBlock{0x62, identifier, std::move(rows), first, last};
 }
 
-std::vector<RowFormula> Bits(int firstRow, std::initializer_list<std::uint8_t> masks) {
+std::vector<RowFormula> FlagRows(int firstRow, std::initializer_list<std::uint8_t> masks) {
   std::vector<RowFormula> rows;
   AddBitRows(rows, firstRow, 3, masks);
   return rows;
@@ -47,31 +48,22 @@ const std::vector<RowBlock>& Engine2400Blocks() {
       Id(0x111B, {ByteRow(18, 3).Times(200).Over(255).Sub(100)}),
       Id(0x1150, {ByteRow(19, 3).Minus(128)}),
       Id(0x1151, {ByteRow(20, 3).Minus(128)}),
-      Id(0x1147, Bits(21, {0x01, 0x02, 0x04, 0x10, 0x20})),
-      Id(0x1148, Bits(26, {0x02, 0x08, 0x10, 0x20, 0x40})),
-      Id(0x1149, Bits(31, {0x01, 0x08, 0x10, 0x40})),
+      Id(0x1147, FlagRows(21, {0x01, 0x02, 0x04, 0x10, 0x20})),
+      Id(0x1148, FlagRows(26, {0x02, 0x08, 0x10, 0x20, 0x40})),
+      Id(0x1149, FlagRows(31, {0x01, 0x08, 0x10, 0x40})),
   };
   return blocks;
 }
 
 }  // namespace
 
-void DecodeSsangYongEngine2400(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x62:
-      DecodeBlocks(context, answer, Engine2400Blocks());
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithoutEmptyLine);
-      return;
-    default:
-      return;
-  }
-}
+// Live data by data identifier, trouble codes without the empty-list line.
+constexpr AnswerRoute Engine2400Routes[] = {{0x62, ReadRowBlocks},
+                                           {0x58, ListCodes58NoEmptyLine}};
 
 std::span<const RegisteredDecoder> SsangYongDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeSsangYongEngine2400", DecodeSsangYongEngine2400, Engine2400Blocks()},
+      {"DecodeSsangYongEngine2400", Engine2400Routes, Engine2400Blocks()},
   };
   return decoders;
 }

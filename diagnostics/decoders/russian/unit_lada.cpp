@@ -17,25 +17,10 @@ namespace {
 
 // The answers of the engines on K-line: identification, parameter blocks, trouble codes with
 // the empty-list line, actuator replies.
-void DecodeKlineEngine(DecoderContext& context, const Answer& answer,
-                   std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x5A:
-      ShowEcuIdentification(context, answer, LadaIdentification);
-      return;
-    case 0x61:
-      DecodeBlocks(context, answer, blocks);
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer, WithEmptyLine);
-      return;
-    case 0x70:
-      ShowActuatorReply(context, answer);
-      return;
-    default:
-      return;
-  }
-}
+constexpr AnswerRoute KlineEngineRoutes[] = {{0x5A, ShowIdentification5A},
+                                           {0x61, ReadRowBlocks},
+                                           {0x58, ListCodes58},
+                                           {0x70, ShowActuatorState}};
 
 // Fuel consumption per hour from the fuel flow and the speed; only while the speed word is not 0.
 std::optional<long double> January51FuelPerDistance(const Answer& a) {
@@ -469,29 +454,20 @@ const std::vector<RowBlock>& M74KlineBlocks() {
 
 // The answers of the engines on CAN: identification by the low identifier byte, parameter
 // blocks, trouble codes, actuator replies.
-void DecodeCanEngine(DecoderContext& context, const Answer& answer,
-                     std::span<const RowBlock> blocks) {
-  switch (answer.b(0)) {
-    case 0x62: {
-      // Identification answers are told apart by b[2] alone, before any parameter block.
-      const auto& options = LadaIdentification;
-      if (std::find(options.begin(), options.end(), answer.b(2)) != options.end()) {
-        ShowEcuIdentification62(context, answer);
-      } else {
-        DecodeBlocks(context, answer, blocks);
-      }
-      return;
-    }
-    case 0x59:
-      ListUdsTroubleCodes(context, answer);
-      return;
-    case 0x6F:
-      ShowActuatorReply(context, answer);
-      return;
-    default:
-      return;
+void ShowIdentificationOrBlocks62(DecoderContext& context, const Answer& answer,
+                                  std::span<const RowBlock> blocks) {
+  // Identification answers are told apart by b[2] alone, before any parameter block.
+  const auto& options = LadaIdentification;
+  if (std::find(options.begin(), options.end(), answer.b(2)) != options.end()) {
+    ShowEcuIdentification62(context, answer);
+  } else {
+    DecodeBlocks(context, answer, blocks);
   }
 }
+
+constexpr AnswerRoute CanEngineRoutes[] = {{0x62, ShowIdentificationOrBlocks62},
+                                           {0x59, ListCodes59},
+                                           {0x6F, ShowActuatorState}};
 
 // Replaces the formula of the same row: a type whose row list is another's but for a few rows.
 void ReplaceRow(std::vector<RowFormula>& rows, const RowFormula& formula) {
@@ -701,74 +677,22 @@ const std::vector<RowBlock>& M86CanBlocks() {
 
 }  // namespace
 
-void DecodeLadaJanuary51R83(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, January51R83Blocks());
-}
-
-void DecodeLadaJanuary51Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, January51Euro2Blocks());
-}
-
-void DecodeLadaJanuary72(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, January72Blocks());
-}
-
-void DecodeLadaMp70Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, Mp70Euro2Blocks());
-}
-
-void DecodeLadaMp70Euro3(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, Mp70Euro3Blocks());
-}
-
-void DecodeLadaM797Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, M797Euro2Blocks());
-}
-
-void DecodeLadaM797Euro3(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, M797Euro3Blocks());
-}
-
-void DecodeLadaMe1797Euro3(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, Me1797Euro3Blocks());
-}
-
-void DecodeLadaM74Kline(DecoderContext& context, const Answer& answer) {
-  DecodeKlineEngine(context, answer, M74KlineBlocks());
-}
-
-void DecodeLadaM74Can(DecoderContext& context, const Answer& answer) {
-  DecodeCanEngine(context, answer, M74CanBlocks());
-}
-
-void DecodeLadaMe1797Can(DecoderContext& context, const Answer& answer) {
-  DecodeCanEngine(context, answer, Me1797CanBlocks());
-}
-
-void DecodeLadaM74MapCan(DecoderContext& context, const Answer& answer) {
-  DecodeCanEngine(context, answer, M74MapCanBlocks());
-}
-
-void DecodeLadaM86Can(DecoderContext& context, const Answer& answer) {
-  DecodeCanEngine(context, answer, M86CanBlocks());
-}
-
 std::span<const RegisteredDecoder> LadaDecoders() {
   static const std::vector<RegisteredDecoder> decoders = [] {
     std::vector<RegisteredDecoder> list = {
-        {"DecodeLadaJanuary51R83", DecodeLadaJanuary51R83, January51R83Blocks()},
-        {"DecodeLadaJanuary51Euro2", DecodeLadaJanuary51Euro2, January51Euro2Blocks()},
-        {"DecodeLadaJanuary72", DecodeLadaJanuary72, January72Blocks()},
-        {"DecodeLadaMp70Euro2", DecodeLadaMp70Euro2, Mp70Euro2Blocks()},
-        {"DecodeLadaMp70Euro3", DecodeLadaMp70Euro3, Mp70Euro3Blocks()},
-        {"DecodeLadaM797Euro2", DecodeLadaM797Euro2, M797Euro2Blocks()},
-        {"DecodeLadaM797Euro3", DecodeLadaM797Euro3, M797Euro3Blocks()},
-        {"DecodeLadaMe1797Euro3", DecodeLadaMe1797Euro3, Me1797Euro3Blocks()},
-        {"DecodeLadaM74Kline", DecodeLadaM74Kline, M74KlineBlocks()},
-        {"DecodeLadaM74Can", DecodeLadaM74Can, M74CanBlocks()},
-        {"DecodeLadaMe1797Can", DecodeLadaMe1797Can, Me1797CanBlocks()},
-        {"DecodeLadaM74MapCan", DecodeLadaM74MapCan, M74MapCanBlocks()},
-        {"DecodeLadaM86Can", DecodeLadaM86Can, M86CanBlocks()},
+        {"DecodeLadaJanuary51R83", KlineEngineRoutes, January51R83Blocks()},
+        {"DecodeLadaJanuary51Euro2", KlineEngineRoutes, January51Euro2Blocks()},
+        {"DecodeLadaJanuary72", KlineEngineRoutes, January72Blocks()},
+        {"DecodeLadaMp70Euro2", KlineEngineRoutes, Mp70Euro2Blocks()},
+        {"DecodeLadaMp70Euro3", KlineEngineRoutes, Mp70Euro3Blocks()},
+        {"DecodeLadaM797Euro2", KlineEngineRoutes, M797Euro2Blocks()},
+        {"DecodeLadaM797Euro3", KlineEngineRoutes, M797Euro3Blocks()},
+        {"DecodeLadaMe1797Euro3", KlineEngineRoutes, Me1797Euro3Blocks()},
+        {"DecodeLadaM74Kline", KlineEngineRoutes, M74KlineBlocks()},
+        {"DecodeLadaM74Can", CanEngineRoutes, M74CanBlocks()},
+        {"DecodeLadaMe1797Can", CanEngineRoutes, Me1797CanBlocks()},
+        {"DecodeLadaM74MapCan", CanEngineRoutes, M74MapCanBlocks()},
+        {"DecodeLadaM86Can", CanEngineRoutes, M86CanBlocks()},
     };
     const auto units = LadaUnitDecoders();
     list.insert(list.end(), units.begin(), units.end());

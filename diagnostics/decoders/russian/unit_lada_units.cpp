@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/russian/lada_blocks.h"
@@ -20,23 +21,9 @@ namespace {
 
 // The answers of the units that deliver their values in 61 blocks and their codes in 58, and of
 // those that deliver them in 62 data identifiers and 59.
-void DecodeKlineUnit(DecoderContext& context, const Answer& answer,
-                     std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, blocks);
-  } else if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer);
-  }
-}
+constexpr AnswerRoute KlineUnitRoutes[] = {{0x61, ReadRowBlocks}, {0x58, ListCodes58}};
 
-void DecodeCanUnit(DecoderContext& context, const Answer& answer,
-                   std::span<const RowBlock> blocks) {
-  if (answer.b(0) == 0x62) {
-    DecodeBlocks(context, answer, blocks);
-  } else if (answer.b(0) == 0x59) {
-    ListUdsTroubleCodes(context, answer);
-  }
-}
+constexpr AnswerRoute CanUnitRoutes[] = {{0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 // Byte k when the answer carried it, else 0: the status bytes and identifiers that the hooks
 // test never come from past the answer.
@@ -900,274 +887,155 @@ const std::vector<RowBlock>& ClusterBlocks() {
 
 }  // namespace
 
-// Climate and heater controllers.
-
-void DecodeLada2110Heater(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, Heater2110Blocks());
-}
-
-void DecodeLadaKalinaClimate(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, KalinaClimateBlocks());
-}
-
-void DecodeLadaPrioraHeater(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, PrioraHeaterBlocks());
-}
-
-void DecodeLadaPrioraPanasonicClimate(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, PrioraPanasonicClimateBlocks());
-}
-
-void DecodeLadaPrioraHellaClimate(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, PrioraHellaClimateBlocks());
-}
-
-void DecodeLadaVisteonClimate(DecoderContext& context, const Answer& answer) {
-  DecodeCanUnit(context, answer, VisteonClimateBlocks());
-}
+namespace {
 
 // Immobilisers: answer 70 carries values here, not an actuator reply.
 
-void DecodeLadaAps4Immo(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-    case 0x70:
-      DecodeBlocks(context, answer, Aps4ImmoBlocks());
-      return;
-    case 0x58:
-      ListAps4TroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
+void ListAps4Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListAps4TroubleCodes(context, answer);
 }
+constexpr AnswerRoute Aps4ImmoRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x70, ReadRowBlocks}, {0x58, ListAps4Codes}};
 
-void DecodeLadaAps6Immo(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-      DecodeBlocks(context, answer, Aps6ImmoBlocks());
-      return;
-    case 0x70:
-      DecodeBlocks(context, answer, Aps6ImmoBlocks());
-      for (int row = Aps6FirstInputRow; row <= Aps6LastInputRow; ++row) context.SetReceived(row);
-      return;
-    case 0x58:
-      ListAps6TroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
+// Answer 70 of the APS-6 also flags its input rows received.
+void ReadAps6Inputs(DecoderContext& context, const Answer& answer,
+                    std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+  for (int row = Aps6FirstInputRow; row <= Aps6LastInputRow; ++row) context.SetReceived(row);
 }
+void ListAps6Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListAps6TroubleCodes(context, answer);
+}
+constexpr AnswerRoute Aps6ImmoRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x70, ReadAps6Inputs}, {0x58, ListAps6Codes}};
 
-void DecodeLadaAps61Immo(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, Aps61ImmoBlocks());
-  } else if (answer.b(0) == 0x57) {
-    ListTroubleCodesGrouped(context, answer, Aps61Groups);
-  }
+void ListAps61Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodesGrouped(context, answer, Aps61Groups);
 }
+constexpr AnswerRoute Aps61ImmoRoutes[] = {{0x61, ReadRowBlocks}, {0x57, ListAps61Codes}};
 
 // Body electronics.
 
-void DecodeLadaKalinaNormaBody(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x5A:
-      context.Display().identification[0] = BodyIdentificationText(answer);
-      return;
-    case 0x61:
-      if (Carried(answer, 1) >= 0x20 && Carried(answer, 1) <= 0x23) {
-        ShowBodyHexLabel(context, answer);
-        return;
-      }
-      DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
-      if (Carried(answer, 1) == 0x30) StoreBodyConfiguration(context, answer);
-      return;
-    case 0x71:
-      DecodeBlocks(context, answer, KalinaNormaBodyBlocks());
-      return;
-    case 0x58:
-      ListTroubleCodes57Short(context, answer);
-      return;
-    default:
-      return;
-  }
+void ListCodesShort(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes57Short(context, answer);
 }
 
-void DecodeLadaKalinaLuxBody(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) != 0x61) return;
+void ShowBodyIdentification(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  context.Display().identification[0] = BodyIdentificationText(answer);
+}
+// Answers 61 20-23 carry a hexadecimal label; 61 30 also the body configuration.
+void ReadKalinaNormaBody(DecoderContext& context, const Answer& answer,
+                         std::span<const RowBlock> blocks) {
+  if (Carried(answer, 1) >= 0x20 && Carried(answer, 1) <= 0x23) {
+    ShowBodyHexLabel(context, answer);
+    return;
+  }
+  DecodeBlocks(context, answer, blocks);
+  if (Carried(answer, 1) == 0x30) StoreBodyConfiguration(context, answer);
+}
+constexpr AnswerRoute KalinaNormaBodyRoutes[] = {{0x5A, ShowBodyIdentification},
+                                                 {0x61, ReadKalinaNormaBody},
+                                                 {0x71, ReadRowBlocks},
+                                                 {0x58, ListCodesShort}};
+
+// Answer 61 23 is the trouble-code list.
+void ReadKalinaLuxBody(DecoderContext& context, const Answer& answer,
+                       std::span<const RowBlock> blocks) {
   if (Carried(answer, 1) == 0x23) {
     ListKalinaLuxTroubleCodes(context, answer);
   } else {
-    DecodeBlocks(context, answer, KalinaLuxBodyBlocks());
+    DecodeBlocks(context, answer, blocks);
   }
 }
+constexpr AnswerRoute KalinaLuxBodyRoutes[] = {{0x61, ReadKalinaLuxBody}};
 
-void DecodeLadaPrioraBody(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, PrioraBodyBlocks());
-  } else if (answer.b(0) == 0x53) {
-    ListTroubleCodes53(context, answer);
-  }
+void ListCodes53(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes53(context, answer);
 }
+constexpr AnswerRoute PrioraBodyRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodes53}};
 
-void DecodeLadaBcm(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x71) {
-    StoreBcmConfiguration(context, answer);
-  } else {
-    DecodeCanUnit(context, answer, BcmBlocks());
-  }
+void StoreBcmConfigurationStep(DecoderContext& context, const Answer& answer,
+                               std::span<const RowBlock>) {
+  StoreBcmConfiguration(context, answer);
 }
+constexpr AnswerRoute BcmRoutes[] = {
+    {0x71, StoreBcmConfigurationStep}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
-void DecodeLadaPrioraBuso(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, PrioraBusoBlocks());
-  } else if (answer.b(0) == 0x53) {
-    ListTroubleCodes57Short(context, answer);
-  }
-}
+constexpr AnswerRoute PrioraBusoRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodesShort}};
 
 // Power steering.
 
-void DecodeLadaEpsAviaagregat(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, EpsAviaagregatBlocks());
-}
-
-void DecodeLadaEpsKaluga(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, EpsKalugaBlocks());
-}
-
-void DecodeLadaEpsSever(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, EpsSeverBlocks());
-}
-
-void DecodeLadaEpsKemz(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, EpsKemzBlocks());
-}
-
 // The Mando unit reports its trouble codes in answer 53, records as in answer 58.
-void DecodeLadaEpsMando(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, EpsMandoBlocks());
-  } else if (answer.b(0) == 0x53) {
-    ListTroubleCodes(context, answer);
-  }
-}
+constexpr AnswerRoute EpsMandoRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodes58}};
 
 // ABS and ESP.
 
-void DecodeLadaAbs53(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, Abs53Blocks());
-}
-
-void DecodeLadaAbs81(DecoderContext& context, const Answer& answer) {
-  switch (answer.b(0)) {
-    case 0x61:
-      if (Carried(answer, 1) == 0x01) {
-        ShowWheelSize(context, answer);
-      } else {
-        DecodeBlocks(context, answer, Abs81Blocks());
-      }
-      return;
-    case 0x7B:
-      if (Carried(answer, 1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
-      return;
-    case 0x7F:
-      if (IsRefusedWheelSizeWrite(context, answer)) {
-        ShowWheelSizeWritten(context, "Значение не установлено");
-      }
-      return;
-    case 0x58:
-      ListTroubleCodes(context, answer);
-      return;
-    default:
-      return;
-  }
-}
-
-void DecodeLadaAbs90Niva(DecoderContext& context, const Answer& answer) {
-  DecodeKlineUnit(context, answer, Abs90NivaBlocks());
-}
-
-void DecodeLadaAbs90Granta(DecoderContext& context, const Answer& answer) {
-  DecodeCanUnit(context, answer, Abs90GrantaBlocks());
-}
-
-// The ESP unit is asked for its codes with the K-line request too, which it answers with 58.
-void DecodeLadaEsp90Granta(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer);
+// Answer 61 01 is the wheel size; answers 7B 01 and 7F tell whether writing it took.
+void ReadAbs81(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  if (Carried(answer, 1) == 0x01) {
+    ShowWheelSize(context, answer);
   } else {
-    DecodeCanUnit(context, answer, Esp90GrantaBlocks());
+    DecodeBlocks(context, answer, blocks);
   }
 }
+void ShowWheelSizeSet(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  if (Carried(answer, 1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
+}
+void ShowWheelSizeRefused(DecoderContext& context, const Answer& answer,
+                          std::span<const RowBlock>) {
+  if (IsRefusedWheelSizeWrite(context, answer)) {
+    ShowWheelSizeWritten(context, "Значение не установлено");
+  }
+}
+constexpr AnswerRoute Abs81Routes[] = {{0x61, ReadAbs81},
+                                       {0x7B, ShowWheelSizeSet},
+                                       {0x7F, ShowWheelSizeRefused},
+                                       {0x58, ListCodes58}};
+
+// The ESP unit, and some clusters, are asked for their codes with the K-line request too, which
+// they answer with 58.
+constexpr AnswerRoute CanUnitAnd58Routes[] = {
+    {0x58, ListCodes58}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 // Airbags, gearboxes and instrument clusters.
 
-void DecodeLadaAutolivAirbag(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, AutolivAirbagBlocks());
-  } else if (answer.b(0) == 0x57) {
-    ListTroubleCodes57Short(context, answer);
-  }
-}
+constexpr AnswerRoute AutolivAirbagRoutes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodesShort}};
+constexpr AnswerRoute AutomaticRoutes[] = {{0x61, ReadRowBlocks}, {0x59, ListCodes59}};
 
-void DecodeLadaTakataAirbag(DecoderContext& context, const Answer& answer) {
-  DecodeCanUnit(context, answer, TakataAirbagBlocks());
-}
-
-void DecodeLadaAutomatic(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x61) {
-    DecodeBlocks(context, answer, AutomaticBlocks());
-  } else if (answer.b(0) == 0x59) {
-    ListUdsTroubleCodes(context, answer);
-  }
-}
-
-void DecodeLadaAmtZf(DecoderContext& context, const Answer& answer) {
-  DecodeCanUnit(context, answer, AmtZfBlocks());
-}
-
-// Some clusters are asked for their codes with the K-line request, which they answer with 58.
-void DecodeLadaCluster(DecoderContext& context, const Answer& answer) {
-  if (answer.b(0) == 0x58) {
-    ListTroubleCodes(context, answer);
-  } else {
-    DecodeCanUnit(context, answer, ClusterBlocks());
-  }
-}
+}  // namespace
 
 std::span<const RegisteredDecoder> LadaUnitDecoders() {
   static const std::array<RegisteredDecoder, 29> decoders = {{
-      {"DecodeLada2110Heater", DecodeLada2110Heater, Heater2110Blocks()},
-      {"DecodeLadaKalinaClimate", DecodeLadaKalinaClimate, KalinaClimateBlocks()},
-      {"DecodeLadaPrioraHeater", DecodeLadaPrioraHeater, PrioraHeaterBlocks()},
-      {"DecodeLadaPrioraPanasonicClimate", DecodeLadaPrioraPanasonicClimate,
-       PrioraPanasonicClimateBlocks()},
-      {"DecodeLadaPrioraHellaClimate", DecodeLadaPrioraHellaClimate, PrioraHellaClimateBlocks()},
-      {"DecodeLadaVisteonClimate", DecodeLadaVisteonClimate, VisteonClimateBlocks()},
-      {"DecodeLadaAps4Immo", DecodeLadaAps4Immo, Aps4ImmoBlocks()},
-      {"DecodeLadaAps6Immo", DecodeLadaAps6Immo, Aps6ImmoBlocks()},
-      {"DecodeLadaAps61Immo", DecodeLadaAps61Immo, Aps61ImmoBlocks()},
-      {"DecodeLadaKalinaNormaBody", DecodeLadaKalinaNormaBody, KalinaNormaBodyBlocks()},
-      {"DecodeLadaKalinaLuxBody", DecodeLadaKalinaLuxBody, KalinaLuxBodyBlocks()},
-      {"DecodeLadaPrioraBody", DecodeLadaPrioraBody, PrioraBodyBlocks()},
-      {"DecodeLadaBcm", DecodeLadaBcm, BcmBlocks()},
-      {"DecodeLadaPrioraBuso", DecodeLadaPrioraBuso, PrioraBusoBlocks()},
-      {"DecodeLadaEpsAviaagregat", DecodeLadaEpsAviaagregat, EpsAviaagregatBlocks()},
-      {"DecodeLadaEpsKaluga", DecodeLadaEpsKaluga, EpsKalugaBlocks()},
-      {"DecodeLadaEpsSever", DecodeLadaEpsSever, EpsSeverBlocks()},
-      {"DecodeLadaEpsKemz", DecodeLadaEpsKemz, EpsKemzBlocks()},
-      {"DecodeLadaEpsMando", DecodeLadaEpsMando, EpsMandoBlocks()},
-      {"DecodeLadaAbs53", DecodeLadaAbs53, Abs53Blocks()},
-      {"DecodeLadaAbs81", DecodeLadaAbs81, Abs81Blocks()},
-      {"DecodeLadaAbs90Niva", DecodeLadaAbs90Niva, Abs90NivaBlocks()},
-      {"DecodeLadaAbs90Granta", DecodeLadaAbs90Granta, Abs90GrantaBlocks()},
-      {"DecodeLadaEsp90Granta", DecodeLadaEsp90Granta, Esp90GrantaBlocks()},
-      {"DecodeLadaAutolivAirbag", DecodeLadaAutolivAirbag, AutolivAirbagBlocks()},
-      {"DecodeLadaTakataAirbag", DecodeLadaTakataAirbag, TakataAirbagBlocks()},
-      {"DecodeLadaAutomatic", DecodeLadaAutomatic, AutomaticBlocks()},
-      {"DecodeLadaAmtZf", DecodeLadaAmtZf, AmtZfBlocks()},
-      {"DecodeLadaCluster", DecodeLadaCluster, ClusterBlocks()},
+      {"DecodeLada2110Heater", KlineUnitRoutes, Heater2110Blocks()},
+      {"DecodeLadaKalinaClimate", KlineUnitRoutes, KalinaClimateBlocks()},
+      {"DecodeLadaPrioraHeater", KlineUnitRoutes, PrioraHeaterBlocks()},
+      {"DecodeLadaPrioraPanasonicClimate", KlineUnitRoutes, PrioraPanasonicClimateBlocks()},
+      {"DecodeLadaPrioraHellaClimate", KlineUnitRoutes, PrioraHellaClimateBlocks()},
+      {"DecodeLadaVisteonClimate", CanUnitRoutes, VisteonClimateBlocks()},
+      {"DecodeLadaAps4Immo", Aps4ImmoRoutes, Aps4ImmoBlocks()},
+      {"DecodeLadaAps6Immo", Aps6ImmoRoutes, Aps6ImmoBlocks()},
+      {"DecodeLadaAps61Immo", Aps61ImmoRoutes, Aps61ImmoBlocks()},
+      {"DecodeLadaKalinaNormaBody", KalinaNormaBodyRoutes, KalinaNormaBodyBlocks()},
+      {"DecodeLadaKalinaLuxBody", KalinaLuxBodyRoutes, KalinaLuxBodyBlocks()},
+      {"DecodeLadaPrioraBody", PrioraBodyRoutes, PrioraBodyBlocks()},
+      {"DecodeLadaBcm", BcmRoutes, BcmBlocks()},
+      {"DecodeLadaPrioraBuso", PrioraBusoRoutes, PrioraBusoBlocks()},
+      {"DecodeLadaEpsAviaagregat", KlineUnitRoutes, EpsAviaagregatBlocks()},
+      {"DecodeLadaEpsKaluga", KlineUnitRoutes, EpsKalugaBlocks()},
+      {"DecodeLadaEpsSever", KlineUnitRoutes, EpsSeverBlocks()},
+      {"DecodeLadaEpsKemz", KlineUnitRoutes, EpsKemzBlocks()},
+      {"DecodeLadaEpsMando", EpsMandoRoutes, EpsMandoBlocks()},
+      {"DecodeLadaAbs53", KlineUnitRoutes, Abs53Blocks()},
+      {"DecodeLadaAbs81", Abs81Routes, Abs81Blocks()},
+      {"DecodeLadaAbs90Niva", KlineUnitRoutes, Abs90NivaBlocks()},
+      {"DecodeLadaAbs90Granta", CanUnitRoutes, Abs90GrantaBlocks()},
+      {"DecodeLadaEsp90Granta", CanUnitAnd58Routes, Esp90GrantaBlocks()},
+      {"DecodeLadaAutolivAirbag", AutolivAirbagRoutes, AutolivAirbagBlocks()},
+      {"DecodeLadaTakataAirbag", CanUnitRoutes, TakataAirbagBlocks()},
+      {"DecodeLadaAutomatic", AutomaticRoutes, AutomaticBlocks()},
+      {"DecodeLadaAmtZf", CanUnitRoutes, AmtZfBlocks()},
+      {"DecodeLadaCluster", CanUnitAnd58Routes, ClusterBlocks()},
   }};
   return decoders;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -12,11 +13,8 @@ namespace {
 
 // Parameter blocks first, then the trouble codes. An empty 58 list shows no line of its own: the
 // shown list simply becomes empty.
-void DecodeBlocksAndCodes(DecoderContext& context, const Answer& answer,
-                          std::span<const RowBlock> blocks) {
-  if (DecodeBlocks(context, answer, blocks)) return;
-  if (answer.b(0) == 0x58) ListTroubleCodes(context, answer, WithoutEmptyLine);
-}
+constexpr AnswerRoute BlocksAndCodesRoutes[] = {{0x58, ListCodes58NoEmptyLine},
+                                              {EveryOtherService, ReadRowBlocks}};
 
 // ---- Bosch ME17.9.7, Euro-3 and Euro-4 ------------------------------------------------------
 
@@ -456,59 +454,23 @@ const std::vector<RowBlock>& UazBodyBlocks() {
 
 }  // namespace
 
-void DecodeGazMe1797Euro3(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Me1797Euro3Blocks());
-}
-
-void DecodeGazMe1797Euro4(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Me1797Euro4Blocks());
-}
-
-void DecodeMikas103(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Mikas103Blocks());
-}
-
-void DecodeMikas103Plus(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Mikas103PlusBlocks());
-}
-
-void DecodeMikas76(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Mikas76Blocks());
-}
-
-void DecodeMikas11Euro2(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, Mikas11Euro2Blocks());
-}
-
-void DecodeGazType203(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, GazType203Blocks());
-}
-
-void DecodeGazMe17971Euro5(DecoderContext& context, const Answer& answer) {
-  if (DecodeBlocks(context, answer, Me17971Euro5Blocks())) return;
-  if (answer.b(0) == 0x59) ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
-}
-
-void DecodeUazClimate(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, UazClimateBlocks());
-}
-
-void DecodeUazBody(DecoderContext& context, const Answer& answer) {
-  DecodeBlocksAndCodes(context, answer, UazBodyBlocks());
-}
+namespace {
+constexpr AnswerRoute Me17971Euro5Routes[] = {{0x59, ListCodes59NoEmptyLine},
+                                              {EveryOtherService, ReadRowBlocks}};
+}  // namespace
 
 std::span<const RegisteredDecoder> RusOtherDecoders() {
   static const std::array<RegisteredDecoder, 10> decoders = {{
-      {"DecodeGazMe1797Euro3", DecodeGazMe1797Euro3, Me1797Euro3Blocks()},
-      {"DecodeGazMe1797Euro4", DecodeGazMe1797Euro4, Me1797Euro4Blocks()},
-      {"DecodeMikas103", DecodeMikas103, Mikas103Blocks()},
-      {"DecodeMikas103Plus", DecodeMikas103Plus, Mikas103PlusBlocks()},
-      {"DecodeMikas76", DecodeMikas76, Mikas76Blocks()},
-      {"DecodeMikas11Euro2", DecodeMikas11Euro2, Mikas11Euro2Blocks()},
-      {"DecodeGazType203", DecodeGazType203, GazType203Blocks()},
-      {"DecodeGazMe17971Euro5", DecodeGazMe17971Euro5, Me17971Euro5Blocks()},
-      {"DecodeUazClimate", DecodeUazClimate, UazClimateBlocks()},
-      {"DecodeUazBody", DecodeUazBody, UazBodyBlocks()},
+      {"DecodeGazMe1797Euro3", BlocksAndCodesRoutes, Me1797Euro3Blocks()},
+      {"DecodeGazMe1797Euro4", BlocksAndCodesRoutes, Me1797Euro4Blocks()},
+      {"DecodeMikas103", BlocksAndCodesRoutes, Mikas103Blocks()},
+      {"DecodeMikas103Plus", BlocksAndCodesRoutes, Mikas103PlusBlocks()},
+      {"DecodeMikas76", BlocksAndCodesRoutes, Mikas76Blocks()},
+      {"DecodeMikas11Euro2", BlocksAndCodesRoutes, Mikas11Euro2Blocks()},
+      {"DecodeGazType203", BlocksAndCodesRoutes, GazType203Blocks()},
+      {"DecodeGazMe17971Euro5", Me17971Euro5Routes, Me17971Euro5Blocks()},
+      {"DecodeUazClimate", BlocksAndCodesRoutes, UazClimateBlocks()},
+      {"DecodeUazBody", BlocksAndCodesRoutes, UazBodyBlocks()},
   }};
   return decoders;
 }
