@@ -13,7 +13,7 @@ long double FilterSpike(long double p, long double v, long double q) {
   return apartFromP && apartFromQ ? p : v;
 }
 
-ChartPoints SixLinePoints(const DataSetView& set, std::size_t column) {
+ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column) {
   ChartPoints points;
   const std::int64_t last = ReadableLastRow(set);
   for (std::int64_t i = 0; i <= last; ++i) {
@@ -26,7 +26,7 @@ ChartPoints SixLinePoints(const DataSetView& set, std::size_t column) {
   return points;
 }
 
-ChartPoints SessionLinePoints(const DataSetView& set, std::size_t column) {
+ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column) {
   ChartPoints points;
   const std::int64_t last = ReadableLastRow(set);
   if (last >= 0) points.reserve(static_cast<std::size_t>(last) + 1);

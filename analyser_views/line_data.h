@@ -15,17 +15,16 @@ namespace kovir::analyser_views {
 // 80-bit precision.
 long double FilterSpike(long double p, long double v, long double q);
 
-// The recording analyser's line (`PlotChart1Series1` .. `PlotChart1Series6`; the window finds the
-// set and the column of the line's list item with DataSetLoader::ComparisonItemColumn). Rows 0 ..
-// the last loaded row, in order: a row whose cell carries no key gives no point, so the points
-// after it close up (X is the number of points before it); rows strictly between the first and
-// the last pass through FilterSpike with the stored neighbours, keyed or not, never with a value
-// the filter already replaced.
-ChartPoints SixLinePoints(const DataSetView& set, std::size_t column);
+// The keyed rows of a column, spikes filtered (the recording analyser's `PlotChart1Series1` ..
+// `PlotChart1Series6`). Rows 0 .. the last loaded row, in order: a row whose cell carries no key
+// gives no point, so the points after it close up (X is the number of points before it); rows
+// strictly between the first and the last pass through FilterSpike with the stored neighbours,
+// keyed or not, never with a value the filter already replaced.
+ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
 
-// The session analyser's line (`RefillChartSeries1` .. `RefillChartSeries6`; the column is the
-// slot of the list item, the idle flag's slot for the last item): every sample 0 .. the last,
-// keyed or not, unfiltered, X = the sample number.
-ChartPoints SessionLinePoints(const DataSetView& set, std::size_t column);
+// Every row of a column, keyed or not, unfiltered, X = the row number: rows 0 .. the last loaded
+// row (the session analyser's `RefillChartSeries1` .. `RefillChartSeries6`, and the recording
+// analyser's six lines after a ДАТА1 load).
+ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
 
 }  // namespace kovir::analyser_views

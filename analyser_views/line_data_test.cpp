@@ -34,70 +34,70 @@ INSTANTIATE_TEST_SUITE_P(
                       SpikeCase{"ExactlyAThird", 30, 10, 30, 30}, SpikeCase{"NegativeSpikeByMagnitude", 10, -100, 10, 10}),
     [](const auto& info) { return testing::CaseName(info.param.name); });
 
-TEST(SixLinePoints, RowsWithoutAKeyGiveNoPointAndTheNextPointsCloseUp) {
+TEST(KeyedFilteredLinePoints, RowsWithoutAKeyGiveNoPointAndTheNextPointsCloseUp) {
   TestDataSet set({{1, 2, 3, 4, 5, 6}});
   set.Unkey(3, 0).Unkey(4, 0);
-  const ChartPoints points = SixLinePoints(set, 0);
+  const ChartPoints points = KeyedFilteredLinePoints(set, 0);
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[3], (ChartPoint{3, 6}));  // row 5 at X = 3
 }
 
-TEST(SixLinePoints, FilterReadsTheStoredNeighboursNeverAReplacedValue) {
+TEST(KeyedFilteredLinePoints, FilterReadsTheStoredNeighboursNeverAReplacedValue) {
   // Row 1 is a spike and is drawn as 10; row 2 is judged against the stored 100 of row 1, not
   // against the 10 drawn for it, so it is a drop and is drawn as 100.
   const TestDataSet set({{10, 100, 10, 100, 10}});
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({10, 10, 100, 10, 10}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({10, 10, 100, 10, 10}));
 }
 
-TEST(SixLinePoints, FirstAndLastRowsAreNeverFiltered) {
+TEST(KeyedFilteredLinePoints, FirstAndLastRowsAreNeverFiltered) {
   const TestDataSet set({{1000, 1, 1, 1000}});
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({1000, 1, 1, 1000}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({1000, 1, 1, 1000}));
 }
 
-TEST(SixLinePoints, NeighboursWithoutAKeyStillJudgeARecord) {
+TEST(KeyedFilteredLinePoints, NeighboursWithoutAKeyStillJudgeARecord) {
   TestDataSet set({{10, 100, 10}});
   set.Unkey(0, 0).Unkey(2, 0);
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({10}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({10}));
 }
 
-TEST(SixLinePoints, ReadsOnlyTheLoadedRowsAndTheLastLoadedRowIsUnfiltered) {
+TEST(KeyedFilteredLinePoints, ReadsOnlyTheLoadedRowsAndTheLastLoadedRowIsUnfiltered) {
   TestDataSet set({{10, 10, 100, 10, 10}});
   set.LoadedUpTo(2);
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({10, 10, 100}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({10, 10, 100}));
 }
 
-TEST(SixLinePoints, NothingLoadedGivesNoPoints) {
+TEST(KeyedFilteredLinePoints, NothingLoadedGivesNoPoints) {
   TestDataSet set({{1, 2}});
   set.LoadedUpTo(-1);
-  EXPECT_TRUE(SixLinePoints(set, 0).empty());
+  EXPECT_TRUE(KeyedFilteredLinePoints(set, 0).empty());
 }
 
-TEST(SixLinePoints, LastRowBeyondTheTableStopsAtTheTable) {
+TEST(KeyedFilteredLinePoints, LastRowBeyondTheTableStopsAtTheTable) {
   TestDataSet set({{1, 2, 3}});
   set.LoadedUpTo(65536);
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({1, 2, 3}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({1, 2, 3}));
 }
 
-TEST(SixLinePoints, ValuesAreNarrowedAfterTheExtendedFilter) {
+TEST(KeyedFilteredLinePoints, ValuesAreNarrowedAfterTheExtendedFilter) {
   const TestDataSet set({{0.1L, 0.1L}});
-  EXPECT_EQ(SixLinePoints(set, 0), PointsInOrder({0.1, 0.1}));
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), PointsInOrder({0.1, 0.1}));
 }
 
-TEST(SessionLinePoints, ASingleSampleSpikeIsDrawnUnchanged) {
+TEST(EveryRowLinePoints, ASingleSampleSpikeIsDrawnUnchanged) {
   const TestDataSet set({{10, 100, 10}});
-  EXPECT_EQ(SessionLinePoints(set, 0), PointsInOrder({10, 100, 10}));
+  EXPECT_EQ(EveryRowLinePoints(set, 0), PointsInOrder({10, 100, 10}));
 }
 
-TEST(SessionLinePoints, EverySampleGivesAPointAtItsSampleNumberKeyOrNot) {
+TEST(EveryRowLinePoints, EverySampleGivesAPointAtItsSampleNumberKeyOrNot) {
   TestDataSet set({{}, {1, 2, 3, 4}});
   set.Unkey(1, 1).Unkey(2, 1);
-  EXPECT_EQ(SessionLinePoints(set, 1), PointsInOrder({1, 2, 3, 4}));
+  EXPECT_EQ(EveryRowLinePoints(set, 1), PointsInOrder({1, 2, 3, 4}));
 }
 
-TEST(SessionLinePoints, ReadsOnlyTheLoadedSamples) {
+TEST(EveryRowLinePoints, ReadsOnlyTheLoadedSamples) {
   TestDataSet set({{1, 2, 3, 4}});
   set.LoadedUpTo(1);
-  EXPECT_EQ(SessionLinePoints(set, 0), PointsInOrder({1, 2}));
+  EXPECT_EQ(EveryRowLinePoints(set, 0), PointsInOrder({1, 2}));
 }
 
 }  // namespace

@@ -5,6 +5,20 @@
 
 namespace kovir::analyser_views {
 
+std::optional<std::string> SetValueMark(ValueMarks& marks, ValueMark which, bool chart2, bool anyLineShown,
+                                        double bottomAxisValue) {
+  if (chart2 && !anyLineShown) return std::string("'' is not a valid floating point value");
+  const double value = chart2 ? ValueAtCursor(bottomAxisValue) : BottomAxisValueAtCursor(bottomAxisValue);
+  (which == ValueMark::Start ? marks.ProcessingStartValue : marks.ProcessingEndValue) = value;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> ProcessingRange::SetFromCursor(bool start, double bottomAxisValue) {
+  const auto record = RecordAtCursor(bottomAxisValue);
+  if (record) (start ? this->start : end) = *record;
+  return record;
+}
+
 bool RecordMarks::MarkStart(double bottomAxisValue) {
   const auto record = RecordAtCursor(bottomAxisValue);
   if (!record) return false;

@@ -51,6 +51,17 @@ struct ValueMarks {
   std::string ProcessingCaption() const;
 };
 
+enum class ValueMark { Start, End };
+
+// "Начальное значение" and "Конечное значение" (`N5`, `N6` on `Chart2`, `N11`, `N12` on `Chart3`).
+// On `Chart2` (chart2 true) the mark takes ValueAtCursor of the bottom-axis value under the
+// pointer, read through the first shown line of the chart; with none shown there is no value:
+// the mark stays and the platform's conversion error for the empty text comes back. On `Chart3`
+// it takes BottomAxisValueAtCursor (anyLineShown is not asked). A mark keeps its sign. On
+// success the caption of the chart's `N7` / `N13` is marks.ProcessingCaption().
+std::optional<std::string> SetValueMark(ValueMarks& marks, ValueMark which, bool chart2, bool anyLineShown,
+                                        double bottomAxisValue);
+
 // A spin edit's value as its change handler reads it: none while a number is still being typed
 // (an empty text or "-" alone); otherwise the text as a 32-bit integer, and 0 for a text that is
 // not one ("12a").
@@ -74,6 +85,10 @@ struct ProcessingRange {
   std::optional<std::string> StartEdited(std::string_view text, RangeStartRule rule);
   // The end spin edit's change handler: any value, negative ones included.
   void EndEdited(std::string_view text);
+  // A popup item's end (start or not) at the bottom-axis value under the pointer: the record
+  // there, which the window writes into the end's spin edit; none, and nothing changes, when the
+  // pointer is at no record.
+  std::optional<std::int32_t> SetFromCursor(bool start, double bottomAxisValue);
 };
 
 // A limit bound's spin edit (`SpinEditLimMin_1`, `SpinEditLimMax_1`): the bound takes the value,

@@ -73,7 +73,7 @@ void RedrawSixLinesOfLongData1(benchmark::State& state) {
   const auto redraw = [&] {
     for (std::size_t line = 0; line < Lines; ++line) {
       model.SetShown(line, false);
-      model.SetPoints(line, kovir::analyser_views::SixLinePoints(lines, line + 1));
+      model.SetPoints(line, kovir::analyser_views::KeyedFilteredLinePoints(lines, line + 1));
       model.SetShown(line, true);
     }
     view.Refresh();
@@ -84,7 +84,7 @@ void RedrawSixLinesOfLongData1(benchmark::State& state) {
   };
   const auto lineData = [&] {
     for (std::size_t line = 0; line < Lines; ++line) {
-      ChartPoints points = kovir::analyser_views::SixLinePoints(lines, line + 1);
+      ChartPoints points = kovir::analyser_views::KeyedFilteredLinePoints(lines, line + 1);
       benchmark::DoNotOptimize(points.data());
     }
   };

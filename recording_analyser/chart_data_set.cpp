@@ -14,7 +14,7 @@ std::optional<ComparisonItem> FindComparisonItem(const DataSetLoader& loader, in
 analyser_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item) {
   const auto found = FindComparisonItem(loader, item);
   if (!found) return {};
-  return analyser_views::SixLinePoints(ChartDataSet(*found->set), found->column);
+  return analyser_views::KeyedFilteredLinePoints(ChartDataSet(*found->set), found->column);
 }
 
 }  // namespace kovir::recording_analyser

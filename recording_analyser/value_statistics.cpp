@@ -26,15 +26,6 @@ StatsGrid Grid(const DataSetLoader& loader, const StatsGridLayout& layout, const
 
 }  // namespace
 
-std::optional<std::string> SetValueMark(analyser_views::ValueMarks& marks, ValueMark which, bool chart2,
-                                        bool anyLineShown, double bottomAxisValue) {
-  if (chart2 && !anyLineShown) return std::string("'' is not a valid floating point value");
-  const double value = chart2 ? analyser_views::ValueAtCursor(bottomAxisValue)
-                              : analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
-  (which == ValueMark::Start ? marks.ProcessingStartValue : marks.ProcessingEndValue) = value;
-  return std::nullopt;
-}
-
 ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const analyser_views::ValueMarks& marks, int xItem,
                                       std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
                                       char decimalSeparator) {

@@ -10,19 +10,12 @@
 
 namespace kovir::recording_analyser {
 
-// The value marks and the value statistics of the two Y=F(x) charts: "Начальное значение" and
-// "Конечное значение" (`N5`, `N6` on `Chart2`, `N11`, `N12` on `Chart3`), "Обработка от СТ до КН"
-// (`N7`, `N13`) into `StringGrid4`, and "Значение" (`N8`, `N14`) into `StringGrid5`.
+// The value statistics of the two Y=F(x) charts: "Обработка от СТ до КН" (`N7`, `N13`) into
+// `StringGrid4` and "Значение" (`N8`, `N14`) into `StringGrid5`. The value marks they read
+// ("Начальное значение", "Конечное значение") are set by the charts' shared SetValueMark.
 
-enum class ValueMark { Start, End };
-
-// `N5Click` / `N6Click`: the mark takes ValueAtCursor of the bottom-axis value under the
-// pointer, read through the first shown line of `Series7` .. `Series9`; with none shown there is
-// no value: the mark stays and the platform's conversion error for the empty text comes back.
-// `N11Click` / `N12Click` (anyLineShown true): BottomAxisValueAtCursor. A mark keeps its sign.
-// On success the caption of the chart's `N7` / `N13` is marks.ProcessingCaption().
-std::optional<std::string> SetValueMark(analyser_views::ValueMarks& marks, ValueMark which, bool chart2,
-                                        bool anyLineShown, double bottomAxisValue);
+using analyser_views::SetValueMark;
+using analyser_views::ValueMark;
 
 // What a statistics item writes into its grid and page.
 struct ValueStatsUpdate {

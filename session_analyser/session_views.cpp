@@ -25,10 +25,16 @@ SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::in
   return SampleSpan{rows.first, rows.last};
 }
 
+std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
+  const std::int32_t slot = SlotOfParameterEntry(item);
+  if (slot < 0) return std::nullopt;
+  return static_cast<std::size_t>(slot);
+}
+
 analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
   const std::int32_t slot = SlotOfParameterEntry(entry);
   if (slot < 0) return {};
-  return analyser_views::SessionLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
+  return analyser_views::EveryRowLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
 }
 
 YOfXDrawing DrawingFor(const SampleTable& table, std::int32_t start, std::int32_t end, int xEntry, int yEntry,

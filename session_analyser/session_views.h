@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "analyser_views/chart_point.h"
+#include "analyser_views/y_of_x_views.h"
+#include "session_analyser/chart_sample_table.h"
 #include "platform/number_format.h"
 #include "session_analyser/result_grids.h"
 #include "session_analyser/sample_table.h"
@@ -24,6 +26,19 @@ struct SampleSpan {
   friend bool operator==(const SampleSpan&, const SampleSpan&) = default;
 };
 SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::int32_t end);
+
+// The sample table as the shared Y=F(x) views read it: the only data set, each list entry
+// standing for the slot it reads (none for an entry outside the parameter list).
+class SampleTableYOfXSource final : public analyser_views::YOfXSource {
+ public:
+  explicit SampleTableYOfXSource(const SampleTable& table) : set_(table) {}
+  const analyser_views::DataSetView& Data1() const override { return set_; }
+  const analyser_views::DataSetView* Data2() const override { return nullptr; }
+  std::optional<std::size_t> ItemColumn(int item) const override;
+
+ private:
+  ChartSampleTable set_;
+};
 
 // A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
 // sample number; nothing for an entry outside the parameter list.

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,6 +28,7 @@
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
+#include "analyser_views/ui/view_layout.h"
 #include "analyser_views/cursor_picking.h"
 #include "analyser_views/line_data.h"
 #include "platform/number_format.h"
@@ -42,8 +42,6 @@
 namespace kovir::recording_analyser {
 
 using analyser_views::AutoBox;
-using analyser_views::BlackStrip;
-using analyser_views::KeepNarrow;
 using analyser_views::Box;
 using analyser_views::AxisEditor;
 using analyser_views::ChartModel;
@@ -52,6 +50,10 @@ using analyser_views::LimitEditor;
 using analyser_views::Named;
 using analyser_views::SelectItem;
 using analyser_views::Text;
+using analyser_views::AxisStrip;
+using analyser_views::ListPanel;
+using analyser_views::ListRow;
+using analyser_views::ViewPanel;
 
 namespace {
 
@@ -95,13 +97,6 @@ LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
   auto* spin = Named(new LimitEditor(parent), name);
   spin->setEnabled(false);
   return spin;
-}
-
-ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent) {
-  auto* chart = Named(new ChartView(model, parent), name);
-  chart->setMinimumSize(200, 120);
-  chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  return chart;
 }
 
 // A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
@@ -154,31 +149,17 @@ std::size_t LineCount(const QPlainTextEdit* memo) {
 
 }  // namespace
 
-TForm1Options DefaultTForm1Options() {
-  TForm1Options options;
-  options.programFolder = ProgramFolder();
-  return options;
-}
-
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
       axisSync_(analyser_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
-  if (!options_.openDialog) {
-    options_.openDialog = [](QWidget* dialogParent) {
-      return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(OpenDialog1Filter))
-          .toStdString();
-    };
-  }
+  analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   if (!options_.popupBottomAxisValue) {
     options_.popupBottomAxisValue = [](ChartView& chart) {
       const analyser_views::ChartPopup* popup = analyser_views::ChartPopup::Of(chart);
       return popup != nullptr ? popup->BottomValue() : 0.0;
     };
-  }
-  if (!options_.showMessage) {
-    options_.showMessage = [this](const std::string& text) { ShowMessage(this, text); };
   }
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)"));
@@ -196,38 +177,21 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildWindow() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  setCentralWidget(central);
-
+  const analyser_views::WindowFrame frame = analyser_views::BuildWindowFrame(this);
+  QWidget* central = frame.central;
+  QVBoxLayout* layout = frame.column;
   BuildToolbar(central);
   BuildRangeStrip(central);
   // The views above, the result pages below; the green splitter moves the border.
-  Splitter1 = Named(new QSplitter(Qt::Vertical, central), "Splitter1");
-  Splitter1->setHandleWidth(7);
-  Splitter1->setChildrenCollapsible(false);
-  Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #008000; }"));
-  auto* viewArea = Named(new QWidget(Splitter1), "ViewArea");
-  auto* viewLayout = new QVBoxLayout(viewArea);
-  viewLayout->setContentsMargins(0, 0, 0, 0);
-  viewLayout->setSpacing(0);
-  BuildViews(viewArea);
+  Splitter1 = frame.splitter;
+  BuildViews(frame.viewArea);
   BuildPages(Splitter1);
-  Splitter1->addWidget(viewArea);
-  Splitter1->addWidget(PageControl1);
-  Splitter1->setStretchFactor(0, 1);
-  Splitter1->setStretchFactor(1, 0);
-  Splitter1->setSizes({577, 192});
-  layout->addWidget(Splitter1, 1);
+  analyser_views::PlaceSplitter(frame, PageControl1, 577);
 
   auto* panel21 = Named(new QWidget(central), "Panel21");
   auto* bottom = new QHBoxLayout(panel21);
   bottom->setContentsMargins(2, 2, 2, 2);
-  ProgressBar1 = Named(new QProgressBar(panel21), "ProgressBar1");
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
+  ProgressBar1 = analyser_views::ProgressBar(panel21);
   StatusBar1 = Named(new QStatusBar(panel21), "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   // Each takes half of the line.
@@ -249,38 +213,23 @@ void TForm1::BuildWindow() {
 }
 
 void TForm1::BuildToolbar(QWidget* parent) {
-  Panel8 = Named(new QWidget(parent), "Panel8");
-  auto* row = new QHBoxLayout(Panel8);
-  row->setContentsMargins(8, 4, 8, 4);
-  const auto button = [&](QPushButton*& control, const char* name, const char* caption, int width) {
-    control = Named(new QPushButton(QString::fromUtf8(caption), Panel8), name);
-    control->setFlat(true);
-    control->setFixedSize(width, 33);
-    row->addWidget(control);
-  };
-  button(SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137);
-  button(SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137);
-  button(SpeedButton3, "SpeedButton3", "6-ть графиков", 137);
-  button(SpeedButton4, "SpeedButton4", "Y=F(x)", 113);
-  button(SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153);
-  button(SpeedButton7, "SpeedButton7", "Со смещением", 153);
-  button(SpeedButton2, "SpeedButton2", "Анализ", 113);
-  button(SpeedButton8, "SpeedButton8", "Настройка", 113);
-  row->addStretch(1);
-  for (QPushButton* view : {SpeedButton6, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton7, SpeedButton2,
-                            SpeedButton8}) {
-    view->setEnabled(false);
-  }
+  Panel8 = analyser_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137},
+                                             {&SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137},
+                                             {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
+                                             {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
+                                             {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153},
+                                             {&SpeedButton7, "SpeedButton7", "Со смещением", 153},
+                                             {&SpeedButton2, "SpeedButton2", "Анализ", 113},
+                                             {&SpeedButton8, "SpeedButton8", "Настройка", 113}});
   SpeedButton2->setVisible(false);
   SpeedButton8->setVisible(false);
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
   connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel8);
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = Named(new QWidget(parent), "Panel19");
+  Panel19 = analyser_views::RangeStrip(parent);
   // Two rows, each laid out on its own from the left.
   auto* rows = new QVBoxLayout(Panel19);
   rows->setContentsMargins(4, 2, 4, 2);
@@ -291,13 +240,9 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->setSpacing(4);
   rows->addLayout(upper);
   rows->addLayout(lower);
-  QFont bold = Panel19->font();
-  bold.setBold(true);
-  bold.setPixelSize(16);
+  const QFont bold = analyser_views::StripFont(Panel19);
   const auto label = [&](const char* name, const char* caption) {
-    auto* text = Named(new QLabel(QString::fromUtf8(caption), Panel19), name);
-    text->setFont(bold);
-    return text;
+    return analyser_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = SpinEditBox("SpinEdit19", Panel19);
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
@@ -341,16 +286,11 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->addSpacing(12);
   lower->addWidget(No_Grafics);
   lower->addStretch(1);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
 void TForm1::BuildViews(QWidget* parent) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(SpinEditBox(QStringLiteral("SpinEdit%1").arg(k), parent));
-  for (int k = 1; k <= 9; ++k) CheckBox.push_back(Box(QStringLiteral("CheckBox%1").arg(k), "Auto", true, parent));
-  for (int k = 1; k <= 12; ++k) {
-    CB_V.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
-    CB_A.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
-  }
+  analyser_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
   // The offset view's editors and boxes are there from the start.
   SpinEdit4LMax = SpinEditBox("SpinEdit4LMax", parent);
   SpinEdit4LMin = SpinEditBox("SpinEdit4LMin", parent);
@@ -365,65 +305,17 @@ void TForm1::BuildViews(QWidget* parent) {
                                                              SpinEdit4BMin, SpinEdit4BMax, CB4_L_A, CB4_R_A, CB4_B_A}) {
     offsetAxis->setEnabled(true);
   }
-  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom;
-  // bottom strips lower-limit editor, Auto box, upper-limit editor left to right).
   const auto axisStrip = [&](QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second,
-                             bool vertical) {
-    QWidget* strip = BlackStrip(name, owner);
-    QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
-    box->setContentsMargins(4, 4, 4, 4);
-    box->addWidget(first);
-    box->addWidget(autoBox);
-    box->addStretch(1);
-    box->addWidget(second);
-    if (vertical) KeepNarrow(strip);
-    return strip;
-  };
+                             bool vertical) { return AxisStrip(owner, name, first, autoBox, second, vertical, 4); };
   const auto numbered = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
     return axisStrip(owner, name, SpinEdit[first - 1], CheckBox[autoBox - 1], SpinEdit[second - 1], vertical);
   };
-  // A view: the chart between its side strips, its lists and its bottom axis strip below.
-  const auto view = [&](const char* name, ChartView*& chart, ChartModel& model, const char* chartName,
-                        QWidget* left, QWidget* right, QWidget* lists, QWidget* bottom) {
-    QWidget* panel = Named(new QWidget(parent), name);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    chart = ChartPlace(model, chartName, panel);
-    const auto adopt = [panel](QWidget* strip) {
-      if (strip != nullptr) strip->setParent(panel);
-      return strip != nullptr;
-    };
-    if (adopt(left)) middle->addWidget(left);
-    middle->addWidget(chart, 1);
-    if (adopt(right)) middle->addWidget(right);
-    column->addLayout(middle, 1);
-    if (adopt(bottom)) column->addWidget(bottom);
-    if (adopt(lists)) column->addWidget(lists);
-    static_cast<QVBoxLayout*>(parent->layout())->addWidget(panel, 1);
-    return panel;
+  const auto row = [&](QComboBox* list, int boxes) {
+    return boxes > 0 ? ListRow{list, CB_A[boxes - 1], CB_V[boxes - 1]} : ListRow{list};
   };
-  // Lists with their boxes, one row per list.
-  const auto listPanel = [&](QWidget* owner, const char* name, std::vector<std::pair<QComboBox*, int>> rows) {
-    QWidget* panel = Named(new QWidget(owner), name);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 2, 4, 2);
-    int line = 0;
-    for (const auto& [list, boxes] : rows) {
-      list->setParent(panel);
-      grid->addWidget(list, line, 0);
-      if (boxes > 0) {
-        CB_A[boxes - 1]->setParent(panel);
-        CB_V[boxes - 1]->setParent(panel);
-        grid->addWidget(CB_A[boxes - 1], line, 1);
-        grid->addWidget(CB_V[boxes - 1], line, 2);
-      }
-      ++line;
-    }
-    grid->setColumnStretch(0, 1);
-    return panel;
+  const auto chart = [&](ChartView*& view, ChartModel& model, const char* name) {
+    view = analyser_views::ChartPlace(model, name, parent);
+    return view;
   };
   const auto list = [&](QComboBox*& control, const char* name) { control = List(name, parent); };
   list(ComboBox1, "ComboBox1");
@@ -456,23 +348,24 @@ void TForm1::BuildViews(QWidget* parent) {
   Panel3 = Named(new QWidget(parent), "Panel3");
   Panel3->setMinimumHeight(127);
   QWidget* panel6 = numbered(Panel3, "Panel6", 5, 3, 6, false);
-  Panel4 = listPanel(Panel3, "Panel4", {{ComboBox1, 1}, {ComboBox2, 2}, {ComboBox3, 3}});
-  Panel5 = listPanel(Panel3, "Panel5", {{ComboBox4, 4}, {ComboBox5, 5}, {ComboBox6, 6}});
-  Panel1 = view("Panel1", Chart1, chart1Model_, "Chart1", numbered(parent, "Panel7", 1, 1, 2, true),
-                numbered(parent, "Panel2", 3, 2, 4, true), Panel3, nullptr);
+  Panel4 = ListPanel(Panel3, "Panel4", {row(ComboBox1, 1), row(ComboBox2, 2), row(ComboBox3, 3)});
+  Panel5 = ListPanel(Panel3, "Panel5", {row(ComboBox4, 4), row(ComboBox5, 5), row(ComboBox6, 6)});
+  Panel1 = ViewPanel(parent, "Panel1", chart(Chart1, chart1Model_, "Chart1"), numbered(parent, "Panel7", 1, 1, 2, true),
+                     numbered(parent, "Panel2", 3, 2, 4, true), {Panel3});
   panel6->setFixedHeight(std::max(32, panel6->sizeHint().height()));
   Panel3->setFixedHeight(std::max(127, panel6->height() + Panel4->sizeHint().height()));
 
-  Panel9 = view("Panel9", Chart2, chart2Model_, "Chart2", numbered(parent, "Panel10", 7, 4, 8, true),
-                numbered(parent, "Panel13", 11, 6, 12, true),
-                listPanel(parent, "Panel11", {{ComboBox7, 7}, {ComboBox8, 0}, {ComboBox9, 8}, {ComboBox10, 9}}),
-                numbered(parent, "Panel12", 9, 5, 10, false));
+  Panel9 = ViewPanel(parent, "Panel9", chart(Chart2, chart2Model_, "Chart2"), numbered(parent, "Panel10", 7, 4, 8, true),
+                     numbered(parent, "Panel13", 11, 6, 12, true),
+                     {numbered(parent, "Panel12", 9, 5, 10, false),
+                      ListPanel(parent, "Panel11", {row(ComboBox7, 7), row(ComboBox8, 0), row(ComboBox9, 8),
+                                                    row(ComboBox10, 9)})});
 
-  Panel14 = view("Panel14", Chart3, chart3Model_, "Chart3", numbered(parent, "Panel18", 17, 7, 18, true),
-                 numbered(parent, "Panel15", 13, 8, 14, true),
-                 listPanel(parent, "Panel17", {{ComboBox11, 10}, {ComboBox15, 0}, {ComboBox16, 11},
-                                               {ComboBox17, 12}, {ComboBox18, 0}}),
-                 numbered(parent, "Panel16", 15, 9, 16, false));
+  Panel14 = ViewPanel(parent, "Panel14", chart(Chart3, chart3Model_, "Chart3"),
+                      numbered(parent, "Panel18", 17, 7, 18, true), numbered(parent, "Panel15", 13, 8, 14, true),
+                      {numbered(parent, "Panel16", 15, 9, 16, false),
+                       ListPanel(parent, "Panel17", {row(ComboBox11, 10), row(ComboBox15, 0), row(ComboBox16, 11),
+                                                     row(ComboBox17, 12), row(ComboBox18, 0)})});
 
   QWidget* panel4S = Named(new QWidget(parent), "Panel4_S");
   auto* offsetLists = new QGridLayout(panel4S);
@@ -488,10 +381,10 @@ void TForm1::BuildViews(QWidget* parent) {
     offsetLists->addWidget(type, line, 2);
   }
   offsetLists->setColumnStretch(3, 1);
-  Panel4_A = view("Panel4_A", Chart4, chart4Model_, "Chart4",
-                  axisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true),
-                  axisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true), panel4S,
-                  axisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false));
+  Panel4_A = ViewPanel(parent, "Panel4_A", chart(Chart4, chart4Model_, "Chart4"),
+                       axisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true),
+                       axisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true),
+                       {axisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false), panel4S});
 
   analyser_views::StyleChart1(*Chart1);
   analyser_views::StyleChart2(*Chart2);
@@ -521,13 +414,7 @@ void TForm1::BindAxisControls() {
 void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
 void TForm1::BuildPages(QWidget* parent) {
-  PageControl1 = Named(new QTabWidget(parent), "PageControl1");
-  PageControl1->setMinimumHeight(60);
-  StringGrid1 = Grid("StringGrid1", 500, PageControl1);
-  StringGrid2 = Grid("StringGrid2", 500, PageControl1);
-  StringGrid3 = Grid("StringGrid3", 50, PageControl1);
-  StringGrid4 = Grid("StringGrid4", 5, PageControl1);
-  StringGrid5 = Grid("StringGrid5", 5, PageControl1);
+  analyser_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
   StringGrid6 = Grid("StringGrid6", 5, PageControl1);
   Memo1 = Named(new QPlainTextEdit(PageControl1), "Memo1");
   Memo1->setReadOnly(true);
@@ -539,15 +426,9 @@ void TForm1::BuildPages(QWidget* parent) {
   Memo2->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  PageControl1->addTab(StringGrid1, QStringLiteral("Анализ всех данных"));
-  PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
-  PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
-  PageControl1->addTab(StringGrid4, QStringLiteral("Обработка (от СТ до КН)"));
-  PageControl1->addTab(StringGrid5, QStringLiteral("Значение"));
   PageControl1->addTab(StringGrid6, QStringLiteral("Анализ"));
   PageControl1->addTab(Memo1, QStringLiteral("Окно действий"));
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
-  PageControl1->setCurrentIndex(0);
 }
 
 void TForm1::FormCreate() {
@@ -805,15 +686,10 @@ void TForm1::SpinEditLimMax_1Change() { analyser_views::LimitBoundEdited(LimitMa
 // --- Six-line view ---
 
 void TForm1::BuildSixLineView() {
-  const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
-  // The lists' text in the colour of their line (teal for the gray line), on black.
-  const QColor textColours[] = {analyser_views::chart_colours::clRed,    analyser_views::chart_colours::clGreen,
-                                analyser_views::chart_colours::clYellow, analyser_views::chart_colours::clBlue,
-                                analyser_views::chart_colours::clWhite,  analyser_views::chart_colours::clTeal};
+  const std::array<QComboBox*, 6> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
+  analyser_views::ColourSixLineLists(lists);
   for (int line = 1; line <= 6; ++line) {
     QComboBox* list = lists[static_cast<std::size_t>(line - 1)];
-    list->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: black; color: %1; }")
-                            .arg(textColours[line - 1].name()));
     connect(list, &QComboBox::currentIndexChanged, this, [this, line] { ComboBoxChange(line); });
     connect(CB_V[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this, line] { CB_VClick(line); });
     connect(CB_A[static_cast<std::size_t>(line - 1)], &QCheckBox::toggled, this, [this] { CB1_AClick(); });
@@ -844,7 +720,7 @@ void TForm1::DrawData1Lines() {
   std::vector<analyser_views::ChartPoints> lines;
   for (QComboBox* list : lists) {
     const auto item = FindComparisonItem(loader_, list->currentIndex());
-    lines.push_back(item ? analyser_views::SessionLinePoints(ChartDataSet(*item->set), item->column)
+    lines.push_back(item ? analyser_views::EveryRowLinePoints(ChartDataSet(*item->set), item->column)
                          : analyser_views::ChartPoints{});
   }
   for (std::size_t series = 0; series < lines.size(); ++series) {
@@ -857,19 +733,16 @@ void TForm1::DrawData1Lines() {
 
 void TForm1::PlotChart1Series(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
-  chart1Model_.Clear(series);
-  chart1Model_.SetShown(series, false);
-  if (!CB_V[series]->isChecked()) return;  // the line stays empty, off and on its axis
+  const bool visible = CB_V[series]->isChecked();
   const std::vector<QComboBox*> lists = {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5, ComboBox6};
   const int item = lists[series]->currentIndex();
-  if (const auto found = FindComparisonItem(loader_, item)) {
-    chart1Model_.SetPoints(series, recording_analyser::PlotChart1Series(loader_, item));
+  const auto found = visible ? FindComparisonItem(loader_, item) : std::nullopt;
+  sixLines_.Refill(series, visible, CB_A[series]->isChecked(),
+                   found ? recording_analyser::PlotChart1Series(loader_, item) : analyser_views::ChartPoints{});
+  if (found && found->set->LastRow() >= 0) {
     const auto last = found->set->LastRow();
-    if (last >= 0) ProgressBar1->setValue(analyser_views::ProgressPosition(last, last));
+    ProgressBar1->setValue(analyser_views::ProgressPosition(last, last));
   }
-  chart1Model_.SetShown(series, true);
-  chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
-                                                                 : analyser_views::VerticalAxis::Left);
 }
 
 void TForm1::ComboBoxChange(int line) {
@@ -880,18 +753,18 @@ void TForm1::ComboBoxChange(int line) {
 
 void TForm1::CB_VClick(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
-  chart1Model_.SetShown(series, CB_V[series]->isChecked());
+  sixLines_.VisibilityClick(series, CB_V[series]->isChecked());
   axisSync_.RefreshChart1AutoAxes();
 }
 
 void TForm1::CB1_AClick() {
+  std::array<bool, 6> visible{};
+  std::array<bool, 6> rightAxis{};
   for (std::size_t series = 0; series < 6; ++series) {
-    // A hidden line keeps its axis until it is drawn again.
-    if (!CB_V[series]->isChecked()) continue;
-    chart1Model_.SetVerticalAxis(series, CB_A[series]->isChecked() ? analyser_views::VerticalAxis::Right
-                                                                   : analyser_views::VerticalAxis::Left);
+    visible[series] = CB_V[series]->isChecked();
+    rightAxis[series] = CB_A[series]->isChecked();
   }
-  axisSync_.ReapplyAutoBoxes(1);
+  sixLines_.CB1_AClick(visible, rightAxis);
 }
 
 // --- PopupMenu1: record marks, record values, processing ranges, bottom-axis limits ---
@@ -936,10 +809,8 @@ void TForm1::N4Click() {
 }
 
 void TForm1::SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, LimitEditor* editor) {
-  const auto record = analyser_views::RecordAtCursor(PopupBottomValue(Chart1));
-  if (!record) return;
-  (start ? range.start : range.end) = *record;
-  editor->SetText(std::to_string(*record));  // its change handler reads the same number back
+  // The spin edit's change handler reads the same number back.
+  if (const auto record = range.SetFromCursor(start, PopupBottomValue(Chart1))) editor->SetText(std::to_string(*record));
 }
 
 void TForm1::N9Click() { SetRangeFromPointer(ProcessingRange1, true, SpinEdit19); }

@@ -10,6 +10,7 @@
 #include "analyser_views/axis_sync_controller.h"
 #include "analyser_views/chart_model.h"
 #include "analyser_views/marks_and_ranges.h"
+#include "analyser_views/ui/view_layout.h"
 #include "platform/qt/qt_timers.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
@@ -37,38 +38,31 @@ class QWidget;
 
 namespace kovir::analyser_views {
 class AxisControls;
-class ChartView;
-class LimitEditor;
-}  // namespace kovir::analyser_views
+}
 
 namespace kovir::recording_analyser {
 
 // The filter of OpenDialog1: "Analiz files|*.apm|All files|*.*" in the dialog's own notation.
 inline constexpr const char* OpenDialog1Filter = "Analiz files (*.apm);;All files (*.*)";
 
-// Where the main window finds modul.set, how it asks for a recording and how it reports errors.
-// The program uses the defaults; tests give a folder of their own, answer the dialog with a file
-// name and collect the messages instead of showing boxes.
-struct TForm1Options {
-  std::filesystem::path programFolder;
-  // OpenDialog1: the chosen file name, or empty when the user cancelled.
-  std::function<std::string(QWidget* parent)> openDialog;
-  // The general error report.
-  std::function<void(const std::string&)> showMessage;
+// Where the main window finds modul.set, how it asks for a recording and how it reports errors
+// (the analysers' common window options), and which bottom-axis value a chart's popup items act
+// on.
+struct TForm1Options : analyser_views::WindowOptions {
   // The bottom-axis value a chart's popup items act on; by default the value under the right
   // click that opened the chart's menu.
   std::function<double(analyser_views::ChartView&)> popupBottomAxisValue;
 };
-TForm1Options DefaultTForm1Options();
 
 // The main window of Vorodev_PLNMiniRec: the two recordings ДАТА1 and ДАТА2, their parameter
 // lists and the result pages. The data sets and lists are the core's (DataSetLoader); the
 // window shows them.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = DefaultTForm1Options(), QWidget* parent = nullptr);
+  explicit TForm1(TForm1Options options = analyser_views::ProgramWindowOptions<TForm1Options>(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   const DataSetLoader& Loader() const { return loader_; }
@@ -170,22 +164,15 @@ class TForm1 : public QMainWindow {
   QtTimers timers_;
   analyser_views::AxisSyncController axisSync_;
   analyser_views::AxisControls* axisControls_ = nullptr;
+  analyser_views::SixLineView sixLines_{chart1Model_, axisSync_};
 
  public:
-  // Controls keep the names the mechanics' manuals and screenshots use.
-  QWidget* Panel8 = nullptr;
-  QPushButton* SpeedButton1 = nullptr;
+  // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'
+  // windows have are in ViewControls).
   QPushButton* SpeedButton6 = nullptr;
-  QPushButton* SpeedButton3 = nullptr;
-  QPushButton* SpeedButton4 = nullptr;
-  QPushButton* SpeedButton5 = nullptr;
   QPushButton* SpeedButton7 = nullptr;
-  QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton8 = nullptr;
 
-  QWidget* Panel19 = nullptr;
-  analyser_views::LimitEditor* SpinEdit19 = nullptr;
-  analyser_views::LimitEditor* SpinEdit20 = nullptr;
   analyser_views::LimitEditor* SpinEdit21 = nullptr;
   analyser_views::LimitEditor* SpinEdit22 = nullptr;
   QCheckBox* ChB_Limit_1 = nullptr;
@@ -194,19 +181,12 @@ class TForm1 : public QMainWindow {
   analyser_views::LimitEditor* SpinEditLimMax_1 = nullptr;
   QCheckBox* No_Grafics = nullptr;
 
-  QWidget* Panel1 = nullptr;
-  QWidget* Panel9 = nullptr;
-  QWidget* Panel14 = nullptr;
   QWidget* Panel4_A = nullptr;
   // Six-line view: the list strip under the chart and its two halves.
   QWidget* Panel3 = nullptr;
   QWidget* Panel4 = nullptr;
   QWidget* Panel5 = nullptr;
-  analyser_views::ChartView* Chart1 = nullptr;
-  analyser_views::ChartView* Chart2 = nullptr;
-  analyser_views::ChartView* Chart3 = nullptr;
   analyser_views::ChartView* Chart4 = nullptr;
-  QSplitter* Splitter1 = nullptr;
   QMenu* PopupMenu1 = nullptr;
   QAction* N1 = nullptr;
   QAction* N2 = nullptr;
@@ -243,12 +223,6 @@ class TForm1 : public QMainWindow {
   QComboBox* CB4_2_1 = nullptr;
   QComboBox* CB4_3_1 = nullptr;
 
-  // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
-  // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<analyser_views::LimitEditor*> SpinEdit;
-  std::vector<QCheckBox*> CheckBox;
-  std::vector<QCheckBox*> CB_V;
-  std::vector<QCheckBox*> CB_A;
   // The offset view's axis editors and Auto boxes.
   analyser_views::LimitEditor* SpinEdit4LMax = nullptr;
   analyser_views::LimitEditor* SpinEdit4LMin = nullptr;
@@ -260,16 +234,9 @@ class TForm1 : public QMainWindow {
   QCheckBox* CB4_R_A = nullptr;
   QCheckBox* CB4_B_A = nullptr;
 
-  QTabWidget* PageControl1 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  QTableWidget* StringGrid2 = nullptr;
-  QTableWidget* StringGrid3 = nullptr;
-  QTableWidget* StringGrid4 = nullptr;
-  QTableWidget* StringGrid5 = nullptr;
   QTableWidget* StringGrid6 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QPlainTextEdit* Memo2 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
 
  private:

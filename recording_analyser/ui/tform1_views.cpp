@@ -514,16 +514,11 @@ void TForm1::N27Click() {
 // --- Value marks, value statistics and bottom-axis limits of the popup menus ---
 
 void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
-  const bool chart2 = chart == 2;
-  const bool anyLineShown = chart2Model_.Shown(Series7) || chart2Model_.Shown(Series7 + 1) ||
-                            chart2Model_.Shown(Series7 + 2);
-  const auto error = SetValueMark(ProcessingValues, start ? ValueMark::Start : ValueMark::End, chart2, anyLineShown,
-                                  bottomAxisValue);
-  if (error) {
+  if (const auto error = analyser_views::ValueMarkAt(ProcessingValues, chart2Model_, chart, start, bottomAxisValue)) {
     options_.showMessage(*error);
     return;
   }
-  (chart2 ? N7 : N13)->setText(Text(ProcessingValues.ProcessingCaption()));
+  (chart == 2 ? N7 : N13)->setText(Text(ProcessingValues.ProcessingCaption()));
 }
 
 void TForm1::N5Click() { ValueMarkAt(2, true, PopupBottomValue(Chart2)); }

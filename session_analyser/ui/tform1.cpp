@@ -4,7 +4,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +24,7 @@
 #include "analyser_views/ui/chart_view.h"
 #include "analyser_views/ui/form_widgets.h"
 #include "analyser_views/ui/limit_editor.h"
+#include "analyser_views/ui/view_layout.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
@@ -37,9 +37,6 @@
 namespace kovir::session_analyser {
 
 using analyser_views::AutoBox;
-using analyser_views::BlackStrip;
-using analyser_views::KeepNarrow;
-using analyser_views::Box;
 using analyser_views::AxisEditor;
 using analyser_views::AxisSide;
 using analyser_views::ChartView;
@@ -47,7 +44,10 @@ using analyser_views::LimitEditor;
 using analyser_views::Named;
 using analyser_views::SelectItem;
 using analyser_views::Text;
-using analyser_views::VerticalAxis;
+using analyser_views::ListRow;
+using analyser_views::AxisStrip;
+using analyser_views::ViewPanel;
+using analyser_views::ListPanel;
 
 namespace {
 
@@ -88,22 +88,10 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
 
 }  // namespace
 
-TForm1Options DefaultTForm1Options() {
-  TForm1Options options;
-  options.programFolder = ProgramFolder();
-  return options;
-}
+TForm1::TForm1() : TForm1(analyser_views::ProgramWindowOptions<TForm1Options>()) {}
 
 TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
-  if (!options_.openDialog) {
-    options_.openDialog = [](QWidget* dialogParent) {
-      return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(OpenDialog1Filter))
-          .toStdString();
-    };
-  }
-  if (!options_.showMessage) {
-    options_.showMessage = [this](const std::string& text) { ShowMessage(this, text); };
-  }
+  analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых из программы KOVIR RAZORADODOD (версия 1.1)"));
   resize(1116, 769);
@@ -117,6 +105,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), op
       std::array<analyser_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
       *timers_, [this](const std::string& message) { Report(message); });
   axisControls_ = std::make_unique<analyser_views::AxisControls>(*axisSync_);
+  sixLines_ = std::make_unique<analyser_views::SixLineView>(Model(1), *axisSync_);
+  yOfX_ = std::make_unique<analyser_views::YOfXView>(source_, Model(2), *axisSync_,
+                                                     analyser_views::RedrawRule::WhenChanged);
+  extended_ = std::make_unique<analyser_views::ExtendedYOfXView>(source_, Model(3), *axisSync_,
+                                                                 analyser_views::RedrawRule::WhenChanged);
 
   BuildWindow();
   ConnectHandlers();
@@ -128,6 +121,9 @@ TForm1::~TForm1() {
   // first, then what they show.
   delete takeCentralWidget();
   axisControls_.reset();
+  extended_.reset();
+  yOfX_.reset();
+  sixLines_.reset();
   axisSync_.reset();
 }
 
@@ -140,67 +136,34 @@ void TForm1::Report(const std::string& message) { options_.showMessage(message);
 // The window's controls.
 
 void TForm1::BuildWindow() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  setCentralWidget(central);
-
-  BuildToolbar(central);
-  BuildRangeStrip(central);
-
-  Splitter1 = Named(new QSplitter(Qt::Vertical, central), "Splitter1");
-  Splitter1->setHandleWidth(7);
-  Splitter1->setChildrenCollapsible(false);
-  Splitter1->setStyleSheet("QSplitter::handle { background: #008000; }");
-  Splitter1->addWidget(BuildViews(Splitter1));
+  const analyser_views::WindowFrame frame = analyser_views::BuildWindowFrame(this);
+  Splitter1 = frame.splitter;
+  BuildToolbar(frame.central);
+  BuildRangeStrip(frame.central);
+  BuildViews(frame.viewArea);
   BuildPages();
-  Splitter1->addWidget(PageControl1);
-  Splitter1->setStretchFactor(0, 1);
-  Splitter1->setStretchFactor(1, 0);
-  Splitter1->setSizes({560, 192});
-  layout->addWidget(Splitter1, 1);
-
-  ProgressBar1 = Named(new QProgressBar(central), "ProgressBar1");
-  ProgressBar1->setRange(0, 100);
-  ProgressBar1->setValue(0);
-  layout->addWidget(ProgressBar1);
+  analyser_views::PlaceSplitter(frame, PageControl1, 560);
+  ProgressBar1 = analyser_views::ProgressBar(frame.central);
+  frame.column->addWidget(ProgressBar1);
 
   BuildPopupMenus();
 }
 
 void TForm1::BuildToolbar(QWidget* parent) {
-  Panel8 = Named(new QWidget(parent), "Panel8");
-  auto* row = new QHBoxLayout(Panel8);
-  row->setContentsMargins(8, 4, 8, 4);
-  const auto button = [&](QPushButton*& control, const char* name, const char* caption, int width) {
-    control = Named(new QPushButton(QString::fromUtf8(caption), Panel8), name);
-    control->setFlat(true);
-    control->setFixedSize(width, 33);
-    row->addWidget(control);
-  };
-  button(SpeedButton1, "SpeedButton1", "Открыть", 137);
-  button(SpeedButton2, "SpeedButton2", "Анализ", 113);
-  button(SpeedButton3, "SpeedButton3", "6-ть графиков", 137);
-  button(SpeedButton4, "SpeedButton4", "Y=F(x)", 113);
-  button(SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153);
-  row->addStretch(1);
-  for (QPushButton* view : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) view->setEnabled(false);
+  Panel8 = analyser_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть", 137},
+                                             {&SpeedButton2, "SpeedButton2", "Анализ", 113},
+                                             {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
+                                             {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
+                                             {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153}});
   SpeedButton2->setVisible(false);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel8);
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = Named(new QWidget(parent), "Panel19");
+  Panel19 = analyser_views::RangeStrip(parent);
   auto* row = new QHBoxLayout(Panel19);
   row->setContentsMargins(16, 2, 16, 2);
-  QFont bold = Panel19->font();
-  bold.setBold(true);
-  bold.setPixelSize(16);
   const auto label = [&](const char* name, const char* caption) {
-    auto* text = Named(new QLabel(QString::fromUtf8(caption), Panel19), name);
-    text->setFont(bold);
-    return text;
+    return analyser_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = Editor("SpinEdit19", Panel19);
   SpinEdit20 = Editor("SpinEdit20", Panel19);
@@ -209,21 +172,12 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   row->addWidget(label("Label2", "до"));
   row->addWidget(SpinEdit20);
   row->addStretch(1);
-  static_cast<QVBoxLayout*>(parent->layout())->addWidget(Panel19);
 }
 
-QWidget* TForm1::BuildViews(QWidget* parent) {
-  using namespace analyser_views::chart_colours;
-  auto* area = Named(new QWidget(parent), "ViewArea");
-  auto* areaLayout = new QVBoxLayout(area);
-  areaLayout->setContentsMargins(0, 0, 0, 0);
-
+void TForm1::BuildViews(QWidget* area) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
-  for (int k = 1; k <= 9; ++k) CheckBox.push_back(Box(QStringLiteral("CheckBox%1").arg(k), "Auto", true, area));
-  for (int k = 1; k <= 12; ++k) {
-    CB_V.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, area));
-    CB_A.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, area));
-  }
+  analyser_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
+  for (QCheckBox* box : CheckBox) box->setStyleSheet("QCheckBox { color: white; }");
   ComboBox.assign(18, nullptr);
   for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18}) {
     auto* box = Named(new QComboBox(area), QStringLiteral("ComboBox%1").arg(k));
@@ -231,121 +185,56 @@ QWidget* TForm1::BuildViews(QWidget* parent) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox[k - 1] = box;
   }
-  // The six lists are drawn in their lines' colours on black (teal for the gray line).
-  const QColor listColours[] = {clRed, clGreen, clYellow, clBlue, clWhite, clTeal};
-  for (int k = 0; k < 6; ++k) {
-    ComboBox[k]->setStyleSheet(
-        QStringLiteral("QComboBox, QComboBox QAbstractItemView { color: %1; background: black; }")
-            .arg(listColours[k].name()));
-    ComboBox[k]->setEnabled(false);
-  }
+  analyser_views::ColourSixLineLists(std::span<QComboBox* const, 6>(ComboBox.data(), 6));
+  for (int k = 0; k < 6; ++k) ComboBox[k]->setEnabled(false);
 
-  // An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom,
-  // bottom strips lower limit left, upper limit right).
-  const auto axisStrip = [&](QWidget* owner, const char* name, int first, int autoBox, int second, bool vertical) {
-    QWidget* strip = BlackStrip(name, owner);
-    QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
-    box->setContentsMargins(2, 2, 2, 2);
-    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit[first - 1], CheckBox[autoBox - 1]}) {
-      control->setParent(strip);
-      box->addWidget(control);
-    }
-    CheckBox[autoBox - 1]->setStyleSheet("QCheckBox { color: white; }");
-    box->addStretch(1);
-    SpinEdit[second - 1]->setParent(strip);
-    box->addWidget(SpinEdit[second - 1]);
-    if (vertical) KeepNarrow(strip);
-    return strip;
+  const auto strip = [&](const char* name, int first, int autoBox, int second, bool vertical) {
+    return AxisStrip(area, name, SpinEdit[first - 1], CheckBox[autoBox - 1], SpinEdit[second - 1], vertical, 2);
   };
-  // Lists with their right-axis and visibility boxes, one row per list.
-  const auto listPanel = [&](QWidget* owner, const char* name, std::vector<std::pair<int, int>> rows) {
-    QWidget* panel = Named(new QWidget(owner), name);
-    auto* grid = new QGridLayout(panel);
-    grid->setContentsMargins(4, 2, 4, 2);
-    grid->setVerticalSpacing(2);
-    int line = 0;
-    for (const auto& [list, boxes] : rows) {
-      ComboBox[list - 1]->setParent(panel);
-      grid->addWidget(ComboBox[list - 1], line, 0);
-      if (boxes > 0) {
-        CB_A[boxes - 1]->setParent(panel);
-        CB_V[boxes - 1]->setParent(panel);
-        grid->addWidget(CB_A[boxes - 1], line, 1);
-        grid->addWidget(CB_V[boxes - 1], line, 2);
-      }
-      ++line;
-    }
-    grid->setColumnStretch(0, 1);
-    return panel;
+  const auto row = [&](int list, int boxes) {
+    return boxes > 0 ? ListRow{ComboBox[list - 1], CB_A[boxes - 1], CB_V[boxes - 1]} : ListRow{ComboBox[list - 1]};
   };
-  // A view: the chart between its side strips, then its bottom axis strip and its lists.
-  const auto view = [&](const char* name, ChartView*& chart, int number, const char* left, int l1, int lb, int l2,
-                        const char* right, int r1, int rb, int r2) {
-    QWidget* panel = Named(new QWidget(area), name);
-    auto* column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(0);
-    chart = Named(new ChartView(Model(number), panel), QStringLiteral("Chart%1").arg(number));
-    chart->setMinimumSize(200, 120);
-    middle->addWidget(axisStrip(panel, left, l1, lb, l2, true));
-    middle->addWidget(chart, 1);
-    middle->addWidget(axisStrip(panel, right, r1, rb, r2, true));
-    column->addLayout(middle, 1);
-    areaLayout->addWidget(panel, 1);
-    return std::pair{panel, column};
+  const auto chart = [&](int number) {
+    ChartView* view = analyser_views::ChartPlace(Model(number), QStringLiteral("Chart%1").arg(number), area);
+    return view;
   };
 
-  // Six-line view: the bottom axis strip, then the lists in two halves.
-  auto [panel1, column1] = view("Panel1", Chart1, 1, "Panel7", 1, 1, 2, "Panel2", 3, 2, 4);
-  Panel1 = panel1;
-  QWidget* panel3 = Named(new QWidget(Panel1), "Panel3");
+  // Six-line view: under the chart the bottom axis strip, then the lists in two halves.
+  QWidget* panel3 = Named(new QWidget(area), "Panel3");
   auto* panel3Layout = new QVBoxLayout(panel3);
   panel3Layout->setContentsMargins(0, 0, 0, 0);
   panel3Layout->setSpacing(0);
-  panel3Layout->addWidget(axisStrip(panel3, "Panel6", 5, 3, 6, false));
+  panel3Layout->addWidget(strip("Panel6", 5, 3, 6, false));
   auto* halves = new QHBoxLayout;
-  halves->addWidget(listPanel(panel3, "Panel4", {{1, 1}, {2, 2}, {3, 3}}), 1);
-  halves->addWidget(listPanel(panel3, "Panel5", {{4, 4}, {5, 5}, {6, 6}}), 1);
+  halves->addWidget(ListPanel(panel3, "Panel4", {row(1, 1), row(2, 2), row(3, 3)}, 2), 1);
+  halves->addWidget(ListPanel(panel3, "Panel5", {row(4, 4), row(5, 5), row(6, 6)}, 2), 1);
   panel3Layout->addLayout(halves);
-  column1->addWidget(panel3);
+  Chart1 = chart(1);
+  Panel1 = ViewPanel(area, "Panel1", Chart1, strip("Panel7", 1, 1, 2, true), strip("Panel2", 3, 2, 4, true), {panel3});
 
-  auto [panel9, column9] = view("Panel9", Chart2, 2, "Panel10", 7, 4, 8, "Panel13", 11, 6, 12);
-  Panel9 = panel9;
-  column9->addWidget(listPanel(Panel9, "Panel11", {{7, 7}, {8, 0}, {9, 8}, {10, 9}}));
-  column9->addWidget(axisStrip(Panel9, "Panel12", 9, 5, 10, false));
+  Chart2 = chart(2);
+  Panel9 = ViewPanel(area, "Panel9", Chart2, strip("Panel10", 7, 4, 8, true), strip("Panel13", 11, 6, 12, true),
+                     {ListPanel(area, "Panel11", {row(7, 7), row(8, 0), row(9, 8), row(10, 9)}, 2),
+                      strip("Panel12", 9, 5, 10, false)});
 
-  auto [panel14, column14] = view("Panel14", Chart3, 3, "Panel18", 17, 7, 18, "Panel15", 13, 8, 14);
-  Panel14 = panel14;
-  column14->addWidget(listPanel(Panel14, "Panel17", {{11, 0}, {15, 0}, {16, 10}, {17, 11}, {18, 12}}));
-  column14->addWidget(axisStrip(Panel14, "Panel16", 15, 9, 16, false));
+  Chart3 = chart(3);
+  Panel14 = ViewPanel(area, "Panel14", Chart3, strip("Panel18", 17, 7, 18, true), strip("Panel15", 13, 8, 14, true),
+                      {ListPanel(area, "Panel17", {row(11, 0), row(15, 0), row(16, 10), row(17, 11), row(18, 12)}, 2),
+                       strip("Panel16", 15, 9, 16, false)});
 
   Panel9->setVisible(false);
   Panel14->setVisible(false);
 
   // Every chart: black background, white axes, grid and labels.
   analyser_views::StyleChart1(*Chart1);
-  Chart1->SetChartColours(clBlack, clWhite, clWhite, clWhite);
+  Chart1->SetChartColours(analyser_views::chart_colours::clBlack, analyser_views::chart_colours::clWhite,
+                          analyser_views::chart_colours::clWhite, analyser_views::chart_colours::clWhite);
   analyser_views::StyleChart2(*Chart2);
   analyser_views::StyleChart3(*Chart3);
-  return area;
 }
 
 void TForm1::BuildPages() {
-  PageControl1 = Named(new QTabWidget(Splitter1), "PageControl1");
-  PageControl1->setMinimumHeight(120);
-  StringGrid1 = Grid("StringGrid1", 500, PageControl1);
-  StringGrid2 = Grid("StringGrid2", 500, PageControl1);
-  StringGrid3 = Grid("StringGrid3", 50, PageControl1);
-  StringGrid4 = Grid("StringGrid4", 5, PageControl1);
-  StringGrid5 = Grid("StringGrid5", 5, PageControl1);
-  PageControl1->addTab(StringGrid1, QStringLiteral("Анализ все данных"));
-  PageControl1->addTab(StringGrid2, QStringLiteral("Анализ (от CT до КН)"));
-  PageControl1->addTab(StringGrid3, QStringLiteral("Запись №"));
-  PageControl1->addTab(StringGrid4, QStringLiteral("Обработка (от СТ до КН)"));
-  PageControl1->addTab(StringGrid5, QStringLiteral("Значение"));
-  PageControl1->setCurrentIndex(TabSheet2);
+  analyser_views::AddResultPages(*this, Splitter1, 120, "Анализ все данных", Grid);
 }
 
 void TForm1::BuildPopupMenus() {
@@ -381,18 +270,18 @@ void TForm1::ConnectHandlers() {
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
   for (int line = 1; line <= 6; ++line) {
-    connect(ComboBox[line - 1], &QComboBox::currentIndexChanged, this, [this, line] { ComboBoxLineChange(line); });
-    connect(CB_V[line - 1], &QCheckBox::toggled, this, [this, line] { CB_VLineClick(line); });
+    connect(ComboBox[line - 1], &QComboBox::currentIndexChanged, this, [this, line] { RefillChartSeries(line); });
+    connect(CB_V[line - 1], &QCheckBox::toggled, this, [this, line] { sixLines_->VisibilityClick(line - 1, CB_V[line - 1]->isChecked()); });
     connect(CB_A[line - 1], &QCheckBox::toggled, this, &TForm1::CB1_AClick);
   }
   const int yLists[] = {7, 9, 10};
   for (int series = 0; series < 3; ++series) {
     connect(ComboBox[yLists[series] - 1], &QComboBox::currentIndexChanged, this,
             [this, series] { ComboBoxYChange(series); });
-    connect(CB_V[6 + series], &QCheckBox::toggled, this, [this, series] { CB7_VClick(series); });
-    connect(CB_A[6 + series], &QCheckBox::toggled, this, &TForm1::CB7_AClick);
-    connect(CB_V[9 + series], &QCheckBox::toggled, this, [this, series] { CB10_VClick(series); });
-    connect(CB_A[9 + series], &QCheckBox::toggled, this, &TForm1::CB10_AClick);
+    connect(CB_V[6 + series], &QCheckBox::toggled, this, [this, series] { yOfX_->VisibilityClick(series, Chart2Controls()); });
+    connect(CB_A[6 + series], &QCheckBox::toggled, this, [this] { yOfX_->CB7_AClick(Chart2Controls()); });
+    connect(CB_V[9 + series], &QCheckBox::toggled, this, [this, series] { extended_->VisibilityClick(series, CB_V[9 + series]->isChecked()); });
+    connect(CB_A[9 + series], &QCheckBox::toggled, this, [this] { extended_->CB10_AClick(Chart3Controls()); });
   }
   connect(ComboBox[7], &QComboBox::currentIndexChanged, this, &TForm1::ComboBox8Change);
   for (int k : {11, 15, 16, 17, 18}) {
@@ -506,33 +395,16 @@ void TForm1::Button1Click() {
 void TForm1::RedrawAfterLoad() {
   const std::int32_t last = sampleTable_.LastSampleIndex();
 
-  // Every series from the chosen entries, computed before any chart changes.
+  // Every line from the chosen entries, computed before any chart changes.
   std::array<analyser_views::ChartPoints, 6> lines;
   for (int line = 1; line <= 6; ++line) lines[line - 1] = SixLineSeries(sampleTable_, EntryOf(ComboBox[line - 1]));
-  const int yLists[] = {7, 9, 10};
-  std::array<YOfXDrawing, 3> chart2;
-  std::array<std::optional<YOfXDrawing>, 3> chart3;
-  for (int s = 0; s < 3; ++s) {
-    chart2[s] = DrawingFor(sampleTable_, 0, last, EntryOf(ComboBox[7]), EntryOf(ComboBox[yLists[s] - 1]));
-    // A series with a method stays empty until the extended view is processed.
-    if (EntryOf(ComboBox[15 + s]) == 0) {
-      chart3[s] = DrawingFor(sampleTable_, 0, last, EntryOf(ComboBox[14]), EntryOf(ComboBox[10]));
-    }
-  }
-
-  Model(2).Axis(AxisSide::Bottom).SetTitle(ComboBox[7]->currentText().toStdString());
   for (int line = 0; line < 6; ++line) {
     Model(1).SetPoints(line, std::move(lines[line]));
     Model(1).SetShown(line, true);
   }
-  for (int s = 0; s < 3; ++s) {
-    Model(2).SetPoints(s, YOfXSeries(sampleTable_, chart2[s]));
-    Model(2).SetShown(s, true);
-    chart2Drawn_[s] = chart2[s];
-    Model(3).SetPoints(s, chart3[s] ? YOfXSeries(sampleTable_, *chart3[s]) : analyser_views::ChartPoints{});
-    Model(3).SetShown(s, true);
-    chart3Drawn_[s] = chart3[s];
-  }
+  // A series of the extended view with a method stays empty until the view is processed.
+  yOfX_->DrawAfterData1Load(Chart2Controls());
+  extended_->DrawAfterData1Load(Chart3Controls());
   ProgressBar1->setValue(100);
   axisSync_->ResetAfterLoad();
 
@@ -567,165 +439,96 @@ void TForm1::SpeedButton3Click() {
   Panel1->setVisible(true);
 }
 
-YOfXDrawing TForm1::Chart2Drawing(int series) const {
-  const int yLists[] = {7, 9, 10};
-  return DrawingFor(sampleTable_, range_.start, range_.end, EntryOf(ComboBox[7]),
-                    EntryOf(ComboBox[yLists[series] - 1]));
+analyser_views::YOfXControls TForm1::Chart2Controls() const {
+  analyser_views::YOfXControls controls;
+  controls.xItem = EntryOf(ComboBox[7]);
+  controls.yItems = {EntryOf(ComboBox[6]), EntryOf(ComboBox[8]), EntryOf(ComboBox[9])};
+  for (std::size_t s = 0; s < 3; ++s) {
+    controls.visible[s] = CB_V[6 + s]->isChecked();
+    controls.rightAxis[s] = CB_A[6 + s]->isChecked();
+  }
+  controls.xCaption = ComboBox[7]->currentText().toStdString();
+  return controls;
 }
 
-YOfXDrawing TForm1::Chart3Drawing(int method) const {
-  return DrawingFor(sampleTable_, range_.start, range_.end, EntryOf(ComboBox[14]), EntryOf(ComboBox[10]), method);
+analyser_views::ExtendedControls TForm1::Chart3Controls() const {
+  analyser_views::ExtendedControls controls;
+  controls.xItem = EntryOf(ComboBox[14]);
+  controls.yItem = EntryOf(ComboBox[10]);
+  for (std::size_t s = 0; s < 3; ++s) {
+    controls.methods[s] = EntryOf(ComboBox[15 + s]);
+    controls.visible[s] = CB_V[9 + s]->isChecked();
+    controls.rightAxis[s] = CB_A[9 + s]->isChecked();
+  }
+  controls.xCaption = ComboBox[14]->currentText().toStdString();
+  controls.yCaption = ComboBox[10]->currentText().toStdString();
+  return controls;
 }
 
-void TForm1::DrawYOfX(int chart, int series, const YOfXDrawing& drawing) {
-  Model(chart).SetPoints(series, YOfXSeries(sampleTable_, drawing));
-  (chart == 2 ? chart2Drawn_ : chart3Drawn_)[series] = drawing;
-}
+analyser_views::YOfXRows TForm1::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
 
 void TForm1::SpeedButton4Click() {
   Panel1->setVisible(false);
   Panel14->setVisible(false);
   Panel9->setVisible(true);
-  // A line is redrawn whenever it no longer shows the range and lists asked for now; a line that
-  // does stays as it is.
-  for (int s = 0; s < 3; ++s) {
-    const YOfXDrawing wanted = Chart2Drawing(s);
-    if (chart2Drawn_[s] == wanted) continue;
-    DrawYOfX(2, s, wanted);
-    Model(2).SetShown(s, true);
-  }
+  yOfX_->SpeedButton4Click(Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
-  axisSync_->Post(7);
 }
 
 void TForm1::ComboBoxYChange(int series) {
-  analyser_views::ChartModel& chart = Model(2);
-  const YOfXDrawing wanted = Chart2Drawing(series);
-  chart.Axis(AxisSide::Bottom).SetAutomatic(true);
-  chart.Axis(AxisSide::Left).SetAutomatic(true);
-  chart.Axis(AxisSide::Bottom).SetTitle(ComboBox[7]->currentText().toStdString());
-  DrawYOfX(2, series, wanted);
-  chart.SetShown(series, true);
+  yOfX_->YListChange(series, Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
 void TForm1::ComboBox8Change() {
-  analyser_views::ChartModel& chart = Model(2);
-  std::array<YOfXDrawing, 3> wanted;
-  for (int s = 0; s < 3; ++s) wanted[s] = Chart2Drawing(s);
-  for (AxisSide side : {AxisSide::Bottom, AxisSide::Left, AxisSide::Right}) chart.Axis(side).SetAutomatic(true);
-  for (AutoBox box : {AutoBox::CheckBox4, AutoBox::CheckBox5, AutoBox::CheckBox6}) axisSync_->SetBoxChecked(box, true);
-  for (int flag : {4, 5, 6}) axisSync_->SetAutoFlag(flag, true);
-  chart.Axis(AxisSide::Bottom).SetTitle(ComboBox[7]->currentText().toStdString());
-  for (int s = 0; s < 3; ++s) {
-    DrawYOfX(2, s, wanted[s]);
-    chart.SetShown(s, true);
-  }
+  yOfX_->ComboBox8Change(Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
-  axisSync_->Post(7);
 }
-
-void TForm1::CB7_AClick() {
-  for (int s = 0; s < 3; ++s) {
-    if (!CB_V[6 + s]->isChecked()) continue;
-    Model(2).SetVerticalAxis(s, CB_A[6 + s]->isChecked() ? VerticalAxis::Right : VerticalAxis::Left);
-  }
-  axisSync_->ReapplyAutoBoxes(2);
-}
-
-void TForm1::CB7_VClick(int series) { Model(2).SetShown(series, CB_V[6 + series]->isChecked()); }
 
 void TForm1::SpeedButton5Click() {
   Panel1->setVisible(false);
   Panel9->setVisible(false);
   Panel14->setVisible(true);
   for (int k : {16, 17, 18}) SelectItem(ComboBox[k - 1], 0);
-  for (int s = 0; s < 3; ++s) {
-    const YOfXDrawing wanted = Chart3Drawing(0);
-    if (chart3Drawn_[s] == wanted) continue;
-    DrawYOfX(3, s, wanted);
-    Model(3).SetShown(s, true);
-  }
+  extended_->SpeedButton5Click(Chart3Controls(), PlotRows());
   ProgressBar1->setValue(100);
-  axisSync_->Post(13);
 }
 
 void TForm1::ComboBox15Change() {
-  analyser_views::ChartModel& chart = Model(3);
-  std::array<YOfXDrawing, 3> wanted;
-  for (int s = 0; s < 3; ++s) wanted[s] = Chart3Drawing(EntryOf(ComboBox[15 + s]));
-  for (AxisSide side : {AxisSide::Bottom, AxisSide::Left, AxisSide::Right}) chart.Axis(side).SetAutomatic(true);
-  for (AutoBox box : {AutoBox::CheckBox7, AutoBox::CheckBox8, AutoBox::CheckBox9}) axisSync_->SetBoxChecked(box, true);
-  for (int flag : {7, 8, 9}) axisSync_->SetAutoFlag(flag, true);
-  chart.Axis(AxisSide::Bottom).SetTitle(ComboBox[14]->currentText().toStdString());
-  chart.Axis(AxisSide::Left).SetTitle(ComboBox[10]->currentText().toStdString());
-  chart.Axis(AxisSide::Right).SetTitle(ComboBox[10]->currentText().toStdString());
-  for (int s = 0; s < 3; ++s) {
-    DrawYOfX(3, s, wanted[s]);
-    // A hidden series gets its points and stays hidden until its box is checked.
-    chart.SetShown(s, CB_V[9 + s]->isChecked());
-  }
+  extended_->ComboBox15Change(Chart3Controls(), PlotRows());
   ProgressBar1->setValue(100);
-  axisSync_->Post(13);
 }
-
-void TForm1::CB10_AClick() {
-  for (int s = 0; s < 3; ++s) {
-    if (!CB_V[9 + s]->isChecked()) continue;
-    Model(3).SetVerticalAxis(s, CB_A[9 + s]->isChecked() ? VerticalAxis::Right : VerticalAxis::Left);
-  }
-  axisSync_->ReapplyAutoBoxes(3);
-}
-
-void TForm1::CB10_VClick(int series) { Model(3).SetShown(series, CB_V[9 + series]->isChecked()); }
 
 // ---------------------------------------------------------------------------------------------
 // Six-line view.
 
 void TForm1::RefillChartSeries(int line) {
-  analyser_views::ChartModel& chart = Model(1);
-  const std::size_t series = static_cast<std::size_t>(line - 1);
-  if (!CB_V[line - 1]->isChecked()) {
-    // An unchecked line is emptied and stays off.
-    chart.Clear(series);
-    chart.SetShown(series, false);
-    return;
-  }
-  chart.SetPoints(series, SixLineSeries(sampleTable_, EntryOf(ComboBox[line - 1])));
-  chart.SetShown(series, true);
-  chart.SetVerticalAxis(series, CB_A[line - 1]->isChecked() ? VerticalAxis::Right : VerticalAxis::Left);
-  ProgressBar1->setValue(100);
-}
-
-void TForm1::ComboBoxLineChange(int line) { RefillChartSeries(line); }
-
-void TForm1::CB_VLineClick(int line) {
-  Model(1).SetShown(static_cast<std::size_t>(line - 1), CB_V[line - 1]->isChecked());
+  const auto series = static_cast<std::size_t>(line - 1);
+  const bool visible = CB_V[series]->isChecked();
+  sixLines_->Refill(series, visible, CB_A[series]->isChecked(),
+                    visible ? SixLineSeries(sampleTable_, EntryOf(ComboBox[series])) : analyser_views::ChartPoints{});
+  if (visible) ProgressBar1->setValue(100);
 }
 
 void TForm1::CB1_AClick() {
-  for (int line = 0; line < 6; ++line) {
-    if (!CB_V[line]->isChecked()) continue;
-    Model(1).SetVerticalAxis(line, CB_A[line]->isChecked() ? VerticalAxis::Right : VerticalAxis::Left);
+  std::array<bool, 6> visible{};
+  std::array<bool, 6> rightAxis{};
+  for (std::size_t line = 0; line < 6; ++line) {
+    visible[line] = CB_V[line]->isChecked();
+    rightAxis[line] = CB_A[line]->isChecked();
   }
-  axisSync_->ReapplyAutoBoxes(1);
+  sixLines_->CB1_AClick(visible, rightAxis);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Record marks, record values, the full analysis of the marked range.
 
 void TForm1::N1Click(double bottomAxisValue) {
-  const auto record = analyser_views::RecordAtCursor(bottomAxisValue);
-  if (!record) return;
-  marks_.SetStart(*record);
-  N[2]->setText(Text(marks_.N3Caption()));
+  if (marks_.MarkStart(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
 }
 
 void TForm1::N2Click(double bottomAxisValue) {
-  const auto record = analyser_views::RecordAtCursor(bottomAxisValue);
-  if (!record) return;
-  marks_.SetEnd(*record);
-  N[2]->setText(Text(marks_.N3Caption()));
+  if (marks_.MarkEnd(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
 }
 
 void TForm1::N3Click() {
@@ -754,17 +557,11 @@ void TForm1::N4Click(double bottomAxisValue) {
 // Processing range.
 
 void TForm1::N9Click(double bottomAxisValue) {
-  const auto record = analyser_views::RecordAtCursor(bottomAxisValue);
-  if (!record) return;
-  range_.start = *record;
-  SpinEdit19->SetText(std::to_string(range_.start));
+  if (const auto record = range_.SetFromCursor(true, bottomAxisValue)) SpinEdit19->SetText(std::to_string(*record));
 }
 
 void TForm1::N10Click(double bottomAxisValue) {
-  const auto record = analyser_views::RecordAtCursor(bottomAxisValue);
-  if (!record) return;
-  range_.end = *record;
-  SpinEdit20->SetText(std::to_string(range_.end));
+  if (const auto record = range_.SetFromCursor(false, bottomAxisValue)) SpinEdit20->SetText(std::to_string(*record));
 }
 
 void TForm1::SpinEdit19Change() {
@@ -777,44 +574,18 @@ void TForm1::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
 // ---------------------------------------------------------------------------------------------
 // Value marks and the processing statistics.
 
-std::optional<double> TForm1::Chart2ValueAtCursor(double bottomAxisValue) {
-  // The value is read through the first shown line of Chart2; with none shown there is none,
-  // and the conversion of the empty text fails as the platform reports it.
-  for (int s = 0; s < 3; ++s) {
-    if (Model(2).Shown(s)) return analyser_views::ValueAtCursor(bottomAxisValue);
+void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
+  if (const auto error = analyser_views::ValueMarkAt(valueMarks_, Model(2), chart, start, bottomAxisValue)) {
+    Report(*error);
+    return;
   }
-  try {
-    StrToFloat("", NumberTextSeparator);
-  } catch (const PlatformError& error) {
-    Report(error.what());
-  }
-  return std::nullopt;
+  N[chart == 2 ? 6 : 12]->setText(Text(valueMarks_.ProcessingCaption()));
 }
 
-void TForm1::N5Click(double bottomAxisValue) {
-  const std::optional<double> value = Chart2ValueAtCursor(bottomAxisValue);
-  if (!value) return;
-  valueMarks_.ProcessingStartValue = *value;
-  N[6]->setText(Text(valueMarks_.ProcessingCaption()));
-}
-
-void TForm1::N6Click(double bottomAxisValue) {
-  const std::optional<double> value = Chart2ValueAtCursor(bottomAxisValue);
-  if (!value) return;
-  valueMarks_.ProcessingEndValue = *value;
-  N[6]->setText(Text(valueMarks_.ProcessingCaption()));
-}
-
-void TForm1::N11Click(double bottomAxisValue) {
-  valueMarks_.ProcessingStartValue = analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
-  N[12]->setText(Text(valueMarks_.ProcessingCaption()));
-}
-
-void TForm1::N12Click(double bottomAxisValue) {
-  valueMarks_.ProcessingEndValue = analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
-  N[12]->setText(Text(valueMarks_.ProcessingCaption()));
-}
-
+void TForm1::N5Click(double bottomAxisValue) { ValueMarkAt(2, true, bottomAxisValue); }
+void TForm1::N6Click(double bottomAxisValue) { ValueMarkAt(2, false, bottomAxisValue); }
+void TForm1::N11Click(double bottomAxisValue) { ValueMarkAt(3, true, bottomAxisValue); }
+void TForm1::N12Click(double bottomAxisValue) { ValueMarkAt(3, false, bottomAxisValue); }
 void TForm1::N7Click() { ProcessValueRange(2); }
 void TForm1::N13Click() { ProcessValueRange(3); }
 void TForm1::N8Click(double bottomAxisValue) { ProcessValue(2, bottomAxisValue); }

@@ -12,6 +12,8 @@
 #include "analyser_views/axis_sync_controller.h"
 #include "analyser_views/chart_model.h"
 #include "analyser_views/marks_and_ranges.h"
+#include "analyser_views/ui/view_layout.h"
+#include "analyser_views/y_of_x_views.h"
 #include "analyser_views/ui/chart_popup.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
@@ -34,25 +36,16 @@ class Timers;
 
 namespace kovir::analyser_views {
 class AxisControls;
-class ChartView;
-class LimitEditor;
-}  // namespace kovir::analyser_views
+}
 
 namespace kovir::session_analyser {
 
 // The filter of OpenDialog1: "Analiz KD files|*.akd|All files|*.*" in the dialog's own notation.
 inline constexpr const char* OpenDialog1Filter = "Analiz KD files (*.akd);;All files (*.*)";
 
-// How the main window asks for an analysis file, reports errors and runs its timer. The program
-// uses the defaults; tests answer the dialog with a file name and collect the messages instead of
-// showing boxes.
-struct TForm1Options {
-  std::filesystem::path programFolder;
-  // OpenDialog1: the chosen file name, or empty when the user cancelled.
-  std::function<std::string(QWidget* parent)> openDialog;
-  std::function<void(const std::string&)> showMessage;
-};
-TForm1Options DefaultTForm1Options();
+// How the main window asks for an analysis file, reports errors and runs its timer (the
+// analysers' common window options).
+struct TForm1Options : analyser_views::WindowOptions {};
 
 // The main window of Vorodev_KOVIRDiag: one analysis file in the sample table, its parameters in
 // three chart views (six lines, Y=F(x), extended Y=F(x)), the full analysis, record values and
@@ -63,11 +56,13 @@ TForm1Options DefaultTForm1Options();
 // lets the event loop run in the middle, so no handler can be entered again while it runs.
 // Popup items act on the bottom-axis value under the pointer where the chart's menu was opened;
 // the handlers take that value, so tests call them with the value they mean.
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = DefaultTForm1Options(), QWidget* parent = nullptr);
+  // With the program's own options.
+  TForm1();
+  explicit TForm1(TForm1Options options, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const SampleTable& Samples() const { return sampleTable_; }
@@ -105,7 +100,7 @@ class TForm1 : public QMainWindow {
   void BuildWindow();
   void BuildToolbar(QWidget* parent);
   void BuildRangeStrip(QWidget* parent);
-  QWidget* BuildViews(QWidget* parent);
+  void BuildViews(QWidget* area);
   void BuildPages();
   void BuildPopupMenus();
   void ConnectHandlers();
@@ -116,27 +111,22 @@ class TForm1 : public QMainWindow {
 
   // The load's steps 5 to 10, also after a cancelled dialog.
   void RedrawAfterLoad();
-  void RefillChartSeries(int line);  // line 1..6
-  void ComboBoxLineChange(int line);
-  void CB_VLineClick(int line);
+  void RefillChartSeries(int line);  // line 1..6, also ComboBox1Change .. ComboBox6Change
   void CB1_AClick();
   void ComboBoxYChange(int series);  // Series7..9 as 0..2
   void ComboBox8Change();
-  void CB7_AClick();
-  void CB7_VClick(int series);
   void ComboBox15Change();
-  void CB10_AClick();
-  void CB10_VClick(int series);
+  // What the shared views' handlers read of the controls and the processing range.
+  analyser_views::YOfXControls Chart2Controls() const;
+  analyser_views::ExtendedControls Chart3Controls() const;
+  analyser_views::YOfXRows PlotRows() const;
   void SpinEdit19Change();
   void SpinEdit20Change();
   // Statistics over the value marks and at one value, on Chart2 or Chart3.
   void ProcessValueRange(int chart);
   void ProcessValue(int chart, double bottomAxisValue);
-  std::optional<double> Chart2ValueAtCursor(double bottomAxisValue);
-  // Draws a Y=F(x) series of Chart2 (chart 2, series 0..2) or Chart3 (chart 3) for a drawing.
-  void DrawYOfX(int chart, int series, const YOfXDrawing& drawing);
-  YOfXDrawing Chart2Drawing(int series) const;
-  YOfXDrawing Chart3Drawing(int method) const;
+  // N5, N6 (chart 2), N11, N12 (chart 3).
+  void ValueMarkAt(int chart, bool start, double bottomAxisValue);
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
   int EntryOf(const QComboBox* box) const;
   analyser_views::ChartModel& Model(int chart);
@@ -144,6 +134,7 @@ class TForm1 : public QMainWindow {
 
   TForm1Options options_;
   SampleTable sampleTable_;
+  SampleTableYOfXSource source_{sampleTable_};
   AnalysisResults analysisResults_{};
   analyser_views::RecordMarks marks_ = analyser_views::RecordMarks::ForSessionAnalyser();
   analyser_views::ValueMarks valueMarks_;
@@ -152,57 +143,26 @@ class TForm1 : public QMainWindow {
   std::array<std::unique_ptr<analyser_views::ChartModel>, 3> charts_;
   std::unique_ptr<analyser_views::AxisSyncController> axisSync_;
   std::unique_ptr<analyser_views::AxisControls> axisControls_;
-  // What each series of Chart2 and Chart3 shows; none when it shows nothing that matches a
-  // drawing (emptied, or left empty by the load for a method).
-  std::array<std::optional<YOfXDrawing>, 3> chart2Drawn_;
-  std::array<std::optional<YOfXDrawing>, 3> chart3Drawn_;
+  // The three views, shared with the recording analyser; a line is redrawn by a view button only
+  // when it no longer shows what the range and lists ask for.
+  std::unique_ptr<analyser_views::SixLineView> sixLines_;
+  std::unique_ptr<analyser_views::YOfXView> yOfX_;
+  std::unique_ptr<analyser_views::ExtendedYOfXView> extended_;
   // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
   std::array<analyser_views::ChartPopup*, 3> popups_{};
 
  public:
-  // Controls keep the names the mechanics' manuals and screenshots use.
-  QWidget* Panel8 = nullptr;
-  QPushButton* SpeedButton1 = nullptr;
-  QPushButton* SpeedButton2 = nullptr;
-  QPushButton* SpeedButton3 = nullptr;
-  QPushButton* SpeedButton4 = nullptr;
-  QPushButton* SpeedButton5 = nullptr;
-
-  QWidget* Panel19 = nullptr;
-  analyser_views::LimitEditor* SpinEdit19 = nullptr;
-  analyser_views::LimitEditor* SpinEdit20 = nullptr;
-
-  QSplitter* Splitter1 = nullptr;
-  QWidget* Panel1 = nullptr;
-  QWidget* Panel9 = nullptr;
-  QWidget* Panel14 = nullptr;
-  analyser_views::ChartView* Chart1 = nullptr;
-  analyser_views::ChartView* Chart2 = nullptr;
-  analyser_views::ChartView* Chart3 = nullptr;
-
+  // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'
+  // windows have are in ViewControls).
   // ComboBox1..ComboBox11 and ComboBox15..ComboBox18: element k - 1 is ComboBox<k>, null for
   // the numbers the form does not have (12..14).
   std::vector<QComboBox*> ComboBox;
-  // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
-  // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<analyser_views::LimitEditor*> SpinEdit;
-  std::vector<QCheckBox*> CheckBox;
-  std::vector<QCheckBox*> CB_V;
-  std::vector<QCheckBox*> CB_A;
 
   QMenu* PopupMenu1 = nullptr;
   QMenu* PopupMenu2 = nullptr;
   QMenu* PopupMenu3 = nullptr;
   // N1..N14: element k - 1 is N<k>.
   std::vector<QAction*> N;
-
-  QTabWidget* PageControl1 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  QTableWidget* StringGrid2 = nullptr;
-  QTableWidget* StringGrid3 = nullptr;
-  QTableWidget* StringGrid4 = nullptr;
-  QTableWidget* StringGrid5 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
 };
 
 }  // namespace kovir::session_analyser
