@@ -87,18 +87,18 @@ QProgressBar* ProgressBar(QWidget* parent) {
   return bar;
 }
 
-QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> buttons) {
+QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons) {
   QWidget* bar = Named(new QWidget(parent), "Panel8");
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 4, 8, 4);
   bool first = true;
-  for (const ToolbarButtonSpec& spec : buttons) {
-    auto* button = Named(new QPushButton(QString::fromUtf8(spec.caption), bar), spec.name);
+  for (const ToolbarButtonEntry& entry : buttons) {
+    auto* button = Named(new QPushButton(QString::fromUtf8(entry.caption), bar), entry.name);
     button->setFlat(true);
-    button->setFixedSize(spec.width, 33);
+    button->setFixedSize(entry.width, 33);
     button->setEnabled(first);
     row->addWidget(button);
-    *spec.control = button;
+    *entry.control = button;
     first = false;
   }
   row->addStretch(1);

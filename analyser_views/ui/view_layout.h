@@ -118,7 +118,7 @@ Options ProgramWindowOptions() {
 void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* filter);
 
 // One button of the toolbar: where it goes, its name, caption and width.
-struct ToolbarButtonSpec {
+struct ToolbarButtonEntry {
   QPushButton** control;
   const char* name;
   const char* caption;
@@ -126,7 +126,7 @@ struct ToolbarButtonSpec {
 };
 // `Panel8`, the toolbar at the top of `parent`'s column: flat buttons 33 high, left to right; all
 // but the first ("Открыть") disabled until a file has been loaded.
-QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonSpec> buttons);
+QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons);
 
 // `Panel19`, the range strip under the toolbar, added to `parent`'s column; the window lays out
 // its captions and editors.
