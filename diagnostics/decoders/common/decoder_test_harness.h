@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,10 +69,16 @@ class DecoderHarness {
  public:
   static constexpr float Untouched = -123456.0f;
 
-  DecoderHarness() {
-    for (auto& row : params) row.value = Untouched;
+  DecoderHarness() : params(TakeTable()) {
+    for (auto& row : params) {
+      row = TRecord{};
+      row.value = Untouched;
+    }
     context.TrackWrites(&written);
   }
+  ~DecoderHarness() { SpareTables().emplace_back(&params); }
+  DecoderHarness(const DecoderHarness&) = delete;
+  DecoderHarness& operator=(const DecoderHarness&) = delete;
 
   void Decode(std::int32_t ecuType, const Answer& answer) {
     written.reset();
@@ -102,12 +109,28 @@ class DecoderHarness {
     return rows;
   }
 
-  ParamTable params;
+  // Taken from a pool and reset to a new table's state: a test that sweeps every identifier makes
+  // tens of thousands of harnesses, and allocating a 1001-row table for each one made such a test
+  // take over a minute under AddressSanitizer.
+  ParamTable& params;
   DtcTextTable dtcTexts;
   DecoderDisplay display;
   std::uint8_t commandState = 0;
   std::bitset<ParamTableSize> written;
   DecoderContext context{params, dtcTexts, display, commandState};
+
+ private:
+  static std::vector<std::unique_ptr<ParamTable>>& SpareTables() {
+    static thread_local std::vector<std::unique_ptr<ParamTable>> spare;
+    return spare;
+  }
+  static ParamTable& TakeTable() {
+    auto& spare = SpareTables();
+    if (spare.empty()) return *new ParamTable;
+    ParamTable* table = spare.back().release();
+    spare.pop_back();
+    return *table;
+  }
 };
 
 }  // namespace kovir::testing
