@@ -16,8 +16,12 @@ JOBS ?= $(shell nproc)
 deps:
 	./scripts/install-deps.sh
 
+# Line tables (-g1) name the lines of a backtrace or a debugger's step; full debug information
+# cost a quarter of the build's time.
+BUILD_TYPE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+
 build: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-sanitized: deps
@@ -58,7 +62,7 @@ clean:
 .PHONY: demo
 
 demo: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
 	  Vorodev_PLNMiniRec Vorodev_KOVIRDiag
 	./demo/run-demo.sh $(BUILD_DIR)
