@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <span>
+#include <string_view>
 
 #include "analyser_views/chart_point.h"
 
@@ -11,6 +13,27 @@ namespace kovir::analyser_views {
 // reduce the pairs to one value per distinct X and draw a curve from those values. The session
 // analyser offers items 0 .. 7.
 inline constexpr int ProcessingMethodCount = 18;
+// The captions of the method boxes' items, in their order.
+inline constexpr std::array<std::string_view, ProcessingMethodCount> ProcessingMethodNames = {
+    "Исходные данные",
+    "По средним точкам",
+    "По минимальным точкам",
+    "По максимальным точкам",
+    "Разница |макс|-|мин|",
+    "По средним точкам (сглаживание)",
+    "Пропорциональное изменение",
+    "Прямая через крайние точки",
+    "Количество точек",
+    "По средним точкам(Апроксимация тип 1)",
+    "По минимальным точкам(Апроксимация тип 1)",
+    "По максимальным точкам(Апроксимация тип 1)",
+    "По средним точкам(Апроксимация тип 2)",
+    "По минимальным точкам(Апроксимация тип 2)",
+    "По максимальным точкам(Апроксимация тип 2)",
+    "По средним точкам(Апроксимация тип 3)",
+    "По минимальным точкам(Апроксимация тип 3)",
+    "По максимальным точкам(Апроксимация тип 3)",
+};
 
 // Sorts pairs ascending by X, in place (`SortPairsByX`); equal X keep their order, pairs whose X
 // is not a number go last.
