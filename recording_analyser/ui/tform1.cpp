@@ -113,13 +113,13 @@ void TForm1::BuildWindow() {
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   const SixLinePanel& six = *sixLines_;
-  comparisonLists_ = {six.ComboBox1,  six.ComboBox2,  six.ComboBox3,  six.ComboBox4, six.ComboBox5,
-                      six.ComboBox6,  offset_->CB4_1, offset_->CB4_2, offset_->CB4_3};
+  comparisonLists_ = {six.ComboBox1, six.ComboBox2, six.ComboBox3, six.ComboBox4, six.ComboBox5,
+                      six.ComboBox6, offset_->CB4_1, offset_->CB4_2, offset_->CB4_3};
   data1Lists_ = {yOfX_->ComboBox7,      yOfX_->ComboBox8,      yOfX_->ComboBox9, yOfX_->ComboBox10,
                  extended_->ComboBox11, extended_->ComboBox15, CB_Lim_1};
   // Nothing that starts a load or reads the data sets can start while a load runs.
-  loadBlockedControls_ = {SpeedButton1, SpeedButton6, SpeedButton3, SpeedButton4, SpeedButton5,     SpeedButton7,
-                          Panel19,      Panel1,       Panel9,       Panel14,      offset_->Panel4_A, PageControl1};
+  loadBlockedControls_ = {SpeedButton1, SpeedButton6, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton7,
+                          Panel19, Panel1, Panel9, Panel14, offset_->Panel4_A, PageControl1};
 }
 
 void TForm1::BuildToolbar(QWidget* parent) {
