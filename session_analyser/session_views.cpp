@@ -1,6 +1,6 @@
 #include "session_analyser/session_views.h"
 
-#include "analyser_views/line_data.h"
+#include "chart_views/line_data.h"
 #include "platform/number_format.h"
 #include "session_analyser/chart_sample_table.h"
 #include "session_analyser/name_tables.h"
@@ -19,10 +19,10 @@ std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
   return static_cast<std::size_t>(slot);
 }
 
-analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
+chart_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
   const std::int32_t slot = SlotOfParameterEntry(entry);
   if (slot < 0) return {};
-  return analyser_views::EveryRowLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
+  return chart_views::EveryRowLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
 }
 
 std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t record, char decimalSeparator) {

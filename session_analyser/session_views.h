@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/chart_point.h"
-#include "analyser_views/y_of_x_views.h"
+#include "chart_views/chart_point.h"
+#include "chart_views/y_of_x_views.h"
 #include "session_analyser/chart_sample_table.h"
 #include "platform/number_format.h"
 #include "session_analyser/result_grids.h"
@@ -19,11 +19,11 @@ namespace kovir::session_analyser {
 
 // The sample table as the shared Y=F(x) views read it: the only data set, each list entry
 // standing for the slot it reads (none for an entry outside the parameter list).
-class SampleTableYOfXSource final : public analyser_views::YOfXSource {
+class SampleTableYOfXSource final : public chart_views::YOfXSource {
  public:
   explicit SampleTableYOfXSource(const SampleTable& table) : set_(table) {}
-  const analyser_views::DataSetView& Data1() const override { return set_; }
-  const analyser_views::DataSetView* Data2() const override { return nullptr; }
+  const chart_views::DataSetView& Data1() const override { return set_; }
+  const chart_views::DataSetView* Data2() const override { return nullptr; }
   std::optional<std::size_t> ItemColumn(int item) const override;
 
  private:
@@ -32,7 +32,7 @@ class SampleTableYOfXSource final : public analyser_views::YOfXSource {
 
 // A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
 // sample number; nothing for an entry outside the parameter list.
-analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
+chart_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
 
 // "Значения записи": the header and 23 rows, rows 1..21 the parameters of slots 0..20 of the
 // record, row 22 "Общее время тестирования, сек" with the record's time (record / 4), row 23

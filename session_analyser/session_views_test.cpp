@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/processing_methods.h"
+#include "chart_views/processing_methods.h"
 #include "session_analyser/name_tables.h"
 #include "testing/manual_clock.h"
 
 namespace kovir::session_analyser {
 namespace {
 
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
 
 constexpr int TogEntry = 0;
 constexpr int FreqEntry = 2;
@@ -46,20 +46,20 @@ TEST_F(SessionViewsTest, SixLineSeriesReadsTheEntrysSlotForEverySample) {
 // redrawing a line only when it no longer shows what is asked for.
 class SessionYOfXViewsTest : public SessionViewsTest {
  protected:
-  static analyser_views::YOfXRows Samples(std::int32_t start, std::int32_t end) {
-    analyser_views::YOfXRows rows;
+  static chart_views::YOfXRows Samples(std::int32_t start, std::int32_t end) {
+    chart_views::YOfXRows rows;
     rows.start1 = start;
     rows.end1 = end;
     return rows;
   }
-  static analyser_views::YOfXControls Chart2Controls() {
-    analyser_views::YOfXControls c;
+  static chart_views::YOfXControls Chart2Controls() {
+    chart_views::YOfXControls c;
     c.xItem = FreqEntry;
     c.yItems = {TogEntry, TogEntry, TogEntry};
     return c;
   }
-  static analyser_views::ExtendedControls Chart3Controls(std::array<int, 3> methods) {
-    analyser_views::ExtendedControls c;
+  static chart_views::ExtendedControls Chart3Controls(std::array<int, 3> methods) {
+    chart_views::ExtendedControls c;
     c.xItem = FreqEntry;
     c.yItem = TogEntry;
     c.methods = methods;
@@ -67,16 +67,16 @@ class SessionYOfXViewsTest : public SessionViewsTest {
   }
   SampleTableYOfXSource source_{table_};
   kovir::testing::ManualClock clock_;
-  analyser_views::ChartModel chart1_{6};
-  analyser_views::ChartModel chart2_{3};
-  analyser_views::ChartModel chart3_{3};
+  chart_views::ChartModel chart1_{6};
+  chart_views::ChartModel chart2_{3};
+  chart_views::ChartModel chart3_{3};
   std::vector<std::string> errors_;
-  analyser_views::AxisSyncController axes_{analyser_views::AnalyserKind::Session,
-                                           {&chart1_, &chart2_, &chart3_, nullptr},
-                                           clock_,
-                                           [this](const std::string& e) { errors_.push_back(e); }};
-  analyser_views::YOfXView yOfX_{source_, chart2_, axes_, analyser_views::RedrawRule::WhenChanged};
-  analyser_views::ExtendedYOfXView extended_{source_, chart3_, axes_, analyser_views::RedrawRule::WhenChanged};
+  chart_views::AxisSyncController axes_{chart_views::AnalyserKind::Session,
+                                        {&chart1_, &chart2_, &chart3_, nullptr},
+                                        clock_,
+                                        [this](const std::string& e) { errors_.push_back(e); }};
+  chart_views::YOfXView yOfX_{source_, chart2_, axes_, chart_views::RedrawRule::WhenChanged};
+  chart_views::ExtendedYOfXView extended_{source_, chart3_, axes_, chart_views::RedrawRule::WhenChanged};
 };
 
 TEST_F(SessionYOfXViewsTest, ANegativeStartBeginsAtSampleZeroAndAnEndPastTheLastStopsThere) {
@@ -105,14 +105,14 @@ TEST_F(SessionYOfXViewsTest, AProcessingMethodReducesThePairsOfTheRange) {
 
 // The session analyser offers the first eight processing methods.
 TEST(SessionMethodList, OnlyTheOfferedMethodsAreListed) {
-  for (std::size_t k = 0; k < MethodListSize; ++k) EXPECT_EQ(MethodList[k], analyser_views::ProcessingMethodNames[k]);
+  for (std::size_t k = 0; k < MethodListSize; ++k) EXPECT_EQ(MethodList[k], chart_views::ProcessingMethodNames[k]);
   EXPECT_EQ(MethodList.size(), 8u);
 }
 
 TEST_F(SessionYOfXViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) {
   yOfX_.SpeedButton4Click(Chart2Controls(), Samples(-7, 4));
   yOfX_.VisibilityClick(0, [] {
-    analyser_views::YOfXControls hidden = Chart2Controls();
+    chart_views::YOfXControls hidden = Chart2Controls();
     hidden.visible[0] = false;
     return hidden;
   }());

@@ -6,30 +6,30 @@
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 
-#include "analyser_views/processing_methods.h"
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
+#include "chart_views/processing_methods.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
 #include "recording_analyser/ui/view_colours.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::Box;
-using analyser_views::Named;
+using chart_views::Box;
+using chart_views::Named;
 
 ExtendedPanel::ExtendedPanel(const PanelContext& context, QWidget* parent)
     : ValueChartPanel(context, 3, parent), view_(context.loader, context.Chart(3), context.axes) {
-  namespace colours = analyser_views::chart_colours;
-  analyser_views::ViewControls& controls = context_.controls;
+  namespace colours = chart_views::chart_colours;
+  chart_views::ViewControls& controls = context_.controls;
   ComboBox11 = List("ComboBox11", parent);
   ComboBox15 = List("ComboBox15", parent);
   ComboBox16 = List("ComboBox16", parent);
   ComboBox17 = List("ComboBox17", parent);
   ComboBox18 = List("ComboBox18", parent);
   for (QComboBox* methods : {ComboBox16, ComboBox17, ComboBox18}) {
-    for (std::string_view method : analyser_views::ProcessingMethodNames) methods->addItem(analyser_views::Text(method));
-    analyser_views::SelectItem(methods, 0);
+    for (std::string_view method : chart_views::ProcessingMethodNames) methods->addItem(chart_views::Text(method));
+    chart_views::SelectItem(methods, 0);
   }
 
   // X and Y, then each method box with its series' boxes.
@@ -72,13 +72,13 @@ ExtendedPanel::ExtendedPanel(const PanelContext& context, QWidget* parent)
   grid17->setColumnStretch(0, 1);
   grid17->setColumnStretch(1, 1);
 
-  controls.Chart3 = analyser_views::ChartPlace(context_.Chart(3), "Chart3", parent);
-  controls.Panel14 = analyser_views::ViewPanel(parent, "Panel14", controls.Chart3,
-                                               NumberedAxisStrip(controls, parent, "Panel18", 17, 7, 18, true),
-                                               NumberedAxisStrip(controls, parent, "Panel15", 13, 8, 14, true),
-                                               {NumberedAxisStrip(controls, parent, "Panel16", 15, 9, 16, false),
-                                                panel17});
-  analyser_views::StyleChart3(*controls.Chart3);
+  controls.Chart3 = chart_views::ChartPlace(context_.Chart(3), "Chart3", parent);
+  controls.Panel14 = chart_views::ViewPanel(parent, "Panel14", controls.Chart3,
+                                            NumberedAxisStrip(controls, parent, "Panel18", 17, 7, 18, true),
+                                            NumberedAxisStrip(controls, parent, "Panel15", 13, 8, 14, true),
+                                            {NumberedAxisStrip(controls, parent, "Panel16", 15, 9, 16, false),
+                                             panel17});
+  chart_views::StyleChart3(*controls.Chart3);
   controls.Panel14->setVisible(false);
 
   for (QComboBox* list : {ComboBox15, ComboBox11, ComboBox16, ComboBox17, ComboBox18}) {

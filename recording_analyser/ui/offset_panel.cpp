@@ -7,22 +7,22 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_popup.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_popup.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/view_colours.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::AxisStrip;
-using analyser_views::Box;
-using analyser_views::LimitEditor;
-using analyser_views::Named;
+using chart_views::AxisStrip;
+using chart_views::Box;
+using chart_views::LimitEditor;
+using chart_views::Named;
 
 namespace {
 
@@ -72,13 +72,13 @@ OffsetPanel::OffsetPanel(const PanelContext& context, QWidget* parent)
   CB4_B_A = Box("CB4_B_A", "Auto", true, parent, true);
 
   QWidget* panel4S = BuildGraphRows(parent);
-  Chart4 = analyser_views::ChartPlace(context_.Chart(4), "Chart4", parent);
-  Panel4_A = analyser_views::ViewPanel(parent, "Panel4_A", Chart4,
-                                       AxisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true, 4),
-                                       AxisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true, 4),
-                                       {AxisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false, 4),
-                                        panel4S});
-  analyser_views::StyleChart4(*Chart4);
+  Chart4 = chart_views::ChartPlace(context_.Chart(4), "Chart4", parent);
+  Panel4_A = chart_views::ViewPanel(parent, "Panel4_A", Chart4,
+                                    AxisStrip(parent, "Panel4_L", SpinEdit4LMax, CB4_L_A, SpinEdit4LMin, true, 4),
+                                    AxisStrip(parent, "Panel4_R", SpinEdit4RMax, CB4_R_A, SpinEdit4RMin, true, 4),
+                                    {AxisStrip(parent, "panel4_B", SpinEdit4BMin, CB4_B_A, SpinEdit4BMax, false, 4),
+                                     panel4S});
+  chart_views::StyleChart4(*Chart4);
   Panel4_A->setVisible(false);
 
   const auto onChange = [this](QComboBox* list, int graph) {
@@ -107,7 +107,7 @@ OffsetPanel::OffsetPanel(const PanelContext& context, QWidget* parent)
 // `Panel4_S`: each row from its list to the right: "От", start, "До", stop, "Тип:", type;
 // `SpinEdit4_3` right of `CB4_2_1`; the graph's boxes at the right end.
 QWidget* OffsetPanel::BuildGraphRows(QWidget* parent) {
-  namespace colours = analyser_views::chart_colours;
+  namespace colours = chart_views::chart_colours;
   QWidget* panel4S = Named(new QWidget(parent), "Panel4_S");
   auto* grid4 = new QGridLayout(panel4S);
   const auto list = [&](const char* name) { return List(name, panel4S); };
@@ -120,7 +120,7 @@ QWidget* OffsetPanel::BuildGraphRows(QWidget* parent) {
   for (QComboBox* types : {CB4_1_1, CB4_2_1, CB4_3_1}) {
     const int count = types == CB4_2_1 ? CurveTypeCount + 1 : CurveTypeCount;
     for (int i = 0; i < count; ++i) types->addItem(QString::fromUtf8(CurveTypes[i]));
-    analyser_views::SelectItem(types, 0);
+    chart_views::SelectItem(types, 0);
   }
   const auto editor = [&](const char* name) { return Named(new LimitEditor(panel4S), name); };
   SpinEdit4_1_Start = editor("SpinEdit4_1_Start");
@@ -170,20 +170,20 @@ QWidget* OffsetPanel::BuildGraphRows(QWidget* parent) {
 
 void OffsetPanel::BuildPopupMenu() {
   PopupMenu4 = Named(new QMenu(Chart4), "PopupMenu4");
-  new analyser_views::ChartPopup(Chart4, PopupMenu4);
+  new chart_views::ChartPopup(Chart4, PopupMenu4);
   const auto item = [this](const char* name, const char* caption, std::function<void()> handler) {
     QAction* action = PopupMenu4->addAction(QString::fromUtf8(caption));
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, std::move(handler));
   };
-  const auto bottomLimit = [this](analyser_views::AxisEnd end) {
+  const auto bottomLimit = [this](chart_views::AxisEnd end) {
     context_.axes.BottomLimitFromCursor(4, end, PopupBottomValue());
   };
   item("N15", "Точка начала графика 1", [this] { OffsetStartAt(1, PopupBottomValue()); });
   item("N23", "Точка начала графика 2", [this] { OffsetStartAt(2, PopupBottomValue()); });
   item("N31", "Точка начала графика 3", [this] { OffsetStartAt(3, PopupBottomValue()); });
-  item("N20", "Минимальное значения по нижней оси", [=] { bottomLimit(analyser_views::AxisEnd::Lower); });
-  item("N26", "Максимальное значения по нижней оси", [=] { bottomLimit(analyser_views::AxisEnd::Upper); });
+  item("N20", "Минимальное значения по нижней оси", [=] { bottomLimit(chart_views::AxisEnd::Lower); });
+  item("N26", "Максимальное значения по нижней оси", [=] { bottomLimit(chart_views::AxisEnd::Upper); });
   item("N27", "Анализ", [this] { N27Click(); });
 }
 
@@ -251,7 +251,7 @@ void OffsetPanel::CB13_AClick() { view_.CB13_AClick(Chart4Controls()); }
 
 void OffsetPanel::OffsetStartAt(int graph, double bottomAxisValue) {
   if (graph < 1 || graph > 3) return;
-  const auto record = analyser_views::OffsetStartAtCursor(bottomAxisValue);
+  const auto record = chart_views::OffsetStartAtCursor(bottomAxisValue);
   if (!record) return;
   LimitEditor* const starts[] = {SpinEdit4_1_Start, SpinEdit4_2_Start, SpinEdit4_3_Start};
   starts[graph - 1]->SetText(std::to_string(*record));

@@ -34,7 +34,7 @@ class OffsetPanel : public QObject {
   void N27Click();  // "Анализ"
 
   QWidget* Panel4_A = nullptr;
-  analyser_views::ChartView* Chart4 = nullptr;
+  chart_views::ChartView* Chart4 = nullptr;
   QComboBox* CB4_1 = nullptr;
   QComboBox* CB4_2 = nullptr;
   QComboBox* CB4_3 = nullptr;
@@ -43,22 +43,22 @@ class OffsetPanel : public QObject {
   QComboBox* CB4_2_1 = nullptr;
   QComboBox* CB4_3_1 = nullptr;
   // The axis editors and Auto boxes.
-  analyser_views::LimitEditor* SpinEdit4LMax = nullptr;
-  analyser_views::LimitEditor* SpinEdit4LMin = nullptr;
-  analyser_views::LimitEditor* SpinEdit4RMax = nullptr;
-  analyser_views::LimitEditor* SpinEdit4RMin = nullptr;
-  analyser_views::LimitEditor* SpinEdit4BMin = nullptr;
-  analyser_views::LimitEditor* SpinEdit4BMax = nullptr;
+  chart_views::LimitEditor* SpinEdit4LMax = nullptr;
+  chart_views::LimitEditor* SpinEdit4LMin = nullptr;
+  chart_views::LimitEditor* SpinEdit4RMax = nullptr;
+  chart_views::LimitEditor* SpinEdit4RMin = nullptr;
+  chart_views::LimitEditor* SpinEdit4BMin = nullptr;
+  chart_views::LimitEditor* SpinEdit4BMax = nullptr;
   QCheckBox* CB4_L_A = nullptr;
   QCheckBox* CB4_R_A = nullptr;
   QCheckBox* CB4_B_A = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_1_Start = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_1_Stop = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_2_Start = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_2_Stop = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_3_Start = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_3_Stop = nullptr;
-  analyser_views::LimitEditor* SpinEdit4_3 = nullptr;
+  chart_views::LimitEditor* SpinEdit4_1_Start = nullptr;
+  chart_views::LimitEditor* SpinEdit4_1_Stop = nullptr;
+  chart_views::LimitEditor* SpinEdit4_2_Start = nullptr;
+  chart_views::LimitEditor* SpinEdit4_2_Stop = nullptr;
+  chart_views::LimitEditor* SpinEdit4_3_Start = nullptr;
+  chart_views::LimitEditor* SpinEdit4_3_Stop = nullptr;
+  chart_views::LimitEditor* SpinEdit4_3 = nullptr;
   QCheckBox* CB13_V = nullptr;
   QCheckBox* CB14_V = nullptr;
   QCheckBox* CB15_V = nullptr;

@@ -8,14 +8,14 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::LimitEditor;
-using analyser_views::Named;
-using analyser_views::Text;
+using chart_views::LimitEditor;
+using chart_views::Named;
+using chart_views::Text;
 
 bool PanelContext::NoGrafics() const { return frame.No_Grafics->isChecked(); }
 
@@ -100,11 +100,11 @@ void SetGridColumns(QTableWidget* grid) {
   grid->setColumnWidth(1, 70);
 }
 
-QWidget* NumberedAxisStrip(const analyser_views::ViewControls& controls, QWidget* owner, const char* name, int first,
+QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
                            int autoBox, int second, bool vertical) {
-  return analyser_views::AxisStrip(owner, name, controls.SpinEdit[static_cast<std::size_t>(first - 1)],
-                                   controls.CheckBox[static_cast<std::size_t>(autoBox - 1)],
-                                   controls.SpinEdit[static_cast<std::size_t>(second - 1)], vertical, 4);
+  return chart_views::AxisStrip(owner, name, controls.SpinEdit[static_cast<std::size_t>(first - 1)],
+                                controls.CheckBox[static_cast<std::size_t>(autoBox - 1)],
+                                controls.SpinEdit[static_cast<std::size_t>(second - 1)], vertical, 4);
 }
 
 }  // namespace kovir::recording_analyser

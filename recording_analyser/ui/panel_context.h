@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/axis_sync_controller.h"
-#include "analyser_views/chart_model.h"
-#include "analyser_views/marks_and_ranges.h"
-#include "analyser_views/ui/view_layout.h"
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/marks_and_ranges.h"
+#include "chart_views/ui/view_layout.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/rule_analysis.h"
@@ -35,10 +35,10 @@ namespace kovir::recording_analyser {
 
 // What the views, popup items and analyses share.
 struct AnalysisState {
-  analyser_views::RecordMarks Marks = analyser_views::RecordMarks::ForRecordingAnalyser();
-  analyser_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
-  analyser_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
-  analyser_views::ProcessingRange ProcessingRange2;
+  chart_views::RecordMarks Marks = chart_views::RecordMarks::ForRecordingAnalyser();
+  chart_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+  chart_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
+  chart_views::ProcessingRange ProcessingRange2;
   std::int32_t LimitMin = 0;
   std::int32_t LimitMax = 0;
   ColumnStats ColumnStats1 = MakeColumnStats();
@@ -51,32 +51,32 @@ struct AnalysisState {
 // The frame's controls beyond those both analysers have that the panels read or write: the rest of
 // the range strip and the page "Анализ".
 struct FrameControls {
-  analyser_views::LimitEditor* SpinEdit21 = nullptr;
-  analyser_views::LimitEditor* SpinEdit22 = nullptr;
+  chart_views::LimitEditor* SpinEdit21 = nullptr;
+  chart_views::LimitEditor* SpinEdit22 = nullptr;
   QCheckBox* ChB_Limit_1 = nullptr;
   QComboBox* CB_Lim_1 = nullptr;
-  analyser_views::LimitEditor* SpinEditLimMin_1 = nullptr;
-  analyser_views::LimitEditor* SpinEditLimMax_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMin_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMax_1 = nullptr;
   QCheckBox* No_Grafics = nullptr;
   QTableWidget* StringGrid6 = nullptr;
 };
 
 // The charts' models: `Chart1` .. `Chart4`.
-using ChartModels = std::array<analyser_views::ChartModel*, 4>;
+using ChartModels = std::array<chart_views::ChartModel*, 4>;
 
 struct PanelContext {
   const DataSetLoader& loader;
   ChartModels charts;
-  analyser_views::AxisSyncController& axes;
+  chart_views::AxisSyncController& axes;
   AnalysisState& state;
   // The axis editors and boxes, the result pages and the progress bar of the frame.
-  analyser_views::ViewControls& controls;
+  chart_views::ViewControls& controls;
   FrameControls& frame;
   std::function<void(const std::string&)> showMessage;
   // The bottom-axis value a chart's popup items act on.
-  std::function<double(analyser_views::ChartView&)> popupBottomValue;
+  std::function<double(chart_views::ChartView&)> popupBottomValue;
 
-  analyser_views::ChartModel& Chart(int chart) const { return *charts[static_cast<std::size_t>(chart - 1)]; }
+  chart_views::ChartModel& Chart(int chart) const { return *charts[static_cast<std::size_t>(chart - 1)]; }
   bool NoGrafics() const;
   // The processing ranges and the limit variable the Y=F(x) views plot.
   YOfXRows PlotRows() const;
@@ -93,14 +93,14 @@ QComboBox* List(const QString& name, QWidget* parent);
 // The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
 QGridLayout* ListGrid(QWidget* parent, const char* name);
 // A limit or range editor, disabled until a recording is loaded.
-analyser_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent);
+chart_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent);
 // A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent);
 // The widths of a result grid's two columns: the grid's width less 100, and 70.
 void SetGridColumns(QTableWidget* grid);
 // The axis strip of editors `first` and `second` (SpinEdit<first>, SpinEdit<second>) around the
 // Auto box CheckBox<autoBox>.
-QWidget* NumberedAxisStrip(const analyser_views::ViewControls& controls, QWidget* owner, const char* name, int first,
+QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
                            int autoBox, int second, bool vertical);
 
 // Writes a grid's rows: grid row r is table row r - 1 under the header. Rows not written keep

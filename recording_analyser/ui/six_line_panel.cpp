@@ -9,24 +9,24 @@
 #include <QTableWidget>
 #include <cmath>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/line_data.h"
-#include "analyser_views/ui/chart_popup.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/line_data.h"
+#include "chart_views/ui/chart_popup.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/number_format.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/record_values.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::LimitEditor;
-using analyser_views::ListPanel;
-using analyser_views::ListRow;
-using analyser_views::Named;
-using analyser_views::Text;
+using chart_views::LimitEditor;
+using chart_views::ListPanel;
+using chart_views::ListRow;
+using chart_views::Named;
+using chart_views::Text;
 
 namespace {
 
@@ -37,7 +37,7 @@ int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value))
 
 SixLinePanel::SixLinePanel(const PanelContext& context, QWidget* parent)
     : QObject(parent), context_(context), lines_(context.Chart(1), context.axes) {
-  analyser_views::ViewControls& controls = context_.controls;
+  chart_views::ViewControls& controls = context_.controls;
   const auto list = [&](QComboBox*& control, const char* name) {
     control = List(name, parent);
     control->setEnabled(false);
@@ -60,16 +60,16 @@ SixLinePanel::SixLinePanel(const PanelContext& context, QWidget* parent)
   QWidget* panel6 = NumberedAxisStrip(controls, Panel3, "Panel6", 5, 3, 6, false);
   Panel4 = ListPanel(Panel3, "Panel4", {row(ComboBox1, 1), row(ComboBox2, 2), row(ComboBox3, 3)});
   Panel5 = ListPanel(Panel3, "Panel5", {row(ComboBox4, 4), row(ComboBox5, 5), row(ComboBox6, 6)});
-  controls.Chart1 = analyser_views::ChartPlace(context_.Chart(1), "Chart1", parent);
-  controls.Panel1 = analyser_views::ViewPanel(parent, "Panel1", controls.Chart1,
-                                              NumberedAxisStrip(controls, parent, "Panel7", 1, 1, 2, true),
-                                              NumberedAxisStrip(controls, parent, "Panel2", 3, 2, 4, true), {Panel3});
+  controls.Chart1 = chart_views::ChartPlace(context_.Chart(1), "Chart1", parent);
+  controls.Panel1 = chart_views::ViewPanel(parent, "Panel1", controls.Chart1,
+                                           NumberedAxisStrip(controls, parent, "Panel7", 1, 1, 2, true),
+                                           NumberedAxisStrip(controls, parent, "Panel2", 3, 2, 4, true), {Panel3});
   panel6->setFixedHeight(std::max(32, panel6->sizeHint().height()));
   Panel3->setFixedHeight(std::max(127, panel6->height() + Panel4->sizeHint().height()));
-  analyser_views::StyleChart1(*controls.Chart1);
+  chart_views::StyleChart1(*controls.Chart1);
 
   const std::array<QComboBox*, 6> lists = Lists();
-  analyser_views::ColourSixLineLists(lists);
+  chart_views::ColourSixLineLists(lists);
   for (int line = 1; line <= 6; ++line) {
     const auto k = static_cast<std::size_t>(line - 1);
     connect(lists[k], &QComboBox::currentIndexChanged, this, [this, line] { ComboBoxChange(line); });
@@ -96,7 +96,7 @@ void SixLinePanel::BuildPopupMenu() {
   item(N22, "N22", "Диапазон обрабоки ДАТА 2 - Стоп", &SixLinePanel::N22Click);
   item(N16, "N16", "Минимальное значения по нижней оси", &SixLinePanel::N16Click);
   item(N17, "N17", "Максимальное значения по нижней оси", &SixLinePanel::N17Click);
-  new analyser_views::ChartPopup(context_.controls.Chart1, PopupMenu1);
+  new chart_views::ChartPopup(context_.controls.Chart1, PopupMenu1);
 }
 
 void SixLinePanel::LayOutLists() {
@@ -112,12 +112,12 @@ void SixLinePanel::LayOutLists() {
 void SixLinePanel::DrawData1Lines() {
   // Computed in full first, then shown: nothing runs between the lines.
   const DataSetLoader& loader = context_.loader;
-  analyser_views::ChartModel& chart1 = context_.Chart(1);
-  std::vector<analyser_views::ChartPoints> lines;
+  chart_views::ChartModel& chart1 = context_.Chart(1);
+  std::vector<chart_views::ChartPoints> lines;
   for (QComboBox* list : Lists()) {
     const auto item = FindComparisonItem(loader, list->currentIndex());
-    lines.push_back(item ? analyser_views::EveryRowLinePoints(ChartDataSet(*item->set), item->column)
-                         : analyser_views::ChartPoints{});
+    lines.push_back(item ? chart_views::EveryRowLinePoints(ChartDataSet(*item->set), item->column)
+                         : chart_views::ChartPoints{});
   }
   for (std::size_t series = 0; series < lines.size(); ++series) {
     chart1.SetShown(series, false);
@@ -125,20 +125,20 @@ void SixLinePanel::DrawData1Lines() {
   }
   for (std::size_t series = 0; series < lines.size(); ++series) chart1.SetShown(series, true);
   context_.controls.ProgressBar1->setValue(
-      analyser_views::ProgressPosition(loader.Data1().LastRow(), loader.Data1().LastRow()));
+      chart_views::ProgressPosition(loader.Data1().LastRow(), loader.Data1().LastRow()));
 }
 
 void SixLinePanel::PlotChart1Series(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
-  const analyser_views::ViewControls& controls = context_.controls;
+  const chart_views::ViewControls& controls = context_.controls;
   const bool visible = controls.CB_V[series]->isChecked();
   const int item = Lists()[series]->currentIndex();
   const auto found = visible ? FindComparisonItem(context_.loader, item) : std::nullopt;
   lines_.Refill(series, visible, controls.CB_A[series]->isChecked(),
-                found ? recording_analyser::PlotChart1Series(context_.loader, item) : analyser_views::ChartPoints{});
+                found ? recording_analyser::PlotChart1Series(context_.loader, item) : chart_views::ChartPoints{});
   if (found && found->set->LastRow() >= 0) {
     const auto last = found->set->LastRow();
-    controls.ProgressBar1->setValue(analyser_views::ProgressPosition(last, last));
+    controls.ProgressBar1->setValue(chart_views::ProgressPosition(last, last));
   }
 }
 
@@ -169,19 +169,19 @@ void SixLinePanel::CB1_AClick() {
 double SixLinePanel::PopupBottomValue() const { return context_.popupBottomValue(*context_.controls.Chart1); }
 
 void SixLinePanel::N1Click() {
-  analyser_views::RecordMarks& marks = context_.state.Marks;
+  chart_views::RecordMarks& marks = context_.state.Marks;
   if (marks.MarkStart(PopupBottomValue())) N3->setText(Text(marks.N3Caption()));
 }
 
 void SixLinePanel::N2Click() {
-  analyser_views::RecordMarks& marks = context_.state.Marks;
+  chart_views::RecordMarks& marks = context_.state.Marks;
   if (marks.MarkEnd(PopupBottomValue())) N3->setText(Text(marks.N3Caption()));
 }
 
 void SixLinePanel::N3Click() {
   AnalysisState& state = context_.state;
   const DataSetLoader& loader = context_.loader;
-  const analyser_views::ViewControls& controls = context_.controls;
+  const chart_views::ViewControls& controls = context_.controls;
   const std::int32_t start = state.Marks.AnalysisStartRecord();
   const std::int32_t end = state.Marks.AnalysisEndRecord();
   if (start > -1 && end > -1 && start < end) {
@@ -204,8 +204,8 @@ void SixLinePanel::N3Click() {
 
 void SixLinePanel::N4Click() {
   const DataSetLoader& loader = context_.loader;
-  const analyser_views::ViewControls& controls = context_.controls;
-  if (const auto record = analyser_views::RecordAtCursor(PopupBottomValue())) {
+  const chart_views::ViewControls& controls = context_.controls;
+  if (const auto record = chart_views::RecordAtCursor(PopupBottomValue())) {
     controls.PageControl1->setTabText(2, Text(RecordPageCaption(*record)));
     const StatsGrid grid = RecordValuesGrid(loader.Data1(), loader.Data1ColumnKeys(), loader.Data1ColumnCount(),
                                             loader.Data2(), loader.Data2ColumnCount(), *record, NumberTextSeparator);
@@ -215,7 +215,7 @@ void SixLinePanel::N4Click() {
   SetGridColumns(controls.StringGrid3);
 }
 
-void SixLinePanel::SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, LimitEditor* editor) {
+void SixLinePanel::SetRangeFromPointer(chart_views::ProcessingRange& range, bool start, LimitEditor* editor) {
   // The spin edit's change handler reads the same number back.
   if (const auto record = range.SetFromCursor(start, PopupBottomValue())) editor->SetText(std::to_string(*record));
 }
@@ -228,11 +228,11 @@ void SixLinePanel::N21Click() { SetRangeFromPointer(context_.state.ProcessingRan
 void SixLinePanel::N22Click() { SetRangeFromPointer(context_.state.ProcessingRange2, false, context_.frame.SpinEdit22); }
 
 void SixLinePanel::N16Click() {
-  context_.axes.BottomLimitFromCursor(1, analyser_views::AxisEnd::Lower, PopupBottomValue());
+  context_.axes.BottomLimitFromCursor(1, chart_views::AxisEnd::Lower, PopupBottomValue());
 }
 
 void SixLinePanel::N17Click() {
-  context_.axes.BottomLimitFromCursor(1, analyser_views::AxisEnd::Upper, PopupBottomValue());
+  context_.axes.BottomLimitFromCursor(1, chart_views::AxisEnd::Upper, PopupBottomValue());
 }
 
 }  // namespace kovir::recording_analyser

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <array>
 
-#include "analyser_views/y_of_x_views.h"
+#include "chart_views/y_of_x_views.h"
 #include "recording_analyser/ui/panel_context.h"
 
 class QAction;
@@ -72,10 +72,10 @@ class SixLinePanel : public QObject {
  private:
   void BuildPopupMenu();
   double PopupBottomValue() const;
-  void SetRangeFromPointer(analyser_views::ProcessingRange& range, bool start, analyser_views::LimitEditor* editor);
+  void SetRangeFromPointer(chart_views::ProcessingRange& range, bool start, chart_views::LimitEditor* editor);
 
   PanelContext context_;
-  analyser_views::SixLineView lines_;
+  chart_views::SixLineView lines_;
 };
 
 }  // namespace kovir::recording_analyser

@@ -15,12 +15,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "analyser_views/ui/axis_controls.h"
-#include "analyser_views/ui/chart_popup.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/ui/limit_editor.h"
-#include "analyser_views/ui/view_layout.h"
+#include "chart_views/ui/axis_controls.h"
+#include "chart_views/ui/chart_popup.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/view_layout.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "recording_analyser/derived_parameters.h"
@@ -28,12 +28,12 @@
 
 namespace kovir::recording_analyser {
 
-using analyser_views::AutoBox;
-using analyser_views::AxisEditor;
-using analyser_views::ChartView;
-using analyser_views::LimitEditor;
-using analyser_views::Named;
-using analyser_views::Text;
+using chart_views::AutoBox;
+using chart_views::AxisEditor;
+using chart_views::ChartView;
+using chart_views::LimitEditor;
+using chart_views::Named;
+using chart_views::Text;
 
 namespace {
 
@@ -61,12 +61,12 @@ std::size_t LineCount(const QPlainTextEdit* memo) {
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      axisSync_(analyser_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+      axisSync_(chart_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
-  analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
+  chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   if (!options_.popupBottomAxisValue) {
     options_.popupBottomAxisValue = [](ChartView& chart) {
-      const analyser_views::ChartPopup* popup = analyser_views::ChartPopup::Of(chart);
+      const chart_views::ChartPopup* popup = chart_views::ChartPopup::Of(chart);
       return popup != nullptr ? popup->BottomValue() : 0.0;
     };
   }
@@ -85,7 +85,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildWindow() {
-  const analyser_views::WindowFrame frame = analyser_views::BuildWindowFrame(this);
+  const chart_views::WindowFrame frame = chart_views::BuildWindowFrame(this);
   QWidget* central = frame.central;
   QVBoxLayout* layout = frame.column;
   BuildToolbar(central);
@@ -94,12 +94,12 @@ void TForm1::BuildWindow() {
   Splitter1 = frame.splitter;
   BuildViews(frame.viewArea);
   BuildPages(Splitter1);
-  analyser_views::PlaceSplitter(frame, PageControl1, 577);
+  chart_views::PlaceSplitter(frame, PageControl1, 577);
 
   auto* panel21 = Named(new QWidget(central), "Panel21");
   auto* bottom = new QHBoxLayout(panel21);
   bottom->setContentsMargins(2, 2, 2, 2);
-  ProgressBar1 = analyser_views::ProgressBar(panel21);
+  ProgressBar1 = chart_views::ProgressBar(panel21);
   StatusBar1 = Named(new QStatusBar(panel21), "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   // Each takes half of the line.
@@ -123,14 +123,14 @@ void TForm1::BuildWindow() {
 }
 
 void TForm1::BuildToolbar(QWidget* parent) {
-  Panel8 = analyser_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137},
-                                             {&SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137},
-                                             {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
-                                             {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
-                                             {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153},
-                                             {&SpeedButton7, "SpeedButton7", "Со смещением", 153},
-                                             {&SpeedButton2, "SpeedButton2", "Анализ", 113},
-                                             {&SpeedButton8, "SpeedButton8", "Настройка", 113}});
+  Panel8 = chart_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137},
+                                          {&SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137},
+                                          {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
+                                          {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
+                                          {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153},
+                                          {&SpeedButton7, "SpeedButton7", "Со смещением", 153},
+                                          {&SpeedButton2, "SpeedButton2", "Анализ", 113},
+                                          {&SpeedButton8, "SpeedButton8", "Настройка", 113}});
   SpeedButton2->setVisible(false);
   SpeedButton8->setVisible(false);
   connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -142,7 +142,7 @@ void TForm1::BuildToolbar(QWidget* parent) {
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = analyser_views::RangeStrip(parent);
+  Panel19 = chart_views::RangeStrip(parent);
   // Two rows, each laid out on its own from the left.
   auto* rows = new QVBoxLayout(Panel19);
   rows->setContentsMargins(4, 2, 4, 2);
@@ -153,9 +153,9 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->setSpacing(4);
   rows->addLayout(upper);
   rows->addLayout(lower);
-  const QFont bold = analyser_views::StripFont(Panel19);
+  const QFont bold = chart_views::StripFont(Panel19);
   const auto label = [&](const char* name, const char* caption) {
-    return analyser_views::StripLabel(Panel19, name, caption);
+    return chart_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = SpinEditBox("SpinEdit19", Panel19);
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
@@ -203,7 +203,7 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
 
 void TForm1::BuildViews(QWidget* parent) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(SpinEditBox(QStringLiteral("SpinEdit%1").arg(k), parent));
-  analyser_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
+  chart_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
   const PanelContext context{loader_,
                              {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                              axisSync_,
@@ -219,7 +219,7 @@ void TForm1::BuildViews(QWidget* parent) {
 }
 
 void TForm1::BindAxisControls() {
-  axisControls_ = new analyser_views::AxisControls(axisSync_, this);
+  axisControls_ = new chart_views::AxisControls(axisSync_, this);
   for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
   for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
   const OffsetPanel& offset = *offset_;
@@ -237,7 +237,7 @@ void TForm1::BindAxisControls() {
 void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
 void TForm1::BuildPages(QWidget* parent) {
-  analyser_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
+  chart_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
   StringGrid6 = Grid("StringGrid6", 5, PageControl1);
   Memo1 = Named(new QPlainTextEdit(PageControl1), "Memo1");
   Memo1->setReadOnly(true);
@@ -362,7 +362,7 @@ void TForm1::Button1Click() {
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
   ProcessingRange1 = {0, result.lastRow};
-  for (int flag = 1; flag <= analyser_views::AutoBoxCount; ++flag) axisSync_.SetAutoFlag(flag, true);
+  for (int flag = 1; flag <= chart_views::AutoBoxCount; ++flag) axisSync_.SetAutoFlag(flag, true);
   // The bounds in force are shown: the editors say 0 as the bounds are.
   LimitMin = 0;
   LimitMax = 0;
@@ -461,7 +461,7 @@ void TForm1::ShowPage(int page) {
 // --- The range and limit strip ---
 
 void TForm1::SpinEdit19Change() {
-  if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+  if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit19->SetText(*shown);
   }
 }
@@ -469,16 +469,16 @@ void TForm1::SpinEdit19Change() {
 void TForm1::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
 
 void TForm1::SpinEdit21Change() {
-  if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), analyser_views::RangeStartRule::KeptAtZeroOrAbove)) {
+  if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit21->SetText(*shown);
   }
 }
 
 void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
 
-void TForm1::SpinEditLimMin_1Change() { analyser_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+void TForm1::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
 
-void TForm1::SpinEditLimMax_1Change() { analyser_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+void TForm1::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
 
 // --- The view buttons ---
 

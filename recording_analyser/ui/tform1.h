@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/axis_sync_controller.h"
-#include "analyser_views/chart_model.h"
-#include "analyser_views/ui/view_layout.h"
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/ui/view_layout.h"
 #include "platform/qt/qt_timers.h"
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/ui/extended_panel.h"
@@ -24,7 +24,7 @@ class QPushButton;
 class QStatusBar;
 class QWidget;
 
-namespace kovir::analyser_views {
+namespace kovir::chart_views {
 class AxisControls;
 }
 
@@ -36,10 +36,10 @@ inline constexpr const char* OpenDialog1Filter = "Analiz files (*.apm);;All file
 // Where the main window finds modul.set, how it asks for a recording and how it reports errors
 // (the analysers' common window options), and which bottom-axis value a chart's popup items act
 // on.
-struct TForm1Options : analyser_views::WindowOptions {
+struct TForm1Options : chart_views::WindowOptions {
   // The bottom-axis value a chart's popup items act on; by default the value under the right
   // click that opened the chart's menu.
-  std::function<double(analyser_views::ChartView&)> popupBottomAxisValue;
+  std::function<double(chart_views::ChartView&)> popupBottomAxisValue;
 };
 
 // The main window of Vorodev_PLNMiniRec: the frame that holds the two recordings ДАТА1 and ДАТА2,
@@ -48,23 +48,23 @@ struct TForm1Options : analyser_views::WindowOptions {
 // statistics and the rule report, and hands the loader, the charts' models, the axis controller
 // and the marks and ranges to the panels, which know nothing of the frame.
 class TForm1 : public QMainWindow,
-               public analyser_views::ViewControls,
+               public chart_views::ViewControls,
                public FrameControls,
                public AnalysisState {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = analyser_views::ProgramWindowOptions<TForm1Options>(),
+  explicit TForm1(TForm1Options options = chart_views::ProgramWindowOptions<TForm1Options>(),
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
   const DataSetLoader& Loader() const { return loader_; }
   // The axis editors, Auto boxes, `AxisAutoFlags`, `PendingAxisSync` and `Timer1`.
-  analyser_views::AxisSyncController& AxisSync() { return axisSync_; }
-  analyser_views::ChartModel& Chart1Model() { return chart1Model_; }
-  analyser_views::ChartModel& Chart2Model() { return chart2Model_; }
-  analyser_views::ChartModel& Chart3Model() { return chart3Model_; }
-  analyser_views::ChartModel& Chart4Model() { return chart4Model_; }
+  chart_views::AxisSyncController& AxisSync() { return axisSync_; }
+  chart_views::ChartModel& Chart1Model() { return chart1Model_; }
+  chart_views::ChartModel& Chart2Model() { return chart2Model_; }
+  chart_views::ChartModel& Chart3Model() { return chart3Model_; }
+  chart_views::ChartModel& Chart4Model() { return chart4Model_; }
 
   // The view panels.
   SixLinePanel& SixLines() { return *sixLines_; }
@@ -132,13 +132,13 @@ class TForm1 : public QMainWindow,
   DataSetLoader loader_;
   // The charts' data and axes; the chart views show them. They and the timers outlive the
   // widgets (the destructor removes the views first).
-  analyser_views::ChartModel chart1Model_{6};
-  analyser_views::ChartModel chart2Model_{6};
-  analyser_views::ChartModel chart3Model_{6};
-  analyser_views::ChartModel chart4Model_{3};
+  chart_views::ChartModel chart1Model_{6};
+  chart_views::ChartModel chart2Model_{6};
+  chart_views::ChartModel chart3Model_{6};
+  chart_views::ChartModel chart4Model_{3};
   QtTimers timers_;
-  analyser_views::AxisSyncController axisSync_;
-  analyser_views::AxisControls* axisControls_ = nullptr;
+  chart_views::AxisSyncController axisSync_;
+  chart_views::AxisControls* axisControls_ = nullptr;
   // The panels belong to the view area, which the destructor removes first.
   SixLinePanel* sixLines_ = nullptr;
   YOfXPanel* yOfX_ = nullptr;

@@ -25,10 +25,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/ui/window_testing.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/ui/window_testing.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/file_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
@@ -39,7 +39,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using kovir::analyser_views::LimitEditor;
+using kovir::chart_views::LimitEditor;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
@@ -96,7 +96,7 @@ class RecordingAnalyserWindow : public ::testing::Test {
       return nextFile;
     };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.popupBottomAxisValue = [this](kovir::analyser_views::ChartView&) { return pointerX; };
+    options.popupBottomAxisValue = [this](kovir::chart_views::ChartView&) { return pointerX; };
     return options;
   }
 
@@ -112,8 +112,8 @@ std::string Cell(const QTableWidget* grid, int gridRow, int column) {
   return item == nullptr ? std::string() : item->text().toStdString();
 }
 
-using kovir::analyser_views::AxisSide;
-using kovir::analyser_views::VerticalAxis;
+using kovir::chart_views::AxisSide;
+using kovir::chart_views::VerticalAxis;
 
 TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
   TForm1 form1(Options());
@@ -419,7 +419,7 @@ TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTa
 TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
   TForm1 form1(Options());
   form1.show();
-  for (kovir::analyser_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Offset().Chart4}) {
+  for (kovir::chart_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Offset().Chart4}) {
     ASSERT_NE(chart, nullptr);
   }
   EXPECT_EQ(&form1.Offset().Chart4->Model(), &form1.Chart4Model());
@@ -551,12 +551,12 @@ TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnde
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->chart()->plotArea().width() > 300; }));
   const QRectF plot = form1.Chart1->chart()->plotArea();
   const QPoint x1(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
-  const auto record = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
-  const auto moved = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
+  const auto record = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
+  const auto moved = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
   ASSERT_TRUE(record.has_value());
   ASSERT_NE(record, moved);
 
-  ASSERT_TRUE(analyser_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
+  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().PopupMenu1->isVisible(); }));
   form1.SixLines().N4->trigger();  // "Значения записи"
   form1.SixLines().N1->trigger();  // "Стартовая позиция"
@@ -694,13 +694,13 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   form1.SpeedButton4->click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
-  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
   form1.SpeedButton7->click();  // the offset view and its start and stop editors
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
-  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
 }
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
@@ -727,7 +727,7 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
     }
     EXPECT_GE(form1.Chart1->height(), 150) << size;
     EXPECT_EQ(form1.PageControl1->height(), 192) << size;
-    EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
+    EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
   };
   expectTidy("1024 x 768: ");
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/limit_editor.h"
 #include "recording_analyser/ui/tform1.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
@@ -22,7 +22,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using analyser_views::ChartPoint;
+using chart_views::ChartPoint;
 using kovir::testing::TempFolder;
 
 // 200 records of time, X = r / 2, Y = 1000 - r and Z = r % 7.
@@ -61,7 +61,7 @@ TEST_F(RecordingAnalyserViews, Data1LoadDrawsTheYOfXAndExtendedSeries) {
   EXPECT_EQ(form1->Chart2Model().Points(Series7).size(), 200u);
   EXPECT_EQ(form1->Chart3Model().Points(Series10).size(), 200u);
   EXPECT_FALSE(form1->Chart3Model().Shown(Series13));
-  EXPECT_EQ(form1->Chart2Model().Axis(analyser_views::AxisSide::Bottom).Title(),
+  EXPECT_EQ(form1->Chart2Model().Axis(chart_views::AxisSide::Bottom).Title(),
             form1->YOfX().ComboBox8->currentText().toStdString());
 }
 
@@ -78,7 +78,7 @@ TEST_F(RecordingAnalyserViews, YOfXViewReplotsSixLinesAndShowsData2OnlyWithData2
   form1->YOfX().ComboBox8->setCurrentIndex(3);  // new X
   EXPECT_EQ(form1->Chart2Model().Points(Series7).size(), 200u);
   EXPECT_FALSE(form1->Chart2Model().Shown(Series16));
-  EXPECT_EQ(form1->Chart2Model().Axis(analyser_views::AxisSide::Bottom).Title(),
+  EXPECT_EQ(form1->Chart2Model().Axis(chart_views::AxisSide::Bottom).Title(),
             form1->YOfX().ComboBox8->currentText().toStdString());
   EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1->AxisSync().Timer1Enabled(); }));
   EXPECT_TRUE(kovir::testing::SaveSnapshot(*form1, "Vorodev_PLNMiniRec-yofx.png"));
@@ -92,7 +92,7 @@ TEST_F(RecordingAnalyserViews, ExtendedViewDrawsTheCountOfRowsPerX) {
   form1->Extended().ComboBox17->setCurrentIndex(8);
   // 200 records: X 0 .. 3 occur 29 times, 4 .. 6 28 times.
   EXPECT_EQ(form1->Chart3Model().Points(Series10 + 1),
-            (analyser_views::ChartPoints{{0, 29}, {1, 29}, {2, 29}, {3, 29}, {4, 28}, {5, 28}, {6, 28}}));
+            (chart_views::ChartPoints{{0, 29}, {1, 29}, {2, 29}, {3, 29}, {4, 28}, {5, 28}, {6, 28}}));
   EXPECT_EQ(form1->AxisSync().PendingAxisSync(), 13);
   // The button sets the boxes back to "Исходные данные" and the method curves are drawn raw.
   form1->SpeedButton5->click();
@@ -105,7 +105,7 @@ TEST_F(RecordingAnalyserViews, ExtendedViewDrawsTheCountOfRowsPerX) {
 TEST_F(RecordingAnalyserViews, OffsetViewOpensRawAndItsStartEditorsRound) {
   form1->SpeedButton7->click();
   EXPECT_TRUE(form1->Offset().Panel4_A->isVisible());
-  for (analyser_views::LimitEditor* stop : {form1->Offset().SpinEdit4_1_Stop, form1->Offset().SpinEdit4_2_Stop, form1->Offset().SpinEdit4_3_Stop}) {
+  for (chart_views::LimitEditor* stop : {form1->Offset().SpinEdit4_1_Stop, form1->Offset().SpinEdit4_2_Stop, form1->Offset().SpinEdit4_3_Stop}) {
     EXPECT_EQ(stop->Text(), "199");
   }
   EXPECT_EQ(form1->Offset().SpinEdit4_2_Start->Text(), "0");

@@ -4,26 +4,26 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "analyser_views/span_rounding.h"
-#include "analyser_views/ui/chart_popup.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/y_of_x_views.h"
+#include "chart_views/span_rounding.h"
+#include "chart_views/ui/chart_popup.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/y_of_x_views.h"
 #include "platform/number_format.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::AxisSide;
-using analyser_views::Named;
-using analyser_views::Text;
+using chart_views::AxisSide;
+using chart_views::Named;
+using chart_views::Text;
 
 ValueChartPanel::ValueChartPanel(const PanelContext& context, int chart, QObject* parent)
     : QObject(parent), context_(context), chart_(chart) {}
 
-QMenu* ValueChartPanel::BuildPopupMenu(analyser_views::ChartView* chart, const PopupNames& names) {
+QMenu* ValueChartPanel::BuildPopupMenu(chart_views::ChartView* chart, const PopupNames& names) {
   chartView_ = chart;
   auto* menu = Named(new QMenu(chart), names.menu);
-  new analyser_views::ChartPopup(chart, menu);
+  new chart_views::ChartPopup(chart, menu);
   const auto item = [&](std::size_t k, const char* caption, std::function<void()> handler) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(names.items[k]);
@@ -44,7 +44,7 @@ double ValueChartPanel::PopupBottomValue() const { return context_.popupBottomVa
 void ValueChartPanel::ValueMarkAt(bool start, double bottomAxisValue) {
   AnalysisState& state = context_.state;
   if (const auto error =
-          analyser_views::ValueMarkAt(state.ProcessingValues, context_.Chart(2), chart_, start, bottomAxisValue)) {
+          chart_views::ValueMarkAt(state.ProcessingValues, context_.Chart(2), chart_, start, bottomAxisValue)) {
     context_.showMessage(*error);
     return;
   }
@@ -53,25 +53,25 @@ void ValueChartPanel::ValueMarkAt(bool start, double bottomAxisValue) {
 
 void ValueChartPanel::ValueRangeStatisticsClick() {
   AnalysisState& state = context_.state;
-  const analyser_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
+  const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid4,
                           ValueRangeStatistics(context_.loader, state.ProcessingValues, XList()->currentIndex(),
-                                               analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
+                                               chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
                                                state.ColumnStats1, state.ColumnStats2, NumberTextSeparator));
 }
 
 void ValueChartPanel::ValueStatisticsAt(double bottomAxisValue) {
   AnalysisState& state = context_.state;
-  const analyser_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
+  const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid5,
                           recording_analyser::ValueStatisticsAt(
                               context_.loader, chart_ == 3, bottomAxisValue, XList()->currentIndex(),
-                              analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), state.ColumnStats1,
+                              chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), state.ColumnStats1,
                               state.ColumnStats2, NumberTextSeparator));
 }
 
 void ValueChartPanel::BottomLimitAt(bool upper, double bottomAxisValue) {
-  context_.axes.BottomLimitFromCursor(chart_, upper ? analyser_views::AxisEnd::Upper : analyser_views::AxisEnd::Lower,
+  context_.axes.BottomLimitFromCursor(chart_, upper ? chart_views::AxisEnd::Upper : chart_views::AxisEnd::Lower,
                                       bottomAxisValue);
 }
 

@@ -37,14 +37,14 @@ class ValueChartPanel : public QObject {
     std::array<const char*, 6> items;
   };
   // Builds the chart's popup menu; returns it.
-  QMenu* BuildPopupMenu(analyser_views::ChartView* chart, const PopupNames& names);
+  QMenu* BuildPopupMenu(chart_views::ChartView* chart, const PopupNames& names);
   // The view's X list.
   virtual const QComboBox* XList() const = 0;
   double PopupBottomValue() const;
 
   PanelContext context_;
   const int chart_;
-  analyser_views::ChartView* chartView_ = nullptr;
+  chart_views::ChartView* chartView_ = nullptr;
   QAction* processingItem_ = nullptr;  // "Обработка от СТ до КН"
 };
 

@@ -5,21 +5,21 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
 #include "recording_analyser/ui/view_colours.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::Box;
-using analyser_views::Named;
+using chart_views::Box;
+using chart_views::Named;
 
 YOfXPanel::YOfXPanel(const PanelContext& context, QWidget* parent)
     : ValueChartPanel(context, 2, parent), view_(context.loader, context.Chart(2), context.axes) {
-  namespace colours = analyser_views::chart_colours;
-  analyser_views::ViewControls& controls = context_.controls;
+  namespace colours = chart_views::chart_colours;
+  chart_views::ViewControls& controls = context_.controls;
   ComboBox7 = List("ComboBox7", parent);
   ComboBox8 = List("ComboBox8", parent);
   ComboBox9 = List("ComboBox9", parent);
@@ -55,12 +55,12 @@ YOfXPanel::YOfXPanel(const PanelContext& context, QWidget* parent)
   grid11->addWidget(CB_D2_1, row, 3);
   grid11->setColumnStretch(0, 1);
 
-  controls.Chart2 = analyser_views::ChartPlace(context_.Chart(2), "Chart2", parent);
-  controls.Panel9 = analyser_views::ViewPanel(parent, "Panel9", controls.Chart2,
-                                              NumberedAxisStrip(controls, parent, "Panel10", 7, 4, 8, true),
-                                              NumberedAxisStrip(controls, parent, "Panel13", 11, 6, 12, true),
-                                              {NumberedAxisStrip(controls, parent, "Panel12", 9, 5, 10, false), panel11});
-  analyser_views::StyleChart2(*controls.Chart2);
+  controls.Chart2 = chart_views::ChartPlace(context_.Chart(2), "Chart2", parent);
+  controls.Panel9 = chart_views::ViewPanel(parent, "Panel9", controls.Chart2,
+                                           NumberedAxisStrip(controls, parent, "Panel10", 7, 4, 8, true),
+                                           NumberedAxisStrip(controls, parent, "Panel13", 11, 6, 12, true),
+                                           {NumberedAxisStrip(controls, parent, "Panel12", 9, 5, 10, false), panel11});
+  chart_views::StyleChart2(*controls.Chart2);
   controls.Panel9->setVisible(false);
 
   connect(ComboBox8, &QComboBox::currentIndexChanged, this, &YOfXPanel::ComboBox8Change);
