@@ -12,16 +12,16 @@
 #include <cmath>
 #include <vector>
 
-#include "analyser_views/chart_model.h"
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_view.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_view.h"
 
 namespace {
 
-using kovir::analyser_views::ChartModel;
-using kovir::analyser_views::ChartPoints;
-using kovir::analyser_views::ChartView;
-namespace colours = kovir::analyser_views::chart_colours;
+using kovir::chart_views::ChartModel;
+using kovir::chart_views::ChartPoints;
+using kovir::chart_views::ChartView;
+namespace colours = kovir::chart_views::chart_colours;
 
 constexpr std::size_t Lines = 6;
 constexpr std::size_t PointsPerLine = 65536;

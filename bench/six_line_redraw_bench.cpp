@@ -17,19 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/chart_model.h"
-#include "analyser_views/line_data.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/line_data.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
 #include "bench/floor_ratio.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/data_set_loader.h"
 
 namespace {
 
-using kovir::analyser_views::ChartModel;
-using kovir::analyser_views::ChartPoints;
-using kovir::analyser_views::ChartView;
+using kovir::chart_views::ChartModel;
+using kovir::chart_views::ChartPoints;
+using kovir::chart_views::ChartView;
 using kovir::recording_analyser::ChartDataSet;
 using kovir::recording_analyser::DataSet;
 
@@ -64,7 +64,7 @@ void RedrawSixLinesOfLongData1(benchmark::State& state) {
   const ChartDataSet lines(data1);
   ChartModel model(Lines);
   ChartView view(model);
-  kovir::analyser_views::StyleChart1(view);
+  kovir::chart_views::StyleChart1(view);
   view.resize(1600, 900);
   view.show();
   QApplication::processEvents();
@@ -73,7 +73,7 @@ void RedrawSixLinesOfLongData1(benchmark::State& state) {
   const auto redraw = [&] {
     for (std::size_t line = 0; line < Lines; ++line) {
       model.SetShown(line, false);
-      model.SetPoints(line, kovir::analyser_views::KeyedFilteredLinePoints(lines, line + 1));
+      model.SetPoints(line, kovir::chart_views::KeyedFilteredLinePoints(lines, line + 1));
       model.SetShown(line, true);
     }
     view.Refresh();
@@ -84,7 +84,7 @@ void RedrawSixLinesOfLongData1(benchmark::State& state) {
   };
   const auto lineData = [&] {
     for (std::size_t line = 0; line < Lines; ++line) {
-      ChartPoints points = kovir::analyser_views::KeyedFilteredLinePoints(lines, line + 1);
+      ChartPoints points = kovir::chart_views::KeyedFilteredLinePoints(lines, line + 1);
       benchmark::DoNotOptimize(points.data());
     }
   };

@@ -1,6 +1,6 @@
 #include "recording_analyser/chart_data_set.h"
 
-#include "analyser_views/line_data.h"
+#include "chart_views/line_data.h"
 
 namespace kovir::recording_analyser {
 
@@ -11,10 +11,10 @@ std::optional<ComparisonItem> FindComparisonItem(const DataSetLoader& loader, in
   return ComparisonItem{data1 ? &loader.Data1() : &loader.Data2(), column.column, data1};
 }
 
-analyser_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item) {
+chart_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item) {
   const auto found = FindComparisonItem(loader, item);
   if (!found) return {};
-  return analyser_views::KeyedFilteredLinePoints(ChartDataSet(*found->set), found->column);
+  return chart_views::KeyedFilteredLinePoints(ChartDataSet(*found->set), found->column);
 }
 
 }  // namespace kovir::recording_analyser

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "analyser_views/chart_point.h"
-#include "analyser_views/data_set_view.h"
+#include "chart_views/chart_point.h"
+#include "chart_views/data_set_view.h"
 #include "recording_analyser/data_set_loader.h"
 
 namespace kovir::recording_analyser {
 
 // ДАТА1 or ДАТА2 as the charts read it: the table's rows, its last loaded row from the row
 // clock, a cell's key and value. It refers to the data set, which must outlive it.
-class ChartDataSet final : public analyser_views::DataSetView {
+class ChartDataSet final : public chart_views::DataSetView {
  public:
   explicit ChartDataSet(const DataSet& set) : set_(set) {}
 
@@ -39,6 +39,6 @@ std::optional<ComparisonItem> FindComparisonItem(const DataSetLoader& loader, in
 
 // `PlotChart1Series1` .. `PlotChart1Series6`: the points of the six-line chart's line whose list
 // selects `item`; none for an item the lists do not hold.
-analyser_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item);
+chart_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item);
 
 }  // namespace kovir::recording_analyser

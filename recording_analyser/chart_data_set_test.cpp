@@ -10,8 +10,8 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
 
 // A recording of `columns` columns keyed "<prefix>0", "<prefix>1", ... over `samples` samples,
 // value = base + 100 * sample + column.

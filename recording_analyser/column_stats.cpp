@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/span_rounding.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/span_rounding.h"
 #include "platform/number_format.h"
 #include "recording_analyser/captions/parameter_captions.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::RoundBySpan;
-using analyser_views::SpanDigit;
+using chart_views::RoundBySpan;
+using chart_views::SpanDigit;
 
 StatsRowChoice StatsRowChoice::Records(std::int32_t first, std::int32_t last) {
   StatsRowChoice c;
@@ -198,7 +198,7 @@ std::optional<double> FindValueAtOrAbove(const DataSet& data1, std::int32_t xCol
 }
 
 std::string NoValueAtOrAboveText(double roundedValue, char decimalSeparator) {
-  return analyser_views::NoValueAtOrAboveText(roundedValue, decimalSeparator);
+  return chart_views::NoValueAtOrAboveText(roundedValue, decimalSeparator);
 }
 
 std::string RecordRangeCaption(std::int32_t first, std::int32_t last) {

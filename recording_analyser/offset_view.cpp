@@ -3,15 +3,15 @@
 #include <limits>
 #include <vector>
 
-#include "analyser_views/offset_curves.h"
+#include "chart_views/offset_curves.h"
 #include "platform/number_format.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/variability.h"
 
 namespace kovir::recording_analyser {
 
-using analyser_views::ChartPoints;
-using analyser_views::VerticalAxis;
+using chart_views::ChartPoints;
+using chart_views::VerticalAxis;
 
 namespace {
 
@@ -35,15 +35,15 @@ OffsetEditorStep OffsetEditorChange(std::string_view text) {
   return {OffsetEditorStep::Kind::Redraw, roundedText};
 }
 
-OffsetView::OffsetView(const DataSetLoader& loader, analyser_views::ChartModel& chart4,
-                       analyser_views::AxisSyncController& axes)
+OffsetView::OffsetView(const DataSetLoader& loader, chart_views::ChartModel& chart4,
+                       chart_views::AxisSyncController& axes)
     : loader_(loader), chart_(chart4), axes_(axes) {}
 
 void OffsetView::OpenView(const OffsetControls& controls) {
   const std::int64_t last = OpenStop();
   for (std::size_t g = 0; g < 3; ++g) {
     const auto item = FindComparisonItem(loader_, controls.graphs[g].item);
-    chart_.SetPoints(g, item ? analyser_views::OffsetRawCurve(ChartDataSet(*item->set), item->column, last)
+    chart_.SetPoints(g, item ? chart_views::OffsetRawCurve(ChartDataSet(*item->set), item->column, last)
                              : ChartPoints{});
     chart_.SetShown(g, true);
   }
@@ -57,7 +57,7 @@ void OffsetView::Redraw(int graph, const OffsetControls& controls) {
   ChartPoints points;
   const auto item = FindComparisonItem(loader_, row.item);
   if (row.visible && item) {
-    analyser_views::OffsetCurveRequest request;
+    chart_views::OffsetCurveRequest request;
     request.graph = graph;
     request.type = row.type;
     request.itemIsData1 = item->data1;
@@ -69,7 +69,7 @@ void OffsetView::Redraw(int graph, const OffsetControls& controls) {
     const auto graph1 = FindComparisonItem(loader_, graph1Item);
     request.graph1Column = graph1 && graph1->data1 ? graph1->column
                                                    : static_cast<std::size_t>(graph1Item < 0 ? 0 : graph1Item);
-    points = analyser_views::OffsetCurve(request, ChartDataSet(*item->set), item->column, ChartDataSet(loader_.Data1()));
+    points = chart_views::OffsetCurve(request, ChartDataSet(*item->set), item->column, ChartDataSet(loader_.Data1()));
   }
   chart_.SetPoints(g, std::move(points));
   if (row.visible) {

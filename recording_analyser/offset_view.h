@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "analyser_views/axis_sync_controller.h"
-#include "analyser_views/chart_model.h"
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -52,7 +52,7 @@ OffsetEditorStep OffsetEditorChange(std::string_view text);
 class OffsetView {
  public:
   // `Chart4`'s model holds `Series19` .. `Series21` as series 0 .. 2.
-  OffsetView(const DataSetLoader& loader, analyser_views::ChartModel& chart4, analyser_views::AxisSyncController& axes);
+  OffsetView(const DataSetLoader& loader, chart_views::ChartModel& chart4, chart_views::AxisSyncController& axes);
 
   // `SpeedButton7Click` after the window has set every stop editor to ДАТА1's last row and every
   // start editor to 0 (their change handlers redraw by type): the three lines replaced by the
@@ -81,8 +81,8 @@ class OffsetView {
 
  private:
   const DataSetLoader& loader_;
-  analyser_views::ChartModel& chart_;
-  analyser_views::AxisSyncController& axes_;
+  chart_views::ChartModel& chart_;
+  chart_views::AxisSyncController& axes_;
 };
 
 // A spin edit's value: its text as an integer, 0 for a text that is not one.

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/cursor_picking.h"
+#include "chart_views/cursor_picking.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recording_analyser/views_test_data.h"
 
 namespace kovir::recording_analyser {
 namespace {
 
-using analyser_views::AutoBox;
-using analyser_views::ChartModel;
-using analyser_views::ChartPoints;
-using analyser_views::VerticalAxis;
+using chart_views::AutoBox;
+using chart_views::ChartModel;
+using chart_views::ChartPoints;
+using chart_views::VerticalAxis;
 using testing::KdKey;
 using testing::KdRecording;
 using testing::SampleValues;
@@ -85,7 +85,7 @@ TEST_F(OffsetViewTest, OpeningDrawsRawValuesFromRecordZeroToTheLastRecordOfData1
   chart4.SetShown(0, false);
   view.OpenView(controls);
   ASSERT_EQ(chart4.Points(0).size(), 200u);
-  EXPECT_EQ(chart4.Points(0)[123], (analyser_views::ChartPoint{123, 1123}));
+  EXPECT_EQ(chart4.Points(0)[123], (chart_views::ChartPoint{123, 1123}));
   EXPECT_TRUE(chart4.Shown(0));
   // The ДАТА2 graph has five loaded records.
   EXPECT_EQ(chart4.Points(2), (ChartPoints{{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}}));
@@ -93,13 +93,13 @@ TEST_F(OffsetViewTest, OpeningDrawsRawValuesFromRecordZeroToTheLastRecordOfData1
 }
 
 TEST_F(OffsetViewTest, StartAtThePointerRestartsTheGraphThere) {
-  const auto start = analyser_views::OffsetStartAtCursor(123.4);
+  const auto start = chart_views::OffsetStartAtCursor(123.4);
   ASSERT_TRUE(start.has_value());
   controls.graphs[0].startText = std::to_string(*start);
   controls.graphs[0].stopText = "199";
   view.Redraw(1, controls);
   ASSERT_EQ(chart4.Points(0).size(), 77u);
-  EXPECT_EQ(chart4.Points(0).front(), (analyser_views::ChartPoint{0, 1123}));
+  EXPECT_EQ(chart4.Points(0).front(), (chart_views::ChartPoint{0, 1123}));
 }
 
 TEST_F(OffsetViewTest, RedrawByTypeOnTheAxisOfItsBox) {
@@ -148,12 +148,12 @@ TEST_F(OffsetViewTest, NoGraficsLeavesTheGraph) {
 
 TEST_F(OffsetViewTest, RedrawAppliesTheCheckedAutoBoxesAgain) {
   axes.SetBoxChecked(AutoBox::CB4_L_A, false);
-  chart4.Axis(analyser_views::AxisSide::Bottom).SetAutomatic(false);
+  chart4.Axis(chart_views::AxisSide::Bottom).SetAutomatic(false);
   axes.SetAutoFlag(12, false);
   view.Redraw(1, controls);
-  EXPECT_TRUE(chart4.Axis(analyser_views::AxisSide::Bottom).AutomaticMaximum());
+  EXPECT_TRUE(chart4.Axis(chart_views::AxisSide::Bottom).AutomaticMaximum());
   EXPECT_TRUE(axes.AutoFlag(12));
-  EXPECT_FALSE(chart4.Axis(analyser_views::AxisSide::Left).AutomaticMaximum());
+  EXPECT_FALSE(chart4.Axis(chart_views::AxisSide::Left).AutomaticMaximum());
   EXPECT_EQ(axes.PendingAxisSync(), 17);
 }
 

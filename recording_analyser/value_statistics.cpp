@@ -1,7 +1,7 @@
 #include "recording_analyser/value_statistics.h"
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/span_rounding.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/span_rounding.h"
 
 namespace kovir::recording_analyser {
 
@@ -26,7 +26,7 @@ StatsGrid Grid(const DataSetLoader& loader, const StatsGridLayout& layout, const
 
 }  // namespace
 
-ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const analyser_views::ValueMarks& marks, int xItem,
+ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const chart_views::ValueMarks& marks, int xItem,
                                       std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
                                       char decimalSeparator) {
   ValueStatsUpdate update;
@@ -59,11 +59,11 @@ ValueStatsUpdate ValueStatisticsAt(const DataSetLoader& loader, bool extendedVie
   update.page = -1;
   const auto xColumn = XListColumn(loader, xItem);
   if (!xColumn) return update;
-  const double pointer = analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
+  const double pointer = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
   const auto found = FindValueAtOrAbove(loader.Data1(), *xColumn, span, pointer);
   if (!found) {
     update.message = NoValueAtOrAboveText(
-        analyser_views::RoundBySpan(pointer, analyser_views::SpanDigit(span)), decimalSeparator);
+        chart_views::RoundBySpan(pointer, chart_views::SpanDigit(span)), decimalSeparator);
     return update;
   }
   update.page = ValuePage;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "analyser_views/marks_and_ranges.h"
+#include "chart_views/marks_and_ranges.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -14,8 +14,8 @@ namespace kovir::recording_analyser {
 // `StringGrid4` and "Значение" (`N8`, `N14`) into `StringGrid5`. The value marks they read
 // ("Начальное значение", "Конечное значение") are set by the charts' shared SetValueMark.
 
-using analyser_views::SetValueMark;
-using analyser_views::ValueMark;
+using chart_views::SetValueMark;
+using chart_views::ValueMark;
 
 // What a statistics item writes into its grid and page.
 struct ValueStatsUpdate {
@@ -31,7 +31,7 @@ struct ValueStatsUpdate {
 // the step of `span`) lies in the rounded range, for ДАТА1 and, when loaded, ДАТА2 in the same
 // column; the "Количество записей" row in every case, with the counts stored by the last value
 // operation when the marks did not allow one; page 3.
-ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const analyser_views::ValueMarks& marks, int xItem,
+ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const chart_views::ValueMarks& marks, int xItem,
                                       std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
                                       char decimalSeparator);
 

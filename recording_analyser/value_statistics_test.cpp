@@ -12,7 +12,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using analyser_views::ValueMarks;
+using chart_views::ValueMarks;
 using testing::KdKey;
 using testing::KdRecording;
 

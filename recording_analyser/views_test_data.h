@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/axis_sync_controller.h"
-#include "analyser_views/chart_model.h"
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
 #include "recording_analyser/data_set_loader.h"
 #include "recordfile/record_analiz_file.h"
 #include "testing/manual_clock.h"
@@ -50,15 +50,15 @@ struct RecordingCharts {
   kovir::testing::TempFolder folder;
   DataSetLoader loader;
   kovir::testing::ManualClock clock;
-  analyser_views::ChartModel chart1{6};
-  analyser_views::ChartModel chart2{6};
-  analyser_views::ChartModel chart3{6};
-  analyser_views::ChartModel chart4{3};
+  chart_views::ChartModel chart1{6};
+  chart_views::ChartModel chart2{6};
+  chart_views::ChartModel chart3{6};
+  chart_views::ChartModel chart4{3};
   std::vector<std::string> errors;
-  analyser_views::AxisSyncController axes{analyser_views::AnalyserKind::Recording,
-                                          {&chart1, &chart2, &chart3, &chart4},
-                                          clock,
-                                          [this](const std::string& e) { errors.push_back(e); }};
+  chart_views::AxisSyncController axes{chart_views::AnalyserKind::Recording,
+                                       {&chart1, &chart2, &chart3, &chart4},
+                                       clock,
+                                       [this](const std::string& e) { errors.push_back(e); }};
 };
 
 }  // namespace kovir::recording_analyser::testing

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "analyser_views/y_of_x_views.h"
+#include "chart_views/y_of_x_views.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -12,22 +12,22 @@ namespace kovir::recording_analyser {
 // The recording analyser's Y=F(x) (`Chart2`) and extended Y=F(x) (`Chart3`) views: the shared
 // views over ДАТА1 and ДАТА2, their lists' item i standing for column i of both tables.
 
-using analyser_views::ExtendedControls;
-using analyser_views::Series10;
-using analyser_views::Series13;
-using analyser_views::Series16;
-using analyser_views::Series7;
-using analyser_views::YOfXControls;
-using analyser_views::YOfXRows;
+using chart_views::ExtendedControls;
+using chart_views::Series10;
+using chart_views::Series13;
+using chart_views::Series16;
+using chart_views::Series7;
+using chart_views::YOfXControls;
+using chart_views::YOfXRows;
 
 // ДАТА1 and ДАТА2 as the views read them; ДАТА2 counts as loaded while its column count is above
 // 0 (a ДАТА1 load sets it to 0).
-class LoaderYOfXSource final : public analyser_views::YOfXSource {
+class LoaderYOfXSource final : public chart_views::YOfXSource {
  public:
   explicit LoaderYOfXSource(const DataSetLoader& loader) : loader_(loader), data1_(loader.Data1()), data2_(loader.Data2()) {}
 
-  const analyser_views::DataSetView& Data1() const override { return data1_; }
-  const analyser_views::DataSetView* Data2() const override {
+  const chart_views::DataSetView& Data1() const override { return data1_; }
+  const chart_views::DataSetView* Data2() const override {
     return loader_.Data2ColumnCount() > 0 ? &data2_ : nullptr;
   }
   // The column of a ДАТА1 list item (`ComboBox7` .. `ComboBox11`, `ComboBox15`); none without a
@@ -51,18 +51,18 @@ struct LoaderSourceHolder {
 };
 }  // namespace detail
 
-class YOfXView : private detail::LoaderSourceHolder, public analyser_views::YOfXView {
+class YOfXView : private detail::LoaderSourceHolder, public chart_views::YOfXView {
  public:
   // The loader, the chart's model (six series) and the controller must outlive the view.
-  YOfXView(const DataSetLoader& loader, analyser_views::ChartModel& chart2, analyser_views::AxisSyncController& axes)
-      : LoaderSourceHolder(loader), analyser_views::YOfXView(source, chart2, axes) {}
+  YOfXView(const DataSetLoader& loader, chart_views::ChartModel& chart2, chart_views::AxisSyncController& axes)
+      : LoaderSourceHolder(loader), chart_views::YOfXView(source, chart2, axes) {}
 };
 
-class ExtendedYOfXView : private detail::LoaderSourceHolder, public analyser_views::ExtendedYOfXView {
+class ExtendedYOfXView : private detail::LoaderSourceHolder, public chart_views::ExtendedYOfXView {
  public:
-  ExtendedYOfXView(const DataSetLoader& loader, analyser_views::ChartModel& chart3,
-                   analyser_views::AxisSyncController& axes)
-      : LoaderSourceHolder(loader), analyser_views::ExtendedYOfXView(source, chart3, axes) {}
+  ExtendedYOfXView(const DataSetLoader& loader, chart_views::ChartModel& chart3,
+                   chart_views::AxisSyncController& axes)
+      : LoaderSourceHolder(loader), chart_views::ExtendedYOfXView(source, chart3, axes) {}
 };
 
 }  // namespace kovir::recording_analyser

@@ -10,11 +10,11 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using analyser_views::AutoBox;
-using analyser_views::AxisSide;
-using analyser_views::ChartModel;
-using analyser_views::ChartPoints;
-using analyser_views::VerticalAxis;
+using chart_views::AutoBox;
+using chart_views::AxisSide;
+using chart_views::ChartModel;
+using chart_views::ChartPoints;
+using chart_views::VerticalAxis;
 using testing::KdRecording;
 using testing::SampleValues;
 
@@ -108,7 +108,7 @@ TEST_F(YOfXViewsTest, YListChangeShowsItsData1LineThoughItsBoxIsUnchecked) {
   yOfX.YListChange(0, c, WholeRows());
   EXPECT_TRUE(chart2.Shown(Series7));
   EXPECT_TRUE(chart2.Shown(Series16));  // "DATA 2" unchecked, shown all the same
-  EXPECT_EQ(chart2.Points(Series7).front(), (analyser_views::ChartPoint{1, 100}));
+  EXPECT_EQ(chart2.Points(Series7).front(), (chart_views::ChartPoint{1, 100}));
   EXPECT_EQ(axes.PendingAxisSync(), 0);
 }
 

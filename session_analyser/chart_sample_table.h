@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "analyser_views/data_set_view.h"
+#include "chart_views/data_set_view.h"
 #include "session_analyser/sample_table.h"
 
 namespace kovir::session_analyser {
@@ -12,7 +12,7 @@ namespace kovir::session_analyser {
 // The sample table as the charts read it: its rows, its last sample, a cell's key and value. It
 // refers to the table, which must outlive it. A row or column beyond the 32-bit range reads as a
 // cell outside the table, never as a wrapped index.
-class ChartSampleTable final : public analyser_views::DataSetView {
+class ChartSampleTable final : public chart_views::DataSetView {
  public:
   explicit ChartSampleTable(const SampleTable& table) : table_(table) {}
 

@@ -25,7 +25,7 @@ class ChartSampleTableTest : public ::testing::Test {
 TEST_F(ChartSampleTableTest, RowsAndLastSampleAreTheTables) {
   EXPECT_EQ(view_.RowCount(), 65536u);
   EXPECT_EQ(view_.LastLoadedRow(), 1);
-  EXPECT_EQ(analyser_views::ReadableLastRow(view_), 1);
+  EXPECT_EQ(chart_views::ReadableLastRow(view_), 1);
 }
 
 TEST_F(ChartSampleTableTest, CellsCarryTheTablesKeysAndValues) {

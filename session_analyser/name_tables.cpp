@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "chart_views/processing_methods.h"
+
 namespace kovir::session_analyser {
 
 namespace {
@@ -528,16 +530,12 @@ constinit const std::array<ParameterListEntry, ParameterListSize> ParameterList 
     {"Признак холостого хода", 22, "PRIZHH"},
 }};
 
-constinit const std::array<std::string_view, MethodListSize> MethodList = {
-    "Исходные данные",
-    "По средним точкам",
-    "По минимальным точкам",
-    "По максимальным точкам",
-    "Разница |макс|-|мин|",
-    "По средним точкам (сглаживание)",
-    "Пропорциональное изменение",
-    "Прямая через крайние точки",
-};
+// The first items of the shared method list.
+constinit const std::array<std::string_view, MethodListSize> MethodList = [] {
+  std::array<std::string_view, MethodListSize> offered{};
+  for (std::size_t k = 0; k < MethodListSize; ++k) offered[k] = chart_views::ProcessingMethodNames[k];
+  return offered;
+}();
 
 std::int32_t SlotOfParameterEntry(int entry) {
   if (entry < 0 || static_cast<std::size_t>(entry) >= ParameterList.size()) return -1;

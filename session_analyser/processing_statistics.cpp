@@ -3,14 +3,14 @@
 #include <array>
 #include <cmath>
 
-#include "analyser_views/span_rounding.h"
+#include "chart_views/span_rounding.h"
 #include "platform/number_format.h"
 #include "session_analyser/sample_statistics.h"
 
 namespace kovir::session_analyser {
 
-using analyser_views::RoundBySpan;
-using analyser_views::SpanDigit;
+using chart_views::RoundBySpan;
+using chart_views::SpanDigit;
 
 namespace {
 

@@ -15,7 +15,7 @@ namespace kovir::session_analyser {
 // the samples, and the time the engine speed was more than 50 off its target per coolant band.
 // Write results 0..92 and nothing else. With no sample selected every statistic shows its start
 // value and every percentage 0.
-// X values are rounded as analyser_views/span_rounding.h rounds them for `span`.
+// X values are rounded as chart_views/span_rounding.h rounds them for `span`.
 void ComputeStatsAtValue(const SampleTable& table, std::int32_t xSlot, std::int32_t span, double value,
                          AnalysisResults& results);
 void ComputeStatsInRange(const SampleTable& table, std::int32_t xSlot, std::int32_t span, double startValue,

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "analyser_views/span_rounding.h"
+#include "chart_views/span_rounding.h"
 #include "session_analyser/akd_test_file.h"
 #include "session_analyser/result_grids.h"
 #include "testing/case_name.h"
@@ -154,7 +154,7 @@ TEST_F(ProcessingStatisticsTest, ValueSearchInTenthsKeepsTheTenth) {
   const std::optional<double> found = FindValueAtOrAbove(table_, 8, 20, 0.3);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(*found, 0.6);  // the double nearest 0.6
-  EXPECT_EQ(*found, analyser_views::RoundBySpan(0.6, Tenths));
+  EXPECT_EQ(*found, chart_views::RoundBySpan(0.6, Tenths));
   EXPECT_EQ(ValueCaption(*found), "Значение 0,6");
 }
 

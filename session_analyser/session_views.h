@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/chart_point.h"
-#include "analyser_views/y_of_x_views.h"
+#include "chart_views/chart_point.h"
+#include "chart_views/y_of_x_views.h"
 #include "session_analyser/chart_sample_table.h"
 #include "platform/number_format.h"
 #include "session_analyser/result_grids.h"
@@ -15,25 +15,15 @@
 namespace kovir::session_analyser {
 
 // What the session analyser's views draw from the sample table, computed in full before a chart
-// is touched. Every loop over samples is cut to the loaded ones (0 .. LastSampleIndex()): a
-// negative range start begins at sample 0 and a range end past the last sample stops there.
-
-// The samples a range start..end reads: start cut to 0, end cut to the last loaded sample;
-// empty (last < first) when nothing is left.
-struct SampleSpan {
-  std::int64_t first = 0;
-  std::int64_t last = -1;
-  friend bool operator==(const SampleSpan&, const SampleSpan&) = default;
-};
-SampleSpan ReadableSamples(const SampleTable& table, std::int32_t start, std::int32_t end);
+// is touched.
 
 // The sample table as the shared Y=F(x) views read it: the only data set, each list entry
 // standing for the slot it reads (none for an entry outside the parameter list).
-class SampleTableYOfXSource final : public analyser_views::YOfXSource {
+class SampleTableYOfXSource final : public chart_views::YOfXSource {
  public:
   explicit SampleTableYOfXSource(const SampleTable& table) : set_(table) {}
-  const analyser_views::DataSetView& Data1() const override { return set_; }
-  const analyser_views::DataSetView* Data2() const override { return nullptr; }
+  const chart_views::DataSetView& Data1() const override { return set_; }
+  const chart_views::DataSetView* Data2() const override { return nullptr; }
   std::optional<std::size_t> ItemColumn(int item) const override;
 
  private:
@@ -42,24 +32,7 @@ class SampleTableYOfXSource final : public analyser_views::YOfXSource {
 
 // A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
 // sample number; nothing for an entry outside the parameter list.
-analyser_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
-
-// What a Y=F(x) series shows: the samples, the X and Y entries and the processing method it was
-// drawn with. A view redraws a series only when this differs from what the controls ask for now.
-struct YOfXDrawing {
-  SampleSpan samples;
-  int xEntry = -1;
-  int yEntry = -1;
-  int method = 0;
-  friend bool operator==(const YOfXDrawing&, const YOfXDrawing&) = default;
-};
-YOfXDrawing DrawingFor(const SampleTable& table, std::int32_t start, std::int32_t end, int xEntry, int yEntry,
-                       int method = 0);
-
-// The points of a Y=F(x) series for a drawing: method 0 the pairs of the samples ordered by X
-// (equal X in sample order), any other method of the method list the processed curve of those
-// pairs; nothing for an entry outside the list or a method outside 0 .. 7.
-analyser_views::ChartPoints YOfXSeries(const SampleTable& table, const YOfXDrawing& drawing);
+chart_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
 
 // "Значения записи": the header and 23 rows, rows 1..21 the parameters of slots 0..20 of the
 // record, row 22 "Общее время тестирования, сек" with the record's time (record / 4), row 23

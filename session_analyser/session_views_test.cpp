@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
+#include "chart_views/processing_methods.h"
+#include "session_analyser/name_tables.h"
+#include "testing/manual_clock.h"
+
 namespace kovir::session_analyser {
 namespace {
 
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
 
 constexpr int TogEntry = 0;
 constexpr int FreqEntry = 2;
@@ -28,41 +36,98 @@ class SessionViewsTest : public ::testing::Test {
   SampleTable table_;
 };
 
-TEST_F(SessionViewsTest, ANegativeStartBeginsAtSampleZeroAndAnEndPastTheLastStopsThere) {
-  EXPECT_EQ(ReadableSamples(table_, -5, 2), (SampleSpan{0, 2}));
-  EXPECT_EQ(ReadableSamples(table_, 1, 900), (SampleSpan{1, 4}));
-  EXPECT_EQ(ReadableSamples(table_, 3, 2), SampleSpan{});
-  EXPECT_EQ(ReadableSamples(table_, 70000, 80000), SampleSpan{});
-}
-
 TEST_F(SessionViewsTest, SixLineSeriesReadsTheEntrysSlotForEverySample) {
   EXPECT_EQ(SixLineSeries(table_, IdleFlagEntry), (ChartPoints{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}));
   EXPECT_EQ(SixLineSeries(table_, FreqEntry).size(), 5u);
   EXPECT_TRUE(SixLineSeries(table_, -1).empty());
 }
 
-TEST_F(SessionViewsTest, RawYOfXSeriesRunsByXWithEqualXInSampleOrder) {
-  const YOfXDrawing drawing = DrawingFor(table_, 0, 4, FreqEntry, TogEntry);
-  EXPECT_EQ(YOfXSeries(table_, drawing), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 0}, {900, 20}}));
+// The session analyser's Y=F(x) and extended views: the shared views over the sample table,
+// redrawing a line only when it no longer shows what is asked for.
+class SessionYOfXViewsTest : public SessionViewsTest {
+ protected:
+  static chart_views::YOfXRows Samples(std::int32_t start, std::int32_t end) {
+    chart_views::YOfXRows rows;
+    rows.start1 = start;
+    rows.end1 = end;
+    return rows;
+  }
+  static chart_views::YOfXControls Chart2Controls() {
+    chart_views::YOfXControls c;
+    c.xItem = FreqEntry;
+    c.yItems = {TogEntry, TogEntry, TogEntry};
+    return c;
+  }
+  static chart_views::ExtendedControls Chart3Controls(std::array<int, 3> methods) {
+    chart_views::ExtendedControls c;
+    c.xItem = FreqEntry;
+    c.yItem = TogEntry;
+    c.methods = methods;
+    return c;
+  }
+  SampleTableYOfXSource source_{table_};
+  kovir::testing::ManualClock clock_;
+  chart_views::ChartModel chart1_{6};
+  chart_views::ChartModel chart2_{3};
+  chart_views::ChartModel chart3_{3};
+  std::vector<std::string> errors_;
+  chart_views::AxisSyncController axes_{chart_views::AnalyserKind::Session,
+                                        {&chart1_, &chart2_, &chart3_, nullptr},
+                                        clock_,
+                                        [this](const std::string& e) { errors_.push_back(e); }};
+  chart_views::YOfXView yOfX_{source_, chart2_, axes_, chart_views::RedrawRule::WhenChanged};
+  chart_views::ExtendedYOfXView extended_{source_, chart3_, axes_, chart_views::RedrawRule::WhenChanged};
+};
+
+TEST_F(SessionYOfXViewsTest, ANegativeStartBeginsAtSampleZeroAndAnEndPastTheLastStopsThere) {
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(-5, 2));
+  EXPECT_EQ(chart2_.Points(0), (ChartPoints{{800, 10}, {900, 0}, {900, 20}}));
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(1, 900));
+  EXPECT_EQ(chart2_.Points(0), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 20}}));
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(3, 2));
+  EXPECT_TRUE(chart2_.Points(0).empty());
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(70000, 80000));
+  EXPECT_TRUE(chart2_.Points(0).empty());
 }
 
-TEST_F(SessionViewsTest, AProcessingMethodReducesThePairsOfTheRange) {
+TEST_F(SessionYOfXViewsTest, RawYOfXSeriesRunsByXWithEqualXInSampleOrder) {
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(0, 4));
+  EXPECT_EQ(chart2_.Points(0), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 0}, {900, 20}}));
+}
+
+TEST_F(SessionYOfXViewsTest, AProcessingMethodReducesThePairsOfTheRange) {
+  extended_.ComboBox15Change(Chart3Controls({1, 7, 0}), Samples(-3, 4));
   // Method 1: the mean per distinct X.
-  EXPECT_EQ(YOfXSeries(table_, DrawingFor(table_, -3, 4, FreqEntry, TogEntry, 1)),
-            (ChartPoints{{700, 30}, {800, 25}, {900, 10}}));
+  EXPECT_EQ(chart3_.Points(0), (ChartPoints{{700, 30}, {800, 25}, {900, 10}}));
   // Method 7: a straight line through the first and the last group.
-  EXPECT_EQ(YOfXSeries(table_, DrawingFor(table_, 0, 4, FreqEntry, TogEntry, 7)).size(), 2u);
+  EXPECT_EQ(chart3_.Points(1).size(), 2u);
 }
 
-TEST_F(SessionViewsTest, OnlyTheOfferedMethodsDraw) {
-  EXPECT_TRUE(YOfXSeries(table_, DrawingFor(table_, 0, 4, FreqEntry, TogEntry, 8)).empty());
-  EXPECT_TRUE(YOfXSeries(table_, DrawingFor(table_, 0, 4, FreqEntry, TogEntry, -1)).empty());
+// The session analyser offers the first eight processing methods.
+TEST(SessionMethodList, OnlyTheOfferedMethodsAreListed) {
+  for (std::size_t k = 0; k < MethodListSize; ++k) EXPECT_EQ(MethodList[k], chart_views::ProcessingMethodNames[k]);
+  EXPECT_EQ(MethodList.size(), 8u);
 }
 
-TEST_F(SessionViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) {
-  EXPECT_EQ(DrawingFor(table_, -7, 4, FreqEntry, TogEntry), DrawingFor(table_, 0, 100, FreqEntry, TogEntry));
-  EXPECT_NE(DrawingFor(table_, 1, 4, FreqEntry, TogEntry), DrawingFor(table_, 0, 4, FreqEntry, TogEntry));
-  EXPECT_NE(DrawingFor(table_, 0, 4, FreqEntry, TogEntry, 1), DrawingFor(table_, 0, 4, FreqEntry, TogEntry));
+TEST_F(SessionYOfXViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) {
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(-7, 4));
+  yOfX_.VisibilityClick(0, [] {
+    chart_views::YOfXControls hidden = Chart2Controls();
+    hidden.visible[0] = false;
+    return hidden;
+  }());
+  ASSERT_FALSE(chart2_.Shown(0));
+  // The same samples: the line is not redrawn and stays hidden.
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(0, 100));
+  EXPECT_FALSE(chart2_.Shown(0));
+  // Other samples: redrawn and shown.
+  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(1, 4));
+  EXPECT_TRUE(chart2_.Shown(0));
+  // Another method: the view button draws the raw pairs again.
+  extended_.ComboBox15Change(Chart3Controls({1, 0, 0}), Samples(0, 4));
+  EXPECT_FALSE(extended_.ShowsRawPairs(0));
+  extended_.SpeedButton5Click(Chart3Controls({0, 0, 0}), Samples(0, 4));
+  EXPECT_TRUE(extended_.ShowsRawPairs(0));
 }
 
 TEST_F(SessionViewsTest, RecordValuesShowTheRecordsParametersTimeAndIdleFlag) {

@@ -1,20 +1,5 @@
 #pragma once
 
-#include <QColor>
-
-namespace kovir::analyser_views {
-
-// The colours the analysers' charts, series and lists are drawn in, by their platform names.
-namespace chart_colours {
-inline const QColor clBlack{0x00, 0x00, 0x00};
-inline const QColor clWhite{0xFF, 0xFF, 0xFF};
-inline const QColor clRed{0xFF, 0x00, 0x00};
-inline const QColor clGreen{0x00, 0x80, 0x00};
-inline const QColor clYellow{0xFF, 0xFF, 0x00};
-inline const QColor clBlue{0x00, 0x00, 0xFF};
-inline const QColor clGray{0x80, 0x80, 0x80};
-inline const QColor clTeal{0x00, 0x80, 0x80};
-inline const QColor clSilver{0xC0, 0xC0, 0xC0};
-}  // namespace chart_colours
-
-}  // namespace kovir::analyser_views
+// Forwards to the charts' folder under its present name (see old_names.h).
+#include "analyser_views/old_names.h"
+#include "chart_views/ui/chart_colours.h"

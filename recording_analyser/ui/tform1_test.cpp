@@ -25,10 +25,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/ui/window_testing.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/ui/window_testing.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/file_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
@@ -39,7 +39,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
-using kovir::analyser_views::LimitEditor;
+using kovir::chart_views::LimitEditor;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
@@ -96,7 +96,7 @@ class RecordingAnalyserWindow : public ::testing::Test {
       return nextFile;
     };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.popupBottomAxisValue = [this](kovir::analyser_views::ChartView&) { return pointerX; };
+    options.popupBottomAxisValue = [this](kovir::chart_views::ChartView&) { return pointerX; };
     return options;
   }
 
@@ -112,25 +112,25 @@ std::string Cell(const QTableWidget* grid, int gridRow, int column) {
   return item == nullptr ? std::string() : item->text().toStdString();
 }
 
-using kovir::analyser_views::AxisSide;
-using kovir::analyser_views::VerticalAxis;
+using kovir::chart_views::AxisSide;
+using kovir::chart_views::VerticalAxis;
 
 TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
   TForm1 form1(Options());
   form1.show();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(form1.Loader().DerivedParameterTable().size(), 0u);
-  EXPECT_EQ(form1.ComboBox1->count(), 0);
-  for (QComboBox* methods : {form1.ComboBox16, form1.ComboBox17, form1.ComboBox18}) {
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 0);
+  for (QComboBox* methods : {form1.Extended().ComboBox16, form1.Extended().ComboBox17, form1.Extended().ComboBox18}) {
     EXPECT_EQ(methods->count(), 18);
     EXPECT_EQ(methods->currentText().toStdString(), "Исходные данные");
     EXPECT_EQ(methods->itemText(17).toStdString(), "По максимальным точкам(Апроксимация тип 3)");
   }
-  EXPECT_EQ(form1.CB4_1_1->count(), 9);
-  EXPECT_EQ(form1.CB4_2_1->count(), 10);
-  EXPECT_EQ(form1.CB4_3_1->count(), 9);
-  EXPECT_EQ(form1.CB4_2_1->itemText(9).toStdString(), "Variant 9");
-  EXPECT_EQ(form1.CB4_3_1->currentIndex(), 0);
+  EXPECT_EQ(form1.Offset().CB4_1_1->count(), 9);
+  EXPECT_EQ(form1.Offset().CB4_2_1->count(), 10);
+  EXPECT_EQ(form1.Offset().CB4_3_1->count(), 9);
+  EXPECT_EQ(form1.Offset().CB4_2_1->itemText(9).toStdString(), "Variant 9");
+  EXPECT_EQ(form1.Offset().CB4_3_1->currentIndex(), 0);
 
   EXPECT_TRUE(form1.SpeedButton1->isEnabled());
   EXPECT_EQ(form1.SpeedButton1->text().toStdString(), "Открыть ДАТА1");
@@ -146,7 +146,7 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
     EXPECT_FALSE(range->isEnabled());
     EXPECT_EQ(range->Text(), "0");
   }
-  EXPECT_FALSE(form1.ComboBox1->isEnabled());
+  EXPECT_FALSE(form1.SixLines().ComboBox1->isEnabled());
   EXPECT_FALSE(form1.ChB_Limit_1->isChecked());
   EXPECT_FALSE(form1.No_Grafics->isChecked());
   EXPECT_TRUE(form1.CheckBox[0]->isChecked());
@@ -156,14 +156,14 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   EXPECT_FALSE(form1.SpinEdit[17]->isEnabled());
   EXPECT_TRUE(form1.Panel1->isVisible());
   EXPECT_FALSE(form1.Panel9->isVisible());
-  EXPECT_FALSE(form1.Panel4_A->isVisible());
+  EXPECT_FALSE(form1.Offset().Panel4_A->isVisible());
   ASSERT_EQ(form1.PageControl1->count(), 8);
   EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
   EXPECT_EQ(form1.PageControl1->tabText(6).toStdString(), "Окно действий");
   EXPECT_TRUE(form1.Memo1->isReadOnly());
   EXPECT_FALSE(form1.AxisSync().Timer1Enabled());
-  EXPECT_TRUE(form1.SpinEdit4BMax->isEnabled());
-  EXPECT_TRUE(form1.CB4_L_A->isChecked());
+  EXPECT_TRUE(form1.Offset().SpinEdit4BMax->isEnabled());
+  EXPECT_TRUE(form1.Offset().CB4_L_A->isChecked());
 }
 
 TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
@@ -172,7 +172,7 @@ TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(Lines(form1.Memo1).empty());
   EXPECT_TRUE(form1.StatusBar1->currentMessage().isEmpty());
-  EXPECT_EQ(form1.ComboBox1->count(), 0);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 0);
   EXPECT_FALSE(form1.SpeedButton6->isEnabled());
 }
 
@@ -186,16 +186,16 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   nextFile = data1;
   form1.SpeedButton1->click();
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(form1.ComboBox1->count(), 13);
-  EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
+  EXPECT_EQ(form1.SixLines().ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form1.CB_Lim_1->count(), 13);
-  EXPECT_EQ(form1.ComboBox7->itemText(12).toStdString(), KdItem("", 100, 12));
-  EXPECT_EQ(form1.CB4_3->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
+  EXPECT_EQ(form1.YOfX().ComboBox7->itemText(12).toStdString(), KdItem("", 100, 12));
+  EXPECT_EQ(form1.Offset().CB4_3->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
   EXPECT_TRUE(form1.SpeedButton6->isEnabled());
   EXPECT_TRUE(form1.SpeedButton3->isEnabled());
   EXPECT_TRUE(form1.SpeedButton2->isEnabled());
   EXPECT_FALSE(form1.SpeedButton2->isVisible());
-  EXPECT_TRUE(form1.ComboBox6->isEnabled());
+  EXPECT_TRUE(form1.SixLines().ComboBox6->isEnabled());
   EXPECT_TRUE(form1.SpinEdit[17]->isEnabled());
   EXPECT_TRUE(form1.SpinEdit20->isEnabled());
   EXPECT_FALSE(form1.SpinEdit21->isEnabled());
@@ -205,21 +205,21 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
 
   nextFile = data2;
   form1.SpeedButton6->click();
-  EXPECT_EQ(form1.ComboBox1->count(), 22);
-  EXPECT_EQ(form1.CB4_1->count(), 22);
-  EXPECT_EQ(form1.ComboBox7->count(), 13);
-  EXPECT_EQ(form1.ComboBox4->itemText(13).toStdString(), KdItem("ДАТА2: ", 101, 0));
-  EXPECT_EQ(form1.ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 22);
+  EXPECT_EQ(form1.Offset().CB4_1->count(), 22);
+  EXPECT_EQ(form1.YOfX().ComboBox7->count(), 13);
+  EXPECT_EQ(form1.SixLines().ComboBox4->itemText(13).toStdString(), KdItem("ДАТА2: ", 101, 0));
+  EXPECT_EQ(form1.SixLines().ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form1.Loader().Data2ColumnCount(), 9);
   EXPECT_TRUE(form1.SpinEdit22->isEnabled());
   EXPECT_EQ(form1.SpinEdit22->Text(), "4");
 
-  form1.ComboBox2->setCurrentIndex(21);
+  form1.SixLines().ComboBox2->setCurrentIndex(21);
   nextFile = other;
   form1.SpeedButton6->click();
-  EXPECT_EQ(form1.ComboBox1->count(), 22);
-  EXPECT_EQ(form1.ComboBox2->itemText(21).toStdString(), KdItem("ДАТА2: ", 102, 8));
-  EXPECT_EQ(form1.ComboBox2->currentIndex(), 21);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 22);
+  EXPECT_EQ(form1.SixLines().ComboBox2->itemText(21).toStdString(), KdItem("ДАТА2: ", 102, 8));
+  EXPECT_EQ(form1.SixLines().ComboBox2->currentIndex(), 21);
   EXPECT_EQ(form1.SpinEdit22->Text(), "2");
   EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(), "Открытие файла ДАТА2(Завершено): " + other);
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + data1,
@@ -229,7 +229,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   // A new ДАТА1 takes the ДАТА2 items away.
   nextFile = data1;
   form1.SpeedButton1->click();
-  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
   EXPECT_EQ(form1.Loader().Data2ColumnCount(), 0);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-data1.png"));
 }
@@ -240,8 +240,8 @@ TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
   TForm1 form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
-  EXPECT_EQ(form1.ComboBox1->count(), 14);
-  EXPECT_EQ(form1.ComboBox8->itemText(13).toStdString(), GetParameterCaption("TOG_K"));
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 14);
+  EXPECT_EQ(form1.YOfX().ComboBox8->itemText(13).toStdString(), GetParameterCaption("TOG_K"));
   EXPECT_EQ(form1.Loader().Data1().table.Value(1, 13), 10 + 3 + 273.0L);
 }
 
@@ -249,8 +249,8 @@ TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompl
   std::filesystem::create_directories(home / "modul.set");
   TForm1 form1(Options());
   EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(EISDIR, home / "modul.set")});
-  EXPECT_EQ(form1.ComboBox16->count(), 18);
-  EXPECT_EQ(form1.CB4_2_1->count(), 10);
+  EXPECT_EQ(form1.Extended().ComboBox16->count(), 18);
+  EXPECT_EQ(form1.Offset().CB4_2_1->count(), 10);
 }
 
 // A file that is no recording (garbage of whole records, an empty file, a cut record) is
@@ -281,8 +281,8 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
     EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(c.reason, broken)}) << c.name;
     EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(),
               "Открытие файла ДАТА1(Ошибка: " + c.reason + "): " + nextFile);
-    EXPECT_EQ(form1.ComboBox1->count(), 13) << c.name;
-    EXPECT_EQ(form1.ComboBox1->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
+    EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13) << c.name;
+    EXPECT_EQ(form1.SixLines().ComboBox1->itemText(1).toStdString(), KdItem("ДАТА1: ", 100, 1));
     EXPECT_EQ(form1.Loader().Data1().LastRow(), 1) << "the good recording is still loaded";
     EXPECT_TRUE(form1.SpeedButton1->isEnabled());
     EXPECT_TRUE(form1.SpeedButton6->isEnabled());
@@ -292,7 +292,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(form1.StatusBar1->currentMessage().toStdString(),
               "Открытие файла ДАТА2(Ошибка: " + c.reason + "): " + nextFile);
-    EXPECT_EQ(form1.ComboBox1->count(), 13);
+    EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
     EXPECT_EQ(Lines(form1.Memo1).back(), "Окрытие файла ДАТА2: " + nextFile);
   }
 }
@@ -317,7 +317,7 @@ TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
   EXPECT_FALSE(viewsEnabledDuringLoad);
   EXPECT_TRUE(form1.SpeedButton1->isEnabled());
   EXPECT_TRUE(form1.Panel1->isEnabled());
-  EXPECT_EQ(form1.ComboBox1->count(), 13);
+  EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
 }
 
 TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
@@ -336,13 +336,13 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
 TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedWidth) {
   TForm1 form1(Options());
   form1.show();
-  form1.Panel3->resize(1097, form1.Panel3->height());
-  EXPECT_EQ(form1.Panel4->width(), 548);
-  EXPECT_EQ(form1.Panel5->width(), 548);
-  EXPECT_EQ(form1.Panel4->x(), 0);
-  EXPECT_EQ(form1.Panel5->x() + form1.Panel5->width(), 1097);
-  form1.Panel3->resize(1000, form1.Panel3->height());
-  EXPECT_EQ(form1.Panel4->width(), 500);
+  form1.SixLines().Panel3->resize(1097, form1.SixLines().Panel3->height());
+  EXPECT_EQ(form1.SixLines().Panel4->width(), 548);
+  EXPECT_EQ(form1.SixLines().Panel5->width(), 548);
+  EXPECT_EQ(form1.SixLines().Panel4->x(), 0);
+  EXPECT_EQ(form1.SixLines().Panel5->x() + form1.SixLines().Panel5->width(), 1097);
+  form1.SixLines().Panel3->resize(1000, form1.SixLines().Panel3->height());
+  EXPECT_EQ(form1.SixLines().Panel4->width(), 500);
 }
 
 TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6UntilThePageChanges) {
@@ -390,7 +390,7 @@ TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
   EXPECT_TRUE(form1.Panel1->isVisible());
   EXPECT_FALSE(form1.Panel9->isVisible());
   EXPECT_FALSE(form1.Panel14->isVisible());
-  EXPECT_FALSE(form1.Panel4_A->isVisible());
+  EXPECT_FALSE(form1.Offset().Panel4_A->isVisible());
 }
 
 TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTakeAnyValue) {
@@ -419,13 +419,13 @@ TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTa
 TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
   TForm1 form1(Options());
   form1.show();
-  for (kovir::analyser_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Chart4}) {
+  for (kovir::chart_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Offset().Chart4}) {
     ASSERT_NE(chart, nullptr);
   }
-  EXPECT_EQ(&form1.Chart4->Model(), &form1.Chart4Model());
-  form1.CB4_L_A->setChecked(false);
+  EXPECT_EQ(&form1.Offset().Chart4->Model(), &form1.Chart4Model());
+  form1.Offset().CB4_L_A->setChecked(false);
   EXPECT_FALSE(form1.AxisSync().AutoFlag(10));
-  form1.CB4_L_A->setChecked(true);
+  form1.Offset().CB4_L_A->setChecked(true);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 17);
   EXPECT_TRUE(form1.AxisSync().Timer1Enabled());
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
@@ -506,19 +506,19 @@ TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) 
 
 TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) {
   TForm1 form1(Options());
-  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от CT до КН)");
+  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от CT до КН)");
   pointerX = 57.4;
-  form1.N1->trigger();
-  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от 57 до 0)");
+  form1.SixLines().N1->trigger();
+  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от 57 до 0)");
 
   nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   form1.SpeedButton1->click();
   pointerX = 10;
-  form1.N1->trigger();
+  form1.SixLines().N1->trigger();
   pointerX = 12.2;
-  form1.N2->trigger();
-  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от 10 до 12)");
-  form1.N3->trigger();
+  form1.SixLines().N2->trigger();
+  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от 10 до 12)");
+  form1.SixLines().N3->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
   EXPECT_EQ(form1.StringGrid2->rowCount(), 60);
@@ -531,9 +531,9 @@ TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) 
 
   // Reversed marks leave the statistics and only show the page.
   pointerX = 30;
-  form1.N1->trigger();
+  form1.SixLines().N1->trigger();
   form1.PageControl1->setCurrentIndex(0);
-  form1.N3->trigger();
+  form1.SixLines().N3->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
   EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101");
@@ -551,16 +551,16 @@ TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnde
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->chart()->plotArea().width() > 300; }));
   const QRectF plot = form1.Chart1->chart()->plotArea();
   const QPoint x1(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
-  const auto record = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
-  const auto moved = analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
+  const auto record = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
+  const auto moved = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
   ASSERT_TRUE(record.has_value());
   ASSERT_NE(record, moved);
 
-  ASSERT_TRUE(analyser_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
-  form1.N4->trigger();  // "Значения записи"
-  form1.N1->trigger();  // "Стартовая позиция"
-  form1.PopupMenu1->close();
+  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().PopupMenu1->isVisible(); }));
+  form1.SixLines().N4->trigger();  // "Значения записи"
+  form1.SixLines().N1->trigger();  // "Стартовая позиция"
+  form1.SixLines().PopupMenu1->close();
   EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № " + std::to_string(*record));
   EXPECT_EQ(form1.Marks.AnalysisStartRecord(), *record);
 }
@@ -570,7 +570,7 @@ TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 12)).string();
   form1.SpeedButton1->click();
   pointerX = 8;
-  form1.N4->trigger();
+  form1.SixLines().N4->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 2);
   EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № 8");
   EXPECT_EQ(form1.StringGrid3->rowCount(), 4);
@@ -581,14 +581,14 @@ TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
   nextFile = home.Write("data2.apm", KdRecording(101, 3, 5)).string();
   form1.SpeedButton6->click();
   pointerX = 3;
-  form1.N4->trigger();
+  form1.SixLines().N4->trigger();
   EXPECT_EQ(form1.StringGrid3->rowCount(), 7);
   EXPECT_EQ(Cell(form1.StringGrid3, 5, 0), KdItem("D2: ", 101, 0));
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 0), KdItem("D2: ", 101, 1));
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "31");
   // Past ДАТА2's last record its values stay empty.
   pointerX = 9;
-  form1.N4->trigger();
+  form1.SixLines().N4->trigger();
   EXPECT_EQ(Cell(form1.StringGrid3, 2, 1), "91");
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "");
 }
@@ -600,17 +600,17 @@ TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxi
   auto& chart = form1.Chart1Model();
 
   form1.No_Grafics->setChecked(true);
-  form1.ComboBox1->setCurrentIndex(2);
+  form1.SixLines().ComboBox1->setCurrentIndex(2);
   EXPECT_EQ(chart.Points(0)[3].y, 31) << "the line stays while drawing is off";
   form1.No_Grafics->setChecked(false);
-  form1.ComboBox1->setCurrentIndex(3);
+  form1.SixLines().ComboBox1->setCurrentIndex(3);
   EXPECT_EQ(chart.Points(0)[3].y, 33);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
 
   form1.CB_V[1]->setChecked(false);
   EXPECT_FALSE(chart.Shown(1));
   EXPECT_EQ(chart.Points(1).size(), 10u) << "hiding keeps the points";
-  form1.ComboBox2->setCurrentIndex(2);
+  form1.SixLines().ComboBox2->setCurrentIndex(2);
   EXPECT_TRUE(chart.Points(1).empty());
   form1.CB_V[1]->setChecked(true);
   EXPECT_TRUE(chart.Shown(1));
@@ -639,34 +639,34 @@ TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePoi
   nextFile = home.Write("data2.apm", KdRecording(101, 4, 40)).string();
   form1.SpeedButton6->click();
   pointerX = 12.5;
-  form1.N9->trigger();
+  form1.SixLines().N9->trigger();
   EXPECT_EQ(form1.ProcessingRange1.start, 12);
   EXPECT_EQ(form1.SpinEdit19->Text(), "12");
   pointerX = 13.5;
-  form1.N10->trigger();
+  form1.SixLines().N10->trigger();
   EXPECT_EQ(form1.ProcessingRange1.end, 14);
   EXPECT_EQ(form1.SpinEdit20->Text(), "14");
   pointerX = 5;
-  form1.N21->trigger();
+  form1.SixLines().N21->trigger();
   pointerX = 7;
-  form1.N22->trigger();
+  form1.SixLines().N22->trigger();
   EXPECT_EQ(form1.ProcessingRange2.start, 5);
   EXPECT_EQ(form1.ProcessingRange2.end, 7);
   EXPECT_EQ(form1.SpinEdit22->Text(), "7");
 
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
   pointerX = 10.4;
-  form1.N16->trigger();
+  form1.SixLines().N16->trigger();
   EXPECT_EQ(form1.SpinEdit[4]->Text(), "10");
   EXPECT_FALSE(form1.CheckBox[2]->isChecked());
   EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Minimum(), 10);
   pointerX = 30.6;
-  form1.N17->trigger();
+  form1.SixLines().N17->trigger();
   EXPECT_EQ(form1.SpinEdit[5]->Text(), "31");
   EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Maximum(), 31);
-  EXPECT_EQ(form1.PopupMenu1->actions().at(8), form1.N16);
-  EXPECT_EQ(form1.PopupMenu1->actions().at(9), form1.N17);
-  EXPECT_EQ(form1.N17->text().toStdString(), "Максимальное значения по нижней оси");
+  EXPECT_EQ(form1.SixLines().PopupMenu1->actions().at(8), form1.SixLines().N16);
+  EXPECT_EQ(form1.SixLines().PopupMenu1->actions().at(9), form1.SixLines().N17);
+  EXPECT_EQ(form1.SixLines().N17->text().toStdString(), "Максимальное значения по нижней оси");
 }
 
 // Whatever the system's locale, the numbers a user reads have the decimal comma.
@@ -679,7 +679,7 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   nextFile = home.Write("data2.apm", KdRecording(101, 5, 30)).string();
   form1.SpeedButton6->click();
   pointerX = 9;
-  form1.N4->trigger();  // the record's time, 9 / 4 seconds
+  form1.SixLines().N4->trigger();  // the record's time, 9 / 4 seconds
   EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "2,25");
   const auto choose = [&](const char* item, double value) {
     pointerX = value;
@@ -694,13 +694,13 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   form1.SpeedButton4->click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
-  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
   form1.SpeedButton7->click();  // the offset view and its start and stop editors
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
-  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
 }
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
@@ -727,7 +727,7 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
     }
     EXPECT_GE(form1.Chart1->height(), 150) << size;
     EXPECT_EQ(form1.PageControl1->height(), 192) << size;
-    EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
+    EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
   };
   expectTidy("1024 x 768: ");
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-1024x768.png"));
@@ -749,10 +749,10 @@ TEST_F(RecordingAnalyserWindow, RangeAnalysisTakesLoadedRecordsOnly) {
   nextFile = home.Write("short.apm", KdRecording(100, 3, 10)).string();
   form1.SpeedButton1->click();
   pointerX = 5;
-  form1.N1->trigger();
+  form1.SixLines().N1->trigger();
   pointerX = 30;
-  form1.N2->trigger();
-  form1.N3->trigger();
+  form1.SixLines().N2->trigger();
+  form1.SixLines().N3->trigger();
   EXPECT_EQ(form1.StringGrid2->rowCount(), 10);
   EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "51");
   EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "91") << "record 9 is the last of this recording";

@@ -15,16 +15,16 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
-#include "analyser_views/chart_point.h"
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/span_rounding.h"
-#include "analyser_views/ui/axis_controls.h"
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_styles.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/form_widgets.h"
-#include "analyser_views/ui/limit_editor.h"
-#include "analyser_views/ui/view_layout.h"
+#include "chart_views/chart_point.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/span_rounding.h"
+#include "chart_views/ui/axis_controls.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_styles.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/view_layout.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
@@ -36,18 +36,18 @@
 
 namespace kovir::session_analyser {
 
-using analyser_views::AutoBox;
-using analyser_views::AxisEditor;
-using analyser_views::AxisSide;
-using analyser_views::ChartView;
-using analyser_views::LimitEditor;
-using analyser_views::Named;
-using analyser_views::SelectItem;
-using analyser_views::Text;
-using analyser_views::ListRow;
-using analyser_views::AxisStrip;
-using analyser_views::ViewPanel;
-using analyser_views::ListPanel;
+using chart_views::AutoBox;
+using chart_views::AxisEditor;
+using chart_views::AxisSide;
+using chart_views::ChartView;
+using chart_views::LimitEditor;
+using chart_views::Named;
+using chart_views::SelectItem;
+using chart_views::Text;
+using chart_views::ListRow;
+using chart_views::AxisStrip;
+using chart_views::ViewPanel;
+using chart_views::ListPanel;
 
 namespace {
 
@@ -88,28 +88,28 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
 
 }  // namespace
 
-TForm1::TForm1() : TForm1(analyser_views::ProgramWindowOptions<TForm1Options>()) {}
+TForm1::TForm1() : TForm1(chart_views::ProgramWindowOptions<TForm1Options>()) {}
 
 TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
-  analyser_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
+  chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых из программы KOVIR RAZORADODOD (версия 1.1)"));
   resize(1116, 769);
 
   timers_ = std::make_unique<QtTimers>();
-  charts_[0] = std::make_unique<analyser_views::ChartModel>(6);
-  charts_[1] = std::make_unique<analyser_views::ChartModel>(3);
-  charts_[2] = std::make_unique<analyser_views::ChartModel>(3);
-  axisSync_ = std::make_unique<analyser_views::AxisSyncController>(
-      analyser_views::AnalyserKind::Session,
-      std::array<analyser_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
+  charts_[0] = std::make_unique<chart_views::ChartModel>(6);
+  charts_[1] = std::make_unique<chart_views::ChartModel>(3);
+  charts_[2] = std::make_unique<chart_views::ChartModel>(3);
+  axisSync_ = std::make_unique<chart_views::AxisSyncController>(
+      chart_views::AnalyserKind::Session,
+      std::array<chart_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
       *timers_, [this](const std::string& message) { Report(message); });
-  axisControls_ = std::make_unique<analyser_views::AxisControls>(*axisSync_);
-  sixLines_ = std::make_unique<analyser_views::SixLineView>(Model(1), *axisSync_);
-  yOfX_ = std::make_unique<analyser_views::YOfXView>(source_, Model(2), *axisSync_,
-                                                     analyser_views::RedrawRule::WhenChanged);
-  extended_ = std::make_unique<analyser_views::ExtendedYOfXView>(source_, Model(3), *axisSync_,
-                                                                 analyser_views::RedrawRule::WhenChanged);
+  axisControls_ = std::make_unique<chart_views::AxisControls>(*axisSync_);
+  sixLines_ = std::make_unique<chart_views::SixLineView>(Model(1), *axisSync_);
+  yOfX_ = std::make_unique<chart_views::YOfXView>(source_, Model(2), *axisSync_,
+                                                     chart_views::RedrawRule::WhenChanged);
+  extended_ = std::make_unique<chart_views::ExtendedYOfXView>(source_, Model(3), *axisSync_,
+                                                                 chart_views::RedrawRule::WhenChanged);
 
   BuildWindow();
   ConnectHandlers();
@@ -127,8 +127,8 @@ TForm1::~TForm1() {
   axisSync_.reset();
 }
 
-const analyser_views::ChartModel& TForm1::ChartModel(int chart) const { return *charts_.at(chart - 1); }
-analyser_views::ChartModel& TForm1::Model(int chart) { return *charts_.at(chart - 1); }
+const chart_views::ChartModel& TForm1::ChartModel(int chart) const { return *charts_.at(chart - 1); }
+chart_views::ChartModel& TForm1::Model(int chart) { return *charts_.at(chart - 1); }
 
 void TForm1::Report(const std::string& message) { options_.showMessage(message); }
 
@@ -136,34 +136,34 @@ void TForm1::Report(const std::string& message) { options_.showMessage(message);
 // The window's controls.
 
 void TForm1::BuildWindow() {
-  const analyser_views::WindowFrame frame = analyser_views::BuildWindowFrame(this);
+  const chart_views::WindowFrame frame = chart_views::BuildWindowFrame(this);
   Splitter1 = frame.splitter;
   BuildToolbar(frame.central);
   BuildRangeStrip(frame.central);
   BuildViews(frame.viewArea);
   BuildPages();
-  analyser_views::PlaceSplitter(frame, PageControl1, 560);
-  ProgressBar1 = analyser_views::ProgressBar(frame.central);
+  chart_views::PlaceSplitter(frame, PageControl1, 560);
+  ProgressBar1 = chart_views::ProgressBar(frame.central);
   frame.column->addWidget(ProgressBar1);
 
   BuildPopupMenus();
 }
 
 void TForm1::BuildToolbar(QWidget* parent) {
-  Panel8 = analyser_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть", 137},
-                                             {&SpeedButton2, "SpeedButton2", "Анализ", 113},
-                                             {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
-                                             {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
-                                             {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153}});
+  Panel8 = chart_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть", 137},
+                                          {&SpeedButton2, "SpeedButton2", "Анализ", 113},
+                                          {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
+                                          {&SpeedButton4, "SpeedButton4", "Y=F(x)", 113},
+                                          {&SpeedButton5, "SpeedButton5", "расширеный Y=F(x)", 153}});
   SpeedButton2->setVisible(false);
 }
 
 void TForm1::BuildRangeStrip(QWidget* parent) {
-  Panel19 = analyser_views::RangeStrip(parent);
+  Panel19 = chart_views::RangeStrip(parent);
   auto* row = new QHBoxLayout(Panel19);
   row->setContentsMargins(16, 2, 16, 2);
   const auto label = [&](const char* name, const char* caption) {
-    return analyser_views::StripLabel(Panel19, name, caption);
+    return chart_views::StripLabel(Panel19, name, caption);
   };
   SpinEdit19 = Editor("SpinEdit19", Panel19);
   SpinEdit20 = Editor("SpinEdit20", Panel19);
@@ -176,7 +176,7 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
 
 void TForm1::BuildViews(QWidget* area) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
-  analyser_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
+  chart_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
   for (QCheckBox* box : CheckBox) box->setStyleSheet("QCheckBox { color: white; }");
   ComboBox.assign(18, nullptr);
   for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18}) {
@@ -185,7 +185,7 @@ void TForm1::BuildViews(QWidget* area) {
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox[k - 1] = box;
   }
-  analyser_views::ColourSixLineLists(std::span<QComboBox* const, 6>(ComboBox.data(), 6));
+  chart_views::ColourSixLineLists(std::span<QComboBox* const, 6>(ComboBox.data(), 6));
   for (int k = 0; k < 6; ++k) ComboBox[k]->setEnabled(false);
 
   const auto strip = [&](const char* name, int first, int autoBox, int second, bool vertical) {
@@ -195,7 +195,7 @@ void TForm1::BuildViews(QWidget* area) {
     return boxes > 0 ? ListRow{ComboBox[list - 1], CB_A[boxes - 1], CB_V[boxes - 1]} : ListRow{ComboBox[list - 1]};
   };
   const auto chart = [&](int number) {
-    ChartView* view = analyser_views::ChartPlace(Model(number), QStringLiteral("Chart%1").arg(number), area);
+    ChartView* view = chart_views::ChartPlace(Model(number), QStringLiteral("Chart%1").arg(number), area);
     return view;
   };
 
@@ -226,15 +226,15 @@ void TForm1::BuildViews(QWidget* area) {
   Panel14->setVisible(false);
 
   // Every chart: black background, white axes, grid and labels.
-  analyser_views::StyleChart1(*Chart1);
-  Chart1->SetChartColours(analyser_views::chart_colours::clBlack, analyser_views::chart_colours::clWhite,
-                          analyser_views::chart_colours::clWhite, analyser_views::chart_colours::clWhite);
-  analyser_views::StyleChart2(*Chart2);
-  analyser_views::StyleChart3(*Chart3);
+  chart_views::StyleChart1(*Chart1);
+  Chart1->SetChartColours(chart_views::chart_colours::clBlack, chart_views::chart_colours::clWhite,
+                          chart_views::chart_colours::clWhite, chart_views::chart_colours::clWhite);
+  chart_views::StyleChart2(*Chart2);
+  chart_views::StyleChart3(*Chart3);
 }
 
 void TForm1::BuildPages() {
-  analyser_views::AddResultPages(*this, Splitter1, 120, "Анализ все данных", Grid);
+  chart_views::AddResultPages(*this, Splitter1, 120, "Анализ все данных", Grid);
 }
 
 void TForm1::BuildPopupMenus() {
@@ -293,8 +293,8 @@ void TForm1::ConnectHandlers() {
   connect(SpinEdit19, &LimitEditor::TextChanged, this, &TForm1::SpinEdit19Change);
   connect(SpinEdit20, &LimitEditor::TextChanged, this, &TForm1::SpinEdit20Change);
 
-  popups_ = {new analyser_views::ChartPopup(Chart1, PopupMenu1), new analyser_views::ChartPopup(Chart2, PopupMenu2),
-             new analyser_views::ChartPopup(Chart3, PopupMenu3)};
+  popups_ = {new chart_views::ChartPopup(Chart1, PopupMenu1), new chart_views::ChartPopup(Chart2, PopupMenu2),
+             new chart_views::ChartPopup(Chart3, PopupMenu3)};
   const auto at = [this](int chart, void (TForm1::*handler)(double)) {
     return [this, chart, handler] { (this->*handler)(popups_[chart - 1]->BottomValue()); };
   };
@@ -396,7 +396,7 @@ void TForm1::RedrawAfterLoad() {
   const std::int32_t last = sampleTable_.LastSampleIndex();
 
   // Every line from the chosen entries, computed before any chart changes.
-  std::array<analyser_views::ChartPoints, 6> lines;
+  std::array<chart_views::ChartPoints, 6> lines;
   for (int line = 1; line <= 6; ++line) lines[line - 1] = SixLineSeries(sampleTable_, EntryOf(ComboBox[line - 1]));
   for (int line = 0; line < 6; ++line) {
     Model(1).SetPoints(line, std::move(lines[line]));
@@ -439,8 +439,8 @@ void TForm1::SpeedButton3Click() {
   Panel1->setVisible(true);
 }
 
-analyser_views::YOfXControls TForm1::Chart2Controls() const {
-  analyser_views::YOfXControls controls;
+chart_views::YOfXControls TForm1::Chart2Controls() const {
+  chart_views::YOfXControls controls;
   controls.xItem = EntryOf(ComboBox[7]);
   controls.yItems = {EntryOf(ComboBox[6]), EntryOf(ComboBox[8]), EntryOf(ComboBox[9])};
   for (std::size_t s = 0; s < 3; ++s) {
@@ -451,8 +451,8 @@ analyser_views::YOfXControls TForm1::Chart2Controls() const {
   return controls;
 }
 
-analyser_views::ExtendedControls TForm1::Chart3Controls() const {
-  analyser_views::ExtendedControls controls;
+chart_views::ExtendedControls TForm1::Chart3Controls() const {
+  chart_views::ExtendedControls controls;
   controls.xItem = EntryOf(ComboBox[14]);
   controls.yItem = EntryOf(ComboBox[10]);
   for (std::size_t s = 0; s < 3; ++s) {
@@ -465,7 +465,7 @@ analyser_views::ExtendedControls TForm1::Chart3Controls() const {
   return controls;
 }
 
-analyser_views::YOfXRows TForm1::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
+chart_views::YOfXRows TForm1::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
 
 void TForm1::SpeedButton4Click() {
   Panel1->setVisible(false);
@@ -506,7 +506,7 @@ void TForm1::RefillChartSeries(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
   const bool visible = CB_V[series]->isChecked();
   sixLines_->Refill(series, visible, CB_A[series]->isChecked(),
-                    visible ? SixLineSeries(sampleTable_, EntryOf(ComboBox[series])) : analyser_views::ChartPoints{});
+                    visible ? SixLineSeries(sampleTable_, EntryOf(ComboBox[series])) : chart_views::ChartPoints{});
   if (visible) ProgressBar1->setValue(100);
 }
 
@@ -544,7 +544,7 @@ void TForm1::N3Click() {
 }
 
 void TForm1::N4Click(double bottomAxisValue) {
-  if (const auto record = analyser_views::RecordAtCursor(bottomAxisValue)) {
+  if (const auto record = chart_views::RecordAtCursor(bottomAxisValue)) {
     const std::vector<GridRow> grid = RecordValuesGrid(sampleTable_, *record);
     PageControl1->setTabText(TabSheet4, Text(RecordPageCaption(*record)));
     ShowGrid(StringGrid3, grid);
@@ -566,7 +566,7 @@ void TForm1::N10Click(double bottomAxisValue) {
 
 void TForm1::SpinEdit19Change() {
   // A negative start stays as typed; the loops begin at sample 0 all the same.
-  range_.StartEdited(SpinEdit19->Text(), analyser_views::RangeStartRule::AsTyped);
+  range_.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::AsTyped);
 }
 
 void TForm1::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
@@ -575,7 +575,7 @@ void TForm1::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
 // Value marks and the processing statistics.
 
 void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
-  if (const auto error = analyser_views::ValueMarkAt(valueMarks_, Model(2), chart, start, bottomAxisValue)) {
+  if (const auto error = chart_views::ValueMarkAt(valueMarks_, Model(2), chart, start, bottomAxisValue)) {
     Report(*error);
     return;
   }
@@ -595,8 +595,8 @@ void TForm1::ProcessValueRange(int chart) {
   const double start = valueMarks_.ProcessingStartValue;
   const double end = valueMarks_.ProcessingEndValue;
   if (start < end) {
-    const analyser_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
-    const std::int32_t span = analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
+    const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
+    const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
     const std::int32_t xSlot = SlotOfParameterEntry(EntryOf(ComboBox[chart == 2 ? 7 : 14]));
     ComputeStatsInRange(sampleTable_, xSlot, span, start, end, analysisResults_);
     PageControl1->setTabText(TabSheet1, Text(ProcessingRangeCaption(start, end)));
@@ -608,13 +608,13 @@ void TForm1::ProcessValueRange(int chart) {
 
 void TForm1::ProcessValue(int chart, double bottomAxisValue) {
   // The value under the pointer with its sign and exponent.
-  const double value = analyser_views::BottomAxisValueAtCursor(bottomAxisValue);
-  const analyser_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
-  const std::int32_t span = analyser_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
+  const double value = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
+  const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
+  const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
   const std::int32_t xSlot = SlotOfParameterEntry(EntryOf(ComboBox[chart == 2 ? 7 : 14]));
   const std::optional<double> found = FindValueAtOrAbove(sampleTable_, xSlot, span, value);
   if (!found) {
-    Report(analyser_views::NoValueAtOrAboveText(analyser_views::RoundBySpan(value, analyser_views::SpanDigit(span))));
+    Report(chart_views::NoValueAtOrAboveText(chart_views::RoundBySpan(value, chart_views::SpanDigit(span))));
     return;
   }
   ComputeStatsAtValue(sampleTable_, xSlot, span, *found, analysisResults_);

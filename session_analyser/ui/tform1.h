@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/axis_sync_controller.h"
-#include "analyser_views/chart_model.h"
-#include "analyser_views/marks_and_ranges.h"
-#include "analyser_views/ui/view_layout.h"
-#include "analyser_views/y_of_x_views.h"
-#include "analyser_views/ui/chart_popup.h"
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/marks_and_ranges.h"
+#include "chart_views/ui/view_layout.h"
+#include "chart_views/y_of_x_views.h"
+#include "chart_views/ui/chart_popup.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
 #include "session_analyser/session_views.h"
@@ -34,7 +34,7 @@ namespace kovir {
 class Timers;
 }
 
-namespace kovir::analyser_views {
+namespace kovir::chart_views {
 class AxisControls;
 }
 
@@ -45,7 +45,7 @@ inline constexpr const char* OpenDialog1Filter = "Analiz KD files (*.akd);;All f
 
 // How the main window asks for an analysis file, reports errors and runs its timer (the
 // analysers' common window options).
-struct TForm1Options : analyser_views::WindowOptions {};
+struct TForm1Options : chart_views::WindowOptions {};
 
 // The main window of Vorodev_KOVIRDiag: one analysis file in the sample table, its parameters in
 // three chart views (six lines, Y=F(x), extended Y=F(x)), the full analysis, record values and
@@ -56,7 +56,7 @@ struct TForm1Options : analyser_views::WindowOptions {};
 // lets the event loop run in the middle, so no handler can be entered again while it runs.
 // Popup items act on the bottom-axis value under the pointer where the chart's menu was opened;
 // the handlers take that value, so tests call them with the value they mean.
-class TForm1 : public QMainWindow, public analyser_views::ViewControls {
+class TForm1 : public QMainWindow, public chart_views::ViewControls {
   Q_OBJECT
 
  public:
@@ -66,11 +66,11 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   ~TForm1() override;
 
   const SampleTable& Samples() const { return sampleTable_; }
-  const analyser_views::ChartModel& ChartModel(int chart) const;
-  const analyser_views::AxisSyncController& AxisSync() const { return *axisSync_; }
-  const analyser_views::RecordMarks& Marks() const { return marks_; }
-  const analyser_views::ValueMarks& ValueMarks() const { return valueMarks_; }
-  const analyser_views::ProcessingRange& Range() const { return range_; }
+  const chart_views::ChartModel& ChartModel(int chart) const;
+  const chart_views::AxisSyncController& AxisSync() const { return *axisSync_; }
+  const chart_views::RecordMarks& Marks() const { return marks_; }
+  const chart_views::ValueMarks& ValueMarks() const { return valueMarks_; }
+  const chart_views::ProcessingRange& Range() const { return range_; }
 
   // Handlers, named as the controls and events they serve.
   void Button1Click();                    // SpeedButton1 "Открыть"
@@ -117,9 +117,9 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   void ComboBox8Change();
   void ComboBox15Change();
   // What the shared views' handlers read of the controls and the processing range.
-  analyser_views::YOfXControls Chart2Controls() const;
-  analyser_views::ExtendedControls Chart3Controls() const;
-  analyser_views::YOfXRows PlotRows() const;
+  chart_views::YOfXControls Chart2Controls() const;
+  chart_views::ExtendedControls Chart3Controls() const;
+  chart_views::YOfXRows PlotRows() const;
   void SpinEdit19Change();
   void SpinEdit20Change();
   // Statistics over the value marks and at one value, on Chart2 or Chart3.
@@ -129,27 +129,27 @@ class TForm1 : public QMainWindow, public analyser_views::ViewControls {
   void ValueMarkAt(int chart, bool start, double bottomAxisValue);
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
   int EntryOf(const QComboBox* box) const;
-  analyser_views::ChartModel& Model(int chart);
+  chart_views::ChartModel& Model(int chart);
   void Report(const std::string& message);
 
   TForm1Options options_;
   SampleTable sampleTable_;
   SampleTableYOfXSource source_{sampleTable_};
   AnalysisResults analysisResults_{};
-  analyser_views::RecordMarks marks_ = analyser_views::RecordMarks::ForSessionAnalyser();
-  analyser_views::ValueMarks valueMarks_;
-  analyser_views::ProcessingRange range_;
+  chart_views::RecordMarks marks_ = chart_views::RecordMarks::ForSessionAnalyser();
+  chart_views::ValueMarks valueMarks_;
+  chart_views::ProcessingRange range_;
   std::unique_ptr<Timers> timers_;
-  std::array<std::unique_ptr<analyser_views::ChartModel>, 3> charts_;
-  std::unique_ptr<analyser_views::AxisSyncController> axisSync_;
-  std::unique_ptr<analyser_views::AxisControls> axisControls_;
+  std::array<std::unique_ptr<chart_views::ChartModel>, 3> charts_;
+  std::unique_ptr<chart_views::AxisSyncController> axisSync_;
+  std::unique_ptr<chart_views::AxisControls> axisControls_;
   // The three views, shared with the recording analyser; a line is redrawn by a view button only
   // when it no longer shows what the range and lists ask for.
-  std::unique_ptr<analyser_views::SixLineView> sixLines_;
-  std::unique_ptr<analyser_views::YOfXView> yOfX_;
-  std::unique_ptr<analyser_views::ExtendedYOfXView> extended_;
+  std::unique_ptr<chart_views::SixLineView> sixLines_;
+  std::unique_ptr<chart_views::YOfXView> yOfX_;
+  std::unique_ptr<chart_views::ExtendedYOfXView> extended_;
   // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
-  std::array<analyser_views::ChartPopup*, 3> popups_{};
+  std::array<chart_views::ChartPopup*, 3> popups_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'

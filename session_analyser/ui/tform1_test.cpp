@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/cursor_picking.h"
-#include "analyser_views/ui/window_testing.h"
-#include "analyser_views/ui/chart_view.h"
-#include "analyser_views/ui/limit_editor.h"
+#include "chart_views/cursor_picking.h"
+#include "chart_views/ui/window_testing.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/limit_editor.h"
 #include "session_analyser/akd_test_file.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -29,7 +29,7 @@
 namespace kovir::session_analyser {
 namespace {
 
-using analyser_views::AutoBox;
+using chart_views::AutoBox;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 using testing::AkdFile;
@@ -87,7 +87,7 @@ class SessionAnalyserWindow : public ::testing::Test {
     Open(FortySamples());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   }
-  const analyser_views::ChartPoints& Points(int chart, int series) const {
+  const chart_views::ChartPoints& Points(int chart, int series) const {
     return form1.ChartModel(chart).Points(series);
   }
 
@@ -151,14 +151,14 @@ TEST_F(SessionAnalyserWindow, OpeningFortySamplesDrawsTwelveSeriesAndTheFullAnal
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(messages.empty());
   for (int line = 0; line < 6; ++line) EXPECT_EQ(Points(1, line).size(), 40u) << line;
-  EXPECT_EQ(Points(1, 2).back(), (analyser_views::ChartPoint{39, 2750}));
+  EXPECT_EQ(Points(1, 2).back(), (chart_views::ChartPoint{39, 2750}));
   for (int s = 0; s < 3; ++s) {
     EXPECT_EQ(Points(2, s).size(), 40u) << s;
     EXPECT_EQ(Points(3, s).size(), 40u) << s;
   }
   // Chart2: engine speed against coolant temperature, ordered by X.
-  EXPECT_EQ(Points(2, 0).front(), (analyser_views::ChartPoint{800, 20}));
-  EXPECT_EQ(form1.ChartModel(2).Axis(analyser_views::AxisSide::Bottom).Title(), "Обороты двигателя, об/мин");
+  EXPECT_EQ(Points(2, 0).front(), (chart_views::ChartPoint{800, 20}));
+  EXPECT_EQ(form1.ChartModel(2).Axis(chart_views::AxisSide::Bottom).Title(), "Обороты двигателя, об/мин");
 
   EXPECT_EQ(form1.StringGrid1->rowCount(), 201);
   EXPECT_EQ(Cell(form1.StringGrid1, 1, 0), "Общее время тестирования, сек");
@@ -315,7 +315,7 @@ TEST_F(SessionAnalyserWindow, ValueAboveEveryXIsReportedAndComputesNothing) {
 
 TEST_F(SessionAnalyserWindow, YOfXReplotsWheneverItsLinesNoLongerMatchTheRange) {
   OpenFortySamples();
-  const analyser_views::ChartPoint* loaded = Points(2, 0).data();
+  const chart_views::ChartPoint* loaded = Points(2, 0).data();
   form1.SpeedButton4Click();
   EXPECT_TRUE(form1.Panel9->isVisible());
   EXPECT_FALSE(form1.Panel1->isVisible());
@@ -357,7 +357,7 @@ TEST_F(SessionAnalyserWindow, ProcessingRangeFromTheSixLineChart) {
 
 TEST_F(SessionAnalyserWindow, ExtendedViewOffersMethodsZeroToSevenAndProcessesTheRange) {
   OpenFortySamples();
-  const analyser_views::ChartPoint* loaded = Points(3, 1).data();
+  const chart_views::ChartPoint* loaded = Points(3, 1).data();
   form1.SpeedButton5Click();
   EXPECT_TRUE(form1.Panel14->isVisible());
   EXPECT_EQ(Points(3, 1).data(), loaded) << "right after loading the series stay";
@@ -369,8 +369,8 @@ TEST_F(SessionAnalyserWindow, ExtendedViewOffersMethodsZeroToSevenAndProcessesTh
   form1.ComboBox[10]->setCurrentIndex(21);
   form1.ComboBox[16]->setCurrentIndex(7);
   EXPECT_EQ(Points(3, 0).size(), 40u);
-  EXPECT_EQ(Points(3, 1), (analyser_views::ChartPoints{{800, 1}, {2750, 0}}));
-  EXPECT_EQ(form1.ChartModel(3).Axis(analyser_views::AxisSide::Left).Title(), "Признак холостого хода");
+  EXPECT_EQ(Points(3, 1), (chart_views::ChartPoints{{800, 1}, {2750, 0}}));
+  EXPECT_EQ(form1.ChartModel(3).Axis(chart_views::AxisSide::Left).Title(), "Признак холостого хода");
 
   // The button sets the methods back to raw data, and the processed series is drawn raw again.
   form1.SpeedButton5Click();
@@ -394,11 +394,11 @@ TEST_F(SessionAnalyserWindow, AListChangeInTheSixLineViewLeavesTheAutoStatesAndP
 TEST_F(SessionAnalyserWindow, RightAxisBoxesMoveTheShownLinesAndPostTheirChartsSync) {
   OpenFortySamples();
   form1.CB_A[3]->setChecked(true);
-  EXPECT_EQ(form1.ChartModel(1).VerticalAxisOf(3), analyser_views::VerticalAxis::Right);
+  EXPECT_EQ(form1.ChartModel(1).VerticalAxisOf(3), chart_views::VerticalAxis::Right);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   form1.CB_A[7]->setChecked(true);
-  EXPECT_EQ(form1.ChartModel(2).VerticalAxisOf(1), analyser_views::VerticalAxis::Right);
+  EXPECT_EQ(form1.ChartModel(2).VerticalAxisOf(1), chart_views::VerticalAxis::Right);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
 }
 
@@ -409,7 +409,7 @@ TEST_F(SessionAnalyserWindow, ChangingTheXOfChart2ChecksItsAutoBoxesAndPostsItsS
   form1.ComboBox[7]->setCurrentIndex(0);
   EXPECT_TRUE(form1.CheckBox[4]->isChecked());
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
-  EXPECT_EQ(form1.ChartModel(2).Axis(analyser_views::AxisSide::Bottom).Title(), "Температура охлаждающей жидкости, °С");
+  EXPECT_EQ(form1.ChartModel(2).Axis(chart_views::AxisSide::Bottom).Title(), "Температура охлаждающей жидкости, °С");
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SpinEdit[9]->Text() == "59"; }));
 }
 
@@ -433,12 +433,12 @@ TEST_F(SessionAnalyserWindow, PopupItemsActWhereTheMenuWasOpened) {
   const QRectF plot = form1.Chart1->chart()->plotArea();
   const QPoint inside(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
   const std::optional<std::int32_t> record =
-      analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x()));
+      chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x()));
   ASSERT_TRUE(record.has_value());
   EXPECT_NEAR(*record, 10, 1);
   // By the time an item is chosen the pointer is over the menu, right of the click.
-  ASSERT_NE(analyser_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x() + 80)), record);
-  ASSERT_TRUE(analyser_views::RightClickThenMovePointer(form1.Chart1, inside, 80));
+  ASSERT_NE(chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x() + 80)), record);
+  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.Chart1, inside, 80));
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
   form1.PopupMenu1->close();
   form1.N[0]->trigger();
@@ -459,8 +459,8 @@ TEST_F(SessionAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   form1.SpeedButton4Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(analyser_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
-  EXPECT_EQ(analyser_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::NumbersWithADecimalPoint(form1), std::vector<std::string>{});
+  EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{});
 }
 
 TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {

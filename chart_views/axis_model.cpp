@@ -1,0 +1,71 @@
+#include "chart_views/axis_model.h"
+
+#include "platform/platform_error.h"
+
+namespace kovir::chart_views {
+
+void AxisModel::SetMinimum(double value) {
+  if (value > maximum_) throw PlatformError(AxisMinimumRefusedText);
+  minimum_ = value;
+  Changed();
+}
+
+void AxisModel::SetMaximum(double value) {
+  if (value < minimum_) throw PlatformError(AxisMaximumRefusedText);
+  maximum_ = value;
+  Changed();
+}
+
+void AxisModel::SetAutomaticMinimum(bool automatic) {
+  automaticMinimum_ = automatic;
+  if (automatic) minimum_ = FittedLow();
+  Changed();
+}
+
+void AxisModel::SetAutomaticMaximum(bool automatic) {
+  automaticMaximum_ = automatic;
+  if (automatic) maximum_ = FittedHigh();
+  Changed();
+}
+
+void AxisModel::SetAutomatic(bool automatic) {
+  automaticMinimum_ = automatic;
+  automaticMaximum_ = automatic;
+  if (automatic) {
+    minimum_ = FittedLow();
+    maximum_ = FittedHigh();
+  }
+  Changed();
+}
+
+void AxisModel::SetRange(double minimum, double maximum) {
+  if (minimum > maximum) throw PlatformError(AxisMinimumRefusedText);
+  automaticMinimum_ = false;
+  automaticMaximum_ = false;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  Changed();
+}
+
+void AxisModel::Fit(std::optional<DataRange> data) {
+  data_ = data;
+  if (automaticMinimum_) minimum_ = FittedLow();
+  if (automaticMaximum_) maximum_ = FittedHigh();
+  Changed();
+}
+
+void AxisModel::SetTitle(std::string title) {
+  title_ = std::move(title);
+  Changed();
+}
+
+void AxisModel::Changed() {
+  if (listener_) listener_();
+}
+
+double AxisValueAtPixel(double pixel, double firstPixel, double lengthPixels, double minimum, double maximum) {
+  if (!(lengthPixels >= 1)) return 0;
+  return minimum + (pixel - firstPixel) * (maximum - minimum) / lengthPixels;
+}
+
+}  // namespace kovir::chart_views

@@ -1,0 +1,121 @@
+#include "chart_views/axis_model.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/platform_error.h"
+
+namespace kovir::chart_views {
+namespace {
+
+TEST(AxisModel, AutomaticEndsFitTheData) {
+  AxisModel axis;
+  axis.Fit(DataRange{812.7, 4567.2});
+  EXPECT_EQ(axis.Minimum(), 812.7);
+  EXPECT_EQ(axis.Maximum(), 4567.2);
+}
+
+TEST(AxisModel, AnEmptyChartFitsBothEndsToZero) {
+  AxisModel axis;
+  axis.Fit(DataRange{3, 9});
+  axis.Fit(std::nullopt);
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 0);
+}
+
+TEST(AxisModel, OneValueGivesEqualEndsUnpadded) {
+  AxisModel axis;
+  axis.Fit(DataRange{5, 5});
+  EXPECT_EQ(axis.Minimum(), 5);
+  EXPECT_EQ(axis.Maximum(), 5);
+  EXPECT_NO_THROW(axis.SetMinimum(5));
+}
+
+TEST(AxisModel, ANonAutomaticEndKeepsItsValueWhenTheDataChanges) {
+  AxisModel axis;
+  axis.Fit(DataRange{10, 20});
+  axis.SetAutomaticMaximum(false);
+  axis.Fit(DataRange{0, 100});
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 20);
+  axis.SetAutomaticMaximum(true);
+  EXPECT_EQ(axis.Maximum(), 100);
+}
+
+TEST(AxisModel, ACrossedLimitIsRefusedAndChangesNothing) {
+  AxisModel axis;
+  axis.Fit(DataRange{0, 100});
+  axis.SetAutomatic(false);
+  try {
+    axis.SetMinimum(101);
+    FAIL() << "no refusal";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Axis Minimum Value must be <= Maximum");
+  }
+  try {
+    axis.SetMaximum(-1);
+    FAIL() << "no refusal";
+  } catch (const PlatformError& error) {
+    EXPECT_STREQ(error.what(), "Axis Maximum Value must be >= Minimum");
+  }
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 100);
+}
+
+TEST(AxisModel, SettingAnEndLeavesItsAutomaticStateToTheCaller) {
+  AxisModel axis;
+  axis.Fit(DataRange{0, 100});
+  axis.SetMinimum(-5);
+  EXPECT_TRUE(axis.AutomaticMinimum());
+  EXPECT_EQ(axis.Minimum(), -5);
+}
+
+TEST(AxisModel, ListenerHearsEveryChange) {
+  AxisModel axis;
+  int changes = 0;
+  axis.SetChangeListener([&] { ++changes; });
+  axis.Fit(DataRange{0, 1});
+  axis.SetAutomatic(false);
+  axis.SetTitle("Запись");
+  EXPECT_EQ(changes, 3);
+}
+
+TEST(AxisModel, ARangeSetAsAWholeMovesPastTheOldMaximumAndFixesBothEnds) {
+  AxisModel axis;
+  axis.SetRange(0, 60);
+  int changes = 0;
+  axis.SetChangeListener([&] { ++changes; });
+  axis.SetRange(70, 129);
+  EXPECT_EQ(axis.Minimum(), 70);
+  EXPECT_EQ(axis.Maximum(), 129);
+  EXPECT_FALSE(axis.AutomaticMinimum());
+  EXPECT_FALSE(axis.AutomaticMaximum());
+  EXPECT_EQ(changes, 1);
+  axis.Fit(DataRange{-5, 500});
+  EXPECT_EQ(axis.Minimum(), 70);
+  EXPECT_EQ(axis.Maximum(), 129);
+}
+
+TEST(AxisModel, ACrossedRangeIsRefusedAndChangesNothing) {
+  AxisModel axis;
+  axis.SetRange(0, 60);
+  EXPECT_THROW(axis.SetRange(10, 9), PlatformError);
+  EXPECT_EQ(axis.Minimum(), 0);
+  EXPECT_EQ(axis.Maximum(), 60);
+  EXPECT_NO_THROW(axis.SetRange(7, 7));
+}
+
+TEST(AxisValueAtPixel, LinearFromTheFirstPixelContinuedBeyondTheEnds) {
+  EXPECT_EQ(AxisValueAtPixel(100, 100, 200, 0, 50), 0);
+  EXPECT_EQ(AxisValueAtPixel(300, 100, 200, 0, 50), 50);
+  EXPECT_EQ(AxisValueAtPixel(200, 100, 200, 0, 50), 25);
+  EXPECT_EQ(AxisValueAtPixel(60, 100, 200, 0, 50), -10);
+  EXPECT_EQ(AxisValueAtPixel(400, 100, 200, 0, 50), 75);
+}
+
+TEST(AxisValueAtPixel, AnAxisShorterThanOnePixelGivesZero) {
+  EXPECT_EQ(AxisValueAtPixel(10, 0, 0.5, 3, 9), 0);
+  EXPECT_EQ(AxisValueAtPixel(10, 0, 0, 3, 9), 0);
+}
+
+}  // namespace
+}  // namespace kovir::chart_views

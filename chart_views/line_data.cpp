@@ -1,0 +1,39 @@
+#include "chart_views/line_data.h"
+
+#include <cmath>
+
+namespace kovir::chart_views {
+
+long double FilterSpike(long double p, long double v, long double q) {
+  const long double absV = std::fabs(v);
+  const long double absP = std::fabs(p);
+  const long double absQ = std::fabs(q);
+  const bool apartFromP = absV >= 3 * absP || 3 * absV <= absP;
+  const bool apartFromQ = absV >= 3 * absQ || 3 * absV <= absQ;
+  return apartFromP && apartFromQ ? p : v;
+}
+
+ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column) {
+  ChartPoints points;
+  const std::int64_t last = ReadableLastRow(set);
+  for (std::int64_t i = 0; i <= last; ++i) {
+    const auto row = static_cast<std::size_t>(i);
+    if (!set.KeyPresent(row, column)) continue;
+    long double v = set.Value(row, column);
+    if (i > 0 && i < last) v = FilterSpike(set.Value(row - 1, column), v, set.Value(row + 1, column));
+    points.push_back({static_cast<double>(points.size()), static_cast<double>(v)});
+  }
+  return points;
+}
+
+ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column) {
+  ChartPoints points;
+  const std::int64_t last = ReadableLastRow(set);
+  if (last >= 0) points.reserve(static_cast<std::size_t>(last) + 1);
+  for (std::int64_t i = 0; i <= last; ++i) {
+    points.push_back({static_cast<double>(i), static_cast<double>(set.Value(static_cast<std::size_t>(i), column))});
+  }
+  return points;
+}
+
+}  // namespace kovir::chart_views

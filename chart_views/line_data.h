@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+#include "chart_views/chart_point.h"
+#include "chart_views/data_set_view.h"
+
+namespace kovir::chart_views {
+
+// The lines of the six-line chart (`Chart1`): one parameter against the record number.
+
+// A single-record spike or drop, drawn as the previous record's value: v, in magnitude at least
+// three times or at most a third of each neighbour p (the record before) and q (the record
+// after), gives p; anything else, a step beside one neighbour included, gives v. Computed in
+// 80-bit precision.
+long double FilterSpike(long double p, long double v, long double q);
+
+// The keyed rows of a column, spikes filtered (the recording analyser's `PlotChart1Series1` ..
+// `PlotChart1Series6`). Rows 0 .. the last loaded row, in order: a row whose cell carries no key
+// gives no point, so the points after it close up (X is the number of points before it); rows
+// strictly between the first and the last pass through FilterSpike with the stored neighbours,
+// keyed or not, never with a value the filter already replaced.
+ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
+
+// Every row of a column, keyed or not, unfiltered, X = the row number: rows 0 .. the last loaded
+// row (the session analyser's `RefillChartSeries1` .. `RefillChartSeries6`, and the recording
+// analyser's six lines after a ДАТА1 load).
+ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
+
+}  // namespace kovir::chart_views

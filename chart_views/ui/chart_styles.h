@@ -1,0 +1,28 @@
+#pragma once
+
+namespace kovir::chart_views {
+
+class ChartView;
+
+// The looks of the analysers' four charts, shared by both programs. Each takes a view whose
+// model holds the chart's series in this order:
+//  - `Chart1` (six-line view): `Series1` .. `Series6`;
+//  - `Chart2` (Y=F(x)): `Series7` .. `Series9` (ДАТА1), then `Series16` .. `Series18` (ДАТА2;
+//    the session analyser's model stops after the first three);
+//  - `Chart3` (extended Y=F(x)): `Series10` .. `Series12` (ДАТА1), then `Series13` .. `Series15`;
+//  - `Chart4` (offset view): `Series19` .. `Series21`.
+// Series the model does not hold are left alone.
+
+// Silver background, white axes, grid and labels; the bottom axis titled "Запись" in yellow;
+// red, green, yellow, blue, white and gray lines 4 pixels wide.
+void StyleChart1(ChartView& view);
+// Black background, white axes, grid and labels; red, blue and yellow lines 5 pixels wide for
+// ДАТА1, green, white and gray lines 4 pixels wide for ДАТА2.
+void StyleChart2(ChartView& view);
+// Black background, white axes, grid and labels; red, blue and yellow lines for ДАТА1, green,
+// white and gray for ДАТА2, all 4 pixels wide.
+void StyleChart3(ChartView& view);
+// Black background, white axes and grid; red, blue and yellow lines 4 pixels wide.
+void StyleChart4(ChartView& view);
+
+}  // namespace kovir::chart_views

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QChartView>
+#include <QColor>
+#include <QList>
+#include <QPointF>
+#include <cstddef>
+#include <vector>
+
+#include "chart_views/chart_model.h"
+
+class QLineSeries;
+class QValueAxis;
+
+namespace kovir::chart_views {
+
+// A chart of an analyser on Qt Charts: it shows a ChartModel and owns no data. Each series of
+// the model is a QLineSeries filled by one replace() with the points the display needs
+// (ReduceForDisplay over the plot area's pixel columns, redone when the data, the bottom axis's
+// limits or the plot area's width change); the left, right and bottom axes are QValueAxis with
+// the model's limits (a range of one value is padded for drawing) and titles. Changes of the
+// model are shown once per burst, from the event loop; Refresh() shows them at once.
+//
+// No legend and no chart title. Colours and pen widths are set per series (SetSeriesStyle); the
+// chart's background, plot area and axis colours by SetChartColours.
+class ChartView : public QChartView {
+  Q_OBJECT
+
+ public:
+  // The model must outlive the view.
+  explicit ChartView(ChartModel& model, QWidget* parent = nullptr);
+  ~ChartView() override;
+
+  ChartModel& Model() const { return model_; }
+
+  void SetSeriesStyle(std::size_t series, const QColor& colour, int penWidth);
+  // Background and back wall, axis lines and labels, grid lines, axis titles.
+  void SetChartColours(const QColor& background, const QColor& axes, const QColor& grid, const QColor& titles);
+
+  // The bottom axis's value at a horizontal position of this widget: linear over the plot area
+  // from the model's bottom minimum to its maximum, continued beyond both ends; 0 for a plot
+  // area narrower than one pixel.
+  double BottomAxisValueAt(int widgetX) const;
+
+  // Shows the model's current state now.
+  void Refresh();
+
+  // For tests and the benchmark: what is drawn.
+  QLineSeries* LineSeries(std::size_t series) const { return series_.at(series); }
+  QValueAxis* ValueAxis(AxisSide side) const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void ScheduleRefresh();
+  void ShowAxes();
+  void ShowSeriesState(std::size_t series);
+  // The points series `series` draws: its line reduced for the plot area as it is now.
+  QList<QPointF> PointsToShow(std::size_t series) const;
+
+  ChartModel& model_;
+  std::vector<QLineSeries*> series_;
+  std::vector<bool> pointsStale_;
+  std::vector<bool> stateStale_;
+  QValueAxis* left_ = nullptr;
+  QValueAxis* right_ = nullptr;
+  QValueAxis* bottom_ = nullptr;
+  bool refreshPosted_ = false;
+  // What the drawn points were reduced for.
+  double reducedBottomMinimum_ = 0;
+  double reducedBottomMaximum_ = 0;
+  int reducedWidth_ = -1;
+};
+
+}  // namespace kovir::chart_views

@@ -1,0 +1,200 @@
+#include "chart_views/ui/view_layout.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QPushButton>
+
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/form_widgets.h"
+#include "platform/qt/message_box.h"
+
+namespace kovir::chart_views {
+
+void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* filter) {
+  if (!options.openDialog) {
+    options.openDialog = [filter](QWidget* dialogParent) {
+      return QFileDialog::getOpenFileName(dialogParent, QString(), QString(), QString::fromUtf8(filter)).toStdString();
+    };
+  }
+  if (!options.showMessage) {
+    options.showMessage = [window](const std::string& text) { ShowMessage(window, text); };
+  }
+}
+
+void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+                    const GridMaker& grid) {
+  controls.PageControl1 = Named(new QTabWidget(parent), "PageControl1");
+  QTabWidget* pages = controls.PageControl1;
+  pages->setMinimumHeight(minimumHeight);
+  const struct {
+    QTableWidget*& grid;
+    const char* name;
+    int rows;
+    const char* caption;
+  } grids[] = {{controls.StringGrid1, "StringGrid1", 500, firstCaption},
+               {controls.StringGrid2, "StringGrid2", 500, "Анализ (от CT до КН)"},
+               {controls.StringGrid3, "StringGrid3", 50, "Запись №"},
+               {controls.StringGrid4, "StringGrid4", 5, "Обработка (от СТ до КН)"},
+               {controls.StringGrid5, "StringGrid5", 5, "Значение"}};
+  for (const auto& page : grids) {
+    page.grid = grid(page.name, page.rows, pages);
+    pages->addTab(page.grid, QString::fromUtf8(page.caption));
+  }
+  pages->setCurrentIndex(0);
+}
+
+WindowFrame BuildWindowFrame(QMainWindow* window) {
+  WindowFrame frame;
+  frame.central = new QWidget(window);
+  frame.column = new QVBoxLayout(frame.central);
+  frame.column->setContentsMargins(0, 0, 0, 0);
+  frame.column->setSpacing(0);
+  window->setCentralWidget(frame.central);
+  frame.splitter = Named(new QSplitter(Qt::Vertical, frame.central), "Splitter1");
+  frame.splitter->setHandleWidth(7);
+  frame.splitter->setChildrenCollapsible(false);
+  frame.splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: #008000; }"));
+  frame.viewArea = Named(new QWidget(frame.splitter), "ViewArea");
+  auto* views = new QVBoxLayout(frame.viewArea);
+  views->setContentsMargins(0, 0, 0, 0);
+  views->setSpacing(0);
+  return frame;
+}
+
+void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight) {
+  frame.splitter->addWidget(frame.viewArea);
+  frame.splitter->addWidget(pages);
+  frame.splitter->setStretchFactor(0, 1);
+  frame.splitter->setStretchFactor(1, 0);
+  frame.splitter->setSizes({viewHeight, 192});
+  frame.column->addWidget(frame.splitter, 1);
+}
+
+QProgressBar* ProgressBar(QWidget* parent) {
+  auto* bar = Named(new QProgressBar(parent), "ProgressBar1");
+  bar->setRange(0, 100);
+  bar->setValue(0);
+  return bar;
+}
+
+QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons) {
+  QWidget* bar = Named(new QWidget(parent), "Panel8");
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 8, 4);
+  bool first = true;
+  for (const ToolbarButtonEntry& entry : buttons) {
+    auto* button = Named(new QPushButton(QString::fromUtf8(entry.caption), bar), entry.name);
+    button->setFlat(true);
+    button->setFixedSize(entry.width, 33);
+    button->setEnabled(first);
+    row->addWidget(button);
+    *entry.control = button;
+    first = false;
+  }
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(parent->layout())->addWidget(bar);
+  return bar;
+}
+
+QWidget* RangeStrip(QWidget* parent) {
+  QWidget* strip = Named(new QWidget(parent), "Panel19");
+  static_cast<QVBoxLayout*>(parent->layout())->addWidget(strip);
+  return strip;
+}
+
+QFont StripFont(const QWidget* strip) {
+  QFont bold = strip->font();
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  return bold;
+}
+
+QLabel* StripLabel(QWidget* strip, const char* name, const char* caption) {
+  auto* text = Named(new QLabel(QString::fromUtf8(caption), strip), name);
+  text->setFont(StripFont(strip));
+  return text;
+}
+
+QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,
+                   int margin) {
+  QWidget* strip = BlackStrip(name, owner);
+  QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
+  box->setContentsMargins(margin, margin, margin, margin);
+  box->addWidget(first);
+  box->addWidget(autoBox);
+  box->addStretch(1);
+  box->addWidget(second);
+  if (vertical) KeepNarrow(strip);
+  return strip;
+}
+
+void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
+                  std::vector<QCheckBox*>& rightAxis) {
+  for (int k = 1; k <= 9; ++k) autoBoxes.push_back(Box(QStringLiteral("CheckBox%1").arg(k), "Auto", true, parent));
+  for (int k = 1; k <= 12; ++k) {
+    visible.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
+    rightAxis.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
+  }
+}
+
+QWidget* ListPanel(QWidget* owner, const char* name, std::initializer_list<ListRow> rows, int verticalSpacing) {
+  QWidget* panel = Named(new QWidget(owner), name);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(4, 2, 4, 2);
+  grid->setVerticalSpacing(verticalSpacing);
+  int line = 0;
+  for (const ListRow& row : rows) {
+    grid->addWidget(row.list, line, 0);
+    if (row.rightAxis != nullptr) grid->addWidget(row.rightAxis, line, 1);
+    if (row.visible != nullptr) grid->addWidget(row.visible, line, 2);
+    ++line;
+  }
+  grid->setColumnStretch(0, 1);
+  return panel;
+}
+
+void ColourSixLineLists(std::span<QComboBox* const, 6> lists) {
+  using namespace chart_colours;
+  const QColor colours[] = {clRed, clGreen, clYellow, clBlue, clWhite, clTeal};
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    lists[k]->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: black; color: %1; }")
+                                .arg(colours[k].name()));
+  }
+}
+
+ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent) {
+  auto* chart = Named(new ChartView(model, parent), name);
+  chart->setMinimumSize(200, 120);
+  chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  return chart;
+}
+
+QWidget* ViewPanel(QWidget* parent, const char* name, ChartView* chart, QWidget* left, QWidget* right,
+                   std::initializer_list<QWidget*> below) {
+  QWidget* panel = Named(new QWidget(parent), name);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* middle = new QHBoxLayout;
+  middle->setSpacing(0);
+  chart->setParent(panel);
+  if (left != nullptr) middle->addWidget(left);
+  middle->addWidget(chart, 1);
+  if (right != nullptr) middle->addWidget(right);
+  column->addLayout(middle, 1);
+  for (QWidget* widget : below) column->addWidget(widget);
+  static_cast<QVBoxLayout*>(parent->layout())->addWidget(panel, 1);
+  return panel;
+}
+
+}  // namespace kovir::chart_views

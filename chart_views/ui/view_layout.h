@@ -1,0 +1,169 @@
+#pragma once
+
+// How both analyser windows lay out their chart views: the toolbar buttons, the axis strips
+// beside and under a chart, the rows of lists with their boxes, a view's panel, and the options
+// a window is opened with.
+
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/program_folder.h"
+
+class QCheckBox;
+class QComboBox;
+class QFont;
+class QLabel;
+class QHBoxLayout;
+class QMainWindow;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace kovir::chart_views {
+
+class ChartModel;
+class ChartView;
+class LimitEditor;
+
+// The controls both analyser windows have, under the names the mechanics' manuals and
+// screenshots use: the toolbar, the range strip, the three views both show, the result pages and
+// the progress bar.
+struct ViewControls {
+  QWidget* Panel8 = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+  QPushButton* SpeedButton2 = nullptr;
+  QPushButton* SpeedButton3 = nullptr;
+  QPushButton* SpeedButton4 = nullptr;
+  QPushButton* SpeedButton5 = nullptr;
+
+  QWidget* Panel19 = nullptr;
+  LimitEditor* SpinEdit19 = nullptr;
+  LimitEditor* SpinEdit20 = nullptr;
+
+  QSplitter* Splitter1 = nullptr;
+  QWidget* Panel1 = nullptr;   // six-line view
+  QWidget* Panel9 = nullptr;   // Y=F(x)
+  QWidget* Panel14 = nullptr;  // extended Y=F(x)
+  ChartView* Chart1 = nullptr;
+  ChartView* Chart2 = nullptr;
+  ChartView* Chart3 = nullptr;
+  // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
+  // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
+  std::vector<LimitEditor*> SpinEdit;
+  std::vector<QCheckBox*> CheckBox;
+  std::vector<QCheckBox*> CB_V;
+  std::vector<QCheckBox*> CB_A;
+
+  QTabWidget* PageControl1 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QTableWidget* StringGrid2 = nullptr;
+  QTableWidget* StringGrid3 = nullptr;
+  QTableWidget* StringGrid4 = nullptr;
+  QTableWidget* StringGrid5 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+};
+
+// How a window makes a result grid of `rows` rows.
+using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWidget* parent)>;
+// `PageControl1` in `parent` with the pages both windows have, the first shown: `StringGrid1` ..
+// `StringGrid5` (500, 500, 50, 5 and 5 rows) under `firstCaption`, "Анализ (от CT до КН)",
+// "Запись №", "Обработка (от СТ до КН)" and "Значение".
+void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+                    const GridMaker& grid);
+
+// The frame of an analyser's main window: its central column (no margins, no spacing) and the
+// green splitter `Splitter1` whose upper part `ViewArea` lays the views out top to bottom.
+struct WindowFrame {
+  QWidget* central = nullptr;
+  QVBoxLayout* column = nullptr;
+  QSplitter* splitter = nullptr;
+  QWidget* viewArea = nullptr;
+};
+WindowFrame BuildWindowFrame(QMainWindow* window);
+// Puts the view area above the result pages in the splitter (`viewHeight` and 192 high at first,
+// the views taking what the window gains) and the splitter into the column.
+void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight);
+// `ProgressBar1`: 0 .. 100, at 0.
+QProgressBar* ProgressBar(QWidget* parent);
+
+// Where a main window finds its files, how it asks for one and how it reports errors. The
+// programs use the defaults; tests give a folder of their own, answer the dialog with a file name
+// and collect the messages instead of showing boxes.
+struct WindowOptions {
+  std::filesystem::path programFolder;
+  // OpenDialog1: the chosen file name, or empty when the user cancelled.
+  std::function<std::string(QWidget* parent)> openDialog;
+  // The general error report.
+  std::function<void(const std::string&)> showMessage;
+};
+// The options a program's main window opens with: the program's folder, the rest left to
+// CompleteWindowOptions.
+template <class Options>
+Options ProgramWindowOptions() {
+  Options options;
+  options.programFolder = ProgramFolder();
+  return options;
+}
+// Fills what was left unset: the file dialog with `filter` (in the dialog's own notation) and
+// message boxes over `window`.
+void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* filter);
+
+// One button of the toolbar: where it goes, its name, caption and width.
+struct ToolbarButtonEntry {
+  QPushButton** control;
+  const char* name;
+  const char* caption;
+  int width;
+};
+// `Panel8`, the toolbar at the top of `parent`'s column: flat buttons 33 high, left to right; all
+// but the first ("Открыть") disabled until a file has been loaded.
+QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons);
+
+// `Panel19`, the range strip under the toolbar, added to `parent`'s column; the window lays out
+// its captions and editors.
+QWidget* RangeStrip(QWidget* parent);
+// The bold 16-pixel font of the range strip's captions and boxes.
+QFont StripFont(const QWidget* strip);
+// A caption of the range strip.
+QLabel* StripLabel(QWidget* strip, const char* name, const char* caption);
+
+// An axis strip: upper-limit editor, Auto box, lower-limit editor (side strips top to bottom, kept
+// narrow; bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.
+QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,
+                   int margin);
+
+// The "Auto" boxes CheckBox1..CheckBox9 and the "Видимость" and "Правая ось" boxes CB1_V..CB12_V
+// and CB1_A..CB12_A, appended in order.
+void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
+                  std::vector<QCheckBox*>& rightAxis);
+
+// One row of a list panel: the list, and its "Правая ось" and "Видимость" boxes (none for a list
+// without them).
+struct ListRow {
+  QComboBox* list = nullptr;
+  QCheckBox* rightAxis = nullptr;
+  QCheckBox* visible = nullptr;
+};
+// Lists with their boxes, one row per list; `verticalSpacing` -1 keeps the style's.
+QWidget* ListPanel(QWidget* owner, const char* name, std::initializer_list<ListRow> rows, int verticalSpacing = -1);
+
+// The lists of the six-line view drawn in their lines' colours on black (teal for the gray line).
+void ColourSixLineLists(std::span<QComboBox* const, 6> lists);
+
+// A chart view of `model`, at least 200 by 120, taking the room it is given.
+ChartView* ChartPlace(ChartModel& model, const QString& name, QWidget* parent);
+// A view: the chart between its side strips (either may be null), the widgets of `below` under
+// it in order; the panel is added to `parent`'s layout, taking the room left.
+QWidget* ViewPanel(QWidget* parent, const char* name, ChartView* chart, QWidget* left, QWidget* right,
+                   std::initializer_list<QWidget*> below);
+
+}  // namespace kovir::chart_views

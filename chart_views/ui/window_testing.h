@@ -1,0 +1,87 @@
+#pragma once
+
+// For the analysers' window tests: a right click as the user makes it, and the numbers a user
+// reads in a window.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <string>
+#include <vector>
+
+#include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/limit_editor.h"
+
+namespace kovir::chart_views {
+
+// Right-clicks `chart` at `position` (the chart's own coordinates): the context-menu event
+// reaches the chart's viewport as a mouse click's does. Then moves the pointer `moveBy` pixels
+// to the right; returns whether the pointer is there, so that a test knows it has moved.
+inline bool RightClickThenMovePointer(ChartView* chart, const QPoint& position, int moveBy) {
+  QWidget* viewport = chart->viewport();
+  const QPoint global = chart->mapToGlobal(position);
+  QCursor::setPos(global);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, viewport->mapFromGlobal(global), global);
+  QApplication::sendEvent(viewport, &click);
+  const QPoint moved = global + QPoint(moveBy, 0);
+  QCursor::setPos(moved);
+  return QCursor::pos() == moved;
+}
+
+// Every number text of `window` (grid values, page captions, menu items, labels, editors, memos,
+// chart axis labels) that has a decimal point, such as "15.5". The grids' caption column is left
+// out: it holds the fixed names of the name tables, which are quoted as they stand ("<0.8").
+inline std::vector<std::string> NumbersWithADecimalPoint(const QWidget& window) {
+  static const QRegularExpression pointNumber(QStringLiteral("\\d\\.\\d"));
+  std::vector<std::string> found;
+  const auto look = [&](const QString& text) {
+    if (text.contains(pointNumber)) found.push_back(text.toStdString());
+  };
+  for (const QTableWidget* grid : window.findChildren<QTableWidget*>()) {
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      for (int column = 1; column < grid->columnCount(); ++column) {
+        if (const QTableWidgetItem* item = grid->item(row, column)) look(item->text());
+      }
+    }
+  }
+  for (const QTabWidget* pages : window.findChildren<QTabWidget*>()) {
+    for (int page = 0; page < pages->count(); ++page) look(pages->tabText(page));
+  }
+  for (const QMenu* menu : window.findChildren<QMenu*>()) {
+    for (const QAction* action : menu->actions()) look(action->text());
+  }
+  for (const QLabel* label : window.findChildren<QLabel*>()) look(label->text());
+  for (const QLineEdit* line : window.findChildren<QLineEdit*>()) look(line->text());
+  for (const QPlainTextEdit* memo : window.findChildren<QPlainTextEdit*>()) look(memo->toPlainText());
+  for (const ChartView* chart : window.findChildren<ChartView*>()) {
+    for (const QGraphicsItem* item : chart->scene()->items()) {
+      if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item)) look(text->toPlainText());
+    }
+  }
+  return found;
+}
+
+// The shown limit editors of `window` that cannot show a six-digit limit with its sign whole.
+inline std::vector<std::string> EditorsTooNarrowForSixDigits(const QWidget& window) {
+  std::vector<std::string> narrow;
+  for (const LimitEditor* editor : window.findChildren<LimitEditor*>()) {
+    if (!editor->isVisible()) continue;
+    const QLineEdit* line = editor->findChild<QLineEdit*>();
+    if (line == nullptr || line->width() < line->fontMetrics().horizontalAdvance(QStringLiteral("-999999"))) {
+      narrow.push_back(editor->objectName().toStdString());
+    }
+  }
+  return narrow;
+}
+
+}  // namespace kovir::chart_views

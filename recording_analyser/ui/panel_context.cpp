@@ -1,0 +1,110 @@
+#include "recording_analyser/ui/panel_context.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
+
+namespace kovir::recording_analyser {
+
+using chart_views::LimitEditor;
+using chart_views::Named;
+using chart_views::Text;
+
+bool PanelContext::NoGrafics() const { return frame.No_Grafics->isChecked(); }
+
+YOfXRows PanelContext::PlotRows() const {
+  YOfXRows rows;
+  rows.start1 = state.ProcessingRange1.start;
+  rows.end1 = state.ProcessingRange1.end;
+  rows.start2 = state.ProcessingRange2.start;
+  rows.end2 = state.ProcessingRange2.end;
+  rows.limit.checked = frame.ChB_Limit_1->isChecked();
+  const int limitItem = frame.CB_Lim_1->currentIndex();
+  // Without a limit parameter no row has a limit value to pass: the column past the table reads 0.
+  rows.limit.column = limitItem >= 0 && static_cast<std::size_t>(limitItem) < loader.Data1ListItems().size()
+                          ? loader.Data1ItemColumn(static_cast<std::size_t>(limitItem))
+                          : DataTableColumns;
+  rows.limit.LimitMin = state.LimitMin;
+  rows.limit.LimitMax = state.LimitMax;
+  return rows;
+}
+
+void PanelContext::ShowPlotDone(bool plotted) const {
+  if (plotted) controls.ProgressBar1->setValue(100);
+}
+
+void PanelContext::ShowPage(int page) const {
+  const QSignalBlocker quiet(controls.PageControl1);
+  controls.PageControl1->setCurrentIndex(page);
+}
+
+void PanelContext::ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update) const {
+  if (update.message) showMessage(*update.message);
+  if (update.rowCount) grid->setRowCount(*update.rowCount - 1);
+  for (const StatsGridRow& r : update.rows) {
+    if (r.row - 1 >= grid->rowCount()) grid->setRowCount(r.row);
+    grid->setItem(r.row - 1, 0, new QTableWidgetItem(Text(r.label)));
+    grid->setItem(r.row - 1, 1, new QTableWidgetItem(Text(r.value)));
+  }
+  QTabWidget* pages = controls.PageControl1;
+  if (update.tabCaption) pages->setTabText(pages->indexOf(grid), Text(*update.tabCaption));
+  if (update.page >= 0) {
+    ShowPage(update.page);
+    SetGridColumns(grid);
+  }
+}
+
+QComboBox* List(const QString& name, QWidget* parent) {
+  auto* list = Named(new QComboBox(parent), name);
+  list->setMinimumContentsLength(24);
+  // Long captions do not widen the window; the open list shows them whole.
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return list;
+}
+
+QGridLayout* ListGrid(QWidget* parent, const char* name) {
+  auto* grid = new QGridLayout(Named(new QWidget(parent), name));
+  grid->setContentsMargins(4, 2, 4, 2);
+  return grid;
+}
+
+LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
+  auto* spin = Named(new LimitEditor(parent), name);
+  spin->setEnabled(false);
+  return spin;
+}
+
+QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
+  auto* grid = Named(new QTableWidget(rows - 1, 2, parent), name);
+  grid->setHorizontalHeaderLabels({QString(), QString()});
+  grid->horizontalHeader()->setVisible(true);
+  grid->verticalHeader()->setVisible(false);
+  QFont font = grid->font();
+  font.setBold(true);
+  font.setPixelSize(16);
+  grid->setFont(font);
+  return grid;
+}
+
+void SetGridColumns(QTableWidget* grid) {
+  // Every grid fills its page: its width is the page area's, shown or not.
+  const int width = grid->parentWidget() != nullptr ? grid->parentWidget()->width() : grid->width();
+  grid->setColumnWidth(0, std::max(0, width - 100));
+  grid->setColumnWidth(1, 70);
+}
+
+QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
+                           int autoBox, int second, bool vertical) {
+  return chart_views::AxisStrip(owner, name, controls.SpinEdit[static_cast<std::size_t>(first - 1)],
+                                controls.CheckBox[static_cast<std::size_t>(autoBox - 1)],
+                                controls.SpinEdit[static_cast<std::size_t>(second - 1)], vertical, 4);
+}
+
+}  // namespace kovir::recording_analyser

@@ -1,0 +1,119 @@
+#pragma once
+
+// What the recording analyser's view panels share with the window frame that holds them: the
+// loader, the charts' models and axis controller, the marks, ranges and statistics the popup items
+// and analyses work on, the controls of the frame a panel reads or writes, and the window's
+// services (messages, the pointer's bottom-axis value). The frame owns all of it and hands it to
+// each panel; a panel knows nothing of the frame.
+
+#include <QString>
+#include <QTableWidget>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart_views/axis_sync_controller.h"
+#include "chart_views/chart_model.h"
+#include "chart_views/marks_and_ranges.h"
+#include "chart_views/ui/view_layout.h"
+#include "recording_analyser/column_stats.h"
+#include "recording_analyser/data_set_loader.h"
+#include "recording_analyser/rule_analysis.h"
+#include "recording_analyser/value_statistics.h"
+#include "recording_analyser/y_of_x_views.h"
+
+class QCheckBox;
+class QGridLayout;
+class QComboBox;
+class QTabWidget;
+class QWidget;
+
+namespace kovir::recording_analyser {
+
+// What the views, popup items and analyses share.
+struct AnalysisState {
+  chart_views::RecordMarks Marks = chart_views::RecordMarks::ForRecordingAnalyser();
+  chart_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+  chart_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
+  chart_views::ProcessingRange ProcessingRange2;
+  std::int32_t LimitMin = 0;
+  std::int32_t LimitMax = 0;
+  ColumnStats ColumnStats1 = MakeColumnStats();
+  ColumnStats ColumnStats2 = MakeColumnStats();
+  RuleArray RuleThresholds{};
+  RuleArray RuleResults1{};
+  RuleArray RuleResults2{};
+};
+
+// The frame's controls beyond those both analysers have that the panels read or write: the rest of
+// the range strip and the page "Анализ".
+struct FrameControls {
+  chart_views::LimitEditor* SpinEdit21 = nullptr;
+  chart_views::LimitEditor* SpinEdit22 = nullptr;
+  QCheckBox* ChB_Limit_1 = nullptr;
+  QComboBox* CB_Lim_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMin_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMax_1 = nullptr;
+  QCheckBox* No_Grafics = nullptr;
+  QTableWidget* StringGrid6 = nullptr;
+};
+
+// The charts' models: `Chart1` .. `Chart4`.
+using ChartModels = std::array<chart_views::ChartModel*, 4>;
+
+struct PanelContext {
+  const DataSetLoader& loader;
+  ChartModels charts;
+  chart_views::AxisSyncController& axes;
+  AnalysisState& state;
+  // The axis editors and boxes, the result pages and the progress bar of the frame.
+  chart_views::ViewControls& controls;
+  FrameControls& frame;
+  std::function<void(const std::string&)> showMessage;
+  // The bottom-axis value a chart's popup items act on.
+  std::function<double(chart_views::ChartView&)> popupBottomValue;
+
+  chart_views::ChartModel& Chart(int chart) const { return *charts[static_cast<std::size_t>(chart - 1)]; }
+  bool NoGrafics() const;
+  // The processing ranges and the limit variable the Y=F(x) views plot.
+  YOfXRows PlotRows() const;
+  // Each plot is computed in one pass: the bar shows it done.
+  void ShowPlotDone(bool plotted) const;
+  // Shows a page from the program (a change the user did not make runs no PageControl1Change).
+  void ShowPage(int page) const;
+  // A value statistics result: its message, rows, page caption and page.
+  void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update) const;
+};
+
+// A parameter list of the views and the range strip.
+QComboBox* List(const QString& name, QWidget* parent);
+// The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
+QGridLayout* ListGrid(QWidget* parent, const char* name);
+// A limit or range editor, disabled until a recording is loaded.
+chart_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent);
+// A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
+QTableWidget* Grid(const QString& name, int rows, QWidget* parent);
+// The widths of a result grid's two columns: the grid's width less 100, and 70.
+void SetGridColumns(QTableWidget* grid);
+// The axis strip of editors `first` and `second` (SpinEdit<first>, SpinEdit<second>) around the
+// Auto box CheckBox<autoBox>.
+QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
+                           int autoBox, int second, bool vertical);
+
+// Writes a grid's rows: grid row r is table row r - 1 under the header. Rows not written keep
+// their text.
+template <class Row>
+void FillGrid(QTableWidget* grid, int rowCount, const std::vector<Row>& rows, const std::string Row::*label,
+              const std::string Row::*value) {
+  grid->setRowCount(std::max(0, rowCount - 1));
+  for (const Row& row : rows) {
+    if (row.row < 1 || row.row >= rowCount) continue;
+    grid->setItem(row.row - 1, 0, new QTableWidgetItem(QString::fromStdString(row.*label)));
+    grid->setItem(row.row - 1, 1, new QTableWidgetItem(QString::fromStdString(row.*value)));
+  }
+}
+
+}  // namespace kovir::recording_analyser

@@ -1,0 +1,36 @@
+#pragma once
+
+// The colours of the Y=F(x), extended and offset views' lists and "D2" marks: each in the colour
+// of the line it names, on black.
+
+#include <QColor>
+#include <QComboBox>
+#include <QFont>
+#include <QPalette>
+
+namespace kovir::recording_analyser {
+
+// A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white and gray
+// stay readable.
+template <class Widget>
+void ColourOnBlack(Widget* widget, const QColor& colour) {
+  widget->setAutoFillBackground(true);
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, colour);
+  widget->setPalette(palette);
+  QFont font = widget->font();
+  font.setBold(true);
+  widget->setFont(font);
+}
+
+inline void ListColours(QComboBox* list, const QColor& text) {
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Base, Qt::black);
+  palette.setColor(QPalette::Button, Qt::black);
+  palette.setColor(QPalette::Text, text);
+  palette.setColor(QPalette::ButtonText, text);
+  list->setPalette(palette);
+}
+
+}  // namespace kovir::recording_analyser
