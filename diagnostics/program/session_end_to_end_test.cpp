@@ -431,6 +431,35 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   Stop();
 }
 
+// A user-defined ECU (type 999) decodes by its own files, and its trouble codes take the same road
+// to the display as every other type's: the formula row takes the word of block 01, the code list
+// comes from its text file.
+TEST_F(SessionEndToEnd, UserEcuDecodesByItsFilesAndListsItsCodes) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;1;0;18 00;;\r\n");
+  home.Write("USER_ECU/0.dt", "0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n");
+  home.Write("USER_ECU/0.err", "0102 first\r\n0102 second\r\n0304 other\r\n");
+  home.Write("USER_ECU/0.rec", testing::ParamRecordBytes({.name = "U0", .displayKind = 0,
+                                                          .code = "", .unit = "", .max = 0,
+                                                          .min = 0, .request = "2101"}));
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + Terminal() +
+                                  "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\n");
+  Run(testing::KLineEcu(Script("21 01 = 61 01 00 00 00 34 12\n"
+                               "18 00 = 58 02 01 02 00 03 04 00\n")));
+  ASSERT_EQ(program->Selection().ecuType, 999);
+  program->StartOrStop();
+  ReadParameters();
+  EXPECT_TRUE(AdvanceUntil([&] { return program->Selection().params[0].value == 0x1234; }));
+  EXPECT_FALSE(program->Selection().params[0].received) << "the formulas set no received flag";
+  EXPECT_EQ(Name(0), "U0");
+  EXPECT_TRUE(program->Display().shownCodes.empty());
+
+  ReadCodes();
+  const std::vector<std::string> codes = {"0102 first", "0102 second", "0304 other"};
+  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
+  EXPECT_GT(shown.displayShown, 0);
+  Stop();
+}
+
 // Engine auto-detection: type 117 finds the January 5.1 by the length of its block 01 (format
 // byte 0x9E, 30 data bytes), loads its files and starts over with it on a reopened port.
 // `address` is where the simulated ECU listens: at 0x11 the first three start requests go
