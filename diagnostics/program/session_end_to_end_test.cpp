@@ -163,6 +163,19 @@ class SessionEndToEnd : public ::testing::Test {
     program->TakeTicks(ticks, writable);
     program->RebuildList();
   }
+  // The start, trouble code 0300 with all three status letters, then the coolant row of the
+  // list from block 01.
+  void TroubleCodesThenLiveValuesOfTheJanuaryEcu() {
+    program->StartOrStop();
+    ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+    ReadCodes();
+    const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
+    EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
+    EXPECT_EQ(program->Display().shownCodes, codes);
+
+    ReadParameters();
+    EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  }
   std::string Name(std::size_t row) const {
     const ListGrid& list = program->List();
     return row < list.rows.size() ? list.rows[row].name : std::string();
@@ -230,15 +243,7 @@ TEST_F(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
 TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   Install(InstalledEcu{}, MisfireTexts);
   Run(testing::KLineEcu(Script(JanuaryScript)), ',');
-  program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  ReadCodes();
-  const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
-  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
-  EXPECT_EQ(program->Display().shownCodes, codes);
-
-  ReadParameters();
-  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
   ASSERT_GT(program->List().rows.size(), 0u);
   EXPECT_EQ(Name(0), "P0");
   EXPECT_EQ(Value(0), "83");
@@ -292,15 +297,7 @@ TEST_F(SessionEndToEnd, PlnAdapterTroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 1},
           MisfireTexts);
   Run(testing::PlnAdapter(Script(JanuaryScript), {.splitWrites = 3}), ',');
-  program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  ReadCodes();
-  const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
-  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
-  EXPECT_EQ(program->Display().shownCodes, codes);
-
-  ReadParameters();
-  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
   EXPECT_EQ(Name(0), "P0");
   EXPECT_EQ(Value(0), "83");
   Stop();
@@ -347,15 +344,7 @@ TEST_F(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
           MisfireTexts);
   Run(testing::Elm327Adapter(Script(JanuaryScript)), ',');
-  program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  ReadCodes();
-  const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
-  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
-  EXPECT_EQ(program->Display().shownCodes, codes);
-
-  ReadParameters();
-  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
   EXPECT_EQ(Name(0), "P0");
   EXPECT_EQ(Value(0), "83");
   Stop();
