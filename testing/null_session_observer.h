@@ -18,7 +18,6 @@ class NullSessionObserver final : public SessionObserver {
   void SetPresentationTimer(bool) override {}
   void ShowError(const std::string&) override {}
   void ShowDetectedEcu() override {}
-  void ShowTroubleCodes(const std::vector<std::string>&) override {}
   void ShowUserMessage(const std::string&) override {}
 };
 

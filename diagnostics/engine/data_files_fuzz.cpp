@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 #include "diagnostics/engine/ecu_data_files.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/startup_settings.h"
-#include "diagnostics/engine/user_ecu_decoder.h"
 #include "diagnostics/engine/user_ecu_list.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
@@ -85,10 +85,14 @@ void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBy
   }
   kovir::ParamTable first;
   kovir::ParamTable second;
+  kovir::DecoderDisplay display;
+  std::uint8_t commandState = 0;
+  kovir::DecoderContext firstContext(first, selected.dtcTexts, display, commandState);
+  kovir::DecoderContext secondContext(second, selected.dtcTexts, display, commandState);
   kovir::DecodeUserEcuParameters(zeros, static_cast<std::uint8_t>(length), selected.userEcuParams,
-                                 selected.paramCount, first);
+                                 selected.paramCount, firstContext);
   kovir::DecodeUserEcuParameters(ones, static_cast<std::uint8_t>(length), selected.userEcuParams,
-                                 selected.paramCount, second);
+                                 selected.paramCount, secondContext);
   for (std::size_t row = 0; row < kovir::UserEcuParamsSize; ++row) {
     if (std::memcmp(&first[row].value, &second[row].value, sizeof(float)) != 0) {
       OracleFailed("a formula row depends on bytes past the answer");

@@ -25,10 +25,6 @@ class RecordingObserver final : public SessionObserver {
   void SetPresentationTimer(bool enabled) override { presentationTimer = enabled; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
   void ShowDetectedEcu() override { ++detectedEcuShown; }
-  void ShowTroubleCodes(const std::vector<std::string>& lines) override {
-    troubleCodes = lines;
-    ++troubleCodesShown;
-  }
   void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
   void ShowLinkDown() override { ++linkDownShown; }
 
@@ -38,8 +34,6 @@ class RecordingObserver final : public SessionObserver {
   bool presentationTimer = false;
   std::vector<std::string> errors;
   int detectedEcuShown = 0;
-  std::vector<std::string> troubleCodes;
-  int troubleCodesShown = 0;
   std::vector<std::string> userMessages;  // boxes shown, in order
   int linkDownShown = 0;
 };

@@ -8,7 +8,6 @@
 #include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/pln_link.h"
-#include "diagnostics/engine/user_ecu_decoder.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
@@ -209,7 +208,7 @@ void SessionEngine::Start() {
   session_.SlowInit = 0;
   session_.SlowInitState = 0;
   session_.ConnectAttempts = 0;
-  if (type == 999) {
+  if (type == UserEcuType) {
     const auto index = static_cast<std::size_t>(
         std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
     session_.EcuAddress = selected_.userEcus.rows[index].address;
@@ -271,22 +270,9 @@ void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
   timer8_->SetEnabled(false);
   session_.NewData = 1;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
-  const bool userEcu = selected_.ecuType == UserEcuType;
-  if (userEcu) {
-    DecodeUserEcuParameters(session_.Payload, session_.PayloadLength, selected_.userEcuParams,
-                            selected_.paramCount, selected_.params);
-  }
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(measures)) return;
   if (dispatch_) dispatch_(selected_.ecuType, session_);
-  if (userEcu) {
-    const auto index = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
-    if (auto lines = ListUserEcuTroubleCodes(session_.Payload, session_.PayloadLength,
-                                             selected_.userEcus.rows[index], selected_.dtcTexts)) {
-      env_.observer.ShowTroubleCodes(*lines);
-    }
-  }
   std::vector<std::string> messages = userMessages_ ? userMessages_() : std::vector<std::string>{};
   if (!messages.empty()) {
     // The answer's handling ends only when the user has closed the message.

@@ -30,8 +30,6 @@ class SessionObserver {
   // and (unless its files failed to load) its data files: the window sets up its mode buttons
   // and fills its parameter lists for it.
   virtual void ShowDetectedEcu() = 0;
-  // The user-defined ECU's own trouble-code list, in place of the shown list (Memo1).
-  virtual void ShowTroubleCodes(const std::vector<std::string>& lines) = 0;
   // A message a decoder left for the user (a reset carried out). The window shows it in a modal
   // box from its own event loop, never from inside this call, and reports the box closed with
   // SessionEngine::UserMessageClosed(); until then the engine sends nothing and handles no input.

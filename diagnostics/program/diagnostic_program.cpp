@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
+#include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/analysis_report.h"
@@ -32,10 +33,6 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     program_.display_.configValuesReady = 0;
     Window().ShowDetectedEcu();
     program_.EndRecordingOnEcuChange();
-  }
-  void ShowTroubleCodes(const std::vector<std::string>& lines) override {
-    program_.display_.shownCodes = lines;
-    Window().ShowDecoderDisplay();
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
 
@@ -121,6 +118,9 @@ std::optional<std::string> DiagnosticProgram::Close() {
 void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
   DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
   context.SetDecimalSeparator(NumberTextSeparator);
+  // The user-defined ECU's decoder (type 999) decodes by its own data files.
+  const UserEcuDefinition userEcu = UserEcuOf(selected_);
+  context.SetUserEcu(&userEcu);
   const Answer answer(session.Payload, session.PayloadLength);
   DispatchEcuAnswer(ecuType, context, answer);
   observer_.ShowDecoderDisplay();

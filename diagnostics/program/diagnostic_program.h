@@ -62,8 +62,6 @@ class ProgramObserver : public SessionObserver {
  public:
   // The presentation timer is the program's own; a window has nothing to do for it.
   void SetPresentationTimer(bool) override {}
-  // The program puts the user ECU's list into the decoder display and tells ShowDecoderDisplay.
-  void ShowTroubleCodes(const std::vector<std::string>&) override {}
 
   // What the window shows now: the engine chooses its next request by it.
   virtual PanelView CurrentPanelView() const = 0;

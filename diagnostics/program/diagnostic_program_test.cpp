@@ -1,6 +1,7 @@
 // Whole sessions of the diagnostic program, without a window: the installed January ECU (type
 // 100) on a scripted K-line adapter that echoes, on a manual clock.
 #include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/shown_to_the_user.h"
 
 #include <gtest/gtest.h>
 
@@ -39,35 +40,6 @@ Bytes Block2101() {
   for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? 0x7B : 0x00);
   return block;
 }
-
-// What the program told its window.
-class ShownToTheUser final : public ProgramObserver {
- public:
-  void ShowLinkStatus(std::string_view text) override { linkStatus = std::string(text); }
-  void ShowSessionRunning(bool running) override { sessionRunning = running; }
-  void SetSessionActionEnabled(bool) override {}
-  void ShowLinkDown() override { ++linkDownShown; }
-  void ShowError(const std::string& message) override { errors.push_back(message); }
-  void ShowDetectedEcu() override {}
-  void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
-  PanelView CurrentPanelView() const override { return panels; }
-  ShownViews CurrentViews() const override { return views; }
-  void ShowDecoderDisplay() override { ++displayShown; }
-  void ShowList() override { ++listShown; }
-  void ShowRecording(bool) override { ++recordingShown; }
-  void ShowAnalysis(const AnalysisSampleOutcome&) override {}
-  void StopAnalysisWriting() override {}
-
-  PanelView panels;
-  ShownViews views;
-  std::string linkStatus;
-  bool sessionRunning = false;
-  int linkDownShown = 0;
-  int displayShown = 0;
-  int listShown = 0;
-  int recordingShown = 0;
-  std::vector<std::string> errors;
-};
 
 // Type 100 installed with rows "P0".."P87", all polled with 21 01, and trouble code 0300; the
 // port name names a terminal, for which the scripted port stands in.

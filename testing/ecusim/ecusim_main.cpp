@@ -29,6 +29,7 @@
 #include "testing/ecusim/kline_ecu_simulator.h"
 #include "testing/ecusim/pln_adapter_simulator.h"
 #include "testing/ecusim/pseudo_terminal.h"
+#include "testing/ecusim/simulated_device.h"
 
 namespace kovir::testing {
 namespace {
@@ -39,13 +40,8 @@ using std::chrono::milliseconds;
 constexpr int ExitBadArguments = 2;
 constexpr int ExitFailure = 1;
 
-// The tester writes a frame in one go; bytes of an unfinished frame that stay alone this long
-// belong to no frame, and the next request (at least 200 ms later) starts afresh.
-constexpr milliseconds PartialFrameTimeout{100};
 // A write the program does not take within this time is dropped: nobody reads the line.
 constexpr milliseconds WriteTimeout{200};
-// Pieces of one line are this far apart, so that they reach the program as separate chunks.
-constexpr milliseconds PieceGap{10};
 
 constexpr std::string_view Usage =
     "usage: ecusim [--adapter KIND] [--address HEX] [--no-echo] [--delay MS]\n"
@@ -80,7 +76,7 @@ struct Arguments {
   AdapterKind adapter = AdapterKind::KLine;
   KLineEcuOptions options;
   PlnAdapterOptions plnOptions;
-  milliseconds answerDelay{25};
+  milliseconds answerDelay{SimulatedAnswerDelay};
   std::chrono::seconds lifetime{600};
   bool verbose = false;
   bool endWithParent = false;
@@ -234,82 +230,6 @@ class Line {
   bool reportedDrop_ = false;
 };
 
-// What the simulated device does about the bytes it hears.
-struct DeviceReply {
-  std::vector<std::uint8_t> immediate;             // at once: the K-line interface's echo
-  std::vector<std::vector<std::uint8_t>> delayed;  // after the answer delay, PieceGap apart
-  std::vector<std::string> reports;                // shown on standard error
-};
-
-class Device {
- public:
-  virtual ~Device() = default;
-  // Adds or replaces answers.
-  virtual void LoadScript(const EcuScript& script) = 0;
-  virtual DeviceReply Feed(std::span<const std::uint8_t> bytes) = 0;
-  virtual bool HasPartial() const = 0;
-  // The line has been quiet for a while: unfinished input is dropped; what to report.
-  virtual std::optional<std::string> Pause() = 0;
-};
-
-class KLineDevice final : public Device {
- public:
-  KLineDevice(KLineEcuOptions options, bool verbose) : simulator_(options), verbose_(verbose) {}
-  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
-  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
-    KLineEcuReply reply = simulator_.Feed(bytes);
-    DeviceReply out{std::move(reply.echo), {}, {}};
-    if (!reply.answers.empty()) out.delayed.push_back(std::move(reply.answers));
-    return out;
-  }
-  bool HasPartial() const override { return simulator_.PartialFrameBytes() > 0; }
-  std::optional<std::string> Pause() override {
-    simulator_.DiscardPartialFrame();
-    if (!verbose_) return std::nullopt;
-    return "unfinished frame dropped";
-  }
-
- private:
-  KLineEcuSimulator simulator_;
-  bool verbose_;
-};
-
-class PlnDevice final : public Device {
- public:
-  explicit PlnDevice(PlnAdapterOptions options) : simulator_(std::move(options)) {}
-  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
-  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
-    PlnAdapterReply reply = simulator_.Feed(bytes);
-    return {{}, std::move(reply.writes), std::move(reply.dropped)};
-  }
-  bool HasPartial() const override { return simulator_.HasPartialCommand(); }
-  // A command with a bad checksum is worth knowing about whether or not --verbose is on.
-  std::optional<std::string> Pause() override { return simulator_.EndOfPause(); }
-
- private:
-  PlnAdapterSimulator simulator_;
-};
-
-class Elm327Device final : public Device {
- public:
-  void LoadScript(const EcuScript& script) override { simulator_.LoadScript(script); }
-  // The chip echoes as the characters come; its reply follows the ECU's answer delay.
-  DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
-    DeviceReply out;
-    for (const Elm327Reply& reply : simulator_.Feed(bytes)) {
-      out.immediate.insert(out.immediate.end(), reply.echo.begin(), reply.echo.end());
-      out.delayed.emplace_back(reply.text.begin(), reply.text.end());
-    }
-    return out;
-  }
-  // The chip keeps an unfinished command until its CR comes, however quiet the line.
-  bool HasPartial() const override { return false; }
-  std::optional<std::string> Pause() override { return std::nullopt; }
-
- private:
-  Elm327AdapterSimulator simulator_;
-};
-
 int Run(const Arguments& arguments, const EcuScript& script, Device& device) {
   // SIGTERM and SIGINT are let through only while waiting, so a stop request is never missed
   // between checking the flag and going to sleep.
@@ -351,7 +271,7 @@ int Run(const Arguments& arguments, const EcuScript& script, Device& device) {
       line.Write(pending.front().bytes, "->");
       pending.pop_front();
     }
-    if (device.HasPartial() && now - lastByte >= PartialFrameTimeout) {
+    if (device.HasPartial() && now - lastByte >= SimulatedPartialFrameTimeout) {
       if (std::optional<std::string> report = device.Pause()) {
         std::cerr << "ecusim: " << *report << '\n';
       }
@@ -360,7 +280,7 @@ int Run(const Arguments& arguments, const EcuScript& script, Device& device) {
     Clock::time_point wakeUp = end;
     if (!pending.empty()) wakeUp = std::min(wakeUp, pending.front().due);
     if (device.HasPartial()) {
-      wakeUp = std::min(wakeUp, lastByte + PartialFrameTimeout);
+      wakeUp = std::min(wakeUp, lastByte + SimulatedPartialFrameTimeout);
     }
     auto wait = std::chrono::duration_cast<std::chrono::nanoseconds>(wakeUp - now);
     timespec timeout{static_cast<time_t>(wait.count() / 1'000'000'000),
@@ -390,9 +310,9 @@ int Run(const Arguments& arguments, const EcuScript& script, Device& device) {
     line.Write(reply.immediate, "echo");
     Clock::time_point due = lastByte + arguments.answerDelay;
     for (std::vector<std::uint8_t>& write : reply.delayed) {
-      if (!pending.empty()) due = std::max(due, pending.back().due + PieceGap);
+      if (!pending.empty()) due = std::max(due, pending.back().due + SimulatedPieceGap);
       pending.push_back({due, std::move(write)});
-      due += PieceGap;
+      due += SimulatedPieceGap;
     }
   }
   return 0;

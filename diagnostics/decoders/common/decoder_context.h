@@ -11,6 +11,8 @@
 
 namespace kovir {
 
+struct UserEcuDefinition;
+
 // What decoders show in the window besides the parameter table: the trouble-code lists, the
 // identification texts, the actuator value, the configuration values. The window shows it;
 // only decoders write it.
@@ -93,6 +95,11 @@ class DecoderContext {
   // Rows written by decoders while this is set (for the test harness and the decode tool).
   void TrackWrites(std::bitset<ParamTableSize>* written) { written_ = written; }
 
+  // The user-defined ECU in force (type 999), whose data files say how its answers decode;
+  // none for every other type.
+  const UserEcuDefinition* UserEcu() const { return userEcu_; }
+  void SetUserEcu(const UserEcuDefinition* userEcu) { userEcu_ = userEcu; }
+
  private:
   ParamTable& params_;
   const DtcTextTable& dtcTexts_;
@@ -100,6 +107,7 @@ class DecoderContext {
   std::uint8_t& commandState_;
   std::bitset<ParamTableSize>* written_ = nullptr;
   char decimalSeparator_ = '.';
+  const UserEcuDefinition* userEcu_ = nullptr;
 };
 
 // The one signature of every answer decoder.

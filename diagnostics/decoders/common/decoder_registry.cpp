@@ -23,6 +23,7 @@
 #include "diagnostics/decoders/japanese/unit_suzuki.h"
 #include "diagnostics/decoders/russian/unit_lada.h"
 #include "diagnostics/decoders/russian/unit_rus_other.h"
+#include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 
 namespace kovir {
 
@@ -51,6 +52,7 @@ std::span<const RegisteredDecoder> RegisteredDecoders() {
              GeelyDecoders,
              BydDecoders,
              KoreanChassisDecoders,
+             UserEcuDecoders,
          }) {
       const auto list = unit();
       decoders.insert(decoders.end(), list.begin(), list.end());

@@ -45,7 +45,8 @@ TEST(DecoderDispatch, TypesFindTheirDecodersOnceBuilt) {
   EXPECT_NE(FindEcuDecoder(100), nullptr);
   EXPECT_NE(FindEcuDecoder(102), nullptr);
   EXPECT_EQ(FindEcuDecoder(117), nullptr);
-  EXPECT_EQ(FindEcuDecoder(999), nullptr);
+  ASSERT_NE(FindEcuDecoder(999), nullptr) << "the user-defined ECU";
+  EXPECT_EQ(FindEcuDecoder(999)->name, "DecodeUserEcu");
   EXPECT_EQ(FindEcuDecoder(-1), nullptr);
 }
 

@@ -8,8 +8,8 @@ namespace kovir {
 namespace {
 
 // Every ECU type whose answers are decoded, ascending, each once. The auto-detection types
-// 117-119, the user-defined ECU 999 and the catalogue types 1805-1807 and 1820 are missing on
-// purpose: their answers go to no decoder.
+// 117-119 and the catalogue types 1805-1807 and 1820 are missing on purpose: their answers go to
+// no decoder.
 constexpr EcuDecoderEntry Table[] = {
     {100, "DecodeLadaJanuary51R83"},
     {101, "DecodeLadaJanuary51Euro2"},
@@ -73,6 +73,7 @@ constexpr EcuDecoderEntry Table[] = {
     {401, "DecodeMikas103"},
     {402, "DecodeMikas103Plus"},
     {500, "DecodeMikas76"},
+    {999, "DecodeUserEcu"},
     {1000, "DecodeChinaMt20uV1"},
     {1001, "DecodeBydFlyerDelphi"},
     {1010, "DecodeBydF3Abs"},

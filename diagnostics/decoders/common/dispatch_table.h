@@ -18,8 +18,8 @@ struct EcuDecoderEntry {
 // The whole table, ascending by ECU type.
 std::span<const EcuDecoderEntry> EcuDecoderTable();
 
-// The decoder name of a type; empty for a type without a decoder (the auto-detection types,
-// the user-defined ECU 999, the types whose answers are not decoded, and unknown numbers).
+// The decoder name of a type; empty for a type without a decoder (the auto-detection types, the
+// types whose answers are not decoded, and unknown numbers).
 std::string_view EcuDecoderName(std::int32_t ecuType);
 
 // The distinct decoder names, ascending.

@@ -27,9 +27,9 @@ bool InCatalogue(std::int32_t ecuType) {
   return GetEcuParamCount(ecuType) > 0 || !GetEcuName(ecuType).empty();
 }
 
-TEST(EcuDecoderTable, Dispatches303TypesAscendingTo265Decoders) {
+TEST(EcuDecoderTable, Dispatches304TypesAscendingTo266Decoders) {
   const auto table = EcuDecoderTable();
-  ASSERT_EQ(table.size(), 303u);
+  ASSERT_EQ(table.size(), 304u);
   EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) {
     return a.ecuType <= b.ecuType;  // strictly ascending: no type listed twice
   }));
@@ -37,7 +37,7 @@ TEST(EcuDecoderTable, Dispatches303TypesAscendingTo265Decoders) {
   EXPECT_EQ(table.back().ecuType, 2400);
 
   const auto names = EcuDecoderNames();
-  EXPECT_EQ(names.size(), 265u);
+  EXPECT_EQ(names.size(), 266u);
   EXPECT_TRUE(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) ==
               names.end());  // ascending and distinct
   for (std::string_view name : names) EXPECT_TRUE(name.starts_with("Decode")) << name;
@@ -83,15 +83,16 @@ TEST(EcuDecoderTable, SharedDecodersServeExactlyTheirTypes) {
 
 TEST(EcuDecoderTable, TypesWithoutADecoderGetNoName) {
   for (std::int32_t ecuType :
-       {117, 118, 119, 999, 1805, 1806, 1807, 1820, 0, -1, 2500, 99, 113, 1685, 2401,
+       {117, 118, 119, 1805, 1806, 1807, 1820, 0, -1, 2500, 99, 113, 1685, 2401,
         std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
     EXPECT_TRUE(EcuDecoderName(ecuType).empty()) << ecuType;
   }
 }
 
 TEST(EcuDecoderTable, EveryDispatchedTypeIsACatalogueType) {
-  // No type outside the catalogue is dispatched. 203 is a catalogue type with rows but no name.
-  const std::set<std::int32_t> dispatchedOutsideCatalogue = {};
+  // No type outside the catalogue is dispatched but the user-defined ECU, whose rows and name
+  // come from its own files. 203 is a catalogue type with rows but no name.
+  const std::set<std::int32_t> dispatchedOutsideCatalogue = {999};
   std::set<std::int32_t> found;
   for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
     if (!InCatalogue(entry.ecuType)) found.insert(entry.ecuType);

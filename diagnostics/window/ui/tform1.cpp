@@ -78,13 +78,16 @@ TForm1Options DefaultTForm1Options() {
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      timers_(std::make_unique<QtTimers>()),
+      ownTimers_(std::make_unique<QtTimers>()),
+      timers_(options_.windowTimers ? options_.windowTimers : ownTimers_.get()),
       program_(std::make_unique<DiagnosticProgram>(
           ProgramOptions{options_.programFolder, options_.settingsStoreFile,
                          options_.decimalSeparator, options_.wallClock},
           ProgramPlatform{options_.engineClock ? *options_.engineClock : clock_,
-                          options_.engineTimers ? *options_.engineTimers : *timers_, *timers_,
-                          [] { return std::make_unique<QtSerialPort>(); }},
+                          options_.engineTimers ? *options_.engineTimers : *ownTimers_, *timers_,
+                          options_.makePort ? options_.makePort : [] {
+                            return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
+                          }},
           static_cast<ProgramObserver&>(*this))),
       selected_(program_->Selection()),
       settings_(program_->Settings()),

@@ -14,6 +14,7 @@
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "platform/clock.h"
+#include "platform/serial_port.h"
 #include "platform/timers.h"
 
 class QAction;
@@ -70,6 +71,11 @@ struct TForm1Options {
   // not given. Not owned: they outlive the window.
   Clock* engineClock = nullptr;
   Timers* engineTimers = nullptr;
+  // The presentation cycle's and the window's own timers; the event loop's when not given. Not
+  // owned.
+  Timers* windowTimers = nullptr;
+  // Makes the serial port the sessions use; the system's serial port when not given.
+  std::function<std::unique_ptr<SerialPort>()> makePort;
 };
 TForm1Options DefaultTForm1Options();
 
@@ -186,7 +192,8 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   // The platform the program runs on: the system's clock and the window's event loop timers.
   SteadyClock clock_;
-  std::unique_ptr<Timers> timers_;
+  std::unique_ptr<Timers> ownTimers_;
+  Timers* timers_;
   std::unique_ptr<DiagnosticProgram> program_;
   SelectedEcu& selected_;
   StartupSettings& settings_;

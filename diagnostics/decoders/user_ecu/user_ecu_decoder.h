@@ -6,14 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/decoders/common/decoder_context.h"
+#include "diagnostics/decoders/common/decoder_registry.h"
+#include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/param_table.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/user_ecu_list.h"
 
 namespace kovir {
 
-// The user-defined ECU (type 999) has no compiled decoder: its formula file says which answer
-// bytes give which parameter, and the program lists its trouble codes from its text file.
+// The user-defined ECU (type 999) has no compiled tables: its formula file says which answer
+// bytes give which parameter, and its trouble codes are listed from its text file. Its decoder
+// takes every answer, as the other decoders take theirs, from the definition the context
+// carries.
+
+// The user ECU in force: its list entry, its formula rows and how many of them count.
+struct UserEcuDefinition {
+  const TRecordUserECU& entry;
+  const UserEcuParams& formulas;
+  std::int32_t paramCount;
+};
+// The definition of the user ECU chosen in `selected` (an index outside the list takes the
+// nearest row).
+UserEcuDefinition UserEcuOf(const SelectedEcu& selected);
+
+// "DecodeUserEcu": with no definition in the context it decodes nothing.
+std::span<const RegisteredDecoder> UserEcuDecoders();
 
 // Rows 0..paramCount-1: a row whose prefix the answer begins with takes
 // (k2 + k4·k5 − k4·x) / (k3·x − k1 + k3·k5) of its value x. A row whose answer is too short
@@ -21,7 +39,7 @@ namespace kovir {
 // float (a zero denominator) keeps its value. `Received` is never set.
 void DecodeUserEcuParameters(std::span<const std::uint8_t, PayloadSize> payload,
                              std::uint8_t payloadLength, const UserEcuParams& formulas,
-                             std::int32_t paramCount, ParamTable& params);
+                             std::int32_t paramCount, DecoderContext& context);
 
 // The list of an answer 58 when the entry lists its codes itself (CodeListMode 0): for every
 // code the answer carries, every text line that begins with its four digits, in the text

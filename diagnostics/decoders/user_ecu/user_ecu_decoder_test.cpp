@@ -1,10 +1,12 @@
-#include "diagnostics/engine/user_ecu_decoder.h"
+#include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
+#include "diagnostics/decoders/common/answer.h"
+#include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 
@@ -14,8 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
-struct Answer {
-  explicit Answer(const Bytes& bytes) : length(static_cast<std::uint8_t>(bytes.size())) {
+struct Payload {
+  explicit Payload(const Bytes& bytes) : length(static_cast<std::uint8_t>(bytes.size())) {
     std::copy(bytes.begin(), bytes.end(), payload.begin());
   }
   std::array<std::uint8_t, PayloadSize> payload{};
@@ -40,13 +42,17 @@ class UserEcuDecoderTest : public ::testing::Test {
   float Decode(const Bytes& answer, const TRecordUserECUData& formula, float before = 7.5F) {
     formulas[0] = formula;
     params[0].value = before;
-    const Answer a(answer);
-    DecodeUserEcuParameters(a.payload, a.length, formulas, 1, params);
+    const Payload a(answer);
+    DecodeUserEcuParameters(a.payload, a.length, formulas, 1, context);
     return params[0].value;
   }
 
   UserEcuParams formulas{};
   ParamTable params;
+  DtcTextTable texts;
+  DecoderDisplay display;
+  std::uint8_t commandState = 0;
+  DecoderContext context{params, texts, display, commandState};
 };
 
 TEST_F(UserEcuDecoderTest, FormulaRows) {
@@ -113,8 +119,8 @@ TEST_F(UserEcuDecoderTest, EveryRowOfTheCountIsDecodedAndReceivedIsNotSet) {
     formulas[r].k4 = -1;
     params[r].value = -5;
   }
-  const Answer a({0x61, 0x01, 0x02, 0x03});
-  DecodeUserEcuParameters(a.payload, a.length, formulas, 3, params);
+  const Payload a({0x61, 0x01, 0x02, 0x03});
+  DecodeUserEcuParameters(a.payload, a.length, formulas, 3, context);
   EXPECT_EQ(params[0].value, 0x61);
   EXPECT_EQ(params[1].value, 0x01);
   EXPECT_EQ(params[2].value, 0x02);
@@ -146,13 +152,13 @@ TEST(UserEcuTroubleCodes, Answer58ListsTheTextLinesOfItsCodesInFileOrder) {
   };
   for (const Case& c : cases) {
     entry.codeListMode = c.codeListMode;
-    const Answer a(c.answer);
+    const Payload a(c.answer);
     EXPECT_EQ(ListUserEcuTroubleCodes(a.payload, a.length, entry, texts), c.expected) << c.name;
   }
 }
 
-// The user-defined ECU in a session on the K-line adapter: formulas and the code list run in
-// the completion step, around the dispatch (which has no decoder for 999).
+// The user-defined ECU in a session on the K-line adapter: every answer goes to its decoder, as
+// the program dispatches it, with the definition of the chosen user ECU.
 class UserEcuSessionTest : public testing::EngineTest {
  protected:
   UserEcuSessionTest() {
@@ -165,8 +171,17 @@ class UserEcuSessionTest : public testing::EngineTest {
     selected.userEcuParams[1].request = "21 02";
     selected.userEcuParams[2].request = "21 03";
     selected.dtcTexts = {"0102 first", "0102 second", "0304 other"};
+    Engine().SetDispatch([this](std::int32_t type, Session& session) {
+      dispatchedTypes.push_back(type);
+      DecoderContext context(selected.params, selected.dtcTexts, display, session.CommandState);
+      const UserEcuDefinition userEcu = UserEcuOf(selected);
+      context.SetUserEcu(&userEcu);
+      DispatchEcuAnswer(type, context, kovir::Answer(session.Payload, session.PayloadLength));
+    });
   }
   static Bytes Frame(const Bytes& data) { return BuildKLineFrame(data, 0xF1, 0x33, false); }
+
+  DecoderDisplay display;
 };
 
 TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
@@ -177,14 +192,15 @@ TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
   Receive(Frame({0x61, 0x01, 0, 0, 0, 0x34, 0x12}));
   EXPECT_EQ(selected.params[0].value, 0x1234);
   EXPECT_FALSE(selected.params[0].received);
-  EXPECT_EQ(observer.troubleCodesShown, 0);
+  EXPECT_TRUE(display.shownCodes.empty());
   clock.AdvanceMs(200);
   Receive(Frame({0x58, 0x02, 0x01, 0x02, 0x00, 0x03, 0x04, 0x00}));
-  EXPECT_EQ(observer.troubleCodes, (Lines{"0102 first", "0102 second", "0304 other"}));
+  EXPECT_EQ(display.shownCodes, (Lines{"0102 first", "0102 second", "0304 other"}));
   selected.userEcus.rows[2].codeListMode = 1;
   clock.AdvanceMs(200);
   Receive(Frame({0x58, 0x00}));
-  EXPECT_EQ(observer.troubleCodesShown, 1) << "the unit lists its codes itself";
+  EXPECT_EQ(display.shownCodes, (Lines{"0102 first", "0102 second", "0304 other"}))
+      << "the unit lists its codes itself";
   EXPECT_EQ(dispatchedTypes.size(), 4u);
 }
 

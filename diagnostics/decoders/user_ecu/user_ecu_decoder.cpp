@@ -1,7 +1,11 @@
-#include "diagnostics/engine/user_ecu_decoder.h"
+#include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+
+#include "diagnostics/decoders/common/answer.h"
 
 #include "platform/number_format.h"
 
@@ -37,11 +41,40 @@ std::optional<long double> RowInput(const TRecordUserECUData& formula,
   }
 }
 
+// Every answer: the formula rows, then the code list of an answer 58.
+void DecodeUserEcuAnswer(DecoderContext& context, const Answer& answer,
+                         std::span<const RowBlock>) {
+  const UserEcuDefinition* ecu = context.UserEcu();
+  if (ecu == nullptr) return;
+  DecodeUserEcuParameters(answer.Bytes(), answer.Length(), ecu->formulas, ecu->paramCount,
+                          context);
+  if (auto lines = ListUserEcuTroubleCodes(answer.Bytes(), answer.Length(), ecu->entry,
+                                           context.DtcTexts())) {
+    context.Display().shownCodes = std::move(*lines);
+  }
+}
+
+constexpr AnswerRoute UserEcuRoutes[] = {{EveryOtherService, DecodeUserEcuAnswer}};
+
 }  // namespace
+
+UserEcuDefinition UserEcuOf(const SelectedEcu& selected) {
+  const auto index = static_cast<std::size_t>(std::clamp<std::int32_t>(
+      selected.userEcuIndex, 0, static_cast<std::int32_t>(UserEcuListSize) - 1));
+  return UserEcuDefinition{selected.userEcus.rows[index], selected.userEcuParams,
+                           selected.paramCount};
+}
+
+std::span<const RegisteredDecoder> UserEcuDecoders() {
+  static const std::array<RegisteredDecoder, 1> decoders = {{
+      {"DecodeUserEcu", UserEcuRoutes, {}},
+  }};
+  return decoders;
+}
 
 void DecodeUserEcuParameters(std::span<const std::uint8_t, PayloadSize> payload,
                              std::uint8_t payloadLength, const UserEcuParams& formulas,
-                             std::int32_t paramCount, ParamTable& params) {
+                             std::int32_t paramCount, DecoderContext& context) {
   const std::int32_t rows = std::clamp<std::int32_t>(
       paramCount, 0, static_cast<std::int32_t>(std::min(UserEcuParamsSize, ParamTableSize)));
   for (std::int32_t r = 0; r < rows; ++r) {
@@ -57,7 +90,7 @@ void DecodeUserEcuParameters(std::span<const std::uint8_t, PayloadSize> payload,
     // No value at all (a zero denominator) or none a float can hold: the row keeps the last one.
     const auto shown = static_cast<float>(value);
     if (!std::isfinite(value) || !std::isfinite(shown)) continue;
-    params[static_cast<std::size_t>(r)].value = shown;
+    context.SetStoredValue(static_cast<std::size_t>(r), shown);
   }
 }
 

@@ -1,0 +1,510 @@
+// Whole sessions of the diagnostic program with the simulated ECU and adapters behind a scripted
+// port, on a manual clock: the bytes ecusim would put on a terminal, the log and the values the
+// window would show, in milliseconds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/shown_to_the_user.h"
+#include "platform/cp1251.h"
+#include "platform/file_error.h"
+#include "platform/number_format.h"
+#include "testing/ecusim/pseudo_terminal.h"
+#include "testing/ecusim/simulated_line.h"
+#include "testing/fake_serial_port.h"
+#include "testing/manual_clock.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+namespace kovir {
+namespace {
+
+using testing::EcuScript;
+using testing::FakeSerialPort;
+using testing::ManualClock;
+using testing::PseudoTerminal;
+using testing::SimulatedLine;
+using testing::TempFolder;
+
+std::vector<std::string> LogLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  const std::string text = Cp1251ToUtf8(TempFolder::Read(file));
+  std::size_t start = 0;
+  for (std::size_t end = text.find("\r\n"); end != std::string::npos;
+       end = text.find("\r\n", start)) {
+    lines.push_back(text.substr(start + 19, end - start - 19));
+    start = end + 2;
+  }
+  return lines;
+}
+
+EcuScript Script(const std::string& text) {
+  EcuScript script = testing::ParseEcuScript(text);
+  EXPECT_TRUE(script.errors.empty()) << testing::DescribeEcuScriptError(script.errors.front());
+  return script;
+}
+
+// A full 61 01 block of `length` bytes whose coolant byte b[10] is 0x7B (83 degrees).
+std::string JanuaryBlock(int length = 32) {
+  std::string block = "61 01";
+  for (int k = 2; k < length; ++k) block += k == 10 ? " 7B" : " 00";
+  return block;
+}
+
+// Block 01 of the M74 (CAN): row 0 is b[4] / 10.
+std::string CanEngineBlock() {
+  std::string block = "62 00 01";
+  for (int k = 3; k < 59; ++k) block += k == 4 ? " 78" : " 00";
+  return block;
+}
+
+const std::string JanuaryScript =
+    "18 00 FF 00 = 58 01 03 00 E0\n21 01 = " + JanuaryBlock() + "\n";
+const std::string MisfireTexts = "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n";  // "Пропуски"
+
+// The ECU type an installation is made for, and the adapter it is reached through.
+struct InstalledEcu {
+  int type = 100;
+  int rows = 88;                  // rows "P0".."P<rows - 1>"
+  std::string request = "2101";   // every row's request
+  int adapterType = 0;            // TYPE_ADAPTER; 0 leaves the key out
+};
+
+// A small installation for one ECU type in a folder of its own; the port name names a terminal,
+// for which the scripted port with the simulated device stands in.
+class SessionEndToEnd : public ::testing::Test {
+ protected:
+  SessionEndToEnd() {
+    std::string error;
+    terminal = PseudoTerminal::Open(error);
+    EXPECT_TRUE(terminal) << error;
+  }
+
+  const std::string& Terminal() const { return terminal->SlavePath(); }
+
+  void Install(const InstalledEcu& installed, const std::string& dtcTexts,
+               int settingsType = 0) {
+    std::string rec;
+    for (int row = 0; row < installed.rows; ++row) {
+      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                        .code = "", .unit = "", .max = 0, .min = 0,
+                                        .request = installed.request});
+    }
+    const std::string type = std::to_string(installed.type);
+    home.Write("DATA_ECU/" + type + ".rec", rec);
+    home.Write("DATA_ECU/" + type + ".err", dtcTexts);
+    std::string setup = "[SETUP]\r\nCOM_NAME=" + Terminal() + "\r\n";
+    const int selected = settingsType != 0 ? settingsType : installed.type;
+    if (selected != 100) setup += "TYPE_BLOK=" + std::to_string(selected) + "\r\n";
+    if (installed.adapterType != 0) {
+      setup += "TYPE_ADAPTER=" + std::to_string(installed.adapterType) + "\r\n";
+    }
+    home.Write("ini/setup.ini", setup);
+  }
+
+  // The program with `device` at the far end of the line, opened as at the start of a run.
+  void Run(std::unique_ptr<testing::Device> device, char decimalSeparator = '.') {
+    device_ = std::move(device);
+    program = std::make_unique<DiagnosticProgram>(
+        ProgramOptions{home.Path(), home / "config/registry.ini", decimalSeparator,
+                       [this] {
+                         const auto seconds = clock.NowMicroseconds() / 1'000'000;
+                         return LocalDateTime{2026, 12, 13, 9, static_cast<int>(seconds / 60 % 60),
+                                              static_cast<int>(seconds % 60)};
+                       }},
+        ProgramPlatform{clock, clock, clock,
+                        [this] {
+                          auto made = std::make_unique<FakeSerialPort>(clock, clock);
+                          port = made.get();
+                          line = std::make_unique<SimulatedLine>(*made, clock, clock,
+                                                                 std::move(device_));
+                          return made;
+                        }},
+        shown);
+    const std::vector<std::string> messages = program->Open();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    shown.panels.mainMenu = true;
+  }
+
+  // The clock moves on until `done` holds, at most `limitMs`.
+  bool AdvanceUntil(const std::function<bool()>& done, std::uint32_t limitMs = 5000) {
+    for (std::uint32_t waited = 0; !done(); waited += 10) {
+      if (waited >= limitMs) return false;
+      clock.AdvanceMs(10);
+    }
+    return true;
+  }
+
+  // "ОШИБКИ": the trouble codes panel instead of the main menu.
+  void ReadCodes() {
+    program->PostCommand(Command::ReadCodes);
+    shown.panels = PanelView{};
+    shown.panels.troubleCodes = true;
+  }
+  // "ПАРАМЕТРЫ": the list of the stored ticks.
+  void ReadParameters() {
+    program->PostCommand(Command::Parameters);
+    shown.panels = PanelView{};
+    shown.panels.parameters = true;
+    shown.views.list = true;
+    const bool writable = program->RestoreParameterChoice();
+    std::vector<bool> ticks;
+    const SelectedEcu& selection = program->Selection();
+    for (std::int32_t row = 0; row < selection.paramCount; ++row) {
+      ticks.push_back(selection.params[static_cast<std::size_t>(row)].selected);
+    }
+    program->TakeTicks(ticks, writable);
+    program->RebuildList();
+  }
+  // The start, trouble code 0300 with all three status letters, then the coolant row of the
+  // list from block 01.
+  void TroubleCodesThenLiveValuesOfTheJanuaryEcu() {
+    program->StartOrStop();
+    ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+    ReadCodes();
+    const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
+    EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
+    EXPECT_EQ(program->Display().shownCodes, codes);
+
+    ReadParameters();
+    EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  }
+  std::string Name(std::size_t row) const {
+    const ListGrid& list = program->List();
+    return row < list.rows.size() ? list.rows[row].name : std::string();
+  }
+  std::string Value(std::size_t row) const {
+    const ListGrid& list = program->List();
+    return row < list.rows.size() ? list.rows[row].value : std::string();
+  }
+  std::vector<std::string> Lines() const { return LogLines(program->Log().FileName()); }
+  bool Logged(const std::string& line) const {
+    const auto lines = Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+  std::ptrdiff_t Count(const std::string& line) const {
+    const auto lines = Lines();
+    return std::count(lines.begin(), lines.end(), line);
+  }
+  // The stop button, and the session's end.
+  void Stop() {
+    program->StartOrStop();
+    EXPECT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }));
+    EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+  }
+
+  std::optional<PseudoTerminal> terminal;
+  TempFolder home;
+  ManualClock clock;
+  FakeSerialPort* port = nullptr;
+  std::unique_ptr<testing::Device> device_;  // until the program makes its port
+  std::unique_ptr<SimulatedLine> line;
+  ShownToTheUser shown;
+  std::unique_ptr<DiagnosticProgram> program;
+};
+
+TEST_F(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
+  Install(InstalledEcu{}, "0100 A\r\n");
+  Run(testing::KLineEcu({}));
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] {
+    if (program->Log().FileName().empty()) return false;
+    const auto lines = Lines();
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind(" -M- 6101", 0) == 0;
+    });
+  })) << "the simulator's answer to 21 01";
+  EXPECT_EQ(program->State().NewData, 1);
+  // A stop pressed during the wait before a request takes effect once the request is out.
+  Stop();
+
+  const auto lines = Lines();
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " -I- Версия ПО: 0.6.0");
+  EXPECT_EQ(lines[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  // The echo of the start frame (81 10 F1 81 03) is logged and dropped when it comes on its own;
+  // when it comes in one chunk with the answer it is skipped unlogged, so the log is not asked
+  // for it here.
+  EXPECT_TRUE(Logged(" -A- 83F110C1EF8FC3"));
+  EXPECT_TRUE(Logged(" -M- C1EF8F"));
+  EXPECT_TRUE(Logged(" ->- 2101")) << "the idle request after the start answer";
+  EXPECT_EQ(shown.linkStatus, "Остановка связи");
+}
+
+// The main road: a session with the simulated January ECU, its trouble codes, then live values
+// of the ticked parameters in the list. Trouble code 0300 with all three status letters.
+TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  Install(InstalledEcu{}, MisfireTexts);
+  Run(testing::KLineEcu(Script(JanuaryScript)), ',');
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
+  ASSERT_GT(program->List().rows.size(), 0u);
+  EXPECT_EQ(Name(0), "P0");
+  EXPECT_EQ(Value(0), "83");
+  Stop();
+}
+
+// The adapter pulled out mid-session: the session ends at once rather than after the silent
+// minute, nothing looks live any more, and the message and the log name the port.
+TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
+  Install(InstalledEcu{}, "0100 A\r\n");
+  Run(testing::KLineEcu({}));
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == "Связь с ЭБУ установлена"; }));
+  line->Unplug();
+  // Within one watchdog period at the very most.
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }, 61000));
+  AdvanceUntil([&] { return !shown.errors.empty(); });
+  EXPECT_NE(shown.linkStatus, "Связь с ЭБУ установлена");
+  EXPECT_FALSE(program->Timer4().Enabled()) << "the last values are no longer shown as live";
+  ASSERT_EQ(shown.errors.size(), 1u);
+  EXPECT_EQ(shown.errors[0], std::string(AdapterDisconnectedText) + "\n" + Terminal());
+  const auto lines = Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind(" -L- link lost on " + Terminal() + ": ", 0), 0u) << lines.back();
+}
+
+// After the stop the simulated ECU hears nothing: what was written before it reaches the line,
+// then the port closes 3 s later.
+TEST_F(SessionEndToEnd, NothingIsSentAfterTheStop) {
+  Install(InstalledEcu{}, "0100 A\r\n");
+  Run(testing::KLineEcu({}));
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  EXPECT_TRUE(shown.sessionRunning);
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }));
+  EXPECT_FALSE(shown.sessionRunning);
+
+  clock.AdvanceMs(300);
+  const std::size_t beforeClose = port->Writes().size();
+  EXPECT_GT(beforeClose, 0u);
+  ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+  clock.AdvanceMs(300);
+  EXPECT_EQ(port->Writes().size(), beforeClose) << "a request went out after the stop";
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+// The January ECU behind the maker's PLN adapter, whose lines come in pieces: the channel is
+// set up, the adapter's data lines carry the trouble codes and the live values.
+TEST_F(SessionEndToEnd, PlnAdapterTroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 1},
+          MisfireTexts);
+  Run(testing::PlnAdapter(Script(JanuaryScript), {.splitWrites = 3}), ',');
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
+  EXPECT_EQ(Name(0), "P0");
+  EXPECT_EQ(Value(0), "83");
+  Stop();
+
+  EXPECT_TRUE(Logged(" --- PS"));
+  EXPECT_TRUE(Logged(" ->- DD:01:81"));
+  EXPECT_TRUE(Logged(" --- PD:03:C1EF8F")) << "the start answer";
+  EXPECT_TRUE(Logged(" ->- DD:02:2101"));
+  std::string blockLine = " --- PD:20:6101";
+  for (int k = 2; k < 32; ++k) blockLine += k == 10 ? "7B" : "00";
+  EXPECT_TRUE(Logged(blockLine));
+  EXPECT_TRUE(Logged(" ->- DD:04:1800FF00"));
+  EXPECT_TRUE(Logged(" --- PD:05:58010300E0"));
+}
+
+// A CAN engine controller behind the PLN adapter, which puts another line before every data
+// line in the same write: the channel is set up for CAN and the type's own start request goes
+// out.
+TEST_F(SessionEndToEnd, PlnAdapterCanEngineExchangesAnswers) {
+  Install(InstalledEcu{.type = 108, .rows = 87, .request = "220001", .adapterType = 1},
+          "0300 A\r\n");
+  Run(testing::PlnAdapter(Script("22 00 01 = " + CanEngineBlock() + "\n"),
+                          {.splitWrites = 1, .extraLine = "OK", .joinLines = true}));
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == "Связь с ЭБУ установлена"; }));
+  ReadParameters();
+  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "12"; }));
+  EXPECT_EQ(Name(0), "P0");
+  EXPECT_EQ(Value(0), "12");
+  std::string blockLine = " --- PD:3B:620001";
+  for (int k = 3; k < 59; ++k) blockLine += k == 4 ? "78" : "00";
+  // The start request's answer, then the answers to the polled rows.
+  ASSERT_TRUE(AdvanceUntil([&] { return Count(blockLine) >= 3; }));
+  Stop();
+
+  EXPECT_EQ(Count(" --- PS"), 1);
+  EXPECT_GE(Count(" ->- DD:03:220001"), 3) << "the start request, then the rows' requests";
+  EXPECT_GE(Count(" --- OK"), 3) << "the line before each data line";
+}
+
+// The January ECU behind an ELM327: the chip is set up with the K-line chain, then the trouble
+// codes and the live values come as hexadecimal text after the echo of each request.
+TEST_F(SessionEndToEnd, Elm327TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
+  Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
+          MisfireTexts);
+  Run(testing::Elm327Adapter(Script(JanuaryScript)), ',');
+  ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
+  EXPECT_EQ(Name(0), "P0");
+  EXPECT_EQ(Value(0), "83");
+  Stop();
+
+  for (const char* command : {"AT E1", "AT H0", "AT SP5", "AT IB10", "AT SH8110F1", "AT SW00",
+                              "2101", "18 00 FF 00"}) {
+    EXPECT_TRUE(Logged(std::string(" ->- ") + command)) << command;
+  }
+  EXPECT_TRUE(Logged(" --- ATZELM327v1.5>"));
+  EXPECT_TRUE(Logged(" -1- 58010300E0"));
+  std::string blockLine = " -1- 6101";
+  for (int k = 2; k < 32; ++k) blockLine += k == 10 ? "7B" : "00";
+  EXPECT_TRUE(Logged(blockLine));
+}
+
+// A CAN engine controller behind an ELM327: its long answer comes in the chip's multi-frame
+// form, and an error text of the chip in mid-session does not stall the session.
+TEST_F(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSession) {
+  Install(InstalledEcu{.type = 108, .rows = 87, .request = "220001", .adapterType = 2},
+          "0300 A\r\n");
+  Run(testing::Elm327Adapter(
+      Script("22 00 01 = " + CanEngineBlock() + "\n19 02 8F = \"CAN ERROR\"\n")));
+  program->StartOrStop();
+  ReadParameters();
+  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "12"; }));
+  EXPECT_EQ(Value(0), "12");
+  std::string blockLine = " -1- 620001";
+  for (int k = 3; k < 59; ++k) blockLine += k == 4 ? "78" : "00";
+  EXPECT_GE(Count(blockLine), 1) << "all 59 bytes of the multi-frame answer";
+
+  // The trouble codes: the chip answers "CAN ERROR", the answer time-out sends the start
+  // request, and its answer comes as before.
+  ReadCodes();
+  const std::string errorLine = " --- 19028FCANERROR>";
+  ASSERT_TRUE(AdvanceUntil([&] { return Count(errorLine) >= 1; }));
+  const auto answersBefore = Count(blockLine);
+  ASSERT_TRUE(AdvanceUntil([&] { return Count(blockLine) > answersBefore; }, 10000))
+      << "the session goes on after the error text";
+  EXPECT_EQ(program->State().LinkActive, 1);
+  Stop();
+  EXPECT_TRUE(Logged(" ->- AT SH7E0"));
+  EXPECT_FALSE(Logged(" ->- AT IB10")) << "no K-line baud rate";
+}
+
+// The wheel size of the ABS unit 161: read into the value box, written, and the confirmation for
+// the status label with its clearing timer started.
+TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
+  std::string block = "61 01 40";
+  for (int k = 3; k < 20; ++k) block += " 00";
+  Install(InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "");
+  // 1750 is written as Round((1750 - 1700) * 254 / 200) = 64 = 0x40.
+  Run(testing::KLineEcu(Script("21 01 = " + block + "\n3B 01 40 = 7B 01\n"), 0x22), ',');
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  shown.panels = PanelView{};
+  shown.panels.configuration = true;
+  shown.panels.configurationChoice.option = "Размер колес";
+  shown.panels.decimalSeparator = NumberTextSeparator;
+  // The wheel-size decoder reads the chosen option from the display, as the window keeps it.
+  program->Display().configurationOption = "Размер колес";
+
+  program->PostCommand(Command::ConfigurationRead);
+  const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
+  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().valueText == read; }))
+      << program->Display().valueText;
+
+  ConfigurationChoice choice = shown.panels.configurationChoice;
+  choice.value = "1750";
+  shown.panels.configurationChoice = choice;
+  program->WriteConfiguration(choice);
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Display().valueLabel == "Значение установлено"; }));
+  EXPECT_TRUE(program->Display().valueTimerEnabled);
+  Stop();
+}
+
+// A user-defined ECU (type 999) decodes by its own files, and its trouble codes take the same road
+// to the display as every other type's: the formula row takes the word of block 01, the code list
+// comes from its text file.
+TEST_F(SessionEndToEnd, UserEcuDecodesByItsFilesAndListsItsCodes) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;1;0;18 00;;\r\n");
+  home.Write("USER_ECU/0.dt", "0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n");
+  home.Write("USER_ECU/0.err", "0102 first\r\n0102 second\r\n0304 other\r\n");
+  home.Write("USER_ECU/0.rec", testing::ParamRecordBytes({.name = "U0", .displayKind = 0,
+                                                          .code = "", .unit = "", .max = 0,
+                                                          .min = 0, .request = "2101"}));
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + Terminal() +
+                                  "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\n");
+  Run(testing::KLineEcu(Script("21 01 = 61 01 00 00 00 34 12\n"
+                               "18 00 = 58 02 01 02 00 03 04 00\n")));
+  ASSERT_EQ(program->Selection().ecuType, 999);
+  program->StartOrStop();
+  ReadParameters();
+  EXPECT_TRUE(AdvanceUntil([&] { return program->Selection().params[0].value == 0x1234; }));
+  EXPECT_FALSE(program->Selection().params[0].received) << "the formulas set no received flag";
+  EXPECT_EQ(Name(0), "U0");
+  EXPECT_TRUE(program->Display().shownCodes.empty());
+
+  ReadCodes();
+  const std::vector<std::string> codes = {"0102 first", "0102 second", "0304 other"};
+  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
+  EXPECT_GT(shown.displayShown, 0);
+  Stop();
+}
+
+// Engine auto-detection: type 117 finds the January 5.1 by the length of its block 01 (format
+// byte 0x9E, 30 data bytes), loads its files and starts over with it on a reopened port.
+// `address` is where the simulated ECU listens: at 0x11 the first three start requests go
+// unanswered, the fourth is the first at the second address.
+struct Detection {
+  const char* name;
+  std::uint8_t address;
+  bool answeredAfterwards;
+};
+
+class SessionEndToEndDetection : public SessionEndToEnd,
+                                 public ::testing::WithParamInterface<Detection> {};
+
+TEST_P(SessionEndToEndDetection, Type117FindsTheJanuaryEcuAndStartsOverWithIt) {
+  Install(InstalledEcu{}, "0100 A\r\n", 117);
+  Run(testing::KLineEcu(Script("21 01 = " + JanuaryBlock(30) + "\n"), GetParam().address));
+  ASSERT_EQ(program->Selection().ecuType, 117);
+  ASSERT_EQ(program->Selection().paramCount, 0) << "a detection type loads no files";
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return !program->Log().FileName().empty(); }));
+  const std::filesystem::path detectionLog = program->Log().FileName();
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Selection().ecuType == 100; }, 30000));
+  ASSERT_TRUE(AdvanceUntil([&] {
+    return program->State().LinkActive == 1 && program->Log().FileName() != detectionLog;
+  }));
+  EXPECT_EQ(program->Selection().paramCount, 88);
+  ASSERT_GE(program->Selection().params.size(), 1u) << "the parameter lists of type 100";
+  EXPECT_EQ(program->Selection().params[0].name, "P0");
+  EXPECT_EQ(shown.detectedShown, 1) << "the window shows the modes of the found type";
+  EXPECT_EQ(program->Selection().profile.ecuCaption, ConfigureEcuModes(100).ecuCaption);
+  EXPECT_EQ(program->Settings().ecuType, 100) << "saved at close";
+  std::string digits = "6101";
+  for (int k = 2; k < 30; ++k) digits += k == 10 ? "7B" : "00";
+  const auto first = LogLines(detectionLog);
+  EXPECT_NE(std::find(first.begin(), first.end(), " -M- " + digits), first.end())
+      << "the detection answer";
+  const auto second = Lines();
+  ASSERT_GE(second.size(), 2u);
+  EXPECT_EQ(second[1], " -I- 100_ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+
+  if (GetParam().answeredAfterwards) {
+    // The new session polls type 100, and its decoder takes the block: the coolant row.
+    ReadParameters();
+    ASSERT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
+  }
+  Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , SessionEndToEndDetection,
+    ::testing::Values(
+        // Type117FindsTheJanuaryEcuAtTheSecondAddressAndStartsOverWithIt
+        Detection{"AtTheSecondAddress", 0x11, false},
+        // Type117DetectionHandsTheNextBlockToTheJanuaryDecoder
+        Detection{"HandsTheNextBlockToTheJanuaryDecoder", 0x10, true}),
+    [](const ::testing::TestParamInfo<Detection>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,44 @@
+#pragma once
+
+// A window stand-in for tests of the diagnostic program: it keeps what the program told it and
+// answers the program's questions about the shown panels with what the test set.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diagnostics/program/diagnostic_program.h"
+
+namespace kovir {
+
+// What the program told its window.
+class ShownToTheUser final : public ProgramObserver {
+ public:
+  void ShowLinkStatus(std::string_view text) override { linkStatus = std::string(text); }
+  void ShowSessionRunning(bool running) override { sessionRunning = running; }
+  void SetSessionActionEnabled(bool) override {}
+  void ShowLinkDown() override { ++linkDownShown; }
+  void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowDetectedEcu() override { ++detectedShown; }
+  void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
+  PanelView CurrentPanelView() const override { return panels; }
+  ShownViews CurrentViews() const override { return views; }
+  void ShowDecoderDisplay() override { ++displayShown; }
+  void ShowList() override { ++listShown; }
+  void ShowRecording(bool) override { ++recordingShown; }
+  void ShowAnalysis(const AnalysisSampleOutcome&) override {}
+  void StopAnalysisWriting() override {}
+
+  PanelView panels;
+  ShownViews views;
+  std::string linkStatus;
+  bool sessionRunning = false;
+  int linkDownShown = 0;
+  int detectedShown = 0;
+  int displayShown = 0;
+  int listShown = 0;
+  int recordingShown = 0;
+  std::vector<std::string> errors;
+};
+
+}  // namespace kovir
