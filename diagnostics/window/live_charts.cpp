@@ -7,11 +7,11 @@
 
 namespace kovir {
 
-using analyser_views::AxisModel;
-using analyser_views::AxisSide;
-using analyser_views::ChartModel;
-using analyser_views::ChartPoints;
-using analyser_views::VerticalAxis;
+using chart_views::AxisModel;
+using chart_views::AxisSide;
+using chart_views::ChartModel;
+using chart_views::ChartPoints;
+using chart_views::VerticalAxis;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analyser_views/chart_model.h"
+#include "chart_views/chart_model.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/window/xy_plot.h"
 
@@ -116,8 +116,8 @@ class LiveCharts {
   int XYHorizontalRow() const { return xyHorizontalRow_; }
   const XYPlot& XY() const { return xy_; }
   // `Chart1`..`Chart7`.
-  analyser_views::ChartModel& Chart(int number);
-  const analyser_views::ChartModel& Chart(int number) const;
+  chart_views::ChartModel& Chart(int number);
+  const chart_views::ChartModel& Chart(int number) const;
 
  private:
   struct Line {
@@ -138,7 +138,7 @@ class LiveCharts {
   // no point.
   bool Feed(Line& line, std::int32_t row);
   void TimeAxisStep(int firstChart, int lastChart);
-  void ShowWindow(analyser_views::ChartModel& chart, std::size_t series, const Line& line);
+  void ShowWindow(chart_views::ChartModel& chart, std::size_t series, const Line& line);
   void TickSeparate(bool limitsOn);
   void TickCommon(bool limitsOn);
   void TickXY();
@@ -156,7 +156,7 @@ class LiveCharts {
   int xyVerticalRow_ = -1;
   int xyHorizontalRow_ = -1;
   XYPlot xy_;
-  std::array<std::unique_ptr<analyser_views::ChartModel>, 7> charts_;
+  std::array<std::unique_ptr<chart_views::ChartModel>, 7> charts_;
 };
 
 }  // namespace kovir

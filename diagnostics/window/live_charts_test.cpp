@@ -7,10 +7,10 @@
 namespace kovir {
 namespace {
 
-using analyser_views::AxisSide;
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
-using analyser_views::VerticalAxis;
+using chart_views::AxisSide;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
+using chart_views::VerticalAxis;
 
 class LiveChartsTest : public ::testing::Test {
  protected:
@@ -35,7 +35,7 @@ class LiveChartsTest : public ::testing::Test {
   void Ticks(int count, bool limitsOn = false) {
     for (int i = 0; i < count; ++i) charts.Tick(limitsOn);
   }
-  analyser_views::DataRange TimeAxis(int chart) {
+  chart_views::DataRange TimeAxis(int chart) {
     const auto& axis = charts.Chart(chart).Axis(AxisSide::Bottom);
     return {axis.Minimum(), axis.Maximum()};
   }
@@ -81,18 +81,18 @@ TEST_F(LiveChartsTest, TimeAxisFollowsTheNewestSixtyTicks) {
   Tick({0, 1});
   charts.Key_GraficClick();
   Ticks(60);
-  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{0, 60}));
+  EXPECT_EQ(TimeAxis(1), (chart_views::DataRange{0, 60}));
   Ticks(1);
-  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{1, 60}));
+  EXPECT_EQ(TimeAxis(1), (chart_views::DataRange{1, 60}));
   Ticks(9);
   EXPECT_EQ(charts.ChartTickCount(), 70);
-  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{10, 69}));
-  EXPECT_EQ(TimeAxis(5), (analyser_views::DataRange{10, 69}));
+  EXPECT_EQ(TimeAxis(1), (chart_views::DataRange{10, 69}));
+  EXPECT_EQ(TimeAxis(5), (chart_views::DataRange{10, 69}));
 
   // A selection change while the lines follow the selection starts again.
   selected.params[4].selected = true;
   charts.LayoutParameterViews();
-  EXPECT_EQ(TimeAxis(1), (analyser_views::DataRange{0, 60}));
+  EXPECT_EQ(TimeAxis(1), (chart_views::DataRange{0, 60}));
   EXPECT_EQ(charts.ChartTickCount(), 0);
   EXPECT_TRUE(charts.SeparateLine(1).empty());
   EXPECT_TRUE(charts.Chart(1).Points(0).empty());
@@ -229,7 +229,7 @@ TEST_F(LiveChartsTest, ModeSwitchWithHandChosenLinesKeepsPlottingThemUnderTheirN
   EXPECT_EQ(charts.SeparateLabels(2).name, "P9");
   Ticks(1);
   EXPECT_EQ(charts.SeparateLine(2), std::vector<double>{90});
-  EXPECT_EQ(TimeAxis(2), (analyser_views::DataRange{0, 60}));
+  EXPECT_EQ(TimeAxis(2), (chart_views::DataRange{0, 60}));
 }
 
 TEST_F(LiveChartsTest, RightAxisMovesTheLineAtOnceAndSurvivesRestarts) {

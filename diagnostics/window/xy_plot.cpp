@@ -4,8 +4,8 @@
 
 namespace kovir {
 
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
 
 void XYPlot::Reset() {
   points_.fill(ChartPoint{});
@@ -40,7 +40,7 @@ ChartPoints XYPlot::Plot(double x, double y) {
     index_ = 0;
     wrapped_ = true;
   }
-  analyser_views::SortForChart(drawn);
+  chart_views::SortForChart(drawn);
   return drawn;
 }
 

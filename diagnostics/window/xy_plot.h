@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "analyser_views/chart_point.h"
+#include "chart_views/chart_point.h"
 
 namespace kovir {
 
@@ -22,16 +22,16 @@ class XYPlot {
 
   // One tick with the current pair: stores it when it is new and hands back the points to draw,
   // ordered by ascending X (equal X in slot order), as the curve joins them.
-  analyser_views::ChartPoints Plot(double x, double y);
+  chart_views::ChartPoints Plot(double x, double y);
 
-  const std::array<analyser_views::ChartPoint, SlotCount>& XYPlotPoints() const { return points_; }
+  const std::array<chart_views::ChartPoint, SlotCount>& XYPlotPoints() const { return points_; }
   std::uint8_t XYPlotIndex() const { return index_; }  // the next slot to write
   bool XYPlotWrapped() const { return wrapped_; }     // the ring has been filled once
 
  private:
-  bool Holds(const analyser_views::ChartPoint& pair, std::size_t slots) const;
+  bool Holds(const chart_views::ChartPoint& pair, std::size_t slots) const;
 
-  std::array<analyser_views::ChartPoint, SlotCount> points_{};
+  std::array<chart_views::ChartPoint, SlotCount> points_{};
   std::uint8_t index_ = 0;
   bool wrapped_ = false;
 };

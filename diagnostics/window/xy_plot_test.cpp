@@ -7,8 +7,8 @@
 namespace kovir {
 namespace {
 
-using analyser_views::ChartPoint;
-using analyser_views::ChartPoints;
+using chart_views::ChartPoint;
+using chart_views::ChartPoints;
 
 TEST(XYPlot, FirstPairIsStoredInSlotZeroAndDrawnAtOnce) {
   XYPlot plot;

@@ -19,17 +19,17 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
-#include "analyser_views/ui/chart_colours.h"
-#include "analyser_views/ui/chart_view.h"
+#include "chart_views/ui/chart_colours.h"
+#include "chart_views/ui/chart_view.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "platform/number_format.h"
 
 namespace kovir::diagnostics {
 
-using analyser_views::AxisSide;
-using analyser_views::ChartView;
-namespace colours = analyser_views::chart_colours;
+using chart_views::AxisSide;
+using chart_views::ChartView;
+namespace colours = chart_views::chart_colours;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "analyser_views/ui/chart_view.h"
+#include "chart_views/ui/chart_view.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "testing/event_wait.h"
@@ -25,9 +25,9 @@
 namespace kovir::diagnostics {
 namespace {
 
-using analyser_views::AxisSide;
-using analyser_views::ChartView;
-using analyser_views::VerticalAxis;
+using chart_views::AxisSide;
+using chart_views::ChartView;
+using chart_views::VerticalAxis;
 using kovir::testing::ParamRecordBytes;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
