@@ -734,11 +734,11 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
   static const std::vector<RegisteredDecoder> decoders = [] {
     std::vector<RegisteredDecoder> list = {
       // Engine controllers.
-      {"DecodeRenaultEms3132", Ems313xRoutes, Ems3132Blocks()},
-      {"DecodeRenaultEms3134", Ems313xRoutes, Ems3134Blocks()},
-      {"DecodeRenaultEms3130Can", Ems3130CanRoutes, Ems3130CanBlocks()},
-      {"DecodeRenaultEms3132V2", BlocksAndCodes57Routes, Ems3132V2Blocks()},
-      {"DecodeRenaultEms3134V2", BlocksAndCodes57Routes, Ems3134V2Blocks()},
+      {{1600}, "DecodeRenaultEms3132", Ems313xRoutes, Ems3132Blocks()},
+      {{1601}, "DecodeRenaultEms3134", Ems313xRoutes, Ems3134Blocks()},
+      {{1602}, "DecodeRenaultEms3130Can", Ems3130CanRoutes, Ems3130CanBlocks()},
+      {{1603}, "DecodeRenaultEms3132V2", BlocksAndCodes57Routes, Ems3132V2Blocks()},
+      {{1604}, "DecodeRenaultEms3134V2", BlocksAndCodes57Routes, Ems3134V2Blocks()},
     };
     const auto gearboxes = RenaultGearboxDecoders();
     list.insert(list.end(), gearboxes.begin(), gearboxes.end());

@@ -755,15 +755,16 @@ constexpr AnswerRoute LadaClusterCanV2Routes[] = {
 
 std::span<const RegisteredDecoder> RenaultBodyDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultLoganBody", LoganBodyRoutes, LoganBodyBlocks()},
-      {"DecodeRenaultBodyCan", BodyCanRoutes, BodyCanBlocks()},
-      {"DecodeRenaultEmmCan", Blocks62AndCodesRoutes, EmmCanBlocks()},
-      {"DecodeRenaultBodyCanV2", BodyCanV2V3Routes, BodyCanV2Blocks()},
-      {"DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
-      {"DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
-      {"DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
-      {"DecodeLadaClusterCanV2", LadaClusterCanV2Routes, LadaClusterCanV2Blocks()},
-      {"DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
+      {{1640}, "DecodeRenaultLoganBody", LoganBodyRoutes, LoganBodyBlocks()},
+      {{1641}, "DecodeRenaultBodyCan", BodyCanRoutes, BodyCanBlocks()},
+      {{1642}, "DecodeRenaultEmmCan", Blocks62AndCodesRoutes, EmmCanBlocks()},
+      {{1643}, "DecodeRenaultBodyCanV2", BodyCanV2V3Routes, BodyCanV2Blocks()},
+      {{1644}, "DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
+      {{1680, 1683}, "DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
+      {{1681}, "DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
+      {{191, 192, 1682}, "DecodeLadaClusterCanV2", LadaClusterCanV2Routes,
+       LadaClusterCanV2Blocks()},
+      {{1684}, "DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
   };
   return decoders;
 }

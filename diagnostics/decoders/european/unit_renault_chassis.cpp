@@ -633,17 +633,17 @@ constexpr AnswerRoute AirbagCanRoutes[] = {{0x61, ReadAirbagCan}, {0x59, ListCod
 
 std::span<const RegisteredDecoder> RenaultChassisDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultAirbagCan", AirbagCanRoutes, AirbagAllBlocks()},
-      {"DecodeRenaultPowerSteering", PowerSteering57Routes, PowerSteeringBlocks()},
-      {"DecodeRenaultLoganPowerSteering", PowerSteering59Routes,
+      {{1632}, "DecodeRenaultAirbagCan", AirbagCanRoutes, AirbagAllBlocks()},
+      {{1660}, "DecodeRenaultPowerSteering", PowerSteering57Routes, PowerSteeringBlocks()},
+      {{1661}, "DecodeRenaultLoganPowerSteering", PowerSteering59Routes,
        LoganPowerSteeringBlocks()},
-      {"DecodeLadaVestaPowerSteering", PowerSteering59Routes,
+      {{1662}, "DecodeLadaVestaPowerSteering", PowerSteering59Routes,
        LadaVestaPowerSteeringBlocks()},
-      {"DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
-      {"DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
-      {"DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
-      {"DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
-      {"DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
+      {{1670}, "DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
+      {{1671}, "DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
+      {{1690}, "DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
+      {{1691}, "DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
+      {{1692}, "DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
   };
   return decoders;
 }

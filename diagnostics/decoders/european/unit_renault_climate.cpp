@@ -1740,9 +1740,9 @@ constexpr AnswerRoute ClimateCanV3Routes[] = {
 
 std::span<const RegisteredDecoder> RenaultClimateDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultClimateCanV1", ClimateCanV1Routes, ClimateCanV1Blocks()},
-      {"DecodeRenaultClimateCanV2", ClimateCanV2Routes, ClimateCanV2Blocks()},
-      {"DecodeRenaultClimateCanV3", ClimateCanV3Routes, ClimateCanV3Blocks()},
+      {{1650}, "DecodeRenaultClimateCanV1", ClimateCanV1Routes, ClimateCanV1Blocks()},
+      {{1651}, "DecodeRenaultClimateCanV2", ClimateCanV2Routes, ClimateCanV2Blocks()},
+      {{1652}, "DecodeRenaultClimateCanV3", ClimateCanV3Routes, ClimateCanV3Blocks()},
   };
   return decoders;
 }

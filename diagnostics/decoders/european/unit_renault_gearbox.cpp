@@ -363,8 +363,8 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
 
 std::span<const RegisteredDecoder> RenaultGearboxDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultAutoGearbox", BlocksAndCodes57Routes, AutoGearboxBlocks()},
-      {"DecodeRenaultAutoGearboxCan", BlocksAndCodes57Routes, AutoGearboxCanBlocks()},
+      {{1630}, "DecodeRenaultAutoGearbox", BlocksAndCodes57Routes, AutoGearboxBlocks()},
+      {{1631}, "DecodeRenaultAutoGearboxCan", BlocksAndCodes57Routes, AutoGearboxCanBlocks()},
   };
   return decoders;
 }

@@ -327,14 +327,14 @@ constexpr AnswerRoute LacettiDelphiRoutes[] = {{0x62, ReadRowBlocks}, {0x59, Lis
 
 std::span<const RegisteredDecoder> ChevroletDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
-      {"DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
-      {"DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
-      {"DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
-      {"DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
-      {"DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
-      {"DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
-      {"DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
+      {{1700}, "DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
+      {{1701}, "DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
+      {{1702}, "DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
+      {{1703}, "DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
+      {{1704}, "DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
+      {{1705}, "DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
+      {{1730}, "DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
+      {{1203, 1706}, "DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
   };
   return decoders;
 }
