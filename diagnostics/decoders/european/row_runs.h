@@ -39,6 +39,19 @@ inline void AddRun(std::vector<RowFormula>& rows, int first, std::initializer_li
   }
 }
 
+// The same run as a list of its own, for a block's rows; several runs of one block (with rows
+// between them that other answers write) are joined by Runs.
+inline std::vector<RowFormula> Run(int first, std::initializer_list<RunItems> run) {
+  std::vector<RowFormula> rows;
+  AddRun(rows, first, run);
+  return rows;
+}
+inline std::vector<RowFormula> Runs(std::initializer_list<std::vector<RowFormula>> parts) {
+  std::vector<RowFormula> rows;
+  for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
+}
+
 // Rows first, first + 1, ... := expressions [from, to] of a shared list, in order.
 inline void AddRun(std::vector<RowFormula>& rows, int first, const std::vector<RowFormula>& shared,
                    std::size_t from, std::size_t to) {

@@ -19,12 +19,6 @@ namespace kovir {
 
 namespace {
 
-// (bN>>shift)&mask: a field of several bits taken as a number.
-constexpr RowFormula FieldAt(int k, int shift, std::uint32_t mask) {
-  return B(k).ShiftMask(shift, mask);
-}
-// bN:bM:bK, high byte first.
-constexpr RowFormula T(int k) { return TripleRow(0, k); }
 // bN.7 for each N in turn.
 RunItems TopBits(std::initializer_list<int> bytes) {
   std::vector<RowFormula> list;
@@ -42,16 +36,6 @@ RunItems Each(std::initializer_list<RowFormula> sources, long double divisor,
 // A 61 block by local identifier, rows as runs.
 RowBlock Block61(std::uint8_t id, std::vector<RowFormula> rows) {
   return RowBlock{0x61, id, std::move(rows)};
-}
-std::vector<RowFormula> Run(int first, std::initializer_list<RunItems> run) {
-  std::vector<RowFormula> rows;
-  AddRun(rows, first, run);
-  return rows;
-}
-std::vector<RowFormula> Runs(std::initializer_list<std::vector<RowFormula>> parts) {
-  std::vector<RowFormula> rows;
-  for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
-  return rows;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,7 +522,7 @@ const std::vector<RowBlock>& ClusterCanV2Blocks() {
     std::vector<RowBlock> list;
     list.push_back(Block61(
         0x01,
-        Runs({Run(0, {W(5).Over(100), W(7).Over(100), T(9), W(12).Over(8),
+        Runs({Run(0, {W(5).Over(100), W(7).Over(100), Triple(9), W(12).Over(8),
                       B(14).Times(8).Over(10), B(15).Minus(40), Bit(25, 1), W(38).Over(10),
                       B(40).Minus(40), Bit(42, 7), FieldAt(17, 7, 0x1F),
                       W(17).ShiftMask(11, 0x1FF).Add(650),
@@ -669,7 +653,7 @@ const std::vector<RowBlock>& ClusterCanV4Blocks() {
     add(0x031F, Run(46, {B(3).Over(10), B(4).Times(10)}));
     add(0x0301, Run(212, {B(4), B(3)}));
     add(0x2004, Run(105, {W(3), W(5), W(7), W(9), W(11)}));
-    add(0x200C, Run(113, {W(6).Over(10).Sub(400), T(3)}));
+    add(0x200C, Run(113, {W(6).Over(10).Sub(400), Triple(3)}));
     add(0x200E, Run(115, {W(3), W(5)}));
     add(0x2405, Run(63, {FieldAt(3, 1, 0x03), Bits(3, 2, 7)}));
     add(0x2406, Run(70, {Bit(3, 0), Bit(3, 1)}));

@@ -28,8 +28,6 @@ constexpr auto& ChevroletRoutes = BlocksAndCodes58Routes;
 enum Engine : std::size_t { E1700, E1701, E1702, E1703, E1704, E1705 };
 
 constexpr RowFormula Flag(int k) { return BitRow(0, k, 0x01); }
-// 65536 * b[k] + W(k + 1).
-constexpr RowFormula Triple(int k) { return TripleRow(0, k); }
 constexpr RowFormula Temperature(int k) { return B(k).Scale(191.4L).Over(255).Sub(49); }
 constexpr RowFormula Volts(int k) { return W(k).Scale(321.1L).Over(65535); }
 constexpr RowFormula Signed50(int k) { return SW(k).Times(50).Over(65535); }
