@@ -12,7 +12,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 
 namespace kovir {

@@ -9,7 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 

@@ -11,10 +11,10 @@
 
 namespace kovir {
 
-// The European engine tables fill long runs of consecutive rows ("rows 9-18 := b3.1, b3.7, b6,
-// b2..b5"). A run is written as its first row and the list of its expressions, each expression
-// a formula whose row the run assigns; ranges of bytes and of bits expand to one row each, in
-// the order written.
+// Many tables fill long runs of consecutive rows ("rows 9-18 := b3.1, b3.7, b6, b2..b5"). A run
+// is written as its first row and the list of its expressions, each expression a formula whose
+// row the run assigns; ranges of bytes and of bits expand to one row each, in the order
+// written.
 
 // One or more expressions of a run.
 class RunItems {
