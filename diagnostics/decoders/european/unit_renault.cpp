@@ -748,6 +748,8 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
     list.insert(list.end(), chassis.begin(), chassis.end());
     const auto body = RenaultBodyDecoders();
     list.insert(list.end(), body.begin(), body.end());
+    const auto lada = RenaultLadaDecoders();
+    list.insert(list.end(), lada.begin(), lada.end());
     return list;
   }();
   return decoders;

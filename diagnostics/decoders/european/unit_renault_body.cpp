@@ -1,6 +1,6 @@
-// Body electronics, the EMM and the instrument clusters of the Renault unit (and the LADA
-// clusters built on the Renault one): the Logan body unit 1640 on the K-line, the CAN body units
-// 1641, 1643 and 1644, the EMM 1642 and the clusters 1680-1684, 191 and 192.
+// Body electronics, the EMM and the instrument clusters of the Renault unit: the Logan body unit
+// 1640 on the K-line, the CAN body units 1641, 1643 and 1644, the EMM 1642 and the clusters
+// 1680, 1681, 1683 and 1684 (the LADA cluster 1682 is in unit_renault_lada.cpp).
 
 #include <array>
 #include <cstdint>
@@ -549,39 +549,6 @@ const std::vector<RowBlock>& ClusterCanV2Blocks() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// 1682, 191 and 192, the LADA cluster on CAN v.2: answers 62 00 01, 00 03 and 01 00-06 00, rows
-// 0-44. Every row it writes is flagged received: the list view of the LADA panels shows only
-// received rows.
-// ---------------------------------------------------------------------------------------------
-
-const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
-  static const std::vector<RowBlock> blocks = {
-      Flagged(0x62, 0x0001,
-              Run(0, {B(3), B(4).Scale(25.5L).Over(255), B(5).Minus(41), W(6).Over(4), B(8),
-                      B(9).Minus(41), W(10).Scale(141.556L).Over(65535),
-                      L32Row(0, 12).Over(10), W(16).Over(10), B(21).Over(2),
-                      W(21).Times(393210).Over(65535), W(23), Masked(25, 0x10),
-                      Masked(25, 0x08), Masked(25, 0x04), Masked(25, 0x02), Masked(25, 0x01)})),
-      Flagged(0x62, 0x0003,
-              Run(17, {B(3).Scale(25.5L).Over(255), B(4).Times(5).Over(255),
-                       B(5).Times(5).Over(255), B(6).Times(5).Over(255), B(7).Times(5).Over(255),
-                       B(8).Times(5).Over(255), Masked(9, 0x01), Masked(9, 0x02),
-                       Masked(9, 0x04), Masked(9, 0x08)})),
-      Flagged(0x62, 0x0100,
-              Run(27, {Masked(3, 0x01), Masked(4, 0x04), Masked(4, 0x08), B(5).Masked(0x07),
-                       B(5).Field(0x38, 3), Masked(3, 0x10), Masked(3, 0x20),
-                       B(3).Field(0xC0, 6), B(3).Field(0x0E, 1), B(4).Masked(0x03),
-                       Masked(4, 0x10), Masked(4, 0x20), B(4).Field(0xC0, 6)})),
-      Flagged(0x62, 0x0200, {L32Row(40, 3)}),
-      Flagged(0x62, 0x0300, {ByteRow(41, 3)}),
-      Flagged(0x62, 0x0400, {WordRow(42, 3)}),
-      Flagged(0x62, 0x0500, {WordRow(43, 3)}),
-      Flagged(0x62, 0x0600, {BitRow(44, 3, 0x02)}),
-  };
-  return blocks;
-}
-
-// ---------------------------------------------------------------------------------------------
 // 1684, the cluster on CAN v.4: 135 data identifiers, rows 0-309 but 55, 117, 118, 289, 300 and
 // 305; every row written is flagged received.
 // ---------------------------------------------------------------------------------------------
@@ -709,12 +676,6 @@ void ReadClusterOption(DecoderContext& context, const Answer& answer,
   StoreClusterOption(context, answer);
 }
 
-// The user learns that the reset was carried out; the next request waits for the box.
-void ConfirmReset(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
-  context.CommandState() = 0;
-  context.ShowUserMessage("Команда сброс: выполнена");
-}
-
 constexpr AnswerRoute LoganBodyRoutes[] = {
     {0x61, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
 constexpr AnswerRoute BodyCanRoutes[] = {
@@ -732,8 +693,6 @@ constexpr AnswerRoute ClusterCanV2Routes[] = {{0x51, EndCommand},
                                               {0x62, ReadRowBlocks},
                                               {0x58, ListCodes58},
                                               {0x59, ListCodes59}};
-constexpr AnswerRoute LadaClusterCanV2Routes[] = {
-    {0x51, ConfirmReset}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 }  // namespace
 
@@ -746,8 +705,6 @@ std::span<const RegisteredDecoder> RenaultBodyDecoders() {
       {{1644}, "DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
       {{1680, 1683}, "DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
       {{1681}, "DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
-      {{191, 192, 1682}, "DecodeLadaClusterCanV2", LadaClusterCanV2Routes,
-       LadaClusterCanV2Blocks()},
       {{1684}, "DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
   };
   return decoders;
