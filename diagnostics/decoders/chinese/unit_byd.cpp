@@ -77,8 +77,8 @@ const std::vector<RowBlock>& F3AbsBlocks() {
 
 std::span<const RegisteredDecoder> BydDecoders() {
   static const std::array<RegisteredDecoder, 2> decoders = {{
-      {"DecodeBydFlyerDelphi", BlocksAndCodes58Routes, FlyerDelphiBlocks()},
-      {"DecodeBydF3Abs", BlocksAndCodes58Routes, F3AbsBlocks()},
+      {{1001}, "DecodeBydFlyerDelphi", BlocksAndCodes58Routes, FlyerDelphiBlocks()},
+      {{1010}, "DecodeBydF3Abs", BlocksAndCodes58Routes, F3AbsBlocks()},
   }};
   return decoders;
 }

@@ -98,10 +98,10 @@ const std::vector<RowBlock>& AbsMk70Blocks() {
 
 std::span<const RegisteredDecoder> GeelyDecoders() {
   static const std::array<RegisteredDecoder, 4> decoders = {{
-      {"DecodeGeelyM797", BlocksAndCodes58Routes, M797Blocks()},
-      {"DecodeGeelyMt20u2", BlocksAndCodes58Routes, Mt20u2Blocks()},
-      {"DecodeGeelyDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
-      {"DecodeGeelyAbsMk70", BlocksAndCodes58Routes, AbsMk70Blocks()},
+      {{1200}, "DecodeGeelyM797", BlocksAndCodes58Routes, M797Blocks()},
+      {{1201}, "DecodeGeelyMt20u2", BlocksAndCodes58Routes, Mt20u2Blocks()},
+      {{1202}, "DecodeGeelyDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
+      {{1210}, "DecodeGeelyAbsMk70", BlocksAndCodes58Routes, AbsMk70Blocks()},
   }};
   return decoders;
 }

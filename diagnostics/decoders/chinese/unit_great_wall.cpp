@@ -349,19 +349,19 @@ const std::vector<RowBlock>& SrsBlocks() {
 
 std::span<const RegisteredDecoder> GreatWallDecoders() {
   static const std::array<RegisteredDecoder, 13> decoders = {{
-      {"DecodeGreatWallDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
-      {"DecodeGreatWallGw413ef", BlocksAndCodes58Routes, Gw413efBlocks()},
-      {"DecodeGreatWallUecus2g", BlocksAndCodes58Routes, Uecus2gBlocks()},
-      {"DecodeGreatWallDeepSpaceflight", BlocksAndCodes58Routes, DeepSpaceflightBlocks()},
-      {"DecodeGreatWallDeepDelphi", BlocksAndCodes58Routes, DeepDelphiBlocks()},
-      {"DecodeGreatWallMe797", BlocksAndCodes58Routes, Me797Blocks()},
-      {"DecodeGreatWallMit", BlocksAndCodes58Routes, MitBlocks()},
-      {"DecodeGreatWallMit2", BlocksAndCodes58Routes, Mit2Blocks()},
-      {"DecodeHoverH5", ChineseUdsRoutes, HoverH5Blocks()},
-      {"DecodeHoverH5Test", ChineseUdsRoutes, HoverH5TestBlocks()},
-      {"DecodeGreatWallAbs", BlocksAndCodes58Routes, GreatWallAbsBlocks()},
-      {"DecodeHoverH5Abs", BlocksAndCodes58Routes, HoverH5AbsBlocks()},
-      {"DecodeGreatWallSrs", BlocksAndCodes58Routes, SrsBlocks()},
+      {{1300}, "DecodeGreatWallDelphiMt20", ChineseUdsRoutes, DelphiMt20Blocks()},
+      {{1301}, "DecodeGreatWallGw413ef", BlocksAndCodes58Routes, Gw413efBlocks()},
+      {{1302}, "DecodeGreatWallUecus2g", BlocksAndCodes58Routes, Uecus2gBlocks()},
+      {{1303}, "DecodeGreatWallDeepSpaceflight", BlocksAndCodes58Routes, DeepSpaceflightBlocks()},
+      {{1304}, "DecodeGreatWallDeepDelphi", BlocksAndCodes58Routes, DeepDelphiBlocks()},
+      {{1305}, "DecodeGreatWallMe797", BlocksAndCodes58Routes, Me797Blocks()},
+      {{1306}, "DecodeGreatWallMit", BlocksAndCodes58Routes, MitBlocks()},
+      {{1307}, "DecodeGreatWallMit2", BlocksAndCodes58Routes, Mit2Blocks()},
+      {{1308}, "DecodeHoverH5", ChineseUdsRoutes, HoverH5Blocks()},
+      {{1309}, "DecodeHoverH5Test", ChineseUdsRoutes, HoverH5TestBlocks()},
+      {{1360}, "DecodeGreatWallAbs", BlocksAndCodes58Routes, GreatWallAbsBlocks()},
+      {{1361}, "DecodeHoverH5Abs", BlocksAndCodes58Routes, HoverH5AbsBlocks()},
+      {{1370}, "DecodeGreatWallSrs", BlocksAndCodes58Routes, SrsBlocks()},
   }};
   return decoders;
 }

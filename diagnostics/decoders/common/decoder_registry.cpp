@@ -8,7 +8,6 @@
 #include "diagnostics/decoders/chinese/unit_china_engines.h"
 #include "diagnostics/decoders/chinese/unit_geely.h"
 #include "diagnostics/decoders/chinese/unit_great_wall.h"
-#include "diagnostics/decoders/common/dispatch_table.h"
 #include "diagnostics/decoders/european/unit_citroen.h"
 #include "diagnostics/decoders/european/unit_fiat.h"
 #include "diagnostics/decoders/european/unit_opel.h"
@@ -72,16 +71,12 @@ void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, con
 }
 
 const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType) {
-  // ECU type -> decoder, built once from the dispatch table and the decoders that exist.
+  // ECU type -> decoder, built once from the registry rows' type lists. A type two rows name
+  // goes to the first (the dispatch table's test refuses such a type).
   static const std::unordered_map<std::int32_t, const RegisteredDecoder*> byType = [] {
-    std::unordered_map<std::string_view, const RegisteredDecoder*> byName;
-    for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
-      byName.emplace(decoder.name, &decoder);
-    }
     std::unordered_map<std::int32_t, const RegisteredDecoder*> table;
-    for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
-      const auto found = byName.find(entry.decoderName);
-      if (found != byName.end()) table.emplace(entry.ecuType, found->second);
+    for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+      for (const std::int32_t ecuType : decoder.ecuTypes) table.emplace(ecuType, &decoder);
     }
     return table;
   }();

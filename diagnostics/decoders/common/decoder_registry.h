@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -22,10 +25,35 @@ struct AnswerRoute {
   AnswerStep step;
 };
 
-// A decoder that exists, as one registry row: its name in the dispatch table, its routes from
+// The ECU types one decoder serves: one, or the few that share a controller. Written as a
+// literal list in the registry row ({1680, 1683}); a list that is empty or longer than the
+// capacity does not compile.
+class EcuTypeList {
+ public:
+  static constexpr std::size_t Capacity = 6;
+
+  consteval EcuTypeList(std::initializer_list<std::int32_t> ecuTypes) {
+    if (ecuTypes.size() == 0 || ecuTypes.size() > Capacity) {
+      throw "a decoder serves between one and EcuTypeList::Capacity ECU types";
+    }
+    for (const std::int32_t ecuType : ecuTypes) types_[count_++] = ecuType;
+  }
+
+  constexpr const std::int32_t* begin() const { return types_.data(); }
+  constexpr const std::int32_t* end() const { return types_.data() + count_; }
+  constexpr std::size_t size() const { return count_; }
+
+ private:
+  std::array<std::int32_t, Capacity> types_{};
+  std::size_t count_ = 0;
+};
+
+// A decoder that exists, as one registry row: the ECU types whose answers it decodes (each type
+// in exactly one row; the dispatch table is made from these lists), its name, its routes from
 // answer service to step, and its row tables (which its block steps read, and which the
 // self-check keeps inside the parameter table and the answer buffer).
 struct RegisteredDecoder {
+  EcuTypeList ecuTypes;
   std::string_view name;
   std::span<const AnswerRoute> routes;
   std::span<const RowBlock> blocks;
@@ -37,7 +65,7 @@ void DecodeAnswer(const RegisteredDecoder& decoder, DecoderContext& context, con
 // Every decoder built so far, of every make.
 std::span<const RegisteredDecoder> RegisteredDecoders();
 
-// The decoder of an ECU type; nullptr for a type without one (or whose decoder is not built).
+// The decoder of an ECU type; nullptr for a type no registry row names.
 const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType);
 
 // Hands one complete answer to the decoder of the ECU type; nothing for a type without one.

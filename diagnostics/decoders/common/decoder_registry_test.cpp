@@ -34,6 +34,19 @@ TEST(DecoderTables, EveryTableStaysInsideTheTableAndTheBuffer) {
   }
 }
 
+// Each decoder is one registry row: no name twice, no row without a type.
+TEST(DecoderTables, EachDecoderIsOneRowWithItsTypes) {
+  std::set<std::string_view> names;
+  for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+    EXPECT_TRUE(names.insert(decoder.name).second) << decoder.name << " registered twice";
+    EXPECT_GT(decoder.ecuTypes.size(), 0u) << decoder.name;
+    for (const std::int32_t ecuType : decoder.ecuTypes) {
+      EXPECT_EQ(FindEcuDecoder(ecuType), &decoder) << decoder.name << " type " << ecuType;
+    }
+  }
+  EXPECT_EQ(names.size(), 266u);
+}
+
 TEST(DecoderTables, EveryRegisteredDecoderIsInTheDispatchTable) {
   const auto names = EcuDecoderNames();
   for (const RegisteredDecoder& decoder : RegisteredDecoders()) {

@@ -8,8 +8,8 @@
 namespace kovir {
 
 // Which answer decoder serves which ECU type: each type has at most one decoder, several types
-// share one. The table names the decoders; the decoders themselves register their functions
-// (see EcuDecoderRegistry) as they are built, and until then their types decode nothing.
+// share one. The table is read from the registry rows (RegisteredDecoder::ecuTypes), where each
+// decoder names its own types; nothing else names a decoder.
 struct EcuDecoderEntry {
   std::int32_t ecuType;
   std::string_view decoderName;  // "DecodeLadaJanuary51R83"

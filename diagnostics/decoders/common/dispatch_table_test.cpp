@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
+#include <sstream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +44,29 @@ TEST(EcuDecoderTable, Dispatches304TypesAscendingTo266Decoders) {
   EXPECT_TRUE(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) ==
               names.end());  // ascending and distinct
   for (std::string_view name : names) EXPECT_TRUE(name.starts_with("Decode")) << name;
+}
+
+// The committed list of which decoder serves each type (testdata/ecu_decoders.txt, one
+// "type name" a line) against the table the registry rows make: no type gains, loses or
+// changes its decoder when rows move between files.
+TEST(EcuDecoderTable, EveryTypeKeepsItsRecordedDecoder) {
+  std::ifstream file(KOVIR_ECU_DECODERS);
+  ASSERT_TRUE(file) << KOVIR_ECU_DECODERS;
+  std::vector<std::pair<std::int32_t, std::string>> recorded;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream fields(line);
+    std::int32_t ecuType = 0;
+    std::string name;
+    ASSERT_TRUE(fields >> ecuType >> name) << line;
+    recorded.emplace_back(ecuType, name);
+  }
+  std::vector<std::pair<std::int32_t, std::string>> table;
+  for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
+    table.emplace_back(entry.ecuType, std::string(entry.decoderName));
+  }
+  EXPECT_EQ(table, recorded);
 }
 
 TEST(EcuDecoderTable, EveryListedTypeFindsItsOwnDecoder) {

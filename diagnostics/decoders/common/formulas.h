@@ -27,6 +27,8 @@ constexpr RowFormula SW65534(int k) { return W(k).As(RowForm::S65534); }
 constexpr RowFormula SB255(int k) { return SignedByteRow(0, k, RowForm::S255); }
 constexpr RowFormula SB256gt(int k) { return SignedByteRow(0, k, RowForm::S256gt); }
 constexpr RowFormula SB254(int k) { return SignedByteRow(0, k, RowForm::S254); }
+// Triple(k): bN:bN+1:bN+2, high byte first.
+constexpr RowFormula Triple(int k) { return TripleRow(0, k); }
 // L32L(k): four bytes low byte first, signed.
 constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
 
@@ -34,6 +36,10 @@ constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
 constexpr RowFormula Masked(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
 // bN.k: bit k of byte N as 0 or 1.
 constexpr RowFormula Bit(int k, int bit) { return BitNumberRow(0, k, bit); }
+// (bN>>shift)&mask: a field of several bits taken as a number.
+constexpr RowFormula FieldAt(int k, int shift, std::uint32_t mask) {
+  return B(k).ShiftMask(shift, mask);
+}
 
 // "formula for i = a, b, c": one value per position, in the order listed.
 inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positions,

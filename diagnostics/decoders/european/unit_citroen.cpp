@@ -5,7 +5,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 
@@ -127,11 +127,11 @@ constexpr AnswerRoute CitroenEngineRoutes[] = {{0x61, ReadRowBlocks},
 
 std::span<const RegisteredDecoder> CitroenDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeCitroenC3SagemS2000", CitroenEngineRoutes, SagemS2000Blocks()},
-      {"DecodeCitroenC4Nfu16", CitroenEngineRoutes, C4Nfu16Blocks()},
-      {"DecodeCitroenC4Rfj20", CitroenEngineRoutes, C4Rfj20Blocks()},
-      {"DecodeCitroenC4Td16", CitroenEngineRoutes, C4Td16Blocks()},
-      {"DecodePeugeotMm6lp", CitroenEngineRoutes, Mm6lpBlocks()},
+      {{1800}, "DecodeCitroenC3SagemS2000", CitroenEngineRoutes, SagemS2000Blocks()},
+      {{1801}, "DecodeCitroenC4Nfu16", CitroenEngineRoutes, C4Nfu16Blocks()},
+      {{1802}, "DecodeCitroenC4Rfj20", CitroenEngineRoutes, C4Rfj20Blocks()},
+      {{1803}, "DecodeCitroenC4Td16", CitroenEngineRoutes, C4Td16Blocks()},
+      {{1804}, "DecodePeugeotMm6lp", CitroenEngineRoutes, Mm6lpBlocks()},
   };
   return decoders;
 }

@@ -118,9 +118,9 @@ const std::vector<RowBlock>& Engine2202Blocks() {
 
 std::span<const RegisteredDecoder> FiatDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeFiatEngine2200", BlocksAndCodes58Routes, Engine2200Blocks()},
-      {"DecodeFiatEngine2201", BlocksAndCodes58Routes, Engine2201Blocks()},
-      {"DecodeFiatEngine2202", BlocksAndCodes58Routes, Engine2202Blocks()},
+      {{2200}, "DecodeFiatEngine2200", BlocksAndCodes58Routes, Engine2200Blocks()},
+      {{2201}, "DecodeFiatEngine2201", BlocksAndCodes58Routes, Engine2201Blocks()},
+      {{2202}, "DecodeFiatEngine2202", BlocksAndCodes58Routes, Engine2202Blocks()},
   };
   return decoders;
 }

@@ -5,7 +5,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 
@@ -184,12 +184,12 @@ const std::vector<RowBlock>& Engine2305Blocks() {
 
 std::span<const RegisteredDecoder> OpelDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeOpelEngine2300", BlocksAndCodes58Routes, Engine2300Blocks()},
-      {"DecodeOpelEngine2301", BlocksAndCodes58Routes, Engine2301Blocks()},
-      {"DecodeOpelEngine2302", BlocksAndCodes58Routes, Engine2302Blocks()},
-      {"DecodeOpelEngine2303", BlocksAndCodes58Routes, Engine2303Blocks()},
-      {"DecodeOpelEngine2304", BlocksAndCodes58Routes, Engine2304Blocks()},
-      {"DecodeOpelEngine2305", BlocksAndCodes58Routes, Engine2305Blocks()},
+      {{2300}, "DecodeOpelEngine2300", BlocksAndCodes58Routes, Engine2300Blocks()},
+      {{2301}, "DecodeOpelEngine2301", BlocksAndCodes58Routes, Engine2301Blocks()},
+      {{2302}, "DecodeOpelEngine2302", BlocksAndCodes58Routes, Engine2302Blocks()},
+      {{2303}, "DecodeOpelEngine2303", BlocksAndCodes58Routes, Engine2303Blocks()},
+      {{2304}, "DecodeOpelEngine2304", BlocksAndCodes58Routes, Engine2304Blocks()},
+      {{2305}, "DecodeOpelEngine2305", BlocksAndCodes58Routes, Engine2305Blocks()},
   };
   return decoders;
 }

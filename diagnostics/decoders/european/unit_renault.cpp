@@ -11,7 +11,7 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 
@@ -734,11 +734,11 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
   static const std::vector<RegisteredDecoder> decoders = [] {
     std::vector<RegisteredDecoder> list = {
       // Engine controllers.
-      {"DecodeRenaultEms3132", Ems313xRoutes, Ems3132Blocks()},
-      {"DecodeRenaultEms3134", Ems313xRoutes, Ems3134Blocks()},
-      {"DecodeRenaultEms3130Can", Ems3130CanRoutes, Ems3130CanBlocks()},
-      {"DecodeRenaultEms3132V2", BlocksAndCodes57Routes, Ems3132V2Blocks()},
-      {"DecodeRenaultEms3134V2", BlocksAndCodes57Routes, Ems3134V2Blocks()},
+      {{1600}, "DecodeRenaultEms3132", Ems313xRoutes, Ems3132Blocks()},
+      {{1601}, "DecodeRenaultEms3134", Ems313xRoutes, Ems3134Blocks()},
+      {{1602}, "DecodeRenaultEms3130Can", Ems3130CanRoutes, Ems3130CanBlocks()},
+      {{1603}, "DecodeRenaultEms3132V2", BlocksAndCodes57Routes, Ems3132V2Blocks()},
+      {{1604}, "DecodeRenaultEms3134V2", BlocksAndCodes57Routes, Ems3134V2Blocks()},
     };
     const auto gearboxes = RenaultGearboxDecoders();
     list.insert(list.end(), gearboxes.begin(), gearboxes.end());
@@ -748,6 +748,8 @@ std::span<const RegisteredDecoder> RenaultDecoders() {
     list.insert(list.end(), chassis.begin(), chassis.end());
     const auto body = RenaultBodyDecoders();
     list.insert(list.end(), body.begin(), body.end());
+    const auto lada = RenaultLadaDecoders();
+    list.insert(list.end(), lada.begin(), lada.end());
     return list;
   }();
   return decoders;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/decoder_registry.h"
 
 namespace kovir {
@@ -12,15 +13,24 @@ std::span<const RegisteredDecoder> RenaultGearboxDecoders();
 // Climate control on CAN, v.1-v.3 (unit_renault_climate.cpp).
 std::span<const RegisteredDecoder> RenaultClimateDecoders();
 
-// The chassis units: airbag, power steering (the LADA Vesta's too), all-wheel drive, ABS
-// (unit_renault_chassis.cpp).
+// The chassis units: airbag, power steering, all-wheel drive, ABS (unit_renault_chassis.cpp).
 std::span<const RegisteredDecoder> RenaultChassisDecoders();
 
 // Body electronics, the EMM and the instrument clusters (unit_renault_body.cpp).
 std::span<const RegisteredDecoder> RenaultBodyDecoders();
 
+// The LADA units on Renault platforms: the CAN v.2 cluster and the Vesta's power steering
+// (unit_renault_lada.cpp).
+std::span<const RegisteredDecoder> RenaultLadaDecoders();
+
+// The power-steering units that list their codes from 59, the Renault Logan's and the LADA
+// Vesta's: blocks 61 and 62, and answer 58 listed as well, since they are asked for their codes
+// with "18 00 FF 00".
+inline constexpr AnswerRoute PowerSteering59Routes[] = {
+    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
+
 // The Renault ECU decoders: the engine controllers (unit_renault.cpp) and, through the
-// functions above, the gearboxes, climate, chassis and body units.
+// functions above, the gearboxes, climate, chassis, body and LADA units.
 std::span<const RegisteredDecoder> RenaultDecoders();
 
 }  // namespace kovir

@@ -1,6 +1,6 @@
-// Body electronics, the EMM and the instrument clusters of the Renault unit (and the LADA
-// clusters built on the Renault one): the Logan body unit 1640 on the K-line, the CAN body units
-// 1641, 1643 and 1644, the EMM 1642 and the clusters 1680-1684, 191 and 192.
+// Body electronics, the EMM and the instrument clusters of the Renault unit: the Logan body unit
+// 1640 on the K-line, the CAN body units 1641, 1643 and 1644, the EMM 1642 and the clusters
+// 1680, 1681, 1683 and 1684 (the LADA cluster 1682 is in unit_renault_lada.cpp).
 
 #include <array>
 #include <cstdint>
@@ -12,19 +12,13 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/european/unit_renault.h"
 
 namespace kovir {
 
 namespace {
 
-// (bN>>shift)&mask: a field of several bits taken as a number.
-constexpr RowFormula FieldAt(int k, int shift, std::uint32_t mask) {
-  return B(k).ShiftMask(shift, mask);
-}
-// bN:bM:bK, high byte first.
-constexpr RowFormula T(int k) { return TripleRow(0, k); }
 // bN.7 for each N in turn.
 RunItems TopBits(std::initializer_list<int> bytes) {
   std::vector<RowFormula> list;
@@ -42,16 +36,6 @@ RunItems Each(std::initializer_list<RowFormula> sources, long double divisor,
 // A 61 block by local identifier, rows as runs.
 RowBlock Block61(std::uint8_t id, std::vector<RowFormula> rows) {
   return RowBlock{0x61, id, std::move(rows)};
-}
-std::vector<RowFormula> Run(int first, std::initializer_list<RunItems> run) {
-  std::vector<RowFormula> rows;
-  AddRun(rows, first, run);
-  return rows;
-}
-std::vector<RowFormula> Runs(std::initializer_list<std::vector<RowFormula>> parts) {
-  std::vector<RowFormula> rows;
-  for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
-  return rows;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -538,7 +522,7 @@ const std::vector<RowBlock>& ClusterCanV2Blocks() {
     std::vector<RowBlock> list;
     list.push_back(Block61(
         0x01,
-        Runs({Run(0, {W(5).Over(100), W(7).Over(100), T(9), W(12).Over(8),
+        Runs({Run(0, {W(5).Over(100), W(7).Over(100), Triple(9), W(12).Over(8),
                       B(14).Times(8).Over(10), B(15).Minus(40), Bit(25, 1), W(38).Over(10),
                       B(40).Minus(40), Bit(42, 7), FieldAt(17, 7, 0x1F),
                       W(17).ShiftMask(11, 0x1FF).Add(650),
@@ -561,39 +545,6 @@ const std::vector<RowBlock>& ClusterCanV2Blocks() {
     list.insert(list.end(), singles.begin(), singles.end());
     return list;
   }();
-  return blocks;
-}
-
-// ---------------------------------------------------------------------------------------------
-// 1682, 191 and 192, the LADA cluster on CAN v.2: answers 62 00 01, 00 03 and 01 00-06 00, rows
-// 0-44. Every row it writes is flagged received: the list view of the LADA panels shows only
-// received rows.
-// ---------------------------------------------------------------------------------------------
-
-const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
-  static const std::vector<RowBlock> blocks = {
-      Flagged(0x62, 0x0001,
-              Run(0, {B(3), B(4).Scale(25.5L).Over(255), B(5).Minus(41), W(6).Over(4), B(8),
-                      B(9).Minus(41), W(10).Scale(141.556L).Over(65535),
-                      L32Row(0, 12).Over(10), W(16).Over(10), B(21).Over(2),
-                      W(21).Times(393210).Over(65535), W(23), Masked(25, 0x10),
-                      Masked(25, 0x08), Masked(25, 0x04), Masked(25, 0x02), Masked(25, 0x01)})),
-      Flagged(0x62, 0x0003,
-              Run(17, {B(3).Scale(25.5L).Over(255), B(4).Times(5).Over(255),
-                       B(5).Times(5).Over(255), B(6).Times(5).Over(255), B(7).Times(5).Over(255),
-                       B(8).Times(5).Over(255), Masked(9, 0x01), Masked(9, 0x02),
-                       Masked(9, 0x04), Masked(9, 0x08)})),
-      Flagged(0x62, 0x0100,
-              Run(27, {Masked(3, 0x01), Masked(4, 0x04), Masked(4, 0x08), B(5).Masked(0x07),
-                       B(5).Field(0x38, 3), Masked(3, 0x10), Masked(3, 0x20),
-                       B(3).Field(0xC0, 6), B(3).Field(0x0E, 1), B(4).Masked(0x03),
-                       Masked(4, 0x10), Masked(4, 0x20), B(4).Field(0xC0, 6)})),
-      Flagged(0x62, 0x0200, {L32Row(40, 3)}),
-      Flagged(0x62, 0x0300, {ByteRow(41, 3)}),
-      Flagged(0x62, 0x0400, {WordRow(42, 3)}),
-      Flagged(0x62, 0x0500, {WordRow(43, 3)}),
-      Flagged(0x62, 0x0600, {BitRow(44, 3, 0x02)}),
-  };
   return blocks;
 }
 
@@ -669,7 +620,7 @@ const std::vector<RowBlock>& ClusterCanV4Blocks() {
     add(0x031F, Run(46, {B(3).Over(10), B(4).Times(10)}));
     add(0x0301, Run(212, {B(4), B(3)}));
     add(0x2004, Run(105, {W(3), W(5), W(7), W(9), W(11)}));
-    add(0x200C, Run(113, {W(6).Over(10).Sub(400), T(3)}));
+    add(0x200C, Run(113, {W(6).Over(10).Sub(400), Triple(3)}));
     add(0x200E, Run(115, {W(3), W(5)}));
     add(0x2405, Run(63, {FieldAt(3, 1, 0x03), Bits(3, 2, 7)}));
     add(0x2406, Run(70, {Bit(3, 0), Bit(3, 1)}));
@@ -725,12 +676,6 @@ void ReadClusterOption(DecoderContext& context, const Answer& answer,
   StoreClusterOption(context, answer);
 }
 
-// The user learns that the reset was carried out; the next request waits for the box.
-void ConfirmReset(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
-  context.CommandState() = 0;
-  context.ShowUserMessage("Команда сброс: выполнена");
-}
-
 constexpr AnswerRoute LoganBodyRoutes[] = {
     {0x61, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
 constexpr AnswerRoute BodyCanRoutes[] = {
@@ -748,22 +693,19 @@ constexpr AnswerRoute ClusterCanV2Routes[] = {{0x51, EndCommand},
                                               {0x62, ReadRowBlocks},
                                               {0x58, ListCodes58},
                                               {0x59, ListCodes59}};
-constexpr AnswerRoute LadaClusterCanV2Routes[] = {
-    {0x51, ConfirmReset}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
 
 }  // namespace
 
 std::span<const RegisteredDecoder> RenaultBodyDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultLoganBody", LoganBodyRoutes, LoganBodyBlocks()},
-      {"DecodeRenaultBodyCan", BodyCanRoutes, BodyCanBlocks()},
-      {"DecodeRenaultEmmCan", Blocks62AndCodesRoutes, EmmCanBlocks()},
-      {"DecodeRenaultBodyCanV2", BodyCanV2V3Routes, BodyCanV2Blocks()},
-      {"DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
-      {"DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
-      {"DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
-      {"DecodeLadaClusterCanV2", LadaClusterCanV2Routes, LadaClusterCanV2Blocks()},
-      {"DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
+      {{1640}, "DecodeRenaultLoganBody", LoganBodyRoutes, LoganBodyBlocks()},
+      {{1641}, "DecodeRenaultBodyCan", BodyCanRoutes, BodyCanBlocks()},
+      {{1642}, "DecodeRenaultEmmCan", Blocks62AndCodesRoutes, EmmCanBlocks()},
+      {{1643}, "DecodeRenaultBodyCanV2", BodyCanV2V3Routes, BodyCanV2Blocks()},
+      {{1644}, "DecodeRenaultBodyCanV3", BodyCanV2V3Routes, BodyCanV3Blocks()},
+      {{1680, 1683}, "DecodeRenaultClusterCanV1", ClusterCanV1Routes, ClusterCanV1Blocks()},
+      {{1681}, "DecodeRenaultClusterCanV2", ClusterCanV2Routes, ClusterCanV2Blocks()},
+      {{1684}, "DecodeRenaultClusterCanV4", Blocks62AndCodesRoutes, ClusterCanV4Blocks()},
   };
   return decoders;
 }

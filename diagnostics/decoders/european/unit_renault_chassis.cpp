@@ -11,13 +11,14 @@
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 
 // ---------------------------------------------------------------------------------------------
-// Chassis units: the airbag unit 1632, the power-steering units 1660, 1661 and the LADA Vesta
-// 1662, the all-wheel-drive units 1670/1671 and the ABS units 1690-1692.
+// Chassis units: the airbag unit 1632, the power-steering units 1660 and 1661 (the LADA Vesta's
+// 1662 is in unit_renault_lada.cpp), the all-wheel-drive units 1670/1671 and the ABS units
+// 1690-1692.
 // ---------------------------------------------------------------------------------------------
 
 namespace {
@@ -137,64 +138,11 @@ const std::vector<RowBlock>& LoganPowerSteeringBlocks() {
   return blocks;
 }
 
-// 1662 (LADA Vesta): one data identifier per value (0x0102 three).
-const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
-  static const std::vector<RowBlock> blocks = [] {
-    const RowFormula word10 = W(3).Over(10).Sub(3276.7L);
-    const RowFormula bit0 = Masked(3, 0x01);
-    const RowFormula bits2 = Masked(3, 0x03);
-    const RowFormula half12 = B(3).Over(2).Add(12);
-    const RowFormula offset128 = B(3).Minus(128);
-    const RowFormula double51 = B(3).Times(2).Sub(51);
-    const RowFormula tenths21 = W(3).Over(10).Sub(21);
-    struct Entry {
-      std::int32_t identifier;
-      int row;
-      RowFormula formula;
-    };
-    const Entry entries[] = {
-        {0x0100, 0, W(3).Sub(3277.7L)},   {0x0101, 1, word10},
-        {0x0103, 5, offset128},           {0x0104, 6, word10},
-        {0x0112, 7, tenths21},            {0x0113, 8, offset128},
-        {0x0115, 9, B(3)},                {0x0116, 10, B(3)},
-        {0x0119, 11, Masked(3, 0x07)},    {0x011A, 12, bits2},
-        {0x011D, 13, W(3).Minus(32767)},  {0x011E, 14, B(3)},
-        {0x011F, 15, tenths21},           {0x012A, 16, bit0},
-        {0x012C, 17, offset128},          {0x012D, 18, double51},
-        {0x012E, 19, double51},           {0x012F, 20, W(3).Times(256).Over(65535)},
-        {0x0131, 21, bit0},               {0x0151, 22, bit0},
-        {0x015A, 23, bit0},               {0x0160, 24, B(3)},
-        {0x0162, 25, B(3)},               {0x0164, 26, bits2},
-        {0x0165, 27, bits2},              {0x0166, 28, bits2},
-        {0x0168, 29, B(3)},               {0x0169, 30, B(3)},
-        {0x0170, 31, half12},             {0x0171, 32, bit0},
-        {0x0172, 33, half12},             {0x0173, 34, B(3).Over(2)},
-        {0x017D, 35, bits2},              {0x0182, 36, bit0},
-        {0x0185, 37, word10},             {0x0192, 38, L32Row(0, 3).Over(100)},
-        {0x01BE, 39, bits2},              {0x0204, 40, W(3).Over(100)},
-        {0x0501, 41, bits2},              {0x0503, 42, bits2},
-    };
-    std::vector<RowBlock> list;
-    RowBlock flags{0x62, 0x0102, {}};
-    AddRun(flags.rows, 2, {Masked(3, 0x01), Masked(3, 0x02), Masked(3, 0x04)});
-    list.push_back(flags);
-    for (const Entry& e : entries) {
-      RowBlock b{0x62, e.identifier, {}};
-      AddRun(b.rows, e.row, {e.formula});
-      list.push_back(b);
-    }
-    return list;
-  }();
-  return blocks;
-}
-
 // The power-steering units are asked for their codes with "18 00 FF 00", whose answer is 58:
-// each lists that answer with the empty-list line besides its own listing (57 or 59), or its
-// codes would never show.
+// each lists that answer with the empty-list line besides its own listing (57 or 59, the latter
+// in unit_renault.h), or its codes would never show.
 constexpr AnswerRoute PowerSteering57Routes[] = {
     {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x57, ListCodes58}};
-constexpr AnswerRoute PowerSteering59Routes[] = {
-    {0x61, ReadRowBlocks}, {0x62, ReadRowBlocks}, {0x58, ListCodes58}, {0x59, ListCodes59}};
 
 // The all-wheel-drive units answer 62 30xx. 65 identifiers share their layout between the two
 // versions and differ only in the rows they fill; each lists its rows for v.2 (1670) and v.1
@@ -633,17 +581,15 @@ constexpr AnswerRoute AirbagCanRoutes[] = {{0x61, ReadAirbagCan}, {0x59, ListCod
 
 std::span<const RegisteredDecoder> RenaultChassisDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultAirbagCan", AirbagCanRoutes, AirbagAllBlocks()},
-      {"DecodeRenaultPowerSteering", PowerSteering57Routes, PowerSteeringBlocks()},
-      {"DecodeRenaultLoganPowerSteering", PowerSteering59Routes,
+      {{1632}, "DecodeRenaultAirbagCan", AirbagCanRoutes, AirbagAllBlocks()},
+      {{1660}, "DecodeRenaultPowerSteering", PowerSteering57Routes, PowerSteeringBlocks()},
+      {{1661}, "DecodeRenaultLoganPowerSteering", PowerSteering59Routes,
        LoganPowerSteeringBlocks()},
-      {"DecodeLadaVestaPowerSteering", PowerSteering59Routes,
-       LadaVestaPowerSteeringBlocks()},
-      {"DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
-      {"DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
-      {"DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
-      {"DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
-      {"DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
+      {{1670}, "DecodeRenaultAwdV2", AwdRoutes, AwdV2Blocks()},
+      {{1671}, "DecodeRenaultAwdV1", AwdRoutes, AwdV1Blocks()},
+      {{1690}, "DecodeRenaultAbs", BlocksAndCodes57Routes, AbsBlocks()},
+      {{1691}, "DecodeRenaultAbsCanV1", AwdRoutes, AbsCanV1Blocks()},
+      {{1692}, "DecodeRenaultAbsCanV2", AbsCanV2Routes, AbsCanV2Blocks()},
   };
   return decoders;
 }

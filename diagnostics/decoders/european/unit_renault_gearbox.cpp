@@ -8,7 +8,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/row_table.h"
-#include "diagnostics/decoders/european/row_runs.h"
+#include "diagnostics/decoders/common/row_runs.h"
 
 namespace kovir {
 
@@ -25,10 +25,6 @@ namespace {
 constexpr RowFormula PercentOf256(int k) { return B(k).Times(100).Over(256); }
 // bN*2 - 100 as one exact integer: (bN - 50) * 2.
 constexpr RowFormula TwiceLess100(int k) { return B(k).Minus(50).Times(2); }
-// (bN>>shift)&mask: a field of several bits taken as a number.
-constexpr RowFormula FieldOf(int k, int shift, std::uint32_t mask) {
-  return B(k).ShiftMask(shift, mask);
-}
 
 // The K-line gearbox: twelve answers 61, rows 0-682, in the order the identifiers are tested.
 const std::vector<RowBlock>& AutoGearboxBlocks() {
@@ -60,7 +56,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             PercentOf256(22)});
     AddRun(c1, 60,
            {PercentOf256(23), Bit(16, 2), Bit(18, 7), Bit(16, 0), Bit(13, 4), Bit(14, 5), Bit(2, 7),
-            FieldOf(2, 3, 0x0F), Bit(17, 5), Bit(11, 3)});
+            FieldAt(2, 3, 0x0F), Bit(17, 5), Bit(11, 3)});
     AddRun(c1, 70,
            {Bit(21, 0), Bit(11, 4), Bit(15, 4), Bit(16, 1), B(24).Scale(0.1L), Bit(12, 3),
             Bit(13, 7), Bit(13, 6), Bit(17, 0), Bit(14, 2)});
@@ -77,7 +73,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(12, 7), Bit(13, 7), Bit(16, 7), Bit(17, 7), Bit(7, 6), Bit(7, 7), Bit(8, 7),
             Bit(9, 7)});
     AddRun(cc, 110,
-           {Bit(2, 7), Bit(7, 1), B(7), PercentOf256(5), Bit(7, 4), Bit(2, 7), FieldOf(2, 3, 0x0F),
+           {Bit(2, 7), Bit(7, 1), B(7), PercentOf256(5), Bit(7, 4), Bit(2, 7), FieldAt(2, 3, 0x0F),
             B(3).Times(32), Bit(7, 0), Bit(7, 3)});
     AddRun(cc, 120, {Bit(7, 5), B(6).Minus(50), B(4).Times(32)});
 
@@ -125,7 +121,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(16, 5), Bit(26, 5)});
     AddRun(c2, 260,
            {Bit(14, 0), Bit(24, 0), B(6), PercentOf256(3), Bit(9, 6), Bit(19, 6), Bit(13, 1), Bit(23, 1),
-            Bit(2, 7), FieldOf(2, 3, 0x0F)});
+            Bit(2, 7), FieldAt(2, 3, 0x0F)});
     AddRun(c2, 270,
            {B(5).Times(32), Bit(9, 5), Bit(19, 5), B(16), B(26), B(8), B(18), B(11), B(21), B(12)});
     AddRun(c2, 280,
@@ -161,10 +157,10 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {TwiceLess100(14), B(5), B(12), Bit(2, 7), Bit(3, 7), B(10), B(4), PercentOf256(13),
             PercentOf256(11), B(6).Scale(0.05L)});
     AddRun(c3, 380,
-           {Bit(2, 7), FieldOf(2, 3, 0x0F), B(8).Minus(50), B(16).Minus(50), B(7).Scale(19.6L),
+           {Bit(2, 7), FieldAt(2, 3, 0x0F), B(8).Minus(50), B(16).Minus(50), B(7).Scale(19.6L),
             B(9).Scale(19.6L), Bit(12, 0), Bit(10, 7), Bit(10, 4), Bit(10, 2)});
     AddRun(c3, 390,
-           {Bit(10, 1), Bit(10, 0), B(17), B(18), B(19), B(20), Bit(3, 7), FieldOf(3, 3, 0x0F),
+           {Bit(10, 1), Bit(10, 0), B(17), B(18), B(19), B(20), Bit(3, 7), FieldAt(3, 3, 0x0F),
             B(21).Scale(19.6L), B(22).Scale(19.6L)});
 
     auto& c4 = block(0xC4);
@@ -173,9 +169,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(4, 1)});
     AddRun(c4, 410,
            {Bit(4, 2), Bit(4, 3), Bit(4, 4), Bit(4, 5), B(3), B(5), B(26), B(14), B(12),
-            FieldOf(11, 3, 0x0F)});
+            FieldAt(11, 3, 0x0F)});
     AddRun(c4, 420,
-           {FieldOf(11, 5, 0x03), B(6).Scale(0.1L), B(24), Bit(2, 7), FieldOf(2, 3, 0x0F),
+           {FieldAt(11, 5, 0x03), B(6).Scale(0.1L), B(24), Bit(2, 7), FieldAt(2, 3, 0x0F),
             B(23).Minus(50), B(22).Minus(50), W(9).Times(2).Over(1000), W(7).Times(2).Over(1000),
             B(15)});
     AddRun(c4, 430,
@@ -194,14 +190,14 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(24), B(26), B(25), B(15), B(14), Bit(25, 3), Bit(25, 2), Bit(26, 7), Bit(15, 5),
             Bit(14, 0)});
     AddRun(c5, 480,
-           {Bit(26, 4), FieldOf(26, 1, 0x03), Bit(25, 1), Bit(25, 0), Bit(14, 3), Bit(26, 3), B(4),
+           {Bit(26, 4), FieldAt(26, 1, 0x03), Bit(25, 1), Bit(25, 0), Bit(14, 3), Bit(26, 3), B(4),
             PercentOf256(11), PercentOf256(10), Bit(25, 4)});
     AddRun(c5, 490,
            {B(16).Scale(0.1L), B(18).Scale(0.05L), Bit(14, 2), B(12), Bit(15, 3), Bit(2, 7),
-            FieldOf(2, 3, 0x0F), B(5).Times(32), B(6).Times(32), Bit(25, 5)});
+            FieldAt(2, 3, 0x0F), B(5).Times(32), B(6).Times(32), Bit(25, 5)});
     AddRun(c5, 500,
            {B(21).Minus(50), B(22).Minus(50), B(20).Over(255), B(19).Over(255), B(7).Times(32),
-            Bit(14, 7), Bit(3, 7), FieldOf(3, 3, 0x0F), B(17).Scale(0.05L)});
+            Bit(14, 7), Bit(3, 7), FieldAt(3, 3, 0x0F), B(17).Scale(0.05L)});
 
     auto& c6 = block(0xC6);
     AddRun(c6, 509, {Bit(18, 3)});
@@ -210,7 +206,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(24, 7)});
     AddRun(c6, 520,
            {B(21), B(23).Times(2), Bit(2, 7), B(18), B(19), B(20), PercentOf256(3), Bit(19, 5),
-            Bit(2, 7), FieldOf(2, 3, 0x0F)});
+            Bit(2, 7), FieldAt(2, 3, 0x0F)});
     AddRun(c6, 530,
            {Bit(19, 4), B(6).Times(32), Bit(18, 6), Bit(18, 7), Bit(19, 0), B(11).Times(32),
             B(10).Times(32), Bit(18, 0), Bit(19, 6), Bit(18, 1)});
@@ -232,7 +228,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(15), Bit(21, 1), Bit(21, 2), PercentOf256(8), PercentOf256(9), B(12).Scale(0.1L),
             B(14).Scale(0.1L), B(13).Scale(0.05L), B(10), B(24).Times(8)});
     AddRun(c7, 590,
-           {B(23), Bit(2, 7), FieldOf(2, 3, 0x0F), B(3).Times(32), Bit(21, 6), B(4).Times(32),
+           {B(23), Bit(2, 7), FieldAt(2, 3, 0x0F), B(3).Times(32), Bit(21, 6), B(4).Times(32),
             B(25), B(19).Minus(50), B(17).Over(255), B(18).Over(255)});
     AddRun(c7, 600, {B(5).Times(32), TwiceLess100(16)});
 
@@ -247,10 +243,10 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(8), B(9), Bit(8, 0), Bit(6, 3), Bit(6, 2), Bit(7, 4), Bit(7, 3), PercentOf256(11),
             Bit(5, 2), Bit(2, 7)});
     AddRun(c8, 630,
-           {FieldOf(2, 3, 0x0F), Bit(7, 1), Bit(7, 2), Bit(5, 3), Bit(9, 4), B(17).Minus(50),
+           {FieldAt(2, 3, 0x0F), Bit(7, 1), Bit(7, 2), Bit(5, 3), Bit(9, 4), B(17).Minus(50),
             W(23).Scale(0.125L), W(21).Scale(0.125L), B(14).Times(32), B(3)});
     AddRun(c8, 640,
-           {B(4), Bit(8, 1), FieldOf(9, 3, 0x03), Bit(9, 1), W(12).Scale(0.01L),
+           {B(4), Bit(8, 1), FieldAt(9, 3, 0x03), Bit(9, 1), W(12).Scale(0.01L),
             W(15).Scale(0.125L), Bit(5, 0), Bit(6, 7)});
 
     auto& c9 = block(0xC9);
@@ -258,11 +254,11 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
     AddRun(c9, 650,
            {B(24), Bit(4, 7), Bit(2, 7), Bit(3, 7), B(17), B(18), B(23), B(21), B(25), B(5)});
     AddRun(c9, 660,
-           {FieldOf(4, 3, 0x0F), PercentOf256(10), FieldOf(4, 5, 0x03), B(12).Scale(0.1L),
-            B(13).Scale(0.05L), B(11), B(19), B(22), Bit(2, 7), FieldOf(2, 3, 0x0F)});
+           {FieldAt(4, 3, 0x0F), PercentOf256(10), FieldAt(4, 5, 0x03), B(12).Scale(0.1L),
+            B(13).Scale(0.05L), B(11), B(19), B(22), Bit(2, 7), FieldAt(2, 3, 0x0F)});
     AddRun(c9, 670,
            {B(6).Times(32), B(7).Times(32), B(20), B(15).Over(255), B(16).Over(255), B(8).Times(32),
-            TwiceLess100(14), Bit(3, 7), FieldOf(3, 3, 0x0F)});
+            TwiceLess100(14), Bit(3, 7), FieldAt(3, 3, 0x0F)});
 
     auto& ca = block(0xCA);
     AddRun(ca, 679, {B(2), B(4), B(3)});
@@ -363,8 +359,8 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
 
 std::span<const RegisteredDecoder> RenaultGearboxDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeRenaultAutoGearbox", BlocksAndCodes57Routes, AutoGearboxBlocks()},
-      {"DecodeRenaultAutoGearboxCan", BlocksAndCodes57Routes, AutoGearboxCanBlocks()},
+      {{1630}, "DecodeRenaultAutoGearbox", BlocksAndCodes57Routes, AutoGearboxBlocks()},
+      {{1631}, "DecodeRenaultAutoGearboxCan", BlocksAndCodes57Routes, AutoGearboxCanBlocks()},
   };
   return decoders;
 }

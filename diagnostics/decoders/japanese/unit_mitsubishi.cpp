@@ -212,12 +212,12 @@ const std::vector<RowBlock>& Cluster1990Blocks() {
 
 std::span<const RegisteredDecoder> MitsubishiDecoders() {
   static const std::array<RegisteredDecoder, 6> decoders = {{
-      {"DecodeMitsubishiEngine1900", MitsubishiRoutes, Engine1900Blocks()},
-      {"DecodeMitsubishiGearbox1930", MitsubishiRoutes, Gearbox1930Blocks()},
-      {"DecodeMitsubishiGearbox1931", MitsubishiRoutes, Gearbox1931Blocks()},
-      {"DecodeMitsubishiAbs1960", MitsubishiRoutes, Abs1960Blocks()},
-      {"DecodeMitsubishi4wd1970", MitsubishiRoutes, Awd1970Blocks()},
-      {"DecodeMitsubishiCluster1990", MitsubishiRoutes, Cluster1990Blocks()},
+      {{1900}, "DecodeMitsubishiEngine1900", MitsubishiRoutes, Engine1900Blocks()},
+      {{1930}, "DecodeMitsubishiGearbox1930", MitsubishiRoutes, Gearbox1930Blocks()},
+      {{1931}, "DecodeMitsubishiGearbox1931", MitsubishiRoutes, Gearbox1931Blocks()},
+      {{1960}, "DecodeMitsubishiAbs1960", MitsubishiRoutes, Abs1960Blocks()},
+      {{1970}, "DecodeMitsubishi4wd1970", MitsubishiRoutes, Awd1970Blocks()},
+      {{1990}, "DecodeMitsubishiCluster1990", MitsubishiRoutes, Cluster1990Blocks()},
   }};
   return decoders;
 }

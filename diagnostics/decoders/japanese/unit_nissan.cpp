@@ -5,11 +5,12 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -877,182 +878,33 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Body control modules 1130-1133 and instrument clusters 1190-1192: hundreds of door, lamp,
-// switch and gauge states, each table line one list of fields in the units' own notation.
+// switch and gauge states, each table line the values of one answer in the common notation
+// (formulas.h, row_runs.h): one row per value, ranges of bytes and bits one row each.
 // ---------------------------------------------------------------------------------------------
-//
-// A field list is written as the units' documentation lists the values, one row per field in
-// the order written, fields separated by ", ":
-//   bN         byte N                        wN   bN * 256 + b(N+1)
-//   tN         bN * 65536 + b(N+1) * 256 + b(N+2)
-//   bN.k       bit k of bN as 0 or 1         bN[h..l] / wN[h..l]  bits h down to l, shifted
-//   bA to bB   one row per byte              bN.h to bN.l  one row per bit, in that direction
-//   bA.7 to bB.0                             bits 7 to 0 of each byte from A to B
-//   then " × F", " / D", " + C" or " - C" in that order: the integer product first, then the
-//   division in extended precision, then the offset.
 
-constexpr std::string_view Times = "\xC3\x97";      // ×
-constexpr std::string_view MinusSign = "\xE2\x88\x92";  // −
-
-bool ParseNumber(std::string_view text, int& value) {
-  if (text.empty() || text.size() > 6) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
+// One table line: an answer's identifiers (61: {0x01}; 62: {0x3001}; several 62 identifiers
+// that take one value each), the rows it names, and its values in row order from the first
+// row, the values of each identifier in turn.
+struct ValueLine {
+  ValueLine(std::uint8_t service, std::initializer_list<std::uint16_t> identifiers, int first,
+            int last, std::initializer_list<RunItems> values)
+      : service(service), identifiers(identifiers), first(first), last(last) {
+    AddRun(this->values, 0, values);
   }
-  return true;
-}
-
-// One source term: bN, wN, tN with an optional .k or [h..l].
-struct Term {
-  RowSource source = RowSource::Byte;
-  int byte = 0;
-  int high = -1;  // bit or field: bits high..low; -1: the whole source
-  int low = -1;
-};
-
-bool ParseTerm(std::string_view text, Term& term) {
-  if (text.size() < 2) return false;
-  const std::size_t width = text[0] == 'b' ? 8 : text[0] == 'w' ? 16 : text[0] == 't' ? 24 : 0;
-  if (width == 0) return false;
-  term.source = width == 8 ? RowSource::Byte : width == 16 ? RowSource::Word : RowSource::Triple;
-  text.remove_prefix(1);
-  const std::size_t end = text.find_first_of(".[");
-  if (!ParseNumber(text.substr(0, end), term.byte) || term.byte > 255) return false;
-  if (end == std::string_view::npos) return true;
-  std::string_view rest = text.substr(end);
-  if (rest[0] == '.') {
-    if (!ParseNumber(rest.substr(1), term.high)) return false;
-    term.low = term.high;
-  } else {
-    const std::size_t dots = rest.find("..");
-    if (dots == std::string_view::npos || rest.back() != ']') return false;
-    if (!ParseNumber(rest.substr(1, dots - 1), term.high)) return false;
-    if (!ParseNumber(rest.substr(dots + 2, rest.size() - dots - 3), term.low)) return false;
-    if (term.low > term.high) return false;
-  }
-  return term.high < static_cast<int>(width);
-}
-
-RowFormula TermRow(int row, const Term& term) {
-  RowFormula formula = SourceRow(row, term.source, term.byte);
-  if (term.high < 0) return formula;
-  return formula.ShiftMask(term.low, (1u << (term.high - term.low + 1)) - 1);
-}
-
-std::vector<std::string_view> Split(std::string_view text, std::string_view separator) {
-  std::vector<std::string_view> parts;
-  while (true) {
-    const std::size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + separator.size());
-  }
-}
-
-// The terms of one field or run.
-bool ParseRun(const Term& from, const Term& to, std::vector<Term>& terms) {
-  if (from.source != RowSource::Byte || to.source != RowSource::Byte) return false;
-  if (from.high < 0 && to.high < 0) {  // bA to bB
-    if (from.byte > to.byte) return false;
-    for (int k = from.byte; k <= to.byte; ++k) terms.push_back(Term{RowSource::Byte, k});
-    return true;
-  }
-  if (from.high != from.low || to.high != to.low) return false;
-  if (from.byte == to.byte) {  // bN.h to bN.l, either direction
-    const int step = from.high <= to.high ? 1 : -1;
-    for (int bit = from.high;; bit += step) {
-      terms.push_back(Term{RowSource::Byte, from.byte, bit, bit});
-      if (bit == to.high) return true;
-    }
-  }
-  if (from.byte > to.byte || from.high != 7 || to.high != 0) return false;  // bA.7 to bB.0
-  for (int k = from.byte; k <= to.byte; ++k) {
-    for (int bit = 7; bit >= 0; --bit) terms.push_back(Term{RowSource::Byte, k, bit, bit});
-  }
-  return true;
-}
-
-// Appends the rows of a field list from `row` on; false when the text is not a field list.
-bool ParseFields(std::string_view text, int row, std::vector<RowFormula>& rows) {
-  for (std::string_view field : Split(text, ", ")) {
-    const std::vector<std::string_view> words = Split(field, " ");
-    std::vector<Term> terms(1);
-    if (!ParseTerm(words[0], terms[0])) return false;
-    std::size_t next = 1;
-    if (words.size() >= 3 && words[1] == "to") {
-      Term to;
-      if (!ParseTerm(words[2], to)) return false;
-      const Term from = terms[0];
-      terms.clear();
-      if (!ParseRun(from, to, terms)) return false;
-      next = 3;
-    }
-    int factor = 1, divisor = 1, add = 0;
-    for (; next < words.size(); next += 2) {
-      int number = 0;
-      if (next + 1 >= words.size() || !ParseNumber(words[next + 1], number)) return false;
-      const std::string_view op = words[next];
-      if (op == Times) {
-        factor = number;
-      } else if (op == "/" && number != 0) {
-        divisor = number;
-      } else if (op == "+") {
-        add = number;
-      } else if (op == "-" || op == MinusSign) {
-        add = -number;
-      } else {
-        return false;
-      }
-    }
-    for (const Term& term : terms) {
-      RowFormula formula = TermRow(row++, term);
-      if (factor != 1) formula = formula.Times(factor);
-      if (divisor != 1) formula = formula.Over(divisor);
-      if (add != 0) formula = formula.Add(add);
-      rows.push_back(formula);
-    }
-  }
-  return true;
-}
-
-// One table line: an answer's identifier (61: "01"; 62: "30 01"; several 62 identifiers that
-// take one value each: "12 05, 12 06"), its rows and the fields of each identifier.
-struct FieldLine {
   std::uint8_t service;
-  std::string_view identifiers;
-  std::int16_t first;
-  std::int16_t last;
-  std::string_view fields;
+  std::vector<std::uint16_t> identifiers;
+  int first;
+  int last;
+  std::vector<RowFormula> values;
 };
 
-std::vector<int> ParseIdentifiers(std::string_view text) {
-  std::vector<int> identifiers;
-  for (std::string_view one : Split(text, ", ")) {
-    int value = 0;
-    for (std::string_view pair : Split(one, " ")) {
-      int digit = 0;
-      if (pair.size() != 2) return {};
-      for (char c : pair) {
-        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (d < 0) return {};
-        digit = digit * 16 + d;
-      }
-      value = value * 256 + digit;
-    }
-    identifiers.push_back(value);
-  }
-  return identifiers;
-}
-
-// The rows one table line gives, numbered from its first row; a line that does not parse gives
-// none, which the table tests catch.
-std::vector<std::pair<int, std::vector<RowFormula>>> LineRows(const FieldLine& line) {
+// The rows one table line gives, by identifier, numbered from its first row.
+std::vector<std::pair<int, std::vector<RowFormula>>> LineRows(const ValueLine& line) {
   std::vector<std::pair<int, std::vector<RowFormula>>> result;
   int row = line.first;
-  for (int identifier : ParseIdentifiers(line.identifiers)) {
+  for (const std::uint16_t identifier : line.identifiers) {
     std::vector<RowFormula> rows;
-    if (!ParseFields(line.fields, row, rows)) return {};
+    AddRowsOf(rows, row, line.values, 0, static_cast<int>(line.values.size()) - 1);
     row += static_cast<int>(rows.size());
     result.emplace_back(identifier, std::move(rows));
   }
@@ -1064,9 +916,9 @@ enum class Flagging { None, WrittenRows };
 // The blocks of a table: consecutive lines of one identifier form one block; an identifier that
 // comes back after another starts a block of its own, which DecodeBlocks runs as well, in table
 // order. With WrittenRows each block flags the run of its rows received.
-std::vector<RowBlock> FieldBlocks(std::span<const FieldLine> lines, Flagging flagging) {
+std::vector<RowBlock> FieldBlocks(std::span<const ValueLine> lines, Flagging flagging) {
   std::vector<RowBlock> blocks;
-  for (const FieldLine& line : lines) {
+  for (const ValueLine& line : lines) {
     for (auto& [identifier, rows] : LineRows(line)) {
       if (blocks.empty() || blocks.back().service != line.service ||
           blocks.back().identifier != identifier) {
@@ -1091,121 +943,131 @@ std::vector<RowBlock> FieldBlocks(std::span<const FieldLine> lines, Flagging fla
 namespace {
 
 // Body control module 1130: twenty bytes of 61 01, flagged received.
-constexpr FieldLine Bcm1130Lines[] = {
-    {0x61, "01", 0, 19, "b2 to b21"},
-};
+const std::vector<ValueLine>& Bcm1130Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x61, {0x01}, 0, 19, {Bytes(2, 21)}},
+  };
+  return lines;
+}
 
 // Body control module 1131: one 62 data identifier per line (or several that take one value
 // each); nothing is flagged received.
-constexpr FieldLine Bcm1131Lines[] = {
-    {0x62, "80 00", 0, 0, "w3 / 100"},
-    {0x62, "80 01", 1, 1, "w3 / 100"},
-    {0x62, "80 02", 2, 2, "b3"},
-    {0x62, "80 03", 3, 3, "b3"},
-    {0x62, "80 05", 4, 4, "b3.7"},
-    {0x62, "80 06", 5, 5, "t3"},
-    {0x62, "80 04", 6, 6, "b3"},
-    {0x62, "80 07", 7, 7, "w3 × 6 / 100"},
-    {0x62, "01 03", 8, 12, "b3.0 to b3.3, b3.7"},
-    {0x62, "01 04", 13, 22, "b3.0 to b3.3, b3.7, b4.0 to b4.3, b4.7"},
-    {0x62, "01 05", 23, 23, "w3"},
-    {0x62, "01 08", 24, 97,
-     "b3.3, b3.6, b3.7, b4.0 to b4.7, b7[2..1], b7[4..3], b7.4 to b7.7, b8.0, b8.1, b8[4..3], "
-     "b8[6..5], b8.7, w10 / 100, w12 / 100, b14.6, b14.7, b15[2..1], b15[4..3], b15[6..5], "
-     "b15.7, b16.7, b17.2, b17.4 to b17.7, b18.1, b18.2, b18.6, b18.7, b20, b21, b22 / 10, b24, "
-     "b27[6..3], b27.7, b28.0, b28.2 to b28.7, b29.0, b29.1, b29.4, b29.7, b30.0 to b30.7, "
-     "b31.0 to b31.5, b31.7, b32.6, b32.7"},
-    {0x62, "01 09", 98, 151,
-     "b3[4..2], b3.3 to b3.7, b4.0 to b4.7, b5.2 to b5.7, b6.3 to b6.7, b7.3 to b7.7, "
-     "b8.2 to b8.4, b8.6, b8.7, b9.6, b9.7, b10.0 to b10.7, b11.7, b13[7..6] × 49 / 10000, "
-     "b13.7, b14[7..4] × 49 / 10000, b15[2..1], b16.7, b17.5 to b17.7"},
-    {0x62, "01 1E", 152, 159, "b3.0 to b3.7"},
-    {0x62, "01 50", 160, 160, "b7.3"},
-    {0x62, "01 0B", 161, 161, "b3.7"},
-    {0x62, "01 0C", 162, 171, "t3, t6, t9, t12, t15, t18, t21, t24, t27, t30"},
-    {0x62, "01 0D", 172, 172, "b3"},
-    {0x62, "01 2A", 173, 176, "b3[6..4], b3.5 to b3.7"},
-    {0x62, "01 51", 177, 184, "b3.0 to b3.3, b4.0 to b4.3"},
-    {0x62, "01 52", 185, 192, "b3.0 to b3.3, b4.0 to b4.3"},
-    {0x62, "12 01", 193, 193, "b3[2..1]"},
-    {0x62, "12 02", 194, 194, "b3.0"},
-    {0x62, "12 03", 195, 195, "b3[2..1]"},
-    {0x62, "12 04", 196, 196, "b3[6..3]"},
-    {0x62, "12 05, 12 06, 12 07, 12 08, 12 0A, 12 0B", 197, 202, "b3.0"},
-    {0x62, "12 10", 203, 203, "b3.7"},
-    {0x62, "12 11", 204, 204, "b3[7..4]"},
-    {0x62, "12 12, 12 14", 205, 206, "b3[2..1]"},
-    {0x62, "12 16, 12 17, 12 1F, 12 21, 12 22, 12 23", 207, 212, "b3.0"},
-    {0x62, "12 24", 213, 213, "b3[2..1]"},
-    {0x62, "12 25, 12 2A", 214, 215, "b3.0"},
-    {0x62, "12 2B, 12 2E", 216, 217, "b3[4..2]"},
-    {0x62, "13 01", 218, 218, "b3.0"},
-    {0x62, "13 02", 219, 219, "b3[2..1]"},
-    {0x62, "13 04", 220, 220, "b3[6..3]"},
-    {0x62, "13 0A", 221, 221, "b3[2..1]"},
-    {0x62, "13 0B", 222, 222, "b3"},
-    {0x62, "13 0C", 223, 223, "b3.0"},
-    {0x62, "13 0D", 224, 224, "b3[4..2]"},
-    {0x62, "13 0E, 13 0F", 225, 226, "b3[6..3]"},
-    {0x62, "13 10, 13 11, 13 21", 227, 229, "b3[2..1]"},
-    {0x62, "14 01, 14 02, 14 04", 230, 232, "b3.0"},
-    {0x62, "14 11", 233, 233, "b3[2..1]"},
-    {0x62, "14 12, 14 13, 14 14", 234, 236, "b3.0"},
-    {0x62, "11 01", 237, 237, "b3.0"},
-    {0x62, "11 02", 238, 238, "b3[4..2]"},
-    {0x62, "11 03", 239, 239, "b3"},
-    {0x62, "11 04, 11 05, 11 06", 240, 242, "b3[2..1]"},
-    {0x62, "11 07", 243, 243, "b3[4..2]"},
-    {0x62, "11 08", 244, 244, "b3"},
-    {0x62, "11 09, 11 0A, 11 0B, 11 0C, 11 0D", 245, 249, "b3.0"},
-    {0x62, "11 10", 250, 250, "b3[2..1]"},
-    {0x62, "11 11, 11 12", 251, 252, "b3[4..2]"},
-    {0x62, "11 13, 11 14", 253, 254, "b3"},
-    {0x62, "11 15, 11 18", 255, 256, "b3.0"},
-    {0x62, "11 1A", 257, 257, "b3 × 30"},
-    {0x62, "11 1B", 258, 258, "b3 × 10"},
-    {0x62, "11 1C, 11 1D, 11 1F", 259, 261, "b3"},
-    {0x62, "11 21, 11 22, 11 23", 262, 264, "b3.0"},
-    {0x62, "11 24", 265, 265, "b3"},
-    {0x62, "11 25, 11 26, 11 27, 11 29, 11 2A", 266, 270, "b3.0"},
-    {0x62, "11 30", 271, 271, "b3 × 5 / 100"},
-    {0x62, "11 31", 272, 272, "b3[7..6]"},
-    {0x62, "11 32", 273, 273, "b3[6..3]"},
-    {0x62, "11 33, 11 34, 11 35, 11 36", 274, 277, "b3.0"},
-    {0x62, "11 37", 278, 278, "b3[6..3]"},
-    {0x62, "11 38", 279, 279, "b3.0"},
-    {0x62, "11 39", 280, 280, "b3[6..3]"},
-    {0x62, "11 3A", 281, 281, "b3[7..6]"},
-    {0x62, "11 3B, 11 3C, 11 3D, 11 3E, 11 3F", 282, 286, "b3"},
-    {0x62, "11 41", 287, 287, "b3.0"},
-    {0x62, "11 42, 11 43", 288, 289, "b3[2..1]"},
-    {0x62, "11 44, 11 45, 11 47", 290, 292, "b3"},
-    {0x62, "11 4A, 11 4B, 11 4C, 11 4E, 11 50, 11 51", 293, 298, "b3.0"},
-    {0x62, "11 52, 11 53, 11 54, 11 55", 299, 302, "b3"},
-    {0x62, "11 56", 303, 303, "b3 × 10"},
-    {0x62, "11 57, 11 58", 304, 305, "b3"},
-    {0x62, "11 5A", 306, 306, "b3[4..2]"},
-    {0x62, "11 5B, 11 5C", 307, 308, "b3.0"},
-    {0x62, "11 5D", 309, 309, "b3[2..1]"},
-    {0x62, "11 5E", 310, 310, "b3"},
-    {0x62, "11 61", 311, 311, "b3[2..1]"},
-    {0x62,
-     "11 62, 11 63, 11 64, 11 65, 11 66, 11 69, 11 70, 11 71, 11 72, 11 73, 11 74, 11 75, "
-     "11 76, 11 77, 11 78, 11 7A, 11 7B, 11 7C, 11 7E",
-     312, 330, "b3.0"},
-    {0x62, "11 81", 331, 331, "b3"},
-    {0x62, "11 87", 332, 332, "b3 / 100 + 250"},
-    {0x62, "11 88, 11 89, 11 8A, 11 8B, 11 8C, 11 8D, 11 8E, 11 8F", 333, 340, "b3"},
-    {0x62, "12 09", 341, 341, "b3"},
-};
+const std::vector<ValueLine>& Bcm1131Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x62, {0x8000}, 0, 0, {W(3).Over(100)}},
+      {0x62, {0x8001}, 1, 1, {W(3).Over(100)}},
+      {0x62, {0x8002}, 2, 2, {B(3)}},
+      {0x62, {0x8003}, 3, 3, {B(3)}},
+      {0x62, {0x8005}, 4, 4, {Bit(3, 7)}},
+      {0x62, {0x8006}, 5, 5, {Triple(3)}},
+      {0x62, {0x8004}, 6, 6, {B(3)}},
+      {0x62, {0x8007}, 7, 7, {W(3).Times(6).Over(100)}},
+      {0x62, {0x0103}, 8, 12, {Bits(3, 0, 3), Bit(3, 7)}},
+      {0x62, {0x0104}, 13, 22, {Bits(3, 0, 3), Bit(3, 7), Bits(4, 0, 3), Bit(4, 7)}},
+      {0x62, {0x0105}, 23, 23, {W(3)}},
+      {0x62, {0x0108}, 24, 97, {Bit(3, 3), Bit(3, 6), Bit(3, 7), Bits(4, 0, 7), FieldAt(7, 1, 0x03),
+          FieldAt(7, 3, 0x03), Bits(7, 4, 7), Bit(8, 0), Bit(8, 1), FieldAt(8, 3, 0x03),
+          FieldAt(8, 5, 0x03), Bit(8, 7), W(10).Over(100), W(12).Over(100), Bit(14, 6),
+          Bit(14, 7), FieldAt(15, 1, 0x03), FieldAt(15, 3, 0x03), FieldAt(15, 5, 0x03),
+          Bit(15, 7), Bit(16, 7), Bit(17, 2), Bits(17, 4, 7), Bit(18, 1), Bit(18, 2), Bit(18, 6),
+          Bit(18, 7), B(20), B(21), B(22).Over(10), B(24), FieldAt(27, 3, 0x0F), Bit(27, 7),
+          Bit(28, 0), Bits(28, 2, 7), Bit(29, 0), Bit(29, 1), Bit(29, 4), Bit(29, 7),
+          Bits(30, 0, 7), Bits(31, 0, 5), Bit(31, 7), Bit(32, 6), Bit(32, 7)}},
+      {0x62, {0x0109}, 98, 151, {FieldAt(3, 2, 0x07), Bits(3, 3, 7), Bits(4, 0, 7), Bits(5, 2, 7),
+          Bits(6, 3, 7), Bits(7, 3, 7), Bits(8, 2, 4), Bit(8, 6), Bit(8, 7), Bit(9, 6), Bit(9, 7),
+          Bits(10, 0, 7), Bit(11, 7), FieldAt(13, 6, 0x03).Times(49).Over(10000), Bit(13, 7),
+          FieldAt(14, 4, 0x0F).Times(49).Over(10000), FieldAt(15, 1, 0x03), Bit(16, 7),
+          Bits(17, 5, 7)}},
+      {0x62, {0x011E}, 152, 159, {Bits(3, 0, 7)}},
+      {0x62, {0x0150}, 160, 160, {Bit(7, 3)}},
+      {0x62, {0x010B}, 161, 161, {Bit(3, 7)}},
+      {0x62, {0x010C}, 162, 171, {Triple(3), Triple(6), Triple(9), Triple(12), Triple(15),
+          Triple(18), Triple(21), Triple(24), Triple(27), Triple(30)}},
+      {0x62, {0x010D}, 172, 172, {B(3)}},
+      {0x62, {0x012A}, 173, 176, {FieldAt(3, 4, 0x07), Bits(3, 5, 7)}},
+      {0x62, {0x0151}, 177, 184, {Bits(3, 0, 3), Bits(4, 0, 3)}},
+      {0x62, {0x0152}, 185, 192, {Bits(3, 0, 3), Bits(4, 0, 3)}},
+      {0x62, {0x1201}, 193, 193, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1202}, 194, 194, {Bit(3, 0)}},
+      {0x62, {0x1203}, 195, 195, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1204}, 196, 196, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x1205, 0x1206, 0x1207, 0x1208, 0x120A, 0x120B}, 197, 202, {Bit(3, 0)}},
+      {0x62, {0x1210}, 203, 203, {Bit(3, 7)}},
+      {0x62, {0x1211}, 204, 204, {FieldAt(3, 4, 0x0F)}},
+      {0x62, {0x1212, 0x1214}, 205, 206, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1216, 0x1217, 0x121F, 0x1221, 0x1222, 0x1223}, 207, 212, {Bit(3, 0)}},
+      {0x62, {0x1224}, 213, 213, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1225, 0x122A}, 214, 215, {Bit(3, 0)}},
+      {0x62, {0x122B, 0x122E}, 216, 217, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x1301}, 218, 218, {Bit(3, 0)}},
+      {0x62, {0x1302}, 219, 219, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1304}, 220, 220, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x130A}, 221, 221, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x130B}, 222, 222, {B(3)}},
+      {0x62, {0x130C}, 223, 223, {Bit(3, 0)}},
+      {0x62, {0x130D}, 224, 224, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x130E, 0x130F}, 225, 226, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x1310, 0x1311, 0x1321}, 227, 229, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1401, 0x1402, 0x1404}, 230, 232, {Bit(3, 0)}},
+      {0x62, {0x1411}, 233, 233, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1412, 0x1413, 0x1414}, 234, 236, {Bit(3, 0)}},
+      {0x62, {0x1101}, 237, 237, {Bit(3, 0)}},
+      {0x62, {0x1102}, 238, 238, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x1103}, 239, 239, {B(3)}},
+      {0x62, {0x1104, 0x1105, 0x1106}, 240, 242, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1107}, 243, 243, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x1108}, 244, 244, {B(3)}},
+      {0x62, {0x1109, 0x110A, 0x110B, 0x110C, 0x110D}, 245, 249, {Bit(3, 0)}},
+      {0x62, {0x1110}, 250, 250, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1111, 0x1112}, 251, 252, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x1113, 0x1114}, 253, 254, {B(3)}},
+      {0x62, {0x1115, 0x1118}, 255, 256, {Bit(3, 0)}},
+      {0x62, {0x111A}, 257, 257, {B(3).Times(30)}},
+      {0x62, {0x111B}, 258, 258, {B(3).Times(10)}},
+      {0x62, {0x111C, 0x111D, 0x111F}, 259, 261, {B(3)}},
+      {0x62, {0x1121, 0x1122, 0x1123}, 262, 264, {Bit(3, 0)}},
+      {0x62, {0x1124}, 265, 265, {B(3)}},
+      {0x62, {0x1125, 0x1126, 0x1127, 0x1129, 0x112A}, 266, 270, {Bit(3, 0)}},
+      {0x62, {0x1130}, 271, 271, {B(3).Times(5).Over(100)}},
+      {0x62, {0x1131}, 272, 272, {FieldAt(3, 6, 0x03)}},
+      {0x62, {0x1132}, 273, 273, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x1133, 0x1134, 0x1135, 0x1136}, 274, 277, {Bit(3, 0)}},
+      {0x62, {0x1137}, 278, 278, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x1138}, 279, 279, {Bit(3, 0)}},
+      {0x62, {0x1139}, 280, 280, {FieldAt(3, 3, 0x0F)}},
+      {0x62, {0x113A}, 281, 281, {FieldAt(3, 6, 0x03)}},
+      {0x62, {0x113B, 0x113C, 0x113D, 0x113E, 0x113F}, 282, 286, {B(3)}},
+      {0x62, {0x1141}, 287, 287, {Bit(3, 0)}},
+      {0x62, {0x1142, 0x1143}, 288, 289, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x1144, 0x1145, 0x1147}, 290, 292, {B(3)}},
+      {0x62, {0x114A, 0x114B, 0x114C, 0x114E, 0x1150, 0x1151}, 293, 298, {Bit(3, 0)}},
+      {0x62, {0x1152, 0x1153, 0x1154, 0x1155}, 299, 302, {B(3)}},
+      {0x62, {0x1156}, 303, 303, {B(3).Times(10)}},
+      {0x62, {0x1157, 0x1158}, 304, 305, {B(3)}},
+      {0x62, {0x115A}, 306, 306, {FieldAt(3, 2, 0x07)}},
+      {0x62, {0x115B, 0x115C}, 307, 308, {Bit(3, 0)}},
+      {0x62, {0x115D}, 309, 309, {FieldAt(3, 1, 0x03)}},
+      {0x62, {0x115E}, 310, 310, {B(3)}},
+      {0x62, {0x1161}, 311, 311, {FieldAt(3, 1, 0x03)}},
+      {0x62,
+       {0x1162, 0x1163, 0x1164, 0x1165, 0x1166, 0x1169, 0x1170, 0x1171, 0x1172, 0x1173, 0x1174,
+        0x1175, 0x1176, 0x1177, 0x1178, 0x117A, 0x117B, 0x117C, 0x117E},
+       312, 330, {Bit(3, 0)}},
+      {0x62, {0x1181}, 331, 331, {B(3)}},
+      {0x62, {0x1187}, 332, 332, {B(3).Over(100).Add(250)}},
+      {0x62, {0x1188, 0x1189, 0x118A, 0x118B, 0x118C, 0x118D, 0x118E, 0x118F}, 333, 340, {B(3)}},
+      {0x62, {0x1209}, 341, 341, {B(3)}},
+  };
+  return lines;
+}
 
 const std::vector<RowBlock>& Bcm1130Blocks() {
-  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1130Lines, Flagging::WrittenRows);
+  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1130Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
 const std::vector<RowBlock>& Bcm1131Blocks() {
-  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1131Lines, Flagging::None);
+  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1131Lines(), Flagging::None);
   return blocks;
 }
 
@@ -1218,174 +1080,185 @@ namespace {
 // rows of 61 05 take b2.7 (one block). Rows 404-406 are fields of at most 13 bits of w2, w4
 // and w6 whose place in the word is not known: the low 13 bits are taken. Every row written
 // is flagged received.
-constexpr FieldLine Bcm1132Lines[] = {
-    {0x62, "30 01", 0, 0, "w3 / 100"},
-    {0x62, "30 02", 1, 1, "t3"},
-    {0x62, "30 03", 2, 2, "b3"},
-    {0x61, "01", 3, 30,
-     "b2.7, b2.6, b2.4 to b2.0, b3.7, b3.5, b3.4, b11.2, b3.2 to b3.0, b4.7, b4.5 to b4.2, "
-     "b4.0, b5.7 to b5.0"},
-    {0x61, "01", 31, 44,
-     "b6.7, b6.6, b7.6, b7[6..5], b7.3 to b7.1, b9.7, b9[6..5], b9[4..3], b9[2..1], b10.7, "
-     "b10[6..5], b10[4..3]"},
-    {0x61, "01", 45, 56,
-     "b10[2..1], b11.7, b11[5..4], b12.7, b12[6..5], b12[4..3], b12[2..1], b13.7, b14 / 100, "
-     "b15.6, b15[7..5], b15[4..2]"},
-    {0x61, "01", 57, 71,
-     "b13[7..5], b16[7..4], b16[2..0], b17.2 to b17.5, b19, b20.1, b20.0, b21.7, b24.7, b27.7, "
-     "b30.7, b33.7"},
-    {0x61, "01", 72, 90,
-     "b40.7 to b40.0, b42[7..6], b42.2, b44[6..3], b45.7, b45[6..5], b45[2..1], b46 × 10, "
-     "b42.4, b3.6, b2.5, b6[7..5]"},
-    {0x61, "01", 91, 105,
-     "b42[3..1], t55, b11.1, b41.7, b3.3, b4.6, b4.1, b7.0, b8.7 to b8.4, b8[4..3], b8[2..1], "
-     "b11.0"},
-    {0x61, "01", 106, 128,
-     "b13.1, b13.0, b15.7, b18[7..4], b16.7 to b16.5, b20.7 to b20.2, b42.7, b41.4 to b41.0, "
-     "b45[4..3], b17[5..1], b41.5, b42.3"},
-    {0x61, "01", 129, 146,
-     "b43.6 to b43.0, b53.0, b36.7, b36[6..5], b36[4..3], b36[2..1], b37.7, b37[6..5], "
-     "b37[4..3], b37[2..1], b47.7, b47[6..5]"},
-    {0x61, "01", 147, 158,
-     "b47[4..3], b47[2..1], b48.7, b48[6..5], b48[4..3], b48[2..1], b54.7, b54[6..5], "
-     "b54[4..3], b54[2..1], b38.7, b38[6..3]"},
-    {0x61, "01", 159, 170,
-     "b39.7, b39[6..3], b44.7, b81[7..5], b85[6..3], b86.7, b87.7, b88.7, b89.7, b90.7, b91.7, "
-     "b92.7"},
-    {0x61, "01", 171, 182,
-     "b93.7, b94.7, b95.7, b96.7, b49.7, b49[7..5], b49[4..2], b50.7, b50[6..4], b50[3..1], "
-     "b51[7..6], b51[6..3]"},
-    {0x61, "01", 183, 205,
-     "b52.7, b52[6..2], b53[7..5], b82[7..5], b83[7..5], b84.7 to b84.0, b85.7 to b85.4, b81.7, "
-     "b81.6, b82.7, b82.6, b83.7, b83.6"},
-    {0x61, "03", 206, 210, "b2.7, b2.3 to b2.0"},
-    {0x61, "04", 211, 220, "b2.7, b2.3 to b2.0, b3.3 to b3.0, b3.7"},
-    {0x61, "08", 221, 255,
-     "b2.7 to b2.3, b3.7 to b3.0, b4.7 to b4.2, b6.7 to b6.2, b6[2..1], b7.7 to b7.5, w8 / 100, "
-     "w10 / 100, b13.7, b14.7, b14[6..5], b14[4..3]"},
-    {0x61, "08", 256, 271,
-     "b14[2..1], b15.7, b16.7 to b16.5, b16.3, b16.2, b17.7, b17.2 to b17.0, b19, b20, b21 / 10, "
-     "b22, b23"},
-    {0x61, "08", 272, 293,
-     "b24.7 to b24.5, b25.7 to b25.1, b26.7, b31, b32.7, b16.4, b2.2 to b2.0, b4.1, b4.0, b5.7, "
-     "b5[6..5], b5[4..3]"},
-    {0x61, "08", 294, 309,
-     "b5[2..1], b12.7, b7.4 to b7.0, b13[4..3], b13[2..1], b15[6..5], b15[4..3], b15[2..1], "
-     "b16.1, b16.0, b17.6, b18.7"},
-    {0x61, "08", 310, 331,
-     "b24.4, b24[4..3], b24[2..1], b25.0, b17.5 to b17.3, b27[6..3], b28.7, b28[6..3], b29.7, "
-     "b29[6..3], b30.7, b30[6..3], b26.3 to b26.0, b27.7 to b27.4"},
-    {0x61, "09", 332, 379,
-     "b2.7 to b2.3, b2[4..2], b3.7 to b3.0, b4.7 to b4.2, b5.7 to b5.3, b6.7 to b6.3, "
-     "b7.7 to b7.0, b9.7 to b9.2, b11 × 5 / 255, b12.7, b4.0, b4.1"},
-    {0x61, "09", 380, 403,
-     "b5.2 to b5.0, b6.2 to b6.0, b8.7 to b8.1, b9.0, b9.1, b8.0, b10.7, b10.6, b10[6..5], "
-     "b10[4..3], b10[2..1], b12[6..5], b12[4..3], b12[2..1]"},
-    {0x61, "0A", 404, 406, "w2[12..0], w4[12..0], w6[12..0]"},
-    {0x61, "0B", 407, 407, "b2"},
-    {0x61, "10", 408, 418,
-     "w2, b4 × 25 / 100, b5 × 25 / 100, b6 × 25 / 100, b7 × 25 / 100, b8.7 to b8.4, b10.7, "
-     "b10.6"},
-    {0x61, "1E", 419, 426, "b2.7 to b2.0"},
-    {0x61, "1F", 427, 430, "b2.7, b5.7, b8.7, b11.7"},
-    {0x61, "08", 431, 465,
-     "b2.7 to b2.3, b3.7 to b3.0, b4.7 to b4.2, b6.7 to b6.2, b6[2..1], b7.7 to b7.5, w8 / 100, "
-     "w10 / 100, b13.7, b14.7, b14[6..5], b14[4..3]"},
-    {0x61, "08", 466, 488,
-     "b14[2..1], b15.7, b16.7 to b16.5, b16.3, b16.2, b17.7 to b17.0, b19, b20, b21 / 10, b22, "
-     "b23, b24.7 to b24.5"},
-    {0x61, "08", 489, 506,
-     "b25.7 to b25.1, b26.7, b26[6..3], b27[6..3], b27.7, b28.7, b28[6..3], b29.7, b29[6..3], "
-     "b30.7, b30[6..3], b31"},
-    {0x61, "08", 507, 517,
-     "b32.7, b16.4, b2.2 to b2.0, b4.1, b4.0, b5.7, b5[6..5], b5[4..3], b5[2..1]"},
-    {0x61, "02", 518, 518, "b2.7"},
-    {0x61, "05", 519, 520, "b2.7, b2.7"},
-};
+const std::vector<ValueLine>& Bcm1132Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x62, {0x3001}, 0, 0, {W(3).Over(100)}},
+      {0x62, {0x3002}, 1, 1, {Triple(3)}},
+      {0x62, {0x3003}, 2, 2, {B(3)}},
+      {0x61, {0x01}, 3, 30, {Bit(2, 7), Bit(2, 6), Bits(2, 4, 0), Bit(3, 7), Bit(3, 5), Bit(3, 4),
+          Bit(11, 2), Bits(3, 2, 0), Bit(4, 7), Bits(4, 5, 2), Bit(4, 0), Bits(5, 7, 0)}},
+      {0x61, {0x01}, 31, 44, {Bit(6, 7), Bit(6, 6), Bit(7, 6), FieldAt(7, 5, 0x03), Bits(7, 3, 1),
+          Bit(9, 7), FieldAt(9, 5, 0x03), FieldAt(9, 3, 0x03), FieldAt(9, 1, 0x03), Bit(10, 7),
+          FieldAt(10, 5, 0x03), FieldAt(10, 3, 0x03)}},
+      {0x61, {0x01}, 45, 56, {FieldAt(10, 1, 0x03), Bit(11, 7), FieldAt(11, 4, 0x03), Bit(12, 7),
+          FieldAt(12, 5, 0x03), FieldAt(12, 3, 0x03), FieldAt(12, 1, 0x03), Bit(13, 7),
+          B(14).Over(100), Bit(15, 6), FieldAt(15, 5, 0x07), FieldAt(15, 2, 0x07)}},
+      {0x61, {0x01}, 57, 71, {FieldAt(13, 5, 0x07), FieldAt(16, 4, 0x0F), FieldAt(16, 0, 0x07),
+          Bits(17, 2, 5), B(19), Bit(20, 1), Bit(20, 0), Bit(21, 7), Bit(24, 7), Bit(27, 7),
+          Bit(30, 7), Bit(33, 7)}},
+      {0x61, {0x01}, 72, 90, {Bits(40, 7, 0), FieldAt(42, 6, 0x03), Bit(42, 2),
+          FieldAt(44, 3, 0x0F), Bit(45, 7), FieldAt(45, 5, 0x03), FieldAt(45, 1, 0x03),
+          B(46).Times(10), Bit(42, 4), Bit(3, 6), Bit(2, 5), FieldAt(6, 5, 0x07)}},
+      {0x61, {0x01}, 91, 105, {FieldAt(42, 1, 0x07), Triple(55), Bit(11, 1), Bit(41, 7), Bit(3, 3),
+          Bit(4, 6), Bit(4, 1), Bit(7, 0), Bits(8, 7, 4), FieldAt(8, 3, 0x03),
+          FieldAt(8, 1, 0x03), Bit(11, 0)}},
+      {0x61, {0x01}, 106, 128, {Bit(13, 1), Bit(13, 0), Bit(15, 7), FieldAt(18, 4, 0x0F),
+          Bits(16, 7, 5), Bits(20, 7, 2), Bit(42, 7), Bits(41, 4, 0), FieldAt(45, 3, 0x03),
+          FieldAt(17, 1, 0x1F), Bit(41, 5), Bit(42, 3)}},
+      {0x61, {0x01}, 129, 146, {Bits(43, 6, 0), Bit(53, 0), Bit(36, 7), FieldAt(36, 5, 0x03),
+          FieldAt(36, 3, 0x03), FieldAt(36, 1, 0x03), Bit(37, 7), FieldAt(37, 5, 0x03),
+          FieldAt(37, 3, 0x03), FieldAt(37, 1, 0x03), Bit(47, 7), FieldAt(47, 5, 0x03)}},
+      {0x61, {0x01}, 147, 158, {FieldAt(47, 3, 0x03), FieldAt(47, 1, 0x03), Bit(48, 7),
+          FieldAt(48, 5, 0x03), FieldAt(48, 3, 0x03), FieldAt(48, 1, 0x03), Bit(54, 7),
+          FieldAt(54, 5, 0x03), FieldAt(54, 3, 0x03), FieldAt(54, 1, 0x03), Bit(38, 7),
+          FieldAt(38, 3, 0x0F)}},
+      {0x61, {0x01}, 159, 170, {Bit(39, 7), FieldAt(39, 3, 0x0F), Bit(44, 7), FieldAt(81, 5, 0x07),
+          FieldAt(85, 3, 0x0F), Bit(86, 7), Bit(87, 7), Bit(88, 7), Bit(89, 7), Bit(90, 7),
+          Bit(91, 7), Bit(92, 7)}},
+      {0x61, {0x01}, 171, 182, {Bit(93, 7), Bit(94, 7), Bit(95, 7), Bit(96, 7), Bit(49, 7),
+          FieldAt(49, 5, 0x07), FieldAt(49, 2, 0x07), Bit(50, 7), FieldAt(50, 4, 0x07),
+          FieldAt(50, 1, 0x07), FieldAt(51, 6, 0x03), FieldAt(51, 3, 0x0F)}},
+      {0x61, {0x01}, 183, 205, {Bit(52, 7), FieldAt(52, 2, 0x1F), FieldAt(53, 5, 0x07),
+          FieldAt(82, 5, 0x07), FieldAt(83, 5, 0x07), Bits(84, 7, 0), Bits(85, 7, 4), Bit(81, 7),
+          Bit(81, 6), Bit(82, 7), Bit(82, 6), Bit(83, 7), Bit(83, 6)}},
+      {0x61, {0x03}, 206, 210, {Bit(2, 7), Bits(2, 3, 0)}},
+      {0x61, {0x04}, 211, 220, {Bit(2, 7), Bits(2, 3, 0), Bits(3, 3, 0), Bit(3, 7)}},
+      {0x61, {0x08}, 221, 255, {Bits(2, 7, 3), Bits(3, 7, 0), Bits(4, 7, 2), Bits(6, 7, 2),
+          FieldAt(6, 1, 0x03), Bits(7, 7, 5), W(8).Over(100), W(10).Over(100), Bit(13, 7),
+          Bit(14, 7), FieldAt(14, 5, 0x03), FieldAt(14, 3, 0x03)}},
+      {0x61, {0x08}, 256, 271, {FieldAt(14, 1, 0x03), Bit(15, 7), Bits(16, 7, 5), Bit(16, 3),
+          Bit(16, 2), Bit(17, 7), Bits(17, 2, 0), B(19), B(20), B(21).Over(10), B(22), B(23)}},
+      {0x61, {0x08}, 272, 293, {Bits(24, 7, 5), Bits(25, 7, 1), Bit(26, 7), B(31), Bit(32, 7),
+          Bit(16, 4), Bits(2, 2, 0), Bit(4, 1), Bit(4, 0), Bit(5, 7), FieldAt(5, 5, 0x03),
+          FieldAt(5, 3, 0x03)}},
+      {0x61, {0x08}, 294, 309, {FieldAt(5, 1, 0x03), Bit(12, 7), Bits(7, 4, 0),
+          FieldAt(13, 3, 0x03), FieldAt(13, 1, 0x03), FieldAt(15, 5, 0x03), FieldAt(15, 3, 0x03),
+          FieldAt(15, 1, 0x03), Bit(16, 1), Bit(16, 0), Bit(17, 6), Bit(18, 7)}},
+      {0x61, {0x08}, 310, 331, {Bit(24, 4), FieldAt(24, 3, 0x03), FieldAt(24, 1, 0x03), Bit(25, 0),
+          Bits(17, 5, 3), FieldAt(27, 3, 0x0F), Bit(28, 7), FieldAt(28, 3, 0x0F), Bit(29, 7),
+          FieldAt(29, 3, 0x0F), Bit(30, 7), FieldAt(30, 3, 0x0F), Bits(26, 3, 0),
+          Bits(27, 7, 4)}},
+      {0x61, {0x09}, 332, 379, {Bits(2, 7, 3), FieldAt(2, 2, 0x07), Bits(3, 7, 0), Bits(4, 7, 2),
+          Bits(5, 7, 3), Bits(6, 7, 3), Bits(7, 7, 0), Bits(9, 7, 2), B(11).Times(5).Over(255),
+          Bit(12, 7), Bit(4, 0), Bit(4, 1)}},
+      {0x61, {0x09}, 380, 403, {Bits(5, 2, 0), Bits(6, 2, 0), Bits(8, 7, 1), Bit(9, 0), Bit(9, 1),
+          Bit(8, 0), Bit(10, 7), Bit(10, 6), FieldAt(10, 5, 0x03), FieldAt(10, 3, 0x03),
+          FieldAt(10, 1, 0x03), FieldAt(12, 5, 0x03), FieldAt(12, 3, 0x03),
+          FieldAt(12, 1, 0x03)}},
+      {0x61, {0x0A}, 404, 406, {W(2).ShiftMask(0, 0x1FFF), W(4).ShiftMask(0, 0x1FFF),
+          W(6).ShiftMask(0, 0x1FFF)}},
+      {0x61, {0x0B}, 407, 407, {B(2)}},
+      {0x61, {0x10}, 408, 418, {W(2), B(4).Times(25).Over(100), B(5).Times(25).Over(100),
+          B(6).Times(25).Over(100), B(7).Times(25).Over(100), Bits(8, 7, 4), Bit(10, 7),
+          Bit(10, 6)}},
+      {0x61, {0x1E}, 419, 426, {Bits(2, 7, 0)}},
+      {0x61, {0x1F}, 427, 430, {Bit(2, 7), Bit(5, 7), Bit(8, 7), Bit(11, 7)}},
+      {0x61, {0x08}, 431, 465, {Bits(2, 7, 3), Bits(3, 7, 0), Bits(4, 7, 2), Bits(6, 7, 2),
+          FieldAt(6, 1, 0x03), Bits(7, 7, 5), W(8).Over(100), W(10).Over(100), Bit(13, 7),
+          Bit(14, 7), FieldAt(14, 5, 0x03), FieldAt(14, 3, 0x03)}},
+      {0x61, {0x08}, 466, 488, {FieldAt(14, 1, 0x03), Bit(15, 7), Bits(16, 7, 5), Bit(16, 3),
+          Bit(16, 2), Bits(17, 7, 0), B(19), B(20), B(21).Over(10), B(22), B(23),
+          Bits(24, 7, 5)}},
+      {0x61, {0x08}, 489, 506, {Bits(25, 7, 1), Bit(26, 7), FieldAt(26, 3, 0x0F),
+          FieldAt(27, 3, 0x0F), Bit(27, 7), Bit(28, 7), FieldAt(28, 3, 0x0F), Bit(29, 7),
+          FieldAt(29, 3, 0x0F), Bit(30, 7), FieldAt(30, 3, 0x0F), B(31)}},
+      {0x61, {0x08}, 507, 517, {Bit(32, 7), Bit(16, 4), Bits(2, 2, 0), Bit(4, 1), Bit(4, 0),
+          Bit(5, 7), FieldAt(5, 5, 0x03), FieldAt(5, 3, 0x03), FieldAt(5, 1, 0x03)}},
+      {0x61, {0x02}, 518, 518, {Bit(2, 7)}},
+      {0x61, {0x05}, 519, 520, {Bit(2, 7), Bit(2, 7)}},
+  };
+  return lines;
+}
 
 // Body control module 1133. Row 310 is a field of at most 14 bits of w55 and row 403 one of at
 // most 12 bits of w69, their place in the word not known: the low bits are taken. Every row
 // written is flagged received.
-constexpr FieldLine Bcm1133Lines[] = {
-    {0x62, "30 01", 0, 0, "w3 / 100"},
-    {0x62, "30 02", 1, 1, "t3"},
-    {0x62, "30 03", 2, 2, "b3"},
-    {0x61, "03", 3, 7, "b2.7, b2.3 to b2.0"},
-    {0x61, "04", 8, 17, "b2.7, b2.3 to b2.0, b3.3 to b3.0, b3.7"},
-    {0x61, "09", 18, 49,
-     "b2.7 to b2.3, b2[4..2], b3.7 to b3.0, b4.7 to b4.2, b5.7 to b5.3, b6.7, b6.6, b7.7, b7.6, "
-     "b7.4, b7.3, b7.1"},
-    {0x61, "09", 50, 78,
-     "b7.0, b9.7 to b9.2, b4.0, b4.1, b5.2 to b5.0, b6.2 to b6.0, b8.6 to b8.0, b10.6, "
-     "b10[6..5], b10[4..3], b10[2..1], b12[6..5], b12[4..3], b12[2..1]"},
-    {0x61, "1E", 79, 85, "b2.7 to b2.1"},
-    {0x61, "08", 86, 120,
-     "b2.7 to b2.3, b3.7 to b3.0, b4.7 to b4.2, b6.7 to b6.2, b6[2..1], b7.7 to b7.5, w8 / 100, "
-     "w10 / 100, b13.7, b14.7, b14[6..5], b14[4..3]"},
-    {0x61, "08", 121, 136,
-     "b14[2..1], b15.7, b16.7 to b16.5, b16.3, b16.2, b17.7, b17.2 to b17.0, b19, b20, b21 / 10, "
-     "b22, b23"},
-    {0x61, "08", 137, 154,
-     "b24.6, b25.7 to b25.1, b26.7, b27[6..3], b28.7, b28[6..3], b29.7, b29[6..3], b30.7, "
-     "b30[6..3], b31, b32.7"},
-    {0x61, "08", 155, 169,
-     "b16.4, b2.2 to b2.0, b4.1, b4.0, b5.7, b5[6..5], b5[4..3], b5[2..1], b26.3 to b26.0, "
-     "b17.6"},
-    {0x61, "02", 170, 170, "b2.7"},
-    {0x61, "B1", 171, 172, "t10, b2"},
-    {0x61, "B2", 173, 174, "b2, t10"},
-    {0x61, "5E", 175, 185, "b2.7 to b2.0, b3, b4.7, b4.5"},
-    {0x61, "58", 186, 205,
-     "b2.7, b2[6..4], b3.7, b3[6..4], b4.7, b4[6..4], b5, b6.7, b10.7, b10[4..2], b11, "
-     "b15 to b23"},
-    {0x61, "58", 206, 217,
-     "b27.7, w33, w35, w37, w39, w41, w43, w45, w47, w49, b51.7, b51[6..4]"},
-    {0x61, "57", 218, 242,
-     "b5.7 to b5.3, b5.1, b7.7, b8, b10.7 to b10.1, b13.7 to b13.0, b15.7, b6"},
-    {0x61, "54", 243, 244, "b2.7, b3.7"},
-    {0x61, "51", 245, 245, "b12"},
-    {0x61, "50", 246, 248, "b3.7, b3[6..3], b7.4"},
-    {0x61, "B3", 249, 250, "t10, b2"},
-    {0x61, "B4", 251, 252, "b2, t10"},
-    {0x61, "0E", 253, 266, "b2.7 to b2.0, b3.7, b4, b5, b6.7 to b6.5"},
-    {0x61, "01", 267, 278,
-     "b2.7, b2.6, b2.4, b2.3, b8.6, b3.4, b11.2, b3.2, b3.1, b4.7, b4.2, b4.0"},
-    {0x61, "01", 279, 292,
-     "b5.6, b5.5, b5.2, b6.7, b6.6, b9[6..5], b9[4..3], b9[2..1], b10[6..5], b10[2..1], "
-     "b11[5..4], b12[6..5], b12[2..1], b14 × 2 / 100"},
-    {0x61, "01", 293, 309,
-     "b15.6, b15[7..5], b15[4..2], b13[7..5], b16[2..0], b40.6 to b40.4, b40.2, b40.0, "
-     "b42[7..6], b44[6..3], b45.7, b45[2..1], b2.5, b6[7..5], b42[3..1]"},
-    {0x61, "01", 310, 310, "w55[13..0]"},
-    {0x61, "01", 311, 324,
-     "b11.1, b41.7, b3.3, b4.1, b7.0, b8.7, b11.0, b13.1, b13.0, b15.7, b18[7..4], "
-     "b16.7 to b16.5"},
-    {0x61, "01", 325, 346,
-     "b41.4 to b41.0, b17[5..1], b42.3, b43.6 to b43.0, b53[4..0], b36.7, b36[6..5], b36[4..3], "
-     "b36[2..1], b37.7, b37[6..5], b37[4..3]"},
-    {0x61, "01", 347, 358,
-     "b37[2..1], b47.7, b47[6..5], b47[4..3], b47[2..1], b48.7, b48.5, b48[7..4], b54[4..3], "
-     "b54[2..1], b38.7, b38[6..3]"},
-    {0x61, "01", 359, 370,
-     "b39.7, b39[6..3], b44.7, b81[7..5], b85[6..3], b86.7, b87.7, b88.7, b89.7, b90.7, b91.7, "
-     "b92.7"},
-    {0x61, "01", 371, 382,
-     "b93.7, b94.7, b95.7, b96.7, b49.7, b49[7..5], b49[4..2], b50.7, b50[6..4], b50[3..1], "
-     "b51[7..6], b51[6..3]"},
-    {0x61, "01", 383, 402,
-     "b52.7, b52[6..2], b53[7..5], b82[7..5], b83[7..5], b84.7, b84.5, b84.3, b84.1, b84.0, "
-     "b85.7 to b85.4, b81.7, b81.6, b82.7, b82.6, b83.7, b83.6"},
-    {0x61, "01", 403, 403, "w69[11..0]"},
-    {0x61, "01", 404, 407, "b8.5, b19.0, b19[5..3], b19.7"},
-};
+const std::vector<ValueLine>& Bcm1133Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x62, {0x3001}, 0, 0, {W(3).Over(100)}},
+      {0x62, {0x3002}, 1, 1, {Triple(3)}},
+      {0x62, {0x3003}, 2, 2, {B(3)}},
+      {0x61, {0x03}, 3, 7, {Bit(2, 7), Bits(2, 3, 0)}},
+      {0x61, {0x04}, 8, 17, {Bit(2, 7), Bits(2, 3, 0), Bits(3, 3, 0), Bit(3, 7)}},
+      {0x61, {0x09}, 18, 49, {Bits(2, 7, 3), FieldAt(2, 2, 0x07), Bits(3, 7, 0), Bits(4, 7, 2),
+          Bits(5, 7, 3), Bit(6, 7), Bit(6, 6), Bit(7, 7), Bit(7, 6), Bit(7, 4), Bit(7, 3),
+          Bit(7, 1)}},
+      {0x61, {0x09}, 50, 78, {Bit(7, 0), Bits(9, 7, 2), Bit(4, 0), Bit(4, 1), Bits(5, 2, 0),
+          Bits(6, 2, 0), Bits(8, 6, 0), Bit(10, 6), FieldAt(10, 5, 0x03), FieldAt(10, 3, 0x03),
+          FieldAt(10, 1, 0x03), FieldAt(12, 5, 0x03), FieldAt(12, 3, 0x03),
+          FieldAt(12, 1, 0x03)}},
+      {0x61, {0x1E}, 79, 85, {Bits(2, 7, 1)}},
+      {0x61, {0x08}, 86, 120, {Bits(2, 7, 3), Bits(3, 7, 0), Bits(4, 7, 2), Bits(6, 7, 2),
+          FieldAt(6, 1, 0x03), Bits(7, 7, 5), W(8).Over(100), W(10).Over(100), Bit(13, 7),
+          Bit(14, 7), FieldAt(14, 5, 0x03), FieldAt(14, 3, 0x03)}},
+      {0x61, {0x08}, 121, 136, {FieldAt(14, 1, 0x03), Bit(15, 7), Bits(16, 7, 5), Bit(16, 3),
+          Bit(16, 2), Bit(17, 7), Bits(17, 2, 0), B(19), B(20), B(21).Over(10), B(22), B(23)}},
+      {0x61, {0x08}, 137, 154, {Bit(24, 6), Bits(25, 7, 1), Bit(26, 7), FieldAt(27, 3, 0x0F),
+          Bit(28, 7), FieldAt(28, 3, 0x0F), Bit(29, 7), FieldAt(29, 3, 0x0F), Bit(30, 7),
+          FieldAt(30, 3, 0x0F), B(31), Bit(32, 7)}},
+      {0x61, {0x08}, 155, 169, {Bit(16, 4), Bits(2, 2, 0), Bit(4, 1), Bit(4, 0), Bit(5, 7),
+          FieldAt(5, 5, 0x03), FieldAt(5, 3, 0x03), FieldAt(5, 1, 0x03), Bits(26, 3, 0),
+          Bit(17, 6)}},
+      {0x61, {0x02}, 170, 170, {Bit(2, 7)}},
+      {0x61, {0xB1}, 171, 172, {Triple(10), B(2)}},
+      {0x61, {0xB2}, 173, 174, {B(2), Triple(10)}},
+      {0x61, {0x5E}, 175, 185, {Bits(2, 7, 0), B(3), Bit(4, 7), Bit(4, 5)}},
+      {0x61, {0x58}, 186, 205, {Bit(2, 7), FieldAt(2, 4, 0x07), Bit(3, 7), FieldAt(3, 4, 0x07),
+          Bit(4, 7), FieldAt(4, 4, 0x07), B(5), Bit(6, 7), Bit(10, 7), FieldAt(10, 2, 0x07),
+          B(11), Bytes(15, 23)}},
+      {0x61, {0x58}, 206, 217, {Bit(27, 7), W(33), W(35), W(37), W(39), W(41), W(43), W(45), W(47),
+          W(49), Bit(51, 7), FieldAt(51, 4, 0x07)}},
+      {0x61, {0x57}, 218, 242, {Bits(5, 7, 3), Bit(5, 1), Bit(7, 7), B(8), Bits(10, 7, 1),
+          Bits(13, 7, 0), Bit(15, 7), B(6)}},
+      {0x61, {0x54}, 243, 244, {Bit(2, 7), Bit(3, 7)}},
+      {0x61, {0x51}, 245, 245, {B(12)}},
+      {0x61, {0x50}, 246, 248, {Bit(3, 7), FieldAt(3, 3, 0x0F), Bit(7, 4)}},
+      {0x61, {0xB3}, 249, 250, {Triple(10), B(2)}},
+      {0x61, {0xB4}, 251, 252, {B(2), Triple(10)}},
+      {0x61, {0x0E}, 253, 266, {Bits(2, 7, 0), Bit(3, 7), B(4), B(5), Bits(6, 7, 5)}},
+      {0x61, {0x01}, 267, 278, {Bit(2, 7), Bit(2, 6), Bit(2, 4), Bit(2, 3), Bit(8, 6), Bit(3, 4),
+          Bit(11, 2), Bit(3, 2), Bit(3, 1), Bit(4, 7), Bit(4, 2), Bit(4, 0)}},
+      {0x61, {0x01}, 279, 292, {Bit(5, 6), Bit(5, 5), Bit(5, 2), Bit(6, 7), Bit(6, 6),
+          FieldAt(9, 5, 0x03), FieldAt(9, 3, 0x03), FieldAt(9, 1, 0x03), FieldAt(10, 5, 0x03),
+          FieldAt(10, 1, 0x03), FieldAt(11, 4, 0x03), FieldAt(12, 5, 0x03), FieldAt(12, 1, 0x03),
+          B(14).Times(2).Over(100)}},
+      {0x61, {0x01}, 293, 309, {Bit(15, 6), FieldAt(15, 5, 0x07), FieldAt(15, 2, 0x07),
+          FieldAt(13, 5, 0x07), FieldAt(16, 0, 0x07), Bits(40, 6, 4), Bit(40, 2), Bit(40, 0),
+          FieldAt(42, 6, 0x03), FieldAt(44, 3, 0x0F), Bit(45, 7), FieldAt(45, 1, 0x03), Bit(2, 5),
+          FieldAt(6, 5, 0x07), FieldAt(42, 1, 0x07)}},
+      {0x61, {0x01}, 310, 310, {W(55).ShiftMask(0, 0x3FFF)}},
+      {0x61, {0x01}, 311, 324, {Bit(11, 1), Bit(41, 7), Bit(3, 3), Bit(4, 1), Bit(7, 0), Bit(8, 7),
+          Bit(11, 0), Bit(13, 1), Bit(13, 0), Bit(15, 7), FieldAt(18, 4, 0x0F), Bits(16, 7, 5)}},
+      {0x61, {0x01}, 325, 346, {Bits(41, 4, 0), FieldAt(17, 1, 0x1F), Bit(42, 3), Bits(43, 6, 0),
+          FieldAt(53, 0, 0x1F), Bit(36, 7), FieldAt(36, 5, 0x03), FieldAt(36, 3, 0x03),
+          FieldAt(36, 1, 0x03), Bit(37, 7), FieldAt(37, 5, 0x03), FieldAt(37, 3, 0x03)}},
+      {0x61, {0x01}, 347, 358, {FieldAt(37, 1, 0x03), Bit(47, 7), FieldAt(47, 5, 0x03),
+          FieldAt(47, 3, 0x03), FieldAt(47, 1, 0x03), Bit(48, 7), Bit(48, 5),
+          FieldAt(48, 4, 0x0F), FieldAt(54, 3, 0x03), FieldAt(54, 1, 0x03), Bit(38, 7),
+          FieldAt(38, 3, 0x0F)}},
+      {0x61, {0x01}, 359, 370, {Bit(39, 7), FieldAt(39, 3, 0x0F), Bit(44, 7), FieldAt(81, 5, 0x07),
+          FieldAt(85, 3, 0x0F), Bit(86, 7), Bit(87, 7), Bit(88, 7), Bit(89, 7), Bit(90, 7),
+          Bit(91, 7), Bit(92, 7)}},
+      {0x61, {0x01}, 371, 382, {Bit(93, 7), Bit(94, 7), Bit(95, 7), Bit(96, 7), Bit(49, 7),
+          FieldAt(49, 5, 0x07), FieldAt(49, 2, 0x07), Bit(50, 7), FieldAt(50, 4, 0x07),
+          FieldAt(50, 1, 0x07), FieldAt(51, 6, 0x03), FieldAt(51, 3, 0x0F)}},
+      {0x61, {0x01}, 383, 402, {Bit(52, 7), FieldAt(52, 2, 0x1F), FieldAt(53, 5, 0x07),
+          FieldAt(82, 5, 0x07), FieldAt(83, 5, 0x07), Bit(84, 7), Bit(84, 5), Bit(84, 3),
+          Bit(84, 1), Bit(84, 0), Bits(85, 7, 4), Bit(81, 7), Bit(81, 6), Bit(82, 7), Bit(82, 6),
+          Bit(83, 7), Bit(83, 6)}},
+      {0x61, {0x01}, 403, 403, {W(69).ShiftMask(0, 0xFFF)}},
+      {0x61, {0x01}, 404, 407, {Bit(8, 5), Bit(19, 0), FieldAt(19, 3, 0x07), Bit(19, 7)}},
+  };
+  return lines;
+}
 
 const std::vector<RowBlock>& Bcm1132Blocks() {
-  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1132Lines, Flagging::WrittenRows);
+  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1132Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
 const std::vector<RowBlock>& Bcm1133Blocks() {
-  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1133Lines, Flagging::WrittenRows);
+  static const std::vector<RowBlock> blocks = FieldBlocks(Bcm1133Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
@@ -1398,257 +1271,264 @@ constexpr AnswerRoute BcmRoutes[] = {
 namespace {
 
 // Instrument cluster 1190: 61 01, rows 0-15 flagged received.
-constexpr FieldLine Cluster1190Lines[] = {
-    {0x61, "01", 0, 0, "b15 - 40"},
-    {0x61, "01", 1, 1, "w12 / 8"},
-    {0x61, "01", 2, 2, "b14"},
-    {0x61, "01", 3, 3, "b39 - 40"},
-    {0x61, "01", 4, 4, "w37 / 10"},
-    {0x61, "01", 5, 5, "w10"},
-    {0x61, "01", 6, 11, "b18 to b23"},
-    {0x61, "01", 12, 15, "b32 to b35"},
-};
+const std::vector<ValueLine>& Cluster1190Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x61, {0x01}, 0, 0, {B(15).Sub(40)}},
+      {0x61, {0x01}, 1, 1, {W(12).Over(8)}},
+      {0x61, {0x01}, 2, 2, {B(14)}},
+      {0x61, {0x01}, 3, 3, {B(39).Sub(40)}},
+      {0x61, {0x01}, 4, 4, {W(37).Over(10)}},
+      {0x61, {0x01}, 5, 5, {W(10)}},
+      {0x61, {0x01}, 6, 11, {Bytes(18, 23)}},
+      {0x61, {0x01}, 12, 15, {Bytes(32, 35)}},
+  };
+  return lines;
+}
+
+// Rows 0-5 of the CAN clusters 1191 and 1192, from 61 01.
+RunItems CanClusterFirstValues() {
+  return RunItems({W(5).Over(100), W(7).Over(100), Triple(9), W(12).Over(8),
+                   B(14).Times(8).Over(10), B(15).Sub(40)});
+}
 
 // Instrument cluster 1191: blocks 61 01, 61 02 and 61 03, each flagging its run of rows
 // received. Row 104 has no value: it stays unflagged. Rows 134, 141, 144 and 157 are fields of
 // 9, 14, 12 and 12 bits of their words, their place in the word not known: the low bits are
 // taken. Block 61 03 does not read byte 39.
-constexpr FieldLine Cluster1191Lines[] = {
-    {0x61, "01", 0, 0, "w5 / 100"},
-    {0x61, "01", 1, 1, "w7 / 100"},
-    {0x61, "01", 2, 2, "t9"},
-    {0x61, "01", 3, 3, "w12 / 8"},
-    {0x61, "01", 4, 4, "b14 × 8 / 10"},
-    {0x61, "01", 5, 5, "b15 - 40"},
-    {0x61, "01", 6, 12, "b18.7 to b18.4, b18.2 to b18.0"},
-    {0x61, "01", 13, 52, "b19.7 to b23.0"},
-    {0x61, "01", 53, 53, "b24.7"},
-    {0x61, "01", 54, 55, "b26.7, b26.3"},
-    {0x61, "01", 56, 56, "b26[3..2]"},
-    {0x61, "01", 57, 57, "b26.0"},
-    {0x61, "01", 58, 58, "b27"},
-    {0x61, "01", 59, 59, "b28.7"},
-    {0x61, "01", 60, 60, "b28[7..6]"},
-    {0x61, "01", 61, 84, "b32.7 to b34.0"},
-    {0x61, "01", 85, 86, "b35.7, b35.6"},
-    {0x61, "01", 87, 87, "w37 / 10"},
-    {0x61, "01", 88, 88, "b39 - 40"},
-    {0x61, "01", 89, 89, "b40.7"},
-    {0x61, "01", 90, 90, "b41.7"},
-    {0x61, "01", 91, 95, "b35.5 to b35.1"},
-    {0x61, "01", 96, 96, "b16 × 51 / 255"},
-    {0x61, "01", 97, 101, "b24.6, b24.5, b24.2 to b24.0"},
-    {0x61, "01", 102, 102, "b25.7"},
-    {0x61, "01", 103, 103, "b29.7"},
-    {0x61, "01", 105, 105, "b45 × 996 / 2550"},
-    {0x61, "01", 106, 106, "b46 / 10"},
-    {0x61, "01", 107, 108, "b25.3, b25.4"},
-    {0x61, "01", 109, 109, "b25[7..6]"},
-    {0x61, "01", 110, 110, "b35.0"},
-    {0x61, "01", 111, 111, "b36.7"},
-    {0x61, "01", 112, 112, "b57 × 5 / 10"},
-    {0x61, "01", 113, 113, "b59[4..0]"},
-    {0x61, "01", 114, 114, "b60[6..3]"},
-    {0x61, "01", 115, 119, "b61.7 to b61.3"},
-    {0x61, "01", 120, 120, "b61[4..2]"},
-    {0x61, "01", 121, 121, "b62.7"},
-    {0x61, "01", 122, 122, "b62[6..3]"},
-    {0x61, "01", 123, 123, "b63.7"},
-    {0x61, "01", 124, 124, "b64.7"},
-    {0x61, "01", 125, 125, "b64[7..6]"},
-    {0x61, "01", 126, 126, "b65"},
-    {0x61, "01", 127, 127, "b30"},
-    {0x61, "01", 128, 130, "b29.2 to b29.0"},
-    {0x61, "01", 131, 131, "b30.7"},
-    {0x61, "01", 132, 132, "b25.2"},
-    {0x61, "01", 133, 133, "b63[5..4]"},
-    {0x61, "01", 134, 134, "w47[8..0] / 100"},
-    {0x61, "01", 135, 135, "b25[2..1]"},
-    {0x61, "01", 136, 136, "b31[7..6]"},
-    {0x61, "01", 137, 138, "b31.3, b31.2"},
-    {0x61, "01", 139, 139, "b36.6"},
-    {0x61, "01", 140, 140, "b66"},
-    {0x61, "01", 141, 141, "w67[13..0]"},
-    {0x61, "01", 142, 142, "w68[15..10]"},
-    {0x61, "01", 143, 143, "b70.3"},
-    {0x61, "01", 144, 144, "w71[11..0]"},
-    {0x61, "01", 145, 145, "b72[4..3]"},
-    {0x61, "01", 146, 147, "b72.1, b72.0"},
-    {0x61, "01", 148, 148, "b24[5..4]"},
-    {0x61, "01", 149, 149, "b73.7"},
-    {0x61, "01", 150, 150, "b73[7..6]"},
-    {0x61, "01", 151, 151, "b74.7"},
-    {0x61, "01", 152, 152, "b74[7..6]"},
-    {0x61, "01", 153, 153, "b75"},
-    {0x61, "01", 154, 156, "b76[7..6], b77[7..6], b78[7..6]"},
-    {0x61, "01", 157, 157, "w79[11..0]"},
-    {0x61, "01", 158, 158, "b81.7"},
-    {0x61, "01", 159, 159, "w82"},
-    {0x61, "01", 160, 160, "b31.1"},
-    {0x61, "01", 161, 161, "b36.5"},
-    {0x61, "01", 162, 163, "b41.6, b41.5"},
-    {0x61, "01", 164, 164, "b41[6..4]"},
-    {0x61, "01", 165, 165, "b41[2..1]"},
-    {0x61, "01", 166, 166, "b42.7"},
-    {0x61, "01", 167, 167, "b48[7..6]"},
-    {0x61, "01", 168, 172, "b48.4 to b48.0"},
-    {0x61, "01", 173, 173, "b49.7"},
-    {0x61, "01", 174, 174, "b49[6..3]"},
-    {0x61, "01", 175, 175, "b50.7"},
-    {0x61, "01", 176, 176, "b51.7"},
-    {0x61, "01", 177, 177, "b51[7..6]"},
-    {0x61, "01", 178, 178, "b51[6..4]"},
-    {0x61, "01", 179, 179, "b51.1"},
-    {0x61, "01", 180, 181, "b52.7, b52.4"},
-    {0x61, "01", 182, 182, "b52[5..3]"},
-    {0x61, "01", 183, 183, "b52.0"},
-    {0x61, "01", 184, 185, "b53.7, b53.4"},
-    {0x61, "01", 186, 186, "b53[5..3]"},
-    {0x61, "01", 187, 187, "b53.0"},
-    {0x61, "01", 188, 189, "b54.7, b54.4"},
-    {0x61, "01", 190, 190, "b54[6..3]"},
-    {0x61, "01", 191, 191, "b58.7"},
-    {0x61, "01", 192, 192, "b58[6..5]"},
-    {0x61, "01", 193, 193, "b58[4..3]"},
-    {0x61, "01", 194, 194, "b84.7"},
-    {0x61, "01", 195, 195, "b84[5..4]"},
-    {0x61, "01", 196, 196, "b84[3..2]"},
-    {0x61, "01", 197, 197, "b84.0"},
-    {0x61, "01", 198, 198, "b85.7"},
-    {0x61, "01", 199, 199, "b85[6..5]"},
-    {0x61, "01", 200, 200, "b85[4..3]"},
-    {0x61, "01", 201, 201, "b85[2..1]"},
-    {0x61, "01", 202, 202, "b86.7"},
-    {0x61, "01", 203, 203, "b86[6..5]"},
-    {0x61, "01", 204, 204, "b86[4..3]"},
-    {0x61, "01", 205, 205, "b86[2..1]"},
-    {0x61, "01", 206, 206, "b87.7"},
-    {0x61, "01", 207, 207, "b87[6..5]"},
-    {0x61, "01", 208, 208, "b87[4..3]"},
-    {0x61, "01", 209, 209, "b87[2..1]"},
-    {0x61, "01", 210, 210, "b88.7"},
-    {0x61, "01", 211, 211, "b88[6..5]"},
-    {0x61, "01", 212, 212, "b88.3"},
-    {0x61, "01", 213, 213, "b89.7"},
-    {0x61, "01", 214, 214, "b92.7"},
-    {0x61, "01", 215, 215, "b92[5..3]"},
-    {0x61, "01", 216, 216, "b92.0"},
-    {0x61, "01", 217, 217, "b93.7"},
-    {0x61, "01", 218, 221, "b94 × 25 / 100, b95 × 25 / 100, b96 × 25 / 100, b97 × 25 / 100"},
-    {0x61, "01", 222, 222, "b98.7"},
-    {0x61, "01", 223, 223, "b98[6..5]"},
-    {0x61, "01", 224, 224, "b98[4..3]"},
-    {0x61, "01", 225, 225, "b98[2..1]"},
-    {0x61, "01", 226, 231, "b99.7, b99.5 to b99.1"},
-    {0x61, "01", 232, 234, "b36.4 to b36.2"},
+const std::vector<ValueLine>& Cluster1191Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x61, {0x01}, 0, 5, {CanClusterFirstValues()}},
+      {0x61, {0x01}, 6, 12, {Bits(18, 7, 4), Bits(18, 2, 0)}},
+      {0x61, {0x01}, 13, 52, {Bits(19, 7, 0), Bits(20, 7, 0), Bits(21, 7, 0), Bits(22, 7, 0),
+          Bits(23, 7, 0)}},
+      {0x61, {0x01}, 53, 53, {Bit(24, 7)}},
+      {0x61, {0x01}, 54, 55, {Bit(26, 7), Bit(26, 3)}},
+      {0x61, {0x01}, 56, 56, {FieldAt(26, 2, 0x03)}},
+      {0x61, {0x01}, 57, 57, {Bit(26, 0)}},
+      {0x61, {0x01}, 58, 58, {B(27)}},
+      {0x61, {0x01}, 59, 59, {Bit(28, 7)}},
+      {0x61, {0x01}, 60, 60, {FieldAt(28, 6, 0x03)}},
+      {0x61, {0x01}, 61, 84, {Bits(32, 7, 0), Bits(33, 7, 0), Bits(34, 7, 0)}},
+      {0x61, {0x01}, 85, 86, {Bit(35, 7), Bit(35, 6)}},
+      {0x61, {0x01}, 87, 87, {W(37).Over(10)}},
+      {0x61, {0x01}, 88, 88, {B(39).Sub(40)}},
+      {0x61, {0x01}, 89, 89, {Bit(40, 7)}},
+      {0x61, {0x01}, 90, 90, {Bit(41, 7)}},
+      {0x61, {0x01}, 91, 95, {Bits(35, 5, 1)}},
+      {0x61, {0x01}, 96, 96, {B(16).Times(51).Over(255)}},
+      {0x61, {0x01}, 97, 101, {Bit(24, 6), Bit(24, 5), Bits(24, 2, 0)}},
+      {0x61, {0x01}, 102, 102, {Bit(25, 7)}},
+      {0x61, {0x01}, 103, 103, {Bit(29, 7)}},
+      {0x61, {0x01}, 105, 105, {B(45).Times(996).Over(2550)}},
+      {0x61, {0x01}, 106, 106, {B(46).Over(10)}},
+      {0x61, {0x01}, 107, 108, {Bit(25, 3), Bit(25, 4)}},
+      {0x61, {0x01}, 109, 109, {FieldAt(25, 6, 0x03)}},
+      {0x61, {0x01}, 110, 110, {Bit(35, 0)}},
+      {0x61, {0x01}, 111, 111, {Bit(36, 7)}},
+      {0x61, {0x01}, 112, 112, {B(57).Times(5).Over(10)}},
+      {0x61, {0x01}, 113, 113, {FieldAt(59, 0, 0x1F)}},
+      {0x61, {0x01}, 114, 114, {FieldAt(60, 3, 0x0F)}},
+      {0x61, {0x01}, 115, 119, {Bits(61, 7, 3)}},
+      {0x61, {0x01}, 120, 120, {FieldAt(61, 2, 0x07)}},
+      {0x61, {0x01}, 121, 121, {Bit(62, 7)}},
+      {0x61, {0x01}, 122, 122, {FieldAt(62, 3, 0x0F)}},
+      {0x61, {0x01}, 123, 123, {Bit(63, 7)}},
+      {0x61, {0x01}, 124, 124, {Bit(64, 7)}},
+      {0x61, {0x01}, 125, 125, {FieldAt(64, 6, 0x03)}},
+      {0x61, {0x01}, 126, 126, {B(65)}},
+      {0x61, {0x01}, 127, 127, {B(30)}},
+      {0x61, {0x01}, 128, 130, {Bits(29, 2, 0)}},
+      {0x61, {0x01}, 131, 131, {Bit(30, 7)}},
+      {0x61, {0x01}, 132, 132, {Bit(25, 2)}},
+      {0x61, {0x01}, 133, 133, {FieldAt(63, 4, 0x03)}},
+      {0x61, {0x01}, 134, 134, {W(47).ShiftMask(0, 0x1FF).Over(100)}},
+      {0x61, {0x01}, 135, 135, {FieldAt(25, 1, 0x03)}},
+      {0x61, {0x01}, 136, 136, {FieldAt(31, 6, 0x03)}},
+      {0x61, {0x01}, 137, 138, {Bit(31, 3), Bit(31, 2)}},
+      {0x61, {0x01}, 139, 139, {Bit(36, 6)}},
+      {0x61, {0x01}, 140, 140, {B(66)}},
+      {0x61, {0x01}, 141, 141, {W(67).ShiftMask(0, 0x3FFF)}},
+      {0x61, {0x01}, 142, 142, {W(68).ShiftMask(10, 0x3F)}},
+      {0x61, {0x01}, 143, 143, {Bit(70, 3)}},
+      {0x61, {0x01}, 144, 144, {W(71).ShiftMask(0, 0xFFF)}},
+      {0x61, {0x01}, 145, 145, {FieldAt(72, 3, 0x03)}},
+      {0x61, {0x01}, 146, 147, {Bit(72, 1), Bit(72, 0)}},
+      {0x61, {0x01}, 148, 148, {FieldAt(24, 4, 0x03)}},
+      {0x61, {0x01}, 149, 149, {Bit(73, 7)}},
+      {0x61, {0x01}, 150, 150, {FieldAt(73, 6, 0x03)}},
+      {0x61, {0x01}, 151, 151, {Bit(74, 7)}},
+      {0x61, {0x01}, 152, 152, {FieldAt(74, 6, 0x03)}},
+      {0x61, {0x01}, 153, 153, {B(75)}},
+      {0x61, {0x01}, 154, 156, {FieldAt(76, 6, 0x03), FieldAt(77, 6, 0x03), FieldAt(78, 6, 0x03)}},
+      {0x61, {0x01}, 157, 157, {W(79).ShiftMask(0, 0xFFF)}},
+      {0x61, {0x01}, 158, 158, {Bit(81, 7)}},
+      {0x61, {0x01}, 159, 159, {W(82)}},
+      {0x61, {0x01}, 160, 160, {Bit(31, 1)}},
+      {0x61, {0x01}, 161, 161, {Bit(36, 5)}},
+      {0x61, {0x01}, 162, 163, {Bit(41, 6), Bit(41, 5)}},
+      {0x61, {0x01}, 164, 164, {FieldAt(41, 4, 0x07)}},
+      {0x61, {0x01}, 165, 165, {FieldAt(41, 1, 0x03)}},
+      {0x61, {0x01}, 166, 166, {Bit(42, 7)}},
+      {0x61, {0x01}, 167, 167, {FieldAt(48, 6, 0x03)}},
+      {0x61, {0x01}, 168, 172, {Bits(48, 4, 0)}},
+      {0x61, {0x01}, 173, 173, {Bit(49, 7)}},
+      {0x61, {0x01}, 174, 174, {FieldAt(49, 3, 0x0F)}},
+      {0x61, {0x01}, 175, 175, {Bit(50, 7)}},
+      {0x61, {0x01}, 176, 176, {Bit(51, 7)}},
+      {0x61, {0x01}, 177, 177, {FieldAt(51, 6, 0x03)}},
+      {0x61, {0x01}, 178, 178, {FieldAt(51, 4, 0x07)}},
+      {0x61, {0x01}, 179, 179, {Bit(51, 1)}},
+      {0x61, {0x01}, 180, 181, {Bit(52, 7), Bit(52, 4)}},
+      {0x61, {0x01}, 182, 182, {FieldAt(52, 3, 0x07)}},
+      {0x61, {0x01}, 183, 183, {Bit(52, 0)}},
+      {0x61, {0x01}, 184, 185, {Bit(53, 7), Bit(53, 4)}},
+      {0x61, {0x01}, 186, 186, {FieldAt(53, 3, 0x07)}},
+      {0x61, {0x01}, 187, 187, {Bit(53, 0)}},
+      {0x61, {0x01}, 188, 189, {Bit(54, 7), Bit(54, 4)}},
+      {0x61, {0x01}, 190, 190, {FieldAt(54, 3, 0x0F)}},
+      {0x61, {0x01}, 191, 191, {Bit(58, 7)}},
+      {0x61, {0x01}, 192, 192, {FieldAt(58, 5, 0x03)}},
+      {0x61, {0x01}, 193, 193, {FieldAt(58, 3, 0x03)}},
+      {0x61, {0x01}, 194, 194, {Bit(84, 7)}},
+      {0x61, {0x01}, 195, 195, {FieldAt(84, 4, 0x03)}},
+      {0x61, {0x01}, 196, 196, {FieldAt(84, 2, 0x03)}},
+      {0x61, {0x01}, 197, 197, {Bit(84, 0)}},
+      {0x61, {0x01}, 198, 198, {Bit(85, 7)}},
+      {0x61, {0x01}, 199, 199, {FieldAt(85, 5, 0x03)}},
+      {0x61, {0x01}, 200, 200, {FieldAt(85, 3, 0x03)}},
+      {0x61, {0x01}, 201, 201, {FieldAt(85, 1, 0x03)}},
+      {0x61, {0x01}, 202, 202, {Bit(86, 7)}},
+      {0x61, {0x01}, 203, 203, {FieldAt(86, 5, 0x03)}},
+      {0x61, {0x01}, 204, 204, {FieldAt(86, 3, 0x03)}},
+      {0x61, {0x01}, 205, 205, {FieldAt(86, 1, 0x03)}},
+      {0x61, {0x01}, 206, 206, {Bit(87, 7)}},
+      {0x61, {0x01}, 207, 207, {FieldAt(87, 5, 0x03)}},
+      {0x61, {0x01}, 208, 208, {FieldAt(87, 3, 0x03)}},
+      {0x61, {0x01}, 209, 209, {FieldAt(87, 1, 0x03)}},
+      {0x61, {0x01}, 210, 210, {Bit(88, 7)}},
+      {0x61, {0x01}, 211, 211, {FieldAt(88, 5, 0x03)}},
+      {0x61, {0x01}, 212, 212, {Bit(88, 3)}},
+      {0x61, {0x01}, 213, 213, {Bit(89, 7)}},
+      {0x61, {0x01}, 214, 214, {Bit(92, 7)}},
+      {0x61, {0x01}, 215, 215, {FieldAt(92, 3, 0x07)}},
+      {0x61, {0x01}, 216, 216, {Bit(92, 0)}},
+      {0x61, {0x01}, 217, 217, {Bit(93, 7)}},
+      {0x61, {0x01}, 218, 221, {B(94).Times(25).Over(100), B(95).Times(25).Over(100),
+          B(96).Times(25).Over(100), B(97).Times(25).Over(100)}},
+      {0x61, {0x01}, 222, 222, {Bit(98, 7)}},
+      {0x61, {0x01}, 223, 223, {FieldAt(98, 5, 0x03)}},
+      {0x61, {0x01}, 224, 224, {FieldAt(98, 3, 0x03)}},
+      {0x61, {0x01}, 225, 225, {FieldAt(98, 1, 0x03)}},
+      {0x61, {0x01}, 226, 231, {Bit(99, 7), Bits(99, 5, 1)}},
+      {0x61, {0x01}, 232, 234, {Bits(36, 4, 2)}},
 
-    {0x61, "02", 235, 241, "b2.7 to b2.1"},
-    {0x61, "02", 242, 289, "b3.7 to b8.0"},
-    {0x61, "02", 290, 295, "b9.7, b9.6, b9.4 to b9.1"},
-    {0x61, "02", 296, 303, "b11.7 to b11.0"},
-    {0x61, "02", 304, 304, "b12.7"},
-    {0x61, "02", 305, 328, "b13.7 to b15.0"},
-    {0x61, "02", 329, 335, "b16.7 to b16.1"},
-    {0x61, "02", 336, 342, "b17.7 to b17.1"},
-    {0x61, "02", 343, 346, "b18.7 to b18.4"},
-    {0x61, "02", 347, 347, "b12.1"},
-    {0x61, "02", 348, 348, "b10.6"},
-    {0x61, "02", 349, 349, "b12.0"},
-    {0x61, "02", 350, 350, "b9.0"},
-    {0x61, "02", 351, 351, "b10.7"},
-    {0x61, "02", 352, 359, "b19.7 to b19.0"},
-    {0x61, "02", 360, 375, "b21.7 to b22.0"},
-    {0x61, "02", 376, 376, "b23.6"},
-    {0x61, "02", 377, 379, "b24.7 to b24.5"},
-    {0x61, "02", 380, 380, "b23.7"},
-    {0x61, "02", 381, 385, "b12.2, b12.6 to b12.3"},
-    {0x61, "02", 386, 387, "b23.5, b23.4"},
-    {0x61, "02", 388, 389, "b10.5, b10.4"},
-    {0x61, "02", 390, 390, "b16.0"},
-    {0x61, "02", 391, 395, "b24.4 to b24.0"},
-    {0x61, "02", 396, 399, "b25.7 to b25.4"},
-    {0x61, "02", 400, 402, "b10.3 to b10.1"},
-    {0x61, "02", 403, 410, "b26.7 to b26.5, b26.3, b26.4, b26.2 to b26.0"},
-    {0x61, "02", 411, 412, "b27.7, b27.6"},
-    {0x61, "02", 413, 413, "b25.3"},
-    {0x61, "02", 414, 414, "b2.0"},
-    {0x61, "02", 415, 418, "b18.3 to b18.0"},
-    {0x61, "02", 419, 426, "b20.7 to b20.0"},
-    {0x61, "02", 427, 430, "b23.3 to b23.0"},
-    {0x61, "02", 431, 433, "b25.2 to b25.0"},
-    {0x61, "02", 434, 439, "b27.5 to b27.0"},
-    {0x61, "02", 440, 447, "b28.7 to b28.0"},
-    {0x61, "02", 448, 455, "b29.6, b29.7, b29.5 to b29.0"},
-    {0x61, "02", 456, 471, "b30.7 to b31.0"},
-    {0x61, "02", 472, 478, "b32.7 to b32.4, b32.2 to b32.0"},
+      {0x61, {0x02}, 235, 241, {Bits(2, 7, 1)}},
+      {0x61, {0x02}, 242, 289, {Bits(3, 7, 0), Bits(4, 7, 0), Bits(5, 7, 0), Bits(6, 7, 0),
+          Bits(7, 7, 0), Bits(8, 7, 0)}},
+      {0x61, {0x02}, 290, 295, {Bit(9, 7), Bit(9, 6), Bits(9, 4, 1)}},
+      {0x61, {0x02}, 296, 303, {Bits(11, 7, 0)}},
+      {0x61, {0x02}, 304, 304, {Bit(12, 7)}},
+      {0x61, {0x02}, 305, 328, {Bits(13, 7, 0), Bits(14, 7, 0), Bits(15, 7, 0)}},
+      {0x61, {0x02}, 329, 335, {Bits(16, 7, 1)}},
+      {0x61, {0x02}, 336, 342, {Bits(17, 7, 1)}},
+      {0x61, {0x02}, 343, 346, {Bits(18, 7, 4)}},
+      {0x61, {0x02}, 347, 347, {Bit(12, 1)}},
+      {0x61, {0x02}, 348, 348, {Bit(10, 6)}},
+      {0x61, {0x02}, 349, 349, {Bit(12, 0)}},
+      {0x61, {0x02}, 350, 350, {Bit(9, 0)}},
+      {0x61, {0x02}, 351, 351, {Bit(10, 7)}},
+      {0x61, {0x02}, 352, 359, {Bits(19, 7, 0)}},
+      {0x61, {0x02}, 360, 375, {Bits(21, 7, 0), Bits(22, 7, 0)}},
+      {0x61, {0x02}, 376, 376, {Bit(23, 6)}},
+      {0x61, {0x02}, 377, 379, {Bits(24, 7, 5)}},
+      {0x61, {0x02}, 380, 380, {Bit(23, 7)}},
+      {0x61, {0x02}, 381, 385, {Bit(12, 2), Bits(12, 6, 3)}},
+      {0x61, {0x02}, 386, 387, {Bit(23, 5), Bit(23, 4)}},
+      {0x61, {0x02}, 388, 389, {Bit(10, 5), Bit(10, 4)}},
+      {0x61, {0x02}, 390, 390, {Bit(16, 0)}},
+      {0x61, {0x02}, 391, 395, {Bits(24, 4, 0)}},
+      {0x61, {0x02}, 396, 399, {Bits(25, 7, 4)}},
+      {0x61, {0x02}, 400, 402, {Bits(10, 3, 1)}},
+      {0x61, {0x02}, 403, 410, {Bits(26, 7, 5), Bit(26, 3), Bit(26, 4), Bits(26, 2, 0)}},
+      {0x61, {0x02}, 411, 412, {Bit(27, 7), Bit(27, 6)}},
+      {0x61, {0x02}, 413, 413, {Bit(25, 3)}},
+      {0x61, {0x02}, 414, 414, {Bit(2, 0)}},
+      {0x61, {0x02}, 415, 418, {Bits(18, 3, 0)}},
+      {0x61, {0x02}, 419, 426, {Bits(20, 7, 0)}},
+      {0x61, {0x02}, 427, 430, {Bits(23, 3, 0)}},
+      {0x61, {0x02}, 431, 433, {Bits(25, 2, 0)}},
+      {0x61, {0x02}, 434, 439, {Bits(27, 5, 0)}},
+      {0x61, {0x02}, 440, 447, {Bits(28, 7, 0)}},
+      {0x61, {0x02}, 448, 455, {Bit(29, 6), Bit(29, 7), Bits(29, 5, 0)}},
+      {0x61, {0x02}, 456, 471, {Bits(30, 7, 0), Bits(31, 7, 0)}},
+      {0x61, {0x02}, 472, 478, {Bits(32, 7, 4), Bits(32, 2, 0)}},
 
-    {0x61, "03", 479, 515, "b2 to b38"},
-    {0x61, "03", 516, 526, "b40 to b50"},
-};
+      {0x61, {0x03}, 479, 515, {Bytes(2, 38)}},
+      {0x61, {0x03}, 516, 526, {Bytes(40, 50)}},
+  };
+  return lines;
+}
 
 // Instrument cluster 1192: 61 01, rows 0-53 flagged received; rows 13 and 14 have no value and
 // stay unflagged.
-constexpr FieldLine Cluster1192Lines[] = {
-    {0x61, "01", 0, 0, "w5 / 100"},
-    {0x61, "01", 1, 1, "w7 / 100"},
-    {0x61, "01", 2, 2, "t9"},
-    {0x61, "01", 3, 3, "w12 / 8"},
-    {0x61, "01", 4, 4, "b14 × 8 / 10"},
-    {0x61, "01", 5, 5, "b15 - 40"},
-    {0x61, "01", 6, 6, "b25.1"},
-    {0x61, "01", 7, 7, "w38 / 10"},
-    {0x61, "01", 8, 8, "b40 - 40"},
-    {0x61, "01", 9, 9, "b42.7"},
-    {0x61, "01", 10, 10, "b17.7"},
-    {0x61, "01", 11, 11, "w17[15..11] + 650"},
-    {0x61, "01", 12, 12, "w18[15..10] × 10 - 500"},
-    {0x61, "01", 15, 15, "b21[7..6]"},
-    {0x61, "01", 16, 31, "b23.7 to b24.0"},
-    {0x61, "01", 32, 37, "b25.7 to b25.2"},
-    {0x61, "01", 38, 38, "b28.7"},
-    {0x61, "01", 39, 40, "b31.7, b31.2"},
-    {0x61, "01", 41, 41, "b31[2..1]"},
-    {0x61, "01", 42, 49, "b35.6, b35.7, b35.5 to b35.0"},
-    {0x61, "01", 50, 53, "b36.7 to b36.4"},
-};
+const std::vector<ValueLine>& Cluster1192Lines() {
+  static const std::vector<ValueLine> lines = {
+      {0x61, {0x01}, 0, 5, {CanClusterFirstValues()}},
+      {0x61, {0x01}, 6, 6, {Bit(25, 1)}},
+      {0x61, {0x01}, 7, 7, {W(38).Over(10)}},
+      {0x61, {0x01}, 8, 8, {B(40).Sub(40)}},
+      {0x61, {0x01}, 9, 9, {Bit(42, 7)}},
+      {0x61, {0x01}, 10, 10, {Bit(17, 7)}},
+      {0x61, {0x01}, 11, 11, {W(17).ShiftMask(11, 0x1F).Add(650)}},
+      {0x61, {0x01}, 12, 12, {W(18).ShiftMask(10, 0x3F).Times(10).Sub(500)}},
+      {0x61, {0x01}, 15, 15, {FieldAt(21, 6, 0x03)}},
+      {0x61, {0x01}, 16, 31, {Bits(23, 7, 0), Bits(24, 7, 0)}},
+      {0x61, {0x01}, 32, 37, {Bits(25, 7, 2)}},
+      {0x61, {0x01}, 38, 38, {Bit(28, 7)}},
+      {0x61, {0x01}, 39, 40, {Bit(31, 7), Bit(31, 2)}},
+      {0x61, {0x01}, 41, 41, {FieldAt(31, 1, 0x03)}},
+      {0x61, {0x01}, 42, 49, {Bit(35, 6), Bit(35, 7), Bits(35, 5, 0)}},
+      {0x61, {0x01}, 50, 53, {Bits(36, 7, 4)}},
+  };
+  return lines;
+}
 
 const std::vector<RowBlock>& Cluster1190Blocks() {
   static const std::vector<RowBlock> blocks =
-      FieldBlocks(Cluster1190Lines, Flagging::WrittenRows);
+      FieldBlocks(Cluster1190Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
 const std::vector<RowBlock>& Cluster1191Blocks() {
   static const std::vector<RowBlock> blocks =
-      FieldBlocks(Cluster1191Lines, Flagging::WrittenRows);
+      FieldBlocks(Cluster1191Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
 const std::vector<RowBlock>& Cluster1192Blocks() {
   static const std::vector<RowBlock> blocks =
-      FieldBlocks(Cluster1192Lines, Flagging::WrittenRows);
+      FieldBlocks(Cluster1192Lines(), Flagging::WrittenRows);
   return blocks;
 }
 
 }  // namespace
 
-// The 1192 cluster reports FFFF in unused records: skipped like 0000 and AAAA.
 std::vector<NissanTableLine> NissanBodyTableLines() {
   std::vector<NissanTableLine> result;
-  auto add = [&result](std::int32_t type, std::span<const FieldLine> lines) {
-    for (const FieldLine& line : lines) {
+  auto add = [&result](std::int32_t type, std::span<const ValueLine> lines) {
+    for (const ValueLine& line : lines) {
       int fields = 0;
       for (const auto& entry : LineRows(line)) fields += static_cast<int>(entry.second.size());
       result.push_back({type, line.first, line.last, fields});
     }
   };
-  add(1130, Bcm1130Lines);
-  add(1131, Bcm1131Lines);
-  add(1132, Bcm1132Lines);
-  add(1133, Bcm1133Lines);
-  add(1190, Cluster1190Lines);
-  add(1191, Cluster1191Lines);
-  add(1192, Cluster1192Lines);
+  add(1130, Bcm1130Lines());
+  add(1131, Bcm1131Lines());
+  add(1132, Bcm1132Lines());
+  add(1133, Bcm1133Lines());
+  add(1190, Cluster1190Lines());
+  add(1191, Cluster1191Lines());
+  add(1192, Cluster1192Lines());
   return result;
 }
 
@@ -1684,25 +1564,25 @@ constexpr AnswerRoute Cluster1192Routes[] = {{0x61, ReadRowBlocks},
 
 std::span<const RegisteredDecoder> NissanDecoders() {
   static const std::array<RegisteredDecoder, 19> decoders = {{
-      {"DecodeNissanEngine1100", EngineE3Routes, Engine1100Blocks()},
-      {"DecodeNissanEngine1101", Engine57Routes, Engine1101Blocks()},
-      {"DecodeNissanEngine1102", EngineE3Routes, Engine1102Blocks()},
-      {"DecodeNissanGearbox1110", Blocks61Codes57Routes, Gearbox1110Blocks()},
-      {"DecodeNissanGearbox1111", Blocks61Codes57Routes, Gearbox1111Blocks()},
-      {"DecodeNissanSteering1140", Blocks61Codes57Routes, Steering1140Blocks()},
-      {"DecodeNissanSteering1141", Steering1141Routes, Steering1141Blocks()},
-      {"DecodeNissanSteering1142", Blocks61Codes57Routes, Steering1142Blocks()},
-      {"DecodeNissan4wd1150", AwdRoutes, Awd1150Blocks()},
-      {"DecodeNissan4wd1151", AwdRoutes, Awd1151Blocks()},
-      {"DecodeNissanClimate1160", ClimateRoutes, Climate1160Blocks()},
-      {"DecodeNissanClimate1161", ClimateRoutes, Climate1161Blocks()},
-      {"DecodeNissanBcm1130", Blocks61Codes57Routes, Bcm1130Blocks()},
-      {"DecodeNissanBcm1131", Blocks62Codes59Routes, Bcm1131Blocks()},
-      {"DecodeNissanBcm1132", BcmRoutes, Bcm1132Blocks()},
-      {"DecodeNissanBcm1133", BcmRoutes, Bcm1133Blocks()},
-      {"DecodeNissanCluster1190", Blocks61Codes59Routes, Cluster1190Blocks()},
-      {"DecodeNissanCluster1191", Blocks61Codes59Routes, Cluster1191Blocks()},
-      {"DecodeNissanCluster1192", Cluster1192Routes, Cluster1192Blocks()},
+      {{1100}, "DecodeNissanEngine1100", EngineE3Routes, Engine1100Blocks()},
+      {{1101}, "DecodeNissanEngine1101", Engine57Routes, Engine1101Blocks()},
+      {{1102}, "DecodeNissanEngine1102", EngineE3Routes, Engine1102Blocks()},
+      {{1110}, "DecodeNissanGearbox1110", Blocks61Codes57Routes, Gearbox1110Blocks()},
+      {{1111}, "DecodeNissanGearbox1111", Blocks61Codes57Routes, Gearbox1111Blocks()},
+      {{1140}, "DecodeNissanSteering1140", Blocks61Codes57Routes, Steering1140Blocks()},
+      {{1141}, "DecodeNissanSteering1141", Steering1141Routes, Steering1141Blocks()},
+      {{1142}, "DecodeNissanSteering1142", Blocks61Codes57Routes, Steering1142Blocks()},
+      {{1150}, "DecodeNissan4wd1150", AwdRoutes, Awd1150Blocks()},
+      {{1151}, "DecodeNissan4wd1151", AwdRoutes, Awd1151Blocks()},
+      {{1160}, "DecodeNissanClimate1160", ClimateRoutes, Climate1160Blocks()},
+      {{1161}, "DecodeNissanClimate1161", ClimateRoutes, Climate1161Blocks()},
+      {{1130}, "DecodeNissanBcm1130", Blocks61Codes57Routes, Bcm1130Blocks()},
+      {{1131}, "DecodeNissanBcm1131", Blocks62Codes59Routes, Bcm1131Blocks()},
+      {{1132}, "DecodeNissanBcm1132", BcmRoutes, Bcm1132Blocks()},
+      {{1133}, "DecodeNissanBcm1133", BcmRoutes, Bcm1133Blocks()},
+      {{1190}, "DecodeNissanCluster1190", Blocks61Codes59Routes, Cluster1190Blocks()},
+      {{1191}, "DecodeNissanCluster1191", Blocks61Codes59Routes, Cluster1191Blocks()},
+      {{1192}, "DecodeNissanCluster1192", Cluster1192Routes, Cluster1192Blocks()},
   }};
   return decoders;
 }

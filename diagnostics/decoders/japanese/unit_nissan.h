@@ -14,7 +14,7 @@ namespace kovir {
 std::span<const RegisteredDecoder> NissanDecoders();
 
 // The body modules' and clusters' table lines, for their tests: the rows a line names and the
-// number of fields its field list gives (0 when it does not read as one).
+// number of values the line gives.
 struct NissanTableLine {
   std::int32_t ecuType;
   int firstRow;

@@ -428,20 +428,20 @@ const std::vector<RowBlock>& Awd2170Blocks() {
 
 std::span<const RegisteredDecoder> SuzukiDecoders() {
   static const std::array<RegisteredDecoder, 14> decoders = {{
-      {"DecodeSuzukiEngine2100", SuzukiRoutes, Engine2100Blocks()},
-      {"DecodeSuzukiEngine2101", SuzukiRoutes, Engine2101Blocks()},
-      {"DecodeSuzukiEngine2102", SuzukiRoutes, Engine2102Blocks()},
-      {"DecodeSuzukiEngine2103", SuzukiRoutes, Engine2103Blocks()},
-      {"DecodeSuzukiGearbox2120", SuzukiRoutes, Gearbox2120Blocks()},
-      {"DecodeSuzukiBcm2130", SuzukiRoutes, Bcm2130Blocks()},
-      {"DecodeSuzukiBcm2131", SuzukiRoutes, Bcm2131Blocks()},
-      {"DecodeSuzukiClimate2140", SuzukiRoutes, Climate2140Blocks()},
-      {"DecodeSuzukiClimate2141", SuzukiRoutes, Climate2141Blocks()},
-      {"DecodeSuzukiSps2150", SuzukiRoutes, Sps2150Blocks()},
-      {"DecodeSuzukiSps2151", SuzukiRoutes, Sps2151Blocks()},
-      {"DecodeSuzukiAbs2160", SuzukiRoutes, Abs2160Blocks()},
-      {"DecodeSuzukiAbs2161", SuzukiRoutes, Abs2161Blocks()},
-      {"DecodeSuzuki4wd2170", SuzukiRoutes, Awd2170Blocks()},
+      {{2100}, "DecodeSuzukiEngine2100", SuzukiRoutes, Engine2100Blocks()},
+      {{2101}, "DecodeSuzukiEngine2101", SuzukiRoutes, Engine2101Blocks()},
+      {{2102}, "DecodeSuzukiEngine2102", SuzukiRoutes, Engine2102Blocks()},
+      {{2103}, "DecodeSuzukiEngine2103", SuzukiRoutes, Engine2103Blocks()},
+      {{2120}, "DecodeSuzukiGearbox2120", SuzukiRoutes, Gearbox2120Blocks()},
+      {{2130}, "DecodeSuzukiBcm2130", SuzukiRoutes, Bcm2130Blocks()},
+      {{2131}, "DecodeSuzukiBcm2131", SuzukiRoutes, Bcm2131Blocks()},
+      {{2140}, "DecodeSuzukiClimate2140", SuzukiRoutes, Climate2140Blocks()},
+      {{2141}, "DecodeSuzukiClimate2141", SuzukiRoutes, Climate2141Blocks()},
+      {{2150}, "DecodeSuzukiSps2150", SuzukiRoutes, Sps2150Blocks()},
+      {{2151}, "DecodeSuzukiSps2151", SuzukiRoutes, Sps2151Blocks()},
+      {{2160}, "DecodeSuzukiAbs2160", SuzukiRoutes, Abs2160Blocks()},
+      {{2161}, "DecodeSuzukiAbs2161", SuzukiRoutes, Abs2161Blocks()},
+      {{2170}, "DecodeSuzuki4wd2170", SuzukiRoutes, Awd2170Blocks()},
   }};
   return decoders;
 }

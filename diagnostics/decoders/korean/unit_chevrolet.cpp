@@ -28,8 +28,6 @@ constexpr auto& ChevroletRoutes = BlocksAndCodes58Routes;
 enum Engine : std::size_t { E1700, E1701, E1702, E1703, E1704, E1705 };
 
 constexpr RowFormula Flag(int k) { return BitRow(0, k, 0x01); }
-// 65536 * b[k] + W(k + 1).
-constexpr RowFormula Triple(int k) { return TripleRow(0, k); }
 constexpr RowFormula Temperature(int k) { return B(k).Scale(191.4L).Over(255).Sub(49); }
 constexpr RowFormula Volts(int k) { return W(k).Scale(321.1L).Over(65535); }
 constexpr RowFormula Signed50(int k) { return SW(k).Times(50).Over(65535); }
@@ -327,14 +325,14 @@ constexpr AnswerRoute LacettiDelphiRoutes[] = {{0x62, ReadRowBlocks}, {0x59, Lis
 
 std::span<const RegisteredDecoder> ChevroletDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
-      {"DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
-      {"DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
-      {"DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
-      {"DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
-      {"DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
-      {"DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
-      {"DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
+      {{1700}, "DecodeLacettiSiriusD42", ChevroletRoutes, EngineBlocks(E1700)},
+      {{1701}, "DecodeLacettiEngine15L16L", ChevroletRoutes, EngineBlocks(E1701)},
+      {{1702}, "DecodeNexiaE3", ChevroletRoutes, EngineBlocks(E1702)},
+      {{1703}, "DecodeLacetti15", ChevroletRoutes, EngineBlocks(E1703)},
+      {{1704}, "DecodeLacetti16", ChevroletRoutes, EngineBlocks(E1704)},
+      {{1705}, "DecodeLacettiSirius", ChevroletRoutes, EngineBlocks(E1705)},
+      {{1730}, "DecodeLacettiAutomatic", ChevroletRoutes, AutomaticBlocks()},
+      {{1203, 1706}, "DecodeLacettiDelphi", LacettiDelphiRoutes, DelphiBlocks()},
   };
   return decoders;
 }

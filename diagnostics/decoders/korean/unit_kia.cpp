@@ -192,13 +192,13 @@ const std::vector<RowBlock>& Engine2006Blocks() {
 // The 1.4 L CAN controller: the Hyundai layout, KIA's answers around it.
 std::span<const RegisteredDecoder> KiaDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeKiaEngine2000", KiaEngineRoutes, FirstGenerationBlocks()[E2000]},
-      {"DecodeKiaEngine2001", KiaEngineRoutes, FirstGenerationBlocks()[E2001]},
-      {"DecodeKiaEngine2002", KiaEngineRoutes, FirstGenerationBlocks()[E2002]},
-      {"DecodeKiaEngine2003", KiaEngineRoutes, SecondGenerationBlocks()[E2003]},
-      {"DecodeKiaEngine2004", KiaEngineRoutes, SecondGenerationBlocks()[E2004]},
-      {"DecodeKiaEngine2005", KiaEngineRoutes, Engine14CanBlocks()},
-      {"DecodeKiaEngine2006", KiaEngineRoutes, Engine2006Blocks()},
+      {{2000}, "DecodeKiaEngine2000", KiaEngineRoutes, FirstGenerationBlocks()[E2000]},
+      {{2001}, "DecodeKiaEngine2001", KiaEngineRoutes, FirstGenerationBlocks()[E2001]},
+      {{2002}, "DecodeKiaEngine2002", KiaEngineRoutes, FirstGenerationBlocks()[E2002]},
+      {{2003}, "DecodeKiaEngine2003", KiaEngineRoutes, SecondGenerationBlocks()[E2003]},
+      {{2004}, "DecodeKiaEngine2004", KiaEngineRoutes, SecondGenerationBlocks()[E2004]},
+      {{2005}, "DecodeKiaEngine2005", KiaEngineRoutes, Engine14CanBlocks()},
+      {{2006}, "DecodeKiaEngine2006", KiaEngineRoutes, Engine2006Blocks()},
   };
   return decoders;
 }

@@ -63,7 +63,7 @@ constexpr AnswerRoute Engine2400Routes[] = {{0x62, ReadRowBlocks},
 
 std::span<const RegisteredDecoder> SsangYongDecoders() {
   static const std::vector<RegisteredDecoder> decoders = {
-      {"DecodeSsangYongEngine2400", Engine2400Routes, Engine2400Blocks()},
+      {{2400}, "DecodeSsangYongEngine2400", Engine2400Routes, Engine2400Blocks()},
   };
   return decoders;
 }

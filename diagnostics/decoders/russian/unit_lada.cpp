@@ -680,19 +680,19 @@ const std::vector<RowBlock>& M86CanBlocks() {
 std::span<const RegisteredDecoder> LadaDecoders() {
   static const std::vector<RegisteredDecoder> decoders = [] {
     std::vector<RegisteredDecoder> list = {
-        {"DecodeLadaJanuary51R83", KlineEngineRoutes, January51R83Blocks()},
-        {"DecodeLadaJanuary51Euro2", KlineEngineRoutes, January51Euro2Blocks()},
-        {"DecodeLadaJanuary72", KlineEngineRoutes, January72Blocks()},
-        {"DecodeLadaMp70Euro2", KlineEngineRoutes, Mp70Euro2Blocks()},
-        {"DecodeLadaMp70Euro3", KlineEngineRoutes, Mp70Euro3Blocks()},
-        {"DecodeLadaM797Euro2", KlineEngineRoutes, M797Euro2Blocks()},
-        {"DecodeLadaM797Euro3", KlineEngineRoutes, M797Euro3Blocks()},
-        {"DecodeLadaMe1797Euro3", KlineEngineRoutes, Me1797Euro3Blocks()},
-        {"DecodeLadaM74Kline", KlineEngineRoutes, M74KlineBlocks()},
-        {"DecodeLadaM74Can", CanEngineRoutes, M74CanBlocks()},
-        {"DecodeLadaMe1797Can", CanEngineRoutes, Me1797CanBlocks()},
-        {"DecodeLadaM74MapCan", CanEngineRoutes, M74MapCanBlocks()},
-        {"DecodeLadaM86Can", CanEngineRoutes, M86CanBlocks()},
+        {{100}, "DecodeLadaJanuary51R83", KlineEngineRoutes, January51R83Blocks()},
+        {{101}, "DecodeLadaJanuary51Euro2", KlineEngineRoutes, January51Euro2Blocks()},
+        {{102}, "DecodeLadaJanuary72", KlineEngineRoutes, January72Blocks()},
+        {{103}, "DecodeLadaMp70Euro2", KlineEngineRoutes, Mp70Euro2Blocks()},
+        {{104}, "DecodeLadaMp70Euro3", KlineEngineRoutes, Mp70Euro3Blocks()},
+        {{105}, "DecodeLadaM797Euro2", KlineEngineRoutes, M797Euro2Blocks()},
+        {{106}, "DecodeLadaM797Euro3", KlineEngineRoutes, M797Euro3Blocks()},
+        {{107}, "DecodeLadaMe1797Euro3", KlineEngineRoutes, Me1797Euro3Blocks()},
+        {{112}, "DecodeLadaM74Kline", KlineEngineRoutes, M74KlineBlocks()},
+        {{108}, "DecodeLadaM74Can", CanEngineRoutes, M74CanBlocks()},
+        {{109}, "DecodeLadaMe1797Can", CanEngineRoutes, Me1797CanBlocks()},
+        {{110}, "DecodeLadaM74MapCan", CanEngineRoutes, M74MapCanBlocks()},
+        {{111}, "DecodeLadaM86Can", CanEngineRoutes, M86CanBlocks()},
     };
     const auto units = LadaUnitDecoders();
     list.insert(list.end(), units.begin(), units.end());

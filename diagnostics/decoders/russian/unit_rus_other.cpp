@@ -461,16 +461,16 @@ constexpr AnswerRoute Me17971Euro5Routes[] = {{0x59, ListCodes59NoEmptyLine},
 
 std::span<const RegisteredDecoder> RusOtherDecoders() {
   static const std::array<RegisteredDecoder, 10> decoders = {{
-      {"DecodeGazMe1797Euro3", BlocksAndCodesRoutes, Me1797Euro3Blocks()},
-      {"DecodeGazMe1797Euro4", BlocksAndCodesRoutes, Me1797Euro4Blocks()},
-      {"DecodeMikas103", BlocksAndCodesRoutes, Mikas103Blocks()},
-      {"DecodeMikas103Plus", BlocksAndCodesRoutes, Mikas103PlusBlocks()},
-      {"DecodeMikas76", BlocksAndCodesRoutes, Mikas76Blocks()},
-      {"DecodeMikas11Euro2", BlocksAndCodesRoutes, Mikas11Euro2Blocks()},
-      {"DecodeGazType203", BlocksAndCodesRoutes, GazType203Blocks()},
-      {"DecodeGazMe17971Euro5", Me17971Euro5Routes, Me17971Euro5Blocks()},
-      {"DecodeUazClimate", BlocksAndCodesRoutes, UazClimateBlocks()},
-      {"DecodeUazBody", BlocksAndCodesRoutes, UazBodyBlocks()},
+      {{200, 300}, "DecodeGazMe1797Euro3", BlocksAndCodesRoutes, Me1797Euro3Blocks()},
+      {{204, 303}, "DecodeGazMe1797Euro4", BlocksAndCodesRoutes, Me1797Euro4Blocks()},
+      {{201, 301, 401}, "DecodeMikas103", BlocksAndCodesRoutes, Mikas103Blocks()},
+      {{402}, "DecodeMikas103Plus", BlocksAndCodesRoutes, Mikas103PlusBlocks()},
+      {{400, 500}, "DecodeMikas76", BlocksAndCodesRoutes, Mikas76Blocks()},
+      {{202, 302}, "DecodeMikas11Euro2", BlocksAndCodesRoutes, Mikas11Euro2Blocks()},
+      {{203}, "DecodeGazType203", BlocksAndCodesRoutes, GazType203Blocks()},
+      {{205}, "DecodeGazMe17971Euro5", Me17971Euro5Routes, Me17971Euro5Blocks()},
+      {{320}, "DecodeUazClimate", BlocksAndCodesRoutes, UazClimateBlocks()},
+      {{330}, "DecodeUazBody", BlocksAndCodesRoutes, UazBodyBlocks()},
   }};
   return decoders;
 }

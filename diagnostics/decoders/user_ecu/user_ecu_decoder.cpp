@@ -67,7 +67,7 @@ UserEcuDefinition UserEcuOf(const SelectedEcu& selected) {
 
 std::span<const RegisteredDecoder> UserEcuDecoders() {
   static const std::array<RegisteredDecoder, 1> decoders = {{
-      {"DecodeUserEcu", UserEcuRoutes, {}},
+      {{999}, "DecodeUserEcu", UserEcuRoutes, {}},
   }};
   return decoders;
 }

@@ -11,10 +11,10 @@
 
 namespace kovir {
 
-// The European engine tables fill long runs of consecutive rows ("rows 9-18 := b3.1, b3.7, b6,
-// b2..b5"). A run is written as its first row and the list of its expressions, each expression
-// a formula whose row the run assigns; ranges of bytes and of bits expand to one row each, in
-// the order written.
+// Many tables fill long runs of consecutive rows ("rows 9-18 := b3.1, b3.7, b6, b2..b5"). A run
+// is written as its first row and the list of its expressions, each expression a formula whose
+// row the run assigns; ranges of bytes and of bits expand to one row each, in the order
+// written.
 
 // One or more expressions of a run.
 class RunItems {
@@ -37,6 +37,19 @@ inline void AddRun(std::vector<RowFormula>& rows, int first, std::initializer_li
       rows.push_back(f);
     }
   }
+}
+
+// The same run as a list of its own, for a block's rows; several runs of one block (with rows
+// between them that other answers write) are joined by Runs.
+inline std::vector<RowFormula> Run(int first, std::initializer_list<RunItems> run) {
+  std::vector<RowFormula> rows;
+  AddRun(rows, first, run);
+  return rows;
+}
+inline std::vector<RowFormula> Runs(std::initializer_list<std::vector<RowFormula>> parts) {
+  std::vector<RowFormula> rows;
+  for (const auto& part : parts) rows.insert(rows.end(), part.begin(), part.end());
+  return rows;
 }
 
 // Rows first, first + 1, ... := expressions [from, to] of a shared list, in order.
