@@ -206,8 +206,8 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
       analyserHome, home / "demo.apm", collect));
   recordings.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
-  ASSERT_EQ(recordings.ComboBox7->count(), 89);
-  EXPECT_EQ(recordings.ComboBox7->itemText(1).toStdString(),
+  ASSERT_EQ(recordings.YOfX().ComboBox7->count(), 89);
+  EXPECT_EQ(recordings.YOfX().ComboBox7->itemText(1).toStdString(),
             "Температура охлаждающей жидкости, °С");
   const auto& recorded = recordings.Loader().Data1();
   ASSERT_GE(recorded.LastRow(), 11);
