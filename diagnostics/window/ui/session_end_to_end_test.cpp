@@ -242,14 +242,16 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   analyser.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
   for (QComboBox* list :
-       {analyser.ComboBox1, analyser.ComboBox2, analyser.ComboBox3, analyser.ComboBox4,
-        analyser.ComboBox5, analyser.ComboBox6, analyser.ComboBox7, analyser.ComboBox8,
-        analyser.ComboBox9, analyser.ComboBox10, analyser.ComboBox11, analyser.ComboBox15,
-        analyser.CB4_1, analyser.CB4_2, analyser.CB4_3, analyser.CB_Lim_1}) {
+       {analyser.SixLines().ComboBox1, analyser.SixLines().ComboBox2,
+        analyser.SixLines().ComboBox3, analyser.SixLines().ComboBox4,
+        analyser.SixLines().ComboBox5, analyser.SixLines().ComboBox6, analyser.YOfX().ComboBox7,
+        analyser.YOfX().ComboBox8, analyser.YOfX().ComboBox9, analyser.YOfX().ComboBox10,
+        analyser.Extended().ComboBox11, analyser.Extended().ComboBox15, analyser.Offset().CB4_1,
+        analyser.Offset().CB4_2, analyser.Offset().CB4_3, analyser.CB_Lim_1}) {
     EXPECT_EQ(list->count(), 89) << list->objectName().toStdString();
   }
-  EXPECT_EQ(analyser.ComboBox7->itemText(0).toStdString(), "ALL_TIME");
-  EXPECT_EQ(analyser.ComboBox7->itemText(1).toStdString(),
+  EXPECT_EQ(analyser.YOfX().ComboBox7->itemText(0).toStdString(), "ALL_TIME");
+  EXPECT_EQ(analyser.YOfX().ComboBox7->itemText(1).toStdString(),
             "Температура охлаждающей жидкости, °С");
   const auto& data = analyser.Loader().Data1();
   ASSERT_EQ(data.LastRow(), samples - 1);
