@@ -134,8 +134,8 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
-  AdvanceUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
-  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
+  AdvanceUntil([&] { return form1.Panel4->Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Panel4->Memo1->toPlainText().toStdString(), codes);
 
   form1.Key_ReadParametrsClick();
   AdvanceUntil([&] { return Cell(form1.StringGrid1, 1, 1) == "83"; });

@@ -125,12 +125,15 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   setCentralWidget(central);
   BuildMenus();
   layout->addWidget(BuildTopBar(central));
-  for (QWidget* panel : {BuildModeMenu(central), BuildTreePanel(central),
-                         BuildTroubleCodePanel(central), BuildIdentificationPanel(central),
-                         BuildParameterPanel(central), BuildConfigurationPanel(central)}) {
+  const std::initializer_list<QWidget*> panels = {
+      BuildModeMenu(central),       BuildTreePanel(central),
+      Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
+      BuildParameterPanel(central), BuildConfigurationPanel(central)};
+  for (QWidget* panel : panels) {
     layout->addWidget(panel, 1);
     if (panel != Panel_MainMenu) panel->hide();
   }
+  connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree();
   setMinimumSize(1024, 700);
@@ -175,12 +178,7 @@ void TForm1::ApplyModeProfile() {
   Key_DopMode->setEnabled(profile.additionalModesEnabled);
   Label3->setText(Text(profile.ecuCaption));
 
-  for (int i = 0; i < 8; ++i) {
-    const bool shown = i < profile.identificationRows;
-    LabelA[i]->setText(Text(profile.identificationCaptions[i]));
-    LabelA[i]->setVisible(shown);
-    LabelB[i]->setVisible(shown);
-  }
+  Panel6->ApplyProfile(profile);
 
   Key_Dopuski->setVisible(profile.analysisKeysVisible);
   Key_Izmer->setVisible(profile.analysisKeysVisible);
@@ -262,7 +260,7 @@ void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
 }
 
 void TForm1::Key_DopuskiClick() {
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  HideMenuPanels();
   Panel3->show();
   for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
   Panel36->show();
@@ -354,13 +352,8 @@ void TForm1::ShowList() {
 }
 
 void TForm1::RefreshDecoderDisplay() {
-  const QString codes = Text([this] {
-    std::string text;
-    for (const std::string& line : display_.shownCodes) text += line + "\n";
-    return text;
-  }());
-  if (Memo1->toPlainText() != codes) Memo1->setPlainText(codes);
-  for (int i = 0; i < 8; ++i) LabelB[i]->setText(Text(display_.identification[i]));
+  Panel4->ShowCodes(display_.shownCodes);
+  Panel6->ShowIdentification(display_.identification);
   if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
     IO_Value->setText(Text(display_.ioValue));
   }
@@ -406,6 +399,13 @@ PanelView TForm1::CurrentPanelView() const {
 std::int32_t TForm1::SelectedNodeType() const {
   const QTreeWidgetItem* item = TreeView1->currentItem();
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
+}
+
+void TForm1::HideMenuPanels() {
+  Panel2->hide();
+  Panel4->hide();
+  Panel6->hide();
+  Panel_MainMenu->hide();
 }
 
 void TForm1::PostCommand(std::uint8_t command) { program_->PostCommand(command); }

@@ -13,6 +13,8 @@
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/ui/identification_panel.h"
+#include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/timers.h"
@@ -143,8 +145,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QWidget* BuildTopBar(QWidget* parent);
   QWidget* BuildModeMenu(QWidget* parent);
   QWidget* BuildTreePanel(QWidget* parent);
-  QWidget* BuildTroubleCodePanel(QWidget* parent);
-  QWidget* BuildIdentificationPanel(QWidget* parent);
   QWidget* BuildParameterPanel(QWidget* parent);
   QWidget* BuildConfigurationPanel(QWidget* parent);
   void BuildStatusBar();
@@ -154,6 +154,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void ShowListGrid();  // new values into the list, then shown
   void RefreshDecoderDisplay();
   void PostCommand(std::uint8_t command);
+  void HideMenuPanels();  // the tree, the trouble codes, the identification and the mode menu
   ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
   // The start/stop button's picture and hint; a missing picture gives a text button and, with
@@ -217,12 +218,8 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QLabel* Label1 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QPushButton* SelectEBU = nullptr;
-  QWidget* Panel4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Key_Clear_Errors = nullptr;
-  QWidget* Panel6 = nullptr;
-  std::array<QLabel*, 8> LabelA{};  // Label61A .. Label68A
-  std::array<QLabel*, 8> LabelB{};  // Label61B .. Label68B
+  TroubleCodesPanel* Panel4 = nullptr;
+  IdentificationPanel* Panel6 = nullptr;
   QWidget* Panel3 = nullptr;
   QWidget* Panel32 = nullptr;
   QListWidget* CheckListBox1 = nullptr;

@@ -423,7 +423,7 @@ void TForm1::Key_GraficClick() {
   LiveChartsParts& parts = *charts_;
   parts.radioSeparate->setChecked(true);
   const bool anyTicked = parts.core.Key_GraficClick();
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  HideMenuPanels();
   Panel3->show();
   for (QWidget* view : {Panel35, Panel36, Panel37}) view->hide();
   Panel34->show();

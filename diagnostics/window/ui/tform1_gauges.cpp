@@ -286,7 +286,7 @@ void TForm1::FillMeasurementLists() {
 }
 
 void TForm1::Key_ValueClick() {
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  HideMenuPanels();
   Panel3->show();
   Panel37->show();
   for (QWidget* view : {Panel36, Panel35, Panel34, Panel38, Panel33}) view->hide();
@@ -314,10 +314,8 @@ void TForm1::FillBigValues() {
 }
 
 void TForm1::Key_MonitorClick() {
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu, Panel37, Panel36, Panel35,
-                         Panel38}) {
-    panel->hide();
-  }
+  HideMenuPanels();
+  for (QWidget* panel : {Panel37, Panel36, Panel35, Panel38}) panel->hide();
   Panel3->show();
   if (!SetUpGauges()) return;
   Panel35->show();

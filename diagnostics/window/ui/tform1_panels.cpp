@@ -176,37 +176,6 @@ QWidget* TForm1::BuildTreePanel(QWidget* parent) {
   return Panel2;
 }
 
-QWidget* TForm1::BuildTroubleCodePanel(QWidget* parent) {
-  Panel4 = Panel("Panel4", parent);
-  auto* layout = new QVBoxLayout(Panel4);
-  Memo1 = new QPlainTextEdit(Panel4);
-  Memo1->setObjectName("Memo1");
-  Memo1->setReadOnly(true);
-  Key_Clear_Errors = Button("Key_Clear_Errors", "СБРОС", Panel4);
-  layout->addWidget(Memo1, 1);
-  layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
-  connect(Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
-  return Panel4;
-}
-
-QWidget* TForm1::BuildIdentificationPanel(QWidget* parent) {
-  Panel6 = Panel("Panel6", parent);
-  auto* layout = new QGridLayout(Panel6);
-  for (int i = 0; i < 8; ++i) {
-    LabelA[i] = new QLabel(Panel6);
-    LabelA[i]->setObjectName(QString("Label6%1A").arg(i + 1));
-    LabelA[i]->setWordWrap(true);
-    LabelB[i] = new QLabel(Panel6);
-    LabelB[i]->setObjectName(QString("Label6%1B").arg(i + 1));
-    LabelB[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(LabelA[i], i, 0);
-    layout->addWidget(LabelB[i], i, 1);
-  }
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(8, 1);
-  return Panel6;
-}
-
 QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Panel3 = Panel("Panel3", parent);
   auto* layout = new QHBoxLayout(Panel3);
