@@ -126,13 +126,20 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   BuildMenus();
   layout->addWidget(BuildTopBar(central));
   const std::initializer_list<QWidget*> panels = {
-      BuildModeMenu(central),       BuildTreePanel(central),
+      Panel_MainMenu = new ModeMenuPanel(central),       BuildTreePanel(central),
       Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
       BuildParameterPanel(central), BuildConfigurationPanel(central)};
   for (QWidget* panel : panels) {
     layout->addWidget(panel, 1);
     if (panel != Panel_MainMenu) panel->hide();
   }
+  connect(Panel_MainMenu->Key_ReadErrors, &QPushButton::clicked, this,
+          &TForm1::Key_ReadErrorsClick);
+  connect(Panel_MainMenu->Key_ReadParametrs, &QPushButton::clicked, this,
+          &TForm1::Key_ReadParametrsClick);
+  connect(Panel_MainMenu->Key_ReadIdentificator, &QPushButton::clicked, this,
+          &TForm1::Key_ReadIdentificatorClick);
+  connect(Panel_MainMenu->Key_DopMode, &QPushButton::clicked, this, &TForm1::Key_DopModeClick);
   connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree();
@@ -158,7 +165,7 @@ void TForm1::FormCreate() {
   StatusPanel0->setText(Text(settings_.portName));
   const AdapterCaptions captions = AdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
-    Label2->setText(Text(captions.menuCaption));
+    Panel_MainMenu->Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
   ComboBox1->clear();
@@ -170,29 +177,13 @@ void TForm1::FormCreate() {
 
 void TForm1::ApplyModeProfile() {
   const EcuModeProfile& profile = selected_.profile;
-  Key_ReadErrors->setVisible(profile.readErrorsVisible);
-  Key_ReadParametrs->setVisible(profile.readParametersVisible);
-  Key_ReadIdentificator->setVisible(profile.readIdentificationVisible);
-  Key_ReadIdentificator->setEnabled(profile.readIdentificationEnabled);
-  Key_DopMode->setVisible(profile.additionalModesVisible);
-  Key_DopMode->setEnabled(profile.additionalModesEnabled);
-  Label3->setText(Text(profile.ecuCaption));
+  Panel_MainMenu->ApplyProfile(profile);
 
   Panel6->ApplyProfile(profile);
 
   Key_Dopuski->setVisible(profile.analysisKeysVisible);
   Key_Izmer->setVisible(profile.analysisKeysVisible);
-  const ActuatorControls controls = profile.actuatorControls;
-  GroupBox_IO->setVisible(controls != ActuatorControls::None);
-  ComboBox2->clear();
-  for (const std::string& item : profile.actuatorItems) ComboBox2->addItem(Text(item));
-  ComboBox2->setCurrentIndex(-1);
-  const bool full = controls == ActuatorControls::Full;
-  Key_IO_Return->setVisible(full || controls == ActuatorControls::OnOffReturn);
-  Key_IO_Set->setVisible(full);
-  Key_IO_TValue->setVisible(full);
-  Label_IO->setVisible(full);
-  IO_Value->setVisible(full);
+  GroupBox_IO->ApplyProfile(profile);
 
   GroupBox_Param->setVisible(profile.configurationVisible);
   ComboBox3->clear();
@@ -354,9 +345,7 @@ void TForm1::ShowList() {
 void TForm1::RefreshDecoderDisplay() {
   Panel4->ShowCodes(display_.shownCodes);
   Panel6->ShowIdentification(display_.identification);
-  if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
-    IO_Value->setText(Text(display_.ioValue));
-  }
+  GroupBox_IO->ShowValue(display_.ioValue);
   RefreshConfigurationDisplay();
 }
 
@@ -389,8 +378,8 @@ PanelView TForm1::CurrentPanelView() const {
   view.troubleCodes = !Panel4->isHidden();
   view.configuration = !Panel8->isHidden();
   view.identification = !Panel6->isHidden();
-  view.actuatorItem = ComboBox2->currentText().toStdString();
-  view.actuatorValue = IO_Value->text().toStdString();
+  view.actuatorItem = GroupBox_IO->CurrentActuator();
+  view.actuatorValue = GroupBox_IO->CurrentValue();
   view.configurationChoice = CurrentConfigurationChoice();
   view.decimalSeparator = NumberTextSeparator;
   return view;
@@ -516,7 +505,7 @@ void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
 void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
 
 void TForm1::Key_IO_SetClick() {
-  program_->SetActuator(ComboBox2->currentText().toStdString(), IO_Value->text().toStdString());
+  program_->SetActuator(GroupBox_IO->CurrentActuator(), GroupBox_IO->CurrentValue());
 }
 
 void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }

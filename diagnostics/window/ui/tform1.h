@@ -13,7 +13,9 @@
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/ui/actuator_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
+#include "diagnostics/window/ui/mode_menu_panel.h"
 #include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
@@ -143,7 +145,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void FormCreate();
   void BuildMenus();
   QWidget* BuildTopBar(QWidget* parent);
-  QWidget* BuildModeMenu(QWidget* parent);
   QWidget* BuildTreePanel(QWidget* parent);
   QWidget* BuildParameterPanel(QWidget* parent);
   QWidget* BuildConfigurationPanel(QWidget* parent);
@@ -206,13 +207,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton6 = nullptr;
   QPushButton* Key_Exit = nullptr;
-  QWidget* Panel_MainMenu = nullptr;
-  QPushButton* Key_ReadErrors = nullptr;
-  QPushButton* Key_ReadParametrs = nullptr;
-  QPushButton* Key_ReadIdentificator = nullptr;
-  QPushButton* Key_DopMode = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label2 = nullptr;
+  ModeMenuPanel* Panel_MainMenu = nullptr;
   QWidget* Panel2 = nullptr;
   QTreeWidget* TreeView1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -225,16 +220,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QListWidget* CheckListBox1 = nullptr;
   QPushButton* Key_SelectAll = nullptr;
   QPushButton* Key_UnSelectAll = nullptr;
-  QGroupBox* GroupBox_IO = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QLabel* Label_IOn = nullptr;
-  QLabel* Label_IO = nullptr;
-  QLineEdit* IO_Value = nullptr;
-  QPushButton* Key_IO_On = nullptr;
-  QPushButton* Key_IO_Off = nullptr;
-  QPushButton* Key_IO_Return = nullptr;
-  QPushButton* Key_IO_Set = nullptr;
-  QPushButton* Key_IO_TValue = nullptr;
+  ActuatorPanel* GroupBox_IO = nullptr;
   QPushButton* Key_Spisok = nullptr;
   QPushButton* Key_Dopuski = nullptr;
   QPushButton* Key_Izmer = nullptr;

@@ -33,15 +33,6 @@ QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
   return button;
 }
 
-QPushButton* ModeButton(const char* name, const char* caption, QWidget* parent) {
-  QPushButton* button = Button(name, caption, parent);
-  button->setMinimumHeight(56);
-  QFont font = button->font();
-  font.setBold(true);
-  button->setFont(font);
-  return button;
-}
-
 QWidget* Panel(const char* name, QWidget* parent) {
   auto* panel = new QWidget(parent);
   panel->setObjectName(name);
@@ -122,34 +113,6 @@ QWidget* TForm1::BuildTopBar(QWidget* parent) {
   return Panel_UpMenu;
 }
 
-QWidget* TForm1::BuildModeMenu(QWidget* parent) {
-  Panel_MainMenu = Panel("Panel_MainMenu", parent);
-  auto* layout = new QVBoxLayout(Panel_MainMenu);
-  Label3 = new QLabel(Panel_MainMenu);
-  Label3->setObjectName("Label3");
-  Label3->setWordWrap(true);
-  Label2 = new QLabel(Utf8("Label2"), Panel_MainMenu);
-  Label2->setObjectName("Label2");
-  Key_ReadErrors =
-      ModeButton("Key_ReadErrors", "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ", Panel_MainMenu);
-  Key_ReadParametrs = ModeButton("Key_ReadParametrs", "ПРОСМОТР ПАРАМЕТРОВ", Panel_MainMenu);
-  Key_ReadIdentificator =
-      ModeButton("Key_ReadIdentificator", "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ", Panel_MainMenu);
-  Key_DopMode = ModeButton("Key_DopMode", "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ", Panel_MainMenu);
-  layout->addWidget(Label3);
-  layout->addWidget(Label2);
-  for (QPushButton* button : {Key_ReadErrors, Key_ReadParametrs, Key_ReadIdentificator,
-                              Key_DopMode}) {
-    layout->addWidget(button);
-  }
-  layout->addStretch();
-  connect(Key_ReadErrors, &QPushButton::clicked, this, &TForm1::Key_ReadErrorsClick);
-  connect(Key_ReadParametrs, &QPushButton::clicked, this, &TForm1::Key_ReadParametrsClick);
-  connect(Key_ReadIdentificator, &QPushButton::clicked, this, &TForm1::Key_ReadIdentificatorClick);
-  connect(Key_DopMode, &QPushButton::clicked, this, &TForm1::Key_DopModeClick);
-  return Panel_MainMenu;
-}
-
 QWidget* TForm1::BuildTreePanel(QWidget* parent) {
   Panel2 = Panel("Panel2", parent);
   auto* layout = new QVBoxLayout(Panel2);
@@ -226,34 +189,8 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   selectRow->addWidget(Key_UnSelectAll);
   column->addLayout(selectRow);
 
-  GroupBox_IO = new QGroupBox(Panel32);
-  GroupBox_IO->setObjectName("GroupBox_IO");
-  auto* io = new QGridLayout(GroupBox_IO);
-  ComboBox2 = new QComboBox(GroupBox_IO);
-  ComboBox2->setObjectName("ComboBox2");
-  ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ComboBox2->setMinimumContentsLength(10);
-  Label_IOn = new QLabel(Utf8("Управление ИМ"), GroupBox_IO);
-  Label_IOn->setObjectName("Label_IOn");
-  Label_IO = new QLabel(Utf8("Значение"), GroupBox_IO);
-  Label_IO->setObjectName("Label_IO");
-  IO_Value = new QLineEdit(GroupBox_IO);
-  IO_Value->setObjectName("IO_Value");
-  Key_IO_On = Button("Key_IO_On", "Включить устройство", GroupBox_IO);
-  Key_IO_Off = Button("Key_IO_Off", "Выключить устройство", GroupBox_IO);
-  Key_IO_Return = Button("Key_IO_Return", "Вернуть управление ЭБУ", GroupBox_IO);
-  Key_IO_Set = Button("Key_IO_Set", "Установить значение", GroupBox_IO);
-  Key_IO_TValue = Button("Key_IO_TValue", "Запрос текущего состояния", GroupBox_IO);
-  io->addWidget(Label_IOn, 0, 0, 1, 2);
-  io->addWidget(ComboBox2, 1, 0, 1, 2);
-  io->addWidget(Label_IO, 2, 0);
-  io->addWidget(IO_Value, 2, 1);
-  int keyRow = 3;
-  for (QPushButton* key : {Key_IO_On, Key_IO_Off, Key_IO_Return, Key_IO_Set, Key_IO_TValue}) {
-    io->addWidget(key, keyRow++, 0, 1, 2);
-  }
+  GroupBox_IO = new ActuatorPanel(Panel32);
   column->addWidget(GroupBox_IO);
-  connect(ComboBox2, &QComboBox::currentTextChanged, ComboBox2, &QComboBox::setToolTip);
 
   auto* keys = new QGridLayout();
   Key_Spisok = Button("Key_Spisok", "СПИСОК", Panel32);
@@ -273,11 +210,11 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
   connect(Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
   connect(Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
-  connect(Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
-  connect(Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
-  connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
-  connect(Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
-  connect(Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  connect(GroupBox_IO->Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
+  connect(GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
+  connect(GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
+  connect(GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
+  connect(GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
   BuildChartsView();
   return Panel3;
 }
