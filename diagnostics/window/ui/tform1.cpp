@@ -128,7 +128,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   const std::initializer_list<QWidget*> panels = {
       Panel_MainMenu = new ModeMenuPanel(central),       BuildTreePanel(central),
       Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
-      BuildParameterPanel(central), BuildConfigurationPanel(central)};
+      BuildParameterPanel(central), Panel8 = new ConfigurationPanel(*program_, *timers_, central)};
   for (QWidget* panel : panels) {
     layout->addWidget(panel, 1);
     if (panel != Panel_MainMenu) panel->hide();
@@ -140,6 +140,11 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   connect(Panel_MainMenu->Key_ReadIdentificator, &QPushButton::clicked, this,
           &TForm1::Key_ReadIdentificatorClick);
   connect(Panel_MainMenu->Key_DopMode, &QPushButton::clicked, this, &TForm1::Key_DopModeClick);
+  connect(Panel8->btn_get_value, &QPushButton::clicked, this, &TForm1::btn_get_valueClick);
+  connect(Panel8->btn_set_value, &QPushButton::clicked, this, &TForm1::btn_set_valueClick);
+  connect(Panel8->btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
+  connect(Panel8->btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
+  connect(Panel8->btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
   connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree();
@@ -185,20 +190,7 @@ void TForm1::ApplyModeProfile() {
   Key_Izmer->setVisible(profile.analysisKeysVisible);
   GroupBox_IO->ApplyProfile(profile);
 
-  GroupBox_Param->setVisible(profile.configurationVisible);
-  ComboBox3->clear();
-  for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
-  ComboBox3->setCurrentIndex(-1);  // no option is chosen until the user picks one
-  Label6->setVisible(profile.valueEditorVisible);
-  Edit1->setVisible(profile.valueEditorVisible);
-  RadioButton1->setVisible(profile.onOffChoiceVisible);
-  RadioButton2->setVisible(profile.onOffChoiceVisible);
-  ComboBox4->setVisible(profile.valueListVisible);
-  GroupBox2->setVisible(profile.resetGroupVisible);
-  btn_soft_reset->setVisible(profile.softResetVisible);
-  btn_hard_reset->setVisible(profile.hardResetVisible);
-  btn_learning->setVisible(profile.learningVisible);
-  btn_learning->setText(Text(profile.learningCaption));
+  Panel8->ApplyProfile(profile);
 }
 
 void TForm1::FillParameterLists() {
@@ -346,17 +338,7 @@ void TForm1::RefreshDecoderDisplay() {
   Panel4->ShowCodes(display_.shownCodes);
   Panel6->ShowIdentification(display_.identification);
   GroupBox_IO->ShowValue(display_.ioValue);
-  RefreshConfigurationDisplay();
-}
-
-ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
-  ConfigurationChoice choice;
-  choice.option = ComboBox3->currentText().toStdString();
-  choice.switchedOn = RadioButton1->isChecked();
-  choice.switchedOff = RadioButton2->isChecked();
-  choice.value = Edit1->text().toStdString();
-  choice.listItem = ComboBox4->currentText().toStdString();
-  return choice;
+  Panel8->ShowDisplay();
 }
 
 ShownViews TForm1::CurrentViews() const {
@@ -380,7 +362,7 @@ PanelView TForm1::CurrentPanelView() const {
   view.identification = !Panel6->isHidden();
   view.actuatorItem = GroupBox_IO->CurrentActuator();
   view.actuatorValue = GroupBox_IO->CurrentValue();
-  view.configurationChoice = CurrentConfigurationChoice();
+  view.configurationChoice = Panel8->CurrentChoice();
   view.decimalSeparator = NumberTextSeparator;
   return view;
 }
@@ -511,7 +493,7 @@ void TForm1::Key_IO_SetClick() {
 void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
 
 void TForm1::btn_set_valueClick() {
-  program_->WriteConfiguration(CurrentConfigurationChoice());
+  program_->WriteConfiguration(Panel8->CurrentChoice());
 }
 
 void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }

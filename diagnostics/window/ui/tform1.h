@@ -14,6 +14,7 @@
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/ui/actuator_panel.h"
+#include "diagnostics/window/ui/configuration_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
 #include "diagnostics/window/ui/trouble_codes_panel.h"
@@ -147,7 +148,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QWidget* BuildTopBar(QWidget* parent);
   QWidget* BuildTreePanel(QWidget* parent);
   QWidget* BuildParameterPanel(QWidget* parent);
-  QWidget* BuildConfigurationPanel(QWidget* parent);
   void BuildStatusBar();
   void FillTree();
   void ApplyModeProfile();
@@ -156,7 +156,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void RefreshDecoderDisplay();
   void PostCommand(std::uint8_t command);
   void HideMenuPanels();  // the tree, the trouble codes, the identification and the mode menu
-  ConfigurationChoice CurrentConfigurationChoice() const;
   std::int32_t SelectedNodeType() const;
   // The start/stop button's picture and hint; a missing picture gives a text button and, with
   // `warn`, one warning per run.
@@ -240,20 +239,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QPlainTextEdit* Memo4 = nullptr;
   QWidget* Panel37 = nullptr;
   QWidget* Panel38 = nullptr;
-  QWidget* Panel8 = nullptr;
-  QGroupBox* GroupBox_Param = nullptr;
-  QComboBox* ComboBox3 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QComboBox* ComboBox4 = nullptr;
-  QPushButton* btn_get_value = nullptr;
-  QPushButton* btn_set_value = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QPushButton* btn_soft_reset = nullptr;
-  QPushButton* btn_hard_reset = nullptr;
-  QPushButton* btn_learning = nullptr;
+  ConfigurationPanel* Panel8 = nullptr;
   QAction* SelectAdapter = nullptr;
   QAction* N3 = nullptr;
   QAction* N13 = nullptr;
@@ -264,23 +250,14 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QLabel* StatusPanel2 = nullptr;
   QLabel* StatusPanel3 = nullptr;
 
-  // The configuration panel's editors and status label, and the warning-limit dialog.
+  // The warning-limit dialog.
  public:
-  void ComboBox3Change();  // an option chosen: its editor
-  void Timer12Timer();     // clears the status label
-  void N28Click();         // "Допуски" -> "Настройка"
-  const Timer& Timer12() const { return *timer12_; }
-  QLabel* ConfigurationOptionCaption = nullptr;  // "Параметр конфигурации"
-  QLabel* Label34 = nullptr;
+  void N28Click();  // "Допуски" -> "Настройка"
   QAction* N28 = nullptr;
   TForm_Dopuski* Form_Dopuski = nullptr;
 
  private:
-  void ConnectConfigurationPanel();
-  PresentationCycle::Outcome ConfigurationReadBackSection();
-  void RefreshConfigurationDisplay();
   void CreateDopuskiDialog();
-  std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34
 
   // The big values, the gauges and the measurements of the parameter panel (tform1_gauges.cpp).
  public:

@@ -219,61 +219,6 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   return Panel3;
 }
 
-QWidget* TForm1::BuildConfigurationPanel(QWidget* parent) {
-  Panel8 = Panel("Panel8", parent);
-  auto* layout = new QVBoxLayout(Panel8);
-  GroupBox_Param = new QGroupBox(Utf8("Настройка конфигурации"), Panel8);
-  GroupBox_Param->setObjectName("GroupBox_Param");
-  auto* param = new QGridLayout(GroupBox_Param);
-  ComboBox3 = new QComboBox(GroupBox_Param);
-  ComboBox3->setObjectName("ComboBox3");
-  Label6 = new QLabel(Utf8("Значение"), GroupBox_Param);
-  Label6->setObjectName("Label6");
-  Edit1 = new QLineEdit(GroupBox_Param);
-  Edit1->setObjectName("Edit1");
-  RadioButton1 = new QRadioButton(Utf8("Включено"), GroupBox_Param);
-  RadioButton1->setObjectName("RadioButton1");
-  RadioButton2 = new QRadioButton(Utf8("Выключено"), GroupBox_Param);
-  RadioButton2->setObjectName("RadioButton2");
-  ComboBox4 = new QComboBox(GroupBox_Param);
-  ComboBox4->setObjectName("ComboBox4");
-  btn_get_value = Button("btn_get_value", "Узнать значение", GroupBox_Param);
-  btn_set_value = Button("btn_set_value", "Установить значение", GroupBox_Param);
-  ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
-  ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
-  Label34 = new QLabel(GroupBox_Param);
-  Label34->setObjectName("Label34");
-  param->addWidget(ConfigurationOptionCaption, 0, 0, 1, 2);
-  param->addWidget(ComboBox3, 1, 0, 1, 2);
-  param->addWidget(Label6, 2, 0);
-  param->addWidget(Edit1, 2, 1);
-  param->addWidget(RadioButton1, 3, 0);
-  param->addWidget(RadioButton2, 3, 1);
-  param->addWidget(ComboBox4, 4, 0, 1, 2);
-  param->addWidget(btn_get_value, 5, 0);
-  param->addWidget(btn_set_value, 5, 1);
-  param->addWidget(Label34, 6, 0, 1, 2);
-  GroupBox2 = new QGroupBox(Utf8("Сброс"), Panel8);
-  GroupBox2->setObjectName("GroupBox2");
-  auto* resets = new QHBoxLayout(GroupBox2);
-  btn_soft_reset = Button("btn_soft_reset", "SOFT RESET", GroupBox2);
-  btn_hard_reset = Button("btn_hard_reset", "HARD RESET", GroupBox2);
-  btn_learning = Button("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
-  resets->addWidget(btn_soft_reset);
-  resets->addWidget(btn_hard_reset);
-  resets->addWidget(btn_learning);
-  layout->addWidget(GroupBox_Param);
-  layout->addWidget(GroupBox2);
-  layout->addStretch();
-  connect(btn_get_value, &QPushButton::clicked, this, &TForm1::btn_get_valueClick);
-  connect(btn_set_value, &QPushButton::clicked, this, &TForm1::btn_set_valueClick);
-  connect(btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
-  connect(btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
-  connect(btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
-  ConnectConfigurationPanel();
-  return Panel8;
-}
-
 void TForm1::BuildStatusBar() {
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
     StatusPanels[i] = new QLabel(this);
