@@ -4,7 +4,10 @@
 // so that the panels' code reads as the list of controls they show.
 #include <QPushButton>
 #include <QString>
+#include <QTableWidget>
 #include <QWidget>
+#include <initializer_list>
+#include <string>
 
 namespace kovir::diagnostics {
 
@@ -20,6 +23,21 @@ inline QWidget* NamedPanel(const char* name, QWidget* parent) {
   auto* panel = new QWidget(parent);
   panel->setObjectName(name);
   return panel;
+}
+
+inline void HideAll(std::initializer_list<QWidget*> widgets) {
+  for (QWidget* widget : widgets) widget->hide();
+}
+
+// Writes a grid cell, touching it only when its text changes: the grids are rewritten every
+// presentation tick, and an unchanged cell is not repainted.
+inline void SetGridCell(QTableWidget* grid, int row, int column, const std::string& text) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (item == nullptr) {
+    grid->setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+  } else if (item->text().toStdString() != text) {
+    item->setText(QString::fromStdString(text));
+  }
 }
 
 }  // namespace kovir::diagnostics

@@ -24,6 +24,7 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/navigation.h"
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -48,15 +49,6 @@ void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent
     item->setText(0, Text(node.caption));
     item->setData(0, EcuTypeRole, EcuTypeSelectedBy(node));
     AddTreeItems(node.children, item, tree);
-  }
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (item == nullptr) {
-    grid->setItem(row, column, new QTableWidgetItem(Text(text)));
-  } else if (item->text().toStdString() != text) {
-    item->setText(Text(text));
   }
 }
 
@@ -145,6 +137,10 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   connect(Panel8->btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
   connect(Panel8->btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
   connect(Panel8->btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
+  connect(Panel36->SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(Panel36->SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(Panel36->KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
+  connect(Panel36->KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
   connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree();
@@ -211,35 +207,16 @@ void TForm1::FillParameterLists() {
 
 void TForm1::BuildAnalysisTableOfType() {
   const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
-  ShowAnalysisGrid();
+  Panel36->ShowGrid(program_->AnalysisView());
   if (error) options_.showMessage(*error);
 }
 
-void TForm1::ShowAnalysisGrid() {
-  const AnalysisGrid& analysisGrid = program_->AnalysisView();
-  const int rows = static_cast<int>(analysisGrid.rows.size()) + 1;
-  if (StringGrid_HH_New->rowCount() != rows) StringGrid_HH_New->setRowCount(rows);
-  for (int column = 0; column < 5; ++column) {
-    SetCell(StringGrid_HH_New, 0, column, AnalysisGridHeaders[static_cast<std::size_t>(column)]);
-  }
-  for (int n = 1; n < rows; ++n) {
-    const AnalysisGridRow& row = analysisGrid.rows[static_cast<std::size_t>(n - 1)];
-    SetCell(StringGrid_HH_New, n, 0, row.caption);
-    SetCell(StringGrid_HH_New, n, 1, row.value);
-    SetCell(StringGrid_HH_New, n, 2, row.minimum);
-    SetCell(StringGrid_HH_New, n, 3, row.maximum);
-    SetCell(StringGrid_HH_New, n, 4, row.verdict);
-  }
-}
-
-void TForm1::StopAnalysisWriting() { CB_WriteAnaliz->setChecked(false); }
+void TForm1::StopAnalysisWriting() { Panel36->CB_WriteAnaliz->setChecked(false); }
 
 void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-  ShowAnalysisGrid();
-  Label_Dop_Status_HH_New->setText(Text(outcome.status));
-  Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
-                                                           : QStringLiteral("color: black"));
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+  Panel36->ShowGrid(program_->AnalysisView());
+  Panel36->ShowStatus(outcome);
 }
 
 void TForm1::Key_DopuskiClick() {
@@ -248,11 +225,10 @@ void TForm1::Key_DopuskiClick() {
   for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
   Panel36->show();
   for (QWidget* view : {Panel37, Panel38}) view->hide();
-  StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
-  for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
+  Panel36->FitColumns();
   program_->StartAnalysis();
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-  ShowReport(false);
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+  Panel36->ShowReport(false);
   const QSignalBlocker blocker(CheckListBox1);
   for (int i = 0; i < CheckListBox1->count(); ++i) {
     CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
@@ -262,23 +238,13 @@ void TForm1::Key_DopuskiClick() {
 
 void TForm1::SpeedButton1Click() {
   program_->RestartAnalysis();
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-}
-
-void TForm1::ShowReport(bool shown) {
-  Memo4->setVisible(shown);
-  StringGrid_HH_New->setVisible(!shown);
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
 }
 
 void TForm1::KeyReportClick() {
-  ShowReport(Memo4->isHidden());
+  Panel36->ShowReport(Panel36->Memo4->isHidden());
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
-  QString text;
-  for (const std::string& line : program_->AnalysisReport()) {
-    if (!text.isEmpty()) text += '\n';
-    text += Text(line);
-  }
-  Memo4->setPlainText(text);
+  Panel36->SetReportText(program_->AnalysisReport());
 }
 
 void TForm1::KeySaveAnalizClick() {
@@ -313,12 +279,12 @@ void TForm1::ShowList() {
   const ListGrid& listGrid = program_->List();
   const int rows = static_cast<int>(listGrid.rows.size()) + 1;
   if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
-  SetCell(StringGrid1, 0, 0, "Наименование параметра");
-  SetCell(StringGrid1, 0, 1, "Значение");
+  SetGridCell(StringGrid1, 0, 0, "Наименование параметра");
+  SetGridCell(StringGrid1, 0, 1, "Значение");
   for (int n = 1; n < rows; ++n) {
     const ListGridRow& row = listGrid.rows[static_cast<std::size_t>(n - 1)];
-    SetCell(StringGrid1, n, 0, row.name);
-    SetCell(StringGrid1, n, 1, row.value);
+    SetGridCell(StringGrid1, n, 0, row.name);
+    SetGridCell(StringGrid1, n, 1, row.value);
     const LimitColour colour =
         LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
     for (int column = 0; column < 2; ++column) {
@@ -349,7 +315,7 @@ ShownViews TForm1::CurrentViews() const {
   shown.bigValues = !Panel37->isHidden();
   shown.gauges = !Panel35->isHidden();
   shown.charts = !Panel34->isHidden();
-  shown.analysisWriting = CB_WriteAnaliz->isChecked();
+  shown.analysisWriting = Panel36->CB_WriteAnaliz->isChecked();
   return shown;
 }
 
@@ -439,7 +405,7 @@ void TForm1::Key_ReadParametrsClick() {
   Panel6->hide();
   Panel4->hide();
   ShowListView();
-  ShowReport(false);
+  Panel36->ShowReport(false);
   const bool paramonWritable = program_->RestoreParameterChoice();
   {
     const QSignalBlocker blocker(CheckListBox1);
@@ -454,7 +420,7 @@ void TForm1::Key_ReadParametrsClick() {
 void TForm1::ShowListView() {
   Panel3->show();
   Panel33->show();
-  for (QWidget* view : {Panel34, Panel35, Panel36, Panel37, Panel38}) view->hide();
+  HideAll({Panel34, Panel35, Panel36, Panel37, Panel38});
   Panel_MainMenu->hide();
 }
 

@@ -14,6 +14,7 @@
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/ui/actuator_panel.h"
+#include "diagnostics/window/ui/analysis_panel.h"
 #include "diagnostics/window/ui/configuration_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
@@ -165,10 +166,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   // CheckListBox1Click's work: the check marks into the selection (and into paramon.ini when
   // `store`), then the views rebuilt.
   void TakeCheckMarks(bool store);
-  void BuildAnalysisView();
   void BuildAnalysisTableOfType();
-  void ShowAnalysisGrid();
-  void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
   // ProgramObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -227,16 +225,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QTableWidget* StringGrid1 = nullptr;
   QWidget* Panel34 = nullptr;
   QWidget* Panel35 = nullptr;
-  QWidget* Panel36 = nullptr;
-  QWidget* Panel_Analiz = nullptr;
-  QPushButton* SpeedButton1 = nullptr;
-  QPushButton* SpeedButton3 = nullptr;
-  QPushButton* KeyReport = nullptr;
-  QCheckBox* CB_WriteAnaliz = nullptr;
-  QPushButton* KeySaveAnaliz = nullptr;
-  QLabel* Label_Dop_Status_HH_New = nullptr;
-  QTableWidget* StringGrid_HH_New = nullptr;
-  QPlainTextEdit* Memo4 = nullptr;
+  AnalysisPanel* Panel36 = nullptr;
   QWidget* Panel37 = nullptr;
   QWidget* Panel38 = nullptr;
   ConfigurationPanel* Panel8 = nullptr;

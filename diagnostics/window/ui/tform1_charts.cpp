@@ -21,6 +21,7 @@
 
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "platform/number_format.h"
@@ -32,8 +33,6 @@ using chart_views::ChartView;
 namespace colours = chart_views::chart_colours;
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // Runs a function whenever the watched widget changes its size: the label overlays and the
 // legend strip follow their panels.
@@ -425,7 +424,7 @@ void TForm1::Key_GraficClick() {
   const bool anyTicked = parts.core.Key_GraficClick();
   HideMenuPanels();
   Panel3->show();
-  for (QWidget* view : {Panel35, Panel36, Panel37}) view->hide();
+  HideAll({Panel35, Panel36, Panel37});
   Panel34->show();
   Panel33->hide();
   Panel38->hide();

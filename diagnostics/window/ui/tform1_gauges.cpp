@@ -22,6 +22,7 @@
 #include "diagnostics/window/gauge_layout.h"
 #include "diagnostics/window/gauge_settings.h"
 #include "diagnostics/window/ui/dial_gauge.h"
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "platform/number_format.h"
 
@@ -29,7 +30,6 @@ namespace kovir::diagnostics {
 
 namespace {
 
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 constexpr int BigValueNamePixels = 24;
@@ -118,12 +118,6 @@ class ResizeWatcher : public QObject {
   std::function<void()> onResize_;
 };
 
-QWidget* Panel(const char* name, QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  return panel;
-}
-
 }  // namespace
 
 void TForm1::BuildGaugeViews() {
@@ -132,8 +126,8 @@ void TForm1::BuildGaugeViews() {
   auto* halves = new QVBoxLayout(Panel37);
   halves->setContentsMargins(0, 0, 0, 0);
   halves->setSpacing(0);
-  Panel370 = Panel("Panel370", Panel37);
-  Panel371 = Panel("Panel371", Panel37);
+  Panel370 = NamedPanel("Panel370", Panel37);
+  Panel371 = NamedPanel("Panel371", Panel37);
   static constexpr std::array<const char*, 4> PlaceNames = {"Panel3701", "Panel3702",
                                                             "Panel3711", "Panel3712"};
   static constexpr std::array<char, 4> Letters = {'A', 'B', 'C', 'D'};
@@ -144,7 +138,7 @@ void TForm1::BuildGaugeViews() {
     halves->addWidget(half, 1);
     const std::size_t first = half == Panel370 ? 0 : 2;
     for (std::size_t k = first; k < first + 2; ++k) {
-      QWidget* place = Panel(PlaceNames[k], half);
+      QWidget* place = NamedPanel(PlaceNames[k], half);
       QSizePolicy policy = place->sizePolicy();
       policy.setRetainSizeWhenHidden(true);
       policy.setHorizontalPolicy(QSizePolicy::Ignored);
@@ -289,7 +283,7 @@ void TForm1::Key_ValueClick() {
   HideMenuPanels();
   Panel3->show();
   Panel37->show();
-  for (QWidget* view : {Panel36, Panel35, Panel34, Panel38, Panel33}) view->hide();
+  HideAll({Panel36, Panel35, Panel34, Panel38, Panel33});
   FillBigValues();
 }
 
@@ -315,11 +309,11 @@ void TForm1::FillBigValues() {
 
 void TForm1::Key_MonitorClick() {
   HideMenuPanels();
-  for (QWidget* panel : {Panel37, Panel36, Panel35, Panel38}) panel->hide();
+  HideAll({Panel37, Panel36, Panel35, Panel38});
   Panel3->show();
   if (!SetUpGauges()) return;
   Panel35->show();
-  for (QWidget* view : {Panel33, Panel34, Panel36, Panel37}) view->hide();
+  HideAll({Panel33, Panel34, Panel36, Panel37});
   LayOutGaugePanel();
 }
 
@@ -378,7 +372,7 @@ void TForm1::EmptyGaugeViews() {
 }
 
 void TForm1::Key_IzmerClick() {
-  for (QWidget* view : {Panel35, Panel36, Panel37, Panel34, Panel33}) view->hide();
+  HideAll({Panel35, Panel36, Panel37, Panel34, Panel33});
   Panel38->show();
 }
 

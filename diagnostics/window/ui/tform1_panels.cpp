@@ -19,27 +19,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "diagnostics/window/ui/tform1.h"
 
 namespace kovir::diagnostics {
-
-namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(Utf8(caption), parent);
-  button->setObjectName(name);
-  return button;
-}
-
-QWidget* Panel(const char* name, QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  return panel;
-}
-
-}  // namespace
 
 void TForm1::BuildMenus() {
   auto* settingsMenu = menuBar()->addMenu(Utf8("Настройка"));
@@ -93,15 +76,15 @@ void TForm1::BuildMenus() {
 }
 
 QWidget* TForm1::BuildTopBar(QWidget* parent) {
-  Panel_UpMenu = Panel("Panel_UpMenu", parent);
+  Panel_UpMenu = NamedPanel("Panel_UpMenu", parent);
   auto* layout = new QHBoxLayout(Panel_UpMenu);
   layout->setContentsMargins(4, 2, 4, 2);
-  SpeedButton2 = Button("SpeedButton2", "", Panel_UpMenu);
+  SpeedButton2 = NamedButton("SpeedButton2", "", Panel_UpMenu);
   SpeedButton2->setIconSize(QSize(24, 24));
   SpeedButton2->setToolTip(Utf8("Начать тестирование"));
-  SpeedButton6 = Button("SpeedButton6", "Выбор блока", Panel_UpMenu);
+  SpeedButton6 = NamedButton("SpeedButton6", "Выбор блока", Panel_UpMenu);
   SpeedButton6->setToolTip(Utf8("Выбор блока"));
-  Key_Exit = Button("Key_Exit", "ВЫХОД", Panel_UpMenu);
+  Key_Exit = NamedButton("Key_Exit", "ВЫХОД", Panel_UpMenu);
   Key_Exit->setToolTip(Utf8("Выход"));
   layout->addWidget(SpeedButton2);
   layout->addWidget(SpeedButton6);
@@ -114,7 +97,7 @@ QWidget* TForm1::BuildTopBar(QWidget* parent) {
 }
 
 QWidget* TForm1::BuildTreePanel(QWidget* parent) {
-  Panel2 = Panel("Panel2", parent);
+  Panel2 = NamedPanel("Panel2", parent);
   auto* layout = new QVBoxLayout(Panel2);
   TreeView1 = new QTreeWidget(Panel2);
   TreeView1->setObjectName("TreeView1");
@@ -126,7 +109,7 @@ QWidget* TForm1::BuildTreePanel(QWidget* parent) {
   Label1->setObjectName("Label1");
   ComboBox1 = new QComboBox(Panel2);
   ComboBox1->setObjectName("ComboBox1");
-  SelectEBU = Button("SelectEBU", "OK", Panel2);
+  SelectEBU = NamedButton("SelectEBU", "OK", Panel2);
   chooser->addWidget(Label1);
   chooser->addWidget(ComboBox1, 1);
   chooser->addWidget(SelectEBU);
@@ -140,7 +123,7 @@ QWidget* TForm1::BuildTreePanel(QWidget* parent) {
 }
 
 QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
-  Panel3 = Panel("Panel3", parent);
+  Panel3 = NamedPanel("Panel3", parent);
   auto* layout = new QHBoxLayout(Panel3);
   layout->setContentsMargins(0, 0, 0, 0);
 
@@ -148,7 +131,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   auto* views = new QWidget(Panel3);
   auto* viewsLayout = new QVBoxLayout(views);
   viewsLayout->setContentsMargins(0, 0, 0, 0);
-  Panel33 = Panel("Panel33", views);
+  Panel33 = NamedPanel("Panel33", views);
   auto* listLayout = new QVBoxLayout(Panel33);
   listLayout->setContentsMargins(0, 0, 0, 0);
   StringGrid1 = new QTableWidget(1, 2, Panel33);
@@ -163,19 +146,21 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   listLayout->addWidget(StringGrid1);
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
-  for (auto [name, panel] : {std::pair{"Panel34", &Panel34}, std::pair{"Panel35", &Panel35},
-                             std::pair{"Panel36", &Panel36}, std::pair{"Panel37", &Panel37},
-                             std::pair{"Panel38", &Panel38}}) {
-    *panel = Panel(name, views);
-    (*panel)->hide();
-    viewsLayout->addWidget(*panel, 1);
+  Panel34 = NamedPanel("Panel34", views);
+  Panel35 = NamedPanel("Panel35", views);
+  Panel36 = new AnalysisPanel(views);
+  Panel37 = NamedPanel("Panel37", views);
+  Panel38 = NamedPanel("Panel38", views);
+  for (QWidget* view :
+       std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
+    view->hide();
+    viewsLayout->addWidget(view, 1);
   }
-  BuildAnalysisView();
   BuildGaugeViews();
   layout->addWidget(views, 1);
 
   // The right column: the parameter choice, the actuator box and the view keys.
-  Panel32 = Panel("Panel32", Panel3);
+  Panel32 = NamedPanel("Panel32", Panel3);
   Panel32->setFixedWidth(320);
   auto* column = new QVBoxLayout(Panel32);
   column->addWidget(new QLabel(Utf8("ВЫБОР ПАРАМЕТРОВ"), Panel32));
@@ -183,8 +168,8 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   CheckListBox1->setObjectName("CheckListBox1");
   column->addWidget(CheckListBox1, 1);
   auto* selectRow = new QHBoxLayout();
-  Key_SelectAll = Button("Key_SelectAll", "ВЫДЕЛИТЬ ВСЕ", Panel32);
-  Key_UnSelectAll = Button("Key_UnSelectAll", "УБРАТЬ ВСЕ", Panel32);
+  Key_SelectAll = NamedButton("Key_SelectAll", "ВЫДЕЛИТЬ ВСЕ", Panel32);
+  Key_UnSelectAll = NamedButton("Key_UnSelectAll", "УБРАТЬ ВСЕ", Panel32);
   selectRow->addWidget(Key_SelectAll);
   selectRow->addWidget(Key_UnSelectAll);
   column->addLayout(selectRow);
@@ -193,9 +178,9 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   column->addWidget(GroupBox_IO);
 
   auto* keys = new QGridLayout();
-  Key_Spisok = Button("Key_Spisok", "СПИСОК", Panel32);
-  Key_Dopuski = Button("Key_Dopuski", "АНАЛИЗ", Panel32);
-  Key_Izmer = Button("Key_Izmer", "ИЗМЕРЕНИЯ", Panel32);
+  Key_Spisok = NamedButton("Key_Spisok", "СПИСОК", Panel32);
+  Key_Dopuski = NamedButton("Key_Dopuski", "АНАЛИЗ", Panel32);
+  Key_Izmer = NamedButton("Key_Izmer", "ИЗМЕРЕНИЯ", Panel32);
   // The view keys in three rows, bottom up: "АНАЛИЗ" "ИЗМЕРЕНИЯ", "ЗНАЧЕНИЯ" "СПИСОК",
   // "ГРАФИК" "МОНИТОР"; the gauges and the charts put in their own keys.
   keys->addWidget(Key_Spisok, 1, 1);
@@ -229,59 +214,6 @@ void TForm1::BuildStatusBar() {
   StatusPanel1 = StatusPanels[1];
   StatusPanel2 = StatusPanels[2];
   StatusPanel3 = StatusPanels[3];
-}
-
-// The analysis view: its keys, the status line, and the grid with the report memo over it.
-void TForm1::BuildAnalysisView() {
-  auto* layout = new QVBoxLayout(Panel36);
-  layout->setContentsMargins(0, 0, 0, 0);
-  Panel_Analiz = Panel("Panel_Analiz", Panel36);
-  auto* keys = new QHBoxLayout(Panel_Analiz);
-  SpeedButton1 = Button("SpeedButton1", "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ", Panel_Analiz);
-  SpeedButton3 = Button("SpeedButton3", "СОХРАНИТЬ ДАННЫЕ", Panel_Analiz);
-  KeyReport = Button("KeyReport", "ОТЧЕТ", Panel_Analiz);
-  KeyReport->setEnabled(false);
-  CB_WriteAnaliz = new QCheckBox(Utf8("Запись"), Panel_Analiz);
-  CB_WriteAnaliz->setObjectName("CB_WriteAnaliz");
-  CB_WriteAnaliz->setChecked(true);
-  KeySaveAnaliz = Button("KeySaveAnaliz", "СОХРАНИТЬ", Panel_Analiz);
-  for (QWidget* key : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton3),
-                       static_cast<QWidget*>(KeyReport), static_cast<QWidget*>(CB_WriteAnaliz),
-                       static_cast<QWidget*>(KeySaveAnaliz)}) {
-    keys->addWidget(key);
-  }
-  keys->addStretch(1);
-  layout->addWidget(Panel_Analiz);
-
-  Label_Dop_Status_HH_New = new QLabel(Panel36);
-  Label_Dop_Status_HH_New->setObjectName("Label_Dop_Status_HH_New");
-  layout->addWidget(Label_Dop_Status_HH_New);
-
-  StringGrid_HH_New = new QTableWidget(1, 5, Panel36);
-  StringGrid_HH_New->setObjectName("StringGrid_HH_New");
-  StringGrid_HH_New->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid_HH_New->verticalHeader()->hide();
-  StringGrid_HH_New->horizontalHeader()->hide();
-  QFont font = StringGrid_HH_New->font();
-  font.setBold(true);
-  font.setPixelSize(19);
-  StringGrid_HH_New->setFont(font);
-  StringGrid_HH_New->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
-  for (const auto& [column, width] : {std::pair{0, 700}, std::pair{1, 71}, std::pair{2, 71},
-                                      std::pair{3, 74}, std::pair{4, 64}}) {
-    StringGrid_HH_New->setColumnWidth(column, width);
-  }
-  layout->addWidget(StringGrid_HH_New, 1);
-  Memo4 = new QPlainTextEdit(Panel36);
-  Memo4->setObjectName("Memo4");
-  Memo4->setReadOnly(true);
-  Memo4->hide();
-  layout->addWidget(Memo4, 1);
-
-  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
-  connect(KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
 }
 
 }  // namespace kovir::diagnostics
