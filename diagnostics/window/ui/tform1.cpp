@@ -201,7 +201,7 @@ void TForm1::FillParameterLists() {
   program_->ResetList();
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
-  FillMeasurementLists();
+  Panel38->FillLists();
   FillChartAxisLists();
 }
 
@@ -224,7 +224,7 @@ void TForm1::Key_DopuskiClick() {
   Panel3->show();
   for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
   Panel36->show();
-  for (QWidget* view : {Panel37, Panel38}) view->hide();
+  HideAll({Panel37, Panel38});
   Panel36->FitColumns();
   program_->StartAnalysis();
   Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());

@@ -17,6 +17,7 @@
 #include "diagnostics/window/ui/analysis_panel.h"
 #include "diagnostics/window/ui/configuration_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
+#include "diagnostics/window/ui/measurements_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
 #include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
@@ -227,7 +228,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QWidget* Panel35 = nullptr;
   AnalysisPanel* Panel36 = nullptr;
   QWidget* Panel37 = nullptr;
-  QWidget* Panel38 = nullptr;
+  MeasurementsPanel* Panel38 = nullptr;
   ConfigurationPanel* Panel8 = nullptr;
   QAction* SelectAdapter = nullptr;
   QAction* N3 = nullptr;
@@ -253,29 +254,19 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void Key_ValueClick();    // "ЗНАЧЕНИЯ"
   void Key_MonitorClick();  // "МОНИТОР"
   void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
-  void CB1B_IzmerChange();
-  void CB2B_IzmerChange();
-  void CB3B_IzmerChange();
-  void CB4B_IzmerChange();
-  void CB5B_IzmerChange();
-  const MeasurementSlots& Measurements() const { return measurements_; }
 
  private:
   void BuildGaugeViews();
   void AddGaugeViewKeys(QGridLayout* keys);
   void AddGaugeMenuItems(QMenu* diagnosticsMenu);
   void SetGaugeSections();
-  void FillMeasurementLists();
   void FillBigValues();
   bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
   void LayOutGaugePanel();
   void RefreshGaugeViewsForSelection();
   void EmptyGaugeViews();
-  PresentationCycle::Outcome MeasurementSection();
   PresentationCycle::Outcome BigValueSection();
   PresentationCycle::Outcome GaugeSection();
-
-  MeasurementSlots measurements_;
 
  public:
   QPushButton* Key_Value = nullptr;
@@ -288,13 +279,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   std::array<QLabel*, 4> Label37_N{};       // Label37A_N .. Label37D_N
   std::array<QLabel*, 4> Label37_V{};       // Label37A_V .. Label37D_V
   std::array<DialGauge*, 12> Ab270Meter{};  // Ab270Meter1 .. Ab270Meter12
-  std::array<QGroupBox*, 5> GroupBoxA{};    // GroupBox1A .. GroupBox5A
-  std::array<QComboBox*, 5> CBB_Izmer{};    // CB1B_Izmer .. CB5B_Izmer
-  std::array<QComboBox*, 5> CBA_Izmer{};    // CB1A_Izmer .. CB5A_Izmer (hidden)
-  std::array<QLineEdit*, 5> Izmer_EDITA{};  // Izmer_EDIT1A .. Izmer_EDIT5A: from
-  std::array<QLineEdit*, 5> Izmer_EDITB{};  // Izmer_EDIT1B .. Izmer_EDIT5B: to
-  std::array<QLineEdit*, 5> Izmer_EDITC{};  // Izmer_EDIT1C .. Izmer_EDIT5C: result
-  QPlainTextEdit* Memo5 = nullptr;
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
  public:
   void N6Click();    // "Начать запись"

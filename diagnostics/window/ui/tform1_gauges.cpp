@@ -1,21 +1,16 @@
-// The big-value view, the gauge view and the measurement view of the parameter panel: their
-// widgets, keys and menu items, and what the presentation cycle does with them. What they show
-// is decided in the core (big_values, gauge_settings, gauge_layout, measurement_slots).
+// The big-value view and the gauge view of the parameter panel, and the keys and menu items of
+// those two views and the measurements: their widgets and what the presentation cycle does with
+// them. What they show is decided in the core (big_values, gauge_settings, gauge_layout).
 #include <algorithm>
 #include <functional>
 
 #include <QAction>
-#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "diagnostics/window/big_values.h"
@@ -174,63 +169,6 @@ void TForm1::BuildGaugeViews() {
     Ab270Meter[k] = gauge;
   }
   new ResizeWatcher(Panel35, [this] { LayOutGaugePanel(); });
-
-  // Measurements: five groups and the result memo, a sixth of the view each.
-  auto* rows = new QVBoxLayout(Panel38);
-  rows->setContentsMargins(0, 0, 0, 0);
-  for (std::size_t n = 0; n < GroupBoxA.size(); ++n) {
-    const int slot = static_cast<int>(n) + 1;
-    auto* group = new QGroupBox(QString("Параметр %1").arg(slot), Panel38);
-    group->setObjectName(QString("GroupBox%1A").arg(slot));
-    auto* grid = new QGridLayout(group);
-    auto* parameter = new QComboBox(group);
-    parameter->setObjectName(QString("CB%1B_Izmer").arg(slot));
-    parameter->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    parameter->setMinimumContentsLength(16);
-    auto* from = new QLineEdit(QStringLiteral("0"), group);
-    from->setObjectName(QString("Izmer_EDIT%1A").arg(slot));
-    auto* to = new QLineEdit(QStringLiteral("5"), group);
-    to->setObjectName(QString("Izmer_EDIT%1B").arg(slot));
-    auto* result = new QLineEdit(group);
-    result->setObjectName(QString("Izmer_EDIT%1C").arg(slot));
-    result->setReadOnly(true);
-    // Room for a limit such as "3000,5" and a time such as "1,235E04".
-    const int boxWidth = result->fontMetrics().horizontalAdvance(QStringLiteral("0000,000E00"));
-    for (QLineEdit* box : {from, to, result}) box->setMinimumWidth(boxWidth);
-    auto* kindCaption = new QLabel(Utf8("Тип измерения"), group);
-    auto* kind = new QComboBox(group);
-    kind->setObjectName(QString("CB%1A_Izmer").arg(slot));
-    kind->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    kindCaption->hide();
-    kind->hide();
-    grid->addWidget(new QLabel(Utf8("Параметр:"), group), 0, 0);
-    grid->addWidget(parameter, 0, 1, 1, 5);
-    grid->addWidget(new QLabel(Utf8("Значение от:"), group), 1, 0);
-    grid->addWidget(from, 1, 1);
-    grid->addWidget(new QLabel(Utf8("до"), group), 1, 2);
-    grid->addWidget(to, 1, 3);
-    grid->addWidget(new QLabel(Utf8("Результат(время изменения):"), group), 1, 4);
-    grid->addWidget(result, 1, 5);
-    grid->addWidget(kindCaption, 0, 6);
-    grid->addWidget(kind, 1, 6);
-    grid->setColumnStretch(5, 1);
-    rows->addWidget(group, 1);
-    GroupBoxA[n] = group;
-    CBB_Izmer[n] = parameter;
-    CBA_Izmer[n] = kind;
-    Izmer_EDITA[n] = from;
-    Izmer_EDITB[n] = to;
-    Izmer_EDITC[n] = result;
-  }
-  Memo5 = new QPlainTextEdit(Panel38);
-  Memo5->setObjectName("Memo5");
-  rows->addWidget(Memo5, 1);
-  const std::array<void (TForm1::*)(), 5> changes = {
-      &TForm1::CB1B_IzmerChange, &TForm1::CB2B_IzmerChange, &TForm1::CB3B_IzmerChange,
-      &TForm1::CB4B_IzmerChange, &TForm1::CB5B_IzmerChange};
-  for (std::size_t n = 0; n < changes.size(); ++n) {
-    connect(CBB_Izmer[n], &QComboBox::currentIndexChanged, this, changes[n]);
-  }
 }
 
 void TForm1::AddGaugeViewKeys(QGridLayout* keys) {
@@ -257,26 +195,9 @@ void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {
 }
 
 void TForm1::SetGaugeSections() {
-  program_->SetSection(PresentationCycle::Section::Measurements,
-                       [this] { return MeasurementSection(); });
   program_->SetSection(PresentationCycle::Section::BigValues,
                        [this] { return BigValueSection(); });
   program_->SetSection(PresentationCycle::Section::Gauges, [this] { return GaugeSection(); });
-}
-
-void TForm1::FillMeasurementLists() {
-  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
-  QStringList names;
-  names.reserve(count + 1);
-  names.append(QString());
-  for (std::int32_t r = 0; r < count; ++r) names.append(Text(selected_.params[r].name));
-  for (QComboBox* list : CBB_Izmer) {
-    // Filled by the program, not chosen by the user: the slots keep their counts.
-    const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(names);
-    list->setCurrentIndex(0);
-  }
 }
 
 void TForm1::Key_ValueClick() {
@@ -374,30 +295,6 @@ void TForm1::EmptyGaugeViews() {
 void TForm1::Key_IzmerClick() {
   HideAll({Panel35, Panel36, Panel37, Panel34, Panel33});
   Panel38->show();
-}
-
-void TForm1::CB1B_IzmerChange() { measurements_.ParameterChanged(0); }
-void TForm1::CB2B_IzmerChange() { measurements_.ParameterChanged(1); }
-void TForm1::CB3B_IzmerChange() { measurements_.ParameterChanged(2); }
-void TForm1::CB4B_IzmerChange() { measurements_.ParameterChanged(3); }
-void TForm1::CB5B_IzmerChange() { measurements_.ParameterChanged(4); }
-
-PresentationCycle::Outcome TForm1::MeasurementSection() {
-  MeasurementSlots::Entries entries;
-  for (std::size_t n = 0; n < MeasurementSlots::SlotCount; ++n) {
-    entries[n] = {CBB_Izmer[n]->currentIndex(), Izmer_EDITA[n]->text().toStdString(),
-                  Izmer_EDITB[n]->text().toStdString()};
-  }
-  const MeasurementSlots::TickResult result = measurements_.Tick(
-      entries, selected_.params, selected_.paramCount, NumberTextSeparator);
-  for (const std::string& line : result.lines) Memo5->appendPlainText(Text(line));
-  for (std::size_t n = 0; n < MeasurementSlots::SlotCount; ++n) {
-    if (result.resultTexts[n] && Izmer_EDITC[n]->text().toStdString() != *result.resultTexts[n]) {
-      Izmer_EDITC[n]->setText(Text(*result.resultTexts[n]));
-    }
-  }
-  for (const std::string& error : result.errors) ShowError(error);
-  return PresentationCycle::Outcome::Continue;
 }
 
 PresentationCycle::Outcome TForm1::BigValueSection() {

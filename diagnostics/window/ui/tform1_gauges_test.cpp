@@ -107,20 +107,20 @@ TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
   EXPECT_EQ(form1.N_Value->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
   EXPECT_EQ(form1.N_Monitor->text().toStdString(), "Монитор");
   EXPECT_EQ(form1.N_Monitor->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-  EXPECT_EQ(form1.CBB_Izmer[4]->objectName().toStdString(), "CB5B_Izmer");
+  EXPECT_EQ(form1.Panel38->CBB_Izmer[4]->objectName().toStdString(), "CB5B_Izmer");
   EXPECT_EQ(form1.Ab270Meter[11]->objectName().toStdString(), "Ab270Meter12");
   EXPECT_EQ(form1.Label37_V[3]->objectName().toStdString(), "Label37D_V");
   // Every measurement list: an empty item, then every parameter; the empty one chosen.
-  for (QComboBox* list : form1.CBB_Izmer) {
+  for (QComboBox* list : form1.Panel38->CBB_Izmer) {
     ASSERT_EQ(list->count(), RowCount + 1);
     EXPECT_TRUE(list->itemText(0).isEmpty());
     EXPECT_EQ(list->itemText(RowCount).toStdString(), "Параметр номер 87");
     EXPECT_EQ(list->currentIndex(), 0);
   }
-  EXPECT_EQ(form1.Izmer_EDITA[0]->text().toStdString(), "0");
-  EXPECT_EQ(form1.Izmer_EDITB[0]->text().toStdString(), "5");
-  EXPECT_TRUE(form1.Izmer_EDITC[0]->isReadOnly());
-  EXPECT_TRUE(form1.CBA_Izmer[0]->isHidden());
+  EXPECT_EQ(form1.Panel38->Izmer_EDITA[0]->text().toStdString(), "0");
+  EXPECT_EQ(form1.Panel38->Izmer_EDITB[0]->text().toStdString(), "5");
+  EXPECT_TRUE(form1.Panel38->Izmer_EDITC[0]->isReadOnly());
+  EXPECT_TRUE(form1.Panel38->CBA_Izmer[0]->isHidden());
 }
 
 TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
@@ -265,25 +265,25 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   form1.Key_IzmerClick();
   EXPECT_FALSE(form1.Panel38->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
-  form1.CBB_Izmer[0]->setCurrentIndex(3);  // row 2
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(3);  // row 2
   for (const float value : {3.0f, -1.0f, 1.0f, 2.0f, 4.0f, 6.0f}) {
     SetValue(form1, 2, value);
     Tick(form1);
   }
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 2: от 0 до 5 за время 0,75 сек.");
-  EXPECT_EQ(form1.Izmer_EDITC[0]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Measurements()[0].Phase, 2);
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[0]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Measurements()[0].Phase, 2);
 
   // Another parameter: the count starts again, the phase stays.
   SetValue(form1, 2, -1);
   Tick(form1);
   SetValue(form1, 2, 1);
   Tick(form1);
-  ASSERT_EQ(form1.Measurements()[0].TickCount, 1);
-  form1.CBB_Izmer[0]->setCurrentIndex(4);
-  EXPECT_EQ(form1.Measurements()[0].TickCount, 0);
-  EXPECT_EQ(form1.Measurements()[0].Phase, 1);
+  ASSERT_EQ(form1.Panel38->Measurements()[0].TickCount, 1);
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(4);
+  EXPECT_EQ(form1.Panel38->Measurements()[0].TickCount, 0);
+  EXPECT_EQ(form1.Panel38->Measurements()[0].Phase, 1);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -293,9 +293,9 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   TForm1 form1(Options());
   TickOnly(form1, {0, 1});
   form1.Key_MonitorClick();
-  form1.CBB_Izmer[0]->setCurrentIndex(1);
-  form1.CBB_Izmer[1]->setCurrentIndex(2);
-  form1.Izmer_EDITA[0]->setText(QStringLiteral("abc"));
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);
+  form1.Panel38->CBB_Izmer[1]->setCurrentIndex(2);
+  form1.Panel38->Izmer_EDITA[0]->setText(QStringLiteral("abc"));
   SetValue(form1, 0, -1);
   SetValue(form1, 1, -1);
   Tick(form1);
@@ -305,9 +305,9 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
     Tick(form1);
   }
   EXPECT_EQ(messages, std::vector<std::string>{"'abc' is not a valid floating point value"});
-  EXPECT_TRUE(form1.Izmer_EDITC[0]->text().isEmpty());
-  EXPECT_EQ(form1.Izmer_EDITC[1]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_TRUE(form1.Panel38->Izmer_EDITC[0]->text().isEmpty());
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[1]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 1: от 0 до 5 за время 0,75 сек.");
   EXPECT_EQ(form1.Ab270Meter[1]->Value(), 5);
   form1.Key_SpisokClick();
@@ -334,15 +334,15 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   Tick(form1);
   EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
 
-  form1.CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
-  form1.Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
-  form1.Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
+  form1.Panel38->Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
+  form1.Panel38->Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
   for (const float value : {-1.0f, 1.0f, 2.0f, 3.0f, 5.0f}) {
     SetValue(form1, 0, value);
     Tick(form1);
   }
-  EXPECT_EQ(form1.Izmer_EDITC[0]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[0]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 0: от 0,5 до 4,5 за время 0,75 сек.");
   EXPECT_TRUE(messages.empty());
 }
@@ -414,7 +414,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     form1.Key_IzmerClick();
     WaitForViewToFill(form1.Panel38);
     ExpectNothingClipped(form1.Panel38);
-    EXPECT_NEAR(form1.GroupBoxA[0]->height(), form1.Panel38->height() / 6, 8);
+    EXPECT_NEAR(form1.Panel38->GroupBoxA[0]->height(), form1.Panel38->height() / 6, 8);
     EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-measurements-" + size + ".png"));
     ExpectNothingClipped(form1.Panel32);
   }

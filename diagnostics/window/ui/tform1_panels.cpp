@@ -150,7 +150,8 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Panel35 = NamedPanel("Panel35", views);
   Panel36 = new AnalysisPanel(views);
   Panel37 = NamedPanel("Panel37", views);
-  Panel38 = NamedPanel("Panel38", views);
+  Panel38 = new MeasurementsPanel(
+      *program_, [this](const std::string& error) { ShowError(error); }, views);
   for (QWidget* view :
        std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
     view->hide();
