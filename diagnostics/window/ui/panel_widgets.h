@@ -2,12 +2,15 @@
 
 // Small makers shared by the main window's panels: every control gets its name as it is made,
 // so that the panels' code reads as the list of controls they show.
+#include <QColor>
 #include <QPushButton>
 #include <QString>
 #include <QTableWidget>
 #include <QWidget>
 #include <initializer_list>
 #include <string>
+
+#include "diagnostics/window/big_values.h"
 
 namespace kovir::diagnostics {
 
@@ -23,6 +26,19 @@ inline QWidget* NamedPanel(const char* name, QWidget* parent) {
   auto* panel = new QWidget(parent);
   panel->setObjectName(name);
   return panel;
+}
+
+// The colour of a name or value against its warning limits.
+inline QColor LimitFontColour(FontColour colour) {
+  switch (colour) {
+    case FontColour::Green:
+      return QColor(0, 128, 0);
+    case FontColour::Red:
+      return Qt::red;
+    case FontColour::Default:
+      break;
+  }
+  return Qt::black;
 }
 
 inline void HideAll(std::initializer_list<QWidget*> widgets) {

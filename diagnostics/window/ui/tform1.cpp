@@ -109,7 +109,6 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
-  SetGaugeSections();
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -222,7 +221,7 @@ void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
 void TForm1::Key_DopuskiClick() {
   HideMenuPanels();
   Panel3->show();
-  for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
+  HideAll({Panel33, Panel35, Panel34});
   Panel36->show();
   HideAll({Panel37, Panel38});
   Panel36->FitColumns();

@@ -15,7 +15,9 @@
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/ui/actuator_panel.h"
 #include "diagnostics/window/ui/analysis_panel.h"
+#include "diagnostics/window/ui/big_values_panel.h"
 #include "diagnostics/window/ui/configuration_panel.h"
+#include "diagnostics/window/ui/gauges_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
 #include "diagnostics/window/ui/measurements_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
@@ -225,9 +227,9 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QWidget* Panel33 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
   QWidget* Panel34 = nullptr;
-  QWidget* Panel35 = nullptr;
+  GaugesPanel* Panel35 = nullptr;
   AnalysisPanel* Panel36 = nullptr;
-  QWidget* Panel37 = nullptr;
+  BigValuesPanel* Panel37 = nullptr;
   MeasurementsPanel* Panel38 = nullptr;
   ConfigurationPanel* Panel8 = nullptr;
   QAction* SelectAdapter = nullptr;
@@ -256,29 +258,18 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
 
  private:
-  void BuildGaugeViews();
   void AddGaugeViewKeys(QGridLayout* keys);
   void AddGaugeMenuItems(QMenu* diagnosticsMenu);
-  void SetGaugeSections();
   void FillBigValues();
   bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
-  void LayOutGaugePanel();
   void RefreshGaugeViewsForSelection();
   void EmptyGaugeViews();
-  PresentationCycle::Outcome BigValueSection();
-  PresentationCycle::Outcome GaugeSection();
 
  public:
   QPushButton* Key_Value = nullptr;
   QPushButton* Key_Monitor = nullptr;
   QAction* N_Value = nullptr;    // "Значения"
   QAction* N_Monitor = nullptr;  // "Монитор"
-  QWidget* Panel370 = nullptr;
-  QWidget* Panel371 = nullptr;
-  std::array<QWidget*, 4> Panel37Places{};  // Panel3701, Panel3702, Panel3711, Panel3712
-  std::array<QLabel*, 4> Label37_N{};       // Label37A_N .. Label37D_N
-  std::array<QLabel*, 4> Label37_V{};       // Label37A_V .. Label37D_V
-  std::array<DialGauge*, 12> Ab270Meter{};  // Ab270Meter1 .. Ab270Meter12
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
  public:
   void N6Click();    // "Начать запись"

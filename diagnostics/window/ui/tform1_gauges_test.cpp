@@ -108,8 +108,8 @@ TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
   EXPECT_EQ(form1.N_Monitor->text().toStdString(), "Монитор");
   EXPECT_EQ(form1.N_Monitor->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
   EXPECT_EQ(form1.Panel38->CBB_Izmer[4]->objectName().toStdString(), "CB5B_Izmer");
-  EXPECT_EQ(form1.Ab270Meter[11]->objectName().toStdString(), "Ab270Meter12");
-  EXPECT_EQ(form1.Label37_V[3]->objectName().toStdString(), "Label37D_V");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->objectName().toStdString(), "Ab270Meter12");
+  EXPECT_EQ(form1.Panel37->Label37_V[3]->objectName().toStdString(), "Label37D_V");
   // Every measurement list: an empty item, then every parameter; the empty one chosen.
   for (QComboBox* list : form1.Panel38->CBB_Izmer) {
     ASSERT_EQ(list->count(), RowCount + 1);
@@ -135,17 +135,17 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   const std::array<const char*, 4> names = {"Параметр номер 1", "Параметр номер 2",
                                             "Параметр номер 5", "Параметр номер 6"};
   for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_FALSE(form1.Panel37Places[k]->isHidden());
-    EXPECT_EQ(form1.Label37_N[k]->text().toStdString(), names[k]);
+    EXPECT_FALSE(form1.Panel37->Panel37Places[k]->isHidden());
+    EXPECT_EQ(form1.Panel37->Label37_N[k]->text().toStdString(), names[k]);
   }
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "1");
-  EXPECT_EQ(form1.Label37_V[2]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1");
+  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6000003814697");
   SetValue(form1, 6, 42);
   Tick(form1);
-  EXPECT_EQ(form1.Label37_V[3]->text().toStdString(), "42");
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "1") << "not ДА";
-  EXPECT_EQ(form1.Label37_V[0]->font().bold(), true);
-  EXPECT_EQ(form1.Label37_N[0]->font().pixelSize(), 24);
+  EXPECT_EQ(form1.Panel37->Label37_V[3]->text().toStdString(), "42");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1") << "not ДА";
+  EXPECT_EQ(form1.Panel37->Label37_V[0]->font().bold(), true);
+  EXPECT_EQ(form1.Panel37->Label37_N[0]->font().pixelSize(), 24);
 }
 
 TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
@@ -154,13 +154,13 @@ TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
   TickOnly(form1, {3});
   form1.Key_ValueClick();
   WaitForViewToFill(form1.Panel37);
-  EXPECT_TRUE(form1.Panel37Places[1]->isHidden());
-  EXPECT_TRUE(form1.Panel37Places[2]->isHidden());
-  EXPECT_TRUE(form1.Panel37Places[3]->isHidden());
-  const QRect quarter = form1.Panel37Places[0]->geometry();
+  EXPECT_TRUE(form1.Panel37->Panel37Places[1]->isHidden());
+  EXPECT_TRUE(form1.Panel37->Panel37Places[2]->isHidden());
+  EXPECT_TRUE(form1.Panel37->Panel37Places[3]->isHidden());
+  const QRect quarter = form1.Panel37->Panel37Places[0]->geometry();
   EXPECT_NEAR(quarter.width(), form1.Panel37->width() / 2, 1);
-  EXPECT_NEAR(form1.Panel370->height(), form1.Panel37->height() / 2, 1);
-  EXPECT_EQ(form1.Label37_N[0]->text().toStdString(), "Параметр номер 3");
+  EXPECT_NEAR(form1.Panel37->Panel370->height(), form1.Panel37->height() / 2, 1);
+  EXPECT_EQ(form1.Panel37->Label37_N[0]->text().toStdString(), "Параметр номер 3");
 }
 
 TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
@@ -177,16 +177,16 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
   TickOnly(form1, {0, 1});
   form1.N_Monitor->trigger();  // "Монитор" in the menu
   ASSERT_FALSE(form1.Panel35->isHidden());
-  EXPECT_FALSE(form1.Ab270Meter[1]->isHidden());
-  EXPECT_TRUE(form1.Ab270Meter[2]->isHidden());
+  EXPECT_FALSE(form1.Panel35->Ab270Meter[1]->isHidden());
+  EXPECT_TRUE(form1.Panel35->Ab270Meter[2]->isHidden());
   form1.Key_UnSelectAllClick();
   EXPECT_FALSE(form1.Panel35->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
-  for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_TRUE(gauge->isHidden());
+  for (const DialGauge* gauge : form1.Panel35->Ab270Meter) EXPECT_TRUE(gauge->isHidden());
   // "ВЫДЕЛИТЬ ВСЕ" sets the gauges up again.
   form1.Key_SelectAllClick();
-  for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_FALSE(gauge->isHidden());
-  EXPECT_EQ(form1.Ab270Meter[11]->Caption().toStdString(), "КОД11");
+  for (const DialGauge* gauge : form1.Panel35->Ab270Meter) EXPECT_FALSE(gauge->isHidden());
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->Caption().toStdString(), "КОД11");
 
   TickOnly(form1, {0});
   form1.N_Value->trigger();  // "Значения" in the menu
@@ -204,7 +204,7 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   WaitForViewToFill(form1.Panel35);
   GaugePanelWidth(form1, 1200);
   for (std::size_t k = 0; k < GaugeCount; ++k) {
-    const DialGauge* gauge = form1.Ab270Meter[k];
+    const DialGauge* gauge = form1.Panel35->Ab270Meter[k];
     EXPECT_FALSE(gauge->isHidden());
     EXPECT_EQ(gauge->Caption().toStdString(), "КОД" + std::to_string(k));
     EXPECT_EQ(gauge->Unit().toStdString(), "об/мин");
@@ -218,16 +218,16 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
 
   GaugePanelWidth(form1, 900);
   for (std::size_t k = 9; k < GaugeCount; ++k) {
-    EXPECT_EQ(form1.Ab270Meter[k]->geometry().top(), 1000);
+    EXPECT_EQ(form1.Panel35->Ab270Meter[k]->geometry().top(), 1000);
   }
-  EXPECT_EQ(form1.Ab270Meter[8]->geometry().left(), 2 * 252);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[8]->geometry().left(), 2 * 252);
   // Still refreshed although out of sight.
   SetValue(form1, 11, 77);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[11]->Value(), 77);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->Value(), 77);
   SetValue(form1, 11, 1234.5f);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[11]->ValueText().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->ValueText().toStdString(), "1234,5");
 }
 
 TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
@@ -238,25 +238,25 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   form1.Key_ValueClick();
   SetValue(form1, 0, 21);
   Tick(form1);
-  EXPECT_EQ(FontColourOf(form1.Label37_V[0]), QColor(Qt::red));
-  EXPECT_EQ(FontColourOf(form1.Label37_N[0]), QColor(0, 128, 0));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_V[0]), QColor(Qt::red));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_N[0]), QColor(0, 128, 0));
   SetValue(form1, 0, 20);
   Tick(form1);
-  EXPECT_EQ(FontColourOf(form1.Label37_V[0]), QColor(Qt::black));
-  EXPECT_EQ(FontColourOf(form1.Label37_N[0]), QColor(0, 128, 0));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_V[0]), QColor(Qt::black));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_N[0]), QColor(0, 128, 0));
 
   form1.Key_MonitorClick();
   SetValue(form1, 0, 21);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->FontColour(), QColor(Qt::red));
-  EXPECT_EQ(form1.Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->FontColour(), QColor(Qt::red));
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
   form1.N27Click();  // "Включить": colouring off
   ASSERT_EQ(form1.N27->text().toStdString(), "Включить");
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
   SetValue(form1, 0, 101);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->Overflow(), 1);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->Overflow(), 1);
 }
 
 TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
@@ -309,7 +309,7 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   EXPECT_EQ(form1.Panel38->Izmer_EDITC[1]->text().toStdString(), "0,75");
   EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 1: от 0 до 5 за время 0,75 сек.");
-  EXPECT_EQ(form1.Ab270Meter[1]->Value(), 5);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[1]->Value(), 5);
   form1.Key_SpisokClick();
   Tick(form1);
   EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "5");
@@ -325,11 +325,11 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   TickOnly(form1, {0, 5});
   SetValue(form1, 5, 13.6f);
   form1.Key_ValueClick();
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6000003814697");
   form1.Key_MonitorClick();
   SetValue(form1, 5, 1234.5f);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[1]->ValueText().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
   form1.Key_SpisokClick();
   Tick(form1);
   EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
@@ -374,10 +374,10 @@ void ExpectNothingClipped(const QWidget* view) {
 void ExpectGaugesApart(const TForm1& form) {
   const QRect panel(QPoint(0, 0), form.Panel35->size());
   for (std::size_t a = 0; a < GaugeCount; ++a) {
-    const QRect first = form.Ab270Meter[a]->geometry();
+    const QRect first = form.Panel35->Ab270Meter[a]->geometry();
     if (!panel.intersects(first)) continue;  // moved out of sight
     for (std::size_t b = a + 1; b < GaugeCount; ++b) {
-      EXPECT_FALSE(first.intersects(form.Ab270Meter[b]->geometry())) << a << " " << b;
+      EXPECT_FALSE(first.intersects(form.Panel35->Ab270Meter[b]->geometry())) << a << " " << b;
     }
   }
 }
@@ -397,7 +397,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     Tick(form1);
     WaitForViewToFill(form1.Panel37);
     ExpectNothingClipped(form1.Panel37);
-    for (const QLabel* value : form1.Label37_V) {
+    for (const QLabel* value : form1.Panel37->Label37_V) {
       const QFontMetrics metrics(value->font());
       EXPECT_LE(metrics.horizontalAdvance(value->text()), value->contentsRect().width())
           << value->text().toStdString();

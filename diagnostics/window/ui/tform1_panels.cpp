@@ -147,9 +147,9 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
   Panel34 = NamedPanel("Panel34", views);
-  Panel35 = NamedPanel("Panel35", views);
+  Panel35 = new GaugesPanel(*program_, [this] { return limitsOn_; }, views);
   Panel36 = new AnalysisPanel(views);
-  Panel37 = NamedPanel("Panel37", views);
+  Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
   Panel38 = new MeasurementsPanel(
       *program_, [this](const std::string& error) { ShowError(error); }, views);
   for (QWidget* view :
@@ -157,7 +157,6 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
     view->hide();
     viewsLayout->addWidget(view, 1);
   }
-  BuildGaugeViews();
   layout->addWidget(views, 1);
 
   // The right column: the parameter choice, the actuator box and the view keys.
