@@ -138,11 +138,11 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   EXPECT_EQ(form1.Panel4->Memo1->toPlainText().toStdString(), codes);
 
   form1.Key_ReadParametrsClick();
-  AdvanceUntil([&] { return Cell(form1.StringGrid1, 1, 1) == "83"; });
-  ASSERT_GT(form1.StringGrid1->rowCount(), 1);
-  EXPECT_EQ(Cell(form1.StringGrid1, 0, 0), "Наименование параметра");
-  EXPECT_EQ(Cell(form1.StringGrid1, 1, 0), "P0");
-  EXPECT_EQ(Cell(form1.StringGrid1, 1, 1), "83");
+  AdvanceUntil([&] { return Cell(form1.Panel33->StringGrid1, 1, 1) == "83"; });
+  ASSERT_GT(form1.Panel33->StringGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 0, 0), "Наименование параметра");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 0), "P0");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 1), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));

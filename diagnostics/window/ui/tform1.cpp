@@ -274,30 +274,7 @@ void TForm1::ShowListGrid() {
   ShowList();
 }
 
-void TForm1::ShowList() {
-  const ListGrid& listGrid = program_->List();
-  const int rows = static_cast<int>(listGrid.rows.size()) + 1;
-  if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
-  SetGridCell(StringGrid1, 0, 0, "Наименование параметра");
-  SetGridCell(StringGrid1, 0, 1, "Значение");
-  for (int n = 1; n < rows; ++n) {
-    const ListGridRow& row = listGrid.rows[static_cast<std::size_t>(n - 1)];
-    SetGridCell(StringGrid1, n, 0, row.name);
-    SetGridCell(StringGrid1, n, 1, row.value);
-    const LimitColour colour =
-        LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
-    for (int column = 0; column < 2; ++column) {
-      QTableWidgetItem* item = StringGrid1->item(n, column);
-      if (colour == LimitColour::Default) {
-        item->setData(Qt::BackgroundRole, QVariant());
-        item->setData(Qt::ForegroundRole, QVariant());
-      } else {
-        item->setBackground(colour == LimitColour::Outside ? Qt::red : Qt::blue);
-        item->setForeground(Qt::white);
-      }
-    }
-  }
-}
+void TForm1::ShowList() { Panel33->ShowList(); }
 
 void TForm1::RefreshDecoderDisplay() {
   Panel4->ShowCodes(display_.shownCodes);

@@ -21,6 +21,7 @@
 #include "diagnostics/window/ui/identification_panel.h"
 #include "diagnostics/window/ui/measurements_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
+#include "diagnostics/window/ui/parameter_list_panel.h"
 #include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
@@ -224,8 +225,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QPushButton* Key_Spisok = nullptr;
   QPushButton* Key_Dopuski = nullptr;
   QPushButton* Key_Izmer = nullptr;
-  QWidget* Panel33 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
+  ParameterListPanel* Panel33 = nullptr;
   QWidget* Panel34 = nullptr;
   GaugesPanel* Panel35 = nullptr;
   AnalysisPanel* Panel36 = nullptr;

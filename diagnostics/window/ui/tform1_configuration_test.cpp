@@ -330,8 +330,8 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   const_cast<ParamTable&>(form1.Selection().params)[0].value = 15;
   form1.Program().State().NewData = 1;
   form1.Timer4Timer();
-  ASSERT_GE(form1.StringGrid1->rowCount(), 2);
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  ASSERT_GE(form1.Panel33->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
 
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   dialog.ComboBox2->setCurrentIndex(0);
@@ -340,16 +340,16 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   dialog.Edit2->setText("12");
   dialog.Button1Click();
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
       << "the old limits until the panel opens again";
   form1.Key_ReadParametrsClick();
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
 
   form1.N27->trigger();
   EXPECT_EQ(Str(form1.N27->text()), "Включить");
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

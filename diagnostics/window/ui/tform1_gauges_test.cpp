@@ -312,7 +312,7 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   EXPECT_EQ(form1.Panel35->Ab270Meter[1]->Value(), 5);
   form1.Key_SpisokClick();
   Tick(form1);
-  EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(2, 1)->text().toStdString(), "5");
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -332,7 +332,7 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   EXPECT_EQ(form1.Panel35->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
   form1.Key_SpisokClick();
   Tick(form1);
-  EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
 
   form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
   form1.Panel38->Izmer_EDITA[0]->setText(QStringLiteral("0,5"));

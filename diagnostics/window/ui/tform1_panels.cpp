@@ -131,19 +131,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   auto* views = new QWidget(Panel3);
   auto* viewsLayout = new QVBoxLayout(views);
   viewsLayout->setContentsMargins(0, 0, 0, 0);
-  Panel33 = NamedPanel("Panel33", views);
-  auto* listLayout = new QVBoxLayout(Panel33);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  StringGrid1 = new QTableWidget(1, 2, Panel33);
-  StringGrid1->setObjectName("StringGrid1");
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->verticalHeader()->hide();
-  StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-  StringGrid1->setColumnWidth(1, 160);
-  listLayout->addWidget(StringGrid1);
+  Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
   Panel34 = NamedPanel("Panel34", views);

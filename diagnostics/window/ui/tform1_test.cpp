@@ -557,17 +557,17 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   TForm1 form1(Options());
   form1.Key_ReadParametrsClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
   form1.Key_UnSelectAllClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 1) << "the header row alone";
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 1) << "the header row alone";
   form1.CheckListBox1->item(5)->setCheckState(Qt::Checked);
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 2);
-  EXPECT_EQ(form1.StringGrid1->item(1, 0)->text().toStdString(), "P5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 0)->text().toStdString(), "P5");
   const IniFile paramon(home / "ini/paramon.ini");
   EXPECT_EQ(paramon.ReadInteger("100", "5", -1), 1);
   EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
   form1.Key_SelectAllClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
 }
 
 // One click, one message: the parameter list does not store its check marks again into the
@@ -580,7 +580,7 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89) << "the list is shown all the same";
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89) << "the list is shown all the same";
 }
 
 }  // namespace
