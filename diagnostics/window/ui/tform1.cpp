@@ -181,22 +181,13 @@ void TForm1::ApplyModeProfile() {
 
   Panel6->ApplyProfile(profile);
 
-  Key_Dopuski->setVisible(profile.analysisKeysVisible);
-  Key_Izmer->setVisible(profile.analysisKeysVisible);
-  GroupBox_IO->ApplyProfile(profile);
+  Panel32->ApplyProfile(profile);
 
   Panel8->ApplyProfile(profile);
 }
 
 void TForm1::FillParameterLists() {
-  const QSignalBlocker blocker(CheckListBox1);
-  CheckListBox1->clear();
-  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
-  for (std::int32_t r = 0; r < count; ++r) {
-    auto* item = new QListWidgetItem(Text(selected_.params[r].name), CheckListBox1);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
-  }
+  Panel32->FillParameters(selected_);
   program_->ResetList();
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
@@ -228,11 +219,7 @@ void TForm1::Key_DopuskiClick() {
   program_->StartAnalysis();
   Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
   Panel36->ShowReport(false);
-  const QSignalBlocker blocker(CheckListBox1);
-  for (int i = 0; i < CheckListBox1->count(); ++i) {
-    CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
-                                                                       : Qt::Unchecked);
-  }
+  Panel32->ShowTicks(selected_);
 }
 
 void TForm1::SpeedButton1Click() {
@@ -279,7 +266,7 @@ void TForm1::ShowList() { Panel33->ShowList(); }
 void TForm1::RefreshDecoderDisplay() {
   Panel4->ShowCodes(display_.shownCodes);
   Panel6->ShowIdentification(display_.identification);
-  GroupBox_IO->ShowValue(display_.ioValue);
+  Panel32->GroupBox_IO->ShowValue(display_.ioValue);
   Panel8->ShowDisplay();
 }
 
@@ -302,8 +289,8 @@ PanelView TForm1::CurrentPanelView() const {
   view.troubleCodes = !Panel4->isHidden();
   view.configuration = !Panel8->isHidden();
   view.identification = !Panel6->isHidden();
-  view.actuatorItem = GroupBox_IO->CurrentActuator();
-  view.actuatorValue = GroupBox_IO->CurrentValue();
+  view.actuatorItem = Panel32->GroupBox_IO->CurrentActuator();
+  view.actuatorValue = Panel32->GroupBox_IO->CurrentValue();
   view.configurationChoice = Panel8->CurrentChoice();
   view.decimalSeparator = NumberTextSeparator;
   return view;
@@ -383,13 +370,7 @@ void TForm1::Key_ReadParametrsClick() {
   ShowListView();
   Panel36->ShowReport(false);
   const bool paramonWritable = program_->RestoreParameterChoice();
-  {
-    const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-      CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
-                                                                         : Qt::Unchecked);
-    }
-  }
+  Panel32->ShowTicks(selected_);
   TakeCheckMarks(paramonWritable);
 }
 
@@ -429,7 +410,8 @@ void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
 void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
 
 void TForm1::Key_IO_SetClick() {
-  program_->SetActuator(GroupBox_IO->CurrentActuator(), GroupBox_IO->CurrentValue());
+  program_->SetActuator(Panel32->GroupBox_IO->CurrentActuator(),
+                        Panel32->GroupBox_IO->CurrentValue());
 }
 
 void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
@@ -446,29 +428,16 @@ void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void TForm1::TakeCheckMarks(bool store) {
   if (Panel3->isHidden()) return;
-  std::vector<bool> ticks;
-  for (int r = 0; r < CheckListBox1->count(); ++r) {
-    ticks.push_back(CheckListBox1->item(r)->checkState() == Qt::Checked);
-  }
-  program_->TakeTicks(ticks, store);
+  program_->TakeTicks(Panel32->Ticks(), store);
   program_->RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
 }
 
-void TForm1::TickAllParameters(bool ticked) {
-  {
-    const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-      CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-  }
-  program_->TickAll(CheckListBox1->count(), ticked);
-}
-
 void TForm1::Key_SelectAllClick() {
-  TickAllParameters(true);
+  Panel32->TickAll(true);
+  program_->TickAll(Panel32->CheckListBox1->count(), true);
   if (!Panel3->isHidden()) {
     program_->RebuildList();
     ShowListGrid();
@@ -478,7 +447,8 @@ void TForm1::Key_SelectAllClick() {
 }
 
 void TForm1::Key_UnSelectAllClick() {
-  TickAllParameters(false);
+  Panel32->TickAll(false);
+  program_->TickAll(Panel32->CheckListBox1->count(), false);
   program_->ClearList();
   ShowListGrid();
   EmptyGaugeViews();

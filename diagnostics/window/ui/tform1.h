@@ -22,6 +22,7 @@
 #include "diagnostics/window/ui/measurements_panel.h"
 #include "diagnostics/window/ui/mode_menu_panel.h"
 #include "diagnostics/window/ui/parameter_list_panel.h"
+#include "diagnostics/window/ui/parameter_selection_panel.h"
 #include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
@@ -166,7 +167,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   // `warn`, one warning per run.
   void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
-  void TickAllParameters(bool ticked);
   // CheckListBox1Click's work: the check marks into the selection (and into paramon.ini when
   // `store`), then the views rebuilt.
   void TakeCheckMarks(bool store);
@@ -217,14 +217,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   TroubleCodesPanel* Panel4 = nullptr;
   IdentificationPanel* Panel6 = nullptr;
   QWidget* Panel3 = nullptr;
-  QWidget* Panel32 = nullptr;
-  QListWidget* CheckListBox1 = nullptr;
-  QPushButton* Key_SelectAll = nullptr;
-  QPushButton* Key_UnSelectAll = nullptr;
-  ActuatorPanel* GroupBox_IO = nullptr;
-  QPushButton* Key_Spisok = nullptr;
-  QPushButton* Key_Dopuski = nullptr;
-  QPushButton* Key_Izmer = nullptr;
+  ParameterSelectionPanel* Panel32 = nullptr;
   ParameterListPanel* Panel33 = nullptr;
   QWidget* Panel34 = nullptr;
   GaugesPanel* Panel35 = nullptr;
@@ -258,7 +251,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
 
  private:
-  void AddGaugeViewKeys(QGridLayout* keys);
+  void ConnectGaugeViewKeys();
   void AddGaugeMenuItems(QMenu* diagnosticsMenu);
   void FillBigValues();
   bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
@@ -266,8 +259,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void EmptyGaugeViews();
 
  public:
-  QPushButton* Key_Value = nullptr;
-  QPushButton* Key_Monitor = nullptr;
   QAction* N_Value = nullptr;    // "Значения"
   QAction* N_Monitor = nullptr;  // "Монитор"
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
@@ -312,7 +303,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void Timer11Timer();
   void CB_GrafAllClick(int line);       // "Правая ось" of line 1..6
   void CB_Graf_efx_xChange();
-  QPushButton* Key_Grafic = nullptr;
 
  private:
   void BuildChartsView();

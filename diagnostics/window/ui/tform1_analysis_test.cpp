@@ -114,7 +114,7 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
     // Each of the analysis codes is also the key of an analysis row.
     const bool analysed = row.code.empty() || RowOf(row.code) < AnalysisSourceCodes.size();
     EXPECT_EQ(row.selected, analysed) << r;
-    EXPECT_EQ(form1.CheckListBox1->item(r)->checkState() == Qt::Checked, analysed) << r;
+    EXPECT_EQ(form1.Panel32->CheckListBox1->item(r)->checkState() == Qt::Checked, analysed) << r;
   }
   EXPECT_FALSE(std::filesystem::exists(home / "ini/paramon.ini"))
       << "the analysis selection is not stored";

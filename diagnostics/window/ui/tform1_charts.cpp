@@ -316,26 +316,7 @@ void TForm1::BuildChartsView() {
   parts.timer11->SetInterval(100);
   parts.timer11->SetEnabled(false);
 
-  // The view key, in the first free place of the view keys' grid: the top left, beside
-  // "МОНИТОР".
-  Key_Grafic = new QPushButton(Utf8("ГРАФИК"), Panel32);
-  Key_Grafic->setObjectName("Key_Grafic");
-  connect(Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
-  if (QLayout* column = Panel32->layout()) {
-    for (int i = 0; i < column->count(); ++i) {
-      auto* keys = qobject_cast<QGridLayout*>(column->itemAt(i)->layout());
-      if (keys == nullptr || keys->indexOf(Key_Spisok) < 0) continue;
-      for (int cell = 0;; ++cell) {
-        const int row = cell / 2;
-        const int col = cell % 2;
-        if (keys->itemAtPosition(row, col) == nullptr) {
-          keys->addWidget(Key_Grafic, row, col);
-          break;
-        }
-      }
-      break;
-    }
-  }
+  connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
   // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
   for (QAction* menuAction : menuBar()->actions()) {
     QMenu* menu = menuAction->menu();
@@ -463,7 +444,8 @@ void TForm1::ChartLineChoiceClick(int line) {
   ShowCharts();
   TForm_SelParm& dialog = *parts.selParm;
   dialog.ListBox1->clear();
-  for (int i = 0; i < CheckListBox1->count(); ++i) dialog.ListBox1->addItem(CheckListBox1->item(i)->text());
+  for (int i = 0; i < Panel32->CheckListBox1->count(); ++i)
+    dialog.ListBox1->addItem(Panel32->CheckListBox1->item(i)->text());
   const int row = parts.core.ChartLineParam(line);
   if (row >= 0 && row < dialog.ListBox1->count()) dialog.ListBox1->setCurrentRow(row);
   dialog.show();

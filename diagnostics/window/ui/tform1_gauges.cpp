@@ -11,16 +11,10 @@
 
 namespace kovir::diagnostics {
 
-void TForm1::AddGaugeViewKeys(QGridLayout* keys) {
-  Key_Value = new QPushButton(Utf8("ЗНАЧЕНИЯ"), Panel32);
-  Key_Value->setObjectName("Key_Value");
-  Key_Monitor = new QPushButton(Utf8("МОНИТОР"), Panel32);
-  Key_Monitor->setObjectName("Key_Monitor");
-  keys->addWidget(Key_Value, 1, 0);
-  keys->addWidget(Key_Monitor, 0, 1);
-  connect(Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
-  connect(Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);
-  connect(Key_Izmer, &QPushButton::clicked, this, &TForm1::Key_IzmerClick);
+void TForm1::ConnectGaugeViewKeys() {
+  connect(Panel32->Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
+  connect(Panel32->Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);
+  connect(Panel32->Key_Izmer, &QPushButton::clicked, this, &TForm1::Key_IzmerClick);
 }
 
 void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {

@@ -63,7 +63,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   static void TickOnly(TForm1& form, std::initializer_list<int> rows) {
     if (form.Panel3->isHidden()) form.Key_ReadParametrsClick();
     form.Key_UnSelectAllClick();
-    for (const int r : rows) form.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (const int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static void SetValue(TForm1& form, int row, float value) {
     const_cast<ParamTable&>(form.Selection().params)[static_cast<std::size_t>(row)].value = value;
@@ -101,8 +101,8 @@ class DiagnosticsGaugeViews : public ::testing::Test {
 
 TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
   TForm1 form1(Options());
-  EXPECT_EQ(form1.Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
-  EXPECT_EQ(form1.Key_Monitor->text().toStdString(), "МОНИТОР");
+  EXPECT_EQ(form1.Panel32->Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
+  EXPECT_EQ(form1.Panel32->Key_Monitor->text().toStdString(), "МОНИТОР");
   EXPECT_EQ(form1.N_Value->text().toStdString(), "Значения");
   EXPECT_EQ(form1.N_Value->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
   EXPECT_EQ(form1.N_Monitor->text().toStdString(), "Монитор");

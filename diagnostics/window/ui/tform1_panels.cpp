@@ -147,47 +147,23 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   }
   layout->addWidget(views, 1);
 
-  // The right column: the parameter choice, the actuator box and the view keys.
-  Panel32 = NamedPanel("Panel32", Panel3);
-  Panel32->setFixedWidth(320);
-  auto* column = new QVBoxLayout(Panel32);
-  column->addWidget(new QLabel(Utf8("ВЫБОР ПАРАМЕТРОВ"), Panel32));
-  CheckListBox1 = new QListWidget(Panel32);
-  CheckListBox1->setObjectName("CheckListBox1");
-  column->addWidget(CheckListBox1, 1);
-  auto* selectRow = new QHBoxLayout();
-  Key_SelectAll = NamedButton("Key_SelectAll", "ВЫДЕЛИТЬ ВСЕ", Panel32);
-  Key_UnSelectAll = NamedButton("Key_UnSelectAll", "УБРАТЬ ВСЕ", Panel32);
-  selectRow->addWidget(Key_SelectAll);
-  selectRow->addWidget(Key_UnSelectAll);
-  column->addLayout(selectRow);
-
-  GroupBox_IO = new ActuatorPanel(Panel32);
-  column->addWidget(GroupBox_IO);
-
-  auto* keys = new QGridLayout();
-  Key_Spisok = NamedButton("Key_Spisok", "СПИСОК", Panel32);
-  Key_Dopuski = NamedButton("Key_Dopuski", "АНАЛИЗ", Panel32);
-  Key_Izmer = NamedButton("Key_Izmer", "ИЗМЕРЕНИЯ", Panel32);
-  // The view keys in three rows, bottom up: "АНАЛИЗ" "ИЗМЕРЕНИЯ", "ЗНАЧЕНИЯ" "СПИСОК",
-  // "ГРАФИК" "МОНИТОР"; the gauges and the charts put in their own keys.
-  keys->addWidget(Key_Spisok, 1, 1);
-  keys->addWidget(Key_Dopuski, 2, 0);
-  keys->addWidget(Key_Izmer, 2, 1);
-  AddGaugeViewKeys(keys);
-  column->addLayout(keys);
+  Panel32 = new ParameterSelectionPanel(Panel3);
+  ConnectGaugeViewKeys();
   layout->addWidget(Panel32);
 
-  connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { CheckListBox1Click(); });
-  connect(Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
-  connect(Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
-  connect(Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
-  connect(Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
-  connect(GroupBox_IO->Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
-  connect(GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
-  connect(GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
-  connect(GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
-  connect(GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  connect(Panel32->CheckListBox1, &QListWidget::itemChanged, this,
+          [this] { CheckListBox1Click(); });
+  connect(Panel32->Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
+  connect(Panel32->Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
+  connect(Panel32->Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
+  connect(Panel32->Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
+  connect(Panel32->GroupBox_IO->Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this,
+          &TForm1::Key_IO_ReturnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
+  connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
+          &TForm1::Key_IO_TValueClick);
   BuildChartsView();
   return Panel3;
 }

@@ -544,12 +544,12 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   TForm1 form1(Options());
   form1.Key_ReadParametrsClick();
-  form1.GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
-  form1.GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
+  form1.Panel32->GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
+  form1.Panel32->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(form1.Program().State().CommandState, Command::Parameters);
-  form1.GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
+  form1.Panel32->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(form1.Program().State().CommandState, Command::ActuatorSet);
 }
@@ -560,7 +560,7 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
   form1.Key_UnSelectAllClick();
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 1) << "the header row alone";
-  form1.CheckListBox1->item(5)->setCheckState(Qt::Checked);
+  form1.Panel32->CheckListBox1->item(5)->setCheckState(Qt::Checked);
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 0)->text().toStdString(), "P5");
   const IniFile paramon(home / "ini/paramon.ini");
