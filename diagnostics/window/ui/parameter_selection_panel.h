@@ -5,13 +5,12 @@
 
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/window/ui/actuator_panel.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace kovir::diagnostics {
-
-class ActuatorPanel;
 
 // The right column of the parameter panel (Panel32, "ВЫБОР ПАРАМЕТРОВ"): the parameters to tick,
 // the keys that tick all or none, the actuator box, and the view keys in three rows, bottom up:

@@ -9,11 +9,9 @@
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/live_charts.h"
-#include "diagnostics/window/measurement_slots.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
-#include "diagnostics/window/ui/actuator_panel.h"
 #include "diagnostics/window/ui/analysis_panel.h"
 #include "diagnostics/window/ui/big_values_panel.h"
 #include "diagnostics/window/ui/configuration_panel.h"
@@ -29,25 +27,16 @@
 #include "platform/timers.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QGridLayout;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QTableWidget;
 class QTreeWidget;
 class QWidget;
 
 namespace kovir::diagnostics {
 
 class TForm_Dopuski;
-class DialGauge;
 
 // A save dialog of the main window: its name, its filter in the file dialog's form, and the
 // extension added to a name typed without one (none when empty).
