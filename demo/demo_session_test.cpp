@@ -60,9 +60,9 @@ Options OpeningOptions(const TempFolder& folder, const std::filesystem::path& fi
 // The list's shown values by parameter name.
 std::map<std::string, std::string> ListValues(const TForm1& form1) {
   std::map<std::string, std::string> values;
-  for (int row = 1; row < form1.StringGrid1->rowCount(); ++row) {
-    const QTableWidgetItem* name = form1.StringGrid1->item(row, 0);
-    const QTableWidgetItem* value = form1.StringGrid1->item(row, 1);
+  for (int row = 1; row < form1.Panel33->StringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* name = form1.Panel33->StringGrid1->item(row, 0);
+    const QTableWidgetItem* value = form1.Panel33->StringGrid1->item(row, 1);
     if (name != nullptr && value != nullptr) {
       values[name->text().toStdString()] = value->text().toStdString();
     }
@@ -154,7 +154,7 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
   const std::string stays =
       "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
   const std::string comes = "A : 0562 Низкое напряжение бортовой сети (демо)\n";
-  auto codes = [&form1] { return form1.Memo1->toPlainText().toStdString(); };
+  auto codes = [&form1] { return form1.Panel4->Memo1->toPlainText().toStdString(); };
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays; })) << codes();
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays + comes; }, 30000)) << codes();
   Stop(form1);
@@ -173,12 +173,12 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.Key_ReadParametrsClick();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(form1.CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
+  ASSERT_TRUE(form1.Panel36->CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
   // The demo's limits give verdicts: the battery within them, the engine still cold.
   auto verdict = [&form1](const std::string& caption) {
-    for (int row = 1; row < form1.StringGrid_HH_New->rowCount(); ++row) {
-      const QTableWidgetItem* name = form1.StringGrid_HH_New->item(row, 0);
-      const QTableWidgetItem* norm = form1.StringGrid_HH_New->item(row, 4);
+    for (int row = 1; row < form1.Panel36->StringGrid_HH_New->rowCount(); ++row) {
+      const QTableWidgetItem* name = form1.Panel36->StringGrid_HH_New->item(row, 0);
+      const QTableWidgetItem* norm = form1.Panel36->StringGrid_HH_New->item(row, 4);
       if (name != nullptr && norm != nullptr && name->text().toStdString() == caption) {
         return norm->text().toStdString();
       }

@@ -134,15 +134,15 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
-  AdvanceUntil([&] { return form1.Memo1->toPlainText().toStdString() == codes; });
-  EXPECT_EQ(form1.Memo1->toPlainText().toStdString(), codes);
+  AdvanceUntil([&] { return form1.Panel4->Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Panel4->Memo1->toPlainText().toStdString(), codes);
 
   form1.Key_ReadParametrsClick();
-  AdvanceUntil([&] { return Cell(form1.StringGrid1, 1, 1) == "83"; });
-  ASSERT_GT(form1.StringGrid1->rowCount(), 1);
-  EXPECT_EQ(Cell(form1.StringGrid1, 0, 0), "Наименование параметра");
-  EXPECT_EQ(Cell(form1.StringGrid1, 1, 0), "P0");
-  EXPECT_EQ(Cell(form1.StringGrid1, 1, 1), "83");
+  AdvanceUntil([&] { return Cell(form1.Panel33->StringGrid1, 1, 1) == "83"; });
+  ASSERT_GT(form1.Panel33->StringGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 0, 0), "Наименование параметра");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 0), "P0");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 1), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
@@ -279,23 +279,23 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_DopModeClick();
-  form1.ComboBox3->setCurrentIndex(0);
-  emit form1.ComboBox3->activated(0);
-  ASSERT_EQ(form1.ComboBox3->currentText().toStdString(), "Размер колес");
+  form1.Panel8->ComboBox3->setCurrentIndex(0);
+  emit form1.Panel8->ComboBox3->activated(0);
+  ASSERT_EQ(form1.Panel8->ComboBox3->currentText().toStdString(), "Размер колес");
 
   form1.btn_get_valueClick();
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Edit1->text().toStdString() == read; }))
-      << form1.Edit1->text().toStdString();
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Edit1->text().toStdString() == read; }))
+      << form1.Panel8->Edit1->text().toStdString();
 
-  form1.Edit1->setText("1750");
+  form1.Panel8->Edit1->setText("1750");
   form1.btn_set_valueClick();
   ASSERT_TRUE(AdvanceUntil(
-      [&] { return form1.Label34->text().toStdString() == "Значение установлено"; }));
-  EXPECT_TRUE(form1.Timer12().Enabled());
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Label34->text().isEmpty(); }, 20000))
+      [&] { return form1.Panel8->Label34->text().toStdString() == "Значение установлено"; }));
+  EXPECT_TRUE(form1.Panel8->Timer12().Enabled());
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Label34->text().isEmpty(); }, 20000))
       << "cleared within the timer's 10 s";
-  EXPECT_TRUE(form1.Timer12().Enabled()) << "the timer is never stopped";
+  EXPECT_TRUE(form1.Panel8->Timer12().Enabled()) << "the timer is never stopped";
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();

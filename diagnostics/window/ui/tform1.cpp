@@ -24,6 +24,7 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/navigation.h"
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -48,15 +49,6 @@ void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent
     item->setText(0, Text(node.caption));
     item->setData(0, EcuTypeRole, EcuTypeSelectedBy(node));
     AddTreeItems(node.children, item, tree);
-  }
-}
-
-void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
-  QTableWidgetItem* item = grid->item(row, column);
-  if (item == nullptr) {
-    grid->setItem(row, column, new QTableWidgetItem(Text(text)));
-  } else if (item->text().toStdString() != text) {
-    item->setText(Text(text));
   }
 }
 
@@ -117,7 +109,6 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
-  SetGaugeSections();
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -125,12 +116,31 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   setCentralWidget(central);
   BuildMenus();
   layout->addWidget(BuildTopBar(central));
-  for (QWidget* panel : {BuildModeMenu(central), BuildTreePanel(central),
-                         BuildTroubleCodePanel(central), BuildIdentificationPanel(central),
-                         BuildParameterPanel(central), BuildConfigurationPanel(central)}) {
+  const std::initializer_list<QWidget*> panels = {
+      Panel_MainMenu = new ModeMenuPanel(central),       BuildTreePanel(central),
+      Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
+      BuildParameterPanel(central), Panel8 = new ConfigurationPanel(*program_, *timers_, central)};
+  for (QWidget* panel : panels) {
     layout->addWidget(panel, 1);
     if (panel != Panel_MainMenu) panel->hide();
   }
+  connect(Panel_MainMenu->Key_ReadErrors, &QPushButton::clicked, this,
+          &TForm1::Key_ReadErrorsClick);
+  connect(Panel_MainMenu->Key_ReadParametrs, &QPushButton::clicked, this,
+          &TForm1::Key_ReadParametrsClick);
+  connect(Panel_MainMenu->Key_ReadIdentificator, &QPushButton::clicked, this,
+          &TForm1::Key_ReadIdentificatorClick);
+  connect(Panel_MainMenu->Key_DopMode, &QPushButton::clicked, this, &TForm1::Key_DopModeClick);
+  connect(Panel8->btn_get_value, &QPushButton::clicked, this, &TForm1::btn_get_valueClick);
+  connect(Panel8->btn_set_value, &QPushButton::clicked, this, &TForm1::btn_set_valueClick);
+  connect(Panel8->btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
+  connect(Panel8->btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
+  connect(Panel8->btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
+  connect(Panel36->SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
+  connect(Panel36->SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
+  connect(Panel36->KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
+  connect(Panel36->KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
+  connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree();
   setMinimumSize(1024, 700);
@@ -155,7 +165,7 @@ void TForm1::FormCreate() {
   StatusPanel0->setText(Text(settings_.portName));
   const AdapterCaptions captions = AdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
-    Label2->setText(Text(captions.menuCaption));
+    Panel_MainMenu->Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
   ComboBox1->clear();
@@ -167,137 +177,60 @@ void TForm1::FormCreate() {
 
 void TForm1::ApplyModeProfile() {
   const EcuModeProfile& profile = selected_.profile;
-  Key_ReadErrors->setVisible(profile.readErrorsVisible);
-  Key_ReadParametrs->setVisible(profile.readParametersVisible);
-  Key_ReadIdentificator->setVisible(profile.readIdentificationVisible);
-  Key_ReadIdentificator->setEnabled(profile.readIdentificationEnabled);
-  Key_DopMode->setVisible(profile.additionalModesVisible);
-  Key_DopMode->setEnabled(profile.additionalModesEnabled);
-  Label3->setText(Text(profile.ecuCaption));
+  Panel_MainMenu->ApplyProfile(profile);
 
-  for (int i = 0; i < 8; ++i) {
-    const bool shown = i < profile.identificationRows;
-    LabelA[i]->setText(Text(profile.identificationCaptions[i]));
-    LabelA[i]->setVisible(shown);
-    LabelB[i]->setVisible(shown);
-  }
+  Panel6->ApplyProfile(profile);
 
-  Key_Dopuski->setVisible(profile.analysisKeysVisible);
-  Key_Izmer->setVisible(profile.analysisKeysVisible);
-  const ActuatorControls controls = profile.actuatorControls;
-  GroupBox_IO->setVisible(controls != ActuatorControls::None);
-  ComboBox2->clear();
-  for (const std::string& item : profile.actuatorItems) ComboBox2->addItem(Text(item));
-  ComboBox2->setCurrentIndex(-1);
-  const bool full = controls == ActuatorControls::Full;
-  Key_IO_Return->setVisible(full || controls == ActuatorControls::OnOffReturn);
-  Key_IO_Set->setVisible(full);
-  Key_IO_TValue->setVisible(full);
-  Label_IO->setVisible(full);
-  IO_Value->setVisible(full);
+  Panel32->ApplyProfile(profile);
 
-  GroupBox_Param->setVisible(profile.configurationVisible);
-  ComboBox3->clear();
-  for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
-  ComboBox3->setCurrentIndex(-1);  // no option is chosen until the user picks one
-  Label6->setVisible(profile.valueEditorVisible);
-  Edit1->setVisible(profile.valueEditorVisible);
-  RadioButton1->setVisible(profile.onOffChoiceVisible);
-  RadioButton2->setVisible(profile.onOffChoiceVisible);
-  ComboBox4->setVisible(profile.valueListVisible);
-  GroupBox2->setVisible(profile.resetGroupVisible);
-  btn_soft_reset->setVisible(profile.softResetVisible);
-  btn_hard_reset->setVisible(profile.hardResetVisible);
-  btn_learning->setVisible(profile.learningVisible);
-  btn_learning->setText(Text(profile.learningCaption));
+  Panel8->ApplyProfile(profile);
 }
 
 void TForm1::FillParameterLists() {
-  const QSignalBlocker blocker(CheckListBox1);
-  CheckListBox1->clear();
-  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
-  for (std::int32_t r = 0; r < count; ++r) {
-    auto* item = new QListWidgetItem(Text(selected_.params[r].name), CheckListBox1);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(selected_.params[r].selected ? Qt::Checked : Qt::Unchecked);
-  }
+  Panel32->FillParameters(selected_);
   program_->ResetList();
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
-  FillMeasurementLists();
+  Panel38->FillLists();
   FillChartAxisLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
   const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
-  ShowAnalysisGrid();
+  Panel36->ShowGrid(program_->AnalysisView());
   if (error) options_.showMessage(*error);
 }
 
-void TForm1::ShowAnalysisGrid() {
-  const AnalysisGrid& analysisGrid = program_->AnalysisView();
-  const int rows = static_cast<int>(analysisGrid.rows.size()) + 1;
-  if (StringGrid_HH_New->rowCount() != rows) StringGrid_HH_New->setRowCount(rows);
-  for (int column = 0; column < 5; ++column) {
-    SetCell(StringGrid_HH_New, 0, column, AnalysisGridHeaders[static_cast<std::size_t>(column)]);
-  }
-  for (int n = 1; n < rows; ++n) {
-    const AnalysisGridRow& row = analysisGrid.rows[static_cast<std::size_t>(n - 1)];
-    SetCell(StringGrid_HH_New, n, 0, row.caption);
-    SetCell(StringGrid_HH_New, n, 1, row.value);
-    SetCell(StringGrid_HH_New, n, 2, row.minimum);
-    SetCell(StringGrid_HH_New, n, 3, row.maximum);
-    SetCell(StringGrid_HH_New, n, 4, row.verdict);
-  }
-}
-
-void TForm1::StopAnalysisWriting() { CB_WriteAnaliz->setChecked(false); }
+void TForm1::StopAnalysisWriting() { Panel36->CB_WriteAnaliz->setChecked(false); }
 
 void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-  ShowAnalysisGrid();
-  Label_Dop_Status_HH_New->setText(Text(outcome.status));
-  Label_Dop_Status_HH_New->setStyleSheet(outcome.statusRed ? QStringLiteral("color: red")
-                                                           : QStringLiteral("color: black"));
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+  Panel36->ShowGrid(program_->AnalysisView());
+  Panel36->ShowStatus(outcome);
 }
 
 void TForm1::Key_DopuskiClick() {
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  HideMenuPanels();
   Panel3->show();
-  for (QWidget* view : {Panel33, Panel35, Panel34}) view->hide();
+  HideAll({Panel33, Panel35, Panel34});
   Panel36->show();
-  for (QWidget* view : {Panel37, Panel38}) view->hide();
-  StringGrid_HH_New->setColumnWidth(0, std::max(70, Panel36->contentsRect().width() - 282));
-  for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
+  HideAll({Panel37, Panel38});
+  Panel36->FitColumns();
   program_->StartAnalysis();
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-  ShowReport(false);
-  const QSignalBlocker blocker(CheckListBox1);
-  for (int i = 0; i < CheckListBox1->count(); ++i) {
-    CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
-                                                                       : Qt::Unchecked);
-  }
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+  Panel36->ShowReport(false);
+  Panel32->ShowTicks(selected_);
 }
 
 void TForm1::SpeedButton1Click() {
   program_->RestartAnalysis();
-  KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-}
-
-void TForm1::ShowReport(bool shown) {
-  Memo4->setVisible(shown);
-  StringGrid_HH_New->setVisible(!shown);
+  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
 }
 
 void TForm1::KeyReportClick() {
-  ShowReport(Memo4->isHidden());
+  Panel36->ShowReport(Panel36->Memo4->isHidden());
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
-  QString text;
-  for (const std::string& line : program_->AnalysisReport()) {
-    if (!text.isEmpty()) text += '\n';
-    text += Text(line);
-  }
-  Memo4->setPlainText(text);
+  Panel36->SetReportText(program_->AnalysisReport());
 }
 
 void TForm1::KeySaveAnalizClick() {
@@ -328,53 +261,13 @@ void TForm1::ShowListGrid() {
   ShowList();
 }
 
-void TForm1::ShowList() {
-  const ListGrid& listGrid = program_->List();
-  const int rows = static_cast<int>(listGrid.rows.size()) + 1;
-  if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);
-  SetCell(StringGrid1, 0, 0, "Наименование параметра");
-  SetCell(StringGrid1, 0, 1, "Значение");
-  for (int n = 1; n < rows; ++n) {
-    const ListGridRow& row = listGrid.rows[static_cast<std::size_t>(n - 1)];
-    SetCell(StringGrid1, n, 0, row.name);
-    SetCell(StringGrid1, n, 1, row.value);
-    const LimitColour colour =
-        LimitColourOf(row, selected_.tolerances, limitsOn_, NumberTextSeparator);
-    for (int column = 0; column < 2; ++column) {
-      QTableWidgetItem* item = StringGrid1->item(n, column);
-      if (colour == LimitColour::Default) {
-        item->setData(Qt::BackgroundRole, QVariant());
-        item->setData(Qt::ForegroundRole, QVariant());
-      } else {
-        item->setBackground(colour == LimitColour::Outside ? Qt::red : Qt::blue);
-        item->setForeground(Qt::white);
-      }
-    }
-  }
-}
+void TForm1::ShowList() { Panel33->ShowList(); }
 
 void TForm1::RefreshDecoderDisplay() {
-  const QString codes = Text([this] {
-    std::string text;
-    for (const std::string& line : display_.shownCodes) text += line + "\n";
-    return text;
-  }());
-  if (Memo1->toPlainText() != codes) Memo1->setPlainText(codes);
-  for (int i = 0; i < 8; ++i) LabelB[i]->setText(Text(display_.identification[i]));
-  if (IO_Value->text().toStdString() != display_.ioValue && !display_.ioValue.empty()) {
-    IO_Value->setText(Text(display_.ioValue));
-  }
-  RefreshConfigurationDisplay();
-}
-
-ConfigurationChoice TForm1::CurrentConfigurationChoice() const {
-  ConfigurationChoice choice;
-  choice.option = ComboBox3->currentText().toStdString();
-  choice.switchedOn = RadioButton1->isChecked();
-  choice.switchedOff = RadioButton2->isChecked();
-  choice.value = Edit1->text().toStdString();
-  choice.listItem = ComboBox4->currentText().toStdString();
-  return choice;
+  Panel4->ShowCodes(display_.shownCodes);
+  Panel6->ShowIdentification(display_.identification);
+  Panel32->GroupBox_IO->ShowValue(display_.ioValue);
+  Panel8->ShowDisplay();
 }
 
 ShownViews TForm1::CurrentViews() const {
@@ -385,7 +278,7 @@ ShownViews TForm1::CurrentViews() const {
   shown.bigValues = !Panel37->isHidden();
   shown.gauges = !Panel35->isHidden();
   shown.charts = !Panel34->isHidden();
-  shown.analysisWriting = CB_WriteAnaliz->isChecked();
+  shown.analysisWriting = Panel36->CB_WriteAnaliz->isChecked();
   return shown;
 }
 
@@ -396,9 +289,9 @@ PanelView TForm1::CurrentPanelView() const {
   view.troubleCodes = !Panel4->isHidden();
   view.configuration = !Panel8->isHidden();
   view.identification = !Panel6->isHidden();
-  view.actuatorItem = ComboBox2->currentText().toStdString();
-  view.actuatorValue = IO_Value->text().toStdString();
-  view.configurationChoice = CurrentConfigurationChoice();
+  view.actuatorItem = Panel32->GroupBox_IO->CurrentActuator();
+  view.actuatorValue = Panel32->GroupBox_IO->CurrentValue();
+  view.configurationChoice = Panel8->CurrentChoice();
   view.decimalSeparator = NumberTextSeparator;
   return view;
 }
@@ -406,6 +299,13 @@ PanelView TForm1::CurrentPanelView() const {
 std::int32_t TForm1::SelectedNodeType() const {
   const QTreeWidgetItem* item = TreeView1->currentItem();
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
+}
+
+void TForm1::HideMenuPanels() {
+  Panel2->hide();
+  Panel4->hide();
+  Panel6->hide();
+  Panel_MainMenu->hide();
 }
 
 void TForm1::PostCommand(std::uint8_t command) { program_->PostCommand(command); }
@@ -468,22 +368,16 @@ void TForm1::Key_ReadParametrsClick() {
   Panel6->hide();
   Panel4->hide();
   ShowListView();
-  ShowReport(false);
+  Panel36->ShowReport(false);
   const bool paramonWritable = program_->RestoreParameterChoice();
-  {
-    const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-      CheckListBox1->item(i)->setCheckState(selected_.params[i].selected ? Qt::Checked
-                                                                         : Qt::Unchecked);
-    }
-  }
+  Panel32->ShowTicks(selected_);
   TakeCheckMarks(paramonWritable);
 }
 
 void TForm1::ShowListView() {
   Panel3->show();
   Panel33->show();
-  for (QWidget* view : {Panel34, Panel35, Panel36, Panel37, Panel38}) view->hide();
+  HideAll({Panel34, Panel35, Panel36, Panel37, Panel38});
   Panel_MainMenu->hide();
 }
 
@@ -516,13 +410,14 @@ void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
 void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
 
 void TForm1::Key_IO_SetClick() {
-  program_->SetActuator(ComboBox2->currentText().toStdString(), IO_Value->text().toStdString());
+  program_->SetActuator(Panel32->GroupBox_IO->CurrentActuator(),
+                        Panel32->GroupBox_IO->CurrentValue());
 }
 
 void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
 
 void TForm1::btn_set_valueClick() {
-  program_->WriteConfiguration(CurrentConfigurationChoice());
+  program_->WriteConfiguration(Panel8->CurrentChoice());
 }
 
 void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }
@@ -533,29 +428,16 @@ void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void TForm1::TakeCheckMarks(bool store) {
   if (Panel3->isHidden()) return;
-  std::vector<bool> ticks;
-  for (int r = 0; r < CheckListBox1->count(); ++r) {
-    ticks.push_back(CheckListBox1->item(r)->checkState() == Qt::Checked);
-  }
-  program_->TakeTicks(ticks, store);
+  program_->TakeTicks(Panel32->Ticks(), store);
   program_->RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   RelayChartsForSelection();
 }
 
-void TForm1::TickAllParameters(bool ticked) {
-  {
-    const QSignalBlocker blocker(CheckListBox1);
-    for (int i = 0; i < CheckListBox1->count(); ++i) {
-      CheckListBox1->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    }
-  }
-  program_->TickAll(CheckListBox1->count(), ticked);
-}
-
 void TForm1::Key_SelectAllClick() {
-  TickAllParameters(true);
+  Panel32->TickAll(true);
+  program_->TickAll(Panel32->CheckListBox1->count(), true);
   if (!Panel3->isHidden()) {
     program_->RebuildList();
     ShowListGrid();
@@ -565,7 +447,8 @@ void TForm1::Key_SelectAllClick() {
 }
 
 void TForm1::Key_UnSelectAllClick() {
-  TickAllParameters(false);
+  Panel32->TickAll(false);
+  program_->TickAll(Panel32->CheckListBox1->count(), false);
   program_->ClearList();
   ShowListGrid();
   EmptyGaugeViews();

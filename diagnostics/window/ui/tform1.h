@@ -9,34 +9,34 @@
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/live_charts.h"
-#include "diagnostics/window/measurement_slots.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
+#include "diagnostics/window/ui/analysis_panel.h"
+#include "diagnostics/window/ui/big_values_panel.h"
+#include "diagnostics/window/ui/configuration_panel.h"
+#include "diagnostics/window/ui/gauges_panel.h"
+#include "diagnostics/window/ui/identification_panel.h"
+#include "diagnostics/window/ui/measurements_panel.h"
+#include "diagnostics/window/ui/mode_menu_panel.h"
+#include "diagnostics/window/ui/parameter_list_panel.h"
+#include "diagnostics/window/ui/parameter_selection_panel.h"
+#include "diagnostics/window/ui/trouble_codes_panel.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/timers.h"
 
 class QAction;
-class QCheckBox;
 class QComboBox;
-class QGridLayout;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
-class QTableWidget;
 class QTreeWidget;
 class QWidget;
 
 namespace kovir::diagnostics {
 
 class TForm_Dopuski;
-class DialGauge;
 
 // A save dialog of the main window: its name, its filter in the file dialog's form, and the
 // extension added to a name typed without one (none when empty).
@@ -141,12 +141,8 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void FormCreate();
   void BuildMenus();
   QWidget* BuildTopBar(QWidget* parent);
-  QWidget* BuildModeMenu(QWidget* parent);
   QWidget* BuildTreePanel(QWidget* parent);
-  QWidget* BuildTroubleCodePanel(QWidget* parent);
-  QWidget* BuildIdentificationPanel(QWidget* parent);
   QWidget* BuildParameterPanel(QWidget* parent);
-  QWidget* BuildConfigurationPanel(QWidget* parent);
   void BuildStatusBar();
   void FillTree();
   void ApplyModeProfile();
@@ -154,20 +150,16 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void ShowListGrid();  // new values into the list, then shown
   void RefreshDecoderDisplay();
   void PostCommand(std::uint8_t command);
-  ConfigurationChoice CurrentConfigurationChoice() const;
+  void HideMenuPanels();  // the tree, the trouble codes, the identification and the mode menu
   std::int32_t SelectedNodeType() const;
   // The start/stop button's picture and hint; a missing picture gives a text button and, with
   // `warn`, one warning per run.
   void ShowButtonPicture(bool running, bool warn);
   void ShowListView();
-  void TickAllParameters(bool ticked);
   // CheckListBox1Click's work: the check marks into the selection (and into paramon.ini when
   // `store`), then the views rebuilt.
   void TakeCheckMarks(bool store);
-  void BuildAnalysisView();
   void BuildAnalysisTableOfType();
-  void ShowAnalysisGrid();
-  void ShowReport(bool shown);  // the report memo covers the grid while it is shown
 
   // ProgramObserver
   void ShowLinkStatus(std::string_view text) override;
@@ -205,72 +197,23 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QPushButton* SpeedButton2 = nullptr;
   QPushButton* SpeedButton6 = nullptr;
   QPushButton* Key_Exit = nullptr;
-  QWidget* Panel_MainMenu = nullptr;
-  QPushButton* Key_ReadErrors = nullptr;
-  QPushButton* Key_ReadParametrs = nullptr;
-  QPushButton* Key_ReadIdentificator = nullptr;
-  QPushButton* Key_DopMode = nullptr;
-  QLabel* Label3 = nullptr;
-  QLabel* Label2 = nullptr;
+  ModeMenuPanel* Panel_MainMenu = nullptr;
   QWidget* Panel2 = nullptr;
   QTreeWidget* TreeView1 = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QPushButton* SelectEBU = nullptr;
-  QWidget* Panel4 = nullptr;
-  QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Key_Clear_Errors = nullptr;
-  QWidget* Panel6 = nullptr;
-  std::array<QLabel*, 8> LabelA{};  // Label61A .. Label68A
-  std::array<QLabel*, 8> LabelB{};  // Label61B .. Label68B
+  TroubleCodesPanel* Panel4 = nullptr;
+  IdentificationPanel* Panel6 = nullptr;
   QWidget* Panel3 = nullptr;
-  QWidget* Panel32 = nullptr;
-  QListWidget* CheckListBox1 = nullptr;
-  QPushButton* Key_SelectAll = nullptr;
-  QPushButton* Key_UnSelectAll = nullptr;
-  QGroupBox* GroupBox_IO = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QLabel* Label_IOn = nullptr;
-  QLabel* Label_IO = nullptr;
-  QLineEdit* IO_Value = nullptr;
-  QPushButton* Key_IO_On = nullptr;
-  QPushButton* Key_IO_Off = nullptr;
-  QPushButton* Key_IO_Return = nullptr;
-  QPushButton* Key_IO_Set = nullptr;
-  QPushButton* Key_IO_TValue = nullptr;
-  QPushButton* Key_Spisok = nullptr;
-  QPushButton* Key_Dopuski = nullptr;
-  QPushButton* Key_Izmer = nullptr;
-  QWidget* Panel33 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
+  ParameterSelectionPanel* Panel32 = nullptr;
+  ParameterListPanel* Panel33 = nullptr;
   QWidget* Panel34 = nullptr;
-  QWidget* Panel35 = nullptr;
-  QWidget* Panel36 = nullptr;
-  QWidget* Panel_Analiz = nullptr;
-  QPushButton* SpeedButton1 = nullptr;
-  QPushButton* SpeedButton3 = nullptr;
-  QPushButton* KeyReport = nullptr;
-  QCheckBox* CB_WriteAnaliz = nullptr;
-  QPushButton* KeySaveAnaliz = nullptr;
-  QLabel* Label_Dop_Status_HH_New = nullptr;
-  QTableWidget* StringGrid_HH_New = nullptr;
-  QPlainTextEdit* Memo4 = nullptr;
-  QWidget* Panel37 = nullptr;
-  QWidget* Panel38 = nullptr;
-  QWidget* Panel8 = nullptr;
-  QGroupBox* GroupBox_Param = nullptr;
-  QComboBox* ComboBox3 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLineEdit* Edit1 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QComboBox* ComboBox4 = nullptr;
-  QPushButton* btn_get_value = nullptr;
-  QPushButton* btn_set_value = nullptr;
-  QGroupBox* GroupBox2 = nullptr;
-  QPushButton* btn_soft_reset = nullptr;
-  QPushButton* btn_hard_reset = nullptr;
-  QPushButton* btn_learning = nullptr;
+  GaugesPanel* Panel35 = nullptr;
+  AnalysisPanel* Panel36 = nullptr;
+  BigValuesPanel* Panel37 = nullptr;
+  MeasurementsPanel* Panel38 = nullptr;
+  ConfigurationPanel* Panel8 = nullptr;
   QAction* SelectAdapter = nullptr;
   QAction* N3 = nullptr;
   QAction* N13 = nullptr;
@@ -281,71 +224,32 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QLabel* StatusPanel2 = nullptr;
   QLabel* StatusPanel3 = nullptr;
 
-  // The configuration panel's editors and status label, and the warning-limit dialog.
+  // The warning-limit dialog.
  public:
-  void ComboBox3Change();  // an option chosen: its editor
-  void Timer12Timer();     // clears the status label
-  void N28Click();         // "Допуски" -> "Настройка"
-  const Timer& Timer12() const { return *timer12_; }
-  QLabel* ConfigurationOptionCaption = nullptr;  // "Параметр конфигурации"
-  QLabel* Label34 = nullptr;
+  void N28Click();  // "Допуски" -> "Настройка"
   QAction* N28 = nullptr;
   TForm_Dopuski* Form_Dopuski = nullptr;
 
  private:
-  void ConnectConfigurationPanel();
-  PresentationCycle::Outcome ConfigurationReadBackSection();
-  void RefreshConfigurationDisplay();
   void CreateDopuskiDialog();
-  std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34
 
   // The big values, the gauges and the measurements of the parameter panel (tform1_gauges.cpp).
  public:
   void Key_ValueClick();    // "ЗНАЧЕНИЯ"
   void Key_MonitorClick();  // "МОНИТОР"
   void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
-  void CB1B_IzmerChange();
-  void CB2B_IzmerChange();
-  void CB3B_IzmerChange();
-  void CB4B_IzmerChange();
-  void CB5B_IzmerChange();
-  const MeasurementSlots& Measurements() const { return measurements_; }
 
  private:
-  void BuildGaugeViews();
-  void AddGaugeViewKeys(QGridLayout* keys);
+  void ConnectGaugeViewKeys();
   void AddGaugeMenuItems(QMenu* diagnosticsMenu);
-  void SetGaugeSections();
-  void FillMeasurementLists();
   void FillBigValues();
   bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
-  void LayOutGaugePanel();
   void RefreshGaugeViewsForSelection();
   void EmptyGaugeViews();
-  PresentationCycle::Outcome MeasurementSection();
-  PresentationCycle::Outcome BigValueSection();
-  PresentationCycle::Outcome GaugeSection();
-
-  MeasurementSlots measurements_;
 
  public:
-  QPushButton* Key_Value = nullptr;
-  QPushButton* Key_Monitor = nullptr;
   QAction* N_Value = nullptr;    // "Значения"
   QAction* N_Monitor = nullptr;  // "Монитор"
-  QWidget* Panel370 = nullptr;
-  QWidget* Panel371 = nullptr;
-  std::array<QWidget*, 4> Panel37Places{};  // Panel3701, Panel3702, Panel3711, Panel3712
-  std::array<QLabel*, 4> Label37_N{};       // Label37A_N .. Label37D_N
-  std::array<QLabel*, 4> Label37_V{};       // Label37A_V .. Label37D_V
-  std::array<DialGauge*, 12> Ab270Meter{};  // Ab270Meter1 .. Ab270Meter12
-  std::array<QGroupBox*, 5> GroupBoxA{};    // GroupBox1A .. GroupBox5A
-  std::array<QComboBox*, 5> CBB_Izmer{};    // CB1B_Izmer .. CB5B_Izmer
-  std::array<QComboBox*, 5> CBA_Izmer{};    // CB1A_Izmer .. CB5A_Izmer (hidden)
-  std::array<QLineEdit*, 5> Izmer_EDITA{};  // Izmer_EDIT1A .. Izmer_EDIT5A: from
-  std::array<QLineEdit*, 5> Izmer_EDITB{};  // Izmer_EDIT1B .. Izmer_EDIT5B: to
-  std::array<QLineEdit*, 5> Izmer_EDITC{};  // Izmer_EDIT1C .. Izmer_EDIT5C: result
-  QPlainTextEdit* Memo5 = nullptr;
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
  public:
   void N6Click();    // "Начать запись"
@@ -388,7 +292,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void Timer11Timer();
   void CB_GrafAllClick(int line);       // "Правая ось" of line 1..6
   void CB_Graf_efx_xChange();
-  QPushButton* Key_Grafic = nullptr;
 
  private:
   void BuildChartsView();

@@ -67,11 +67,11 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     const_cast<ParamTable&>(form.Selection().params)[RowOf(code)].value = value;
   }
   static std::string Cell(const TForm1& form, int row, int column) {
-    const QTableWidgetItem* item = form.StringGrid_HH_New->item(row, column);
+    const QTableWidgetItem* item = form.Panel36->StringGrid_HH_New->item(row, column);
     return item != nullptr ? item->text().toStdString() : std::string();
   }
   static std::string Status(const TForm1& form) {
-    return form.Label_Dop_Status_HH_New->text().toStdString();
+    return form.Panel36->Label_Dop_Status_HH_New->text().toStdString();
   }
 
   // Samples of the running view, ticked directly (the timer may add its own between them).
@@ -90,15 +90,15 @@ TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
   TForm1 form1(Options());
   ASSERT_GE(form1.Selection().paramCount, 25);
   EXPECT_TRUE(messages.empty());
-  ASSERT_EQ(form1.StringGrid_HH_New->rowCount(), 222);
+  ASSERT_EQ(form1.Panel36->StringGrid_HH_New->rowCount(), 222);
   EXPECT_EQ(Cell(form1, 0, 3), "Мах");
   EXPECT_EQ(Cell(form1, 2, 0), "Напряжение в бортовой сети, В");
   EXPECT_EQ(Cell(form1, 2, 2), "12,5");
   EXPECT_EQ(Cell(form1, 2, 3), "14,5");
   EXPECT_EQ(Cell(form1, 1, 2), "---");
-  EXPECT_FALSE(form1.KeyReport->isEnabled());
-  EXPECT_TRUE(form1.CB_WriteAnaliz->isChecked());
-  EXPECT_TRUE(form1.Memo4->isHidden());
+  EXPECT_FALSE(form1.Panel36->KeyReport->isEnabled());
+  EXPECT_TRUE(form1.Panel36->CB_WriteAnaliz->isChecked());
+  EXPECT_TRUE(form1.Panel36->Memo4->isHidden());
 }
 
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
@@ -114,7 +114,7 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
     // Each of the analysis codes is also the key of an analysis row.
     const bool analysed = row.code.empty() || RowOf(row.code) < AnalysisSourceCodes.size();
     EXPECT_EQ(row.selected, analysed) << r;
-    EXPECT_EQ(form1.CheckListBox1->item(r)->checkState() == Qt::Checked, analysed) << r;
+    EXPECT_EQ(form1.Panel32->CheckListBox1->item(r)->checkState() == Qt::Checked, analysed) << r;
   }
   EXPECT_FALSE(std::filesystem::exists(home / "ini/paramon.ini"))
       << "the analysis selection is not stored";
@@ -127,7 +127,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   form1.Program().State().NewData = 1;
   Set(form1, "TOG", 60);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
-  EXPECT_NE(form1.Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
+  EXPECT_NE(form1.Panel36->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
   Set(form1, "TOG", 90);
   Set(form1, "UBAT", 13.5f);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не на холостом ходу"; }));
@@ -142,23 +142,23 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   form1.Timer4Timer();
   EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
   while (form1.Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
-  EXPECT_TRUE(form1.KeyReport->isEnabled());
+  EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
   ASSERT_TRUE(form1.Timer4().Enabled());
   form1.SpeedButton1Click();
-  EXPECT_TRUE(form1.KeyReport->isEnabled());
+  EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
   form1.Timer4Timer();
-  EXPECT_FALSE(form1.KeyReport->isEnabled());
+  EXPECT_FALSE(form1.Panel36->KeyReport->isEnabled());
   EXPECT_EQ(form1.Analysis().TotalSampleCount, 1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
 }
 
 TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
   TForm1 form1(Options());
-  form1.Memo4->show();
+  form1.Panel36->Memo4->show();
   form1.Key_ReadParametrsClick();
-  EXPECT_TRUE(form1.Memo4->isHidden());
+  EXPECT_TRUE(form1.Panel36->Memo4->isHidden());
 }
 
 TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
@@ -225,19 +225,19 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   Set(form1, "TOG", 90);
   RunSamples(form1, 1);
   form1.KeyReportClick();
-  EXPECT_FALSE(form1.Memo4->isHidden());
-  EXPECT_TRUE(form1.StringGrid_HH_New->isHidden());
-  const QStringList lines = form1.Memo4->toPlainText().split('\n');
+  EXPECT_FALSE(form1.Panel36->Memo4->isHidden());
+  EXPECT_TRUE(form1.Panel36->StringGrid_HH_New->isHidden());
+  const QStringList lines = form1.Panel36->Memo4->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 221 + 2);
   EXPECT_EQ(lines[221].toStdString(), "--- Анализ данных ---");
   EXPECT_EQ(lines[0].toStdString(), Cell(form1, 1, 0) + ";90;---;---;-- -- --;");
   form1.KeyReportClick();
-  EXPECT_TRUE(form1.Memo4->isHidden());
-  EXPECT_FALSE(form1.StringGrid_HH_New->isHidden());
+  EXPECT_TRUE(form1.Panel36->Memo4->isHidden());
+  EXPECT_FALSE(form1.Panel36->StringGrid_HH_New->isHidden());
   Set(form1, "TOG", 91);
   RunSamples(form1, 1);
   form1.KeyReportClick();
-  EXPECT_EQ(form1.Memo4->toPlainText().split('\n')[0].toStdString(),
+  EXPECT_EQ(form1.Panel36->Memo4->toPlainText().split('\n')[0].toStdString(),
             Cell(form1, 1, 0) + ";91;---;---;-- -- --;");
 }
 
@@ -249,7 +249,7 @@ TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecor
   RunSamples(form1, 4);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);
-  EXPECT_FALSE(form1.CB_WriteAnaliz->isChecked());
+  EXPECT_FALSE(form1.Panel36->CB_WriteAnaliz->isChecked());
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
   EXPECT_GE(form1.Analysis().TotalSampleCount, 4);
 }

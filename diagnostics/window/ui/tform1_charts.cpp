@@ -21,6 +21,7 @@
 
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "diagnostics/window/ui/tform1.h"
 #include "diagnostics/window/ui/tform_selparm.h"
 #include "platform/number_format.h"
@@ -32,8 +33,6 @@ using chart_views::ChartView;
 namespace colours = chart_views::chart_colours;
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // Runs a function whenever the watched widget changes its size: the label overlays and the
 // legend strip follow their panels.
@@ -317,26 +316,7 @@ void TForm1::BuildChartsView() {
   parts.timer11->SetInterval(100);
   parts.timer11->SetEnabled(false);
 
-  // The view key, in the first free place of the view keys' grid: the top left, beside
-  // "МОНИТОР".
-  Key_Grafic = new QPushButton(Utf8("ГРАФИК"), Panel32);
-  Key_Grafic->setObjectName("Key_Grafic");
-  connect(Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
-  if (QLayout* column = Panel32->layout()) {
-    for (int i = 0; i < column->count(); ++i) {
-      auto* keys = qobject_cast<QGridLayout*>(column->itemAt(i)->layout());
-      if (keys == nullptr || keys->indexOf(Key_Spisok) < 0) continue;
-      for (int cell = 0;; ++cell) {
-        const int row = cell / 2;
-        const int col = cell % 2;
-        if (keys->itemAtPosition(row, col) == nullptr) {
-          keys->addWidget(Key_Grafic, row, col);
-          break;
-        }
-      }
-      break;
-    }
-  }
+  connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
   // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
   for (QAction* menuAction : menuBar()->actions()) {
     QMenu* menu = menuAction->menu();
@@ -423,9 +403,9 @@ void TForm1::Key_GraficClick() {
   LiveChartsParts& parts = *charts_;
   parts.radioSeparate->setChecked(true);
   const bool anyTicked = parts.core.Key_GraficClick();
-  for (QWidget* panel : {Panel2, Panel4, Panel6, Panel_MainMenu}) panel->hide();
+  HideMenuPanels();
   Panel3->show();
-  for (QWidget* view : {Panel35, Panel36, Panel37}) view->hide();
+  HideAll({Panel35, Panel36, Panel37});
   Panel34->show();
   Panel33->hide();
   Panel38->hide();
@@ -464,7 +444,8 @@ void TForm1::ChartLineChoiceClick(int line) {
   ShowCharts();
   TForm_SelParm& dialog = *parts.selParm;
   dialog.ListBox1->clear();
-  for (int i = 0; i < CheckListBox1->count(); ++i) dialog.ListBox1->addItem(CheckListBox1->item(i)->text());
+  for (int i = 0; i < Panel32->CheckListBox1->count(); ++i)
+    dialog.ListBox1->addItem(Panel32->CheckListBox1->item(i)->text());
   const int row = parts.core.ChartLineParam(line);
   if (row >= 0 && row < dialog.ListBox1->count()) dialog.ListBox1->setCurrentRow(row);
   dialog.show();

@@ -60,7 +60,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   static void TickOnly(TForm1& form, const std::vector<int>& rows) {
     form.Key_ReadParametrsClick();
     form.Key_UnSelectAllClick();
-    for (int r : rows) form.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static ParamTable& Params(TForm1& form) { return const_cast<ParamTable&>(form.Selection().params); }
   // Ticks of the presentation cycle with moving values.
@@ -160,7 +160,7 @@ TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFo
   EXPECT_FALSE(chart1->ValueAxis(AxisSide::Bottom)->labelsVisible());
 
   // A selection change while the lines follow the selection starts the charts again.
-  form1.CheckListBox1->item(4)->setCheckState(Qt::Checked);
+  form1.Panel32->CheckListBox1->item(4)->setCheckState(Qt::Checked);
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart1->LineSeries(0)->count() == 0; }));
   EXPECT_EQ(chart1->ValueAxis(AxisSide::Bottom)->min(), 0);
   EXPECT_EQ(chart1->ValueAxis(AxisSide::Bottom)->max(), 60);
@@ -205,7 +205,7 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
   EXPECT_EQ(form1.Charts().Chart(6).VerticalAxisOf(1), VerticalAxis::Right);
   ASSERT_TRUE(ProcessEventsUntil(
       [&] { return chart6->LineSeries(1)->attachedAxes().contains(chart6->ValueAxis(AxisSide::Right)); }));
-  form1.CheckListBox1->item(3)->setCheckState(Qt::Checked);
+  form1.Panel32->CheckListBox1->item(3)->setCheckState(Qt::Checked);
   EXPECT_TRUE(form1.Charts().RightAxis(2));
   EXPECT_TRUE(Find<QCheckBox>(form1, "CB_GrafAll_2")->isChecked());
 }
@@ -273,7 +273,7 @@ TEST_F(DiagnosticsLiveCharts, RightClickOnAChartOrALegendControlOpensItsLinesPop
 
 TEST_F(DiagnosticsLiveCharts, ViewKeyAndMenuItem) {
   TForm1 form1(Options());
-  EXPECT_EQ(form1.Key_Grafic->text().toStdString(), "ГРАФИК");
+  EXPECT_EQ(form1.Panel32->Key_Grafic->text().toStdString(), "ГРАФИК");
   QAction* item = nullptr;
   QAction* previous = nullptr;
   for (QAction* menu : form1.menuBar()->actions()) {

@@ -59,8 +59,8 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
   // The user picks option `index` of the option list.
   static void ChooseOption(TForm1& form, int index) {
-    form.ComboBox3->setCurrentIndex(index);
-    emit form.ComboBox3->activated(index);
+    form.Panel8->ComboBox3->setCurrentIndex(index);
+    emit form.Panel8->ComboBox3->activated(index);
   }
 
   // A configuration decoder stores `value` in `entry` and raises the ready flag; the session
@@ -83,16 +83,16 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   TForm1 form1(Options());
   form1.show();
   form1.Key_DopModeClick();
-  EXPECT_EQ(Str(form1.GroupBox_Param->title()), "Настройка конфигурации");
-  EXPECT_EQ(form1.ComboBox3->count(), 11);
-  EXPECT_EQ(form1.ComboBox3->currentIndex(), -1) << "no option is chosen after the set-up";
+  EXPECT_EQ(Str(form1.Panel8->GroupBox_Param->title()), "Настройка конфигурации");
+  EXPECT_EQ(form1.Panel8->ComboBox3->count(), 11);
+  EXPECT_EQ(form1.Panel8->ComboBox3->currentIndex(), -1) << "no option is chosen after the set-up";
   ChooseOption(form1, 1);
-  ASSERT_EQ(Str(form1.ComboBox3->currentText()), "Единица измерения расхода");
-  EXPECT_EQ(form1.ComboBox4->count(), 4);
-  EXPECT_EQ(form1.ComboBox4->currentIndex(), -1);
+  ASSERT_EQ(Str(form1.Panel8->ComboBox3->currentText()), "Единица измерения расхода");
+  EXPECT_EQ(form1.Panel8->ComboBox4->count(), 4);
+  EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
   Refresh(form1, 1, 2);
   form1.Timer4Timer();
-  EXPECT_EQ(Str(form1.ComboBox4->currentText()), "Галлон US");
+  EXPECT_EQ(Str(form1.Panel8->ComboBox4->currentText()), "Галлон US");
   EXPECT_EQ(form1.Display().configValuesReady, 0);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -109,10 +109,10 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   Refresh(form1, 0, 1);
   form1.Timer4Timer();
   EXPECT_EQ(form1.Display().configValuesReady, 1);
-  EXPECT_EQ(form1.ComboBox4->currentIndex(), -1);
+  EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
   form1.Key_DopModeClick();
   form1.Timer4Timer();
-  EXPECT_EQ(Str(form1.ComboBox4->currentText()), "Мили");
+  EXPECT_EQ(Str(form1.Panel8->ComboBox4->currentText()), "Мили");
   EXPECT_EQ(form1.Display().configValuesReady, 0);
 }
 
@@ -121,22 +121,22 @@ TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValu
   TForm1 form1(Options());
   form1.show();
   form1.Key_DopModeClick();
-  EXPECT_FALSE(Shown(form1.Edit1));
+  EXPECT_FALSE(Shown(form1.Panel8->Edit1));
   ChooseOption(form1, 9);
-  EXPECT_TRUE(Shown(form1.Label6));
-  EXPECT_TRUE(Shown(form1.Edit1));
-  EXPECT_FALSE(Shown(form1.ComboBox4));
+  EXPECT_TRUE(Shown(form1.Panel8->Label6));
+  EXPECT_TRUE(Shown(form1.Panel8->Edit1));
+  EXPECT_FALSE(Shown(form1.Panel8->ComboBox4));
   Refresh(form1, 9, 0.35);
   form1.Timer4Timer();
-  EXPECT_EQ(Str(form1.Edit1->text()), "35");
+  EXPECT_EQ(Str(form1.Panel8->Edit1->text()), "35");
 
   // Freeshift: back to the list, refilled with its four items and none selected.
   ChooseOption(form1, 5);
-  EXPECT_FALSE(Shown(form1.Edit1));
-  EXPECT_TRUE(Shown(form1.ComboBox4));
-  ASSERT_EQ(form1.ComboBox4->count(), 4);
-  EXPECT_EQ(Str(form1.ComboBox4->itemText(3)), "Не используется");
-  EXPECT_EQ(form1.ComboBox4->currentIndex(), -1);
+  EXPECT_FALSE(Shown(form1.Panel8->Edit1));
+  EXPECT_TRUE(Shown(form1.Panel8->ComboBox4));
+  ASSERT_EQ(form1.Panel8->ComboBox4->count(), 4);
+  EXPECT_EQ(Str(form1.Panel8->ComboBox4->itemText(3)), "Не используется");
+  EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
 }
 
 TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
@@ -145,32 +145,32 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   form1.show();
   form1.Key_DopModeClick();
   ChooseOption(form1, 2);  // "Режим ступенчатой разблокировки дверей"
-  EXPECT_TRUE(Shown(form1.RadioButton1));
-  EXPECT_TRUE(Shown(form1.RadioButton2));
-  EXPECT_FALSE(Shown(form1.Label6));
-  EXPECT_FALSE(Shown(form1.Edit1));
+  EXPECT_TRUE(Shown(form1.Panel8->RadioButton1));
+  EXPECT_TRUE(Shown(form1.Panel8->RadioButton2));
+  EXPECT_FALSE(Shown(form1.Panel8->Label6));
+  EXPECT_FALSE(Shown(form1.Panel8->Edit1));
   Refresh(form1, 2, 1);
   form1.Timer4Timer();
-  EXPECT_TRUE(form1.RadioButton1->isChecked());
-  EXPECT_FALSE(form1.RadioButton2->isChecked());
+  EXPECT_TRUE(form1.Panel8->RadioButton1->isChecked());
+  EXPECT_FALSE(form1.Panel8->RadioButton2->isChecked());
   Refresh(form1, 2, 0);
   form1.Timer4Timer();
-  EXPECT_FALSE(form1.RadioButton1->isChecked());
-  EXPECT_TRUE(form1.RadioButton2->isChecked());
+  EXPECT_FALSE(form1.Panel8->RadioButton1->isChecked());
+  EXPECT_TRUE(form1.Panel8->RadioButton2->isChecked());
   Refresh(form1, 2, 3);
   form1.Timer4Timer();
-  EXPECT_TRUE(form1.RadioButton2->isChecked()) << "a value other than 0 or 1 changes nothing";
+  EXPECT_TRUE(form1.Panel8->RadioButton2->isChecked()) << "a value other than 0 or 1 changes nothing";
 
   ChooseOption(form1, 5);  // "Задержка выключения плафона освещения"
-  EXPECT_FALSE(Shown(form1.RadioButton1));
-  EXPECT_FALSE(Shown(form1.RadioButton2));
-  EXPECT_TRUE(Shown(form1.Label6));
-  EXPECT_TRUE(Shown(form1.Edit1));
+  EXPECT_FALSE(Shown(form1.Panel8->RadioButton1));
+  EXPECT_FALSE(Shown(form1.Panel8->RadioButton2));
+  EXPECT_TRUE(Shown(form1.Panel8->Label6));
+  EXPECT_TRUE(Shown(form1.Panel8->Edit1));
 
   ChooseOption(form1, 4);  // "Задержка стеклоочистителей после омывателя"
   Refresh(form1, 4, 2.5);
   form1.Timer4Timer();
-  EXPECT_EQ(Str(form1.Edit1->text()), "2");
+  EXPECT_EQ(Str(form1.Panel8->Edit1->text()), "2");
 }
 
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
@@ -182,14 +182,14 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
     Refresh(form1, 0, 1);
     form1.Timer4Timer();
     EXPECT_EQ(form1.Display().configValuesReady, 0);
-    EXPECT_EQ(form1.ComboBox4->currentIndex(), -1);
-    EXPECT_TRUE(form1.Edit1->text().isEmpty());
+    EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
+    EXPECT_TRUE(form1.Panel8->Edit1->text().isEmpty());
   }
   StoreType(190);
   TForm1 form1(Options());
   form1.show();
   form1.Key_DopModeClick();
-  EXPECT_FALSE(Shown(form1.GroupBox_Param));
+  EXPECT_FALSE(Shown(form1.Panel8->GroupBox_Param));
   Refresh(form1, 0, 1);
   form1.Timer4Timer();
   EXPECT_EQ(form1.Display().configValuesReady, 0);
@@ -197,13 +197,13 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
 
 TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
   TForm1 form1(Options());
-  EXPECT_TRUE(form1.Label34->text().isEmpty());
-  EXPECT_EQ(form1.Timer12().Interval(), 10000u);
-  EXPECT_FALSE(form1.Timer12().Enabled());
-  EXPECT_EQ(Str(form1.ConfigurationOptionCaption->text()), "Параметр конфигурации");
-  form1.Label34->setText(QStringLiteral("Значение установлено"));
-  form1.Timer12Timer();
-  EXPECT_TRUE(form1.Label34->text().isEmpty());
+  EXPECT_TRUE(form1.Panel8->Label34->text().isEmpty());
+  EXPECT_EQ(form1.Panel8->Timer12().Interval(), 10000u);
+  EXPECT_FALSE(form1.Panel8->Timer12().Enabled());
+  EXPECT_EQ(Str(form1.Panel8->ConfigurationOptionCaption->text()), "Параметр конфигурации");
+  form1.Panel8->Label34->setText(QStringLiteral("Значение установлено"));
+  form1.Panel8->Timer12Timer();
+  EXPECT_TRUE(form1.Panel8->Label34->text().isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,8 +330,8 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   const_cast<ParamTable&>(form1.Selection().params)[0].value = 15;
   form1.Program().State().NewData = 1;
   form1.Timer4Timer();
-  ASSERT_GE(form1.StringGrid1->rowCount(), 2);
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  ASSERT_GE(form1.Panel33->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
 
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   dialog.ComboBox2->setCurrentIndex(0);
@@ -340,16 +340,16 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   dialog.Edit2->setText("12");
   dialog.Button1Click();
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
       << "the old limits until the panel opens again";
   form1.Key_ReadParametrsClick();
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
 
   form1.N27->trigger();
   EXPECT_EQ(Str(form1.N27->text()), "Включить");
   form1.Timer4Timer();
-  EXPECT_EQ(form1.StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

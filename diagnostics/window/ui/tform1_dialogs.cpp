@@ -35,7 +35,7 @@ void TForm1::ShowChosenAdapter() {
   program_->EnableLog();
   const AdapterCaptions captions = ChosenAdapterCaptionsFor(settings_.adapterType);
   if (!captions.menuCaption.empty()) {
-    Label2->setText(QString::fromStdString(captions.menuCaption));
+    Panel_MainMenu->Label2->setText(QString::fromStdString(captions.menuCaption));
     StatusPanel1->setText(QString::fromStdString(captions.statusCaption));
   }
 }

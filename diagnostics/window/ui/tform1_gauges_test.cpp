@@ -63,7 +63,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   static void TickOnly(TForm1& form, std::initializer_list<int> rows) {
     if (form.Panel3->isHidden()) form.Key_ReadParametrsClick();
     form.Key_UnSelectAllClick();
-    for (const int r : rows) form.CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    for (const int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static void SetValue(TForm1& form, int row, float value) {
     const_cast<ParamTable&>(form.Selection().params)[static_cast<std::size_t>(row)].value = value;
@@ -101,26 +101,26 @@ class DiagnosticsGaugeViews : public ::testing::Test {
 
 TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
   TForm1 form1(Options());
-  EXPECT_EQ(form1.Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
-  EXPECT_EQ(form1.Key_Monitor->text().toStdString(), "МОНИТОР");
+  EXPECT_EQ(form1.Panel32->Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
+  EXPECT_EQ(form1.Panel32->Key_Monitor->text().toStdString(), "МОНИТОР");
   EXPECT_EQ(form1.N_Value->text().toStdString(), "Значения");
   EXPECT_EQ(form1.N_Value->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
   EXPECT_EQ(form1.N_Monitor->text().toStdString(), "Монитор");
   EXPECT_EQ(form1.N_Monitor->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-  EXPECT_EQ(form1.CBB_Izmer[4]->objectName().toStdString(), "CB5B_Izmer");
-  EXPECT_EQ(form1.Ab270Meter[11]->objectName().toStdString(), "Ab270Meter12");
-  EXPECT_EQ(form1.Label37_V[3]->objectName().toStdString(), "Label37D_V");
+  EXPECT_EQ(form1.Panel38->CBB_Izmer[4]->objectName().toStdString(), "CB5B_Izmer");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->objectName().toStdString(), "Ab270Meter12");
+  EXPECT_EQ(form1.Panel37->Label37_V[3]->objectName().toStdString(), "Label37D_V");
   // Every measurement list: an empty item, then every parameter; the empty one chosen.
-  for (QComboBox* list : form1.CBB_Izmer) {
+  for (QComboBox* list : form1.Panel38->CBB_Izmer) {
     ASSERT_EQ(list->count(), RowCount + 1);
     EXPECT_TRUE(list->itemText(0).isEmpty());
     EXPECT_EQ(list->itemText(RowCount).toStdString(), "Параметр номер 87");
     EXPECT_EQ(list->currentIndex(), 0);
   }
-  EXPECT_EQ(form1.Izmer_EDITA[0]->text().toStdString(), "0");
-  EXPECT_EQ(form1.Izmer_EDITB[0]->text().toStdString(), "5");
-  EXPECT_TRUE(form1.Izmer_EDITC[0]->isReadOnly());
-  EXPECT_TRUE(form1.CBA_Izmer[0]->isHidden());
+  EXPECT_EQ(form1.Panel38->Izmer_EDITA[0]->text().toStdString(), "0");
+  EXPECT_EQ(form1.Panel38->Izmer_EDITB[0]->text().toStdString(), "5");
+  EXPECT_TRUE(form1.Panel38->Izmer_EDITC[0]->isReadOnly());
+  EXPECT_TRUE(form1.Panel38->CBA_Izmer[0]->isHidden());
 }
 
 TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
@@ -135,17 +135,17 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   const std::array<const char*, 4> names = {"Параметр номер 1", "Параметр номер 2",
                                             "Параметр номер 5", "Параметр номер 6"};
   for (std::size_t k = 0; k < 4; ++k) {
-    EXPECT_FALSE(form1.Panel37Places[k]->isHidden());
-    EXPECT_EQ(form1.Label37_N[k]->text().toStdString(), names[k]);
+    EXPECT_FALSE(form1.Panel37->Panel37Places[k]->isHidden());
+    EXPECT_EQ(form1.Panel37->Label37_N[k]->text().toStdString(), names[k]);
   }
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "1");
-  EXPECT_EQ(form1.Label37_V[2]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1");
+  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6000003814697");
   SetValue(form1, 6, 42);
   Tick(form1);
-  EXPECT_EQ(form1.Label37_V[3]->text().toStdString(), "42");
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "1") << "not ДА";
-  EXPECT_EQ(form1.Label37_V[0]->font().bold(), true);
-  EXPECT_EQ(form1.Label37_N[0]->font().pixelSize(), 24);
+  EXPECT_EQ(form1.Panel37->Label37_V[3]->text().toStdString(), "42");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1") << "not ДА";
+  EXPECT_EQ(form1.Panel37->Label37_V[0]->font().bold(), true);
+  EXPECT_EQ(form1.Panel37->Label37_N[0]->font().pixelSize(), 24);
 }
 
 TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
@@ -154,13 +154,13 @@ TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
   TickOnly(form1, {3});
   form1.Key_ValueClick();
   WaitForViewToFill(form1.Panel37);
-  EXPECT_TRUE(form1.Panel37Places[1]->isHidden());
-  EXPECT_TRUE(form1.Panel37Places[2]->isHidden());
-  EXPECT_TRUE(form1.Panel37Places[3]->isHidden());
-  const QRect quarter = form1.Panel37Places[0]->geometry();
+  EXPECT_TRUE(form1.Panel37->Panel37Places[1]->isHidden());
+  EXPECT_TRUE(form1.Panel37->Panel37Places[2]->isHidden());
+  EXPECT_TRUE(form1.Panel37->Panel37Places[3]->isHidden());
+  const QRect quarter = form1.Panel37->Panel37Places[0]->geometry();
   EXPECT_NEAR(quarter.width(), form1.Panel37->width() / 2, 1);
-  EXPECT_NEAR(form1.Panel370->height(), form1.Panel37->height() / 2, 1);
-  EXPECT_EQ(form1.Label37_N[0]->text().toStdString(), "Параметр номер 3");
+  EXPECT_NEAR(form1.Panel37->Panel370->height(), form1.Panel37->height() / 2, 1);
+  EXPECT_EQ(form1.Panel37->Label37_N[0]->text().toStdString(), "Параметр номер 3");
 }
 
 TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
@@ -177,16 +177,16 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
   TickOnly(form1, {0, 1});
   form1.N_Monitor->trigger();  // "Монитор" in the menu
   ASSERT_FALSE(form1.Panel35->isHidden());
-  EXPECT_FALSE(form1.Ab270Meter[1]->isHidden());
-  EXPECT_TRUE(form1.Ab270Meter[2]->isHidden());
+  EXPECT_FALSE(form1.Panel35->Ab270Meter[1]->isHidden());
+  EXPECT_TRUE(form1.Panel35->Ab270Meter[2]->isHidden());
   form1.Key_UnSelectAllClick();
   EXPECT_FALSE(form1.Panel35->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
-  for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_TRUE(gauge->isHidden());
+  for (const DialGauge* gauge : form1.Panel35->Ab270Meter) EXPECT_TRUE(gauge->isHidden());
   // "ВЫДЕЛИТЬ ВСЕ" sets the gauges up again.
   form1.Key_SelectAllClick();
-  for (const DialGauge* gauge : form1.Ab270Meter) EXPECT_FALSE(gauge->isHidden());
-  EXPECT_EQ(form1.Ab270Meter[11]->Caption().toStdString(), "КОД11");
+  for (const DialGauge* gauge : form1.Panel35->Ab270Meter) EXPECT_FALSE(gauge->isHidden());
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->Caption().toStdString(), "КОД11");
 
   TickOnly(form1, {0});
   form1.N_Value->trigger();  // "Значения" in the menu
@@ -204,7 +204,7 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   WaitForViewToFill(form1.Panel35);
   GaugePanelWidth(form1, 1200);
   for (std::size_t k = 0; k < GaugeCount; ++k) {
-    const DialGauge* gauge = form1.Ab270Meter[k];
+    const DialGauge* gauge = form1.Panel35->Ab270Meter[k];
     EXPECT_FALSE(gauge->isHidden());
     EXPECT_EQ(gauge->Caption().toStdString(), "КОД" + std::to_string(k));
     EXPECT_EQ(gauge->Unit().toStdString(), "об/мин");
@@ -218,16 +218,16 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
 
   GaugePanelWidth(form1, 900);
   for (std::size_t k = 9; k < GaugeCount; ++k) {
-    EXPECT_EQ(form1.Ab270Meter[k]->geometry().top(), 1000);
+    EXPECT_EQ(form1.Panel35->Ab270Meter[k]->geometry().top(), 1000);
   }
-  EXPECT_EQ(form1.Ab270Meter[8]->geometry().left(), 2 * 252);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[8]->geometry().left(), 2 * 252);
   // Still refreshed although out of sight.
   SetValue(form1, 11, 77);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[11]->Value(), 77);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->Value(), 77);
   SetValue(form1, 11, 1234.5f);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[11]->ValueText().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[11]->ValueText().toStdString(), "1234,5");
 }
 
 TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
@@ -238,25 +238,25 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   form1.Key_ValueClick();
   SetValue(form1, 0, 21);
   Tick(form1);
-  EXPECT_EQ(FontColourOf(form1.Label37_V[0]), QColor(Qt::red));
-  EXPECT_EQ(FontColourOf(form1.Label37_N[0]), QColor(0, 128, 0));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_V[0]), QColor(Qt::red));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_N[0]), QColor(0, 128, 0));
   SetValue(form1, 0, 20);
   Tick(form1);
-  EXPECT_EQ(FontColourOf(form1.Label37_V[0]), QColor(Qt::black));
-  EXPECT_EQ(FontColourOf(form1.Label37_N[0]), QColor(0, 128, 0));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_V[0]), QColor(Qt::black));
+  EXPECT_EQ(FontColourOf(form1.Panel37->Label37_N[0]), QColor(0, 128, 0));
 
   form1.Key_MonitorClick();
   SetValue(form1, 0, 21);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->FontColour(), QColor(Qt::red));
-  EXPECT_EQ(form1.Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->FontColour(), QColor(Qt::red));
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
   form1.N27Click();  // "Включить": colouring off
   ASSERT_EQ(form1.N27->text().toStdString(), "Включить");
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
   SetValue(form1, 0, 101);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[0]->Overflow(), 1);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[0]->Overflow(), 1);
 }
 
 TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
@@ -265,25 +265,25 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   form1.Key_IzmerClick();
   EXPECT_FALSE(form1.Panel38->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
-  form1.CBB_Izmer[0]->setCurrentIndex(3);  // row 2
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(3);  // row 2
   for (const float value : {3.0f, -1.0f, 1.0f, 2.0f, 4.0f, 6.0f}) {
     SetValue(form1, 2, value);
     Tick(form1);
   }
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 2: от 0 до 5 за время 0,75 сек.");
-  EXPECT_EQ(form1.Izmer_EDITC[0]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Measurements()[0].Phase, 2);
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[0]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Measurements()[0].Phase, 2);
 
   // Another parameter: the count starts again, the phase stays.
   SetValue(form1, 2, -1);
   Tick(form1);
   SetValue(form1, 2, 1);
   Tick(form1);
-  ASSERT_EQ(form1.Measurements()[0].TickCount, 1);
-  form1.CBB_Izmer[0]->setCurrentIndex(4);
-  EXPECT_EQ(form1.Measurements()[0].TickCount, 0);
-  EXPECT_EQ(form1.Measurements()[0].Phase, 1);
+  ASSERT_EQ(form1.Panel38->Measurements()[0].TickCount, 1);
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(4);
+  EXPECT_EQ(form1.Panel38->Measurements()[0].TickCount, 0);
+  EXPECT_EQ(form1.Panel38->Measurements()[0].Phase, 1);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -293,9 +293,9 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   TForm1 form1(Options());
   TickOnly(form1, {0, 1});
   form1.Key_MonitorClick();
-  form1.CBB_Izmer[0]->setCurrentIndex(1);
-  form1.CBB_Izmer[1]->setCurrentIndex(2);
-  form1.Izmer_EDITA[0]->setText(QStringLiteral("abc"));
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);
+  form1.Panel38->CBB_Izmer[1]->setCurrentIndex(2);
+  form1.Panel38->Izmer_EDITA[0]->setText(QStringLiteral("abc"));
   SetValue(form1, 0, -1);
   SetValue(form1, 1, -1);
   Tick(form1);
@@ -305,14 +305,14 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
     Tick(form1);
   }
   EXPECT_EQ(messages, std::vector<std::string>{"'abc' is not a valid floating point value"});
-  EXPECT_TRUE(form1.Izmer_EDITC[0]->text().isEmpty());
-  EXPECT_EQ(form1.Izmer_EDITC[1]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_TRUE(form1.Panel38->Izmer_EDITC[0]->text().isEmpty());
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[1]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 1: от 0 до 5 за время 0,75 сек.");
-  EXPECT_EQ(form1.Ab270Meter[1]->Value(), 5);
+  EXPECT_EQ(form1.Panel35->Ab270Meter[1]->Value(), 5);
   form1.Key_SpisokClick();
   Tick(form1);
-  EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(2, 1)->text().toStdString(), "5");
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -325,24 +325,24 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   TickOnly(form1, {0, 5});
   SetValue(form1, 5, 13.6f);
   form1.Key_ValueClick();
-  EXPECT_EQ(form1.Label37_V[1]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6000003814697");
   form1.Key_MonitorClick();
   SetValue(form1, 5, 1234.5f);
   Tick(form1);
-  EXPECT_EQ(form1.Ab270Meter[1]->ValueText().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel35->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
   form1.Key_SpisokClick();
   Tick(form1);
-  EXPECT_EQ(form1.StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
 
-  form1.CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
-  form1.Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
-  form1.Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
+  form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
+  form1.Panel38->Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
+  form1.Panel38->Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
   for (const float value : {-1.0f, 1.0f, 2.0f, 3.0f, 5.0f}) {
     SetValue(form1, 0, value);
     Tick(form1);
   }
-  EXPECT_EQ(form1.Izmer_EDITC[0]->text().toStdString(), "0,75");
-  EXPECT_EQ(form1.Memo5->toPlainText().toStdString(),
+  EXPECT_EQ(form1.Panel38->Izmer_EDITC[0]->text().toStdString(), "0,75");
+  EXPECT_EQ(form1.Panel38->Memo5->toPlainText().toStdString(),
             "Параметр номер 0: от 0,5 до 4,5 за время 0,75 сек.");
   EXPECT_TRUE(messages.empty());
 }
@@ -374,10 +374,10 @@ void ExpectNothingClipped(const QWidget* view) {
 void ExpectGaugesApart(const TForm1& form) {
   const QRect panel(QPoint(0, 0), form.Panel35->size());
   for (std::size_t a = 0; a < GaugeCount; ++a) {
-    const QRect first = form.Ab270Meter[a]->geometry();
+    const QRect first = form.Panel35->Ab270Meter[a]->geometry();
     if (!panel.intersects(first)) continue;  // moved out of sight
     for (std::size_t b = a + 1; b < GaugeCount; ++b) {
-      EXPECT_FALSE(first.intersects(form.Ab270Meter[b]->geometry())) << a << " " << b;
+      EXPECT_FALSE(first.intersects(form.Panel35->Ab270Meter[b]->geometry())) << a << " " << b;
     }
   }
 }
@@ -397,7 +397,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     Tick(form1);
     WaitForViewToFill(form1.Panel37);
     ExpectNothingClipped(form1.Panel37);
-    for (const QLabel* value : form1.Label37_V) {
+    for (const QLabel* value : form1.Panel37->Label37_V) {
       const QFontMetrics metrics(value->font());
       EXPECT_LE(metrics.horizontalAdvance(value->text()), value->contentsRect().width())
           << value->text().toStdString();
@@ -414,7 +414,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     form1.Key_IzmerClick();
     WaitForViewToFill(form1.Panel38);
     ExpectNothingClipped(form1.Panel38);
-    EXPECT_NEAR(form1.GroupBoxA[0]->height(), form1.Panel38->height() / 6, 8);
+    EXPECT_NEAR(form1.Panel38->GroupBoxA[0]->height(), form1.Panel38->height() / 6, 8);
     EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-measurements-" + size + ".png"));
     ExpectNothingClipped(form1.Panel32);
   }

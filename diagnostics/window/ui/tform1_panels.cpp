@@ -19,36 +19,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/window/ui/panel_widgets.h"
 #include "diagnostics/window/ui/tform1.h"
 
 namespace kovir::diagnostics {
-
-namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
-
-QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
-  auto* button = new QPushButton(Utf8(caption), parent);
-  button->setObjectName(name);
-  return button;
-}
-
-QPushButton* ModeButton(const char* name, const char* caption, QWidget* parent) {
-  QPushButton* button = Button(name, caption, parent);
-  button->setMinimumHeight(56);
-  QFont font = button->font();
-  font.setBold(true);
-  button->setFont(font);
-  return button;
-}
-
-QWidget* Panel(const char* name, QWidget* parent) {
-  auto* panel = new QWidget(parent);
-  panel->setObjectName(name);
-  return panel;
-}
-
-}  // namespace
 
 void TForm1::BuildMenus() {
   auto* settingsMenu = menuBar()->addMenu(Utf8("Настройка"));
@@ -102,15 +76,15 @@ void TForm1::BuildMenus() {
 }
 
 QWidget* TForm1::BuildTopBar(QWidget* parent) {
-  Panel_UpMenu = Panel("Panel_UpMenu", parent);
+  Panel_UpMenu = NamedPanel("Panel_UpMenu", parent);
   auto* layout = new QHBoxLayout(Panel_UpMenu);
   layout->setContentsMargins(4, 2, 4, 2);
-  SpeedButton2 = Button("SpeedButton2", "", Panel_UpMenu);
+  SpeedButton2 = NamedButton("SpeedButton2", "", Panel_UpMenu);
   SpeedButton2->setIconSize(QSize(24, 24));
   SpeedButton2->setToolTip(Utf8("Начать тестирование"));
-  SpeedButton6 = Button("SpeedButton6", "Выбор блока", Panel_UpMenu);
+  SpeedButton6 = NamedButton("SpeedButton6", "Выбор блока", Panel_UpMenu);
   SpeedButton6->setToolTip(Utf8("Выбор блока"));
-  Key_Exit = Button("Key_Exit", "ВЫХОД", Panel_UpMenu);
+  Key_Exit = NamedButton("Key_Exit", "ВЫХОД", Panel_UpMenu);
   Key_Exit->setToolTip(Utf8("Выход"));
   layout->addWidget(SpeedButton2);
   layout->addWidget(SpeedButton6);
@@ -122,36 +96,8 @@ QWidget* TForm1::BuildTopBar(QWidget* parent) {
   return Panel_UpMenu;
 }
 
-QWidget* TForm1::BuildModeMenu(QWidget* parent) {
-  Panel_MainMenu = Panel("Panel_MainMenu", parent);
-  auto* layout = new QVBoxLayout(Panel_MainMenu);
-  Label3 = new QLabel(Panel_MainMenu);
-  Label3->setObjectName("Label3");
-  Label3->setWordWrap(true);
-  Label2 = new QLabel(Utf8("Label2"), Panel_MainMenu);
-  Label2->setObjectName("Label2");
-  Key_ReadErrors =
-      ModeButton("Key_ReadErrors", "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ", Panel_MainMenu);
-  Key_ReadParametrs = ModeButton("Key_ReadParametrs", "ПРОСМОТР ПАРАМЕТРОВ", Panel_MainMenu);
-  Key_ReadIdentificator =
-      ModeButton("Key_ReadIdentificator", "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ", Panel_MainMenu);
-  Key_DopMode = ModeButton("Key_DopMode", "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ", Panel_MainMenu);
-  layout->addWidget(Label3);
-  layout->addWidget(Label2);
-  for (QPushButton* button : {Key_ReadErrors, Key_ReadParametrs, Key_ReadIdentificator,
-                              Key_DopMode}) {
-    layout->addWidget(button);
-  }
-  layout->addStretch();
-  connect(Key_ReadErrors, &QPushButton::clicked, this, &TForm1::Key_ReadErrorsClick);
-  connect(Key_ReadParametrs, &QPushButton::clicked, this, &TForm1::Key_ReadParametrsClick);
-  connect(Key_ReadIdentificator, &QPushButton::clicked, this, &TForm1::Key_ReadIdentificatorClick);
-  connect(Key_DopMode, &QPushButton::clicked, this, &TForm1::Key_DopModeClick);
-  return Panel_MainMenu;
-}
-
 QWidget* TForm1::BuildTreePanel(QWidget* parent) {
-  Panel2 = Panel("Panel2", parent);
+  Panel2 = NamedPanel("Panel2", parent);
   auto* layout = new QVBoxLayout(Panel2);
   TreeView1 = new QTreeWidget(Panel2);
   TreeView1->setObjectName("TreeView1");
@@ -163,7 +109,7 @@ QWidget* TForm1::BuildTreePanel(QWidget* parent) {
   Label1->setObjectName("Label1");
   ComboBox1 = new QComboBox(Panel2);
   ComboBox1->setObjectName("ComboBox1");
-  SelectEBU = Button("SelectEBU", "OK", Panel2);
+  SelectEBU = NamedButton("SelectEBU", "OK", Panel2);
   chooser->addWidget(Label1);
   chooser->addWidget(ComboBox1, 1);
   chooser->addWidget(SelectEBU);
@@ -176,39 +122,8 @@ QWidget* TForm1::BuildTreePanel(QWidget* parent) {
   return Panel2;
 }
 
-QWidget* TForm1::BuildTroubleCodePanel(QWidget* parent) {
-  Panel4 = Panel("Panel4", parent);
-  auto* layout = new QVBoxLayout(Panel4);
-  Memo1 = new QPlainTextEdit(Panel4);
-  Memo1->setObjectName("Memo1");
-  Memo1->setReadOnly(true);
-  Key_Clear_Errors = Button("Key_Clear_Errors", "СБРОС", Panel4);
-  layout->addWidget(Memo1, 1);
-  layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
-  connect(Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
-  return Panel4;
-}
-
-QWidget* TForm1::BuildIdentificationPanel(QWidget* parent) {
-  Panel6 = Panel("Panel6", parent);
-  auto* layout = new QGridLayout(Panel6);
-  for (int i = 0; i < 8; ++i) {
-    LabelA[i] = new QLabel(Panel6);
-    LabelA[i]->setObjectName(QString("Label6%1A").arg(i + 1));
-    LabelA[i]->setWordWrap(true);
-    LabelB[i] = new QLabel(Panel6);
-    LabelB[i]->setObjectName(QString("Label6%1B").arg(i + 1));
-    LabelB[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(LabelA[i], i, 0);
-    layout->addWidget(LabelB[i], i, 1);
-  }
-  layout->setColumnStretch(1, 1);
-  layout->setRowStretch(8, 1);
-  return Panel6;
-}
-
 QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
-  Panel3 = Panel("Panel3", parent);
+  Panel3 = NamedPanel("Panel3", parent);
   auto* layout = new QHBoxLayout(Panel3);
   layout->setContentsMargins(0, 0, 0, 0);
 
@@ -216,156 +131,41 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   auto* views = new QWidget(Panel3);
   auto* viewsLayout = new QVBoxLayout(views);
   viewsLayout->setContentsMargins(0, 0, 0, 0);
-  Panel33 = Panel("Panel33", views);
-  auto* listLayout = new QVBoxLayout(Panel33);
-  listLayout->setContentsMargins(0, 0, 0, 0);
-  StringGrid1 = new QTableWidget(1, 2, Panel33);
-  StringGrid1->setObjectName("StringGrid1");
-  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1->verticalHeader()->hide();
-  StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
-  StringGrid1->horizontalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-  StringGrid1->setColumnWidth(1, 160);
-  listLayout->addWidget(StringGrid1);
+  Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
-  for (auto [name, panel] : {std::pair{"Panel34", &Panel34}, std::pair{"Panel35", &Panel35},
-                             std::pair{"Panel36", &Panel36}, std::pair{"Panel37", &Panel37},
-                             std::pair{"Panel38", &Panel38}}) {
-    *panel = Panel(name, views);
-    (*panel)->hide();
-    viewsLayout->addWidget(*panel, 1);
+  Panel34 = NamedPanel("Panel34", views);
+  Panel35 = new GaugesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel36 = new AnalysisPanel(views);
+  Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel38 = new MeasurementsPanel(
+      *program_, [this](const std::string& error) { ShowError(error); }, views);
+  for (QWidget* view :
+       std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
+    view->hide();
+    viewsLayout->addWidget(view, 1);
   }
-  BuildAnalysisView();
-  BuildGaugeViews();
   layout->addWidget(views, 1);
 
-  // The right column: the parameter choice, the actuator box and the view keys.
-  Panel32 = Panel("Panel32", Panel3);
-  Panel32->setFixedWidth(320);
-  auto* column = new QVBoxLayout(Panel32);
-  column->addWidget(new QLabel(Utf8("ВЫБОР ПАРАМЕТРОВ"), Panel32));
-  CheckListBox1 = new QListWidget(Panel32);
-  CheckListBox1->setObjectName("CheckListBox1");
-  column->addWidget(CheckListBox1, 1);
-  auto* selectRow = new QHBoxLayout();
-  Key_SelectAll = Button("Key_SelectAll", "ВЫДЕЛИТЬ ВСЕ", Panel32);
-  Key_UnSelectAll = Button("Key_UnSelectAll", "УБРАТЬ ВСЕ", Panel32);
-  selectRow->addWidget(Key_SelectAll);
-  selectRow->addWidget(Key_UnSelectAll);
-  column->addLayout(selectRow);
-
-  GroupBox_IO = new QGroupBox(Panel32);
-  GroupBox_IO->setObjectName("GroupBox_IO");
-  auto* io = new QGridLayout(GroupBox_IO);
-  ComboBox2 = new QComboBox(GroupBox_IO);
-  ComboBox2->setObjectName("ComboBox2");
-  ComboBox2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ComboBox2->setMinimumContentsLength(10);
-  Label_IOn = new QLabel(Utf8("Управление ИМ"), GroupBox_IO);
-  Label_IOn->setObjectName("Label_IOn");
-  Label_IO = new QLabel(Utf8("Значение"), GroupBox_IO);
-  Label_IO->setObjectName("Label_IO");
-  IO_Value = new QLineEdit(GroupBox_IO);
-  IO_Value->setObjectName("IO_Value");
-  Key_IO_On = Button("Key_IO_On", "Включить устройство", GroupBox_IO);
-  Key_IO_Off = Button("Key_IO_Off", "Выключить устройство", GroupBox_IO);
-  Key_IO_Return = Button("Key_IO_Return", "Вернуть управление ЭБУ", GroupBox_IO);
-  Key_IO_Set = Button("Key_IO_Set", "Установить значение", GroupBox_IO);
-  Key_IO_TValue = Button("Key_IO_TValue", "Запрос текущего состояния", GroupBox_IO);
-  io->addWidget(Label_IOn, 0, 0, 1, 2);
-  io->addWidget(ComboBox2, 1, 0, 1, 2);
-  io->addWidget(Label_IO, 2, 0);
-  io->addWidget(IO_Value, 2, 1);
-  int keyRow = 3;
-  for (QPushButton* key : {Key_IO_On, Key_IO_Off, Key_IO_Return, Key_IO_Set, Key_IO_TValue}) {
-    io->addWidget(key, keyRow++, 0, 1, 2);
-  }
-  column->addWidget(GroupBox_IO);
-  connect(ComboBox2, &QComboBox::currentTextChanged, ComboBox2, &QComboBox::setToolTip);
-
-  auto* keys = new QGridLayout();
-  Key_Spisok = Button("Key_Spisok", "СПИСОК", Panel32);
-  Key_Dopuski = Button("Key_Dopuski", "АНАЛИЗ", Panel32);
-  Key_Izmer = Button("Key_Izmer", "ИЗМЕРЕНИЯ", Panel32);
-  // The view keys in three rows, bottom up: "АНАЛИЗ" "ИЗМЕРЕНИЯ", "ЗНАЧЕНИЯ" "СПИСОК",
-  // "ГРАФИК" "МОНИТОР"; the gauges and the charts put in their own keys.
-  keys->addWidget(Key_Spisok, 1, 1);
-  keys->addWidget(Key_Dopuski, 2, 0);
-  keys->addWidget(Key_Izmer, 2, 1);
-  AddGaugeViewKeys(keys);
-  column->addLayout(keys);
+  Panel32 = new ParameterSelectionPanel(Panel3);
+  ConnectGaugeViewKeys();
   layout->addWidget(Panel32);
 
-  connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { CheckListBox1Click(); });
-  connect(Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
-  connect(Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
-  connect(Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
-  connect(Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
-  connect(Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
-  connect(Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
-  connect(Key_IO_Return, &QPushButton::clicked, this, &TForm1::Key_IO_ReturnClick);
-  connect(Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
-  connect(Key_IO_TValue, &QPushButton::clicked, this, &TForm1::Key_IO_TValueClick);
+  connect(Panel32->CheckListBox1, &QListWidget::itemChanged, this,
+          [this] { CheckListBox1Click(); });
+  connect(Panel32->Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
+  connect(Panel32->Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
+  connect(Panel32->Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
+  connect(Panel32->Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
+  connect(Panel32->GroupBox_IO->Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this,
+          &TForm1::Key_IO_ReturnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
+  connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
+          &TForm1::Key_IO_TValueClick);
   BuildChartsView();
   return Panel3;
-}
-
-QWidget* TForm1::BuildConfigurationPanel(QWidget* parent) {
-  Panel8 = Panel("Panel8", parent);
-  auto* layout = new QVBoxLayout(Panel8);
-  GroupBox_Param = new QGroupBox(Utf8("Настройка конфигурации"), Panel8);
-  GroupBox_Param->setObjectName("GroupBox_Param");
-  auto* param = new QGridLayout(GroupBox_Param);
-  ComboBox3 = new QComboBox(GroupBox_Param);
-  ComboBox3->setObjectName("ComboBox3");
-  Label6 = new QLabel(Utf8("Значение"), GroupBox_Param);
-  Label6->setObjectName("Label6");
-  Edit1 = new QLineEdit(GroupBox_Param);
-  Edit1->setObjectName("Edit1");
-  RadioButton1 = new QRadioButton(Utf8("Включено"), GroupBox_Param);
-  RadioButton1->setObjectName("RadioButton1");
-  RadioButton2 = new QRadioButton(Utf8("Выключено"), GroupBox_Param);
-  RadioButton2->setObjectName("RadioButton2");
-  ComboBox4 = new QComboBox(GroupBox_Param);
-  ComboBox4->setObjectName("ComboBox4");
-  btn_get_value = Button("btn_get_value", "Узнать значение", GroupBox_Param);
-  btn_set_value = Button("btn_set_value", "Установить значение", GroupBox_Param);
-  ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
-  ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
-  Label34 = new QLabel(GroupBox_Param);
-  Label34->setObjectName("Label34");
-  param->addWidget(ConfigurationOptionCaption, 0, 0, 1, 2);
-  param->addWidget(ComboBox3, 1, 0, 1, 2);
-  param->addWidget(Label6, 2, 0);
-  param->addWidget(Edit1, 2, 1);
-  param->addWidget(RadioButton1, 3, 0);
-  param->addWidget(RadioButton2, 3, 1);
-  param->addWidget(ComboBox4, 4, 0, 1, 2);
-  param->addWidget(btn_get_value, 5, 0);
-  param->addWidget(btn_set_value, 5, 1);
-  param->addWidget(Label34, 6, 0, 1, 2);
-  GroupBox2 = new QGroupBox(Utf8("Сброс"), Panel8);
-  GroupBox2->setObjectName("GroupBox2");
-  auto* resets = new QHBoxLayout(GroupBox2);
-  btn_soft_reset = Button("btn_soft_reset", "SOFT RESET", GroupBox2);
-  btn_hard_reset = Button("btn_hard_reset", "HARD RESET", GroupBox2);
-  btn_learning = Button("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
-  resets->addWidget(btn_soft_reset);
-  resets->addWidget(btn_hard_reset);
-  resets->addWidget(btn_learning);
-  layout->addWidget(GroupBox_Param);
-  layout->addWidget(GroupBox2);
-  layout->addStretch();
-  connect(btn_get_value, &QPushButton::clicked, this, &TForm1::btn_get_valueClick);
-  connect(btn_set_value, &QPushButton::clicked, this, &TForm1::btn_set_valueClick);
-  connect(btn_soft_reset, &QPushButton::clicked, this, &TForm1::btn_soft_resetClick);
-  connect(btn_hard_reset, &QPushButton::clicked, this, &TForm1::btn_hard_resetClick);
-  connect(btn_learning, &QPushButton::clicked, this, &TForm1::btn_learningClick);
-  ConnectConfigurationPanel();
-  return Panel8;
 }
 
 void TForm1::BuildStatusBar() {
@@ -378,59 +178,6 @@ void TForm1::BuildStatusBar() {
   StatusPanel1 = StatusPanels[1];
   StatusPanel2 = StatusPanels[2];
   StatusPanel3 = StatusPanels[3];
-}
-
-// The analysis view: its keys, the status line, and the grid with the report memo over it.
-void TForm1::BuildAnalysisView() {
-  auto* layout = new QVBoxLayout(Panel36);
-  layout->setContentsMargins(0, 0, 0, 0);
-  Panel_Analiz = Panel("Panel_Analiz", Panel36);
-  auto* keys = new QHBoxLayout(Panel_Analiz);
-  SpeedButton1 = Button("SpeedButton1", "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ", Panel_Analiz);
-  SpeedButton3 = Button("SpeedButton3", "СОХРАНИТЬ ДАННЫЕ", Panel_Analiz);
-  KeyReport = Button("KeyReport", "ОТЧЕТ", Panel_Analiz);
-  KeyReport->setEnabled(false);
-  CB_WriteAnaliz = new QCheckBox(Utf8("Запись"), Panel_Analiz);
-  CB_WriteAnaliz->setObjectName("CB_WriteAnaliz");
-  CB_WriteAnaliz->setChecked(true);
-  KeySaveAnaliz = Button("KeySaveAnaliz", "СОХРАНИТЬ", Panel_Analiz);
-  for (QWidget* key : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton3),
-                       static_cast<QWidget*>(KeyReport), static_cast<QWidget*>(CB_WriteAnaliz),
-                       static_cast<QWidget*>(KeySaveAnaliz)}) {
-    keys->addWidget(key);
-  }
-  keys->addStretch(1);
-  layout->addWidget(Panel_Analiz);
-
-  Label_Dop_Status_HH_New = new QLabel(Panel36);
-  Label_Dop_Status_HH_New->setObjectName("Label_Dop_Status_HH_New");
-  layout->addWidget(Label_Dop_Status_HH_New);
-
-  StringGrid_HH_New = new QTableWidget(1, 5, Panel36);
-  StringGrid_HH_New->setObjectName("StringGrid_HH_New");
-  StringGrid_HH_New->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid_HH_New->verticalHeader()->hide();
-  StringGrid_HH_New->horizontalHeader()->hide();
-  QFont font = StringGrid_HH_New->font();
-  font.setBold(true);
-  font.setPixelSize(19);
-  StringGrid_HH_New->setFont(font);
-  StringGrid_HH_New->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
-  for (const auto& [column, width] : {std::pair{0, 700}, std::pair{1, 71}, std::pair{2, 71},
-                                      std::pair{3, 74}, std::pair{4, 64}}) {
-    StringGrid_HH_New->setColumnWidth(column, width);
-  }
-  layout->addWidget(StringGrid_HH_New, 1);
-  Memo4 = new QPlainTextEdit(Panel36);
-  Memo4->setObjectName("Memo4");
-  Memo4->setReadOnly(true);
-  Memo4->hide();
-  layout->addWidget(Memo4, 1);
-
-  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::SpeedButton1Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(KeyReport, &QPushButton::clicked, this, &TForm1::KeyReportClick);
-  connect(KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
 }
 
 }  // namespace kovir::diagnostics

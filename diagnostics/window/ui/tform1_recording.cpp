@@ -31,9 +31,7 @@ void TForm1::BuildRecordingMenu() {
 void TForm1::ShowRecordingControls() {
   // The ticked set stays as it is while recording.
   const bool recording = program_->Recording().RecordingActive;
-  CheckListBox1->setEnabled(!recording);
-  Key_SelectAll->setEnabled(!recording);
-  Key_UnSelectAll->setEnabled(!recording);
+  Panel32->SetChoiceEnabled(!recording);
   StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
 }
 

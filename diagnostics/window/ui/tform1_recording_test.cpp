@@ -126,7 +126,7 @@ TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing
   EXPECT_FALSE(form1.Recording().RecordingActive);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  EXPECT_TRUE(form1.CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   EXPECT_TRUE(messages.empty());
   form1.Timer4Timer();
   EXPECT_EQ(form1.Recording().RecordSampleCount, 0);
@@ -136,15 +136,15 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   TForm1 form1(Options());
   form1.Key_ReadParametrsClick();
   form1.Key_UnSelectAllClick();
-  form1.CheckListBox1->item(0)->setCheckState(Qt::Checked);
+  form1.Panel32->CheckListBox1->item(0)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
   form1.Program().State().NewData = 1;
   form1.N6Click();
   EXPECT_TRUE(form1.Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
-  EXPECT_FALSE(form1.CheckListBox1->isEnabled());
-  EXPECT_FALSE(form1.Key_SelectAll->isEnabled());
-  EXPECT_FALSE(form1.Key_UnSelectAll->isEnabled());
+  EXPECT_FALSE(form1.Panel32->CheckListBox1->isEnabled());
+  EXPECT_FALSE(form1.Panel32->Key_SelectAll->isEnabled());
+  EXPECT_FALSE(form1.Panel32->Key_UnSelectAll->isEnabled());
   SetValue(form1, 0, 0.1f);
   Tick(form1, 2);
   EXPECT_EQ(form1.Recording().RecordSampleCount, 2);
@@ -152,9 +152,9 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   Tick(form1, 2);
   EXPECT_EQ(form1.Recording().RecordSampleCount, 2) << "no sample after the stop";
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  EXPECT_TRUE(form1.CheckListBox1->isEnabled());
-  EXPECT_TRUE(form1.Key_SelectAll->isEnabled());
-  EXPECT_TRUE(form1.Key_UnSelectAll->isEnabled());
+  EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.Panel32->Key_SelectAll->isEnabled());
+  EXPECT_TRUE(form1.Panel32->Key_UnSelectAll->isEnabled());
   EXPECT_EQ(TempFolder::Read(TextFile()),
             Utf8ToCp1251("Время;P0;\r\n0;0,100000001490116;\r\n0,25;0,100000001490116;\r\n"));
   EXPECT_TRUE(messages.empty());
@@ -231,7 +231,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   SelectType(form1, 103);
   EXPECT_FALSE(form1.Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  EXPECT_TRUE(form1.CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   Tick(form1, 2);
   EXPECT_EQ(form1.Recording().RecordSampleCount, 2);
   chosenFile = home / "first-type.apm";
@@ -252,7 +252,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
   EXPECT_FALSE(form1.Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  EXPECT_TRUE(form1.CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   Tick(form1, 3);
   EXPECT_EQ(messages.size(), 1u) << "no tick reports anything";
 }
@@ -268,7 +268,7 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
   EXPECT_FALSE(form1.Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  EXPECT_TRUE(form1.CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   chosenFile = home / "kept.apm";
   form1.apm1Click();
   EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * RecordSize);

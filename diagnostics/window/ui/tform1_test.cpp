@@ -79,12 +79,12 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
   EXPECT_EQ(form1.windowTitle().toStdString(), "KOVIR RAZORADODOD");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
-  EXPECT_EQ(form1.Label2->text().toStdString(), "Адаптер: К-линия");
+  EXPECT_EQ(form1.Panel_MainMenu->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(form1.Panel_MainMenu->Label2->text().toStdString(), "Адаптер: К-линия");
   EXPECT_TRUE(form1.Panel_MainMenu->isVisible());
   EXPECT_FALSE(form1.Panel2->isVisible());
-  EXPECT_TRUE(form1.Key_ReadIdentificator->isVisible());
-  EXPECT_FALSE(form1.Key_DopMode->isVisible());
+  EXPECT_TRUE(form1.Panel_MainMenu->Key_ReadIdentificator->isVisible());
+  EXPECT_FALSE(form1.Panel_MainMenu->Key_DopMode->isVisible());
   EXPECT_EQ(form1.Selection().paramCount, 88);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-main.png"));
 }
@@ -95,7 +95,7 @@ TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable
   EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
   // The warning-limit dialog, made after the main window, reads the first type's parameters.
   EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/100.rec").string());
-  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(form1.Panel_MainMenu->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
 TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
@@ -145,7 +145,7 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Файл не найден\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
   EXPECT_EQ(form1.Selection().ecuType, 100);
-  EXPECT_EQ(form1.Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(form1.Panel_MainMenu->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
 TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt) {
@@ -153,9 +153,9 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=117\r\nTYPE_ADAPTER=2\r\nCOM_NAME=ttyUSB0\r\n");
   {
     TForm1 form1(Options());
-    EXPECT_FALSE(form1.Key_ReadErrors->isVisibleTo(&form1));
-    EXPECT_FALSE(form1.Key_ReadParametrs->isVisibleTo(&form1));
-    EXPECT_EQ(form1.Label2->text().toStdString(), "Адаптер: ELM327");
+    EXPECT_FALSE(form1.Panel_MainMenu->Key_ReadErrors->isVisibleTo(&form1));
+    EXPECT_FALSE(form1.Panel_MainMenu->Key_ReadParametrs->isVisibleTo(&form1));
+    EXPECT_EQ(form1.Panel_MainMenu->Label2->text().toStdString(), "Адаптер: ELM327");
     EXPECT_EQ(form1.StatusPanel0->text().toStdString(), "ttyUSB0");
     EXPECT_EQ(form1.StatusPanel1->text().toStdString(), "ELM327");
     form1.close();
@@ -208,7 +208,7 @@ TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
   WriteDataFiles(100, 88);
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=5\r\n");
   TForm1 form1(Options());
-  EXPECT_EQ(form1.Label2->text().toStdString(), "Label2");
+  EXPECT_EQ(form1.Panel_MainMenu->Label2->text().toStdString(), "Label2");
 }
 
 }  // namespace
@@ -270,10 +270,10 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   TForm1 form1(OptionsOnEngineTime());
   form1.show();
   PaintCounter counter;
-  form1.Label3->installEventFilter(&counter);
+  form1.Panel_MainMenu->Label3->installEventFilter(&counter);
   form1.ToolButton3Click();
   ASSERT_TRUE(form1.Program().StepPending()) << "the wait after opening the port";
-  form1.Label3->update();
+  form1.Panel_MainMenu->Label3->update();
   // Painting goes on while the engine waits out the 300 ms after opening the port.
   ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
   EXPECT_TRUE(form1.Program().StepPending());
@@ -544,12 +544,12 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   TForm1 form1(Options());
   form1.Key_ReadParametrsClick();
-  form1.ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
-  form1.IO_Value->setText(QStringLiteral("300"));
+  form1.Panel32->GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
+  form1.Panel32->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(form1.Program().State().CommandState, Command::Parameters);
-  form1.IO_Value->setText(QStringLiteral("80"));
+  form1.Panel32->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(form1.Program().State().CommandState, Command::ActuatorSet);
 }
@@ -557,17 +557,17 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   TForm1 form1(Options());
   form1.Key_ReadParametrsClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
   form1.Key_UnSelectAllClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 1) << "the header row alone";
-  form1.CheckListBox1->item(5)->setCheckState(Qt::Checked);
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 2);
-  EXPECT_EQ(form1.StringGrid1->item(1, 0)->text().toStdString(), "P5");
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 1) << "the header row alone";
+  form1.Panel32->CheckListBox1->item(5)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.Panel33->StringGrid1->item(1, 0)->text().toStdString(), "P5");
   const IniFile paramon(home / "ini/paramon.ini");
   EXPECT_EQ(paramon.ReadInteger("100", "5", -1), 1);
   EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
   form1.Key_SelectAllClick();
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89);
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
 }
 
 // One click, one message: the parameter list does not store its check marks again into the
@@ -580,7 +580,7 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));
-  EXPECT_EQ(form1.StringGrid1->rowCount(), 89) << "the list is shown all the same";
+  EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89) << "the list is shown all the same";
 }
 
 }  // namespace

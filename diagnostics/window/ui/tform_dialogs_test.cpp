@@ -112,7 +112,7 @@ TEST_F(DiagnosticsDialogs, TypedTerminalPathBecomesThePortEverywhere) {
   EXPECT_EQ(IniFile(home / "setup.ini").ReadString("SETUP", "COM_NAME", ""), Path(0));
   EXPECT_EQ(StoredPort(), Path(0));
   EXPECT_EQ(Text(form1.StatusPanel0), Path(0));
-  EXPECT_EQ(Text(form1.Label2), "Адаптер: К-линия");
+  EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: К-линия");
   EXPECT_EQ(Text(form1.StatusPanel1), "К-линия");
   EXPECT_FALSE(form1.Form_SelAdap->isVisible());
   // Start-up reads only the main window's file: the dialog's file is not it.
@@ -133,7 +133,7 @@ TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten
     EXPECT_EQ(form1.Settings().portName, "") << typed;
     EXPECT_EQ(form1.Settings().adapterType, 0) << typed;
     EXPECT_EQ(Text(form1.StatusPanel0), panel);
-    EXPECT_EQ(Text(form1.Label2), "Адаптер: К-линия");
+    EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: К-линия");
     EXPECT_FALSE(std::filesystem::exists(home / "setup.ini")) << typed;
     EXPECT_FALSE(StoredPort()) << typed;
     EXPECT_TRUE(form1.Form_SelAdap->isVisible()) << "left open to be put right";
@@ -147,7 +147,7 @@ TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer)
   form1.Timer9Timer();
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
   ChooseByHand(form1, Path(1), 1);
-  EXPECT_EQ(Text(form1.Label2), "Адаптер: \"КОВИР ПЛН-мини\"");
+  EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: \"КОВИР ПЛН-мини\"");
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
   form1.Timer9Timer();
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
@@ -166,7 +166,7 @@ TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow)
   EXPECT_FALSE(StoredPort());
   EXPECT_EQ(form1.Settings().portName, "");
   EXPECT_EQ(form1.Settings().adapterType, 0);
-  EXPECT_EQ(Text(form1.Label2), "Адаптер: К-линия");
+  EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: К-линия");
   EXPECT_EQ(Text(form1.StatusPanel0), "");
 }
 

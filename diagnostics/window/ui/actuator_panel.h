@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QGroupBox>
+#include <string>
+
+#include "diagnostics/engine/ecu_modes.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kovir::diagnostics {
+
+// The actuator box of the parameter panel (GroupBox_IO): the actuator chosen, its value and the
+// keys that switch it, hand it back to the ECU, set or ask its state. The selected ECU says which
+// keys it has; the window connects them.
+class ActuatorPanel : public QGroupBox {
+ public:
+  explicit ActuatorPanel(QWidget* parent);
+
+  void ApplyProfile(const EcuModeProfile& profile);
+  // The value the decoders last read; an empty one leaves what the user typed.
+  void ShowValue(const std::string& ioValue);
+  std::string CurrentActuator() const;
+  std::string CurrentValue() const;
+
+  QComboBox* ComboBox2 = nullptr;
+  QLabel* Label_IOn = nullptr;
+  QLabel* Label_IO = nullptr;
+  QLineEdit* IO_Value = nullptr;
+  QPushButton* Key_IO_On = nullptr;
+  QPushButton* Key_IO_Off = nullptr;
+  QPushButton* Key_IO_Return = nullptr;
+  QPushButton* Key_IO_Set = nullptr;
+  QPushButton* Key_IO_TValue = nullptr;
+};
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "diagnostics/window/analysis_table.h"
+#include "diagnostics/window/tolerance_analysis.h"
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace kovir::diagnostics {
+
+// The analysis view of the parameter panel (Panel36, "АНАЛИЗ"): its keys, the status line, and
+// the grid of values against their limits with the report memo over it. The program runs the
+// tolerance analysis; the window connects the keys and hands the panel what to show.
+class AnalysisPanel : public QWidget {
+ public:
+  explicit AnalysisPanel(QWidget* parent);
+
+  void ShowGrid(const AnalysisGrid& grid);
+  void ShowStatus(const AnalysisSampleOutcome& outcome);
+  void ShowReport(bool shown);  // the report memo covers the grid while it is shown
+  void SetReportText(const std::vector<std::string>& lines);
+  void FitColumns();  // the caption column takes what the four narrow ones leave
+
+  QWidget* Panel_Analiz = nullptr;
+  QPushButton* SpeedButton1 = nullptr;  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  QPushButton* SpeedButton3 = nullptr;  // "СОХРАНИТЬ ДАННЫЕ"
+  QPushButton* KeyReport = nullptr;     // "ОТЧЕТ"
+  QCheckBox* CB_WriteAnaliz = nullptr;  // "Запись"
+  QPushButton* KeySaveAnaliz = nullptr; // "СОХРАНИТЬ"
+  QLabel* Label_Dop_Status_HH_New = nullptr;
+  QTableWidget* StringGrid_HH_New = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
+};
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "platform/timers.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kovir::diagnostics {
+
+// The configuration panel (Panel8, "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"): the option chosen and its editor
+// (a value, on or off, or a list item), the keys that read and write it, the reset keys, and
+// the status label that a confirmed write fills and Timer12 clears. While the panel is shown,
+// its read-back section of the presentation cycle puts the value the ECU gave into the editor.
+// The window connects the keys; the panel keeps the editors and the decoders' display in step.
+class ConfigurationPanel : public QWidget {
+ public:
+  ConfigurationPanel(DiagnosticProgram& program, Timers& timers, QWidget* parent);
+
+  void ApplyProfile(const EcuModeProfile& profile);
+  ConfigurationChoice CurrentChoice() const;
+  void ShowDisplay();      // the value and the status label as the decoders left them
+  void ComboBox3Change();  // an option chosen: its editor
+  void Timer12Timer();     // clears the status label
+  const Timer& Timer12() const { return *timer12_; }
+
+  QGroupBox* GroupBox_Param = nullptr;
+  QLabel* ConfigurationOptionCaption = nullptr;  // "Параметр конфигурации"
+  QComboBox* ComboBox3 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QComboBox* ComboBox4 = nullptr;
+  QPushButton* btn_get_value = nullptr;
+  QPushButton* btn_set_value = nullptr;
+  QLabel* Label34 = nullptr;
+  QGroupBox* GroupBox2 = nullptr;
+  QPushButton* btn_soft_reset = nullptr;
+  QPushButton* btn_hard_reset = nullptr;
+  QPushButton* btn_learning = nullptr;
+
+ private:
+  PresentationCycle::Outcome ReadBackSection();
+
+  DiagnosticProgram& program_;
+  std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34
+};
+
+}  // namespace kovir::diagnostics

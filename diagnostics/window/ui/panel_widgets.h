@@ -1,0 +1,59 @@
+#pragma once
+
+// Small makers shared by the main window's panels: every control gets its name as it is made,
+// so that the panels' code reads as the list of controls they show.
+#include <QColor>
+#include <QPushButton>
+#include <QString>
+#include <QTableWidget>
+#include <QWidget>
+#include <initializer_list>
+#include <string>
+
+#include "diagnostics/window/big_values.h"
+
+namespace kovir::diagnostics {
+
+inline QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+inline QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(Utf8(caption), parent);
+  button->setObjectName(name);
+  return button;
+}
+
+inline QWidget* NamedPanel(const char* name, QWidget* parent) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(name);
+  return panel;
+}
+
+// The colour of a name or value against its warning limits.
+inline QColor LimitFontColour(FontColour colour) {
+  switch (colour) {
+    case FontColour::Green:
+      return QColor(0, 128, 0);
+    case FontColour::Red:
+      return Qt::red;
+    case FontColour::Default:
+      break;
+  }
+  return Qt::black;
+}
+
+inline void HideAll(std::initializer_list<QWidget*> widgets) {
+  for (QWidget* widget : widgets) widget->hide();
+}
+
+// Writes a grid cell, touching it only when its text changes: the grids are rewritten every
+// presentation tick, and an unchanged cell is not repainted.
+inline void SetGridCell(QTableWidget* grid, int row, int column, const std::string& text) {
+  QTableWidgetItem* item = grid->item(row, column);
+  if (item == nullptr) {
+    grid->setItem(row, column, new QTableWidgetItem(QString::fromStdString(text)));
+  } else if (item->text().toStdString() != text) {
+    item->setText(QString::fromStdString(text));
+  }
+}
+
+}  // namespace kovir::diagnostics

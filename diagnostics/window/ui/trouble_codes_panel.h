@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kovir::diagnostics {
+
+// The trouble-code panel (Panel4): the codes the ECU reports, one a line, and the key that
+// clears them. The window connects the key; the panel only shows what the decoders put out.
+class TroubleCodesPanel : public QWidget {
+ public:
+  explicit TroubleCodesPanel(QWidget* parent);
+
+  // Rewrites the memo only when the list changed, so a reader's scroll position and selection
+  // survive the repeated reads of an unchanged list.
+  void ShowCodes(const std::vector<std::string>& shownCodes);
+
+  QPlainTextEdit* Memo1 = nullptr;
+  QPushButton* Key_Clear_Errors = nullptr;
+};
+
+}  // namespace kovir::diagnostics
