@@ -4,6 +4,9 @@
 // reads in a window.
 
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGraphicsScene>
@@ -69,6 +72,26 @@ inline std::vector<std::string> NumbersWithADecimalPoint(const QWidget& window) 
     }
   }
   return found;
+}
+
+// Whether every shown chart of `window` draws what its model holds (the axis titles, a line for
+// each series with points) and has laid itself out for its present size: what a look at its texts
+// waits for, since a chart shows its model's changes from the event loop.
+inline bool ShownChartsAreUpToDate(const QWidget& window) {
+  for (const ChartView* chart : window.findChildren<ChartView*>()) {
+    if (!chart->isVisible()) continue;
+    const ChartModel& model = chart->Model();
+    for (const AxisSide side : {AxisSide::Left, AxisSide::Right, AxisSide::Bottom}) {
+      if (chart->ValueAxis(side)->titleText() != QString::fromStdString(model.Axis(side).Title())) return false;
+    }
+    for (std::size_t series = 0; series < model.SeriesCount(); ++series) {
+      if (model.Points(series).empty() != (chart->LineSeries(series)->count() == 0)) return false;
+    }
+    if (chart->chart()->plotArea().width() <= 0 || chart->chart()->size().toSize() != chart->viewport()->size()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The shown limit editors of `window` that cannot show a six-digit limit with its sign whole.
