@@ -69,7 +69,9 @@ bool LabelText(const QLabel& label, QRect& drawn, bool& fits) {
   if (label.text().isEmpty() || label.wordWrap() || Qt::mightBeRichText(label.text())) return false;
   QRect space = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
   const QFontMetrics metrics(label.font());
-  const int indent = label.indent() > 0 ? label.indent() : (label.frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0);
+  // A framed label without an indent of its own keeps half an "x" free at its side.
+  const int frameIndent = label.frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+  const int indent = label.indent() > 0 ? label.indent() : frameIndent;
   if (label.alignment() & Qt::AlignLeft) space.setLeft(space.left() + indent);
   if (label.alignment() & Qt::AlignRight) space.setRight(space.right() - indent);
   const QString text = WithoutMnemonic(label.text());
@@ -106,7 +108,8 @@ bool ButtonText(const QAbstractButton& button, QRect& drawn, bool& fits) {
   const QString text = WithoutMnemonic(button.text());
   const int width = TextWidth(metrics, text);
   fits = width <= space.width();
-  const Qt::Alignment alignment = element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
+  const Qt::Alignment alignment =
+      element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
   drawn = QStyle::alignedRect(button.layoutDirection(), alignment,
                               QSize(std::min(width, space.width()), std::min(metrics.height(), space.height())), space);
   return true;
@@ -127,8 +130,11 @@ void CutHeaderSections(const QHeaderView& header, std::vector<TextFinding>& foun
     if (text.isEmpty()) continue;
     const QVariant fontData = header.model()->headerData(section, Qt::Horizontal, Qt::FontRole);
     const QFont font = fontData.isValid() ? fontData.value<QFont>() : header.font();
-    const int space = ShownWidth(header, header.sectionViewportPosition(section), header.sectionSize(section)) - 2 * margin;
-    if (TextWidth(QFontMetrics(font), text) > space) found.push_back(Finding(header, QStringLiteral("header %1").arg(section), text));
+    const int space =
+        ShownWidth(header, header.sectionViewportPosition(section), header.sectionSize(section)) - 2 * margin;
+    if (TextWidth(QFontMetrics(font), text) > space) {
+      found.push_back(Finding(header, QStringLiteral("header %1").arg(section), text));
+    }
   }
 }
 
@@ -218,7 +224,9 @@ std::vector<TextFinding> CutTexts(const QWidget& window) {
       // is cut as surely as an elided one.
       const QRectF view = chart->mapToScene(chart->viewport()->rect()).boundingRect();
       for (const PlacedText& text : ChartTexts(*chart)) {
-        if (LooksElided(text.text) || !view.contains(text.whole)) found.push_back(Finding(*chart, QString(), text.text));
+        if (LooksElided(text.text) || !view.contains(text.whole)) {
+          found.push_back(Finding(*chart, QString(), text.text));
+        }
       }
     }
   }

@@ -179,7 +179,9 @@ void ChartView::FitAxisTitles() {
     QFont font = axis->titleFont();
     int pixels = titlePixels_;
     font.setPixelSize(pixels);
-    while (pixels > SmallestTitlePixels && QFontMetricsF(font).horizontalAdvance(title) > room) font.setPixelSize(--pixels);
+    while (pixels > SmallestTitlePixels && QFontMetricsF(font).horizontalAdvance(title) > room) {
+      font.setPixelSize(--pixels);
+    }
     if (axis->titleFont() != font) {
       axis->setTitleFont(font);
       changed = true;

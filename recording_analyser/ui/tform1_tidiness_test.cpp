@@ -4,12 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "chart_views/ui/window_testing.h"
@@ -21,14 +18,11 @@
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
-#include "testing/window_snapshot.h"
-#include "testing/window_tidiness.h"
 
 namespace kovir::recording_analyser {
 namespace {
 
 using kovir::testing::ProcessEventsUntil;
-using kovir::testing::TextFinding;
 
 // 60 records of the diagnostic program for an ECU type whose captions are among the longest the
 // caption tables hold (column 12's is cut off at 100 characters); every parameter a negative value
@@ -83,37 +77,6 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     form1->Extended().ComboBox15->setCurrentIndex(12);
   }
 
-  // The distinct findings in every view and on every page, at the window's size.
-  std::pair<std::vector<TextFinding>, std::vector<TextFinding>> LookAtEveryViewAndPage() {
-    std::set<std::pair<std::string, std::string>> seen;
-    std::vector<TextFinding> cut;
-    std::vector<TextFinding> overlapping;
-    const auto keep = [&](const std::vector<TextFinding>& found, std::vector<TextFinding>& into) {
-      for (const TextFinding& f : found) {
-        if (seen.insert({f.widget, f.text}).second) into.push_back(f);
-      }
-    };
-    const std::pair<QPushButton*, const char*> views[] = {{form1->SpeedButton3, "six-lines"},
-                                                          {form1->SpeedButton4, "yofx"},
-                                                          {form1->SpeedButton5, "extended"},
-                                                          {form1->SpeedButton7, "offset"}};
-    for (const auto& [button, name] : views) {
-      button->click();
-      for (int page = 0; page < form1->PageControl1->count(); ++page) {
-        form1->PageControl1->setCurrentIndex(page);
-        QWidget* shown = form1->PageControl1->currentWidget();
-        EXPECT_TRUE(ProcessEventsUntil([&] { return shown->isVisible() && chart_views::ShownChartsAreUpToDate(*form1); })) << name << " " << page;
-        keep(kovir::testing::CutTexts(*form1), cut);
-        keep(kovir::testing::OverlappingTexts(*form1), overlapping);
-      }
-      const QSize size = GetParam();
-      EXPECT_TRUE(kovir::testing::SaveSnapshot(
-          *form1, "Vorodev_PLNMiniRec-tidy-" + std::string(name) + "-" + std::to_string(size.width()) + "x" +
-                      std::to_string(size.height()) + ".png"));
-    }
-    return {cut, overlapping};
-  }
-
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
   double pointerX = 0;
@@ -121,15 +84,19 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
 };
 
 TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
-  const auto [cut, overlapping] = LookAtEveryViewAndPage();
-  EXPECT_TRUE(cut.empty()) << cut.size() << " cut texts:\n" << kovir::testing::Describe(cut);
-  EXPECT_TRUE(overlapping.empty()) << overlapping.size() << " overlapping texts:\n"
-                                   << kovir::testing::Describe(overlapping);
+  const std::vector<chart_views::ViewToShow> views{
+      {"six-lines", [&] { form1->SpeedButton3->click(); }},
+      {"yofx", [&] { form1->SpeedButton4->click(); }},
+      {"extended", [&] { form1->SpeedButton5->click(); }},
+      {"offset", [&] { form1->SpeedButton7->click(); }}};
+  EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
+                                                                 "Vorodev_PLNMiniRec-tidy-"),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, RecordingAnalyserTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
-                           return "At" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                           return chart_views::WindowSizeName(info.param);
                          });
 
 }  // namespace

@@ -3,12 +3,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "chart_views/ui/window_testing.h"
@@ -16,14 +13,11 @@
 #include "session_analyser/ui/tform1.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
-#include "testing/window_snapshot.h"
-#include "testing/window_tidiness.h"
 
 namespace kovir::session_analyser {
 namespace {
 
 using kovir::testing::ProcessEventsUntil;
-using kovir::testing::TextFinding;
 
 // 40 samples, engine speed 800 + 50 s (the X of the Y=F(x) views); every other parameter, the
 // longest-named ones among them, a negative value of 15 significant digits that changes each sample.
@@ -75,51 +69,24 @@ class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     form1->ComboBox[14]->setCurrentIndex(9);
   }
 
-  // The distinct findings in every view and on every page, at the window's size.
-  std::pair<std::vector<TextFinding>, std::vector<TextFinding>> LookAtEveryViewAndPage() {
-    std::set<std::pair<std::string, std::string>> seen;
-    std::vector<TextFinding> cut;
-    std::vector<TextFinding> overlapping;
-    const auto keep = [&](const std::vector<TextFinding>& found, std::vector<TextFinding>& into) {
-      for (const TextFinding& f : found) {
-        if (seen.insert({f.widget, f.text}).second) into.push_back(f);
-      }
-    };
-    const std::pair<void (TForm1::*)(), const char*> views[] = {{&TForm1::SpeedButton3Click, "six-lines"},
-                                                                {&TForm1::SpeedButton4Click, "yofx"},
-                                                                {&TForm1::SpeedButton5Click, "extended"}};
-    for (const auto& [show, name] : views) {
-      (form1.get()->*show)();
-      for (int page = 0; page < form1->PageControl1->count(); ++page) {
-        form1->PageControl1->setCurrentIndex(page);
-        QWidget* shown = form1->PageControl1->currentWidget();
-        EXPECT_TRUE(ProcessEventsUntil([&] { return shown->isVisible() && chart_views::ShownChartsAreUpToDate(*form1); })) << name << " " << page;
-        keep(kovir::testing::CutTexts(*form1), cut);
-        keep(kovir::testing::OverlappingTexts(*form1), overlapping);
-      }
-      const QSize size = GetParam();
-      EXPECT_TRUE(kovir::testing::SaveSnapshot(
-          *form1, "Vorodev_KOVIRDiag-tidy-" + std::string(name) + "-" + std::to_string(size.width()) + "x" +
-                      std::to_string(size.height()) + ".png"));
-    }
-    return {cut, overlapping};
-  }
-
   kovir::testing::TempFolder folder;
   std::vector<std::string> messages;
   std::unique_ptr<TForm1> form1;
 };
 
 TEST_P(SessionAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
-  const auto [cut, overlapping] = LookAtEveryViewAndPage();
-  EXPECT_TRUE(cut.empty()) << cut.size() << " cut texts:\n" << kovir::testing::Describe(cut);
-  EXPECT_TRUE(overlapping.empty()) << overlapping.size() << " overlapping texts:\n"
-                                   << kovir::testing::Describe(overlapping);
+  const std::vector<chart_views::ViewToShow> views{
+      {"six-lines", [&] { form1->SpeedButton3Click(); }},
+      {"yofx", [&] { form1->SpeedButton4Click(); }},
+      {"extended", [&] { form1->SpeedButton5Click(); }}};
+  EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
+                                                                 "Vorodev_KOVIRDiag-tidy-"),
+            "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SessionAnalyserTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
-                           return "At" + std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                           return chart_views::WindowSizeName(info.param);
                          });
 
 }  // namespace
