@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QChartView>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -35,11 +37,13 @@ TextFinding Finding(const QObject& object, const QString& where, const QString& 
   return {name.toStdString(), text.toStdString()};
 }
 
-// The width a text needs in `metrics`: its widest line.
-int TextWidth(const QFontMetrics& metrics, const QString& text) {
-  int widest = 0;
-  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
-  return widest;
+// The width a text needs at `font`: its widest line.
+int TextWidth(const QFont& font, const QString& text) {
+  // Texts are laid out at fractional widths: what a text needs is its advance rounded up.
+  const QFontMetricsF exact(font);
+  qreal widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, exact.horizontalAdvance(line));
+  return static_cast<int>(std::ceil(widest));
 }
 
 // A button's caption as it is drawn: "&" marks the mnemonic and "&&" is one ampersand.
@@ -75,7 +79,7 @@ bool LabelText(const QLabel& label, QRect& drawn, bool& fits) {
   if (label.alignment() & Qt::AlignLeft) space.setLeft(space.left() + indent);
   if (label.alignment() & Qt::AlignRight) space.setRight(space.right() - indent);
   const QString text = WithoutMnemonic(label.text());
-  const int width = TextWidth(metrics, text);
+  const int width = TextWidth(label.font(), text);
   const int height = metrics.lineSpacing() * static_cast<int>(text.count(QLatin1Char('\n')) + 1);
   fits = width <= space.width();
   drawn = QStyle::alignedRect(label.layoutDirection(), label.alignment(),
@@ -106,7 +110,7 @@ bool ButtonText(const QAbstractButton& button, QRect& drawn, bool& fits) {
   if (!option.icon.isNull()) space.setLeft(space.left() + option.iconSize.width() + 4);
   const QFontMetrics metrics(button.font());
   const QString text = WithoutMnemonic(button.text());
-  const int width = TextWidth(metrics, text);
+  const int width = TextWidth(button.font(), text);
   fits = width <= space.width();
   const Qt::Alignment alignment =
       element == QStyle::SE_PushButtonContents ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter);
@@ -132,7 +136,7 @@ void CutHeaderSections(const QHeaderView& header, std::vector<TextFinding>& foun
     const QFont font = fontData.isValid() ? fontData.value<QFont>() : header.font();
     const int space =
         ShownWidth(header, header.sectionViewportPosition(section), header.sectionSize(section)) - 2 * margin;
-    if (TextWidth(QFontMetrics(font), text) > space) {
+    if (TextWidth(font, text) > space) {
       found.push_back(Finding(header, QStringLiteral("header %1").arg(section), text));
     }
   }
@@ -141,11 +145,14 @@ void CutHeaderSections(const QHeaderView& header, std::vector<TextFinding>& foun
 void CutCells(const QTableView& grid, std::vector<TextFinding>& found) {
   const QAbstractItemModel* model = grid.model();
   if (model == nullptr) return;
-  // The item delegate keeps this much free on each side of a cell's text.
+  // The item delegate keeps this much free on each side of a cell's text; the grid line is drawn
+  // inside the column.
   const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
+  const int gridLine = grid.showGrid() ? 1 : 0;
   for (int column = 0; column < model->columnCount(); ++column) {
     if (grid.isColumnHidden(column)) continue;
-    const int space = ShownWidth(grid, grid.columnViewportPosition(column), grid.columnWidth(column)) - 2 * margin;
+    const int space =
+        ShownWidth(grid, grid.columnViewportPosition(column), grid.columnWidth(column) - gridLine) - 2 * margin;
     for (int row = 0; row < model->rowCount(); ++row) {
       if (grid.isRowHidden(row)) continue;
       const QModelIndex index = model->index(row, column);
@@ -153,7 +160,7 @@ void CutCells(const QTableView& grid, std::vector<TextFinding>& found) {
       if (text.isEmpty()) continue;
       const QVariant fontData = index.data(Qt::FontRole);
       const QFont font = fontData.isValid() ? fontData.value<QFont>() : grid.font();
-      if (TextWidth(QFontMetrics(font), text) <= space) continue;
+      if (TextWidth(font, text) <= space) continue;
       // A cell too narrow for its text, whose hint shows the text whole, is read by pointing at it.
       if (index.data(Qt::ToolTipRole).toString() == text) continue;
       found.push_back(Finding(grid, QStringLiteral("cell %1,%2").arg(row).arg(column), text));

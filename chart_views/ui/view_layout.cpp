@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
@@ -86,11 +87,13 @@ void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight) {
 }
 
 void FitResultColumns(QTableWidget* grid, int width) {
-  const QFontMetrics metrics(grid->font());
-  // The item delegate keeps this much free on each side of a cell's text.
-  const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+  const QFontMetricsF metrics(grid->font());
+  // The item delegate keeps this much free on each side of a cell's text, and the grid line is
+  // drawn inside the column.
+  const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                      (grid->showGrid() ? 1 : 0);
   const auto needed = [&](const QTableWidgetItem* item) {
-    return item == nullptr ? 0 : metrics.horizontalAdvance(item->text()) + margins;
+    return item == nullptr ? 0 : static_cast<int>(std::ceil(metrics.horizontalAdvance(item->text()))) + margins;
   };
   int valueWidth = 70;
   for (int row = 0; row < grid->rowCount(); ++row) valueWidth = std::max(valueWidth, needed(grid->item(row, 1)));

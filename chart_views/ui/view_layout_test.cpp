@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QStyle>
 #include <QTableWidget>
+
+#include <cmath>
 
 namespace kovir::chart_views {
 namespace {
@@ -18,10 +20,11 @@ QTableWidget* BoldGrid(int rows) {
   return grid;
 }
 
-// What a cell's text needs: its width at the grid's font and the delegate's margin on each side.
+// What a cell's text needs: its width at the grid's font rounded up, the delegate's margin on each
+// side and the grid line.
 int Needed(const QTableWidget& grid, const QString& text) {
   const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
-  return QFontMetrics(grid.font()).horizontalAdvance(text) + 2 * margin;
+  return static_cast<int>(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text))) + 2 * margin + 1;
 }
 
 TEST(ResultColumns, ShortValuesKeepSeventyPixelsAndTheNameColumnTheRest) {

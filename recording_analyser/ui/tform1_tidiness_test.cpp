@@ -40,7 +40,6 @@ std::string LongValueRecording() {
 class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
-    TForm1Options options;
     options.programFolder = home.Path();
     const std::string file = home.Write("long.apm", LongValueRecording()).string();
     options.openDialog = [file](QWidget*) { return file; };
@@ -80,6 +79,7 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
   double pointerX = 0;
+  TForm1Options options;
   std::unique_ptr<TForm1> form1;
 };
 
@@ -92,6 +92,17 @@ TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
   EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
                                                                  "Vorodev_PLNMiniRec-tidy-"),
             "");
+}
+
+// Right after loading, before any page changes: the whole-file statistics are whole too.
+TEST_P(RecordingAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
+  auto fresh = std::make_unique<TForm1>(options);
+  fresh->showNormal();
+  fresh->resize(GetParam());
+  ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));
+  fresh->SpeedButton1->click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return chart_views::ShownChartsAreUpToDate(*fresh); }));
+  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, RecordingAnalyserTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),

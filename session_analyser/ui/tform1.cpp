@@ -368,6 +368,8 @@ void TForm1::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
     SetCell(grid, static_cast<int>(r), 0, rows[r][0]);
     SetCell(grid, static_cast<int>(r), 1, rows[r][1]);
   }
+  // New values may be wider than the value column was made for.
+  ShowColumnRule(grid);
 }
 
 int TForm1::EntryOf(const QComboBox* box) const { return box->currentIndex(); }

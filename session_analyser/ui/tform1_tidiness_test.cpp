@@ -43,7 +43,6 @@ testing::AkdFile LongValueSamples() {
 class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
  protected:
   void SetUp() override {
-    TForm1Options options;
     options.programFolder = folder.Path();
     const std::string file = LongValueSamples().Write(folder.Path() / "long.akd").string();
     options.openDialog = [file](QWidget*) { return file; };
@@ -71,6 +70,7 @@ class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
 
   kovir::testing::TempFolder folder;
   std::vector<std::string> messages;
+  TForm1Options options;
   std::unique_ptr<TForm1> form1;
 };
 
@@ -82,6 +82,17 @@ TEST_P(SessionAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
   EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
                                                                  "Vorodev_KOVIRDiag-tidy-"),
             "");
+}
+
+// Right after loading, before any page changes: the whole-file statistics are whole too.
+TEST_P(SessionAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
+  auto fresh = std::make_unique<TForm1>(options);
+  fresh->showNormal();
+  fresh->resize(GetParam());
+  ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));
+  fresh->Button1Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return chart_views::ShownChartsAreUpToDate(*fresh); }));
+  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SessionAnalyserTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
