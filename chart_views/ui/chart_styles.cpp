@@ -11,6 +11,9 @@ namespace {
 
 using namespace chart_colours;
 
+// A Y=F(x) chart of a steady engine is one spot: drawn as a mark this wide it is seen.
+constexpr qreal PointMarkSize = 6;
+
 void StyleSeries(ChartView& view, std::initializer_list<std::pair<QColor, int>> styles) {
   std::size_t series = 0;
   for (const auto& [colour, width] : styles) {
@@ -30,11 +33,13 @@ void StyleChart1(ChartView& view) {
 void StyleChart2(ChartView& view) {
   view.SetChartColours(clBlack, clWhite, clWhite, clWhite);
   StyleSeries(view, {{clRed, 5}, {clBlue, 5}, {clYellow, 5}, {clGreen, 4}, {clWhite, 4}, {clGray, 4}});
+  view.ShowPointMarks(PointMarkSize);
 }
 
 void StyleChart3(ChartView& view) {
   view.SetChartColours(clBlack, clWhite, clWhite, clWhite);
   StyleSeries(view, {{clRed, 4}, {clBlue, 4}, {clYellow, 4}, {clGreen, 4}, {clWhite, 4}, {clGray, 4}});
+  view.ShowPointMarks(PointMarkSize);
 }
 
 void StyleChart4(ChartView& view) {

@@ -1,6 +1,9 @@
 #include "chart_views/ui/chart_view.h"
 
 #include <QChart>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
 #include <QLineSeries>
 #include <QList>
 #include <QLocale>
@@ -57,6 +60,9 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
     series_.push_back(series);
   }
   setChart(chart);
+  titlePixels_ = QFontInfo(left_->titleFont()).pixelSize();
+  // A title made smaller fits the axis as the plot area now is; when the area changes, it fits again.
+  connect(chart, &QChart::plotAreaChanged, this, [this] { FitAxisTitles(); });
   // Without a frame the view's own coordinates are those of the chart's viewport, so a pointer
   // position maps to the plot area directly.
   setFrameShape(QFrame::NoFrame);
@@ -87,6 +93,13 @@ void ChartView::SetSeriesStyle(std::size_t series, const QColor& colour, int pen
   QPen pen(colour);
   pen.setWidth(penWidth);
   series_.at(series)->setPen(pen);
+}
+
+void ChartView::ShowPointMarks(qreal size) {
+  for (QLineSeries* series : series_) {
+    series->setMarkerSize(size);
+    series->setPointsVisible(true);
+  }
 }
 
 void ChartView::SetChartColours(const QColor& background, const QColor& axes, const QColor& grid,
@@ -146,7 +159,38 @@ void ChartView::Refresh() {
     if (stateStale_[i]) ShowSeriesState(i);
   }
   ShowAxes();
+  FitAxisTitles();
   for (std::size_t k = 0; k < refilled.size(); ++k) series_[refilled[k]]->replace(points[k]);
+}
+
+void ChartView::FitAxisTitles() {
+  // A parameter's name is its axis's title: rather a smaller title read whole than one cut off.
+  constexpr int SmallestTitlePixels = 9;
+  if (fittingTitles_) return;
+  fittingTitles_ = true;
+  bool changed = false;
+  const QRectF plot = chart()->plotArea();
+  for (const AxisSide side : {AxisSide::Left, AxisSide::Right, AxisSide::Bottom}) {
+    QValueAxis* axis = ValueAxis(side);
+    const QString title = axis->titleText();
+    if (title.isEmpty()) continue;
+    // The room along the axis, less the title's own margins.
+    const qreal room = (side == AxisSide::Bottom ? plot.width() : plot.height()) - 8;
+    QFont font = axis->titleFont();
+    int pixels = titlePixels_;
+    font.setPixelSize(pixels);
+    while (pixels > SmallestTitlePixels && QFontMetricsF(font).horizontalAdvance(title) > room) {
+      font.setPixelSize(--pixels);
+    }
+    if (axis->titleFont() != font) {
+      axis->setTitleFont(font);
+      changed = true;
+    }
+  }
+  // Lay the chart out for the new sizes now: its titles are never shown in a size they were not
+  // measured for. The new plot area fits the titles again, inside this call.
+  if (changed && chart()->layout() != nullptr) chart()->layout()->activate();
+  fittingTitles_ = false;
 }
 
 void ChartView::ShowAxes() {

@@ -34,6 +34,9 @@ class ChartView : public QChartView {
   ChartModel& Model() const { return model_; }
 
   void SetSeriesStyle(std::size_t series, const QColor& colour, int penWidth);
+  // Every point of every series also drawn as a mark `size` pixels across, so that a line of one
+  // point (or of points on one spot) shows.
+  void ShowPointMarks(qreal size);
   // Background and back wall, axis lines and labels, grid lines, axis titles.
   void SetChartColours(const QColor& background, const QColor& axes, const QColor& grid, const QColor& titles);
 
@@ -56,6 +59,8 @@ class ChartView : public QChartView {
   void ScheduleRefresh();
   void ShowAxes();
   void ShowSeriesState(std::size_t series);
+  // Each axis title at the largest size, down to a floor, at which it fits the length of its axis.
+  void FitAxisTitles();
   // The points series `series` draws: its line reduced for the plot area as it is now.
   QList<QPointF> PointsToShow(std::size_t series) const;
 
@@ -67,6 +72,9 @@ class ChartView : public QChartView {
   QValueAxis* right_ = nullptr;
   QValueAxis* bottom_ = nullptr;
   bool refreshPosted_ = false;
+  // The axis titles' own size, before any was made smaller to fit.
+  int titlePixels_ = 0;
+  bool fittingTitles_ = false;
   // What the drawn points were reduced for.
   double reducedBottomMinimum_ = 0;
   double reducedBottomMaximum_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QFontInfo>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImage>
@@ -190,6 +191,37 @@ TEST_F(ChartViewTest, TheLinesArePaintedInTheirColours) {
     for (int x = 0; x < image.width(); ++x) red += image.pixelColor(x, y) == chart_colours::clRed ? 1 : 0;
   }
   EXPECT_GT(red, 1000);
+}
+
+TEST_F(ChartViewTest, AnAxisTitleTooLongForItsAxisIsDrawnSmallerAndWhole) {
+  const std::string name = "Температура охлаждающей жидкости, °С";
+  model.SetPoints(0, {{0, 1}, {1, 2}});
+  model.Axis(AxisSide::Left).SetTitle(name);
+  model.Axis(AxisSide::Bottom).SetTitle("Запись");
+  view.resize(800, 300);
+  const QString whole = QString::fromStdString(name);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return DrawnTexts(view).contains(whole); })) << DrawnTexts(view).join(" | ").toStdString();
+  const int leftPixels = QFontInfo(view.ValueAxis(AxisSide::Left)->titleFont()).pixelSize();
+  EXPECT_LT(leftPixels, QFontInfo(view.ValueAxis(AxisSide::Bottom)->titleFont()).pixelSize());
+  EXPECT_GE(leftPixels, 9);
+  // Given room again, the title takes its own size back.
+  view.resize(800, 700);
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return QFontInfo(view.ValueAxis(AxisSide::Left)->titleFont()).pixelSize() ==
+           QFontInfo(view.ValueAxis(AxisSide::Bottom)->titleFont()).pixelSize();
+  }));
+}
+
+TEST(YOfXCharts, MarkEveryPointAtLeastFivePixelsAcross) {
+  ChartModel model(6);
+  for (void (*style)(ChartView&) : {&StyleChart2, &StyleChart3}) {
+    ChartView view(model);
+    style(view);
+    for (std::size_t series = 0; series < model.SeriesCount(); ++series) {
+      EXPECT_TRUE(view.LineSeries(series)->pointsVisible()) << series;
+      EXPECT_GE(view.LineSeries(series)->markerSize(), 5) << series;
+    }
+  }
 }
 
 }  // namespace

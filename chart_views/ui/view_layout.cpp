@@ -4,14 +4,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
@@ -80,6 +86,28 @@ void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight) {
   frame.column->addWidget(frame.splitter, 1);
 }
 
+void FitResultColumns(QTableWidget* grid, int width) {
+  const QFontMetricsF metrics(grid->font());
+  // The item delegate keeps this much free on each side of a cell's text, and the grid line is
+  // drawn inside the column.
+  const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) +
+                      (grid->showGrid() ? 1 : 0);
+  const auto needed = [&](const QTableWidgetItem* item) {
+    return item == nullptr ? 0 : static_cast<int>(std::ceil(metrics.horizontalAdvance(item->text()))) + margins;
+  };
+  int valueWidth = 70;
+  for (int row = 0; row < grid->rowCount(); ++row) valueWidth = std::max(valueWidth, needed(grid->item(row, 1)));
+  const int nameWidth = std::max(0, width - 30 - valueWidth);
+  grid->setColumnWidth(0, nameWidth);
+  grid->setColumnWidth(1, valueWidth);
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    QTableWidgetItem* name = grid->item(row, 0);
+    if (name == nullptr) continue;
+    const QString hint = needed(name) > nameWidth ? name->text() : QString();
+    if (name->toolTip() != hint) name->setToolTip(hint);
+  }
+}
+
 QProgressBar* ProgressBar(QWidget* parent) {
   auto* bar = Named(new QProgressBar(parent), "ProgressBar1");
   bar->setRange(0, 100);
@@ -131,6 +159,14 @@ QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* au
   QBoxLayout* box = vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(strip)) : new QHBoxLayout(strip);
   box->setContentsMargins(margin, margin, margin, margin);
   box->addWidget(first);
+  // The caption white on the black strip; the box itself keeps the style's colours, so that its
+  // tick shows dark on the white box.
+  QPalette caption = autoBox->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    caption.setColor(group, QPalette::WindowText, Qt::white);
+  }
+  caption.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+  autoBox->setPalette(caption);
   box->addWidget(autoBox);
   box->addStretch(1);
   box->addWidget(second);

@@ -1,9 +1,12 @@
 #pragma once
 
-// For the analysers' window tests: a right click as the user makes it, and the numbers a user
-// reads in a window.
+// For the analysers' window tests: a right click as the user makes it, the numbers a user reads
+// in a window, and a look at every text of every view.
 
 #include <QApplication>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGraphicsScene>
@@ -16,11 +19,17 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/limit_editor.h"
+#include "testing/event_wait.h"
+#include "testing/window_snapshot.h"
+#include "testing/window_tidiness.h"
 
 namespace kovir::chart_views {
 
@@ -71,6 +80,26 @@ inline std::vector<std::string> NumbersWithADecimalPoint(const QWidget& window) 
   return found;
 }
 
+// Whether every shown chart of `window` draws what its model holds (the axis titles, a line for
+// each series with points) and has laid itself out for its present size: what a look at its texts
+// waits for, since a chart shows its model's changes from the event loop.
+inline bool ShownChartsAreUpToDate(const QWidget& window) {
+  for (const ChartView* chart : window.findChildren<ChartView*>()) {
+    if (!chart->isVisible()) continue;
+    const ChartModel& model = chart->Model();
+    for (const AxisSide side : {AxisSide::Left, AxisSide::Right, AxisSide::Bottom}) {
+      if (chart->ValueAxis(side)->titleText() != QString::fromStdString(model.Axis(side).Title())) return false;
+    }
+    for (std::size_t series = 0; series < model.SeriesCount(); ++series) {
+      if (model.Points(series).empty() != (chart->LineSeries(series)->count() == 0)) return false;
+    }
+    if (chart->chart()->plotArea().width() <= 0 || chart->chart()->size().toSize() != chart->viewport()->size()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The shown limit editors of `window` that cannot show a six-digit limit with its sign whole.
 inline std::vector<std::string> EditorsTooNarrowForSixDigits(const QWidget& window) {
   std::vector<std::string> narrow;
@@ -82,6 +111,56 @@ inline std::vector<std::string> EditorsTooNarrowForSixDigits(const QWidget& wind
     }
   }
   return narrow;
+}
+
+// The name a window size gives a parameterised test case: "At1024x768".
+inline std::string WindowSizeName(const QSize& size) {
+  return "At" + std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// One view of an analyser's window, and how a test shows it.
+struct ViewToShow {
+  std::string name;
+  std::function<void()> show;
+};
+
+// Shows each view of `window` in turn and, under it, each page of `pages`; once the shown charts
+// draw their models, looks for cut and overlapping texts. Each view is saved as
+// "<snapshotPrefix><view>-<width>x<height>.png". Returns what was found, each finding once, as a
+// text for the test's message: empty when every text is whole and apart.
+inline std::string CutOrOverlappingTextsInEveryViewAndPage(QWidget& window, QTabWidget& pages,
+                                                          const std::vector<ViewToShow>& views,
+                                                          const std::string& snapshotPrefix) {
+  std::set<std::pair<std::string, std::string>> seen;
+  std::vector<kovir::testing::TextFinding> cut;
+  std::vector<kovir::testing::TextFinding> overlapping;
+  std::string problems;
+  const auto keep = [&](const std::vector<kovir::testing::TextFinding>& found,
+                        std::vector<kovir::testing::TextFinding>& into) {
+    for (const kovir::testing::TextFinding& f : found) {
+      if (seen.insert({f.widget, f.text}).second) into.push_back(f);
+    }
+  };
+  for (const ViewToShow& view : views) {
+    view.show();
+    for (int page = 0; page < pages.count(); ++page) {
+      pages.setCurrentIndex(page);
+      QWidget* shown = pages.currentWidget();
+      if (!kovir::testing::ProcessEventsUntil([&] { return shown->isVisible() && ShownChartsAreUpToDate(window); })) {
+        problems += view.name + " page " + std::to_string(page) + ": the charts did not show their models\n";
+      }
+      keep(kovir::testing::CutTexts(window), cut);
+      keep(kovir::testing::OverlappingTexts(window), overlapping);
+    }
+    const std::string snapshot = snapshotPrefix + view.name + "-" + std::to_string(window.width()) + "x" +
+                                 std::to_string(window.height()) + ".png";
+    if (!kovir::testing::SaveSnapshot(window, snapshot)) problems += snapshot + " not saved\n";
+  }
+  if (!cut.empty()) problems += std::to_string(cut.size()) + " cut texts:\n" + kovir::testing::Describe(cut);
+  if (!overlapping.empty()) {
+    problems += std::to_string(overlapping.size()) + " overlapping texts:\n" + kovir::testing::Describe(overlapping);
+  }
+  return problems;
 }
 
 }  // namespace kovir::chart_views

@@ -10,6 +10,7 @@
 
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/view_layout.h"
 
 namespace kovir::recording_analyser {
 
@@ -96,8 +97,7 @@ QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
 void SetGridColumns(QTableWidget* grid) {
   // Every grid fills its page: its width is the page area's, shown or not.
   const int width = grid->parentWidget() != nullptr ? grid->parentWidget()->width() : grid->width();
-  grid->setColumnWidth(0, std::max(0, width - 100));
-  grid->setColumnWidth(1, 70);
+  chart_views::FitResultColumns(grid, width);
 }
 
 QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,

@@ -405,6 +405,8 @@ void TForm1::ShowWholeRecordingStats() {
   const std::vector<std::string> captions = ColumnCaptions(data1, columns);
   const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, NumberTextSeparator);
   FillGrid(StringGrid1, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+  // New values may be wider than the value column was made for.
+  SetGridColumns(StringGrid1);
 }
 
 // The rule analysis of a loaded set, its rows in `StringGrid6`, its verdicts in `Memo2`, the

@@ -527,7 +527,8 @@ TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) 
   EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "121");
   EXPECT_EQ(Cell(form1.StringGrid2, 3, 1), "111");
   EXPECT_EQ(Cell(form1.StringGrid2, 60, 0), "D1:PROC " + KdItem("", 100, 12));
-  EXPECT_EQ(form1.StringGrid2->columnWidth(1), 70);
+  // The value column is 70 pixels or as wide as its widest value.
+  EXPECT_GE(form1.StringGrid2->columnWidth(1), 70);
 
   // Reversed marks leave the statistics and only show the page.
   pointerX = 30;

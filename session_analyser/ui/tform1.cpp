@@ -177,7 +177,6 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
 void TForm1::BuildViews(QWidget* area) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
   chart_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
-  for (QCheckBox* box : CheckBox) box->setStyleSheet("QCheckBox { color: white; }");
   ComboBox.assign(18, nullptr);
   for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18}) {
     auto* box = Named(new QComboBox(area), QStringLiteral("ComboBox%1").arg(k));
@@ -360,8 +359,7 @@ void TForm1::PageControl1Change() {
 void TForm1::ShowColumnRule(QTableWidget* grid) {
   // A grid not laid out yet takes the width of the page it will fill.
   const int width = grid->isVisible() ? grid->width() : PageControl1->currentWidget()->width();
-  grid->setColumnWidth(0, std::max(width - 100, 0));
-  grid->setColumnWidth(1, 70);
+  chart_views::FitResultColumns(grid, width);
 }
 
 void TForm1::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
@@ -370,6 +368,8 @@ void TForm1::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
     SetCell(grid, static_cast<int>(r), 0, rows[r][0]);
     SetCell(grid, static_cast<int>(r), 1, rows[r][1]);
   }
+  // New values may be wider than the value column was made for.
+  ShowColumnRule(grid);
 }
 
 int TForm1::EntryOf(const QComboBox* box) const { return box->currentIndex(); }

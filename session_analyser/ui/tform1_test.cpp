@@ -469,7 +469,9 @@ TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {
   EXPECT_LE(form1.minimumSizeHint().width(), 1024);
   EXPECT_LE(form1.minimumSizeHint().height(), 768);
   EXPECT_GT(form1.StringGrid1->columnWidth(0), 500);
-  EXPECT_EQ(form1.StringGrid1->columnWidth(1), 70);
+  // The value column is 70 pixels or as wide as its widest text; the name column takes the rest.
+  EXPECT_GE(form1.StringGrid1->columnWidth(1), 70);
+  EXPECT_EQ(form1.StringGrid1->columnWidth(0) + form1.StringGrid1->columnWidth(1), form1.StringGrid1->width() - 30);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_KOVIRDiag-1024x768.png"));
   form1.SpeedButton4Click();
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_KOVIRDiag-y-of-x-1024x768.png"));

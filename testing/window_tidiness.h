@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kovir::testing {
+
+// Whether a user can read every text a window shows: for window tests, offscreen, at the sizes a
+// window must be tidy at.
+//
+// A text is cut when it is wider than the space it is drawn in, measured with the widget's own
+// font (QFontMetrics::horizontalAdvance against the rectangle the style gives the text), or when
+// what is drawn is an elided form of it. Looked at: every shown label, push button, check box and
+// radio button; every section of a shown header; every cell of a shown grid (a cell whose hint
+// holds its whole text counts as whole: the user reads it by pointing at it); every title and
+// label of a shown chart. Two texts overlap when the rectangles their texts are drawn in, inside
+// one parent or one chart, meet.
+
+// One finding, for the test's failure message: the widget's object name (or its class), where in
+// it, and the text.
+struct TextFinding {
+  std::string widget;
+  std::string text;
+};
+
+// The cut texts of `window`'s shown widgets, as they are laid out now.
+std::vector<TextFinding> CutTexts(const QWidget& window);
+
+// The pairs of sibling texts of `window` that overlap; each finding names both.
+std::vector<TextFinding> OverlappingTexts(const QWidget& window);
+
+// "name: text" per finding, one a line, for a test's message.
+std::string Describe(const std::vector<TextFinding>& findings);
+
+}  // namespace kovir::testing
