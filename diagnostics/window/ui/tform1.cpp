@@ -149,7 +149,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   CreateDopuskiDialog();
 }
 
-TForm1::~TForm1() = default;
+// The charts go first, as their timer and section need the program and the window's timers.
+TForm1::~TForm1() { delete Panel34; }
 
 void TForm1::FillTree() {
   std::vector<EcuTreeNode> tree = LoadBuiltInEcuTree();
@@ -192,7 +193,7 @@ void TForm1::FillParameterLists() {
   ShowListGrid();
   if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
   Panel38->FillLists();
-  FillChartAxisLists();
+  Panel34->FillAxisLists();
 }
 
 void TForm1::BuildAnalysisTableOfType() {
@@ -362,7 +363,7 @@ void TForm1::Key_ReadErrorsClick() {
 void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
-  LayOutChartLegend();
+  Panel34->LayOutChartLegend();
   PostCommand(Command::Parameters);
   Panel2->hide();
   Panel6->hide();
@@ -432,7 +433,7 @@ void TForm1::TakeCheckMarks(bool store) {
   program_->RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
-  RelayChartsForSelection();
+  Panel34->RelayForSelection();
 }
 
 void TForm1::Key_SelectAllClick() {
@@ -442,7 +443,7 @@ void TForm1::Key_SelectAllClick() {
     program_->RebuildList();
     ShowListGrid();
     RefreshGaugeViewsForSelection();
-    RelayChartsForSelection();
+    Panel34->RelayForSelection();
   }
 }
 
@@ -452,7 +453,7 @@ void TForm1::Key_UnSelectAllClick() {
   program_->ClearList();
   ShowListGrid();
   EmptyGaugeViews();
-  RelayChartsForSelection();
+  Panel34->RelayForSelection();
 }
 
 void TForm1::Key_SpisokClick() {

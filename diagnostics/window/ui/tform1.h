@@ -8,12 +8,12 @@
 #include <string>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/live_charts.h"
 #include "diagnostics/window/parameter_list.h"
 #include "diagnostics/window/parameter_recording.h"
 #include "diagnostics/window/presentation_cycle.h"
 #include "diagnostics/window/ui/analysis_panel.h"
 #include "diagnostics/window/ui/big_values_panel.h"
+#include "diagnostics/window/ui/charts_panel.h"
 #include "diagnostics/window/ui/configuration_panel.h"
 #include "diagnostics/window/ui/gauges_panel.h"
 #include "diagnostics/window/ui/identification_panel.h"
@@ -208,7 +208,7 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QWidget* Panel3 = nullptr;
   ParameterSelectionPanel* Panel32 = nullptr;
   ParameterListPanel* Panel33 = nullptr;
-  QWidget* Panel34 = nullptr;
+  ChartsPanel* Panel34 = nullptr;
   GaugesPanel* Panel35 = nullptr;
   AnalysisPanel* Panel36 = nullptr;
   BigValuesPanel* Panel37 = nullptr;
@@ -225,7 +225,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QLabel* StatusPanel3 = nullptr;
 
   // The warning-limit dialog.
- public:
   void N28Click();  // "Допуски" -> "Настройка"
   QAction* N28 = nullptr;
   TForm_Dopuski* Form_Dopuski = nullptr;
@@ -233,9 +232,10 @@ class TForm1 : public QMainWindow, private ProgramObserver {
  private:
   void CreateDopuskiDialog();
 
-  // The big values, the gauges and the measurements of the parameter panel (tform1_gauges.cpp).
+  // The parameter panel's view keys and the views the window fills (tform1_gauges.cpp).
  public:
   void Key_ValueClick();    // "ЗНАЧЕНИЯ"
+  void Key_GraficClick();   // "ГРАФИК"
   void Key_MonitorClick();  // "МОНИТОР"
   void Key_IzmerClick();    // "ИЗМЕРЕНИЯ"
 
@@ -251,7 +251,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   QAction* N_Value = nullptr;    // "Значения"
   QAction* N_Monitor = nullptr;  // "Монитор"
   // Parameter recording ("Запись параметров"): tform1_recording.cpp.
- public:
   void N6Click();    // "Начать запись"
   void N8Click();    // "Остановить запись"
   void N9Click();    // "Сохранить запись"
@@ -281,30 +280,6 @@ class TForm1 : public QMainWindow, private ProgramObserver {
   void CreateDialogs();
   void ShowChosenAdapter();  // after OK of the adapter dialog
   std::unique_ptr<Timer> timer9_;
-
-  // The live charts of Panel34 (tform1_charts.cpp). Their other controls are found by name.
- public:
-  const LiveCharts& Charts() const;
-  void Key_GraficClick();       // "ГРАФИК"
-  void RadioButton3Click();     // the three mode buttons
-  void LayoutParameterViews();
-  void ChartLineChoiceClick(int line);  // "Выбор параметра" of line 1..6 (N21 .. N25, MenuItem1)
-  void Timer11Timer();
-  void CB_GrafAllClick(int line);       // "Правая ось" of line 1..6
-  void CB_Graf_efx_xChange();
-
- private:
-  void BuildChartsView();
-  void FillChartAxisLists();
-  void LayOutChartLegend();
-  void RelayChartsForSelection();
-  void ShowCharts();
-  struct LiveChartsParts;
-  struct LiveChartsPartsDeleter {
-    void operator()(LiveChartsParts* parts) const;
-  };
-  // Declared last: its chart views go before the rest of the window, and before the models.
-  std::unique_ptr<LiveChartsParts, LiveChartsPartsDeleter> charts_;
 };
 
 }  // namespace kovir::diagnostics

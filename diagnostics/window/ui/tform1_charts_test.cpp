@@ -113,15 +113,15 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_EQ(Text(form1, ("Label_Graf_L" + std::to_string(k) + "N").c_str()), "Параметр " + std::to_string(k));
   }
   RunTicks(form1, 1);
-  EXPECT_EQ(form1.Charts().CommonLine(6).size(), 1u);
+  EXPECT_EQ(form1.Panel34->Charts().CommonLine(6).size(), 1u);
   for (int k = 1; k <= 6; ++k) {
-    EXPECT_EQ(form1.Charts().Chart(6).Points(static_cast<std::size_t>(k - 1)).front().y, Params(form1)[k].value);
+    EXPECT_EQ(form1.Panel34->Charts().Chart(6).Points(static_cast<std::size_t>(k - 1)).front().y, Params(form1)[k].value);
   }
 
   // "ГРАФИК" from the common chart goes back to the separate charts.
   form1.Key_GraficClick();
   EXPECT_TRUE(Find<QRadioButton>(form1, "RadioButton3")->isChecked());
-  EXPECT_EQ(form1.Charts().Mode(), ChartMode::Separate);
+  EXPECT_EQ(form1.Panel34->Charts().Mode(), ChartMode::Separate);
   EXPECT_FALSE(Find<QWidget>(form1, "Panel_Graf")->isHidden());
   EXPECT_TRUE(Find<QWidget>(form1, "Panel_Graf_One")->isHidden());
 }
@@ -156,7 +156,7 @@ TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFo
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart1->ValueAxis(AxisSide::Bottom)->min() == 10; }));
   EXPECT_EQ(chart1->ValueAxis(AxisSide::Bottom)->max(), 69);
   EXPECT_EQ(chart1->LineSeries(0)->count(), 60);
-  EXPECT_EQ(form1.Charts().SeparateLine(1).size(), 70u);
+  EXPECT_EQ(form1.Panel34->Charts().SeparateLine(1).size(), 70u);
   EXPECT_FALSE(chart1->ValueAxis(AxisSide::Bottom)->labelsVisible());
 
   // A selection change while the lines follow the selection starts the charts again.
@@ -189,7 +189,7 @@ TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
   EXPECT_FALSE(dialog->isVisible());
   ASSERT_TRUE(ProcessEventsUntil([&] { return Find<QWidget>(form1, "Panel53")->isHidden(); }));
   EXPECT_FALSE(Find<QWidget>(form1, "Panel52")->isHidden());
-  EXPECT_EQ(form1.Charts().ChartLineParam(3), 11);
+  EXPECT_EQ(form1.Panel34->Charts().ChartLineParam(3), 11);
   EXPECT_EQ(Text(form1, "LabelHead3"), "Параметр 11");
   EXPECT_TRUE(form1.Selection().chartChoiceActive);
 }
@@ -202,11 +202,11 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
   Find<QRadioButton>(form1, "RadioButton4")->click();
   auto* chart6 = Find<ChartView>(form1, "Chart6");
   Find<QCheckBox>(form1, "CB_GrafAll_2")->click();
-  EXPECT_EQ(form1.Charts().Chart(6).VerticalAxisOf(1), VerticalAxis::Right);
+  EXPECT_EQ(form1.Panel34->Charts().Chart(6).VerticalAxisOf(1), VerticalAxis::Right);
   ASSERT_TRUE(ProcessEventsUntil(
       [&] { return chart6->LineSeries(1)->attachedAxes().contains(chart6->ValueAxis(AxisSide::Right)); }));
   form1.Panel32->CheckListBox1->item(3)->setCheckState(Qt::Checked);
-  EXPECT_TRUE(form1.Charts().RightAxis(2));
+  EXPECT_TRUE(form1.Panel34->Charts().RightAxis(2));
   EXPECT_TRUE(Find<QCheckBox>(form1, "CB_GrafAll_2")->isChecked());
 }
 

@@ -43,6 +43,20 @@ void TForm1::FillBigValues() {
   Panel_MainMenu->hide();
 }
 
+void TForm1::Key_GraficClick() {
+  const bool anyTicked = Panel34->Key_GraficClick();
+  HideMenuPanels();
+  Panel3->show();
+  HideAll({Panel35, Panel36, Panel37});
+  Panel34->show();
+  Panel33->hide();
+  Panel38->hide();
+  if (!anyTicked) {
+    Panel34->hide();
+    Panel33->show();
+  }
+}
+
 void TForm1::Key_MonitorClick() {
   HideMenuPanels();
   HideAll({Panel37, Panel36, Panel35, Panel38});

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -134,7 +135,21 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
-  Panel34 = NamedPanel("Panel34", views);
+  Panel34 = new ChartsPanel(*program_, *timers_,
+                            {.limitsOn = [this] { return limitsOn_; },
+                             .parameterNames =
+                                 [this] {
+                                   QStringList names;
+                                   for (int i = 0; i < Panel32->CheckListBox1->count(); ++i)
+                                     names << Panel32->CheckListBox1->item(i)->text();
+                                   return names;
+                                 },
+                             .beginHandChoice =
+                                 [this] {
+                                   Panel33->hide();
+                                   Panel_MainMenu->hide();
+                                 }},
+                            views);
   Panel35 = new GaugesPanel(*program_, [this] { return limitsOn_; }, views);
   Panel36 = new AnalysisPanel(views);
   Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
@@ -164,7 +179,21 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Panel32->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
   connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
           &TForm1::Key_IO_TValueClick);
-  BuildChartsView();
+  connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
+  // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
+  for (QAction* menuAction : menuBar()->actions()) {
+    QMenu* menu = menuAction->menu();
+    if (menu == nullptr || menuAction->text() != Utf8("Диагностика")) continue;
+    auto* grafic = new QAction(Utf8("График"), menu);
+    grafic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(grafic, &QAction::triggered, this, &TForm1::Key_GraficClick);
+    const QList<QAction*> items = menu->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+      if (items[i]->text() == Utf8("Список")) before = items[i + 1];
+    }
+    menu->insertAction(before, grafic);
+  }
   return Panel3;
 }
 
