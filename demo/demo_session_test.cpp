@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
-#include "diagnostics/window/ui/tform1.h"
+#include "diagnostics/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/tform1.h"
 #include "session_analyser/ui/tform1.h"
