@@ -32,7 +32,7 @@ PHASE_LOG = $(BUILD_DIR)/phase-times.txt
 PHASE = ./scripts/phase.sh $(PHASE_LOG)
 
 run: build
-	./$(BUILD_DIR)/diagnostics/window/ui/KOVIR_DIAGNOSTICS
+	./$(BUILD_DIR)/diagnostics/ui/KOVIR_DIAGNOSTICS
 
 test:
 	@mkdir -p $(BUILD_DIR) && rm -f $(PHASE_LOG)

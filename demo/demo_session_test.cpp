@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
-#include "diagnostics/window/ui/tform1.h"
+#include "diagnostics/ui/tform1.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/tform1.h"
 #include "session_analyser/ui/tform1.h"
@@ -139,7 +139,7 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
 
   // The charts follow the same values; a picture of them for people to look at.
   form1.Key_GraficClick();
-  ProcessEventsUntil([&] { return form1.Charts().SeparateLine(3).size() >= 8; });
+  ProcessEventsUntil([&] { return form1.Panel34->Charts().SeparateLine(3).size() >= 8; });
   kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
   Stop(form1);
 }

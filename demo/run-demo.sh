@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 home="$build/demo/home"
 ecusim="$build/testing/ecusim/ecusim"
-program="$build/diagnostics/window/ui/KOVIR_DIAGNOSTICS"
+program="$build/diagnostics/ui/KOVIR_DIAGNOSTICS"
 script="$root/demo/ecu100.script"
 
 for file in "$ecusim" "$program" "$home/DATA_ECU/100.rec"; do

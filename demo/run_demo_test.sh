@@ -17,10 +17,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/build/testing/ecusim" "$work/build/diagnostics/window/ui" "$work/build/demo"
+mkdir -p "$work/build/testing/ecusim" "$work/build/diagnostics/ui" "$work/build/demo"
 ln -s "$build/testing/ecusim/ecusim" "$work/build/testing/ecusim/ecusim"
-ln -s "$build/diagnostics/window/ui/KOVIR_DIAGNOSTICS" \
-  "$work/build/diagnostics/window/ui/KOVIR_DIAGNOSTICS"
+ln -s "$build/diagnostics/ui/KOVIR_DIAGNOSTICS" \
+  "$work/build/diagnostics/ui/KOVIR_DIAGNOSTICS"
 cp -r "$build/demo/home" "$work/build/demo/home"
 export QT_QPA_PLATFORM=offscreen
 

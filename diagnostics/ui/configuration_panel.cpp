@@ -1,0 +1,165 @@
+#include "diagnostics/ui/configuration_panel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/ui/panel_widgets.h"
+#include "platform/number_format.h"
+
+namespace kovir::diagnostics {
+
+namespace {
+
+QString Text(std::string_view utf8) {
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+}  // namespace
+
+ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timers,
+                                       QWidget* parent)
+    : QWidget(parent), program_(program) {
+  setObjectName("Panel8");
+  auto* layout = new QVBoxLayout(this);
+  GroupBox_Param = new QGroupBox(Utf8("Настройка конфигурации"), this);
+  GroupBox_Param->setObjectName("GroupBox_Param");
+  auto* param = new QGridLayout(GroupBox_Param);
+  ComboBox3 = new QComboBox(GroupBox_Param);
+  ComboBox3->setObjectName("ComboBox3");
+  Label6 = new QLabel(Utf8("Значение"), GroupBox_Param);
+  Label6->setObjectName("Label6");
+  Edit1 = new QLineEdit(GroupBox_Param);
+  Edit1->setObjectName("Edit1");
+  RadioButton1 = new QRadioButton(Utf8("Включено"), GroupBox_Param);
+  RadioButton1->setObjectName("RadioButton1");
+  RadioButton2 = new QRadioButton(Utf8("Выключено"), GroupBox_Param);
+  RadioButton2->setObjectName("RadioButton2");
+  ComboBox4 = new QComboBox(GroupBox_Param);
+  ComboBox4->setObjectName("ComboBox4");
+  btn_get_value = NamedButton("btn_get_value", "Узнать значение", GroupBox_Param);
+  btn_set_value = NamedButton("btn_set_value", "Установить значение", GroupBox_Param);
+  ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
+  ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
+  Label34 = new QLabel(GroupBox_Param);
+  Label34->setObjectName("Label34");
+  param->addWidget(ConfigurationOptionCaption, 0, 0, 1, 2);
+  param->addWidget(ComboBox3, 1, 0, 1, 2);
+  param->addWidget(Label6, 2, 0);
+  param->addWidget(Edit1, 2, 1);
+  param->addWidget(RadioButton1, 3, 0);
+  param->addWidget(RadioButton2, 3, 1);
+  param->addWidget(ComboBox4, 4, 0, 1, 2);
+  param->addWidget(btn_get_value, 5, 0);
+  param->addWidget(btn_set_value, 5, 1);
+  param->addWidget(Label34, 6, 0, 1, 2);
+  GroupBox2 = new QGroupBox(Utf8("Сброс"), this);
+  GroupBox2->setObjectName("GroupBox2");
+  auto* resets = new QHBoxLayout(GroupBox2);
+  btn_soft_reset = NamedButton("btn_soft_reset", "SOFT RESET", GroupBox2);
+  btn_hard_reset = NamedButton("btn_hard_reset", "HARD RESET", GroupBox2);
+  btn_learning = NamedButton("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
+  resets->addWidget(btn_soft_reset);
+  resets->addWidget(btn_hard_reset);
+  resets->addWidget(btn_learning);
+  layout->addWidget(GroupBox_Param);
+  layout->addWidget(GroupBox2);
+  layout->addStretch();
+
+  timer12_ = timers.CreateTimer([this] { Timer12Timer(); });
+  timer12_->SetInterval(10000);
+  program_.SetSection(PresentationCycle::Section::ConfigurationReadBack,
+                      [this] { return ReadBackSection(); });
+  // The user's choice switches the editor; refilling the list at an ECU selection does not.
+  connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
+  // The wheel-size decoder reads the chosen option and writes the value box: both are kept in
+  // the decoders' display as they change.
+  connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+    program_.Display().configurationOption = text.toStdString();
+  });
+  connect(Edit1, &QLineEdit::textChanged, this,
+          [this](const QString& text) { program_.Display().valueText = text.toStdString(); });
+}
+
+void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
+  GroupBox_Param->setVisible(profile.configurationVisible);
+  ComboBox3->clear();
+  for (const std::string& option : profile.configurationOptions) ComboBox3->addItem(Text(option));
+  ComboBox3->setCurrentIndex(-1);  // no option is chosen until the user picks one
+  Label6->setVisible(profile.valueEditorVisible);
+  Edit1->setVisible(profile.valueEditorVisible);
+  RadioButton1->setVisible(profile.onOffChoiceVisible);
+  RadioButton2->setVisible(profile.onOffChoiceVisible);
+  ComboBox4->setVisible(profile.valueListVisible);
+  GroupBox2->setVisible(profile.resetGroupVisible);
+  btn_soft_reset->setVisible(profile.softResetVisible);
+  btn_hard_reset->setVisible(profile.hardResetVisible);
+  btn_learning->setVisible(profile.learningVisible);
+  btn_learning->setText(Text(profile.learningCaption));
+}
+
+ConfigurationChoice ConfigurationPanel::CurrentChoice() const {
+  ConfigurationChoice choice;
+  choice.option = ComboBox3->currentText().toStdString();
+  choice.switchedOn = RadioButton1->isChecked();
+  choice.switchedOff = RadioButton2->isChecked();
+  choice.value = Edit1->text().toStdString();
+  choice.listItem = ComboBox4->currentText().toStdString();
+  return choice;
+}
+
+void ConfigurationPanel::ComboBox3Change() {
+  const ConfigurationEditorSwitch editors = SwitchConfigurationEditor(
+      program_.Selection().ecuType, ComboBox3->currentText().toStdString());
+  if (editors.valueEditorVisible) {
+    Label6->setVisible(*editors.valueEditorVisible);
+    Edit1->setVisible(*editors.valueEditorVisible);
+  }
+  if (editors.onOffChoiceVisible) {
+    RadioButton1->setVisible(*editors.onOffChoiceVisible);
+    RadioButton2->setVisible(*editors.onOffChoiceVisible);
+  }
+  if (editors.valueListVisible) ComboBox4->setVisible(*editors.valueListVisible);
+  if (editors.listItems) {
+    ComboBox4->clear();
+    for (const std::string_view item : *editors.listItems) ComboBox4->addItem(Text(item));
+    ComboBox4->setCurrentIndex(-1);
+  }
+}
+
+PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
+  DecoderDisplay& display = program_.Display();  // the read-back clears the ready flag
+  const ConfigurationReadBack readBack = ReadBackConfiguration(
+      program_.Selection().ecuType, ComboBox3->currentText().toStdString(),
+      display.configValues, display.configValuesReady, NumberTextSeparator);
+  // The two buttons exclude each other: checking one unchecks the other.
+  if (readBack.switchedOn) (*readBack.switchedOn ? RadioButton1 : RadioButton2)->setChecked(true);
+  if (readBack.valueText) Edit1->setText(Text(*readBack.valueText));
+  if (readBack.listIndex) ComboBox4->setCurrentIndex(*readBack.listIndex);
+  return PresentationCycle::Outcome::Continue;
+}
+
+void ConfigurationPanel::ShowDisplay() {
+  const DecoderDisplay& display = program_.Display();
+  if (Edit1->text().toStdString() != display.valueText) Edit1->setText(Text(display.valueText));
+  if (Label34->text().toStdString() != display.valueLabel) {
+    Label34->setText(Text(display.valueLabel));
+  }
+  // Started by the first confirmed write and never stopped: a later text is cleared at the
+  // next tick of the running period.
+  if (display.valueTimerEnabled) timer12_->SetEnabled(true);
+}
+
+void ConfigurationPanel::Timer12Timer() {
+  program_.Display().valueLabel.clear();
+  if (!Label34->text().isEmpty()) Label34->clear();
+}
+
+}  // namespace kovir::diagnostics

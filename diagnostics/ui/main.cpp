@@ -1,0 +1,3 @@
+#include "diagnostics/ui/program_entry.h"
+
+int main(int argc, char** argv) { return kovir::diagnostics::ProgramEntry(argc, argv); }

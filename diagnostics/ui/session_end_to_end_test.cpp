@@ -1,0 +1,305 @@
+// The main window over a whole session: the simulated ECU behind a scripted port, on a manual
+// clock that times the engine, the presentation cycle and the window's own timers. What only a
+// window shows is checked here (the buttons, the boxes, the grids, the menus, a screenshot); the
+// sessions themselves are the program's tests (diagnostics/program).
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "diagnostics/ui/tform1.h"
+#include "platform/number_format.h"
+#include "recording_analyser/ui/tform1.h"
+#include "testing/decode/decode_tool.h"
+#include "testing/ecusim/pseudo_terminal.h"
+#include "testing/ecusim/simulated_line.h"
+#include "testing/fake_serial_port.h"
+#include "testing/manual_clock.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::TempFolder;
+
+// The ECU type an installation is made for, and the adapter it is reached through.
+struct InstalledEcu {
+  int type = 100;
+  int rows = 88;                  // rows "P0".."P<rows - 1>"
+  std::string request = "2101";   // every row's request
+};
+
+// A small installation in a folder of its own for one ECU type, the window on the manual clock
+// and a scripted port with the simulated device behind it; the port name names a terminal, for
+// which the scripted port stands in. The window's messages are collected.
+class SessionEndToEnd : public ::testing::Test {
+ protected:
+  SessionEndToEnd() {
+    std::string error;
+    terminal = kovir::testing::PseudoTerminal::Open(error);
+    EXPECT_TRUE(terminal) << error;
+  }
+
+  TForm1Options Install(const InstalledEcu& installed, const std::string& dtcTexts) {
+    std::string rec;
+    for (int row = 0; row < installed.rows; ++row) {
+      rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row),
+                                               .displayKind = 0, .code = "", .unit = "",
+                                               .max = 0, .min = 0,
+                                               .request = installed.request});
+    }
+    const std::string type = std::to_string(installed.type);
+    home.Write("DATA_ECU/" + type + ".rec", rec);
+    home.Write("DATA_ECU/" + type + ".err", dtcTexts);
+    // The warning-limit dialog lists the parameters of the first catalogue type at start.
+    if (installed.type != 100) home.Write("DATA_ECU/100.rec", rec);
+    std::string setup = "[SETUP]\r\nCOM_NAME=" + terminal->SlavePath() + "\r\n";
+    if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
+    home.Write("ini/setup.ini", setup);
+    std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
+    TForm1Options options;
+    options.programFolder = home.Path();
+    options.settingsStoreFile = home / "config/registry.ini";
+    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
+    options.engineClock = &clock;
+    options.engineTimers = &clock;
+    options.windowTimers = &clock;
+    options.makePort = [this] {
+      auto made = std::make_unique<kovir::testing::FakeSerialPort>(clock, clock);
+      port = made.get();
+      line = std::make_unique<kovir::testing::SimulatedLine>(*made, clock, clock,
+                                                             std::move(device));
+      return std::unique_ptr<SerialPort>(std::move(made));
+    };
+    return options;
+  }
+
+  // The simulated K-line ECU with these answers besides the built-in ones.
+  void Answering(const std::string& script, std::uint8_t address = 0x10) {
+    const kovir::testing::EcuScript parsed = kovir::testing::ParseEcuScript(script);
+    EXPECT_TRUE(parsed.errors.empty());
+    device = kovir::testing::KLineEcu(parsed, address);
+  }
+
+  // The clock moves on and the window's events run until `done` holds, at most `limitMs`.
+  bool AdvanceUntil(const std::function<bool()>& done, std::uint32_t limitMs = 5000) {
+    for (std::uint32_t waited = 0;; waited += 10) {
+      QCoreApplication::processEvents();
+      if (done()) return true;
+      if (waited >= limitMs) return false;
+      clock.AdvanceMs(10);
+    }
+  }
+
+  std::optional<kovir::testing::PseudoTerminal> terminal;
+  TempFolder home;
+  kovir::testing::ManualClock clock;
+  std::unique_ptr<kovir::testing::Device> device = kovir::testing::KLineEcu({});
+  kovir::testing::FakeSerialPort* port = nullptr;
+  std::unique_ptr<kovir::testing::SimulatedLine> line;
+  std::vector<std::string> messages;
+};
+
+std::string Cell(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item != nullptr ? item->text().toStdString() : std::string();
+}
+
+// The main road as the window shows it: the trouble code in the memo, then the live values of
+// the ticked parameters in the list, as a screenshot.
+TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
+  Answering("18 00 FF 00 = 58 01 03 00 E0\n21 01 = " + block + "\n");
+  TForm1Options options = Install(InstalledEcu{}, "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  form1.Key_ReadErrorsClick();
+  const std::string codes = "MSA : 0300 Пропуски\n";
+  AdvanceUntil([&] { return form1.Panel4->Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.Panel4->Memo1->toPlainText().toStdString(), codes);
+
+  form1.Key_ReadParametrsClick();
+  AdvanceUntil([&] { return Cell(form1.Panel33->StringGrid1, 1, 1) == "83"; });
+  ASSERT_GT(form1.Panel33->StringGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 0, 0), "Наименование параметра");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 0), "P0");
+  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 1), "83");
+  kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
+  form1.ToolButton3Click();
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// No BMP folder: the button says "Старт" and "Стоп", the program's own (modeless) warning does
+// not hold up the stop, and one warning names the missing pictures.
+TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndOneWarning) {
+  TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
+  std::filesystem::remove_all(home / "BMP");
+  options.showMessage = nullptr;  // the program's own message boxes
+  TForm1 form1(options);
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  ASSERT_TRUE(AdvanceUntil([&] { return !form1.Program().Stopping(); }));
+  EXPECT_FALSE(port->IsOpen());
+
+  int boxes = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    ++boxes;
+    EXPECT_NE(box->text().toStdString().find((home / "BMP/stop.bmp").string()),
+              std::string::npos);
+    box->close();
+  }
+  EXPECT_EQ(boxes, 1) << "one warning names the missing pictures";
+}
+
+// A recording of the January ECU's live values, saved through the menu as an .apm file, then
+// opened as ДАТА1 by the recording analyser: every column holds, sample by sample, what the
+// decoder makes of the simulated ECU's answers.
+TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) {
+    char byte[4];
+    std::snprintf(byte, sizeof byte, " %02X", (k * 37 + 11) & 0xFF);
+    block += byte;
+  }
+  Answering("21 01 = " + block + "\n");
+
+  // What the decoder of type 100 writes for the start answer and the block: "row <k> = <value>".
+  std::vector<std::string> expected(88, "0");
+  {
+    std::ostringstream out, err;
+    const std::vector<std::string> arguments = {"--ecu", "100", "C1 EF 8F", block};
+    ASSERT_EQ(kovir::testing::RunDecodeTool(arguments, out, err), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::size_t row = 0;
+      char value[64] = {};
+      if (std::sscanf(line.c_str(), "row %zu = %63s", &row, value) == 2 && row < expected.size()) {
+        expected[row] = value;
+      }
+    }
+  }
+  ASSERT_NE(expected[0], "0") << "the block writes the coolant row";
+
+  TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
+  const std::filesystem::path saved = home / "session.apm";
+  options.chooseSaveFile = [&saved](const SaveDialogSettings&) { return saved; };
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  form1.Key_ReadParametrsClick();
+  ASSERT_TRUE(AdvanceUntil([&] {
+    return FormatGeneral(form1.Selection().params[0].value, '.') == expected[0];
+  })) << "the block decoded";
+  form1.N6->trigger();
+  ASSERT_TRUE(form1.Recording().RecordingActive);
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Recording().RecordSampleCount >= 8; }, 20000));
+  form1.N8->trigger();
+  form1.apm1->trigger();
+  const std::int64_t samples = form1.Recording().RecordSampleCount;
+  form1.ToolButton3Click();
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(std::filesystem::file_size(saved), static_cast<std::uintmax_t>(samples) * 89 * 48);
+
+  TempFolder analyserHome;  // no modul.set: no derived columns
+  std::vector<std::string> analyserMessages;
+  recording_analyser::TForm1Options analyserOptions;
+  analyserOptions.programFolder = analyserHome.Path();
+  analyserOptions.openDialog = [&saved](QWidget*) { return saved.string(); };
+  analyserOptions.showMessage = [&analyserMessages](const std::string& text) {
+    analyserMessages.push_back(text);
+  };
+  recording_analyser::TForm1 analyser(analyserOptions);
+  analyser.Button1Click();
+  EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
+  for (QComboBox* list :
+       {analyser.SixLines().ComboBox1, analyser.SixLines().ComboBox2,
+        analyser.SixLines().ComboBox3, analyser.SixLines().ComboBox4,
+        analyser.SixLines().ComboBox5, analyser.SixLines().ComboBox6, analyser.YOfX().ComboBox7,
+        analyser.YOfX().ComboBox8, analyser.YOfX().ComboBox9, analyser.YOfX().ComboBox10,
+        analyser.Extended().ComboBox11, analyser.Extended().ComboBox15, analyser.Offset().CB4_1,
+        analyser.Offset().CB4_2, analyser.Offset().CB4_3, analyser.CB_Lim_1}) {
+    EXPECT_EQ(list->count(), 89) << list->objectName().toStdString();
+  }
+  EXPECT_EQ(analyser.YOfX().ComboBox7->itemText(0).toStdString(), "ALL_TIME");
+  EXPECT_EQ(analyser.YOfX().ComboBox7->itemText(1).toStdString(),
+            "Температура охлаждающей жидкости, °С");
+  const auto& data = analyser.Loader().Data1();
+  ASSERT_EQ(data.LastRow(), samples - 1);
+  for (std::int32_t r = 0; r <= data.LastRow(); ++r) {
+    EXPECT_EQ(data.table.Value(static_cast<std::size_t>(r), 0), r * 0.25L) << "row " << r;
+    for (std::size_t column = 1; column <= 88; ++column) {
+      EXPECT_EQ(FormatGeneral(data.table.Value(static_cast<std::size_t>(r), column), '.'),
+                expected[column - 1])
+          << "row " << r << " column " << column;
+    }
+  }
+}
+
+// The wheel size of the ABS unit 161: read into the value box, written, and the confirmation
+// in the status label until the label's 10 s timer clears it.
+TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
+  std::string block = "61 01 40";
+  for (int k = 3; k < 20; ++k) block += " 00";
+  // 1750 is written as Round((1750 - 1700) * 254 / 200) = 64 = 0x40.
+  Answering("21 01 = " + block + "\n3B 01 40 = 7B 01\n", 0x22);
+  TForm1Options options = Install(InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "");
+  options.decimalSeparator = ',';
+  TForm1 form1(options);
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  form1.Key_DopModeClick();
+  form1.Panel8->ComboBox3->setCurrentIndex(0);
+  emit form1.Panel8->ComboBox3->activated(0);
+  ASSERT_EQ(form1.Panel8->ComboBox3->currentText().toStdString(), "Размер колес");
+
+  form1.btn_get_valueClick();
+  const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Edit1->text().toStdString() == read; }))
+      << form1.Panel8->Edit1->text().toStdString();
+
+  form1.Panel8->Edit1->setText("1750");
+  form1.btn_set_valueClick();
+  ASSERT_TRUE(AdvanceUntil(
+      [&] { return form1.Panel8->Label34->text().toStdString() == "Значение установлено"; }));
+  EXPECT_TRUE(form1.Panel8->Timer12().Enabled());
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Label34->text().isEmpty(); }, 20000))
+      << "cleared within the timer's 10 s";
+  EXPECT_TRUE(form1.Panel8->Timer12().Enabled()) << "the timer is never stopped";
+  form1.ToolButton3Click();
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

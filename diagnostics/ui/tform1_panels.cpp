@@ -1,0 +1,212 @@
+// The widgets of the main window: built once, in code, with layouts so that the window stays
+// tidy at any size. Handlers live in tform1.cpp.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/tform1.h"
+
+namespace kovir::diagnostics {
+
+void TForm1::BuildMenus() {
+  auto* settingsMenu = menuBar()->addMenu(Utf8("Настройка"));
+  SelectAdapter = settingsMenu->addAction(Utf8("Выбор адаптера"));
+  SelectAdapter->setObjectName("SelectAdapter");
+  N3 = settingsMenu->addAction(Utf8("Выбор блока"));
+  N3->setObjectName("N3");
+  connect(N3, &QAction::triggered, this, &TForm1::ToolButton1Click);
+
+  auto* diagnosticsMenu = menuBar()->addMenu(Utf8("Диагностика"));
+  N13 = diagnosticsMenu->addAction(Utf8("Старт диагностики"));
+  N13->setObjectName("N13");
+  N13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  connect(N13, &QAction::triggered, this, &TForm1::ToolButton3Click);
+  connect(diagnosticsMenu->addAction(Utf8("Чтение ошибок")), &QAction::triggered, this,
+          &TForm1::Key_ReadErrorsClick);
+  connect(diagnosticsMenu->addAction(Utf8("Чтение параметров")), &QAction::triggered, this,
+          &TForm1::Key_ReadParametrsClick);
+  connect(diagnosticsMenu->addAction(Utf8("Выход")), &QAction::triggered, this,
+          &TForm1::Key_ExitClick);
+  diagnosticsMenu->addSeparator();
+  QAction* list = diagnosticsMenu->addAction(Utf8("Список"));
+  list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  connect(list, &QAction::triggered, this, &TForm1::Key_SpisokClick);
+  QAction* all = diagnosticsMenu->addAction(Utf8("Выделить все параметры"));
+  all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  connect(all, &QAction::triggered, this, &TForm1::Key_SelectAllClick);
+  QAction* none = diagnosticsMenu->addAction(Utf8("Убрать выделение всех параметров"));
+  none->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  connect(none, &QAction::triggered, this, &TForm1::Key_UnSelectAllClick);
+  AddGaugeMenuItems(diagnosticsMenu);
+
+  auto* limitsMenu = menuBar()->addMenu(Utf8("Допуски"));
+  N27 = limitsMenu->addAction(Utf8("Включить"));
+  N27->setObjectName("N27");
+  connect(N27, &QAction::triggered, this, &TForm1::N27Click);
+  N28 = limitsMenu->addAction(Utf8("Настройка"));
+  N28->setObjectName("N28");
+  connect(N28, &QAction::triggered, this, &TForm1::N28Click);
+  BuildRecordingMenu();
+
+  connect(SelectAdapter, &QAction::triggered, this, &TForm1::SelectAdapterClick);
+  // The user ECU packs have never been reachable from the menu: the item stays hidden.
+  N4 = menuBar()->addAction(Utf8("Пользовательские блоки"));
+  N4->setObjectName("N4");
+  N4->setVisible(false);
+  connect(N4, &QAction::triggered, this, &TForm1::N4Click);
+  N7 = menuBar()->addAction(Utf8("О программе"));
+  N7->setObjectName("N7");
+  connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+}
+
+QWidget* TForm1::BuildTopBar(QWidget* parent) {
+  Panel_UpMenu = NamedPanel("Panel_UpMenu", parent);
+  auto* layout = new QHBoxLayout(Panel_UpMenu);
+  layout->setContentsMargins(4, 2, 4, 2);
+  SpeedButton2 = NamedButton("SpeedButton2", "", Panel_UpMenu);
+  SpeedButton2->setIconSize(QSize(24, 24));
+  SpeedButton2->setToolTip(Utf8("Начать тестирование"));
+  SpeedButton6 = NamedButton("SpeedButton6", "Выбор блока", Panel_UpMenu);
+  SpeedButton6->setToolTip(Utf8("Выбор блока"));
+  Key_Exit = NamedButton("Key_Exit", "ВЫХОД", Panel_UpMenu);
+  Key_Exit->setToolTip(Utf8("Выход"));
+  layout->addWidget(SpeedButton2);
+  layout->addWidget(SpeedButton6);
+  layout->addStretch();
+  layout->addWidget(Key_Exit);
+  connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::ToolButton3Click);
+  connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::ToolButton1Click);
+  connect(Key_Exit, &QPushButton::clicked, this, &TForm1::Key_ExitClick);
+  return Panel_UpMenu;
+}
+
+QWidget* TForm1::BuildTreePanel(QWidget* parent) {
+  Panel2 = NamedPanel("Panel2", parent);
+  auto* layout = new QVBoxLayout(Panel2);
+  TreeView1 = new QTreeWidget(Panel2);
+  TreeView1->setObjectName("TreeView1");
+  TreeView1->setHeaderHidden(true);
+  TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(TreeView1, 1);
+  auto* chooser = new QHBoxLayout();
+  Label1 = new QLabel(Utf8("Выбор пользовательского блока"), Panel2);
+  Label1->setObjectName("Label1");
+  ComboBox1 = new QComboBox(Panel2);
+  ComboBox1->setObjectName("ComboBox1");
+  SelectEBU = NamedButton("SelectEBU", "OK", Panel2);
+  chooser->addWidget(Label1);
+  chooser->addWidget(ComboBox1, 1);
+  chooser->addWidget(SelectEBU);
+  layout->addLayout(chooser);
+  Label1->hide();
+  ComboBox1->hide();
+  connect(TreeView1, &QTreeWidget::itemClicked, this, &TForm1::TreeView1Click);
+  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TForm1::SelectEBUClick);
+  connect(SelectEBU, &QPushButton::clicked, this, &TForm1::SelectEBUClick);
+  return Panel2;
+}
+
+QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
+  Panel3 = NamedPanel("Panel3", parent);
+  auto* layout = new QHBoxLayout(Panel3);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  // The data views: the list, and the views whose contents come with their own features.
+  auto* views = new QWidget(Panel3);
+  auto* viewsLayout = new QVBoxLayout(views);
+  viewsLayout->setContentsMargins(0, 0, 0, 0);
+  Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
+  viewsLayout->addWidget(Panel33, 1);
+  Panel33->hide();  // the data views open with the parameter panel
+  Panel34 = new ChartsPanel(*program_, *timers_,
+                            {.limitsOn = [this] { return limitsOn_; },
+                             .parameterNames =
+                                 [this] {
+                                   QStringList names;
+                                   for (int i = 0; i < Panel32->CheckListBox1->count(); ++i)
+                                     names << Panel32->CheckListBox1->item(i)->text();
+                                   return names;
+                                 },
+                             .beginHandChoice =
+                                 [this] {
+                                   Panel33->hide();
+                                   Panel_MainMenu->hide();
+                                 }},
+                            views);
+  Panel35 = new GaugesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel36 = new AnalysisPanel(views);
+  Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel38 = new MeasurementsPanel(
+      *program_, [this](const std::string& error) { ShowError(error); }, views);
+  for (QWidget* view :
+       std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
+    view->hide();
+    viewsLayout->addWidget(view, 1);
+  }
+  layout->addWidget(views, 1);
+
+  Panel32 = new ParameterSelectionPanel(Panel3);
+  ConnectGaugeViewKeys();
+  layout->addWidget(Panel32);
+
+  connect(Panel32->CheckListBox1, &QListWidget::itemChanged, this,
+          [this] { CheckListBox1Click(); });
+  connect(Panel32->Key_SelectAll, &QPushButton::clicked, this, &TForm1::Key_SelectAllClick);
+  connect(Panel32->Key_UnSelectAll, &QPushButton::clicked, this, &TForm1::Key_UnSelectAllClick);
+  connect(Panel32->Key_Spisok, &QPushButton::clicked, this, &TForm1::Key_SpisokClick);
+  connect(Panel32->Key_Dopuski, &QPushButton::clicked, this, &TForm1::Key_DopuskiClick);
+  connect(Panel32->GroupBox_IO->Key_IO_On, &QPushButton::clicked, this, &TForm1::Key_IO_OnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this, &TForm1::Key_IO_OffClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this,
+          &TForm1::Key_IO_ReturnClick);
+  connect(Panel32->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
+  connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
+          &TForm1::Key_IO_TValueClick);
+  connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
+  // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
+  for (QAction* menuAction : menuBar()->actions()) {
+    QMenu* menu = menuAction->menu();
+    if (menu == nullptr || menuAction->text() != Utf8("Диагностика")) continue;
+    auto* grafic = new QAction(Utf8("График"), menu);
+    grafic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    connect(grafic, &QAction::triggered, this, &TForm1::Key_GraficClick);
+    const QList<QAction*> items = menu->actions();
+    QAction* before = nullptr;
+    for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+      if (items[i]->text() == Utf8("Список")) before = items[i + 1];
+    }
+    menu->insertAction(before, grafic);
+  }
+  return Panel3;
+}
+
+void TForm1::BuildStatusBar() {
+  for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+    StatusPanels[i] = new QLabel(this);
+    StatusPanels[i]->setMinimumWidth(i == 2 ? 220 : 110);
+    statusBar()->addWidget(StatusPanels[i]);
+  }
+  StatusPanel0 = StatusPanels[0];
+  StatusPanel1 = StatusPanels[1];
+  StatusPanel2 = StatusPanels[2];
+  StatusPanel3 = StatusPanels[3];
+}
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,68 @@
+// "Запись параметров": the menu that starts, stops and saves the parameter recording, and the
+// recording's status. The recording and its sampling in the presentation cycle are the
+// program's (DiagnosticProgram); the window forwards the clicks and shows what became of them.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "diagnostics/ui/tform1.h"
+#include "platform/platform_error.h"
+
+namespace kovir::diagnostics {
+
+void TForm1::BuildRecordingMenu() {
+  auto* menu = menuBar()->addMenu(QString::fromUtf8("Запись параметров"));
+  N6 = menu->addAction(QString::fromUtf8("Начать запись"));
+  N6->setObjectName("N6");
+  connect(N6, &QAction::triggered, this, &TForm1::N6Click);
+  N8 = menu->addAction(QString::fromUtf8("Остановить запись"));
+  N8->setObjectName("N8");
+  connect(N8, &QAction::triggered, this, &TForm1::N8Click);
+  N9 = menu->addAction(QString::fromUtf8("Сохранить запись"));
+  N9->setObjectName("N9");
+  connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+  apm1 = menu->addAction(QString::fromUtf8("Сохранить запись в формате (*.apm)"));
+  apm1->setObjectName("apm1");
+  connect(apm1, &QAction::triggered, this, &TForm1::apm1Click);
+}
+
+void TForm1::ShowRecordingControls() {
+  // The ticked set stays as it is while recording.
+  const bool recording = program_->Recording().RecordingActive;
+  Panel32->SetChoiceEnabled(!recording);
+  StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
+}
+
+void TForm1::N6Click() { program_->StartRecording(); }
+
+void TForm1::N8Click() { program_->StopRecording(); }
+
+void TForm1::ShowRecording(bool sampleTaken) {
+  // A sample taken after a lost link brings the status back.
+  if (sampleTaken && !StatusPanel3->text().isEmpty()) return;
+  ShowRecordingControls();
+}
+
+void TForm1::N9Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
+  if (target.empty()) return;
+  options_.showMessage(program_->SaveRecordingText(target) ? RecordingSavedText
+                                                          : RecordingSaveFailedText);
+}
+
+void TForm1::apm1Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
+  if (target.empty()) return;
+  try {
+    program_->SaveRecordingApm(target);
+  } catch (const PlatformError& error) {
+    // The earlier file of that name, if any, is still whole.
+    ShowError(error.what());
+  }
+}
+
+}  // namespace kovir::diagnostics

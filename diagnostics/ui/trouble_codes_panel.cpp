@@ -1,0 +1,28 @@
+#include "diagnostics/ui/trouble_codes_panel.h"
+
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "diagnostics/ui/panel_widgets.h"
+
+namespace kovir::diagnostics {
+
+TroubleCodesPanel::TroubleCodesPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName("Panel4");
+  auto* layout = new QVBoxLayout(this);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setReadOnly(true);
+  Key_Clear_Errors = NamedButton("Key_Clear_Errors", "СБРОС", this);
+  layout->addWidget(Memo1, 1);
+  layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
+}
+
+void TroubleCodesPanel::ShowCodes(const std::vector<std::string>& shownCodes) {
+  std::string text;
+  for (const std::string& line : shownCodes) text += line + "\n";
+  const QString codes = QString::fromStdString(text);
+  if (Memo1->toPlainText() != codes) Memo1->setPlainText(codes);
+}
+
+}  // namespace kovir::diagnostics

@@ -1,3 +1,0 @@
-#include "diagnostics/window/ui/program_entry.h"
-
-int main(int argc, char** argv) { return kovir::diagnostics::ProgramEntry(argc, argv); }
