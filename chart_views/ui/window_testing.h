@@ -127,10 +127,10 @@ struct ViewToShow {
 // Shows each view of `window` in turn and, under it, each page of `pages`; once the shown charts
 // draw their models, looks for cut, overlapping and faint texts. Each view is saved as
 // "<snapshotPrefix><view>-<width>x<height>.png". Returns what was found, each finding once, as a
-// text for the test's message: empty when every text is whole and apart.
-inline std::string CutOrOverlappingTextsInEveryViewAndPage(QWidget& window, QTabWidget& pages,
-                                                          const std::vector<ViewToShow>& views,
-                                                          const std::string& snapshotPrefix) {
+// text for the test's message: empty when every text is whole, apart and readable on its colour.
+inline std::string UnreadableTextsInEveryViewAndPage(QWidget& window, QTabWidget& pages,
+                                                     const std::vector<ViewToShow>& views,
+                                                     const std::string& snapshotPrefix) {
   std::set<std::pair<std::string, std::string>> seen;
   std::vector<kovir::testing::TextFinding> cut;
   std::vector<kovir::testing::TextFinding> overlapping;
