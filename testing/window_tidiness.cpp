@@ -232,11 +232,13 @@ QColor BackgroundOf(const QWidget& widget, const QComboBox* list) {
   if (list != nullptr) {
     return list->palette().color(GroupOf(*list), list->isEditable() ? QPalette::Base : QPalette::Button);
   }
+  const auto fillsItsBackground = [](const QWidget& candidate) {
+    return candidate.autoFillBackground() || (candidate.testAttribute(Qt::WA_StyledBackground) &&
+                                              candidate.styleSheet().contains(QStringLiteral("background")));
+  };
+  // The window itself always paints its background.
   const QWidget* painter = &widget;
-  while (painter->parentWidget() != nullptr && !painter->autoFillBackground() &&
-         !(painter->testAttribute(Qt::WA_StyledBackground) && painter->styleSheet().contains(QStringLiteral("background")))) {
-    painter = painter->parentWidget();
-  }
+  while (painter->parentWidget() != nullptr && !fillsItsBackground(*painter)) painter = painter->parentWidget();
   return painter->palette().color(GroupOf(*painter), painter->backgroundRole());
 }
 

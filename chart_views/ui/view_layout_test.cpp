@@ -37,7 +37,9 @@ TEST(LineColours, LuminanceIsTheScreensBrightnessFromBlackToWhite) {
   } cases[] = {{chart_colours::clBlack, 0.0},   {chart_colours::clWhite, 1.0},
                {chart_colours::clRed, 0.2126},  {chart_colours::clBlue, 0.0722},
                {QColor(0, 255, 0), 0.7152},     {chart_colours::clGray, 0.2158605}};
-  for (const auto& c : cases) EXPECT_NEAR(RelativeLuminance(c.colour), c.luminance, 1e-6) << c.colour.name().toStdString();
+  for (const auto& c : cases) {
+    EXPECT_NEAR(RelativeLuminance(c.colour), c.luminance, 1e-6) << c.colour.name().toStdString();
+  }
 }
 
 // A caption on black in a line's colour: dark colours are lightened to 0.30 above black, keeping
