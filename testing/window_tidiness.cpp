@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QChartView>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -11,6 +12,7 @@
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -210,7 +212,64 @@ void AddOverlaps(const std::vector<PlacedText>& texts, std::vector<TextFinding>&
   }
 }
 
+// A colour's relative luminance: its sRGB channels made linear, weighted by how bright the eye
+// sees each.
+double RelativeLuminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+QPalette::ColorGroup GroupOf(const QWidget& widget) {
+  return widget.isEnabled() ? QPalette::Active : QPalette::Disabled;
+}
+
+// The colour `widget`'s caption is drawn on: a combo box fills its own box; any other widget
+// shows the background of the nearest of itself and its parents that fills one.
+QColor BackgroundOf(const QWidget& widget, const QComboBox* list) {
+  if (list != nullptr) {
+    return list->palette().color(GroupOf(*list), list->isEditable() ? QPalette::Base : QPalette::Button);
+  }
+  const auto fillsItsBackground = [](const QWidget& candidate) {
+    return candidate.autoFillBackground() || (candidate.testAttribute(Qt::WA_StyledBackground) &&
+                                              candidate.styleSheet().contains(QStringLiteral("background")));
+  };
+  // The window itself always paints its background.
+  const QWidget* painter = &widget;
+  while (painter->parentWidget() != nullptr && !fillsItsBackground(*painter)) painter = painter->parentWidget();
+  return painter->palette().color(GroupOf(*painter), painter->backgroundRole());
+}
+
+QString ColourName(const QColor& colour) { return colour.name(QColor::HexRgb).toUpper(); }
+
 }  // namespace
+
+std::vector<TextFinding> FaintTexts(const QWidget& window) {
+  std::vector<TextFinding> found;
+  for (const QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->isVisible()) continue;
+    const auto* list = qobject_cast<const QComboBox*>(widget);
+    QString caption;
+    QPalette::ColorRole textRole = widget->foregroundRole();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+      caption = label->text();
+    } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+      caption = box->text();
+    } else if (list != nullptr) {
+      caption = list->currentText();
+      textRole = list->isEditable() ? QPalette::Text : QPalette::ButtonText;
+    }
+    if (caption.trimmed().isEmpty()) continue;
+    const QColor text = widget->palette().color(GroupOf(*widget), textRole);
+    const QColor background = BackgroundOf(*widget, list);
+    if (std::abs(RelativeLuminance(text) - RelativeLuminance(background)) >= MinimumLuminanceDifference) continue;
+    found.push_back(Finding(*widget, QString(),
+                            caption + QStringLiteral(" (%1 on %2)").arg(ColourName(text), ColourName(background))));
+  }
+  return found;
+}
 
 std::vector<TextFinding> CutTexts(const QWidget& window) {
   std::vector<TextFinding> found;

@@ -31,6 +31,15 @@ std::vector<TextFinding> CutTexts(const QWidget& window);
 // The pairs of sibling texts of `window` that overlap; each finding names both.
 std::vector<TextFinding> OverlappingTexts(const QWidget& window);
 
+// The captions of `window`'s shown labels, check boxes and combo boxes whose text colour is too
+// close to the colour it is drawn on: their relative luminances (0 for black, 1 for white, as
+// sRGB screens show them) differ by less than `MinimumLuminanceDifference`. A caption is drawn
+// on the background of the nearest of itself and its parents that fills its own (by palette or
+// style sheet), and in the colours of its enabled or disabled state. Each finding names both
+// colours after the caption.
+inline constexpr double MinimumLuminanceDifference = 0.30;
+std::vector<TextFinding> FaintTexts(const QWidget& window);
+
 // "name: text" per finding, one a line, for a test's message.
 std::string Describe(const std::vector<TextFinding>& findings);
 

@@ -204,7 +204,7 @@ void ColourSixLineLists(std::span<QComboBox* const, 6> lists) {
   const QColor colours[] = {clRed, clGreen, clYellow, clBlue, clWhite, clTeal};
   for (std::size_t k = 0; k < lists.size(); ++k) {
     lists[k]->setStyleSheet(QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: black; color: %1; }")
-                                .arg(colours[k].name()));
+                                .arg(ReadableOnBlack(colours[k]).name()));
   }
 }
 

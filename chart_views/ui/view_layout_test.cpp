@@ -1,5 +1,7 @@
 #include "chart_views/ui/view_layout.h"
 
+#include "chart_views/ui/chart_colours.h"
+
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
@@ -25,6 +27,32 @@ QTableWidget* BoldGrid(int rows) {
 int Needed(const QTableWidget& grid, const QString& text) {
   const int margin = grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1;
   return static_cast<int>(std::ceil(QFontMetricsF(grid.font()).horizontalAdvance(text))) + 2 * margin + 1;
+}
+
+// The luminances of sRGB's primaries and extremes: the weights of its definition.
+TEST(LineColours, LuminanceIsTheScreensBrightnessFromBlackToWhite) {
+  const struct {
+    QColor colour;
+    double luminance;
+  } cases[] = {{chart_colours::clBlack, 0.0},   {chart_colours::clWhite, 1.0},
+               {chart_colours::clRed, 0.2126},  {chart_colours::clBlue, 0.0722},
+               {QColor(0, 255, 0), 0.7152},     {chart_colours::clGray, 0.2158605}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(RelativeLuminance(c.colour), c.luminance, 1e-6) << c.colour.name().toStdString();
+  }
+}
+
+// A caption on black in a line's colour: dark colours are lightened to 0.30 above black, keeping
+// their hue; colours bright enough stay as they are.
+TEST(LineColours, CaptionsOnBlackReadAndKeepTheirLinesHue) {
+  using namespace chart_colours;
+  for (const QColor& line : {clRed, clGreen, clBlue, clTeal, clGray}) {
+    const QColor caption = ReadableOnBlack(line);
+    EXPECT_GE(RelativeLuminance(caption), 0.30) << line.name().toStdString();
+    EXPECT_LT(RelativeLuminance(caption), 0.33) << line.name().toStdString() << " lightened further than needed";
+    EXPECT_EQ(caption.hue(), line.hue()) << line.name().toStdString();
+  }
+  for (const QColor& line : {clWhite, clYellow, clSilver}) EXPECT_EQ(ReadableOnBlack(line), line);
 }
 
 TEST(ResultColumns, ShortValuesKeepSeventyPixelsAndTheNameColumnTheRest) {

@@ -125,15 +125,16 @@ struct ViewToShow {
 };
 
 // Shows each view of `window` in turn and, under it, each page of `pages`; once the shown charts
-// draw their models, looks for cut and overlapping texts. Each view is saved as
+// draw their models, looks for cut, overlapping and faint texts. Each view is saved as
 // "<snapshotPrefix><view>-<width>x<height>.png". Returns what was found, each finding once, as a
-// text for the test's message: empty when every text is whole and apart.
-inline std::string CutOrOverlappingTextsInEveryViewAndPage(QWidget& window, QTabWidget& pages,
-                                                          const std::vector<ViewToShow>& views,
-                                                          const std::string& snapshotPrefix) {
+// text for the test's message: empty when every text is whole, apart and readable on its colour.
+inline std::string UnreadableTextsInEveryViewAndPage(QWidget& window, QTabWidget& pages,
+                                                     const std::vector<ViewToShow>& views,
+                                                     const std::string& snapshotPrefix) {
   std::set<std::pair<std::string, std::string>> seen;
   std::vector<kovir::testing::TextFinding> cut;
   std::vector<kovir::testing::TextFinding> overlapping;
+  std::vector<kovir::testing::TextFinding> faint;
   std::string problems;
   const auto keep = [&](const std::vector<kovir::testing::TextFinding>& found,
                         std::vector<kovir::testing::TextFinding>& into) {
@@ -151,6 +152,7 @@ inline std::string CutOrOverlappingTextsInEveryViewAndPage(QWidget& window, QTab
       }
       keep(kovir::testing::CutTexts(window), cut);
       keep(kovir::testing::OverlappingTexts(window), overlapping);
+      keep(kovir::testing::FaintTexts(window), faint);
     }
     const std::string snapshot = snapshotPrefix + view.name + "-" + std::to_string(window.width()) + "x" +
                                  std::to_string(window.height()) + ".png";
@@ -160,6 +162,7 @@ inline std::string CutOrOverlappingTextsInEveryViewAndPage(QWidget& window, QTab
   if (!overlapping.empty()) {
     problems += std::to_string(overlapping.size()) + " overlapping texts:\n" + kovir::testing::Describe(overlapping);
   }
+  if (!faint.empty()) problems += std::to_string(faint.size()) + " faint texts:\n" + kovir::testing::Describe(faint);
   return problems;
 }
 

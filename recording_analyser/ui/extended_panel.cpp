@@ -48,7 +48,8 @@ ExtendedPanel::ExtendedPanel(const PanelContext& context, QWidget* parent)
     auto* patchLayout = new QHBoxLayout(patch);
     patchLayout->setContentsMargins(4, 0, 4, 0);
     box->setParent(patch);
-    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }").arg(colour.name()));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }")
+                           .arg(chart_views::ReadableOnBlack(colour).name()));
     patchLayout->addWidget(box);
     d2Patches.push_back(patch);
   }

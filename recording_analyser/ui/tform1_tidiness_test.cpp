@@ -89,8 +89,8 @@ TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
       {"yofx", [&] { form1->SpeedButton4->click(); }},
       {"extended", [&] { form1->SpeedButton5->click(); }},
       {"offset", [&] { form1->SpeedButton7->click(); }}};
-  EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
-                                                                 "Vorodev_PLNMiniRec-tidy-"),
+  EXPECT_EQ(chart_views::UnreadableTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
+                                                           "Vorodev_PLNMiniRec-tidy-"),
             "");
 }
 

@@ -8,23 +8,27 @@
 #include <QFont>
 #include <QPalette>
 
+#include "chart_views/ui/chart_colours.h"
+
 namespace kovir::recording_analyser {
 
-// A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white and gray
-// stay readable.
+// A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white stays
+// readable (a colour too dark for black is lightened).
 template <class Widget>
 void ColourOnBlack(Widget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, Qt::black);
-  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::WindowText, chart_views::ReadableOnBlack(colour));
   widget->setPalette(palette);
   QFont font = widget->font();
   font.setBold(true);
   widget->setFont(font);
 }
 
-inline void ListColours(QComboBox* list, const QColor& text) {
+// A list on black, its text in the colour of the line it chooses (lightened where too dark).
+inline void ListColours(QComboBox* list, const QColor& line) {
+  const QColor text = chart_views::ReadableOnBlack(line);
   QPalette palette = list->palette();
   palette.setColor(QPalette::Base, Qt::black);
   palette.setColor(QPalette::Button, Qt::black);

@@ -79,8 +79,8 @@ TEST_P(SessionAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
       {"six-lines", [&] { form1->SpeedButton3Click(); }},
       {"yofx", [&] { form1->SpeedButton4Click(); }},
       {"extended", [&] { form1->SpeedButton5Click(); }}};
-  EXPECT_EQ(chart_views::CutOrOverlappingTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
-                                                                 "Vorodev_KOVIRDiag-tidy-"),
+  EXPECT_EQ(chart_views::UnreadableTextsInEveryViewAndPage(*form1, *form1->PageControl1, views,
+                                                           "Vorodev_KOVIRDiag-tidy-"),
             "");
 }
 
