@@ -95,6 +95,14 @@ inline void AddRowsOf(std::vector<RowFormula>& rows, int first,
   }
 }
 
+// Appends an empty block of one answer and returns its rows to fill. The reference holds only
+// until the next block is added to the list.
+inline std::vector<RowFormula>& AddBlock(std::vector<RowBlock>& list, std::uint8_t service,
+                                         std::uint16_t identifier) {
+  list.push_back(RowBlock{service, identifier, {}});
+  return list.back().rows;
+}
+
 // Answer 62 of one data identifier, no row flagged.
 inline RowBlock Did(std::uint16_t identifier, std::initializer_list<RowFormula> rows) {
   return RowBlock{0x62, identifier, std::vector<RowFormula>(rows)};

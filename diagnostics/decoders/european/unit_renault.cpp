@@ -351,12 +351,7 @@ constexpr AnswerRoute Ems3130CanRoutes[] = {{0x62, ReadRowBlocks},
 const std::vector<RowBlock>& Ems3132V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto block = [&list](std::uint8_t id) -> std::vector<RowFormula>& {
-      list.push_back(RowBlock{0x61, id, {}});
-      return list.back().rows;
-    };
-
-    auto& a2 = block(0xA2);
+    auto& a2 = AddBlock(list, 0x61, 0xA2);
     AddRun(a2, 0,
            {Bit(5, 2), Bit(4, 1), B(18), Bit(6, 7), Bit(5, 3), Bit(6, 2), Bit(2, 1), Bit(6, 1)});
     AddRun(a2, 8, {B(19).Times(2).Add(-100)});
@@ -374,14 +369,14 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(a2, 43, {B(17).Scale(0.032L).Add(8)});
     AddRun(a2, 44, {B(13).Scale(9.76L), B(14).Scale(9.76L)});
 
-    auto& a3 = block(0xA3);
+    auto& a3 = AddBlock(list, 0x61, 0xA3);
     AddRun(a3, 46, {B(6), Bytes(2, 5), B(8), B(10), B(7), B(9)});
     AddRun(a3, 55, {B(15).Scale(0.2L)});
     AddRun(a3, 56, {B(14).Times(20)});
     AddRun(a3, 57, {W(11)});
     AddRun(a3, 58, {B(13)});
 
-    auto& a4 = block(0xA4);
+    auto& a4 = AddBlock(list, 0x61, 0xA4);
     AddRun(a4, 59, {B(17).Scale(0.375L).Add(-23.625L)});
     AddRun(a4, 60,
            {B(5), B(6), Bytes(2, 4), Bit(3, 7), Bit(3, 3), Bit(3, 4), Bit(4, 2), Bit(4, 3)});
@@ -392,29 +387,29 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(a4, 87, {W(12)});
     AddRun(a4, 88, {W(15).Times(4).Over(1000)});
 
-    auto& a5 = block(0xA5);
+    auto& a5 = AddBlock(list, 0x61, 0xA5);
     AddRun(a5, 89, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9)});
     AddRun(a5, 99, {B(7)});
     AddRun(a5, 100, {W(12)});
 
-    auto& a6 = block(0xA6);
+    auto& a6 = AddBlock(list, 0x61, 0xA6);
     AddRun(a6, 101, {B(15), B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8)});
     AddRun(a6, 111, {B(9), B(7), B(16)});
     AddRun(a6, 114, {W(12)});
     AddRun(a6, 115, {B(17).Scale(9.76L), B(18).Scale(9.76L)});
 
-    auto& a7 = block(0xA7);
+    auto& a7 = AddBlock(list, 0x61, 0xA7);
     AddRun(a7, 117, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9)});
     AddRun(a7, 127, {B(7), B(18)});
     AddRun(a7, 129, {B(15).Scale(0.392L)});
     AddRun(a7, 130, {W(16)});
     AddRun(a7, 131, {W(12)});
 
-    auto& a8 = block(0xA8);
+    auto& a8 = AddBlock(list, 0x61, 0xA8);
     AddRun(a8, 132, {B(4), B(5), B(2), B(3), Bytes(6, 8), Bit(9, 7), Bit(9, 5), Bit(9, 4)});
     AddRun(a8, 142, {Bit(9, 7), Bit(9, 6)});
 
-    auto& a9 = block(0xA9);
+    auto& a9 = AddBlock(list, 0x61, 0xA9);
     AddRun(a9, 144, {SW(16), SW(18), SW(20), W(22), W(24), B(14)});
     AddRun(a9, 150, {B(6).Scale(0.4L)});
     AddRun(a9, 151, {B(13).Scale(3.7L).SubtractedFrom(1043.5L)});
@@ -427,7 +422,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(a9, 160, {B(15).Scale(0.375L)});
     AddRun(a9, 161, {B(11)});
 
-    auto& aa = block(0xAA);
+    auto& aa = AddBlock(list, 0x61, 0xAA);
     AddRun(aa, 162, {B(9).Scale(0.375L).Add(-23.625L)});
     AddRun(aa, 163, {B(10)});
     AddRun(aa, 164, {W(12).Over(100)});
@@ -436,7 +431,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(aa, 170, {W(7).Scale(0.004L)});
     AddRun(aa, 171, {B(14).Over(255)});
 
-    auto& ab = block(0xAB);
+    auto& ab = AddBlock(list, 0x61, 0xAB);
     AddRun(ab, 172, {B(9).Times(16)});
     AddRun(ab, 173, {B(6), B(11), B(10)});
     AddRun(ab, 176, {B(8).Scale(0.392L)});
@@ -444,14 +439,14 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(ab, 178, {W(2)});
     AddRun(ab, 179, {SB255(7).Scale(0.392L)});
 
-    auto& ac = block(0xAC);
+    auto& ac = AddBlock(list, 0x61, 0xAC);
     AddRun(ac, 180, {Bytes(2, 5), Bit(4, 7), Bits(2, 7, 4), Bit(3, 7)});
     AddRun(ac, 190,
            {Bit(4, 4), Bit(4, 2), Bit(3, 2), Bit(5, 0), Bit(5, 6), Bit(3, 5), Bit(3, 6), Bit(4, 5),
             Bit(5, 7), Bit(3, 4)});
     AddRun(ac, 200, {Bit(3, 3), Bit(3, 0), Bit(3, 1), Bit(2, 3), Bit(2, 2), Bit(4, 0)});
 
-    auto& ad = block(0xAD);
+    auto& ad = AddBlock(list, 0x61, 0xAD);
     AddRun(ad, 206, {B(17)});
     AddRun(ad, 207, {W(22)});
     AddRun(ad, 208, {W(10)});
@@ -472,7 +467,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     AddRun(ad, 272, {Bit(2, 3), B(18)});
     AddRun(ad, 274, {B(12).Scale(0.39L)});
 
-    auto& ae = block(0xAE);
+    auto& ae = AddBlock(list, 0x61, 0xAE);
     AddRun(
         ae, 275,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 5)});
@@ -485,7 +480,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
             Bit(7, 6)});
     AddRun(ae, 315, {B(3), B(7), Bit(4, 0)});
 
-    auto& af = block(0xAF);
+    auto& af = AddBlock(list, 0x61, 0xAF);
     AddRun(af, 318,
            {Bit(16, 6), Bit(16, 5), Bit(4, 5), Bit(4, 2), Bit(4, 3), Bit(10, 7), Bit(7, 1),
             Bit(7, 6), Bit(7, 4), Bit(7, 7)});
@@ -521,12 +516,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
 const std::vector<RowBlock>& Ems3134V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto block = [&list](std::uint8_t id) -> std::vector<RowFormula>& {
-      list.push_back(RowBlock{0x61, id, {}});
-      return list.back().rows;
-    };
-
-    auto& a2 = block(0xA2);
+    auto& a2 = AddBlock(list, 0x61, 0xA2);
     AddRun(a2, 0, {Bit(5, 2), B(18), Bit(6, 7), Bit(5, 3), Bit(23, 1), Bit(22, 1)});
     AddRun(a2, 6, {B(19).Times(2).Add(-100)});
     AddRun(a2, 7, {Bit(3, 7), Bit(3, 6), Bit(4, 5), B(6), B(22), B(2), B(3), B(23), B(4), B(5)});
@@ -551,7 +541,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
             Bit(5, 5)});
     AddRun(a2, 64, {Bit(5, 4), Bit(5, 1), Bit(5, 0)});
 
-    auto& a3 = block(0xA3);
+    auto& a3 = AddBlock(list, 0x61, 0xA3);
     AddRun(a3, 67, {B(6), B(17), B(2), B(3), B(18), B(4), B(5), B(8), B(10), B(7)});
     AddRun(a3, 77, {B(9)});
     AddRun(a3, 78, {B(15).Scale(0.2L)});
@@ -560,7 +550,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a3, 81, {B(16).Scale(0.0196L)});
     AddRun(a3, 82, {B(13), Bit(18, 7)});
 
-    auto& a4 = block(0xA4);
+    auto& a4 = AddBlock(list, 0x61, 0xA4);
     AddRun(a4, 84, {B(17).Scale(0.375L).Add(-23.625L)});
     AddRun(a4, 85,
            {B(5), B(6), Bytes(2, 4), Bit(3, 3), Bit(3, 4), Bit(4, 2), Bit(4, 3), Bit(3, 6)});
@@ -572,7 +562,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a4, 110, {W(15).Times(4).Over(1000)});
     AddRun(a4, 111, {Bit(2, 2)});
 
-    auto& a5 = block(0xA5);
+    auto& a5 = AddBlock(list, 0x61, 0xA5);
     AddRun(a5, 112, {B(15), B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8)});
     AddRun(
         a5, 122,
@@ -584,7 +574,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a5, 137, {Bit(4, 5)});
     AddRun(a5, 138, {W(22).Times(100).Over(65535)});
 
-    auto& a6 = block(0xA6);
+    auto& a6 = AddBlock(list, 0x61, 0xA6);
     AddRun(a6, 139, {B(24).Scale(0.3906L), B(25).Scale(0.3906L)});
     AddRun(a6, 141, {B(22).Scale(0.0196L)});
     AddRun(a6, 142, {B(23).Scale(0.4686L)});
@@ -595,7 +585,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a6, 159, {W(12)});
     AddRun(a6, 160, {B(17).Scale(9.76L), B(18).Scale(9.76L)});
 
-    auto& a7 = block(0xA7);
+    auto& a7 = AddBlock(list, 0x61, 0xA7);
     AddRun(a7, 162, {W(19).Scale(0.0018L)});
     AddRun(a7, 163, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(22), B(10), B(21)});
     AddRun(a7, 173, {B(8), B(9), B(7)});
@@ -604,7 +594,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a7, 178, {W(12)});
     AddRun(a7, 179, {Bit(4, 7), Bit(4, 6), Bit(4, 4)});
 
-    auto& a8 = block(0xA8);
+    auto& a8 = AddBlock(list, 0x61, 0xA8);
     AddRun(a8, 182, {B(10), B(4), B(5), B(11), B(2), B(3), Bytes(6, 9)});
     AddRun(a8, 192, {Bit(9, 5), Bit(9, 4), Bit(9, 7), Bit(9, 6)});
     AddRun(a8, 196,
@@ -613,7 +603,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
             W(20).Scale(0.001526L).Add(-50)});
     AddRun(a8, 201, {B(22).Scale(0.39215L).Add(-50)});
 
-    auto& a9 = block(0xA9);
+    auto& a9 = AddBlock(list, 0x61, 0xA9);
     AddRun(a9, 202, {SW(16), SW(18), SW(20), W(22), W(24)});
     AddRun(a9, 207, {B(14), Bit(13, 7)});
     AddRun(a9, 209, {B(6).Scale(0.4686L)});
@@ -626,7 +616,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(a9, 218, {B(15).Scale(0.375L)});
     AddRun(a9, 219, {B(11)});
 
-    auto& aa = block(0xAA);
+    auto& aa = AddBlock(list, 0x61, 0xAA);
     AddRun(aa, 220, {SW(21).Scale(0.06L)});
     AddRun(aa, 221, {B(6), B(5)});
     AddRun(aa, 223, {B(9).Scale(0.375L).Add(-23.625L)});
@@ -642,7 +632,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(aa, 240, {W(2)});
     AddRun(aa, 241, {W(7).Scale(0.004L)});
 
-    auto& ab = block(0xAB);
+    auto& ab = AddBlock(list, 0x61, 0xAB);
     AddRun(ab, 242, {B(25), B(12), B(10), B(11), B(9)});
     AddRun(ab, 247,
            {B(14).Scale(0.3906L), B(23).Scale(0.3906L), B(13).Scale(0.3906L), B(22).Scale(0.3906L),
@@ -658,7 +648,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(ab, 261, {W(2)});
     AddRun(ab, 262, {Bit(7, 7), Bit(6, 7)});
 
-    auto& ac = block(0xAC);
+    auto& ac = AddBlock(list, 0x61, 0xAC);
     AddRun(ac, 264, {Bytes(2, 5), Bits(2, 7, 4), Bit(3, 7), Bit(5, 1)});
     AddRun(ac, 274,
            {Bit(4, 4), Bit(4, 2), Bit(3, 2), Bit(5, 0), Bit(3, 6), Bit(4, 5), Bit(3, 4), Bit(3, 3),
@@ -666,7 +656,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(ac, 284,
            {Bit(2, 3), Bit(2, 2), Bit(4, 0), Bit(5, 3), Bit(5, 2), Bits(5, 6, 4), Bit(3, 5)});
 
-    auto& ad = block(0xAD);
+    auto& ad = AddBlock(list, 0x61, 0xAD);
     AddRun(ad, 293, {B(17)});
     AddRun(ad, 294, {W(24)});
     AddRun(ad, 295, {W(10)});
@@ -689,7 +679,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
             Bit(9, 4), Bit(9, 3)});
     AddRun(ad, 368, {Bits(3, 7, 0)});
 
-    auto& ae = block(0xAE);
+    auto& ae = AddBlock(list, 0x61, 0xAE);
     AddRun(
         ae, 376,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 2)});
@@ -701,7 +691,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
             Bit(6, 4), Bit(6, 3)});
     AddRun(ae, 406, {B(12)});
 
-    auto& af = block(0xAF);
+    auto& af = AddBlock(list, 0x61, 0xAF);
     AddRun(af, 407,
            {Bit(7, 6), Bit(7, 4), Bit(4, 5), Bit(4, 2), Bit(4, 3), Bit(7, 7), Bit(22, 7), Bit(7, 5),
             Bit(13, 7), Bit(13, 6)});

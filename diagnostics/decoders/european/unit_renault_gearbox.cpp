@@ -30,12 +30,7 @@ constexpr RowFormula TwiceLess100(int k) { return B(k).Minus(50).Times(2); }
 const std::vector<RowBlock>& AutoGearboxBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto block = [&list](std::uint8_t id) -> std::vector<RowFormula>& {
-      list.push_back(RowBlock{0x61, id, {}});
-      return list.back().rows;
-    };
-
-    auto& c1 = block(0xC1);
+    auto& c1 = AddBlock(list, 0x61, 0xC1);
     AddRun(c1, 0,
            {Bit(12, 2), Bit(14, 1), Bit(18, 6), Bit(21, 3), Bit(12, 5), Bit(12, 4), Bit(13, 0),
             Bit(17, 4), Bit(14, 0), Bit(14, 4)});
@@ -68,7 +63,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(18, 5), Bit(25, 7), B(26)});
     AddRun(c1, 100, {B(27), W(28)});
 
-    auto& cc = block(0xCC);
+    auto& cc = AddBlock(list, 0x61, 0xCC);
     AddRun(cc, 102,
            {Bit(12, 7), Bit(13, 7), Bit(16, 7), Bit(17, 7), Bit(7, 6), Bit(7, 7), Bit(8, 7),
             Bit(9, 7)});
@@ -77,7 +72,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             B(3).Times(32), Bit(7, 0), Bit(7, 3)});
     AddRun(cc, 120, {Bit(7, 5), B(6).Minus(50), B(4).Times(32)});
 
-    auto& c2 = block(0xC2);
+    auto& c2 = AddBlock(list, 0x61, 0xC2);
     AddRun(c2, 123,
            {Bit(16, 6), Bit(26, 6), Bit(7, 3), Bit(17, 3), Bit(9, 7), Bit(19, 7), Bit(15, 4)});
     AddRun(c2, 130,
@@ -149,7 +144,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(35), B(36), Bit(33, 7), Bit(34, 7), Bit(35, 0), Bit(36, 0), Bit(8, 0), Bit(8, 1),
             Bit(18, 1), Bit(18, 0)});
 
-    auto& c3 = block(0xC3);
+    auto& c3 = AddBlock(list, 0x61, 0xC3);
     AddRun(c3, 360,
            {Bit(5, 7), Bit(5, 6), Bit(12, 1), Bit(12, 2), Bit(12, 3), Bit(5, 5), Bit(5, 2),
             Bit(5, 3), Bit(5, 4), TwiceLess100(15)});
@@ -163,7 +158,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(10, 1), Bit(10, 0), B(17), B(18), B(19), B(20), Bit(3, 7), FieldAt(3, 3, 0x0F),
             B(21).Scale(19.6L), B(22).Scale(19.6L)});
 
-    auto& c4 = block(0xC4);
+    auto& c4 = AddBlock(list, 0x61, 0xC4);
     AddRun(c4, 400,
            {B(11), B(4), B(25), Bit(4, 7), B(13), Bit(4, 6), Bit(11, 7), Bit(2, 7), Bit(4, 0),
             Bit(4, 1)});
@@ -181,7 +176,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             Bit(26, 6), Bit(26, 5)});
     AddRun(c4, 450, {Bit(26, 4), Bit(26, 3), Bit(26, 2), Bit(26, 1), Bit(26, 0)});
 
-    auto& c5 = block(0xC5);
+    auto& c5 = AddBlock(list, 0x61, 0xC5);
     AddRun(c5, 455, {Bit(15, 0), Bit(26, 6), B(27), Bit(25, 7), Bit(25, 6)});
     AddRun(c5, 460,
            {Bit(26, 5), B(13), TwiceLess100(9), TwiceLess100(8), Bit(15, 1), Bit(15, 2), Bit(14, 1),
@@ -199,7 +194,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(21).Minus(50), B(22).Minus(50), B(20).Over(255), B(19).Over(255), B(7).Times(32),
             Bit(14, 7), Bit(3, 7), FieldAt(3, 3, 0x0F), B(17).Scale(0.05L)});
 
-    auto& c6 = block(0xC6);
+    auto& c6 = AddBlock(list, 0x61, 0xC6);
     AddRun(c6, 509, {Bit(18, 3)});
     AddRun(c6, 510,
            {B(17), B(7), B(12), Bit(18, 5), B(24), Bit(24, 1), Bit(24, 0), Bit(24, 4), Bit(24, 6),
@@ -220,7 +215,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(20, 2), Bit(20, 1), Bit(20, 0), Bit(22, 7), Bit(22, 6), Bit(22, 5), Bit(22, 4),
             Bit(22, 3), Bit(22, 2), Bit(22, 0)});
 
-    auto& c7 = block(0xC7);
+    auto& c7 = AddBlock(list, 0x61, 0xC7);
     AddRun(c7, 570,
            {B(11), B(7).Times(2), B(6).Scale(0.5L).Over(20), Bit(21, 4), Bit(2, 7), B(20), B(21),
             B(22), Bit(21, 5), B(26)});
@@ -232,7 +227,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
             B(25), B(19).Minus(50), B(17).Over(255), B(18).Over(255)});
     AddRun(c7, 600, {B(5).Times(32), TwiceLess100(16)});
 
-    auto& c8 = block(0xC8);
+    auto& c8 = AddBlock(list, 0x61, 0xC8);
     AddRun(c8, 602,
            {Bit(6, 5), Bit(8, 5), Bit(8, 3), Bit(8, 4), Bit(7, 6), Bit(6, 1), TwiceLess100(20),
             TwiceLess100(18)});
@@ -249,7 +244,7 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(4), Bit(8, 1), FieldAt(9, 3, 0x03), Bit(9, 1), W(12).Scale(0.01L),
             W(15).Scale(0.125L), Bit(5, 0), Bit(6, 7)});
 
-    auto& c9 = block(0xC9);
+    auto& c9 = AddBlock(list, 0x61, 0xC9);
     AddRun(c9, 648, {B(4), B(9).Times(2)});
     AddRun(c9, 650,
            {B(24), Bit(4, 7), Bit(2, 7), Bit(3, 7), B(17), B(18), B(23), B(21), B(25), B(5)});
@@ -260,10 +255,10 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(6).Times(32), B(7).Times(32), B(20), B(15).Over(255), B(16).Over(255), B(8).Times(32),
             TwiceLess100(14), Bit(3, 7), FieldAt(3, 3, 0x0F)});
 
-    auto& ca = block(0xCA);
+    auto& ca = AddBlock(list, 0x61, 0xCA);
     AddRun(ca, 679, {B(2), B(4), B(3)});
 
-    auto& cb = block(0xCB);
+    auto& cb = AddBlock(list, 0x61, 0xCB);
     AddRun(cb, 682, {Bit(2, 7)});
     return list;
   }();
@@ -284,23 +279,18 @@ const std::vector<RowFormula>& From1630(std::uint8_t id) {
 const std::vector<RowBlock>& AutoGearboxCanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto block = [&list](std::uint8_t id) -> std::vector<RowFormula>& {
-      list.push_back(RowBlock{0x61, id, {}});
-      return list.back().rows;
-    };
-
-    auto& ac = block(0xAC);
+    auto& ac = AddBlock(list, 0x61, 0xAC);
     AddRun(ac, 0, {B(4), B(3), B(2)});
 
-    auto& ad = block(0xAD);
+    auto& ad = AddBlock(list, 0x61, 0xAD);
     AddRun(ad, 3, {Bit(2, 7)});
 
-    auto& a9 = block(0xA9);
+    auto& a9 = AddBlock(list, 0x61, 0xA9);
     AddRun(a9, 4, {Bit(12, 7), Bit(13, 7), Bit(17, 7), Bit(16, 7)});
     AddRowsOf(a9, 8, From1630(0xCC), 106, 122);
     AddRun(a9, 25, {W(18), W(10), W(14)});
 
-    auto& a1 = block(0xA1);
+    auto& a1 = AddBlock(list, 0x61, 0xA1);
     AddRowsOf(a1, 28, From1630(0xC2), 123, 126);
     AddRowsOf(a1, 32, From1630(0xC2), 129, 132);
     AddRowsOf(a1, 36, From1630(0xC2), 135, 202);
@@ -315,34 +305,34 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
            {Bit(30, 7), B(33), B(34), B(37), Bit(33, 3), Bit(34, 3), Bit(35, 0), Bit(36, 0)});
     AddRowsOf(a1, 238, From1630(0xC2), 350, 353);
 
-    auto& a2 = block(0xA2);
+    auto& a2 = AddBlock(list, 0x61, 0xA2);
     AddRowsOf(a2, 242, From1630(0xC3), 360, 397);
     AddRun(a2, 280, {Bit(12, 4), Bit(12, 5), B(21).Scale(19.6L), B(22).Scale(19.6L)});
 
-    auto& a3 = block(0xA3);
+    auto& a3 = AddBlock(list, 0x61, 0xA3);
     AddRun(a3, 284, {B(11), B(10)});
     AddRowsOf(a3, 286, From1630(0xC4), 402, 454);
     AddRun(a3, 339, {B(27), Bit(27, 0)});
 
-    auto& a4 = block(0xA4);
+    auto& a4 = AddBlock(list, 0x61, 0xA4);
     AddRowsOf(a4, 341, From1630(0xC5), 455, 508);
 
-    auto& a5 = block(0xA5);
+    auto& a5 = AddBlock(list, 0x61, 0xA5);
     AddRowsOf(a5, 395, From1630(0xC6), 509, 554);
     AddRun(a5, 441, {B(25)});
 
-    auto& a6 = block(0xA6);
+    auto& a6 = AddBlock(list, 0x61, 0xA6);
     AddRowsOf(a6, 442, From1630(0xC7), 570, 601);
 
-    auto& a7 = block(0xA7);
+    auto& a7 = AddBlock(list, 0x61, 0xA7);
     AddRun(a7, 474, {Bit(5, 0)});
     AddRowsOf(a7, 475, From1630(0xC8), 602, 645);
     AddRun(a7, 519, {Bit(6, 7), B(10)});
 
-    auto& a8 = block(0xA8);
+    auto& a8 = AddBlock(list, 0x61, 0xA8);
     AddRowsOf(a8, 521, From1630(0xC9), 648, 678);
 
-    auto& a0 = block(0xA0);
+    auto& a0 = AddBlock(list, 0x61, 0xA0);
     AddRun(a0, 552, {Bit(12, 2), Bit(14, 1), Bit(12, 5), Bit(12, 4)});
     AddRowsOf(a0, 556, From1630(0xC1), 7, 16);
     AddRun(a0, 566, {Bit(11, 0)});
