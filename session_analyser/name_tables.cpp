@@ -533,7 +533,9 @@ constinit const std::array<ParameterListEntry, ParameterListSize> ParameterList 
 // The first items of the shared method list.
 constinit const std::array<std::string_view, MethodListSize> MethodList = [] {
   std::array<std::string_view, MethodListSize> offered{};
-  for (std::size_t k = 0; k < MethodListSize; ++k) offered[k] = chart_views::ProcessingMethodNames[k];
+  for (std::size_t k = 0; k < MethodListSize; ++k) {
+    offered[k] = chart_views::ProcessingMethodNames[k];
+  }
   return offered;
 }();
 

@@ -105,7 +105,9 @@ TEST_F(SessionYOfXViewsTest, AProcessingMethodReducesThePairsOfTheRange) {
 
 // The session analyser offers the first eight processing methods.
 TEST(SessionMethodList, OnlyTheOfferedMethodsAreListed) {
-  for (std::size_t k = 0; k < MethodListSize; ++k) EXPECT_EQ(MethodList[k], chart_views::ProcessingMethodNames[k]);
+  for (std::size_t k = 0; k < MethodListSize; ++k) {
+    EXPECT_EQ(MethodList[k], chart_views::ProcessingMethodNames[k]);
+  }
   EXPECT_EQ(MethodList.size(), 8u);
 }
 

@@ -10,6 +10,7 @@
 
 #include "diagnostics/window/analysis_catalogue.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -45,13 +46,10 @@ class DiagnosticsAnalysisView : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
+    TForm1Options options = WindowTestOptions(home, messages);
     options.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
-      dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" + dialogSettings.defaultExtension);
+      dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" +
+                        dialogSettings.defaultExtension);
       return chosenFile;
     };
     return options;

@@ -16,6 +16,7 @@
 
 #include "chart_views/ui/chart_view.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform_selparm.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -48,12 +49,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
-    return options;
+    return WindowTestOptions(home, messages);
   }
 
   // Opens the parameter panel with exactly `rows` ticked.

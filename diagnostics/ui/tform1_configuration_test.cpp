@@ -11,6 +11,7 @@
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform_dopuski.h"
 #include "platform/ini_file.h"
 #include "testing/param_record_builder.h"
@@ -33,12 +34,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
-    return options;
+    return WindowTestOptions(home, messages);
   }
 
   void WriteDataFiles(std::int32_t type, int rows) {

@@ -14,6 +14,7 @@
 #include "diagnostics/window/gauge_settings.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -51,12 +52,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
-    return options;
+    return WindowTestOptions(home, messages);
   }
 
   // Opens the parameter panel with exactly the rows given ticked.

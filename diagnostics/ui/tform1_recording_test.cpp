@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"
 #include "testing/file_size_limit.h"
@@ -50,11 +51,7 @@ class DiagnosticsRecording : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
+    TForm1Options options = WindowTestOptions(home, messages);
     options.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" +
                         dialogSettings.defaultExtension);

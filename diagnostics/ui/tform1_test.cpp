@@ -1,4 +1,5 @@
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -38,12 +39,7 @@ class DiagnosticsMainWindow : public ::testing::Test {
   DiagnosticsMainWindow() { std::filesystem::create_directories(home / "ini"); }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
-    return options;
+    return WindowTestOptions(home, messages);
   }
 
   void WriteDataFiles(std::int32_t type, int rows) {

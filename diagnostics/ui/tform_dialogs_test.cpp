@@ -17,6 +17,7 @@
 
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform3.h"
 #include "diagnostics/ui/tform_about.h"
 #include "diagnostics/ui/tform_seladap.h"
@@ -66,11 +67,7 @@ class DiagnosticsDialogs : public ::testing::Test {
   }
 
   TForm1Options Options() {
-    TForm1Options options;
-    options.programFolder = home.Path();
-    options.settingsStoreFile = home / "config/registry.ini";
-    options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    options.decimalSeparator = ',';
+    TForm1Options options = WindowTestOptions(home, messages);
     // Only the test's own terminals are ever probed.
     options.listSerialPorts = [this] {
       const std::vector<std::filesystem::path> lockFolders{home / "lock"};

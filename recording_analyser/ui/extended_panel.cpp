@@ -28,7 +28,9 @@ ExtendedPanel::ExtendedPanel(const PanelContext& context, QWidget* parent)
   ComboBox17 = List("ComboBox17", parent);
   ComboBox18 = List("ComboBox18", parent);
   for (QComboBox* methods : {ComboBox16, ComboBox17, ComboBox18}) {
-    for (std::string_view method : chart_views::ProcessingMethodNames) methods->addItem(chart_views::Text(method));
+    for (std::string_view method : chart_views::ProcessingMethodNames) {
+      methods->addItem(chart_views::Text(method));
+    }
     chart_views::SelectItem(methods, 0);
   }
 
