@@ -16,7 +16,12 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/tform1.h"
 #include "session_analyser/ui/tform1.h"
@@ -191,7 +196,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   })) << verdict("Напряжение в бортовой сети, В") << " "
       << verdict("Температура охлаждающей жидкости, °С");
   form1.N6->trigger();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Recording().RecordSampleCount >= 12; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Recording().RecordSampleCount >= 12; }));
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();

@@ -42,8 +42,9 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
 };
 
 DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
-                                     ProgramObserver& observer)
+                                     ProgramObserver& observer, KeptPlatform kept)
     : options_(std::move(options)),
+      kept_(std::move(kept)),
       platform_(std::move(platform)),
       observer_(observer),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
@@ -98,7 +99,18 @@ std::vector<std::string> DiagnosticProgram::Open() {
   const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
+  if (!timer9_) {
+    timer9_ = platform_.presentationTimers.CreateTimer([this] { Timer9Timer(); });
+    timer9_->SetInterval(1000);
+    timer9_->SetEnabled(true);
+  }
   return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
+}
+
+void DiagnosticProgram::Timer9Timer() {
+  // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
+  observer_.ShowPortAndAdapter(settings_.portName,
+                               ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
 }
 
 std::optional<std::string> DiagnosticProgram::Close() {

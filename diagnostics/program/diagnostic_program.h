@@ -11,7 +11,10 @@
 // the presentation cycle with the program.
 //
 // The platform comes in from outside (clock, timers, the factory of the serial port), so the
-// whole program runs on a manual clock and a scripted port in tests.
+// whole program runs on a manual clock and a scripted port in tests. The timers are the
+// program's: the presentation cycle's 250 ms and the status bar's one-second refresh of the port
+// and adapter; the system's clock and timers, when the window makes them, are kept by the
+// program for its life.
 
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/decoders/common/decoder_context.h"
@@ -79,6 +83,8 @@ class ProgramObserver : public SessionObserver {
   virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
   // The analysis file could not be written: "Запись" is unticked, the analysis goes on.
   virtual void StopAnalysisWriting() = 0;
+  // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
+  virtual void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) = 0;
 };
 
 // Where the program finds its files.
@@ -100,15 +106,24 @@ struct ProgramPlatform {
   std::function<std::unique_ptr<SerialPort>()> makePort;
 };
 
+// The parts of the platform the program keeps for its life: the system's clock and timers when
+// its window makes them rather than borrowing a test's.
+struct KeptPlatform {
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<Timers> timers;
+};
+
 class DiagnosticProgram final {
  public:
-  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer);
+  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer,
+                    KeptPlatform kept = {});
   ~DiagnosticProgram();
   DiagnosticProgram(const DiagnosticProgram&) = delete;
   DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
 
   // The start of a run: makes the folders the program writes to, reads the startup settings and
-  // selects the ECU of the last run. Returns the messages for the user (data files missing).
+  // selects the ECU of the last run; the status bar's refresh starts. Returns the messages for
+  // the user (data files missing).
   std::vector<std::string> Open();
   // The end of a run: saves the startup settings, once. Returns why they could not be saved.
   std::optional<std::string> Close();
@@ -183,6 +198,8 @@ class DiagnosticProgram final {
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
   void Timer4Timer();
+  // The status bar's port and adapter, every second from Open() on.
+  void Timer9Timer();
 
  private:
   class EngineObserver;
@@ -192,6 +209,7 @@ class DiagnosticProgram final {
   PresentationCycle::Outcome AnalysisSection();
 
   ProgramOptions options_;
+  KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
   ProgramPlatform platform_;
   ProgramObserver& observer_;
   std::unique_ptr<EngineObserver> engineObserver_;
@@ -206,6 +224,7 @@ class DiagnosticProgram final {
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
   std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
+  std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
   ShownViews views_;  // as at the start of the presentation tick

@@ -105,6 +105,23 @@ class DiagnosticProgramTest : public ::testing::Test {
   std::unique_ptr<DiagnosticProgram> program;
 };
 
+TEST_F(DiagnosticProgramTest, StatusBarIsToldThePortAndAdapterEverySecondAfterOpening) {
+  ASSERT_TRUE(terminal);
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + terminal->SlavePath() +
+                                  "\r\nTYPE_ADAPTER=1\r\n");
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(shown.portAndAdapterShown, 0) << "nothing to tell before the settings are read";
+  program->Open();
+  clock.AdvanceMs(999);
+  EXPECT_EQ(shown.portAndAdapterShown, 0);
+  clock.AdvanceMs(1);
+  EXPECT_EQ(shown.portAndAdapterShown, 1);
+  EXPECT_EQ(shown.portShown, terminal->SlavePath());
+  EXPECT_EQ(shown.adapterShown, "ПЛН-мини") << "the PLN adapter as the adapter dialog names it";
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(shown.portAndAdapterShown, 2);
+}
+
 TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
   ASSERT_TRUE(program->Open().empty());
   program->ResetList();

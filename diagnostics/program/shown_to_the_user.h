@@ -28,6 +28,11 @@ class ShownToTheUser final : public ProgramObserver {
   void ShowRecording(bool) override { ++recordingShown; }
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
   void StopAnalysisWriting() override {}
+  void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
+    portShown = std::string(portName);
+    adapterShown = std::string(adapterCaption);
+    ++portAndAdapterShown;
+  }
 
   PanelView panels;
   ShownViews views;
@@ -38,6 +43,9 @@ class ShownToTheUser final : public ProgramObserver {
   int displayShown = 0;
   int listShown = 0;
   int recordingShown = 0;
+  std::string portShown;
+  std::string adapterShown;
+  int portAndAdapterShown = 0;
   std::vector<std::string> errors;
 };
 

@@ -20,7 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/tform1.h"
 #include "testing/decode/decode_tool.h"
@@ -217,14 +221,14 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   form1.ToolButton3Click();
   form1.Key_ReadParametrsClick();
   ASSERT_TRUE(AdvanceUntil([&] {
-    return FormatGeneral(form1.Selection().params[0].value, '.') == expected[0];
+    return FormatGeneral(form1.Program().Selection().params[0].value, '.') == expected[0];
   })) << "the block decoded";
   form1.N6->trigger();
-  ASSERT_TRUE(form1.Recording().RecordingActive);
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Recording().RecordSampleCount >= 8; }, 20000));
+  ASSERT_TRUE(form1.Program().Recording().RecordingActive);
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Recording().RecordSampleCount >= 8; }, 20000));
   form1.N8->trigger();
   form1.apm1->trigger();
-  const std::int64_t samples = form1.Recording().RecordSampleCount;
+  const std::int64_t samples = form1.Program().Recording().RecordSampleCount;
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();

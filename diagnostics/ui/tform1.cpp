@@ -22,14 +22,24 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/engine/ecu_tree.h"
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/analysis_report.h"
 #include "diagnostics/window/navigation.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/identification_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
-#include "platform/program_folder.h"
-#include "platform/serial_port_list.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_timers.h"
@@ -52,38 +62,138 @@ void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent
   }
 }
 
+void FillTree(QTreeWidget* tree) {
+  std::vector<EcuTreeNode> nodes = LoadBuiltInEcuTree();
+  SortEcuTree(nodes);
+  tree->setSortingEnabled(false);  // the order is the core's, not Qt's
+  AddTreeItems(nodes, nullptr, tree);
+}
+
+std::int32_t SelectedNodeType(const QTreeWidget* tree) {
+  const QTreeWidgetItem* item = tree->currentItem();
+  return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
+}
+
+// The program on the platform the options give. What they leave out is the system's (the steady
+// clock, the event loop's timers, the serial port), made here and kept by the program: the
+// window holds none of it.
+std::unique_ptr<DiagnosticProgram> MakeProgram(const TForm1Options& options,
+                                               ProgramObserver& observer) {
+  KeptPlatform kept;
+  if (options.engineClock == nullptr) kept.clock = std::make_unique<SteadyClock>();
+  if (options.engineTimers == nullptr || options.windowTimers == nullptr) {
+    kept.timers = std::make_unique<QtTimers>();
+  }
+  ProgramPlatform platform{options.engineClock ? *options.engineClock : *kept.clock,
+                           options.engineTimers ? *options.engineTimers : *kept.timers,
+                           options.windowTimers ? *options.windowTimers : *kept.timers,
+                           options.makePort ? options.makePort : [] {
+                             return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
+                           }};
+  return std::make_unique<DiagnosticProgram>(
+      ProgramOptions{options.programFolder, options.settingsStoreFile, options.decimalSeparator,
+                     options.wallClock},
+      std::move(platform), observer, std::move(kept));
+}
+
 }  // namespace
 
-TForm1Options DefaultTForm1Options() {
-  TForm1Options options;
-  options.programFolder = ProgramFolder();
-  options.settingsStoreFile = SettingsStore::DefaultPath();
-  options.decimalSeparator = LocaleDecimalSeparator();
-  options.listSerialPorts = [] {
-    return ListSerialPorts(DefaultSerialPortPatterns(), [](const std::string& devicePath) {
-      return SerialPortIsFree(devicePath, DefaultSerialLockFolders());
-    });
-  };
-  return options;
-}
+// What the program tells the window, shown in its panels; and which panels and views the window
+// shows, which the program asks before each request and presentation tick.
+class TForm1::ProgramView final : public ProgramObserver {
+ public:
+  explicit ProgramView(TForm1& form) : form_(form) {}
+
+  void ShowLinkStatus(std::string_view text) override {
+    form_.StatusPanel2->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  void ShowLinkDown() override {
+    // The recording stays on and goes on with the next session's data, but nothing is recorded
+    // now: "Запись" comes back with the next sample.
+    form_.StatusPanel3->setText(QString());
+  }
+  void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running, true); }
+  void SetSessionActionEnabled(bool enabled) override {
+    form_.SpeedButton2->setEnabled(enabled);
+    form_.N13->setEnabled(enabled);
+  }
+  void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
+  void ShowDetectedEcu() override {
+    form_.ApplyModeProfile();
+    form_.FillParameterLists();
+  }
+  void ShowUserMessage(const std::string& text) override {
+    // The box is modal: it runs from the window's own event loop once the serial handler has
+    // returned, and the engine holds its next request until the box is closed.
+    QMetaObject::invokeMethod(
+        &form_,
+        [this, text] {
+          form_.userMessage_(text);
+          form_.program_->UserMessageClosed();
+        },
+        Qt::QueuedConnection);
+  }
+  PanelView CurrentPanelView() const override {
+    PanelView view;
+    view.mainMenu = !form_.Panel_MainMenu->isHidden();
+    view.parameters = !form_.Panel3->isHidden();
+    view.troubleCodes = !form_.Panel4->isHidden();
+    view.configuration = !form_.Panel8->isHidden();
+    view.identification = !form_.Panel6->isHidden();
+    view.actuatorItem = form_.Panel32->GroupBox_IO->CurrentActuator();
+    view.actuatorValue = form_.Panel32->GroupBox_IO->CurrentValue();
+    view.configurationChoice = form_.Panel8->CurrentChoice();
+    view.decimalSeparator = NumberTextSeparator;
+    return view;
+  }
+  ShownViews CurrentViews() const override {
+    ShownViews shown;
+    shown.configuration = !form_.Panel8->isHidden();
+    shown.analysis = !form_.Panel36->isHidden();
+    shown.list = !form_.Panel33->isHidden();
+    shown.bigValues = !form_.Panel37->isHidden();
+    shown.gauges = !form_.Panel35->isHidden();
+    shown.charts = !form_.Panel34->isHidden();
+    shown.analysisWriting = form_.Panel36->CB_WriteAnaliz->isChecked();
+    return shown;
+  }
+  void ShowDecoderDisplay() override {
+    const DecoderDisplay& display = form_.program_->Display();
+    form_.Panel4->ShowCodes(display.shownCodes);
+    form_.Panel6->ShowIdentification(display.identification);
+    form_.Panel32->GroupBox_IO->ShowValue(display.ioValue);
+    form_.Panel8->ShowDisplay();
+  }
+  void ShowList() override { form_.Panel33->ShowList(); }
+  void ShowRecording(bool sampleTaken) override {
+    // A sample taken after a lost link brings the status back.
+    if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;
+    form_.ShowRecordingControls();
+  }
+  void ShowAnalysis(const AnalysisSampleOutcome& outcome) override {
+    form_.Panel36->KeyReport->setEnabled(form_.program_->Analysis().ReportEnabled());
+    form_.Panel36->ShowGrid(form_.program_->AnalysisView());
+    form_.Panel36->ShowStatus(outcome);
+  }
+  void StopAnalysisWriting() override { form_.Panel36->CB_WriteAnaliz->setChecked(false); }
+  void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
+    form_.StatusPanel0->setText(
+        QString::fromUtf8(portName.data(), static_cast<qsizetype>(portName.size())));
+    if (adapterCaption.empty()) return;
+    form_.StatusPanel1->setText(
+        QString::fromUtf8(adapterCaption.data(), static_cast<qsizetype>(adapterCaption.size())));
+  }
+
+ private:
+  TForm1& form_;
+};
 
 TForm1::TForm1(TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      ownTimers_(std::make_unique<QtTimers>()),
-      timers_(options_.windowTimers ? options_.windowTimers : ownTimers_.get()),
-      program_(std::make_unique<DiagnosticProgram>(
-          ProgramOptions{options_.programFolder, options_.settingsStoreFile,
-                         options_.decimalSeparator, options_.wallClock},
-          ProgramPlatform{options_.engineClock ? *options_.engineClock : clock_,
-                          options_.engineTimers ? *options_.engineTimers : *ownTimers_, *timers_,
-                          options_.makePort ? options_.makePort : [] {
-                            return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
-                          }},
-          static_cast<ProgramObserver&>(*this))),
-      selected_(program_->Selection()),
-      settings_(program_->Settings()),
-      display_(program_->Display()) {
+      view_(std::make_unique<ProgramView>(*this)),
+      program_(MakeProgram(options_, *view_)) {
   if (!options_.chooseSaveFile) {
     options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       QFileDialog dialog(this);
@@ -119,7 +229,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   const std::initializer_list<QWidget*> panels = {
       Panel_MainMenu = new ModeMenuPanel(central),       BuildTreePanel(central),
       Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
-      BuildParameterPanel(central), Panel8 = new ConfigurationPanel(*program_, *timers_, central)};
+      BuildParameterPanel(central),
+      Panel8 = new ConfigurationPanel(*program_, program_->PresentationTimers(), central)};
   for (QWidget* panel : panels) {
     layout->addWidget(panel, 1);
     if (panel != Panel_MainMenu) panel->hide();
@@ -142,42 +253,34 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   connect(Panel36->KeySaveAnaliz, &QPushButton::clicked, this, &TForm1::KeySaveAnalizClick);
   connect(Panel4->Key_Clear_Errors, &QPushButton::clicked, this, &TForm1::Key_Clear_ErrorsClick);
   BuildStatusBar();
-  FillTree();
+  FillTree(TreeView1);
   setMinimumSize(1024, 700);
   FormCreate();
   CreateDialogs();
-  CreateDopuskiDialog();
 }
 
-// The charts go first, as their timer and section need the program and the window's timers.
+// The charts go first, as their timer and section need the program and its timers.
 TForm1::~TForm1() { delete Panel34; }
-
-void TForm1::FillTree() {
-  std::vector<EcuTreeNode> tree = LoadBuiltInEcuTree();
-  SortEcuTree(tree);
-  TreeView1->setSortingEnabled(false);  // the order is the core's, not Qt's
-  AddTreeItems(tree, nullptr, TreeView1);
-}
 
 void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
   ShowButtonPicture(false, false);
   const std::vector<std::string> messages = program_->Open();
-  StatusPanel0->setText(Text(settings_.portName));
-  const AdapterCaptions captions = AdapterCaptionsFor(settings_.adapterType);
+  StatusPanel0->setText(Text(program_->Settings().portName));
+  const AdapterCaptions captions = AdapterCaptionsFor(program_->Settings().adapterType);
   if (!captions.menuCaption.empty()) {
     Panel_MainMenu->Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
   ComboBox1->clear();
-  for (const std::string& name : selected_.userEcus.names) ComboBox1->addItem(Text(name));
+  for (const std::string& name : program_->Selection().userEcus.names) ComboBox1->addItem(Text(name));
   ApplyModeProfile();
   FillParameterLists();
   for (const std::string& message : messages) options_.showMessage(message);
 }
 
 void TForm1::ApplyModeProfile() {
-  const EcuModeProfile& profile = selected_.profile;
+  const EcuModeProfile& profile = program_->Selection().profile;
   Panel_MainMenu->ApplyProfile(profile);
 
   Panel6->ApplyProfile(profile);
@@ -188,26 +291,16 @@ void TForm1::ApplyModeProfile() {
 }
 
 void TForm1::FillParameterLists() {
-  Panel32->FillParameters(selected_);
+  Panel32->FillParameters(program_->Selection());
   program_->ResetList();
   ShowListGrid();
-  if (selected_.profile.analysisCapable) BuildAnalysisTableOfType();
+  if (program_->Selection().profile.analysisCapable) {
+    const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
+    Panel36->ShowGrid(program_->AnalysisView());
+    if (error) options_.showMessage(*error);
+  }
   Panel38->FillLists();
   Panel34->FillAxisLists();
-}
-
-void TForm1::BuildAnalysisTableOfType() {
-  const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
-  Panel36->ShowGrid(program_->AnalysisView());
-  if (error) options_.showMessage(*error);
-}
-
-void TForm1::StopAnalysisWriting() { Panel36->CB_WriteAnaliz->setChecked(false); }
-
-void TForm1::ShowAnalysis(const AnalysisSampleOutcome& outcome) {
-  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
-  Panel36->ShowGrid(program_->AnalysisView());
-  Panel36->ShowStatus(outcome);
 }
 
 void TForm1::Key_DopuskiClick() {
@@ -220,7 +313,7 @@ void TForm1::Key_DopuskiClick() {
   program_->StartAnalysis();
   Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
   Panel36->ShowReport(false);
-  Panel32->ShowTicks(selected_);
+  Panel32->ShowTicks(program_->Selection());
 }
 
 void TForm1::SpeedButton1Click() {
@@ -253,53 +346,13 @@ void TForm1::SpeedButton3Click() {
   try {
     WriteAnalysisGridText(target, program_->AnalysisView());
   } catch (const PlatformError& error) {
-    ShowError(error.what());
+    options_.showMessage(error.what());
   }
 }
 
 void TForm1::ShowListGrid() {
   program_->RefreshList();
-  ShowList();
-}
-
-void TForm1::ShowList() { Panel33->ShowList(); }
-
-void TForm1::RefreshDecoderDisplay() {
-  Panel4->ShowCodes(display_.shownCodes);
-  Panel6->ShowIdentification(display_.identification);
-  Panel32->GroupBox_IO->ShowValue(display_.ioValue);
-  Panel8->ShowDisplay();
-}
-
-ShownViews TForm1::CurrentViews() const {
-  ShownViews shown;
-  shown.configuration = !Panel8->isHidden();
-  shown.analysis = !Panel36->isHidden();
-  shown.list = !Panel33->isHidden();
-  shown.bigValues = !Panel37->isHidden();
-  shown.gauges = !Panel35->isHidden();
-  shown.charts = !Panel34->isHidden();
-  shown.analysisWriting = Panel36->CB_WriteAnaliz->isChecked();
-  return shown;
-}
-
-PanelView TForm1::CurrentPanelView() const {
-  PanelView view;
-  view.mainMenu = !Panel_MainMenu->isHidden();
-  view.parameters = !Panel3->isHidden();
-  view.troubleCodes = !Panel4->isHidden();
-  view.configuration = !Panel8->isHidden();
-  view.identification = !Panel6->isHidden();
-  view.actuatorItem = Panel32->GroupBox_IO->CurrentActuator();
-  view.actuatorValue = Panel32->GroupBox_IO->CurrentValue();
-  view.configurationChoice = Panel8->CurrentChoice();
-  view.decimalSeparator = NumberTextSeparator;
-  return view;
-}
-
-std::int32_t TForm1::SelectedNodeType() const {
-  const QTreeWidgetItem* item = TreeView1->currentItem();
-  return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
+  Panel33->ShowList();
 }
 
 void TForm1::HideMenuPanels() {
@@ -309,8 +362,6 @@ void TForm1::HideMenuPanels() {
   Panel_MainMenu->hide();
 }
 
-void TForm1::PostCommand(std::uint8_t command) { program_->PostCommand(command); }
-
 void TForm1::ToolButton1Click() {
   Panel2->show();
   Panel3->hide();
@@ -319,20 +370,20 @@ void TForm1::ToolButton1Click() {
 }
 
 void TForm1::TreeView1Click() {
-  const bool wasVisible = selected_.userChooserVisible;
-  program_->ShowNode(SelectedNodeType());
-  Label1->setVisible(selected_.userChooserVisible);
-  ComboBox1->setVisible(selected_.userChooserVisible);
-  if (selected_.userChooserVisible || wasVisible) {
+  const bool wasVisible = program_->Selection().userChooserVisible;
+  program_->ShowNode(SelectedNodeType(TreeView1));
+  Label1->setVisible(program_->Selection().userChooserVisible);
+  ComboBox1->setVisible(program_->Selection().userChooserVisible);
+  if (program_->Selection().userChooserVisible || wasVisible) {
     ComboBox1->clear();
-    for (const std::string& name : selected_.userEcus.names) ComboBox1->addItem(Text(name));
+    for (const std::string& name : program_->Selection().userEcus.names) ComboBox1->addItem(Text(name));
   }
 }
 
 void TForm1::SelectEBUClick() {
   std::string error;
   const SelectionOutcome outcome =
-      program_->ChooseEcu(SelectedNodeType(), ComboBox1->currentIndex(), error);
+      program_->ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex(), error);
   if (!error.empty()) {
     ApplyModeProfile();  // the set-up is that of whatever selection is in force
     FillParameterLists();
@@ -341,7 +392,7 @@ void TForm1::SelectEBUClick() {
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
-  for (const std::string& warning : selected_.loadWarnings) options_.showMessage(warning);
+  for (const std::string& warning : program_->Selection().loadWarnings) options_.showMessage(warning);
   ApplyModeProfile();
   FillParameterLists();
   Panel2->hide();
@@ -352,7 +403,7 @@ void TForm1::SelectEBUClick() {
 void TForm1::ToolButton3Click() { program_->StartOrStop(); }
 
 void TForm1::Key_ReadErrorsClick() {
-  PostCommand(Command::ReadCodes);
+  program_->PostCommand(Command::ReadCodes);
   Panel2->hide();
   Panel3->hide();
   Panel6->hide();
@@ -360,18 +411,18 @@ void TForm1::Key_ReadErrorsClick() {
   Panel_MainMenu->hide();
 }
 
-void TForm1::Key_Clear_ErrorsClick() { PostCommand(Command::ClearCodes); }
+void TForm1::Key_Clear_ErrorsClick() { program_->PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
   Panel34->LayOutChartLegend();
-  PostCommand(Command::Parameters);
+  program_->PostCommand(Command::Parameters);
   Panel2->hide();
   Panel6->hide();
   Panel4->hide();
   ShowListView();
   Panel36->ShowReport(false);
   const bool paramonWritable = program_->RestoreParameterChoice();
-  Panel32->ShowTicks(selected_);
+  Panel32->ShowTicks(program_->Selection());
   TakeCheckMarks(paramonWritable);
 }
 
@@ -405,25 +456,25 @@ void TForm1::Key_ExitClick() {
   for (const auto& [flag, panel] : bindings) panel->setVisible(*flag);
 }
 
-void TForm1::Key_IO_OnClick() { PostCommand(Command::ActuatorOn); }
-void TForm1::Key_IO_OffClick() { PostCommand(Command::ActuatorOff); }
-void TForm1::Key_IO_ReturnClick() { PostCommand(Command::ActuatorReturn); }
-void TForm1::Key_IO_TValueClick() { PostCommand(Command::ActuatorQuery); }
+void TForm1::Key_IO_OnClick() { program_->PostCommand(Command::ActuatorOn); }
+void TForm1::Key_IO_OffClick() { program_->PostCommand(Command::ActuatorOff); }
+void TForm1::Key_IO_ReturnClick() { program_->PostCommand(Command::ActuatorReturn); }
+void TForm1::Key_IO_TValueClick() { program_->PostCommand(Command::ActuatorQuery); }
 
 void TForm1::Key_IO_SetClick() {
   program_->SetActuator(Panel32->GroupBox_IO->CurrentActuator(),
                         Panel32->GroupBox_IO->CurrentValue());
 }
 
-void TForm1::btn_get_valueClick() { PostCommand(Command::ConfigurationRead); }
+void TForm1::btn_get_valueClick() { program_->PostCommand(Command::ConfigurationRead); }
 
 void TForm1::btn_set_valueClick() {
   program_->WriteConfiguration(Panel8->CurrentChoice());
 }
 
-void TForm1::btn_soft_resetClick() { PostCommand(Command::SoftReset); }
-void TForm1::btn_hard_resetClick() { PostCommand(Command::HardReset); }
-void TForm1::btn_learningClick() { PostCommand(Command::ResetWithLearning); }
+void TForm1::btn_soft_resetClick() { program_->PostCommand(Command::SoftReset); }
+void TForm1::btn_hard_resetClick() { program_->PostCommand(Command::HardReset); }
+void TForm1::btn_learningClick() { program_->PostCommand(Command::ResetWithLearning); }
 
 void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
@@ -471,6 +522,8 @@ void TForm1::N27Click() {
 
 void TForm1::Timer4Timer() { program_->Timer4Timer(); }
 
+void TForm1::Timer9Timer() { program_->Timer9Timer(); }
+
 void TForm1::ShowButtonPicture(bool running, bool warn) {
   struct Face {
     const char* file;
@@ -504,45 +557,7 @@ void TForm1::ShowButtonPicture(bool running, bool warn) {
     if (!message.empty()) message += '\n';
     message += FileErrorMessage(reason, path);
   }
-  ShowError(message);
-}
-
-void TForm1::ShowLinkStatus(std::string_view text) {
-  StatusPanel2->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-}
-
-void TForm1::ShowLinkDown() {
-  // The recording stays on and goes on with the next session's data, but nothing is recorded
-  // now: "Запись" comes back with the next sample.
-  StatusPanel3->setText(QString());
-}
-
-void TForm1::ShowSessionRunning(bool running) {
-  ShowButtonPicture(running, true);
-}
-
-void TForm1::SetSessionActionEnabled(bool enabled) {
-  SpeedButton2->setEnabled(enabled);
-  N13->setEnabled(enabled);
-}
-
-void TForm1::ShowError(const std::string& message) { options_.showMessage(message); }
-
-void TForm1::ShowDetectedEcu() {
-  ApplyModeProfile();
-  FillParameterLists();
-}
-
-void TForm1::ShowUserMessage(const std::string& text) {
-  // The box is modal: it runs from the window's own event loop once the serial handler has
-  // returned, and the engine holds its next request until the box is closed.
-  QMetaObject::invokeMethod(
-      this,
-      [this, text] {
-        userMessage_(text);
-        program_->UserMessageClosed();
-      },
-      Qt::QueuedConnection);
+  options_.showMessage(message);
 }
 
 void TForm1::FormClose() {

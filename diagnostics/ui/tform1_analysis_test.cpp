@@ -8,9 +8,14 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-#include "diagnostics/window/analysis_catalogue.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/window/analysis_catalogue.h"
 #include "platform/cp1251.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -62,7 +67,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return 0;
   }
   static void Set(TForm1& form, std::string_view code, float value) {
-    const_cast<ParamTable&>(form.Selection().params)[RowOf(code)].value = value;
+    const_cast<ParamTable&>(form.Program().Selection().params)[RowOf(code)].value = value;
   }
   static std::string Cell(const TForm1& form, int row, int column) {
     const QTableWidgetItem* item = form.Panel36->StringGrid_HH_New->item(row, column);
@@ -86,7 +91,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 
 TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
   TForm1 form1(Options());
-  ASSERT_GE(form1.Selection().paramCount, 25);
+  ASSERT_GE(form1.Program().Selection().paramCount, 25);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(form1.Panel36->StringGrid_HH_New->rowCount(), 222);
   EXPECT_EQ(Cell(form1, 0, 3), "Мах");
@@ -106,9 +111,9 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
   EXPECT_FALSE(form1.Panel3->isHidden());
   EXPECT_TRUE(form1.Panel33->isHidden());
   EXPECT_TRUE(form1.Panel_MainMenu->isHidden());
-  const std::int32_t count = form1.Selection().paramCount;
+  const std::int32_t count = form1.Program().Selection().paramCount;
   for (int r = 0; r < count; ++r) {
-    const TRecord& row = form1.Selection().params[static_cast<std::size_t>(r)];
+    const TRecord& row = form1.Program().Selection().params[static_cast<std::size_t>(r)];
     // Each of the analysis codes is also the key of an analysis row.
     const bool analysed = row.code.empty() || RowOf(row.code) < AnalysisSourceCodes.size();
     EXPECT_EQ(row.selected, analysed) << r;
@@ -139,16 +144,16 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
   form1.Timer4Timer();
   EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
-  while (form1.Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
+  while (form1.Program().Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
   EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
-  ASSERT_TRUE(form1.Timer4().Enabled());
+  ASSERT_TRUE(form1.Program().Timer4().Enabled());
   form1.SpeedButton1Click();
   EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
   form1.Timer4Timer();
   EXPECT_FALSE(form1.Panel36->KeyReport->isEnabled());
-  EXPECT_EQ(form1.Analysis().TotalSampleCount, 1);
+  EXPECT_EQ(form1.Program().Analysis().TotalSampleCount, 1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
 }
 
@@ -249,7 +254,7 @@ TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecor
   EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);
   EXPECT_FALSE(form1.Panel36->CB_WriteAnaliz->isChecked());
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
-  EXPECT_GE(form1.Analysis().TotalSampleCount, 4);
+  EXPECT_GE(form1.Program().Analysis().TotalSampleCount, 4);
 }
 
 }  // namespace

@@ -15,9 +15,14 @@
 #include <gtest/gtest.h>
 
 #include "chart_views/ui/chart_view.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
-#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform_selparm.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -58,7 +63,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
     form.Key_UnSelectAllClick();
     for (int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
-  static ParamTable& Params(TForm1& form) { return const_cast<ParamTable&>(form.Selection().params); }
+  static ParamTable& Params(TForm1& form) { return const_cast<ParamTable&>(form.Program().Selection().params); }
   // Ticks of the presentation cycle with moving values.
   void RunTicks(TForm1& form, int count) {
     form.Program().State().NewData = 1;
@@ -187,7 +192,7 @@ TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
   EXPECT_FALSE(Find<QWidget>(form1, "Panel52")->isHidden());
   EXPECT_EQ(form1.Panel34->Charts().ChartLineParam(3), 11);
   EXPECT_EQ(Text(form1, "LabelHead3"), "Параметр 11");
-  EXPECT_TRUE(form1.Selection().chartChoiceActive);
+  EXPECT_TRUE(form1.Program().Selection().chartChoiceActive);
 }
 
 TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARestart) {
@@ -211,7 +216,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
   form1.show();
   TickOnly(form1, {1});
   form1.Key_GraficClick();
-  const_cast<std::vector<ToleranceRow>&>(form1.Selection().tolerances)[1] = ToleranceRow{1, 0, 5};
+  const_cast<std::vector<ToleranceRow>&>(form1.Program().Selection().tolerances)[1] = ToleranceRow{1, 0, 5};
   Params(form1)[1].value = 9;
   form1.N27Click();
   form1.Program().State().NewData = 1;

@@ -10,9 +10,12 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
-#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform_dopuski.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/ini_file.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -62,7 +65,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
   // A configuration decoder stores `value` in `entry` and raises the ready flag; the session
   // has delivered its first answer.
   static void Refresh(TForm1& form, std::size_t entry, double value) {
-    auto& display = const_cast<DecoderDisplay&>(form.Display());
+    auto& display = const_cast<DecoderDisplay&>(form.Program().Display());
     display.configValues[entry] = value;
     display.configValuesReady = 1;
     form.Program().State().NewData = 1;
@@ -89,7 +92,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   Refresh(form1, 1, 2);
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.Panel8->ComboBox4->currentText()), "Галлон US");
-  EXPECT_EQ(form1.Display().configValuesReady, 0);
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
@@ -104,12 +107,12 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   ASSERT_TRUE(form1.Panel8->isHidden());
   Refresh(form1, 0, 1);
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Display().configValuesReady, 1);
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 1);
   EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
   form1.Key_DopModeClick();
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.Panel8->ComboBox4->currentText()), "Мили");
-  EXPECT_EQ(form1.Display().configValuesReady, 0);
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
 }
 
 TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
@@ -177,7 +180,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
     form1.Key_DopModeClick();
     Refresh(form1, 0, 1);
     form1.Timer4Timer();
-    EXPECT_EQ(form1.Display().configValuesReady, 0);
+    EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
     EXPECT_EQ(form1.Panel8->ComboBox4->currentIndex(), -1);
     EXPECT_TRUE(form1.Panel8->Edit1->text().isEmpty());
   }
@@ -188,7 +191,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
   EXPECT_FALSE(Shown(form1.Panel8->GroupBox_Param));
   Refresh(form1, 0, 1);
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Display().configValuesReady, 0);
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
 }
 
 TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
@@ -313,7 +316,7 @@ TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn
   EXPECT_EQ(messages,
             (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/100.rec").string()}));
   EXPECT_EQ(form1.Form_Dopuski->ComboBox2->count(), 0);
-  EXPECT_EQ(form1.Selection().ecuType, 1680);
+  EXPECT_EQ(form1.Program().Selection().ecuType, 1680);
 }
 
 TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {
@@ -323,7 +326,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   form1.N27->trigger();
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
   form1.Key_ReadParametrsClick();
-  const_cast<ParamTable&>(form1.Selection().params)[0].value = 15;
+  const_cast<ParamTable&>(form1.Program().Selection().params)[0].value = 15;
   form1.Program().State().NewData = 1;
   form1.Timer4Timer();
   ASSERT_GE(form1.Panel33->StringGrid1->rowCount(), 2);

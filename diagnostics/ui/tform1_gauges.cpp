@@ -6,16 +6,17 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
 
 namespace kovir::diagnostics {
-
-void TForm1::ConnectGaugeViewKeys() {
-  connect(Panel32->Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
-  connect(Panel32->Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);
-  connect(Panel32->Key_Izmer, &QPushButton::clicked, this, &TForm1::Key_IzmerClick);
-}
 
 void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {
   N_Value = diagnosticsMenu->addAction(Utf8("Значения"));

@@ -11,10 +11,16 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-#include "diagnostics/window/gauge_settings.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/big_values_panel.h"
 #include "diagnostics/ui/dial_gauge.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/window/gauge_settings.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -62,7 +68,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
     for (const int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static void SetValue(TForm1& form, int row, float value) {
-    const_cast<ParamTable&>(form.Selection().params)[static_cast<std::size_t>(row)].value = value;
+    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)].value = value;
   }
   // One presentation tick with the session's data in (called directly: the form's own timer
   // runs only while events are processed).

@@ -20,7 +20,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 
 namespace kovir::diagnostics {
@@ -135,7 +144,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(Panel33, 1);
   Panel33->hide();  // the data views open with the parameter panel
-  Panel34 = new ChartsPanel(*program_, *timers_,
+  Panel34 = new ChartsPanel(*program_, program_->PresentationTimers(),
                             {.limitsOn = [this] { return limitsOn_; },
                              .parameterNames =
                                  [this] {
@@ -154,7 +163,7 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   Panel36 = new AnalysisPanel(views);
   Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
   Panel38 = new MeasurementsPanel(
-      *program_, [this](const std::string& error) { ShowError(error); }, views);
+      *program_, [this](const std::string& error) { options_.showMessage(error); }, views);
   for (QWidget* view :
        std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
     view->hide();
@@ -163,7 +172,6 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   layout->addWidget(views, 1);
 
   Panel32 = new ParameterSelectionPanel(Panel3);
-  ConnectGaugeViewKeys();
   layout->addWidget(Panel32);
 
   connect(Panel32->CheckListBox1, &QListWidget::itemChanged, this,
@@ -180,6 +188,9 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
           &TForm1::Key_IO_TValueClick);
   connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
+  connect(Panel32->Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
+  connect(Panel32->Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);
+  connect(Panel32->Key_Izmer, &QPushButton::clicked, this, &TForm1::Key_IzmerClick);
   // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
   for (QAction* menuAction : menuBar()->actions()) {
     QMenu* menu = menuAction->menu();

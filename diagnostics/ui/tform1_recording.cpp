@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 #include "platform/platform_error.h"
 
@@ -39,12 +41,6 @@ void TForm1::N6Click() { program_->StartRecording(); }
 
 void TForm1::N8Click() { program_->StopRecording(); }
 
-void TForm1::ShowRecording(bool sampleTaken) {
-  // A sample taken after a lost link brings the status back.
-  if (sampleTaken && !StatusPanel3->text().isEmpty()) return;
-  ShowRecordingControls();
-}
-
 void TForm1::N9Click() {
   const std::filesystem::path target =
       options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
@@ -61,7 +57,7 @@ void TForm1::apm1Click() {
     program_->SaveRecordingApm(target);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
-    ShowError(error.what());
+    options_.showMessage(error.what());
   }
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
@@ -61,7 +63,7 @@ class DiagnosticsRecording : public ::testing::Test {
   }
 
   static void SetValue(TForm1& form, int row, float value) {
-    const_cast<ParamTable&>(form.Selection().params)[static_cast<std::size_t>(row)].value = value;
+    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)].value = value;
   }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(TForm1& form, int count) {
@@ -76,7 +78,7 @@ class DiagnosticsRecording : public ::testing::Test {
     ASSERT_NE(item, nullptr);
     form.TreeView1->setCurrentItem(item);
     form.SelectEBUClick();
-    ASSERT_EQ(form.Selection().ecuType, type);
+    ASSERT_EQ(form.Program().Selection().ecuType, type);
   }
   std::vector<TRecordAnalizFile> ApmRecords(const std::filesystem::path& file) {
     const std::string bytes = TempFolder::Read(file);
@@ -120,13 +122,13 @@ TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
 TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
   TForm1 form1(Options());
   form1.N6->trigger();
-  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   EXPECT_TRUE(messages.empty());
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Recording().RecordSampleCount, 0);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 0);
 }
 
 TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
@@ -137,17 +139,17 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.CheckListBox1Click();
   form1.Program().State().NewData = 1;
   form1.N6Click();
-  EXPECT_TRUE(form1.Recording().RecordingActive);
+  EXPECT_TRUE(form1.Program().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   EXPECT_FALSE(form1.Panel32->CheckListBox1->isEnabled());
   EXPECT_FALSE(form1.Panel32->Key_SelectAll->isEnabled());
   EXPECT_FALSE(form1.Panel32->Key_UnSelectAll->isEnabled());
   SetValue(form1, 0, 0.1f);
   Tick(form1, 2);
-  EXPECT_EQ(form1.Recording().RecordSampleCount, 2);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
   form1.N8Click();
   Tick(form1, 2);
-  EXPECT_EQ(form1.Recording().RecordSampleCount, 2) << "no sample after the stop";
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2) << "no sample after the stop";
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   EXPECT_TRUE(form1.Panel32->Key_SelectAll->isEnabled());
@@ -205,7 +207,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_EQ(TempFolder::Read(TextFile()), before);
   Tick(form1, 2);
@@ -223,14 +225,14 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
-  EXPECT_TRUE(form1.Recording().RecordingActive) << "the same type loaded again";
+  EXPECT_TRUE(form1.Program().Recording().RecordingActive) << "the same type loaded again";
   Tick(form1, 1);
   SelectType(form1, 103);
-  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   Tick(form1, 2);
-  EXPECT_EQ(form1.Recording().RecordSampleCount, 2);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
   chosenFile = home / "first-type.apm";
   form1.apm1Click();
   const std::vector<TRecordAnalizFile> records = ApmRecords(chosenFile);
@@ -247,7 +249,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   Tick(form1, 3);
@@ -263,7 +265,7 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   Tick(form1, 3);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.Panel32->CheckListBox1->isEnabled());
   chosenFile = home / "kept.apm";

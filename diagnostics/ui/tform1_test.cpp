@@ -20,7 +20,12 @@
 
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
-#include "diagnostics/engine/session.h"
+#include "diagnostics/program/diagnostic_program.h"  // the session's state
+#include "diagnostics/ui/identification_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/window/parameter_list.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
@@ -81,7 +86,7 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
   EXPECT_FALSE(form1.Panel2->isVisible());
   EXPECT_TRUE(form1.Panel_MainMenu->Key_ReadIdentificator->isVisible());
   EXPECT_FALSE(form1.Panel_MainMenu->Key_DopMode->isVisible());
-  EXPECT_EQ(form1.Selection().paramCount, 88);
+  EXPECT_EQ(form1.Program().Selection().paramCount, 88);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-main.png"));
 }
 
@@ -118,10 +123,10 @@ TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
   form1.TreeView1->setCurrentItem(variant);
   form1.SelectEBUClick();
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(form1.Selection().ecuType, 1540);
+  EXPECT_EQ(form1.Program().Selection().ecuType, 1540);
   EXPECT_FALSE(form1.Panel2->isVisible());
   EXPECT_TRUE(form1.Panel_MainMenu->isVisible());
-  EXPECT_EQ(form1.Settings().ecuType, 1540);
+  EXPECT_EQ(form1.Program().Settings().ecuType, 1540);
 }
 
 TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
@@ -140,7 +145,7 @@ TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
       "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
   EXPECT_EQ(messages, (std::vector<std::string>{"Файл не найден\n" + (home / missing).string()}));
   EXPECT_TRUE(form1.Panel2->isVisible());
-  EXPECT_EQ(form1.Selection().ecuType, 100);
+  EXPECT_EQ(form1.Program().Selection().ecuType, 100);
   EXPECT_EQ(form1.Panel_MainMenu->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
 
@@ -324,7 +329,7 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   EXPECT_FALSE(form1.N13->isEnabled());
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
-  EXPECT_FALSE(form1.Timer4().Enabled());
+  EXPECT_FALSE(form1.Program().Timer4().Enabled());
 }
 
 // Without the BMP folder the button says in words what it does; one warning names the missing
@@ -428,17 +433,17 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
     writeAdapter(AnswerFrame(block));
     ProcessEventsFor(600);  // longer than the wait before a request
     sentWhileOpen = readAdapter();
-    row9WrittenWhileOpen = window->Selection().params[9].received;
+    row9WrittenWhileOpen = window->Program().Selection().params[9].received;
   };
   TForm1 form1(options);
   window = &form1;
-  ASSERT_EQ(form1.Selection().ecuType, 191);
+  ASSERT_EQ(form1.Program().Selection().ecuType, 191);
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   ProcessEventsFor(100);
   readAdapter();  // the start frame
   writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Selection().params[9].received; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].received; }));
   EXPECT_EQ(boxes, (std::vector<std::string>{"Команда сброс: выполнена"}));
   EXPECT_TRUE(pendingWhileOpen);
   EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";
@@ -447,7 +452,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
       << "the session goes on once the box is closed";
   EXPECT_EQ(boxes.size(), 1u);
 
-  ParamTable params = form1.Selection().params;
+  ParamTable params = form1.Program().Selection().params;
   for (TRecord& row : params) row.selected = false;
   params[9].selected = true;
   params[10].selected = true;

@@ -15,13 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/session_log_first_line.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/tform1.h"
-#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform3.h"
 #include "diagnostics/ui/tform_about.h"
 #include "diagnostics/ui/tform_seladap.h"
-#include "platform/cp1251.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port_list.h"
@@ -105,7 +106,7 @@ TEST_F(DiagnosticsDialogs, TypedTerminalPathBecomesThePortEverywhere) {
   ASSERT_TRUE(messages.empty()) << messages[0];
   ChooseByHand(form1, Path(0), 0);
   EXPECT_TRUE(messages.empty()) << messages[0];
-  EXPECT_EQ(form1.Settings().portName, Path(0));
+  EXPECT_EQ(form1.Program().Settings().portName, Path(0));
   EXPECT_EQ(IniFile(home / "setup.ini").ReadString("SETUP", "COM_NAME", ""), Path(0));
   EXPECT_EQ(StoredPort(), Path(0));
   EXPECT_EQ(Text(form1.StatusPanel0), Path(0));
@@ -127,8 +128,8 @@ TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten
     ChooseByHand(form1, typed, 2);
     ASSERT_EQ(messages.size(), 1u) << typed;
     EXPECT_NE(messages[0].find(NotASerialPortText), std::string::npos) << messages[0];
-    EXPECT_EQ(form1.Settings().portName, "") << typed;
-    EXPECT_EQ(form1.Settings().adapterType, 0) << typed;
+    EXPECT_EQ(form1.Program().Settings().portName, "") << typed;
+    EXPECT_EQ(form1.Program().Settings().adapterType, 0) << typed;
     EXPECT_EQ(Text(form1.StatusPanel0), panel);
     EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: К-линия");
     EXPECT_FALSE(std::filesystem::exists(home / "setup.ini")) << typed;
@@ -149,7 +150,7 @@ TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer)
   form1.Timer9Timer();
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
   EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
-  EXPECT_EQ(form1.Settings().adapterType, 1);
+  EXPECT_EQ(form1.Program().Settings().adapterType, 1);
 }
 
 TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow) {
@@ -161,8 +162,8 @@ TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow)
             (std::vector<std::string>{"Unable to write to " + (home / "setup.ini").string() +
                                       "\nДоступ к файлу запрещен"}));
   EXPECT_FALSE(StoredPort());
-  EXPECT_EQ(form1.Settings().portName, "");
-  EXPECT_EQ(form1.Settings().adapterType, 0);
+  EXPECT_EQ(form1.Program().Settings().portName, "");
+  EXPECT_EQ(form1.Program().Settings().adapterType, 0);
   EXPECT_EQ(Text(form1.Panel_MainMenu->Label2), "Адаптер: К-линия");
   EXPECT_EQ(Text(form1.StatusPanel0), "");
 }
@@ -173,8 +174,8 @@ TEST_F(DiagnosticsDialogs, DelayBoxSetsTheLongAnswerTimeoutAtOnce) {
   form1.Form_SelAdap->CheckBox3->setChecked(true);
   form1.Form_SelAdap->ComboBox3->setCurrentIndex(2);
   ChooseByHand(form1, Path(0), 2);
-  EXPECT_EQ(form1.Settings().longKeepAlive, 1);
-  EXPECT_EQ(form1.Settings().elmVariant, 2);
+  EXPECT_EQ(form1.Program().Settings().longKeepAlive, 1);
+  EXPECT_EQ(form1.Program().Settings().elmVariant, 2);
   const IniFile written(home / "setup.ini");
   EXPECT_EQ(written.ReadInteger("SETUP", "TIMES_ON", 0), 1);
   EXPECT_EQ(written.ReadInteger("SETUP", "TYPE_ELM327", 0), 2);
@@ -208,7 +209,7 @@ TEST_F(DiagnosticsDialogs, ChosenListedPortIsStoredWithItsIndex) {
   form1.SelectAdapterClick();
   form1.Form_SelAdap->ComboBox1->setCurrentIndex(1);
   form1.Form_SelAdap->BitBtn1Click();
-  EXPECT_EQ(form1.Settings().portName, Path(1));
+  EXPECT_EQ(form1.Program().Settings().portName, Path(1));
   EXPECT_EQ(IniFile(home / "setup.ini").ReadInteger("SETUP", "COM", -5), 1);
 }
 
@@ -306,12 +307,8 @@ TEST_F(DiagnosticsDialogs, AboutBoxShowsTheVersionTheLogBeginsWith) {
   EXPECT_TRUE(about.Label1->font().bold());
   EXPECT_NE(about.Label1->styleSheet().toStdString().find("navy"), std::string::npos);
 
-  ExchangeLog log(home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; },
-                  [](const std::string&) {});
-  log.SetEnabled(true);
-  log.StartSession(100, "LADA");
-  const std::string text = Cp1251ToUtf8(TempFolder::Read(log.FileName()));
-  const std::string firstLine = text.substr(0, text.find("\r\n"));
+  const std::string firstLine = SessionLogFirstLine(
+      home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; }, 100, "LADA");
   EXPECT_TRUE(firstLine.ends_with(" -I- " + Text(about.Label2))) << firstLine;
 
   UrlCatcher catcher;
