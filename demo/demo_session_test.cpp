@@ -196,7 +196,8 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   })) << verdict("Напряжение в бортовой сети, В") << " "
       << verdict("Температура охлаждающей жидкости, °С");
   form1.N6->trigger();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Recording().RecordSampleCount >= 12; }));
+  ASSERT_TRUE(
+      ProcessEventsUntil([&] { return form1.Program().Recording().RecordSampleCount >= 12; }));
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();

@@ -225,7 +225,8 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   })) << "the block decoded";
   form1.N6->trigger();
   ASSERT_TRUE(form1.Program().Recording().RecordingActive);
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Recording().RecordSampleCount >= 8; }, 20000));
+  ASSERT_TRUE(
+      AdvanceUntil([&] { return form1.Program().Recording().RecordSampleCount >= 8; }, 20000));
   form1.N8->trigger();
   form1.apm1->trigger();
   const std::int64_t samples = form1.Program().Recording().RecordSampleCount;

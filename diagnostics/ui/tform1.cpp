@@ -69,6 +69,11 @@ void FillTree(QTreeWidget* tree) {
   AddTreeItems(nodes, nullptr, tree);
 }
 
+void FillUserEcus(QComboBox* chooser, const SelectedEcu& selected) {
+  chooser->clear();
+  for (const std::string& name : selected.userEcus.names) chooser->addItem(Text(name));
+}
+
 std::int32_t SelectedNodeType(const QTreeWidget* tree) {
   const QTreeWidgetItem* item = tree->currentItem();
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
@@ -266,14 +271,14 @@ void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
   ShowButtonPicture(false, false);
   const std::vector<std::string> messages = program_->Open();
-  StatusPanel0->setText(Text(program_->Settings().portName));
-  const AdapterCaptions captions = AdapterCaptionsFor(program_->Settings().adapterType);
+  const StartupSettings& settings = program_->Settings();
+  StatusPanel0->setText(Text(settings.portName));
+  const AdapterCaptions captions = AdapterCaptionsFor(settings.adapterType);
   if (!captions.menuCaption.empty()) {
     Panel_MainMenu->Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
-  ComboBox1->clear();
-  for (const std::string& name : program_->Selection().userEcus.names) ComboBox1->addItem(Text(name));
+  FillUserEcus(ComboBox1, program_->Selection());
   ApplyModeProfile();
   FillParameterLists();
   for (const std::string& message : messages) options_.showMessage(message);
@@ -370,14 +375,12 @@ void TForm1::ToolButton1Click() {
 }
 
 void TForm1::TreeView1Click() {
-  const bool wasVisible = program_->Selection().userChooserVisible;
+  const SelectedEcu& selected = program_->Selection();
+  const bool wasVisible = selected.userChooserVisible;
   program_->ShowNode(SelectedNodeType(TreeView1));
-  Label1->setVisible(program_->Selection().userChooserVisible);
-  ComboBox1->setVisible(program_->Selection().userChooserVisible);
-  if (program_->Selection().userChooserVisible || wasVisible) {
-    ComboBox1->clear();
-    for (const std::string& name : program_->Selection().userEcus.names) ComboBox1->addItem(Text(name));
-  }
+  Label1->setVisible(selected.userChooserVisible);
+  ComboBox1->setVisible(selected.userChooserVisible);
+  if (selected.userChooserVisible || wasVisible) FillUserEcus(ComboBox1, selected);
 }
 
 void TForm1::SelectEBUClick() {
@@ -392,7 +395,9 @@ void TForm1::SelectEBUClick() {
     return;
   }
   if (outcome == SelectionOutcome::NothingSelected) return;
-  for (const std::string& warning : program_->Selection().loadWarnings) options_.showMessage(warning);
+  for (const std::string& warning : program_->Selection().loadWarnings) {
+    options_.showMessage(warning);
+  }
   ApplyModeProfile();
   FillParameterLists();
   Panel2->hide();

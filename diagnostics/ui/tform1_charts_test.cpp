@@ -63,7 +63,9 @@ class DiagnosticsLiveCharts : public ::testing::Test {
     form.Key_UnSelectAllClick();
     for (int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
-  static ParamTable& Params(TForm1& form) { return const_cast<ParamTable&>(form.Program().Selection().params); }
+  static ParamTable& Params(TForm1& form) {
+    return const_cast<ParamTable&>(form.Program().Selection().params);
+  }
   // Ticks of the presentation cycle with moving values.
   void RunTicks(TForm1& form, int count) {
     form.Program().State().NewData = 1;
@@ -216,7 +218,8 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
   form1.show();
   TickOnly(form1, {1});
   form1.Key_GraficClick();
-  const_cast<std::vector<ToleranceRow>&>(form1.Program().Selection().tolerances)[1] = ToleranceRow{1, 0, 5};
+  const_cast<std::vector<ToleranceRow>&>(form1.Program().Selection().tolerances)[1] =
+      ToleranceRow{1, 0, 5};
   Params(form1)[1].value = 9;
   form1.N27Click();
   form1.Program().State().NewData = 1;

@@ -68,7 +68,8 @@ class DiagnosticsGaugeViews : public ::testing::Test {
     for (const int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static void SetValue(TForm1& form, int row, float value) {
-    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)].value = value;
+    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
+        .value = value;
   }
   // One presentation tick with the session's data in (called directly: the form's own timer
   // runs only while events are processed).

@@ -63,7 +63,8 @@ class DiagnosticsRecording : public ::testing::Test {
   }
 
   static void SetValue(TForm1& form, int row, float value) {
-    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)].value = value;
+    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
+        .value = value;
   }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(TForm1& form, int count) {
