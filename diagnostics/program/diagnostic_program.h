@@ -97,11 +97,13 @@ struct ProgramOptions {
   WallClock wallClock;  // the log's clock; the system's when empty
 };
 
-// The platform the program runs on. Not owned: it outlives the program.
+// The platform the program runs on. Not owned: it outlives the program (or the program keeps it,
+// see KeptPlatform).
 struct ProgramPlatform {
   Clock& clock;    // the session engine's clock
   Timers& timers;  // the session engine's timers, which time its waits and silences
-  // The presentation cycle's 250 ms timer and the window's own timers.
+  // The presentation cycle's 250 ms timer, the status bar's one-second refresh and the timers
+  // of the panels' own views (live charts, configuration value).
   Timers& presentationTimers;
   std::function<std::unique_ptr<SerialPort>()> makePort;
 };

@@ -1,7 +1,7 @@
 // The main window over a whole session: the simulated ECU behind a scripted port, on a manual
-// clock that times the engine, the presentation cycle and the window's own timers. What only a
-// window shows is checked here (the buttons, the boxes, the grids, the menus, a screenshot); the
-// sessions themselves are the program's tests (diagnostics/program).
+// clock that times the engine, the presentation cycle, the status bar and the panels' timers.
+// What only a window shows is checked here (the buttons, the boxes, the grids, the menus, a
+// screenshot); the sessions themselves are the program's tests (diagnostics/program).
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -82,7 +82,7 @@ class SessionEndToEnd : public ::testing::Test {
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
     options.engineClock = &clock;
     options.engineTimers = &clock;
-    options.windowTimers = &clock;
+    options.presentationTimers = &clock;
     options.makePort = [this] {
       auto made = std::make_unique<kovir::testing::FakeSerialPort>(clock, clock);
       port = made.get();

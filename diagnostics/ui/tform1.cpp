@@ -86,12 +86,12 @@ std::unique_ptr<DiagnosticProgram> MakeProgram(const TForm1Options& options,
                                                ProgramObserver& observer) {
   KeptPlatform kept;
   if (options.engineClock == nullptr) kept.clock = std::make_unique<SteadyClock>();
-  if (options.engineTimers == nullptr || options.windowTimers == nullptr) {
+  if (options.engineTimers == nullptr || options.presentationTimers == nullptr) {
     kept.timers = std::make_unique<QtTimers>();
   }
   ProgramPlatform platform{options.engineClock ? *options.engineClock : *kept.clock,
                            options.engineTimers ? *options.engineTimers : *kept.timers,
-                           options.windowTimers ? *options.windowTimers : *kept.timers,
+                           options.presentationTimers ? *options.presentationTimers : *kept.timers,
                            options.makePort ? options.makePort : [] {
                              return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
                            }};

@@ -54,7 +54,7 @@ struct TForm1Options {
   // The timers of the program's presentation cycle and status bar and of the panels' own views
   // (live charts, configuration value). Not owned; the event loop's, kept by the program, when
   // not given.
-  Timers* windowTimers = nullptr;
+  Timers* presentationTimers = nullptr;
   // Makes the serial port the sessions use; the system's serial port when not given.
   std::function<std::unique_ptr<SerialPort>()> makePort;
 };

@@ -28,6 +28,7 @@
 #include "platform/serial_port_list.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/event_wait.h"
+#include "testing/manual_clock.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 
@@ -151,6 +152,26 @@ TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer)
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
   EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
   EXPECT_EQ(form1.Program().Settings().adapterType, 1);
+}
+
+// The status bar's refresh is the program's, on the timers the window is given: a second on a
+// manual clock brings the port and the adapter's name without any timer of the window's.
+TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=1\r\n");
+  kovir::testing::ManualClock clock;
+  TForm1Options options = Options();
+  options.engineClock = &clock;
+  options.engineTimers = &clock;
+  options.presentationTimers = &clock;
+  TForm1 form1(options);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
+  form1.Program().Settings().portName = Path(1);
+  clock.AdvanceMs(999);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН");
+  EXPECT_NE(Text(form1.StatusPanel0), Path(1));
+  clock.AdvanceMs(1);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
+  EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
 }
 
 TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow) {
