@@ -95,8 +95,8 @@ class TForm1 : public QMainWindow {
   void SelectAdapterClick();
   void N4Click();               // "Пользовательские блоки"
   void N7Click();               // "О программе"
-  void Timer4Timer();           // the presentation cycle, every 250 ms
-  void Timer9Timer();           // the status bar's port and adapter, every second
+  void Timer4Timer();           // a tick of the program's 250 ms presentation cycle
+  void Timer9Timer();           // a tick of its one-second status bar refresh
   void FormClose();
 
   // Controls keep the names the mechanics' manuals and screenshots use.
