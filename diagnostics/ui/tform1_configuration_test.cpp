@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/tform_dopuski.h"
 #include "platform/ini_file.h"
+#include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -69,6 +72,16 @@ class ConfigurationPanelWindow : public ::testing::Test {
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+  // The window at `size` with the configuration panel open and laid out.
+  static void ShowPanel(TForm1& form, const QSize& size) {
+    form.show();
+    form.resize(size);
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.size() == size; }));
+    form.Key_DopModeClick();
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.Panel8->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
 
   TempFolder home;
   std::vector<std::string> messages;
@@ -167,6 +180,49 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   Refresh(form1, 4, 2.5);
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.Panel8->Edit1->text()), "2");
+}
+
+// The body unit 143 shows one editor at a time, before an option is chosen and after each
+// choice; the keys under the editors stay where they are whichever editor shows.
+TEST_F(ConfigurationPanelWindow, BodyUnitShowsOneEditorAtATimeAndTheKeysStayInPlace) {
+  StoreType(143);
+  TForm1 form1(Options());
+  ShowPanel(form1, QSize(1024, 768));
+  const ConfigurationPanel& panel = *form1.Panel8;
+  const auto oneEditor = [&](const std::string& when) {
+    EXPECT_EQ(Shown(panel.Label6), Shown(panel.Edit1)) << when;
+    EXPECT_EQ(Shown(panel.RadioButton1), Shown(panel.RadioButton2)) << when;
+    EXPECT_NE(Shown(panel.Edit1), Shown(panel.RadioButton1)) << when;
+  };
+  oneEditor("before a choice");
+  EXPECT_TRUE(Shown(panel.RadioButton1)) << "the editor of the first option";
+  const QPoint keys = panel.btn_get_value->mapTo(&panel, QPoint(0, 0));
+  const QRect resets = panel.GroupBox2->geometry();
+  for (int option = 0; option < panel.ComboBox3->count(); ++option) {
+    ChooseOption(form1, option);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const std::string chosen = Str(panel.ComboBox3->currentText());
+    oneEditor(chosen);
+    EXPECT_EQ(panel.btn_get_value->mapTo(&panel, QPoint(0, 0)), keys) << chosen;
+    EXPECT_EQ(panel.GroupBox2->geometry(), resets) << chosen;
+  }
+}
+
+// Every key is as wide as its caption needs at both window sizes: none squeezed, none stretched
+// across the panel.
+TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
+  for (const std::int32_t type : {143, 190}) {  // 190 shows all three reset keys
+    StoreType(type);
+    for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+      TForm1 form1(Options());
+      ShowPanel(form1, size);
+      for (const QPushButton* key : form1.Panel8->findChildren<QPushButton*>()) {
+        if (!key->isVisible()) continue;
+        EXPECT_EQ(key->width(), key->sizeHint().width())
+            << Str(key->text()) << ", type " << type << ", " << size.width() << "x" << size.height();
+      }
+    }
+  }
 }
 
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
