@@ -97,11 +97,10 @@ std::string UnreadableTextsInEveryView(TForm1& window, const std::vector<WindowV
                                  "x" + std::to_string(window.height()) + ".png";
     if (!kovir::testing::SaveSnapshot(window, snapshot)) problems += snapshot + " not saved\n";
   }
-  if (!cut.empty()) problems += std::to_string(cut.size()) + " cut texts:\n" + kovir::testing::Describe(cut);
-  if (!overlapping.empty()) {
-    problems += std::to_string(overlapping.size()) + " overlapping texts:\n" + kovir::testing::Describe(overlapping);
+  for (const auto& [kind, found] : {std::pair{"cut", &cut}, {"overlapping", &overlapping}, {"faint", &faint}}) {
+    if (found->empty()) continue;
+    problems += std::to_string(found->size()) + " " + kind + " texts:\n" + kovir::testing::Describe(*found);
   }
-  if (!faint.empty()) problems += std::to_string(faint.size()) + " faint texts:\n" + kovir::testing::Describe(faint);
   return problems;
 }
 
