@@ -68,9 +68,10 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
   Label34->setObjectName("Label34");
   param->addWidget(ConfigurationOptionCaption);
   param->addWidget(ComboBox3);
-  // One editor at a time, in one row from the left: the value box with its caption, the two
-  // radio buttons or the value list. The row is as high as the tallest of them, so that the keys
-  // below stay where they are when another option brings another editor.
+  // The editors in one row from the left: the value box with its caption, the two radio buttons
+  // and the value list, each shown as the type and its chosen option ask, side by side when more
+  // than one shows. The row is as high as the tallest of them, so that the keys below stay where
+  // they are when another option brings another editor.
   auto* editors = new QHBoxLayout();
   for (QWidget* editor : std::initializer_list<QWidget*>{Label6, Edit1, RadioButton1, RadioButton2, ComboBox4}) {
     editors->addWidget(editor);
@@ -123,7 +124,6 @@ void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
   RadioButton1->setVisible(profile.onOffChoiceVisible);
   RadioButton2->setVisible(profile.onOffChoiceVisible);
   ComboBox4->setVisible(profile.valueListVisible);
-  ShowEditors(EditorBeforeAnOptionIsChosen(program_.Selection().ecuType));
   GroupBox2->setVisible(profile.resetGroupVisible);
   btn_soft_reset->setVisible(profile.softResetVisible);
   btn_hard_reset->setVisible(profile.hardResetVisible);

@@ -11,6 +11,9 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/window_test_options.h"
@@ -20,6 +23,7 @@
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
+#include "testing/window_tidiness.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -72,6 +76,24 @@ class ConfigurationPanelWindow : public ::testing::Test {
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+  // Whether all of `widget` lies inside each of its parents, so that none of it is clipped.
+  static bool Whole(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &window;
+         parent = parent->parentWidget()) {
+      if (!QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size()).contains(area)) return false;
+    }
+    return window.rect().contains(area);
+  }
+
+  // The rectangle the sibling `widgets` take together, in their parent.
+  static QRect Area(std::initializer_list<const QWidget*> widgets) {
+    QRect area;
+    for (const QWidget* widget : widgets) area = area.united(widget->geometry());
+    return area;
+  }
 
   // The window at `size` with the configuration panel open and laid out.
   static void ShowPanel(TForm1& form, const QSize& size) {
@@ -182,29 +204,48 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   EXPECT_EQ(Str(form1.Panel8->Edit1->text()), "2");
 }
 
-// The body unit 143 shows one editor at a time, before an option is chosen and after each
-// choice; the keys under the editors stay where they are whichever editor shows.
-TEST_F(ConfigurationPanelWindow, BodyUnitShowsOneEditorAtATimeAndTheKeysStayInPlace) {
+// The body unit 143 shows both its editors until an option is chosen, each whole and beside the
+// other; a choice shows only the editor of its kind, on/off or a number. The keys under the
+// editors stay where they are whichever editors show.
+TEST_F(ConfigurationPanelWindow, BodyUnitShowsBothEditorsUntilAChoiceAndTheKeysStayInPlace) {
+  // The options in turn, switching between the two kinds; true for an on/off option.
+  const std::pair<int, bool> choices[] = {{0, true}, {4, false}, {1, true}, {5, false},
+                                          {2, true}, {6, false}, {3, true}};
   StoreType(143);
-  TForm1 form1(Options());
-  ShowPanel(form1, QSize(1024, 768));
-  const ConfigurationPanel& panel = *form1.Panel8;
-  const auto oneEditor = [&](const std::string& when) {
-    EXPECT_EQ(Shown(panel.Label6), Shown(panel.Edit1)) << when;
-    EXPECT_EQ(Shown(panel.RadioButton1), Shown(panel.RadioButton2)) << when;
-    EXPECT_NE(Shown(panel.Edit1), Shown(panel.RadioButton1)) << when;
-  };
-  oneEditor("before a choice");
-  EXPECT_TRUE(Shown(panel.RadioButton1)) << "the editor of the first option";
-  const QPoint keys = panel.btn_get_value->mapTo(&panel, QPoint(0, 0));
-  const QRect resets = panel.GroupBox2->geometry();
-  for (int option = 0; option < panel.ComboBox3->count(); ++option) {
-    ChooseOption(form1, option);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const std::string chosen = Str(panel.ComboBox3->currentText());
-    oneEditor(chosen);
-    EXPECT_EQ(panel.btn_get_value->mapTo(&panel, QPoint(0, 0)), keys) << chosen;
-    EXPECT_EQ(panel.GroupBox2->geometry(), resets) << chosen;
+  for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    TForm1 form1(Options());
+    ShowPanel(form1, size);
+    const ConfigurationPanel& panel = *form1.Panel8;
+    const auto editors = [&](const std::string& when, bool valueBox, bool onOff) {
+      EXPECT_EQ(Shown(panel.Label6), valueBox) << when;
+      EXPECT_EQ(Shown(panel.Edit1), valueBox) << when;
+      EXPECT_EQ(Shown(panel.RadioButton1), onOff) << when;
+      EXPECT_EQ(Shown(panel.RadioButton2), onOff) << when;
+      EXPECT_FALSE(Shown(panel.ComboBox4)) << when;
+    };
+
+    editors("before a choice, " + at, true, true);
+    for (const QWidget* editor :
+         std::initializer_list<const QWidget*>{panel.Label6, panel.Edit1, panel.RadioButton1, panel.RadioButton2}) {
+      EXPECT_TRUE(editor->isVisible()) << editor->objectName().toStdString() << ", " << at;
+      EXPECT_TRUE(Whole(*editor)) << editor->objectName().toStdString() << ", " << at;
+    }
+    EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*panel.GroupBox_Param)), "") << at;
+    EXPECT_FALSE(Area({panel.Label6, panel.Edit1}).intersects(Area({panel.RadioButton1, panel.RadioButton2})))
+        << "the value box and the radio buttons apart, " << at;
+    EXPECT_FALSE(panel.RadioButton1->geometry().intersects(panel.RadioButton2->geometry())) << at;
+
+    const QPoint keys = panel.btn_get_value->mapTo(&panel, QPoint(0, 0));
+    const QRect resets = panel.GroupBox2->geometry();
+    for (const auto& [option, onOff] : choices) {
+      ChooseOption(form1, option);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const std::string chosen = Str(panel.ComboBox3->currentText()) + ", " + at;
+      editors(chosen, !onOff, onOff);
+      EXPECT_EQ(panel.btn_get_value->mapTo(&panel, QPoint(0, 0)), keys) << chosen;
+      EXPECT_EQ(panel.GroupBox2->geometry(), resets) << chosen;
+    }
   }
 }
 

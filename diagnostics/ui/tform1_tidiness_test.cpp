@@ -214,7 +214,8 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
   EXPECT_TRUE(problems.empty()) << problems;
 }
 
-// The body unit 143: its options, each with its own editor, and the reset keys.
+// The body unit 143: both its editors before an option is chosen, then an option of each kind with
+// its own editor, and the reset keys.
 TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsChosen) {
   std::string rec;
   for (std::size_t row = 0; row < 4; ++row) rec += Record(row, "");

@@ -139,14 +139,4 @@ ConfigurationEditorSwitch SwitchConfigurationEditor(std::int32_t ecuType,
   return editors;
 }
 
-ConfigurationEditorSwitch EditorBeforeAnOptionIsChosen(std::int32_t ecuType) {
-  for (const ConfigurationOption& option : ConfigurationOptions()) {
-    if (option.ecuType != ecuType) continue;
-    ConfigurationEditorSwitch editors = SwitchConfigurationEditor(ecuType, option.text);
-    editors.listItems.reset();
-    return editors;
-  }
-  return {};
-}
-
 }  // namespace kovir

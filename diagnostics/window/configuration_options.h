@@ -68,10 +68,4 @@ struct ConfigurationEditorSwitch {
 // value box) switch editors; every other type keeps the editors its set-up gave it.
 ConfigurationEditorSwitch SwitchConfigurationEditor(std::int32_t ecuType, std::string_view option);
 
-// The editor a type shows while none of its options is chosen. The body unit 143 is set up with
-// both the value box and the radio buttons; one editor at a time shows, that of its first option.
-// The value list keeps its items until an option is chosen; types that do not switch editors
-// keep the editors of their set-up.
-ConfigurationEditorSwitch EditorBeforeAnOptionIsChosen(std::int32_t ecuType);
-
 }  // namespace kovir

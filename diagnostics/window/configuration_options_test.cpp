@@ -181,47 +181,5 @@ TEST_P(ConfigurationEditorSwitchTest, ChosenOptionPicksItsEditor) {
 INSTANTIATE_TEST_SUITE_P(Options, ConfigurationEditorSwitchTest, ::testing::ValuesIn(SwitchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Before the user chooses an option, each type's set-up with the editor it shows then: one
-// editor at a time, the value list keeping its items until an option is chosen.
-struct EditorBeforeChoiceCase {
-  const char* name;
-  std::int32_t ecuType;
-  bool valueEditor;
-  bool onOff;
-  bool list;
-};
-
-void PrintTo(const EditorBeforeChoiceCase& c, std::ostream* os) { *os << c.name; }
-
-const EditorBeforeChoiceCase EditorBeforeChoiceCases[] = {
-    {"BodyUnit143ShowsTheButtonsOfItsFirstOption", 143, false, true, false},
-    {"BodyUnit140ShowsItsButtons", 140, false, true, false},
-    {"WheelSizeShowsTheValueBox", 161, true, false, false},
-    {"Cluster1641ShowsItsButtons", 1641, false, true, false},
-    {"Cluster1680ShowsTheValueList", 1680, false, false, true},
-};
-
-class EditorBeforeChoiceTest : public ::testing::TestWithParam<EditorBeforeChoiceCase> {};
-
-TEST_P(EditorBeforeChoiceTest, OneEditorShowsBeforeAnOptionIsChosen) {
-  const EditorBeforeChoiceCase& c = GetParam();
-  const EcuModeProfile profile = ConfigureEcuModes(c.ecuType);
-  const ConfigurationEditorSwitch editors = EditorBeforeAnOptionIsChosen(c.ecuType);
-  EXPECT_EQ(editors.valueEditorVisible.value_or(profile.valueEditorVisible), c.valueEditor);
-  EXPECT_EQ(editors.onOffChoiceVisible.value_or(profile.onOffChoiceVisible), c.onOff);
-  EXPECT_EQ(editors.valueListVisible.value_or(profile.valueListVisible), c.list);
-  EXPECT_FALSE(editors.listItems.has_value());
-}
-
-INSTANTIATE_TEST_SUITE_P(SetUps, EditorBeforeChoiceTest, ::testing::ValuesIn(EditorBeforeChoiceCases),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(ConfigurationOptions, TypesWithoutOptionsKeepTheirEditorsBeforeAChoice) {
-  const ConfigurationEditorSwitch editors = EditorBeforeAnOptionIsChosen(100);
-  EXPECT_FALSE(editors.valueEditorVisible.has_value());
-  EXPECT_FALSE(editors.onOffChoiceVisible.has_value());
-  EXPECT_FALSE(editors.valueListVisible.has_value());
-}
-
 }  // namespace
 }  // namespace kovir
