@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
+#include "diagnostics/ui/grid_column_fit.h"
 #include "diagnostics/ui/panel_widgets.h"
 
 namespace kovir::diagnostics {
@@ -55,6 +55,7 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
     StringGrid_HH_New->setColumnWidth(column, width);
   }
   layout->addWidget(StringGrid_HH_New, 1);
+  columns_ = new GridColumnFit(StringGrid_HH_New, {70, 70, 70, 70});
   Memo4 = new QPlainTextEdit(this);
   Memo4->setObjectName("Memo4");
   Memo4->setReadOnly(true);
@@ -77,6 +78,8 @@ void AnalysisPanel::ShowGrid(const AnalysisGrid& grid) {
     SetGridCell(StringGrid_HH_New, n, 3, row.maximum);
     SetGridCell(StringGrid_HH_New, n, 4, row.verdict);
   }
+  // Only while the view is shown: until then the grid keeps its first widths.
+  if (isVisible()) FitColumns();
 }
 
 void AnalysisPanel::ShowStatus(const AnalysisSampleOutcome& outcome) {
@@ -99,9 +102,6 @@ void AnalysisPanel::SetReportText(const std::vector<std::string>& lines) {
   Memo4->setPlainText(text);
 }
 
-void AnalysisPanel::FitColumns() {
-  StringGrid_HH_New->setColumnWidth(0, std::max(70, contentsRect().width() - 282));
-  for (int column = 1; column < 5; ++column) StringGrid_HH_New->setColumnWidth(column, 70);
-}
+void AnalysisPanel::FitColumns() { columns_->Fit(); }
 
 }  // namespace kovir::diagnostics

@@ -15,6 +15,8 @@ class QTableWidget;
 
 namespace kovir::diagnostics {
 
+class GridColumnFit;
+
 // The analysis view of the parameter panel (Panel36, "АНАЛИЗ"): its keys, the status line, and
 // the grid of values against their limits with the report memo over it. The program runs the
 // tolerance analysis; the window connects the keys and hands the panel what to show.
@@ -26,7 +28,9 @@ class AnalysisPanel : public QWidget {
   void ShowStatus(const AnalysisSampleOutcome& outcome);
   void ShowReport(bool shown);  // the report memo covers the grid while it is shown
   void SetReportText(const std::vector<std::string>& lines);
-  void FitColumns();  // the caption column takes what the four narrow ones leave
+  // The value, limit and verdict columns as wide as their widest texts, at least 70 pixels; the
+  // caption column takes what they leave, a caption too long for it shown whole as its hint.
+  void FitColumns();
 
   QWidget* Panel_Analiz = nullptr;
   QPushButton* SpeedButton1 = nullptr;  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
@@ -37,6 +41,9 @@ class AnalysisPanel : public QWidget {
   QLabel* Label_Dop_Status_HH_New = nullptr;
   QTableWidget* StringGrid_HH_New = nullptr;
   QPlainTextEdit* Memo4 = nullptr;
+
+ private:
+  GridColumnFit* columns_ = nullptr;
 };
 
 }  // namespace kovir::diagnostics

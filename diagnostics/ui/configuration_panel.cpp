@@ -1,7 +1,6 @@
 #include "diagnostics/ui/configuration_panel.h"
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <initializer_list>
 
 #include "diagnostics/window/configuration_options.h"
 #include "diagnostics/ui/panel_widgets.h"
@@ -22,6 +23,17 @@ QString Text(std::string_view utf8) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+// Keys side by side from the left, each as wide as its caption needs.
+QHBoxLayout* NaturalWidthRow(std::initializer_list<QPushButton*> keys) {
+  auto* row = new QHBoxLayout();
+  for (QPushButton* key : keys) {
+    key->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(key);
+  }
+  row->addStretch(1);
+  return row;
+}
+
 }  // namespace
 
 ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timers,
@@ -31,44 +43,58 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
   auto* layout = new QVBoxLayout(this);
   GroupBox_Param = new QGroupBox(Utf8("Настройка конфигурации"), this);
   GroupBox_Param->setObjectName("GroupBox_Param");
-  auto* param = new QGridLayout(GroupBox_Param);
+  auto* param = new QVBoxLayout(GroupBox_Param);
   ComboBox3 = new QComboBox(GroupBox_Param);
   ComboBox3->setObjectName("ComboBox3");
   Label6 = new QLabel(Utf8("Значение"), GroupBox_Param);
   Label6->setObjectName("Label6");
   Edit1 = new QLineEdit(GroupBox_Param);
   Edit1->setObjectName("Edit1");
+  // Room for a value of 15 significant digits with its sign and decimal comma.
+  Edit1->setMinimumWidth(Edit1->fontMetrics().horizontalAdvance(QStringLiteral("-00000000,0000000")) +
+                         Edit1->fontMetrics().averageCharWidth() * 2);
   RadioButton1 = new QRadioButton(Utf8("Включено"), GroupBox_Param);
   RadioButton1->setObjectName("RadioButton1");
   RadioButton2 = new QRadioButton(Utf8("Выключено"), GroupBox_Param);
   RadioButton2->setObjectName("RadioButton2");
   ComboBox4 = new QComboBox(GroupBox_Param);
   ComboBox4->setObjectName("ComboBox4");
+  ComboBox4->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   btn_get_value = NamedButton("btn_get_value", "Узнать значение", GroupBox_Param);
   btn_set_value = NamedButton("btn_set_value", "Установить значение", GroupBox_Param);
   ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
   ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
   Label34 = new QLabel(GroupBox_Param);
   Label34->setObjectName("Label34");
-  param->addWidget(ConfigurationOptionCaption, 0, 0, 1, 2);
-  param->addWidget(ComboBox3, 1, 0, 1, 2);
-  param->addWidget(Label6, 2, 0);
-  param->addWidget(Edit1, 2, 1);
-  param->addWidget(RadioButton1, 3, 0);
-  param->addWidget(RadioButton2, 3, 1);
-  param->addWidget(ComboBox4, 4, 0, 1, 2);
-  param->addWidget(btn_get_value, 5, 0);
-  param->addWidget(btn_set_value, 5, 1);
-  param->addWidget(Label34, 6, 0, 1, 2);
+  param->addWidget(ConfigurationOptionCaption);
+  param->addWidget(ComboBox3);
+  // The editors in one row from the left: the value box with its caption, the two radio buttons
+  // and the value list, each shown as the type and its chosen option ask, side by side when more
+  // than one shows. The row is as high as the tallest of them, so that the keys below stay where
+  // they are when another option brings another editor.
+  auto* editors = new QHBoxLayout();
+  for (QWidget* editor : std::initializer_list<QWidget*>{Label6, Edit1, RadioButton1, RadioButton2, ComboBox4}) {
+    editors->addWidget(editor);
+  }
+  editors->addStretch(1);
+  int editorHeight = 0;
+  for (QWidget* editor : std::initializer_list<QWidget*>{Edit1, RadioButton1, ComboBox4}) {
+    editorHeight = std::max(editorHeight, editor->sizeHint().height());
+  }
+  auto* editorRow = new QWidget(GroupBox_Param);
+  editorRow->setObjectName("ConfigurationEditors");
+  editorRow->setLayout(editors);
+  editors->setContentsMargins(0, 0, 0, 0);
+  editorRow->setFixedHeight(editorHeight);
+  param->addWidget(editorRow);
+  param->addLayout(NaturalWidthRow({btn_get_value, btn_set_value}));
+  param->addWidget(Label34);
   GroupBox2 = new QGroupBox(Utf8("Сброс"), this);
   GroupBox2->setObjectName("GroupBox2");
-  auto* resets = new QHBoxLayout(GroupBox2);
   btn_soft_reset = NamedButton("btn_soft_reset", "SOFT RESET", GroupBox2);
   btn_hard_reset = NamedButton("btn_hard_reset", "HARD RESET", GroupBox2);
   btn_learning = NamedButton("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
-  resets->addWidget(btn_soft_reset);
-  resets->addWidget(btn_hard_reset);
-  resets->addWidget(btn_learning);
+  GroupBox2->setLayout(NaturalWidthRow({btn_soft_reset, btn_hard_reset, btn_learning}));
   layout->addWidget(GroupBox_Param);
   layout->addWidget(GroupBox2);
   layout->addStretch();
@@ -118,6 +144,15 @@ ConfigurationChoice ConfigurationPanel::CurrentChoice() const {
 void ConfigurationPanel::ComboBox3Change() {
   const ConfigurationEditorSwitch editors = SwitchConfigurationEditor(
       program_.Selection().ecuType, ComboBox3->currentText().toStdString());
+  ShowEditors(editors);
+  if (editors.listItems) {
+    ComboBox4->clear();
+    for (const std::string_view item : *editors.listItems) ComboBox4->addItem(Text(item));
+    ComboBox4->setCurrentIndex(-1);
+  }
+}
+
+void ConfigurationPanel::ShowEditors(const ConfigurationEditorSwitch& editors) {
   if (editors.valueEditorVisible) {
     Label6->setVisible(*editors.valueEditorVisible);
     Edit1->setVisible(*editors.valueEditorVisible);
@@ -127,11 +162,6 @@ void ConfigurationPanel::ComboBox3Change() {
     RadioButton2->setVisible(*editors.onOffChoiceVisible);
   }
   if (editors.valueListVisible) ComboBox4->setVisible(*editors.valueListVisible);
-  if (editors.listItems) {
-    ComboBox4->clear();
-    for (const std::string_view item : *editors.listItems) ComboBox4->addItem(Text(item));
-    ComboBox4->setCurrentIndex(-1);
-  }
 }
 
 PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/window/configuration_options.h"
 #include "platform/timers.h"
 
 class QComboBox;
@@ -49,6 +50,7 @@ class ConfigurationPanel : public QWidget {
 
  private:
   PresentationCycle::Outcome ReadBackSection();
+  void ShowEditors(const ConfigurationEditorSwitch& editors);  // only the editors it names
 
   DiagnosticProgram& program_;
   std::unique_ptr<Timer> timer12_;  // 10 s, clears Label34

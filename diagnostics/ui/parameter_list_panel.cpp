@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/window/parameter_list.h"
+#include "diagnostics/ui/grid_column_fit.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"
 
@@ -22,10 +23,8 @@ ParameterListPanel::ParameterListPanel(const DiagnosticProgram& program,
   StringGrid1->verticalHeader()->hide();
   StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 6);
   StringGrid1->horizontalHeader()->hide();
-  StringGrid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-  StringGrid1->setColumnWidth(1, 160);
   listLayout->addWidget(StringGrid1);
+  columns_ = new GridColumnFit(StringGrid1, {100});
 }
 
 void ParameterListPanel::ShowList() {
@@ -52,6 +51,7 @@ void ParameterListPanel::ShowList() {
       }
     }
   }
+  columns_->Fit();
 }
 
 }  // namespace kovir::diagnostics

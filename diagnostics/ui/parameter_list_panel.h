@@ -9,6 +9,8 @@ class QTableWidget;
 
 namespace kovir::diagnostics {
 
+class GridColumnFit;
+
 // The list view of the parameter panel (Panel33, "СПИСОК"): the ticked parameters' names and
 // values, coloured against their warning limits while the limits are on. The program keeps the
 // list's rows and runs its section of the presentation cycle; the panel shows them.
@@ -24,6 +26,7 @@ class ParameterListPanel : public QWidget {
  private:
   const DiagnosticProgram& program_;
   std::function<bool()> limitsOn_;
+  GridColumnFit* columns_ = nullptr;  // the value column as wide as its widest value, 100 at least
 };
 
 }  // namespace kovir::diagnostics

@@ -58,8 +58,11 @@ void ParameterSelectionPanel::FillParameters(const SelectedEcu& selected) {
   CheckListBox1->clear();
   const std::int32_t count = std::clamp<std::int32_t>(selected.paramCount, 0, ParamTableSize);
   for (std::int32_t r = 0; r < count; ++r) {
-    auto* item =
-        new QListWidgetItem(QString::fromStdString(selected.params[r].name), CheckListBox1);
+    const QString name = QString::fromStdString(selected.params[r].name);
+    auto* item = new QListWidgetItem(name, CheckListBox1);
+    // Pointing at a parameter shows its name whole, however narrow the column; pointing between
+    // items shows no hint.
+    item->setToolTip(name);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(selected.params[r].selected ? Qt::Checked : Qt::Unchecked);
   }

@@ -1,6 +1,8 @@
 // The analysis view of the main window: the grid it lays out for the loaded ECU type, the
 // samples the presentation cycle feeds it and its keys.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
+#include "testing/window_tidiness.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -155,6 +158,37 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_FALSE(form1.Panel36->KeyReport->isEnabled());
   EXPECT_EQ(form1.Program().Analysis().TotalSampleCount, 1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+}
+
+// At the smallest window size the value, limit and verdict columns hold their widest texts in
+// the grid's bold 19-pixel type ("Значение", "Норма", "-- -- --"); the captions take the rest of
+// the grid, and one too long for it shows whole as its hint.
+TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHint) {
+  TForm1 form1(Options());
+  form1.show();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 2);
+  const QTableWidget* grid = form1.Panel36->StringGrid_HH_New;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Cell(form1, 0, 1), "Значение");
+  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*form1.Panel36)), "");
+  int widths = grid->columnWidth(0);
+  for (int column = 1; column < 5; ++column) {
+    EXPECT_GE(grid->columnWidth(column), 70) << column;
+    widths += grid->columnWidth(column);
+  }
+  EXPECT_EQ(widths, grid->viewport()->width()) << "the captions take what the other columns leave";
+  const auto hintOf = [&](const char* caption) {
+    const QList<QTableWidgetItem*> found = grid->findItems(QString::fromUtf8(caption), Qt::MatchExactly);
+    return found.size() == 1 ? found.front()->toolTip().toStdString() : std::string("not one row");
+  };
+  EXPECT_EQ(hintOf("Напряжение на датчике кислорода после нейтрализатора (ДК2), В"),
+            "Напряжение на датчике кислорода после нейтрализатора (ДК2), В");
+  EXPECT_EQ(hintOf("Нагрузка на двигатель, %"), "") << "a caption that fits needs no hint";
 }
 
 TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {

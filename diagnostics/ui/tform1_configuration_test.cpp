@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -9,6 +11,9 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/configuration_panel.h"
@@ -17,9 +22,11 @@
 #include "diagnostics/ui/tform_dopuski.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/ini_file.h"
+#include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
+#include "testing/window_tidiness.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -72,6 +79,34 @@ class ConfigurationPanelWindow : public ::testing::Test {
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+  // Whether all of `widget` lies inside each of its parents, so that none of it is clipped.
+  static bool Whole(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &window;
+         parent = parent->parentWidget()) {
+      if (!QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size()).contains(area)) return false;
+    }
+    return window.rect().contains(area);
+  }
+
+  // The rectangle the sibling `widgets` take together, in their parent.
+  static QRect Area(std::initializer_list<const QWidget*> widgets) {
+    QRect area;
+    for (const QWidget* widget : widgets) area = area.united(widget->geometry());
+    return area;
+  }
+
+  // The window at `size` with the configuration panel open and laid out.
+  static void ShowPanel(TForm1& form, const QSize& size) {
+    form.show();
+    form.resize(size);
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.size() == size; }));
+    form.Key_DopModeClick();
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.Panel8->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
 
   TempFolder home;
   std::vector<std::string> messages;
@@ -170,6 +205,68 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   Refresh(form1, 4, 2.5);
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.Panel8->Edit1->text()), "2");
+}
+
+// The body unit 143 shows both its editors until an option is chosen, each whole and beside the
+// other; a choice shows only the editor of its kind, on/off or a number. The keys under the
+// editors stay where they are whichever editors show.
+TEST_F(ConfigurationPanelWindow, BodyUnitShowsBothEditorsUntilAChoiceAndTheKeysStayInPlace) {
+  // The options in turn, switching between the two kinds; true for an on/off option.
+  const std::pair<int, bool> choices[] = {{0, true}, {4, false}, {1, true}, {5, false},
+                                          {2, true}, {6, false}, {3, true}};
+  StoreType(143);
+  for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    TForm1 form1(Options());
+    ShowPanel(form1, size);
+    const ConfigurationPanel& panel = *form1.Panel8;
+    const auto editors = [&](const std::string& when, bool valueBox, bool onOff) {
+      EXPECT_EQ(Shown(panel.Label6), valueBox) << when;
+      EXPECT_EQ(Shown(panel.Edit1), valueBox) << when;
+      EXPECT_EQ(Shown(panel.RadioButton1), onOff) << when;
+      EXPECT_EQ(Shown(panel.RadioButton2), onOff) << when;
+      EXPECT_FALSE(Shown(panel.ComboBox4)) << when;
+    };
+
+    editors("before a choice, " + at, true, true);
+    for (const QWidget* editor :
+         std::initializer_list<const QWidget*>{panel.Label6, panel.Edit1, panel.RadioButton1, panel.RadioButton2}) {
+      EXPECT_TRUE(editor->isVisible()) << editor->objectName().toStdString() << ", " << at;
+      EXPECT_TRUE(Whole(*editor)) << editor->objectName().toStdString() << ", " << at;
+    }
+    EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*panel.GroupBox_Param)), "") << at;
+    EXPECT_FALSE(Area({panel.Label6, panel.Edit1}).intersects(Area({panel.RadioButton1, panel.RadioButton2})))
+        << "the value box and the radio buttons apart, " << at;
+    EXPECT_FALSE(panel.RadioButton1->geometry().intersects(panel.RadioButton2->geometry())) << at;
+
+    const QPoint keys = panel.btn_get_value->mapTo(&panel, QPoint(0, 0));
+    const QRect resets = panel.GroupBox2->geometry();
+    for (const auto& [option, onOff] : choices) {
+      ChooseOption(form1, option);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const std::string chosen = Str(panel.ComboBox3->currentText()) + ", " + at;
+      editors(chosen, !onOff, onOff);
+      EXPECT_EQ(panel.btn_get_value->mapTo(&panel, QPoint(0, 0)), keys) << chosen;
+      EXPECT_EQ(panel.GroupBox2->geometry(), resets) << chosen;
+    }
+  }
+}
+
+// Every key is as wide as its caption needs at both window sizes: none squeezed, none stretched
+// across the panel.
+TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
+  for (const std::int32_t type : {143, 190}) {  // 190 shows all three reset keys
+    StoreType(type);
+    for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+      TForm1 form1(Options());
+      ShowPanel(form1, size);
+      for (const QPushButton* key : form1.Panel8->findChildren<QPushButton*>()) {
+        if (!key->isVisible()) continue;
+        EXPECT_EQ(key->width(), key->sizeHint().width())
+            << Str(key->text()) << ", type " << type << ", " << size.width() << "x" << size.height();
+      }
+    }
+  }
 }
 
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
