@@ -43,4 +43,11 @@ inline QColor ReadableOnBlack(const QColor& colour) {
   return lighter;
 }
 
+// Black or white, whichever differs more in brightness from `background`: the text of a caption
+// drawn on a coloured strip.
+inline QColor ReadableOn(const QColor& background) {
+  const double luminance = RelativeLuminance(background);
+  return luminance > 1 - luminance ? chart_colours::clBlack : chart_colours::clWhite;
+}
+
 }  // namespace kovir::chart_views

@@ -55,6 +55,22 @@ TEST(LineColours, CaptionsOnBlackReadAndKeepTheirLinesHue) {
   for (const QColor& line : {clWhite, clYellow, clSilver}) EXPECT_EQ(ReadableOnBlack(line), line);
 }
 
+// A caption on a strip of a line's colour: black on the bright colours, white on the dark ones,
+// at least 0.30 apart in brightness on every one of them.
+TEST(LineColours, CaptionsOnALinesColourAreBlackOrWhiteWhicheverReads) {
+  using namespace chart_colours;
+  const struct {
+    QColor strip;
+    QColor text;
+  } cases[] = {{clRed, clWhite},    {clGreen, clWhite}, {clYellow, clBlack}, {clBlue, clWhite},
+               {QColor(0, 255, 255), clBlack}, {clGray, clWhite}, {clSilver, clBlack}, {clTeal, clWhite}};
+  for (const auto& c : cases) {
+    const QColor text = ReadableOn(c.strip);
+    EXPECT_EQ(text, c.text) << c.strip.name().toStdString();
+    EXPECT_GE(std::abs(RelativeLuminance(text) - RelativeLuminance(c.strip)), 0.30) << c.strip.name().toStdString();
+  }
+}
+
 TEST(ResultColumns, ShortValuesKeepSeventyPixelsAndTheNameColumnTheRest) {
   std::unique_ptr<QTableWidget> grid(BoldGrid(2));
   grid->setItem(0, 0, new QTableWidgetItem("MIN Обороты"));

@@ -1,6 +1,7 @@
 #include "diagnostics/ui/charts_panel.h"
 
 #include <QAction>
+#include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -158,6 +159,9 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
     view->setObjectName(QStringLiteral("Chart%1").arg(k + 1));
     view->SetChartColours(colours::clBlack, colours::clWhite, colours::clGray, colours::clWhite);
     view->SetSeriesStyle(0, clLime, 2);
+    // Black to the view's edges: the name above the plot reads on black.
+    view->setBackgroundBrush(colours::clBlack);
+    view->chart()->setBackgroundRoundness(0);
     view->ValueAxis(AxisSide::Bottom)->setLabelsVisible(false);
     // A low chart has room for three labelled values on its left axis.
     view->ValueAxis(AxisSide::Left)->setTickCount(3);
@@ -165,16 +169,13 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
     panelLayout->addWidget(view);
     QLabel* head = OverlayLabel(QStringLiteral("LabelHead%1").arg(k + 1).toUtf8().constData(), 24, view);
     head->setWordWrap(true);
-    head->setStyleSheet(QStringLiteral("color: %1; background: transparent").arg(colours::clGray.name()));
+    // Grey, as light as reading on the black chart needs.
+    head->setStyleSheet(QStringLiteral("color: %1; background: transparent")
+                            .arg(chart_views::ReadableOnBlack(colours::clGray).name()));
     QLabel* value = OverlayLabel(QStringLiteral("LabelVal%1").arg(k + 1).toUtf8().constData(), 32, view);
     value->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     ShowLabel(value, "", colours::clWhite);
-    // The labels span the panel less 5 pixels from its left edge, the value centred under the name.
-    new ResizeWatcher(view, [view, head, value] {
-      const int width = std::max(0, view->width() - 5);
-      head->setGeometry(0, 2, width, 58);
-      value->setGeometry(0, std::min(60, std::max(0, view->height() - 40)), width, 40);
-    });
+    new ResizeWatcher(view, [this, k] { LayOutSeparateChart(k); });
     Panel5[k] = panel;
     LabelHead[k] = head;
     LabelVal[k] = value;
@@ -200,7 +201,7 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
   common->addWidget(chart6, 1);
   Panel_Graf_Control = new QWidget(Panel_Graf_One);
   Panel_Graf_Control->setObjectName("Panel_Graf_Control");
-  Panel_Graf_Control->setFixedHeight(84);
+  Panel_Graf_Control->setFixedHeight(LegendHeight);
   Panel_Graf_Control->setAutoFillBackground(true);
   Panel_Graf_Control->setStyleSheet(QStringLiteral("#Panel_Graf_Control { background: black }"));
   QFont legendFont = Panel_Graf_Control->font();
@@ -209,7 +210,8 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
   for (int k = 0; k < CommonLineCount; ++k) {
     auto* caption = new QLabel(Utf8("Линия %1:").arg(k + 1), Panel_Graf_Control);
     caption->setObjectName(QStringLiteral("Label_Graf_L%1").arg(k + 1));
-    const QColor text = k == 2 || k == 4 ? colours::clBlack : colours::clWhite;
+    // Black or white, whichever reads on the line's colour.
+    const QColor text = chart_views::ReadableOn(lineColours[k]);
     caption->setStyleSheet(QStringLiteral("color: %1; background: %2").arg(text.name(), lineColours[k].name()));
     auto* name = new QLabel(Panel_Graf_Control);
     name->setObjectName(QStringLiteral("Label_Graf_L%1N").arg(k + 1));
@@ -298,7 +300,10 @@ void ChartsPanel::ShowCharts() {
     Panel5[i]->setVisible(k <= core.ShownSeparateCharts());
     const ChartLabels& labels = core.SeparateLabels(k);
     const QString name = QString::fromStdString(labels.name);
-    if (LabelHead[i]->text() != name) LabelHead[i]->setText(name);
+    if (LabelHead[i]->text() != name) {
+      LabelHead[i]->setText(name);
+      LayOutSeparateChart(static_cast<int>(i));
+    }
     ShowLabel(LabelVal[i], labels.value, ColourOf(labels.valueColour));
   }
   for (int k = 1; k <= CommonLineCount; ++k) {
@@ -314,20 +319,40 @@ void ChartsPanel::ShowCharts() {
   if (CB_Graf_efx_y->currentIndex() != core.XYHorizontalRow()) CB_Graf_efx_y->setCurrentIndex(core.XYHorizontalRow());
 }
 
+void ChartsPanel::LayOutSeparateChart(int index) {
+  const std::size_t k = static_cast<std::size_t>(index);
+  ChartView* view = Chart[k];
+  QLabel* head = LabelHead[k];
+  // The labels span the panel less 5 pixels from its left edge. The name is written above the
+  // plot, in a band of the chart kept free for it, so that no axis label lies under it; the value
+  // is centred under the name, over the plot.
+  const int width = std::max(0, view->width() - 5);
+  const int headHeight = head->text().isEmpty() ? head->fontMetrics().height() : head->heightForWidth(width);
+  head->setGeometry(0, 2, width, headHeight);
+  const int headBottom = 2 + headHeight;
+  view->chart()->setMargins(QMargins(4, headBottom, 4, 4));
+  LabelVal[k]->setGeometry(0, std::min(headBottom, std::max(0, view->height() - 40)), width, 40);
+}
+
 void ChartsPanel::LayOutChartLegend() {
-  // The longest number text a value label shows.
-  const int valueWidth =
-      Label_Graf_LV[0]->fontMetrics().horizontalAdvance(QStringLiteral("-0,00000000000000")) + 4;
+  // The widest number texts a value label shows: 15 significant digits after "-0,0000", or in
+  // scientific notation.
+  const QFontMetrics valueMetrics = Label_Graf_LV[0]->fontMetrics();
+  const int valueWidth = std::max(valueMetrics.horizontalAdvance(QStringLiteral("-0,0000888888888888888")),
+                                  valueMetrics.horizontalAdvance(QStringLiteral("-8,88888888888888E-308"))) +
+                         4;
   const int boxWidth = CB_GrafAll[0]->sizeHint().width();
+  int captionWidth = 0;
+  for (const QLabel* caption : Label_Graf_L) captionWidth = std::max(captionWidth, caption->sizeHint().width());
   const std::array<LegendPlace, CommonLineCount> places =
-      LegendLayout(Panel_Graf_Control->width(), valueWidth, boxWidth);
+      LegendLayout(Panel_Graf_Control->width(), valueWidth, boxWidth, captionWidth);
   for (std::size_t k = 0; k < places.size(); ++k) {
     const LegendPlace& place = places[k];
-    const int captionWidth = Label_Graf_L[k]->sizeHint().width();
-    Label_Graf_L[k]->setGeometry(place.captionLeft, place.top, captionWidth, 20);
-    Label_Graf_LN[k]->setGeometry(place.nameLeft, place.top, place.nameWidth, 20);
-    Label_Graf_LV[k]->setGeometry(place.valueLeft, place.top, place.valueRight - place.valueLeft, 20);
-    CB_GrafAll[k]->setGeometry(place.boxLeft, place.top, boxWidth, 20);
+    Label_Graf_L[k]->setGeometry(place.captionLeft, place.top, captionWidth, LegendRowHeight);
+    Label_Graf_LN[k]->setGeometry(place.nameLeft, place.top, place.nameWidth, LegendRowHeight);
+    Label_Graf_LV[k]->setGeometry(place.valueLeft, place.valueTop, place.valueRight - place.valueLeft,
+                                  LegendRowHeight);
+    CB_GrafAll[k]->setGeometry(place.boxLeft, place.valueTop, boxWidth, LegendRowHeight);
   }
 }
 

@@ -56,6 +56,8 @@ class ChartsPanel : public QWidget {
 
  private:
   void ShowCharts();
+  // Chart `index` (0..4) of the separate charts: its name above the plot, its value over it.
+  void LayOutSeparateChart(int index);
 
   DiagnosticProgram& program_;
   Hooks hooks_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,7 @@ constexpr int ScaleSteps = 10;
 constexpr int SubSteps = 2;
 constexpr double StartAngle = 225;  // degrees, counter-clockwise from three o'clock
 constexpr double SweepAngle = 270;  // clockwise
+constexpr int MinimumLabelPixels = 7;
 
 // Where a value lies on the scale, 0 at its start and 1 at its end; outside values stop at
 // the ends, and a scale without length keeps the pointer at its start.
@@ -35,6 +37,19 @@ QFont PixelFont(const QFont& base, int pixels, bool bold) {
   font.setPixelSize(std::max(pixels, 6));
   font.setBold(bold);
   return font;
+}
+
+// Whether the segment `line` passes through `rect`.
+bool Crosses(const QRectF& rect, const QLineF& line) {
+  if (rect.contains(line.p1()) || rect.contains(line.p2())) return true;
+  const QLineF edges[] = {{rect.topLeft(), rect.topRight()},
+                          {rect.topRight(), rect.bottomRight()},
+                          {rect.bottomRight(), rect.bottomLeft()},
+                          {rect.bottomLeft(), rect.topLeft()}};
+  for (const QLineF& edge : edges) {
+    if (line.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -107,35 +122,148 @@ int DialGauge::Overflow() const {
   return 0;
 }
 
+DialGauge::Geometry DialGauge::Layout() const {
+  Geometry g;
+  const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+  // Caption on top, value and unit below, the dial between them.
+  const int textPixels = std::clamp(static_cast<int>(area.height() / 10), 9, 18);
+  g.captionFont = PixelFont(font(), textPixels, true);
+  g.valueFont = PixelFont(font(), textPixels + 2, true);
+  const double captionHeight = QFontMetricsF(g.captionFont).height();
+  const double valueHeight = QFontMetricsF(g.valueFont).height();
+  g.captionRect = QRectF(area.left(), area.top(), area.width(), captionHeight);
+  g.valueRect = QRectF(area.left(), area.bottom() - valueHeight, area.width(), valueHeight);
+  const QRectF dialArea(area.left(), g.captionRect.bottom(), area.width(),
+                        g.valueRect.top() - g.captionRect.bottom());
+  g.radius = std::max(0.0, std::min(dialArea.width(), dialArea.height()) / 2);
+  g.centre = dialArea.center();
+  g.face = g.radius * 0.92;
+  g.tickOuter = g.face * 0.92;
+  g.labelFont = PixelFont(font(), static_cast<int>(g.face / 6), false);
+  // A text wider than the gauge is written smaller, in the room its own size keeps, so that the
+  // dial stays where it is while the value changes.
+  const auto whole = [&](const QString& text, const QFont& font, const QRectF& rect) {
+    int pixels = font.pixelSize();
+    while (pixels > MinimumLabelPixels &&
+           QFontMetricsF(PixelFont(font, pixels, true)).horizontalAdvance(text) > rect.width()) {
+      --pixels;
+    }
+    return GaugeText{text, rect, pixels};
+  };
+  g.caption = whole(caption_, g.captionFont, g.captionRect);
+  g.valueLine = whole(ValueLineText(), g.valueFont, g.valueRect);
+  return g;
+}
+
+QString DialGauge::ValueLineText() const { return unit_.isEmpty() ? ValueText() : ValueText() + ' ' + unit_; }
+
+DialGauge::GaugeText DialGauge::CaptionText() const { return Layout().caption; }
+DialGauge::GaugeText DialGauge::ValueLine() const { return Layout().valueLine; }
+
+QLineF DialGauge::TickLine(const Geometry& g, int tick) {
+  const double fraction = static_cast<double>(tick) / (ScaleSteps * SubSteps);
+  const bool step = tick % SubSteps == 0;
+  return {OnDial(g.centre, g.tickOuter, fraction), OnDial(g.centre, g.tickOuter * (step ? 0.82 : 0.9), fraction)};
+}
+
+QRectF DialGauge::OverflowMark(const Geometry& g, int side) {
+  const double markRadius = std::max(g.face / 10, 2.0);
+  const QPointF at = OnDial(g.centre, g.face * 0.78, side < 0 ? -0.06 : 1.06);
+  return {at - QPointF(markRadius, markRadius), QSizeF(2 * markRadius, 2 * markRadius)};
+}
+
+std::vector<DialGauge::GaugeText> DialGauge::ScaleLabels() const { return ScaleLabels(Layout()); }
+
+std::vector<DialGauge::GaugeText> DialGauge::ScaleLabels(const Geometry& g) const {
+  if (g.radius < 6) return {};
+  if (placedLabels_ && placedLabels_->size == size() && placedLabels_->start == scaleStart_ &&
+      placedLabels_->end == scaleEnd_ && placedLabels_->font == font()) {
+    return placedLabels_->labels;
+  }
+  placedLabels_ = PlacedLabels{size(), scaleStart_, scaleEnd_, font(), PlaceScaleLabels(g)};
+  return placedLabels_->labels;
+}
+
+std::vector<DialGauge::GaugeText> DialGauge::PlaceScaleLabels(const Geometry& g) const {
+  // Numbers keep at least this far from one another and from the marks of the dial, so that no
+  // two run together and none touches a step or an overflow mark; they stay on the face.
+  constexpr double Gap = 3;
+  std::vector<QLineF> ticks;
+  for (int i = 0; i <= ScaleSteps * SubSteps; ++i) ticks.push_back(TickLine(g, i));
+  std::vector<QRectF> marks;
+  for (const int side : {-1, 1}) marks.push_back(OverflowMark(g, side));
+  const auto clear = [&](const QRectF& rect) {
+    const QRectF around = rect.adjusted(-Gap, -Gap, Gap, Gap);
+    for (const QLineF& tick : ticks) {
+      if (Crosses(around, tick)) return false;
+    }
+    for (const QRectF& mark : marks) {
+      if (around.intersects(mark)) return false;
+    }
+    return true;
+  };
+  // The numbers of every `every`-th step in `font`, each as far out on its step's radius as the
+  // marks let it; none when one of them finds no place or two come closer than the gap.
+  const auto place = [&](const QFont& font, int every) -> std::optional<std::vector<GaugeText>> {
+    const QFontMetricsF metrics(font);
+    std::vector<GaugeText> labels;
+    for (int step = 0; step <= ScaleSteps; step += every) {
+      const double fraction = static_cast<double>(step) / ScaleSteps;
+      const double scaleValue = scaleStart_ + (scaleEnd_ - scaleStart_) * fraction;
+      const QString text = QString::number(static_cast<qlonglong>(Round(scaleValue)));
+      const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+      const QPointF direction = OnDial(QPointF(0, 0), 1, fraction);
+      // The corner farthest from the centre, for the number centred at `radius`.
+      const auto reach = [&](double radius) {
+        return std::hypot(std::abs(direction.x()) * radius + size.width() / 2,
+                          std::abs(direction.y()) * radius + size.height() / 2);
+      };
+      const auto rectAt = [&](double radius) {
+        return QRectF(g.centre + direction * radius - QPointF(size.width() / 2, size.height() / 2), size);
+      };
+      double radius = g.tickOuter * 0.8;
+      while (radius >= 0 && (reach(radius) > g.face - 1 || !clear(rectAt(radius)))) radius -= 1;
+      if (radius < 0) return std::nullopt;
+      const QRectF rect = rectAt(radius);
+      for (const GaugeText& other : labels) {
+        if (other.rect.adjusted(-Gap, -Gap, Gap, Gap).intersects(rect)) return std::nullopt;
+      }
+      labels.push_back({text, rect});
+    }
+    return labels;
+  };
+  // All eleven numbers where they fit, else every second, every fifth or only the ends, each a
+  // little smaller before fewer; the ends down to the smallest legible size.
+  const int largest = std::max(g.labelFont.pixelSize(), MinimumLabelPixels);
+  for (const int every : {1, 2, 5, 10}) {
+    const int smallest = every == 10 ? MinimumLabelPixels : std::max(MinimumLabelPixels, largest * 3 / 4);
+    for (int pixels = largest; pixels >= smallest; --pixels) {
+      if (auto labels = place(PixelFont(g.labelFont, pixels, false), every)) {
+        for (GaugeText& label : *labels) label.pixels = pixels;
+        return *labels;
+      }
+    }
+  }
+  return {};
+}
+
 void DialGauge::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
-  if (area.width() < 8 || area.height() < 8) return;
-
-  // Caption on top, value and unit below, the dial between them.
-  const int textPixels = std::clamp(static_cast<int>(area.height() / 10), 9, 18);
-  const QFont captionFont = PixelFont(font(), textPixels, true);
-  const QFont valueFont = PixelFont(font(), textPixels + 2, true);
-  const double captionHeight = QFontMetricsF(captionFont).height();
-  const double valueHeight = QFontMetricsF(valueFont).height();
-  const QRectF captionRect(area.left(), area.top(), area.width(), captionHeight);
-  const QRectF valueRect(area.left(), area.bottom() - valueHeight, area.width(), valueHeight);
-  const QRectF dialArea(area.left(), captionRect.bottom(), area.width(),
-                        valueRect.top() - captionRect.bottom());
-  const double radius = std::min(dialArea.width(), dialArea.height()) / 2;
-
+  if (width() < 12 || height() < 12) return;
+  const Geometry g = Layout();
   painter.setPen(fontColour_);
-  painter.setFont(captionFont);
-  painter.drawText(captionRect, Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetricsF(captionFont).elidedText(caption_, Qt::ElideRight, area.width()));
-  painter.setFont(valueFont);
-  const QString valueLine = unit_.isEmpty() ? ValueText() : ValueText() + ' ' + unit_;
-  painter.drawText(valueRect, Qt::AlignCenter | Qt::TextSingleLine,
-                   QFontMetricsF(valueFont).elidedText(valueLine, Qt::ElideRight, area.width()));
-  if (radius < 6) return;
+  // Only a gauge too small for any legible text cuts one.
+  for (const GaugeText& line : {g.caption, g.valueLine}) {
+    const QFont lineFont = PixelFont(font(), line.pixels, true);
+    painter.setFont(lineFont);
+    painter.drawText(line.rect, Qt::AlignCenter | Qt::TextSingleLine,
+                     QFontMetricsF(lineFont).elidedText(line.text, Qt::ElideRight, line.rect.width()));
+  }
+  if (g.radius < 6) return;
 
-  const QPointF centre = dialArea.center();
+  const QPointF centre = g.centre;
+  const double radius = g.radius;
   // The bevel: a ring lit from the top left, then the black scale face.
   QRadialGradient bevel(centre - QPointF(radius / 3, radius / 3), radius * 1.6);
   bevel.setColorAt(0, QColor(235, 235, 235));
@@ -143,38 +271,28 @@ void DialGauge::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   painter.setBrush(bevel);
   painter.drawEllipse(centre, radius, radius);
-  const double face = radius * 0.92;
+  const double face = g.face;
   painter.setBrush(Qt::black);
   painter.drawEllipse(centre, face, face);
 
-  // Steps and sub-steps, with a label at each step.
-  const double tickOuter = face * 0.92;
-  const QFont labelFont = PixelFont(font(), static_cast<int>(face / 6), false);
-  painter.setFont(labelFont);
-  const QFontMetricsF labelMetrics(labelFont);
+  // Steps and sub-steps, then the labels of the steps.
+  const double tickOuter = g.tickOuter;
   for (int i = 0; i <= ScaleSteps * SubSteps; ++i) {
-    const double fraction = static_cast<double>(i) / (ScaleSteps * SubSteps);
-    const bool step = i % SubSteps == 0;
-    painter.setPen(QPen(Qt::white, step ? 2 : 1));
-    painter.drawLine(OnDial(centre, tickOuter, fraction),
-                     OnDial(centre, tickOuter * (step ? 0.82 : 0.9), fraction));
-    if (!step) continue;
-    const double scaleValue = scaleStart_ + (scaleEnd_ - scaleStart_) * fraction;
-    const QString label = QString::number(static_cast<qlonglong>(Round(scaleValue)));
-    const QPointF at = OnDial(centre, tickOuter * 0.62, fraction);
-    const QSizeF size(labelMetrics.horizontalAdvance(label), labelMetrics.height());
-    painter.drawText(QRectF(at - QPointF(size.width() / 2, size.height() / 2), size),
-                     Qt::AlignCenter, label);
+    painter.setPen(QPen(Qt::white, i % SubSteps == 0 ? 2 : 1));
+    painter.drawLine(TickLine(g, i));
+  }
+  painter.setPen(Qt::white);
+  for (const GaugeText& label : ScaleLabels(g)) {
+    painter.setFont(PixelFont(g.labelFont, label.pixels, false));
+    painter.drawText(label.rect, Qt::AlignCenter, label.text);
   }
 
   // The overflow marks sit in the gap of the dial, at the end whose limit was passed.
-  const double markRadius = std::max(face / 10, 2.0);
   const int overflow = Overflow();
   for (const int side : {-1, 1}) {
-    const QPointF at = OnDial(centre, face * 0.78, side < 0 ? -0.06 : 1.06);
     painter.setPen(QPen(QColor(60, 60, 60), 1));
     painter.setBrush(overflow == side ? QColor(Qt::red) : QColor(40, 40, 40));
-    painter.drawEllipse(at, markRadius, markRadius);
+    painter.drawEllipse(OverflowMark(g, side));
   }
 
   // The pointer and its hub.

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
+#include <QLineF>
+#include <QRectF>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 namespace kovir::diagnostics {
 
@@ -41,12 +46,50 @@ class DialGauge : public QWidget {
   // Which overflow mark shows: -1 below the lower limit, 1 above the upper one, 0 none.
   int Overflow() const;
 
+  // A text the gauge writes, the rectangle it is written in and its font's pixel size (bold for
+  // the caption and the value line), at the gauge's present size.
+  struct GaugeText {
+    QString text;
+    QRectF rect;
+    int pixels = 0;
+  };
+  // The caption and the value line ("-12,5 об/мин") are written whole: a text too wide for the
+  // gauge is written smaller, down to the smallest legible size.
+  GaugeText CaptionText() const;
+  GaugeText ValueLine() const;
+  // The numbers of the scale: those of all eleven steps where they fit on the face apart from one
+  // another and from the step and overflow marks; otherwise those of every second or fifth step,
+  // or only the ends.
+  std::vector<GaugeText> ScaleLabels() const;
+
   static QColor DefaultFontColour() { return Qt::black; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Where the parts of the gauge go at its present size.
+  struct Geometry {
+    QRectF captionRect;
+    QRectF valueRect;
+    QPointF centre;
+    double radius = 0;  // of the bevel; the dial is drawn only when it is 6 or more
+    double face = 0;    // of the black scale face
+    double tickOuter = 0;
+    QFont captionFont;
+    QFont valueFont;
+    GaugeText caption;
+    GaugeText valueLine;
+    QFont labelFont;
+  };
+  Geometry Layout() const;
+  // Step `tick` of the 20 steps and sub-steps, and the overflow mark below (-1) or above (1).
+  static QLineF TickLine(const Geometry& geometry, int tick);
+  static QRectF OverflowMark(const Geometry& geometry, int side);
+  std::vector<GaugeText> ScaleLabels(const Geometry& geometry) const;
+  std::vector<GaugeText> PlaceScaleLabels(const Geometry& geometry) const;
+  QString ValueLineText() const;
+
   QString caption_;
   QString unit_;
   double scaleStart_ = 0;
@@ -58,6 +101,16 @@ class DialGauge : public QWidget {
   double rememberedMin_ = 0;
   QColor fontColour_ = DefaultFontColour();
   char decimalSeparator_ = '.';
+  // The scale's numbers as last placed, and for which size, scale and font: placing them again on
+  // every new value would cost each repaint a search.
+  struct PlacedLabels {
+    QSize size;
+    double start = 0;
+    double end = 0;
+    QFont font;
+    std::vector<GaugeText> labels;
+  };
+  mutable std::optional<PlacedLabels> placedLabels_;
 };
 
 }  // namespace kovir::diagnostics

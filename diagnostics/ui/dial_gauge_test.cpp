@@ -1,8 +1,11 @@
 #include "diagnostics/ui/dial_gauge.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,60 @@ TEST(DialGauge, PaintsAtAnySizeAndWithAnyScale) {
       }
     }
   }
+}
+
+// The gauge sizes of the gauge view at 1024×768 and 1280×800 and below them, on scales from a
+// few units to long negative numbers: no two scale numbers touch, each stays inside the gauge,
+// the caption and value line are whole, and a gauge of the window's sizes writes the two ends.
+TEST(DialGauge, ScaleNumbersNeverTouchAndTheTextsAreWhole) {
+  struct Scale {
+    double start;
+    double end;
+  };
+  const Scale scales[] = {{0, 100}, {0, 1000}, {0, 6000}, {-40, 150}, {-1000, 1000},
+                          {-100000, 100000}, {-1000000, 1000000}, {-2147483647, 2147483647}};
+  const QSize sizes[] = {{120, 110}, {170, 150}, {200, 180}, {230, 226}, {252, 226}, {252, 180}};
+  DialGauge gauge;
+  gauge.SetCaption(QStringLiteral("UOZ_CYLIND"));
+  gauge.SetUnit(QStringLiteral("град.ПКВ"));
+  gauge.SetDecimalSeparator(',');
+  gauge.SetValue(-987654.321);
+  for (const QSize size : sizes) {
+    gauge.resize(size);
+    const QRectF inside(QPointF(0, 0), QSizeF(size));
+    for (const Scale& scale : scales) {
+      gauge.SetScale(scale.start, scale.end);
+      const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " +
+                               std::to_string(scale.start) + ".." + std::to_string(scale.end);
+      const std::vector<DialGauge::GaugeText> labels = gauge.ScaleLabels();
+      // The widest 32-bit scale may leave a small dial without numbers, never with touching ones.
+      if (size.height() >= 180 && scale.end <= 1000000) {
+        ASSERT_GE(labels.size(), 2u) << name;
+        EXPECT_EQ(labels.front().text, QString::number(static_cast<qlonglong>(scale.start))) << name;
+        EXPECT_EQ(labels.back().text, QString::number(static_cast<qlonglong>(scale.end))) << name;
+      }
+      for (std::size_t a = 0; a < labels.size(); ++a) {
+        EXPECT_TRUE(inside.contains(labels[a].rect)) << name << " " << labels[a].text.toStdString();
+        EXPECT_GE(labels[a].pixels, 7) << name;
+        for (std::size_t b = a + 1; b < labels.size(); ++b) {
+          EXPECT_FALSE(labels[a].rect.adjusted(-1, -1, 1, 1).intersects(labels[b].rect))
+              << name << ": " << labels[a].text.toStdString() << " / " << labels[b].text.toStdString();
+        }
+      }
+      for (const DialGauge::GaugeText& line : {gauge.CaptionText(), gauge.ValueLine()}) {
+        QFont font = gauge.font();
+        font.setPixelSize(line.pixels);
+        font.setBold(true);
+        EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line.text), line.rect.width())
+            << name << " " << line.text.toStdString();
+      }
+    }
+  }
+  // A scale of ten steps that fits writes every step's number.
+  gauge.resize(252, 226);
+  gauge.SetScale(0, 100);
+  EXPECT_EQ(gauge.ScaleLabels().size(), 11u);
+  EXPECT_EQ(gauge.ValueLine().text.toStdString(), "-987654,3 град.ПКВ");
 }
 
 }  // namespace

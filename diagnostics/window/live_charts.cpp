@@ -49,7 +49,7 @@ std::optional<TimePoint> TimePointOf(const TRecord& row, char decimalSeparator) 
   }
 }
 
-std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth, int boxWidth) {
+std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth, int boxWidth, int captionWidth) {
   const int half = static_cast<int>(Round(static_cast<long double>(width) / 2));
   std::array<LegendPlace, CommonLineCount> places{};
   for (int k = 0; k < CommonLineCount; ++k) {
@@ -57,14 +57,15 @@ std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth,
     const bool right = k >= 3;
     const int start = right ? half : 0;
     const int end = right ? width : half;
-    place.top = 8 + 24 * (k % 3);
+    place.top = 8 + (2 * LegendRowHeight + 4) * (k % 3);
+    place.valueTop = place.top + LegendRowHeight;
     place.captionLeft = start + 8;
-    place.nameLeft = start + 60;
+    place.nameLeft = std::max(start + 60, place.captionLeft + captionWidth + 4);
+    // The name has its row to itself up to the half's edge.
+    place.nameWidth = std::max(0, end - 8 - place.nameLeft);
     place.valueRight = end - 2;
     place.valueLeft = std::min(end - 68, place.valueRight - valueWidth);
     place.boxLeft = std::min(end - 158, place.valueLeft - 4 - boxWidth);
-    // The name ends a little before the box, so that a long name never runs under it.
-    place.nameWidth = std::max(0, place.boxLeft - 4 - place.nameLeft);
   }
   return places;
 }

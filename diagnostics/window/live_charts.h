@@ -50,10 +50,12 @@ struct TimePoint {
 std::optional<TimePoint> TimePointOf(const TRecord& row, char decimalSeparator);
 
 // The legend strip under the common chart, for a strip `width` pixels wide: where each line's
-// caption, name, value and "Правая ось" box go (lines 1-3 the left half, 4-6 the right half,
-// rows at 8, 32 and 56 from the top). A value is never cut: where its half is too narrow for a
-// value text `valueWidth` wide, the value ends at the half's edge and the box (`boxWidth` wide)
-// and the name make room for it.
+// caption, name, value and "Правая ось" box go (lines 1-3 the left half, 4-6 the right half).
+// A line takes two rows: its caption and name, then its box and value under the name, so that the
+// name has the room of its half (at least half the strip less 164 pixels) and no text lies under
+// another. The name starts at 60, or after a caption `captionWidth` wide that needs more. A value
+// is never cut: where its half is too narrow for a value text `valueWidth` wide, the value ends at
+// the half's edge and the box (`boxWidth` wide) makes room for it.
 struct LegendPlace {
   int captionLeft = 0;
   int nameLeft = 0;
@@ -61,10 +63,14 @@ struct LegendPlace {
   int valueLeft = 0;
   int valueRight = 0;  // the value label ends here, just inside its half
   int boxLeft = 0;
-  int top = 0;
+  int top = 0;       // of the caption and the name
+  int valueTop = 0;  // of the box and the value
 };
-std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth = 0,
-                                                      int boxWidth = 0);
+inline constexpr int LegendRowHeight = 20;
+// The strip's height: three lines of two rows.
+inline constexpr int LegendHeight = 8 + 3 * (2 * LegendRowHeight + 4);
+std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth = 0, int boxWidth = 0,
+                                                      int captionWidth = 0);
 
 class LiveCharts {
  public:

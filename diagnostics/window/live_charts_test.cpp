@@ -351,29 +351,70 @@ TEST(LegendLayout, HalvesTheStripForLinesOneToThreeAndFourToSix) {
   EXPECT_EQ(places[0].nameLeft, 60);
   EXPECT_EQ(places[0].valueLeft, 400 - 68);
   EXPECT_EQ(places[0].boxLeft, 400 - 158);
-  EXPECT_EQ(places[0].nameWidth, 400 - 158 - 4 - 60);
-  EXPECT_EQ(places[2].top, 56);
+  // The name's row is its own: it reaches the half's edge, beyond half the strip less 164.
+  EXPECT_GE(places[0].nameWidth, 400 - 164);
+  EXPECT_EQ(places[0].nameWidth, 400 - 8 - 60);
   EXPECT_EQ(places[3].captionLeft, 408);
   EXPECT_EQ(places[3].nameLeft, 460);
   EXPECT_EQ(places[3].valueLeft, 801 - 68);
   EXPECT_EQ(places[3].boxLeft, 801 - 158);
-  EXPECT_EQ(places[4].top, 32);
+  EXPECT_EQ(places[3].nameWidth, 801 - 8 - 460);
   EXPECT_EQ(LegendLayout(100)[0].nameWidth, 0);
 }
 
-TEST(LegendLayout, ANarrowHalfMovesTheBoxAndNameAsideRatherThanCutTheValue) {
+// Each line takes two rows, the box and value under the name, the lines of a half one under the
+// other and both halves alike; the strip holds them all.
+TEST(LegendLayout, EachLineHasARowForItsNameAndOneForItsBoxAndValue) {
+  const auto places = LegendLayout(801);
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    EXPECT_EQ(places[k].top, places[k % 3].top) << k;
+    EXPECT_EQ(places[k].valueTop, places[k].top + LegendRowHeight) << k;
+    if (k % 3 != 0) {
+      EXPECT_GE(places[k].top, places[k - 1].valueTop + LegendRowHeight) << k;
+    }
+  }
+  EXPECT_EQ(places[0].top, 8);
+  EXPECT_LE(places[2].valueTop + LegendRowHeight, LegendHeight);
+}
+
+TEST(LegendLayout, ANarrowHalfMovesTheBoxAsideRatherThanCutTheValue) {
   // Half 300; a value text 120 wide and a box 90 wide.
   const auto places = LegendLayout(600, 120, 90);
   EXPECT_EQ(places[0].valueRight, 298);
   EXPECT_EQ(places[0].valueLeft, 298 - 120);
   EXPECT_EQ(places[0].boxLeft, 298 - 120 - 4 - 90);
-  EXPECT_EQ(places[0].nameWidth, places[0].boxLeft - 4 - 60);
+  EXPECT_GE(places[0].nameWidth, 300 - 164);
   EXPECT_EQ(places[3].valueRight, 598);
   EXPECT_EQ(places[3].valueLeft, 598 - 120);
   // A value and a box that fit their usual places stay there.
   const auto wide = LegendLayout(1600, 60, 80);
   EXPECT_EQ(wide[0].valueLeft, 800 - 68);
   EXPECT_EQ(wide[0].boxLeft, 800 - 158);
+}
+
+// At every strip width of the window's sizes from 1024 up, with the texts as wide as the strip's
+// font makes them: the name has at least half the strip less 164 pixels, and no two of a line's
+// texts (nor a caption that needs more than 52 pixels and its name) share a pixel.
+TEST(LegendLayout, NoTextOfALineLiesUnderAnotherAndTheNameKeepsItsWidth) {
+  constexpr int ValueWidth = 120;
+  constexpr int BoxWidth = 90;
+  constexpr int CaptionWidth = 56;
+  for (const int width : {690, 700, 800, 946, 1200, 1600}) {
+    const auto places = LegendLayout(width, ValueWidth, BoxWidth, CaptionWidth);
+    const int half = width / 2;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+      const LegendPlace& p = places[k];
+      const int end = k < 3 ? half : width;
+      SCOPED_TRACE(std::to_string(width) + " line " + std::to_string(k + 1));
+      EXPECT_GE(p.nameWidth, half - 164);
+      EXPECT_GE(p.nameLeft, p.captionLeft + CaptionWidth);
+      EXPECT_LE(p.nameLeft + p.nameWidth, end);
+      EXPECT_GE(p.valueLeft, p.boxLeft + BoxWidth);
+      EXPECT_GE(p.valueRight - p.valueLeft, ValueWidth);
+      EXPECT_LE(p.valueRight, end);
+      EXPECT_GE(p.boxLeft, k < 3 ? 0 : half);
+    }
+  }
 }
 
 }  // namespace
