@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <bitset>
 #include <cmath>
@@ -69,45 +67,20 @@ class DecoderHarness {
  public:
   static constexpr float Untouched = -123456.0f;
 
-  DecoderHarness() : params(TakeTable()) {
-    for (auto& row : params) {
-      row = TRecord{};
-      row.value = Untouched;
-    }
-    context.TrackWrites(&written);
-  }
-  ~DecoderHarness() { SpareTables().emplace_back(&params); }
+  DecoderHarness();
+  ~DecoderHarness();
   DecoderHarness(const DecoderHarness&) = delete;
   DecoderHarness& operator=(const DecoderHarness&) = delete;
 
-  void Decode(std::int32_t ecuType, const Answer& answer) {
-    written.reset();
-    DispatchEcuAnswer(ecuType, context, answer);
-  }
+  void Decode(std::int32_t ecuType, const Answer& answer);
 
   float Row(std::size_t row) const { return params[row].value; }
   bool Received(std::size_t row) const { return params[row].received; }
 
-  std::set<std::size_t> WrittenRows() const {
-    std::set<std::size_t> rows;
-    for (std::size_t row = 0; row < written.size(); ++row) {
-      if (written.test(row)) rows.insert(row);
-    }
-    return rows;
-  }
-  std::set<std::size_t> ReceivedRows() const {
-    std::set<std::size_t> rows;
-    for (std::size_t row = 0; row < ParamTableSize; ++row) {
-      if (params[row].received) rows.insert(row);
-    }
-    return rows;
-  }
+  std::set<std::size_t> WrittenRows() const;
+  std::set<std::size_t> ReceivedRows() const;
   // Rows first..last inclusive.
-  static std::set<std::size_t> Rows(std::size_t first, std::size_t last) {
-    std::set<std::size_t> rows;
-    for (std::size_t row = first; row <= last; ++row) rows.insert(row);
-    return rows;
-  }
+  static std::set<std::size_t> Rows(std::size_t first, std::size_t last);
 
   // Taken from a pool and reset to a new table's state: a test that sweeps every identifier makes
   // tens of thousands of harnesses, and allocating a 1001-row table for each one made such a test
@@ -120,17 +93,7 @@ class DecoderHarness {
   DecoderContext context{params, dtcTexts, display, commandState};
 
  private:
-  static std::vector<std::unique_ptr<ParamTable>>& SpareTables() {
-    static thread_local std::vector<std::unique_ptr<ParamTable>> spare;
-    return spare;
-  }
-  static ParamTable& TakeTable() {
-    auto& spare = SpareTables();
-    if (spare.empty()) return *new ParamTable;
-    ParamTable* table = spare.back().release();
-    spare.pop_back();
-    return *table;
-  }
+  static ParamTable& TakeTable();
 };
 
 }  // namespace kovir::testing

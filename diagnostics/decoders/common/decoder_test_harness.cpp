@@ -1,0 +1,66 @@
+#include "diagnostics/decoders/common/decoder_test_harness.h"
+
+#include <memory>
+#include <vector>
+
+namespace kovir::testing {
+
+// The decoder tests' own code is compiled unoptimised; what every case runs (resetting a 1001-row
+// table, listing the rows an answer wrote) lives here, built like the decoders, so that sweeps over
+// every identifier cost what the decoders cost rather than what unoptimised loops cost.
+
+namespace {
+
+std::vector<std::unique_ptr<ParamTable>>& SpareTables() {
+  static thread_local std::vector<std::unique_ptr<ParamTable>> spare;
+  return spare;
+}
+
+}  // namespace
+
+DecoderHarness::DecoderHarness() : params(TakeTable()) {
+  for (auto& row : params) {
+    row = TRecord{};
+    row.value = Untouched;
+  }
+  context.TrackWrites(&written);
+}
+
+DecoderHarness::~DecoderHarness() { SpareTables().emplace_back(&params); }
+
+void DecoderHarness::Decode(std::int32_t ecuType, const Answer& answer) {
+  written.reset();
+  DispatchEcuAnswer(ecuType, context, answer);
+}
+
+std::set<std::size_t> DecoderHarness::WrittenRows() const {
+  std::set<std::size_t> rows;
+  for (std::size_t row = 0; row < written.size(); ++row) {
+    if (written.test(row)) rows.insert(row);
+  }
+  return rows;
+}
+
+std::set<std::size_t> DecoderHarness::ReceivedRows() const {
+  std::set<std::size_t> rows;
+  for (std::size_t row = 0; row < ParamTableSize; ++row) {
+    if (params[row].received) rows.insert(row);
+  }
+  return rows;
+}
+
+std::set<std::size_t> DecoderHarness::Rows(std::size_t first, std::size_t last) {
+  std::set<std::size_t> rows;
+  for (std::size_t row = first; row <= last; ++row) rows.insert(row);
+  return rows;
+}
+
+ParamTable& DecoderHarness::TakeTable() {
+  auto& spare = SpareTables();
+  if (spare.empty()) return *new ParamTable;
+  ParamTable* table = spare.back().release();
+  spare.pop_back();
+  return *table;
+}
+
+}  // namespace kovir::testing
