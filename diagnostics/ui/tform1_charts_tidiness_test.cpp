@@ -23,6 +23,7 @@
 #include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
@@ -158,7 +159,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
   // Presentation ticks with every value long and negative: each line gets points and each label
   // its longest text.
   void RunTicks(int count) {
-    auto& params = const_cast<ParamTable&>(form1->Selection().params);
+    auto& params = const_cast<ParamTable&>(form1->Program().Selection().params);
     for (int i = 0; i < count; ++i) {
       for (std::size_t r = 0; r < Parameters.size(); ++r) {
         params[r].value = Parameters[r].value * (i % 2 == 0 ? 1.0f : 0.5f);

@@ -21,7 +21,17 @@
 #include <vector>
 
 #include "chart_views/ui/window_testing.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/identification_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/window/analysis_catalogue.h"
 #include "testing/event_wait.h"
@@ -137,8 +147,8 @@ class LongNamesWindow : public ::testing::Test {
   // Every parameter a long negative value; the presentation cycle shows them in the view that is
   // open.
   static void ShowLongValues(TForm1& form) {
-    auto& params = const_cast<ParamTable&>(form.Selection().params);
-    for (std::size_t r = 0; r < static_cast<std::size_t>(form.Selection().paramCount); ++r) {
+    auto& params = const_cast<ParamTable&>(form.Program().Selection().params);
+    for (std::size_t r = 0; r < static_cast<std::size_t>(form.Program().Selection().paramCount); ++r) {
       params[r].value = LongValue(r);
     }
     form.Program().State().NewData = 1;
@@ -157,7 +167,7 @@ class DiagnosticsTidiness : public LongNamesWindow, public ::testing::WithParamI
 TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
   const std::unique_ptr<TForm1> form1 = OpenWindow();
   TForm1& form = *form1;
-  ASSERT_GE(form.Selection().paramCount, 28);
+  ASSERT_GE(form.Program().Selection().paramCount, 28);
   ASSERT_TRUE(messages.empty()) << messages.front();
   const std::vector<WindowView> views{
       {"mode-menu", [] {}, [&] { return static_cast<QWidget*>(form.Panel_MainMenu); }},
