@@ -47,6 +47,13 @@ inline bool RightClickThenMovePointer(ChartView* chart, const QPoint& position, 
   return QCursor::pos() == moved;
 }
 
+// The text of a result grid's cell as the user reads it: grid row r (1-based, under the header) is
+// table row r - 1; an empty cell reads as "".
+inline std::string Cell(const QTableWidget* grid, int gridRow, int column) {
+  const QTableWidgetItem* item = grid->item(gridRow - 1, column);
+  return item == nullptr ? std::string() : item->text().toStdString();
+}
+
 // Every number text of `window` (grid values, page captions, menu items, labels, editors, memos,
 // chart axis labels) that has a decimal point, such as "15.5". The grids' caption column is left
 // out: it holds the fixed names of the name tables, which are quoted as they stand ("<0.8").

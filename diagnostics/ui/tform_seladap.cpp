@@ -8,14 +8,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/ui/panel_widgets.h"
 #include "platform/ini_file.h"
 #include "platform/platform_error.h"
 
 namespace kovir::diagnostics {
 
 namespace {
-
-QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {

@@ -39,6 +39,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using kovir::chart_views::Cell;
 using kovir::chart_views::LimitEditor;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
@@ -106,11 +107,6 @@ class RecordingAnalyserWindow : public ::testing::Test {
   std::vector<std::string> messages;
   double pointerX = 0;
 };
-
-std::string Cell(const QTableWidget* grid, int gridRow, int column) {
-  const QTableWidgetItem* item = grid->item(gridRow - 1, column);
-  return item == nullptr ? std::string() : item->text().toStdString();
-}
 
 using kovir::chart_views::AxisSide;
 using kovir::chart_views::VerticalAxis;

@@ -13,6 +13,7 @@
 
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/window_testing.h"
 #include "recording_analyser/ui/tform1.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
@@ -22,6 +23,7 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using chart_views::Cell;
 using chart_views::ChartPoint;
 using kovir::testing::TempFolder;
 
@@ -30,11 +32,6 @@ std::string FixtureRecording() {
   std::vector<testing::SampleValues> rows;
   for (int r = 0; r < 200; ++r) rows.push_back({static_cast<long double>(r), r / 2.0L, 1000.0L - r, r % 7 * 1.0L});
   return testing::KdRecording(rows);
-}
-
-std::string Cell(const QTableWidget* grid, int gridRow, int column) {
-  const QTableWidgetItem* item = grid->item(gridRow - 1, column);  // grid row r is table row r - 1
-  return item != nullptr ? item->text().toStdString() : std::string();
 }
 
 class RecordingAnalyserViews : public ::testing::Test {
