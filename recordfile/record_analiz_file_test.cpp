@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "recordfile/same_value.h"
+
 namespace kovir {
 namespace {
 
@@ -25,11 +27,7 @@ TRecordAnalizFile TimeRecord(long double sample, long double seconds, std::strin
   return record;
 }
 
-// Two readings of a value are the same when they are equal with the same sign, or both NaN.
-bool SameValue(long double a, long double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using testing::SameValue;
 
 void ExpectSameRecord(const TRecordAnalizFile& a, const TRecordAnalizFile& b) {
   EXPECT_TRUE(SameValue(a.time, b.time));

@@ -11,6 +11,7 @@
 
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
+#include "recordfile/record_file_error.h"
 
 namespace kovir {
 
@@ -18,21 +19,17 @@ namespace {
 
 using namespace RecordLayout;
 
-[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
-}
-
 }  // namespace
 
 RecordBlockFile::RecordBlockFile(const std::filesystem::path& path, std::size_t recordsPerBlock)
     : path_(path), recordsPerBlock_(std::max<std::size_t>(recordsPerBlock, 1)) {
   descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor_ < 0) ThrowFileError(errno, path_);
+  if (descriptor_ < 0) ThrowRecordFileError(errno, path_);
   // A constructor that throws runs no destructor: the descriptor is closed here.
   const auto fail = [this](int errorNumber) {
     ::close(descriptor_);
     descriptor_ = -1;
-    ThrowFileError(errorNumber, path_);
+    ThrowRecordFileError(errorNumber, path_);
   };
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) fail(errno);
@@ -55,7 +52,7 @@ std::span<const std::uint8_t> RecordBlockFile::NextBlock() {
     const ssize_t n = ::read(descriptor_, buffer_.data() + got, buffer_.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ThrowFileError(errno, path_);
+      ThrowRecordFileError(errno, path_);
     }
     if (n == 0) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, path_));
     got += static_cast<std::size_t>(n);

@@ -12,15 +12,13 @@
 #include "platform/extended_float.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_analiz_file.h"
+#include "recordfile/same_value.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
 
-bool SameValue(long double a, long double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
+using testing::SameValue;
 
 struct ExtendedCase {
   const char* name;

@@ -5,6 +5,7 @@
 
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
+#include "recordfile/record_file_error.h"
 
 namespace kovir {
 
@@ -14,28 +15,23 @@ namespace {
 // blocks rather than one read of the device per record.
 constexpr std::uint64_t RecordsPerBlock = 4096;
 
-[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  // A stream that fails without telling why is still a failure of the device.
-  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
-}
-
 }  // namespace
 
 RecordFileReader::RecordFileReader(const std::filesystem::path& path) : path_(path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path_, error)) ThrowFileError(EISDIR, path_);
+  if (std::filesystem::is_directory(path_, error)) ThrowRecordFileError(EISDIR, path_);
 
   errno = 0;
   in_.open(path_, std::ios::binary);
-  if (!in_) ThrowFileError(errno, path_);
+  if (!in_) ThrowRecordFileError(errno, path_);
 
   // The size of the file as opened, not as named: the name may be replaced meanwhile.
   errno = 0;
   in_.seekg(0, std::ios::end);
   const std::streamoff size = in_.tellg();
-  if (!in_ || size < 0) ThrowFileError(errno, path_);
+  if (!in_ || size < 0) ThrowRecordFileError(errno, path_);
   in_.seekg(0, std::ios::beg);
-  if (!in_) ThrowFileError(errno, path_);
+  if (!in_) ThrowRecordFileError(errno, path_);
 
   const auto fileSize = static_cast<std::uint64_t>(size);
   recordCount_ = fileSize / RecordSize;
@@ -49,7 +45,7 @@ std::optional<TRecordAnalizFile> RecordFileReader::Next() {
     if (recordsRead_ >= recordCount_ || failed_) return std::nullopt;
     if (!in_.good()) {
       failed_ = true;  // raised once; nothing more will come from this stream
-      if (in_.bad()) ThrowFileError(readErrno_, path_);
+      if (in_.bad()) ThrowRecordFileError(readErrno_, path_);
       throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, path_));
     }
 

@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "platform/file_bytes.h"
-#include "platform/file_error.h"
-#include "platform/platform_error.h"
+#include "recordfile/record_file_error.h"
 
 namespace kovir {
 
@@ -24,22 +23,18 @@ namespace {
 // a whole recording of millions of records is handed over at once.
 constexpr std::size_t RecordsPerWrite = 4096;
 
-[[noreturn]] void ThrowFileError(int errorNumber, const std::filesystem::path& path) {
-  throw PlatformError(FileErrorMessage(errorNumber != 0 ? errorNumber : EIO, path));
-}
-
 }  // namespace
 
 RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
     : path_(std::move(path)), mode_(mode) {
   if (mode_ == Mode::Append) {
     appendFd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    if (appendFd_ < 0) ThrowFileError(errno, path_);
+    if (appendFd_ < 0) ThrowRecordFileError(errno, path_);
     struct stat status {};
     if (::fstat(appendFd_, &status) != 0) {
       const int errorNumber = errno;
       ::close(std::exchange(appendFd_, -1));
-      ThrowFileError(errorNumber, path_);
+      ThrowRecordFileError(errorNumber, path_);
     }
     appendRegular_ = S_ISREG(status.st_mode);
     if (appendRegular_) {
@@ -51,7 +46,7 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
         if (::ftruncate(appendFd_, static_cast<off_t>(wholeSize_)) != 0) {
           const int errorNumber = errno;
           ::close(std::exchange(appendFd_, -1));
-          ThrowFileError(errorNumber, path_);
+          ThrowRecordFileError(errorNumber, path_);
         }
         cutBytes_ = size - wholeSize_;
       }
@@ -67,7 +62,7 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
     if (!error) path_ = std::move(linked);
   }
   // A folder of that name is not a file the records could replace.
-  if (std::filesystem::is_directory(path_, error)) ThrowFileError(EISDIR, path_);
+  if (std::filesystem::is_directory(path_, error)) ThrowRecordFileError(EISDIR, path_);
 
   const int fd = CreateTemporaryBeside(path_, writingPath_);
   // The new file keeps the permissions of the one it replaces.
@@ -78,7 +73,7 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
     const int errorNumber = errno;
     ::close(fd);
     ::unlink(writingPath_.c_str());
-    ThrowFileError(errorNumber, path_);
+    ThrowRecordFileError(errorNumber, path_);
   }
 }
 
@@ -97,13 +92,15 @@ void RecordFileWriter::Append(const TRecordAnalizFile& record) {
 void RecordFileWriter::AppendBytes(std::span<const std::uint8_t> bytes) {
   if (mode_ == Mode::Replace) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ThrowFileError(errno, path_);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+      ThrowRecordFileError(errno, path_);
+    }
     return;
   }
   // What a failed write left of its records goes again, so the file ends on a whole record.
   const int errorNumber = AppendWhole(
       appendFd_, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  if (errorNumber != 0) ThrowFileError(errorNumber, path_);
+  if (errorNumber != 0) ThrowRecordFileError(errorNumber, path_);
   wholeSize_ += bytes.size();
 }
 
@@ -137,7 +134,7 @@ void RecordFileWriter::Append(std::span<const RecordBytes> records) {
 void RecordFileWriter::Finish() {
   if (mode_ == Mode::Append) {
     if (appendFd_ < 0) throw std::logic_error("RecordFileWriter::Finish called twice");
-    if (::close(std::exchange(appendFd_, -1)) != 0) ThrowFileError(errno, path_);
+    if (::close(std::exchange(appendFd_, -1)) != 0) ThrowRecordFileError(errno, path_);
     return;
   }
   if (file_ == nullptr) throw std::logic_error("RecordFileWriter::Finish called twice");
@@ -156,7 +153,7 @@ void RecordFileWriter::Finish() {
   if (written && ::rename(writingPath_.c_str(), path_.c_str()) == 0) return;
   if (written) errorNumber = errno;
   ::unlink(writingPath_.c_str());
-  ThrowFileError(errorNumber, path_);
+  ThrowRecordFileError(errorNumber, path_);
 }
 
 }  // namespace kovir

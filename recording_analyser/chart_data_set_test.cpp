@@ -15,7 +15,7 @@ using chart_views::ChartPoints;
 
 // A recording of `columns` columns keyed "<prefix>0", "<prefix>1", ... over `samples` samples,
 // value = base + 100 * sample + column.
-std::string RecordingBytes(const std::string& prefix, int columns, int samples, long double base) {
+std::string RecordingBytesFromBase(const std::string& prefix, int columns, int samples, long double base) {
   std::string bytes;
   for (int sample = 0; sample < samples; ++sample) {
     for (int column = 0; column < columns; ++column) {
@@ -35,8 +35,8 @@ std::string RecordingBytes(const std::string& prefix, int columns, int samples, 
 class ChartDataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    loader.LoadData1(folder.Write("data1.apm", RecordingBytes("A", 3, 4, 0)));
-    loader.LoadData2(folder.Write("data2.apm", RecordingBytes("B", 2, 3, 5000)));
+    loader.LoadData1(folder.Write("data1.apm", RecordingBytesFromBase("A", 3, 4, 0)));
+    loader.LoadData2(folder.Write("data2.apm", RecordingBytesFromBase("B", 2, 3, 5000)));
   }
   testing::TempFolder folder;
   DataSetLoader loader;

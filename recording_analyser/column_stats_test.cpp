@@ -10,27 +10,17 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using testing::GridValues;
 using testing::MakeDataSet;
+using testing::OneColumn;
 using testing::Sample;
 
 // One parameter column "P" with these values.
-testing::TestDataSet OneColumn(const std::vector<long double>& values) {
-  std::vector<Sample> samples;
-  for (long double v : values) samples.push_back({{"P", v}});
-  return MakeDataSet(samples);
-}
-
 // Column 1 "X", column 2 "Y".
 testing::TestDataSet XY(const std::vector<std::pair<long double, long double>>& points) {
   std::vector<Sample> samples;
   for (const auto& [x, y] : points) samples.push_back({{"X", x}, {"Y", y}});
   return MakeDataSet(samples);
-}
-
-std::vector<std::string> Values(const StatsGrid& grid) {
-  std::vector<std::string> values;
-  for (const auto& row : grid.rows) values.push_back(row.value);
-  return values;
 }
 
 TEST(ColumnStats, MinMaxMeanDeltaPercent) {
@@ -40,7 +30,7 @@ TEST(ColumnStats, MinMaxMeanDeltaPercent) {
   const auto captions = ColumnCaptions(data.set, data.columnCount);
   const StatsGrid grid = WholeRecordingGrid(stats, captions, data.columnCount, ',');
   EXPECT_EQ(grid.rowCount, 6);
-  EXPECT_EQ(Values(grid), (std::vector<std::string>{"-7", "5", "0,333333333333333", "-2", "-600"}));
+  EXPECT_EQ(GridValues(grid), (std::vector<std::string>{"-7", "5", "0,333333333333333", "-2", "-600"}));
   EXPECT_EQ(grid.rows[0].label, "MIN " + captions[1]);
   EXPECT_EQ(grid.rows[4].label, "PROC " + captions[1]);
   EXPECT_EQ(grid.rows[4].row, 5);

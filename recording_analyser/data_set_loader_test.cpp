@@ -18,7 +18,7 @@ using kovir::testing::TempFolder;
 
 // A recording of `columns` columns keyed "<prefix>0", "<prefix>1", ... over `samples` samples,
 // value = 100 * sample + column.
-std::string RecordingBytes(const std::string& prefix, int columns, int samples = 3) {
+std::string NumberedRecordingBytes(const std::string& prefix, int columns, int samples = 3) {
   std::string bytes;
   for (int sample = 0; sample < samples; ++sample) {
     for (int column = 0; column < columns; ++column) {
@@ -53,9 +53,9 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 class DataSetLoaderTest : public ::testing::Test {
  protected:
   TempFolder folder;
-  const std::filesystem::path data1File = folder.Write("data1.apm", RecordingBytes("A", 13));
-  const std::filesystem::path data2File = folder.Write("data2.apm", RecordingBytes("B", 9, 5));
-  const std::filesystem::path otherData2File = folder.Write("other.apm", RecordingBytes("C", 9, 2));
+  const std::filesystem::path data1File = folder.Write("data1.apm", NumberedRecordingBytes("A", 13));
+  const std::filesystem::path data2File = folder.Write("data2.apm", NumberedRecordingBytes("B", 9, 5));
+  const std::filesystem::path otherData2File = folder.Write("other.apm", NumberedRecordingBytes("C", 9, 2));
   const std::filesystem::path shortFile = folder.Write("short.apm", std::string(47, '\0'));
 };
 
@@ -181,8 +181,8 @@ TEST_F(DataSetLoaderTest, ProgressNamesTheDataSetAndEndsAtAHundredPercent) {
 }
 
 TEST_F(DataSetLoaderTest, SkippedRecordsAreToldInTheNotes) {
-  std::string bytes = RecordingBytes("A", 3, 1);
-  std::string outside = RecordingBytes("X", 2, 1).substr(48);  // one record, slot 1
+  std::string bytes = NumberedRecordingBytes("A", 3, 1);
+  std::string outside = NumberedRecordingBytes("X", 2, 1).substr(48);  // one record, slot 1
   outside[36] = static_cast<char>(0xBD);                        // slot 701
   outside[37] = static_cast<char>(0x02);
   outside[10] = static_cast<char>(12);                          // key length 12
@@ -201,8 +201,8 @@ TEST_F(DataSetLoaderTest, SkippedRecordsAreToldInTheNotes) {
 }
 
 TEST_F(DataSetLoaderTest, Data2ColumnWhoseRowZeroKeyWasEmptiedIsNotListed) {
-  std::string bytes = RecordingBytes("B", 3, 1);
-  std::string emptyKey = RecordingBytes("B", 2, 1).substr(48);  // column 1 again
+  std::string bytes = NumberedRecordingBytes("B", 3, 1);
+  std::string emptyKey = NumberedRecordingBytes("B", 2, 1).substr(48);  // column 1 again
   emptyKey[10] = 0;                                               // with an empty key
   bytes += emptyKey;
   DataSetLoader loader({}, TestCaption);
@@ -215,9 +215,9 @@ TEST_F(DataSetLoaderTest, Data2ColumnWhoseRowZeroKeyWasEmptiedIsNotListed) {
 
 TEST_F(DataSetLoaderTest, ListsUseTheCaptionTablesUnlessTold) {
   DataSetLoader loader;
-  loader.LoadData1(folder.Write("kd.apm", RecordingBytes("KD100-00", 2, 1)));
+  loader.LoadData1(folder.Write("kd.apm", NumberedRecordingBytes("KD100-00", 2, 1)));
   EXPECT_EQ(loader.ComparisonListItems()[1], "ДАТА1: " + GetParameterCaption("KD100-001"));
-  loader.LoadData1(folder.Write("zz.apm", RecordingBytes("ZZZ", 1, 1)));
+  loader.LoadData1(folder.Write("zz.apm", NumberedRecordingBytes("ZZZ", 1, 1)));
   EXPECT_EQ(loader.ComparisonListItems()[0], "ДАТА1: ZZZ0");
 }
 

@@ -25,12 +25,12 @@ constexpr std::size_t Operand2Offset = 152;
 using RecordView = std::span<const std::uint8_t, DerivedParameterRecordSize>;
 
 // A length-prefixed code page 1251 text; a length byte above the field is cut to the field.
-std::string TextAt(RecordView record, std::size_t offset, std::size_t maxLength) {
+std::string ParameterTextAt(RecordView record, std::size_t offset, std::size_t maxLength) {
   const std::size_t length = std::min<std::size_t>(record[offset], maxLength);
   return Cp1251ToUtf8(std::string_view(reinterpret_cast<const char*>(record.data() + offset + 1), length));
 }
 
-long double ExtendedAt(RecordView record, std::size_t offset) {
+long double ParameterExtendedAt(RecordView record, std::size_t offset) {
   return DecodeExtended(record.subspan(offset).first<10>());
 }
 
@@ -48,11 +48,11 @@ void PutExtended(std::string& record, std::size_t offset, long double value) {
 
 TDerivedParameter DecodeDerivedParameter(RecordView record) {
   TDerivedParameter parameter;
-  parameter.sourceKey = TextAt(record, SourceKeyOffset, MaxSourceKeyLength);
-  parameter.newKey = TextAt(record, NewKeyOffset, MaxNewKeyLength);
-  parameter.operation = ExtendedAt(record, OperationOffset);
-  parameter.operand1 = ExtendedAt(record, Operand1Offset);
-  parameter.operand2 = ExtendedAt(record, Operand2Offset);
+  parameter.sourceKey = ParameterTextAt(record, SourceKeyOffset, MaxSourceKeyLength);
+  parameter.newKey = ParameterTextAt(record, NewKeyOffset, MaxNewKeyLength);
+  parameter.operation = ParameterExtendedAt(record, OperationOffset);
+  parameter.operand1 = ParameterExtendedAt(record, Operand1Offset);
+  parameter.operand2 = ParameterExtendedAt(record, Operand2Offset);
   return parameter;
 }
 

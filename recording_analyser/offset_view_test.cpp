@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(StartAndStopEditors, OffsetEditorTest, ::testing::Value
 
 // ДАТА1: time and two parameters over 200 records (P1 = 1000 + r, P2 = 2 * r); ДАТА2: time and
 // one parameter over 5 records.
-std::vector<SampleValues> Data1Rows() {
+std::vector<SampleValues> OffsetData1Rows() {
   std::vector<SampleValues> rows;
   for (int r = 0; r < 200; ++r) rows.push_back({static_cast<long double>(r), 1000.0L + r, 2.0L * r});
   return rows;
@@ -68,7 +68,7 @@ std::vector<SampleValues> Data1Rows() {
 class OffsetViewTest : public ::testing::Test, protected testing::RecordingCharts {
  protected:
   void SetUp() override {
-    loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows())));
+    loader.LoadData1(folder.Write("d1.apm", KdRecording(OffsetData1Rows())));
     loader.LoadData2(folder.Write("d2.apm", KdRecording({{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}}, 200)));
     // Items: 0..2 ДАТА1 (time, P1, P2), 3..4 ДАТА2 (time, its parameter).
     controls.graphs[0].item = 1;

@@ -11,12 +11,13 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using testing::GridValues;
 using testing::MakeDataSet;
 using testing::Sample;
 using testing::TestDataSet;
 
 // Rows of `rowCount` samples: column k of row r holds r * 10 + k.
-TestDataSet Recording(const std::vector<std::string>& keys, int rowCount) {
+TestDataSet NumberedDataSet(const std::vector<std::string>& keys, int rowCount) {
   std::vector<Sample> samples;
   for (int r = 0; r < rowCount; ++r) {
     Sample sample;
@@ -26,7 +27,7 @@ TestDataSet Recording(const std::vector<std::string>& keys, int rowCount) {
   return MakeDataSet(samples);
 }
 
-std::vector<TRecordAnalizOut> KeysOf(const TestDataSet& data) {
+std::vector<TRecordAnalizOut> ColumnKeysOf(const TestDataSet& data) {
   std::vector<TRecordAnalizOut> keys;
   for (std::int32_t c = 0; c < data.columnCount; ++c) keys.push_back({std::string(data.set.table.Key(0, c)), {}});
   return keys;
@@ -38,47 +39,41 @@ std::vector<std::string> Labels(const StatsGrid& grid) {
   return labels;
 }
 
-std::vector<std::string> Values(const StatsGrid& grid) {
-  std::vector<std::string> values;
-  for (const StatsGridRow& row : grid.rows) values.push_back(row.value);
-  return values;
-}
-
 std::string D(const char* prefix, const char* key) { return std::string(prefix) + GetParameterCaption(key); }
 
 TEST(RecordValues, Record8OfFourColumnsShowsTheTimeAndTheStoredValues) {
-  const TestDataSet data1 = Recording({"UBAT", "FREQ", "TOG"}, 12);
+  const TestDataSet data1 = NumberedDataSet({"UBAT", "FREQ", "TOG"}, 12);
   const DataSet none;
-  const StatsGrid grid = RecordValuesGrid(data1.set, KeysOf(data1), 4, none, 0, 8, ',');
+  const StatsGrid grid = RecordValuesGrid(data1.set, ColumnKeysOf(data1), 4, none, 0, 8, ',');
   EXPECT_EQ(grid.rowCount, 5);
   EXPECT_EQ(Labels(grid), (std::vector<std::string>{"1 " + D("D1: ", "TIME"), "2 " + D("D1: ", "UBAT"),
                                                    "3 " + D("D1: ", "FREQ"), "4 " + D("D1: ", "TOG")}));
-  EXPECT_EQ(Values(grid), (std::vector<std::string>{"2", "81", "82", "83"}));
+  EXPECT_EQ(GridValues(grid), (std::vector<std::string>{"2", "81", "82", "83"}));
 }
 
 TEST(RecordValues, Data2RowsFollowWithTheirOwnCaptionsAndTheGridHoldsBothSets) {
-  const TestDataSet data1 = Recording({"UBAT"}, 10);
-  const TestDataSet data2 = Recording({"SPEED", "TOG", "FREQ"}, 10);
-  const StatsGrid grid = RecordValuesGrid(data1.set, KeysOf(data1), 2, data2.set, 4, 3, ',');
+  const TestDataSet data1 = NumberedDataSet({"UBAT"}, 10);
+  const TestDataSet data2 = NumberedDataSet({"SPEED", "TOG", "FREQ"}, 10);
+  const StatsGrid grid = RecordValuesGrid(data1.set, ColumnKeysOf(data1), 2, data2.set, 4, 3, ',');
   EXPECT_EQ(grid.rowCount, 7);
   EXPECT_EQ(Labels(grid), (std::vector<std::string>{"1 " + D("D1: ", "TIME"), "2 " + D("D1: ", "UBAT"),
                                                    "3 " + D("D2: ", "TIME"), "4 " + D("D2: ", "SPEED"),
                                                    "5 " + D("D2: ", "TOG"), "6 " + D("D2: ", "FREQ")}));
-  EXPECT_EQ(Values(grid), (std::vector<std::string>{"0,75", "31", "0,75", "31", "32", "33"}));
+  EXPECT_EQ(GridValues(grid), (std::vector<std::string>{"0,75", "31", "0,75", "31", "32", "33"}));
 }
 
 TEST(RecordValues, RecordPastASetsLastLoadedRowLeavesThatSetsValuesEmpty) {
-  TestDataSet data1 = Recording({"UBAT"}, 10);
-  const TestDataSet data2 = Recording({"SPEED"}, 4);
+  TestDataSet data1 = NumberedDataSet({"UBAT"}, 10);
+  const TestDataSet data2 = NumberedDataSet({"SPEED"}, 4);
   // An earlier, longer recording left values behind in the table past the loaded rows.
   data1.set.table.Set(20, 1, "UBAT", 99);
-  const StatsGrid past2 = RecordValuesGrid(data1.set, KeysOf(data1), 2, data2.set, 2, 5, ',');
-  EXPECT_EQ(Values(past2), (std::vector<std::string>{"1,25", "51", "", ""}));
-  const StatsGrid pastBoth = RecordValuesGrid(data1.set, KeysOf(data1), 2, data2.set, 2, 20, ',');
+  const StatsGrid past2 = RecordValuesGrid(data1.set, ColumnKeysOf(data1), 2, data2.set, 2, 5, ',');
+  EXPECT_EQ(GridValues(past2), (std::vector<std::string>{"1,25", "51", "", ""}));
+  const StatsGrid pastBoth = RecordValuesGrid(data1.set, ColumnKeysOf(data1), 2, data2.set, 2, 20, ',');
   EXPECT_EQ(pastBoth.rowCount, 5);
-  EXPECT_EQ(Values(pastBoth), (std::vector<std::string>{"", "", "", ""}));
-  const StatsGrid outsideTables = RecordValuesGrid(data1.set, KeysOf(data1), 2, data2.set, 0, 70000, ',');
-  EXPECT_EQ(Values(outsideTables), (std::vector<std::string>{"", ""}));
+  EXPECT_EQ(GridValues(pastBoth), (std::vector<std::string>{"", "", "", ""}));
+  const StatsGrid outsideTables = RecordValuesGrid(data1.set, ColumnKeysOf(data1), 2, data2.set, 0, 70000, ',');
+  EXPECT_EQ(GridValues(outsideTables), (std::vector<std::string>{"", ""}));
 }
 
 TEST(RecordValues, PageCaptionNamesTheRecord) { EXPECT_EQ(RecordPageCaption(8), "Запись № 8"); }

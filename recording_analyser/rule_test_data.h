@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 
 namespace kovir::recording_analyser::testing {
@@ -33,6 +34,20 @@ inline TestDataSet MakeDataSet(const std::vector<Sample>& samples) {
   result.set.rowClock = samples.empty() ? 0 : static_cast<long double>(samples.size() - 1) / 4;
   result.columnCount = static_cast<std::int32_t>(columnOf.size() + 1);
   return result;
+}
+
+// A data set of one column, "P", holding the values in order.
+inline TestDataSet OneColumn(const std::vector<long double>& values) {
+  std::vector<Sample> samples;
+  for (long double v : values) samples.push_back({{"P", v}});
+  return MakeDataSet(samples);
+}
+
+// The value column of a statistics grid, row by row.
+inline std::vector<std::string> GridValues(const StatsGrid& grid) {
+  std::vector<std::string> values;
+  for (const StatsGridRow& row : grid.rows) values.push_back(row.value);
+  return values;
 }
 
 }  // namespace kovir::recording_analyser::testing

@@ -17,7 +17,7 @@ using testing::KdKey;
 using testing::KdRecording;
 
 // ДАТА1: time, X, Y; a bottom axis from 0 to 40 (span 40) rounds X to tenths.
-const std::vector<testing::SampleValues> Data1Rows = {
+const std::vector<testing::SampleValues> StatisticsData1Rows = {
     {0, 10, 1}, {1, 12.5, 2}, {2, 13, 3}, {3, 14, 4}, {4, 16, 5}, {5, 40, 6}, {6, -3, 7},
 };
 constexpr std::int32_t Span40 = 40;
@@ -25,7 +25,7 @@ constexpr int XItem = 1;
 
 class ValueStatisticsTest : public ::testing::Test {
  protected:
-  void SetUp() override { loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows))); }
+  void SetUp() override { loader.LoadData1(folder.Write("d1.apm", KdRecording(StatisticsData1Rows))); }
 
   const StatsGridRow* Row(const ValueStatsUpdate& update, int row) const {
     for (const StatsGridRow& r : update.rows) {

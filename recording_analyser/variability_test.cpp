@@ -16,13 +16,8 @@ namespace kovir::recording_analyser {
 namespace {
 
 using testing::MakeDataSet;
+using testing::OneColumn;
 using testing::Sample;
-
-testing::TestDataSet OneColumn(const std::vector<long double>& values) {
-  std::vector<Sample> samples;
-  for (long double v : values) samples.push_back({{"P", v}});
-  return MakeDataSet(samples);
-}
 
 struct VariabilityCase {
   std::string name;
@@ -99,7 +94,7 @@ TEST(Variability, GridOfThreeGraphs) {
 }
 
 // A recording of three samples whose columns carry these keys, value = 100 * sample + column.
-std::string RecordingBytes(const std::vector<std::string>& keys) {
+std::string RecordingBytesOfKeys(const std::vector<std::string>& keys) {
   std::string bytes;
   for (int sample = 0; sample < 3; ++sample) {
     for (std::size_t column = 0; column < keys.size(); ++column) {
@@ -119,8 +114,8 @@ std::string RecordingBytes(const std::vector<std::string>& keys) {
 TEST(Variability, Data2GraphIsCaptionedFromItsOwnKey) {
   kovir::testing::TempFolder folder;
   DataSetLoader loader({}, [](std::string_view key) { return std::string(key); });
-  loader.LoadData1(folder.Write("a.apm", RecordingBytes({"TIME", "UBAT", "FREQ"})));
-  loader.LoadData2(folder.Write("b.apm", RecordingBytes({"TIME", "TOG"})));
+  loader.LoadData1(folder.Write("a.apm", RecordingBytesOfKeys({"TIME", "UBAT", "FREQ"})));
+  loader.LoadData2(folder.Write("b.apm", RecordingBytesOfKeys({"TIME", "TOG"})));
   const int data2Item = loader.Data1ItemCount() + 1;
   const auto graph = VariabilityGraphOfItem(loader, data2Item, 0, 2);
   ASSERT_TRUE(graph.has_value());

@@ -19,17 +19,17 @@ using testing::KdRecording;
 using testing::SampleValues;
 
 // ДАТА1: time, X, Y1, Y2 over six rows; ДАТА2: the same columns over four rows.
-const std::vector<SampleValues> Data1Rows = {
+const std::vector<SampleValues> YOfXData1Rows = {
     {0, 3, 30, 300}, {1, 1, 10, 100}, {2, 2, 20, 200}, {3, 1, 11, 110}, {4, 5, 50, 500}, {5, 2, 21, 210},
 };
-const std::vector<SampleValues> Data2Rows = {
+const std::vector<SampleValues> YOfXData2Rows = {
     {0, 7, 70, 700}, {1, 6, 60, 600}, {2, 6, 61, 610}, {3, 8, 80, 800},
 };
 
 class YOfXViewsTest : public ::testing::Test, protected testing::RecordingCharts {
  protected:
-  void LoadData1() { loader.LoadData1(folder.Write("d1.apm", KdRecording(Data1Rows))); }
-  void LoadData2() { loader.LoadData2(folder.Write("d2.apm", KdRecording(Data2Rows, 200))); }
+  void LoadData1() { loader.LoadData1(folder.Write("d1.apm", KdRecording(YOfXData1Rows))); }
+  void LoadData2() { loader.LoadData2(folder.Write("d2.apm", KdRecording(YOfXData2Rows, 200))); }
 
   YOfXRows WholeRows() const {
     YOfXRows rows;

@@ -18,11 +18,11 @@ using namespace statistics;
 
 // Minimum, maximum and mean of one parameter over the selected samples, and the results they
 // give: the three, the spread |maximum| − |minimum| and the spread in per cent of the mean.
-struct Spread {
+struct StatisticsSpread {
   Minimum minimum;
   Maximum maximum;
   RunningMean mean;
-  explicit Spread(double maximumStart) : maximum(maximumStart) {}
+  explicit StatisticsSpread(double maximumStart) : maximum(maximumStart) {}
   void Add(long double v) {
     minimum.Add(v);
     maximum.Add(v);
@@ -145,7 +145,7 @@ class ProcessingStatistics {
   std::int32_t sample_ = 0;
   std::int64_t selectedCount_ = 0;
 
-  Spread maf_{0}, ubat_{0}, freq_{0}, uoz_{MaximumStartLow}, dliv_{0}, dros_{0}, mompos_{0}, edros_{0},
+  StatisticsSpread maf_{0}, ubat_{0}, freq_{0}, uoz_{MaximumStartLow}, dliv_{0}, dros_{0}, mompos_{0}, edros_{0},
       load_{MaximumStartLow}, map_{0}, gfreq_{MaximumStartLow}, tog_{MaximumStartLow}, tvv_{MaximumStartLow};
   Minimum uozdetMinimum_;
   Maximum uozdetMaximum_{MaximumStartLow};

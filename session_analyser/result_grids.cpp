@@ -7,8 +7,6 @@ namespace kovir::session_analyser {
 
 namespace {
 
-std::string Number(long double value, char decimalSeparator) { return FormatGeneral(value, decimalSeparator, 15); }
-
 std::vector<GridRow> Grid(std::size_t rows) {
   std::vector<GridRow> grid(rows);
   grid[0] = {std::string(GridHeaderName), std::string(GridHeaderValue)};
@@ -17,10 +15,14 @@ std::vector<GridRow> Grid(std::size_t rows) {
 
 }  // namespace
 
+std::string GridNumber(long double value, char decimalSeparator) {
+  return FormatGeneral(value, decimalSeparator, 15);
+}
+
 std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decimalSeparator) {
   std::vector<GridRow> grid = Grid(FullAnalysisGridRows);
   for (std::size_t row = 1; row < FullAnalysisGridRows; ++row) {
-    grid[row] = {std::string(AnalysisNames[row + 20].description), Number(results[row + 20], decimalSeparator)};
+    grid[row] = {std::string(AnalysisNames[row + 20].description), GridNumber(results[row + 20], decimalSeparator)};
   }
   return grid;
 }
@@ -28,7 +30,7 @@ std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decim
 std::vector<GridRow> ProcessingGrid(const AnalysisResults& results, char decimalSeparator) {
   std::vector<GridRow> grid = Grid(ProcessingGridRows);
   for (std::size_t row = 1; row < ProcessingGridRows; ++row) {
-    grid[row] = {std::string(ProcessingNames[row - 1].description), Number(results[row - 1], decimalSeparator)};
+    grid[row] = {std::string(ProcessingNames[row - 1].description), GridNumber(results[row - 1], decimalSeparator)};
   }
   return grid;
 }
@@ -42,12 +44,12 @@ std::string AnalysisRangeCaption(std::int32_t startRecord, std::int32_t endRecor
 }
 
 std::string ProcessingRangeCaption(double startValue, double endValue, char decimalSeparator) {
-  return "Обработка (от " + Number(startValue, decimalSeparator) + " до " + Number(endValue, decimalSeparator) +
+  return "Обработка (от " + GridNumber(startValue, decimalSeparator) + " до " + GridNumber(endValue, decimalSeparator) +
          ") значения";
 }
 
 std::string ValueCaption(double roundedValue, char decimalSeparator) {
-  return "Значение " + Number(roundedValue, decimalSeparator);
+  return "Значение " + GridNumber(roundedValue, decimalSeparator);
 }
 
 }  // namespace kovir::session_analyser

@@ -14,6 +14,9 @@ namespace kovir::session_analyser {
 // "Значение"), numbers in the general format with up to 15 significant digits.
 using GridRow = std::array<std::string, 2>;
 
+// A number as the grids and views show it: the general format, up to 15 significant digits.
+std::string GridNumber(long double value, char decimalSeparator);
+
 // The full-analysis grid ("Анализ все данных", "Анализ (от CT до КН)"): 201 rows; row r
 // (1..200) is AnalysisNames row r + 20 and result r + 20.
 inline constexpr std::size_t FullAnalysisGridRows = 201;

@@ -42,11 +42,11 @@ struct Changes {
 };
 
 // Minimum, maximum and mean of one parameter over the range or at idle.
-struct Spread {
+struct RangeSpread {
   Minimum minimum;
   Maximum maximum;
   RunningMean mean;
-  explicit Spread(double maximumStart = 0) : maximum(maximumStart) {}
+  explicit RangeSpread(double maximumStart = 0) : maximum(maximumStart) {}
   void Add(long double v) {
     minimum.Add(v);
     maximum.Add(v);
@@ -359,7 +359,7 @@ class SampleRangeAnalysis {
   void Store(AnalysisResults& r) const {
     const std::int64_t processed = std::max<std::int64_t>(std::int64_t{last_} - first_, 0);
     const auto seconds = [](std::int64_t samples) { return static_cast<long double>(samples) / 4; };
-    const auto spread = [&r](std::size_t at, const Spread& s) {
+    const auto spread = [&r](std::size_t at, const RangeSpread& s) {
       r[at] = s.minimum.value;
       r[at + 1] = s.maximum.value;
       r[at + 2] = s.mean.Result();
@@ -503,29 +503,29 @@ class SampleRangeAnalysis {
   // Idle statistics (maxima starting at 0 or at -999999).
   OxygenSensor idleUdk1_{0};
   OxygenSensor idleUdk2_{0};
-  Spread idleMaf_{0};
-  Spread idleUbat_{0};
-  Spread idleFreq_{0};
-  Spread idleUoz_{MaximumStartLow};
-  Spread idleDliv_{0};
+  RangeSpread idleMaf_{0};
+  RangeSpread idleUbat_{0};
+  RangeSpread idleFreq_{0};
+  RangeSpread idleUoz_{MaximumStartLow};
+  RangeSpread idleDliv_{0};
   Minimum idleMomposMinimum_;
   Maximum idleMomposMaximum_{0};
-  Spread idleEdros_{0};
+  RangeSpread idleEdros_{0};
   FuelTrim idleKkdv_{MaximumStartLow};
-  Spread idleGfreq_{MaximumStartLow};
-  Spread idleLoad_{MaximumStartLow};
-  Spread idleMap_{0};
+  RangeSpread idleGfreq_{MaximumStartLow};
+  RangeSpread idleLoad_{MaximumStartLow};
+  RangeSpread idleMap_{0};
   RunningMean idleWarmTog_;
   Changes idleMafChanges_, idleMapChanges_, idleFreqChanges_, idleLoadChanges_, idleUbatChanges_,
       idleEdrosChanges_, idleDlivChanges_, idleUozChanges_;
 
   // Range statistics.
-  Spread rangeMafSpread_{0};
-  Spread rangeUbatSpread_{0};
-  Spread rangeFreqSpread_{0};
-  Spread rangeUozSpread_{MaximumStartLow};
-  Spread rangeDlivSpread_{0};
-  Spread rangeMapSpread_{0};
+  RangeSpread rangeMafSpread_{0};
+  RangeSpread rangeUbatSpread_{0};
+  RangeSpread rangeFreqSpread_{0};
+  RangeSpread rangeUozSpread_{MaximumStartLow};
+  RangeSpread rangeDlivSpread_{0};
+  RangeSpread rangeMapSpread_{0};
   Minimum rangeDrosMinimum_, rangeMomposMinimum_, rangeEdrosMinimum_, rangeUozdetMinimum_,
       rangeLoadMinimum_, rangeTogMinimum_;
   Maximum rangeDrosMaximum_{0}, rangeMomposMaximum_{0}, rangeEdrosMaximum_{0},

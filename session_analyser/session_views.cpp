@@ -4,14 +4,9 @@
 #include "platform/number_format.h"
 #include "session_analyser/chart_sample_table.h"
 #include "session_analyser/name_tables.h"
+#include "session_analyser/result_grids.h"
 
 namespace kovir::session_analyser {
-
-namespace {
-
-std::string Number(long double value, char decimalSeparator) { return FormatGeneral(value, decimalSeparator, 15); }
-
-}  // namespace
 
 std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
   const std::int32_t slot = SlotOfParameterEntry(item);
@@ -30,14 +25,14 @@ std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t rec
   grid[0] = {std::string(GridHeaderName), std::string(GridHeaderValue)};
   const bool loaded = record >= 0 && record <= table.LastSampleIndex();
   const auto value = [&](std::int32_t slot) {
-    return loaded ? Number(table.Value(record, slot), decimalSeparator) : std::string();
+    return loaded ? GridNumber(table.Value(record, slot), decimalSeparator) : std::string();
   };
   for (std::int32_t slot = 0; slot <= 20; ++slot) {
     grid[static_cast<std::size_t>(slot) + 1] = {std::string(AnalysisNames[static_cast<std::size_t>(slot)].description),
                                                 value(slot)};
   }
   grid[22] = {std::string(AnalysisNames[21].description),
-              Number(static_cast<long double>(record) / 4, decimalSeparator)};
+              GridNumber(static_cast<long double>(record) / 4, decimalSeparator)};
   grid[23] = {std::string(ParameterList[21].text), value(SampleTable::IdleFlagSlot)};
   return grid;
 }

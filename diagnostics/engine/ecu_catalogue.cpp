@@ -28,7 +28,7 @@ struct TypeRange {
 
 // One request in both spellings: plain for the K-line and ELM327 links, adapter form for the PLN
 // adapter. Both are kept literally, so a type may have the adapter send another request.
-struct Request {
+struct CatalogueRequest {
   std::string_view plain;
   std::string_view adapter;
 };
@@ -359,23 +359,23 @@ constexpr EcuEntry EcuEntries[] = {
 };
 
 // Requests that open a diagnostic session; every other type starts with "21 01".
-constexpr Request Start1090{"10 90", "DD:02:1090"};
-constexpr Request Start10C0{"10 C0", "DD:02:10C0"};
-constexpr Request Start220001{"22 00 01", "DD:03:220001"};
-constexpr Request Start1003{"10 03", "DD:02:1003"};
+constexpr CatalogueRequest Start1090{"10 90", "DD:02:1090"};
+constexpr CatalogueRequest Start10C0{"10 C0", "DD:02:10C0"};
+constexpr CatalogueRequest Start220001{"22 00 01", "DD:03:220001"};
+constexpr CatalogueRequest Start1003{"10 03", "DD:02:1003"};
 // 1684 is the one type whose two spellings name different requests: 10 03 on the ELM327 link,
 // 10 C0 on the PLN adapter link.
-constexpr Request Start1003Or10C0{"10 03", "DD:02:10C0"};
-constexpr Request Start22FD01{"22 FD 01", "DD:03:22FD01"};
-constexpr Request Start3E00{"3E 00", "DD:02:3E00"};
-constexpr Request Start1081{"10 81", "DD:02:1081"};
-constexpr Request Start21C18001{"21 C1 80 01", "DD:04:21C18001"};
-constexpr Request Start2185{"21 85", "DD:02:2185"};
-constexpr Request Start221101{"22 11 01", "DD:03:221101"};
-constexpr Request Start1000{"10 00", "DD:02:1000"};
-constexpr Request Start1092{"10 92", "DD:02:1092"};
-constexpr Request Start2133{"21 33", "DD:02:2133"};
-constexpr TypeRange<Request> StartRequests[] = {
+constexpr CatalogueRequest Start1003Or10C0{"10 03", "DD:02:10C0"};
+constexpr CatalogueRequest Start22FD01{"22 FD 01", "DD:03:22FD01"};
+constexpr CatalogueRequest Start3E00{"3E 00", "DD:02:3E00"};
+constexpr CatalogueRequest Start1081{"10 81", "DD:02:1081"};
+constexpr CatalogueRequest Start21C18001{"21 C1 80 01", "DD:04:21C18001"};
+constexpr CatalogueRequest Start2185{"21 85", "DD:02:2185"};
+constexpr CatalogueRequest Start221101{"22 11 01", "DD:03:221101"};
+constexpr CatalogueRequest Start1000{"10 00", "DD:02:1000"};
+constexpr CatalogueRequest Start1092{"10 92", "DD:02:1092"};
+constexpr CatalogueRequest Start2133{"21 33", "DD:02:2133"};
+constexpr TypeRange<CatalogueRequest> StartRequests[] = {
     {1524, 1529, Start1090}, {1531, 1539, Start1090}, {1542, 1542, Start1090},
     {1543, 1543, Start1090}, {1550, 1550, Start1090}, {1551, 1551, Start1090},
     {1560, 1566, Start1090}, {1570, 1572, Start1090}, {1580, 1580, Start1090},
@@ -407,13 +407,13 @@ constexpr TypeRange<Request> StartRequests[] = {
 
 // Clear-codes requests; every other type (but 999) clears with "14 00 00". The range 1150-1152
 // takes in 1152, which the catalogue does not name.
-constexpr Request Clear14FF00{"14 FF 00", "DD:03:14FF00"};
-constexpr Request Clear14FFFFFF{"14 FF FF FF", "DD:04:14FFFFFF"};
-constexpr Request Clear148000{"14 80 00", "DD:03:148000"};
-constexpr Request Clear14{"14", "DD:01:14"};
-constexpr Request Clear14100000{"14 10 00 00", "DD:04:14100000"};
-constexpr Request Clear141000{"14 10 00", "DD:03:141000"};
-constexpr TypeRange<Request> ClearCodesRequests[] = {
+constexpr CatalogueRequest Clear14FF00{"14 FF 00", "DD:03:14FF00"};
+constexpr CatalogueRequest Clear14FFFFFF{"14 FF FF FF", "DD:04:14FFFFFF"};
+constexpr CatalogueRequest Clear148000{"14 80 00", "DD:03:148000"};
+constexpr CatalogueRequest Clear14{"14", "DD:01:14"};
+constexpr CatalogueRequest Clear14100000{"14 10 00 00", "DD:04:14100000"};
+constexpr CatalogueRequest Clear141000{"14 10 00", "DD:03:141000"};
+constexpr TypeRange<CatalogueRequest> ClearCodesRequests[] = {
     {150, 150, Clear14FF00}, {154, 154, Clear14FF00}, {160, 162, Clear14FF00},
     {171, 171, Clear14FF00}, {204, 204, Clear14FF00}, {303, 303, Clear14FF00},
     {320, 320, Clear14FF00}, {330, 330, Clear14FF00}, {1001, 1001, Clear14FF00},
@@ -440,25 +440,25 @@ constexpr TypeRange<Request> ClearCodesRequests[] = {
 };
 
 // Read-codes requests; every other type (but 999) reads with "18 00 FF 00".
-constexpr Request Read17FF00{"17 FF 00", "DD:03:17FF00"};
-constexpr Request Read1902FF{"19 02 FF", "DD:03:1902FF"};
-constexpr Request Read19DAFF00{"19 DA FF 00", "DD:04:19DAFF00"};
-constexpr Request Read1902AF{"19 02 AF", "DD:03:1902AF"};
-constexpr Request Read18008000{"18 00 80 00", "DD:04:18008000"};
-constexpr Request Read18000000{"18 00 00 00", "DD:04:18000000"};
-constexpr Request Read19028F{"19 02 8F", "DD:03:19028F"};
-constexpr Request Read1800{"18 00", "DD:02:1800"};
-constexpr Request Read190209{"19 02 09", "DD:03:190209"};
-constexpr Request ReadA3{"A3", "DD:01:A3"};
-constexpr Request Read19020F{"19 02 0F", "DD:03:19020F"};
-constexpr Request Read17{"17", "DD:01:17"};
-constexpr Request Read2123{"21 23", "DD:02:2123"};
-constexpr Request Read138000{"13 80 00", "DD:03:138000"};
-constexpr Request Read13FF00{"13 FF 00", "DD:03:13FF00"};
-constexpr Request Read19020B{"19 02 0B", "DD:03:19020B"};
-constexpr Request Read13{"13", "DD:01:13"};
-constexpr Request Read19022B{"19 02 2B", "DD:03:19022B"};
-constexpr TypeRange<Request> ReadCodesRequests[] = {
+constexpr CatalogueRequest Read17FF00{"17 FF 00", "DD:03:17FF00"};
+constexpr CatalogueRequest Read1902FF{"19 02 FF", "DD:03:1902FF"};
+constexpr CatalogueRequest Read19DAFF00{"19 DA FF 00", "DD:04:19DAFF00"};
+constexpr CatalogueRequest Read1902AF{"19 02 AF", "DD:03:1902AF"};
+constexpr CatalogueRequest Read18008000{"18 00 80 00", "DD:04:18008000"};
+constexpr CatalogueRequest Read18000000{"18 00 00 00", "DD:04:18000000"};
+constexpr CatalogueRequest Read19028F{"19 02 8F", "DD:03:19028F"};
+constexpr CatalogueRequest Read1800{"18 00", "DD:02:1800"};
+constexpr CatalogueRequest Read190209{"19 02 09", "DD:03:190209"};
+constexpr CatalogueRequest ReadA3{"A3", "DD:01:A3"};
+constexpr CatalogueRequest Read19020F{"19 02 0F", "DD:03:19020F"};
+constexpr CatalogueRequest Read17{"17", "DD:01:17"};
+constexpr CatalogueRequest Read2123{"21 23", "DD:02:2123"};
+constexpr CatalogueRequest Read138000{"13 80 00", "DD:03:138000"};
+constexpr CatalogueRequest Read13FF00{"13 FF 00", "DD:03:13FF00"};
+constexpr CatalogueRequest Read19020B{"19 02 0B", "DD:03:19020B"};
+constexpr CatalogueRequest Read13{"13", "DD:01:13"};
+constexpr CatalogueRequest Read19022B{"19 02 2B", "DD:03:19022B"};
+constexpr TypeRange<CatalogueRequest> ReadCodesRequests[] = {
     {171, 171, Read17FF00}, {1101, 1101, Read17FF00}, {1110, 1110, Read17FF00},
     {1111, 1111, Read17FF00}, {1130, 1130, Read17FF00}, {1140, 1140, Read17FF00},
     {1142, 1142, Read17FF00}, {1600, 1600, Read17FF00}, {1601, 1601, Read17FF00},
@@ -586,15 +586,15 @@ constexpr bool DisjointRanges(std::span<const TypeRange<Value>> ranges) {
 }
 
 static_assert(StrictlyIncreasing(EcuEntries));
-static_assert(DisjointRanges<Request>(StartRequests));
-static_assert(DisjointRanges<Request>(ClearCodesRequests));
-static_assert(DisjointRanges<Request>(ReadCodesRequests));
+static_assert(DisjointRanges<CatalogueRequest>(StartRequests));
+static_assert(DisjointRanges<CatalogueRequest>(ClearCodesRequests));
+static_assert(DisjointRanges<CatalogueRequest>(ReadCodesRequests));
 static_assert(DisjointRanges<std::uint16_t>(CanRequestIds));
 static_assert(DisjointRanges<std::uint8_t>(KLineAddresses));
 
-constexpr Request DefaultStart{"21 01", "DD:01:81"};
-constexpr Request DefaultClearCodes{"14 00 00", "DD:03:140000"};
-constexpr Request DefaultReadCodes{"18 00 FF 00", "DD:04:1800FF00"};
+constexpr CatalogueRequest DefaultStart{"21 01", "DD:01:81"};
+constexpr CatalogueRequest DefaultClearCodes{"14 00 00", "DD:03:140000"};
+constexpr CatalogueRequest DefaultReadCodes{"18 00 FF 00", "DD:04:1800FF00"};
 constexpr std::uint8_t DefaultKLineAddress = 0x10;
 
 // The user-defined ECU takes its trouble-code requests from its own list entry.
@@ -623,10 +623,11 @@ std::optional<Value> FindInRanges(std::span<const TypeRange<Value>> ranges, std:
 
 // The trouble-code requests share their spelling rule: plain for K-line and ELM327, adapter form
 // for the PLN adapter, nothing for an adapter kind the program does not have.
-std::string SpellCodesRequest(std::span<const TypeRange<Request>> table, Request fallback,
-                              std::int32_t ecuType, std::int32_t adapterType) {
+std::string SpellCodesRequest(std::span<const TypeRange<CatalogueRequest>> table,
+                              CatalogueRequest fallback, std::int32_t ecuType,
+                              std::int32_t adapterType) {
   if (ecuType == UserDefinedEcuType) return {};
-  const Request request = FindInRanges(table, ecuType).value_or(fallback);
+  const CatalogueRequest request = FindInRanges(table, ecuType).value_or(fallback);
   switch (adapterType) {
     case KLineAdapter:
     case Elm327Adapter:
@@ -638,7 +639,7 @@ std::string SpellCodesRequest(std::span<const TypeRange<Request>> table, Request
   }
 }
 
-void AppendHex(std::string& text, unsigned value, int digits) {
+void AppendHexDigits(std::string& text, unsigned value, int digits) {
   static constexpr char HexDigits[] = "0123456789ABCDEF";
   for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
     text.push_back(HexDigits[(value >> shift) & 0xFu]);
@@ -663,11 +664,13 @@ bool IsCanEcu(std::int32_t ecuType) {
 }
 
 std::string GetElmStartRequest(std::int32_t ecuType) {
-  return std::string(FindInRanges<Request>(StartRequests, ecuType).value_or(DefaultStart).plain);
+  return std::string(
+      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart).plain);
 }
 
 std::string GetAdapterStartRequest(std::int32_t ecuType) {
-  return std::string(FindInRanges<Request>(StartRequests, ecuType).value_or(DefaultStart).adapter);
+  return std::string(
+      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart).adapter);
 }
 
 std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
@@ -690,7 +693,7 @@ std::string GetElmHeaderCommand(std::int32_t ecuType) {
   const std::optional<std::uint16_t> canId = GetEcuCanRequestId(ecuType);
   if (!canId) return "AT SW00";
   std::string command = "AT SH";
-  AppendHex(command, *canId, 3);
+  AppendHexDigits(command, *canId, 3);
   return command;
 }
 
@@ -708,7 +711,7 @@ std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddre
   if (const std::optional<std::uint16_t> canId = GetEcuCanRequestId(ecuType)) {
     // The adapter takes the 11-bit identifier left-aligned in a 16-bit word.
     std::string command = "DS:01:1T1P1 ";
-    AppendHex(command, static_cast<unsigned>(*canId) << 5, 4);
+    AppendHexDigits(command, static_cast<unsigned>(*canId) << 5, 4);
     command += " 1:81";
     return command;
   }
@@ -731,9 +734,9 @@ std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddre
       command = "DS:01:0T1P1 ";
       break;
   }
-  AppendHex(command, ecuAddress, 2);
+  AppendHexDigits(command, ecuAddress, 2);
   command += ' ';
-  AppendHex(command, testerAddress, 2);
+  AppendHexDigits(command, testerAddress, 2);
   command += " 1:81";
   return command;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/request_forms.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
@@ -13,7 +14,7 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t SendWaitMs = 200;
+constexpr std::uint32_t ElmSendWaitMs = 200;
 // An answer that has begun but has no prompt yet is given this long to come in whole.
 constexpr std::uint32_t AnswerWaitMs = 20;
 constexpr char Prompt = '>';
@@ -22,25 +23,17 @@ constexpr std::size_t MaxPayload = 255;  // PayloadLength is one byte
 constexpr std::size_t FirstFrameBytes = 6;
 constexpr std::size_t NextFrameBytes = 7;
 
-int HexDigit(char c) {
+int ElmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
 
-std::optional<std::uint8_t> HexPair(std::string_view text, std::size_t at) {
-  const int high = HexDigit(text[at]);
-  const int low = HexDigit(text[at + 1]);
+std::optional<std::uint8_t> ElmHexPair(std::string_view text, std::size_t at) {
+  const int high = ElmHexDigit(text[at]);
+  const int low = ElmHexDigit(text[at + 1]);
   if (high < 0 || low < 0) return std::nullopt;
   return static_cast<std::uint8_t>(high * 16 + low);
-}
-
-// The ECU types whose K-line header carries a separate length byte.
-bool UsesLengthByte(std::int32_t type) {
-  for (std::int32_t t : {2100, 2101, 2102, 2130, 2140, 2150, 2160}) {
-    if (type == t) return true;
-  }
-  return false;
 }
 
 // Answers to these services are left whole: their answers need not start with the request's
@@ -52,7 +45,7 @@ constexpr std::array<std::string_view, 9> WholeAnswerPrefixes = {"53", "54", "57
 // digits are not hexadecimal.
 std::optional<std::size_t> MultiFrameCount(std::string_view text) {
   if (text.size() < 3) return std::nullopt;
-  const auto count = HexPair(text, 1);
+  const auto count = ElmHexPair(text, 1);
   if (!count) return std::nullopt;
   return *count;
 }
@@ -78,7 +71,7 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
       }
       if (at + 1 >= text.size()) break;  // the text ends early
       // A pair that is not two digits keeps its place as a zero byte.
-      payload.bytes.push_back(HexPair(text, at).value_or(0));
+      payload.bytes.push_back(ElmHexPair(text, at).value_or(0));
       at += 2;
       --inFrame;
     }
@@ -88,7 +81,7 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
   payload.complete = true;
   const std::size_t limit = std::min(count.value_or(MaxPayload), MaxPayload);
   for (std::size_t at = 0; at + 1 < text.size() && payload.bytes.size() < limit; at += 2) {
-    if (const auto byte = HexPair(text, at)) {
+    if (const auto byte = ElmHexPair(text, at)) {
       payload.bytes.push_back(*byte);
     } else if (!canBus) {
       break;  // on K-line a bad pair stops the conversion
@@ -207,7 +200,7 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
   // survive only where they are hexadecimal digits.
   std::string text;
   for (char c : answer) {
-    if (HexDigit(c) >= 0 || c == Prompt || c == ':') text.push_back(c);
+    if (ElmHexDigit(c) >= 0 || c == Prompt || c == ':') text.push_back(c);
   }
   std::erase(s.ElmEcho, ' ');
   const std::string& echo = s.ElmEcho;
@@ -217,7 +210,7 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
   }
   const bool canBus = s.CanBus == 1;
   std::optional<std::size_t> count;
-  bool usable = !echo.empty() && HexDigit(echo[0]) >= 0 && text != std::string(1, Prompt);
+  bool usable = !echo.empty() && ElmHexDigit(echo[0]) >= 0 && text != std::string(1, Prompt);
   if (usable && canBus && text.starts_with('0')) {
     count = MultiFrameCount(text);
     usable = count.has_value();
@@ -225,7 +218,7 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
   if (usable) {
     // A positive answer starts with the request's service + 0x40 and its next bytes.
     const std::string prefix =
-        UpperHex(static_cast<std::uint32_t>(HexDigit(echo[0]) + 4), 1) + echo.substr(1, 5);
+        UpperHex(static_cast<std::uint32_t>(ElmHexDigit(echo[0]) + 4), 1) + echo.substr(1, 5);
     const bool whole = std::any_of(WholeAnswerPrefixes.begin(), WholeAnswerPrefixes.end(),
                                    [&](std::string_view p) { return prefix.starts_with(p); });
     if (!whole && !text.starts_with(prefix)) {
@@ -321,7 +314,7 @@ void Elm327Link::SendAfterAnswer() {
     s.ElmInitState = step;
   }
   s.CurrentRequest = command;
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(ElmSendWaitMs, [this, command] {
     host_.Log().Line(LogMarker::Sent, command);
     Write(command);
     host_.State().RxState = 0;
@@ -359,7 +352,7 @@ void Elm327Link::RepeatAfterSilence() {
     command = StepCommand(step);
     s.ElmInitState = step;
   }
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(ElmSendWaitMs, [this, command] {
     Write(command);
     host_.State().RxState = 0;
   });

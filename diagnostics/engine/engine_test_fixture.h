@@ -16,6 +16,11 @@
 
 namespace kovir::testing {
 
+// The answer of the type-100 ECU (address 0x10) to the K-line start request 81: positive (C1)
+// with the key bytes EF 8F.
+inline const std::vector<std::uint8_t> KLineStartAnswer = {0x83, 0xF1, 0x10, 0xC1,
+                                                           0xEF, 0x8F, 0xC3};
+
 // What the engine showed, in order.
 class RecordingObserver final : public SessionObserver {
  public:

@@ -72,7 +72,7 @@ void AppendCp1251(std::string& out, std::string_view text) {
   }
 }
 
-void AppendHex(std::string& out, std::span<const std::uint8_t> bytes) {
+void AppendHexBytes(std::string& out, std::span<const std::uint8_t> bytes) {
   static constexpr char Digits[] = "0123456789ABCDEF";
   for (std::uint8_t byte : bytes) {
     out += Digits[byte >> 4];
@@ -104,7 +104,7 @@ WallClock SystemWallClock() {
 std::string HexBytes(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve(bytes.size() * 2);
-  AppendHex(text, bytes);
+  AppendHexBytes(text, bytes);
   return text;
 }
 
@@ -190,7 +190,7 @@ void ExchangeLog::HexLine(std::string_view marker, std::span<const std::uint8_t>
   if (!Writing()) return;
   line_.clear();
   BeginLine(wallClock_(), marker);
-  AppendHex(line_, bytes);
+  AppendHexBytes(line_, bytes);
   WriteLine();
 }
 
@@ -199,10 +199,10 @@ void ExchangeLog::HexLines(std::string_view firstMarker, std::span<const std::ui
   if (!Writing()) return;
   line_.clear();
   BeginLine(wallClock_(), firstMarker);
-  AppendHex(line_, firstBytes);
+  AppendHexBytes(line_, firstBytes);
   line_ += "\r\n";
   BeginLine(wallClock_(), secondMarker);
-  AppendHex(line_, secondBytes);
+  AppendHexBytes(line_, secondBytes);
   WriteLine();
 }
 

@@ -8,7 +8,7 @@ namespace kovir {
 
 namespace {
 
-std::optional<std::uint8_t> HexDigit(char c) {
+std::optional<std::uint8_t> RequestHexDigit(char c) {
   if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
   if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
   if (c >= 'a' && c <= 'f') return static_cast<std::uint8_t>(c - 'a' + 10);
@@ -24,8 +24,8 @@ std::vector<std::uint8_t> RequestBytes(std::string_view text) {
   }
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i + 1 < digits.size() && bytes.size() < 255; i += 2) {
-    const auto high = HexDigit(digits[i]);
-    const auto low = HexDigit(digits[i + 1]);
+    const auto high = RequestHexDigit(digits[i]);
+    const auto low = RequestHexDigit(digits[i + 1]);
     if (high && low) bytes.push_back(static_cast<std::uint8_t>(*high << 4 | *low));
   }
   return bytes;
@@ -50,6 +50,13 @@ std::vector<std::uint8_t> BuildKLineFrame(std::span<const std::uint8_t> data, st
   frame.insert(frame.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
   frame.push_back(KLineChecksum(frame));
   return frame;
+}
+
+bool UsesLengthByte(std::int32_t type) {
+  for (std::int32_t t : {2100, 2101, 2102, 2130, 2140, 2150, 2160}) {
+    if (type == t) return true;
+  }
+  return false;
 }
 
 }  // namespace kovir

@@ -12,19 +12,11 @@ namespace kovir {
 namespace {
 
 constexpr std::uint8_t TesterSource = 0xF1;
-constexpr std::uint32_t SendWaitMs = 200;
+constexpr std::uint32_t KLineSendWaitMs = 200;
 constexpr std::uint32_t IgnoreWaitMs = 20;
 // The ECU's 0x55 synchronisation byte and the inverted address 0x7A it ends the handshake with.
 constexpr std::uint8_t SyncByte = 0x55;
 constexpr std::uint8_t InvertedSlowInitAddress = 0x85;
-
-// Types whose frames after the first answer carry a separate length byte.
-bool UsesLengthByte(std::int32_t type) {
-  for (std::int32_t t : {2100, 2101, 2102, 2130, 2140, 2150, 2160}) {
-    if (type == t) return true;
-  }
-  return false;
-}
 
 std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
   if (bytes[0] == 0x80) return static_cast<std::size_t>(bytes[3]) + 5;
@@ -119,7 +111,7 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
   auto sendKeyByte = [this, &s] {
     s.SlowInitState = 2;
     host_.EnableTimer(SessionTimer::FirstCommand, false);
-    host_.After(SendWaitMs, [this] {
+    host_.After(KLineSendWaitMs, [this] {
       Session& state = host_.State();
       host_.Log().Line(LogMarker::Sent, "");
       const std::array<std::uint8_t, 1> key{state.InvertedKeyByte};
@@ -262,7 +254,7 @@ void KLineLink::SendAfterAnswer() {
   }
   // Nothing else reaches the link while the send wait is pending, so the frame is still this
   // one when it goes out.
-  host_.After(SendWaitMs, [this] {
+  host_.After(KLineSendWaitMs, [this] {
     host_.Log().Line(LogMarker::Sent, pollRequest_);
     host_.Port().Write(pollFrame_);
     host_.State().RxState = 0;
@@ -294,7 +286,7 @@ void KLineLink::RepeatAfterSilence() {
   const bool pending = s.ConnectAttempts >= 1 && s.ConnectAttempts <= 4;
   const auto frame = BuildKLineFrame(RequestBytes(pending ? s.CurrentRequest : "81"),
                                      s.EcuAddress, TesterSource, s.LengthByteHeader == 1);
-  host_.After(SendWaitMs, [this, frame] {
+  host_.After(KLineSendWaitMs, [this, frame] {
     host_.Port().Write(frame);
     host_.State().RxState = 0;
   });

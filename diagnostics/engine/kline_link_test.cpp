@@ -17,7 +17,7 @@ using Kind = testing::FakeSerialPort::EventKind;
 class KLineLinkTest : public testing::EngineTest {};
 
 const Bytes StartFrame100 = {0x81, 0x10, 0xF1, 0x81, 0x03};
-const Bytes StartAnswer = {0x83, 0xF1, 0x10, 0xC1, 0xEF, 0x8F, 0xC3};
+using testing::KLineStartAnswer;
 const Bytes Request2101 = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5};
 const Bytes Answer6101 = {0x83, 0xF1, 0x10, 0x61, 0x01, 0xAA, 0x90};
 
@@ -109,7 +109,7 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
     Bytes answer;
     Bytes request;
   };
-  for (const Case& c : {Case{100, StartFrame100, StartAnswer, Request2101},
+  for (const Case& c : {Case{100, StartFrame100, KLineStartAnswer, Request2101},
                         Case{2100, {0x81, 0x01, 0xF1, 0x81, 0xF4},
                              {0x83, 0xF1, 0x01, 0xC1, 0xEF, 0x8F, 0xB4},
                              {0x80, 0x01, 0xF1, 0x02, 0x21, 0x01, 0x96}}}) {
@@ -281,7 +281,7 @@ TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {
 TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForAStart) {
   StartSession();
   panels.mainMenu = true;  // the idle request "2101" after every answer
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   std::vector<Bytes> repeats;
@@ -300,7 +300,7 @@ TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForA
 TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
   StartSession();
   panels.mainMenu = true;  // the idle request "2101" after every answer
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   State().ConnectAttempts = 255;
   clock.AdvanceMs(3200);
@@ -313,7 +313,7 @@ TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
 
 TEST_F(KLineLinkTest, UnansweredStartRequestIsReplacedByTheIdleRequestOnTimeout) {
   StartSession();
-  Receive(StartAnswer);  // CurrentRequest stays "81" without a request choice
+  Receive(KLineStartAnswer);  // CurrentRequest stays "81" without a request choice
   clock.AdvanceMs(200);
   clock.AdvanceMs(3200);
   EXPECT_EQ(State().CurrentRequest, "2101");

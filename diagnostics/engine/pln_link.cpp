@@ -10,14 +10,14 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t SendWaitMs = 200;
+constexpr std::uint32_t PlnSendWaitMs = 200;
 // A line that has begun but not ended is given this long to come in whole.
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
 // The start request of a K-line ECU in the adapter form.
 constexpr std::string_view KLineStartRequest = "DD:01:81";
 
-int HexDigit(char c) {
+int PlnHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -25,9 +25,9 @@ int HexDigit(char c) {
 }
 
 // Two characters as one hexadecimal byte; no value when either is no digit.
-std::optional<std::uint8_t> HexPair(char high, char low) {
-  const int h = HexDigit(high);
-  const int l = HexDigit(low);
+std::optional<std::uint8_t> PlnHexPair(char high, char low) {
+  const int h = PlnHexDigit(high);
+  const int l = PlnHexDigit(low);
   if (h < 0 || l < 0) return std::nullopt;
   return static_cast<std::uint8_t>(h * 16 + l);
 }
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> BuildPlnCommand(std::string_view command) {
 std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line) {
   // "PD" separator count separator digits: positions 4-5 hold the count.
   if (line.size() < 5) return std::nullopt;
-  const auto count = HexPair(line[3], line[4]);
+  const auto count = PlnHexPair(line[3], line[4]);
   if (!count) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < *count; ++i) {
@@ -58,7 +58,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
     if (at + 1 >= line.size()) break;  // the line ends before the count: nothing is made up
     // A character below "0" is the adapter's gap: no byte there, and none after it.
     if (line[at] < '0' || line[at + 1] < '0') break;
-    const auto byte = HexPair(line[at], line[at + 1]);
+    const auto byte = PlnHexPair(line[at], line[at + 1]);
     if (!byte) return std::nullopt;
     bytes.push_back(*byte);
   }
@@ -140,7 +140,8 @@ void PlnLink::HandleLine(std::string_view line) {
     s.PayloadLength = static_cast<std::uint8_t>(bytes->size());
     // The detection of the engine controller goes by the count the line announces, not by
     // the bytes it carried.
-    host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(*HexPair(line[3], line[4])), 0});
+    host_.CompleteAnswer(
+        AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0});
     return;
   }
   // A line without payload: the adapter is answered with the empty command.
@@ -152,7 +153,7 @@ void PlnLink::SendAfterAnswer() {
   Session& s = host_.State();
   s.CurrentRequest = s.OutgoingText;
   const std::string command = s.CurrentRequest;
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(PlnSendWaitMs, [this, command] {
     host_.Log().Line(LogMarker::Sent, command);
     host_.Port().Write(BuildPlnCommand(command));
     host_.State().RxState = 0;
@@ -183,7 +184,7 @@ void PlnLink::RepeatAfterSilence() {
                               : IsCanEcu(type) ? GetAdapterStartRequest(type)
                                                : std::string(KLineStartRequest);
   host_.Log().Line(LogMarker::AnswerRepeat, command);
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(PlnSendWaitMs, [this, command] {
     host_.Port().Write(BuildPlnCommand(command));
     host_.State().RxState = 0;
   });

@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class SessionEngineTest : public testing::EngineTest {};
 
-const Bytes StartAnswer = {0x83, 0xF1, 0x10, 0xC1, 0xEF, 0x8F, 0xC3};
+using testing::KLineStartAnswer;
 
 TEST_F(SessionEngineTest, StartResetsTheSessionAndClearsRowsUpToParamCountInclusive) {
   selected.paramCount = 3;
@@ -68,7 +68,7 @@ TEST_F(SessionEngineTest, UsesReceivedFlagsByType) {
 TEST_F(SessionEngineTest, CompleteAnswerRaisesNewDataAndTheLinkStatus) {
   StartSession();
   EXPECT_EQ(observer.linkStatus, "");
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   EXPECT_EQ(State().NewData, 1);
   EXPECT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
   EXPECT_EQ(dispatchedTypes, (std::vector<std::int32_t>{100}));
@@ -99,7 +99,7 @@ TEST_F(SessionEngineTest, StrayBytesAfterAStopAreNotAnswered) {
   StartSession();
   Engine().ToolButton3Click();
   const auto writes = Writes().size();
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(500);
   EXPECT_TRUE(answers.empty());
   EXPECT_EQ(Writes().size(), writes);
@@ -120,7 +120,7 @@ TEST_F(SessionEngineTest, EveryStartGetsAFullMinuteOfWatchdog) {
 
 TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   StartSession();
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   ASSERT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
   State().CommandState = Command::Parameters;
   clock.AdvanceMs(200 + 60000);
@@ -175,7 +175,7 @@ TEST_F(SessionEngineTest, EmptyPortNameIsRefusedBeforeAnythingIsOpenedOrLogged) 
 // The adapter unplugged, or the other end of the line hung up.
 TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
   StartSession();
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   ASSERT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
   ASSERT_TRUE(observer.presentationTimer);
@@ -224,7 +224,7 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
     clock.AdvanceMs(2400);
     State().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
-    Receive(StartAnswer);
+    Receive(KLineStartAnswer);
     clock.AdvanceMs(200 + c.first);
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
     Engine().ToolButton3Click();
@@ -236,7 +236,7 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   StartSession();
   panels.parameters = true;
   panels.actuatorItem = "Управление реле бензонасоса";
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   ASSERT_TRUE(Engine().StepPending());
   Engine().PostCommand(Command::ActuatorOn);
   Engine().ToolButton3Click();  // stop, pressed during the wait
@@ -267,7 +267,7 @@ class UserMessageTest : public SessionEngineTest {
     });
     panels.parameters = true;
     StartSession();
-    Receive(StartAnswer);
+    Receive(KLineStartAnswer);
     clock.AdvanceMs(200);  // the first parameter request goes out
   }
 
@@ -337,7 +337,7 @@ TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
 TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
   StartSession();
   panels.mainMenu = true;
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   const auto lines = LogLines();
   ASSERT_EQ(lines.size(), 5u);
@@ -351,7 +351,7 @@ TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
 TEST_F(SessionEngineTest, UnwritableLogIsReportedOnceAndTheSessionGoesOn) {
   home.Write("LOG", "a file where the folder should be");
   StartSession();
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   EXPECT_EQ(logErrors.size(), 1u);
   EXPECT_EQ(answers.size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(SessionEngineTest, UnwritableLogIsReportedOnceAndTheSessionGoesOn) {
 TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
   log.SetEnabled(false);
   StartSession();
-  Receive(StartAnswer);
+  Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   EXPECT_FALSE(std::filesystem::exists(home / "LOG"));
   EXPECT_EQ(Writes().size(), 2u);
@@ -391,7 +391,7 @@ struct ReentrantCase {
 std::string AnswerOfKLineEcu(std::string_view written) {
   const Bytes start = BuildKLineFrame(RequestBytes("81"), 0x10, 0xF1, false);
   return written == std::string_view(reinterpret_cast<const char*>(start.data()), start.size())
-             ? std::string(StartAnswer.begin(), StartAnswer.end())
+             ? std::string(KLineStartAnswer.begin(), KLineStartAnswer.end())
              : "";
 }
 

@@ -4,20 +4,14 @@
 
 #include "recording_analyser/captions/caption_tables.h"
 #include "recording_analyser/captions/parameter_captions.h"
+#include "recording_analyser/captions/sorted_keys.h"
 
 namespace kovir {
 namespace {
 
 #include "recording_analyser/captions/canonical_key_table.inc"
 
-template <std::size_t N>
-constexpr bool StrictlyAscending(const CanonicalKeyPair (&pairs)[N]) {
-  for (std::size_t i = 1; i < N; ++i) {
-    if (!(pairs[i - 1].key < pairs[i].key)) return false;
-  }
-  return true;
-}
-static_assert(StrictlyAscending(CanonicalKeyTable), "binary search needs ascending unique keys");
+static_assert(KeysStrictlyAscending(CanonicalKeyTable), "binary search needs ascending unique keys");
 
 }  // namespace
 

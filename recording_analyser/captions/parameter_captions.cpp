@@ -6,28 +6,20 @@
 #include <span>
 
 #include "recording_analyser/captions/caption_tables.h"
+#include "recording_analyser/captions/sorted_keys.h"
 
 namespace kovir {
 namespace {
 
 #include "recording_analyser/captions/caption_tables.inc"
 
-// Binary search needs each table strictly ascending; a data edit that breaks the order or
-// repeats a key stops the build instead of silently hiding a caption.
-template <std::size_t N>
-constexpr bool StrictlyAscending(const CaptionPair (&pairs)[N]) {
-  for (std::size_t i = 1; i < N; ++i) {
-    if (!(pairs[i - 1].key < pairs[i].key)) return false;
-  }
-  return true;
-}
-static_assert(StrictlyAscending(CaptionsCommon));
-static_assert(StrictlyAscending(CaptionsKd100));
-static_assert(StrictlyAscending(CaptionsKd120));
-static_assert(StrictlyAscending(CaptionsKd200));
-static_assert(StrictlyAscending(CaptionsKd1000));
-static_assert(StrictlyAscending(CaptionsKd1200));
-static_assert(StrictlyAscending(CaptionsKd1500));
+static_assert(KeysStrictlyAscending(CaptionsCommon));
+static_assert(KeysStrictlyAscending(CaptionsKd100));
+static_assert(KeysStrictlyAscending(CaptionsKd120));
+static_assert(KeysStrictlyAscending(CaptionsKd200));
+static_assert(KeysStrictlyAscending(CaptionsKd1000));
+static_assert(KeysStrictlyAscending(CaptionsKd1200));
+static_assert(KeysStrictlyAscending(CaptionsKd1500));
 
 // Sets caption to the caption of the pair whose key equals key exactly; leaves it alone when
 // no pair does.

@@ -301,7 +301,7 @@ std::vector<TableShape> TableShapes() {
   };
 }
 
-std::set<std::string> KeysOf(const TableShape& shape) {
+std::set<std::string> ShapeKeysOf(const TableShape& shape) {
   std::set<std::string> keys(shape.singleKeys.begin(), shape.singleKeys.end());
   for (const KeyBlock& block : shape.blocks) {
     for (int column = block.firstColumn; column <= block.lastColumn; ++column) {
@@ -321,7 +321,7 @@ TEST(CaptionTables, KeyRangesAddUpToTheStatedPairCounts) {
       stated += block.pairs;
     }
     EXPECT_EQ(stated, shape.pairs);
-    const std::set<std::string> keys = KeysOf(shape);
+    const std::set<std::string> keys = ShapeKeysOf(shape);
     EXPECT_EQ(keys.size(), static_cast<std::size_t>(shape.pairs));
     total += keys.size();
     everyKey.insert(keys.begin(), keys.end());
@@ -333,7 +333,7 @@ TEST(CaptionTables, KeyRangesAddUpToTheStatedPairCounts) {
 TEST(CaptionTables, EveryPairLiesInItsTableSortedOnceWithARealCaption) {
   std::set<std::string_view> seen;
   for (const TableShape& shape : TableShapes()) {
-    const std::set<std::string> keys = KeysOf(shape);
+    const std::set<std::string> keys = ShapeKeysOf(shape);
     const auto pairs = CaptionTablePairs(shape.table);
     ASSERT_FALSE(pairs.empty());
     for (std::size_t i = 0; i < pairs.size(); ++i) {

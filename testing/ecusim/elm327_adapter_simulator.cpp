@@ -20,7 +20,7 @@ constexpr std::size_t NextFrameBytes = 7;
 constexpr std::array<std::string_view, 8> AcceptedCommands = {
     "ATH0", "ATSP", "ATIB10", "ATSH", "ATSW", "ATIIA", "ATWM", "ATST"};
 
-int HexDigit(char c) {
+int ElmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
@@ -91,7 +91,7 @@ Elm327Reply Elm327AdapterSimulator::Answer(const std::string& command) {
     const bool accepted = std::any_of(AcceptedCommands.begin(), AcceptedCommands.end(),
                                       [&](std::string_view c) { return normal.starts_with(c); });
     if (accepted && normal.starts_with("ATSP")) {
-      protocol_ = normal.size() == 5 ? std::max(HexDigit(normal[4]), 0) : 0;
+      protocol_ = normal.size() == 5 ? std::max(ElmHexDigit(normal[4]), 0) : 0;
     }
     body = accepted ? "OK" : "?";
   } else {
@@ -105,8 +105,8 @@ std::string Elm327AdapterSimulator::RequestReply(const std::string& digits) cons
   if (digits.size() % 2 != 0) return "?";
   std::vector<std::uint8_t> request;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const int high = HexDigit(digits[i]);
-    const int low = HexDigit(digits[i + 1]);
+    const int high = ElmHexDigit(digits[i]);
+    const int low = ElmHexDigit(digits[i + 1]);
     if (high < 0 || low < 0) return "?";
     request.push_back(static_cast<std::uint8_t>(high * 16 + low));
   }

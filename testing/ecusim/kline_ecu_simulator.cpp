@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "testing/ecusim/simulator_common.h"
+
 namespace kovir::testing {
 
 namespace {
 
 constexpr std::uint8_t LengthByteFormat = 0x80;
 constexpr std::uint8_t LastShortFormat = 0x80 + KLineMaxShortHeaderData;  // 0xBF
-constexpr std::uint8_t NegativeAnswer = 0x7F;
-constexpr std::uint8_t ServiceNotSupported = 0x11;
 
 bool IsFormatByte(std::uint8_t byte) { return byte >= LengthByteFormat && byte <= LastShortFormat; }
 
@@ -20,13 +20,6 @@ std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
   return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 // The words of a text, between blanks.
@@ -53,7 +46,7 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
   std::vector<std::uint8_t> bytes;
   for (std::string_view token : Words(text)) {
     for (char c : token) {
-      if (HexDigit(c) < 0) {
+      if (HexDigitValue(c) < 0) {
         problem = "'" + std::string(token) + "' is not a hexadecimal byte";
         return std::nullopt;
       }
@@ -63,7 +56,8 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text,
       return std::nullopt;
     }
     for (std::size_t i = 0; i < token.size(); i += 2) {
-      bytes.push_back(static_cast<std::uint8_t>(HexDigit(token[i]) * 16 + HexDigit(token[i + 1])));
+      bytes.push_back(
+          static_cast<std::uint8_t>(HexDigitValue(token[i]) * 16 + HexDigitValue(token[i + 1])));
     }
   }
   return bytes;
@@ -74,8 +68,10 @@ constexpr long MaxSeconds = 86400;
 
 // Exactly two hexadecimal digits.
 std::optional<std::uint8_t> HexByte(std::string_view word) {
-  if (word.size() != 2 || HexDigit(word[0]) < 0 || HexDigit(word[1]) < 0) return std::nullopt;
-  return static_cast<std::uint8_t>(HexDigit(word[0]) * 16 + HexDigit(word[1]));
+  if (word.size() != 2 || HexDigitValue(word[0]) < 0 || HexDigitValue(word[1]) < 0) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint8_t>(HexDigitValue(word[0]) * 16 + HexDigitValue(word[1]));
 }
 
 // Whole seconds from 1 to MaxSeconds.

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "testing/ecusim/simulator_common.h"
+
 namespace kovir::testing {
 
 namespace {
 
 constexpr std::uint8_t Cr = 0x0D;
-constexpr std::uint8_t NegativeAnswer = 0x7F;
-constexpr std::uint8_t ServiceNotSupported = 0x11;
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 std::string HexDigits(std::span<const std::uint8_t> bytes) {
   static constexpr char Digits[] = "0123456789ABCDEF";
@@ -31,16 +24,16 @@ std::string HexDigits(std::span<const std::uint8_t> bytes) {
 // does not match its digits.
 std::optional<std::vector<std::uint8_t>> RequestOf(const std::string& command) {
   if (command.size() < 6 || command[5] != ':') return std::nullopt;
-  const int high = HexDigit(command[3]);
-  const int low = HexDigit(command[4]);
+  const int high = HexDigitValue(command[3]);
+  const int low = HexDigitValue(command[4]);
   if (high < 0 || low < 0) return std::nullopt;
   const std::size_t count = static_cast<std::size_t>(high * 16 + low);
   const std::string_view digits = std::string_view(command).substr(6);
   if (digits.size() != 2 * count || count == 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2) {
-    const int h = HexDigit(digits[i]);
-    const int l = HexDigit(digits[i + 1]);
+    const int h = HexDigitValue(digits[i]);
+    const int l = HexDigitValue(digits[i + 1]);
     if (h < 0 || l < 0) return std::nullopt;
     bytes.push_back(static_cast<std::uint8_t>(h * 16 + l));
   }
