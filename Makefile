@@ -11,11 +11,10 @@ BUILD_DIR ?= build
 SANITIZED_DIR ?= build-sanitized
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-JOBS ?= $(shell nproc)
-# The compiler's jobs: on the 8-core machines we measured, 8 compilers share about 4 cores' worth of
-# throughput, so three quarters of the cores build as fast as all of them for a quarter less CPU
-# time (at least 2). ctest's processes wait more than they compute and keep one a core.
-BUILD_JOBS ?= $(shell n=$$(( $$(nproc) * 3 / 4 )); [ $$n -ge 2 ] && echo $$n || echo 2)
+# Jobs for the compilers and for ctest: on the 8-core machines we measured, 8 compilers share about
+# 4 cores' worth of throughput, so three quarters of the cores build as fast as all of them for a
+# fifth less CPU time (at least 2 jobs).
+JOBS ?= $(shell n=$$(( $$(nproc) * 3 / 4 )); [ $$n -ge 2 ] && echo $$n || echo 2)
 
 deps:
 	./scripts/install-deps.sh
@@ -26,11 +25,11 @@ BUILD_TYPE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDE
 
 build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(BUILD_JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 build-sanitized: deps
 	cmake -S . -B $(SANITIZED_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVIR_CORE_ONLY=ON -DKOVIR_SANITIZE=ON
-	cmake --build $(SANITIZED_DIR) -j $(BUILD_JOBS)
+	cmake --build $(SANITIZED_DIR) -j $(JOBS)
 
 PHASE_LOG = $(BUILD_DIR)/phase-times.txt
 PHASE = ./scripts/phase.sh $(PHASE_LOG)
@@ -55,8 +54,8 @@ fuzz-deps:
 fuzz: fuzz-deps
 	CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVIR_CORE_ONLY=ON \
 	  -DKOVIR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(FUZZ_DIR) -j $(BUILD_JOBS) --target kovir_fuzz_targets
-	./scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(JOBS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target kovir_fuzz_targets
+	./scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $$(nproc)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZED_DIR) $(FUZZ_DIR)
@@ -67,6 +66,6 @@ clean:
 
 demo: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(BUILD_JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
 	  Vorodev_PLNMiniRec Vorodev_KOVIRDiag
 	./demo/run-demo.sh $(BUILD_DIR)
