@@ -86,7 +86,8 @@ void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight) {
   frame.column->addWidget(frame.splitter, 1);
 }
 
-void FitResultColumns(QTableWidget* grid, int width) {
+void FitNameAndValueColumns(QTableWidget* grid, int room, const std::vector<int>& minimumWidths,
+                            int smallestName) {
   const QFontMetricsF metrics(grid->font());
   // The item delegate keeps this much free on each side of a cell's text, and the grid line is
   // drawn inside the column.
@@ -95,11 +96,16 @@ void FitResultColumns(QTableWidget* grid, int width) {
   const auto needed = [&](const QTableWidgetItem* item) {
     return item == nullptr ? 0 : static_cast<int>(std::ceil(metrics.horizontalAdvance(item->text()))) + margins;
   };
-  int valueWidth = 70;
-  for (int row = 0; row < grid->rowCount(); ++row) valueWidth = std::max(valueWidth, needed(grid->item(row, 1)));
-  const int nameWidth = std::max(0, width - 30 - valueWidth);
-  grid->setColumnWidth(0, nameWidth);
-  grid->setColumnWidth(1, valueWidth);
+  int valueWidths = 0;
+  for (std::size_t k = 0; k < minimumWidths.size(); ++k) {
+    const int column = static_cast<int>(k) + 1;
+    int width = minimumWidths[k];
+    for (int row = 0; row < grid->rowCount(); ++row) width = std::max(width, needed(grid->item(row, column)));
+    if (grid->columnWidth(column) != width) grid->setColumnWidth(column, width);
+    valueWidths += width;
+  }
+  const int nameWidth = std::max(smallestName, room - valueWidths);
+  if (grid->columnWidth(0) != nameWidth) grid->setColumnWidth(0, nameWidth);
   for (int row = 0; row < grid->rowCount(); ++row) {
     QTableWidgetItem* name = grid->item(row, 0);
     if (name == nullptr) continue;
@@ -107,6 +113,8 @@ void FitResultColumns(QTableWidget* grid, int width) {
     if (name->toolTip() != hint) name->setToolTip(hint);
   }
 }
+
+void FitResultColumns(QTableWidget* grid, int width) { FitNameAndValueColumns(grid, width - 30, {70}, 0); }
 
 QProgressBar* ProgressBar(QWidget* parent) {
   auto* bar = Named(new QProgressBar(parent), "ProgressBar1");

@@ -92,6 +92,11 @@ WindowFrame BuildWindowFrame(QMainWindow* window);
 // Puts the view area above the result pages in the splitter (`viewHeight` and 192 high at first,
 // the views taking what the window gains) and the splitter into the column.
 void PlaceSplitter(const WindowFrame& frame, QWidget* pages, int viewHeight);
+// The columns of a grid of names (column 0) and values: value column c (1, 2, ...) as wide as its
+// widest text at the grid's font and at least minimumWidths[c − 1]; the name column what is left of
+// `room`, at least `smallestName`; a name too long for its column shows whole as the cell's hint.
+void FitNameAndValueColumns(QTableWidget* grid, int room, const std::vector<int>& minimumWidths,
+                            int smallestName);
 // The column rule of a result grid `width` pixels wide: the value column (1) at least 70 pixels and
 // as wide as its widest text at the grid's font, the name column (0) the rest of width − 30; a
 // name too long for its column shows whole as the cell's hint.

@@ -55,11 +55,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 
   TForm1Options Options() {
     TForm1Options options = WindowTestOptions(home, messages);
-    options.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
-      dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" +
-                        dialogSettings.defaultExtension);
-      return chosenFile;
-    };
+    options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
     return options;
   }
 

@@ -54,11 +54,7 @@ class DiagnosticsRecording : public ::testing::Test {
 
   TForm1Options Options() {
     TForm1Options options = WindowTestOptions(home, messages);
-    options.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
-      dialogs.push_back(std::string(dialogSettings.name) + "|" + dialogSettings.filter + "|" +
-                        dialogSettings.defaultExtension);
-      return chosenFile;
-    };
+    options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
     return options;
   }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,16 @@ inline TForm1Options WindowTestOptions(const testing::TempFolder& home,
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   options.decimalSeparator = ',';
   return options;
+}
+
+// A save dialog that answers whatever `chosen` holds when it is asked (empty: cancelled) and notes
+// each time it was asked, as "name|filter|default extension".
+inline std::function<std::filesystem::path(const SaveDialogSettings&)> RecordedSaveDialog(
+    std::vector<std::string>& asked, const std::filesystem::path& chosen) {
+  return [&asked, &chosen](const SaveDialogSettings& dialog) {
+    asked.push_back(std::string(dialog.name) + "|" + dialog.filter + "|" + dialog.defaultExtension);
+    return chosen;
+  };
 }
 
 }  // namespace kovir::diagnostics
