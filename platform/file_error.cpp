@@ -24,6 +24,8 @@ std::string SystemErrorText(int errorNumber) {
     case ENOSPC:
     case EDQUOT:
       return DiskFullText;
+    case EEXIST:
+      return FileExistsText;
     case EBUSY:
       return DeviceBusyText;
     case ENODEV:

@@ -19,6 +19,8 @@ inline constexpr const char* DeviceBusyText = "Устройство занято
 inline constexpr const char* DeviceGoneText = "Устройство отключено";
 inline constexpr const char* InputOutputErrorText = "Ошибка ввода-вывода";
 inline constexpr const char* ReadBeyondEndOfFileText = "Чтение за концом файла";
+// A file the program must not replace is already there.
+inline constexpr const char* FileExistsText = "Файл уже существует";
 // A settings or record file that could not be written; the path follows on the same line.
 inline constexpr const char* UnableToWriteFileText = "Не удается записать файл";
 // A port whose device does not exist, or that the user may not open.

@@ -29,6 +29,7 @@ TEST(FileError, ErrnoValuesReadAsThePlatformTexts) {
       {EROFS, folder / "setup.ini", "Файловая система только для чтения"},
       {EMFILE, "", "Слишком много открытых файлов"},
       {ENFILE, "", "Слишком много открытых файлов"},
+      {EEXIST, folder / "saved.txt", "Файл уже существует"},
       {ENOSPC, "", "Диск заполнен"},
       {EDQUOT, "", "Диск заполнен"},
       {EBUSY, "/dev/ttyUSB0", "Устройство занято"},
