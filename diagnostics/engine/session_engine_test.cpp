@@ -131,7 +131,7 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
-  EXPECT_EQ(observer.linkStatus, "") << "the status bar no longer says the link is up";
+  EXPECT_EQ(observer.linkStatus, "Нет ответа от ЭБУ") << "the status bar no longer says the link is up";
   EXPECT_EQ(observer.linkDownShown, 1);
   const auto writes = Writes().size();
   clock.AdvanceMs(120000);
