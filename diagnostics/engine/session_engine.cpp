@@ -431,7 +431,8 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
 void SessionEngine::LinkLost(const std::string& reason) {
   if (session_.LinkActive == 1) {
     env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
-    EndSession();
+    // Told in the link panel too, until the next start: the box may be closed long before.
+    EndSession(AdapterDisconnectedText);
     // Nothing comes any more: the views must not look live either.
     env_.observer.SetPresentationTimer(false);
   }
