@@ -93,7 +93,7 @@ BENCHMARK(BM_AnalyzeWholeFile)->Unit(benchmark::kMillisecond);
 // same size, and fills the same cells (the value at row Time × 4, column Slot, "PRIZHH" in its
 // column) into memory it has just allocated for as many rows as the file holds. It trusts the
 // file: no key text, no check.
-std::int32_t MinimalLoad(const std::filesystem::path& file) {
+[[gnu::noinline]] std::int32_t MinimalLoad(const std::filesystem::path& file) {
   const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
   std::unique_ptr<long double[]> values;
   std::unique_ptr<std::uint32_t[]> keys;
