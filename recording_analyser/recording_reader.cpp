@@ -213,15 +213,17 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
       const std::size_t keyLength = record[KeyLengthOffset];
       counts.clampedKeys += keyLength > MaxKeyLength ? 1 : 0;
       const std::int32_t slot = SlotAt(record);
-      if (static_cast<std::uint32_t>(slot) > static_cast<std::uint32_t>(HighestRecordedSlot)) {
+      if (static_cast<std::uint32_t>(slot) > static_cast<std::uint32_t>(HighestRecordedSlot)) [[unlikely]] {
         ++counts.slotOutsideTable;
         continue;
       }
-      if (rowsExhausted) {
+      if (rowsExhausted) [[unlikely]] {
         ++counts.rowOutsideTable;
         continue;
       }
-      if (keyLength == 0 && !storesEmptyKeys && record != firstRecord) continue;
+      if (keyLength == 0) [[unlikely]] {
+        if (!storesEmptyKeys && record != firstRecord) continue;
+      }
       const auto column = static_cast<std::size_t>(slot);
       const DataTable::KeyId key = numbering.Number(column, record);
       // The cells this write would add are counted before they are taken.
