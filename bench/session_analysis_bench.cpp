@@ -176,10 +176,12 @@ void BM_LoadAgainstMinimalLoop(benchmark::State& state) {
   auto& bySize = SecondsPerSample();
   bySize[samples] = perSample;
   // Time per sample against the smallest file's: 1 is linear growth. The minimal loop's own
-  // growth shows what the machine's memory adds for the larger tables.
+  // growth shows what the machine's memory adds for the larger tables, and the load's growth
+  // against it what the load adds ("x_growth_against_floor", 1 when it grows as the floor does).
   if (const auto& [smallest, first] = *bySize.begin(); smallest < samples) {
     state.counters["x_growth_per_sample"] = perSample.load / first.load;
     state.counters["floor_growth_per_sample"] = perSample.floor / first.floor;
+    state.counters["x_growth_against_floor"] = (perSample.load / first.load) / (perSample.floor / first.floor);
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }
