@@ -117,7 +117,7 @@ BENCHMARK(BM_LoadOneHourRecordingAsData1)->Unit(benchmark::kMillisecond);
 // The floor of a load: the least loop that reads the same file with read(), in blocks of the
 // same size, and fills the same columns (a row per sample, each value at its slot) into memory
 // it has just allocated. It trusts the file: no key, no check, no table.
-std::size_t MinimalLoad(const std::filesystem::path& file) {
+[[gnu::noinline]] std::size_t MinimalLoad(const std::filesystem::path& file) {
   const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
   std::vector<std::unique_ptr<long double[]>> columns(HighestRecordedSlot + 1);
   std::size_t rows = 0;

@@ -93,7 +93,7 @@ BENCHMARK(BM_AnalyzeWholeFile)->Unit(benchmark::kMillisecond);
 // same size, and fills the same cells (the value at row Time × 4, column Slot, "PRIZHH" in its
 // column) into memory it has just allocated for as many rows as the file holds. It trusts the
 // file: no key text, no check.
-std::int32_t MinimalLoad(const std::filesystem::path& file) {
+[[gnu::noinline]] std::int32_t MinimalLoad(const std::filesystem::path& file) {
   const std::uint64_t records = std::filesystem::file_size(file) / RecordSize;
   std::unique_ptr<long double[]> values;
   std::unique_ptr<std::uint32_t[]> keys;
@@ -176,10 +176,12 @@ void BM_LoadAgainstMinimalLoop(benchmark::State& state) {
   auto& bySize = SecondsPerSample();
   bySize[samples] = perSample;
   // Time per sample against the smallest file's: 1 is linear growth. The minimal loop's own
-  // growth shows what the machine's memory adds for the larger tables.
+  // growth shows what the machine's memory adds for the larger tables, and the load's growth
+  // against it what the load adds ("x_growth_against_floor", 1 when it grows as the floor does).
   if (const auto& [smallest, first] = *bySize.begin(); smallest < samples) {
     state.counters["x_growth_per_sample"] = perSample.load / first.load;
     state.counters["floor_growth_per_sample"] = perSample.floor / first.floor;
+    state.counters["x_growth_against_floor"] = (perSample.load / first.load) / (perSample.floor / first.floor);
   }
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
 }

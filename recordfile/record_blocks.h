@@ -183,15 +183,16 @@ class RawKeyNumbering {
   KeyId Number(std::size_t column, const std::uint8_t* record) {
     LastKey& last = lastInColumn_[column];
     const RawKey bytes = KeyBytesAt(record);
-    if (last.seen && last.bytes == bytes) [[likely]] return last.key;
+    if (last.bytes == bytes) [[likely]] return last.key;
     return NumberOther(last, bytes, record);
   }
 
  private:
+  // A column starts as if it had met bytes that are all zero: a key of length 0, the empty key,
+  // which is what such bytes number to. So the first record of a column needs no test of its own.
   struct LastKey {
     RawKey bytes;  // as KeyBytesAt reads them
     KeyId key = Table::NoKey;
-    bool seen = false;
   };
 
   // A key other than the last one in its column: looked up, or converted and numbered once.
@@ -210,7 +211,7 @@ class RawKeyNumbering {
         numbers_.emplace(raw, key);
       }
     }
-    last = {bytes, key, true};
+    last = {bytes, key};
     return key;
   }
   Table& table_;

@@ -46,12 +46,6 @@ DataTable::KeyId DataTable::CellKey(std::size_t row, std::size_t column) const {
   return other != cells.otherKeys.end() ? other->second : NoKey;
 }
 
-std::span<const long double> DataTable::Values(std::size_t column) const {
-  if (column >= columns_.size()) return {};
-  const Column& cells = columns_[column];
-  return std::span<const long double>(cells.values.data(), cells.held);
-}
-
 DataTable::KeyId DataTable::ColumnKey(std::size_t column) const {
   return column < columns_.size() ? columns_[column].key : NoKey;
 }
@@ -70,23 +64,24 @@ DataTable::KeyId DataTable::Find(std::string_view key) const {
 }
 
 void DataTable::Set(std::size_t row, std::size_t column, KeyId key, long double value) {
+  *WritableCell(row, column, key) = value;
+}
+
+long double* DataTable::WritableCellOtherwise(std::size_t row, std::size_t column, KeyId key, std::size_t cellLimit) {
   if (row >= DataTableRows || column >= DataTableColumns) {
     throw std::out_of_range("data table cell outside the table");
   }
+  const std::size_t held = column < columns_.size() ? columns_[column].held : 0;
+  if (row >= held && cellsHeld_ + (row + 1 - held) > cellLimit) return nullptr;
   if (column >= columns_.size()) columns_.resize(column + 1);
   Column& cells = columns_[column];
-  if (row >= cells.held) {
-    cellsHeld_ += row + 1 - cells.held;
-    cells.held = row + 1;
-    if (row >= cells.values.size()) {
-      // The room reserved is taken at once (zeros, as the rows between cells hold), not a cell
-      // at a time; past it the vector grows as it would.
-      cells.values.resize(std::max(row + 1, cells.values.capacity()));
-    }
-    if (WordsFor(row + 1) > cells.keyed.size()) cells.keyed.resize(WordsFor(row + 1));
+  if (row >= cells.values.size()) {
+    // The room reserved is taken at once, not a cell at a time; past it the vector grows as it
+    // would. Never past the table's rows, so that a row inside the room is a row of the table.
+    cells.values.resize(std::min(std::max(row + 1, cells.values.capacity()), DataTableRows));
+    cells.keyed.resize(WordsFor(cells.values.size()));
   }
-  cells.values[row] = value;
-  rowCount_ = std::max(rowCount_, row + 1);
+  if (row >= cells.held) Hold(cells, row);
 
   if (key != NoKey && cells.key == NoKey) cells.key = key;
   std::uint64_t& word = cells.keyed[row / BitsPerWord];
@@ -102,6 +97,7 @@ void DataTable::Set(std::size_t row, std::size_t column, KeyId key, long double 
       cells.otherKeys.erase(static_cast<std::uint32_t>(row));
     }
   }
+  return &cells.values[row];
 }
 
 void DataTable::Reserve(std::size_t rows) {
@@ -118,6 +114,7 @@ void DataTable::Finish(std::size_t rows) {
     // Room left from growing is given back when it is worth a copy of the column.
     const std::size_t held = cells.held;
     cells.values.resize(held);
+    cells.keyed.resize(WordsFor(held));
     if (cells.values.capacity() - held > held / 8 + 64) cells.values.shrink_to_fit();
     if (cells.keyed.capacity() - cells.keyed.size() > cells.keyed.size() / 8 + 8) cells.keyed.shrink_to_fit();
   }
@@ -154,8 +151,8 @@ using namespace RecordLayout;
 
 // Records fetched per read of the device.
 constexpr std::size_t RecordsPerBlock = 16384;
-// Records between two progress reports: often enough for the window to stay responsive, rarely
-// enough to cost nothing.
+// Records between two progress reports (told after the block that reaches them): often enough for
+// the window to stay responsive, rarely enough to cost nothing.
 constexpr std::uint64_t RecordsPerProgress = 65536;
 
 }  // namespace
@@ -175,35 +172,35 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
   RawKeyNumbering<DataTable> numbering(table, HighestRecordedSlot + 1);
   const std::size_t cellBudget = static_cast<std::size_t>(
       std::max<std::uint64_t>(recordCount * MaxCellsPerRecord, MinCellBudget));
+  const bool storesEmptyKeys = kind == DataSetKind::Data2;
   std::size_t row = 0;
   bool rowsExhausted = false;  // a sample began after row 65535: nothing more fits
-  long double firstTime = 0;
-  long double previousTime = 0;  // the Time that began the current row
-  std::array<std::uint8_t, 10> lastTimeBytes{};
   std::uint64_t nextProgress = RecordsPerProgress;
 
-  for (std::span<const std::uint8_t> block = input.NextBlock(); !block.empty(); block = input.NextBlock()) {
-    for (std::size_t offset = 0; offset < block.size(); offset += RecordSize) {
-      const std::uint8_t* record = block.data() + offset;
-      const bool first = counts.records == 0;
-      ++counts.records;
+  std::span<const std::uint8_t> block = input.NextBlock();
+  // The first record is stored whatever its key, in both data sets.
+  const std::uint8_t* firstRecord = block.data();
+  const long double firstTime = ExtendedAt(firstRecord, TimeOffset);
+  long double previousTime = firstTime;  // the Time that began the current row
+  TimeBytes lastTimeBytes = TimeBytesAt(firstRecord);
 
-      if (first) {
-        firstTime = previousTime = ExtendedAt(record, TimeOffset);
-        std::memcpy(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size());
-      } else if (std::memcmp(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size()) != 0) {
+  for (; !block.empty(); block = input.NextBlock()) {
+    const std::uint8_t* const end = block.data() + block.size();
+    for (const std::uint8_t* record = block.data(); record != end; record += RecordSize) {
+      if (!(TimeBytesAt(record) == lastTimeBytes)) [[unlikely]] {
         // Only a Time other than the record before it can begin a row: with the same Time,
         // either that record began the row or this Time begins none. So the Time is decoded
         // once per sample, not once per record.
-        std::memcpy(lastTimeBytes.data(), record + TimeOffset, lastTimeBytes.size());
+        lastTimeBytes = TimeBytesAt(record);
         const long double time = ExtendedAt(record, TimeOffset);
         if (time != previousTime && time > firstTime) {
           previousTime = time;
           if (row == 0) {
             // The first sample tells how many records a sample takes: its columns get room for
             // the samples the file holds at that rate, which is never more cells than records.
-            table.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-                recordCount / (counts.records - 1) + 1, DataTableRows)));
+            const std::uint64_t recordsRead =
+                counts.records + static_cast<std::uint64_t>(record - block.data()) / RecordSize;
+            table.Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(recordCount / recordsRead + 1, DataTableRows)));
           }
           if (row + 1 < DataTableRows) {
             ++row;
@@ -213,33 +210,38 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
         }
       }
 
-      bool clamped = false;
-      const std::size_t keyLength = KeyLengthAt(record, clamped);
-      if (clamped) ++counts.clampedKeys;
+      const std::size_t keyLength = record[KeyLengthOffset];
+      counts.clampedKeys += keyLength > MaxKeyLength ? 1 : 0;
       const std::int32_t slot = SlotAt(record);
-      const bool slotInTable = slot >= 0 && slot <= HighestRecordedSlot;
-      if (slotInTable) ++counts.validRecords;
-      if (!slotInTable) {
+      if (static_cast<std::uint32_t>(slot) > static_cast<std::uint32_t>(HighestRecordedSlot)) [[unlikely]] {
         ++counts.slotOutsideTable;
-      } else if (rowsExhausted) {
+        continue;
+      }
+      if (rowsExhausted) [[unlikely]] {
         ++counts.rowOutsideTable;
-      } else if (first || keyLength > 0 || kind == DataSetKind::Data2) {
-        const DataTable::KeyId key = numbering.Number(static_cast<std::size_t>(slot), record);
-        const std::size_t column = static_cast<std::size_t>(slot);
-        // The cells this write would add are counted before they are taken.
-        if (row >= table.Values(column).size() &&
-            table.CellsHeld() + (row + 1 - table.Values(column).size()) > cellBudget) {
-          throw PlatformError(SparseRecordingText(file, cellBudget * sizeof(long double) >> 20));
-        }
-        table.Set(row, column, key, ExtendedAt(record, ValueOffset));
+        continue;
       }
-
-      if (progress && counts.records >= nextProgress) {
-        nextProgress += RecordsPerProgress;
-        progress(counts.records, recordCount);
+      if (keyLength == 0) [[unlikely]] {
+        if (!storesEmptyKeys && record != firstRecord) continue;
       }
+      const auto column = static_cast<std::size_t>(slot);
+      const DataTable::KeyId key = numbering.Number(column, record);
+      // The cells this write would add are counted before they are taken.
+      long double* const cell = table.WritableCell(row, column, key, cellBudget);
+      if (cell == nullptr) [[unlikely]] {
+        throw PlatformError(SparseRecordingText(file, cellBudget * sizeof(long double) >> 20));
+      }
+      CopyExtendedAt(record, ValueOffset, *cell);
+    }
+    // The block's buffer is used again for the next one: no record there is the first.
+    firstRecord = nullptr;
+    counts.records += block.size() / RecordSize;
+    if (progress && counts.records >= nextProgress) {
+      nextProgress = (counts.records / RecordsPerProgress + 1) * RecordsPerProgress;
+      progress(counts.records, recordCount);
     }
   }
+  counts.validRecords = counts.records - counts.slotOutsideTable;
 
   // Bytes that are no recording at all (another file chosen by mistake) would show as a data
   // set of zeros in place of the one the user had loaded.

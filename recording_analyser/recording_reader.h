@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "recordfile/cell_vector.h"
 
 namespace kovir::recording_analyser {
 
@@ -48,7 +52,10 @@ class DataTable {
   KeyId CellKey(std::size_t row, std::size_t column) const;
   // The values of a column, one per row up to the last row it holds (at most RowCount()); the
   // rows after them hold 0.
-  std::span<const long double> Values(std::size_t column) const;
+  std::span<const long double> Values(std::size_t column) const {
+    if (column >= columns_.size()) return {};
+    return std::span<const long double>(columns_[column].values.data(), columns_[column].held);
+  }
   // The key most cells of a column carry: the first non-empty key written into it.
   KeyId ColumnKey(std::size_t column) const;
 
@@ -65,6 +72,26 @@ class DataTable {
   void Set(std::size_t row, std::size_t column, std::string_view key, long double value) {
     Set(row, column, Intern(key), value);
   }
+  // The value of a cell, to be written in place at once (as Set does, without its value passing
+  // through a long double on the way); the cell takes `key`. Null, and nothing changed, when the
+  // cells the write adds (the rows up to it that its column does not hold yet) would make the
+  // table hold more than `cellLimit` cells. Inline for the common case of a reading: a keyed cell
+  // at or after the last row of its column, inside the room it has.
+  long double* WritableCell(std::size_t row, std::size_t column, KeyId key,
+                            std::size_t cellLimit = std::numeric_limits<std::size_t>::max()) {
+    if (column < columns_.size()) {
+      Column& cells = columns_[column];
+      if (row < cells.values.size() && key == cells.key && key != NoKey && cells.otherKeys.empty()) [[likely]] {
+        if (row >= cells.held) {
+          if (cellsHeld_ + (row + 1 - cells.held) > cellLimit) return nullptr;
+          Hold(cells, row);
+        }
+        cells.keyed[row / 64] |= std::uint64_t{1} << (row % 64);
+        return &cells.values[row];
+      }
+    }
+    return WritableCellOtherwise(row, column, key, cellLimit);
+  }
   // Room for this many rows in every column the table has, so that a reading whose length is
   // known ahead does not move its columns while they grow.
   void Reserve(std::size_t rows);
@@ -79,14 +106,30 @@ class DataTable {
 
  private:
   struct Column {
-    // Rows 0..held-1 are the column's; `values` may run on past them with zeros, room taken in
-    // steps rather than one cell at a time.
-    std::vector<long double> values;
+    // Rows 0..held-1 are the column's; `values` may run on past them (never past DataTableRows),
+    // room taken in steps rather than one cell at a time, not yet written; `keyed` has a word
+    // for each 64 of them.
+    CellVector<long double> values;
     std::size_t held = 0;
     std::vector<std::uint64_t> keyed;                       // bit per row: carries `key`
     KeyId key = NoKey;
     std::unordered_map<std::uint32_t, KeyId> otherKeys;  // row -> key of cells that differ
   };
+
+  // Makes rows held..row of a column held, row inside its room; the rows before `row` that no
+  // record wrote are emptied.
+  void Hold(Column& cells, std::size_t row) {
+    if (row > cells.held) {
+      std::memset(static_cast<void*>(cells.values.data() + cells.held), 0, (row - cells.held) * sizeof(long double));
+    }
+    cellsHeld_ += row + 1 - cells.held;
+    cells.held = row + 1;
+    if (row >= rowCount_) rowCount_ = row + 1;
+  }
+  // WritableCell for every other case: a new column, a row past the room, a key other than the
+  // column's. A row from DataTableRows or a column from DataTableColumns on raises
+  // std::out_of_range.
+  long double* WritableCellOtherwise(std::size_t row, std::size_t column, KeyId key, std::size_t cellLimit);
 
   std::vector<Column> columns_;
   std::size_t rowCount_ = 0;

@@ -18,6 +18,9 @@ namespace {
 using namespace RecordLayout;
 
 constexpr std::string_view IdleFlagKey = "PRIZHH";
+// How the key field of the idle flag starts in a record: its length byte, then its text.
+constexpr char IdleFlagField[] = "\6PRIZHH";
+static_assert(sizeof IdleFlagField == IdleFlagKey.size() + 2);
 // Records fetched per read of the device.
 constexpr std::size_t RecordsPerBlock = 16384;
 
@@ -50,15 +53,19 @@ void SampleTable::Reserve(std::int32_t rows) {
 }
 
 void SampleTable::HoldRows(std::int32_t rows) {
+  const std::size_t held = values_.size();
   const std::size_t cells = static_cast<std::size_t>(rows) * Slots;
+  if (cells <= held) return;
   if (cells > values_.capacity()) {
     // Past the room taken ahead the table doubles (never past the whole table), so a file read
     // in time order is copied a few times in all, not once per row.
     Reserve(static_cast<std::int32_t>(std::max(cells, 2 * values_.capacity()) / Slots));
   }
   // New rows are emptied as they are reached, while they are about to be written anyway.
-  values_.resize(cells, 0.0L);
-  keys_.resize(cells, NoKey);
+  values_.resize(cells);
+  keys_.resize(cells);
+  std::memset(static_cast<void*>(values_.data() + held), 0, (cells - held) * sizeof(long double));
+  std::memset(static_cast<void*>(keys_.data() + held), 0, (cells - held) * sizeof(KeyId));
   rowsHeld_ = rows;
 }
 
@@ -79,48 +86,69 @@ SampleTable::LoadCounts SampleTable::Load(const std::filesystem::path& file) {
   RawKeyNumbering<SampleTable> numbering(loaded, Slots);
   LoadCounts counts;
   counts.trailingBytes = input.TrailingBytes();
-  bool stored = false;
   bool reserved = false;
+  // The Time of the last stored record is taken when its sample ends, not at every record.
+  bool stored = false;
+  bool storedInSample = false;
   long double lastTime = 0;
-  // The records of one sample share their Time: it is decoded and rounded only when its ten
-  // bytes change.
-  TimeBytes timeBytes;
+
+  // The records of one sample share their Time: it is decoded and rounded, and its row found,
+  // only when its ten bytes change. The records in between write straight into the row.
+  std::span<const std::uint8_t> block = input.NextBlock();
+  TimeBytes timeBytes = TimeBytesAt(block.data());
+  timeBytes.low = ~timeBytes.low;  // so the first record begins a sample like any other
   long double time = 0;
   std::int32_t row = -1;
+  long double* rowValues = nullptr;
+  KeyId* rowKeys = nullptr;
+  std::uint64_t recordsBefore = 0;  // records of the blocks before this one
 
-  for (std::span<const std::uint8_t> block = input.NextBlock(); !block.empty(); block = input.NextBlock()) {
-    for (std::size_t offset = 0; offset < block.size(); offset += RecordSize) {
-      const std::uint8_t* record = block.data() + offset;
-      ++counts.records;
-      if (counts.records == 1 || !(TimeBytesAt(record) == timeBytes)) {
-        if (counts.records > 1 && !reserved) {
+  for (; !block.empty(); block = input.NextBlock()) {
+    const std::uint8_t* const end = block.data() + block.size();
+    for (const std::uint8_t* record = block.data(); record != end; record += RecordSize) {
+      if (!(TimeBytesAt(record) == timeBytes)) [[unlikely]] {
+        if (storedInSample) {
+          lastTime = time;
+          stored = true;
+          storedInSample = false;
+        }
+        const std::uint64_t recordsRead = recordsBefore + static_cast<std::uint64_t>(record - block.data()) / RecordSize;
+        if (!reserved && recordsRead > 0) {
           // The first sample tells how many records a sample takes: the table gets room once for
           // the samples the file holds at that rate.
-          loaded.Reserve(static_cast<std::int32_t>(
-              std::min<std::uint64_t>(recordCount / (counts.records - 1) + 1, Rows)));
+          loaded.Reserve(static_cast<std::int32_t>(std::min<std::uint64_t>(recordCount / recordsRead + 1, Rows)));
           reserved = true;
         }
         timeBytes = TimeBytesAt(record);
         time = ExtendedAt(record, TimeOffset);
         row = SampleRowOfTime(time);
+        if (row >= 0) {
+          if (row >= loaded.rowsHeld_) loaded.HoldRows(row + 1);
+          rowValues = loaded.values_.data() + Index(row, 0);
+          rowKeys = loaded.keys_.data() + Index(row, 0);
+        }
       }
 
-      bool clamped = false;
-      const std::size_t keyLength = KeyLengthAt(record, clamped);
-      if (clamped) ++counts.clampedKeys;
-      const bool idleFlag = keyLength == IdleFlagKey.size() &&
-                            std::memcmp(record + KeyOffset, IdleFlagKey.data(), IdleFlagKey.size()) == 0;
+      const std::size_t keyLength = record[KeyLengthOffset];
+      counts.clampedKeys += keyLength > MaxKeyLength ? 1 : 0;
+      // "PRIZHH" exactly: its length and its text, case counting.
+      const bool idleFlag = std::memcmp(record + KeyLengthOffset, IdleFlagField, 1 + IdleFlagKey.size()) == 0;
       const std::int32_t slot = idleFlag ? IdleFlagSlot : SlotAt(record);
-      if (row < 0 || slot < 0 || slot >= Slots) {
+      if (row < 0 || static_cast<std::uint32_t>(slot) >= static_cast<std::uint32_t>(Slots)) {
         ++counts.skipped;
         continue;
       }
-      const KeyId keyId = numbering.Number(static_cast<std::size_t>(slot), record);
-      CopyExtendedAt(record, ValueOffset, loaded.HeldCell(row, slot, keyId));
-      lastTime = time;
-      stored = true;
+      rowKeys[slot] = numbering.Number(static_cast<std::size_t>(slot), record);
+      CopyExtendedAt(record, ValueOffset, rowValues[slot]);
+      storedInSample = true;
     }
+    recordsBefore += block.size() / RecordSize;
   }
+  if (storedInSample) {
+    lastTime = time;
+    stored = true;
+  }
+  counts.records = recordsBefore;
   loaded.SetLastSampleTime(stored ? lastTime : 0.0L);
 
   *this = std::move(loaded);

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "recordfile/cell_vector.h"
+
 namespace kovir::session_analyser {
 
 // The sample table of the session analyser: 65536 samples (rows 0..65535), one every 0.25 s, of
@@ -106,9 +108,9 @@ class SampleTable {
     return values_[Index(row, slot)];
   }
 
-  // Rows 0..rowsHeld_-1 of Slots cells each.
-  std::vector<long double> values_;
-  std::vector<KeyId> keys_;
+  // Rows 0..rowsHeld_-1 of Slots cells each; HoldRows empties a row when it is reached.
+  CellVector<long double> values_;
+  CellVector<KeyId> keys_;
   std::int32_t rowsHeld_ = 0;
   long double lastSampleTime_ = 0;
   std::int32_t lastSampleIndex_ = 0;
