@@ -170,8 +170,8 @@ class AxisSyncController {
   void Reporting(Handler handler);
   void WriteEditor(AxisEditor editor, std::string_view text);
   void WriteBox(AutoBox box, bool checked);
-  void EditorChange(AxisEditor editor);
-  void BoxClick(AutoBox box);
+  void ApplyEditorText(AxisEditor editor);
+  void ApplyAutoBox(AutoBox box);
   void RunAction(int code);
   void CopyAsText(int chart);
   void CopyAsIntegers(int chart);

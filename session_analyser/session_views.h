@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart_views/chart_point.h"
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "session_analyser/chart_sample_table.h"
 #include "platform/number_format.h"
 #include "session_analyser/result_grids.h"

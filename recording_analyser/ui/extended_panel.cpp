@@ -95,7 +95,7 @@ ExtendedPanel::ExtendedPanel(const PanelContext& context, QWidget* parent)
                                                             {CB_D2_2_2, 4},         {CB_D2_2_3, 5}};
   for (const auto& [box, series] : seriesBoxes) {
     connect(box, &QCheckBox::clicked, this,
-            [this, box = box, series = series] { view_.VisibilityClick(series, box->isChecked()); });
+            [this, box = box, series = series] { view_.ShowLine(series, box->isChecked()); });
   }
 
   PopupMenu3 = BuildPopupMenu(controls.Chart3, {"PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"}});
@@ -125,15 +125,15 @@ void ExtendedPanel::SpeedButton5Click() {
     const QSignalBlocker quiet(methods);  // set from the program: no change handling
     methods->setCurrentIndex(0);
   }
-  view_.SpeedButton5Click(Chart3Controls(), context_.PlotRows());
+  view_.ReplotRawPairs(Chart3Controls(), context_.PlotRows());
   context_.ShowPlotDone(true);
 }
 
 void ExtendedPanel::ComboBox15Change() {
-  view_.ComboBox15Change(Chart3Controls(), context_.PlotRows());
+  view_.DrawByMethods(Chart3Controls(), context_.PlotRows());
   context_.ShowPlotDone(!context_.NoGrafics());
 }
 
-void ExtendedPanel::CB10_AClick() { view_.CB10_AClick(Chart3Controls()); }
+void ExtendedPanel::CB10_AClick() { view_.PutOnChosenAxes(Chart3Controls()); }
 
 }  // namespace kovir::recording_analyser

@@ -23,7 +23,7 @@
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/rule_analysis.h"
 #include "recording_analyser/value_statistics.h"
-#include "recording_analyser/y_of_x_views.h"
+#include "recording_analyser/loader_views.h"
 
 class QCheckBox;
 class QGridLayout;

@@ -150,7 +150,7 @@ void SixLinePanel::ComboBoxChange(int line) {
 
 void SixLinePanel::CB_VClick(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
-  lines_.VisibilityClick(series, context_.controls.CB_V[series]->isChecked());
+  lines_.ShowLine(series, context_.controls.CB_V[series]->isChecked());
   context_.axes.RefreshChart1AutoAxes();
 }
 
@@ -161,7 +161,7 @@ void SixLinePanel::CB1_AClick() {
     visible[series] = context_.controls.CB_V[series]->isChecked();
     rightAxis[series] = context_.controls.CB_A[series]->isChecked();
   }
-  lines_.CB1_AClick(visible, rightAxis);
+  lines_.PutOnChosenAxes(visible, rightAxis);
 }
 
 // --- PopupMenu1 ---

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <array>
 
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "recording_analyser/ui/panel_context.h"
 
 class QAction;

@@ -8,7 +8,7 @@
 #include "chart_views/ui/chart_popup.h"
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "platform/number_format.h"
 
 namespace kovir::recording_analyser {

@@ -94,22 +94,22 @@ YOfXControls YOfXPanel::Chart2Controls() const {
 void YOfXPanel::DrawAfterData1Load() { view_.DrawAfterData1Load(Chart2Controls()); }
 
 void YOfXPanel::SpeedButton4Click() {
-  view_.SpeedButton4Click(Chart2Controls(), context_.PlotRows());
+  view_.Replot(Chart2Controls(), context_.PlotRows());
   context_.ShowPlotDone(true);
 }
 
 void YOfXPanel::ComboBox8Change() {
-  view_.ComboBox8Change(Chart2Controls(), context_.PlotRows());
+  view_.DrawForNewX(Chart2Controls(), context_.PlotRows());
   context_.ShowPlotDone(!context_.NoGrafics());
 }
 
 void YOfXPanel::YListChange(int line) {
-  view_.YListChange(line, Chart2Controls(), context_.PlotRows());
+  view_.DrawForNewY(line, Chart2Controls(), context_.PlotRows());
   context_.ShowPlotDone(!context_.NoGrafics());
 }
 
-void YOfXPanel::CB7_AClick() { view_.CB7_AClick(Chart2Controls()); }
-void YOfXPanel::CB_VClick(int line) { view_.VisibilityClick(line, Chart2Controls()); }
-void YOfXPanel::CB_D2_1Click() { view_.CB_D2_1Click(Chart2Controls()); }
+void YOfXPanel::CB7_AClick() { view_.PutOnChosenAxes(Chart2Controls()); }
+void YOfXPanel::CB_VClick(int line) { view_.ShowLine(line, Chart2Controls()); }
+void YOfXPanel::CB_D2_1Click() { view_.ShowSecondSetLines(Chart2Controls()); }
 
 }  // namespace kovir::recording_analyser

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "recording_analyser/ui/value_chart_panel.h"
-#include "recording_analyser/y_of_x_views.h"
+#include "recording_analyser/loader_views.h"
 
 class QCheckBox;
 class QLabel;

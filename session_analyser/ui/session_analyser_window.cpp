@@ -1,4 +1,4 @@
-#include "session_analyser/ui/tform1.h"
+#include "session_analyser/ui/session_analyser_window.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -88,9 +88,9 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
 
 }  // namespace
 
-TForm1::TForm1() : TForm1(chart_views::ProgramWindowOptions<TForm1Options>()) {}
+SessionAnalyserWindow::SessionAnalyserWindow() : SessionAnalyserWindow(chart_views::ProgramWindowOptions<SessionAnalyserWindowOptions>()) {}
 
-TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
   chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых из программы KOVIR RAZORADODOD (версия 1.1)"));
@@ -116,7 +116,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), op
   FormCreate();
 }
 
-TForm1::~TForm1() {
+SessionAnalyserWindow::~SessionAnalyserWindow() {
   // The chart views show the models and the controls are bound to the controller: the widgets go
   // first, then what they show.
   delete takeCentralWidget();
@@ -127,15 +127,15 @@ TForm1::~TForm1() {
   axisSync_.reset();
 }
 
-const chart_views::ChartModel& TForm1::ChartModel(int chart) const { return *charts_.at(chart - 1); }
-chart_views::ChartModel& TForm1::Model(int chart) { return *charts_.at(chart - 1); }
+const chart_views::ChartModel& SessionAnalyserWindow::ChartModel(int chart) const { return *charts_.at(chart - 1); }
+chart_views::ChartModel& SessionAnalyserWindow::Model(int chart) { return *charts_.at(chart - 1); }
 
-void TForm1::Report(const std::string& message) { options_.showMessage(message); }
+void SessionAnalyserWindow::Report(const std::string& message) { options_.showMessage(message); }
 
 // ---------------------------------------------------------------------------------------------
 // The window's controls.
 
-void TForm1::BuildWindow() {
+void SessionAnalyserWindow::BuildWindow() {
   const chart_views::WindowFrame frame = chart_views::BuildWindowFrame(this);
   Splitter1 = frame.splitter;
   BuildToolbar(frame.central);
@@ -149,7 +149,7 @@ void TForm1::BuildWindow() {
   BuildPopupMenus();
 }
 
-void TForm1::BuildToolbar(QWidget* parent) {
+void SessionAnalyserWindow::BuildToolbar(QWidget* parent) {
   Panel8 = chart_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть", 137},
                                           {&SpeedButton2, "SpeedButton2", "Анализ", 113},
                                           {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
@@ -158,7 +158,7 @@ void TForm1::BuildToolbar(QWidget* parent) {
   SpeedButton2->setVisible(false);
 }
 
-void TForm1::BuildRangeStrip(QWidget* parent) {
+void SessionAnalyserWindow::BuildRangeStrip(QWidget* parent) {
   Panel19 = chart_views::RangeStrip(parent);
   auto* row = new QHBoxLayout(Panel19);
   row->setContentsMargins(16, 2, 16, 2);
@@ -174,7 +174,7 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   row->addStretch(1);
 }
 
-void TForm1::BuildViews(QWidget* area) {
+void SessionAnalyserWindow::BuildViews(QWidget* area) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
   chart_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
   ComboBox.assign(18, nullptr);
@@ -232,11 +232,11 @@ void TForm1::BuildViews(QWidget* area) {
   chart_views::StyleChart3(*Chart3);
 }
 
-void TForm1::BuildPages() {
+void SessionAnalyserWindow::BuildPages() {
   chart_views::AddResultPages(*this, Splitter1, 120, "Анализ все данных", Grid);
 }
 
-void TForm1::BuildPopupMenus() {
+void SessionAnalyserWindow::BuildPopupMenus() {
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
   PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
@@ -260,60 +260,60 @@ void TForm1::BuildPopupMenus() {
   item(PopupMenu3, 14, "Значение");
 }
 
-void TForm1::ConnectHandlers() {
-  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(SpeedButton2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(SpeedButton4, &QPushButton::clicked, this, &TForm1::SpeedButton4Click);
-  connect(SpeedButton5, &QPushButton::clicked, this, &TForm1::SpeedButton5Click);
-  connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+void SessionAnalyserWindow::ConnectHandlers() {
+  connect(SpeedButton1, &QPushButton::clicked, this, &SessionAnalyserWindow::Button1Click);
+  connect(SpeedButton2, &QPushButton::clicked, this, &SessionAnalyserWindow::Button2Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &SessionAnalyserWindow::SpeedButton3Click);
+  connect(SpeedButton4, &QPushButton::clicked, this, &SessionAnalyserWindow::SpeedButton4Click);
+  connect(SpeedButton5, &QPushButton::clicked, this, &SessionAnalyserWindow::SpeedButton5Click);
+  connect(PageControl1, &QTabWidget::currentChanged, this, &SessionAnalyserWindow::PageControl1Change);
 
   for (int line = 1; line <= 6; ++line) {
     connect(ComboBox[line - 1], &QComboBox::currentIndexChanged, this, [this, line] { RefillChartSeries(line); });
-    connect(CB_V[line - 1], &QCheckBox::toggled, this, [this, line] { sixLines_->VisibilityClick(line - 1, CB_V[line - 1]->isChecked()); });
-    connect(CB_A[line - 1], &QCheckBox::toggled, this, &TForm1::CB1_AClick);
+    connect(CB_V[line - 1], &QCheckBox::toggled, this, [this, line] { sixLines_->ShowLine(line - 1, CB_V[line - 1]->isChecked()); });
+    connect(CB_A[line - 1], &QCheckBox::toggled, this, &SessionAnalyserWindow::CB1_AClick);
   }
   const int yLists[] = {7, 9, 10};
   for (int series = 0; series < 3; ++series) {
     connect(ComboBox[yLists[series] - 1], &QComboBox::currentIndexChanged, this,
             [this, series] { ComboBoxYChange(series); });
-    connect(CB_V[6 + series], &QCheckBox::toggled, this, [this, series] { yOfX_->VisibilityClick(series, Chart2Controls()); });
-    connect(CB_A[6 + series], &QCheckBox::toggled, this, [this] { yOfX_->CB7_AClick(Chart2Controls()); });
-    connect(CB_V[9 + series], &QCheckBox::toggled, this, [this, series] { extended_->VisibilityClick(series, CB_V[9 + series]->isChecked()); });
-    connect(CB_A[9 + series], &QCheckBox::toggled, this, [this] { extended_->CB10_AClick(Chart3Controls()); });
+    connect(CB_V[6 + series], &QCheckBox::toggled, this, [this, series] { yOfX_->ShowLine(series, Chart2Controls()); });
+    connect(CB_A[6 + series], &QCheckBox::toggled, this, [this] { yOfX_->PutOnChosenAxes(Chart2Controls()); });
+    connect(CB_V[9 + series], &QCheckBox::toggled, this, [this, series] { extended_->ShowLine(series, CB_V[9 + series]->isChecked()); });
+    connect(CB_A[9 + series], &QCheckBox::toggled, this, [this] { extended_->PutOnChosenAxes(Chart3Controls()); });
   }
-  connect(ComboBox[7], &QComboBox::currentIndexChanged, this, &TForm1::ComboBox8Change);
+  connect(ComboBox[7], &QComboBox::currentIndexChanged, this, &SessionAnalyserWindow::ComboBox8Change);
   for (int k : {11, 15, 16, 17, 18}) {
-    connect(ComboBox[k - 1], &QComboBox::currentIndexChanged, this, &TForm1::ComboBox15Change);
+    connect(ComboBox[k - 1], &QComboBox::currentIndexChanged, this, &SessionAnalyserWindow::ComboBox15Change);
   }
 
   for (int k = 1; k <= 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k - 1), SpinEdit[k - 1]);
   for (int k = 1; k <= 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k - 1), CheckBox[k - 1]);
-  connect(SpinEdit19, &LimitEditor::TextChanged, this, &TForm1::SpinEdit19Change);
-  connect(SpinEdit20, &LimitEditor::TextChanged, this, &TForm1::SpinEdit20Change);
+  connect(SpinEdit19, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit19Change);
+  connect(SpinEdit20, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit20Change);
 
   popups_ = {new chart_views::ChartPopup(Chart1, PopupMenu1), new chart_views::ChartPopup(Chart2, PopupMenu2),
              new chart_views::ChartPopup(Chart3, PopupMenu3)};
-  const auto at = [this](int chart, void (TForm1::*handler)(double)) {
+  const auto at = [this](int chart, void (SessionAnalyserWindow::*handler)(double)) {
     return [this, chart, handler] { (this->*handler)(popups_[chart - 1]->BottomValue()); };
   };
-  connect(N[0], &QAction::triggered, this, at(1, &TForm1::N1Click));
-  connect(N[1], &QAction::triggered, this, at(1, &TForm1::N2Click));
-  connect(N[2], &QAction::triggered, this, &TForm1::N3Click);
-  connect(N[3], &QAction::triggered, this, at(1, &TForm1::N4Click));
-  connect(N[8], &QAction::triggered, this, at(1, &TForm1::N9Click));
-  connect(N[9], &QAction::triggered, this, at(1, &TForm1::N10Click));
-  connect(N[4], &QAction::triggered, this, at(2, &TForm1::N5Click));
-  connect(N[5], &QAction::triggered, this, at(2, &TForm1::N6Click));
-  connect(N[6], &QAction::triggered, this, &TForm1::N7Click);
-  connect(N[7], &QAction::triggered, this, at(2, &TForm1::N8Click));
-  connect(N[10], &QAction::triggered, this, at(3, &TForm1::N11Click));
-  connect(N[11], &QAction::triggered, this, at(3, &TForm1::N12Click));
-  connect(N[12], &QAction::triggered, this, &TForm1::N13Click);
-  connect(N[13], &QAction::triggered, this, at(3, &TForm1::N14Click));
+  connect(N[0], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N1Click));
+  connect(N[1], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N2Click));
+  connect(N[2], &QAction::triggered, this, &SessionAnalyserWindow::N3Click);
+  connect(N[3], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N4Click));
+  connect(N[8], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N9Click));
+  connect(N[9], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N10Click));
+  connect(N[4], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N5Click));
+  connect(N[5], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N6Click));
+  connect(N[6], &QAction::triggered, this, &SessionAnalyserWindow::N7Click);
+  connect(N[7], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N8Click));
+  connect(N[10], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N11Click));
+  connect(N[11], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N12Click));
+  connect(N[12], &QAction::triggered, this, &SessionAnalyserWindow::N13Click);
+  connect(N[13], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N14Click));
 }
 
-void TForm1::FormCreate() {
+void SessionAnalyserWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   for (int k = 1; k <= 10; ++k) ComboBox[k - 1]->clear();
@@ -342,27 +342,27 @@ void TForm1::FormCreate() {
   }
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void SessionAnalyserWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
 }
 
-void TForm1::FormResize() {
+void SessionAnalyserWindow::FormResize() {
   // The layouts place the editors, lists and boxes; the grids keep their column rule.
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) ShowColumnRule(grid);
 }
 
-void TForm1::PageControl1Change() {
+void SessionAnalyserWindow::PageControl1Change() {
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) ShowColumnRule(grid);
 }
 
-void TForm1::ShowColumnRule(QTableWidget* grid) {
+void SessionAnalyserWindow::ShowColumnRule(QTableWidget* grid) {
   // A grid not laid out yet takes the width of the page it will fill.
   const int width = grid->isVisible() ? grid->width() : PageControl1->currentWidget()->width();
   chart_views::FitResultColumns(grid, width);
 }
 
-void TForm1::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
+void SessionAnalyserWindow::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
   grid->setRowCount(static_cast<int>(rows.size()));
   for (std::size_t r = 1; r < rows.size(); ++r) {
     SetCell(grid, static_cast<int>(r), 0, rows[r][0]);
@@ -372,12 +372,12 @@ void TForm1::ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows) {
   ShowColumnRule(grid);
 }
 
-int TForm1::EntryOf(const QComboBox* box) const { return box->currentIndex(); }
+int SessionAnalyserWindow::EntryOf(const QComboBox* box) const { return box->currentIndex(); }
 
 // ---------------------------------------------------------------------------------------------
 // Loading.
 
-void TForm1::Button1Click() {
+void SessionAnalyserWindow::Button1Click() {
   const std::string file = options_.openDialog(this);
   if (!file.empty()) {
     try {
@@ -392,7 +392,7 @@ void TForm1::Button1Click() {
   RedrawAfterLoad();
 }
 
-void TForm1::RedrawAfterLoad() {
+void SessionAnalyserWindow::RedrawAfterLoad() {
   const std::int32_t last = sampleTable_.LastSampleIndex();
 
   // Every line from the chosen entries, computed before any chart changes.
@@ -425,7 +425,7 @@ void TForm1::RedrawAfterLoad() {
   Button2Click();
 }
 
-void TForm1::Button2Click() {
+void SessionAnalyserWindow::Button2Click() {
   AnalyzeSampleRange(sampleTable_, 0, sampleTable_.LastSampleIndex(), analysisResults_);
   ShowGrid(StringGrid1, FullAnalysisGrid(analysisResults_));
 }
@@ -433,13 +433,13 @@ void TForm1::Button2Click() {
 // ---------------------------------------------------------------------------------------------
 // Views.
 
-void TForm1::SpeedButton3Click() {
+void SessionAnalyserWindow::SpeedButton3Click() {
   Panel14->setVisible(false);
   Panel9->setVisible(false);
   Panel1->setVisible(true);
 }
 
-chart_views::YOfXControls TForm1::Chart2Controls() const {
+chart_views::YOfXControls SessionAnalyserWindow::Chart2Controls() const {
   chart_views::YOfXControls controls;
   controls.xItem = EntryOf(ComboBox[7]);
   controls.yItems = {EntryOf(ComboBox[6]), EntryOf(ComboBox[8]), EntryOf(ComboBox[9])};
@@ -451,7 +451,7 @@ chart_views::YOfXControls TForm1::Chart2Controls() const {
   return controls;
 }
 
-chart_views::ExtendedControls TForm1::Chart3Controls() const {
+chart_views::ExtendedControls SessionAnalyserWindow::Chart3Controls() const {
   chart_views::ExtendedControls controls;
   controls.xItem = EntryOf(ComboBox[14]);
   controls.yItem = EntryOf(ComboBox[10]);
@@ -465,44 +465,44 @@ chart_views::ExtendedControls TForm1::Chart3Controls() const {
   return controls;
 }
 
-chart_views::YOfXRows TForm1::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
+chart_views::YOfXRows SessionAnalyserWindow::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
 
-void TForm1::SpeedButton4Click() {
+void SessionAnalyserWindow::SpeedButton4Click() {
   Panel1->setVisible(false);
   Panel14->setVisible(false);
   Panel9->setVisible(true);
-  yOfX_->SpeedButton4Click(Chart2Controls(), PlotRows());
+  yOfX_->Replot(Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
-void TForm1::ComboBoxYChange(int series) {
-  yOfX_->YListChange(series, Chart2Controls(), PlotRows());
+void SessionAnalyserWindow::ComboBoxYChange(int series) {
+  yOfX_->DrawForNewY(series, Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
-void TForm1::ComboBox8Change() {
-  yOfX_->ComboBox8Change(Chart2Controls(), PlotRows());
+void SessionAnalyserWindow::ComboBox8Change() {
+  yOfX_->DrawForNewX(Chart2Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
-void TForm1::SpeedButton5Click() {
+void SessionAnalyserWindow::SpeedButton5Click() {
   Panel1->setVisible(false);
   Panel9->setVisible(false);
   Panel14->setVisible(true);
   for (int k : {16, 17, 18}) SelectItem(ComboBox[k - 1], 0);
-  extended_->SpeedButton5Click(Chart3Controls(), PlotRows());
+  extended_->ReplotRawPairs(Chart3Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
-void TForm1::ComboBox15Change() {
-  extended_->ComboBox15Change(Chart3Controls(), PlotRows());
+void SessionAnalyserWindow::ComboBox15Change() {
+  extended_->DrawByMethods(Chart3Controls(), PlotRows());
   ProgressBar1->setValue(100);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Six-line view.
 
-void TForm1::RefillChartSeries(int line) {
+void SessionAnalyserWindow::RefillChartSeries(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
   const bool visible = CB_V[series]->isChecked();
   sixLines_->Refill(series, visible, CB_A[series]->isChecked(),
@@ -510,28 +510,28 @@ void TForm1::RefillChartSeries(int line) {
   if (visible) ProgressBar1->setValue(100);
 }
 
-void TForm1::CB1_AClick() {
+void SessionAnalyserWindow::CB1_AClick() {
   std::array<bool, 6> visible{};
   std::array<bool, 6> rightAxis{};
   for (std::size_t line = 0; line < 6; ++line) {
     visible[line] = CB_V[line]->isChecked();
     rightAxis[line] = CB_A[line]->isChecked();
   }
-  sixLines_->CB1_AClick(visible, rightAxis);
+  sixLines_->PutOnChosenAxes(visible, rightAxis);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Record marks, record values, the full analysis of the marked range.
 
-void TForm1::N1Click(double bottomAxisValue) {
+void SessionAnalyserWindow::N1Click(double bottomAxisValue) {
   if (marks_.MarkStart(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
 }
 
-void TForm1::N2Click(double bottomAxisValue) {
+void SessionAnalyserWindow::N2Click(double bottomAxisValue) {
   if (marks_.MarkEnd(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
 }
 
-void TForm1::N3Click() {
+void SessionAnalyserWindow::N3Click() {
   const std::int32_t start = marks_.AnalysisStartRecord();
   const std::int32_t end = marks_.AnalysisEndRecord();
   if (RecordMarksAllowAnalysis(start, end)) {
@@ -543,7 +543,7 @@ void TForm1::N3Click() {
   ShowColumnRule(StringGrid2);
 }
 
-void TForm1::N4Click(double bottomAxisValue) {
+void SessionAnalyserWindow::N4Click(double bottomAxisValue) {
   if (const auto record = chart_views::RecordAtCursor(bottomAxisValue)) {
     const std::vector<GridRow> grid = RecordValuesGrid(sampleTable_, *record);
     PageControl1->setTabText(TabSheet4, Text(RecordPageCaption(*record)));
@@ -556,25 +556,25 @@ void TForm1::N4Click(double bottomAxisValue) {
 // ---------------------------------------------------------------------------------------------
 // Processing range.
 
-void TForm1::N9Click(double bottomAxisValue) {
+void SessionAnalyserWindow::N9Click(double bottomAxisValue) {
   if (const auto record = range_.SetFromCursor(true, bottomAxisValue)) SpinEdit19->SetText(std::to_string(*record));
 }
 
-void TForm1::N10Click(double bottomAxisValue) {
+void SessionAnalyserWindow::N10Click(double bottomAxisValue) {
   if (const auto record = range_.SetFromCursor(false, bottomAxisValue)) SpinEdit20->SetText(std::to_string(*record));
 }
 
-void TForm1::SpinEdit19Change() {
+void SessionAnalyserWindow::SpinEdit19Change() {
   // A negative start stays as typed; the loops begin at sample 0 all the same.
   range_.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::AsTyped);
 }
 
-void TForm1::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
+void SessionAnalyserWindow::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
 
 // ---------------------------------------------------------------------------------------------
 // Value marks and the processing statistics.
 
-void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
+void SessionAnalyserWindow::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
   if (const auto error = chart_views::ValueMarkAt(valueMarks_, Model(2), chart, start, bottomAxisValue)) {
     Report(*error);
     return;
@@ -582,16 +582,16 @@ void TForm1::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
   N[chart == 2 ? 6 : 12]->setText(Text(valueMarks_.ProcessingCaption()));
 }
 
-void TForm1::N5Click(double bottomAxisValue) { ValueMarkAt(2, true, bottomAxisValue); }
-void TForm1::N6Click(double bottomAxisValue) { ValueMarkAt(2, false, bottomAxisValue); }
-void TForm1::N11Click(double bottomAxisValue) { ValueMarkAt(3, true, bottomAxisValue); }
-void TForm1::N12Click(double bottomAxisValue) { ValueMarkAt(3, false, bottomAxisValue); }
-void TForm1::N7Click() { ProcessValueRange(2); }
-void TForm1::N13Click() { ProcessValueRange(3); }
-void TForm1::N8Click(double bottomAxisValue) { ProcessValue(2, bottomAxisValue); }
-void TForm1::N14Click(double bottomAxisValue) { ProcessValue(3, bottomAxisValue); }
+void SessionAnalyserWindow::N5Click(double bottomAxisValue) { ValueMarkAt(2, true, bottomAxisValue); }
+void SessionAnalyserWindow::N6Click(double bottomAxisValue) { ValueMarkAt(2, false, bottomAxisValue); }
+void SessionAnalyserWindow::N11Click(double bottomAxisValue) { ValueMarkAt(3, true, bottomAxisValue); }
+void SessionAnalyserWindow::N12Click(double bottomAxisValue) { ValueMarkAt(3, false, bottomAxisValue); }
+void SessionAnalyserWindow::N7Click() { ProcessValueRange(2); }
+void SessionAnalyserWindow::N13Click() { ProcessValueRange(3); }
+void SessionAnalyserWindow::N8Click(double bottomAxisValue) { ProcessValue(2, bottomAxisValue); }
+void SessionAnalyserWindow::N14Click(double bottomAxisValue) { ProcessValue(3, bottomAxisValue); }
 
-void TForm1::ProcessValueRange(int chart) {
+void SessionAnalyserWindow::ProcessValueRange(int chart) {
   const double start = valueMarks_.ProcessingStartValue;
   const double end = valueMarks_.ProcessingEndValue;
   if (start < end) {
@@ -606,7 +606,7 @@ void TForm1::ProcessValueRange(int chart) {
   ShowColumnRule(StringGrid4);
 }
 
-void TForm1::ProcessValue(int chart, double bottomAxisValue) {
+void SessionAnalyserWindow::ProcessValue(int chart, double bottomAxisValue) {
   // The value under the pointer with its sign and exponent.
   const double value = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
   const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);

@@ -1,4 +1,4 @@
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 
 #include "chart_views/processing_methods.h"
 
@@ -34,9 +34,9 @@ VerticalAxis AxisOf(bool rightAxis) { return rightAxis ? VerticalAxis::Right : V
 
 }  // namespace
 
-void RightAxisClick(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                    std::span<const bool> visible, std::span<const bool> rightAxis,
-                    std::optional<std::size_t> follower) {
+void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
+                          std::span<const bool> visible, std::span<const bool> rightAxis,
+                          std::optional<std::size_t> follower) {
   for (std::size_t s = 0; s < visible.size() && s < rightAxis.size(); ++s) {
     if (!visible[s]) continue;  // a hidden series keeps its axis
     chart.SetVerticalAxis(first + s, AxisOf(rightAxis[s]));
@@ -72,8 +72,8 @@ void SixLineView::Refill(std::size_t series, bool visible, bool rightAxis, Chart
   chart_.SetVerticalAxis(series, AxisOf(rightAxis));
 }
 
-void SixLineView::CB1_AClick(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis) {
-  RightAxisClick(chart_, axes_, 1, 0, visible, rightAxis);
+void SixLineView::PutOnChosenAxes(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis) {
+  PutSeriesOnChosenAxes(chart_, axes_, 1, 0, visible, rightAxis);
 }
 
 // --- Y=F(x) view ---
@@ -105,7 +105,7 @@ void YOfXView::DrawAfterData1Load(const YOfXControls& controls) {
   }
 }
 
-void YOfXView::SpeedButton4Click(const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::Replot(const YOfXControls& controls, const YOfXRows& rows) {
   for (std::size_t line = 0; line < 3; ++line) {
     const YOfXDrawing wanted = Drawing(controls.yItems[line], rows, controls);
     if (rule_ == RedrawRule::WhenChanged && drawn_[line] == wanted) continue;
@@ -115,7 +115,7 @@ void YOfXView::SpeedButton4Click(const YOfXControls& controls, const YOfXRows& r
   axes_.Post(Chart2SyncCode);
 }
 
-void YOfXView::ComboBox8Change(const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::DrawForNewX(const YOfXControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics) return;
   AxesAutomaticForNewX(chart_, axes_, 2);
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
@@ -129,7 +129,7 @@ void YOfXView::ComboBox8Change(const YOfXControls& controls, const YOfXRows& row
   axes_.Post(Chart2SyncCode);
 }
 
-void YOfXView::YListChange(int line, const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::DrawForNewY(int line, const YOfXControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics || line < 0 || line > 2) return;
   const auto l = static_cast<std::size_t>(line);
   chart_.Axis(AxisSide::Bottom).SetAutomatic(true);
@@ -141,20 +141,20 @@ void YOfXView::YListChange(int line, const YOfXControls& controls, const YOfXRow
   chart_.SetShown(Series16 + l, true);
 }
 
-void YOfXView::CB7_AClick(const YOfXControls& controls) {
+void YOfXView::PutOnChosenAxes(const YOfXControls& controls) {
   const bool data2Follows = controls.data2 && Data2Loaded();
-  RightAxisClick(chart_, axes_, 2, Series7, controls.visible, controls.rightAxis,
-                 data2Follows ? std::optional<std::size_t>(Series16 - Series7) : std::nullopt);
+  PutSeriesOnChosenAxes(chart_, axes_, 2, Series7, controls.visible, controls.rightAxis,
+                        data2Follows ? std::optional<std::size_t>(Series16 - Series7) : std::nullopt);
 }
 
-void YOfXView::VisibilityClick(int line, const YOfXControls& controls) {
+void YOfXView::ShowLine(int line, const YOfXControls& controls) {
   if (line < 0 || line > 2) return;
   const auto l = static_cast<std::size_t>(line);
   chart_.SetShown(Series7 + l, controls.visible[l]);
   if (controls.data2 && Data2Loaded()) chart_.SetShown(Series16 + l, controls.visible[l]);
 }
 
-void YOfXView::CB_D2_1Click(const YOfXControls& controls) {
+void YOfXView::ShowSecondSetLines(const YOfXControls& controls) {
   for (std::size_t line = 0; line < 3; ++line) chart_.SetShown(Series16 + line, controls.data2);
 }
 
@@ -185,7 +185,7 @@ void ExtendedYOfXView::DrawAfterData1Load(const ExtendedControls& controls) {
   for (std::size_t s = 0; s < 3; ++s) chart_.SetShown(Series13 + s, false);
 }
 
-void ExtendedYOfXView::ComboBox15Change(const ExtendedControls& controls, const YOfXRows& rows) {
+void ExtendedYOfXView::DrawByMethods(const ExtendedControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics) return;
   AxesAutomaticForNewX(chart_, axes_, 3);
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
@@ -218,7 +218,7 @@ void ExtendedYOfXView::RedrawRaw(std::size_t series, const ExtendedControls& con
   drawn_[series] = Drawing(0, rows, controls);
 }
 
-void ExtendedYOfXView::SpeedButton5Click(const ExtendedControls& controls, const YOfXRows& rows) {
+void ExtendedYOfXView::ReplotRawPairs(const ExtendedControls& controls, const YOfXRows& rows) {
   const bool wholeRecording = rows.start1 == 0 && rows.end1 == source_.Data1().LastLoadedRow();
   for (std::size_t s = 0; s < 3; ++s) {
     const bool redraw = rule_ == RedrawRule::WhenChanged ? drawn_[s] != Drawing(0, rows, controls)
@@ -228,11 +228,11 @@ void ExtendedYOfXView::SpeedButton5Click(const ExtendedControls& controls, const
   axes_.Post(Chart3SyncCode);
 }
 
-void ExtendedYOfXView::CB10_AClick(const ExtendedControls& controls) {
-  RightAxisClick(chart_, axes_, 3, Series10, controls.visible, controls.rightAxis);
+void ExtendedYOfXView::PutOnChosenAxes(const ExtendedControls& controls) {
+  PutSeriesOnChosenAxes(chart_, axes_, 3, Series10, controls.visible, controls.rightAxis);
 }
 
-void ExtendedYOfXView::VisibilityClick(std::size_t series, bool checked) {
+void ExtendedYOfXView::ShowLine(std::size_t series, bool checked) {
   if (series < 6) chart_.SetShown(Series10 + series, checked);
 }
 

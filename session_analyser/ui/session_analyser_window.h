@@ -13,7 +13,7 @@
 #include "chart_views/chart_model.h"
 #include "chart_views/marks_and_ranges.h"
 #include "chart_views/ui/view_layout.h"
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "chart_views/ui/chart_popup.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
@@ -45,7 +45,7 @@ inline constexpr const char* OpenDialog1Filter = "Analiz KD files (*.akd);;All f
 
 // How the main window asks for an analysis file, reports errors and runs its timer (the
 // analysers' common window options).
-struct TForm1Options : chart_views::WindowOptions {};
+struct SessionAnalyserWindowOptions : chart_views::WindowOptions {};
 
 // The main window of Vorodev_KOVIRDiag: one analysis file in the sample table, its parameters in
 // three chart views (six lines, Y=F(x), extended Y=F(x)), the full analysis, record values and
@@ -56,14 +56,14 @@ struct TForm1Options : chart_views::WindowOptions {};
 // lets the event loop run in the middle, so no handler can be entered again while it runs.
 // Popup items act on the bottom-axis value under the pointer where the chart's menu was opened;
 // the handlers take that value, so tests call them with the value they mean.
-class TForm1 : public QMainWindow, public chart_views::ViewControls {
+class SessionAnalyserWindow : public QMainWindow, public chart_views::ViewControls {
   Q_OBJECT
 
  public:
   // With the program's own options.
-  TForm1();
-  explicit TForm1(TForm1Options options, QWidget* parent = nullptr);
-  ~TForm1() override;
+  SessionAnalyserWindow();
+  explicit SessionAnalyserWindow(SessionAnalyserWindowOptions options, QWidget* parent = nullptr);
+  ~SessionAnalyserWindow() override;
 
   const SampleTable& Samples() const { return sampleTable_; }
   const chart_views::ChartModel& ChartModel(int chart) const;
@@ -132,7 +132,7 @@ class TForm1 : public QMainWindow, public chart_views::ViewControls {
   chart_views::ChartModel& Model(int chart);
   void Report(const std::string& message);
 
-  TForm1Options options_;
+  SessionAnalyserWindowOptions options_;
   SampleTable sampleTable_;
   SampleTableYOfXSource source_{sampleTable_};
   AnalysisResults analysisResults_{};

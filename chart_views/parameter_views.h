@@ -17,9 +17,9 @@ namespace kovir::chart_views {
 
 // The views both analysers show: the six-line view (`Chart1`), the Y=F(x) view (`Chart2`) and the
 // extended Y=F(x) view (`Chart3`): what each of their handlers redraws, shows, hides and posts,
-// worked on the charts' models and the axis controller. A window reads its controls into the
-// structs below and calls the handler of the same name; it shows the models and writes nothing
-// back but what a handler returns. Every plot is computed from the data sets in one pass, with no
+// worked on the charts' models and the axis controller. A view panel reads its controls into the
+// structs below and calls the step its control's handler stands for; it shows the models and
+// writes nothing back but what a step returns. Every plot is computed from the data sets in one pass, with no
 // window events in between, so no handler runs inside another's plot.
 
 // What the Y=F(x) views plot from: the first data set (the recording analyser's ДАТА1, the
@@ -36,13 +36,13 @@ class YOfXSource {
   virtual std::optional<std::size_t> ItemColumn(int item) const = 0;
 };
 
-// The "Правая ось" boxes of a view: the visible series from `first` on move to the axis of their
+// The "Правая ось" boxes of a view (what each view's `CB<n>_AClick` does): the visible series from `first` on move to the axis of their
 // box (a hidden series keeps its axis until it is drawn again), and so do the series `follower`
 // places after them when `follower` is given; then the chart's checked Auto boxes are applied
 // again.
-void RightAxisClick(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                    std::span<const bool> visible, std::span<const bool> rightAxis,
-                    std::optional<std::size_t> follower = std::nullopt);
+void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
+                          std::span<const bool> visible, std::span<const bool> rightAxis,
+                          std::optional<std::size_t> follower = std::nullopt);
 
 // A new X on `Chart2` (chart 2) or `Chart3` (chart 3): the three axes automatic, their Auto boxes
 // checked and their flags set.
@@ -64,10 +64,10 @@ class SixLineView {
   // gets `points`, is shown and put on the axis of its "Правая ось" box; an unchecked line stays
   // empty and off.
   void Refill(std::size_t series, bool visible, bool rightAxis, ChartPoints points);
-  // `CB1_VClick` .. `CB6_VClick`: the line shown or hidden, not redrawn.
-  void VisibilityClick(std::size_t series, bool checked) { chart_.SetShown(series, checked); }
-  // `CB1_AClick`, bound to every "Правая ось" box of the view.
-  void CB1_AClick(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis);
+  // A "Видимость" box (`CB1_VClick` .. `CB6_VClick`): the line shown or hidden, not redrawn.
+  void ShowLine(std::size_t series, bool checked) { chart_.SetShown(series, checked); }
+  // A "Правая ось" box of the view (`CB1_AClick`): the shown lines onto their boxes' axes.
+  void PutOnChosenAxes(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis);
 
  private:
   ChartModel& chart_;
@@ -134,20 +134,22 @@ class YOfXView {
   // "Y=F(x)": replots and shows the first set's lines (by the view's RedrawRule), whatever their
   // boxes and "Не рисовать графики" say; the second set's lines, the axes and the title stay;
   // posts code 7.
-  void SpeedButton4Click(const YOfXControls& controls, const YOfXRows& rows);
-  // A new X: all lines replotted, the three axes automatic with their Auto boxes checked and
+  void Replot(const YOfXControls& controls, const YOfXRows& rows);
+  // A new X (`ComboBox8Change`): all lines replotted, the three axes automatic with their Auto boxes checked and
   // flags set, the first set's lines shown, the second set's shown only with "DATA 2"; posts
   // code 7.
-  void ComboBox8Change(const YOfXControls& controls, const YOfXRows& rows);
+  void DrawForNewX(const YOfXControls& controls, const YOfXRows& rows);
   // A new Y of line 0, 1 or 2 (`ComboBox7`, `ComboBox9`, `ComboBox10`): the pair of lines
   // replotted and both shown, whatever their boxes say; bottom and left axes automatic.
-  void YListChange(int line, const YOfXControls& controls, const YOfXRows& rows);
-  // `CB7_AClick` (any of the three "Правая ось" boxes).
-  void CB7_AClick(const YOfXControls& controls);
-  // `CB7_VClick`, `CB8_VClick`, `CB9_VClick`.
-  void VisibilityClick(int line, const YOfXControls& controls);
-  // `CB_D2_1Click`.
-  void CB_D2_1Click(const YOfXControls& controls);
+  void DrawForNewY(int line, const YOfXControls& controls, const YOfXRows& rows);
+  // Any of the three "Правая ось" boxes (`CB7_AClick`): the shown lines onto their boxes' axes,
+  // the second set's beside them while "DATA 2" is checked.
+  void PutOnChosenAxes(const YOfXControls& controls);
+  // A "Видимость" box (`CB7_VClick` .. `CB9_VClick`): the line shown or hidden, with its second
+  // set's line while "DATA 2" is checked.
+  void ShowLine(int line, const YOfXControls& controls);
+  // "DATA 2" (`CB_D2_1Click`): the second set's lines shown or hidden.
+  void ShowSecondSetLines(const YOfXControls& controls);
 
  private:
   YOfXDrawing Drawing(int yItem, const YOfXRows& rows, const YOfXControls& controls) const;
@@ -192,10 +194,10 @@ class ExtendedYOfXView {
   // "Исходные данные" filled with the raw pairs of every loaded row, all three shown; the second
   // set's series hidden. Nothing with "Не рисовать графики" checked.
   void DrawAfterData1Load(const ExtendedControls& controls);
-  // `ComboBox15Change`, bound to all five boxes: all series redrawn, each by its method, the
+  // Any of the five lists (`ComboBox15Change`): all series redrawn, each by its method, the
   // three axes automatic with their Auto boxes checked, titles from the lists, each series shown
   // exactly when its box is checked; posts code 13.
-  void ComboBox15Change(const ExtendedControls& controls, const YOfXRows& rows);
+  void DrawByMethods(const ExtendedControls& controls, const YOfXRows& rows);
   // "расширеный Y=F(x)", after the window has set the method boxes back to "Исходные данные".
   // Always: when the first set's range is not the whole recording, its three series are redrawn
   // raw from the range and shown; otherwise a series that still shows a method curve (or no
@@ -203,13 +205,13 @@ class ExtendedYOfXView {
   // series that already holds the raw pairs stays as it is. WhenChanged: a series is redrawn raw
   // and shown when it does not show the raw pairs of the range and lists asked for now. The
   // second set's series are not touched. Posts code 13.
-  void SpeedButton5Click(const ExtendedControls& controls, const YOfXRows& rows);
-  // `CB10_AClick`: visible series of the first set move to the axis of their box; the second
+  void ReplotRawPairs(const ExtendedControls& controls, const YOfXRows& rows);
+  // A "Правая ось" box (`CB10_AClick`): visible series of the first set move to the axis of their box; the second
   // set's series stay on the left axis.
-  void CB10_AClick(const ExtendedControls& controls);
+  void PutOnChosenAxes(const ExtendedControls& controls);
   // `CB10_VClick` .. `CB12_VClick` (series 0 .. 2) and `CB_D2_2_1Click` .. `CB_D2_2_3Click`
   // (series 3 .. 5): the series shown when its box is checked.
-  void VisibilityClick(std::size_t series, bool checked);
+  void ShowLine(std::size_t series, bool checked);
 
   // Whether a series of the first set holds the raw pairs of its range (not a method curve).
   bool ShowsRawPairs(std::size_t series) const {

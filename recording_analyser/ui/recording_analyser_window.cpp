@@ -1,4 +1,4 @@
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,7 +58,7 @@ std::size_t LineCount(const QPlainTextEdit* memo) {
 
 }  // namespace
 
-TForm1::TForm1(TForm1Options options, QWidget* parent)
+RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
       axisSync_(chart_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
@@ -77,14 +77,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   FormCreate();
 }
 
-TForm1::~TForm1() {
+RecordingAnalyserWindow::~RecordingAnalyserWindow() {
   // The panels, their views and the control binding refer to the loader, the chart models and
   // the axis controller, which are members: they go first.
   delete axisControls_;
   delete centralWidget();
 }
 
-void TForm1::BuildWindow() {
+void RecordingAnalyserWindow::BuildWindow() {
   const chart_views::WindowFrame frame = chart_views::BuildWindowFrame(this);
   QWidget* central = frame.central;
   QVBoxLayout* layout = frame.column;
@@ -122,7 +122,7 @@ void TForm1::BuildWindow() {
                           Panel19, Panel1, Panel9, Panel14, offset_->Panel4_A, PageControl1};
 }
 
-void TForm1::BuildToolbar(QWidget* parent) {
+void RecordingAnalyserWindow::BuildToolbar(QWidget* parent) {
   Panel8 = chart_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137},
                                           {&SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137},
                                           {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
@@ -133,15 +133,15 @@ void TForm1::BuildToolbar(QWidget* parent) {
                                           {&SpeedButton8, "SpeedButton8", "Настройка", 113}});
   SpeedButton2->setVisible(false);
   SpeedButton8->setVisible(false);
-  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(SpeedButton4, &QPushButton::clicked, this, &TForm1::SpeedButton4Click);
-  connect(SpeedButton5, &QPushButton::clicked, this, &TForm1::SpeedButton5Click);
-  connect(SpeedButton7, &QPushButton::clicked, this, &TForm1::SpeedButton7Click);
+  connect(SpeedButton1, &QPushButton::clicked, this, &RecordingAnalyserWindow::Button1Click);
+  connect(SpeedButton6, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton6Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton3Click);
+  connect(SpeedButton4, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton4Click);
+  connect(SpeedButton5, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton5Click);
+  connect(SpeedButton7, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton7Click);
 }
 
-void TForm1::BuildRangeStrip(QWidget* parent) {
+void RecordingAnalyserWindow::BuildRangeStrip(QWidget* parent) {
   Panel19 = chart_views::RangeStrip(parent);
   // Two rows, each laid out on its own from the left.
   auto* rows = new QVBoxLayout(Panel19);
@@ -161,13 +161,13 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
   SpinEdit21 = SpinEditBox("SpinEdit21", Panel19);
   SpinEdit22 = SpinEditBox("SpinEdit22", Panel19);
-  const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
+  const auto onText = [this](LimitEditor* editor, void (RecordingAnalyserWindow::*handler)()) {
     connect(editor, &LimitEditor::TextChanged, this, handler);
   };
-  onText(SpinEdit19, &TForm1::SpinEdit19Change);
-  onText(SpinEdit20, &TForm1::SpinEdit20Change);
-  onText(SpinEdit21, &TForm1::SpinEdit21Change);
-  onText(SpinEdit22, &TForm1::SpinEdit22Change);
+  onText(SpinEdit19, &RecordingAnalyserWindow::SpinEdit19Change);
+  onText(SpinEdit20, &RecordingAnalyserWindow::SpinEdit20Change);
+  onText(SpinEdit21, &RecordingAnalyserWindow::SpinEdit21Change);
+  onText(SpinEdit22, &RecordingAnalyserWindow::SpinEdit22Change);
   // The two record ranges one above the other, each followed by the limit controls: side by
   // side the ranges would leave their editors too narrow for a record number at 1024 pixels.
   upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
@@ -186,8 +186,8 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   CB_Lim_1 = List("CB_Lim_1", Panel19);
   SpinEditLimMin_1 = SpinEditBox("SpinEditLimMin_1", Panel19);
   SpinEditLimMax_1 = SpinEditBox("SpinEditLimMax_1", Panel19);
-  onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
-  onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
+  onText(SpinEditLimMin_1, &RecordingAnalyserWindow::SpinEditLimMin_1Change);
+  onText(SpinEditLimMax_1, &RecordingAnalyserWindow::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
   CB_Lim_1->setMinimumContentsLength(12);
   upper->addWidget(ChB_Limit_1);
@@ -201,7 +201,7 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->addStretch(1);
 }
 
-void TForm1::BuildViews(QWidget* parent) {
+void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
   for (int k = 1; k <= 18; ++k) SpinEdit.push_back(SpinEditBox(QStringLiteral("SpinEdit%1").arg(k), parent));
   chart_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
   const PanelContext context{loader_,
@@ -218,7 +218,7 @@ void TForm1::BuildViews(QWidget* parent) {
   offset_ = new OffsetPanel(context, parent);
 }
 
-void TForm1::BindAxisControls() {
+void RecordingAnalyserWindow::BindAxisControls() {
   axisControls_ = new chart_views::AxisControls(axisSync_, this);
   for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
   for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
@@ -234,9 +234,9 @@ void TForm1::BindAxisControls() {
   axisControls_->Bind(AutoBox::CB4_B_A, offset.CB4_B_A);
 }
 
-void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
+void RecordingAnalyserWindow::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
-void TForm1::BuildPages(QWidget* parent) {
+void RecordingAnalyserWindow::BuildPages(QWidget* parent) {
   chart_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
   StringGrid6 = Grid("StringGrid6", 5, PageControl1);
   Memo1 = Named(new QPlainTextEdit(PageControl1), "Memo1");
@@ -254,7 +254,7 @@ void TForm1::BuildPages(QWidget* parent) {
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
 }
 
-void TForm1::FormCreate() {
+void RecordingAnalyserWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   DerivedParameterSet derived = ReadDerivedParameters(options_.programFolder / "modul.set");
@@ -266,11 +266,11 @@ void TForm1::FormCreate() {
   if (derived.fileError) options_.showMessage(*derived.fileError);
 }
 
-void TForm1::ShowStatus(const std::string& text) { StatusBar1->showMessage(Text(text)); }
+void RecordingAnalyserWindow::ShowStatus(const std::string& text) { StatusBar1->showMessage(Text(text)); }
 
-void TForm1::AppendMemo1(const std::string& line) { Memo1->appendPlainText(Text(line)); }
+void RecordingAnalyserWindow::AppendMemo1(const std::string& line) { Memo1->appendPlainText(Text(line)); }
 
-bool TForm1::RunLoad(const std::string& dataSet, const std::string& file,
+bool RecordingAnalyserWindow::RunLoad(const std::string& dataSet, const std::string& file,
                      const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result) {
   std::vector<bool> wasEnabled;
   for (QWidget* control : loadBlockedControls_) {
@@ -299,7 +299,7 @@ bool TForm1::RunLoad(const std::string& dataSet, const std::string& file,
   return loaded;
 }
 
-void TForm1::ShowData1Lists() {
+void RecordingAnalyserWindow::ShowData1Lists() {
   const int data1Items = loader_.Data1ItemCount();
   for (QComboBox* list : comparisonLists_) {
     const QSignalBlocker blocker(list);
@@ -315,7 +315,7 @@ void TForm1::ShowData1Lists() {
   }
 }
 
-void TForm1::ShowData2Items() {
+void RecordingAnalyserWindow::ShowData2Items() {
   const int data1Items = loader_.Data1ItemCount();
   const std::vector<std::string>& items = loader_.ComparisonListItems();
   for (QComboBox* list : comparisonLists_) {
@@ -327,7 +327,7 @@ void TForm1::ShowData2Items() {
   }
 }
 
-void TForm1::Button1Click() {
+void RecordingAnalyserWindow::Button1Click() {
   if (loader_.Loading()) return;
   const std::string file = options_.openDialog(this);
   if (file.empty()) return;
@@ -374,7 +374,7 @@ void TForm1::Button1Click() {
   ShowRuleReport(DataSetId::Data1, file);
 }
 
-void TForm1::SpeedButton6Click() {
+void RecordingAnalyserWindow::SpeedButton6Click() {
   if (loader_.Loading()) return;
   const std::string file = options_.openDialog(this);
   if (file.empty()) return;
@@ -398,7 +398,7 @@ void TForm1::SpeedButton6Click() {
   ShowRuleReport(DataSetId::Data2, file);
 }
 
-void TForm1::ShowWholeRecordingStats() {
+void RecordingAnalyserWindow::ShowWholeRecordingStats() {
   const DataSet& data1 = loader_.Data1();
   const std::int32_t columns = loader_.Data1ColumnCount();
   ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
@@ -411,7 +411,7 @@ void TForm1::ShowWholeRecordingStats() {
 
 // The rule analysis of a loaded set, its rows in `StringGrid6`, its verdicts in `Memo2`, the
 // status line and the page "Отчет".
-void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
+void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& file) {
   const bool data1 = set == DataSetId::Data1;
   const DataSet& data = data1 ? loader_.Data1() : loader_.Data2();
   RuleArray& results = data1 ? RuleResults1 : RuleResults2;
@@ -427,74 +427,74 @@ void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
 
 // --- Views, layout and result pages ---
 
-void TForm1::ShowView(QWidget* panel) {
+void RecordingAnalyserWindow::ShowView(QWidget* panel) {
   for (QWidget* view : {Panel1, Panel9, Panel14, offset_->Panel4_A}) {
     if (view != panel) view->setVisible(false);
   }
   panel->setVisible(true);
 }
 
-void TForm1::SpeedButton3Click() { ShowView(Panel1); }
+void RecordingAnalyserWindow::SpeedButton3Click() { ShowView(Panel1); }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void RecordingAnalyserWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
 }
 
 // The layouts keep the editors at the ends of their strips; what is left are the widths that
 // follow the window: the two halves of the six-line view's lists and the result grids' columns.
-void TForm1::FormResize() {
+void RecordingAnalyserWindow::FormResize() {
   if (sixLines_ == nullptr || PageControl1 == nullptr) return;  // not built yet
   sixLines_->LayOutLists();
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) SetGridColumns(grid);
 }
 
-void TForm1::PageControl1Change() {
+void RecordingAnalyserWindow::PageControl1Change() {
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5, StringGrid6}) {
     SetGridColumns(grid);
   }
 }
 
-void TForm1::ShowPage(int page) {
+void RecordingAnalyserWindow::ShowPage(int page) {
   const QSignalBlocker quiet(PageControl1);
   PageControl1->setCurrentIndex(page);
 }
 
 // --- The range and limit strip ---
 
-void TForm1::SpinEdit19Change() {
+void RecordingAnalyserWindow::SpinEdit19Change() {
   if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit19->SetText(*shown);
   }
 }
 
-void TForm1::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
+void RecordingAnalyserWindow::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
 
-void TForm1::SpinEdit21Change() {
+void RecordingAnalyserWindow::SpinEdit21Change() {
   if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit21->SetText(*shown);
   }
 }
 
-void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
+void RecordingAnalyserWindow::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
 
-void TForm1::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
 
-void TForm1::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
 
 // --- The view buttons ---
 
-void TForm1::SpeedButton4Click() {
+void RecordingAnalyserWindow::SpeedButton4Click() {
   ShowView(Panel9);
   yOfX_->SpeedButton4Click();
 }
 
-void TForm1::SpeedButton5Click() {
+void RecordingAnalyserWindow::SpeedButton5Click() {
   ShowView(Panel14);
   extended_->SpeedButton5Click();
 }
 
-void TForm1::SpeedButton7Click() {
+void RecordingAnalyserWindow::SpeedButton7Click() {
   ShowView(offset_->Panel4_A);
   offset_->SpeedButton7Click();
 }

@@ -14,7 +14,7 @@
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/limit_editor.h"
 #include "chart_views/ui/window_testing.h"
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -22,6 +22,8 @@
 
 namespace kovir::recording_analyser {
 namespace {
+
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
 
 using chart_views::Cell;
 using chart_views::ChartPoint;
@@ -37,12 +39,12 @@ std::string FixtureRecording() {
 class RecordingAnalyserViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    TForm1Options options;
+    RecordingAnalyserWindowOptions options;
     options.programFolder = home.Path();
     const std::string file = home.Write("fixture.apm", FixtureRecording()).string();
     options.openDialog = [file](QWidget*) { return file; };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    form1 = std::make_unique<TForm1>(options);
+    form1 = std::make_unique<Window>(options);
     form1->resize(1024, 768);
     form1->show();
     form1->SpeedButton1->click();
@@ -51,7 +53,7 @@ class RecordingAnalyserViews : public ::testing::Test {
 
   TempFolder home;
   std::vector<std::string> messages;
-  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<Window> form1;
 };
 
 TEST_F(RecordingAnalyserViews, Data1LoadDrawsTheYOfXAndExtendedSeries) {

@@ -36,7 +36,7 @@ inline constexpr const char* OpenDialog1Filter = "Analiz files (*.apm);;All file
 // Where the main window finds modul.set, how it asks for a recording and how it reports errors
 // (the analysers' common window options), and which bottom-axis value a chart's popup items act
 // on.
-struct TForm1Options : chart_views::WindowOptions {
+struct RecordingAnalyserWindowOptions : chart_views::WindowOptions {
   // The bottom-axis value a chart's popup items act on; by default the value under the right
   // click that opened the chart's menu.
   std::function<double(chart_views::ChartView&)> popupBottomAxisValue;
@@ -47,16 +47,16 @@ struct TForm1Options : chart_views::WindowOptions {
 // lists are the core's (DataSetLoader); the frame loads them, shows the whole recording's
 // statistics and the rule report, and hands the loader, the charts' models, the axis controller
 // and the marks and ranges to the panels, which know nothing of the frame.
-class TForm1 : public QMainWindow,
+class RecordingAnalyserWindow : public QMainWindow,
                public chart_views::ViewControls,
                public FrameControls,
                public AnalysisState {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = chart_views::ProgramWindowOptions<TForm1Options>(),
+  explicit RecordingAnalyserWindow(RecordingAnalyserWindowOptions options = chart_views::ProgramWindowOptions<RecordingAnalyserWindowOptions>(),
                   QWidget* parent = nullptr);
-  ~TForm1() override;
+  ~RecordingAnalyserWindow() override;
 
   const DataSetLoader& Loader() const { return loader_; }
   // The axis editors, Auto boxes, `AxisAutoFlags`, `PendingAxisSync` and `Timer1`.
@@ -128,7 +128,7 @@ class TForm1 : public QMainWindow,
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
 
-  TForm1Options options_;
+  RecordingAnalyserWindowOptions options_;
   DataSetLoader loader_;
   // The charts' data and axes; the chart views show them. They and the timers outlive the
   // widgets (the destructor removes the views first).

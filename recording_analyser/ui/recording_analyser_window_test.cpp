@@ -1,4 +1,4 @@
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,13 +39,15 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
+
 using kovir::chart_views::Cell;
 using kovir::chart_views::LimitEditor;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
-  TForm1 form1;
+  Window form1;
   form1.show();
   EXPECT_EQ(form1.windowTitle().toStdString(), "Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
@@ -89,8 +91,8 @@ std::vector<std::string> Lines(const QPlainTextEdit* memo) {
 
 class RecordingAnalyserWindow : public ::testing::Test {
  protected:
-  TForm1Options Options() {
-    TForm1Options options;
+  RecordingAnalyserWindowOptions Options() {
+    RecordingAnalyserWindowOptions options;
     options.programFolder = home.Path();
     options.openDialog = [this](QWidget*) {
       ++dialogs;
@@ -112,7 +114,7 @@ using kovir::chart_views::AxisSide;
 using kovir::chart_views::VerticalAxis;
 
 TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(form1.Loader().DerivedParameterTable().size(), 0u);
@@ -163,7 +165,7 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
 }
 
 TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.SpeedButton1->click();
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(Lines(form1.Memo1).empty());
@@ -176,7 +178,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
   const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
   const std::string other = home.Write("other.apm", KdRecording(102, 9, 3)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
 
   nextFile = data1;
@@ -233,7 +235,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
 TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
   home.Write("modul.set", EncodeDerivedParameter({"KD100-003", "TOG_K", 1, 273, 0}));
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   EXPECT_EQ(form1.SixLines().ComboBox1->count(), 14);
@@ -243,7 +245,7 @@ TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
 
 TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompletes) {
   std::filesystem::create_directories(home / "modul.set");
-  TForm1 form1(Options());
+  Window form1(Options());
   EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(EISDIR, home / "modul.set")});
   EXPECT_EQ(form1.Extended().ComboBox16->count(), 18);
   EXPECT_EQ(form1.Offset().CB4_2_1->count(), 10);
@@ -266,7 +268,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
   } cases[] = {{"random.apm", noise, recording_analyser::NoValidRecordText},
                {"empty.apm", "", ReadBeyondEndOfFileText},
                {"short.apm", std::string(47, '\0'), ReadBeyondEndOfFileText}};
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   for (const auto& c : cases) {
@@ -295,7 +297,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
 
 TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   bool buttonsEnabledDuringLoad = true;
   bool viewsEnabledDuringLoad = true;
   nextFile = data1;
@@ -322,7 +324,7 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
   outside[36] = static_cast<char>(0xFF);  // slot -1
   outside[37] = outside[38] = outside[39] = static_cast<char>(0xFF);
   nextFile = home.Write("outside.apm", bytes + outside).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.SpeedButton1->click();
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + nextFile,
                                                           "ДАТА1: пропущено записей с номером столбца вне 0..700: 1"}));
@@ -330,7 +332,7 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
 
 
 TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedWidth) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   form1.SixLines().Panel3->resize(1097, form1.SixLines().Panel3->height());
   EXPECT_EQ(form1.SixLines().Panel4->width(), 548);
@@ -342,7 +344,7 @@ TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedW
 }
 
 TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6UntilThePageChanges) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->parentWidget()->width() > 500; }));
@@ -359,7 +361,7 @@ TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6Until
 }
 
 TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.PageControl1->height() == 192; }));
@@ -377,7 +379,7 @@ TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
 }
 
 TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   form1.ShowView(form1.Panel14);
   EXPECT_TRUE(form1.Panel14->isVisible());
@@ -391,7 +393,7 @@ TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
 
 TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTakeAnyValue) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   EXPECT_EQ(form1.ProcessingRange1.start, 0);
@@ -413,7 +415,7 @@ TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTa
 }
 
 TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   for (kovir::chart_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Offset().Chart4}) {
     ASSERT_NE(chart, nullptr);
@@ -431,7 +433,7 @@ TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisContro
 
 TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportAndLimits) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   nextFile = data1;
   form1.SpeedButton1->click();
@@ -467,7 +469,7 @@ TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportA
 
 TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   form1.SpinEditLimMin_1->SetText("15");
@@ -482,7 +484,7 @@ TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors)
 TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
   const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   const std::size_t data1Lines = Lines(form1.Memo2).size();
@@ -501,7 +503,7 @@ TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) 
 }
 
 TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) {
-  TForm1 form1(Options());
+  Window form1(Options());
   EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от CT до КН)");
   pointerX = 57.4;
   form1.SixLines().N1->trigger();
@@ -537,9 +539,9 @@ TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) 
 }
 
 TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnderTheMovedPointer) {
-  TForm1Options options = Options();
+  RecordingAnalyserWindowOptions options = Options();
   options.popupBottomAxisValue = nullptr;  // the window's own: where the menu was opened
-  TForm1 form1(std::move(options));
+  Window form1(std::move(options));
   form1.showNormal();
   form1.resize(1024, 768);
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 400)).string();
@@ -563,7 +565,7 @@ TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnde
 }
 
 TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 12)).string();
   form1.SpeedButton1->click();
   pointerX = 8;
@@ -591,7 +593,7 @@ TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
 }
 
 TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxisBoxes) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
   form1.SpeedButton1->click();
   auto& chart = form1.Chart1Model();
@@ -630,7 +632,7 @@ TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxi
 }
 
 TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePointer) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 40)).string();
   form1.SpeedButton1->click();
   nextFile = home.Write("data2.apm", KdRecording(101, 4, 40)).string();
@@ -668,7 +670,7 @@ TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePoi
 
 // Whatever the system's locale, the numbers a user reads have the decimal comma.
 TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   nextFile = home.Write("data1.apm", KdRecording(100, 5, 40)).string();
@@ -702,7 +704,7 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
 TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   form1.SpeedButton1->click();
   form1.showNormal();
@@ -740,7 +742,7 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
 // Marks past the last loaded record take only the loaded records: what an earlier, longer
 // recording left in the table is not part of this one.
 TEST_F(RecordingAnalyserWindow, RangeAnalysisTakesLoadedRecordsOnly) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("long.apm", KdRecording(100, 3, 40)).string();
   form1.SpeedButton1->click();
   nextFile = home.Write("short.apm", KdRecording(100, 3, 10)).string();

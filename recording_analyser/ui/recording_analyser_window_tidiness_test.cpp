@@ -13,7 +13,7 @@
 #include "recording_analyser/ui/extended_panel.h"
 #include "recording_analyser/ui/offset_panel.h"
 #include "recording_analyser/ui/six_line_panel.h"
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 #include "recording_analyser/ui/y_of_x_panel.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
@@ -21,6 +21,8 @@
 
 namespace kovir::recording_analyser {
 namespace {
+
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
 
 using kovir::testing::ProcessEventsUntil;
 
@@ -45,7 +47,7 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     options.openDialog = [file](QWidget*) { return file; };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
     options.popupBottomAxisValue = [this](chart_views::ChartView&) { return pointerX; };
-    form1 = std::make_unique<TForm1>(options);
+    form1 = std::make_unique<Window>(options);
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
@@ -79,8 +81,8 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
   double pointerX = 0;
-  TForm1Options options;
-  std::unique_ptr<TForm1> form1;
+  RecordingAnalyserWindowOptions options;
+  std::unique_ptr<Window> form1;
 };
 
 TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
@@ -96,7 +98,7 @@ TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
 
 // Right after loading, before any page changes: the whole-file statistics are whole too.
 TEST_P(RecordingAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
-  auto fresh = std::make_unique<TForm1>(options);
+  auto fresh = std::make_unique<Window>(options);
   fresh->showNormal();
   fresh->resize(GetParam());
   ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/data_set_loader.h"
 

@@ -1,4 +1,4 @@
-#include "session_analyser/ui/tform1.h"
+#include "session_analyser/ui/session_analyser_window.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,8 @@
 namespace kovir::session_analyser {
 namespace {
 
+using Window = kovir::session_analyser::SessionAnalyserWindow;
+
 using chart_views::AutoBox;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
@@ -41,7 +43,7 @@ std::string Cell(const QTableWidget* grid, int row, int column) {
   return item == nullptr ? std::string() : item->text().toStdString();
 }
 
-std::string TabText(const TForm1& form, int page) { return form.PageControl1->tabText(page).toStdString(); }
+std::string TabText(const Window& form, int page) { return form.PageControl1->tabText(page).toStdString(); }
 
 // 40 samples, 0.25 s apart: engine speed 800 + 50 s, coolant 20 + s, ignition advance s − 20,
 // supply voltage 13 + s / 100, idle flag on for every even sample.
@@ -67,8 +69,8 @@ class SessionAnalyserWindow : public ::testing::Test {
     form1.resize(1024, 768);
   }
 
-  TForm1Options Options() {
-    TForm1Options options;
+  SessionAnalyserWindowOptions Options() {
+    SessionAnalyserWindowOptions options;
     options.programFolder = folder.Path();
     options.openDialog = [this](QWidget*) {
       ++dialogs;
@@ -95,12 +97,12 @@ class SessionAnalyserWindow : public ::testing::Test {
   std::string nextFile;
   int dialogs = 0;
   std::vector<std::string> messages;
-  TForm1 form1{Options()};
+  Window form1{Options()};
 };
 
 TEST_F(SessionAnalyserWindow, StartsWithThePresetEntriesHeadedGridsAndDisabledControls) {
   EXPECT_EQ(form1.windowTitle().toStdString(), Caption);
-  TForm1 fresh(Options());
+  Window fresh(Options());
   fresh.show();
   EXPECT_TRUE(fresh.windowState() & Qt::WindowMaximized);
   const int presets[] = {0, 1, 2, 3, 4, 5, 0, 2, 1, 3, 0};
@@ -245,7 +247,7 @@ TEST_F(SessionAnalyserWindow, RecordValuesPastTheLastSampleLeaveTheValuesEmpty) 
 TEST_F(SessionAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRange) {
   form1.N1Click(57);
   EXPECT_EQ(form1.N[2]->text().toStdString(), "Анализ (от 57 до  )");
-  TForm1 other(Options());
+  Window other(Options());
   other.N2Click(90);
   EXPECT_EQ(other.N[2]->text().toStdString(), "Анализ (от  до 90)");
 
