@@ -22,6 +22,7 @@
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/qt/message_box.h"
 
 namespace kovir::chart_views {
@@ -37,7 +38,7 @@ void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* 
   }
 }
 
-void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid) {
   controls.PageControl1 = Named(new QTabWidget(parent), "PageControl1");
   QTabWidget* pages = controls.PageControl1;
@@ -239,6 +240,25 @@ QWidget* ViewPanel(QWidget* parent, const char* name, ChartView* chart, QWidget*
   for (QWidget* widget : below) column->addWidget(widget);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(panel, 1);
   return panel;
+}
+
+QComboBox* ParameterList(const QString& name, QWidget* parent) {
+  auto* list = Named(new QComboBox(parent), name);
+  list->setMinimumContentsLength(24);
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return list;
+}
+
+QGridLayout* ListGrid(QWidget* parent, const char* name) {
+  auto* grid = new QGridLayout(Named(new QWidget(parent), name));
+  grid->setContentsMargins(4, 2, 4, 2);
+  return grid;
+}
+
+LimitEditor* DisabledLimitEditor(const QString& name, QWidget* parent) {
+  auto* editor = Named(new LimitEditor(parent), name);
+  editor->setEnabled(false);
+  return editor;
 }
 
 }  // namespace kovir::chart_views

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QFont;
+class QGridLayout;
 class QLabel;
 class QHBoxLayout;
 class QMainWindow;
@@ -34,10 +35,11 @@ class ChartModel;
 class ChartView;
 class LimitEditor;
 
-// The controls both analyser windows have, under the names the mechanics' manuals and
-// screenshots use: the toolbar, the range strip, the three views both show, the result pages and
-// the progress bar.
-struct ViewControls {
+// The controls both analyser windows have in their frame, under the names the mechanics' manuals
+// and screenshots use: the toolbar, the range strip, the splitter, the result pages and the
+// progress bar. Each view's controls are its panel's (six_line_panel.h, y_of_x_panel.h,
+// extended_panel.h).
+struct WindowControls {
   QWidget* Panel8 = nullptr;
   QPushButton* SpeedButton1 = nullptr;
   QPushButton* SpeedButton2 = nullptr;
@@ -50,6 +52,18 @@ struct ViewControls {
   LimitEditor* SpinEdit20 = nullptr;
 
   QSplitter* Splitter1 = nullptr;
+
+  QTabWidget* PageControl1 = nullptr;
+  QTableWidget* StringGrid1 = nullptr;
+  QTableWidget* StringGrid2 = nullptr;
+  QTableWidget* StringGrid3 = nullptr;
+  QTableWidget* StringGrid4 = nullptr;
+  QTableWidget* StringGrid5 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+};
+
+// The views' controls of a window that builds its views itself.
+struct ViewControls : WindowControls {
   QWidget* Panel1 = nullptr;   // six-line view
   QWidget* Panel9 = nullptr;   // Y=F(x)
   QWidget* Panel14 = nullptr;  // extended Y=F(x)
@@ -62,14 +76,6 @@ struct ViewControls {
   std::vector<QCheckBox*> CheckBox;
   std::vector<QCheckBox*> CB_V;
   std::vector<QCheckBox*> CB_A;
-
-  QTabWidget* PageControl1 = nullptr;
-  QTableWidget* StringGrid1 = nullptr;
-  QTableWidget* StringGrid2 = nullptr;
-  QTableWidget* StringGrid3 = nullptr;
-  QTableWidget* StringGrid4 = nullptr;
-  QTableWidget* StringGrid5 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
 };
 
 // How a window makes a result grid of `rows` rows.
@@ -77,7 +83,7 @@ using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWi
 // `PageControl1` in `parent` with the pages both windows have, the first shown: `StringGrid1` ..
 // `StringGrid5` (500, 500, 50, 5 and 5 rows) under `firstCaption`, "Анализ (от CT до КН)",
 // "Запись №", "Обработка (от СТ до КН)" and "Значение".
-void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid);
 
 // The frame of an analyser's main window: its central column (no margins, no spacing) and the
@@ -136,6 +142,14 @@ struct ToolbarButtonEntry {
 // `Panel8`, the toolbar at the top of `parent`'s column: flat buttons 33 high, left to right; all
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons);
+
+// A parameter list of the views and the range strip: 24 characters wide at least; long captions
+// do not widen the window, the open list shows them whole.
+QComboBox* ParameterList(const QString& name, QWidget* parent);
+// The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
+QGridLayout* ListGrid(QWidget* parent, const char* name);
+// A limit or range editor, disabled until a file is loaded.
+LimitEditor* DisabledLimitEditor(const QString& name, QWidget* parent);
 
 // `Panel19`, the range strip under the toolbar, added to `parent`'s column; the window lays out
 // its captions and editors.

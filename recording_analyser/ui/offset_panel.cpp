@@ -15,7 +15,7 @@
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
 #include "platform/number_format.h"
-#include "recording_analyser/ui/view_colours.h"
+#include "chart_views/ui/view_colours.h"
 
 namespace kovir::recording_analyser {
 
@@ -23,6 +23,7 @@ using chart_views::AxisStrip;
 using chart_views::Box;
 using chart_views::LimitEditor;
 using chart_views::Named;
+using chart_views::ListColours;
 
 namespace {
 

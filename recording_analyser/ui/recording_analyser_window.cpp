@@ -21,8 +21,11 @@
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
 #include "chart_views/ui/view_layout.h"
+#include "chart_views/line_data.h"
+#include "chart_views/processing_methods.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/derived_parameters.h"
 #include "recording_analyser/rule_report.h"
 
@@ -112,14 +115,15 @@ void RecordingAnalyserWindow::BuildWindow() {
   WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
-  const SixLinePanel& six = *sixLines_;
+  const chart_views::SixLinePanel& six = *sixLines_;
   comparisonLists_ = {six.ComboBox1, six.ComboBox2, six.ComboBox3, six.ComboBox4, six.ComboBox5,
                       six.ComboBox6, offset_->CB4_1, offset_->CB4_2, offset_->CB4_3};
   data1Lists_ = {yOfX_->ComboBox7,      yOfX_->ComboBox8,      yOfX_->ComboBox9, yOfX_->ComboBox10,
                  extended_->ComboBox11, extended_->ComboBox15, CB_Lim_1};
   // Nothing that starts a load or reads the data sets can start while a load runs.
-  loadBlockedControls_ = {SpeedButton1, SpeedButton6, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton7,
-                          Panel19, Panel1, Panel9, Panel14, offset_->Panel4_A, PageControl1};
+  loadBlockedControls_ = {SpeedButton1,     SpeedButton6,     SpeedButton3,      SpeedButton4,
+                          SpeedButton5,     SpeedButton7,     Panel19,           sixLines_->Panel1,
+                          yOfX_->Panel9,    extended_->Panel14, offset_->Panel4_A, PageControl1};
 }
 
 void RecordingAnalyserWindow::BuildToolbar(QWidget* parent) {
@@ -201,27 +205,54 @@ void RecordingAnalyserWindow::BuildRangeStrip(QWidget* parent) {
   lower->addStretch(1);
 }
 
+chart_views::ViewPanelHost RecordingAnalyserWindow::PanelHost() {
+  chart_views::ViewPanelHost host;
+  host.noGrafics = [this] { return No_Grafics->isChecked(); };
+  host.plotRows = [this] { return Context().PlotRows(); };
+  host.showPlotDone = [this] { ProgressBar1->setValue(100); };
+  // A six-line list chooses among the items of both recordings: an item of a set not loaded
+  // stands for no line.
+  host.sixLine = [this](int item) -> std::optional<chart_views::ChartPoints> {
+    const auto found = FindComparisonItem(loader_, item);
+    if (!found || found->set->LastRow() < 0) return std::nullopt;
+    return recording_analyser::PlotChart1Series(loader_, item);
+  };
+  host.methodNames = chart_views::ProcessingMethodNames;
+  host.redraw = chart_views::RedrawRule::Always;
+  host.secondSet = true;
+  host.sixLineAutoAxesFollow = true;
+  return host;
+}
+
+PanelContext RecordingAnalyserWindow::Context() {
+  return PanelContext{loader_,
+                      {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+                      axisSync_,
+                      *this,
+                      *this,
+                      *this,
+                      options_.showMessage,
+                      options_.popupBottomAxisValue};
+}
+
 void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
-  for (int k = 1; k <= 18; ++k) SpinEdit.push_back(SpinEditBox(QStringLiteral("SpinEdit%1").arg(k), parent));
-  chart_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
-  const PanelContext context{loader_,
-                             {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
-                             axisSync_,
-                             *this,
-                             *this,
-                             *this,
-                             options_.showMessage,
-                             options_.popupBottomAxisValue};
-  sixLines_ = new SixLinePanel(context, parent);
-  yOfX_ = new YOfXPanel(context, parent);
-  extended_ = new ExtendedPanel(context, parent);
+  const PanelContext context = Context();
+  sixLines_ = new chart_views::SixLinePanel(chart1Model_, axisSync_, PanelHost(), parent);
+  yOfX_ = new chart_views::YOfXPanel(source_, chart2Model_, axisSync_, PanelHost(), parent);
+  extended_ = new chart_views::ExtendedPanel(source_, chart3Model_, axisSync_, PanelHost(), parent);
   offset_ = new OffsetPanel(context, parent);
+  chart1Menu_ = new RecordMenu(context, sixLines_->Chart1);
+  chart2Menu_ = new ValueChartMenu(context, 2, yOfX_->Chart2, yOfX_->ComboBox8,
+                                   {"PopupMenu2", {"N5", "N6", "N7", "N8", "N18", "N24"}});
+  chart3Menu_ = new ValueChartMenu(context, 3, extended_->Chart3, extended_->ComboBox15,
+                                   {"PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"}});
 }
 
 void RecordingAnalyserWindow::BindAxisControls() {
   axisControls_ = new chart_views::AxisControls(axisSync_, this);
-  for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
-  for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
+  sixLines_->BindAxisControls(*axisControls_);
+  yOfX_->BindAxisControls(*axisControls_);
+  extended_->BindAxisControls(*axisControls_);
   const OffsetPanel& offset = *offset_;
   axisControls_->Bind(AxisEditor::SpinEdit4LMax, offset.SpinEdit4LMax);
   axisControls_->Bind(AxisEditor::SpinEdit4LMin, offset.SpinEdit4LMin);
@@ -343,7 +374,12 @@ void RecordingAnalyserWindow::Button1Click() {
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
   if (!No_Grafics->isChecked()) {
-    sixLines_->DrawData1Lines();
+    // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
+    sixLines_->DrawAllLines([this](int item) {
+      const auto found = FindComparisonItem(loader_, item);
+      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column) : chart_views::ChartPoints{};
+    });
+    ProgressBar1->setValue(chart_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
     axisSync_.ResetAfterLoad();
   }
   yOfX_->DrawAfterData1Load();
@@ -354,11 +390,7 @@ void RecordingAnalyserWindow::Button1Click() {
   for (QWidget* control : std::initializer_list<QWidget*>{SpinEditLimMin_1, SpinEditLimMax_1, SpinEdit19, SpinEdit20}) {
     control->setEnabled(true);
   }
-  for (QComboBox* list : sixLines_->Lists()) list->setEnabled(true);
-  for (QCheckBox* box : CB_V) box->setEnabled(true);
-  for (QCheckBox* box : CB_A) box->setEnabled(true);
-  for (LimitEditor* spin : SpinEdit) spin->setEnabled(true);
-  for (QCheckBox* box : CheckBox) box->setEnabled(true);
+  for (QWidget* control : ViewControlsEnabledByLoad()) control->setEnabled(true);
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
   ProcessingRange1 = {0, result.lastRow};
@@ -398,6 +430,25 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
   ShowRuleReport(DataSetId::Data2, file);
 }
 
+std::vector<QWidget*> RecordingAnalyserWindow::ViewControlsEnabledByLoad() const {
+  std::vector<QWidget*> controls;
+  const auto add = [&](const auto& widgets) { controls.insert(controls.end(), widgets.begin(), widgets.end()); };
+  add(sixLines_->Lists());
+  add(sixLines_->VisibleBoxes());
+  add(yOfX_->VisibleBoxes());
+  add(extended_->VisibleBoxes());
+  add(sixLines_->RightAxisBoxes());
+  add(yOfX_->RightAxisBoxes());
+  add(extended_->RightAxisBoxes());
+  add(sixLines_->AxisEditors());
+  add(yOfX_->AxisEditors());
+  add(extended_->AxisEditors());
+  add(sixLines_->AutoBoxes());
+  add(yOfX_->AutoBoxes());
+  add(extended_->AutoBoxes());
+  return controls;
+}
+
 void RecordingAnalyserWindow::ShowWholeRecordingStats() {
   const DataSet& data1 = loader_.Data1();
   const std::int32_t columns = loader_.Data1ColumnCount();
@@ -428,13 +479,13 @@ void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& f
 // --- Views, layout and result pages ---
 
 void RecordingAnalyserWindow::ShowView(QWidget* panel) {
-  for (QWidget* view : {Panel1, Panel9, Panel14, offset_->Panel4_A}) {
+  for (QWidget* view : {sixLines_->Panel1, yOfX_->Panel9, extended_->Panel14, offset_->Panel4_A}) {
     if (view != panel) view->setVisible(false);
   }
   panel->setVisible(true);
 }
 
-void RecordingAnalyserWindow::SpeedButton3Click() { ShowView(Panel1); }
+void RecordingAnalyserWindow::SpeedButton3Click() { ShowView(sixLines_->Panel1); }
 
 void RecordingAnalyserWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
@@ -485,12 +536,12 @@ void RecordingAnalyserWindow::SpinEditLimMax_1Change() { chart_views::LimitBound
 // --- The view buttons ---
 
 void RecordingAnalyserWindow::SpeedButton4Click() {
-  ShowView(Panel9);
+  ShowView(yOfX_->Panel9);
   yOfX_->SpeedButton4Click();
 }
 
 void RecordingAnalyserWindow::SpeedButton5Click() {
-  ShowView(Panel14);
+  ShowView(extended_->Panel14);
   extended_->SpeedButton5Click();
 }
 

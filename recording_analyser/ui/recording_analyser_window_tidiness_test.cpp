@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "chart_views/ui/window_testing.h"
-#include "recording_analyser/ui/extended_panel.h"
+#include "chart_views/ui/extended_panel.h"
 #include "recording_analyser/ui/offset_panel.h"
-#include "recording_analyser/ui/six_line_panel.h"
+#include "chart_views/ui/six_line_panel.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
-#include "recording_analyser/ui/y_of_x_panel.h"
+#include "chart_views/ui/y_of_x_panel.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -60,17 +60,17 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
   // offset analysis; the loader filled the whole-recording statistics and the report.
   void FillEveryPage() {
     pointerX = 10;
-    form1->SixLines().N1->trigger();
+    form1->Chart1Menu().N1->trigger();
     pointerX = 40;
-    form1->SixLines().N2->trigger();
-    form1->SixLines().N3->trigger();
+    form1->Chart1Menu().N2->trigger();
+    form1->Chart1Menu().N3->trigger();
     pointerX = 21;
-    form1->SixLines().N4Click();
+    form1->Chart1Menu().N4Click();
     form1->SpeedButton4->click();
-    form1->YOfX().ValueMarkAt(true, 12);
-    form1->YOfX().ValueMarkAt(false, 30);
-    form1->YOfX().N7->trigger();
-    form1->YOfX().ValueStatisticsAt(20);
+    form1->Chart2Menu().ValueMarkAt(true, 12);
+    form1->Chart2Menu().ValueMarkAt(false, 30);
+    form1->Chart2Menu().ProcessingItem->trigger();
+    form1->Chart2Menu().ValueStatisticsAt(20);
     form1->SpeedButton7->click();
     form1->Offset().N27Click();
     // The longest caption as the X of both Y=F(x) views: the bottom axes' titles.
