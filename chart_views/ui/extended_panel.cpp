@@ -22,11 +22,11 @@ ExtendedPanel::ExtendedPanel(const YOfXSource& source, ChartModel& chart3, AxisS
                              ViewPanelHost host, QWidget* parent)
     : QObject(parent), host_(std::move(host)), view_(source, chart3, axes, host_.redraw) {
   namespace colours = chart_colours;
-  ComboBox11 = ParameterList("ComboBox11", parent);
-  ComboBox15 = ParameterList("ComboBox15", parent);
-  ComboBox16 = ParameterList("ComboBox16", parent);
-  ComboBox17 = ParameterList("ComboBox17", parent);
-  ComboBox18 = ParameterList("ComboBox18", parent);
+  ComboBox11 = ParameterListBox("ComboBox11", parent);
+  ComboBox15 = ParameterListBox("ComboBox15", parent);
+  ComboBox16 = ParameterListBox("ComboBox16", parent);
+  ComboBox17 = ParameterListBox("ComboBox17", parent);
+  ComboBox18 = ParameterListBox("ComboBox18", parent);
   for (QComboBox* methods : MethodLists()) {
     for (std::string_view method : host_.methodNames) methods->addItem(Text(method));
     SelectItem(methods, 0);

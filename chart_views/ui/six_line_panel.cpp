@@ -40,7 +40,7 @@ class ResizeRule : public QObject {
 SixLinePanel::SixLinePanel(ChartModel& chart1, AxisSyncController& axes, ViewPanelHost host, QWidget* parent)
     : QObject(parent), chart_(chart1), axes_(axes), host_(std::move(host)), lines_(chart1, axes) {
   const auto list = [&](QComboBox*& control, const char* name) {
-    control = ParameterList(name, parent);
+    control = ParameterListBox(name, parent);
     control->setEnabled(false);
   };
   list(ComboBox1, "ComboBox1");

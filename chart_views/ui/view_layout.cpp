@@ -183,15 +183,6 @@ QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* au
   return strip;
 }
 
-void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
-                  std::vector<QCheckBox*>& rightAxis) {
-  for (int k = 1; k <= 9; ++k) autoBoxes.push_back(Box(QStringLiteral("CheckBox%1").arg(k), "Auto", true, parent));
-  for (int k = 1; k <= 12; ++k) {
-    visible.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
-    rightAxis.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
-  }
-}
-
 QWidget* ListPanel(QWidget* owner, const char* name, std::initializer_list<ListRow> rows, int verticalSpacing) {
   QWidget* panel = Named(new QWidget(owner), name);
   auto* grid = new QGridLayout(panel);
@@ -242,7 +233,7 @@ QWidget* ViewPanel(QWidget* parent, const char* name, ChartView* chart, QWidget*
   return panel;
 }
 
-QComboBox* ParameterList(const QString& name, QWidget* parent) {
+QComboBox* ParameterListBox(const QString& name, QWidget* parent) {
   auto* list = Named(new QComboBox(parent), name);
   list->setMinimumContentsLength(24);
   list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -62,22 +62,6 @@ struct WindowControls {
   QProgressBar* ProgressBar1 = nullptr;
 };
 
-// The views' controls of a window that builds its views itself.
-struct ViewControls : WindowControls {
-  QWidget* Panel1 = nullptr;   // six-line view
-  QWidget* Panel9 = nullptr;   // Y=F(x)
-  QWidget* Panel14 = nullptr;  // extended Y=F(x)
-  ChartView* Chart1 = nullptr;
-  ChartView* Chart2 = nullptr;
-  ChartView* Chart3 = nullptr;
-  // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
-  // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<LimitEditor*> SpinEdit;
-  std::vector<QCheckBox*> CheckBox;
-  std::vector<QCheckBox*> CB_V;
-  std::vector<QCheckBox*> CB_A;
-};
-
 // How a window makes a result grid of `rows` rows.
 using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWidget* parent)>;
 // `PageControl1` in `parent` with the pages both windows have, the first shown: `StringGrid1` ..
@@ -145,7 +129,7 @@ QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> butt
 
 // A parameter list of the views and the range strip: 24 characters wide at least; long captions
 // do not widen the window, the open list shows them whole.
-QComboBox* ParameterList(const QString& name, QWidget* parent);
+QComboBox* ParameterListBox(const QString& name, QWidget* parent);
 // The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
 QGridLayout* ListGrid(QWidget* parent, const char* name);
 // A limit or range editor, disabled until a file is loaded.
@@ -163,11 +147,6 @@ QLabel* StripLabel(QWidget* strip, const char* name, const char* caption);
 // narrow; bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.
 QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,
                    int margin);
-
-// The "Auto" boxes CheckBox1..CheckBox9 and the "Видимость" and "Правая ось" boxes CB1_V..CB12_V
-// and CB1_A..CB12_A, appended in order.
-void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
-                  std::vector<QCheckBox*>& rightAxis);
 
 // One row of a list panel: the list, and its "Правая ось" and "Видимость" boxes (none for a list
 // without them).

@@ -20,10 +20,10 @@ YOfXPanel::YOfXPanel(const YOfXSource& source, ChartModel& chart2, AxisSyncContr
                      QWidget* parent)
     : QObject(parent), host_(std::move(host)), view_(source, chart2, axes, host_.redraw) {
   namespace colours = chart_colours;
-  ComboBox7 = ParameterList("ComboBox7", parent);
-  ComboBox8 = ParameterList("ComboBox8", parent);
-  ComboBox9 = ParameterList("ComboBox9", parent);
-  ComboBox10 = ParameterList("ComboBox10", parent);
+  ComboBox7 = ParameterListBox("ComboBox7", parent);
+  ComboBox8 = ParameterListBox("ComboBox8", parent);
+  ComboBox9 = ParameterListBox("ComboBox9", parent);
+  ComboBox10 = ParameterListBox("ComboBox10", parent);
   QCheckBox** visible[] = {&CB7_V, &CB8_V, &CB9_V};
   QCheckBox** rightAxis[] = {&CB7_A, &CB8_A, &CB9_A};
   for (int line = 0; line < 3; ++line) {

@@ -88,7 +88,7 @@ struct PanelContext {
 };
 
 // A parameter list of the offset view and the range strip.
-inline QComboBox* List(const QString& name, QWidget* parent) { return chart_views::ParameterList(name, parent); }
+inline QComboBox* List(const QString& name, QWidget* parent) { return chart_views::ParameterListBox(name, parent); }
 // A limit or range editor, disabled until a recording is loaded.
 inline chart_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
   return chart_views::DisabledLimitEditor(name, parent);

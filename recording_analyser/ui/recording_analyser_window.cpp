@@ -250,9 +250,7 @@ void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
 
 void RecordingAnalyserWindow::BindAxisControls() {
   axisControls_ = new chart_views::AxisControls(axisSync_, this);
-  sixLines_->BindAxisControls(*axisControls_);
-  yOfX_->BindAxisControls(*axisControls_);
-  extended_->BindAxisControls(*axisControls_);
+  Views().BindAxisControls(*axisControls_);
   const OffsetPanel& offset = *offset_;
   axisControls_->Bind(AxisEditor::SpinEdit4LMax, offset.SpinEdit4LMax);
   axisControls_->Bind(AxisEditor::SpinEdit4LMin, offset.SpinEdit4LMin);
@@ -390,7 +388,7 @@ void RecordingAnalyserWindow::Button1Click() {
   for (QWidget* control : std::initializer_list<QWidget*>{SpinEditLimMin_1, SpinEditLimMax_1, SpinEdit19, SpinEdit20}) {
     control->setEnabled(true);
   }
-  for (QWidget* control : ViewControlsEnabledByLoad()) control->setEnabled(true);
+  for (QWidget* control : Views().ControlsEnabledByLoad()) control->setEnabled(true);
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
   ProcessingRange1 = {0, result.lastRow};
@@ -428,25 +426,6 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
 
   ShowStatus("Открытие файла ДАТА2(Анализ данных): " + file);
   ShowRuleReport(DataSetId::Data2, file);
-}
-
-std::vector<QWidget*> RecordingAnalyserWindow::ViewControlsEnabledByLoad() const {
-  std::vector<QWidget*> controls;
-  const auto add = [&](const auto& widgets) { controls.insert(controls.end(), widgets.begin(), widgets.end()); };
-  add(sixLines_->Lists());
-  add(sixLines_->VisibleBoxes());
-  add(yOfX_->VisibleBoxes());
-  add(extended_->VisibleBoxes());
-  add(sixLines_->RightAxisBoxes());
-  add(yOfX_->RightAxisBoxes());
-  add(extended_->RightAxisBoxes());
-  add(sixLines_->AxisEditors());
-  add(yOfX_->AxisEditors());
-  add(extended_->AxisEditors());
-  add(sixLines_->AutoBoxes());
-  add(yOfX_->AutoBoxes());
-  add(extended_->AutoBoxes());
-  return controls;
 }
 
 void RecordingAnalyserWindow::ShowWholeRecordingStats() {

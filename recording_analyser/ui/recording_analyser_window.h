@@ -14,6 +14,7 @@
 #include "recording_analyser/data_set_loader.h"
 #include "chart_views/ui/extended_panel.h"
 #include "chart_views/ui/six_line_panel.h"
+#include "chart_views/ui/view_panels.h"
 #include "chart_views/ui/y_of_x_panel.h"
 #include "recording_analyser/loader_views.h"
 #include "recording_analyser/ui/offset_panel.h"
@@ -137,8 +138,7 @@ class RecordingAnalyserWindow : public QMainWindow,
   void ShowPage(int page);
   // Runs `rule` each time `widget` has been resized (its new size is in place).
   void WhenResized(QWidget* widget, std::function<void()> rule);
-  // The lists, boxes and editors of the shared views that a ДАТА1 load enables.
-  std::vector<QWidget*> ViewControlsEnabledByLoad() const;
+  chart_views::ViewPanels Views() const { return {sixLines_, yOfX_, extended_}; }
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
 

@@ -36,18 +36,11 @@
 
 namespace kovir::session_analyser {
 
-using chart_views::AutoBox;
-using chart_views::AxisEditor;
 using chart_views::AxisSide;
-using chart_views::ChartView;
 using chart_views::LimitEditor;
 using chart_views::Named;
 using chart_views::SelectItem;
 using chart_views::Text;
-using chart_views::ListRow;
-using chart_views::AxisStrip;
-using chart_views::ViewPanel;
-using chart_views::ListPanel;
 
 namespace {
 
@@ -105,11 +98,6 @@ SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions option
       std::array<chart_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
       *timers_, [this](const std::string& message) { Report(message); });
   axisControls_ = std::make_unique<chart_views::AxisControls>(*axisSync_);
-  sixLines_ = std::make_unique<chart_views::SixLineView>(Model(1), *axisSync_);
-  yOfX_ = std::make_unique<chart_views::YOfXView>(source_, Model(2), *axisSync_,
-                                                     chart_views::RedrawRule::WhenChanged);
-  extended_ = std::make_unique<chart_views::ExtendedYOfXView>(source_, Model(3), *axisSync_,
-                                                                 chart_views::RedrawRule::WhenChanged);
 
   BuildWindow();
   ConnectHandlers();
@@ -117,13 +105,10 @@ SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions option
 }
 
 SessionAnalyserWindow::~SessionAnalyserWindow() {
-  // The chart views show the models and the controls are bound to the controller: the widgets go
+  // The view panels show the models and the controls are bound to the controller: the widgets go
   // first, then what they show.
   delete takeCentralWidget();
   axisControls_.reset();
-  extended_.reset();
-  yOfX_.reset();
-  sixLines_.reset();
   axisSync_.reset();
 }
 
@@ -131,6 +116,10 @@ const chart_views::ChartModel& SessionAnalyserWindow::ChartModel(int chart) cons
 chart_views::ChartModel& SessionAnalyserWindow::Model(int chart) { return *charts_.at(chart - 1); }
 
 void SessionAnalyserWindow::Report(const std::string& message) { options_.showMessage(message); }
+
+const QComboBox* SessionAnalyserWindow::XList(int chart) {
+  return chart == 2 ? YOfX().ComboBox8 : Extended().ComboBox15;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The window's controls.
@@ -174,62 +163,28 @@ void SessionAnalyserWindow::BuildRangeStrip(QWidget* parent) {
   row->addStretch(1);
 }
 
+chart_views::ViewPanelHost SessionAnalyserWindow::PanelHost() {
+  chart_views::ViewPanelHost host;
+  host.plotRows = [this] { return chart_views::YOfXRows{range_.start, range_.end, 0, 0, {}}; };
+  host.showPlotDone = [this] { ProgressBar1->setValue(100); };
+  // Every entry draws a line; one outside the parameter list an empty one.
+  host.sixLine = [this](int entry) -> std::optional<chart_views::ChartPoints> {
+    return SixLineSeries(sampleTable_, entry);
+  };
+  host.methodNames = MethodList;
+  host.redraw = chart_views::RedrawRule::WhenChanged;
+  return host;
+}
+
 void SessionAnalyserWindow::BuildViews(QWidget* area) {
-  for (int k = 1; k <= 18; ++k) SpinEdit.push_back(Editor(QStringLiteral("SpinEdit%1").arg(k), area));
-  chart_views::AddViewBoxes(area, CheckBox, CB_V, CB_A);
-  ComboBox.assign(18, nullptr);
-  for (int k : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 15, 16, 17, 18}) {
-    auto* box = Named(new QComboBox(area), QStringLiteral("ComboBox%1").arg(k));
-    box->setMinimumContentsLength(24);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboBox[k - 1] = box;
-  }
-  chart_views::ColourSixLineLists(std::span<QComboBox* const, 6>(ComboBox.data(), 6));
-  for (int k = 0; k < 6; ++k) ComboBox[k]->setEnabled(false);
-
-  const auto strip = [&](const char* name, int first, int autoBox, int second, bool vertical) {
-    return AxisStrip(area, name, SpinEdit[first - 1], CheckBox[autoBox - 1], SpinEdit[second - 1], vertical, 2);
-  };
-  const auto row = [&](int list, int boxes) {
-    return boxes > 0 ? ListRow{ComboBox[list - 1], CB_A[boxes - 1], CB_V[boxes - 1]} : ListRow{ComboBox[list - 1]};
-  };
-  const auto chart = [&](int number) {
-    ChartView* view = chart_views::ChartPlace(Model(number), QStringLiteral("Chart%1").arg(number), area);
-    return view;
-  };
-
-  // Six-line view: under the chart the bottom axis strip, then the lists in two halves.
-  QWidget* panel3 = Named(new QWidget(area), "Panel3");
-  auto* panel3Layout = new QVBoxLayout(panel3);
-  panel3Layout->setContentsMargins(0, 0, 0, 0);
-  panel3Layout->setSpacing(0);
-  panel3Layout->addWidget(strip("Panel6", 5, 3, 6, false));
-  auto* halves = new QHBoxLayout;
-  halves->addWidget(ListPanel(panel3, "Panel4", {row(1, 1), row(2, 2), row(3, 3)}, 2), 1);
-  halves->addWidget(ListPanel(panel3, "Panel5", {row(4, 4), row(5, 5), row(6, 6)}, 2), 1);
-  panel3Layout->addLayout(halves);
-  Chart1 = chart(1);
-  Panel1 = ViewPanel(area, "Panel1", Chart1, strip("Panel7", 1, 1, 2, true), strip("Panel2", 3, 2, 4, true), {panel3});
-
-  Chart2 = chart(2);
-  Panel9 = ViewPanel(area, "Panel9", Chart2, strip("Panel10", 7, 4, 8, true), strip("Panel13", 11, 6, 12, true),
-                     {ListPanel(area, "Panel11", {row(7, 7), row(8, 0), row(9, 8), row(10, 9)}, 2),
-                      strip("Panel12", 9, 5, 10, false)});
-
-  Chart3 = chart(3);
-  Panel14 = ViewPanel(area, "Panel14", Chart3, strip("Panel18", 17, 7, 18, true), strip("Panel15", 13, 8, 14, true),
-                      {ListPanel(area, "Panel17", {row(11, 0), row(15, 0), row(16, 10), row(17, 11), row(18, 12)}, 2),
-                       strip("Panel16", 15, 9, 16, false)});
-
-  Panel9->setVisible(false);
-  Panel14->setVisible(false);
-
+  views_.sixLines = new chart_views::SixLinePanel(Model(1), *axisSync_, PanelHost(), area);
+  views_.yOfX = new chart_views::YOfXPanel(source_, Model(2), *axisSync_, PanelHost(), area);
+  views_.extended = new chart_views::ExtendedPanel(source_, Model(3), *axisSync_, PanelHost(), area);
+  // The axis editors show 0 until a file is loaded.
+  for (LimitEditor* editor : views_.AxisEditors()) editor->SetText("0");
   // Every chart: black background, white axes, grid and labels.
-  chart_views::StyleChart1(*Chart1);
-  Chart1->SetChartColours(chart_views::chart_colours::clBlack, chart_views::chart_colours::clWhite,
-                          chart_views::chart_colours::clWhite, chart_views::chart_colours::clWhite);
-  chart_views::StyleChart2(*Chart2);
-  chart_views::StyleChart3(*Chart3);
+  SixLines().Chart1->SetChartColours(chart_views::chart_colours::clBlack, chart_views::chart_colours::clWhite,
+                                     chart_views::chart_colours::clWhite, chart_views::chart_colours::clWhite);
 }
 
 void SessionAnalyserWindow::BuildPages() {
@@ -240,24 +195,23 @@ void SessionAnalyserWindow::BuildPopupMenus() {
   PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
   PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
   PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
-  N.assign(14, nullptr);
-  const auto item = [&](QMenu* menu, int k, const char* caption) {
-    N[k - 1] = Named(menu->addAction(QString::fromUtf8(caption)), QStringLiteral("N%1").arg(k));
+  const auto item = [&](QMenu* menu, QAction*& action, const char* name, const char* caption) {
+    action = Named(menu->addAction(QString::fromUtf8(caption)), name);
   };
-  item(PopupMenu1, 1, "Стартовая позиция");
-  item(PopupMenu1, 2, "Конечная позиция");
-  item(PopupMenu1, 3, "Анализ (от CT до КН)");
-  item(PopupMenu1, 4, "Значения записи");
-  item(PopupMenu1, 9, "Диапазон обрабоки - Старт");
-  item(PopupMenu1, 10, "Диапазон обрабоки - Стоп");
-  item(PopupMenu2, 5, "Начальное значение");
-  item(PopupMenu2, 6, "Конечное значение");
-  item(PopupMenu2, 7, "Обработка от СТ до КН");
-  item(PopupMenu2, 8, "Значение");
-  item(PopupMenu3, 11, "Начальное значение");
-  item(PopupMenu3, 12, "Конечное значение");
-  item(PopupMenu3, 13, "Обработка от СТ до КН");
-  item(PopupMenu3, 14, "Значение");
+  item(PopupMenu1, N1, "N1", "Стартовая позиция");
+  item(PopupMenu1, N2, "N2", "Конечная позиция");
+  item(PopupMenu1, N3, "N3", "Анализ (от CT до КН)");
+  item(PopupMenu1, N4, "N4", "Значения записи");
+  item(PopupMenu1, N9, "N9", "Диапазон обрабоки - Старт");
+  item(PopupMenu1, N10, "N10", "Диапазон обрабоки - Стоп");
+  item(PopupMenu2, N5, "N5", "Начальное значение");
+  item(PopupMenu2, N6, "N6", "Конечное значение");
+  item(PopupMenu2, N7, "N7", "Обработка от СТ до КН");
+  item(PopupMenu2, N8, "N8", "Значение");
+  item(PopupMenu3, N11, "N11", "Начальное значение");
+  item(PopupMenu3, N12, "N12", "Конечное значение");
+  item(PopupMenu3, N13, "N13", "Обработка от СТ до КН");
+  item(PopupMenu3, N14, "N14", "Значение");
 }
 
 void SessionAnalyserWindow::ConnectHandlers() {
@@ -268,72 +222,55 @@ void SessionAnalyserWindow::ConnectHandlers() {
   connect(SpeedButton5, &QPushButton::clicked, this, &SessionAnalyserWindow::SpeedButton5Click);
   connect(PageControl1, &QTabWidget::currentChanged, this, &SessionAnalyserWindow::PageControl1Change);
 
-  for (int line = 1; line <= 6; ++line) {
-    connect(ComboBox[line - 1], &QComboBox::currentIndexChanged, this, [this, line] { RefillChartSeries(line); });
-    connect(CB_V[line - 1], &QCheckBox::toggled, this, [this, line] { sixLines_->ShowLine(line - 1, CB_V[line - 1]->isChecked()); });
-    connect(CB_A[line - 1], &QCheckBox::toggled, this, &SessionAnalyserWindow::CB1_AClick);
-  }
-  const int yLists[] = {7, 9, 10};
-  for (int series = 0; series < 3; ++series) {
-    connect(ComboBox[yLists[series] - 1], &QComboBox::currentIndexChanged, this,
-            [this, series] { ComboBoxYChange(series); });
-    connect(CB_V[6 + series], &QCheckBox::toggled, this, [this, series] { yOfX_->ShowLine(series, Chart2Controls()); });
-    connect(CB_A[6 + series], &QCheckBox::toggled, this, [this] { yOfX_->PutOnChosenAxes(Chart2Controls()); });
-    connect(CB_V[9 + series], &QCheckBox::toggled, this, [this, series] { extended_->ShowLine(series, CB_V[9 + series]->isChecked()); });
-    connect(CB_A[9 + series], &QCheckBox::toggled, this, [this] { extended_->PutOnChosenAxes(Chart3Controls()); });
-  }
-  connect(ComboBox[7], &QComboBox::currentIndexChanged, this, &SessionAnalyserWindow::ComboBox8Change);
-  for (int k : {11, 15, 16, 17, 18}) {
-    connect(ComboBox[k - 1], &QComboBox::currentIndexChanged, this, &SessionAnalyserWindow::ComboBox15Change);
-  }
-
-  for (int k = 1; k <= 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k - 1), SpinEdit[k - 1]);
-  for (int k = 1; k <= 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k - 1), CheckBox[k - 1]);
+  views_.BindAxisControls(*axisControls_);
   connect(SpinEdit19, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit19Change);
   connect(SpinEdit20, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit20Change);
 
-  popups_ = {new chart_views::ChartPopup(Chart1, PopupMenu1), new chart_views::ChartPopup(Chart2, PopupMenu2),
-             new chart_views::ChartPopup(Chart3, PopupMenu3)};
-  const auto at = [this](int chart, void (SessionAnalyserWindow::*handler)(double)) {
-    return [this, chart, handler] { (this->*handler)(popups_[chart - 1]->BottomValue()); };
+  popups_ = {new chart_views::ChartPopup(SixLines().Chart1, PopupMenu1),
+             new chart_views::ChartPopup(YOfX().Chart2, PopupMenu2),
+             new chart_views::ChartPopup(Extended().Chart3, PopupMenu3)};
+  // An item acts at the bottom-axis value where its chart's menu was opened.
+  const auto at = [this](QAction* action, int chart, std::function<void(double)> analysis) {
+    connect(action, &QAction::triggered, this,
+            [this, chart, analysis] { analysis(popups_[static_cast<std::size_t>(chart - 1)]->BottomValue()); });
   };
-  connect(N[0], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N1Click));
-  connect(N[1], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N2Click));
-  connect(N[2], &QAction::triggered, this, &SessionAnalyserWindow::N3Click);
-  connect(N[3], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N4Click));
-  connect(N[8], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N9Click));
-  connect(N[9], &QAction::triggered, this, at(1, &SessionAnalyserWindow::N10Click));
-  connect(N[4], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N5Click));
-  connect(N[5], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N6Click));
-  connect(N[6], &QAction::triggered, this, &SessionAnalyserWindow::N7Click);
-  connect(N[7], &QAction::triggered, this, at(2, &SessionAnalyserWindow::N8Click));
-  connect(N[10], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N11Click));
-  connect(N[11], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N12Click));
-  connect(N[12], &QAction::triggered, this, &SessionAnalyserWindow::N13Click);
-  connect(N[13], &QAction::triggered, this, at(3, &SessionAnalyserWindow::N14Click));
+  at(N1, 1, [this](double value) { MarkAnalysisStart(value); });
+  at(N2, 1, [this](double value) { MarkAnalysisEnd(value); });
+  connect(N3, &QAction::triggered, this, &SessionAnalyserWindow::AnalyseMarkedRecords);
+  at(N4, 1, [this](double value) { ShowRecordValues(value); });
+  at(N9, 1, [this](double value) { StartRangeAt(value); });
+  at(N10, 1, [this](double value) { EndRangeAt(value); });
+  at(N5, 2, [this](double value) { ValueMarkAt(2, true, value); });
+  at(N6, 2, [this](double value) { ValueMarkAt(2, false, value); });
+  connect(N7, &QAction::triggered, this, [this] { ProcessValueRange(2); });
+  at(N8, 2, [this](double value) { ProcessValue(2, value); });
+  at(N11, 3, [this](double value) { ValueMarkAt(3, true, value); });
+  at(N12, 3, [this](double value) { ValueMarkAt(3, false, value); });
+  connect(N13, &QAction::triggered, this, [this] { ProcessValueRange(3); });
+  at(N14, 3, [this](double value) { ProcessValue(3, value); });
 }
 
 void SessionAnalyserWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
-  for (int k = 1; k <= 10; ++k) ComboBox[k - 1]->clear();
-  for (QComboBox* box : {ComboBox[0], ComboBox[1], ComboBox[2], ComboBox[3], ComboBox[4], ComboBox[5], ComboBox[6],
-                         ComboBox[7], ComboBox[8], ComboBox[9], ComboBox[14], ComboBox[10]}) {
+  const chart_views::SixLinePanel& six = SixLines();
+  const chart_views::YOfXPanel& yOfX = YOfX();
+  const chart_views::ExtendedPanel& extended = Extended();
+  for (QComboBox* box : {six.ComboBox1, six.ComboBox2, six.ComboBox3, six.ComboBox4, six.ComboBox5, six.ComboBox6,
+                         yOfX.ComboBox7, yOfX.ComboBox8, yOfX.ComboBox9, yOfX.ComboBox10, extended.ComboBox15,
+                         extended.ComboBox11}) {
     const QSignalBlocker blocker(box);
+    box->clear();
     for (const ParameterListEntry& entry : ParameterList) box->addItem(Text(entry.text));
   }
-  for (int line = 1; line <= 6; ++line) SelectItem(ComboBox[line - 1], line - 1);
-  SelectItem(ComboBox[6], 0);
-  SelectItem(ComboBox[7], 2);
-  SelectItem(ComboBox[8], 1);
-  SelectItem(ComboBox[9], 3);
-  SelectItem(ComboBox[10], 0);
-  SelectItem(ComboBox[14], 2);
-  for (int k : {16, 17, 18}) {
-    const QSignalBlocker blocker(ComboBox[k - 1]);
-    for (std::string_view method : MethodList) ComboBox[k - 1]->addItem(Text(method));
-    ComboBox[k - 1]->setCurrentIndex(0);
-  }
+  const std::array<QComboBox*, 6> lines = six.Lists();
+  for (int line = 0; line < 6; ++line) SelectItem(lines[static_cast<std::size_t>(line)], line);
+  SelectItem(yOfX.ComboBox7, 0);
+  SelectItem(yOfX.ComboBox8, 2);
+  SelectItem(yOfX.ComboBox9, 1);
+  SelectItem(yOfX.ComboBox10, 3);
+  SelectItem(extended.ComboBox11, 0);
+  SelectItem(extended.ComboBox15, 2);
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) {
     SetCell(grid, 0, 0, std::string(GridHeaderName));
     SetCell(grid, 0, 1, std::string(GridHeaderValue));
@@ -372,8 +309,6 @@ void SessionAnalyserWindow::ShowGrid(QTableWidget* grid, const std::vector<GridR
   ShowColumnRule(grid);
 }
 
-int SessionAnalyserWindow::EntryOf(const QComboBox* box) const { return box->currentIndex(); }
-
 // ---------------------------------------------------------------------------------------------
 // Loading.
 
@@ -396,26 +331,17 @@ void SessionAnalyserWindow::RedrawAfterLoad() {
   const std::int32_t last = sampleTable_.LastSampleIndex();
 
   // Every line from the chosen entries, computed before any chart changes.
-  std::array<chart_views::ChartPoints, 6> lines;
-  for (int line = 1; line <= 6; ++line) lines[line - 1] = SixLineSeries(sampleTable_, EntryOf(ComboBox[line - 1]));
-  for (int line = 0; line < 6; ++line) {
-    Model(1).SetPoints(line, std::move(lines[line]));
-    Model(1).SetShown(line, true);
-  }
+  SixLines().DrawAllLines([this](int entry) { return SixLineSeries(sampleTable_, entry); });
   // A series of the extended view with a method stays empty until the view is processed.
-  yOfX_->DrawAfterData1Load(Chart2Controls());
-  extended_->DrawAfterData1Load(Chart3Controls());
+  YOfX().DrawAfterData1Load();
+  Extended().DrawAfterData1Load();
   ProgressBar1->setValue(100);
   axisSync_->ResetAfterLoad();
 
   for (QPushButton* button : {SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5}) button->setEnabled(true);
-  for (int line = 0; line < 6; ++line) ComboBox[line]->setEnabled(true);
-  for (QCheckBox* box : CB_V) box->setEnabled(true);
-  for (QCheckBox* box : CB_A) box->setEnabled(true);
-  for (LimitEditor* editor : SpinEdit) editor->setEnabled(true);
+  for (QWidget* control : views_.ControlsEnabledByLoad()) control->setEnabled(true);
   SpinEdit19->setEnabled(true);
   SpinEdit20->setEnabled(true);
-  for (QCheckBox* box : CheckBox) box->setEnabled(true);
 
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(last));
@@ -434,104 +360,37 @@ void SessionAnalyserWindow::Button2Click() {
 // Views.
 
 void SessionAnalyserWindow::SpeedButton3Click() {
-  Panel14->setVisible(false);
-  Panel9->setVisible(false);
-  Panel1->setVisible(true);
+  Extended().Panel14->setVisible(false);
+  YOfX().Panel9->setVisible(false);
+  SixLines().Panel1->setVisible(true);
 }
-
-chart_views::YOfXControls SessionAnalyserWindow::Chart2Controls() const {
-  chart_views::YOfXControls controls;
-  controls.xItem = EntryOf(ComboBox[7]);
-  controls.yItems = {EntryOf(ComboBox[6]), EntryOf(ComboBox[8]), EntryOf(ComboBox[9])};
-  for (std::size_t s = 0; s < 3; ++s) {
-    controls.visible[s] = CB_V[6 + s]->isChecked();
-    controls.rightAxis[s] = CB_A[6 + s]->isChecked();
-  }
-  controls.xCaption = ComboBox[7]->currentText().toStdString();
-  return controls;
-}
-
-chart_views::ExtendedControls SessionAnalyserWindow::Chart3Controls() const {
-  chart_views::ExtendedControls controls;
-  controls.xItem = EntryOf(ComboBox[14]);
-  controls.yItem = EntryOf(ComboBox[10]);
-  for (std::size_t s = 0; s < 3; ++s) {
-    controls.methods[s] = EntryOf(ComboBox[15 + s]);
-    controls.visible[s] = CB_V[9 + s]->isChecked();
-    controls.rightAxis[s] = CB_A[9 + s]->isChecked();
-  }
-  controls.xCaption = ComboBox[14]->currentText().toStdString();
-  controls.yCaption = ComboBox[10]->currentText().toStdString();
-  return controls;
-}
-
-chart_views::YOfXRows SessionAnalyserWindow::PlotRows() const { return {range_.start, range_.end, 0, 0, {}}; }
 
 void SessionAnalyserWindow::SpeedButton4Click() {
-  Panel1->setVisible(false);
-  Panel14->setVisible(false);
-  Panel9->setVisible(true);
-  yOfX_->Replot(Chart2Controls(), PlotRows());
-  ProgressBar1->setValue(100);
-}
-
-void SessionAnalyserWindow::ComboBoxYChange(int series) {
-  yOfX_->DrawForNewY(series, Chart2Controls(), PlotRows());
-  ProgressBar1->setValue(100);
-}
-
-void SessionAnalyserWindow::ComboBox8Change() {
-  yOfX_->DrawForNewX(Chart2Controls(), PlotRows());
-  ProgressBar1->setValue(100);
+  SixLines().Panel1->setVisible(false);
+  Extended().Panel14->setVisible(false);
+  YOfX().Panel9->setVisible(true);
+  YOfX().SpeedButton4Click();
 }
 
 void SessionAnalyserWindow::SpeedButton5Click() {
-  Panel1->setVisible(false);
-  Panel9->setVisible(false);
-  Panel14->setVisible(true);
-  for (int k : {16, 17, 18}) SelectItem(ComboBox[k - 1], 0);
-  extended_->ReplotRawPairs(Chart3Controls(), PlotRows());
-  ProgressBar1->setValue(100);
-}
-
-void SessionAnalyserWindow::ComboBox15Change() {
-  extended_->DrawByMethods(Chart3Controls(), PlotRows());
-  ProgressBar1->setValue(100);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Six-line view.
-
-void SessionAnalyserWindow::RefillChartSeries(int line) {
-  const auto series = static_cast<std::size_t>(line - 1);
-  const bool visible = CB_V[series]->isChecked();
-  sixLines_->Refill(series, visible, CB_A[series]->isChecked(),
-                    visible ? SixLineSeries(sampleTable_, EntryOf(ComboBox[series])) : chart_views::ChartPoints{});
-  if (visible) ProgressBar1->setValue(100);
-}
-
-void SessionAnalyserWindow::CB1_AClick() {
-  std::array<bool, 6> visible{};
-  std::array<bool, 6> rightAxis{};
-  for (std::size_t line = 0; line < 6; ++line) {
-    visible[line] = CB_V[line]->isChecked();
-    rightAxis[line] = CB_A[line]->isChecked();
-  }
-  sixLines_->PutOnChosenAxes(visible, rightAxis);
+  SixLines().Panel1->setVisible(false);
+  YOfX().Panel9->setVisible(false);
+  Extended().Panel14->setVisible(true);
+  Extended().SpeedButton5Click();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Record marks, record values, the full analysis of the marked range.
 
-void SessionAnalyserWindow::N1Click(double bottomAxisValue) {
-  if (marks_.MarkStart(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
+void SessionAnalyserWindow::MarkAnalysisStart(double bottomAxisValue) {
+  if (marks_.MarkStart(bottomAxisValue)) N3->setText(Text(marks_.N3Caption()));
 }
 
-void SessionAnalyserWindow::N2Click(double bottomAxisValue) {
-  if (marks_.MarkEnd(bottomAxisValue)) N[2]->setText(Text(marks_.N3Caption()));
+void SessionAnalyserWindow::MarkAnalysisEnd(double bottomAxisValue) {
+  if (marks_.MarkEnd(bottomAxisValue)) N3->setText(Text(marks_.N3Caption()));
 }
 
-void SessionAnalyserWindow::N3Click() {
+void SessionAnalyserWindow::AnalyseMarkedRecords() {
   const std::int32_t start = marks_.AnalysisStartRecord();
   const std::int32_t end = marks_.AnalysisEndRecord();
   if (RecordMarksAllowAnalysis(start, end)) {
@@ -543,7 +402,7 @@ void SessionAnalyserWindow::N3Click() {
   ShowColumnRule(StringGrid2);
 }
 
-void SessionAnalyserWindow::N4Click(double bottomAxisValue) {
+void SessionAnalyserWindow::ShowRecordValues(double bottomAxisValue) {
   if (const auto record = chart_views::RecordAtCursor(bottomAxisValue)) {
     const std::vector<GridRow> grid = RecordValuesGrid(sampleTable_, *record);
     PageControl1->setTabText(TabSheet4, Text(RecordPageCaption(*record)));
@@ -556,11 +415,11 @@ void SessionAnalyserWindow::N4Click(double bottomAxisValue) {
 // ---------------------------------------------------------------------------------------------
 // Processing range.
 
-void SessionAnalyserWindow::N9Click(double bottomAxisValue) {
+void SessionAnalyserWindow::StartRangeAt(double bottomAxisValue) {
   if (const auto record = range_.SetFromCursor(true, bottomAxisValue)) SpinEdit19->SetText(std::to_string(*record));
 }
 
-void SessionAnalyserWindow::N10Click(double bottomAxisValue) {
+void SessionAnalyserWindow::EndRangeAt(double bottomAxisValue) {
   if (const auto record = range_.SetFromCursor(false, bottomAxisValue)) SpinEdit20->SetText(std::to_string(*record));
 }
 
@@ -579,17 +438,8 @@ void SessionAnalyserWindow::ValueMarkAt(int chart, bool start, double bottomAxis
     Report(*error);
     return;
   }
-  N[chart == 2 ? 6 : 12]->setText(Text(valueMarks_.ProcessingCaption()));
+  (chart == 2 ? N7 : N13)->setText(Text(valueMarks_.ProcessingCaption()));
 }
-
-void SessionAnalyserWindow::N5Click(double bottomAxisValue) { ValueMarkAt(2, true, bottomAxisValue); }
-void SessionAnalyserWindow::N6Click(double bottomAxisValue) { ValueMarkAt(2, false, bottomAxisValue); }
-void SessionAnalyserWindow::N11Click(double bottomAxisValue) { ValueMarkAt(3, true, bottomAxisValue); }
-void SessionAnalyserWindow::N12Click(double bottomAxisValue) { ValueMarkAt(3, false, bottomAxisValue); }
-void SessionAnalyserWindow::N7Click() { ProcessValueRange(2); }
-void SessionAnalyserWindow::N13Click() { ProcessValueRange(3); }
-void SessionAnalyserWindow::N8Click(double bottomAxisValue) { ProcessValue(2, bottomAxisValue); }
-void SessionAnalyserWindow::N14Click(double bottomAxisValue) { ProcessValue(3, bottomAxisValue); }
 
 void SessionAnalyserWindow::ProcessValueRange(int chart) {
   const double start = valueMarks_.ProcessingStartValue;
@@ -597,7 +447,7 @@ void SessionAnalyserWindow::ProcessValueRange(int chart) {
   if (start < end) {
     const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
     const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
-    const std::int32_t xSlot = SlotOfParameterEntry(EntryOf(ComboBox[chart == 2 ? 7 : 14]));
+    const std::int32_t xSlot = SlotOfParameterEntry(XList(chart)->currentIndex());
     ComputeStatsInRange(sampleTable_, xSlot, span, start, end, analysisResults_);
     PageControl1->setTabText(TabSheet1, Text(ProcessingRangeCaption(start, end)));
     ShowGrid(StringGrid4, ProcessingGrid(analysisResults_));
@@ -611,7 +461,7 @@ void SessionAnalyserWindow::ProcessValue(int chart, double bottomAxisValue) {
   const double value = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
   const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
   const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
-  const std::int32_t xSlot = SlotOfParameterEntry(EntryOf(ComboBox[chart == 2 ? 7 : 14]));
+  const std::int32_t xSlot = SlotOfParameterEntry(XList(chart)->currentIndex());
   const std::optional<double> found = FindValueAtOrAbove(sampleTable_, xSlot, span, value);
   if (!found) {
     Report(chart_views::NoValueAtOrAboveText(chart_views::RoundBySpan(value, chart_views::SpanDigit(span))));

@@ -15,6 +15,11 @@
 #include "chart_views/ui/view_layout.h"
 #include "chart_views/parameter_views.h"
 #include "chart_views/ui/chart_popup.h"
+#include "chart_views/ui/extended_panel.h"
+#include "chart_views/ui/six_line_panel.h"
+#include "chart_views/ui/view_panel_host.h"
+#include "chart_views/ui/view_panels.h"
+#include "chart_views/ui/y_of_x_panel.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
 #include "session_analyser/session_views.h"
@@ -48,15 +53,17 @@ inline constexpr const char* OpenDialog1Filter = "Analiz KD files (*.akd);;All f
 struct SessionAnalyserWindowOptions : chart_views::WindowOptions {};
 
 // The main window of Vorodev_KOVIRDiag: one analysis file in the sample table, its parameters in
-// three chart views (six lines, Y=F(x), extended Y=F(x)), the full analysis, record values and
-// processing statistics on the result pages.
+// the three chart views both analysers share (six lines, Y=F(x), extended Y=F(x)), the full
+// analysis, record values and processing statistics on the result pages.
 //
-// The sample table, the charts' models, the marks and ranges and the axis controller are owned
-// here; the widgets show them. Every handler computes what it shows first and then shows it; none
-// lets the event loop run in the middle, so no handler can be entered again while it runs.
-// Popup items act on the bottom-axis value under the pointer where the chart's menu was opened;
-// the handlers take that value, so tests call them with the value they mean.
-class SessionAnalyserWindow : public QMainWindow, public chart_views::ViewControls {
+// The window is the frame and the loader: it owns the sample table, the charts' models, the marks
+// and ranges and the axis controller, composes the shared view panels over the sample table, and
+// adds its analysis pages and the charts' popup menus. Every handler computes what it shows first
+// and then shows it; none lets the event loop run in the middle, so no handler can be entered
+// again while it runs. Popup items act on the bottom-axis value under the pointer where the
+// chart's menu was opened; the analyses take that value, so tests call them with the value they
+// mean.
+class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowControls {
   Q_OBJECT
 
  public:
@@ -72,26 +79,37 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::ViewContro
   const chart_views::ValueMarks& ValueMarks() const { return valueMarks_; }
   const chart_views::ProcessingRange& Range() const { return range_; }
 
-  // Handlers, named as the controls and events they serve.
-  void Button1Click();                    // SpeedButton1 "Открыть"
-  void Button2Click();                    // SpeedButton2 "Анализ" (hidden)
-  void SpeedButton3Click();               // "6-ть графиков"
-  void SpeedButton4Click();               // "Y=F(x)"
-  void SpeedButton5Click();               // "расширеный Y=F(x)"
-  void N1Click(double bottomAxisValue);   // "Стартовая позиция"
-  void N2Click(double bottomAxisValue);   // "Конечная позиция"
-  void N3Click();                         // "Анализ (от CT до КН)"
-  void N4Click(double bottomAxisValue);   // "Значения записи"
-  void N9Click(double bottomAxisValue);   // "Диапазон обрабоки - Старт"
-  void N10Click(double bottomAxisValue);  // "Диапазон обрабоки - Стоп"
-  void N5Click(double bottomAxisValue);   // Chart2 "Начальное значение"
-  void N6Click(double bottomAxisValue);   // Chart2 "Конечное значение"
-  void N7Click();                         // Chart2 "Обработка от СТ до КН"
-  void N8Click(double bottomAxisValue);   // Chart2 "Значение"
-  void N11Click(double bottomAxisValue);  // Chart3 "Начальное значение"
-  void N12Click(double bottomAxisValue);  // Chart3 "Конечное значение"
-  void N13Click();                        // Chart3 "Обработка от СТ до КН"
-  void N14Click(double bottomAxisValue);  // Chart3 "Значение"
+  // The view panels.
+  chart_views::SixLinePanel& SixLines() { return *views_.sixLines; }
+  chart_views::YOfXPanel& YOfX() { return *views_.yOfX; }
+  chart_views::ExtendedPanel& Extended() { return *views_.extended; }
+  const chart_views::ViewPanels& Views() const { return views_; }
+
+  // Handlers, named as the controls they serve.
+  void Button1Click();       // SpeedButton1 "Открыть"
+  void Button2Click();       // SpeedButton2 "Анализ" (hidden)
+  void SpeedButton3Click();  // "6-ть графиков"
+  void SpeedButton4Click();  // "Y=F(x)"
+  void SpeedButton5Click();  // "расширеный Y=F(x)"
+
+  // The analysis pages, each at the bottom-axis value of the chart whose item asks for it.
+  // Record marks on `Chart1` ("Стартовая позиция", "Конечная позиция"; `N1`, `N2`).
+  void MarkAnalysisStart(double bottomAxisValue);
+  void MarkAnalysisEnd(double bottomAxisValue);
+  // "Анализ (от CT до КН)" (`N3`): the full analysis of the marked records.
+  void AnalyseMarkedRecords();
+  // "Значения записи" (`N4`): the values of the record under the pointer.
+  void ShowRecordValues(double bottomAxisValue);
+  // "Диапазон обрабоки - Старт" and "- Стоп" (`N9`, `N10`): the processing range's ends.
+  void StartRangeAt(double bottomAxisValue);
+  void EndRangeAt(double bottomAxisValue);
+  // "Начальное значение", "Конечное значение" on `Chart2` (chart 2: `N5`, `N6`) or `Chart3`
+  // (chart 3: `N11`, `N12`).
+  void ValueMarkAt(int chart, bool start, double bottomAxisValue);
+  // "Обработка от СТ до КН" (`N7`, `N13`): the statistics between the value marks of the chart's X.
+  void ProcessValueRange(int chart);
+  // "Значение" (`N8`, `N14`): the statistics at the next X at or above the pointer.
+  void ProcessValue(int chart, double bottomAxisValue);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -108,27 +126,16 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::ViewContro
   void FormResize();
   void PageControl1Change();
   void ShowColumnRule(QTableWidget* grid);
+  // What the shared view panels ask of this window.
+  chart_views::ViewPanelHost PanelHost();
 
   // The load's steps 5 to 10, also after a cancelled dialog.
   void RedrawAfterLoad();
-  void RefillChartSeries(int line);  // line 1..6, also ComboBox1Change .. ComboBox6Change
-  void CB1_AClick();
-  void ComboBoxYChange(int series);  // Series7..9 as 0..2
-  void ComboBox8Change();
-  void ComboBox15Change();
-  // What the shared views' handlers read of the controls and the processing range.
-  chart_views::YOfXControls Chart2Controls() const;
-  chart_views::ExtendedControls Chart3Controls() const;
-  chart_views::YOfXRows PlotRows() const;
   void SpinEdit19Change();
   void SpinEdit20Change();
-  // Statistics over the value marks and at one value, on Chart2 or Chart3.
-  void ProcessValueRange(int chart);
-  void ProcessValue(int chart, double bottomAxisValue);
-  // N5, N6 (chart 2), N11, N12 (chart 3).
-  void ValueMarkAt(int chart, bool start, double bottomAxisValue);
   void ShowGrid(QTableWidget* grid, const std::vector<GridRow>& rows);
-  int EntryOf(const QComboBox* box) const;
+  // The X list of `Chart2` (chart 2) or `Chart3` (chart 3).
+  const QComboBox* XList(int chart);
   chart_views::ChartModel& Model(int chart);
   void Report(const std::string& message);
 
@@ -143,26 +150,32 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::ViewContro
   std::array<std::unique_ptr<chart_views::ChartModel>, 3> charts_;
   std::unique_ptr<chart_views::AxisSyncController> axisSync_;
   std::unique_ptr<chart_views::AxisControls> axisControls_;
-  // The three views, shared with the recording analyser; a line is redrawn by a view button only
-  // when it no longer shows what the range and lists ask for.
-  std::unique_ptr<chart_views::SixLineView> sixLines_;
-  std::unique_ptr<chart_views::YOfXView> yOfX_;
-  std::unique_ptr<chart_views::ExtendedYOfXView> extended_;
+  // The three views, shared with the recording analyser; they belong to the view area. A line is
+  // redrawn by a view button only when it no longer shows what the range and lists ask for.
+  chart_views::ViewPanels views_;
   // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
   std::array<chart_views::ChartPopup*, 3> popups_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'
-  // windows have are in ViewControls).
-  // ComboBox1..ComboBox11 and ComboBox15..ComboBox18: element k - 1 is ComboBox<k>, null for
-  // the numbers the form does not have (12..14).
-  std::vector<QComboBox*> ComboBox;
-
+  // windows have are in WindowControls, each view's in its panel).
   QMenu* PopupMenu1 = nullptr;
+  QAction* N1 = nullptr;
+  QAction* N2 = nullptr;
+  QAction* N3 = nullptr;
+  QAction* N4 = nullptr;
+  QAction* N9 = nullptr;
+  QAction* N10 = nullptr;
   QMenu* PopupMenu2 = nullptr;
+  QAction* N5 = nullptr;
+  QAction* N6 = nullptr;
+  QAction* N7 = nullptr;
+  QAction* N8 = nullptr;
   QMenu* PopupMenu3 = nullptr;
-  // N1..N14: element k - 1 is N<k>.
-  std::vector<QAction*> N;
+  QAction* N11 = nullptr;
+  QAction* N12 = nullptr;
+  QAction* N13 = nullptr;
+  QAction* N14 = nullptr;
 };
 
 }  // namespace kovir::session_analyser

@@ -57,17 +57,17 @@ class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->AxisSync().PendingAxisSync() == 0; }));
     ASSERT_TRUE(messages.empty()) << messages.front();
     // Results on every page: a record range, one record's values, a value range and one value.
-    form1->N1Click(10);
-    form1->N2Click(30);
-    form1->N3Click();
-    form1->N4Click(21);
-    form1->N5Click(1000);
-    form1->N6Click(2000);
-    form1->N7Click();
-    form1->N8Click(1200);
+    form1->MarkAnalysisStart(10);
+    form1->MarkAnalysisEnd(30);
+    form1->AnalyseMarkedRecords();
+    form1->ShowRecordValues(21);
+    form1->ValueMarkAt(2, true, 1000);
+    form1->ValueMarkAt(2, false, 2000);
+    form1->ProcessValueRange(2);
+    form1->ProcessValue(2, 1200);
     // One of the longest names as the X of both Y=F(x) views: the bottom axes' titles.
-    form1->ComboBox[7]->setCurrentIndex(9);
-    form1->ComboBox[14]->setCurrentIndex(9);
+    form1->YOfX().ComboBox8->setCurrentIndex(9);
+    form1->Extended().ComboBox15->setCurrentIndex(9);
   }
 
   kovir::testing::TempFolder folder;
