@@ -10,7 +10,7 @@
 namespace kovir::recording_analyser {
 
 // The recording analyser's Y=F(x) (`Chart2`) and extended Y=F(x) (`Chart3`) views: the shared
-// views over ДАТА1 and ДАТА2, their lists' item i standing for column i of both tables.
+// views over ДАТА1 and ДАТА2, each list item standing for a ДАТА1 column, the same in both tables.
 
 using chart_views::ExtendedControls;
 using chart_views::Series10;
@@ -30,18 +30,19 @@ class LoaderYOfXSource final : public chart_views::YOfXSource {
   const chart_views::DataSetView* Data2() const override {
     return loader_.Data2ColumnCount() > 0 ? &data2_ : nullptr;
   }
-  // The column of a ДАТА1 list item (`ComboBox7` .. `ComboBox11`, `ComboBox15`); none without a
-  // selection or for an item of an earlier load.
-  std::optional<std::size_t> ItemColumn(int item) const override {
-    if (item < 0 || static_cast<std::size_t>(item) >= loader_.Data1ListItems().size()) return std::nullopt;
-    return loader_.Data1ItemColumn(static_cast<std::size_t>(item));
-  }
 
  private:
   const DataSetLoader& loader_;
   ChartDataSet data1_;
   ChartDataSet data2_;
 };
+
+// The parameter a ДАТА1 list item (`ComboBox7` .. `ComboBox11`, `ComboBox15`) stands for: its
+// column in both sets; none without a selection (-1) or for an item the lists do not hold.
+inline chart_views::ParameterColumn Data1Parameter(const DataSetLoader& loader, int item) {
+  if (item < 0 || static_cast<std::size_t>(item) >= loader.Data1ListItems().size()) return std::nullopt;
+  return loader.Data1ItemColumn(static_cast<std::size_t>(item));
+}
 
 namespace detail {
 // Holds the source ahead of the view that refers to it.

@@ -40,16 +40,16 @@ class YOfXViewsTest : public ::testing::Test, protected testing::RecordingCharts
 
   YOfXControls Chart2Controls() const {
     YOfXControls c;
-    c.xItem = 1;
-    c.yItems = {2, 3, 2};
+    c.x = Data1Parameter(loader, 1);
+    c.y = {Data1Parameter(loader, 2), Data1Parameter(loader, 3), Data1Parameter(loader, 2)};
     c.xCaption = "X";
     return c;
   }
 
   ExtendedControls Chart3Controls() const {
     ExtendedControls c;
-    c.xItem = 1;
-    c.yItem = 2;
+    c.x = Data1Parameter(loader, 1);
+    c.y = Data1Parameter(loader, 2);
     c.xCaption = "X";
     c.yCaption = "Y";
     return c;
@@ -104,7 +104,7 @@ TEST_F(YOfXViewsTest, YListChangeShowsItsData1LineThoughItsBoxIsUnchecked) {
   c.visible[0] = false;
   yOfX.ShowLine(0, c);
   ASSERT_FALSE(chart2.Shown(Series7));
-  c.yItems[0] = 3;
+  c.y[0] = Data1Parameter(loader, 3);
   yOfX.DrawForNewY(0, c, WholeRows());
   EXPECT_TRUE(chart2.Shown(Series7));
   EXPECT_TRUE(chart2.Shown(Series16));  // "DATA 2" unchecked, shown all the same
@@ -283,11 +283,11 @@ TEST_F(YOfXViewsTest, ExtendedRightAxisKeepsData2OnTheLeft) {
 TEST_F(YOfXViewsTest, ANoSelectionListPlotsNothing) {
   LoadData1();
   YOfXControls c = Chart2Controls();
-  c.xItem = -1;
+  c.x = Data1Parameter(loader, -1);
   yOfX.Replot(c, WholeRows());
   EXPECT_TRUE(chart2.Points(Series7).empty());
   c = Chart2Controls();
-  c.yItems[0] = 99;
+  c.y[0] = Data1Parameter(loader, 99);
   yOfX.Replot(c, WholeRows());
   EXPECT_TRUE(chart2.Points(Series7).empty());
 }

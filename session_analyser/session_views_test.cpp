@@ -54,14 +54,14 @@ class SessionYOfXViewsTest : public SessionViewsTest {
   }
   static chart_views::YOfXControls Chart2Controls() {
     chart_views::YOfXControls c;
-    c.xItem = FreqEntry;
-    c.yItems = {TogEntry, TogEntry, TogEntry};
+    c.x = ParameterOfEntry(FreqEntry);
+    c.y = {ParameterOfEntry(TogEntry), ParameterOfEntry(TogEntry), ParameterOfEntry(TogEntry)};
     return c;
   }
   static chart_views::ExtendedControls Chart3Controls(std::array<int, 3> methods) {
     chart_views::ExtendedControls c;
-    c.xItem = FreqEntry;
-    c.yItem = TogEntry;
+    c.x = ParameterOfEntry(FreqEntry);
+    c.y = ParameterOfEntry(TogEntry);
     c.methods = methods;
     return c;
   }

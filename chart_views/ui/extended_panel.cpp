@@ -111,8 +111,8 @@ void ExtendedPanel::BindAxisControls(AxisControls& controls) const {
 
 ExtendedControls ExtendedPanel::Chart3Controls() const {
   ExtendedControls c;
-  c.xItem = ComboBox15->currentIndex();
-  c.yItem = ComboBox11->currentIndex();
+  c.x = ChosenParameter(ComboBox15);
+  c.y = ChosenParameter(ComboBox11);
   c.methods = {ComboBox16->currentIndex(), ComboBox17->currentIndex(), ComboBox18->currentIndex()};
   for (std::size_t s = 0; s < 3; ++s) {
     c.visible[s] = VisibleBoxes()[s]->isChecked();

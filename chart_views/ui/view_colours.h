@@ -12,7 +12,7 @@
 
 namespace kovir::chart_views {
 
-// A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white stays
+// A "D2" label or box in the colour of the second set's line it names, on black so that white stays
 // readable (a colour too dark for black is lightened).
 template <class Widget>
 void ColourOnBlack(Widget* widget, const QColor& colour) {

@@ -240,6 +240,16 @@ QComboBox* ParameterListBox(const QString& name, QWidget* parent) {
   return list;
 }
 
+void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column) {
+  list->addItem(caption, column ? QVariant::fromValue<qulonglong>(*column) : QVariant());
+}
+
+ParameterColumn ChosenParameter(const QComboBox* list) {
+  const QVariant column = list->currentData();
+  if (!column.isValid()) return std::nullopt;
+  return static_cast<std::size_t>(column.toULongLong());
+}
+
 QGridLayout* ListGrid(QWidget* parent, const char* name) {
   auto* grid = new QGridLayout(Named(new QWidget(parent), name));
   grid->setContentsMargins(4, 2, 4, 2);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_views/parameter_views.h"
 #include "platform/program_folder.h"
 
 class QCheckBox;
@@ -130,6 +131,11 @@ QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> butt
 // A parameter list of the views and the range strip: 24 characters wide at least; long captions
 // do not widen the window, the open list shows them whole.
 QComboBox* ParameterListBox(const QString& name, QWidget* parent);
+// An item of a parameter list of the Y=F(x) views: its caption, and the column it stands for
+// (none for an item that stands for no column the data sets hold).
+void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column);
+// The parameter a list's current item stands for; none without a selection.
+ParameterColumn ChosenParameter(const QComboBox* list);
 // The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
 QGridLayout* ListGrid(QWidget* parent, const char* name);
 // A limit or range editor, disabled until a file is loaded.

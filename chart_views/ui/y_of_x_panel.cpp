@@ -90,8 +90,8 @@ void YOfXPanel::BindAxisControls(AxisControls& controls) const {
 
 YOfXControls YOfXPanel::Chart2Controls() const {
   YOfXControls c;
-  c.xItem = ComboBox8->currentIndex();
-  c.yItems = {ComboBox7->currentIndex(), ComboBox9->currentIndex(), ComboBox10->currentIndex()};
+  c.x = ChosenParameter(ComboBox8);
+  c.y = {ChosenParameter(ComboBox7), ChosenParameter(ComboBox9), ChosenParameter(ComboBox10)};
   for (std::size_t line = 0; line < 3; ++line) {
     c.visible[line] = VisibleBoxes()[line]->isChecked();
     c.rightAxis[line] = RightAxisBoxes()[line]->isChecked();

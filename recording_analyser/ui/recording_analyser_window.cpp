@@ -339,7 +339,10 @@ void RecordingAnalyserWindow::ShowData1Lists() {
   for (QComboBox* list : data1Lists_) {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const std::string& item : loader_.Data1ListItems()) list->addItem(Text(item));
+    const std::vector<std::string>& items = loader_.Data1ListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      chart_views::AddParameter(list, Text(items[i]), Data1Parameter(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData1Load(list->count()));
   }
 }

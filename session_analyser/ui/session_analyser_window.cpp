@@ -261,7 +261,9 @@ void SessionAnalyserWindow::FormCreate() {
                          extended.ComboBox11}) {
     const QSignalBlocker blocker(box);
     box->clear();
-    for (const ParameterListEntry& entry : ParameterList) box->addItem(Text(entry.text));
+    for (int entry = 0; entry < static_cast<int>(ParameterList.size()); ++entry) {
+      chart_views::AddParameter(box, Text(ParameterList[static_cast<std::size_t>(entry)].text), ParameterOfEntry(entry));
+    }
   }
   const std::array<QComboBox*, 6> lines = six.Lists();
   for (int line = 0; line < 6; ++line) SelectItem(lines[static_cast<std::size_t>(line)], line);
