@@ -9,8 +9,8 @@
 
 namespace kovir::recording_analyser {
 
-// The recording analyser's Y=F(x) (`Chart2`) and extended Y=F(x) (`Chart3`) views: the shared
-// views over ДАТА1 and ДАТА2, each list item standing for a ДАТА1 column, the same in both tables.
+// What the recording analyser's Y=F(x) (`Chart2`) and extended Y=F(x) (`Chart3`) views read: ДАТА1
+// and ДАТА2, each list item standing for a ДАТА1 column, the same in both tables.
 
 using chart_views::ExtendedControls;
 using chart_views::Series10;
@@ -43,27 +43,5 @@ inline chart_views::ParameterColumn Data1Parameter(const DataSetLoader& loader, 
   if (item < 0 || static_cast<std::size_t>(item) >= loader.Data1ListItems().size()) return std::nullopt;
   return loader.Data1ItemColumn(static_cast<std::size_t>(item));
 }
-
-namespace detail {
-// Holds the source ahead of the view that refers to it.
-struct LoaderSourceHolder {
-  explicit LoaderSourceHolder(const DataSetLoader& loader) : source(loader) {}
-  LoaderYOfXSource source;
-};
-}  // namespace detail
-
-class YOfXView : private detail::LoaderSourceHolder, public chart_views::YOfXView {
- public:
-  // The loader, the chart's model (six series) and the controller must outlive the view.
-  YOfXView(const DataSetLoader& loader, chart_views::ChartModel& chart2, chart_views::AxisSyncController& axes)
-      : LoaderSourceHolder(loader), chart_views::YOfXView(source, chart2, axes) {}
-};
-
-class ExtendedYOfXView : private detail::LoaderSourceHolder, public chart_views::ExtendedYOfXView {
- public:
-  ExtendedYOfXView(const DataSetLoader& loader, chart_views::ChartModel& chart3,
-                   chart_views::AxisSyncController& axes)
-      : LoaderSourceHolder(loader), chart_views::ExtendedYOfXView(source, chart3, axes) {}
-};
 
 }  // namespace kovir::recording_analyser

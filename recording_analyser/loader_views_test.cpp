@@ -55,8 +55,9 @@ class YOfXViewsTest : public ::testing::Test, protected testing::RecordingCharts
     return c;
   }
 
-  YOfXView yOfX{loader, chart2, axes};
-  ExtendedYOfXView extended{loader, chart3, axes};
+  LoaderYOfXSource source{loader};
+  chart_views::YOfXView yOfX{source, chart2, axes};
+  chart_views::ExtendedYOfXView extended{source, chart3, axes};
 };
 
 TEST_F(YOfXViewsTest, LineRunsInXOrderWithEqualXInRowOrder) {
