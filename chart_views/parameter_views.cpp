@@ -33,8 +33,8 @@ VerticalAxis AxisOf(bool rightAxis) { return rightAxis ? VerticalAxis::Right : V
 }  // namespace
 
 void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                          std::span<const bool> visible, std::span<const bool> rightAxis,
-                          std::optional<std::size_t> follower) {
+                           std::span<const bool> visible, std::span<const bool> rightAxis,
+                           std::optional<std::size_t> follower) {
   for (std::size_t s = 0; s < visible.size() && s < rightAxis.size(); ++s) {
     if (!visible[s]) continue;  // a hidden series keeps its axis
     chart.SetVerticalAxis(first + s, AxisOf(rightAxis[s]));

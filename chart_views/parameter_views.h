@@ -36,13 +36,13 @@ class YOfXSource {
 // selection or chooses nothing the sets hold.
 using ParameterColumn = std::optional<std::size_t>;
 
-// The "Правая ось" boxes of a view (what each view's `CB<n>_AClick` does): the visible series from `first` on move to the axis of their
-// box (a hidden series keeps its axis until it is drawn again), and so do the series `follower`
-// places after them when `follower` is given; then the chart's checked Auto boxes are applied
-// again.
+// The "Правая ось" boxes of a view (what each view's `CB<n>_AClick` does): the visible series
+// from `first` on move to the axis of their box (a hidden series keeps its axis until it is drawn
+// again), and so do the series `follower` places after them when `follower` is given; then the
+// chart's checked Auto boxes are applied again.
 void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                          std::span<const bool> visible, std::span<const bool> rightAxis,
-                          std::optional<std::size_t> follower = std::nullopt);
+                           std::span<const bool> visible, std::span<const bool> rightAxis,
+                           std::optional<std::size_t> follower = std::nullopt);
 
 // A new X on `Chart2` (chart 2) or `Chart3` (chart 3): the three axes automatic, their Auto boxes
 // checked and their flags set.

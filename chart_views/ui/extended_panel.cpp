@@ -83,7 +83,8 @@ ExtendedPanel::ExtendedPanel(const YOfXSource& source, ChartModel& chart3, AxisS
   grid17->setColumnStretch(1, 1);
 
   Chart3 = ChartPlace(chart3, "Chart3", parent);
-  Panel14 = ViewPanel(parent, "Panel14", Chart3, AxisStrip(parent, "Panel18", SpinEdit17, CheckBox9, SpinEdit18, true, 4),
+  Panel14 = ViewPanel(parent, "Panel14", Chart3,
+                      AxisStrip(parent, "Panel18", SpinEdit17, CheckBox9, SpinEdit18, true, 4),
                       AxisStrip(parent, "Panel15", SpinEdit13, CheckBox7, SpinEdit14, true, 4),
                       {AxisStrip(parent, "Panel16", SpinEdit15, CheckBox8, SpinEdit16, false, 4), Panel17});
   StyleChart3(*Chart3);

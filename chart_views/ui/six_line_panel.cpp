@@ -65,8 +65,10 @@ SixLinePanel::SixLinePanel(ChartModel& chart1, AxisSyncController& axes, ViewPan
   Panel3 = Named(new QWidget(parent), "Panel3");
   Panel3->setMinimumHeight(127);
   Panel6 = AxisStrip(Panel3, "Panel6", SpinEdit5, CheckBox3, SpinEdit6, false, 4);
-  Panel4 = ListPanel(Panel3, "Panel4", {{ComboBox1, CB1_A, CB1_V}, {ComboBox2, CB2_A, CB2_V}, {ComboBox3, CB3_A, CB3_V}});
-  Panel5 = ListPanel(Panel3, "Panel5", {{ComboBox4, CB4_A, CB4_V}, {ComboBox5, CB5_A, CB5_V}, {ComboBox6, CB6_A, CB6_V}});
+  Panel4 = ListPanel(Panel3, "Panel4",
+                     {{ComboBox1, CB1_A, CB1_V}, {ComboBox2, CB2_A, CB2_V}, {ComboBox3, CB3_A, CB3_V}});
+  Panel5 = ListPanel(Panel3, "Panel5",
+                     {{ComboBox4, CB4_A, CB4_V}, {ComboBox5, CB5_A, CB5_V}, {ComboBox6, CB6_A, CB6_V}});
   Chart1 = ChartPlace(chart1, "Chart1", parent);
   Panel1 = ViewPanel(parent, "Panel1", Chart1, AxisStrip(parent, "Panel7", SpinEdit1, CheckBox1, SpinEdit2, true, 4),
                      AxisStrip(parent, "Panel2", SpinEdit3, CheckBox2, SpinEdit4, true, 4), {Panel3});

@@ -378,7 +378,8 @@ void RecordingAnalyserWindow::Button1Click() {
     // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
     sixLines_->DrawAllLines([this](int item) {
       const auto found = FindComparisonItem(loader_, item);
-      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column) : chart_views::ChartPoints{};
+      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column)
+                   : chart_views::ChartPoints{};
     });
     ProgressBar1->setValue(chart_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
     axisSync_.ResetAfterLoad();

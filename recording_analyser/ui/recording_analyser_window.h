@@ -59,8 +59,9 @@ class RecordingAnalyserWindow : public QMainWindow,
   Q_OBJECT
 
  public:
-  explicit RecordingAnalyserWindow(RecordingAnalyserWindowOptions options = chart_views::ProgramWindowOptions<RecordingAnalyserWindowOptions>(),
-                  QWidget* parent = nullptr);
+  explicit RecordingAnalyserWindow(
+      RecordingAnalyserWindowOptions options = chart_views::ProgramWindowOptions<RecordingAnalyserWindowOptions>(),
+      QWidget* parent = nullptr);
   ~RecordingAnalyserWindow() override;
 
   const DataSetLoader& Loader() const { return loader_; }

@@ -23,7 +23,7 @@ class ValueChartMenu : public QObject {
     const char* menu;
     std::array<const char*, 6> items;
   };
-  // Builds the menu on `chart`. The context's referents, the chart and the X list must outlive
+  // Builds the menu on `chartView`. The context's referents, the chart and the X list must outlive
   // the menu.
   ValueChartMenu(const PanelContext& context, int chart, chart_views::ChartView* chartView, const QComboBox* xList,
                  const Names& names);
@@ -37,7 +37,8 @@ class ValueChartMenu : public QObject {
   // The lower and upper bottom-axis limit (`N18`, `N24`; `N19`, `N25`).
   void BottomLimitAt(bool upper, double bottomAxisValue);
 
- QMenu* Menu = nullptr;
+  // `PopupMenu2` or `PopupMenu3`, and its item "Обработка от СТ до КН".
+  QMenu* Menu = nullptr;
   QAction* ProcessingItem = nullptr;  // "Обработка от СТ до КН" (`N7`; `N13`)
 
  private:

@@ -81,9 +81,11 @@ void SetCell(QTableWidget* grid, int row, int column, const std::string& text) {
 
 }  // namespace
 
-SessionAnalyserWindow::SessionAnalyserWindow() : SessionAnalyserWindow(chart_views::ProgramWindowOptions<SessionAnalyserWindowOptions>()) {}
+SessionAnalyserWindow::SessionAnalyserWindow()
+    : SessionAnalyserWindow(chart_views::ProgramWindowOptions<SessionAnalyserWindowOptions>()) {}
 
-SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions options, QWidget* parent) : QMainWindow(parent), options_(std::move(options)) {
+SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
   chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых из программы KOVIR RAZORADODOD (версия 1.1)"));
@@ -261,8 +263,8 @@ void SessionAnalyserWindow::FormCreate() {
                          extended.ComboBox11}) {
     const QSignalBlocker blocker(box);
     box->clear();
-    for (int entry = 0; entry < static_cast<int>(ParameterList.size()); ++entry) {
-      chart_views::AddParameter(box, Text(ParameterList[static_cast<std::size_t>(entry)].text), ParameterOfEntry(entry));
+    for (std::size_t entry = 0; entry < ParameterList.size(); ++entry) {
+      chart_views::AddParameter(box, Text(ParameterList[entry].text), ParameterOfEntry(static_cast<int>(entry)));
     }
   }
   const std::array<QComboBox*, 6> lines = six.Lists();
