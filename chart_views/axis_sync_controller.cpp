@@ -131,7 +131,7 @@ AxisSyncController::AxisSyncController(AnalyserKind kind, std::array<ChartAxes*,
     : kind_(kind), charts_(charts), reportError_(std::move(reportError)), display_(std::move(display)) {
   texts_.fill("0");
   checked_.fill(true);
-  timer1_ = timers.CreateTimer([this] { Timer1Timer(); });
+  timer1_ = timers.CreateTimer([this] { RunPendingSync(); });
   timer1_->SetInterval(SyncTimerIntervalMs);
 }
 
@@ -198,7 +198,7 @@ void AxisSyncController::Post(int code) {
 
 bool AxisSyncController::Timer1Enabled() const { return timer1_->Enabled(); }
 
-void AxisSyncController::Timer1Timer() {
+void AxisSyncController::RunPendingSync() {
   const int code = pending_;
   Reporting([&] { RunAction(code); });
   timer1_->SetEnabled(false);
