@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -19,21 +18,6 @@ namespace {
 
 // round(), halves to even.
 int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-// Runs a rule after each resize of the widget it watches.
-class ResizeRule : public QObject {
- public:
-  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Resize) rule_();
-    return false;
-  }
-
- private:
-  std::function<void()> rule_;
-};
 
 }  // namespace
 
@@ -75,7 +59,7 @@ SixLinePanel::SixLinePanel(ChartModel& chart1, AxisSyncController& axes, ViewPan
   Panel6->setFixedHeight(std::max(32, Panel6->sizeHint().height()));
   Panel3->setFixedHeight(std::max(127, Panel6->height() + Panel4->sizeHint().height()));
   StyleChart1(*Chart1);
-  new ResizeRule(Panel3, [this] { LayOutLists(); });
+  WhenResized(Panel3, [this] { LayOutLists(); });
 
   const std::array<QComboBox*, 6> lists = Lists();
   ColourSixLineLists(lists);

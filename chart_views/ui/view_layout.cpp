@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -239,6 +240,27 @@ QComboBox* ParameterListBox(const QString& name, QWidget* parent) {
   list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   return list;
 }
+
+namespace {
+
+// Runs a rule after each resize of the widget it watches.
+class ResizeRule : public QObject {
+ public:
+  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize) rule_();
+    return false;
+  }
+
+ private:
+  std::function<void()> rule_;
+};
+
+}  // namespace
+
+void WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
 void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column) {
   list->addItem(caption, column ? QVariant::fromValue<qulonglong>(*column) : QVariant());

@@ -128,6 +128,10 @@ struct ToolbarButtonEntry {
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons);
 
+// Runs `rule` each time `widget` has been resized (its new size is in place), as long as the
+// widget lives.
+void WhenResized(QWidget* widget, std::function<void()> rule);
+
 // A parameter list of the views and the range strip: 24 characters wide at least; long captions
 // do not widen the window, the open list shows them whole.
 QComboBox* ParameterListBox(const QString& name, QWidget* parent);

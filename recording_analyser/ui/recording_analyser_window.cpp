@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -39,21 +38,6 @@ using chart_views::Named;
 using chart_views::Text;
 
 namespace {
-
-// Runs a rule after each resize of the widget it watches.
-class ResizeRule : public QObject {
- public:
-  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Resize) rule_();
-    return false;
-  }
-
- private:
-  std::function<void()> rule_;
-};
 
 std::size_t LineCount(const QPlainTextEdit* memo) {
   return memo->toPlainText().isEmpty() ? 0 : static_cast<std::size_t>(memo->document()->blockCount());
@@ -111,8 +95,8 @@ void RecordingAnalyserWindow::BuildWindow() {
   layout->addWidget(panel21);
 
   BindAxisControls();
-  WhenResized(sixLines_->Panel3, [this] { FormResize(); });
-  WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
+  chart_views::WhenResized(sixLines_->Panel3, [this] { FormResize(); });
+  chart_views::WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
   const chart_views::SixLinePanel& six = *sixLines_;
@@ -262,8 +246,6 @@ void RecordingAnalyserWindow::BindAxisControls() {
   axisControls_->Bind(AutoBox::CB4_R_A, offset.CB4_R_A);
   axisControls_->Bind(AutoBox::CB4_B_A, offset.CB4_B_A);
 }
-
-void RecordingAnalyserWindow::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
 
 void RecordingAnalyserWindow::BuildPages(QWidget* parent) {
   chart_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);

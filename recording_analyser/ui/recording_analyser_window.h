@@ -137,8 +137,6 @@ class RecordingAnalyserWindow : public QMainWindow,
   void ShowData2Items();
   // Shows a page from the program (a change the user did not make runs no PageControl1Change).
   void ShowPage(int page);
-  // Runs `rule` each time `widget` has been resized (its new size is in place).
-  void WhenResized(QWidget* widget, std::function<void()> rule);
   chart_views::ViewPanels Views() const { return {sixLines_, yOfX_, extended_}; }
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
