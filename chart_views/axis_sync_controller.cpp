@@ -131,7 +131,7 @@ AxisSyncController::AxisSyncController(AnalyserKind kind, std::array<ChartAxes*,
     : kind_(kind), charts_(charts), reportError_(std::move(reportError)), display_(std::move(display)) {
   texts_.fill("0");
   checked_.fill(true);
-  timer1_ = timers.CreateTimer([this] { Timer1Timer(); });
+  timer1_ = timers.CreateTimer([this] { RunPendingSync(); });
   timer1_->SetInterval(SyncTimerIntervalMs);
 }
 
@@ -198,7 +198,7 @@ void AxisSyncController::Post(int code) {
 
 bool AxisSyncController::Timer1Enabled() const { return timer1_->Enabled(); }
 
-void AxisSyncController::Timer1Timer() {
+void AxisSyncController::RunPendingSync() {
   const int code = pending_;
   Reporting([&] { RunAction(code); });
   timer1_->SetEnabled(false);
@@ -211,7 +211,7 @@ void AxisSyncController::WriteEditor(AxisEditor editor, std::string_view text) {
   if (shown == text) return;
   shown = std::string(text);
   if (display_.showEditorText) display_.showEditorText(editor, shown);
-  EditorChange(editor);
+  ApplyEditorText(editor);
 }
 
 void AxisSyncController::WriteBox(AutoBox box, bool checked) {
@@ -219,11 +219,11 @@ void AxisSyncController::WriteBox(AutoBox box, bool checked) {
   if (shown == checked) return;
   shown = checked;
   if (display_.showBoxChecked) display_.showBoxChecked(box, checked);
-  BoxClick(box);
+  ApplyAutoBox(box);
 }
 
 // The change handler of a limit editor (`TForm1.SpinEdit1Change` ...).
-void AxisSyncController::EditorChange(AxisEditor editor) {
+void AxisSyncController::ApplyEditorText(AxisEditor editor) {
   const AxisEditorRow& row = EditorRow(editor);
   AxisModel& axis = AxisOf(row.chart, row.side);
   if (row.endNonAutomaticFirst) SetEndNonAutomatic(axis, row.end);
@@ -240,7 +240,7 @@ void AxisSyncController::EditorChange(AxisEditor editor) {
 }
 
 // The click handler of an Auto box (`TForm1.CheckBox1Click` ...).
-void AxisSyncController::BoxClick(AutoBox box) {
+void AxisSyncController::ApplyAutoBox(AutoBox box) {
   const AutoBoxRow& row = BoxRow(box);
   AxisModel& axis = AxisOf(row.chart, row.side);
   if (BoxChecked(box)) {

@@ -136,8 +136,9 @@ class AxisSyncController {
   int PendingAxisSync() const { return pending_; }
   void Post(int code);
   bool Timer1Enabled() const;
-  // `TForm1.Timer1Timer`; the timer calls it.
-  void Timer1Timer();
+  // `Timer1`'s tick (`Timer1Timer`): the pending copy runs, the timer stops and nothing is
+  // pending any more; the timer calls it.
+  void RunPendingSync();
 
   // The view handlers' shared step (`CB1_AClick`, `CB7_AClick`, `CB10_AClick`, `CB13_AClick`
   // after moving their series): every axis of the chart whose box is checked is made automatic,
@@ -170,8 +171,8 @@ class AxisSyncController {
   void Reporting(Handler handler);
   void WriteEditor(AxisEditor editor, std::string_view text);
   void WriteBox(AutoBox box, bool checked);
-  void EditorChange(AxisEditor editor);
-  void BoxClick(AutoBox box);
+  void ApplyEditorText(AxisEditor editor);
+  void ApplyAutoBox(AutoBox box);
   void RunAction(int code);
   void CopyAsText(int chart);
   void CopyAsIntegers(int chart);

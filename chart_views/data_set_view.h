@@ -7,10 +7,9 @@
 
 namespace kovir::chart_views {
 
-// What the charts of both analysers read of a loaded data set: the recording analyser's ДАТА1
-// and ДАТА2 tables and the session analyser's sample table each adapt to this in a few lines
-// (recording_analyser/chart_data_set.h for the former), so the chart code depends on neither
-// program.
+// What the charts read of a loaded data set. Each program's tables adapt to this in a few lines
+// (recording_analyser/chart_data_set.h, session_analyser/chart_sample_table.h), so the chart
+// code depends on no program.
 //
 // Rows are samples 0.25 s apart; columns are parameters. A cell holds an 80-bit value and says
 // whether it carries a key (a cell without a key holds no sample of that parameter).

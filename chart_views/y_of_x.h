@@ -12,9 +12,9 @@ namespace kovir::chart_views {
 // The Y=F(x) views: one parameter (Y) against another (X), one point per row of a processing
 // range.
 
-// The limit variable of the recording analyser ("Ограничить по переменной"): only rows whose
-// value in column `column` (`CB_Lim_1`'s item) lies between `LimitMin` and `LimitMax`, both
-// inclusive, are plotted while `checked` (`ChB_Limit_1`).
+// The limit variable ("Ограничить по переменной"): only rows whose value in column `column`
+// (`CB_Lim_1`'s item) lies between `LimitMin` and `LimitMax`, both inclusive, are plotted while
+// `checked` (`ChB_Limit_1`).
 struct LimitVariable {
   bool checked = false;
   std::size_t column = 0;
@@ -22,12 +22,13 @@ struct LimitVariable {
   std::int32_t LimitMax = 0;
 };
 
-// The limit test of row r, for rows of either data set: the limit parameter is a column of
-// ДАТА1, so a ДАТА2 row is judged by ДАТА1's row of the same index (`data1`). A row past ДАТА1's
-// loaded rows has no limit value and does not pass while the limit is checked.
+// The limit test of row r, for rows of either data set: the limit parameter is a column of the
+// first set, so a row of the second set is judged by the first set's row of the same index
+// (`data1`). A row past the first set's loaded rows has no limit value and does not pass while
+// the limit is checked.
 bool RowPassesLimit(const LimitVariable& limit, const DataSetView& data1, std::int64_t row);
 
-// Whether a row is plotted; an empty test passes every row (the session analyser has no limit).
+// Whether a row is plotted; an empty test passes every row (a program without a limit variable).
 using RowTest = std::function<bool(std::int64_t row)>;
 
 // The pairs of one Y=F(x) line in row order: for each row start .. end of `set` (cut to the rows

@@ -23,8 +23,8 @@
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/cp1251.h"
-#include "recording_analyser/ui/tform1.h"
-#include "session_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
+#include "session_analyser/ui/session_analyser_window.h"
 #include "testing/ecusim_child.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -208,7 +208,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   auto collect = [&analyserMessages](const std::string& text) {
     analyserMessages.push_back(text);
   };
-  recording_analyser::TForm1 recordings(OpeningOptions<recording_analyser::TForm1Options>(
+  recording_analyser::RecordingAnalyserWindow recordings(OpeningOptions<recording_analyser::RecordingAnalyserWindowOptions>(
       analyserHome, home / "demo.apm", collect));
   recordings.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
@@ -223,7 +223,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   }
   EXPECT_GT(speeds.size(), 1u) << "the recorded engine speed moves";
 
-  session_analyser::TForm1 sessions(OpeningOptions<session_analyser::TForm1Options>(
+  session_analyser::SessionAnalyserWindow sessions(OpeningOptions<session_analyser::SessionAnalyserWindowOptions>(
       analyserHome, home / "demo.akd", collect));
   sessions.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();

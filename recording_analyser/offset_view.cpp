@@ -21,7 +21,7 @@ constexpr int Chart4SyncCode = 17;
 
 std::int32_t SpinEditNumber(std::string_view text) { return StrToIntDef(text, 0); }
 
-OffsetEditorStep OffsetEditorChange(std::string_view text) {
+OffsetEditorStep ReadOffsetEditor(std::string_view text) {
   if (text.empty() || text == "-") return {};
   const auto number = TryNumberFromText(text);
   if (!number) {
@@ -81,14 +81,14 @@ void OffsetView::Redraw(int graph, const OffsetControls& controls) {
   axes_.RefreshChart4AutoAxes();
 }
 
-void OffsetView::VisibilityClick(int graph, const OffsetControls& controls) {
+void OffsetView::ShowLine(int graph, const OffsetControls& controls) {
   if (graph < 1 || graph > 3) return;
   const auto g = static_cast<std::size_t>(graph - 1);
   chart_.SetShown(g, controls.graphs[g].visible);
   axes_.RefreshChart4AutoAxes();
 }
 
-void OffsetView::CB13_AClick(const OffsetControls& controls) {
+void OffsetView::PutOnChosenAxes(const OffsetControls& controls) {
   for (std::size_t g = 0; g < 3; ++g) {
     if (!controls.graphs[g].visible) continue;
     chart_.SetVerticalAxis(g, controls.graphs[g].rightAxis ? VerticalAxis::Right : VerticalAxis::Left);

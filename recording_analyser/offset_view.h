@@ -47,7 +47,7 @@ struct OffsetEditorStep {
 // The text read as a decimal number with the comma ("7,5" gives "8", "12,6" gives "13"); a text
 // that is no number gives "'%s' is not a valid floating point value", a rounded number beyond
 // the 32-bit range "'%s' is not a valid integer value".
-OffsetEditorStep OffsetEditorChange(std::string_view text);
+OffsetEditorStep ReadOffsetEditor(std::string_view text);
 
 class OffsetView {
  public:
@@ -69,10 +69,10 @@ class OffsetView {
   // (`RefreshChart4AutoAxes`).
   void Redraw(int graph, const OffsetControls& controls);
   // `CB13_VClick` .. `CB15_VClick`: the line shown or hidden, not redrawn.
-  void VisibilityClick(int graph, const OffsetControls& controls);
+  void ShowLine(int graph, const OffsetControls& controls);
   // `CB13_AClick`: visible lines move to the axis of their box; the chart's Auto boxes applied
   // again; posts code 17.
-  void CB13_AClick(const OffsetControls& controls);
+  void PutOnChosenAxes(const OffsetControls& controls);
 
   // `N27Click` "Анализ": the variability of the three graphs over their own records into the
   // rows of `StringGrid6` (34 rows); `stats1` is `ColumnStats1`, which keeps the third graph's

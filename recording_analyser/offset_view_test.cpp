@@ -49,7 +49,7 @@ class OffsetEditorTest : public ::testing::TestWithParam<EditorCase> {};
 
 TEST_P(OffsetEditorTest, Text) {
   const EditorCase& c = GetParam();
-  const OffsetEditorStep step = OffsetEditorChange(c.text);
+  const OffsetEditorStep step = ReadOffsetEditor(c.text);
   EXPECT_EQ(step.kind, c.kind);
   EXPECT_EQ(step.text, c.shown);
 }
@@ -131,7 +131,7 @@ TEST_F(OffsetViewTest, AnUncheckedGraphIsLeftEmptyAndHidden) {
   EXPECT_TRUE(chart4.Points(0).empty());
   EXPECT_FALSE(chart4.Shown(0));
   controls.graphs[0].visible = true;
-  view.VisibilityClick(1, controls);
+  view.ShowLine(1, controls);
   EXPECT_TRUE(chart4.Shown(0));
   EXPECT_TRUE(chart4.Points(0).empty());  // shown, not redrawn
 }
@@ -161,7 +161,7 @@ TEST_F(OffsetViewTest, RightAxisBoxesMoveOnlyVisibleGraphs) {
   controls.graphs[0].rightAxis = true;
   controls.graphs[1].rightAxis = true;
   controls.graphs[1].visible = false;
-  view.CB13_AClick(controls);
+  view.PutOnChosenAxes(controls);
   EXPECT_EQ(chart4.VerticalAxisOf(0), VerticalAxis::Right);
   EXPECT_EQ(chart4.VerticalAxisOf(1), VerticalAxis::Left);
   EXPECT_EQ(axes.PendingAxisSync(), 17);

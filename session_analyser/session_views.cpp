@@ -8,8 +8,8 @@
 
 namespace kovir::session_analyser {
 
-std::optional<std::size_t> SampleTableYOfXSource::ItemColumn(int item) const {
-  const std::int32_t slot = SlotOfParameterEntry(item);
+chart_views::ParameterColumn ParameterOfEntry(int entry) {
+  const std::int32_t slot = SlotOfParameterEntry(entry);
   if (slot < 0) return std::nullopt;
   return static_cast<std::size_t>(slot);
 }

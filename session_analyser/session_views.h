@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "chart_views/chart_point.h"
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 #include "session_analyser/chart_sample_table.h"
 #include "platform/number_format.h"
 #include "session_analyser/result_grids.h"
@@ -17,18 +17,20 @@ namespace kovir::session_analyser {
 // What the session analyser's views draw from the sample table, computed in full before a chart
 // is touched.
 
-// The sample table as the shared Y=F(x) views read it: the only data set, each list entry
-// standing for the slot it reads (none for an entry outside the parameter list).
+// The sample table as the shared Y=F(x) views read it: the only data set.
 class SampleTableYOfXSource final : public chart_views::YOfXSource {
  public:
   explicit SampleTableYOfXSource(const SampleTable& table) : set_(table) {}
   const chart_views::DataSetView& Data1() const override { return set_; }
   const chart_views::DataSetView* Data2() const override { return nullptr; }
-  std::optional<std::size_t> ItemColumn(int item) const override;
 
  private:
   ChartSampleTable set_;
 };
+
+// The parameter an entry of the parameter list stands for: the slot it reads; none for an entry
+// outside the list.
+chart_views::ParameterColumn ParameterOfEntry(int entry);
 
 // A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
 // sample number; nothing for an entry outside the parameter list.

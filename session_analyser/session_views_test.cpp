@@ -54,14 +54,14 @@ class SessionYOfXViewsTest : public SessionViewsTest {
   }
   static chart_views::YOfXControls Chart2Controls() {
     chart_views::YOfXControls c;
-    c.xItem = FreqEntry;
-    c.yItems = {TogEntry, TogEntry, TogEntry};
+    c.x = ParameterOfEntry(FreqEntry);
+    c.y = {ParameterOfEntry(TogEntry), ParameterOfEntry(TogEntry), ParameterOfEntry(TogEntry)};
     return c;
   }
   static chart_views::ExtendedControls Chart3Controls(std::array<int, 3> methods) {
     chart_views::ExtendedControls c;
-    c.xItem = FreqEntry;
-    c.yItem = TogEntry;
+    c.x = ParameterOfEntry(FreqEntry);
+    c.y = ParameterOfEntry(TogEntry);
     c.methods = methods;
     return c;
   }
@@ -80,23 +80,23 @@ class SessionYOfXViewsTest : public SessionViewsTest {
 };
 
 TEST_F(SessionYOfXViewsTest, ANegativeStartBeginsAtSampleZeroAndAnEndPastTheLastStopsThere) {
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(-5, 2));
+  yOfX_.Replot(Chart2Controls(), Samples(-5, 2));
   EXPECT_EQ(chart2_.Points(0), (ChartPoints{{800, 10}, {900, 0}, {900, 20}}));
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(1, 900));
+  yOfX_.Replot(Chart2Controls(), Samples(1, 900));
   EXPECT_EQ(chart2_.Points(0), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 20}}));
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(3, 2));
+  yOfX_.Replot(Chart2Controls(), Samples(3, 2));
   EXPECT_TRUE(chart2_.Points(0).empty());
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(70000, 80000));
+  yOfX_.Replot(Chart2Controls(), Samples(70000, 80000));
   EXPECT_TRUE(chart2_.Points(0).empty());
 }
 
 TEST_F(SessionYOfXViewsTest, RawYOfXSeriesRunsByXWithEqualXInSampleOrder) {
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(0, 4));
+  yOfX_.Replot(Chart2Controls(), Samples(0, 4));
   EXPECT_EQ(chart2_.Points(0), (ChartPoints{{700, 30}, {800, 10}, {800, 40}, {900, 0}, {900, 20}}));
 }
 
 TEST_F(SessionYOfXViewsTest, AProcessingMethodReducesThePairsOfTheRange) {
-  extended_.ComboBox15Change(Chart3Controls({1, 7, 0}), Samples(-3, 4));
+  extended_.DrawByMethods(Chart3Controls({1, 7, 0}), Samples(-3, 4));
   // Method 1: the mean per distinct X.
   EXPECT_EQ(chart3_.Points(0), (ChartPoints{{700, 30}, {800, 25}, {900, 10}}));
   // Method 7: a straight line through the first and the last group.
@@ -112,23 +112,23 @@ TEST(SessionMethodList, OnlyTheOfferedMethodsAreListed) {
 }
 
 TEST_F(SessionYOfXViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) {
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(-7, 4));
-  yOfX_.VisibilityClick(0, [] {
+  yOfX_.Replot(Chart2Controls(), Samples(-7, 4));
+  yOfX_.ShowLine(0, [] {
     chart_views::YOfXControls hidden = Chart2Controls();
     hidden.visible[0] = false;
     return hidden;
   }());
   ASSERT_FALSE(chart2_.Shown(0));
   // The same samples: the line is not redrawn and stays hidden.
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(0, 100));
+  yOfX_.Replot(Chart2Controls(), Samples(0, 100));
   EXPECT_FALSE(chart2_.Shown(0));
   // Other samples: redrawn and shown.
-  yOfX_.SpeedButton4Click(Chart2Controls(), Samples(1, 4));
+  yOfX_.Replot(Chart2Controls(), Samples(1, 4));
   EXPECT_TRUE(chart2_.Shown(0));
   // Another method: the view button draws the raw pairs again.
-  extended_.ComboBox15Change(Chart3Controls({1, 0, 0}), Samples(0, 4));
+  extended_.DrawByMethods(Chart3Controls({1, 0, 0}), Samples(0, 4));
   EXPECT_FALSE(extended_.ShowsRawPairs(0));
-  extended_.SpeedButton5Click(Chart3Controls({0, 0, 0}), Samples(0, 4));
+  extended_.ReplotRawPairs(Chart3Controls({0, 0, 0}), Samples(0, 4));
   EXPECT_TRUE(extended_.ShowsRawPairs(0));
 }
 

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/limit_editor.h"
 #include "platform/qt/message_box.h"
 
 namespace kovir::chart_views {
@@ -37,7 +39,7 @@ void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* 
   }
 }
 
-void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid) {
   controls.PageControl1 = Named(new QTabWidget(parent), "PageControl1");
   QTabWidget* pages = controls.PageControl1;
@@ -182,15 +184,6 @@ QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* au
   return strip;
 }
 
-void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
-                  std::vector<QCheckBox*>& rightAxis) {
-  for (int k = 1; k <= 9; ++k) autoBoxes.push_back(Box(QStringLiteral("CheckBox%1").arg(k), "Auto", true, parent));
-  for (int k = 1; k <= 12; ++k) {
-    visible.push_back(Box(QStringLiteral("CB%1_V").arg(k), QStringLiteral("Видимость"), true, parent));
-    rightAxis.push_back(Box(QStringLiteral("CB%1_A").arg(k), QStringLiteral("Правая ось"), false, parent));
-  }
-}
-
 QWidget* ListPanel(QWidget* owner, const char* name, std::initializer_list<ListRow> rows, int verticalSpacing) {
   QWidget* panel = Named(new QWidget(owner), name);
   auto* grid = new QGridLayout(panel);
@@ -239,6 +232,56 @@ QWidget* ViewPanel(QWidget* parent, const char* name, ChartView* chart, QWidget*
   for (QWidget* widget : below) column->addWidget(widget);
   static_cast<QVBoxLayout*>(parent->layout())->addWidget(panel, 1);
   return panel;
+}
+
+QComboBox* ParameterListBox(const QString& name, QWidget* parent) {
+  auto* list = Named(new QComboBox(parent), name);
+  list->setMinimumContentsLength(24);
+  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return list;
+}
+
+namespace {
+
+// Runs a rule after each resize of the widget it watches.
+class ResizeRule : public QObject {
+ public:
+  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Resize) rule_();
+    return false;
+  }
+
+ private:
+  std::function<void()> rule_;
+};
+
+}  // namespace
+
+void WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
+
+void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column) {
+  list->addItem(caption, column ? QVariant::fromValue<qulonglong>(*column) : QVariant());
+}
+
+ParameterColumn ChosenParameter(const QComboBox* list) {
+  const QVariant column = list->currentData();
+  if (!column.isValid()) return std::nullopt;
+  return static_cast<std::size_t>(column.toULongLong());
+}
+
+QGridLayout* ListGrid(QWidget* parent, const char* name) {
+  auto* grid = new QGridLayout(Named(new QWidget(parent), name));
+  grid->setContentsMargins(4, 2, 4, 2);
+  return grid;
+}
+
+LimitEditor* DisabledLimitEditor(const QString& name, QWidget* parent) {
+  auto* editor = Named(new LimitEditor(parent), name);
+  editor->setEnabled(false);
+  return editor;
 }
 
 }  // namespace kovir::chart_views

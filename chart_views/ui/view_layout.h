@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "chart_views/parameter_views.h"
 #include "platform/program_folder.h"
 
 class QCheckBox;
 class QComboBox;
 class QFont;
+class QGridLayout;
 class QLabel;
 class QHBoxLayout;
 class QMainWindow;
@@ -34,10 +36,11 @@ class ChartModel;
 class ChartView;
 class LimitEditor;
 
-// The controls both analyser windows have, under the names the mechanics' manuals and
-// screenshots use: the toolbar, the range strip, the three views both show, the result pages and
-// the progress bar.
-struct ViewControls {
+// The controls both analyser windows have in their frame, under the names the mechanics' manuals
+// and screenshots use: the toolbar, the range strip, the splitter, the result pages and the
+// progress bar. Each view's controls are its panel's (six_line_panel.h, y_of_x_panel.h,
+// extended_panel.h).
+struct WindowControls {
   QWidget* Panel8 = nullptr;
   QPushButton* SpeedButton1 = nullptr;
   QPushButton* SpeedButton2 = nullptr;
@@ -50,18 +53,6 @@ struct ViewControls {
   LimitEditor* SpinEdit20 = nullptr;
 
   QSplitter* Splitter1 = nullptr;
-  QWidget* Panel1 = nullptr;   // six-line view
-  QWidget* Panel9 = nullptr;   // Y=F(x)
-  QWidget* Panel14 = nullptr;  // extended Y=F(x)
-  ChartView* Chart1 = nullptr;
-  ChartView* Chart2 = nullptr;
-  ChartView* Chart3 = nullptr;
-  // Axis limit editors SpinEdit1..SpinEdit18, Auto boxes CheckBox1..CheckBox9, visibility boxes
-  // CB1_V..CB12_V and right-axis boxes CB1_A..CB12_A; element k - 1 is control k.
-  std::vector<LimitEditor*> SpinEdit;
-  std::vector<QCheckBox*> CheckBox;
-  std::vector<QCheckBox*> CB_V;
-  std::vector<QCheckBox*> CB_A;
 
   QTabWidget* PageControl1 = nullptr;
   QTableWidget* StringGrid1 = nullptr;
@@ -77,7 +68,7 @@ using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWi
 // `PageControl1` in `parent` with the pages both windows have, the first shown: `StringGrid1` ..
 // `StringGrid5` (500, 500, 50, 5 and 5 rows) under `firstCaption`, "Анализ (от CT до КН)",
 // "Запись №", "Обработка (от СТ до КН)" and "Значение".
-void AddResultPages(ViewControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
+void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid);
 
 // The frame of an analyser's main window: its central column (no margins, no spacing) and the
@@ -137,6 +128,23 @@ struct ToolbarButtonEntry {
 // but the first ("Открыть") disabled until a file has been loaded.
 QWidget* Toolbar(QWidget* parent, std::initializer_list<ToolbarButtonEntry> buttons);
 
+// Runs `rule` each time `widget` has been resized (its new size is in place), as long as the
+// widget lives.
+void WhenResized(QWidget* widget, std::function<void()> rule);
+
+// A parameter list of the views and the range strip: 24 characters wide at least; long captions
+// do not widen the window, the open list shows them whole.
+QComboBox* ParameterListBox(const QString& name, QWidget* parent);
+// An item of a parameter list of the Y=F(x) views: its caption, and the column it stands for
+// (none for an item that stands for no column the data sets hold).
+void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column);
+// The parameter a list's current item stands for; none without a selection.
+ParameterColumn ChosenParameter(const QComboBox* list);
+// The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
+QGridLayout* ListGrid(QWidget* parent, const char* name);
+// A limit or range editor, disabled until a file is loaded.
+LimitEditor* DisabledLimitEditor(const QString& name, QWidget* parent);
+
 // `Panel19`, the range strip under the toolbar, added to `parent`'s column; the window lays out
 // its captions and editors.
 QWidget* RangeStrip(QWidget* parent);
@@ -149,11 +157,6 @@ QLabel* StripLabel(QWidget* strip, const char* name, const char* caption);
 // narrow; bottom strips lower-limit editor, Auto box, upper-limit editor left to right), on black.
 QWidget* AxisStrip(QWidget* owner, const char* name, QWidget* first, QWidget* autoBox, QWidget* second, bool vertical,
                    int margin);
-
-// The "Auto" boxes CheckBox1..CheckBox9 and the "Видимость" and "Правая ось" boxes CB1_V..CB12_V
-// and CB1_A..CB12_A, appended in order.
-void AddViewBoxes(QWidget* parent, std::vector<QCheckBox*>& autoBoxes, std::vector<QCheckBox*>& visible,
-                  std::vector<QCheckBox*>& rightAxis);
 
 // One row of a list panel: the list, and its "Правая ось" and "Видимость" boxes (none for a list
 // without them).

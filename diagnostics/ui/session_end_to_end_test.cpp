@@ -26,7 +26,7 @@
 #include "diagnostics/ui/tform1.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/number_format.h"
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 #include "testing/decode/decode_tool.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim/simulated_line.h"
@@ -237,13 +237,13 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
 
   TempFolder analyserHome;  // no modul.set: no derived columns
   std::vector<std::string> analyserMessages;
-  recording_analyser::TForm1Options analyserOptions;
+  recording_analyser::RecordingAnalyserWindowOptions analyserOptions;
   analyserOptions.programFolder = analyserHome.Path();
   analyserOptions.openDialog = [&saved](QWidget*) { return saved.string(); };
   analyserOptions.showMessage = [&analyserMessages](const std::string& text) {
     analyserMessages.push_back(text);
   };
-  recording_analyser::TForm1 analyser(analyserOptions);
+  recording_analyser::RecordingAnalyserWindow analyser(analyserOptions);
   analyser.Button1Click();
   EXPECT_TRUE(analyserMessages.empty()) << analyserMessages.front();
   for (QComboBox* list :

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 #include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
 #include "testing/temp_folder.h"
@@ -22,10 +22,10 @@ TEST(RecordingAnalyserFileDialog, TheOpenDialogTellsNoEnglishWord) {
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
-  TForm1Options options;
+  RecordingAnalyserWindowOptions options;
   options.programFolder = home.Path();
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
-  TForm1 form1(options);
+  RecordingAnalyserWindow form1(options);
   std::vector<std::string> english;
   std::vector<std::string> buttons;
   // The filter's names are the program's own ("All files" among them).

@@ -15,7 +15,7 @@
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
 #include "platform/number_format.h"
-#include "recording_analyser/ui/view_colours.h"
+#include "chart_views/ui/view_colours.h"
 
 namespace kovir::recording_analyser {
 
@@ -23,6 +23,7 @@ using chart_views::AxisStrip;
 using chart_views::Box;
 using chart_views::LimitEditor;
 using chart_views::Named;
+using chart_views::ListColours;
 
 namespace {
 
@@ -98,7 +99,7 @@ OffsetPanel::OffsetPanel(const PanelContext& context, QWidget* parent)
   }
   const std::pair<QCheckBox*, int> visibleBoxes[] = {{CB13_V, 1}, {CB14_V, 2}, {CB15_V, 3}};
   for (const auto& [box, graph] : visibleBoxes) {
-    connect(box, &QCheckBox::clicked, this, [this, graph = graph] { view_.VisibilityClick(graph, Chart4Controls()); });
+    connect(box, &QCheckBox::clicked, this, [this, graph = graph] { view_.ShowLine(graph, Chart4Controls()); });
   }
   for (QCheckBox* box : {CB13_A, CB14_A, CB15_A}) connect(box, &QCheckBox::clicked, this, &OffsetPanel::CB13_AClick);
   BuildPopupMenu();
@@ -236,7 +237,7 @@ void OffsetPanel::OffsetEditorChange(int graph, bool start) {
                                       {SpinEdit4_3_Start, SpinEdit4_3_Stop}};
   if (graph < 1 || graph > 3) return;
   LimitEditor* editor = editors[graph - 1][start ? 0 : 1];
-  const OffsetEditorStep step = recording_analyser::OffsetEditorChange(editor->Text());
+  const OffsetEditorStep step = recording_analyser::ReadOffsetEditor(editor->Text());
   if (step.kind == OffsetEditorStep::Kind::Ignore) return;
   const DisabledMeanwhile disabled(editor);
   if (step.kind == OffsetEditorStep::Kind::Error) {
@@ -247,7 +248,7 @@ void OffsetPanel::OffsetEditorChange(int graph, bool start) {
   RedrawGraph(graph);
 }
 
-void OffsetPanel::CB13_AClick() { view_.CB13_AClick(Chart4Controls()); }
+void OffsetPanel::CB13_AClick() { view_.PutOnChosenAxes(Chart4Controls()); }
 
 void OffsetPanel::OffsetStartAt(int graph, double bottomAxisValue) {
   if (graph < 1 || graph > 3) return;

@@ -62,26 +62,6 @@ void PanelContext::ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& up
   }
 }
 
-QComboBox* List(const QString& name, QWidget* parent) {
-  auto* list = Named(new QComboBox(parent), name);
-  list->setMinimumContentsLength(24);
-  // Long captions do not widen the window; the open list shows them whole.
-  list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  return list;
-}
-
-QGridLayout* ListGrid(QWidget* parent, const char* name) {
-  auto* grid = new QGridLayout(Named(new QWidget(parent), name));
-  grid->setContentsMargins(4, 2, 4, 2);
-  return grid;
-}
-
-LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
-  auto* spin = Named(new LimitEditor(parent), name);
-  spin->setEnabled(false);
-  return spin;
-}
-
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent) {
   auto* grid = Named(new QTableWidget(rows - 1, 2, parent), name);
   grid->setHorizontalHeaderLabels({QString(), QString()});
@@ -98,13 +78,6 @@ void SetGridColumns(QTableWidget* grid) {
   // Every grid fills its page: its width is the page area's, shown or not.
   const int width = grid->parentWidget() != nullptr ? grid->parentWidget()->width() : grid->width();
   chart_views::FitResultColumns(grid, width);
-}
-
-QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
-                           int autoBox, int second, bool vertical) {
-  return chart_views::AxisStrip(owner, name, controls.SpinEdit[static_cast<std::size_t>(first - 1)],
-                                controls.CheckBox[static_cast<std::size_t>(autoBox - 1)],
-                                controls.SpinEdit[static_cast<std::size_t>(second - 1)], vertical, 4);
 }
 
 }  // namespace kovir::recording_analyser

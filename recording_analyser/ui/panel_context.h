@@ -1,10 +1,10 @@
 #pragma once
 
-// What the recording analyser's view panels share with the window frame that holds them: the
-// loader, the charts' models and axis controller, the marks, ranges and statistics the popup items
-// and analyses work on, the controls of the frame a panel reads or writes, and the window's
-// services (messages, the pointer's bottom-axis value). The frame owns all of it and hands it to
-// each panel; a panel knows nothing of the frame.
+// What the recording analyser's own pages and menus (the offset view, the charts' popup menus)
+// share with the window frame that holds them: the loader, the charts' models and axis
+// controller, the marks, ranges and statistics the popup items and analyses work on, the controls
+// of the frame they read or write, and the window's services (messages, the pointer's bottom-axis
+// value). The frame owns all of it and hands it to each; none knows the frame.
 
 #include <QString>
 #include <QTableWidget>
@@ -23,10 +23,9 @@
 #include "recording_analyser/data_set_loader.h"
 #include "recording_analyser/rule_analysis.h"
 #include "recording_analyser/value_statistics.h"
-#include "recording_analyser/y_of_x_views.h"
+#include "recording_analyser/loader_views.h"
 
 class QCheckBox;
-class QGridLayout;
 class QComboBox;
 class QTabWidget;
 class QWidget;
@@ -69,8 +68,8 @@ struct PanelContext {
   ChartModels charts;
   chart_views::AxisSyncController& axes;
   AnalysisState& state;
-  // The axis editors and boxes, the result pages and the progress bar of the frame.
-  chart_views::ViewControls& controls;
+  // The range strip, the result pages and the progress bar of the frame.
+  chart_views::WindowControls& controls;
   FrameControls& frame;
   std::function<void(const std::string&)> showMessage;
   // The bottom-axis value a chart's popup items act on.
@@ -88,20 +87,16 @@ struct PanelContext {
   void ShowGridUpdate(QTableWidget* grid, const ValueStatsUpdate& update) const;
 };
 
-// A parameter list of the views and the range strip.
-QComboBox* List(const QString& name, QWidget* parent);
-// The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
-QGridLayout* ListGrid(QWidget* parent, const char* name);
+// A parameter list of the offset view and the range strip.
+inline QComboBox* List(const QString& name, QWidget* parent) { return chart_views::ParameterListBox(name, parent); }
 // A limit or range editor, disabled until a recording is loaded.
-chart_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent);
+inline chart_views::LimitEditor* SpinEditBox(const QString& name, QWidget* parent) {
+  return chart_views::DisabledLimitEditor(name, parent);
+}
 // A grid of two columns whose first row is a fixed, empty header: grid row r is table row r - 1.
 QTableWidget* Grid(const QString& name, int rows, QWidget* parent);
 // The widths of a result grid's two columns: the grid's width less 100, and 70.
 void SetGridColumns(QTableWidget* grid);
-// The axis strip of editors `first` and `second` (SpinEdit<first>, SpinEdit<second>) around the
-// Auto box CheckBox<autoBox>.
-QWidget* NumberedAxisStrip(const chart_views::ViewControls& controls, QWidget* owner, const char* name, int first,
-                           int autoBox, int second, bool vertical);
 
 // Writes a grid's rows: grid row r is table row r - 1 under the header. Rows not written keep
 // their text.

@@ -1,12 +1,12 @@
 #include "recording_analyser/ui/program_entry.h"
 
 #include "platform/qt/run_program.h"
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 
 namespace kovir::recording_analyser {
 
 int RecorderAnalyserEntry(int argc, char** argv) {
-  return RunProgram<TForm1>(argc, argv, ApplicationTitle);
+  return RunProgram<RecordingAnalyserWindow>(argc, argv, ApplicationTitle);
 }
 
 }  // namespace kovir::recording_analyser

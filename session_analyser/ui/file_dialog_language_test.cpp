@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "session_analyser/ui/tform1.h"
+#include "session_analyser/ui/session_analyser_window.h"
 #include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
 #include "testing/temp_folder.h"
@@ -22,10 +22,10 @@ TEST(SessionAnalyserFileDialog, TheOpenDialogTellsNoEnglishWord) {
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
-  TForm1Options options;
+  SessionAnalyserWindowOptions options;
   options.programFolder = home.Path();
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
-  TForm1 form1(options);
+  SessionAnalyserWindow form1(options);
   std::vector<std::string> english;
   std::vector<std::string> buttons;
   // The filter's names are the program's own ("All files" among them).

@@ -1,9 +1,8 @@
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -21,8 +20,11 @@
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
 #include "chart_views/ui/view_layout.h"
+#include "chart_views/line_data.h"
+#include "chart_views/processing_methods.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/derived_parameters.h"
 #include "recording_analyser/rule_report.h"
 
@@ -37,28 +39,13 @@ using chart_views::Text;
 
 namespace {
 
-// Runs a rule after each resize of the widget it watches.
-class ResizeRule : public QObject {
- public:
-  ResizeRule(QWidget* watched, std::function<void()> rule) : QObject(watched), rule_(std::move(rule)) {
-    watched->installEventFilter(this);
-  }
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Resize) rule_();
-    return false;
-  }
-
- private:
-  std::function<void()> rule_;
-};
-
 std::size_t LineCount(const QPlainTextEdit* memo) {
   return memo->toPlainText().isEmpty() ? 0 : static_cast<std::size_t>(memo->document()->blockCount());
 }
 
 }  // namespace
 
-TForm1::TForm1(TForm1Options options, QWidget* parent)
+RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
       axisSync_(chart_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
@@ -77,14 +64,14 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   FormCreate();
 }
 
-TForm1::~TForm1() {
+RecordingAnalyserWindow::~RecordingAnalyserWindow() {
   // The panels, their views and the control binding refer to the loader, the chart models and
   // the axis controller, which are members: they go first.
   delete axisControls_;
   delete centralWidget();
 }
 
-void TForm1::BuildWindow() {
+void RecordingAnalyserWindow::BuildWindow() {
   const chart_views::WindowFrame frame = chart_views::BuildWindowFrame(this);
   QWidget* central = frame.central;
   QVBoxLayout* layout = frame.column;
@@ -108,21 +95,22 @@ void TForm1::BuildWindow() {
   layout->addWidget(panel21);
 
   BindAxisControls();
-  WhenResized(sixLines_->Panel3, [this] { FormResize(); });
-  WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
+  chart_views::WhenResized(sixLines_->Panel3, [this] { FormResize(); });
+  chart_views::WhenResized(StringGrid1->parentWidget(), [this] { FormResize(); });
   connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
-  const SixLinePanel& six = *sixLines_;
+  const chart_views::SixLinePanel& six = *sixLines_;
   comparisonLists_ = {six.ComboBox1, six.ComboBox2, six.ComboBox3, six.ComboBox4, six.ComboBox5,
                       six.ComboBox6, offset_->CB4_1, offset_->CB4_2, offset_->CB4_3};
   data1Lists_ = {yOfX_->ComboBox7,      yOfX_->ComboBox8,      yOfX_->ComboBox9, yOfX_->ComboBox10,
                  extended_->ComboBox11, extended_->ComboBox15, CB_Lim_1};
   // Nothing that starts a load or reads the data sets can start while a load runs.
-  loadBlockedControls_ = {SpeedButton1, SpeedButton6, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton7,
-                          Panel19, Panel1, Panel9, Panel14, offset_->Panel4_A, PageControl1};
+  loadBlockedControls_ = {SpeedButton1,     SpeedButton6,     SpeedButton3,      SpeedButton4,
+                          SpeedButton5,     SpeedButton7,     Panel19,           sixLines_->Panel1,
+                          yOfX_->Panel9,    extended_->Panel14, offset_->Panel4_A, PageControl1};
 }
 
-void TForm1::BuildToolbar(QWidget* parent) {
+void RecordingAnalyserWindow::BuildToolbar(QWidget* parent) {
   Panel8 = chart_views::Toolbar(parent, {{&SpeedButton1, "SpeedButton1", "Открыть ДАТА1", 137},
                                           {&SpeedButton6, "SpeedButton6", "Открыть ДАТА2", 137},
                                           {&SpeedButton3, "SpeedButton3", "6-ть графиков", 137},
@@ -133,15 +121,15 @@ void TForm1::BuildToolbar(QWidget* parent) {
                                           {&SpeedButton8, "SpeedButton8", "Настройка", 113}});
   SpeedButton2->setVisible(false);
   SpeedButton8->setVisible(false);
-  connect(SpeedButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
-  connect(SpeedButton3, &QPushButton::clicked, this, &TForm1::SpeedButton3Click);
-  connect(SpeedButton4, &QPushButton::clicked, this, &TForm1::SpeedButton4Click);
-  connect(SpeedButton5, &QPushButton::clicked, this, &TForm1::SpeedButton5Click);
-  connect(SpeedButton7, &QPushButton::clicked, this, &TForm1::SpeedButton7Click);
+  connect(SpeedButton1, &QPushButton::clicked, this, &RecordingAnalyserWindow::Button1Click);
+  connect(SpeedButton6, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton6Click);
+  connect(SpeedButton3, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton3Click);
+  connect(SpeedButton4, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton4Click);
+  connect(SpeedButton5, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton5Click);
+  connect(SpeedButton7, &QPushButton::clicked, this, &RecordingAnalyserWindow::SpeedButton7Click);
 }
 
-void TForm1::BuildRangeStrip(QWidget* parent) {
+void RecordingAnalyserWindow::BuildRangeStrip(QWidget* parent) {
   Panel19 = chart_views::RangeStrip(parent);
   // Two rows, each laid out on its own from the left.
   auto* rows = new QVBoxLayout(Panel19);
@@ -161,13 +149,13 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   SpinEdit20 = SpinEditBox("SpinEdit20", Panel19);
   SpinEdit21 = SpinEditBox("SpinEdit21", Panel19);
   SpinEdit22 = SpinEditBox("SpinEdit22", Panel19);
-  const auto onText = [this](LimitEditor* editor, void (TForm1::*handler)()) {
+  const auto onText = [this](LimitEditor* editor, void (RecordingAnalyserWindow::*handler)()) {
     connect(editor, &LimitEditor::TextChanged, this, handler);
   };
-  onText(SpinEdit19, &TForm1::SpinEdit19Change);
-  onText(SpinEdit20, &TForm1::SpinEdit20Change);
-  onText(SpinEdit21, &TForm1::SpinEdit21Change);
-  onText(SpinEdit22, &TForm1::SpinEdit22Change);
+  onText(SpinEdit19, &RecordingAnalyserWindow::SpinEdit19Change);
+  onText(SpinEdit20, &RecordingAnalyserWindow::SpinEdit20Change);
+  onText(SpinEdit21, &RecordingAnalyserWindow::SpinEdit21Change);
+  onText(SpinEdit22, &RecordingAnalyserWindow::SpinEdit22Change);
   // The two record ranges one above the other, each followed by the limit controls: side by
   // side the ranges would leave their editors too narrow for a record number at 1024 pixels.
   upper->addWidget(label("Label1", "Обрабатывать диапазон записей(1) от"));
@@ -186,8 +174,8 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   CB_Lim_1 = List("CB_Lim_1", Panel19);
   SpinEditLimMin_1 = SpinEditBox("SpinEditLimMin_1", Panel19);
   SpinEditLimMax_1 = SpinEditBox("SpinEditLimMax_1", Panel19);
-  onText(SpinEditLimMin_1, &TForm1::SpinEditLimMin_1Change);
-  onText(SpinEditLimMax_1, &TForm1::SpinEditLimMax_1Change);
+  onText(SpinEditLimMin_1, &RecordingAnalyserWindow::SpinEditLimMin_1Change);
+  onText(SpinEditLimMax_1, &RecordingAnalyserWindow::SpinEditLimMax_1Change);
   No_Grafics = Named(new QCheckBox(QStringLiteral("Не рисовать графики"), Panel19), "No_Grafics");
   CB_Lim_1->setMinimumContentsLength(12);
   upper->addWidget(ChB_Limit_1);
@@ -201,27 +189,52 @@ void TForm1::BuildRangeStrip(QWidget* parent) {
   lower->addStretch(1);
 }
 
-void TForm1::BuildViews(QWidget* parent) {
-  for (int k = 1; k <= 18; ++k) SpinEdit.push_back(SpinEditBox(QStringLiteral("SpinEdit%1").arg(k), parent));
-  chart_views::AddViewBoxes(parent, CheckBox, CB_V, CB_A);
-  const PanelContext context{loader_,
-                             {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
-                             axisSync_,
-                             *this,
-                             *this,
-                             *this,
-                             options_.showMessage,
-                             options_.popupBottomAxisValue};
-  sixLines_ = new SixLinePanel(context, parent);
-  yOfX_ = new YOfXPanel(context, parent);
-  extended_ = new ExtendedPanel(context, parent);
-  offset_ = new OffsetPanel(context, parent);
+chart_views::ViewPanelHost RecordingAnalyserWindow::PanelHost() {
+  chart_views::ViewPanelHost host;
+  host.noGrafics = [this] { return No_Grafics->isChecked(); };
+  host.plotRows = [this] { return Context().PlotRows(); };
+  host.showPlotDone = [this] { ProgressBar1->setValue(100); };
+  // A six-line list chooses among the items of both recordings: an item of a set not loaded
+  // stands for no line.
+  host.sixLine = [this](int item) -> std::optional<chart_views::ChartPoints> {
+    const auto found = FindComparisonItem(loader_, item);
+    if (!found || found->set->LastRow() < 0) return std::nullopt;
+    return recording_analyser::PlotChart1Series(loader_, item);
+  };
+  host.methodNames = chart_views::ProcessingMethodNames;
+  host.redraw = chart_views::RedrawRule::Always;
+  host.secondSet = true;
+  host.sixLineAutoAxesFollow = true;
+  return host;
 }
 
-void TForm1::BindAxisControls() {
+PanelContext RecordingAnalyserWindow::Context() {
+  return PanelContext{loader_,
+                      {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+                      axisSync_,
+                      *this,
+                      *this,
+                      *this,
+                      options_.showMessage,
+                      options_.popupBottomAxisValue};
+}
+
+void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
+  const PanelContext context = Context();
+  sixLines_ = new chart_views::SixLinePanel(chart1Model_, axisSync_, PanelHost(), parent);
+  yOfX_ = new chart_views::YOfXPanel(source_, chart2Model_, axisSync_, PanelHost(), parent);
+  extended_ = new chart_views::ExtendedPanel(source_, chart3Model_, axisSync_, PanelHost(), parent);
+  offset_ = new OffsetPanel(context, parent);
+  chart1Menu_ = new RecordMenu(context, sixLines_->Chart1);
+  chart2Menu_ = new ValueChartMenu(context, 2, yOfX_->Chart2, yOfX_->ComboBox8,
+                                   {"PopupMenu2", {"N5", "N6", "N7", "N8", "N18", "N24"}});
+  chart3Menu_ = new ValueChartMenu(context, 3, extended_->Chart3, extended_->ComboBox15,
+                                   {"PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"}});
+}
+
+void RecordingAnalyserWindow::BindAxisControls() {
   axisControls_ = new chart_views::AxisControls(axisSync_, this);
-  for (int k = 0; k < 18; ++k) axisControls_->Bind(static_cast<AxisEditor>(k), SpinEdit[static_cast<std::size_t>(k)]);
-  for (int k = 0; k < 9; ++k) axisControls_->Bind(static_cast<AutoBox>(k), CheckBox[static_cast<std::size_t>(k)]);
+  Views().BindAxisControls(*axisControls_);
   const OffsetPanel& offset = *offset_;
   axisControls_->Bind(AxisEditor::SpinEdit4LMax, offset.SpinEdit4LMax);
   axisControls_->Bind(AxisEditor::SpinEdit4LMin, offset.SpinEdit4LMin);
@@ -234,9 +247,7 @@ void TForm1::BindAxisControls() {
   axisControls_->Bind(AutoBox::CB4_B_A, offset.CB4_B_A);
 }
 
-void TForm1::WhenResized(QWidget* widget, std::function<void()> rule) { new ResizeRule(widget, std::move(rule)); }
-
-void TForm1::BuildPages(QWidget* parent) {
+void RecordingAnalyserWindow::BuildPages(QWidget* parent) {
   chart_views::AddResultPages(*this, parent, 60, "Анализ всех данных", Grid);
   StringGrid6 = Grid("StringGrid6", 5, PageControl1);
   Memo1 = Named(new QPlainTextEdit(PageControl1), "Memo1");
@@ -254,7 +265,7 @@ void TForm1::BuildPages(QWidget* parent) {
   PageControl1->addTab(Memo2, QStringLiteral("Отчет"));
 }
 
-void TForm1::FormCreate() {
+void RecordingAnalyserWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
 
   DerivedParameterSet derived = ReadDerivedParameters(options_.programFolder / "modul.set");
@@ -266,11 +277,11 @@ void TForm1::FormCreate() {
   if (derived.fileError) options_.showMessage(*derived.fileError);
 }
 
-void TForm1::ShowStatus(const std::string& text) { StatusBar1->showMessage(Text(text)); }
+void RecordingAnalyserWindow::ShowStatus(const std::string& text) { StatusBar1->showMessage(Text(text)); }
 
-void TForm1::AppendMemo1(const std::string& line) { Memo1->appendPlainText(Text(line)); }
+void RecordingAnalyserWindow::AppendMemo1(const std::string& line) { Memo1->appendPlainText(Text(line)); }
 
-bool TForm1::RunLoad(const std::string& dataSet, const std::string& file,
+bool RecordingAnalyserWindow::RunLoad(const std::string& dataSet, const std::string& file,
                      const std::function<LoadResult(const LoadProgressCallback&)>& load, LoadResult& result) {
   std::vector<bool> wasEnabled;
   for (QWidget* control : loadBlockedControls_) {
@@ -299,7 +310,7 @@ bool TForm1::RunLoad(const std::string& dataSet, const std::string& file,
   return loaded;
 }
 
-void TForm1::ShowData1Lists() {
+void RecordingAnalyserWindow::ShowData1Lists() {
   const int data1Items = loader_.Data1ItemCount();
   for (QComboBox* list : comparisonLists_) {
     const QSignalBlocker blocker(list);
@@ -310,12 +321,15 @@ void TForm1::ShowData1Lists() {
   for (QComboBox* list : data1Lists_) {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const std::string& item : loader_.Data1ListItems()) list->addItem(Text(item));
+    const std::vector<std::string>& items = loader_.Data1ListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      chart_views::AddParameter(list, Text(items[i]), Data1Parameter(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData1Load(list->count()));
   }
 }
 
-void TForm1::ShowData2Items() {
+void RecordingAnalyserWindow::ShowData2Items() {
   const int data1Items = loader_.Data1ItemCount();
   const std::vector<std::string>& items = loader_.ComparisonListItems();
   for (QComboBox* list : comparisonLists_) {
@@ -327,7 +341,7 @@ void TForm1::ShowData2Items() {
   }
 }
 
-void TForm1::Button1Click() {
+void RecordingAnalyserWindow::Button1Click() {
   if (loader_.Loading()) return;
   const std::string file = options_.openDialog(this);
   if (file.empty()) return;
@@ -343,7 +357,13 @@ void TForm1::Button1Click() {
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
   if (!No_Grafics->isChecked()) {
-    sixLines_->DrawData1Lines();
+    // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
+    sixLines_->DrawAllLines([this](int item) {
+      const auto found = FindComparisonItem(loader_, item);
+      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column)
+                   : chart_views::ChartPoints{};
+    });
+    ProgressBar1->setValue(chart_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
     axisSync_.ResetAfterLoad();
   }
   yOfX_->DrawAfterData1Load();
@@ -354,11 +374,7 @@ void TForm1::Button1Click() {
   for (QWidget* control : std::initializer_list<QWidget*>{SpinEditLimMin_1, SpinEditLimMax_1, SpinEdit19, SpinEdit20}) {
     control->setEnabled(true);
   }
-  for (QComboBox* list : sixLines_->Lists()) list->setEnabled(true);
-  for (QCheckBox* box : CB_V) box->setEnabled(true);
-  for (QCheckBox* box : CB_A) box->setEnabled(true);
-  for (LimitEditor* spin : SpinEdit) spin->setEnabled(true);
-  for (QCheckBox* box : CheckBox) box->setEnabled(true);
+  for (QWidget* control : Views().ControlsEnabledByLoad()) control->setEnabled(true);
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
   ProcessingRange1 = {0, result.lastRow};
@@ -374,7 +390,7 @@ void TForm1::Button1Click() {
   ShowRuleReport(DataSetId::Data1, file);
 }
 
-void TForm1::SpeedButton6Click() {
+void RecordingAnalyserWindow::SpeedButton6Click() {
   if (loader_.Loading()) return;
   const std::string file = options_.openDialog(this);
   if (file.empty()) return;
@@ -398,7 +414,7 @@ void TForm1::SpeedButton6Click() {
   ShowRuleReport(DataSetId::Data2, file);
 }
 
-void TForm1::ShowWholeRecordingStats() {
+void RecordingAnalyserWindow::ShowWholeRecordingStats() {
   const DataSet& data1 = loader_.Data1();
   const std::int32_t columns = loader_.Data1ColumnCount();
   ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
@@ -411,7 +427,7 @@ void TForm1::ShowWholeRecordingStats() {
 
 // The rule analysis of a loaded set, its rows in `StringGrid6`, its verdicts in `Memo2`, the
 // status line and the page "Отчет".
-void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
+void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& file) {
   const bool data1 = set == DataSetId::Data1;
   const DataSet& data = data1 ? loader_.Data1() : loader_.Data2();
   RuleArray& results = data1 ? RuleResults1 : RuleResults2;
@@ -427,74 +443,74 @@ void TForm1::ShowRuleReport(DataSetId set, const std::string& file) {
 
 // --- Views, layout and result pages ---
 
-void TForm1::ShowView(QWidget* panel) {
-  for (QWidget* view : {Panel1, Panel9, Panel14, offset_->Panel4_A}) {
+void RecordingAnalyserWindow::ShowView(QWidget* panel) {
+  for (QWidget* view : {sixLines_->Panel1, yOfX_->Panel9, extended_->Panel14, offset_->Panel4_A}) {
     if (view != panel) view->setVisible(false);
   }
   panel->setVisible(true);
 }
 
-void TForm1::SpeedButton3Click() { ShowView(Panel1); }
+void RecordingAnalyserWindow::SpeedButton3Click() { ShowView(sixLines_->Panel1); }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void RecordingAnalyserWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   FormResize();
 }
 
 // The layouts keep the editors at the ends of their strips; what is left are the widths that
 // follow the window: the two halves of the six-line view's lists and the result grids' columns.
-void TForm1::FormResize() {
+void RecordingAnalyserWindow::FormResize() {
   if (sixLines_ == nullptr || PageControl1 == nullptr) return;  // not built yet
   sixLines_->LayOutLists();
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5}) SetGridColumns(grid);
 }
 
-void TForm1::PageControl1Change() {
+void RecordingAnalyserWindow::PageControl1Change() {
   for (QTableWidget* grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5, StringGrid6}) {
     SetGridColumns(grid);
   }
 }
 
-void TForm1::ShowPage(int page) {
+void RecordingAnalyserWindow::ShowPage(int page) {
   const QSignalBlocker quiet(PageControl1);
   PageControl1->setCurrentIndex(page);
 }
 
 // --- The range and limit strip ---
 
-void TForm1::SpinEdit19Change() {
+void RecordingAnalyserWindow::SpinEdit19Change() {
   if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit19->SetText(*shown);
   }
 }
 
-void TForm1::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
+void RecordingAnalyserWindow::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
 
-void TForm1::SpinEdit21Change() {
+void RecordingAnalyserWindow::SpinEdit21Change() {
   if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit21->SetText(*shown);
   }
 }
 
-void TForm1::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
+void RecordingAnalyserWindow::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
 
-void TForm1::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
 
-void TForm1::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
 
 // --- The view buttons ---
 
-void TForm1::SpeedButton4Click() {
-  ShowView(Panel9);
+void RecordingAnalyserWindow::SpeedButton4Click() {
+  ShowView(yOfX_->Panel9);
   yOfX_->SpeedButton4Click();
 }
 
-void TForm1::SpeedButton5Click() {
-  ShowView(Panel14);
+void RecordingAnalyserWindow::SpeedButton5Click() {
+  ShowView(extended_->Panel14);
   extended_->SpeedButton5Click();
 }
 
-void TForm1::SpeedButton7Click() {
+void RecordingAnalyserWindow::SpeedButton7Click() {
   ShowView(offset_->Panel4_A);
   offset_->SpeedButton7Click();
 }

@@ -12,11 +12,15 @@
 #include "chart_views/ui/view_layout.h"
 #include "platform/qt/qt_timers.h"
 #include "recording_analyser/data_set_loader.h"
-#include "recording_analyser/ui/extended_panel.h"
+#include "chart_views/ui/extended_panel.h"
+#include "chart_views/ui/six_line_panel.h"
+#include "chart_views/ui/view_panels.h"
+#include "chart_views/ui/y_of_x_panel.h"
+#include "recording_analyser/loader_views.h"
 #include "recording_analyser/ui/offset_panel.h"
 #include "recording_analyser/ui/panel_context.h"
-#include "recording_analyser/ui/six_line_panel.h"
-#include "recording_analyser/ui/y_of_x_panel.h"
+#include "recording_analyser/ui/record_menu.h"
+#include "recording_analyser/ui/value_chart_menu.h"
 
 class QComboBox;
 class QPlainTextEdit;
@@ -36,27 +40,29 @@ inline constexpr const char* OpenDialog1Filter = "Analiz files (*.apm);;All file
 // Where the main window finds modul.set, how it asks for a recording and how it reports errors
 // (the analysers' common window options), and which bottom-axis value a chart's popup items act
 // on.
-struct TForm1Options : chart_views::WindowOptions {
+struct RecordingAnalyserWindowOptions : chart_views::WindowOptions {
   // The bottom-axis value a chart's popup items act on; by default the value under the right
   // click that opened the chart's menu.
   std::function<double(chart_views::ChartView&)> popupBottomAxisValue;
 };
 
 // The main window of Vorodev_PLNMiniRec: the frame that holds the two recordings ДАТА1 and ДАТА2,
-// the toolbar, the range strip, the four view panels and the result pages. The data sets and
-// lists are the core's (DataSetLoader); the frame loads them, shows the whole recording's
-// statistics and the rule report, and hands the loader, the charts' models, the axis controller
-// and the marks and ranges to the panels, which know nothing of the frame.
-class TForm1 : public QMainWindow,
-               public chart_views::ViewControls,
-               public FrameControls,
-               public AnalysisState {
+// the toolbar, the range strip, the view panels and the result pages. The data sets and lists
+// are the core's (DataSetLoader); the frame loads them, shows the whole recording's statistics
+// and the rule report. It composes the six-line, Y=F(x) and extended Y=F(x) panels both analysers
+// share over ДАТА1 and ДАТА2, and adds its own: the offset view and the charts' popup menus, to
+// which it hands the loader, the charts' models, the axis controller and the marks and ranges.
+class RecordingAnalyserWindow : public QMainWindow,
+                                public chart_views::WindowControls,
+                                public FrameControls,
+                                public AnalysisState {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = chart_views::ProgramWindowOptions<TForm1Options>(),
-                  QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit RecordingAnalyserWindow(
+      RecordingAnalyserWindowOptions options = chart_views::ProgramWindowOptions<RecordingAnalyserWindowOptions>(),
+      QWidget* parent = nullptr);
+  ~RecordingAnalyserWindow() override;
 
   const DataSetLoader& Loader() const { return loader_; }
   // The axis editors, Auto boxes, `AxisAutoFlags`, `PendingAxisSync` and `Timer1`.
@@ -67,10 +73,14 @@ class TForm1 : public QMainWindow,
   chart_views::ChartModel& Chart4Model() { return chart4Model_; }
 
   // The view panels.
-  SixLinePanel& SixLines() { return *sixLines_; }
-  YOfXPanel& YOfX() { return *yOfX_; }
-  ExtendedPanel& Extended() { return *extended_; }
+  chart_views::SixLinePanel& SixLines() { return *sixLines_; }
+  chart_views::YOfXPanel& YOfX() { return *yOfX_; }
+  chart_views::ExtendedPanel& Extended() { return *extended_; }
   OffsetPanel& Offset() { return *offset_; }
+  // The popup menus of `Chart1` .. `Chart3`.
+  RecordMenu& Chart1Menu() { return *chart1Menu_; }
+  ValueChartMenu& Chart2Menu() { return *chart2Menu_; }
+  ValueChartMenu& Chart3Menu() { return *chart3Menu_; }
 
   // Handlers, named as the controls and events they serve.
   void Button1Click();       // SpeedButton1 "Открыть ДАТА1"
@@ -92,7 +102,7 @@ class TForm1 : public QMainWindow,
   void SpinEditLimMax_1Change();
 
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'
-  // windows have are in ViewControls, those the panels read in FrameControls, each view's in its
+  // windows have are in WindowControls, those the pages read in FrameControls, each view's in its
   // panel).
   QPushButton* SpeedButton6 = nullptr;
   QPushButton* SpeedButton7 = nullptr;
@@ -112,6 +122,10 @@ class TForm1 : public QMainWindow,
   void BuildViews(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BindAxisControls();
+  // What the offset view and the popup menus share with the frame.
+  PanelContext Context();
+  // What the shared view panels ask of this window.
+  chart_views::ViewPanelHost PanelHost();
   void ShowStatus(const std::string& text);
   void AppendMemo1(const std::string& line);
   // Runs one load with the controls that start loads or views disabled, showing its progress.
@@ -123,13 +137,14 @@ class TForm1 : public QMainWindow,
   void ShowData2Items();
   // Shows a page from the program (a change the user did not make runs no PageControl1Change).
   void ShowPage(int page);
-  // Runs `rule` each time `widget` has been resized (its new size is in place).
-  void WhenResized(QWidget* widget, std::function<void()> rule);
+  chart_views::ViewPanels Views() const { return {sixLines_, yOfX_, extended_}; }
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
 
-  TForm1Options options_;
+  RecordingAnalyserWindowOptions options_;
   DataSetLoader loader_;
+  // ДАТА1 and ДАТА2 as the Y=F(x) views read them.
+  LoaderYOfXSource source_{loader_};
   // The charts' data and axes; the chart views show them. They and the timers outlive the
   // widgets (the destructor removes the views first).
   chart_views::ChartModel chart1Model_{6};
@@ -140,10 +155,13 @@ class TForm1 : public QMainWindow,
   chart_views::AxisSyncController axisSync_;
   chart_views::AxisControls* axisControls_ = nullptr;
   // The panels belong to the view area, which the destructor removes first.
-  SixLinePanel* sixLines_ = nullptr;
-  YOfXPanel* yOfX_ = nullptr;
-  ExtendedPanel* extended_ = nullptr;
+  chart_views::SixLinePanel* sixLines_ = nullptr;
+  chart_views::YOfXPanel* yOfX_ = nullptr;
+  chart_views::ExtendedPanel* extended_ = nullptr;
   OffsetPanel* offset_ = nullptr;
+  RecordMenu* chart1Menu_ = nullptr;
+  ValueChartMenu* chart2Menu_ = nullptr;
+  ValueChartMenu* chart3Menu_ = nullptr;
 
   // The lists by role, for the loaders' passes over them.
   std::vector<QComboBox*> comparisonLists_;  // ComboBox1..6, CB4_1..3: ДАТА1 and ДАТА2 items

@@ -10,12 +10,14 @@
 
 #include "chart_views/ui/window_testing.h"
 #include "session_analyser/akd_test_file.h"
-#include "session_analyser/ui/tform1.h"
+#include "session_analyser/ui/session_analyser_window.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::session_analyser {
 namespace {
+
+using Window = kovir::session_analyser::SessionAnalyserWindow;
 
 using kovir::testing::ProcessEventsUntil;
 
@@ -47,7 +49,7 @@ class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     const std::string file = LongValueSamples().Write(folder.Path() / "long.akd").string();
     options.openDialog = [file](QWidget*) { return file; };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    form1 = std::make_unique<TForm1>(options);
+    form1 = std::make_unique<Window>(options);
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
@@ -55,23 +57,23 @@ class SessionAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->AxisSync().PendingAxisSync() == 0; }));
     ASSERT_TRUE(messages.empty()) << messages.front();
     // Results on every page: a record range, one record's values, a value range and one value.
-    form1->N1Click(10);
-    form1->N2Click(30);
-    form1->N3Click();
-    form1->N4Click(21);
-    form1->N5Click(1000);
-    form1->N6Click(2000);
-    form1->N7Click();
-    form1->N8Click(1200);
+    form1->MarkAnalysisStart(10);
+    form1->MarkAnalysisEnd(30);
+    form1->AnalyseMarkedRecords();
+    form1->ShowRecordValues(21);
+    form1->ValueMarkAt(2, true, 1000);
+    form1->ValueMarkAt(2, false, 2000);
+    form1->ProcessValueRange(2);
+    form1->ProcessValue(2, 1200);
     // One of the longest names as the X of both Y=F(x) views: the bottom axes' titles.
-    form1->ComboBox[7]->setCurrentIndex(9);
-    form1->ComboBox[14]->setCurrentIndex(9);
+    form1->YOfX().ComboBox8->setCurrentIndex(9);
+    form1->Extended().ComboBox15->setCurrentIndex(9);
   }
 
   kovir::testing::TempFolder folder;
   std::vector<std::string> messages;
-  TForm1Options options;
-  std::unique_ptr<TForm1> form1;
+  SessionAnalyserWindowOptions options;
+  std::unique_ptr<Window> form1;
 };
 
 TEST_P(SessionAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
@@ -86,7 +88,7 @@ TEST_P(SessionAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
 
 // Right after loading, before any page changes: the whole-file statistics are whole too.
 TEST_P(SessionAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
-  auto fresh = std::make_unique<TForm1>(options);
+  auto fresh = std::make_unique<Window>(options);
   fresh->showNormal();
   fresh->resize(GetParam());
   ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));

@@ -1,4 +1,4 @@
-#include "chart_views/y_of_x_views.h"
+#include "chart_views/parameter_views.h"
 
 #include "chart_views/processing_methods.h"
 
@@ -12,9 +12,7 @@ constexpr int Chart3SyncCode = 13;
 // The pairs of one line in row order over rows start..end of a set, judged by the limit variable
 // on the first set's row of the same index (no range: every loaded row, no limit); none for a
 // list without a selection or a second set not loaded.
-ChartPoints Pairs(const YOfXSource& source, bool data1, int xItem, int yItem, const YOfXRows* rows) {
-  const auto x = source.ItemColumn(xItem);
-  const auto y = source.ItemColumn(yItem);
+ChartPoints Pairs(const YOfXSource& source, bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) {
   const DataSetView* set = data1 ? &source.Data1() : source.Data2();
   if (!x || !y || set == nullptr) return {};
   if (rows == nullptr) return CollectPairs(*set, 0, set->LastLoadedRow(), *x, *y);
@@ -34,9 +32,9 @@ VerticalAxis AxisOf(bool rightAxis) { return rightAxis ? VerticalAxis::Right : V
 
 }  // namespace
 
-void RightAxisClick(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                    std::span<const bool> visible, std::span<const bool> rightAxis,
-                    std::optional<std::size_t> follower) {
+void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
+                           std::span<const bool> visible, std::span<const bool> rightAxis,
+                           std::optional<std::size_t> follower) {
   for (std::size_t s = 0; s < visible.size() && s < rightAxis.size(); ++s) {
     if (!visible[s]) continue;  // a hidden series keeps its axis
     chart.SetVerticalAxis(first + s, AxisOf(rightAxis[s]));
@@ -72,8 +70,8 @@ void SixLineView::Refill(std::size_t series, bool visible, bool rightAxis, Chart
   chart_.SetVerticalAxis(series, AxisOf(rightAxis));
 }
 
-void SixLineView::CB1_AClick(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis) {
-  RightAxisClick(chart_, axes_, 1, 0, visible, rightAxis);
+void SixLineView::PutOnChosenAxes(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis) {
+  PutSeriesOnChosenAxes(chart_, axes_, 1, 0, visible, rightAxis);
 }
 
 // --- Y=F(x) view ---
@@ -81,12 +79,12 @@ void SixLineView::CB1_AClick(std::span<const bool, 6> visible, std::span<const b
 YOfXView::YOfXView(const YOfXSource& source, ChartModel& chart2, AxisSyncController& axes, RedrawRule rule)
     : source_(source), chart_(chart2), axes_(axes), rule_(rule) {}
 
-ChartPoints YOfXView::Line(bool data1, int xItem, int yItem, const YOfXRows& rows) const {
-  return SortedForChart(Pairs(source_, data1, xItem, yItem, &rows));
+ChartPoints YOfXView::Line(bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows& rows) const {
+  return SortedForChart(Pairs(source_, data1, x, y, &rows));
 }
 
-YOfXDrawing YOfXView::Drawing(int yItem, const YOfXRows& rows, const YOfXControls& controls) const {
-  return YOfXDrawing{Data1Rows(source_, rows.start1, rows.end1), controls.xItem, yItem, 0};
+YOfXDrawing YOfXView::Drawing(ParameterColumn y, const YOfXRows& rows, const YOfXControls& controls) const {
+  return YOfXDrawing{Data1Rows(source_, rows.start1, rows.end1), controls.x, y, 0};
 }
 
 void YOfXView::DrawData1(std::size_t line, const YOfXDrawing& drawing, ChartPoints points) {
@@ -99,62 +97,62 @@ void YOfXView::DrawAfterData1Load(const YOfXControls& controls) {
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
   const YOfXRows whole{0, static_cast<std::int32_t>(source_.Data1().LastLoadedRow()), 0, 0, {}};
   for (std::size_t line = 0; line < 3; ++line) {
-    DrawData1(line, Drawing(controls.yItems[line], whole, controls),
-              SortedForChart(Pairs(source_, true, controls.xItem, controls.yItems[line], nullptr)));
+    DrawData1(line, Drawing(controls.y[line], whole, controls),
+              SortedForChart(Pairs(source_, true, controls.x, controls.y[line], nullptr)));
     chart_.SetShown(Series7 + line, true);
   }
 }
 
-void YOfXView::SpeedButton4Click(const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::Replot(const YOfXControls& controls, const YOfXRows& rows) {
   for (std::size_t line = 0; line < 3; ++line) {
-    const YOfXDrawing wanted = Drawing(controls.yItems[line], rows, controls);
+    const YOfXDrawing wanted = Drawing(controls.y[line], rows, controls);
     if (rule_ == RedrawRule::WhenChanged && drawn_[line] == wanted) continue;
-    DrawData1(line, wanted, Line(true, controls.xItem, controls.yItems[line], rows));
+    DrawData1(line, wanted, Line(true, controls.x, controls.y[line], rows));
     chart_.SetShown(Series7 + line, true);
   }
   axes_.Post(Chart2SyncCode);
 }
 
-void YOfXView::ComboBox8Change(const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::DrawForNewX(const YOfXControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics) return;
   AxesAutomaticForNewX(chart_, axes_, 2);
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
   for (std::size_t line = 0; line < 3; ++line) {
-    DrawData1(line, Drawing(controls.yItems[line], rows, controls),
-              Line(true, controls.xItem, controls.yItems[line], rows));
-    chart_.SetPoints(Series16 + line, Line(false, controls.xItem, controls.yItems[line], rows));
+    DrawData1(line, Drawing(controls.y[line], rows, controls),
+              Line(true, controls.x, controls.y[line], rows));
+    chart_.SetPoints(Series16 + line, Line(false, controls.x, controls.y[line], rows));
     chart_.SetShown(Series7 + line, true);
     chart_.SetShown(Series16 + line, controls.data2);
   }
   axes_.Post(Chart2SyncCode);
 }
 
-void YOfXView::YListChange(int line, const YOfXControls& controls, const YOfXRows& rows) {
+void YOfXView::DrawForNewY(int line, const YOfXControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics || line < 0 || line > 2) return;
   const auto l = static_cast<std::size_t>(line);
   chart_.Axis(AxisSide::Bottom).SetAutomatic(true);
   chart_.Axis(AxisSide::Left).SetAutomatic(true);
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
-  DrawData1(l, Drawing(controls.yItems[l], rows, controls), Line(true, controls.xItem, controls.yItems[l], rows));
-  chart_.SetPoints(Series16 + l, Line(false, controls.xItem, controls.yItems[l], rows));
+  DrawData1(l, Drawing(controls.y[l], rows, controls), Line(true, controls.x, controls.y[l], rows));
+  chart_.SetPoints(Series16 + l, Line(false, controls.x, controls.y[l], rows));
   chart_.SetShown(Series7 + l, true);
   chart_.SetShown(Series16 + l, true);
 }
 
-void YOfXView::CB7_AClick(const YOfXControls& controls) {
+void YOfXView::PutOnChosenAxes(const YOfXControls& controls) {
   const bool data2Follows = controls.data2 && Data2Loaded();
-  RightAxisClick(chart_, axes_, 2, Series7, controls.visible, controls.rightAxis,
-                 data2Follows ? std::optional<std::size_t>(Series16 - Series7) : std::nullopt);
+  PutSeriesOnChosenAxes(chart_, axes_, 2, Series7, controls.visible, controls.rightAxis,
+                        data2Follows ? std::optional<std::size_t>(Series16 - Series7) : std::nullopt);
 }
 
-void YOfXView::VisibilityClick(int line, const YOfXControls& controls) {
+void YOfXView::ShowLine(int line, const YOfXControls& controls) {
   if (line < 0 || line > 2) return;
   const auto l = static_cast<std::size_t>(line);
   chart_.SetShown(Series7 + l, controls.visible[l]);
   if (controls.data2 && Data2Loaded()) chart_.SetShown(Series16 + l, controls.visible[l]);
 }
 
-void YOfXView::CB_D2_1Click(const YOfXControls& controls) {
+void YOfXView::ShowSecondSetLines(const YOfXControls& controls) {
   for (std::size_t line = 0; line < 3; ++line) chart_.SetShown(Series16 + line, controls.data2);
 }
 
@@ -164,17 +162,17 @@ ExtendedYOfXView::ExtendedYOfXView(const YOfXSource& source, ChartModel& chart3,
                                    RedrawRule rule)
     : source_(source), chart_(chart3), axes_(axes), rule_(rule) {}
 
-ChartPoints ExtendedYOfXView::RawPairs(bool data1, int xItem, int yItem, const YOfXRows* rows) const {
-  return Pairs(source_, data1, xItem, yItem, rows);
+ChartPoints ExtendedYOfXView::RawPairs(bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) const {
+  return Pairs(source_, data1, x, y, rows);
 }
 
 YOfXDrawing ExtendedYOfXView::Drawing(int method, const YOfXRows& rows, const ExtendedControls& controls) const {
-  return YOfXDrawing{Data1Rows(source_, rows.start1, rows.end1), controls.xItem, controls.yItem, method};
+  return YOfXDrawing{Data1Rows(source_, rows.start1, rows.end1), controls.x, controls.y, method};
 }
 
 void ExtendedYOfXView::DrawAfterData1Load(const ExtendedControls& controls) {
   if (controls.noGrafics) return;
-  const ChartPoints raw = SortedForChart(RawPairs(true, controls.xItem, controls.yItem, nullptr));
+  const ChartPoints raw = SortedForChart(RawPairs(true, controls.x, controls.y, nullptr));
   const YOfXRows whole{0, static_cast<std::int32_t>(source_.Data1().LastLoadedRow()), 0, 0, {}};
   for (std::size_t s = 0; s < 3; ++s) {
     const bool rawMethod = controls.methods[s] == 0;
@@ -185,7 +183,7 @@ void ExtendedYOfXView::DrawAfterData1Load(const ExtendedControls& controls) {
   for (std::size_t s = 0; s < 3; ++s) chart_.SetShown(Series13 + s, false);
 }
 
-void ExtendedYOfXView::ComboBox15Change(const ExtendedControls& controls, const YOfXRows& rows) {
+void ExtendedYOfXView::DrawByMethods(const ExtendedControls& controls, const YOfXRows& rows) {
   if (controls.noGrafics) return;
   AxesAutomaticForNewX(chart_, axes_, 3);
   chart_.Axis(AxisSide::Bottom).SetTitle(controls.xCaption);
@@ -195,7 +193,7 @@ void ExtendedYOfXView::ComboBox15Change(const ExtendedControls& controls, const 
   // One pair list per data set (`PointPairs1`, `PointPairs2`); each method sorts it in place and
   // draws from it, the raw series show it sorted by X.
   const auto draw = [&](bool data1, std::size_t first) {
-    ChartPoints pairs = RawPairs(data1, controls.xItem, controls.yItem, &rows);
+    ChartPoints pairs = RawPairs(data1, controls.x, controls.y, &rows);
     const ChartPoints raw = SortedForChart(pairs);
     for (std::size_t s = 0; s < 3; ++s) {
       const int method = controls.methods[s];
@@ -213,12 +211,12 @@ void ExtendedYOfXView::ComboBox15Change(const ExtendedControls& controls, const 
 }
 
 void ExtendedYOfXView::RedrawRaw(std::size_t series, const ExtendedControls& controls, const YOfXRows& rows) {
-  chart_.SetPoints(Series10 + series, SortedForChart(RawPairs(true, controls.xItem, controls.yItem, &rows)));
+  chart_.SetPoints(Series10 + series, SortedForChart(RawPairs(true, controls.x, controls.y, &rows)));
   chart_.SetShown(Series10 + series, true);
   drawn_[series] = Drawing(0, rows, controls);
 }
 
-void ExtendedYOfXView::SpeedButton5Click(const ExtendedControls& controls, const YOfXRows& rows) {
+void ExtendedYOfXView::ReplotRawPairs(const ExtendedControls& controls, const YOfXRows& rows) {
   const bool wholeRecording = rows.start1 == 0 && rows.end1 == source_.Data1().LastLoadedRow();
   for (std::size_t s = 0; s < 3; ++s) {
     const bool redraw = rule_ == RedrawRule::WhenChanged ? drawn_[s] != Drawing(0, rows, controls)
@@ -228,11 +226,11 @@ void ExtendedYOfXView::SpeedButton5Click(const ExtendedControls& controls, const
   axes_.Post(Chart3SyncCode);
 }
 
-void ExtendedYOfXView::CB10_AClick(const ExtendedControls& controls) {
-  RightAxisClick(chart_, axes_, 3, Series10, controls.visible, controls.rightAxis);
+void ExtendedYOfXView::PutOnChosenAxes(const ExtendedControls& controls) {
+  PutSeriesOnChosenAxes(chart_, axes_, 3, Series10, controls.visible, controls.rightAxis);
 }
 
-void ExtendedYOfXView::VisibilityClick(std::size_t series, bool checked) {
+void ExtendedYOfXView::ShowLine(std::size_t series, bool checked) {
   if (series < 6) chart_.SetShown(Series10 + series, checked);
 }
 

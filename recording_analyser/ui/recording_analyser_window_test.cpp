@@ -1,4 +1,4 @@
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,13 +39,15 @@
 namespace kovir::recording_analyser {
 namespace {
 
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
+
 using kovir::chart_views::Cell;
 using kovir::chart_views::LimitEditor;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
 TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
-  TForm1 form1;
+  Window form1;
   form1.show();
   EXPECT_EQ(form1.windowTitle().toStdString(), "Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
@@ -89,8 +91,8 @@ std::vector<std::string> Lines(const QPlainTextEdit* memo) {
 
 class RecordingAnalyserWindow : public ::testing::Test {
  protected:
-  TForm1Options Options() {
-    TForm1Options options;
+  RecordingAnalyserWindowOptions Options() {
+    RecordingAnalyserWindowOptions options;
     options.programFolder = home.Path();
     options.openDialog = [this](QWidget*) {
       ++dialogs;
@@ -112,7 +114,7 @@ using kovir::chart_views::AxisSide;
 using kovir::chart_views::VerticalAxis;
 
 TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisablesTheViews) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(form1.Loader().DerivedParameterTable().size(), 0u);
@@ -145,13 +147,13 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
   EXPECT_FALSE(form1.SixLines().ComboBox1->isEnabled());
   EXPECT_FALSE(form1.ChB_Limit_1->isChecked());
   EXPECT_FALSE(form1.No_Grafics->isChecked());
-  EXPECT_TRUE(form1.CheckBox[0]->isChecked());
-  EXPECT_FALSE(form1.CheckBox[8]->isEnabled());
-  EXPECT_TRUE(form1.CB_V[11]->isChecked());
-  EXPECT_FALSE(form1.CB_A[0]->isChecked());
-  EXPECT_FALSE(form1.SpinEdit[17]->isEnabled());
-  EXPECT_TRUE(form1.Panel1->isVisible());
-  EXPECT_FALSE(form1.Panel9->isVisible());
+  EXPECT_TRUE(form1.SixLines().CheckBox1->isChecked());
+  EXPECT_FALSE(form1.Extended().CheckBox9->isEnabled());
+  EXPECT_TRUE(form1.Extended().CB12_V->isChecked());
+  EXPECT_FALSE(form1.SixLines().CB1_A->isChecked());
+  EXPECT_FALSE(form1.Extended().SpinEdit18->isEnabled());
+  EXPECT_TRUE(form1.SixLines().Panel1->isVisible());
+  EXPECT_FALSE(form1.YOfX().Panel9->isVisible());
   EXPECT_FALSE(form1.Offset().Panel4_A->isVisible());
   ASSERT_EQ(form1.PageControl1->count(), 8);
   EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
@@ -163,7 +165,7 @@ TEST_F(RecordingAnalyserWindow, StartUpFillsTheMethodAndCurveTypeListsAndDisable
 }
 
 TEST_F(RecordingAnalyserWindow, CancelledDialogChangesNothing) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.SpeedButton1->click();
   EXPECT_EQ(dialogs, 1);
   EXPECT_TRUE(Lines(form1.Memo1).empty());
@@ -176,7 +178,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
   const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
   const std::string other = home.Write("other.apm", KdRecording(102, 9, 3)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
 
   nextFile = data1;
@@ -192,7 +194,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
   EXPECT_TRUE(form1.SpeedButton2->isEnabled());
   EXPECT_FALSE(form1.SpeedButton2->isVisible());
   EXPECT_TRUE(form1.SixLines().ComboBox6->isEnabled());
-  EXPECT_TRUE(form1.SpinEdit[17]->isEnabled());
+  EXPECT_TRUE(form1.Extended().SpinEdit18->isEnabled());
   EXPECT_TRUE(form1.SpinEdit20->isEnabled());
   EXPECT_FALSE(form1.SpinEdit21->isEnabled());
   EXPECT_EQ(form1.SpinEdit20->Text(), "7");
@@ -233,7 +235,7 @@ TEST_F(RecordingAnalyserWindow, Data1OfThirteenAndData2OfNineGiveTwentyTwoItemsE
 TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
   home.Write("modul.set", EncodeDerivedParameter({"KD100-003", "TOG_K", 1, 273, 0}));
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   EXPECT_EQ(form1.SixLines().ComboBox1->count(), 14);
@@ -243,7 +245,7 @@ TEST_F(RecordingAnalyserWindow, ModulSetBesideTheProgramAddsADerivedItem) {
 
 TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompletes) {
   std::filesystem::create_directories(home / "modul.set");
-  TForm1 form1(Options());
+  Window form1(Options());
   EXPECT_EQ(messages, std::vector<std::string>{FileErrorMessage(EISDIR, home / "modul.set")});
   EXPECT_EQ(form1.Extended().ComboBox16->count(), 18);
   EXPECT_EQ(form1.Offset().CB4_2_1->count(), 10);
@@ -266,7 +268,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
   } cases[] = {{"random.apm", noise, recording_analyser::NoValidRecordText},
                {"empty.apm", "", ReadBeyondEndOfFileText},
                {"short.apm", std::string(47, '\0'), ReadBeyondEndOfFileText}};
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   for (const auto& c : cases) {
@@ -295,7 +297,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
 
 TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   bool buttonsEnabledDuringLoad = true;
   bool viewsEnabledDuringLoad = true;
   nextFile = data1;
@@ -303,7 +305,7 @@ TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
   // must find the load running.
   QTimer::singleShot(0, &form1, [&] {
     buttonsEnabledDuringLoad = form1.SpeedButton1->isEnabled() || form1.SpeedButton6->isEnabled();
-    viewsEnabledDuringLoad = form1.Panel1->isEnabled() || form1.Panel19->isEnabled();
+    viewsEnabledDuringLoad = form1.SixLines().Panel1->isEnabled() || form1.Panel19->isEnabled();
     form1.Button1Click();
     form1.SpeedButton6Click();
   });
@@ -312,7 +314,7 @@ TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {
   EXPECT_FALSE(buttonsEnabledDuringLoad);
   EXPECT_FALSE(viewsEnabledDuringLoad);
   EXPECT_TRUE(form1.SpeedButton1->isEnabled());
-  EXPECT_TRUE(form1.Panel1->isEnabled());
+  EXPECT_TRUE(form1.SixLines().Panel1->isEnabled());
   EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
 }
 
@@ -322,7 +324,7 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
   outside[36] = static_cast<char>(0xFF);  // slot -1
   outside[37] = outside[38] = outside[39] = static_cast<char>(0xFF);
   nextFile = home.Write("outside.apm", bytes + outside).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.SpeedButton1->click();
   EXPECT_EQ(Lines(form1.Memo1), (std::vector<std::string>{"Открытие файла ДАТА1: " + nextFile,
                                                           "ДАТА1: пропущено записей с номером столбца вне 0..700: 1"}));
@@ -330,7 +332,7 @@ TEST_F(RecordingAnalyserWindow, SkippedRecordsAreToldInTheActionsWindow) {
 
 
 TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedWidth) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   form1.SixLines().Panel3->resize(1097, form1.SixLines().Panel3->height());
   EXPECT_EQ(form1.SixLines().Panel4->width(), 548);
@@ -342,7 +344,7 @@ TEST_F(RecordingAnalyserWindow, OddPanel3WidthGivesBothListHalvesTheSameRoundedW
 }
 
 TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6UntilThePageChanges) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.StringGrid1->parentWidget()->width() > 500; }));
@@ -359,7 +361,7 @@ TEST_F(RecordingAnalyserWindow, ResizeWhilePageFiveIsShownLeavesStringGrid6Until
 }
 
 TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.PageControl1->height() == 192; }));
@@ -367,7 +369,7 @@ TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
   EXPECT_EQ(form1.Splitter1->orientation(), Qt::Vertical);
   EXPECT_EQ(form1.Splitter1->widget(1), form1.PageControl1);
   form1.resize(1024, 700);
-  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.Chart1->height() < 400; }));
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.SixLines().Chart1->height() < 400; }));
   EXPECT_EQ(form1.PageControl1->height(), 192);
   // Grids: two columns under an empty fixed header row.
   EXPECT_EQ(form1.StringGrid1->rowCount(), 499);
@@ -377,21 +379,21 @@ TEST_F(RecordingAnalyserWindow, ResultPagesSitUnderAGreenSplitter192High) {
 }
 
 TEST_F(RecordingAnalyserWindow, ViewButtonShowsItsPanelAndHidesTheOtherThree) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
-  form1.ShowView(form1.Panel14);
-  EXPECT_TRUE(form1.Panel14->isVisible());
-  EXPECT_FALSE(form1.Panel1->isVisible());
+  form1.ShowView(form1.Extended().Panel14);
+  EXPECT_TRUE(form1.Extended().Panel14->isVisible());
+  EXPECT_FALSE(form1.SixLines().Panel1->isVisible());
   form1.SpeedButton3Click();
-  EXPECT_TRUE(form1.Panel1->isVisible());
-  EXPECT_FALSE(form1.Panel9->isVisible());
-  EXPECT_FALSE(form1.Panel14->isVisible());
+  EXPECT_TRUE(form1.SixLines().Panel1->isVisible());
+  EXPECT_FALSE(form1.YOfX().Panel9->isVisible());
+  EXPECT_FALSE(form1.Extended().Panel14->isVisible());
   EXPECT_FALSE(form1.Offset().Panel4_A->isVisible());
 }
 
 TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTakeAnyValue) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   EXPECT_EQ(form1.ProcessingRange1.start, 0);
@@ -413,9 +415,9 @@ TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTa
 }
 
 TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
-  for (kovir::chart_views::ChartView* chart : {form1.Chart1, form1.Chart2, form1.Chart3, form1.Offset().Chart4}) {
+  for (kovir::chart_views::ChartView* chart : {form1.SixLines().Chart1, form1.YOfX().Chart2, form1.Extended().Chart3, form1.Offset().Chart4}) {
     ASSERT_NE(chart, nullptr);
   }
   EXPECT_EQ(&form1.Offset().Chart4->Model(), &form1.Chart4Model());
@@ -431,7 +433,7 @@ TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisContro
 
 TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportAndLimits) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.show();
   nextFile = data1;
   form1.SpeedButton1->click();
@@ -455,19 +457,19 @@ TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportA
   EXPECT_EQ(report[0], "Результат анализа ДАТА1.");
   EXPECT_EQ(form1.PageControl1->currentIndex() == 7, report.size() > 1);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 8);
-  EXPECT_TRUE(form1.CheckBox[0]->isChecked());
+  EXPECT_TRUE(form1.SixLines().CheckBox1->isChecked());
   // 100 ms later the editors show the fitted limits.
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
-  EXPECT_EQ(form1.SpinEdit[0]->Text(), "391");  // left upper
-  EXPECT_EQ(form1.SpinEdit[1]->Text(), "1");    // left lower
-  EXPECT_EQ(form1.SpinEdit[5]->Text(), "39");   // bottom upper
-  EXPECT_EQ(form1.SpinEdit[4]->Text(), "0");    // bottom lower
+  EXPECT_EQ(form1.SixLines().SpinEdit1->Text(), "391");  // left upper
+  EXPECT_EQ(form1.SixLines().SpinEdit2->Text(), "1");    // left lower
+  EXPECT_EQ(form1.SixLines().SpinEdit6->Text(), "39");   // bottom upper
+  EXPECT_EQ(form1.SixLines().SpinEdit5->Text(), "0");    // bottom lower
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-six-lines-maximised.png"));
 }
 
 TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   form1.SpinEditLimMin_1->SetText("15");
@@ -482,7 +484,7 @@ TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors)
 TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 8)).string();
   const std::string data2 = home.Write("data2.apm", KdRecording(101, 9, 5)).string();
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
   const std::size_t data1Lines = Lines(form1.Memo2).size();
@@ -501,20 +503,20 @@ TEST_F(RecordingAnalyserWindow, Data2LoadAppendsItsReportAndShowsTheReportPage) 
 }
 
 TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) {
-  TForm1 form1(Options());
-  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от CT до КН)");
+  Window form1(Options());
+  EXPECT_EQ(form1.Chart1Menu().N3->text().toStdString(), "Анализ (от CT до КН)");
   pointerX = 57.4;
-  form1.SixLines().N1->trigger();
-  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от 57 до 0)");
+  form1.Chart1Menu().N1->trigger();
+  EXPECT_EQ(form1.Chart1Menu().N3->text().toStdString(), "Анализ (от 57 до 0)");
 
   nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   form1.SpeedButton1->click();
   pointerX = 10;
-  form1.SixLines().N1->trigger();
+  form1.Chart1Menu().N1->trigger();
   pointerX = 12.2;
-  form1.SixLines().N2->trigger();
-  EXPECT_EQ(form1.SixLines().N3->text().toStdString(), "Анализ (от 10 до 12)");
-  form1.SixLines().N3->trigger();
+  form1.Chart1Menu().N2->trigger();
+  EXPECT_EQ(form1.Chart1Menu().N3->text().toStdString(), "Анализ (от 10 до 12)");
+  form1.Chart1Menu().N3->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
   EXPECT_EQ(form1.StringGrid2->rowCount(), 60);
@@ -528,46 +530,46 @@ TEST_F(RecordingAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRecords) 
 
   // Reversed marks leave the statistics and only show the page.
   pointerX = 30;
-  form1.SixLines().N1->trigger();
+  form1.Chart1Menu().N1->trigger();
   form1.PageControl1->setCurrentIndex(0);
-  form1.SixLines().N3->trigger();
+  form1.Chart1Menu().N3->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи");
   EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101");
 }
 
 TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnderTheMovedPointer) {
-  TForm1Options options = Options();
+  RecordingAnalyserWindowOptions options = Options();
   options.popupBottomAxisValue = nullptr;  // the window's own: where the menu was opened
-  TForm1 form1(std::move(options));
+  Window form1(std::move(options));
   form1.showNormal();
   form1.resize(1024, 768);
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 400)).string();
   form1.SpeedButton1->click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(0)->count() > 0; }));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->chart()->plotArea().width() > 300; }));
-  const QRectF plot = form1.Chart1->chart()->plotArea();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().Chart1->LineSeries(0)->count() > 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().Chart1->chart()->plotArea().width() > 300; }));
+  const QRectF plot = form1.SixLines().Chart1->chart()->plotArea();
   const QPoint x1(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
-  const auto record = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x()));
-  const auto moved = chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(x1.x() + 80));
+  const auto record = chart_views::RecordAtCursor(form1.SixLines().Chart1->BottomAxisValueAt(x1.x()));
+  const auto moved = chart_views::RecordAtCursor(form1.SixLines().Chart1->BottomAxisValueAt(x1.x() + 80));
   ASSERT_TRUE(record.has_value());
   ASSERT_NE(record, moved);
 
-  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.Chart1, x1, 80));
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().PopupMenu1->isVisible(); }));
-  form1.SixLines().N4->trigger();  // "Значения записи"
-  form1.SixLines().N1->trigger();  // "Стартовая позиция"
-  form1.SixLines().PopupMenu1->close();
+  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.SixLines().Chart1, x1, 80));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1Menu().PopupMenu1->isVisible(); }));
+  form1.Chart1Menu().N4->trigger();  // "Значения записи"
+  form1.Chart1Menu().N1->trigger();  // "Стартовая позиция"
+  form1.Chart1Menu().PopupMenu1->close();
   EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № " + std::to_string(*record));
   EXPECT_EQ(form1.Marks.AnalysisStartRecord(), *record);
 }
 
 TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 12)).string();
   form1.SpeedButton1->click();
   pointerX = 8;
-  form1.SixLines().N4->trigger();
+  form1.Chart1Menu().N4->trigger();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 2);
   EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № 8");
   EXPECT_EQ(form1.StringGrid3->rowCount(), 4);
@@ -578,20 +580,20 @@ TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
   nextFile = home.Write("data2.apm", KdRecording(101, 3, 5)).string();
   form1.SpeedButton6->click();
   pointerX = 3;
-  form1.SixLines().N4->trigger();
+  form1.Chart1Menu().N4->trigger();
   EXPECT_EQ(form1.StringGrid3->rowCount(), 7);
   EXPECT_EQ(Cell(form1.StringGrid3, 5, 0), KdItem("D2: ", 101, 0));
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 0), KdItem("D2: ", 101, 1));
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "31");
   // Past ДАТА2's last record its values stay empty.
   pointerX = 9;
-  form1.SixLines().N4->trigger();
+  form1.Chart1Menu().N4->trigger();
   EXPECT_EQ(Cell(form1.StringGrid3, 2, 1), "91");
   EXPECT_EQ(Cell(form1.StringGrid3, 6, 1), "");
 }
 
 TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxisBoxes) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 10)).string();
   form1.SpeedButton1->click();
   auto& chart = form1.Chart1Model();
@@ -604,71 +606,71 @@ TEST_F(RecordingAnalyserWindow, PicksFollowTheDrawingSwitchVisibilityAndRightAxi
   EXPECT_EQ(chart.Points(0)[3].y, 33);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
 
-  form1.CB_V[1]->setChecked(false);
+  form1.SixLines().CB2_V->setChecked(false);
   EXPECT_FALSE(chart.Shown(1));
   EXPECT_EQ(chart.Points(1).size(), 10u) << "hiding keeps the points";
   form1.SixLines().ComboBox2->setCurrentIndex(2);
   EXPECT_TRUE(chart.Points(1).empty());
-  form1.CB_V[1]->setChecked(true);
+  form1.SixLines().CB2_V->setChecked(true);
   EXPECT_TRUE(chart.Shown(1));
   EXPECT_TRUE(chart.Points(1).empty()) << "shown empty until the next pick";
 
-  form1.CB_V[2]->setChecked(false);
-  form1.CB_A[2]->setChecked(true);  // a hidden line keeps its axis
+  form1.SixLines().CB3_V->setChecked(false);
+  form1.SixLines().CB3_A->setChecked(true);  // a hidden line keeps its axis
   EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left);
   {
-    const QSignalBlocker quiet(form1.CB_A[3]);
-    form1.CB_A[3]->setChecked(true);
+    const QSignalBlocker quiet(form1.SixLines().CB4_A);
+    form1.SixLines().CB4_A->setChecked(true);
   }
-  form1.CB_A[0]->setChecked(true);  // one click re-applies every visible line
+  form1.SixLines().CB1_A->setChecked(true);  // one click re-applies every visible line
   EXPECT_EQ(chart.VerticalAxisOf(0), VerticalAxis::Right);
   EXPECT_EQ(chart.VerticalAxisOf(3), VerticalAxis::Right);
   EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
-  form1.CB_V[2]->setChecked(true);
+  form1.SixLines().CB3_V->setChecked(true);
   EXPECT_EQ(chart.VerticalAxisOf(2), VerticalAxis::Left) << "showing it again does not apply the box";
 }
 
 TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePointer) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 4, 40)).string();
   form1.SpeedButton1->click();
   nextFile = home.Write("data2.apm", KdRecording(101, 4, 40)).string();
   form1.SpeedButton6->click();
   pointerX = 12.5;
-  form1.SixLines().N9->trigger();
+  form1.Chart1Menu().N9->trigger();
   EXPECT_EQ(form1.ProcessingRange1.start, 12);
   EXPECT_EQ(form1.SpinEdit19->Text(), "12");
   pointerX = 13.5;
-  form1.SixLines().N10->trigger();
+  form1.Chart1Menu().N10->trigger();
   EXPECT_EQ(form1.ProcessingRange1.end, 14);
   EXPECT_EQ(form1.SpinEdit20->Text(), "14");
   pointerX = 5;
-  form1.SixLines().N21->trigger();
+  form1.Chart1Menu().N21->trigger();
   pointerX = 7;
-  form1.SixLines().N22->trigger();
+  form1.Chart1Menu().N22->trigger();
   EXPECT_EQ(form1.ProcessingRange2.start, 5);
   EXPECT_EQ(form1.ProcessingRange2.end, 7);
   EXPECT_EQ(form1.SpinEdit22->Text(), "7");
 
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));
   pointerX = 10.4;
-  form1.SixLines().N16->trigger();
-  EXPECT_EQ(form1.SpinEdit[4]->Text(), "10");
-  EXPECT_FALSE(form1.CheckBox[2]->isChecked());
+  form1.Chart1Menu().N16->trigger();
+  EXPECT_EQ(form1.SixLines().SpinEdit5->Text(), "10");
+  EXPECT_FALSE(form1.SixLines().CheckBox3->isChecked());
   EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Minimum(), 10);
   pointerX = 30.6;
-  form1.SixLines().N17->trigger();
-  EXPECT_EQ(form1.SpinEdit[5]->Text(), "31");
+  form1.Chart1Menu().N17->trigger();
+  EXPECT_EQ(form1.SixLines().SpinEdit6->Text(), "31");
   EXPECT_EQ(form1.Chart1Model().Axis(AxisSide::Bottom).Maximum(), 31);
-  EXPECT_EQ(form1.SixLines().PopupMenu1->actions().at(8), form1.SixLines().N16);
-  EXPECT_EQ(form1.SixLines().PopupMenu1->actions().at(9), form1.SixLines().N17);
-  EXPECT_EQ(form1.SixLines().N17->text().toStdString(), "Максимальное значения по нижней оси");
+  EXPECT_EQ(form1.Chart1Menu().PopupMenu1->actions().at(8), form1.Chart1Menu().N16);
+  EXPECT_EQ(form1.Chart1Menu().PopupMenu1->actions().at(9), form1.Chart1Menu().N17);
+  EXPECT_EQ(form1.Chart1Menu().N17->text().toStdString(), "Максимальное значения по нижней оси");
 }
 
 // Whatever the system's locale, the numbers a user reads have the decimal comma.
 TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
-  TForm1 form1(Options());
+  Window form1(Options());
   form1.showNormal();
   form1.resize(1024, 768);
   nextFile = home.Write("data1.apm", KdRecording(100, 5, 40)).string();
@@ -676,7 +678,7 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   nextFile = home.Write("data2.apm", KdRecording(101, 5, 30)).string();
   form1.SpeedButton6->click();
   pointerX = 9;
-  form1.SixLines().N4->trigger();  // the record's time, 9 / 4 seconds
+  form1.Chart1Menu().N4->trigger();  // the record's time, 9 / 4 seconds
   EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "2,25");
   const auto choose = [&](const char* item, double value) {
     pointerX = value;
@@ -702,7 +704,7 @@ TEST_F(RecordingAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
 
 // Every caption, box and button shows its whole text, at the smallest size the window must serve.
 TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   form1.SpeedButton1->click();
   form1.showNormal();
@@ -722,7 +724,7 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
       const QRect inWindow(widget->mapTo(&form1, QPoint(0, 0)), widget->size());
       EXPECT_TRUE(form1.rect().contains(inWindow)) << size << widget->objectName().toStdString();
     }
-    EXPECT_GE(form1.Chart1->height(), 150) << size;
+    EXPECT_GE(form1.SixLines().Chart1->height(), 150) << size;
     EXPECT_EQ(form1.PageControl1->height(), 192) << size;
     EXPECT_EQ(chart_views::EditorsTooNarrowForSixDigits(form1), std::vector<std::string>{}) << size;
   };
@@ -740,16 +742,16 @@ TEST_F(RecordingAnalyserWindow, TidyAt1024x768And1280x800WithEveryTextWhole) {
 // Marks past the last loaded record take only the loaded records: what an earlier, longer
 // recording left in the table is not part of this one.
 TEST_F(RecordingAnalyserWindow, RangeAnalysisTakesLoadedRecordsOnly) {
-  TForm1 form1(Options());
+  Window form1(Options());
   nextFile = home.Write("long.apm", KdRecording(100, 3, 40)).string();
   form1.SpeedButton1->click();
   nextFile = home.Write("short.apm", KdRecording(100, 3, 10)).string();
   form1.SpeedButton1->click();
   pointerX = 5;
-  form1.SixLines().N1->trigger();
+  form1.Chart1Menu().N1->trigger();
   pointerX = 30;
-  form1.SixLines().N2->trigger();
-  form1.SixLines().N3->trigger();
+  form1.Chart1Menu().N2->trigger();
+  form1.Chart1Menu().N3->trigger();
   EXPECT_EQ(form1.StringGrid2->rowCount(), 10);
   EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "51");
   EXPECT_EQ(Cell(form1.StringGrid2, 2, 1), "91") << "record 9 is the last of this recording";

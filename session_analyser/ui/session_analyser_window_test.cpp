@@ -1,4 +1,4 @@
-#include "session_analyser/ui/tform1.h"
+#include "session_analyser/ui/session_analyser_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@
 namespace kovir::session_analyser {
 namespace {
 
+using Window = kovir::session_analyser::SessionAnalyserWindow;
+
 using chart_views::AutoBox;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
@@ -41,7 +44,20 @@ std::string Cell(const QTableWidget* grid, int row, int column) {
   return item == nullptr ? std::string() : item->text().toStdString();
 }
 
-std::string TabText(const TForm1& form, int page) { return form.PageControl1->tabText(page).toStdString(); }
+// `ComboBox<k>` of the views.
+QComboBox* ComboBox(Window& form, int k) {
+  const chart_views::SixLinePanel& six = form.SixLines();
+  const chart_views::YOfXPanel& yOfX = form.YOfX();
+  const chart_views::ExtendedPanel& extended = form.Extended();
+  const std::map<int, QComboBox*> lists{
+      {1, six.ComboBox1},       {2, six.ComboBox2},       {3, six.ComboBox3},       {4, six.ComboBox4},
+      {5, six.ComboBox5},       {6, six.ComboBox6},       {7, yOfX.ComboBox7},      {8, yOfX.ComboBox8},
+      {9, yOfX.ComboBox9},      {10, yOfX.ComboBox10},    {11, extended.ComboBox11}, {15, extended.ComboBox15},
+      {16, extended.ComboBox16}, {17, extended.ComboBox17}, {18, extended.ComboBox18}};
+  return lists.at(k);
+}
+
+std::string TabText(const Window& form, int page) { return form.PageControl1->tabText(page).toStdString(); }
 
 // 40 samples, 0.25 s apart: engine speed 800 + 50 s, coolant 20 + s, ignition advance s − 20,
 // supply voltage 13 + s / 100, idle flag on for every even sample.
@@ -67,8 +83,8 @@ class SessionAnalyserWindow : public ::testing::Test {
     form1.resize(1024, 768);
   }
 
-  TForm1Options Options() {
-    TForm1Options options;
+  SessionAnalyserWindowOptions Options() {
+    SessionAnalyserWindowOptions options;
     options.programFolder = folder.Path();
     options.openDialog = [this](QWidget*) {
       ++dialogs;
@@ -95,24 +111,24 @@ class SessionAnalyserWindow : public ::testing::Test {
   std::string nextFile;
   int dialogs = 0;
   std::vector<std::string> messages;
-  TForm1 form1{Options()};
+  Window form1{Options()};
 };
 
 TEST_F(SessionAnalyserWindow, StartsWithThePresetEntriesHeadedGridsAndDisabledControls) {
   EXPECT_EQ(form1.windowTitle().toStdString(), Caption);
-  TForm1 fresh(Options());
+  Window fresh(Options());
   fresh.show();
   EXPECT_TRUE(fresh.windowState() & Qt::WindowMaximized);
   const int presets[] = {0, 1, 2, 3, 4, 5, 0, 2, 1, 3, 0};
   for (int k = 1; k <= 11; ++k) {
-    EXPECT_EQ(form1.ComboBox[k - 1]->count(), 22) << k;
-    EXPECT_EQ(form1.ComboBox[k - 1]->currentIndex(), presets[k - 1]) << k;
+    EXPECT_EQ(ComboBox(form1, k)->count(), 22) << k;
+    EXPECT_EQ(ComboBox(form1, k)->currentIndex(), presets[k - 1]) << k;
   }
-  EXPECT_EQ(form1.ComboBox[14]->currentIndex(), 2);
-  EXPECT_EQ(form1.ComboBox[0]->itemText(21).toStdString(), "Признак холостого хода");
+  EXPECT_EQ(form1.Extended().ComboBox15->currentIndex(), 2);
+  EXPECT_EQ(form1.SixLines().ComboBox1->itemText(21).toStdString(), "Признак холостого хода");
   for (int k : {16, 17, 18}) {
-    EXPECT_EQ(form1.ComboBox[k - 1]->count(), 8) << k;
-    EXPECT_EQ(form1.ComboBox[k - 1]->currentIndex(), 0) << k;
+    EXPECT_EQ(ComboBox(form1, k)->count(), 8) << k;
+    EXPECT_EQ(ComboBox(form1, k)->currentIndex(), 0) << k;
   }
   for (QTableWidget* grid :
        {form1.StringGrid1, form1.StringGrid2, form1.StringGrid3, form1.StringGrid4, form1.StringGrid5}) {
@@ -124,25 +140,25 @@ TEST_F(SessionAnalyserWindow, StartsWithThePresetEntriesHeadedGridsAndDisabledCo
   for (QPushButton* button : {form1.SpeedButton2, form1.SpeedButton3, form1.SpeedButton4, form1.SpeedButton5}) {
     EXPECT_FALSE(button->isEnabled());
   }
-  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(form1.ComboBox[k - 1]->isEnabled()) << k;
-  for (int k : {7, 8, 9, 10, 11, 15, 16, 17, 18}) EXPECT_TRUE(form1.ComboBox[k - 1]->isEnabled()) << k;
-  for (auto* editor : form1.SpinEdit) {
+  for (int k = 1; k <= 6; ++k) EXPECT_FALSE(ComboBox(form1, k)->isEnabled()) << k;
+  for (int k : {7, 8, 9, 10, 11, 15, 16, 17, 18}) EXPECT_TRUE(ComboBox(form1, k)->isEnabled()) << k;
+  for (auto* editor : form1.Views().AxisEditors()) {
     EXPECT_FALSE(editor->isEnabled());
     EXPECT_EQ(editor->Text(), "0");
   }
   EXPECT_FALSE(form1.SpinEdit19->isEnabled());
   EXPECT_FALSE(form1.SpinEdit20->isEnabled());
-  for (QCheckBox* box : form1.CheckBox) EXPECT_TRUE(!box->isEnabled() && box->isChecked());
-  for (QCheckBox* box : form1.CB_V) EXPECT_TRUE(!box->isEnabled() && box->isChecked());
-  for (QCheckBox* box : form1.CB_A) EXPECT_TRUE(!box->isEnabled() && !box->isChecked());
-  EXPECT_TRUE(form1.Panel1->isVisible());
-  EXPECT_FALSE(form1.Panel9->isVisible());
-  EXPECT_FALSE(form1.Panel14->isVisible());
+  for (QCheckBox* box : form1.Views().AutoBoxes()) EXPECT_TRUE(!box->isEnabled() && box->isChecked());
+  for (QCheckBox* box : form1.Views().VisibleBoxes()) EXPECT_TRUE(!box->isEnabled() && box->isChecked());
+  for (QCheckBox* box : form1.Views().RightAxisBoxes()) EXPECT_TRUE(!box->isEnabled() && !box->isChecked());
+  EXPECT_TRUE(form1.SixLines().Panel1->isVisible());
+  EXPECT_FALSE(form1.YOfX().Panel9->isVisible());
+  EXPECT_FALSE(form1.Extended().Panel14->isVisible());
   const char* pages[] = {"Анализ все данных", "Анализ (от CT до КН)", "Запись №", "Обработка (от СТ до КН)",
                          "Значение"};
   for (int page = 0; page < 5; ++page) EXPECT_EQ(TabText(form1, page), pages[page]);
   EXPECT_EQ(form1.PageControl1->currentIndex(), 0);
-  EXPECT_EQ(form1.N[2]->text().toStdString(), "Анализ (от CT до КН)");
+  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от CT до КН)");
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 0);
 }
 
@@ -170,18 +186,18 @@ TEST_F(SessionAnalyserWindow, OpeningFortySamplesDrawsTwelveSeriesAndTheFullAnal
   for (QPushButton* button : {form1.SpeedButton2, form1.SpeedButton3, form1.SpeedButton4, form1.SpeedButton5}) {
     EXPECT_TRUE(button->isEnabled());
   }
-  for (auto* editor : form1.SpinEdit) EXPECT_TRUE(editor->isEnabled());
+  for (auto* editor : form1.Views().AxisEditors()) EXPECT_TRUE(editor->isEnabled());
   for (int flag = 1; flag <= 9; ++flag) EXPECT_TRUE(form1.AxisSync().AutoFlag(flag)) << flag;
 
   // 100 ms later the editors show the axis limits: Chart1's bottom axis runs over the samples.
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 8);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SpinEdit[5]->Text() == "39"; }));
-  EXPECT_EQ(form1.SpinEdit[4]->Text(), "0");
-  EXPECT_EQ(form1.SpinEdit[8]->Text(), "800");   // Chart2 bottom, lower
-  EXPECT_EQ(form1.SpinEdit[9]->Text(), "2750");  // Chart2 bottom, upper
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().SpinEdit6->Text() == "39"; }));
+  EXPECT_EQ(form1.SixLines().SpinEdit5->Text(), "0");
+  EXPECT_EQ(form1.YOfX().SpinEdit9->Text(), "800");   // Chart2 bottom, lower
+  EXPECT_EQ(form1.YOfX().SpinEdit10->Text(), "2750");  // Chart2 bottom, upper
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 0);
   // The chart view draws the lines.
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(2)->count() > 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().Chart1->LineSeries(2)->count() > 0; }));
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_KOVIRDiag-loaded-1024x768.png"));
 }
 
@@ -215,7 +231,7 @@ TEST_F(SessionAnalyserWindow, RecordsWithoutACellAreCountedInAMessage) {
 
 TEST_F(SessionAnalyserWindow, RecordValuesListTheRecordAndTheIdleEntryDrawsSlot22) {
   OpenFortySamples();
-  form1.N4Click(8.2);
+  form1.ShowRecordValues(8.2);
   EXPECT_EQ(TabText(form1, 2), "Запись № 8");
   EXPECT_EQ(form1.PageControl1->currentIndex(), 2);
   ASSERT_EQ(form1.StringGrid3->rowCount(), 24);
@@ -224,10 +240,10 @@ TEST_F(SessionAnalyserWindow, RecordValuesListTheRecordAndTheIdleEntryDrawsSlot2
   EXPECT_EQ(Cell(form1.StringGrid3, 22, 1), "2");
   EXPECT_EQ(Cell(form1.StringGrid3, 23, 0), "Признак холостого хода");
   EXPECT_EQ(Cell(form1.StringGrid3, 23, 1), "1");
-  form1.N4Click(9);
+  form1.ShowRecordValues(9);
   EXPECT_EQ(Cell(form1.StringGrid3, 23, 1), "0");
 
-  form1.ComboBox[0]->setCurrentIndex(21);
+  form1.SixLines().ComboBox1->setCurrentIndex(21);
   ASSERT_EQ(Points(1, 0).size(), 40u);
   EXPECT_EQ(Points(1, 0)[8].y, 1);
   EXPECT_EQ(Points(1, 0)[9].y, 0);
@@ -235,7 +251,7 @@ TEST_F(SessionAnalyserWindow, RecordValuesListTheRecordAndTheIdleEntryDrawsSlot2
 
 TEST_F(SessionAnalyserWindow, RecordValuesPastTheLastSampleLeaveTheValuesEmpty) {
   OpenFortySamples();
-  form1.N4Click(50);
+  form1.ShowRecordValues(50);
   EXPECT_EQ(TabText(form1, 2), "Запись № 50");
   EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "");
   EXPECT_EQ(Cell(form1.StringGrid3, 22, 1), "12,5");
@@ -243,16 +259,16 @@ TEST_F(SessionAnalyserWindow, RecordValuesPastTheLastSampleLeaveTheValuesEmpty) 
 }
 
 TEST_F(SessionAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRange) {
-  form1.N1Click(57);
-  EXPECT_EQ(form1.N[2]->text().toStdString(), "Анализ (от 57 до  )");
-  TForm1 other(Options());
-  other.N2Click(90);
-  EXPECT_EQ(other.N[2]->text().toStdString(), "Анализ (от  до 90)");
+  form1.MarkAnalysisStart(57);
+  EXPECT_EQ(form1.N3->text().toStdString(), "Анализ (от 57 до  )");
+  Window other(Options());
+  other.MarkAnalysisEnd(90);
+  EXPECT_EQ(other.N3->text().toStdString(), "Анализ (от  до 90)");
 
   OpenFortySamples();
-  form1.N1Click(10);
-  form1.N2Click(20);
-  form1.N3Click();
+  form1.MarkAnalysisStart(10);
+  form1.MarkAnalysisEnd(20);
+  form1.AnalyseMarkedRecords();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(TabText(form1, 1), "Анализ (от 10 до 20) записи");
   EXPECT_EQ(form1.StringGrid2->rowCount(), 201);
@@ -261,9 +277,9 @@ TEST_F(SessionAnalyserWindow, RecordMarksCaptionN3AndAnalyseTheMarkedRange) {
 
 TEST_F(SessionAnalyserWindow, MarksInTheWrongOrderOnlyShowThePage) {
   OpenFortySamples();
-  form1.N1Click(20);
-  form1.N2Click(10);
-  form1.N3Click();
+  form1.MarkAnalysisStart(20);
+  form1.MarkAnalysisEnd(10);
+  form1.AnalyseMarkedRecords();
   EXPECT_EQ(form1.PageControl1->currentIndex(), 1);
   EXPECT_EQ(TabText(form1, 1), "Анализ (от CT до КН)");
   EXPECT_EQ(form1.StringGrid2->rowCount(), 500);
@@ -271,10 +287,10 @@ TEST_F(SessionAnalyserWindow, MarksInTheWrongOrderOnlyShowThePage) {
 
 TEST_F(SessionAnalyserWindow, ValueMarksOnChart2ProcessTheRangeIntoStringGrid4) {
   OpenFortySamples();
-  form1.N5Click(1000);
-  form1.N6Click(2000);
-  EXPECT_EQ(form1.N[6]->text().toStdString(), "Обработка (от 1000 до 2000)");
-  form1.N7Click();
+  form1.ValueMarkAt(2, true, 1000);
+  form1.ValueMarkAt(2, false, 2000);
+  EXPECT_EQ(form1.N7->text().toStdString(), "Обработка (от 1000 до 2000)");
+  form1.ProcessValueRange(2);
   EXPECT_EQ(form1.PageControl1->currentIndex(), 3);
   EXPECT_EQ(TabText(form1, 3), "Обработка (от 1000 до 2000) значения");
   ASSERT_EQ(form1.StringGrid4->rowCount(), 94);
@@ -286,8 +302,8 @@ TEST_F(SessionAnalyserWindow, ValueMarksOnChart2ProcessTheRangeIntoStringGrid4) 
 
 TEST_F(SessionAnalyserWindow, ValueMarksNeedAShownLineOfChart2) {
   OpenFortySamples();
-  for (int k : {7, 8, 9}) form1.CB_V[k - 1]->setChecked(false);
-  form1.N5Click(1000);
+  for (QCheckBox* box : form1.YOfX().VisibleBoxes()) box->setChecked(false);
+  form1.ValueMarkAt(2, true, 1000);
   EXPECT_EQ(messages, std::vector<std::string>{"'' is not a valid floating point value"});
   EXPECT_EQ(form1.ValueMarks().ProcessingStartValue, 0);
 }
@@ -295,8 +311,8 @@ TEST_F(SessionAnalyserWindow, ValueMarksNeedAShownLineOfChart2) {
 TEST_F(SessionAnalyserWindow, ValueTakesTheNextXAtOrAboveThePointerWithItsSign) {
   OpenFortySamples();
   // X: the ignition advance, -20 .. 19; an axis span of 39 matches tenths.
-  form1.ComboBox[7]->setCurrentIndex(3);
-  form1.N8Click(-12.3);
+  form1.YOfX().ComboBox8->setCurrentIndex(3);
+  form1.ProcessValue(2, -12.3);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(form1.PageControl1->currentIndex(), 4);
   EXPECT_EQ(TabText(form1, 4), "Значение -12");
@@ -307,7 +323,7 @@ TEST_F(SessionAnalyserWindow, ValueTakesTheNextXAtOrAboveThePointerWithItsSign) 
 
 TEST_F(SessionAnalyserWindow, ValueAboveEveryXIsReportedAndComputesNothing) {
   OpenFortySamples();
-  form1.N14Click(5000);
+  form1.ProcessValue(3, 5000);
   EXPECT_EQ(messages, std::vector<std::string>{"Нет значений X не меньше 5000"});
   EXPECT_EQ(form1.StringGrid5->rowCount(), 5);
   EXPECT_EQ(TabText(form1, 4), "Значение");
@@ -317,8 +333,8 @@ TEST_F(SessionAnalyserWindow, YOfXReplotsWheneverItsLinesNoLongerMatchTheRange) 
   OpenFortySamples();
   const chart_views::ChartPoint* loaded = Points(2, 0).data();
   form1.SpeedButton4Click();
-  EXPECT_TRUE(form1.Panel9->isVisible());
-  EXPECT_FALSE(form1.Panel1->isVisible());
+  EXPECT_TRUE(form1.YOfX().Panel9->isVisible());
+  EXPECT_FALSE(form1.SixLines().Panel1->isVisible());
   EXPECT_EQ(Points(2, 0).data(), loaded) << "right after loading the lines stay";
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
 
@@ -347,8 +363,8 @@ TEST_F(SessionAnalyserWindow, ANegativeStartIsKeptAndTheLoopsBeginAtSampleZero) 
 
 TEST_F(SessionAnalyserWindow, ProcessingRangeFromTheSixLineChart) {
   OpenFortySamples();
-  form1.N9Click(4);
-  form1.N10Click(13.4);
+  form1.StartRangeAt(4);
+  form1.EndRangeAt(13.4);
   EXPECT_EQ(form1.SpinEdit19->Text(), "4");
   EXPECT_EQ(form1.SpinEdit20->Text(), "13");
   EXPECT_EQ(form1.Range().start, 4);
@@ -359,58 +375,58 @@ TEST_F(SessionAnalyserWindow, ExtendedViewOffersMethodsZeroToSevenAndProcessesTh
   OpenFortySamples();
   const chart_views::ChartPoint* loaded = Points(3, 1).data();
   form1.SpeedButton5Click();
-  EXPECT_TRUE(form1.Panel14->isVisible());
+  EXPECT_TRUE(form1.Extended().Panel14->isVisible());
   EXPECT_EQ(Points(3, 1).data(), loaded) << "right after loading the series stay";
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 13);
-  EXPECT_EQ(form1.ComboBox[15]->count(), 8);
-  EXPECT_EQ(form1.ComboBox[15]->itemText(7).toStdString(), "Прямая через крайние точки");
+  EXPECT_EQ(form1.Extended().ComboBox16->count(), 8);
+  EXPECT_EQ(form1.Extended().ComboBox16->itemText(7).toStdString(), "Прямая через крайние точки");
 
   // Y: the idle flag against engine speed, series 11 as a straight line through the ends.
-  form1.ComboBox[10]->setCurrentIndex(21);
-  form1.ComboBox[16]->setCurrentIndex(7);
+  form1.Extended().ComboBox11->setCurrentIndex(21);
+  form1.Extended().ComboBox17->setCurrentIndex(7);
   EXPECT_EQ(Points(3, 0).size(), 40u);
   EXPECT_EQ(Points(3, 1), (chart_views::ChartPoints{{800, 1}, {2750, 0}}));
   EXPECT_EQ(form1.ChartModel(3).Axis(chart_views::AxisSide::Left).Title(), "Признак холостого хода");
 
   // The button sets the methods back to raw data, and the processed series is drawn raw again.
   form1.SpeedButton5Click();
-  EXPECT_EQ(form1.ComboBox[16]->currentIndex(), 0);
+  EXPECT_EQ(form1.Extended().ComboBox17->currentIndex(), 0);
   EXPECT_EQ(Points(3, 1).size(), 40u);
 }
 
 TEST_F(SessionAnalyserWindow, AListChangeInTheSixLineViewLeavesTheAutoStatesAndPostsNothing) {
   OpenFortySamples();
-  form1.CheckBox[0]->setChecked(false);
+  form1.SixLines().CheckBox1->setChecked(false);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
-  form1.ComboBox[1]->setCurrentIndex(10);
-  form1.CB_V[2]->setChecked(false);
+  form1.SixLines().ComboBox2->setCurrentIndex(10);
+  form1.SixLines().CB3_V->setChecked(false);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 0);
-  EXPECT_FALSE(form1.CheckBox[0]->isChecked());
-  EXPECT_TRUE(form1.CheckBox[2]->isChecked());
+  EXPECT_FALSE(form1.SixLines().CheckBox1->isChecked());
+  EXPECT_TRUE(form1.SixLines().CheckBox3->isChecked());
   EXPECT_FALSE(form1.ChartModel(1).Shown(2));
   EXPECT_EQ(Points(1, 2).size(), 40u) << "a hidden line keeps its points";
 }
 
 TEST_F(SessionAnalyserWindow, RightAxisBoxesMoveTheShownLinesAndPostTheirChartsSync) {
   OpenFortySamples();
-  form1.CB_A[3]->setChecked(true);
+  form1.SixLines().CB4_A->setChecked(true);
   EXPECT_EQ(form1.ChartModel(1).VerticalAxisOf(3), chart_views::VerticalAxis::Right);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 1);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
-  form1.CB_A[7]->setChecked(true);
+  form1.YOfX().CB8_A->setChecked(true);
   EXPECT_EQ(form1.ChartModel(2).VerticalAxisOf(1), chart_views::VerticalAxis::Right);
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
 }
 
 TEST_F(SessionAnalyserWindow, ChangingTheXOfChart2ChecksItsAutoBoxesAndPostsItsSync) {
   OpenFortySamples();
-  form1.CheckBox[4]->setChecked(false);
+  form1.YOfX().CheckBox5->setChecked(false);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
-  form1.ComboBox[7]->setCurrentIndex(0);
-  EXPECT_TRUE(form1.CheckBox[4]->isChecked());
+  form1.YOfX().ComboBox8->setCurrentIndex(0);
+  EXPECT_TRUE(form1.YOfX().CheckBox5->isChecked());
   EXPECT_EQ(form1.AxisSync().PendingAxisSync(), 7);
   EXPECT_EQ(form1.ChartModel(2).Axis(chart_views::AxisSide::Bottom).Title(), "Температура охлаждающей жидкости, °С");
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SpinEdit[9]->Text() == "59"; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.YOfX().SpinEdit10->Text() == "59"; }));
 }
 
 TEST_F(SessionAnalyserWindow, TheChartMenusCarryTheirItems) {
@@ -429,33 +445,33 @@ TEST_F(SessionAnalyserWindow, TheChartMenusCarryTheirItems) {
 
 TEST_F(SessionAnalyserWindow, PopupItemsActWhereTheMenuWasOpened) {
   OpenFortySamples();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(0)->count() > 0; }));
-  const QRectF plot = form1.Chart1->chart()->plotArea();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().Chart1->LineSeries(0)->count() > 0; }));
+  const QRectF plot = form1.SixLines().Chart1->chart()->plotArea();
   const QPoint inside(static_cast<int>(plot.left() + plot.width() * 0.25), static_cast<int>(plot.center().y()));
   const std::optional<std::int32_t> record =
-      chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x()));
+      chart_views::RecordAtCursor(form1.SixLines().Chart1->BottomAxisValueAt(inside.x()));
   ASSERT_TRUE(record.has_value());
   EXPECT_NEAR(*record, 10, 1);
   // By the time an item is chosen the pointer is over the menu, right of the click.
-  ASSERT_NE(chart_views::RecordAtCursor(form1.Chart1->BottomAxisValueAt(inside.x() + 80)), record);
-  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.Chart1, inside, 80));
+  ASSERT_NE(chart_views::RecordAtCursor(form1.SixLines().Chart1->BottomAxisValueAt(inside.x() + 80)), record);
+  ASSERT_TRUE(chart_views::RightClickThenMovePointer(form1.SixLines().Chart1, inside, 80));
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.PopupMenu1->isVisible(); }));
   form1.PopupMenu1->close();
-  form1.N[0]->trigger();
+  form1.N1->trigger();
   EXPECT_EQ(form1.Marks().AnalysisStartRecord(), *record);
-  form1.N[3]->trigger();
+  form1.N4->trigger();
   EXPECT_EQ(TabText(form1, 2), "Запись № " + std::to_string(*record));
 }
 
 // Whatever the system's locale, the numbers a user reads have the decimal comma.
 TEST_F(SessionAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
   OpenFortySamples();
-  form1.N4Click(9);  // the record's time, 9 / 4 seconds
+  form1.ShowRecordValues(9);  // the record's time, 9 / 4 seconds
   EXPECT_EQ(Cell(form1.StringGrid3, 22, 1), "2,25");
-  form1.N5Click(12.5);
-  form1.N6Click(30.25);
-  form1.N7Click();
-  form1.N8Click(20.5);
+  form1.ValueMarkAt(2, true, 12.5);
+  form1.ValueMarkAt(2, false, 30.25);
+  form1.ProcessValueRange(2);
+  form1.ProcessValue(2, 20.5);
   form1.SpeedButton4Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.AxisSync().PendingAxisSync() == 0; }));
   QCoreApplication::processEvents();
@@ -465,7 +481,7 @@ TEST_F(SessionAnalyserWindow, NoNumberAUserReadsShowsADecimalPoint) {
 
 TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {
   OpenFortySamples();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Chart1->LineSeries(0)->count() > 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.SixLines().Chart1->LineSeries(0)->count() > 0; }));
   EXPECT_LE(form1.minimumSizeHint().width(), 1024);
   EXPECT_LE(form1.minimumSizeHint().height(), 768);
   EXPECT_GT(form1.StringGrid1->columnWidth(0), 500);

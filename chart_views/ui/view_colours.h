@@ -10,16 +10,16 @@
 
 #include "chart_views/ui/chart_colours.h"
 
-namespace kovir::recording_analyser {
+namespace kovir::chart_views {
 
-// A "D2" label or box in the colour of the ДАТА2 line it names, on black so that white stays
+// A "D2" label or box in the colour of the second set's line it names, on black so that white stays
 // readable (a colour too dark for black is lightened).
 template <class Widget>
 void ColourOnBlack(Widget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
   QPalette palette = widget->palette();
   palette.setColor(QPalette::Window, Qt::black);
-  palette.setColor(QPalette::WindowText, chart_views::ReadableOnBlack(colour));
+  palette.setColor(QPalette::WindowText, ReadableOnBlack(colour));
   widget->setPalette(palette);
   QFont font = widget->font();
   font.setBold(true);
@@ -28,7 +28,7 @@ void ColourOnBlack(Widget* widget, const QColor& colour) {
 
 // A list on black, its text in the colour of the line it chooses (lightened where too dark).
 inline void ListColours(QComboBox* list, const QColor& line) {
-  const QColor text = chart_views::ReadableOnBlack(line);
+  const QColor text = ReadableOnBlack(line);
   QPalette palette = list->palette();
   palette.setColor(QPalette::Base, Qt::black);
   palette.setColor(QPalette::Button, Qt::black);
@@ -37,4 +37,4 @@ inline void ListColours(QComboBox* list, const QColor& line) {
   list->setPalette(palette);
 }
 
-}  // namespace kovir::recording_analyser
+}  // namespace kovir::chart_views

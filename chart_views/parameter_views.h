@@ -17,32 +17,32 @@ namespace kovir::chart_views {
 
 // The views both analysers show: the six-line view (`Chart1`), the Y=F(x) view (`Chart2`) and the
 // extended Y=F(x) view (`Chart3`): what each of their handlers redraws, shows, hides and posts,
-// worked on the charts' models and the axis controller. A window reads its controls into the
-// structs below and calls the handler of the same name; it shows the models and writes nothing
-// back but what a handler returns. Every plot is computed from the data sets in one pass, with no
+// worked on the charts' models and the axis controller. A view panel reads its controls into the
+// structs below and calls the step its control's handler stands for; it shows the models and
+// writes nothing back but what a step returns. Every plot is computed from the data sets in one pass, with no
 // window events in between, so no handler runs inside another's plot.
 
-// What the Y=F(x) views plot from: the first data set (the recording analyser's ДАТА1, the
-// session analyser's sample table), the second when one is loaded (ДАТА2; the session analyser
-// has none), and the column each item of the views' lists stands for.
+// What the Y=F(x) views plot from: the first data set and the second when one is loaded (a
+// program with one data set never has a second).
 class YOfXSource {
  public:
   virtual ~YOfXSource() = default;
   virtual const DataSetView& Data1() const = 0;
   // None while no second set has been loaded since the first.
   virtual const DataSetView* Data2() const = 0;
-  // The column a list item stands for, in both sets; none without a selection or for an item
-  // the lists do not hold.
-  virtual std::optional<std::size_t> ItemColumn(int item) const = 0;
 };
 
-// The "Правая ось" boxes of a view: the visible series from `first` on move to the axis of their
-// box (a hidden series keeps its axis until it is drawn again), and so do the series `follower`
-// places after them when `follower` is given; then the chart's checked Auto boxes are applied
-// again.
-void RightAxisClick(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
-                    std::span<const bool> visible, std::span<const bool> rightAxis,
-                    std::optional<std::size_t> follower = std::nullopt);
+// A parameter a view plots: the column it is in both data sets; none while its list has no
+// selection or chooses nothing the sets hold.
+using ParameterColumn = std::optional<std::size_t>;
+
+// The "Правая ось" boxes of a view (what each view's `CB<n>_AClick` does): the visible series
+// from `first` on move to the axis of their box (a hidden series keeps its axis until it is drawn
+// again), and so do the series `follower` places after them when `follower` is given; then the
+// chart's checked Auto boxes are applied again.
+void PutSeriesOnChosenAxes(ChartModel& chart, AxisSyncController& axes, int chartNumber, std::size_t first,
+                           std::span<const bool> visible, std::span<const bool> rightAxis,
+                           std::optional<std::size_t> follower = std::nullopt);
 
 // A new X on `Chart2` (chart 2) or `Chart3` (chart 3): the three axes automatic, their Auto boxes
 // checked and their flags set.
@@ -64,10 +64,10 @@ class SixLineView {
   // gets `points`, is shown and put on the axis of its "Правая ось" box; an unchecked line stays
   // empty and off.
   void Refill(std::size_t series, bool visible, bool rightAxis, ChartPoints points);
-  // `CB1_VClick` .. `CB6_VClick`: the line shown or hidden, not redrawn.
-  void VisibilityClick(std::size_t series, bool checked) { chart_.SetShown(series, checked); }
-  // `CB1_AClick`, bound to every "Правая ось" box of the view.
-  void CB1_AClick(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis);
+  // A "Видимость" box (`CB1_VClick` .. `CB6_VClick`): the line shown or hidden, not redrawn.
+  void ShowLine(std::size_t series, bool checked) { chart_.SetShown(series, checked); }
+  // A "Правая ось" box of the view (`CB1_AClick`): the shown lines onto their boxes' axes.
+  void PutOnChosenAxes(std::span<const bool, 6> visible, std::span<const bool, 6> rightAxis);
 
  private:
   ChartModel& chart_;
@@ -77,7 +77,7 @@ class SixLineView {
 // The rows both views plot: the processing range of each data set (`ProcessingRangeStart1` ..
 // `ProcessingRangeEnd2`, ends inclusive; an end below its start plots nothing; rows past a set's
 // loaded rows are never read) and the limit variable, whose column is a column of the first set
-// that judges the rows of both sets (unchecked in the session analyser).
+// that judges the rows of both sets (left unchecked where a window has none).
 struct YOfXRows {
   std::int32_t start1 = 0;
   std::int32_t end1 = 0;
@@ -86,34 +86,32 @@ struct YOfXRows {
   LimitVariable limit;
 };
 
-// When a view button ("Y=F(x)", "расширеный Y=F(x)") redraws a line. The recording analyser
-// redraws its lines each time (Always); the session analyser redraws a line only when it no
-// longer shows the rows, lists and method asked for now, and a line that does stays as it is,
-// shown or hidden (WhenChanged).
+// When a view button ("Y=F(x)", "расширеный Y=F(x)") redraws a line: each time (Always), or
+// only when the line no longer shows the rows, parameters and method asked for now, a line that
+// does staying as it is, shown or hidden (WhenChanged). Each window says which rule it follows.
 enum class RedrawRule { Always, WhenChanged };
 
-// What a line of the first set shows: the rows read, the X and Y items and the method.
+// What a line of the first set shows: the rows read, the X and Y parameters and the method.
 struct YOfXDrawing {
   RowSpan rows;
-  int xItem = -1;
-  int yItem = -1;
+  ParameterColumn x;
+  ParameterColumn y;
   int method = 0;
   friend bool operator==(const YOfXDrawing& a, const YOfXDrawing& b) {
-    return a.rows.first == b.rows.first && a.rows.last == b.rows.last && a.xItem == b.xItem &&
-           a.yItem == b.yItem && a.method == b.method;
+    return a.rows.first == b.rows.first && a.rows.last == b.rows.last && a.x == b.x && a.y == b.y &&
+           a.method == b.method;
   }
 };
 
 // `Chart2`'s series in its model: `Series7` .. `Series9` (first set), `Series16` .. `Series18`
-// (second set; the session analyser's chart has only the first three).
+// (second set; a chart without a second set has only the first three).
 inline constexpr std::size_t Series7 = 0;
 inline constexpr std::size_t Series16 = 3;
 
-// The controls of `Panel11` as the handlers read them. List items are indices of `ComboBox7` ..
-// `ComboBox10` (-1 without a selection).
+// The controls of `Panel11` as the handlers read them: the parameters the lists choose, the boxes.
 struct YOfXControls {
-  int xItem = -1;                                 // `ComboBox8`
-  std::array<int, 3> yItems{-1, -1, -1};          // `ComboBox7`, `ComboBox9`, `ComboBox10`
+  ParameterColumn x;                              // `ComboBox8`
+  std::array<ParameterColumn, 3> y{};             // `ComboBox7`, `ComboBox9`, `ComboBox10`
   std::array<bool, 3> visible{true, true, true};  // `CB7_V`, `CB8_V`, `CB9_V`
   std::array<bool, 3> rightAxis{};                // `CB7_A`, `CB8_A`, `CB9_A`
   bool data2 = false;                             // `CB_D2_1` "DATA 2"
@@ -134,26 +132,28 @@ class YOfXView {
   // "Y=F(x)": replots and shows the first set's lines (by the view's RedrawRule), whatever their
   // boxes and "Не рисовать графики" say; the second set's lines, the axes and the title stay;
   // posts code 7.
-  void SpeedButton4Click(const YOfXControls& controls, const YOfXRows& rows);
-  // A new X: all lines replotted, the three axes automatic with their Auto boxes checked and
-  // flags set, the first set's lines shown, the second set's shown only with "DATA 2"; posts
-  // code 7.
-  void ComboBox8Change(const YOfXControls& controls, const YOfXRows& rows);
+  void Replot(const YOfXControls& controls, const YOfXRows& rows);
+  // A new X (`ComboBox8Change`): all lines replotted, the three axes automatic with their Auto
+  // boxes checked and flags set, the first set's lines shown, the second set's shown only with
+  // "DATA 2"; posts code 7.
+  void DrawForNewX(const YOfXControls& controls, const YOfXRows& rows);
   // A new Y of line 0, 1 or 2 (`ComboBox7`, `ComboBox9`, `ComboBox10`): the pair of lines
   // replotted and both shown, whatever their boxes say; bottom and left axes automatic.
-  void YListChange(int line, const YOfXControls& controls, const YOfXRows& rows);
-  // `CB7_AClick` (any of the three "Правая ось" boxes).
-  void CB7_AClick(const YOfXControls& controls);
-  // `CB7_VClick`, `CB8_VClick`, `CB9_VClick`.
-  void VisibilityClick(int line, const YOfXControls& controls);
-  // `CB_D2_1Click`.
-  void CB_D2_1Click(const YOfXControls& controls);
+  void DrawForNewY(int line, const YOfXControls& controls, const YOfXRows& rows);
+  // Any of the three "Правая ось" boxes (`CB7_AClick`): the shown lines onto their boxes' axes,
+  // the second set's beside them while "DATA 2" is checked.
+  void PutOnChosenAxes(const YOfXControls& controls);
+  // A "Видимость" box (`CB7_VClick` .. `CB9_VClick`): the line shown or hidden, with its second
+  // set's line while "DATA 2" is checked.
+  void ShowLine(int line, const YOfXControls& controls);
+  // "DATA 2" (`CB_D2_1Click`): the second set's lines shown or hidden.
+  void ShowSecondSetLines(const YOfXControls& controls);
 
  private:
-  YOfXDrawing Drawing(int yItem, const YOfXRows& rows, const YOfXControls& controls) const;
+  YOfXDrawing Drawing(ParameterColumn y, const YOfXRows& rows, const YOfXControls& controls) const;
   void DrawData1(std::size_t line, const YOfXDrawing& drawing, ChartPoints points);
-  // A line of the first (data1) or second set of `yItem` against `xItem` over the set's range.
-  ChartPoints Line(bool data1, int xItem, int yItem, const YOfXRows& rows) const;
+  // A line of the first (data1) or second set of `y` against `x` over the set's range.
+  ChartPoints Line(bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows& rows) const;
   bool Data2Loaded() const { return source_.Data2() != nullptr; }
 
   const YOfXSource& source_;
@@ -165,15 +165,15 @@ class YOfXView {
 };
 
 // `Chart3`'s series in its model: `Series10` .. `Series12` (first set), `Series13` .. `Series15`
-// (second set; the session analyser's chart has only the first three).
+// (second set; a chart without a second set has only the first three).
 inline constexpr std::size_t Series10 = 0;
 inline constexpr std::size_t Series13 = 3;
 
 // The controls of `Panel17`. A method box's index is the processing method of one series of the
 // first set and the second set's series beside it.
 struct ExtendedControls {
-  int xItem = -1;                                 // `ComboBox15`
-  int yItem = -1;                                 // `ComboBox11`
+  ParameterColumn x;                              // `ComboBox15`
+  ParameterColumn y;                              // `ComboBox11`
   std::array<int, 3> methods{};                   // `ComboBox16`, `ComboBox17`, `ComboBox18`
   std::array<bool, 3> visible{true, true, true};  // `CB10_V`, `CB11_V`, `CB12_V`
   std::array<bool, 3> rightAxis{};                // `CB10_A`, `CB11_A`, `CB12_A`
@@ -192,10 +192,10 @@ class ExtendedYOfXView {
   // "Исходные данные" filled with the raw pairs of every loaded row, all three shown; the second
   // set's series hidden. Nothing with "Не рисовать графики" checked.
   void DrawAfterData1Load(const ExtendedControls& controls);
-  // `ComboBox15Change`, bound to all five boxes: all series redrawn, each by its method, the
+  // Any of the five lists (`ComboBox15Change`): all series redrawn, each by its method, the
   // three axes automatic with their Auto boxes checked, titles from the lists, each series shown
   // exactly when its box is checked; posts code 13.
-  void ComboBox15Change(const ExtendedControls& controls, const YOfXRows& rows);
+  void DrawByMethods(const ExtendedControls& controls, const YOfXRows& rows);
   // "расширеный Y=F(x)", after the window has set the method boxes back to "Исходные данные".
   // Always: when the first set's range is not the whole recording, its three series are redrawn
   // raw from the range and shown; otherwise a series that still shows a method curve (or no
@@ -203,13 +203,13 @@ class ExtendedYOfXView {
   // series that already holds the raw pairs stays as it is. WhenChanged: a series is redrawn raw
   // and shown when it does not show the raw pairs of the range and lists asked for now. The
   // second set's series are not touched. Posts code 13.
-  void SpeedButton5Click(const ExtendedControls& controls, const YOfXRows& rows);
-  // `CB10_AClick`: visible series of the first set move to the axis of their box; the second
+  void ReplotRawPairs(const ExtendedControls& controls, const YOfXRows& rows);
+  // A "Правая ось" box (`CB10_AClick`): visible series of the first set move to the axis of their box; the second
   // set's series stay on the left axis.
-  void CB10_AClick(const ExtendedControls& controls);
+  void PutOnChosenAxes(const ExtendedControls& controls);
   // `CB10_VClick` .. `CB12_VClick` (series 0 .. 2) and `CB_D2_2_1Click` .. `CB_D2_2_3Click`
   // (series 3 .. 5): the series shown when its box is checked.
-  void VisibilityClick(std::size_t series, bool checked);
+  void ShowLine(std::size_t series, bool checked);
 
   // Whether a series of the first set holds the raw pairs of its range (not a method curve).
   bool ShowsRawPairs(std::size_t series) const {
@@ -217,7 +217,7 @@ class ExtendedYOfXView {
   }
 
  private:
-  ChartPoints RawPairs(bool data1, int xItem, int yItem, const YOfXRows* rows) const;
+  ChartPoints RawPairs(bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) const;
   YOfXDrawing Drawing(int method, const YOfXRows& rows, const ExtendedControls& controls) const;
   void RedrawRaw(std::size_t series, const ExtendedControls& controls, const YOfXRows& rows);
 

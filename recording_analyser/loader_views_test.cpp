@@ -1,4 +1,4 @@
-#include "recording_analyser/y_of_x_views.h"
+#include "recording_analyser/loader_views.h"
 
 #include <gtest/gtest.h>
 
@@ -40,28 +40,29 @@ class YOfXViewsTest : public ::testing::Test, protected testing::RecordingCharts
 
   YOfXControls Chart2Controls() const {
     YOfXControls c;
-    c.xItem = 1;
-    c.yItems = {2, 3, 2};
+    c.x = Data1Parameter(loader, 1);
+    c.y = {Data1Parameter(loader, 2), Data1Parameter(loader, 3), Data1Parameter(loader, 2)};
     c.xCaption = "X";
     return c;
   }
 
   ExtendedControls Chart3Controls() const {
     ExtendedControls c;
-    c.xItem = 1;
-    c.yItem = 2;
+    c.x = Data1Parameter(loader, 1);
+    c.y = Data1Parameter(loader, 2);
     c.xCaption = "X";
     c.yCaption = "Y";
     return c;
   }
 
-  YOfXView yOfX{loader, chart2, axes};
-  ExtendedYOfXView extended{loader, chart3, axes};
+  LoaderYOfXSource source{loader};
+  chart_views::YOfXView yOfX{source, chart2, axes};
+  chart_views::ExtendedYOfXView extended{source, chart3, axes};
 };
 
 TEST_F(YOfXViewsTest, LineRunsInXOrderWithEqualXInRowOrder) {
   LoadData1();
-  yOfX.SpeedButton4Click(Chart2Controls(), WholeRows());
+  yOfX.Replot(Chart2Controls(), WholeRows());
   EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {3, 30}, {5, 50}}));
   EXPECT_EQ(axes.PendingAxisSync(), 7);
 }
@@ -70,7 +71,7 @@ TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checke
   LoadData1();
   LoadData2();
   YOfXControls c = Chart2Controls();
-  yOfX.ComboBox8Change(c, WholeRows());
+  yOfX.DrawForNewX(c, WholeRows());
   for (std::size_t line = 0; line < 3; ++line) {
     EXPECT_EQ(chart2.Points(Series7 + line).size(), 6u);
     EXPECT_EQ(chart2.Points(Series16 + line).size(), 4u);
@@ -83,7 +84,7 @@ TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checke
   EXPECT_EQ(axes.PendingAxisSync(), 7);
 
   c.data2 = true;
-  yOfX.ComboBox8Change(c, WholeRows());
+  yOfX.DrawForNewX(c, WholeRows());
   for (std::size_t line = 0; line < 3; ++line) EXPECT_TRUE(chart2.Shown(Series16 + line));
 }
 
@@ -91,7 +92,7 @@ TEST_F(YOfXViewsTest, XListChangeChecksTheAutoBoxesAndMakesTheAxesAutomatic) {
   LoadData1();
   axes.SetBoxChecked(AutoBox::CheckBox6, false);
   chart2.Axis(AxisSide::Right).SetAutomatic(false);
-  yOfX.ComboBox8Change(Chart2Controls(), WholeRows());
+  yOfX.DrawForNewX(Chart2Controls(), WholeRows());
   EXPECT_TRUE(axes.BoxChecked(AutoBox::CheckBox6));
   EXPECT_TRUE(chart2.Axis(AxisSide::Right).AutomaticMinimum());
   EXPECT_TRUE(chart2.Axis(AxisSide::Right).AutomaticMaximum());
@@ -102,10 +103,10 @@ TEST_F(YOfXViewsTest, YListChangeShowsItsData1LineThoughItsBoxIsUnchecked) {
   LoadData2();
   YOfXControls c = Chart2Controls();
   c.visible[0] = false;
-  yOfX.VisibilityClick(0, c);
+  yOfX.ShowLine(0, c);
   ASSERT_FALSE(chart2.Shown(Series7));
-  c.yItems[0] = 3;
-  yOfX.YListChange(0, c, WholeRows());
+  c.y[0] = Data1Parameter(loader, 3);
+  yOfX.DrawForNewY(0, c, WholeRows());
   EXPECT_TRUE(chart2.Shown(Series7));
   EXPECT_TRUE(chart2.Shown(Series16));  // "DATA 2" unchecked, shown all the same
   EXPECT_EQ(chart2.Points(Series7).front(), (chart_views::ChartPoint{1, 100}));
@@ -116,11 +117,11 @@ TEST_F(YOfXViewsTest, WithNoGraficsTheListsDoNothingWhileYOfXStillReplotsData1) 
   LoadData1();
   YOfXControls c = Chart2Controls();
   c.noGrafics = true;
-  yOfX.ComboBox8Change(c, WholeRows());
-  yOfX.YListChange(1, c, WholeRows());
+  yOfX.DrawForNewX(c, WholeRows());
+  yOfX.DrawForNewY(1, c, WholeRows());
   EXPECT_TRUE(chart2.Points(Series7).empty());
   EXPECT_TRUE(chart2.Points(Series7 + 1).empty());
-  yOfX.SpeedButton4Click(c, WholeRows());
+  yOfX.Replot(c, WholeRows());
   EXPECT_EQ(chart2.Points(Series7).size(), 6u);
   EXPECT_EQ(chart2.Points(Series7 + 1).size(), 6u);
 }
@@ -131,23 +132,23 @@ TEST_F(YOfXViewsTest, RangeAndLimitNarrowTheRows) {
   YOfXRows rows = WholeRows();
   rows.start1 = 2;
   rows.end1 = 3;
-  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  yOfX.Replot(Chart2Controls(), rows);
   EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{1, 11}, {2, 20}}));
 
   rows = WholeRows();
   rows.end1 = -5;  // an end below the start plots nothing
-  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  yOfX.Replot(Chart2Controls(), rows);
   EXPECT_TRUE(chart2.Points(Series7).empty());
 
   // The limit column is ДАТА1's X: ДАТА2's row r is judged by ДАТА1's row r (X 3, 1, 2, 1).
   rows = WholeRows();
   rows.limit = {true, 1, 2, 3};
-  yOfX.ComboBox8Change(Chart2Controls(), rows);
+  yOfX.DrawForNewX(Chart2Controls(), rows);
   EXPECT_EQ(chart2.Points(Series7), (ChartPoints{{2, 20}, {2, 21}, {3, 30}}));
   EXPECT_EQ(chart2.Points(Series16), (ChartPoints{{6, 61}, {7, 70}}));
 
   rows.limit = {true, 1, 3, 2};  // LimitMin above LimitMax: no row passes
-  yOfX.ComboBox8Change(Chart2Controls(), rows);
+  yOfX.DrawForNewX(Chart2Controls(), rows);
   EXPECT_TRUE(chart2.Points(Series7).empty());
 }
 
@@ -155,18 +156,18 @@ TEST_F(YOfXViewsTest, RangePastTheLoadedRowsReadsOnlyLoadedRows) {
   LoadData1();
   YOfXRows rows = WholeRows();
   rows.end1 = 65535 + 10;
-  yOfX.SpeedButton4Click(Chart2Controls(), rows);
+  yOfX.Replot(Chart2Controls(), rows);
   EXPECT_EQ(chart2.Points(Series7).size(), 6u);
 }
 
-TEST_F(YOfXViewsTest, RightAxisClickLeavesAHiddenLineOnItsAxis) {
+TEST_F(YOfXViewsTest, RightAxisBoxLeavesAHiddenLineOnItsAxis) {
   LoadData1();
   LoadData2();
   YOfXControls c = Chart2Controls();
   c.data2 = true;
   c.rightAxis = {true, true, false};
   c.visible = {true, false, true};
-  yOfX.CB7_AClick(c);
+  yOfX.PutOnChosenAxes(c);
   EXPECT_EQ(chart2.VerticalAxisOf(Series7), VerticalAxis::Right);
   EXPECT_EQ(chart2.VerticalAxisOf(Series16), VerticalAxis::Right);
   EXPECT_EQ(chart2.VerticalAxisOf(Series7 + 1), VerticalAxis::Left);
@@ -177,10 +178,10 @@ TEST_F(YOfXViewsTest, Data2BoxShowsTheData2LinesWhateverTheirBoxes) {
   YOfXControls c = Chart2Controls();
   c.visible = {false, false, false};
   c.data2 = true;
-  yOfX.CB_D2_1Click(c);
+  yOfX.ShowSecondSetLines(c);
   for (std::size_t line = 0; line < 3; ++line) EXPECT_TRUE(chart2.Shown(Series16 + line));
   c.data2 = false;
-  yOfX.CB_D2_1Click(c);
+  yOfX.ShowSecondSetLines(c);
   for (std::size_t line = 0; line < 3; ++line) EXPECT_FALSE(chart2.Shown(Series16 + line));
 }
 
@@ -201,7 +202,7 @@ TEST_F(YOfXViewsTest, MethodOneAndCountOfPointsPerX) {
   LoadData1();
   ExtendedControls c = Chart3Controls();
   c.methods = {1, 8, 0};
-  extended.ComboBox15Change(c, WholeRows());
+  extended.DrawByMethods(c, WholeRows());
   // X 1 twice, 2 twice, 3 and 5 once each.
   EXPECT_EQ(chart3.Points(Series10 + 1), (ChartPoints{{1, 2}, {2, 2}, {3, 1}, {5, 1}}));
   EXPECT_EQ(chart3.Points(Series10), (ChartPoints{{1, 10.5}, {2, 20.5}, {3, 30}, {5, 50}}));
@@ -217,7 +218,7 @@ TEST_F(YOfXViewsTest, ExtendedSeriesAreShownExactlyWhenTheirBoxesAreChecked) {
   ExtendedControls c = Chart3Controls();
   c.visible = {true, false, true};
   c.data2Visible = {false, true, false};
-  extended.ComboBox15Change(c, WholeRows());
+  extended.DrawByMethods(c, WholeRows());
   EXPECT_EQ(chart3.Points(Series13).size(), 4u);
   const bool expected[6] = {true, false, true, false, true, false};
   for (std::size_t s = 0; s < 6; ++s) EXPECT_EQ(chart3.Shown(s), expected[s]) << s;
@@ -227,7 +228,7 @@ TEST_F(YOfXViewsTest, SpeedButton5LeavesTheRawSeriesOfTheWholeRecording) {
   LoadData1();
   extended.DrawAfterData1Load(Chart3Controls());
   chart3.SetPoints(Series10, ChartPoints{{9, 9}});  // what the series holds stays
-  extended.SpeedButton5Click(Chart3Controls(), WholeRows());
+  extended.ReplotRawPairs(Chart3Controls(), WholeRows());
   EXPECT_EQ(chart3.Points(Series10), (ChartPoints{{9, 9}}));
   EXPECT_EQ(axes.PendingAxisSync(), 13);
 }
@@ -237,7 +238,7 @@ TEST_F(YOfXViewsTest, SpeedButton5RedrawsFromAMovedRangeStart) {
   extended.DrawAfterData1Load(Chart3Controls());
   YOfXRows rows = WholeRows();
   rows.start1 = 1;
-  extended.SpeedButton5Click(Chart3Controls(), rows);
+  extended.ReplotRawPairs(Chart3Controls(), rows);
   for (std::size_t s = 0; s < 3; ++s) {
     EXPECT_EQ(chart3.Points(Series10 + s), (ChartPoints{{1, 10}, {1, 11}, {2, 20}, {2, 21}, {5, 50}}));
   }
@@ -248,12 +249,12 @@ TEST_F(YOfXViewsTest, SpeedButton5RedrawsAMethodCurveRaw) {
   ExtendedControls c = Chart3Controls();
   c.methods = {0, 8, 0};
   c.visible = {true, false, true};
-  extended.ComboBox15Change(c, WholeRows());
+  extended.DrawByMethods(c, WholeRows());
   ASSERT_FALSE(extended.ShowsRawPairs(1));
   chart3.SetPoints(Series10, ChartPoints{{9, 9}});
 
   c.methods = {0, 0, 0};  // the button has set the boxes back to "Исходные данные"
-  extended.SpeedButton5Click(c, WholeRows());
+  extended.ReplotRawPairs(c, WholeRows());
   EXPECT_EQ(chart3.Points(Series10 + 1).size(), 6u);
   EXPECT_TRUE(chart3.Shown(Series10 + 1));
   EXPECT_TRUE(extended.ShowsRawPairs(1));
@@ -265,7 +266,7 @@ TEST_F(YOfXViewsTest, ExtendedMethodOfAData2SeriesWithoutData2StaysEmpty) {
   ExtendedControls c = Chart3Controls();
   c.methods = {3, 0, 0};
   c.data2Visible = {true, true, true};
-  extended.ComboBox15Change(c, WholeRows());
+  extended.DrawByMethods(c, WholeRows());
   for (std::size_t s = 0; s < 3; ++s) EXPECT_TRUE(chart3.Points(Series13 + s).empty());
 }
 
@@ -273,7 +274,7 @@ TEST_F(YOfXViewsTest, ExtendedRightAxisKeepsData2OnTheLeft) {
   ExtendedControls c = Chart3Controls();
   c.rightAxis = {true, false, true};
   c.visible = {true, true, false};
-  extended.CB10_AClick(c);
+  extended.PutOnChosenAxes(c);
   EXPECT_EQ(chart3.VerticalAxisOf(Series10), VerticalAxis::Right);
   EXPECT_EQ(chart3.VerticalAxisOf(Series10 + 2), VerticalAxis::Left);
   EXPECT_EQ(chart3.VerticalAxisOf(Series13), VerticalAxis::Left);
@@ -283,12 +284,12 @@ TEST_F(YOfXViewsTest, ExtendedRightAxisKeepsData2OnTheLeft) {
 TEST_F(YOfXViewsTest, ANoSelectionListPlotsNothing) {
   LoadData1();
   YOfXControls c = Chart2Controls();
-  c.xItem = -1;
-  yOfX.SpeedButton4Click(c, WholeRows());
+  c.x = Data1Parameter(loader, -1);
+  yOfX.Replot(c, WholeRows());
   EXPECT_TRUE(chart2.Points(Series7).empty());
   c = Chart2Controls();
-  c.yItems[0] = 99;
-  yOfX.SpeedButton4Click(c, WholeRows());
+  c.y[0] = Data1Parameter(loader, 99);
+  yOfX.Replot(c, WholeRows());
   EXPECT_TRUE(chart2.Points(Series7).empty());
 }
 

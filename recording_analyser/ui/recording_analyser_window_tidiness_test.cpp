@@ -10,17 +10,19 @@
 #include <vector>
 
 #include "chart_views/ui/window_testing.h"
-#include "recording_analyser/ui/extended_panel.h"
+#include "chart_views/ui/extended_panel.h"
 #include "recording_analyser/ui/offset_panel.h"
-#include "recording_analyser/ui/six_line_panel.h"
-#include "recording_analyser/ui/tform1.h"
-#include "recording_analyser/ui/y_of_x_panel.h"
+#include "chart_views/ui/six_line_panel.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
+#include "chart_views/ui/y_of_x_panel.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser {
 namespace {
+
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
 
 using kovir::testing::ProcessEventsUntil;
 
@@ -45,7 +47,7 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
     options.openDialog = [file](QWidget*) { return file; };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
     options.popupBottomAxisValue = [this](chart_views::ChartView&) { return pointerX; };
-    form1 = std::make_unique<TForm1>(options);
+    form1 = std::make_unique<Window>(options);
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
@@ -58,17 +60,17 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
   // offset analysis; the loader filled the whole-recording statistics and the report.
   void FillEveryPage() {
     pointerX = 10;
-    form1->SixLines().N1->trigger();
+    form1->Chart1Menu().N1->trigger();
     pointerX = 40;
-    form1->SixLines().N2->trigger();
-    form1->SixLines().N3->trigger();
+    form1->Chart1Menu().N2->trigger();
+    form1->Chart1Menu().N3->trigger();
     pointerX = 21;
-    form1->SixLines().N4Click();
+    form1->Chart1Menu().N4Click();
     form1->SpeedButton4->click();
-    form1->YOfX().ValueMarkAt(true, 12);
-    form1->YOfX().ValueMarkAt(false, 30);
-    form1->YOfX().N7->trigger();
-    form1->YOfX().ValueStatisticsAt(20);
+    form1->Chart2Menu().ValueMarkAt(true, 12);
+    form1->Chart2Menu().ValueMarkAt(false, 30);
+    form1->Chart2Menu().ProcessingItem->trigger();
+    form1->Chart2Menu().ValueStatisticsAt(20);
     form1->SpeedButton7->click();
     form1->Offset().N27Click();
     // The longest caption as the X of both Y=F(x) views: the bottom axes' titles.
@@ -79,8 +81,8 @@ class RecordingAnalyserTidiness : public ::testing::TestWithParam<QSize> {
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
   double pointerX = 0;
-  TForm1Options options;
-  std::unique_ptr<TForm1> form1;
+  RecordingAnalyserWindowOptions options;
+  std::unique_ptr<Window> form1;
 };
 
 TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
@@ -96,7 +98,7 @@ TEST_P(RecordingAnalyserTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
 
 // Right after loading, before any page changes: the whole-file statistics are whole too.
 TEST_P(RecordingAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
-  auto fresh = std::make_unique<TForm1>(options);
+  auto fresh = std::make_unique<Window>(options);
   fresh->showNormal();
   fresh->resize(GetParam());
   ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));

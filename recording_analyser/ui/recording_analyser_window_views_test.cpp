@@ -14,7 +14,7 @@
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/limit_editor.h"
 #include "chart_views/ui/window_testing.h"
-#include "recording_analyser/ui/tform1.h"
+#include "recording_analyser/ui/recording_analyser_window.h"
 #include "recording_analyser/views_test_data.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -22,6 +22,8 @@
 
 namespace kovir::recording_analyser {
 namespace {
+
+using Window = kovir::recording_analyser::RecordingAnalyserWindow;
 
 using chart_views::Cell;
 using chart_views::ChartPoint;
@@ -37,12 +39,12 @@ std::string FixtureRecording() {
 class RecordingAnalyserViews : public ::testing::Test {
  protected:
   void SetUp() override {
-    TForm1Options options;
+    RecordingAnalyserWindowOptions options;
     options.programFolder = home.Path();
     const std::string file = home.Write("fixture.apm", FixtureRecording()).string();
     options.openDialog = [file](QWidget*) { return file; };
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
-    form1 = std::make_unique<TForm1>(options);
+    form1 = std::make_unique<Window>(options);
     form1->resize(1024, 768);
     form1->show();
     form1->SpeedButton1->click();
@@ -51,7 +53,7 @@ class RecordingAnalyserViews : public ::testing::Test {
 
   TempFolder home;
   std::vector<std::string> messages;
-  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<Window> form1;
 };
 
 TEST_F(RecordingAnalyserViews, Data1LoadDrawsTheYOfXAndExtendedSeries) {
@@ -64,8 +66,8 @@ TEST_F(RecordingAnalyserViews, Data1LoadDrawsTheYOfXAndExtendedSeries) {
 
 TEST_F(RecordingAnalyserViews, YOfXViewReplotsSixLinesAndShowsData2OnlyWithData2) {
   form1->SpeedButton4->click();
-  EXPECT_TRUE(form1->Panel9->isVisible());
-  EXPECT_FALSE(form1->Panel1->isVisible());
+  EXPECT_TRUE(form1->YOfX().Panel9->isVisible());
+  EXPECT_FALSE(form1->SixLines().Panel1->isVisible());
   EXPECT_EQ(form1->AxisSync().PendingAxisSync(), 7);
   ASSERT_EQ(form1->YOfX().ComboBox7->currentIndex(), 1);
   form1->YOfX().ComboBox7->setCurrentIndex(2);  // Y of `Series7`
@@ -83,7 +85,7 @@ TEST_F(RecordingAnalyserViews, YOfXViewReplotsSixLinesAndShowsData2OnlyWithData2
 
 TEST_F(RecordingAnalyserViews, ExtendedViewDrawsTheCountOfRowsPerX) {
   form1->SpeedButton5->click();
-  EXPECT_TRUE(form1->Panel14->isVisible());
+  EXPECT_TRUE(form1->Extended().Panel14->isVisible());
   form1->Extended().ComboBox15->setCurrentIndex(3);  // X = r % 7
   form1->Extended().ComboBox16->setCurrentIndex(1);
   form1->Extended().ComboBox17->setCurrentIndex(8);
@@ -138,9 +140,9 @@ TEST_F(RecordingAnalyserViews, OffsetAnalysisFillsThirtyThreeRowsOfStringGrid6) 
 
 TEST_F(RecordingAnalyserViews, ValueMarksGiveTheValueRangeStatistics) {
   form1->SpeedButton4->click();
-  form1->YOfX().ValueMarkAt(true, 12.5);
-  form1->YOfX().ValueMarkAt(false, 14);
-  QAction* n7 = form1->YOfX().PopupMenu2->findChild<QAction*>("N7");
+  form1->Chart2Menu().ValueMarkAt(true, 12.5);
+  form1->Chart2Menu().ValueMarkAt(false, 14);
+  QAction* n7 = form1->Chart2Menu().Menu->findChild<QAction*>("N7");
   ASSERT_NE(n7, nullptr);
   EXPECT_EQ(n7->text().toStdString(), "Обработка (от 12,5 до 14)");
   n7->trigger();
@@ -151,7 +153,7 @@ TEST_F(RecordingAnalyserViews, ValueMarksGiveTheValueRangeStatistics) {
   EXPECT_EQ(Cell(form1->StringGrid4, 1, 0).rfind("D1:MIN ", 0), 0u);
   EXPECT_EQ(Cell(form1->StringGrid4, 16, 0), "Количество записей");
 
-  form1->YOfX().ValueStatisticsAt(13.3);
+  form1->Chart2Menu().ValueStatisticsAt(13.3);
   EXPECT_EQ(form1->PageControl1->currentIndex(), 4);
   EXPECT_EQ(form1->PageControl1->tabText(4).toStdString().rfind("Значение ", 0), 0u);
   EXPECT_EQ(Cell(form1->StringGrid5, 16, 0), "Количество записей");
@@ -163,8 +165,8 @@ TEST_F(RecordingAnalyserViews, PopupMenusHoldTheirItemsInOrder) {
     for (QAction* action : menu->actions()) list.push_back(action->objectName().toStdString());
     return list;
   };
-  EXPECT_EQ(names(form1->YOfX().PopupMenu2), (std::vector<std::string>{"N5", "N6", "N7", "N8", "N18", "N24"}));
-  EXPECT_EQ(names(form1->Extended().PopupMenu3), (std::vector<std::string>{"N11", "N12", "N13", "N14", "N19", "N25"}));
+  EXPECT_EQ(names(form1->Chart2Menu().Menu), (std::vector<std::string>{"N5", "N6", "N7", "N8", "N18", "N24"}));
+  EXPECT_EQ(names(form1->Chart3Menu().Menu), (std::vector<std::string>{"N11", "N12", "N13", "N14", "N19", "N25"}));
   EXPECT_EQ(names(form1->Offset().PopupMenu4), (std::vector<std::string>{"N15", "N23", "N31", "N20", "N26", "N27"}));
 }
 
