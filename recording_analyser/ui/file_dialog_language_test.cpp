@@ -25,7 +25,7 @@ TEST(RecordingAnalyserFileDialog, TheOpenDialogTellsNoEnglishWord) {
   RecordingAnalyserWindowOptions options;
   options.programFolder = home.Path();
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
-  RecordingAnalyserWindow form1(options);
+  kovir::recording_analyser::RecordingAnalyserWindow form1(options);
   std::vector<std::string> english;
   std::vector<std::string> buttons;
   // The filter's names are the program's own ("All files" among them).
