@@ -32,8 +32,9 @@ constexpr RowFormula Triple(int k) { return TripleRow(0, k); }
 // L32L(k): four bytes low byte first, signed.
 constexpr RowFormula L32L(int k) { return L32LowRow(0, k); }
 
-// bN&M: the flag kept unshifted (0 or M).
-constexpr RowFormula Masked(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
+// bN&M: a flag of byte N kept unshifted (0 or M), a bit row. (A mask over any source taken as a
+// number, "x & M", is the field .Masked(M) of row_table.h.)
+constexpr RowFormula Flag(int k, std::uint8_t mask) { return BitRow(0, k, mask); }
 // bN.k: bit k of byte N as 0 or 1.
 constexpr RowFormula Bit(int k, int bit) { return BitNumberRow(0, k, bit); }
 // (bN>>shift)&mask: a field of several bits taken as a number.
@@ -51,7 +52,7 @@ inline std::vector<RowFormula> ForEachPosition(std::initializer_list<int> positi
 // Flags of one byte, one row per mask in the order given, each kept unshifted.
 inline std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> masks) {
   std::vector<RowFormula> values;
-  for (std::uint8_t mask : masks) values.push_back(Masked(k, mask));
+  for (std::uint8_t mask : masks) values.push_back(Flag(k, mask));
   return values;
 }
 // All eight flags of one byte, from the highest bit down.

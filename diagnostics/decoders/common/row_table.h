@@ -129,7 +129,8 @@ struct RowFormula {
     f.fieldMask = fieldBits;
     return f;
   }
-  // x & mask unshifted, over any source (a word or a wide field).
+  // x & mask unshifted, over any source (a word or a wide field), taken as a number; the bit
+  // row of one byte's flag is Flag(k, mask) of formulas.h.
   constexpr RowFormula Masked(std::uint32_t fieldBits) const { return ShiftMask(0, fieldBits); }
   constexpr RowFormula Modulo32() const { auto f = *this; f.modulo32 = true; return f; }
   constexpr RowFormula Rounded() const { auto f = *this; f.rounded = true; return f; }

@@ -17,7 +17,7 @@ const std::vector<RowBlock>& SagemS2000Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock c0{0x61, 0xC0, {}};
     AddRun(c0.rows, 0,
-           {B(2).Times(32), B(3).Over(10), B(6).Times(209).Over(255), Masked(7, 0x01),
+           {B(2).Times(32), B(3).Over(10), B(6).Times(209).Over(255), Flag(7, 0x01),
             EqualsRow(0, 8, 0x01), B(9).Times(100).Over(255), B(10).Scale(4.998L).Over(255),
             B(12).Add(-40), B(14).Add(-40), B(15).Times(1305).Over(255)});
     RowBlock c1{0x61, 0xC1, {}};
@@ -28,7 +28,7 @@ const std::vector<RowBlock>& SagemS2000Blocks() {
     AddRun(c2.rows, 13,
            {B(3).Times(40), B(9).Scale(4.97L).Over(255), B(10).Scale(4.97L).Over(255)});
     RowBlock c4{0x61, 0xC4, {}};
-    AddRun(c4.rows, 16, {B(6).Times(100).Over(255), B(20), Masked(22, 0x07)});
+    AddRun(c4.rows, 16, {B(6).Times(100).Over(255), B(20), Flag(22, 0x07)});
     return std::vector<RowBlock>{c0, c1, c2, c4};
   }();
   return blocks;
@@ -39,7 +39,7 @@ const std::vector<RowBlock>& C4Nfu16Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock c0{0x61, 0xC0, {}};
     AddRun(c0.rows, 2,
-           {B(6).Scale(99.44L).Over(255), Masked(7, 0x01), EqualsRow(0, 8, 0x01), B(9).Add(-128),
+           {B(6).Scale(99.44L).Over(255), Flag(7, 0x01), EqualsRow(0, 8, 0x01), B(9).Add(-128),
             B(10).Scale(5.0005L).Over(255), B(12).Scale(191.4L).Over(255).Add(-48),
             B(14).Scale(191.4L).Over(255).Add(-48), B(15).Times(10)});
     RowBlock c1{0x61, 0xC1, {}};
@@ -50,7 +50,7 @@ const std::vector<RowBlock>& C4Nfu16Blocks() {
     AddRun(c2.rows, 13, {B(9).Scale(4.97L).Over(255), B(10).Scale(4.97L).Over(255)});
     RowBlock c4{0x61, 0xC4, {}};
     AddRun(c4.rows, 0, {B(2).Times(40), B(3).Scale(28.1L).Over(255)});
-    AddRun(c4.rows, 15, {B(6).Times(100).Over(255), B(20).Times(318).Over(255), Masked(22, 0x07)});
+    AddRun(c4.rows, 15, {B(6).Times(100).Over(255), B(20).Times(318).Over(255), Flag(22, 0x07)});
     return std::vector<RowBlock>{c0, c1, c2, c4};
   }();
   return blocks;
@@ -92,7 +92,7 @@ const std::vector<RowBlock>& C4Td16Blocks() {
            {B(6).Times(1999).Over(255), B(7).Times(99).Over(255), B(10).Times(1499).Over(255),
             B(11).Times(320).Over(255).Add(-180), B(12).Times(320).Over(255).Add(-180)});
     RowBlock c4{0x61, 0xC4, {}};
-    AddRun(c4.rows, 14, {B(17).Times(3000).Over(255), B(23), Masked(25, 0x07), B(26).Add(-40)});
+    AddRun(c4.rows, 14, {B(17).Times(3000).Over(255), B(23), Flag(25, 0x07), B(26).Add(-40)});
     return std::vector<RowBlock>{cc, c5, c7, c8, c4};
   }();
   return blocks;
@@ -103,7 +103,7 @@ const std::vector<RowBlock>& Mm6lpBlocks() {
     RowBlock c0{0x61, 0xC0, {}};
     // Rows 6 and 7 fall as their bytes rise.
     AddRun(c0.rows, 0,
-           {B(2).Times(32), B(3).Over(10), B(6).Times(100).Over(255), Masked(7, 0x01),
+           {B(2).Times(32), B(3).Over(10), B(6).Times(100).Over(255), Flag(7, 0x01),
             EqualsRow(0, 8, 0x01), B(9).Times(5001).Over(255),
             B(12).Times(184).Over(255).SubtractedFrom(155),
             B(14).Times(184).Over(255).SubtractedFrom(155), B(15).Times(400).Over(255), B(18)});
@@ -113,7 +113,7 @@ const std::vector<RowBlock>& Mm6lpBlocks() {
     RowBlock c2{0x61, 0xC2, {}};
     AddRun(c2.rows, 13, {B(9).Times(5).Over(255), B(10).Times(5).Over(255)});
     RowBlock c4{0x61, 0xC4, {}};
-    AddRun(c4.rows, 15, {B(6).Times(408).Over(255), B(20), Masked(22, 0x07)});
+    AddRun(c4.rows, 15, {B(6).Times(408).Over(255), B(20), Flag(22, 0x07)});
     return std::vector<RowBlock>{c0, c1, c2, c4};
   }();
   return blocks;

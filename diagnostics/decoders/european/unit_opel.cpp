@@ -36,13 +36,13 @@ const std::vector<RowFormula>& MultecExpressions() {
             B(33), B(34), B(35), B(38).Over(10), B(39).Times(100).Over(255),
             B(40).Times(100).Over(255), B(50).Times(5).Over(255)});
     AddRun(e, 30,
-           {Masked(41, 0x01), Masked(41, 0x02), Masked(41, 0x04), Masked(41, 0x08),
-            Masked(41, 0x10), Masked(41, 0x20), Masked(41, 0x40)});
-    AddRun(e, 37, {Masked(42, 0x01), Masked(42, 0x04), Masked(42, 0x08), Masked(42, 0x40)});
+           {Flag(41, 0x01), Flag(41, 0x02), Flag(41, 0x04), Flag(41, 0x08),
+            Flag(41, 0x10), Flag(41, 0x20), Flag(41, 0x40)});
+    AddRun(e, 37, {Flag(42, 0x01), Flag(42, 0x04), Flag(42, 0x08), Flag(42, 0x40)});
     AddRun(e, 41,
-           {Masked(43, 0x04), Masked(43, 0x08), Masked(43, 0x10), Masked(43, 0x20),
-            Masked(43, 0x40), Masked(43, 0x80)});
-    AddRun(e, 47, {Masked(44, 0x01), Masked(44, 0x02), Masked(44, 0x04)});
+           {Flag(43, 0x04), Flag(43, 0x08), Flag(43, 0x10), Flag(43, 0x20),
+            Flag(43, 0x40), Flag(43, 0x80)});
+    AddRun(e, 47, {Flag(44, 0x01), Flag(44, 0x02), Flag(44, 0x04)});
     return e;
   }();
   return expressions;
@@ -67,7 +67,7 @@ const std::vector<RowBlock>& Engine2301Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddRun(r, 0, MultecExpressions(), 0, 46);
-    AddRun(r, 47, {Masked(44, 0x01), Masked(44, 0x04), Masked(44, 0x10), Masked(44, 0x40)});
+    AddRun(r, 47, {Flag(44, 0x01), Flag(44, 0x04), Flag(44, 0x10), Flag(44, 0x40)});
     return Answer01(r);
   }();
   return blocks;
@@ -80,7 +80,7 @@ const std::vector<RowBlock>& Engine2302Blocks() {
     AddRun(r, 0, MultecExpressions(), 0, 2);
     AddRun(r, 3, {B(18).Times(51).Over(255)});
     AddRun(r, 4, MultecExpressions(), 5, 46);
-    AddRun(r, 46, {Masked(44, 0x40)});
+    AddRun(r, 46, {Flag(44, 0x40)});
     return Answer01(r);
   }();
   return blocks;
@@ -103,13 +103,13 @@ const std::vector<RowBlock>& Engine2303Blocks() {
             B(32).Times(100).Over(255), B(38), B(39).Times(100).Over(255),
             B(41).Times(100).Over(255), B(43).Times(100).Over(255)});
     AddRun(r, 27,
-           {Masked(34, 0x01), Masked(34, 0x04), Masked(34, 0x08), Masked(34, 0x10),
-            Masked(34, 0x20), Masked(34, 0x80)});
+           {Flag(34, 0x01), Flag(34, 0x04), Flag(34, 0x08), Flag(34, 0x10),
+            Flag(34, 0x20), Flag(34, 0x80)});
     AddRun(
         r, 33,
-        {Masked(35, 0x01), Masked(35, 0x02), Masked(35, 0x04), Masked(35, 0x10), Masked(35, 0x80)});
-    AddRun(r, 38, {Masked(36, 0x01), Masked(36, 0x08)});
-    AddRun(r, 40, {Masked(37, 0x01), Masked(37, 0x02), Masked(37, 0x08)});
+        {Flag(35, 0x01), Flag(35, 0x02), Flag(35, 0x04), Flag(35, 0x10), Flag(35, 0x80)});
+    AddRun(r, 38, {Flag(36, 0x01), Flag(36, 0x08)});
+    AddRun(r, 40, {Flag(37, 0x01), Flag(37, 0x02), Flag(37, 0x08)});
     return Answer01(r);
   }();
   return blocks;
@@ -131,10 +131,10 @@ const std::vector<RowBlock>& Engine2304Blocks() {
     AddRun(r, 24,
            {B(67).Scale(5.1L).Over(255), B(68).Scale(5.1L).Over(255), B(69).Scale(5.1L).Over(255),
             B(70).Scale(5.1L).Over(255), B(71).Scale(5.1L).Over(255), B(72).Scale(5.1L).Over(255)});
-    AddRun(r, 30, {Masked(41, 0x04), Masked(41, 0x08), Masked(42, 0x04)});
-    AddRun(r, 33, {Masked(43, 0x10), Masked(43, 0x20), Masked(43, 0x40), Masked(43, 0x80)});
-    AddRun(r, 37, {Masked(46, 0x04), Masked(46, 0x20), Masked(47, 0x02)});
-    AddRun(r, 40, {Masked(74, 0x01)});
+    AddRun(r, 30, {Flag(41, 0x04), Flag(41, 0x08), Flag(42, 0x04)});
+    AddRun(r, 33, {Flag(43, 0x10), Flag(43, 0x20), Flag(43, 0x40), Flag(43, 0x80)});
+    AddRun(r, 37, {Flag(46, 0x04), Flag(46, 0x20), Flag(47, 0x02)});
+    AddRun(r, 40, {Flag(74, 0x01)});
     return Answer01(r);
   }();
   return blocks;
@@ -160,21 +160,21 @@ const std::vector<RowBlock>& Engine2305Blocks() {
     AddRun(r, 30,
            {B(97), SW65534(98).Times(50).Over(32767), SW65534(104).Times(50).Over(32767),
             SB254(106).Times(50).Over(127)});
-    AddRun(r, 34, {Masked(11, 0x11), Masked(11, 0x88), Masked(22, 0x01), Masked(22, 0x02)});
-    AddRun(r, 38, {Masked(23, 0x02), Masked(23, 0x04), Masked(23, 0x01), Masked(23, 0x40)});
-    AddRun(r, 42, {Masked(24, 0x04), Masked(24, 0x20), Masked(24, 0x10), Masked(24, 0x08)});
-    AddRun(r, 46, {Masked(25, 0x02), Masked(25, 0x04)});
-    AddRun(r, 48, {Masked(26, 0x10), Masked(26, 0x20), Masked(26, 0x01), Masked(26, 0x02)});
+    AddRun(r, 34, {Flag(11, 0x11), Flag(11, 0x88), Flag(22, 0x01), Flag(22, 0x02)});
+    AddRun(r, 38, {Flag(23, 0x02), Flag(23, 0x04), Flag(23, 0x01), Flag(23, 0x40)});
+    AddRun(r, 42, {Flag(24, 0x04), Flag(24, 0x20), Flag(24, 0x10), Flag(24, 0x08)});
+    AddRun(r, 46, {Flag(25, 0x02), Flag(25, 0x04)});
+    AddRun(r, 48, {Flag(26, 0x10), Flag(26, 0x20), Flag(26, 0x01), Flag(26, 0x02)});
     AddRun(r, 52,
-           {Masked(27, 0x01), Masked(28, 0x03), Masked(28, 0x30), Masked(29, 0x07),
-            Masked(30, 0x01), Masked(30, 0xFE)});
+           {Flag(27, 0x01), Flag(28, 0x03), Flag(28, 0x30), Flag(29, 0x07),
+            Flag(30, 0x01), Flag(30, 0xFE)});
     AddRun(
         r, 58,
-        {Masked(32, 0x08), Masked(32, 0x10), Masked(32, 0x07), Masked(32, 0x40), Masked(32, 0x80)});
-    AddRun(r, 63, {Masked(10, 0x02)});
+        {Flag(32, 0x08), Flag(32, 0x10), Flag(32, 0x07), Flag(32, 0x40), Flag(32, 0x80)});
+    AddRun(r, 63, {Flag(10, 0x02)});
     AddRun(r, 64,
-           {Masked(11, 0x01), Masked(11, 0x08), Masked(11, 0x10), Masked(11, 0x20),
-            Masked(11, 0x40), Masked(11, 0x80)});
+           {Flag(11, 0x01), Flag(11, 0x08), Flag(11, 0x10), Flag(11, 0x20),
+            Flag(11, 0x40), Flag(11, 0x80)});
     return Answer01(r);
   }();
   return blocks;

@@ -27,18 +27,18 @@ const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
               Run(0, {B(3), B(4).Scale(25.5L).Over(255), B(5).Minus(41), W(6).Over(4), B(8),
                       B(9).Minus(41), W(10).Scale(141.556L).Over(65535),
                       L32Row(0, 12).Over(10), W(16).Over(10), B(21).Over(2),
-                      W(21).Times(393210).Over(65535), W(23), Masked(25, 0x10),
-                      Masked(25, 0x08), Masked(25, 0x04), Masked(25, 0x02), Masked(25, 0x01)})),
+                      W(21).Times(393210).Over(65535), W(23), Flag(25, 0x10),
+                      Flag(25, 0x08), Flag(25, 0x04), Flag(25, 0x02), Flag(25, 0x01)})),
       Flagged(0x62, 0x0003,
               Run(17, {B(3).Scale(25.5L).Over(255), B(4).Times(5).Over(255),
                        B(5).Times(5).Over(255), B(6).Times(5).Over(255), B(7).Times(5).Over(255),
-                       B(8).Times(5).Over(255), Masked(9, 0x01), Masked(9, 0x02),
-                       Masked(9, 0x04), Masked(9, 0x08)})),
+                       B(8).Times(5).Over(255), Flag(9, 0x01), Flag(9, 0x02),
+                       Flag(9, 0x04), Flag(9, 0x08)})),
       Flagged(0x62, 0x0100,
-              Run(27, {Masked(3, 0x01), Masked(4, 0x04), Masked(4, 0x08), B(5).Masked(0x07),
-                       B(5).Field(0x38, 3), Masked(3, 0x10), Masked(3, 0x20),
+              Run(27, {Flag(3, 0x01), Flag(4, 0x04), Flag(4, 0x08), B(5).Masked(0x07),
+                       B(5).Field(0x38, 3), Flag(3, 0x10), Flag(3, 0x20),
                        B(3).Field(0xC0, 6), B(3).Field(0x0E, 1), B(4).Masked(0x03),
-                       Masked(4, 0x10), Masked(4, 0x20), B(4).Field(0xC0, 6)})),
+                       Flag(4, 0x10), Flag(4, 0x20), B(4).Field(0xC0, 6)})),
       Flagged(0x62, 0x0200, {L32Row(40, 3)}),
       Flagged(0x62, 0x0300, {ByteRow(41, 3)}),
       Flagged(0x62, 0x0400, {WordRow(42, 3)}),
@@ -61,8 +61,8 @@ constexpr AnswerRoute LadaClusterCanV2Routes[] = {
 const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     const RowFormula word10 = W(3).Over(10).Sub(3276.7L);
-    const RowFormula bit0 = Masked(3, 0x01);
-    const RowFormula bits2 = Masked(3, 0x03);
+    const RowFormula bit0 = Flag(3, 0x01);
+    const RowFormula bits2 = Flag(3, 0x03);
     const RowFormula half12 = B(3).Over(2).Add(12);
     const RowFormula offset128 = B(3).Minus(128);
     const RowFormula double51 = B(3).Times(2).Sub(51);
@@ -77,7 +77,7 @@ const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
         {0x0103, 5, offset128},           {0x0104, 6, word10},
         {0x0112, 7, tenths21},            {0x0113, 8, offset128},
         {0x0115, 9, B(3)},                {0x0116, 10, B(3)},
-        {0x0119, 11, Masked(3, 0x07)},    {0x011A, 12, bits2},
+        {0x0119, 11, Flag(3, 0x07)},    {0x011A, 12, bits2},
         {0x011D, 13, W(3).Minus(32767)},  {0x011E, 14, B(3)},
         {0x011F, 15, tenths21},           {0x012A, 16, bit0},
         {0x012C, 17, offset128},          {0x012D, 18, double51},
@@ -96,7 +96,7 @@ const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
     };
     std::vector<RowBlock> list;
     RowBlock flags{0x62, 0x0102, {}};
-    AddRun(flags.rows, 2, {Masked(3, 0x01), Masked(3, 0x02), Masked(3, 0x04)});
+    AddRun(flags.rows, 2, {Flag(3, 0x01), Flag(3, 0x02), Flag(3, 0x04)});
     list.push_back(flags);
     for (const Entry& e : entries) {
       RowBlock b{0x62, e.identifier, {}};

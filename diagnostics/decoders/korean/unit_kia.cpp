@@ -65,17 +65,17 @@ const std::vector<std::vector<RowBlock>>& FirstGenerationBlocks() {
           {0x08, {43, 43, No}, {WL(14).Over(64)}},
           {0x08, {44, 44, No}, {SWL(22).Times(256).Over(32768)}},
           {0x01, {45, 45, 36},
-           {Masked(10, 0x02), Masked(14, 0x02), Masked(9, 0x10), Masked(9, 0x08), Masked(9, 0x02), Masked(9, 0x01)}},
+           {Flag(10, 0x02), Flag(14, 0x02), Flag(9, 0x10), Flag(9, 0x08), Flag(9, 0x02), Flag(9, 0x01)}},
           {0x01, {51, 51, 42},
-           {Masked(8, 0x04), Masked(8, 0x10), Masked(9, 0x40), Masked(12, 0x01), Masked(10, 0x20), Masked(10, 0x08)}},
+           {Flag(8, 0x04), Flag(8, 0x10), Flag(9, 0x40), Flag(12, 0x01), Flag(10, 0x20), Flag(10, 0x08)}},
           {0x01, {57, 57, 48},
-           {Masked(8, 0x08), Masked(10, 0x04), Masked(10, 0x40), Masked(10, 0x10), Masked(11, 0x01),
-            Masked(12, 0x20)}},
+           {Flag(8, 0x08), Flag(10, 0x04), Flag(10, 0x40), Flag(10, 0x10), Flag(11, 0x01),
+            Flag(12, 0x20)}},
           {0x01, {63, 63, No}, Flags(13, {0x10, 0x04})},
           {0x01, {65, 65, 54}, Flags(14, {0x01, 0x04})},
-          {0x01, {67, 67, No}, {Masked(12, 0x40), Masked(10, 0x01)}},
+          {0x01, {67, 67, No}, {Flag(12, 0x40), Flag(10, 0x01)}},
           // 2001 computes one flag more, past its rows (row 56 stays as it was).
-          {0x01, {No, No, 57}, {Masked(12, 0x01)}},
+          {0x01, {No, No, 57}, {Flag(12, 0x01)}},
       },
       {0x01, 0x02, 0x03, 0x04, 0x05, 0x08});
   return family;
@@ -121,7 +121,7 @@ const std::vector<std::vector<RowBlock>>& SecondGenerationBlocks() {
           {0x01, {41, 41}, Flags(8, {0x10, 0x08, 0x04})},
           {0x01, {44, 44}, Flags(9, {0x40, 0x10, 0x08, 0x02, 0x01})},
           {0x01, {49, 49}, Flags(10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
-          {0x01, {56, 56}, {Masked(11, 0x01)}},
+          {0x01, {56, 56}, {Flag(11, 0x01)}},
           {0x01, {57, 57}, Flags(12, {0x40, 0x20, 0x01})},
           {0x01, {60, 60}, Flags(13, {0x10, 0x04})},
           {0x01, {62, 62}, Flags(14, {0x04, 0x02, 0x01})},
@@ -180,8 +180,8 @@ const std::vector<RowBlock>& Engine2006Blocks() {
           {0x01, {34}, Flags(9, {0x40, 0x10, 0x08, 0x02})},
           {0x01, {38}, Flags(10, {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
           {0x01, {45}, Flags(11, {0x04, 0x01})},
-          {0x01, {47}, {Masked(12, 0x01)}},
-          {0x01, {48}, {Masked(14, 0x01)}},
+          {0x01, {47}, {Flag(12, 0x01)}},
+          {0x01, {48}, {Flag(14, 0x01)}},
       },
       0, {0x01, 0x02, 0x03, 0x04, 0x08, 0x80});
   return blocks;

@@ -98,17 +98,17 @@ const std::vector<std::vector<RowBlock>>& GearboxLayoutABlocks() {
           {0xA0, {No, No, 10}, {B(22).Masked(0x1F)}},
           {0xA0, {10, 11, 11}, {B(23).Masked(0x0F)}},
           {0xA0, {11, 12, No}, {B(24).Masked(0x0F)}},
-          {0xA0, {12, No, 12}, {Masked(24, 0x10)}},
+          {0xA0, {12, No, 12}, {Flag(24, 0x10)}},
           {0xA0, {No, 13, No}, {B(25).Field(0xC0, 6)}},
           {0xA0, {No, 14, No}, {B(26).Masked(0x03)}},
           {0xA0, {13, 15, No}, {B(29).Masked(0x7F)}},
           {0xA0, {No, No, 13}, {B(24)}},
-          {0xA0, {No, No, 14}, {Masked(26, 0x01)}},
-          {0xA0, {No, No, 15}, {Masked(27, 0x10)}},
-          {0xA0, {No, No, 16}, {Masked(27, 0x04)}},
-          {0xA0, {No, No, 17}, {Masked(27, 0x01)}},
-          {0xA0, {14, 16, 18}, {Masked(29, 0x80)}},
-          {0xA1, {15, 17, No}, {Masked(6, 0x20)}},
+          {0xA0, {No, No, 14}, {Flag(26, 0x01)}},
+          {0xA0, {No, No, 15}, {Flag(27, 0x10)}},
+          {0xA0, {No, No, 16}, {Flag(27, 0x04)}},
+          {0xA0, {No, No, 17}, {Flag(27, 0x01)}},
+          {0xA0, {14, 16, 18}, {Flag(29, 0x80)}},
+          {0xA1, {15, 17, No}, {Flag(6, 0x20)}},
           {0xA1, {16, 18, No}, {B(13).Times(100).Over(255)}},
           {0xA1, {17, No, No}, {B(14).Times(100).Over(255)}},
           {0xA1, {No, 19, No}, {B(14).Times(10).Over(255)}},
@@ -139,14 +139,14 @@ const std::vector<RowBlock>& GearboxLayoutBBlocks() {
           {0xA0, {5}, {B(15).Times(100).Over(255)}},
           {0xA0, {6}, {WL(16).Over(4).Sub(513)}},
           {0xA0, {7}, ForEachPosition({22, 23}, B(0).Times(100).Over(255))},
-          {0xA0, {9}, {Masked(28, 0x01), Masked(29, 0x01), Masked(30, 0x01)}},
+          {0xA0, {9}, {Flag(28, 0x01), Flag(29, 0x01), Flag(30, 0x01)}},
           {0xA0, {12}, {B(35).Minus(41)}},
           {0xA0, {13}, {WL(36).Over(1000)}},
           // The gear positions come in the reverse order of their bytes.
           {0xA0, {14}, {B(39).Masked(0x0F), B(38).Masked(0x0F)}},
           {0xA0, {16}, Flags(41, {0x40, 0x10, 0x01})},
-          {0xA0, {19}, {Masked(42, 0x10)}},
-          {0xA0, {20}, {Masked(45, 0x08)}},
+          {0xA0, {19}, {Flag(42, 0x10)}},
+          {0xA0, {20}, {Flag(45, 0x08)}},
           {0xA1, {21}, {B(9).Times(100).Over(255)}},
       },
       0, {0xA0, 0xA1});
@@ -178,7 +178,7 @@ const std::vector<std::vector<RowBlock>>& GearboxLayoutCBlocks() {
             {0xA0, {No, No, 7, 7}, {B(22).Times(100).Over(255)}},
             {0xA0, {No, No, 8, 8}, {B(23).Times(100).Over(255)}},
             {0xA0, {No, No, 9, 9}, {B(24).Times(100).Over(255)}},
-            {0xA0, {No, No, 10, 10}, {Masked(28, 0x01)}},
+            {0xA0, {No, No, 10, 10}, {Flag(28, 0x01)}},
             {0xA0, {11, 12, 11, No}, {B(34).Times(100).Over(255)}},
             {0xA0, {No, No, No, 11}, {B(32).Times(100).Over(255)}},
             {0xA0, {12, 13, 12, 12}, {B(35).Minus(41)}},
@@ -186,7 +186,7 @@ const std::vector<std::vector<RowBlock>>& GearboxLayoutCBlocks() {
             {0xA0, {13, 14, 14, 14}, {B(38)}},
             {0xA0, {14, 15, 15, 15}, {B(39)}},
             {0xA0, {15, 16, No, No}, {B(41).Masked(0x03)}},
-            {0xA0, {No, No, 16, 16}, {Masked(41, 0x01)}},
+            {0xA0, {No, No, 16, 16}, {Flag(41, 0x01)}},
             {0xA0, {16, 17, 17, 17}, {B(42).Field(0x30, 4)}},
             {0xA0, {17, 18, No, No}, {B(44).Field(0x30, 4)}},
             {0xA0, {18, 19, No, No}, {B(44).Field(0x0C, 2)}},
@@ -246,7 +246,7 @@ const std::vector<RowBlock>& Gearbox1530Blocks() {
           {0x41, {11}, {HookRow(0, 21, 21, GearPosition)}},
           // A yes/no row: 1 while bit 0 of the byte is clear, 0 once it is set.
           {0x41, {12}, {B(22).Masked(0x01).EqualsFlag(0)}},
-          {0x41, {13}, {Masked(22, 0x10)}},
+          {0x41, {13}, {Flag(22, 0x10)}},
       },
       0, {0x41});
   return blocks;
@@ -341,7 +341,7 @@ const std::vector<std::vector<RowBlock>>& FourWheelDriveBlocks() {
                 {11, {WL(20).Scale(8191.9L).Over(65535), B(18)}},
                 // An unsigned word with an offset, not a signed form: -601 to 64934.
                 {12, {WL(22).Scale(8191.9L).Over(65535), W(21).Minus(601)}},
-                {13, {Masked(24, 0x01), Masked(23, 0x01)}},
+                {13, {Flag(24, 0x01), Flag(23, 0x01)}},
                 {14, {std::nullopt, B(24).Scale(63.75L).Over(255)}},
             });
   return family;
@@ -392,7 +392,7 @@ const std::vector<std::vector<RowBlock>>& SteeringLayoutABlocks() {
     const RowFormula quarters = SW(8).Times(8192).Over(32768);
     const RowFormula field0C = B(22).Field(0x0C, 2);
     const RowFormula field30 = B(22).Field(0x30, 4);
-    const RowFormula bit40 = Masked(22, 0x40);
+    const RowFormula bit40 = Flag(22, 0x40);
     const std::array<SteeringMember, 4> members = {{
         {255.6L, 13, tenths, {field0C, field30, bit40}},
         {256, 12.7L, quarters, {field30, bit40}},
@@ -471,7 +471,7 @@ const std::vector<std::vector<RowBlock>>& AbsBlocks() {
           {0x01, {19, 19, 19}, TwoBitFields(21, 3)},
           // 1571 and 1572.
           {0x01, {No, 22, 22}, TwoBitFields(22)},
-          {0x01, {No, 26, 26}, {Masked(23, 0x01)}},
+          {0x01, {No, 26, 26}, {Flag(23, 0x01)}},
           {0x01, {No, 27, 27}, TwoBitFields(24)},
           {0x01, {No, 31, 31}, TwoBitFields(25)},
           {0x01, {No, 35, 35}, TwoBitFields(26)},
@@ -488,7 +488,7 @@ const std::vector<std::vector<RowBlock>>& AbsBlocks() {
           // 1570: unsigned words with offsets, not signed forms.
           {0x01, {22, No, No}, {B(21).Field(0xC0, 6)}},
           {0x01, {23, No, No}, TwoBitFields(22)},
-          {0x01, {27, No, No}, {Masked(23, 0x01)}},
+          {0x01, {27, No, No}, {Flag(23, 0x01)}},
           {0x01, {28, No, No}, TwoBitFields(24)},
           {0x01, {32, No, No}, TwoBitFields(25)},
           {0x01, {36, No, No}, TwoBitFields(26)},
