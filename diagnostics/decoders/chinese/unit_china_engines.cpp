@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -17,19 +18,19 @@ namespace {
 
 // Rows 0-12 of answer 61 01, the same on the three controllers.
 void AddMotronicEngineRows(std::vector<RowFormula>& r) {
-  r.push_back(ByteRow(0, 2));
-  r.push_back(ByteRow(1, 33).Scale(0.068L));
-  r.push_back(WordRow(2, 34).Over(4));
-  r.push_back(ByteRow(3, 36).Times(10));
-  r.push_back(ByteRow(4, 37).Times(10));
-  r.push_back(ByteRow(5, 38));
-  r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
-  r.push_back(ByteRow(7, 40).Times(5).Over(255));
-  r.push_back(ByteRow(8, 41).Minus(40));
-  r.push_back(ByteRow(9, 42).Times(5).Over(255));
-  r.push_back(ByteRow(10, 43).Minus(40));
-  r.push_back(ByteRow(11, 44).Minus(40));
-  r.push_back(ByteRow(12, 45).Times(5).Over(255));
+  r.push_back(Row(0, B(2)));
+  r.push_back(Row(1, B(33).Scale(0.068L)));
+  r.push_back(Row(2, W(34).Over(4)));
+  r.push_back(Row(3, B(36).Times(10)));
+  r.push_back(Row(4, B(37).Times(10)));
+  r.push_back(Row(5, B(38)));
+  r.push_back(Row(6, SB255(39).Scale(0.216L)));
+  r.push_back(Row(7, B(40).Times(5).Over(255)));
+  r.push_back(Row(8, B(41).Minus(40)));
+  r.push_back(Row(9, B(42).Times(5).Over(255)));
+  r.push_back(Row(10, B(43).Minus(40)));
+  r.push_back(Row(11, B(44).Minus(40)));
+  r.push_back(Row(12, B(45).Times(5).Over(255)));
 }
 
 // The 54 status bits of the three controllers from row `first` on, each kept at its weight.
@@ -53,41 +54,41 @@ const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(ByteRow(13, 46).Minus(85));
-    r.push_back(WordRow(14, 48).Over(10));
-    r.push_back(ByteRow(15, 50).Times(5).Over(255));
-    r.push_back(WordRow(16, 51));
-    r.push_back(ByteRow(17, 53).Times(5).Over(255));
-    r.push_back(ByteRow(18, 54));
-    r.push_back(ByteRow(19, 55).Times(5).Over(255));
-    r.push_back(ByteRow(20, 56).Times(5).Over(255));
-    r.push_back(ByteRow(21, 57).Times(100).Over(255));
-    r.push_back(ByteRow(22, 58).Times(5).Over(255));
-    r.push_back(ByteRow(23, 59).Times(5).Over(255));
-    AddRowsAt(r, 24, {60, 61, 62}, ByteRow(0, 0).Times(100).Over(256));
-    r.push_back(ByteRow(27, 63));
-    r.push_back(ByteRow(28, 66).Over(10));
-    r.push_back(ByteRow(29, 67).Over(10));
-    r.push_back(ByteRow(30, 68).Over(2).Sub(64));
-    r.push_back(WordRow(31, 69).Scale(140.51L).Over(65535));
-    r.push_back(WordRow(32, 71).Scale(1280.03L).Over(65535));
-    r.push_back(WordRow(33, 73).Scale(1280.03L).Over(65535));
-    AddRowsAt(r, 34, {75, 76, 77, 78}, ByteRow(0, 0).Scale(0.75L));
-    r.push_back(ByteRow(38, 81).Times(2).Over(255));
-    r.push_back(ByteRow(39, 83).Times(5).Over(255));
-    r.push_back(ByteRow(40, 84).Times(5).Over(255));
-    r.push_back(ByteRow(41, 87).Times(2).Over(255));
-    r.push_back(WordRow(42, 88).Scale(3072.15L).Over(65535).Sub(1536));
-    r.push_back(WordRow(43, 90).Scale(3072.15L).Over(65535));
-    r.push_back(ByteRow(44, 92).Scale(0.75L).Sub(48));
-    r.push_back(ByteRow(45, 93).Times(100).Over(255));
-    r.push_back(SignedByteRow(46, 94, RowForm::S255).Scale(99.3L).Over(128));
-    r.push_back(SignedByteRow(47, 95, RowForm::S255).Scale(99.3L).Over(128));
-    r.push_back(ByteRow(48, 96).Times(100).Over(256));
-    r.push_back(SignedByteRow(49, 97, RowForm::S255).Times(1524).Over(128));
-    r.push_back(ByteRow(50, 98).Scale(0.5L).Over(255));
-    r.push_back(SignedByteRow(51, 99, RowForm::S255).Times(2540).Over(128));
-    r.push_back(WordRow(52, 108));
+    r.push_back(Row(13, B(46).Minus(85)));
+    r.push_back(Row(14, W(48).Over(10)));
+    r.push_back(Row(15, B(50).Times(5).Over(255)));
+    r.push_back(Row(16, W(51)));
+    r.push_back(Row(17, B(53).Times(5).Over(255)));
+    r.push_back(Row(18, B(54)));
+    r.push_back(Row(19, B(55).Times(5).Over(255)));
+    r.push_back(Row(20, B(56).Times(5).Over(255)));
+    r.push_back(Row(21, B(57).Times(100).Over(255)));
+    r.push_back(Row(22, B(58).Times(5).Over(255)));
+    r.push_back(Row(23, B(59).Times(5).Over(255)));
+    AddRowsAt(r, 24, {60, 61, 62}, B(0).Times(100).Over(256));
+    r.push_back(Row(27, B(63)));
+    r.push_back(Row(28, B(66).Over(10)));
+    r.push_back(Row(29, B(67).Over(10)));
+    r.push_back(Row(30, B(68).Over(2).Sub(64)));
+    r.push_back(Row(31, W(69).Scale(140.51L).Over(65535)));
+    r.push_back(Row(32, W(71).Scale(1280.03L).Over(65535)));
+    r.push_back(Row(33, W(73).Scale(1280.03L).Over(65535)));
+    AddRowsAt(r, 34, {75, 76, 77, 78}, B(0).Scale(0.75L));
+    r.push_back(Row(38, B(81).Times(2).Over(255)));
+    r.push_back(Row(39, B(83).Times(5).Over(255)));
+    r.push_back(Row(40, B(84).Times(5).Over(255)));
+    r.push_back(Row(41, B(87).Times(2).Over(255)));
+    r.push_back(Row(42, W(88).Scale(3072.15L).Over(65535).Sub(1536)));
+    r.push_back(Row(43, W(90).Scale(3072.15L).Over(65535)));
+    r.push_back(Row(44, B(92).Scale(0.75L).Sub(48)));
+    r.push_back(Row(45, B(93).Times(100).Over(255)));
+    r.push_back(Row(46, SB255(94).Scale(99.3L).Over(128)));
+    r.push_back(Row(47, SB255(95).Scale(99.3L).Over(128)));
+    r.push_back(Row(48, B(96).Times(100).Over(256)));
+    r.push_back(Row(49, SB255(97).Times(1524).Over(128)));
+    r.push_back(Row(50, B(98).Scale(0.5L).Over(255)));
+    r.push_back(Row(51, SB255(99).Times(2540).Over(128)));
+    r.push_back(Row(52, W(108)));
     AddMotronicStatusRows(r, 53);
     return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
   }();
@@ -98,30 +99,30 @@ const std::vector<RowBlock>& M797MafBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(WordRow(13, 46).Times(59997).Over(65536));
-    r.push_back(WordRow(14, 50).Over(10));
-    r.push_back(ByteRow(15, 52));
-    r.push_back(ByteRow(16, 53).Times(5).Over(255));
-    r.push_back(WordRow(17, 55).Times(100).Over(65536));
-    r.push_back(ByteRow(18, 58).Scale(0.39L));
-    r.push_back(ByteRow(19, 59).Scale(0.39L));
-    r.push_back(ByteRow(20, 62).Scale(2.56L));
-    r.push_back(ByteRow(21, 66).Over(10));
-    r.push_back(ByteRow(22, 67).Over(10));
-    r.push_back(ByteRow(23, 68).Over(2).Sub(64));
-    r.push_back(WordRow(24, 72).Scale(140.62L).Over(65536));
-    r.push_back(WordRow(25, 74).Scale(0.02L));
-    r.push_back(WordRow(26, 76).Scale(0.02L));
+    r.push_back(Row(13, W(46).Times(59997).Over(65536)));
+    r.push_back(Row(14, W(50).Over(10)));
+    r.push_back(Row(15, B(52)));
+    r.push_back(Row(16, B(53).Times(5).Over(255)));
+    r.push_back(Row(17, W(55).Times(100).Over(65536)));
+    r.push_back(Row(18, B(58).Scale(0.39L)));
+    r.push_back(Row(19, B(59).Scale(0.39L)));
+    r.push_back(Row(20, B(62).Scale(2.56L)));
+    r.push_back(Row(21, B(66).Over(10)));
+    r.push_back(Row(22, B(67).Over(10)));
+    r.push_back(Row(23, B(68).Over(2).Sub(64)));
+    r.push_back(Row(24, W(72).Scale(140.62L).Over(65536)));
+    r.push_back(Row(25, W(74).Scale(0.02L)));
+    r.push_back(Row(26, W(76).Scale(0.02L)));
     // Zero or negative: 0 - b * 0.75.
-    AddRowsAt(r, 27, {78, 79, 80, 81}, ByteRow(0, 0).Times(-1).Scale(0.75L));
-    r.push_back(ByteRow(31, 84).Scale(1.99L).Over(255));
-    r.push_back(ByteRow(32, 86).Times(5).Over(255));
-    r.push_back(ByteRow(33, 87).Times(5).Over(255));
-    r.push_back(ByteRow(34, 90).Scale(1.99L).Over(255));
+    AddRowsAt(r, 27, {78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L));
+    r.push_back(Row(31, B(84).Scale(1.99L).Over(255)));
+    r.push_back(Row(32, B(86).Times(5).Over(255)));
+    r.push_back(Row(33, B(87).Times(5).Over(255)));
+    r.push_back(Row(34, B(90).Scale(1.99L).Over(255)));
     // A 16-bit value over 255.
-    r.push_back(WordRow(35, 92).Scale(11.95L).Over(255));
-    r.push_back(ByteRow(36, 96).Scale(0.75L).Sub(48));
-    r.push_back(WordRow(37, 97).Scale(0.025L));
+    r.push_back(Row(35, W(92).Scale(11.95L).Over(255)));
+    r.push_back(Row(36, B(96).Scale(0.75L).Sub(48)));
+    r.push_back(Row(37, W(97).Scale(0.025L)));
     AddMotronicStatusRows(r, 38);
     return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
   }();
@@ -132,19 +133,19 @@ const std::vector<RowBlock>& M797MapBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(ByteRow(13, 46).Minus(85));
-    r.push_back(ByteRow(14, 48).Times(5).Over(255));
-    r.push_back(ByteRow(15, 49));
-    r.push_back(ByteRow(16, 53).Times(5).Over(255));
-    r.push_back(ByteRow(17, 54));
-    r.push_back(ByteRow(18, 55).Times(100).Over(255));
-    r.push_back(ByteRow(19, 62).Times(100).Over(255));
-    r.push_back(WordRow(20, 66).Over(2560));
-    r.push_back(ByteRow(21, 68).Over(2).Sub(64));
-    AddRowsAt(r, 22, {78, 79, 80, 81}, ByteRow(0, 0).Times(191).Over(255));
-    r.push_back(ByteRow(26, 84).Minus(128).Times(13).Over(16).Add(1));
-    r.push_back(ByteRow(27, 86).Scale(1.275L).Over(255));
-    r.push_back(ByteRow(28, 90).Minus(128).Times(13).Over(16));
+    r.push_back(Row(13, B(46).Minus(85)));
+    r.push_back(Row(14, B(48).Times(5).Over(255)));
+    r.push_back(Row(15, B(49)));
+    r.push_back(Row(16, B(53).Times(5).Over(255)));
+    r.push_back(Row(17, B(54)));
+    r.push_back(Row(18, B(55).Times(100).Over(255)));
+    r.push_back(Row(19, B(62).Times(100).Over(255)));
+    r.push_back(Row(20, W(66).Over(2560)));
+    r.push_back(Row(21, B(68).Over(2).Sub(64)));
+    AddRowsAt(r, 22, {78, 79, 80, 81}, B(0).Times(191).Over(255));
+    r.push_back(Row(26, B(84).Minus(128).Times(13).Over(16).Add(1)));
+    r.push_back(Row(27, B(86).Scale(1.275L).Over(255)));
+    r.push_back(Row(28, B(90).Minus(128).Times(13).Over(16)));
     r.push_back(WeightedPair97Row(29));
     AddMotronicStatusRows(r, 30);
     return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
@@ -157,54 +158,54 @@ const std::vector<RowBlock>& M797MapBlocks() {
 // Answer 61 01 of both versions, which differ only in the temperature rows 4 and 5.
 RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
   std::vector<RowFormula> r;
-  r.push_back(ByteRow(0, 2));
-  r.push_back(ByteRow(1, 9).Times(94).Over(255).Add(10.4L));
-  r.push_back(ByteRow(2, 11).Scale(4.98L).Over(255));
-  r.push_back(ByteRow(3, 10).Over(10));
+  r.push_back(Row(0, B(2)));
+  r.push_back(Row(1, B(9).Times(94).Over(255).Add(10.4L)));
+  r.push_back(Row(2, B(11).Scale(4.98L).Over(255)));
+  r.push_back(Row(3, B(10).Over(10)));
   r.push_back(row4);
   r.push_back(row5);
-  r.push_back(ByteRow(6, 15).Scale(179.3L).Over(255).Sub(90));
-  r.push_back(ByteRow(7, 17).Times(20));
-  r.push_back(ByteRow(8, 23).Scale(4.98L).Over(255));
-  r.push_back(ByteRow(9, 24).Times(100).Over(255));
-  r.push_back(ByteRow(10, 25));
-  r.push_back(WordRow(11, 26));
-  r.push_back(WordRow(12, 28).Times(2).Over(255));
-  r.push_back(ByteRow(13, 30));
-  r.push_back(ByteRow(14, 32).Times(3187).Over(255));
-  r.push_back(ByteRow(15, 33).Scale(1.127L).Over(255));
-  r.push_back(ByteRow(16, 35));
-  r.push_back(ByteRow(17, 36).Over(128));
-  r.push_back(ByteRow(18, 37));
-  r.push_back(ByteRow(19, 38).Times(99).Over(255));
-  r.push_back(ByteRow(20, 39).Over(10));
-  r.push_back(ByteRow(21, 56).Scale(94.3L).Over(255).Add(10.4L));
-  r.push_back(WordRow(22, 57));
-  r.push_back(ByteRow(23, 68).Scale(99.6L).Over(255));
-  r.push_back(ByteRow(24, 73).Scale(1.8L));
-  r.push_back(ByteRow(25, 16).Scale(179.1L).Over(255).Sub(90));
-  r.push_back(ByteRow(26, 18).Scale(4.972L).Over(255));
-  AddRowsAt(r, 27, {19, 20, 21, 22}, ByteRow(0, 0).Scale(89.61L).Over(255));
+  r.push_back(Row(6, B(15).Scale(179.3L).Over(255).Sub(90)));
+  r.push_back(Row(7, B(17).Times(20)));
+  r.push_back(Row(8, B(23).Scale(4.98L).Over(255)));
+  r.push_back(Row(9, B(24).Times(100).Over(255)));
+  r.push_back(Row(10, B(25)));
+  r.push_back(Row(11, W(26)));
+  r.push_back(Row(12, W(28).Times(2).Over(255)));
+  r.push_back(Row(13, B(30)));
+  r.push_back(Row(14, B(32).Times(3187).Over(255)));
+  r.push_back(Row(15, B(33).Scale(1.127L).Over(255)));
+  r.push_back(Row(16, B(35)));
+  r.push_back(Row(17, B(36).Over(128)));
+  r.push_back(Row(18, B(37)));
+  r.push_back(Row(19, B(38).Times(99).Over(255)));
+  r.push_back(Row(20, B(39).Over(10)));
+  r.push_back(Row(21, B(56).Scale(94.3L).Over(255).Add(10.4L)));
+  r.push_back(Row(22, W(57)));
+  r.push_back(Row(23, B(68).Scale(99.6L).Over(255)));
+  r.push_back(Row(24, B(73).Scale(1.8L)));
+  r.push_back(Row(25, B(16).Scale(179.1L).Over(255).Sub(90)));
+  r.push_back(Row(26, B(18).Scale(4.972L).Over(255)));
+  AddRowsAt(r, 27, {19, 20, 21, 22}, B(0).Scale(89.61L).Over(255));
   // 0 or 1, unlike the status bits of the Motronic controllers.
-  r.push_back(BitNumberRow(31, 43, 6));
-  r.push_back(ByteRow(32, 72).Scale(94.3L).Over(255).Add(10.4L));
-  r.push_back(ByteRow(33, 34).Over(128));
-  r.push_back(ByteRow(34, 69).Scale(1.127L).Over(255));
+  r.push_back(Row(31, Bit(43, 6)));
+  r.push_back(Row(32, B(72).Scale(94.3L).Over(255).Add(10.4L)));
+  r.push_back(Row(33, B(34).Over(128)));
+  r.push_back(Row(34, B(69).Scale(1.127L).Over(255)));
   return RowBlock{0x61, 0x01, std::move(r), -1, -1};
 }
 
 const std::vector<RowBlock>& Mt20uV1Blocks() {
   static const std::vector<RowBlock> blocks = {
-      Mt20uBlock(ByteRow(4, 12).Scale(191.2L).Over(255).Sub(40),
-                 ByteRow(5, 14).Scale(191.2L).Over(255).Sub(40)),
+      Mt20uBlock(Row(4, B(12).Scale(191.2L).Over(255).Sub(40)),
+                 Row(5, B(14).Scale(191.2L).Over(255).Sub(40))),
   };
   return blocks;
 }
 
 const std::vector<RowBlock>& Mt20uV2Blocks() {
   static const std::vector<RowBlock> blocks = {
-      Mt20uBlock(ByteRow(4, 12).Times(151).Over(255).Sub(40),
-                 ByteRow(5, 14).Times(151).Over(255).Sub(40)),
+      Mt20uBlock(Row(4, B(12).Times(151).Over(255).Sub(40)),
+                 Row(5, B(14).Times(151).Over(255).Sub(40))),
   };
   return blocks;
 }

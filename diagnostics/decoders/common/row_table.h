@@ -190,6 +190,10 @@ struct RowFormula {
   }
 };
 
+// The interpreter's constructors, each with the row it writes. The makes' tables are written in
+// the notation of formulas.h (B(k), W(k), Flag(k, m), ... placed by Row(r, formula) or by a run),
+// which is built on these; only the shared code in common/ calls them.
+
 // row := b[k], W(k), WL(k) and the signed forms.
 constexpr RowFormula ByteRow(int row, int k) {
   RowFormula f;

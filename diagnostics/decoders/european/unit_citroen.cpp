@@ -18,7 +18,7 @@ const std::vector<RowBlock>& SagemS2000Blocks() {
     RowBlock c0{0x61, 0xC0, {}};
     AddRun(c0.rows, 0,
            {B(2).Times(32), B(3).Over(10), B(6).Times(209).Over(255), Flag(7, 0x01),
-            EqualsRow(0, 8, 0x01), B(9).Times(100).Over(255), B(10).Scale(4.998L).Over(255),
+            Equals(8, 0x01), B(9).Times(100).Over(255), B(10).Scale(4.998L).Over(255),
             B(12).Add(-40), B(14).Add(-40), B(15).Times(1305).Over(255)});
     RowBlock c1{0x61, 0xC1, {}};
     AddRun(c1.rows, 10,
@@ -39,7 +39,7 @@ const std::vector<RowBlock>& C4Nfu16Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock c0{0x61, 0xC0, {}};
     AddRun(c0.rows, 2,
-           {B(6).Scale(99.44L).Over(255), Flag(7, 0x01), EqualsRow(0, 8, 0x01), B(9).Add(-128),
+           {B(6).Scale(99.44L).Over(255), Flag(7, 0x01), Equals(8, 0x01), B(9).Add(-128),
             B(10).Scale(5.0005L).Over(255), B(12).Scale(191.4L).Over(255).Add(-48),
             B(14).Scale(191.4L).Over(255).Add(-48), B(15).Times(10)});
     RowBlock c1{0x61, 0xC1, {}};
@@ -104,7 +104,7 @@ const std::vector<RowBlock>& Mm6lpBlocks() {
     // Rows 6 and 7 fall as their bytes rise.
     AddRun(c0.rows, 0,
            {B(2).Times(32), B(3).Over(10), B(6).Times(100).Over(255), Flag(7, 0x01),
-            EqualsRow(0, 8, 0x01), B(9).Times(5001).Over(255),
+            Equals(8, 0x01), B(9).Times(5001).Over(255),
             B(12).Times(184).Over(255).SubtractedFrom(155),
             B(14).Times(184).Over(255).SubtractedFrom(155), B(15).Times(400).Over(255), B(18)});
     RowBlock c1{0x61, 0xC1, {}};

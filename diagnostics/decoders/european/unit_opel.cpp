@@ -14,8 +14,8 @@ namespace {
 // Every Opel engine sends its whole parameter set in one answer 61 01. The Multec engines centre
 // their signed byte b16 about 0x7F/0x80 (both give 0); the Simtec engines take a byte less 254
 // and a word less 65534 from 0x80 and 0x8000 up.
-constexpr RowBranches MultecCentredB16 = {ByteRow(0, 16).Minus(127).Times(90).Over(127),
-                                          ByteRow(0, 16).Minus(128).Times(90).Over(127)};
+constexpr RowBranches MultecCentredB16 = {B(16).Minus(127).Times(90).Over(127),
+                                          B(16).Minus(128).Times(90).Over(127)};
 
 // The Multec-H expressions of rows 0-49, which the Multec-F and Multec-U reuse row for row.
 const std::vector<RowFormula>& MultecExpressions() {

@@ -26,7 +26,7 @@ const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
       Flagged(0x62, 0x0001,
               Run(0, {B(3), B(4).Scale(25.5L).Over(255), B(5).Minus(41), W(6).Over(4), B(8),
                       B(9).Minus(41), W(10).Scale(141.556L).Over(65535),
-                      L32Row(0, 12).Over(10), W(16).Over(10), B(21).Over(2),
+                      L32(12).Over(10), W(16).Over(10), B(21).Over(2),
                       W(21).Times(393210).Over(65535), W(23), Flag(25, 0x10),
                       Flag(25, 0x08), Flag(25, 0x04), Flag(25, 0x02), Flag(25, 0x01)})),
       Flagged(0x62, 0x0003,
@@ -39,11 +39,11 @@ const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
                        B(5).Field(0x38, 3), Flag(3, 0x10), Flag(3, 0x20),
                        B(3).Field(0xC0, 6), B(3).Field(0x0E, 1), B(4).Masked(0x03),
                        Flag(4, 0x10), Flag(4, 0x20), B(4).Field(0xC0, 6)})),
-      Flagged(0x62, 0x0200, {L32Row(40, 3)}),
-      Flagged(0x62, 0x0300, {ByteRow(41, 3)}),
-      Flagged(0x62, 0x0400, {WordRow(42, 3)}),
-      Flagged(0x62, 0x0500, {WordRow(43, 3)}),
-      Flagged(0x62, 0x0600, {BitRow(44, 3, 0x02)}),
+      Flagged(0x62, 0x0200, {Row(40, L32(3))}),
+      Flagged(0x62, 0x0300, {Row(41, B(3))}),
+      Flagged(0x62, 0x0400, {Row(42, W(3))}),
+      Flagged(0x62, 0x0500, {Row(43, W(3))}),
+      Flagged(0x62, 0x0600, {Row(44, Flag(3, 0x02))}),
   };
   return blocks;
 }
@@ -90,7 +90,7 @@ const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
         {0x0170, 31, half12},             {0x0171, 32, bit0},
         {0x0172, 33, half12},             {0x0173, 34, B(3).Over(2)},
         {0x017D, 35, bits2},              {0x0182, 36, bit0},
-        {0x0185, 37, word10},             {0x0192, 38, L32Row(0, 3).Over(100)},
+        {0x0185, 37, word10},             {0x0192, 38, L32(3).Over(100)},
         {0x01BE, 39, bits2},              {0x0204, 40, W(3).Over(100)},
         {0x0501, 41, bits2},              {0x0503, 42, bits2},
     };

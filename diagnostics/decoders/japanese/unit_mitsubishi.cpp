@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -36,12 +37,8 @@ struct MaskOf {
   std::uint8_t mask;
 };
 void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_list<MaskOf> masks) {
-  for (const MaskOf& m : masks) rows.push_back(BitRow(firstRow++, m.k, m.mask));
+  for (const MaskOf& m : masks) rows.push_back(Row(firstRow++, Flag(m.k, m.mask)));
 }
-
-// A formula over b[k]; AddRowsAt sets its row and byte.
-constexpr RowFormula EachByte = ByteRow(0, 0);
-constexpr RowFormula EachWord = WordRow(0, 0);
 
 // ---------------------------------------------------------------------------------------------
 // Engine 1900. Rows 8 and 12 both read b[4] with the same scale.
@@ -50,10 +47,10 @@ constexpr RowFormula EachWord = WordRow(0, 0);
 const std::vector<RowBlock>& Engine1900Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r04;
-    AddRowsAt(r04, 8, {4, 5, 6}, EachByte.Scale(4.98048L).Over(255));
-    r04.push_back(ByteRow(11, 2).Scale(4.98048L).Over(255));
-    r04.push_back(ByteRow(12, 4).Scale(4.98048L).Over(255));
-    r04.push_back(ByteRow(13, 3).Scale(4.98048L).Over(255));
+    AddRowsAt(r04, 8, {4, 5, 6}, B(0).Scale(4.98048L).Over(255));
+    r04.push_back(Row(11, B(2).Scale(4.98048L).Over(255)));
+    r04.push_back(Row(12, B(4).Scale(4.98048L).Over(255)));
+    r04.push_back(Row(13, B(3).Scale(4.98048L).Over(255)));
 
     std::vector<RowFormula> r1d;
     AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
@@ -62,21 +59,21 @@ const std::vector<RowBlock>& Engine1900Blocks() {
     AddBitRows(r1e, 38, 2, {1, 32, 4, 2, 8});
 
     return std::vector<RowBlock>{
-        Block(0x01, {WordRow(0, 4).Over(8), ByteRow(1, 2).Scale(18.68L).Over(255),
-                     ByteRow(2, 6).Scale(1992.19L).Over(255), ByteRow(3, 3).Times(2)}),
-        Block(0x02, {ByteRow(4, 3).Minus(40), ByteRow(5, 2).Minus(40)}),
-        Block(0x03, {WordRow(6, 2).Scale(0.49L).Over(255), ByteRow(7, 6).Scale(159.38L).Over(255)}),
+        Block(0x01, {Row(0, W(4).Over(8)), Row(1, B(2).Scale(18.68L).Over(255)),
+                     Row(2, B(6).Scale(1992.19L).Over(255)), Row(3, B(3).Times(2))}),
+        Block(0x02, {Row(4, B(3).Minus(40)), Row(5, B(2).Minus(40))}),
+        Block(0x03, {Row(6, W(2).Scale(0.49L).Over(255)), Row(7, B(6).Scale(159.38L).Over(255))}),
         Block(0x04, r04),
-        Block(0x05, {ByteRow(14, 2).Minus(20), ByteRow(15, 3).Scale(65.28L).Over(255),
-                     ByteRow(16, 5).Minus(20), ByteRow(17, 6).Minus(20)}),
-        Block(0x07, {ByteRow(18, 4).Scale(99.45L).Over(255).Sub(49.92L),
-                     ByteRow(19, 6).Scale(99.45L).Over(255).Sub(49.92L),
-                     ByteRow(20, 3).Scale(99.45L).Over(255).Sub(49.92L),
-                     ByteRow(21, 5).Scale(99.45L).Over(255).Sub(49.92L)}),
-        Block(0x08, {ByteRow(22, 3).Scale(89.65L).Over(255), ByteRow(23, 4).Times(100).Over(255)}),
-        Block(0x0F, {ByteRow(24, 2).Times(100).Over(255)}),
-        Block(0x12, {ByteRow(25, 4).Times(100).Over(255), WordRow(26, 2).Scale(0.31L).Over(255)}),
-        Block(0x1A, {ByteRow(27, 3).Times(100).Over(255), ByteRow(28, 2).Times(100).Over(255)}),
+        Block(0x05, {Row(14, B(2).Minus(20)), Row(15, B(3).Scale(65.28L).Over(255)),
+                     Row(16, B(5).Minus(20)), Row(17, B(6).Minus(20))}),
+        Block(0x07, {Row(18, B(4).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(19, B(6).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(20, B(3).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(21, B(5).Scale(99.45L).Over(255).Sub(49.92L))}),
+        Block(0x08, {Row(22, B(3).Scale(89.65L).Over(255)), Row(23, B(4).Times(100).Over(255))}),
+        Block(0x0F, {Row(24, B(2).Times(100).Over(255))}),
+        Block(0x12, {Row(25, B(4).Times(100).Over(255)), Row(26, W(2).Scale(0.31L).Over(255))}),
+        Block(0x1A, {Row(27, B(3).Times(100).Over(255)), Row(28, B(2).Times(100).Over(255))}),
         Block(0x1D, r1d),
         Block(0x1E, r1e),
     };
@@ -90,16 +87,16 @@ const std::vector<RowBlock>& Engine1900Blocks() {
 
 const std::vector<RowBlock>& Gearbox1930Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    std::vector<RowFormula> r02 = {WordRow(2, 3).Over(2),
-                                   WordRow(3, 5).Over(2),
-                                   ByteRow(4, 7).Minus(40),
-                                   ByteRow(5, 8).Scale(33.15L).Over(255),
-                                   ByteRow(6, 9).Times(714).Over(255),
-                                   ByteRow(7, 10).Minus(51)};
+    std::vector<RowFormula> r02 = {Row(2, W(3).Over(2)),
+                                   Row(3, W(5).Over(2)),
+                                   Row(4, B(7).Minus(40)),
+                                   Row(5, B(8).Scale(33.15L).Over(255)),
+                                   Row(6, B(9).Times(714).Over(255)),
+                                   Row(7, B(10).Minus(51))};
     AddBitRows(r02, 8, 11, {1, 2, 4, 8, 16, 32, 128});
 
     std::vector<RowFormula> r03;
-    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, EachByte.Times(100).Over(255).SubtractedFrom(100));
+    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100));
 
     std::vector<RowFormula> r04;
     AddBitRows(r04, 21, 2, {2, 8});
@@ -107,7 +104,7 @@ const std::vector<RowBlock>& Gearbox1930Blocks() {
     AddAllBitRows(r04, 28, 4);
 
     return std::vector<RowBlock>{
-        Block(0x01, {WordRow(0, 2).Over(2), ByteRow(1, 4).Scale(4.98048L).Over(255)}),
+        Block(0x01, {Row(0, W(2).Over(2)), Row(1, B(4).Scale(4.98048L).Over(255))}),
         Block(0x02, r02),
         Block(0x03, r03),
         Block(0x04, r04),
@@ -127,20 +124,20 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r06;
     AddMaskRows(r06, 16, {{3, 8}, {2, 16}, {3, 8}});
-    r06.push_back(ByteRow(19, 4).Plus(1));
+    r06.push_back(Row(19, B(4).Plus(1)));
 
     std::vector<RowFormula> r07;
     AddBitRows(r07, 20, 2, {16, 32, 64, 128, 4, 8, 1, 1});
     AddBitRows(r07, 28, 4, {1, 16, 64});
 
     return std::vector<RowBlock>{
-        Block(0x03, {ByteRow(0, 15), PolynomialRow(1, 15, Gearbox1931Temperature),
-                     PolynomialRow(2, 15, Gearbox1931SecondTemperature), ByteRow(3, 2).Times(32),
-                     ByteRow(4, 2).Minus(2).Times(32), ByteRow(5, 3).Times(64),
-                     ByteRow(6, 3).Minus(2).Times(64), ByteRow(7, 6).Over(100)}),
-        Block(0x10, {WordRow(8, 30), TripleRow(9, 29)}),
-        Block(0x05, {WordRow(10, 8).Scale(0.001L), WordRow(11, 2).Scale(0.001L), WordRow(12, 8),
-                     WordRow(13, 2), BitRow(14, 15, 16), BitRow(15, 16, 16)}),
+        Block(0x03, {Row(0, B(15)), Row(1, B(15).Polynomial(Gearbox1931Temperature)),
+                     Row(2, B(15).Polynomial(Gearbox1931SecondTemperature)), Row(3, B(2).Times(32)),
+                     Row(4, B(2).Minus(2).Times(32)), Row(5, B(3).Times(64)),
+                     Row(6, B(3).Minus(2).Times(64)), Row(7, B(6).Over(100))}),
+        Block(0x10, {Row(8, W(30)), Row(9, Triple(29))}),
+        Block(0x05, {Row(10, W(8).Scale(0.001L)), Row(11, W(2).Scale(0.001L)), Row(12, W(8)),
+                     Row(13, W(2)), Row(14, Flag(15, 16)), Row(15, Flag(16, 16))}),
         Block(0x06, r06),
         Block(0x07, r07),
     };
@@ -155,7 +152,7 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
 const std::vector<RowBlock>& Abs1960Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01;
-    AddRowsAt(r01, 0, {2, 4, 6, 8}, EachWord.Scale(0.01L));
+    AddRowsAt(r01, 0, {2, 4, 6, 8}, W(0).Scale(0.01L));
     return std::vector<RowBlock>{Block(0x01, r01)};
   }();
   return blocks;
@@ -168,29 +165,29 @@ const std::vector<RowBlock>& Abs1960Blocks() {
 
 const std::vector<RowBlock>& Awd1970Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    std::vector<RowFormula> r01 = {ByteRow(2, 7).Scale(3.06L).Over(255),
-                                   ByteRow(3, 7).Times(3).Over(255), ByteRow(6, 2)};
+    std::vector<RowFormula> r01 = {Row(2, B(7).Scale(3.06L).Over(255)),
+                                   Row(3, B(7).Times(3).Over(255)), Row(6, B(2))};
     AddBitRows(r01, 7, 2, {1, 2, 4});
 
     std::vector<RowFormula> r07;
-    AddRowsAt(r07, 15, {2, 4, 6, 8}, EachWord.Over(2));
-    AddRowsAt(r07, 19, {10, 12, 14, 16}, EachWord.Over(100));
+    AddRowsAt(r07, 15, {2, 4, 6, 8}, W(0).Over(2));
+    AddRowsAt(r07, 19, {10, 12, 14, 16}, W(0).Over(100));
 
     return std::vector<RowBlock>{
-        Block(0x16, {ByteRow(0, 3).Scale(30.6L).Over(255).Sub(15.24L),
-                     ByteRow(1, 3).Minus(128).Over(8)}),
+        Block(0x16, {Row(0, B(3).Scale(30.6L).Over(255).Sub(15.24L)),
+                     Row(1, B(3).Minus(128).Over(8))}),
         Block(0x01, r01),
-        Block(0x0D, {ByteRow(4, 11), ByteRow(5, 4), BitRow(26, 2, 1), BitRow(27, 3, 1),
-                     ByteRow(28, 5).Over(10), BitRow(29, 6, 1), TripleRow(30, 7).Over(10),
-                     ByteRow(31, 10).Over(2).Sub(40)}),
-        Block(0x04, {WordRow(10, 2).Minus(4096).Over(2), WordRow(11, 4).Minus(4096).Over(2),
-                     ByteRow(12, 6)}),
-        Block(0x05, {ByteRow(13, 2).Times(100).Over(256), WordLowRow(14, 2)}),
+        Block(0x0D, {Row(4, B(11)), Row(5, B(4)), Row(26, Flag(2, 1)), Row(27, Flag(3, 1)),
+                     Row(28, B(5).Over(10)), Row(29, Flag(6, 1)), Row(30, Triple(7).Over(10)),
+                     Row(31, B(10).Over(2).Sub(40))}),
+        Block(0x04, {Row(10, W(2).Minus(4096).Over(2)), Row(11, W(4).Minus(4096).Over(2)),
+                     Row(12, B(6))}),
+        Block(0x05, {Row(13, B(2).Times(100).Over(256)), Row(14, WL(2))}),
         Block(0x07, r07),
-        Block(0x0A, {WordRow(23, 2).Minus(32768).Over(100), ByteRow(24, 4).Minus(128).Over(10),
-                     ByteRow(25, 5).Minus(128).Over(10)}),
-        Block(0x13, {BitRow(32, 2, 1), WordRow(33, 3).Over(64), WordRow(34, 5).Over(64)}),
-        Block(0x30, {TripleRow(35, 4).Over(10)}),
+        Block(0x0A, {Row(23, W(2).Minus(32768).Over(100)), Row(24, B(4).Minus(128).Over(10)),
+                     Row(25, B(5).Minus(128).Over(10))}),
+        Block(0x13, {Row(32, Flag(2, 1)), Row(33, W(3).Over(64)), Row(34, W(5).Over(64))}),
+        Block(0x30, {Row(35, Triple(4).Over(10))}),
     };
   }();
   return blocks;
@@ -202,8 +199,8 @@ const std::vector<RowBlock>& Awd1970Blocks() {
 
 const std::vector<RowBlock>& Cluster1990Blocks() {
   static const std::vector<RowBlock> blocks = {
-      Block(0xA3, {ByteRow(0, 4).Minus(14).Scale(0.88L)}),
-      Block(0xAD, {TripleLowRow(1, 2)}),
+      Block(0xA3, {Row(0, B(4).Minus(14).Scale(0.88L))}),
+      Block(0xAD, {Row(1, TripleL(2))}),
   };
   return blocks;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -76,7 +77,7 @@ const std::vector<LayoutLine<6>>& EngineLayout() {
       {0x04, {No, 24, 22, 28, No, 55}, {W(3).Scale(319810.8L).Over(65535)}},
       {0x04, {No, 25, 23, No, No, 56}, {Signed50(7)}},
       {0x04, {No, 26, 24, 29, No, 57}, {Signed50(19), Signed50(23)}},
-      {0x05, {No, No, No, 31, No, 64}, {SignedByteRow(0, 6, RowForm::S255).Times(50).Over(128)}},
+      {0x05, {No, No, No, 31, No, 64}, {SB255(6).Times(50).Over(128)}},
       {0x05, {No, 28, 26, No, No, 61}, {Signed50(7)}},
       {0x05, {No, No, No, 32, No, 65}, {SW(14).Scale(131.1L).Over(65535)}},
       {0x05, {29, No, No, No, No, 29}, {Triple(31)}},
@@ -136,29 +137,29 @@ const std::vector<RowBlock>& EngineBlocks(Engine engine) {
 const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> rows = {
-        WordRow(0, 2).Over(4),
-        ByteRow(1, 4),
-        WordRow(2, 5).Over(4),
-        WordRow(3, 7).Over(4),
-        ByteRow(4, 9).Minus(40),
-        ByteRow(5, 10).Minus(40),
-        ByteRow(6, 11).Times(20).Over(255),
-        ByteRow(7, 12).Times(100).Over(255),
-        ByteRow(8, 13).Scale(4.98L).Over(255),
-        ByteRow(9, 14).Times(1275).Over(255),
+        Row(0, W(2).Over(4)),
+        Row(1, B(4)),
+        Row(2, W(5).Over(4)),
+        Row(3, W(7).Over(4)),
+        Row(4, B(9).Minus(40)),
+        Row(5, B(10).Minus(40)),
+        Row(6, B(11).Times(20).Over(255)),
+        Row(7, B(12).Times(100).Over(255)),
+        Row(8, B(13).Scale(4.98L).Over(255)),
+        Row(9, B(14).Times(1275).Over(255)),
     };
     AddBitRows(rows, 10, 15, {0x01, 0x02, 0x04, 0x08});
     AddBitRows(rows, 14, 16, {0x01, 0x02, 0x04, 0x08});
-    rows.push_back(ByteRow(18, 17));
-    rows.push_back(ByteRow(19, 18).Masked(0x03));
-    rows.push_back(ByteRow(20, 19).Masked(0x07));
-    rows.push_back(BitRow(21, 20, 0x01));
-    rows.push_back(ByteRow(22, 21).Masked(0x07));
-    rows.push_back(ByteRow(23, 22).Times(8).Over(255));
-    rows.push_back(ByteRow(24, 23).Times(6375).Over(255).Sub(3200));
+    rows.push_back(Row(18, B(17)));
+    rows.push_back(Row(19, B(18).Masked(0x03)));
+    rows.push_back(Row(20, B(19).Masked(0x07)));
+    rows.push_back(Row(21, Flag(20, 0x01)));
+    rows.push_back(Row(22, B(21).Masked(0x07)));
+    rows.push_back(Row(23, B(22).Times(8).Over(255)));
+    rows.push_back(Row(24, B(23).Times(6375).Over(255).Sub(3200)));
     AddBitRows(rows, 25, 24, {0x01, 0x02});
     AddBitRows(rows, 27, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
-    AddRowsAt(rows, 32, {26, 27, 28}, ByteRow(0, 0).Times(512).Over(256).Sub(100));
+    AddRowsAt(rows, 32, {26, 27, 28}, B(0).Times(512).Over(256).Sub(100));
     return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(rows)}};
   }();
   return blocks;
@@ -191,8 +192,8 @@ void AddFlags(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
 
 const std::vector<RowBlock>& DelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    const RowFormula byte = ByteRow(0, 3);
-    const RowFormula word = WordRow(0, 3);
+    const RowFormula byte = B(3);
+    const RowFormula word = W(3);
     const RowFormula percent = byte.Times(100).Over(255);
     const RowFormula temperature = byte.Minus(41);
     const RowFormula fifth = byte.Scale(0.5L).Over(255);
@@ -209,8 +210,8 @@ const std::vector<RowBlock>& DelphiBlocks() {
     AddIdentifier(b, 0x0011, 11, percent);
     for (const auto& [identifier, row] : {std::pair{0x0014, 12}, std::pair{0x0015, 14}}) {
       b.push_back(RowBlock{0x62, identifier,
-                           {ByteRow(row, 3).Scale(1.28L).Over(255),
-                            ByteRow(row + 1, 4).Scale(199.22L).Over(255).Sub(100)}});
+                           {Row(row, B(3).Scale(1.28L).Over(255)),
+                            Row(row + 1, B(4).Scale(199.22L).Over(255).Sub(100))}});
     }
     AddIdentifier(b, 0x001F, 83, word);
     AddIdentifier(b, 0x0021, 16, word);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -1163,7 +1164,7 @@ namespace kovir {
 namespace {
 
 // b[k] * 100 / 255, the diesel layouts' most common value.
-constexpr RowFormula PercentOf255(int k) { return ByteRow(0, k).Times(100).Over(255); }
+constexpr RowFormula PercentOf255(int k) { return B(k).Times(100).Over(255); }
 
 enum DieselSmall : std::size_t { E1583, E1584 };
 
@@ -1240,7 +1241,7 @@ const std::vector<RowBlock>& Diesel1585Blocks() {
           {0x01, {23}, {B(27).Times(10)}},
           {0x01, {24}, {PercentOf255(28)}},
           {0x01, {25}, {B(29).Times(213).Over(255).Sub(51)}},
-          {0x01, {26}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {26}, {B(32).Masked(0x0F)}},
           {0x01, {27}, {Flag(33, 0x01), Flag(34, 0x01)}},
           {0x01, {29}, {B(35).Times(2000001).Over(255)}},
           {0x02, {30}, {B(6).Times(6000).Over(255)}},
@@ -1273,7 +1274,7 @@ const std::vector<RowBlock>& Diesel1585Blocks() {
           {0x07, {65}, {W(29).Times(2560).Over(65535).Sub(1281)}},
           {0x07, {66}, {B(31).Times(20).Over(255).Sub(10)}},
           {0x07, {67}, ForEachPosition({32, 34, 36}, W(0).Times(100).Over(65535))},
-          {0x0B, {70}, {L32Row(0, 2)}},
+          {0x0B, {70}, {L32(2)}},
           {0x0F, {71}, {B(2)}},
           {0x17, {72}, {B(2).Scale(99.6L).Over(255)}},
           {0x18, {73}, {B(2)}},
@@ -1317,7 +1318,7 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
           {0x01, {25}, {B(27).Times(3500).Over(255)}},
           {0x01, {26}, {PercentOf255(28)}},
           {0x01, {27}, {B(29).Times(213).Over(255).Sub(51)}},
-          {0x01, {28}, {ByteRow(0, 32).Masked(0x0F)}},
+          {0x01, {28}, {B(32).Masked(0x0F)}},
           {0x01, {29}, {Flag(33, 0x01), Flag(34, 0x01)}},
           {0x02, {31}, {B(6).Times(6000).Over(255)}},
           {0x02, {32}, {PercentOf255(7)}},
@@ -1352,7 +1353,7 @@ const std::vector<RowBlock>& Diesel1586Blocks() {
           {0x07, {69}, {B(13).Times(5000).Over(255)}},
           {0x07, {70}, ForEachPosition({14, 15, 16, 17, 18, 19, 20}, PercentOf255(0))},
           {0x07, {77}, {B(22).Times(5000).Over(255)}},
-          {0x0B, {78}, {L32Row(0, 2)}},
+          {0x0B, {78}, {L32(2)}},
           {0x0F, {79}, {B(2)}},
           {0x17, {80}, {B(2).Scale(99.6L).Over(255)}},
           {0x18, {81}, {PercentOf255(2)}},

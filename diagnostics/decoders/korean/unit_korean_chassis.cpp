@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -242,8 +243,8 @@ const std::vector<RowBlock>& Gearbox1530Blocks() {
           {0x41, {6}, {WL(15).Over(4).Sub(513)}},
           {0x41, {7}, ForEachPosition({17, 18}, B(0).Times(100).Over(255))},
           {0x41, {9}, {B(19).Minus(41)}},
-          {0x41, {10}, {HookRow(0, 20, 20, SelectorPosition)}},
-          {0x41, {11}, {HookRow(0, 21, 21, GearPosition)}},
+          {0x41, {10}, {Hook(20, 20, SelectorPosition)}},
+          {0x41, {11}, {Hook(21, 21, GearPosition)}},
           // A yes/no row: 1 while bit 0 of the byte is clear, 0 once it is set.
           {0x41, {12}, {B(22).Masked(0x01).EqualsFlag(0)}},
           {0x41, {13}, {Flag(22, 0x10)}},
@@ -296,10 +297,10 @@ const std::vector<std::vector<RowBlock>>& Gearbox1555Blocks() {
 
 const std::array<RowFormula, 10>& ImmobiliserRows() {
   static const std::array<RowFormula, 10> rows = {
-      ByteRow(0, 2),
-      BitRow(1, 3, 0x01), BitRow(2, 3, 0x02), BitRow(3, 3, 0x04),
-      BitRow(4, 4, 0x01), BitRow(5, 4, 0x02), BitRow(6, 4, 0x04),
-      BitRow(7, 5, 0x01), BitRow(8, 5, 0x02), BitRow(9, 5, 0x04),
+      Row(0, B(2)),
+      Row(1, Flag(3, 0x01)), Row(2, Flag(3, 0x02)), Row(3, Flag(3, 0x04)),
+      Row(4, Flag(4, 0x01)), Row(5, Flag(4, 0x02)), Row(6, Flag(4, 0x04)),
+      Row(7, Flag(5, 0x01)), Row(8, Flag(5, 0x02)), Row(9, Flag(5, 0x04)),
   };
   return rows;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/russian/lada_blocks.h"
@@ -40,17 +41,17 @@ RowBlock HeaterBlock(std::int32_t type) {
   RowBlock block{0x61, 0x01, {}, 0, 13};
   auto& r = block.rows;
   AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
-  r.push_back(ByteRow(4, 2).Field(0xF0, 4));
+  r.push_back(Row(4, B(2).Field(0xF0, 4)));
   AddBitRows(r, 5, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-  r.push_back(P7Row(12, 4).Minus(50));
-  r.push_back(P7Row(13, 6));
+  r.push_back(Row(12, P7(4).Minus(50)));
+  r.push_back(Row(13, P7(6)));
   if (type == 121) {
-    r.push_back(WordLowRow(14, 8).Over(10));
+    r.push_back(Row(14, WL(8).Over(10)));
     AddBitRows(r, 15, 10, {0x01, 0x02, 0x04, 0x08, 0x10});
     block.receivedLast = 19;
   } else if (type == 122) {
-    r.push_back(WordLowRow(14, 12));
-    r.push_back(ByteRow(15, 11).Masked(0x0F));
+    r.push_back(Row(14, WL(12)));
+    r.push_back(Row(15, B(11).Masked(0x0F)));
     block.receivedLast = 15;
   }
   return block;
@@ -77,26 +78,26 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
     auto& r = block.rows;
     AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
     AddBitRows(r, 4, 3, {0x01, 0x02, 0x20, 0x80});
-    r.push_back(WordLowRow(8, 4));
-    r.push_back(WordLowRow(9, 8).Over(10));
+    r.push_back(Row(8, WL(4)));
+    r.push_back(Row(9, WL(8).Over(10)));
     AddBitRows(r, 10, 10, {0x01, 0x04, 0x08});
-    r.push_back(WordLowRow(13, 12));
-    r.push_back(ByteRow(14, 11));
-    r.push_back(ByteRow(15, 14));
-    r.push_back(ByteRow(16, 15));
-    r.push_back(ByteRow(17, 16).Over(10));
-    r.push_back(WordLowRow(18, 17).Over(10));
-    r.push_back(WordLowRow(19, 19).Over(10));
-    r.push_back(WordLowRow(20, 21).Over(10));
+    r.push_back(Row(13, WL(12)));
+    r.push_back(Row(14, B(11)));
+    r.push_back(Row(15, B(14)));
+    r.push_back(Row(16, B(15)));
+    r.push_back(Row(17, B(16).Over(10)));
+    r.push_back(Row(18, WL(17).Over(10)));
+    r.push_back(Row(19, WL(19).Over(10)));
+    r.push_back(Row(20, WL(21).Over(10)));
     AddBitRows(r, 21, 23, {0x01, 0x04});
-    r.push_back(WordLowRow(23, 24));
-    r.push_back(WordLowRow(24, 26));
-    r.push_back(WordLowRow(25, 28));
-    r.push_back(ByteRow(26, 30));
-    r.push_back(WordLowRow(27, 31).Over(100));
-    r.push_back(ByteRow(28, 33).Over(2));
-    r.push_back(ByteRow(29, 34).Over(10));
-    r.push_back(ByteRow(30, 35));
+    r.push_back(Row(23, WL(24)));
+    r.push_back(Row(24, WL(26)));
+    r.push_back(Row(25, WL(28)));
+    r.push_back(Row(26, B(30)));
+    r.push_back(Row(27, WL(31).Over(100)));
+    r.push_back(Row(28, B(33).Over(2)));
+    r.push_back(Row(29, B(34).Over(10)));
+    r.push_back(Row(30, B(35)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -108,19 +109,19 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
     auto& r = block.rows;
     AddBitRows(r, 0, 2, {0x01, 0x02, 0x04});
     AddBitRows(r, 3, 3, {0x01, 0x02, 0x80});
-    r.push_back(WordLowRow(6, 8).Over(10));
+    r.push_back(Row(6, WL(8).Over(10)));
     AddBitRows(r, 7, 10, {0x01, 0x04, 0x08});
-    r.push_back(ByteRow(10, 11));
-    r.push_back(ByteRow(11, 14));
-    r.push_back(ByteRow(12, 15));
-    r.push_back(WordLowRow(13, 17).Over(10));
-    r.push_back(WordLowRow(14, 19).Over(10));
+    r.push_back(Row(10, B(11)));
+    r.push_back(Row(11, B(14)));
+    r.push_back(Row(12, B(15)));
+    r.push_back(Row(13, WL(17).Over(10)));
+    r.push_back(Row(14, WL(19).Over(10)));
     AddBitRows(r, 15, 23, {0x04, 0x10, 0x20, 0x40, 0x80});
-    r.push_back(ByteRow(20, 30));
-    r.push_back(WordLowRow(21, 31).Over(100));
-    r.push_back(ByteRow(22, 33).Over(2));
-    r.push_back(WordLowRow(23, 36).Over(100));
-    r.push_back(WordLowRow(24, 38).Over(100));
+    r.push_back(Row(20, B(30)));
+    r.push_back(Row(21, WL(31).Over(100)));
+    r.push_back(Row(22, B(33).Over(2)));
+    r.push_back(Row(23, WL(36).Over(100)));
+    r.push_back(Row(24, WL(38).Over(100)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -130,19 +131,19 @@ const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 12);
     auto& r = block.rows;
-    r.push_back(ByteRow(0, 3).Over(2).Sub(40));
-    r.push_back(ByteRow(1, 4).Over(2).Sub(40));
-    r.push_back(ByteRow(2, 5).Over(2).Sub(40));
-    r.push_back(ByteRow(3, 7));
-    r.push_back(ByteRow(4, 8));
-    r.push_back(ByteRow(5, 10));
-    r.push_back(ByteRow(6, 11));
-    r.push_back(ByteRow(7, 12).Minus(40));
-    r.push_back(ByteRow(8, 13));
-    r.push_back(ByteRow(9, 14));
-    r.push_back(ByteRow(10, 15));
-    r.push_back(BitRow(11, 9, 0x01));
-    r.push_back(BitRow(12, 16, 0x01));
+    r.push_back(Row(0, B(3).Over(2).Sub(40)));
+    r.push_back(Row(1, B(4).Over(2).Sub(40)));
+    r.push_back(Row(2, B(5).Over(2).Sub(40)));
+    r.push_back(Row(3, B(7)));
+    r.push_back(Row(4, B(8)));
+    r.push_back(Row(5, B(10)));
+    r.push_back(Row(6, B(11)));
+    r.push_back(Row(7, B(12).Minus(40)));
+    r.push_back(Row(8, B(13)));
+    r.push_back(Row(9, B(14)));
+    r.push_back(Row(10, B(15)));
+    r.push_back(Row(11, Flag(9, 0x01)));
+    r.push_back(Row(12, Flag(16, 0x01)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -157,9 +158,9 @@ constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
 
 const std::vector<RowBlock>& Aps4ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block23{0x61, 0x23, {LookupRow(0, 2, 0xFF, Aps4States).Field(0xE0, 5)}, 0, 4};
+    RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
     AddBitRows(block23.rows, 1, 2, {0x10, 0x08, 0x04, 0x02});
-    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {ByteRow(5, 3)}, 5, 5}};
+    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {Row(5, B(3))}, 5, 5}};
   }();
   return blocks;
 }
@@ -178,7 +179,7 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
     const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
                                                    {0x50, 27}, {0x66, 28}, {0x67, 29}};
     for (const auto& [identifier, row] : inputs) {
-      list.push_back(RowBlock{0x70, identifier, {ByteRow(row, 3)}, -1, -1});
+      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}, -1, -1});
     }
     return list;
   }();
@@ -199,9 +200,9 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
     RowBlock block23{0x61, 0x23, {}, 37, 45};
     auto& s = block23.rows;
     AddBitRows(s, 37, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    s.push_back(ByteRow(43, 3).Masked(0x07));
-    s.push_back(ByteRow(44, 3).Field(0x18, 3));
-    s.push_back(ByteRow(45, 3).Field(0xE0, 5));
+    s.push_back(Row(43, B(3).Masked(0x07)));
+    s.push_back(Row(44, B(3).Field(0x18, 3)));
+    s.push_back(Row(45, B(3).Field(0xE0, 5)));
     return std::vector<RowBlock>{block26, block23};
   }();
   return blocks;
@@ -267,22 +268,22 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
-    r.push_back(BitRow(0, 2, 0x01));
-    r.push_back(ByteRow(1, 2).Field(0x06, 1));
+    r.push_back(Row(0, Flag(2, 0x01)));
+    r.push_back(Row(1, B(2).Field(0x06, 1)));
     AddBitRows(r, 2, 2, {0x08, 0x10});
     AddBitRows(r, 4, 2, {0x40, 0x80});
-    for (int row = 6; row <= 12; ++row) r.push_back(ByteRow(row, row - 3));
-    RowBlock block35{0x61, 0x35, {ByteRow(13, 2)}, 13, 24};
+    for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
+    RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
     AddBitRows(block35.rows, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    block35.rows.push_back(ByteRow(22, 4));
-    block35.rows.push_back(ByteRow(23, 5));
-    block35.rows.push_back(ByteRow(24, 6));
+    block35.rows.push_back(Row(22, B(4)));
+    block35.rows.push_back(Row(23, B(5)));
+    block35.rows.push_back(Row(24, B(6)));
     // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
     RowBlock block71{0x71, 0x10, {}, 25, 39};
     AddBitRows(block71.rows, 25, 2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80});
     AddBitRows(block71.rows, 33, 3, {0x01, 0x02, 0x03, 0x08, 0x10});
-    block71.rows.push_back(ByteRow(38, 4));
-    block71.rows.push_back(ByteRow(39, 5).Scale(0.08L));
+    block71.rows.push_back(Row(38, B(4)));
+    block71.rows.push_back(Row(39, B(5).Scale(0.08L)));
     return std::vector<RowBlock>{block30, block35, block71};
   }();
   return blocks;
@@ -290,18 +291,18 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
 
 const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block33{0x61, 0x33, {ByteRow(0, 4)}, 0, 4};
+    RowBlock block33{0x61, 0x33, {B(4)}, 0, 4};
     AddBitRows(block33.rows, 1, 5, {0x80, 0x40, 0x20, 0x04});
     RowBlock block34{0x61, 0x34, {}, 5, 17};
     AddBitRows(block34.rows, 5, 2, {0x01, 0x02, 0x04, 0x08, 0x10});
-    block34.rows.push_back(BitRow(10, 3, 0x40));
+    block34.rows.push_back(Row(10, Flag(3, 0x40)));
     AddBitRows(block34.rows, 11, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    block34.rows.push_back(ByteRow(17, 5).Scale(0.08L));
+    block34.rows.push_back(Row(17, B(5).Scale(0.08L)));
     RowBlock block35{0x61, 0x35, {}, 18, 29};
     AddBitRows(block35.rows, 18, 2, {0x80, 0x40, 0x20, 0x10});
-    block35.rows.push_back(ByteRow(22, 2).Masked(0x0F));
+    block35.rows.push_back(Row(22, B(2).Masked(0x0F)));
     AddBitRows(block35.rows, 23, 3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    block35.rows.push_back(ByteRow(29, 4));
+    block35.rows.push_back(Row(29, B(4)));
     return std::vector<RowBlock>{block33, block34, block35};
   }();
   return blocks;
@@ -328,12 +329,12 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
     for (int j = 0; j < 8; ++j) AddAllBitRows(r, 8 * j, 2 + j);
     AddBitRows(r, 64, 10, {0x01, 0x02});
     AddAllBitRows(r, 66, 11);
-    r.push_back(ByteRow(74, 12));
-    r.push_back(ByteRow(75, 13));
-    r.push_back(ByteRow(76, 14));
+    r.push_back(Row(74, B(12)));
+    r.push_back(Row(75, B(13)));
+    r.push_back(Row(76, B(14)));
     AddAllBitRows(r, 77, 15);
-    r.push_back(ByteRow(85, 16).Scale(0.0906L));
-    r.push_back(ByteRow(86, 17));
+    r.push_back(Row(85, B(16).Scale(0.0906L)));
+    r.push_back(Row(86, B(17)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -348,11 +349,11 @@ const std::vector<RowBlock>& BcmBlocks() {
     AddAllBitRows(r, 16, 8);
     AddAllBitRows(r, 24, 12);
     AddAllBitRows(r, 32, 13);
-    r.push_back(WordRow(40, 14).Times(23).Over(1000));
-    r.push_back(ByteRow(41, 4));
-    r.push_back(ByteRow(42, 9));
-    r.push_back(ByteRow(43, 10));
-    r.push_back(ByteRow(44, 11));
+    r.push_back(Row(40, W(14).Times(23).Over(1000)));
+    r.push_back(Row(41, B(4)));
+    r.push_back(Row(42, B(9)));
+    r.push_back(Row(43, B(10)));
+    r.push_back(Row(44, B(11)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -365,8 +366,8 @@ const std::vector<RowBlock>& PrioraBusoBlocks() {
     AddBitRows(r, 0, 4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
     AddBitRows(r, 7, 5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
     AddBitRows(r, 13, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    r.push_back(ByteRow(19, 7));
-    r.push_back(ByteRow(20, 8));
+    r.push_back(Row(19, B(7)));
+    r.push_back(Row(20, B(8)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -460,28 +461,28 @@ struct SteeringItem {
 
 const std::array<SteeringItem, 12>& SteeringItems() {
   static const std::array<SteeringItem, 12> items = {{
-      {{HookRow(0, 2, 3, AviaagregatRow0), ByteRow(0, 2), ByteRow(0, 2), ByteRow(0, 2)}},
-      {{HookRow(1, 4, 5, AviaagregatRow1), WordRow(1, 3), WordRow(1, 3), WordRow(1, 3)}},
-      {{ByteRow(2, 6).Scale(0.095L), WordRow(2, 5).Scale(0.025L), WordRow(2, 5).Over(10),
-        WordRow(2, 5).Scale(0.025L)}},
-      {{WordRow(3, 9).Scale(0.0044L).SubtractedFrom(9), WordRow(3, 9).Scale(0.005L),
-        WordRow(3, 9).Over(10), WordRow(3, 9).Over(200)}},
+      {{Row(0, Hook(2, 3, AviaagregatRow0)), Row(0, B(2)), Row(0, B(2)), Row(0, B(2))}},
+      {{Row(1, Hook(4, 5, AviaagregatRow1)), Row(1, W(3)), Row(1, W(3)), Row(1, W(3))}},
+      {{Row(2, B(6).Scale(0.095L)), Row(2, W(5).Scale(0.025L)), Row(2, W(5).Over(10)),
+        Row(2, W(5).Scale(0.025L))}},
+      {{Row(3, W(9).Scale(0.0044L).SubtractedFrom(9)), Row(3, W(9).Scale(0.005L)),
+        Row(3, W(9).Over(10)), Row(3, W(9).Over(200))}},
       // Rows 4-6 of the first unit hold the bit shifted down (0 or 1).
-      {{ByteRow(4, 12).Field(0x04, 2), WordRow(4, 11).Scale(0.005L), WordRow(4, 11).Over(10),
-        WordRow(4, 11).Over(20)}},
-      {{ByteRow(5, 14).Field(0x04, 2), WordRow(5, 13).Scale(0.005L), WordRow(5, 13).Over(10),
-        WordRow(5, 13).Over(20)}},
-      {{ByteRow(6, 16).Field(0x04, 2), WordRow(6, 15).Scale(0.005L), WordRow(6, 15).Over(10),
-        WordRow(6, 15).Over(20)}},
-      {{WordRow(7, 17).Times(100).Over(255), WordRow(7, 17).Scale(0.096L), WordRow(7, 17).Over(10),
-        WordRow(7, 17).Over(10)}},
-      {{WordRow(8, 19).Times(100).Over(255), WordRow(8, 19).Scale(0.096L), WordRow(8, 19).Over(10),
-        WordRow(8, 19).Over(10)}},
-      {{WordRow(9, 21).Times(100).Over(255), WordRow(9, 21).Scale(0.096L), WordRow(9, 21).Over(10),
-        WordRow(9, 21).Over(10)}},
-      {{ByteRow(10, 23).Times(145).Over(255).SubtractedFrom(105), WordRow(10, 23).Over(256),
-        WordRow(10, 23), WordRow(10, 23).Over(256)}},
-      {{ByteRow(11, 24), ByteRow(11, 25), ByteRow(11, 25), ByteRow(11, 25)}},
+      {{Row(4, B(12).Field(0x04, 2)), Row(4, W(11).Scale(0.005L)), Row(4, W(11).Over(10)),
+        Row(4, W(11).Over(20))}},
+      {{Row(5, B(14).Field(0x04, 2)), Row(5, W(13).Scale(0.005L)), Row(5, W(13).Over(10)),
+        Row(5, W(13).Over(20))}},
+      {{Row(6, B(16).Field(0x04, 2)), Row(6, W(15).Scale(0.005L)), Row(6, W(15).Over(10)),
+        Row(6, W(15).Over(20))}},
+      {{Row(7, W(17).Times(100).Over(255)), Row(7, W(17).Scale(0.096L)), Row(7, W(17).Over(10)),
+        Row(7, W(17).Over(10))}},
+      {{Row(8, W(19).Times(100).Over(255)), Row(8, W(19).Scale(0.096L)), Row(8, W(19).Over(10)),
+        Row(8, W(19).Over(10))}},
+      {{Row(9, W(21).Times(100).Over(255)), Row(9, W(21).Scale(0.096L)), Row(9, W(21).Over(10)),
+        Row(9, W(21).Over(10))}},
+      {{Row(10, B(23).Times(145).Over(255).SubtractedFrom(105)), Row(10, W(23).Over(256)),
+        Row(10, W(23)), Row(10, W(23).Over(256))}},
+      {{Row(11, B(24)), Row(11, B(25)), Row(11, B(25)), Row(11, B(25))}},
   }};
   return items;
 }
@@ -493,7 +494,7 @@ RowBlock SteeringBlock(std::int32_t type) {
   for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
   AddBitRows(block.rows, 12, type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
   if (type == 152) {
-    block.rows.push_back(WordRow(18, 7).Over(1000));
+    block.rows.push_back(Row(18, W(7).Over(1000)));
     block.receivedLast = 18;
   }
   return block;
@@ -523,8 +524,8 @@ const std::vector<RowBlock>& EpsMandoBlocks() {
   static const std::vector<RowBlock> blocks = {RowBlock{
       0x61,
       0xC2,
-      {ByteRow(0, 2).Scale(0.118L), ByteRow(1, 3).Minus(128).Scale(0.3L), ByteRow(2, 4).Scale(0.3L),
-       ByteRow(3, 5), ByteRow(4, 6).Times(20), ByteRow(5, 7).Scale(0.3L)},
+      {Row(0, B(2).Scale(0.118L)), Row(1, B(3).Minus(128).Scale(0.3L)), Row(2, B(4).Scale(0.3L)),
+       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))},
       0,
       5}};
   return blocks;
@@ -537,10 +538,10 @@ const std::vector<RowBlock>& Abs53Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 19};
     auto& r = block.rows;
-    for (int i = 0; i < 4; ++i) r.push_back(WordRow(i, 10 + 2 * i).Over(16));
-    r.push_back(ByteRow(4, 23).Scale(18.1L).Over(255));
-    r.push_back(ByteRow(5, 22).Scale(5.1L).Over(255));
-    r.push_back(ByteRow(6, 2));
+    for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(10 + 2 * i).Over(16)));
+    r.push_back(Row(4, B(23).Scale(18.1L).Over(255)));
+    r.push_back(Row(5, B(22).Scale(5.1L).Over(255)));
+    r.push_back(Row(6, B(2)));
     AddBitRows(r, 7, 18, {0x01, 0x02});
     AddBitRows(r, 9, 19, {0x01, 0x02, 0x04});
     AddAllBitRows(r, 12, 20);
@@ -552,9 +553,9 @@ const std::vector<RowBlock>& Abs53Blocks() {
 // Answer 61 02 of the Bosch 8.1 and 9.0 (NIVA): four wheel speeds, and on the 9.0 a fifth word.
 RowBlock AbsWheelSpeedBlock(bool niva) {
   RowBlock block{0x61, 0x02, {}, 0, 3};
-  for (int i = 0; i < 4; ++i) block.rows.push_back(WordRow(i, 2 + 2 * i).Scale(0.05625L));
+  for (int i = 0; i < 4; ++i) block.rows.push_back(Row(i, W(2 + 2 * i).Scale(0.05625L)));
   if (niva) {
-    block.rows.push_back(WordRow(5, 11).Scale(0.05625L));
+    block.rows.push_back(Row(5, W(11).Scale(0.05625L)));
     block.receivedLast = 5;  // row 4 has no formula here and stays unflagged
   }
   return block;
@@ -562,7 +563,7 @@ RowBlock AbsWheelSpeedBlock(bool niva) {
 
 const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, {ByteRow(4, 2).Scale(0.079L), ByteRow(5, 3).Scale(0.027L)}, 4, 5};
+    RowBlock block03{0x61, 0x03, {Row(4, B(2).Scale(0.079L)), Row(5, B(3).Scale(0.027L))}, 4, 5};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
     AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
     AddAllBitRows(block04.rows, 9, 3);
@@ -574,7 +575,7 @@ const std::vector<RowBlock>& Abs81Blocks() {
 const std::vector<RowBlock>& Abs90NivaBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block03{
-        0x61, 0x03, {EqualsRow(8, 3, 0xFF), ByteRow(4, 3).Scale(20.32L).Over(255)}, 4, 8};
+        0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}, 4, 8};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
     AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
     AddAllBitRows(block04.rows, 9, 3);
@@ -587,21 +588,21 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
 // unit (164) having more rows after FD 02's flags and the block FD 03 of its own.
 std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
   RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
-  for (int i = 0; i < 5; ++i) fd00.rows.push_back(WordRow(i, 3 + 2 * i).Times(3686).Over(65535));
+  for (int i = 0; i < 5; ++i) fd00.rows.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
   RowBlock fd01{0x62,
                 0xFD01,
-                {ByteRow(5, 3).Scale(20.4L).Over(255), BitRow(6, 4, 0x01), BitRow(7, 5, 0x01)},
+                {Row(5, B(3).Scale(20.4L).Over(255)), Row(6, Flag(4, 0x01)), Row(7, Flag(5, 0x01))},
                 5,
                 7};
   const int fd02Last = esp ? 22 : 18;
   RowBlock fd02{0x62,
                 0xFD02,
-                {BitRow(8, 3, 0x01), BitRow(9, 4, 0x01)},
+                {Row(8, Flag(3, 0x01)), Row(9, Flag(4, 0x01))},
                 8,
                 static_cast<std::int16_t>(fd02Last)};
   AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
   if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
-  fd02.rows.push_back(WordRow(fd02Last, 7).Times(5));
+  fd02.rows.push_back(Row(fd02Last, W(7).Times(5)));
   const int fd04First = esp ? 28 : 19;
   RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
   AddBitRows(fd04.rows, fd04First, 3, {0x01});
@@ -611,18 +612,18 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
   const int fd06First = esp ? 31 : 21;
   RowBlock fd06{0x62,
                 0xFD06,
-                {ByteRow(fd06First, 3).Plus(1714), ByteRow(fd06First + 1, 3).Plus(1964)},
+                {Row(fd06First, B(3).Plus(1714)), Row(fd06First + 1, B(3).Plus(1964))},
                 static_cast<std::int16_t>(fd06First),
                 static_cast<std::int16_t>(fd06First + 1)};
   std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
   if (esp) {
     blocks.push_back(RowBlock{0x62,
                               0xFD03,
-                              {SignedByteRow(23, 3, RowForm::S255).Times(497).Over(128),
-                               SignedWordRow(24, 5, RowSource::Word).Over(10),
-                               SignedWordRow(25, 7, RowSource::Word).Times(70).Over(32767),
-                               SignedWordRow(26, 9, RowSource::Word).Scale(888.67L).Over(32767),
-                               SignedWordRow(27, 11, RowSource::Word).Scale(888.67L).Over(32767)},
+                              {Row(23, SB255(3).Times(497).Over(128)),
+                               Row(24, SW(5).Over(10)),
+                               Row(25, SW(7).Times(70).Over(32767)),
+                               Row(26, SW(9).Scale(888.67L).Over(32767)),
+                               Row(27, SW(11).Scale(888.67L).Over(32767))},
                               23,
                               27});
   }
@@ -675,8 +676,8 @@ bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
 const std::vector<RowBlock>& AutolivAirbagBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x85, {}, 0, 6};
-    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, ByteRow(0, 0).Scale(0.0696L));
-    block.rows.push_back(ByteRow(6, 20).Times(3));
+    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L));
+    block.rows.push_back(Row(6, B(20).Times(3)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -685,26 +686,31 @@ const std::vector<RowBlock>& AutolivAirbagBlocks() {
 const std::vector<RowBlock>& TakataAirbagBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list = {
-        SingleValueBlock(0xC915, WordRow(20, 3)),
-        SingleValueBlock(0xC953, WordRow(5, 3).Scale(1594.45L).Over(65535)),
-        RowBlock{0x62, 0xC957, {BitRow(0, 3, 0x20), BitRow(1, 3, 0x02), BitRow(2, 3, 0x01)}, 0, 2},
+        SingleValueBlock(0xC915, Row(20, W(3))),
+        SingleValueBlock(0xC953, Row(5, W(3).Scale(1594.45L).Over(65535))),
+        RowBlock{0x62,
+                 0xC957,
+                 {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))},
+                 0,
+                 2},
         RowBlock{0x62,
                  0xC959,
-                 {BitRow(6, 3, 0x02), BitRow(7, 3, 0x01), BitRow(8, 3, 0x04), BitRow(9, 3, 0x10)},
+                 {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
+                  Row(9, Flag(3, 0x10))},
                  6,
                  9},
-        SingleValueBlock(0xC95B, ByteRow(3, 3)),
-        SingleValueBlock(0xC95C, BitRow(17, 3, 0x01)),
-        SingleValueBlock(0xC95D, BitRow(4, 3, 0x01)),
-        SingleValueBlock(0xC95E, WordRow(18, 3).Over(100)),
-        SingleValueBlock(0xC991, WordRow(19, 3)),
+        SingleValueBlock(0xC95B, Row(3, B(3))),
+        SingleValueBlock(0xC95C, Row(17, Flag(3, 0x01))),
+        SingleValueBlock(0xC95D, Row(4, Flag(3, 0x01))),
+        SingleValueBlock(0xC95E, Row(18, W(3).Over(100))),
+        SingleValueBlock(0xC991, Row(19, W(3))),
     };
     const std::pair<std::int32_t, int> voltages[] = {{0x5910, 10}, {0x5911, 11}, {0x5914, 12},
                                                      {0x5915, 13}, {0x5916, 14}, {0x5917, 15}};
     for (const auto& [identifier, row] : voltages) {
-      list.push_back(SingleValueBlock(identifier, WordRow(row, 3).Over(100)));
+      list.push_back(SingleValueBlock(identifier, Row(row, W(3).Over(100))));
     }
-    list.push_back(SingleValueBlock(0xD100, ByteRow(16, 3)));
+    list.push_back(SingleValueBlock(0xD100, Row(16, B(3))));
     return list;
   }();
   return blocks;
@@ -714,52 +720,52 @@ const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 54};
     auto& r = block.rows;
-    r.push_back(ByteRow(0, 5));
-    r.push_back(ByteRow(1, 6));
-    r.push_back(WordRow(2, 7));
-    r.push_back(WordRow(3, 9));
-    r.push_back(WordRow(4, 11));
-    r.push_back(SignedWordRow(5, 13, RowSource::Word));
-    r.push_back(ByteRow(6, 15).Times(100).Over(255));
-    r.push_back(ByteRow(7, 16).Times(100).Over(255));
-    r.push_back(ByteRow(8, 17).Times(100).Over(255));
-    r.push_back(ByteRow(9, 18).Minus(56));
-    r.push_back(ByteRow(10, 19).Scale(2.5L).Over(255));
-    r.push_back(WordRow(11, 20).Times(5140).Over(65535));
-    for (int i = 0; i < 12; ++i) r.push_back(WordRow(12 + i, 22 + 2 * i));
-    r.push_back(WordRow(24, 46).Over(1000));
+    r.push_back(Row(0, B(5)));
+    r.push_back(Row(1, B(6)));
+    r.push_back(Row(2, W(7)));
+    r.push_back(Row(3, W(9)));
+    r.push_back(Row(4, W(11)));
+    r.push_back(Row(5, SW(13)));
+    r.push_back(Row(6, B(15).Times(100).Over(255)));
+    r.push_back(Row(7, B(16).Times(100).Over(255)));
+    r.push_back(Row(8, B(17).Times(100).Over(255)));
+    r.push_back(Row(9, B(18).Minus(56)));
+    r.push_back(Row(10, B(19).Scale(2.5L).Over(255)));
+    r.push_back(Row(11, W(20).Times(5140).Over(65535)));
+    for (int i = 0; i < 12; ++i) r.push_back(Row(12 + i, W(22 + 2 * i)));
+    r.push_back(Row(24, W(46).Over(1000)));
     for (int i = 0; i < 4; ++i)
-      r.push_back(SignedWordRow(25 + i, 48 + 2 * i, RowSource::Word).Over(10));
-    r.push_back(WordRow(29, 56));
-    r.push_back(SignedWordRow(30, 58, RowSource::Word));
-    for (int i = 0; i < 4; ++i) r.push_back(WordRow(31 + i, 60 + 2 * i));
-    r.push_back(ByteRow(35, 68));
-    r.push_back(ByteRow(36, 69));
+      r.push_back(Row(25 + i, SW(48 + 2 * i).Over(10)));
+    r.push_back(Row(29, W(56)));
+    r.push_back(Row(30, SW(58)));
+    for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
+    r.push_back(Row(35, B(68)));
+    r.push_back(Row(36, B(69)));
     AddBitRows(r, 37, 72, {0x80, 0x40, 0x20});
-    r.push_back(BitRow(40, 73, 0x80));
+    r.push_back(Row(40, Flag(73, 0x80)));
     AddBitRows(r, 41, 74, {0x80, 0x40, 0x20});
-    r.push_back(ByteRow(44, 75));
+    r.push_back(Row(44, B(75)));
     AddBitRows(r, 45, 76, {0x40, 0x08, 0x04});
-    r.push_back(ByteRow(48, 78).Masked(0x07));
-    r.push_back(ByteRow(49, 79).Masked(0x07));
-    r.push_back(ByteRow(50, 80).Masked(0x07));
-    r.push_back(ByteRow(51, 81));
-    r.push_back(ByteRow(52, 82).Masked(0x03));
-    r.push_back(BitRow(53, 84, 0x80));
-    r.push_back(ByteRow(54, 70));
+    r.push_back(Row(48, B(78).Masked(0x07)));
+    r.push_back(Row(49, B(79).Masked(0x07)));
+    r.push_back(Row(50, B(80).Masked(0x07)));
+    r.push_back(Row(51, B(81)));
+    r.push_back(Row(52, B(82).Masked(0x03)));
+    r.push_back(Row(53, Flag(84, 0x80)));
+    r.push_back(Row(54, B(70)));
     return std::vector<RowBlock>{block};
   }();
   return blocks;
 }
 
 // The scalings the gearbox of type 181 shares among its identifiers.
-constexpr RowFormula AmtTemperature(int row) { return WordRow(row, 3).Over(10).Sub(274); }
-constexpr RowFormula AmtTorque(int row) { return WordRow(row, 3).Times(2048).Over(65536).Sub(401); }
+constexpr RowFormula AmtTemperature(int row) { return Row(row, W(3).Over(10).Sub(274)); }
+constexpr RowFormula AmtTorque(int row) { return Row(row, W(3).Times(2048).Over(65536).Sub(401)); }
 constexpr RowFormula AmtSignedSmall(int row) {
-  return SignedWordRow(row, 3, RowSource::Word).Scale(327.67L).Over(32767);
+  return Row(row, SW(3).Scale(327.67L).Over(32767));
 }
 constexpr RowFormula AmtSignedLarge(int row) {
-  return SignedWordRow(row, 3, RowSource::Word).Scale(3276.7L).Over(32767);
+  return Row(row, SW(3).Scale(3276.7L).Over(32767));
 }
 
 const std::vector<RowBlock>& AmtZfBlocks() {
@@ -769,77 +775,78 @@ const std::vector<RowBlock>& AmtZfBlocks() {
       list.push_back(SingleValueBlock(identifier, formula));
     };
     single(0x2001, AmtTemperature(0));
-    single(0x2002, WordRow(1, 3).Over(4));
-    single(0x2003, WordRow(2, 3).Over(100));
+    single(0x2002, Row(1, W(3).Over(4)));
+    single(0x2003, Row(2, W(3).Over(100)));
     single(0x2004, AmtTorque(3));
-    single(0x2005, WordRow(4, 3).Over(100));
-    single(0x2026, ByteRow(5, 3));
-    single(0x202E, WordRow(6, 3).Over(8));
+    single(0x2005, Row(4, W(3).Over(100)));
+    single(0x2026, Row(5, B(3)));
+    single(0x202E, Row(6, W(3).Over(8)));
     single(0x2037, AmtTorque(7));
-    single(0x2044, WordRow(8, 3).Over(800));
+    single(0x2044, Row(8, W(3).Over(800)));
     single(0x205E, AmtTemperature(9));
     single(0x2063, AmtTorque(10));
     single(0x2064, AmtTorque(11));
     single(0x2C01, AmtTemperature(12));
-    single(0x2C05, ByteRow(13, 3));
+    single(0x2C05, Row(13, B(3)));
     single(0x2C1D, AmtTorque(14));
     single(0x2C1E, AmtTorque(15));
-    single(0x2C34, BitRow(16, 3, 0x01));
-    single(0x2C4D, ByteRow(17, 3).Minus(41));
-    single(0x2C4E, L32Row(18, 3));
-    single(0x2C7A, ByteRow(19, 3).Minus(51));
-    single(0x2C7C, WordRow(20, 3).Over(8));
-    list.push_back(RowBlock{0x62, 0x2C89, {BitRow(21, 3, 0x80), BitRow(22, 3, 0x40)}, 21, 22});
+    single(0x2C34, Row(16, Flag(3, 0x01)));
+    single(0x2C4D, Row(17, B(3).Minus(41)));
+    single(0x2C4E, Row(18, L32(3)));
+    single(0x2C7A, Row(19, B(3).Minus(51)));
+    single(0x2C7C, Row(20, W(3).Over(8)));
     list.push_back(
-        RowBlock{0x62, 0x2C8A, {BitRow(23, 3, 0x02), ByteRow(24, 3).Field(0xC0, 6)}, 23, 24});
-    single(0x2D08, WordRow(25, 3));
-    single(0x2D43, WordRow(26, 3).Over(16));
-    single(0x2D44, WordRow(27, 3).Over(16));
-    single(0x2D45, WordRow(28, 3).Over(16));
-    single(0x2D46, WordRow(29, 3).Over(16));
+        RowBlock{0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}, 21, 22});
+    list.push_back(
+        RowBlock{0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}, 23, 24});
+    single(0x2D08, Row(25, W(3)));
+    single(0x2D43, Row(26, W(3).Over(16)));
+    single(0x2D44, Row(27, W(3).Over(16)));
+    single(0x2D45, Row(28, W(3).Over(16)));
+    single(0x2D46, Row(29, W(3).Over(16)));
     single(0x2D87, AmtSignedSmall(30));
     single(0x2D8A, AmtSignedSmall(31));
     single(0x2D8C, AmtSignedSmall(32));
-    single(0x2D8E, SignedByteRow(33, 3, RowForm::S255));
-    single(0x2D91, ByteRow(34, 3).Masked(0x0F));
-    single(0x2D93, ByteRow(35, 3).Masked(0x0F));
-    single(0x2D96, WordRow(36, 3).Over(1000));
-    single(0x2DA8, ByteRow(37, 3));
-    single(0x2DA9, ByteRow(38, 3));
-    single(0x2DAE, ByteRow(39, 3).Masked(0x0F));
+    single(0x2D8E, Row(33, SB255(3)));
+    single(0x2D91, Row(34, B(3).Masked(0x0F)));
+    single(0x2D93, Row(35, B(3).Masked(0x0F)));
+    single(0x2D96, Row(36, W(3).Over(1000)));
+    single(0x2DA8, Row(37, B(3)));
+    single(0x2DA9, Row(38, B(3)));
+    single(0x2DAE, Row(39, B(3).Masked(0x0F)));
     // Seven counters of four bytes, each offset by 2147484 and wrapped to 32 bits.
     RowBlock counters{0x62, 0x2DB0, {}, 40, 46};
     for (int j = 0; j < 7; ++j) {
-      counters.rows.push_back(U32Row(40 + j, 3 + 4 * j).Plus(2147484).Modulo32());
+      counters.rows.push_back(Row(40 + j, U32(3 + 4 * j).Plus(2147484).Modulo32()));
     }
     list.push_back(counters);
     single(0x2E02, AmtSignedLarge(47));
-    single(0x2E03, L32Row(48, 3));
-    single(0x2E04, ByteRow(49, 3));
-    single(0x2E05, WordRow(50, 3));
-    single(0x2E06, WordRow(51, 3));
-    single(0x2E07, ByteRow(52, 3));
-    single(0x2E08, ByteRow(53, 3));
-    single(0x2E0A, WordRow(54, 3));
-    single(0x2E0B, WordRow(55, 3));
-    single(0x2E0C, WordRow(56, 3));
-    single(0x2E10, ByteRow(57, 3));
-    for (int i = 0; i < 5; ++i) single(0x2E11 + i, WordRow(58 + i, 3));
+    single(0x2E03, Row(48, L32(3)));
+    single(0x2E04, Row(49, B(3)));
+    single(0x2E05, Row(50, W(3)));
+    single(0x2E06, Row(51, W(3)));
+    single(0x2E07, Row(52, B(3)));
+    single(0x2E08, Row(53, B(3)));
+    single(0x2E0A, Row(54, W(3)));
+    single(0x2E0B, Row(55, W(3)));
+    single(0x2E0C, Row(56, W(3)));
+    single(0x2E10, Row(57, B(3)));
+    for (int i = 0; i < 5; ++i) single(0x2E11 + i, Row(58 + i, W(3)));
     single(0x2E16, AmtSignedLarge(63));
     single(0x2E17, AmtSignedLarge(64));
     single(0x2E18, AmtSignedLarge(65));
-    single(0x2E19, ByteRow(66, 3));
-    single(0x2E1A, WordRow(67, 3));
-    single(0x2E1C, ByteRow(68, 3).Masked(0x07));
-    single(0x2E1D, ByteRow(69, 3).Masked(0x0F));
-    single(0x2E1F, WordRow(70, 3));
-    for (int i = 0; i < 9; ++i) single(0x2E21 + i, WordRow(71 + i, 3));
-    single(0x2E2A, WordRow(80, 3).Minus(32768));
-    single(0x2E2B, WordRow(81, 3).Minus(32768));
-    single(0x2E2C, WordRow(82, 3));
-    single(0x2E2D, WordRow(83, 3));
-    single(0x2E2E, L32Row(84, 3));
-    single(0x2E2F, ByteRow(85, 3).Masked(0x0F));
+    single(0x2E19, Row(66, B(3)));
+    single(0x2E1A, Row(67, W(3)));
+    single(0x2E1C, Row(68, B(3).Masked(0x07)));
+    single(0x2E1D, Row(69, B(3).Masked(0x0F)));
+    single(0x2E1F, Row(70, W(3)));
+    for (int i = 0; i < 9; ++i) single(0x2E21 + i, Row(71 + i, W(3)));
+    single(0x2E2A, Row(80, W(3).Minus(32768)));
+    single(0x2E2B, Row(81, W(3).Minus(32768)));
+    single(0x2E2C, Row(82, W(3)));
+    single(0x2E2D, Row(83, W(3)));
+    single(0x2E2E, Row(84, L32(3)));
+    single(0x2E2F, Row(85, B(3).Masked(0x0F)));
     return list;
   }();
   return blocks;
@@ -849,37 +856,37 @@ const std::vector<RowBlock>& ClusterBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block0001{0x62, 0x0001, {}, 0, 17};
     auto& r = block0001.rows;
-    r.push_back(ByteRow(0, 3));
-    r.push_back(ByteRow(1, 4).Over(10));
-    r.push_back(ByteRow(2, 5).Minus(41));
-    r.push_back(WordRow(3, 6).Over(4));
-    r.push_back(ByteRow(4, 8));
-    r.push_back(ByteRow(5, 9).Minus(41));
-    r.push_back(WordRow(6, 10).Scale(141.56L).Over(65535));
-    r.push_back(L32Row(7, 12).Over(10));
-    r.push_back(WordRow(8, 16).Over(10));
-    r.push_back(WordRow(9, 18).Over(2));
-    r.push_back(ByteRow(10, 20).Over(2));
-    r.push_back(WordRow(11, 21).Times(6));
-    r.push_back(WordRow(12, 23));
+    r.push_back(Row(0, B(3)));
+    r.push_back(Row(1, B(4).Over(10)));
+    r.push_back(Row(2, B(5).Minus(41)));
+    r.push_back(Row(3, W(6).Over(4)));
+    r.push_back(Row(4, B(8)));
+    r.push_back(Row(5, B(9).Minus(41)));
+    r.push_back(Row(6, W(10).Scale(141.56L).Over(65535)));
+    r.push_back(Row(7, L32(12).Over(10)));
+    r.push_back(Row(8, W(16).Over(10)));
+    r.push_back(Row(9, W(18).Over(2)));
+    r.push_back(Row(10, B(20).Over(2)));
+    r.push_back(Row(11, W(21).Times(6)));
+    r.push_back(Row(12, W(23)));
     AddBitRows(r, 13, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
     RowBlock block0003{0x62,
                        0x0003,
-                       {ByteRow(18, 3).Over(10), ByteRow(19, 4).Times(5).Over(255),
-                        ByteRow(20, 5).Times(5).Over(255)},
+                       {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
+                        Row(20, B(5).Times(5).Over(255))},
                        18,
                        24};
     AddBitRows(block0003.rows, 21, 6, {0x01, 0x02, 0x04, 0x08});
-    RowBlock block0100{0x62, 0x0100, {ByteRow(25, 3).Masked(0xC0)}, 25, 37};
+    RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
     auto& s = block0100.rows;
     AddBitRows(s, 26, 3, {0x20, 0x10});
-    s.push_back(ByteRow(28, 3).Masked(0x0E));
-    s.push_back(BitRow(29, 3, 0x01));
-    s.push_back(ByteRow(30, 4).Masked(0xC0));
+    s.push_back(Row(28, B(3).Masked(0x0E)));
+    s.push_back(Row(29, Flag(3, 0x01)));
+    s.push_back(Row(30, B(4).Masked(0xC0)));
     AddBitRows(s, 31, 4, {0x20, 0x10, 0x08, 0x04});
-    s.push_back(ByteRow(35, 4).Masked(0x03));
-    s.push_back(ByteRow(36, 5).Field(0x38, 3));
-    s.push_back(ByteRow(37, 5).Masked(0x07));
+    s.push_back(Row(35, B(4).Masked(0x03)));
+    s.push_back(Row(36, B(5).Field(0x38, 3)));
+    s.push_back(Row(37, B(5).Masked(0x07)));
     return std::vector<RowBlock>{block0001, block0003, block0100};
   }();
   return blocks;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -20,54 +21,54 @@ constexpr AnswerRoute BlocksAndCodesRoutes[] = {{0x58, ListCodes58NoEmptyLine},
 
 // Rows 0-62 of answer 61 01, the same in both engines.
 void AddMe1797Rows(std::vector<RowFormula>& r) {
-  r.push_back(WordRow(0, 2).Over(4));
-  r.push_back(WordRow(1, 4).Over(4));
-  r.push_back(WordRow(2, 6).Over(4));
-  r.push_back(WordRow(3, 8).Scale(0.75L).Add(-48));
-  r.push_back(ByteRow(4, 10).Scale(0.75L).Add(-48));
-  r.push_back(ByteRow(5, 11).Scale(0.75L).Add(-48));
-  r.push_back(ByteRow(6, 12).Scale(0.015625L));
+  r.push_back(Row(0, W(2).Over(4)));
+  r.push_back(Row(1, W(4).Over(4)));
+  r.push_back(Row(2, W(6).Over(4)));
+  r.push_back(Row(3, W(8).Scale(0.75L).Add(-48)));
+  r.push_back(Row(4, B(10).Scale(0.75L).Add(-48)));
+  r.push_back(Row(5, B(11).Scale(0.75L).Add(-48)));
+  r.push_back(Row(6, B(12).Scale(0.015625L)));
   for (int i = 0; i < 4; ++i) {
-    r.push_back(SignedByteRow(7 + i, 13 + i, RowForm::S255).Scale(0.75L));
+    r.push_back(Row(7 + i, SB255(13 + i).Scale(0.75L)));
   }
-  r.push_back(WordRow(11, 17).Over(1000));
-  r.push_back(WordRow(12, 19).Over(10));
-  r.push_back(WordRow(13, 21).Over(10));
-  r.push_back(WordRow(14, 23).Times(100).Over(255));
-  r.push_back(WordRow(15, 25).Times(15984).Over(655360));
-  r.push_back(WordRow(16, 27).Times(41942).Over(6553600));
-  r.push_back(WordRow(17, 29).Times(1536).Over(65536));
-  r.push_back(WordRow(18, 31).Times(3072).Over(65536));
-  r.push_back(WordRow(19, 33).Times(1536).Over(65536));
-  r.push_back(SignedWordRow(20, 35, RowSource::Word).Times(100).Over(32768));
-  r.push_back(WordRow(21, 37).Times(2).Over(65536));
-  r.push_back(ByteRow(22, 39).Over(100));
-  r.push_back(ByteRow(23, 40).Over(100));
-  r.push_back(ByteRow(24, 41).Plus(128).Over(256));
-  r.push_back(WordRow(25, 42).Times(2).Over(65536));
-  r.push_back(ByteRow(26, 44).Over(100));
-  r.push_back(ByteRow(27, 45).Over(100));
-  r.push_back(WordRow(28, 46).Times(1024).Over(655360));
-  r.push_back(ByteRow(29, 49).Over(10));
-  r.push_back(WordRow(30, 50).Scale(1.25L).Over(256));
+  r.push_back(Row(11, W(17).Over(1000)));
+  r.push_back(Row(12, W(19).Over(10)));
+  r.push_back(Row(13, W(21).Over(10)));
+  r.push_back(Row(14, W(23).Times(100).Over(255)));
+  r.push_back(Row(15, W(25).Times(15984).Over(655360)));
+  r.push_back(Row(16, W(27).Times(41942).Over(6553600)));
+  r.push_back(Row(17, W(29).Times(1536).Over(65536)));
+  r.push_back(Row(18, W(31).Times(3072).Over(65536)));
+  r.push_back(Row(19, W(33).Times(1536).Over(65536)));
+  r.push_back(Row(20, SW(35).Times(100).Over(32768)));
+  r.push_back(Row(21, W(37).Times(2).Over(65536)));
+  r.push_back(Row(22, B(39).Over(100)));
+  r.push_back(Row(23, B(40).Over(100)));
+  r.push_back(Row(24, B(41).Plus(128).Over(256)));
+  r.push_back(Row(25, W(42).Times(2).Over(65536)));
+  r.push_back(Row(26, B(44).Over(100)));
+  r.push_back(Row(27, B(45).Over(100)));
+  r.push_back(Row(28, W(46).Times(1024).Over(655360)));
+  r.push_back(Row(29, B(49).Over(10)));
+  r.push_back(Row(30, W(50).Scale(1.25L).Over(256)));
   for (int i = 0; i < 4; ++i) {
-    r.push_back(WordRow(31 + i, 52 + 2 * i).Times(21066).Over(65536000));
+    r.push_back(Row(31 + i, W(52 + 2 * i).Times(21066).Over(65536000)));
   }
-  r.push_back(ByteRow(35, 60).Scale(1.275L).Over(100));
-  r.push_back(ByteRow(36, 61).Scale(1.275L).Over(100));
-  r.push_back(ByteRow(37, 62).Plus(128).Over(256));
-  r.push_back(ByteRow(38, 63).Over(100));
-  r.push_back(ByteRow(39, 64).Times(622).Over(2550000));
-  for (int i = 0; i < 4; ++i) r.push_back(WordRow(40 + i, 66 + 2 * i));
-  for (int i = 0; i < 4; ++i) r.push_back(ByteRow(44 + i, 74 + i));
-  for (int i = 0; i < 4; ++i) r.push_back(WordRow(48 + i, 78 + 2 * i));
+  r.push_back(Row(35, B(60).Scale(1.275L).Over(100)));
+  r.push_back(Row(36, B(61).Scale(1.275L).Over(100)));
+  r.push_back(Row(37, B(62).Plus(128).Over(256)));
+  r.push_back(Row(38, B(63).Over(100)));
+  r.push_back(Row(39, B(64).Times(622).Over(2550000)));
+  for (int i = 0; i < 4; ++i) r.push_back(Row(40 + i, W(66 + 2 * i)));
+  for (int i = 0; i < 4; ++i) r.push_back(Row(44 + i, B(74 + i)));
+  for (int i = 0; i < 4; ++i) r.push_back(Row(48 + i, W(78 + 2 * i)));
   for (int i = 0; i < 4; ++i) {
-    r.push_back(SignedByteRow(52 + i, 85 + i, RowForm::S255).Scale(0.75L));
+    r.push_back(Row(52 + i, SB255(85 + i).Scale(0.75L)));
   }
-  r.push_back(ByteRow(56, 106));
-  r.push_back(WordRow(57, 108).Times(2).Over(65536));
-  r.push_back(WordRow(58, 110).Times(14090).Over(6553600));
-  for (int i = 0; i < 4; ++i) r.push_back(ByteRow(59 + i, 112 + i).Times(100).Over(255));
+  r.push_back(Row(56, B(106)));
+  r.push_back(Row(57, W(108).Times(2).Over(65536)));
+  r.push_back(Row(58, W(110).Times(14090).Over(6553600)));
+  for (int i = 0; i < 4; ++i) r.push_back(Row(59 + i, B(112 + i).Times(100).Over(255)));
 }
 
 // The status bits of b[48], b[65], b[107] and b[116] from `firstRow` on; b[107] has no row
@@ -84,8 +85,8 @@ const std::vector<RowBlock>& Me1797Euro3Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 93};
     auto& r = block01.rows;
     AddMe1797Rows(r);
-    r.push_back(ByteRow(63, 117));
-    r.push_back(ByteRow(64, 118));
+    r.push_back(Row(63, B(117)));
+    r.push_back(Row(64, B(118)));
     AddMe1797StatusBits(r, 65);
     return std::vector<RowBlock>{block01};
   }();
@@ -97,15 +98,15 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 100};
     auto& r = block01.rows;
     AddMe1797Rows(r);
-    r.push_back(ByteRow(63, 120).Times(100).Over(255));
-    r.push_back(WordRow(64, 121).Scale(102.32L).Over(65536));
-    r.push_back(ByteRow(65, 126).Times(16));
-    r.push_back(WordRow(66, 127).Times(320).Over(65536));
-    r.push_back(WordRow(67, 129).Over(256));
-    r.push_back(ByteRow(68, 119));
-    r.push_back(ByteRow(69, 125));
-    r.push_back(ByteRow(70, 117));
-    r.push_back(ByteRow(71, 118));
+    r.push_back(Row(63, B(120).Times(100).Over(255)));
+    r.push_back(Row(64, W(121).Scale(102.32L).Over(65536)));
+    r.push_back(Row(65, B(126).Times(16)));
+    r.push_back(Row(66, W(127).Times(320).Over(65536)));
+    r.push_back(Row(67, W(129).Over(256)));
+    r.push_back(Row(68, B(119)));
+    r.push_back(Row(69, B(125)));
+    r.push_back(Row(70, B(117)));
+    r.push_back(Row(71, B(118)));
     AddMe1797StatusBits(r, 72);
     return std::vector<RowBlock>{block01};
   }();
@@ -116,21 +117,21 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
 
 // Rows 0-33 of answer 61 01, the same in the three engines.
 void AddMikasRows(std::vector<RowFormula>& r) {
-  r.push_back(WordRow(0, 18));
-  r.push_back(WordRow(1, 20).Over(10));
-  r.push_back(SignedWordRow(2, 22, RowSource::Word).Over(10));
-  r.push_back(WordRow(3, 24).Over(100));
-  r.push_back(WordRow(4, 26).Over(10));
-  r.push_back(WordRow(5, 28));
-  r.push_back(ByteRow(6, 30).Plus(-40));
-  r.push_back(ByteRow(7, 31).Plus(-40));
-  r.push_back(WordRow(8, 32).Over(100));
-  r.push_back(WordRow(9, 34).Over(10));
-  r.push_back(ByteRow(10, 36));
-  r.push_back(ByteRow(11, 37).Over(10));
-  r.push_back(WordRow(12, 38));
-  r.push_back(ByteRow(13, 41).Scale(1.25L).Over(256));
-  r.push_back(ByteRow(14, 42).Over(10));
+  r.push_back(Row(0, W(18)));
+  r.push_back(Row(1, W(20).Over(10)));
+  r.push_back(Row(2, SW(22).Over(10)));
+  r.push_back(Row(3, W(24).Over(100)));
+  r.push_back(Row(4, W(26).Over(10)));
+  r.push_back(Row(5, W(28)));
+  r.push_back(Row(6, B(30).Plus(-40)));
+  r.push_back(Row(7, B(31).Plus(-40)));
+  r.push_back(Row(8, W(32).Over(100)));
+  r.push_back(Row(9, W(34).Over(10)));
+  r.push_back(Row(10, B(36)));
+  r.push_back(Row(11, B(37).Over(10)));
+  r.push_back(Row(12, W(38)));
+  r.push_back(Row(13, B(41).Scale(1.25L).Over(256)));
+  r.push_back(Row(14, B(42).Over(10)));
   AddBitRows(r, 15, 14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80});
   AddBitRows(r, 21, 15, {0x01, 0x02, 0x04, 0x08, 0x40});
   AddAllBitRows(r, 26, 16);
@@ -143,16 +144,16 @@ struct MikasE0Item {
   RowFormula formula;  // row set from the columns
 };
 const std::array<MikasE0Item, 10> MikasE0Items = {{
-    {34, 38, WordRow(0, 18).Over(10000)},
-    {35, 39, WordRow(0, 32)},
-    {36, 40, WordRow(0, 34).Over(10000)},
-    {37, -1, WordRow(0, 38).Over(10)},
-    {38, -1, ByteRow(0, 42).Over(10)},
-    {39, -1, ByteRow(0, 43).Over(10)},
-    {40, -1, ByteRow(0, 44).Over(10)},
-    {41, -1, ByteRow(0, 45).Over(10)},
-    {42, 41, WordRow(0, 46).Scale(1.25L).Over(256)},
-    {43, 42, WordRow(0, 48)},
+    {34, 38, W(18).Over(10000)},
+    {35, 39, W(32)},
+    {36, 40, W(34).Over(10000)},
+    {37, -1, W(38).Over(10)},
+    {38, -1, B(42).Over(10)},
+    {39, -1, B(43).Over(10)},
+    {40, -1, B(44).Over(10)},
+    {41, -1, B(45).Over(10)},
+    {42, 41, W(46).Scale(1.25L).Over(256)},
+    {43, 42, W(48)},
 }};
 
 RowBlock MikasE0Block(bool mikas76) {
@@ -170,8 +171,8 @@ RowBlock MikasE0Block(bool mikas76) {
 
 // Answer 61 E2 values are W(k) * 1.25 / 256, one row per word, except the one the engine scales
 // by 1472 / 65536.
-RowFormula MikasE2Row(int row, int k) { return WordRow(row, k).Scale(1.25L).Over(256); }
-RowFormula MikasE2WideRow(int row, int k) { return WordRow(row, k).Times(1472).Over(65536); }
+RowFormula MikasE2Row(int row, int k) { return Row(row, W(k).Scale(1.25L).Over(256)); }
+RowFormula MikasE2WideRow(int row, int k) { return Row(row, W(k).Times(1472).Over(65536)); }
 
 const std::vector<RowBlock>& Mikas103Blocks() {
   static const std::vector<RowBlock> blocks = [] {
@@ -207,7 +208,7 @@ const std::vector<RowBlock>& Mikas76Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 37};
     AddMikasRows(block01.rows);
-    for (int i = 0; i < 4; ++i) block01.rows.push_back(WordRow(34 + i, 45 + 2 * i));
+    for (int i = 0; i < 4; ++i) block01.rows.push_back(Row(34 + i, W(45 + 2 * i)));
     // Row 55 lies beyond the parameter count of types 400 and 500: written, never shown.
     RowBlock blockE2{0x61, 0xE2, {}, 43, 55};
     for (int i = 0; i < 13; ++i) blockE2.rows.push_back(MikasE2Row(43 + i, 2 + 2 * i));
@@ -220,42 +221,42 @@ const std::vector<RowBlock>& Mikas76Blocks() {
 
 // Rows 0-34 of answer 61 01.
 void AddMikas11Rows(std::vector<RowFormula>& r) {
-  r.push_back(WordLowRow(0, 2).Over(2));
-  r.push_back(WordLowRow(1, 4).Over(128));
-  r.push_back(WordLowRow(2, 6).Over(128));
-  r.push_back(WordLowRow(3, 8).Over(128));
-  r.push_back(WordLowRow(4, 10).Over(1000));
-  r.push_back(WordLowRow(5, 12).Over(16));
-  r.push_back(WordLowRow(6, 14).Over(16));
-  r.push_back(WordLowRow(7, 16).Over(128));
-  r.push_back(WordLowRow(8, 18).Over(200));
-  r.push_back(WordLowRow(9, 20).Over(256));
-  r.push_back(WordLowRow(10, 22).Over(128));
-  r.push_back(WordLowRow(11, 24).Over(8192));
-  r.push_back(WordLowRow(12, 26).Over(128));
-  r.push_back(WordLowRow(13, 28).Over(128));
-  r.push_back(WordLowRow(14, 35).Over(128));
-  r.push_back(WordLowRow(15, 37).Over(2));
-  r.push_back(WordLowRow(16, 39).Over(128));
-  r.push_back(WordLowRow(17, 41));
-  r.push_back(WordLowRow(18, 44).Over(1000));
-  r.push_back(WordLowRow(19, 46).Over(8192));
-  r.push_back(SignedWordRow(20, 48, RowSource::WordLow).Over(8192));
-  r.push_back(SignedWordRow(21, 50, RowSource::WordLow).Over(8192));
-  r.push_back(ByteRow(22, 52));
-  r.push_back(SignedWordRow(23, 53, RowSource::WordLow).Scale(0.75L));
-  r.push_back(SignedWordRow(24, 55, RowSource::WordLow).Scale(0.75L));
-  r.push_back(ByteRow(25, 62));
-  for (int i = 0; i < 5; ++i) r.push_back(BitRow(26 + i, 30 + i, 0x01));
-  r.push_back(BitRow(31, 43, 0x01));
-  for (int i = 0; i < 3; ++i) r.push_back(BitRow(32 + i, 57 + i, 0x01));
+  r.push_back(Row(0, WL(2).Over(2)));
+  r.push_back(Row(1, WL(4).Over(128)));
+  r.push_back(Row(2, WL(6).Over(128)));
+  r.push_back(Row(3, WL(8).Over(128)));
+  r.push_back(Row(4, WL(10).Over(1000)));
+  r.push_back(Row(5, WL(12).Over(16)));
+  r.push_back(Row(6, WL(14).Over(16)));
+  r.push_back(Row(7, WL(16).Over(128)));
+  r.push_back(Row(8, WL(18).Over(200)));
+  r.push_back(Row(9, WL(20).Over(256)));
+  r.push_back(Row(10, WL(22).Over(128)));
+  r.push_back(Row(11, WL(24).Over(8192)));
+  r.push_back(Row(12, WL(26).Over(128)));
+  r.push_back(Row(13, WL(28).Over(128)));
+  r.push_back(Row(14, WL(35).Over(128)));
+  r.push_back(Row(15, WL(37).Over(2)));
+  r.push_back(Row(16, WL(39).Over(128)));
+  r.push_back(Row(17, WL(41)));
+  r.push_back(Row(18, WL(44).Over(1000)));
+  r.push_back(Row(19, WL(46).Over(8192)));
+  r.push_back(Row(20, SWL(48).Over(8192)));
+  r.push_back(Row(21, SWL(50).Over(8192)));
+  r.push_back(Row(22, B(52)));
+  r.push_back(Row(23, SWL(53).Scale(0.75L)));
+  r.push_back(Row(24, SWL(55).Scale(0.75L)));
+  r.push_back(Row(25, B(62)));
+  for (int i = 0; i < 5; ++i) r.push_back(Row(26 + i, Flag(30 + i, 0x01)));
+  r.push_back(Row(31, Flag(43, 0x01)));
+  for (int i = 0; i < 3; ++i) r.push_back(Row(32 + i, Flag(57 + i, 0x01)));
 }
 
 // Rows 35-42 of answer 61 03.
 void AddMikas11Block03Rows(std::vector<RowFormula>& r) {
-  r.push_back(WordLowRow(35, 2).Over(256));
-  for (int i = 0; i < 6; ++i) r.push_back(WordLowRow(36 + i, 4 + 2 * i).Scale(1.25L).Over(256));
-  r.push_back(WordLowRow(42, 16).Times(4));
+  r.push_back(Row(35, WL(2).Over(256)));
+  for (int i = 0; i < 6; ++i) r.push_back(Row(36 + i, WL(4 + 2 * i).Scale(1.25L).Over(256)));
+  r.push_back(Row(42, WL(16).Times(4)));
 }
 
 RowBlock Mikas11Block01() {
@@ -279,12 +280,12 @@ const std::vector<RowBlock>& Mikas11Euro2Blocks() {
 const std::vector<RowBlock>& GazType203Blocks() {
   static const std::vector<RowBlock> blocks = {
       Mikas11Block01(),
-      RowBlock{0x61, 0x01, {WordLowRow(46, 64).Over(1000), BitRow(47, 63, 0x01)}, 46, 47},
+      RowBlock{0x61, 0x01, {Row(46, WL(64).Over(1000)), Row(47, Flag(63, 0x01))}, 46, 47},
       Mikas11Block03(),
       RowBlock{0x61,
                0x03,
-               {WordLowRow(43, 18).Scale(1.25L).Over(256), WordLowRow(44, 20).Times(4),
-                WordLowRow(45, 22).Scale(1.25L).Over(256)},
+               {Row(43, WL(18).Scale(1.25L).Over(256)), Row(44, WL(20).Times(4)),
+                Row(45, WL(22).Scale(1.25L).Over(256))},
                43,
                45},
   };
@@ -295,7 +296,7 @@ const std::vector<RowBlock>& GazType203Blocks() {
 
 // Full-scale constants as the engine gives them (x * 191.4 / 255 - 49, x / 65535, x / 32767).
 RowFormula Me17971Temperature(int row, int k) {
-  return ByteRow(row, k).Scale(191.4L).Over(255).Add(-49);
+  return Row(row, B(k).Scale(191.4L).Over(255).Add(-49));
 }
 
 // The blocks match on the identifier's low byte b[2] only; the high byte is not tested.
@@ -303,96 +304,96 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x62, 0x01, {}, 0, 79};
     auto& r = block01.rows;
-    r.push_back(ByteRow(0, 4).Over(10));
+    r.push_back(Row(0, B(4).Over(10)));
     r.push_back(Me17971Temperature(1, 5));
-    r.push_back(WordRow(2, 6).Over(4));
-    r.push_back(ByteRow(3, 8).Times(319).Over(255));
-    r.push_back(SignedByteRow(4, 9, RowForm::S255).Scale(95.3L).Over(127));
-    r.push_back(WordRow(5, 10).Scale(419.4L).Over(65535));
-    r.push_back(SignedWordRow(6, 12, RowSource::Word).Times(800).Over(32767));
-    r.push_back(WordRow(7, 14).Times(100).Over(65535));
-    r.push_back(WordRow(8, 16).Scale(1535.96L).Over(65535));
-    r.push_back(WordRow(9, 18).Over(10));
-    r.push_back(ByteRow(10, 20).Scale(0.996L).Over(255).Add(0.5L));
-    r.push_back(WordRow(11, 21).Over(200));
-    r.push_back(ByteRow(12, 23).Over(10));
-    r.push_back(WordRow(13, 24).Over(200));
-    r.push_back(WordRow(14, 26).Times(2).Over(65535));
-    r.push_back(ByteRow(15, 28).Scale(3.98L).Over(255));
-    r.push_back(SignedWordRow(16, 29, RowSource::Word).Scale(13.107L).Over(32767));
-    r.push_back(WordRow(17, 31).Times(2).Over(65535));
-    r.push_back(SignedByteRow(18, 33, RowForm::S255).Scale(0.031L).Over(127));
-    r.push_back(ByteRow(19, 34).Scale(0.9961L).Over(255));
-    r.push_back(WordRow(20, 35).Scale(141.56L).Over(65535));
+    r.push_back(Row(2, W(6).Over(4)));
+    r.push_back(Row(3, B(8).Times(319).Over(255)));
+    r.push_back(Row(4, SB255(9).Scale(95.3L).Over(127)));
+    r.push_back(Row(5, W(10).Scale(419.4L).Over(65535)));
+    r.push_back(Row(6, SW(12).Times(800).Over(32767)));
+    r.push_back(Row(7, W(14).Times(100).Over(65535)));
+    r.push_back(Row(8, W(16).Scale(1535.96L).Over(65535)));
+    r.push_back(Row(9, W(18).Over(10)));
+    r.push_back(Row(10, B(20).Scale(0.996L).Over(255).Add(0.5L)));
+    r.push_back(Row(11, W(21).Over(200)));
+    r.push_back(Row(12, B(23).Over(10)));
+    r.push_back(Row(13, W(24).Over(200)));
+    r.push_back(Row(14, W(26).Times(2).Over(65535)));
+    r.push_back(Row(15, B(28).Scale(3.98L).Over(255)));
+    r.push_back(Row(16, SW(29).Scale(13.107L).Over(32767)));
+    r.push_back(Row(17, W(31).Times(2).Over(65535)));
+    r.push_back(Row(18, SB255(33).Scale(0.031L).Over(127)));
+    r.push_back(Row(19, B(34).Scale(0.9961L).Over(255)));
+    r.push_back(Row(20, W(35).Scale(141.56L).Over(65535)));
     r.push_back(Me17971Temperature(21, 37));
-    r.push_back(WordRow(22, 38).Scale(102.4L).Over(65535));
-    r.push_back(SignedWordRow(23, 40, RowSource::Word).Times(2).Over(32767));
-    r.push_back(ByteRow(24, 42).Times(10));
-    r.push_back(WordRow(25, 43).Times(200).Over(65535));
-    r.push_back(WordRow(26, 45).Over(10));
-    r.push_back(SignedWordRow(27, 47, RowSource::Word).Times(100).Over(32767));
-    r.push_back(SignedWordRow(28, 49, RowSource::Word).Times(100).Over(32767));
+    r.push_back(Row(22, W(38).Scale(102.4L).Over(65535)));
+    r.push_back(Row(23, SW(40).Times(2).Over(32767)));
+    r.push_back(Row(24, B(42).Times(10)));
+    r.push_back(Row(25, W(43).Times(200).Over(65535)));
+    r.push_back(Row(26, W(45).Over(10)));
+    r.push_back(Row(27, SW(47).Times(100).Over(32767)));
+    r.push_back(Row(28, SW(49).Times(100).Over(32767)));
     r.push_back(Me17971Temperature(29, 51));
     AddBitRows(r, 30, 52, {0x40, 0x20, 0x01});
     AddBitRows(r, 33, 53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
     AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01});
     AddBitRows(r, 47, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    r.push_back(WordRow(55, 56).Times(393210).Over(65535));
-    r.push_back(ByteRow(56, 61).Times(4000).Over(255));
+    r.push_back(Row(55, W(56).Times(393210).Over(65535)));
+    r.push_back(Row(56, B(61).Times(4000).Over(255)));
     AddBitRows(r, 57, 62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    r.push_back(WordRow(65, 63).Times(256).Over(65535));
-    r.push_back(ByteRow(66, 65).Times(199).Over(255));
-    r.push_back(WordRow(67, 68).Over(1000));
-    r.push_back(WordRow(68, 70).Scale(99.941L).Over(65535));
-    r.push_back(SignedWordRow(69, 72, RowSource::Word).Scale(255.58L).Over(32767));
-    r.push_back(SignedByteRow(70, 74, RowForm::S255).Scale(63.5L).Over(127));
+    r.push_back(Row(65, W(63).Times(256).Over(65535)));
+    r.push_back(Row(66, B(65).Times(199).Over(255)));
+    r.push_back(Row(67, W(68).Over(1000)));
+    r.push_back(Row(68, W(70).Scale(99.941L).Over(65535)));
+    r.push_back(Row(69, SW(72).Scale(255.58L).Over(32767)));
+    r.push_back(Row(70, SB255(74).Scale(63.5L).Over(127)));
     AddBitRows(r, 71, 75, {0x08, 0x04, 0x02, 0x01});
-    r.push_back(ByteRow(75, 76));
-    r.push_back(ByteRow(76, 77).Times(8).Over(255));
-    r.push_back(WordRow(77, 78).Scale(1.99992L).Over(65535));
-    r.push_back(ByteRow(78, 80));
-    r.push_back(ByteRow(79, 81));
+    r.push_back(Row(75, B(76)));
+    r.push_back(Row(76, B(77).Times(8).Over(255)));
+    r.push_back(Row(77, W(78).Scale(1.99992L).Over(65535)));
+    r.push_back(Row(78, B(80)));
+    r.push_back(Row(79, B(81)));
 
     RowBlock block02{0x62, 0x02, {}, 80, 85};
-    block02.rows.push_back(WordRow(80, 18).Scale(3.8211L).Over(65535).Add(-3.812L));
-    for (int i = 0; i < 5; ++i) block02.rows.push_back(WordRow(81 + i, 28 + 2 * i));
+    block02.rows.push_back(Row(80, W(18).Scale(3.8211L).Over(65535).Add(-3.812L)));
+    for (int i = 0; i < 5; ++i) block02.rows.push_back(Row(81 + i, W(28 + 2 * i)));
 
     RowBlock block03{0x62, 0x03, {}, 86, 99};
     auto& r3 = block03.rows;
-    r3.push_back(ByteRow(86, 3).Scale(24.02L).Over(255));
-    r3.push_back(ByteRow(87, 4).Scale(4.98L).Over(255));
-    r3.push_back(ByteRow(88, 5).Scale(4.98L).Over(255));
-    r3.push_back(WordRow(89, 6).Times(320).Over(65535));
-    r3.push_back(WordRow(90, 8).Times(80).Over(65535));
-    r3.push_back(WordRow(91, 10).Times(80).Over(65535));
-    r3.push_back(WordRow(92, 12).Scale(211.2L).Over(65535));
-    r3.push_back(WordRow(93, 14).Scale(211.2L).Over(65535));
-    r3.push_back(WordRow(94, 16).Scale(327.675L).Over(65535));
-    r3.push_back(WordRow(95, 18).Times(131070).Over(65535));
-    r3.push_back(WordRow(96, 20).Scale(327.675L).Over(65535));
-    r3.push_back(WordRow(97, 22).Times(131070).Over(65535));
-    r3.push_back(WordRow(98, 24).Times(40).Over(65535));
-    r3.push_back(WordRow(99, 26).Times(320).Over(65535));
+    r3.push_back(Row(86, B(3).Scale(24.02L).Over(255)));
+    r3.push_back(Row(87, B(4).Scale(4.98L).Over(255)));
+    r3.push_back(Row(88, B(5).Scale(4.98L).Over(255)));
+    r3.push_back(Row(89, W(6).Times(320).Over(65535)));
+    r3.push_back(Row(90, W(8).Times(80).Over(65535)));
+    r3.push_back(Row(91, W(10).Times(80).Over(65535)));
+    r3.push_back(Row(92, W(12).Scale(211.2L).Over(65535)));
+    r3.push_back(Row(93, W(14).Scale(211.2L).Over(65535)));
+    r3.push_back(Row(94, W(16).Scale(327.675L).Over(65535)));
+    r3.push_back(Row(95, W(18).Times(131070).Over(65535)));
+    r3.push_back(Row(96, W(20).Scale(327.675L).Over(65535)));
+    r3.push_back(Row(97, W(22).Times(131070).Over(65535)));
+    r3.push_back(Row(98, W(24).Times(40).Over(65535)));
+    r3.push_back(Row(99, W(26).Times(320).Over(65535)));
 
     RowBlock block06{0x62, 0x06, {}, 100, 101};
     AddBitRows(block06.rows, 100, 3, {0x80, 0x02});
 
     RowBlock block07{0x62, 0x07, {}, 102, 115};
     auto& r7 = block07.rows;
-    for (int i = 0; i < 4; ++i) r7.push_back(WordRow(102 + i, 18 + 2 * i).Times(40).Over(65535));
+    for (int i = 0; i < 4; ++i) r7.push_back(Row(102 + i, W(18 + 2 * i).Times(40).Over(65535)));
     for (int i = 0; i < 4; ++i) {
-      r7.push_back(SignedByteRow(106 + i, 26 + i, RowForm::S255).Scale(95.3L).Over(127));
+      r7.push_back(Row(106 + i, SB255(26 + i).Scale(95.3L).Over(127)));
     }
-    r7.push_back(ByteRow(110, 30).Scale(191.4L).Over(255));
-    r7.push_back(ByteRow(111, 31).Scale(191.4L).Over(255));
+    r7.push_back(Row(110, B(30).Scale(191.4L).Over(255)));
+    r7.push_back(Row(111, B(31).Scale(191.4L).Over(255)));
     AddBitRows(r7, 112, 32, {0x08, 0x04, 0x02, 0x01});
 
     RowBlock block0B{0x62, 0x0B, {}, 116, 126};
     auto& rB = block0B.rows;
     AddBitRows(rB, 116, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    rB.push_back(BitRow(124, 4, 0x10));
-    rB.push_back(ByteRow(125, 5));
-    rB.push_back(WordRow(126, 6).Times(50).Over(65535).Add(-25));
+    rB.push_back(Row(124, Flag(4, 0x10)));
+    rB.push_back(Row(125, B(5)));
+    rB.push_back(Row(126, W(6).Times(50).Over(65535).Add(-25)));
     std::vector<RowBlock> all{block01, block02, block03, block06, block07, block0B};
     for (RowBlock& block : all) block.match = IdentifierMatch::LowByte;
     return all;
@@ -406,12 +407,12 @@ const std::vector<RowBlock>& UazClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 15};
     auto& r = block01.rows;
-    r.push_back(ByteRow(0, 2).Over(10));
-    for (int i = 0; i < 5; ++i) r.push_back(ByteRow(1 + i, 3 + i));
-    for (int i = 0; i < 5; ++i) r.push_back(ByteRow(6 + i, 9 + i));
-    r.push_back(ByteRow(11, 15).Plus(-61));
-    r.push_back(ByteRow(12, 16).Plus(-61));
-    for (int i = 0; i < 3; ++i) r.push_back(ByteRow(13 + i, 17 + i));
+    r.push_back(Row(0, B(2).Over(10)));
+    for (int i = 0; i < 5; ++i) r.push_back(Row(1 + i, B(3 + i)));
+    for (int i = 0; i < 5; ++i) r.push_back(Row(6 + i, B(9 + i)));
+    r.push_back(Row(11, B(15).Plus(-61)));
+    r.push_back(Row(12, B(16).Plus(-61)));
+    for (int i = 0; i < 3; ++i) r.push_back(Row(13 + i, B(17 + i)));
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -425,18 +426,18 @@ const std::vector<RowBlock>& UazBodyBlocks() {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
     AddBitRows(r, 0, 2, {0x80, 0x40, 0x20, 0x10, 0x01});
-    r.push_back(ByteRow(5, 2).Field(0x0E, 1));  // bits 1-3 as a number 0-7
-    for (int i = 0; i < 3; ++i) r.push_back(ByteRow(6 + i, 3 + i));
-    r.push_back(ByteRow(9, 6).Scale(24.5L).Over(255));
-    r.push_back(ByteRow(10, 7).Scale(20.4L).Over(255));
-    r.push_back(ByteRow(11, 8).Scale(24.5L).Over(255));
-    r.push_back(ByteRow(12, 9).Scale(20.4L).Over(255));
+    r.push_back(Row(5, B(2).Field(0x0E, 1)));  // bits 1-3 as a number 0-7
+    for (int i = 0; i < 3; ++i) r.push_back(Row(6 + i, B(3 + i)));
+    r.push_back(Row(9, B(6).Scale(24.5L).Over(255)));
+    r.push_back(Row(10, B(7).Scale(20.4L).Over(255)));
+    r.push_back(Row(11, B(8).Scale(24.5L).Over(255)));
+    r.push_back(Row(12, B(9).Scale(20.4L).Over(255)));
 
     RowBlock block65{0x61, 0x65, {}, 13, 23};
     auto& r65 = block65.rows;
-    r65.push_back(ByteRow(13, 2));
+    r65.push_back(Row(13, B(2)));
     AddBitRows(r65, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
-    for (int i = 0; i < 3; ++i) r65.push_back(ByteRow(21 + i, 4 + i));
+    for (int i = 0; i < 3; ++i) r65.push_back(Row(21 + i, B(4 + i)));
 
     RowBlock routine11{0x71, 0x11, {}, 24, 26};
     AddBitRows(routine11.rows, 24, 6, {0x80, 0x40, 0x20});
@@ -445,8 +446,8 @@ const std::vector<RowBlock>& UazBodyBlocks() {
     auto& r10 = routine10.rows;
     AddBitRows(r10, 27, 2, {0x01, 0x04, 0x08, 0x40, 0x80});
     AddBitRows(r10, 32, 3, {0x01, 0x02, 0x04, 0x08});
-    r10.push_back(ByteRow(36, 4).Scale(24.5L).Over(255));
-    r10.push_back(ByteRow(37, 5).Scale(20.4L).Over(255));
+    r10.push_back(Row(36, B(4).Scale(24.5L).Over(255)));
+    r10.push_back(Row(37, B(5).Scale(20.4L).Over(255)));
     return std::vector<RowBlock>{block30, block65, routine11, routine10};
   }();
   return blocks;
