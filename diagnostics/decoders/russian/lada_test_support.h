@@ -1,7 +1,7 @@
 #pragma once
 
 // What the LADA decoder tests share: answers to build, the formulas' notation written out again,
-// and the parameterised fixtures (their tests are in unit_lada_test.cpp; every LADA test file
+// and the parameterised fixtures (their tests are in lada_test.cpp; every LADA test file
 // instantiates them with its own cases).
 
 #include <gtest/gtest.h>
