@@ -10,29 +10,29 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::CheckRowCase;
 using testing::DecoderHarness;
 using testing::Pattern;
 using testing::PatternAnswer;
 using testing::PatternWord;
 using testing::PayloadBuilder;
-using testing::RowCase;
-using testing::ZeroAnswer;
+using testing::RowCaseWithinUlp;
 
 constexpr long double P(std::size_t k) { return Pattern(k); }
 constexpr long double PW(std::size_t k) { return PatternWord(k); }
 constexpr long double SB(std::size_t k) { return Pattern(k) >= 128 ? Pattern(k) - 255.0L : P(k); }
 
-class ChinaEngineRow : public ::testing::TestWithParam<RowCase> {};
+class ChinaEngineRow : public ::testing::TestWithParam<RowCaseWithinUlp> {};
 
 TEST_P(ChinaEngineRow, HoldsItsFormula) { CheckRowCase(GetParam()); }
 
-const std::vector<RowCase> MotronicCases = {
+const std::vector<RowCaseWithinUlp> MotronicCases = {
     {"Me797Row0", 1490, PatternAnswer(0x01, 110), 0, P(2)},
     {"Me797Row1", 1490, PatternAnswer(0x01, 110), 1, P(33) * 0.068L},
     {"Me797Row2", 1490, PatternAnswer(0x01, 110), 2, PW(34) / 4},
-    {"Me797Row6Of0x80", 1490, ZeroAnswer(0x01, 110).Set(39, 0x80), 6, -127 * 0.216L},
-    {"Me797Row6Of0xFF", 1490, ZeroAnswer(0x01, 110).Set(39, 0xFF), 6, 0},
+    {"Me797Row6Of0x80", 1490, Block(0x01, 110).Set(39, 0x80), 6, -127 * 0.216L},
+    {"Me797Row6Of0xFF", 1490, Block(0x01, 110).Set(39, 0xFF), 6, 0},
     {"Me797Row12", 1490, PatternAnswer(0x01, 110), 12, P(45) * 5 / 255},
     {"Me797Row13", 1490, PatternAnswer(0x01, 110), 13, P(46) - 85},
     {"Me797Row16", 1490, PatternAnswer(0x01, 110), 16, PW(51)},
@@ -41,20 +41,20 @@ const std::vector<RowCase> MotronicCases = {
     {"Me797Row33", 1490, PatternAnswer(0x01, 110), 33, PW(73) * 1280.03L / 65535},
     {"Me797Row37", 1490, PatternAnswer(0x01, 110), 37, P(78) * 0.75L},
     {"Me797Row41", 1490, PatternAnswer(0x01, 110), 41, P(87) * 2 / 255},
-    {"Me797Row42OfZero", 1490, ZeroAnswer(0x01, 110), 42, -1536},
-    {"Me797Row42OfFFFF", 1490, ZeroAnswer(0x01, 110).Set(88, 0xFF).Set(89, 0xFF), 42, 1536.15L},
+    {"Me797Row42OfZero", 1490, Block(0x01, 110), 42, -1536},
+    {"Me797Row42OfFFFF", 1490, Block(0x01, 110).Set(88, 0xFF).Set(89, 0xFF), 42, 1536.15L},
     {"Me797Row43", 1490, PatternAnswer(0x01, 110), 43, PW(90) * 3072.15L / 65535},
     {"Me797Row44", 1490, PatternAnswer(0x01, 110), 44, P(92) * 0.75L - 48},
     {"Me797Row46", 1490, PatternAnswer(0x01, 110), 46, SB(94) * 99.3L / 128},
-    {"Me797Row47Of0x80", 1490, ZeroAnswer(0x01, 110).Set(95, 0x80), 47, -127 * 99.3L / 128},
+    {"Me797Row47Of0x80", 1490, Block(0x01, 110).Set(95, 0x80), 47, -127 * 99.3L / 128},
     {"Me797Row48", 1490, PatternAnswer(0x01, 110), 48, P(96) * 100 / 256},
     {"Me797Row49", 1490, PatternAnswer(0x01, 110), 49, SB(97) * 1524 / 128},
-    {"Me797Row51Of0xFF", 1490, ZeroAnswer(0x01, 110).Set(99, 0xFF), 51, 0},
+    {"Me797Row51Of0xFF", 1490, Block(0x01, 110).Set(99, 0xFF), 51, 0},
     {"Me797Row51", 1490, PatternAnswer(0x01, 110), 51, SB(99) * 2540 / 128},
     {"Me797Row52", 1490, PatternAnswer(0x01, 110), 52, PW(108)},
-    {"Me797Row54", 1490, ZeroAnswer(0x01, 110).Set(15, 0x40), 54, 64},
-    {"M797MafRow6Of0xFF", 1491, ZeroAnswer(0x01, 100).Set(39, 0xFF), 6, 0},
-    {"M797MafRow13OfFFFF", 1491, ZeroAnswer(0x01, 100).Set(46, 0xFF).Set(47, 0xFF), 13,
+    {"Me797Row54", 1490, Block(0x01, 110).Set(15, 0x40), 54, 64},
+    {"M797MafRow6Of0xFF", 1491, Block(0x01, 100).Set(39, 0xFF), 6, 0},
+    {"M797MafRow13OfFFFF", 1491, Block(0x01, 100).Set(46, 0xFF).Set(47, 0xFF), 13,
      65535.0L * 59997 / 65536},
     {"M797MafRow14", 1491, PatternAnswer(0x01, 100), 14, PW(50) / 10},
     {"M797MafRow17", 1491, PatternAnswer(0x01, 100), 17, PW(55) * 100 / 65536},
@@ -79,13 +79,13 @@ const std::vector<RowCase> MotronicCases = {
     {"M797MapRow27", 1492, PatternAnswer(0x01, 100), 27, P(86) * 1.275L / 255},
     {"M797MapRow28", 1492, PatternAnswer(0x01, 100), 28, (P(90) - 128) * 13 / 16},
     {"M797MapRow29", 1492, PatternAnswer(0x01, 100), 29, (P(97) * 256 + P(98) * 1533) / 65535},
-    {"M797MapRow29HighByte", 1492, ZeroAnswer(0x01, 100).Set(97, 1), 29, 256 / 65535.0L},
-    {"M797MapRow29LowByte", 1492, ZeroAnswer(0x01, 100).Set(98, 1), 29, 1533 / 65535.0L},
+    {"M797MapRow29HighByte", 1492, Block(0x01, 100).Set(97, 1), 29, 256 / 65535.0L},
+    {"M797MapRow29LowByte", 1492, Block(0x01, 100).Set(98, 1), 29, 1533 / 65535.0L},
 };
 INSTANTIATE_TEST_SUITE_P(Motronic, ChinaEngineRow, ::testing::ValuesIn(MotronicCases),
                          testing::RowCaseName);
 
-const std::vector<RowCase> Mt20uCases = {
+const std::vector<RowCaseWithinUlp> Mt20uCases = {
     {"V1Row1", 1493, PatternAnswer(0x01, 80), 1, P(9) * 94 / 255 + 10.4L},
     {"V1Row2", 1493, PatternAnswer(0x01, 80), 2, P(11) * 4.98L / 255},
     {"V1Row3", 1493, PatternAnswer(0x01, 80), 3, P(10) / 10},
@@ -105,8 +105,8 @@ const std::vector<RowCase> Mt20uCases = {
     {"V1Row25", 1493, PatternAnswer(0x01, 80), 25, P(16) * 179.1L / 255 - 90},
     {"V1Row26", 1493, PatternAnswer(0x01, 80), 26, P(18) * 4.972L / 255},
     {"V1Row30", 1493, PatternAnswer(0x01, 80), 30, P(22) * 89.61L / 255},
-    {"V1Row31Set", 1493, ZeroAnswer(0x01, 80).Set(43, 0x40), 31, 1},
-    {"V1Row31Clear", 1493, ZeroAnswer(0x01, 80).Set(43, 0xBF), 31, 0},
+    {"V1Row31Set", 1493, Block(0x01, 80).Set(43, 0x40), 31, 1},
+    {"V1Row31Clear", 1493, Block(0x01, 80).Set(43, 0xBF), 31, 0},
     {"V1Row32", 1493, PatternAnswer(0x01, 80), 32, P(72) * 94.3L / 255 + 10.4L},
     {"V1Row33", 1493, PatternAnswer(0x01, 80), 33, P(34) / 128},
     {"V2Row34", 1494, PatternAnswer(0x01, 80), 34, P(69) * 1.127L / 255},
@@ -141,7 +141,7 @@ TEST(ChinaEngines, StatusBitsFromTheirFirstRow) {
       // Only this bit set: its own row holds its weight, every other status row 0.
       DecoderHarness harness;
       harness.Decode(c.type,
-                     ZeroAnswer(0x01, 110).Set(StatusBits[i].byte, StatusBits[i].weight).Build());
+                     Block(0x01, 110).Set(StatusBits[i].byte, StatusBits[i].weight).Build());
       for (std::size_t j = 0; j < StatusBits.size(); ++j) {
         EXPECT_EQ(harness.Row(c.first + j), i == j ? StatusBits[i].weight : 0)
             << c.type << " bit " << i << " row " << c.first + j;
@@ -160,7 +160,7 @@ TEST(ChinaEngines, StatusBitsFromTheirFirstRow) {
     unread[27] = 0x8C;
     unread[28] = 0xFC;
     unread[29] = 0x88;
-    auto onlyUnread = ZeroAnswer(0x01, 110);
+    auto onlyUnread = Block(0x01, 110);
     for (std::size_t k = 15; k < 30; ++k) {
       if (unread[k] != 0) onlyUnread.Set(k, unread[k]);
     }

@@ -11,14 +11,14 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::CheckRowCase;
 using testing::DecoderHarness;
 using testing::Pattern;
 using testing::PatternAnswer;
 using testing::PatternWord;
 using testing::PayloadBuilder;
-using testing::RowCase;
-using testing::ZeroAnswer;
+using testing::RowCaseWithinUlp;
 
 constexpr long double P(std::size_t k) { return Pattern(k); }
 constexpr long double PW(std::size_t k) { return PatternWord(k); }
@@ -27,19 +27,19 @@ PayloadBuilder Did(std::uint8_t hi, std::uint8_t lo, std::uint8_t b3, std::uint8
   return PayloadBuilder({0x62, hi, lo, b3, b4});
 }
 
-class GeelyRow : public ::testing::TestWithParam<RowCase> {};
+class GeelyRow : public ::testing::TestWithParam<RowCaseWithinUlp> {};
 
 TEST_P(GeelyRow, HoldsItsFormula) { CheckRowCase(GetParam()); }
 
-const std::vector<RowCase> Cases = {
+const std::vector<RowCaseWithinUlp> Cases = {
     // 1200
     {"M797Row0", 1200, PatternAnswer(0x01, 100), 0, PW(34) / 4},
     {"M797Row1", 1200, PatternAnswer(0x01, 100), 1, P(38)},
     {"M797Row2", 1200, PatternAnswer(0x01, 100), 2, P(33) * 0.07L},
-    {"M797Row3Of0x80", 1200, ZeroAnswer(0x01, 100).Set(39, 0x80), 3, 28.16L},
-    {"M797Row3Of0x81", 1200, ZeroAnswer(0x01, 100).Set(39, 0x81), 3, -27.94L},
-    {"M797Row3Of0xFF", 1200, ZeroAnswer(0x01, 100).Set(39, 0xFF), 3, -0.22L},
-    {"M797Row3Of0x7F", 1200, ZeroAnswer(0x01, 100).Set(39, 0x7F), 3, 127 * 0.22L},
+    {"M797Row3Of0x80", 1200, Block(0x01, 100).Set(39, 0x80), 3, 28.16L},
+    {"M797Row3Of0x81", 1200, Block(0x01, 100).Set(39, 0x81), 3, -27.94L},
+    {"M797Row3Of0xFF", 1200, Block(0x01, 100).Set(39, 0xFF), 3, -0.22L},
+    {"M797Row3Of0x7F", 1200, Block(0x01, 100).Set(39, 0x7F), 3, 127 * 0.22L},
     {"M797Row4", 1200, PatternAnswer(0x01, 100), 4, P(41) - 40},
     {"M797Row5", 1200, PatternAnswer(0x01, 100), 5, P(40) * 0.02L},
     {"M797Row6", 1200, PatternAnswer(0x01, 100), 6, P(36) * 10},
@@ -48,11 +48,11 @@ const std::vector<RowCase> Cases = {
     {"M797Row9", 1200, PatternAnswer(0x01, 100), 9, P(67) * 0.1L},
     {"M797Row10", 1200, PatternAnswer(0x01, 100), 10, P(66) * 0.1L},
     {"M797Row11", 1200, PatternAnswer(0x01, 100), 11, P(68) * 0.5L - 64},
-    {"M797Row12OfFF", 1200, ZeroAnswer(0x01, 100).Set(78, 0xFF), 12, -191.25L},
-    {"M797Row12Of00", 1200, ZeroAnswer(0x01, 100), 12, 0},
+    {"M797Row12OfFF", 1200, Block(0x01, 100).Set(78, 0xFF), 12, -191.25L},
+    {"M797Row12Of00", 1200, Block(0x01, 100), 12, 0},
     {"M797Row13", 1200, PatternAnswer(0x01, 100), 13, 191.25L - P(79) * 0.75L - 191.25L},
     {"M797Row14", 1200, PatternAnswer(0x01, 100), 14, 191.25L - P(80) * 0.75L - 191.25L},
-    {"M797Row15OfFF", 1200, ZeroAnswer(0x01, 100).Set(81, 0xFF), 15, -191.25L},
+    {"M797Row15OfFF", 1200, Block(0x01, 100).Set(81, 0xFF), 15, -191.25L},
     {"M797Row16", 1200, PatternAnswer(0x01, 100), 16, P(84) * 1.99L / 255},
     {"M797Row17", 1200, PatternAnswer(0x01, 100), 17, P(90) * 1.99L / 255},
     {"M797Row18", 1200, PatternAnswer(0x01, 100), 18, PW(92) * 11.95L / 255},
@@ -80,10 +80,10 @@ const std::vector<RowCase> Cases = {
     {"Mt20u2Row7", 1201, PatternAnswer(0x01, 100), 7, PW(41) * 0.0078125L},
     {"Mt20u2Row8", 1201, PatternAnswer(0x01, 100), 8, P(45) * 12.5L},
     {"Mt20u2Row9", 1201, PatternAnswer(0x01, 100), 9, P(86) * 0.5L * 3.6L},
-    {"Mt20u2Row10Negative", 1201, ZeroAnswer(0x01, 100).Set(65, 0x80), 10, -214748364.8L},
-    {"Mt20u2Row10Positive", 1201, ZeroAnswer(0x01, 100).Set(67, 0x01), 10, 25.6L},
+    {"Mt20u2Row10Negative", 1201, Block(0x01, 100).Set(65, 0x80), 10, -214748364.8L},
+    {"Mt20u2Row10Positive", 1201, Block(0x01, 100).Set(67, 0x01), 10, 25.6L},
     {"Mt20u2Row10AllOnes", 1201,
-     ZeroAnswer(0x01, 100).Set(65, 0xFF).Set(66, 0xFF).Set(67, 0xFF).Set(68, 0xFF), 10, -0.1L},
+     Block(0x01, 100).Set(65, 0xFF).Set(66, 0xFF).Set(67, 0xFF).Set(68, 0xFF), 10, -0.1L},
     {"Mt20u2Row11", 1201, PatternAnswer(0x01, 100), 11, PW(70)},
     {"Mt20u2Row12", 1201, PatternAnswer(0x01, 100), 12, P(52) * 0.1L},
     {"Mt20u2Row13", 1201, PatternAnswer(0x01, 100), 13, P(69) * 94.41L / 255 + 10.35L},

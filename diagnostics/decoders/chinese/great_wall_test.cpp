@@ -11,14 +11,14 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::CheckRowCase;
 using testing::DecoderHarness;
 using testing::Pattern;
 using testing::PatternAnswer;
 using testing::PatternWord;
 using testing::PayloadBuilder;
-using testing::RowCase;
-using testing::ZeroAnswer;
+using testing::RowCaseWithinUlp;
 
 constexpr long double P(std::size_t k) { return Pattern(k); }
 constexpr long double PW(std::size_t k) { return PatternWord(k); }
@@ -31,11 +31,11 @@ PayloadBuilder Did(std::uint8_t hi, std::uint8_t lo, std::uint8_t b3, std::uint8
   return PayloadBuilder({0x62, hi, lo, b3, b4});
 }
 
-class GreatWallRow : public ::testing::TestWithParam<RowCase> {};
+class GreatWallRow : public ::testing::TestWithParam<RowCaseWithinUlp> {};
 
 TEST_P(GreatWallRow, HoldsItsFormula) { CheckRowCase(GetParam()); }
 
-const std::vector<RowCase> BlockCases = {
+const std::vector<RowCaseWithinUlp> BlockCases = {
     // 1301
     {"Gw413efRow0", 1301, PatternAnswer(0x01, 70), 0, P(2)},
     {"Gw413efRow1", 1301, PatternAnswer(0x01, 70), 1, P(33) * 0.068L},
@@ -43,9 +43,9 @@ const std::vector<RowCase> BlockCases = {
     {"Gw413efRow3", 1301, PatternAnswer(0x01, 70), 3, P(36) * 10},
     {"Gw413efRow4", 1301, PatternAnswer(0x01, 70), 4, P(37) * 10},
     {"Gw413efRow5", 1301, PatternAnswer(0x01, 70), 5, P(38)},
-    {"Gw413efRow6Of0x80", 1301, ZeroAnswer(0x01, 70).Set(39, 0x80), 6, -27.432L},
-    {"Gw413efRow6Of0xFF", 1301, ZeroAnswer(0x01, 70).Set(39, 0xFF), 6, 0},
-    {"Gw413efRow6Of0x7F", 1301, ZeroAnswer(0x01, 70).Set(39, 0x7F), 6, 27.432L},
+    {"Gw413efRow6Of0x80", 1301, Block(0x01, 70).Set(39, 0x80), 6, -27.432L},
+    {"Gw413efRow6Of0xFF", 1301, Block(0x01, 70).Set(39, 0xFF), 6, 0},
+    {"Gw413efRow6Of0x7F", 1301, Block(0x01, 70).Set(39, 0x7F), 6, 27.432L},
     {"Gw413efRow7", 1301, PatternAnswer(0x01, 70), 7, P(40) * 5 / 255},
     {"Gw413efRow8", 1301, PatternAnswer(0x01, 70), 8, P(41) - 40},
     {"Gw413efRow9", 1301, PatternAnswer(0x01, 70), 9, P(42) * 5 / 255},
@@ -73,7 +73,7 @@ const std::vector<RowCase> BlockCases = {
     {"Uecus2gRow10", 1302, PatternAnswer(0x01, 90), 10, P(42) * 5 / 255},
     {"Uecus2gRow11", 1302, PatternAnswer(0x01, 90), 11, P(44) - 40},
     {"Uecus2gRow12", 1302, PatternAnswer(0x01, 90), 12, PW(46) * 59997 / 65536},
-    {"Uecus2gRow12OfFFFF", 1302, ZeroAnswer(0x01, 90).Set(46, 0xFF).Set(47, 0xFF), 12,
+    {"Uecus2gRow12OfFFFF", 1302, Block(0x01, 90).Set(46, 0xFF).Set(47, 0xFF), 12,
      65535.0L * 59997 / 65536},
     {"Uecus2gRow13", 1302, PatternAnswer(0x01, 90), 13, P(45) * 5 / 255},
     {"Uecus2gRow14", 1302, PatternAnswer(0x01, 90), 14, PW(50) / 10},
@@ -120,35 +120,35 @@ const std::vector<RowCase> BlockCases = {
     {"DeepDelphiRow17", 1304, PatternAnswer(0x01, 50), 17, P(28) * 100 / 256},
     {"DeepDelphiRow18", 1304, PatternAnswer(0x01, 50), 18, P(36) * 12.5L},
     {"DeepDelphiRow19", 1304, PatternAnswer(0x01, 50), 19, P(37) / 10},
-    {"DeepDelphiRow20", 1304, ZeroAnswer(0x01, 50).Set(43, 0xFF), 20, 0x01},
-    {"DeepDelphiRow26", 1304, ZeroAnswer(0x01, 50).Set(43, 0xFF), 26, 0x40},
-    {"DeepDelphiRow27", 1304, ZeroAnswer(0x01, 50).Set(44, 0xFF), 27, 0x01},
-    {"DeepDelphiRow33", 1304, ZeroAnswer(0x01, 50).Set(44, 0xFF), 33, 0x40},
-    {"DeepDelphiRow34", 1304, ZeroAnswer(0x01, 50).Set(45, 0xFF), 34, 0x01},
-    {"DeepDelphiRow35", 1304, ZeroAnswer(0x01, 50).Set(45, 0xFF), 35, 0x08},
-    {"DeepDelphiRow37", 1304, ZeroAnswer(0x01, 50).Set(45, 0xFF), 37, 0x20},
-    {"DeepDelphiRow38", 1304, ZeroAnswer(0x01, 50).Set(45, 0xFF), 38, 0x80},
+    {"DeepDelphiRow20", 1304, Block(0x01, 50).Set(43, 0xFF), 20, 0x01},
+    {"DeepDelphiRow26", 1304, Block(0x01, 50).Set(43, 0xFF), 26, 0x40},
+    {"DeepDelphiRow27", 1304, Block(0x01, 50).Set(44, 0xFF), 27, 0x01},
+    {"DeepDelphiRow33", 1304, Block(0x01, 50).Set(44, 0xFF), 33, 0x40},
+    {"DeepDelphiRow34", 1304, Block(0x01, 50).Set(45, 0xFF), 34, 0x01},
+    {"DeepDelphiRow35", 1304, Block(0x01, 50).Set(45, 0xFF), 35, 0x08},
+    {"DeepDelphiRow37", 1304, Block(0x01, 50).Set(45, 0xFF), 37, 0x20},
+    {"DeepDelphiRow38", 1304, Block(0x01, 50).Set(45, 0xFF), 38, 0x80},
     // 1305
     {"Me797Row0", 1305, PatternAnswer(0x01, 110), 0, P(2)},
-    {"Me797Row1", 1305, ZeroAnswer(0x01, 110).Set(15, 0xFF), 1, 0x80},
-    {"Me797Row8", 1305, ZeroAnswer(0x01, 110).Set(15, 0xFF), 8, 0x01},
-    {"Me797Row13SkipsBit3", 1305, ZeroAnswer(0x01, 110).Set(18, 0xFF), 13, 0x04},
-    {"Me797Row15", 1305, ZeroAnswer(0x01, 110).Set(18, 0xFF), 15, 0x01},
-    {"Me797Row18SkipsBit5", 1305, ZeroAnswer(0x01, 110).Set(22, 0xFF), 18, 0x10},
-    {"Me797Row23", 1305, ZeroAnswer(0x01, 110).Set(23, 0xFF), 23, 0x10},
-    {"Me797Row25", 1305, ZeroAnswer(0x01, 110).Set(23, 0xFF), 25, 0x02},
-    {"Me797Row27", 1305, ZeroAnswer(0x01, 110).Set(24, 0xFF), 27, 0x10},
-    {"Me797Row31", 1305, ZeroAnswer(0x01, 110).Set(24, 0xFF), 31, 0x01},
-    {"Me797Row32", 1305, ZeroAnswer(0x01, 110).Set(25, 0xFF), 32, 0x20},
-    {"Me797Row34", 1305, ZeroAnswer(0x01, 110).Set(25, 0xFF), 34, 0x02},
-    {"Me797Row36", 1305, ZeroAnswer(0x01, 110).Set(26, 0xFF), 36, 0x04},
-    {"Me797Row39", 1305, ZeroAnswer(0x01, 110).Set(27, 0xFF), 39, 0x40},
-    {"Me797Row42", 1305, ZeroAnswer(0x01, 110).Set(27, 0xFF), 42, 0x02},
-    {"Me797Row44", 1305, ZeroAnswer(0x01, 110).Set(28, 0xFF), 44, 0x02},
-    {"Me797Row45", 1305, ZeroAnswer(0x01, 110).Set(28, 0xFF), 45, 0x01},
-    {"Me797Row46", 1305, ZeroAnswer(0x01, 110).Set(29, 0xFF), 46, 0x40},
-    {"Me797Row48", 1305, ZeroAnswer(0x01, 110).Set(29, 0xFF), 48, 0x04},
-    {"Me797Row50", 1305, ZeroAnswer(0x01, 110).Set(29, 0xFF), 50, 0x01},
+    {"Me797Row1", 1305, Block(0x01, 110).Set(15, 0xFF), 1, 0x80},
+    {"Me797Row8", 1305, Block(0x01, 110).Set(15, 0xFF), 8, 0x01},
+    {"Me797Row13SkipsBit3", 1305, Block(0x01, 110).Set(18, 0xFF), 13, 0x04},
+    {"Me797Row15", 1305, Block(0x01, 110).Set(18, 0xFF), 15, 0x01},
+    {"Me797Row18SkipsBit5", 1305, Block(0x01, 110).Set(22, 0xFF), 18, 0x10},
+    {"Me797Row23", 1305, Block(0x01, 110).Set(23, 0xFF), 23, 0x10},
+    {"Me797Row25", 1305, Block(0x01, 110).Set(23, 0xFF), 25, 0x02},
+    {"Me797Row27", 1305, Block(0x01, 110).Set(24, 0xFF), 27, 0x10},
+    {"Me797Row31", 1305, Block(0x01, 110).Set(24, 0xFF), 31, 0x01},
+    {"Me797Row32", 1305, Block(0x01, 110).Set(25, 0xFF), 32, 0x20},
+    {"Me797Row34", 1305, Block(0x01, 110).Set(25, 0xFF), 34, 0x02},
+    {"Me797Row36", 1305, Block(0x01, 110).Set(26, 0xFF), 36, 0x04},
+    {"Me797Row39", 1305, Block(0x01, 110).Set(27, 0xFF), 39, 0x40},
+    {"Me797Row42", 1305, Block(0x01, 110).Set(27, 0xFF), 42, 0x02},
+    {"Me797Row44", 1305, Block(0x01, 110).Set(28, 0xFF), 44, 0x02},
+    {"Me797Row45", 1305, Block(0x01, 110).Set(28, 0xFF), 45, 0x01},
+    {"Me797Row46", 1305, Block(0x01, 110).Set(29, 0xFF), 46, 0x40},
+    {"Me797Row48", 1305, Block(0x01, 110).Set(29, 0xFF), 48, 0x04},
+    {"Me797Row50", 1305, Block(0x01, 110).Set(29, 0xFF), 50, 0x01},
     {"Me797Row51", 1305, PatternAnswer(0x01, 110), 51, P(33) * 18 / 255},
     {"Me797Row52", 1305, PatternAnswer(0x01, 110), 52, PW(34) / 4},
     {"Me797Row56", 1305, PatternAnswer(0x01, 110), 56, SB(39) * 27.45L / 128},
@@ -169,7 +169,7 @@ const std::vector<RowCase> BlockCases = {
     {"Me797Row87", 1305, PatternAnswer(0x01, 110), 87, PW(88) * 3072.15L / 65535 - 1536},
     {"Me797Row88", 1305, PatternAnswer(0x01, 110), 88, PW(90) * 3072.15L / 65535},
     {"Me797Row89", 1305, PatternAnswer(0x01, 110), 89, P(93) * 99.65L / 255},
-    {"Me797Row90Of0x80", 1305, ZeroAnswer(0x01, 110).Set(94, 0x80), 90, -127 * 99.3L / 128},
+    {"Me797Row90Of0x80", 1305, Block(0x01, 110).Set(94, 0x80), 90, -127 * 99.3L / 128},
     {"Me797Row91", 1305, PatternAnswer(0x01, 110), 91, SB(95) * 99.3L / 128},
     {"Me797Row92", 1305, PatternAnswer(0x01, 110), 92, P(96) * 100 / 256},
     {"Me797Row93", 1305, PatternAnswer(0x01, 110), 93, PW(108)},
@@ -199,14 +199,14 @@ const std::vector<RowCase> BlockCases = {
     {"MitRow36", 1306, PatternAnswer(0x01, 90), 36, P(74) * 191.2L / 255 - 40},
     {"MitRow37", 1306, PatternAnswer(0x01, 90), 37, P(78) * 94 / 255 + 10.4L},
     {"MitRow39", 1306, PatternAnswer(0x01, 90), 39, PW(80) * 1222 / 65535},
-    {"MitRow40OfFFFF", 1306, ZeroAnswer(0x01, 90).Set(82, 0xFF).Set(83, 0xFF), 40, 34359},
-    {"MitRow40Of8000", 1306, ZeroAnswer(0x01, 90).Set(82, 0x80), 40, 32768.0L * 34359 / 65535},
+    {"MitRow40OfFFFF", 1306, Block(0x01, 90).Set(82, 0xFF).Set(83, 0xFF), 40, 34359},
+    {"MitRow40Of8000", 1306, Block(0x01, 90).Set(82, 0x80), 40, 32768.0L * 34359 / 65535},
     {"MitRow41", 1306, PatternAnswer(0x01, 90), 41, Bits(48, 0x01)},
-    {"MitRow45", 1306, ZeroAnswer(0x01, 90).Set(48, 0xFF), 45, 0x10},
-    {"MitRow46", 1306, ZeroAnswer(0x01, 90).Set(49, 0xFF), 46, 0x01},
-    {"MitRow47", 1306, ZeroAnswer(0x01, 90).Set(49, 0xFF), 47, 0x02},
-    {"Mit2Row40OfFFFF", 1307, ZeroAnswer(0x01, 90).Set(82, 0xFF).Set(83, 0xFF), 40, 34359},
-    {"Mit2Row40Of8000", 1307, ZeroAnswer(0x01, 90).Set(82, 0x80), 40, 32768.0L * 34359 / 65535},
+    {"MitRow45", 1306, Block(0x01, 90).Set(48, 0xFF), 45, 0x10},
+    {"MitRow46", 1306, Block(0x01, 90).Set(49, 0xFF), 46, 0x01},
+    {"MitRow47", 1306, Block(0x01, 90).Set(49, 0xFF), 47, 0x02},
+    {"Mit2Row40OfFFFF", 1307, Block(0x01, 90).Set(82, 0xFF).Set(83, 0xFF), 40, 34359},
+    {"Mit2Row40Of8000", 1307, Block(0x01, 90).Set(82, 0x80), 40, 32768.0L * 34359 / 65535},
     {"Mit2Row35", 1307, PatternAnswer(0x01, 90), 35, P(73) * 100 / 256},
     // 1308
     {"HoverH5Row0", 1308, PatternAnswer(0x01, 100), 0, P(19) * 94.41L / 255 + 10.35L},
@@ -224,8 +224,8 @@ const std::vector<RowCase> BlockCases = {
     {"HoverH5Row21", 1308, PatternAnswer(0x01, 100), 21, P(49) / 128},
     {"HoverH5Row23", 1308, PatternAnswer(0x01, 100), 23, P(51) * 100 / 256},
     {"HoverH5Row24", 1308, PatternAnswer(0x01, 100), 24, P(52) * 0.1L},
-    {"HoverH5Row25Negative", 1308, ZeroAnswer(0x01, 100).Set(65, 0x80), 25, -214748364.8L},
-    {"HoverH5Row25Positive", 1308, ZeroAnswer(0x01, 100).Set(67, 0x01), 25, 25.6L},
+    {"HoverH5Row25Negative", 1308, Block(0x01, 100).Set(65, 0x80), 25, -214748364.8L},
+    {"HoverH5Row25Positive", 1308, Block(0x01, 100).Set(67, 0x01), 25, 25.6L},
     {"HoverH5Row26", 1308, PatternAnswer(0x01, 100), 26, P(69) * 94.41L / 255 + 10.35L},
     {"HoverH5Row27", 1308, PatternAnswer(0x01, 100), 27, PW(70)},
     {"HoverH5Row28", 1308, PatternAnswer(0x01, 100), 28, P(80) * 99.61L / 255},
@@ -235,19 +235,19 @@ const std::vector<RowCase> BlockCases = {
     {"HoverH5Row32", 1308, PatternAnswer(0x01, 100), 32, PW(89) * 133693.44L / 255},
     {"HoverH5Row33", 1308, PatternAnswer(0x01, 100), 33, P(91) * 4 / 255 - 1.5L},
     {"HoverH5Row34", 1308, PatternAnswer(0x01, 100), 34, PW(93) * 1.99L * 3.6L / 255},
-    {"HoverH5Row35", 1308, ZeroAnswer(0x01, 100).Set(55, 0xFF), 35, 0x01},
-    {"HoverH5Row42", 1308, ZeroAnswer(0x01, 100).Set(55, 0xFF), 42, 0x80},
-    {"HoverH5Row49", 1308, ZeroAnswer(0x01, 100).Set(56, 0xFF), 49, 0x40},
-    {"HoverH5Row50SkipsBit0", 1308, ZeroAnswer(0x01, 100).Set(57, 0xFF), 50, 0x02},
-    {"HoverH5Row56", 1308, ZeroAnswer(0x01, 100).Set(57, 0xFF), 56, 0x80},
-    {"HoverH5Row63", 1308, ZeroAnswer(0x01, 100).Set(58, 0xFF), 63, 0x40},
-    {"HoverH5Row65", 1308, ZeroAnswer(0x01, 100).Set(62, 0xFF), 65, 0x04},
-    {"HoverH5Row67", 1308, ZeroAnswer(0x01, 100).Set(62, 0xFF), 67, 0x40},
-    {"HoverH5Row71", 1308, ZeroAnswer(0x01, 100).Set(63, 0xFF), 71, 0x08},
-    {"HoverH5Row72", 1308, ZeroAnswer(0x01, 100).Set(59, 0xFF), 72, 0x01},
-    {"HoverH5Row79", 1308, ZeroAnswer(0x01, 100).Set(59, 0xFF), 79, 0x80},
-    {"HoverH5Row80", 1308, ZeroAnswer(0x01, 100).Set(63, 0xFF), 80, 0x10},
-    {"HoverH5Row83", 1308, ZeroAnswer(0x01, 100).Set(63, 0xFF), 83, 0x80},
+    {"HoverH5Row35", 1308, Block(0x01, 100).Set(55, 0xFF), 35, 0x01},
+    {"HoverH5Row42", 1308, Block(0x01, 100).Set(55, 0xFF), 42, 0x80},
+    {"HoverH5Row49", 1308, Block(0x01, 100).Set(56, 0xFF), 49, 0x40},
+    {"HoverH5Row50SkipsBit0", 1308, Block(0x01, 100).Set(57, 0xFF), 50, 0x02},
+    {"HoverH5Row56", 1308, Block(0x01, 100).Set(57, 0xFF), 56, 0x80},
+    {"HoverH5Row63", 1308, Block(0x01, 100).Set(58, 0xFF), 63, 0x40},
+    {"HoverH5Row65", 1308, Block(0x01, 100).Set(62, 0xFF), 65, 0x04},
+    {"HoverH5Row67", 1308, Block(0x01, 100).Set(62, 0xFF), 67, 0x40},
+    {"HoverH5Row71", 1308, Block(0x01, 100).Set(63, 0xFF), 71, 0x08},
+    {"HoverH5Row72", 1308, Block(0x01, 100).Set(59, 0xFF), 72, 0x01},
+    {"HoverH5Row79", 1308, Block(0x01, 100).Set(59, 0xFF), 79, 0x80},
+    {"HoverH5Row80", 1308, Block(0x01, 100).Set(63, 0xFF), 80, 0x10},
+    {"HoverH5Row83", 1308, Block(0x01, 100).Set(63, 0xFF), 83, 0x80},
     // 1309, answer 61 01
     {"HoverH5TestRow51", 1309, PatternAnswer(0x01, 30), 51, P(20) / 10},
     // 1360 and 1361
@@ -256,23 +256,23 @@ const std::vector<RowCase> BlockCases = {
     {"AbsRow2", 1360, PatternAnswer(0x02, 120), 2, PW(81) / 16},
     {"AbsRow3", 1360, PatternAnswer(0x02, 120), 3, PW(113) / 16},
     {"AbsRow4", 1360, PatternAnswer(0x03, 20), 4, P(17) * 20.3L / 255},
-    {"AbsRow5", 1360, ZeroAnswer(0x04, 50).Set(33, 0xFF), 5, 0x01},
-    {"AbsRow12", 1360, ZeroAnswer(0x04, 50).Set(33, 0xFF), 12, 0x80},
-    {"AbsRow16SkipsBit4", 1360, ZeroAnswer(0x04, 50).Set(49, 0xFF), 17, 0x20},
-    {"AbsRow19", 1360, ZeroAnswer(0x04, 50).Set(49, 0xFF), 19, 0x80},
+    {"AbsRow5", 1360, Block(0x04, 50).Set(33, 0xFF), 5, 0x01},
+    {"AbsRow12", 1360, Block(0x04, 50).Set(33, 0xFF), 12, 0x80},
+    {"AbsRow16SkipsBit4", 1360, Block(0x04, 50).Set(49, 0xFF), 17, 0x20},
+    {"AbsRow19", 1360, Block(0x04, 50).Set(49, 0xFF), 19, 0x80},
     {"HoverAbsRow0", 1361, PayloadBuilder({0x61, 0x02, 0x00, 0x64, 0x00, 0xC8, 0, 0, 0, 0}), 0,
      6.25L},
     {"HoverAbsRow1", 1361, PatternAnswer(0x02, 10), 1, PW(4) / 16},
     {"HoverAbsRow3", 1361, PatternAnswer(0x02, 10), 3, PW(8) / 16},
     {"HoverAbsRow4", 1361, PatternAnswer(0x03, 3), 4, P(2) * 20.3L / 255},
-    {"HoverAbsRow6", 1361, ZeroAnswer(0x04, 5).Set(3, 0xFF), 6, 0x02},
-    {"HoverAbsRow15", 1361, ZeroAnswer(0x04, 5).Set(4, 0xFF), 15, 0x04},
-    {"HoverAbsRow16SkipsBit4", 1361, ZeroAnswer(0x04, 5).Set(4, 0xFF), 16, 0x08},
-    {"HoverAbsRow17", 1361, ZeroAnswer(0x04, 5).Set(4, 0xFF), 17, 0x20},
+    {"HoverAbsRow6", 1361, Block(0x04, 5).Set(3, 0xFF), 6, 0x02},
+    {"HoverAbsRow15", 1361, Block(0x04, 5).Set(4, 0xFF), 15, 0x04},
+    {"HoverAbsRow16SkipsBit4", 1361, Block(0x04, 5).Set(4, 0xFF), 16, 0x08},
+    {"HoverAbsRow17", 1361, Block(0x04, 5).Set(4, 0xFF), 17, 0x20},
     // 1370
     {"SrsRow0", 1370, PatternAnswer(0x01, 7), 0, P(2) * 40 / 255},
-    {"SrsRow1Of0", 1370, ZeroAnswer(0x01, 7), 1, 0.8L},
-    {"SrsRow1OfFF", 1370, ZeroAnswer(0x01, 7).Set(3, 0xFF), 1, 27.8L},
+    {"SrsRow1Of0", 1370, Block(0x01, 7), 1, 0.8L},
+    {"SrsRow1OfFF", 1370, Block(0x01, 7).Set(3, 0xFF), 1, 27.8L},
     {"SrsRow2", 1370, PatternAnswer(0x01, 7), 2, P(5) * 7.5L / 255},
     {"SrsRow3", 1370, PatternAnswer(0x01, 7), 3, P(6) * 7.5L / 255},
 };
@@ -280,7 +280,7 @@ const std::vector<RowCase> BlockCases = {
 INSTANTIATE_TEST_SUITE_P(Blocks, GreatWallRow, ::testing::ValuesIn(BlockCases), testing::RowCaseName);
 
 // The MT20 data identifiers (1300; 1309 answers them alike).
-const std::vector<RowCase> IdentifierCases = {
+const std::vector<RowCaseWithinUlp> IdentifierCases = {
     {"Mt20Row0", 1300, Did(0x00, 0x0B, 0xC8), 0, 200},
     {"Mt20Row2", 1300, Did(0x00, 0x0F, 0x10), 2, 16 - 41},
     {"Mt20Row3", 1300, Did(0x00, 0x05, 0xC8), 3, 200 - 41},

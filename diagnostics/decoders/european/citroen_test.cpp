@@ -12,6 +12,7 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
 using testing::RowListOracle;
@@ -192,13 +193,6 @@ INSTANTIATE_TEST_SUITE_P(Lists, CitroenEngineRows,
                          [](const ::testing::TestParamInfo<ListedAnswer>& info) {
                            return std::string(info.param.name);
                          });
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
 
 TEST(CitroenEngines, EdgeValues) {
   struct Case {

@@ -19,6 +19,7 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
 using testing::RowListOracle;
@@ -774,13 +775,6 @@ TEST(RenaultEms3130Can, Answer59WithoutTheEmptyLine) {
   harness.display.shownCodes = {"old"};
   harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30}).Build());  // length 5
   EXPECT_TRUE(harness.display.shownCodes.empty());
-}
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
 }
 
 struct ValueCase {

@@ -18,6 +18,7 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::BlockCase;
 using testing::Bytes;
 using testing::DecoderHarness;
@@ -250,12 +251,6 @@ TEST(Mitsubishi, BlocksOfATypeFillExactlyItsRows) {
 
 PayloadBuilder Answer61(std::initializer_list<std::uint8_t> bytes) {
   PayloadBuilder answer(bytes);
-  return answer;
-}
-
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
   return answer;
 }
 

@@ -12,37 +12,13 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
+using testing::CheckRows;
 using testing::DecoderHarness;
+using testing::Filled;
+using testing::FilledDid;
 using testing::PayloadBuilder;
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
-
-// One decoded row: the answer, the row and its expected value (Untouched: the row keeps its
-// value).
-struct RowCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;
-};
-
-void ExpectRows(const std::vector<RowCase>& cases) {
-  for (const RowCase& c : cases) {
-    DecoderHarness harness;
-    harness.Decode(c.type, c.answer.Build());
-    if (c.value == DecoderHarness::Untouched) {
-      EXPECT_EQ(harness.Row(c.row), c.value) << c.name;
-    } else {
-      EXPECT_FLOAT_EQ(harness.Row(c.row), c.value) << c.name;
-    }
-  }
-}
+using testing::RowCase;
 
 // ----- Engines ----------------------------------------------------------------------------------
 
@@ -80,7 +56,7 @@ TEST(NissanEngine, EveryRowIsWrittenByExactlyOneIdentifier) {
 
 TEST(NissanEngine, IdentifierValues) {
   const float U = DecoderHarness::Untouched;
-  ExpectRows({
+  CheckRows({
       {"1101 b3 - 50", 1100, Data(0x1101, {60}), 0, 10},
       {"1101 b3 - 50 on 1102", 1102, Data(0x1101, {60}), 0, 10},
       {"1101 b3 - 50 on 1101", 1101, Data(0x1101, {60}), 0, 10},
@@ -271,7 +247,7 @@ TEST(NissanEngine, TroubleCodesOfTheCanEngine) {
 
 TEST(NissanGearbox, Block61_01Values) {
   const float U = DecoderHarness::Untouched;
-  ExpectRows({
+  CheckRows({
       {"1110 row 0 at 212", 1110, Block(0x01, 77).Set(31, 0xD4).Set(17, 0x80), 0, 100},
       {"1110 row 14 s255 0x80", 1110, Block(0x01, 77).Set(31, 0xD4).Set(17, 0x80), 14, -127},
       {"1110 row 14 s255 0x7F", 1110, Block(0x01, 77).Set(17, 0x7F), 14, 127},
@@ -337,7 +313,7 @@ TEST(NissanGearbox, TroubleCodes) {
 
 TEST(NissanGearbox, Gearbox1111Values) {
   const float U = DecoderHarness::Untouched;
-  ExpectRows({
+  CheckRows({
       {"1111 row 27 b31 unconverted", 1111, Block(0x01, 77).Set(31, 0xD4).Set(17, 0x80), 27, 212},
       {"1111 row 13 s255 0x80", 1111, Block(0x01, 77).Set(31, 0xD4).Set(17, 0x80), 13, -127},
       {"1111 row 13 s255 0xFF", 1111, Block(0x01, 77).Set(17, 0xFF), 13, 0},
@@ -464,7 +440,7 @@ PayloadBuilder Steering6106() {
 
 TEST(NissanSteering, Values) {
   const float U = DecoderHarness::Untouched;
-  ExpectRows({
+  CheckRows({
       {"1140 row 0 b2", 1140, Block(0x01, 11).Set(2, 7), 0, 7},
       {"1140 row 8 b10", 1140, Block(0x01, 11).Set(10, 9), 8, 9},
       {"1141 row 0 u16 / 256", 1141, Block(0x01, 27).Set(2, 0x12).Set(3, 0x80), 0, 18.5f},
@@ -572,7 +548,7 @@ TEST(NissanSteering, UdsAnswerWithoutCodesEmptiesTheShownList) {
 // ----- All-wheel drive --------------------------------------------------------------------------
 
 TEST(NissanAwd, Values) {
-  ExpectRows({
+  CheckRows({
       {"1150 row 0 12 * b2 / 100", 1150, Block(0x01, 30).Set(2, 50), 0, 6},
       {"1150 row 1 b5", 1150, Block(0x01, 30).Set(5, 5), 1, 5},
       {"1150 row 3 b29 shr 6", 1150, Block(0x01, 30).Set(29, 0xBF), 3, 2},
@@ -616,7 +592,7 @@ TEST(NissanAwd, Awd1151BitsOfB30) {
 
 TEST(NissanClimate, Values) {
   const float U = DecoderHarness::Untouched;
-  ExpectRows({
+  CheckRows({
       {"1160 0C06 b3 + 40", 1160, Data(0x0C06, {0}), 0, 40},
       {"1160 0C09 5 * b3", 1160, Data(0x0C09, {3}), 3, 15},
       {"1160 0C10 b3 + 100", 1160, Data(0x0C10, {1}), 10, 101},
@@ -714,17 +690,6 @@ TEST(NissanBody, EveryTableLineHasOneFieldPerRow) {
   }
 }
 
-// An answer of `service` with identifier `identifier` (one byte for 61, two for 62) and every
-// byte up to 99 set to `fill`.
-PayloadBuilder Filled(std::uint8_t service, int identifier, std::uint8_t fill) {
-  PayloadBuilder answer({service});
-  std::size_t k = 1;
-  if (service == 0x62) answer.Set(k++, static_cast<std::uint8_t>(identifier >> 8));
-  answer.Set(k++, static_cast<std::uint8_t>(identifier & 0xFF));
-  for (; k < 100; ++k) answer.Set(k, fill);
-  return answer;
-}
-
 // Each row of a type's count is written by exactly one answer (61 08 of 1132 fills two groups),
 // and no other row is; rows without a value are named.
 TEST(NissanBody, EveryRowIsWrittenByExactlyOneAnswer) {
@@ -747,7 +712,10 @@ TEST(NissanBody, EveryRowIsWrittenByExactlyOneAnswer) {
     std::map<std::size_t, int> writers;
     auto decode = [&](std::uint8_t service, int identifier) {
       DecoderHarness harness;
-      harness.Decode(c.type, Filled(service, identifier, 0xFF).Build());
+      // Every byte up to 99 is 0xFF.
+      const PayloadBuilder answer = service == 0x62 ? FilledDid(identifier, 100, 0xFF)
+                                                    : Filled(identifier, 100, 0xFF);
+      harness.Decode(c.type, answer.Build());
       for (std::size_t row : harness.WrittenRows()) {
         EXPECT_EQ(writers.count(row), 0u) << c.type << " row " << row << " by " << std::hex
                                           << identifier << " and " << writers[row];
@@ -858,7 +826,7 @@ TEST(NissanBody, Values) {
       {"1191 61 03 b38 into row 515", 1191, Block(0x03, 51).Set(38, 7), 515, 7},
       {"1191 61 03 b40 into row 516", 1191, Block(0x03, 51).Set(40, 8), 516, 8},
   };
-  ExpectRows(cases);
+  CheckRows(cases);
 }
 
 // Bit runs of the clusters, in the order the rows take them.

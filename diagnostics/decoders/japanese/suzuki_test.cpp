@@ -16,6 +16,7 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::BlockCase;
 using testing::Bytes;
 using testing::DecoderHarness;
@@ -391,12 +392,6 @@ TEST(Suzuki, BlocksOfATypeFillExactlyItsRows) {
 
 // ---------------------------------------------------------------------------------------------
 // Single values.
-
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
 
 struct ValueCase {
   const char* name;

@@ -13,24 +13,13 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::DecoderHarness;
+using testing::Filled;
 using testing::PayloadBuilder;
+using testing::RowCase;
 
 constexpr float F(long double value) { return static_cast<float>(value); }
-
-// A 61 answer of `length` payload bytes, zero after the local identifier unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
-
-// A 61 answer of `length` payload bytes, every byte after the local identifier `fill`.
-PayloadBuilder Filled(std::uint8_t id, std::size_t length, std::uint8_t fill) {
-  PayloadBuilder answer({0x61, id});
-  for (std::size_t k = 2; k < length; ++k) answer.Set(k, fill);
-  return answer;
-}
 
 // ------------------------------------------------------------------------------------------------
 // Engines 1700-1705 and the gearbox 1730.
@@ -69,16 +58,6 @@ TEST(ChevroletEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
     EXPECT_EQ(written.size(), expected.size()) << c.type << ": a row written by two answers";
   }
 }
-
-struct RowCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;
-};
-
-void PrintTo(const RowCase& c, std::ostream* out) { *out << c.name; }
 
 class ChevroletRows : public ::testing::TestWithParam<RowCase> {};
 

@@ -12,43 +12,14 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
+using testing::CheckRowsUnflagged;
 using testing::DecoderHarness;
+using testing::Filled;
 using testing::PayloadBuilder;
+using testing::RowCase;
 
 constexpr float Untouched = DecoderHarness::Untouched;
-
-// A 61 answer of `length` payload bytes, zero after the local identifier unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
-
-// A 61 answer of `length` payload bytes, every byte after the local identifier `fill`.
-PayloadBuilder Filled(std::uint8_t id, std::size_t length, std::uint8_t fill) {
-  PayloadBuilder answer({0x61, id});
-  for (std::size_t k = 2; k < length; ++k) answer.Set(k, fill);
-  return answer;
-}
-
-// One row after one answer: the value the row must hold (Untouched: the row keeps its value).
-struct RowCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;
-};
-
-void CheckRows(const std::vector<RowCase>& cases) {
-  for (const RowCase& c : cases) {
-    DecoderHarness harness;
-    harness.Decode(c.type, c.answer.Build());
-    EXPECT_EQ(harness.Row(c.row), c.value)
-        << c.name << " (type " << c.type << ", row " << c.row << ")";
-    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name << ": no row is flagged received";
-  }
-}
 
 // Every row first..last after one answer, and no other row: `values` for the rows it names,
 // `otherwise` for the rest.
@@ -185,7 +156,7 @@ TEST(HyundaiKLineEngines, EachBlockNeedsItsLastByte) {
 
 TEST(HyundaiKLineEngines, SmallEngineV1V3Values) {
   const float rpmFull = static_cast<float>(65535 * 320 / 65536.0L);
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1500Row4S8aOf0x80", 1500, Block(0x05, 10).Set(9, 0x80), 4, 95.0f},
       {"Engine1500Row4S8aOf0x81", 1500, Block(0x05, 10).Set(9, 0x81), 4, -94.2578125f},
       {"Engine1500Row4S8aOf0xFF", 1500, Block(0x05, 10).Set(9, 0xFF), 4, -0.7421875f},
@@ -250,7 +221,7 @@ TEST(HyundaiKLineEngines, SmallEngineV1V3IgnoreTheV2Identifiers) {
 
 TEST(HyundaiKLineEngines, SmallEngineV2V4Values) {
   const auto p07 = [] { return Block(0x07, 27); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1510Row18S8aOf0x80", 1510, Block(0x06, 12).Set(2, 0x80), 18, 96.0f},
       {"Engine1510Row18S8aOf0x81", 1510, Block(0x06, 12).Set(2, 0x81), 18, -95.25f},
       {"Engine1510Row18S8aOf0xFF", 1510, Block(0x06, 12).Set(2, 0xFF), 18, -0.75f},
@@ -322,7 +293,7 @@ TEST(HyundaiKLineEngines, MidEngineV2ZeroBlock) {
 
 TEST(HyundaiKLineEngines, MidEngineV2Values) {
   const auto full = [] { return Block(0x01, 162); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1522Row27P59Is127", 1522, full().Set(59, 127), 27, 23.6f},
       {"Engine1522Row27P59Is128", 1522, full().Set(59, 128), 27, -72.0f},
       {"Engine1522Row27P59Is255", 1522, full().Set(59, 255), 27, 23.646875f},
@@ -383,7 +354,7 @@ TEST(HyundaiKLineEngines, MidEngineV1FullAndZeroBlocks) {
 
 TEST(HyundaiKLineEngines, MidEngineV1Values) {
   const auto full = [] { return Block(0x01, 78); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1514Row13WordMinimum", 1514, full().Set(54, 0x80), 13, -131.1f},
       {"Engine1515Row12WordMinimum", 1515, full().Set(54, 0x80), 12, -131.1f},
       {"Engine1516Row10", 1516, full().Set(44, 0x34).Set(45, 0x12), 10,
@@ -429,7 +400,7 @@ TEST(HyundaiKLineEngines, LargeEngineV1FullAndZeroBlocks) {
 
 TEST(HyundaiKLineEngines, LargeEngineV1Values) {
   const auto full = [] { return Block(0x01, 102); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1520Row9", 1520, Filled(0x01, 102, 0xFF), 9, 16383.8f},
       {"Engine1521Row9", 1521, Filled(0x01, 102, 0xFF), 9, 13347.3f},
       {"Engine1519Row33WordMinimum", 1519, full().Set(82, 0x80), 33, -50.1f},
@@ -459,7 +430,7 @@ TEST(HyundaiKLineEngines, LargeEngineV1Values) {
 
 TEST(HyundaiKLineEngines, EngineV3And24Values) {
   const auto p04 = [] { return Block(0x04, 32); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1581Row27WordMinimum", 1581, p04().Set(6, 0x00).Set(7, 0x80), 27, -1536.046875f},
       {"Engine1582Row22WordMinimum", 1582, p04().Set(6, 0x00).Set(7, 0x80), 22, -1536.046875f},
       {"Engine1581Row27WordMaximum", 1581, p04().Set(6, 0xFF).Set(7, 0x7F), 27, 1536.0f},
@@ -1861,7 +1832,7 @@ TEST(HyundaiCanEngines, EachBlockNeedsItsLastByte) {
 
 TEST(HyundaiCanEngines, AcceptanceValues) {
   const auto f = [](long double value) { return static_cast<float>(value); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Engine1591Row139One", 1591, Block(0x13, 22).Set(10, 0x01), 139, 1.0f},
       {"Engine1591Row139MinusOne", 1591,
        Block(0x13, 22).Set(10, 0xFF).Set(11, 0xFF).Set(12, 0xFF).Set(13, 0xFF), 139, -1.0f},
@@ -2101,7 +2072,7 @@ TEST(HyundaiDieselEngines, LocalIdentifiersTogetherWriteEveryRowOnce) {
 }
 
 TEST(HyundaiDieselEngines, RowsTakeTheirLayoutFormulas) {
-  CheckRows({
+  CheckRowsUnflagged({
       // 1583 and 1584: one layout, two constants and one row apart.
       {"1583Row1", 1583, Block(0x01, 36).Set(7, 0x33), 1, F(51 * 212.5L / 255)},
       {"1584Row1", 1584, Block(0x01, 36).Set(7, 0x33), 1, F(51 * 150.1L / 255)},

@@ -13,8 +13,11 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
+using testing::CheckRowsUnflagged;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
+using testing::RowCase;
 
 constexpr float Untouched = DecoderHarness::Untouched;
 
@@ -33,31 +36,6 @@ long double Word(std::size_t k) { return Byte(k) + 256 * Byte(k + 1); }
 long double SignedWord(std::size_t k) { return Word(k) >= 32768 ? Word(k) - 65536 : Word(k); }
 long double S8a(std::size_t k) { return Byte(k) > 128 ? Byte(k) - 256 : Byte(k); }
 long double S8b(std::size_t k) { return Byte(k) >= 128 ? Byte(k) - 255 : Byte(k); }
-
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
-
-// One row after one answer.
-struct RowCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;
-};
-
-void CheckRows(const std::vector<RowCase>& cases) {
-  for (const RowCase& c : cases) {
-    DecoderHarness harness;
-    harness.Decode(c.type, c.answer.Build());
-    EXPECT_EQ(harness.Row(c.row), c.value)
-        << c.name << " (type " << c.type << ", row " << c.row << ")";
-    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name;
-  }
-}
 
 // The rows every local identifier 00-FF writes, and which identifiers write anything.
 struct Coverage {
@@ -91,7 +69,7 @@ TEST(Engine14Can, LocalIdentifiersTogetherWriteEveryRowOnce) {
 
 TEST(Engine14Can, AcceptanceValues) {
   for (std::int32_t type : Engine14Types) {
-    CheckRows({
+    CheckRowsUnflagged({
         {"Flag55x20", type, Block(0x00, 92).Set(55, 0x20), 430, 32},
         {"Flag55x20Row427", type, Block(0x00, 92).Set(55, 0x20), 427, 0},
         {"Flag55x20Row429", type, Block(0x00, 92).Set(55, 0x20), 429, 0},
@@ -133,7 +111,7 @@ TEST(Engine14Can, Formulas) {
   auto f = [](long double v) { return static_cast<float>(v); };
   const long double t11 = Byte(11) * 191.4L / 255 - 49;
   for (std::int32_t type : Engine14Types) {
-    CheckRows({
+    CheckRowsUnflagged({
         {"Row326", type, Pattern(0x00, 92), 326, f(static_cast<int>(Byte(7)) & 0x20)},
         {"Row404", type, Pattern(0x00, 92), 404, f(static_cast<int>(Byte(41)) & 0x08)},
         {"Row427", type, Pattern(0x00, 92), 427, f(static_cast<int>(Byte(55)) & 0x80)},
@@ -264,13 +242,13 @@ TEST(KiaEngines, Type2001WritesRow57AndNeverRow56) {
   std::set<std::size_t> expected = DecoderHarness::Rows(0, 55);
   expected.insert(57);
   EXPECT_EQ(all, expected);
-  CheckRows({{"Row57", 2001, Block(0x01, 15).Set(12, 0x01), 57, 1},
+  CheckRowsUnflagged({{"Row57", 2001, Block(0x01, 15).Set(12, 0x01), 57, 1},
              {"Row45SameBit", 2001, Block(0x01, 15).Set(12, 0x01), 45, 1},
              {"Row56Kept", 2001, Block(0x01, 15).Set(12, 0xFF), 56, Untouched}});
 }
 
 TEST(KiaEngines, AcceptanceValues) {
-  CheckRows({
+  CheckRowsUnflagged({
       {"S8a80", 2000, Block(0x03, 49).Set(40, 0x80), 21, 95},
       {"S8a81", 2000, Block(0x03, 49).Set(40, 0x81), 21, -94.2578125f},
       {"S8aFF", 2000, Block(0x03, 49).Set(40, 0xFF), 21, -0.7421875f},
@@ -304,7 +282,7 @@ TEST(KiaEngines, IdentifiersOfOtherTypesChangeNothing) {
 TEST(KiaEngines, FirstGenerationFormulas) {
   auto f = [](long double v) { return static_cast<float>(v); };
   auto flag = [](std::size_t k, int mask) { return static_cast<float>(static_cast<int>(Byte(k)) & mask); };
-  CheckRows({
+  CheckRowsUnflagged({
       {"Row0Type2000", 2000, Pattern(0x02, 52), 0, f(Word(6) * 320 / 65536)},
       {"Row1Type2000", 2000, Pattern(0x02, 52), 1, f(Word(8) / 10)},
       {"Row0Type2002", 2002, Pattern(0x02, 52), 0, f(Word(14) * 320 / 65536)},
@@ -342,7 +320,7 @@ TEST(KiaEngines, SecondGenerationFormulas) {
   auto f = [](long double v) { return static_cast<float>(v); };
   auto flag = [](std::size_t k, int mask) { return static_cast<float>(static_cast<int>(Byte(k)) & mask); };
   for (std::int32_t type : {2003, 2004}) {
-    CheckRows({
+    CheckRowsUnflagged({
         {"Row0", type, Pattern(0x02, 52), 0, f(Word(14) * 319.8L / 65535)},
         {"Row9", type, Pattern(0x02, 52), 9, f(Byte(35) * 191.4L / 255 - 49)},
         {"Row14", type, Pattern(0x02, 52), 14, f(Word(50) * 262.1L / 65535)},
@@ -359,7 +337,7 @@ TEST(KiaEngines, SecondGenerationFormulas) {
         {"Row64", type, Pattern(0x01, 15), 64, flag(14, 0x01)},
     });
   }
-  CheckRows({
+  CheckRowsUnflagged({
       {"Row65", 2004, Pattern(0x72, 35), 65, flag(6, 0x80)},
       {"Row75", 2004, Pattern(0x72, 35), 75, flag(7, 0x01)},
       {"Row76", 2004, Pattern(0x72, 35), 76, f(SignedWord(8) / 10)},

@@ -17,6 +17,7 @@ namespace {
 
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
+using testing::RowCase;
 
 constexpr float Untouched = DecoderHarness::Untouched;
 constexpr int No = -1;
@@ -602,16 +603,6 @@ TEST(KoreanAbs, EveryRowOfEveryMember) {
 
 // ------------------------------------------------------------------------------------------------
 // Acceptance values: one row after one answer.
-
-struct RowCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;
-};
-
-void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name << " (type " << c.type << ")"; }
 
 class ChassisRows : public ::testing::TestWithParam<RowCase> {};
 

@@ -13,6 +13,7 @@
 namespace kovir {
 namespace {
 
+using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
 
@@ -554,13 +555,6 @@ TEST(RusOtherBlocks, AnswerOneByteShortLeavesOnlyTheRowsOfTheLastByte) {
   }
 }
 
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
 
 TEST(RusOtherValues, EdgeCases) {
   struct Case {
