@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -43,14 +44,14 @@ const std::vector<RowBlock>& FlyerDelphiBlocks() {
     r.push_back(Row(19, B(37)));
     r.push_back(Row(20, B(39).Over(10)));
     r.push_back(Row(21, W(57)));
-    AddAllBitRows(r, 22, 42);
-    AddBitRows(r, 30, 43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 37, 44, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 44, 45, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 51, 49, {0x01, 0x04, 0x10, 0x40});
-    AddBitRows(r, 55, 50, {0x01, 0x02, 0x04, 0x08});
-    AddAllBitRows(r, 59, 46);
-    AddBitRows(r, 67, 50, {0x10, 0x20, 0x40, 0x80});
+    AddRun(r, 22, {AllFlagsLowestFirst(42)});
+    AddRun(r, 30, {Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 37, {Flags(44, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 44, {Flags(45, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 51, {Flags(49, {0x01, 0x04, 0x10, 0x40})});
+    AddRun(r, 55, {Flags(50, {0x01, 0x02, 0x04, 0x08})});
+    AddRun(r, 59, {AllFlagsLowestFirst(46)});
+    AddRun(r, 67, {Flags(50, {0x10, 0x20, 0x40, 0x80})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -59,7 +60,7 @@ const std::vector<RowBlock>& FlyerDelphiBlocks() {
 const std::vector<RowBlock>& F3AbsBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRowsAt(r, 0, {2, 4, 6, 8}, W(0).Times(2).Over(255));
+    AddRun(r, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Times(2).Over(255))});
     r.push_back(Row(4, B(21).Scale(31.875L).Over(255)));
     r.push_back(Row(5, B(23).Scale(31.875L).Over(255)));
     r.push_back(Row(6, W(25).Scale(0.25L).Over(255)));
@@ -68,7 +69,7 @@ const std::vector<RowBlock>& F3AbsBlocks() {
     r.push_back(Row(9, Flag(16, 0x01)));
     r.push_back(Row(10, Flag(18, 0x02)));
     r.push_back(Row(11, Flag(18, 0x04)));
-    AddBitRows(r, 12, 30, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 12, {Flags(30, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;

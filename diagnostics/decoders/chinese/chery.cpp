@@ -7,6 +7,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -76,7 +77,7 @@ const std::vector<RowBlock>& A15Blocks() {
     r.push_back(Row(15, B(84).Minus(128).Times(13).Over(16).Add(1)));
     r.push_back(Row(16, B(90).Minus(128).Times(13).Over(16)));
     r.push_back(Row(17, B(68).Over(2).Sub(64)));
-    AddRowsAt(r, 18, {78, 79, 80, 81}, B(0).Times(191).Over(255));
+    AddRun(r, 18, {ForEachPosition({78, 79, 80, 81}, B(0).Times(191).Over(255))});
     r.push_back(Row(22, Flag(29, 0x01)));
     r.push_back(Row(23, Flag(22, 0x04)));
     r.push_back(Row(24, B(62).Times(100).Over(255)));
@@ -99,14 +100,14 @@ const std::vector<RowBlock>& A3A5Blocks() {
     r.push_back(Row(19, B(57).Times(100).Over(255)));
     r.push_back(Row(20, B(58).Times(5).Over(255)));
     r.push_back(Row(21, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 22, {60, 61, 62}, B(0).Times(100).Over(255));
+    AddRun(r, 22, {ForEachPosition({60, 61, 62}, B(0).Times(100).Over(255))});
     r.push_back(Row(25, B(66).Over(10)));
     r.push_back(Row(26, B(67).Over(10)));
     r.push_back(Row(27, B(68).Over(2).Sub(64)));
     r.push_back(Row(28, W(69).Scale(140.62L).Over(65536)));
     r.push_back(Row(29, W(71).Scale(1310.7L).Over(65536)));
     r.push_back(Row(30, W(73).Scale(1310.7L).Over(65536)));
-    AddRowsAt(r, 31, {75, 76, 77, 78}, B(0).Scale(0.75L));
+    AddRun(r, 31, {ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L))});
     r.push_back(Row(35, B(83).Times(5).Over(255)));
     r.push_back(Row(36, B(84).Times(5).Over(255)));
     r.push_back(Row(37, B(93).Times(100).Over(255)));
@@ -119,17 +120,17 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddAllBitRows(r, 1, 15);
-    AddBitRows(r, 9, 18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 16, 21, {0x01, 0x02, 0x04});
-    AddBitRows(r, 19, 22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
-    AddBitRows(r, 26, 23, {0x01, 0x02, 0x08, 0x10, 0x80});
-    AddBitRows(r, 31, 24, {0x01, 0x02, 0x04, 0x08, 0x10});
-    AddBitRows(r, 36, 25, {0x01, 0x02, 0x10, 0x20});
-    AddBitRows(r, 40, 26, {0x01, 0x02, 0x04});
-    AddBitRows(r, 43, 27, {0x01, 0x02, 0x10, 0x20, 0x40});
-    AddBitRows(r, 48, 28, {0x01, 0x02});
-    AddBitRows(r, 50, 29, {0x01, 0x02, 0x04, 0x20, 0x40});
+    AddRun(r, 1, {AllFlagsLowestFirst(15)});
+    AddRun(r, 9, {Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 16, {Flags(21, {0x01, 0x02, 0x04})});
+    AddRun(r, 19, {Flags(22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
+    AddRun(r, 26, {Flags(23, {0x01, 0x02, 0x08, 0x10, 0x80})});
+    AddRun(r, 31, {Flags(24, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(r, 36, {Flags(25, {0x01, 0x02, 0x10, 0x20})});
+    AddRun(r, 40, {Flags(26, {0x01, 0x02, 0x04})});
+    AddRun(r, 43, {Flags(27, {0x01, 0x02, 0x10, 0x20, 0x40})});
+    AddRun(r, 48, {Flags(28, {0x01, 0x02})});
+    AddRun(r, 50, {Flags(29, {0x01, 0x02, 0x04, 0x20, 0x40})});
     r.push_back(Row(55, B(33).Scale(17.88L).Over(255)));
     r.push_back(Row(56, W(34).Over(4)));
     r.push_back(Row(57, B(36).Times(10)));
@@ -150,7 +151,7 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
     r.push_back(Row(72, B(57).Times(100).Over(256)));
     r.push_back(Row(73, B(58).Scale(4.98L).Over(255)));
     r.push_back(Row(74, B(59).Scale(4.98L).Over(255)));
-    AddRowsAt(r, 75, {60, 61, 62}, B(0).Times(100).Over(256));
+    AddRun(r, 75, {ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256))});
     r.push_back(Row(78, B(63)));
     r.push_back(Row(79, B(66).Over(10)));
     r.push_back(Row(80, B(67).Over(10)));
@@ -158,7 +159,7 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
     r.push_back(Row(82, W(69).Scale(140.08L).Over(65535)));
     r.push_back(Row(83, W(71).Scale(1279.96L).Over(65535)));
     r.push_back(Row(84, W(73).Scale(1279.96L).Over(65535)));
-    AddRowsAt(r, 85, {75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L));
+    AddRun(r, 85, {ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L))});
     r.push_back(Row(89, B(81).Times(2).Over(255)));
     r.push_back(Row(90, B(83).Times(5).Over(255)));
     r.push_back(Row(91, B(84).Times(5).Over(255)));
@@ -217,7 +218,7 @@ const std::vector<RowBlock>& B11DelphiBlocks() {
     r.push_back(Row(6, B(17).Scale(179.1L).Over(255).Sub(90)));
     r.push_back(Row(7, B(18).Times(5100).Over(255)));
     r.push_back(Row(8, B(19).Times(4972).Over(255)));
-    AddRowsAt(r, 9, {20, 21, 22, 23}, B(0).Scale(89.61L).Over(255));
+    AddRun(r, 9, {ForEachPosition({20, 21, 22, 23}, B(0).Scale(89.61L).Over(255))});
     r.push_back(Row(13, B(24).Scale(4.972L).Over(255)));
     r.push_back(Row(14, B(25).Scale(99.6L).Over(255)));
     r.push_back(Row(15, B(26)));
@@ -227,7 +228,7 @@ const std::vector<RowBlock>& B11DelphiBlocks() {
     r.push_back(Row(19, B(32).Scale(99.6L).Over(255)));
     r.push_back(Row(20, B(33).Scale(3187.5L).Over(255)));
     r.push_back(Row(21, B(34).Scale(1.122L).Over(255)));
-    AddRowsAt(r, 22, {35, 36, 37, 38}, B(0));
+    AddRun(r, 22, {ForEachPosition({35, 36, 37, 38}, B(0))});
     r.push_back(Row(26, B(39).Scale(99.6L).Over(255)));
     r.push_back(Row(27, B(40).Over(10)));
     r.push_back(Row(28, B(41).Scale(99.6L).Over(255)));
@@ -272,7 +273,7 @@ const std::vector<RowBlock>& UaesBlocks() {
     r.push_back(Row(18, B(56).Scale(99.6L).Over(255)));
     r.push_back(Row(19, B(57).Scale(4.97L).Over(255)));
     r.push_back(Row(20, B(58).Scale(4.97L).Over(255)));
-    AddRowsAt(r, 21, {60, 61, 62}, B(0).Scale(99.6L).Over(255));
+    AddRun(r, 21, {ForEachPosition({60, 61, 62}, B(0).Scale(99.6L).Over(255))});
     r.push_back(Row(24, B(63)));
     r.push_back(Row(25, B(66).Over(10)));
     r.push_back(Row(26, B(67).Over(10)));
@@ -281,7 +282,7 @@ const std::vector<RowBlock>& UaesBlocks() {
     r.push_back(Row(29, W(71).Times(1277).Over(65535)));
     r.push_back(Row(30, W(73).Times(1277).Over(65535)));
     // Zero or negative: 0 - b * 191.2 / 255.
-    AddRowsAt(r, 31, {75, 76, 77, 78}, B(0).Times(-1).Scale(191.2L).Over(255));
+    AddRun(r, 31, {ForEachPosition({75, 76, 77, 78}, B(0).Times(-1).Scale(191.2L).Over(255))});
     r.push_back(Row(35, B(81).Scale(1.99L).Over(255)));
     r.push_back(Row(36, B(83).Times(5).Over(255)));
     r.push_back(Row(37, B(84).Times(5).Over(255)));
@@ -354,8 +355,9 @@ const std::vector<RowBlock>& Qq3Siemens472Blocks() {
     r.push_back(Row(15, B(25).Scale(24.99L).Over(255)));
     r.push_back(Row(16, WL(28).Scale(31.999L).Over(65535)));
     r.push_back(Row(17, WL(30).Scale(31.999L).Over(65535)));
-    AddRowsAt(r, 18, {32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72));
-    AddRowsAt(r, 22, {36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535));
+    AddRun(r, 18,
+           {ForEachPosition({32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72))});
+    AddRun(r, 22, {ForEachPosition({36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535))});
     r.push_back(Row(27, B(46).Times(1530).Over(255).SubtractedFrom(180)));
     r.push_back(Row(28, B(47)));
     r.push_back(SiemensSignedRow(29, 49, 50));
@@ -519,7 +521,7 @@ const std::vector<RowBlock>& A11MpiBlocks() {
     b.push_back(Answer61(0x42, {Row(17, W(2).Times(5898).Over(65355))}));
     b.push_back(Answer61(0x4D, {Row(18, B(2).Scale(1.63L).Over(255))}));
     RowBlock b3 = Answer61(0xB3, {Row(19, W(2))});
-    AddRowsAt(b3.rows, 20, {4, 6, 8, 10, 12, 14}, W(0).Over(10));
+    AddRun(b3.rows, 20, {ForEachPosition({4, 6, 8, 10, 12, 14}, W(0).Over(10))});
     for (int i = 0; i < 4; ++i) b3.rows.push_back(Row(26 + i, B(16 + 2 * i)));
     b.push_back(std::move(b3));
     // Rows 33 and 34 both carry bit 3 of b[10].
@@ -563,7 +565,7 @@ const std::vector<RowBlock>& A11Efi2vBlocks() {
 const std::vector<RowBlock>& ForaBcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = Answer61(0x0B, {});
-    for (int k = 0; k < 5; ++k) AddAllBitRows(block.rows, 8 * k, 2 + k);
+    for (int k = 0; k < 5; ++k) AddRun(block.rows, 8 * k, {AllFlagsLowestFirst(2 + k)});
     return std::vector<RowBlock>{std::move(block)};
   }();
   return blocks;
@@ -576,8 +578,8 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
     b.push_back(Answer61(0x01, {Row(0, Flag(2, 0x0F))}));
     b.push_back(Answer61(0x02, {Row(1, Flag(2, 0x01))}));
     RowBlock b3 = Answer61(0x03, {});
-    AddAllBitRows(b3.rows, 2, 2);
-    AddBitRows(b3.rows, 10, 3, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+    AddRun(b3.rows, 2, {AllFlagsLowestFirst(2)});
+    AddRun(b3.rows, 10, {Flags(3, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
     b.push_back(std::move(b3));
     return b;
   }();
@@ -605,7 +607,7 @@ const std::vector<RowBlock>& Qq6AmtBlocks() {
 const std::vector<RowBlock>& AbsBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRowsAt(r, 0, {2, 4, 6, 8}, W(0).Scale(511.1L).Over(65535));
+    AddRun(r, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Scale(511.1L).Over(65535))});
     r.push_back(Row(4, W(10).Scale(1022.2L).Over(65535)));
     r.push_back(Row(5, B(12).Scale(0.99L).Over(255)));
     r.push_back(Row(6, Flag(14, 0x02)));
@@ -613,13 +615,13 @@ const std::vector<RowBlock>& AbsBlocks() {
     r.push_back(Row(8, Flag(16, 0x02)));
     r.push_back(Row(9, Flag(16, 0x01)));
     r.push_back(Row(10, Flag(18, 0x02)));
-    AddBitRows(r, 11, 19, {0x80, 0x40, 0x20, 0x10});
+    AddRun(r, 11, {Flags(19, {0x80, 0x40, 0x20, 0x10})});
     r.push_back(Row(15, W(21).Scale(32.77L).Over(65535)));
     r.push_back(Row(16, B(23).Times(64).Over(255)));
     r.push_back(Row(17, B(25).Times(64).Over(255)));
     r.push_back(Row(18, B(27).Times(64).Over(255)));
-    AddBitRows(r, 19, 33, {0x80, 0x40, 0x20, 0x10});
-    AddBitRows(r, 23, 30, {0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 19, {Flags(33, {0x80, 0x40, 0x20, 0x10})});
+    AddRun(r, 23, {Flags(30, {0x08, 0x04, 0x02, 0x01})});
     r.push_back(Row(27, Flag(17, 0x10)));
     r.push_back(Row(28, Flag(18, 0x01)));
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
@@ -632,7 +634,7 @@ const std::vector<RowBlock>& SrsBlocks() {
     std::vector<RowFormula> r;
     r.push_back(Row(0, B(2).Times(40).Over(255)));
     r.push_back(Row(1, B(3).Times(27).Over(255).Add(0.8L)));
-    AddRowsAt(r, 2, {5, 6, 7, 8, 9, 10}, B(0).Scale(7.5L).Over(255));
+    AddRun(r, 2, {ForEachPosition({5, 6, 7, 8, 9, 10}, B(0).Scale(7.5L).Over(255))});
     // Two-bit fields kept at their weight.
     r.push_back(Row(8, Flag(11, 0x03)));
     r.push_back(Row(9, Flag(11, 0x0C)));

@@ -7,6 +7,7 @@
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -37,17 +38,17 @@ void AddMotronicEngineRows(std::vector<RowFormula>& r) {
 // Byte 15 runs from bit 7 down, bytes 18 and 21 from bit 0 up, the others from their highest
 // bit down.
 void AddMotronicStatusRows(std::vector<RowFormula>& r, int first) {
-  AddBitRows(r, first, 15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 8, 18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-  AddBitRows(r, first + 15, 21, {0x01, 0x02, 0x04});
-  AddBitRows(r, first + 18, 22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 25, 23, {0x80, 0x10, 0x08, 0x02, 0x01});
-  AddBitRows(r, first + 30, 24, {0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 35, 25, {0x20, 0x10, 0x02, 0x01});
-  AddBitRows(r, first + 39, 26, {0x04, 0x02, 0x01});
-  AddBitRows(r, first + 42, 27, {0x40, 0x20, 0x10, 0x02, 0x01});
-  AddBitRows(r, first + 47, 28, {0x02, 0x01});
-  AddBitRows(r, first + 49, 29, {0x40, 0x20, 0x04, 0x02, 0x01});
+  AddRun(r, first, {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 8, {Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
+  AddRun(r, first + 15, {Flags(21, {0x01, 0x02, 0x04})});
+  AddRun(r, first + 18, {Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 25, {Flags(23, {0x80, 0x10, 0x08, 0x02, 0x01})});
+  AddRun(r, first + 30, {Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 35, {Flags(25, {0x20, 0x10, 0x02, 0x01})});
+  AddRun(r, first + 39, {Flags(26, {0x04, 0x02, 0x01})});
+  AddRun(r, first + 42, {Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01})});
+  AddRun(r, first + 47, {Flags(28, {0x02, 0x01})});
+  AddRun(r, first + 49, {Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01})});
 }
 
 const std::vector<RowBlock>& Me797Blocks() {
@@ -65,7 +66,7 @@ const std::vector<RowBlock>& Me797Blocks() {
     r.push_back(Row(21, B(57).Times(100).Over(255)));
     r.push_back(Row(22, B(58).Times(5).Over(255)));
     r.push_back(Row(23, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 24, {60, 61, 62}, B(0).Times(100).Over(256));
+    AddRun(r, 24, {ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256))});
     r.push_back(Row(27, B(63)));
     r.push_back(Row(28, B(66).Over(10)));
     r.push_back(Row(29, B(67).Over(10)));
@@ -73,7 +74,7 @@ const std::vector<RowBlock>& Me797Blocks() {
     r.push_back(Row(31, W(69).Scale(140.51L).Over(65535)));
     r.push_back(Row(32, W(71).Scale(1280.03L).Over(65535)));
     r.push_back(Row(33, W(73).Scale(1280.03L).Over(65535)));
-    AddRowsAt(r, 34, {75, 76, 77, 78}, B(0).Scale(0.75L));
+    AddRun(r, 34, {ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L))});
     r.push_back(Row(38, B(81).Times(2).Over(255)));
     r.push_back(Row(39, B(83).Times(5).Over(255)));
     r.push_back(Row(40, B(84).Times(5).Over(255)));
@@ -114,7 +115,7 @@ const std::vector<RowBlock>& M797MafBlocks() {
     r.push_back(Row(25, W(74).Scale(0.02L)));
     r.push_back(Row(26, W(76).Scale(0.02L)));
     // Zero or negative: 0 - b * 0.75.
-    AddRowsAt(r, 27, {78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L));
+    AddRun(r, 27, {ForEachPosition({78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L))});
     r.push_back(Row(31, B(84).Scale(1.99L).Over(255)));
     r.push_back(Row(32, B(86).Times(5).Over(255)));
     r.push_back(Row(33, B(87).Times(5).Over(255)));
@@ -142,7 +143,7 @@ const std::vector<RowBlock>& M797MapBlocks() {
     r.push_back(Row(19, B(62).Times(100).Over(255)));
     r.push_back(Row(20, W(66).Over(2560)));
     r.push_back(Row(21, B(68).Over(2).Sub(64)));
-    AddRowsAt(r, 22, {78, 79, 80, 81}, B(0).Times(191).Over(255));
+    AddRun(r, 22, {ForEachPosition({78, 79, 80, 81}, B(0).Times(191).Over(255))});
     r.push_back(Row(26, B(84).Minus(128).Times(13).Over(16).Add(1)));
     r.push_back(Row(27, B(86).Scale(1.275L).Over(255)));
     r.push_back(Row(28, B(90).Minus(128).Times(13).Over(16)));
@@ -185,7 +186,7 @@ RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
   r.push_back(Row(24, B(73).Scale(1.8L)));
   r.push_back(Row(25, B(16).Scale(179.1L).Over(255).Sub(90)));
   r.push_back(Row(26, B(18).Scale(4.972L).Over(255)));
-  AddRowsAt(r, 27, {19, 20, 21, 22}, B(0).Scale(89.61L).Over(255));
+  AddRun(r, 27, {ForEachPosition({19, 20, 21, 22}, B(0).Scale(89.61L).Over(255))});
   // 0 or 1, unlike the status bits of the Motronic controllers.
   r.push_back(Row(31, Bit(43, 6)));
   r.push_back(Row(32, B(72).Scale(94.3L).Over(255).Add(10.4L)));

@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -34,7 +35,7 @@ const std::vector<RowBlock>& M797Blocks() {
     r.push_back(Row(10, B(66).Scale(0.1L)));
     r.push_back(Row(11, B(68).Scale(0.5L).Sub(64)));
     // 191.25 - b * 0.75 - 191.25: from 0 down to -191.25, never positive.
-    AddRowsAt(r, 12, {78, 79, 80, 81}, B(0).Scale(-0.75L));
+    AddRun(r, 12, {ForEachPosition({78, 79, 80, 81}, B(0).Scale(-0.75L))});
     r.push_back(Row(16, B(84).Scale(1.99L).Over(255)));
     r.push_back(Row(17, B(90).Scale(1.99L).Over(255)));
     r.push_back(Row(18, W(92).Scale(11.95L).Over(255)));

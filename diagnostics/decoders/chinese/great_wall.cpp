@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -116,9 +117,9 @@ const std::vector<RowBlock>& DeepDelphiBlocks() {
     r.push_back(Row(17, B(28).Times(100).Over(256)));
     r.push_back(Row(18, B(36).Scale(12.5L)));
     r.push_back(Row(19, B(37).Over(10)));
-    AddBitRows(r, 20, 43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 27, 44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 34, 45, {0x01, 0x08, 0x10, 0x20, 0x80});
+    AddRun(r, 20, {Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 27, {Flags(44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 34, {Flags(45, {0x01, 0x08, 0x10, 0x20, 0x80})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -128,16 +129,16 @@ const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddBitRows(r, 1, 15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 9, 18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
-    AddBitRows(r, 16, 22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 23, 23, {0x10, 0x08, 0x02, 0x01});
-    AddBitRows(r, 27, 24, {0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 32, 25, {0x20, 0x10, 0x02, 0x01});
-    AddBitRows(r, 36, 26, {0x04, 0x02, 0x01});
-    AddBitRows(r, 39, 27, {0x40, 0x20, 0x10, 0x02, 0x01});
-    AddBitRows(r, 44, 28, {0x02, 0x01});
-    AddBitRows(r, 46, 29, {0x40, 0x20, 0x04, 0x02, 0x01});
+    AddRun(r, 1, {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 9, {Flags(18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01})});
+    AddRun(r, 16, {Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 23, {Flags(23, {0x10, 0x08, 0x02, 0x01})});
+    AddRun(r, 27, {Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 32, {Flags(25, {0x20, 0x10, 0x02, 0x01})});
+    AddRun(r, 36, {Flags(26, {0x04, 0x02, 0x01})});
+    AddRun(r, 39, {Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01})});
+    AddRun(r, 44, {Flags(28, {0x02, 0x01})});
+    AddRun(r, 46, {Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01})});
     r.push_back(Row(51, B(33).Times(18).Over(255)));
     r.push_back(Row(52, W(34).Over(4)));
     r.push_back(Row(53, B(36).Times(10)));
@@ -157,7 +158,7 @@ const std::vector<RowBlock>& Me797Blocks() {
     r.push_back(Row(67, B(57).Times(100).Over(256)));
     r.push_back(Row(68, B(58).Times(5).Over(255)));
     r.push_back(Row(69, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 70, {60, 61, 62}, B(0).Times(100).Over(256));
+    AddRun(r, 70, {ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256))});
     r.push_back(Row(73, B(63)));
     r.push_back(Row(74, B(66).Over(10)));
     r.push_back(Row(75, B(67).Over(10)));
@@ -165,7 +166,7 @@ const std::vector<RowBlock>& Me797Blocks() {
     r.push_back(Row(77, W(69).Scale(140.51L).Over(65535)));
     r.push_back(Row(78, W(71).Scale(1280.03L).Over(65535)));
     r.push_back(Row(79, W(73).Scale(1280.03L).Over(65535)));
-    AddRowsAt(r, 80, {75, 76, 77, 78}, B(0).Scale(191.44L).Over(255));
+    AddRun(r, 80, {ForEachPosition({75, 76, 77, 78}, B(0).Scale(191.44L).Over(255))});
     r.push_back(Row(84, B(81).Times(2).Over(255)));
     r.push_back(Row(85, B(83).Times(5).Over(255)));
     r.push_back(Row(86, B(84).Times(5).Over(255)));
@@ -196,7 +197,7 @@ std::vector<RowFormula> MitRows() {
   r.push_back(Row(9, B(22).Scale(179.3L).Over(255).Sub(90)));
   r.push_back(Row(10, B(23).Times(5100).Over(255)));
   r.push_back(Row(11, B(24).Times(5).Over(255)));
-  AddRowsAt(r, 12, {25, 26, 27, 28}, B(0).Scale(89.3L).Over(255));
+  AddRun(r, 12, {ForEachPosition({25, 26, 27, 28}, B(0).Scale(89.3L).Over(255))});
   r.push_back(Row(16, B(29).Times(100).Over(255)));
   r.push_back(Row(17, B(29).Times(5).Over(255)));
   r.push_back(Row(18, B(31)));
@@ -206,7 +207,7 @@ std::vector<RowFormula> MitRows() {
   r.push_back(Row(22, B(38).Scale(12.5L)));
   r.push_back(Row(23, B(39).Scale(1.127L).Over(255)));
   r.push_back(Row(24, B(39).Times(100).Over(256)));
-  AddRowsAt(r, 25, {40, 41, 42, 43}, B(0));
+  AddRun(r, 25, {ForEachPosition({40, 41, 42, 43}, B(0))});
   r.push_back(Row(29, B(44).Times(100).Over(256)));
   r.push_back(Row(30, B(45).Over(10)));
   r.push_back(Row(31, B(62).Times(94).Over(255).Add(10.4L)));
@@ -225,7 +226,7 @@ std::vector<RowFormula> MitRows() {
 const std::vector<RowBlock>& MitBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r = MitRows();
-    AddBitRows(r, 41, 48, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(r, 41, {Flags(48, {0x01, 0x02, 0x04, 0x08, 0x10})});
     r.push_back(Row(46, Flag(49, 0x01)));
     r.push_back(Row(47, Flag(49, 0x02)));
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
@@ -248,7 +249,7 @@ const std::vector<RowBlock>& HoverH5Blocks() {
     r.push_back(Row(4, B(25).Scale(0.703125L).Sub(90)));
     r.push_back(Row(5, B(27).Times(20)));
     r.push_back(Row(6, B(31).Times(5).Over(255)));
-    AddRowsAt(r, 7, {32, 33, 34, 35}, B(0).Scale(89.3L).Over(255));
+    AddRun(r, 7, {ForEachPosition({32, 33, 34, 35}, B(0).Scale(89.3L).Over(255))});
     r.push_back(Row(11, B(36).Scale(4.98L).Over(255)));
     r.push_back(Row(12, B(37).Times(100).Over(255)));
     r.push_back(Row(13, B(38)));
@@ -273,14 +274,14 @@ const std::vector<RowBlock>& HoverH5Blocks() {
     r.push_back(Row(32, W(89).Scale(133693.44L).Over(255)));
     r.push_back(Row(33, B(91).Times(4).Over(255).Sub(1.5L)));
     r.push_back(Row(34, W(93).Scale(1.99L * 3.6L).Over(255)));
-    AddAllBitRows(r, 35, 55);
-    AddBitRows(r, 43, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 50, 57, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 57, 58, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 64, 62, {0x01, 0x04, 0x10, 0x40});
-    AddBitRows(r, 68, 63, {0x01, 0x02, 0x04, 0x08});
-    AddAllBitRows(r, 72, 59);
-    AddBitRows(r, 80, 63, {0x10, 0x20, 0x40, 0x80});
+    AddRun(r, 35, {AllFlagsLowestFirst(55)});
+    AddRun(r, 43, {Flags(56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 50, {Flags(57, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 57, {Flags(58, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 64, {Flags(62, {0x01, 0x04, 0x10, 0x40})});
+    AddRun(r, 68, {Flags(63, {0x01, 0x02, 0x04, 0x08})});
+    AddRun(r, 72, {AllFlagsLowestFirst(59)});
+    AddRun(r, 80, {Flags(63, {0x10, 0x20, 0x40, 0x80})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -318,12 +319,13 @@ struct AbsByteMap {
 
 std::vector<RowBlock> AbsBlocks(const AbsByteMap& map) {
   std::vector<RowFormula> speeds;
-  AddRowsAt(speeds, 0,
-            {map.wheelSpeeds[0], map.wheelSpeeds[1], map.wheelSpeeds[2], map.wheelSpeeds[3]},
-            W(0).Over(16));
+  AddRun(speeds, 0,
+         {ForEachPosition(
+             {map.wheelSpeeds[0], map.wheelSpeeds[1], map.wheelSpeeds[2], map.wheelSpeeds[3]},
+             W(0).Over(16))});
   std::vector<RowFormula> flags;
-  AddAllBitRows(flags, 5, map.flags);
-  AddBitRows(flags, 13, map.moreFlags, {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80});
+  AddRun(flags, 5, {AllFlagsLowestFirst(map.flags)});
+  AddRun(flags, 13, {Flags(map.moreFlags, {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80})});
   return {Answer61(0x02, std::move(speeds)),
           Answer61(0x03, {Row(4, B(map.pressure).Scale(20.3L).Over(255))}),
           Answer61(0x04, std::move(flags))};

@@ -20,7 +20,8 @@ namespace kovir {
 class RunItems {
  public:
   RunItems(const RowFormula& formula) : items_{formula} {}  // one expression
-  explicit RunItems(std::vector<RowFormula> formulas) : items_(std::move(formulas)) {}
+  // A list of the notation: Flags, AllFlags, ForEachPosition, ...
+  RunItems(std::vector<RowFormula> formulas) : items_(std::move(formulas)) {}
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 

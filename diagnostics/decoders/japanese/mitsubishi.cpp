@@ -9,6 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -47,7 +48,7 @@ void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_l
 const std::vector<RowBlock>& Engine1900Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r04;
-    AddRowsAt(r04, 8, {4, 5, 6}, B(0).Scale(4.98048L).Over(255));
+    AddRun(r04, 8, {ForEachPosition({4, 5, 6}, B(0).Scale(4.98048L).Over(255))});
     r04.push_back(Row(11, B(2).Scale(4.98048L).Over(255)));
     r04.push_back(Row(12, B(4).Scale(4.98048L).Over(255)));
     r04.push_back(Row(13, B(3).Scale(4.98048L).Over(255)));
@@ -56,7 +57,7 @@ const std::vector<RowBlock>& Engine1900Blocks() {
     AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
                           {5, 2}});
     std::vector<RowFormula> r1e;
-    AddBitRows(r1e, 38, 2, {1, 32, 4, 2, 8});
+    AddRun(r1e, 38, {Flags(2, {1, 32, 4, 2, 8})});
 
     return std::vector<RowBlock>{
         Block(0x01, {Row(0, W(4).Over(8)), Row(1, B(2).Scale(18.68L).Over(255)),
@@ -93,15 +94,16 @@ const std::vector<RowBlock>& Gearbox1930Blocks() {
                                    Row(5, B(8).Scale(33.15L).Over(255)),
                                    Row(6, B(9).Times(714).Over(255)),
                                    Row(7, B(10).Minus(51))};
-    AddBitRows(r02, 8, 11, {1, 2, 4, 8, 16, 32, 128});
+    AddRun(r02, 8, {Flags(11, {1, 2, 4, 8, 16, 32, 128})});
 
     std::vector<RowFormula> r03;
-    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100));
+    AddRun(r03, 15,
+           {ForEachPosition({2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100))});
 
     std::vector<RowFormula> r04;
-    AddBitRows(r04, 21, 2, {2, 8});
-    AddBitRows(r04, 23, 3, {2, 4, 8, 32, 128});
-    AddAllBitRows(r04, 28, 4);
+    AddRun(r04, 21, {Flags(2, {2, 8})});
+    AddRun(r04, 23, {Flags(3, {2, 4, 8, 32, 128})});
+    AddRun(r04, 28, {AllFlagsLowestFirst(4)});
 
     return std::vector<RowBlock>{
         Block(0x01, {Row(0, W(2).Over(2)), Row(1, B(4).Scale(4.98048L).Over(255))}),
@@ -127,8 +129,8 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
     r06.push_back(Row(19, B(4).Plus(1)));
 
     std::vector<RowFormula> r07;
-    AddBitRows(r07, 20, 2, {16, 32, 64, 128, 4, 8, 1, 1});
-    AddBitRows(r07, 28, 4, {1, 16, 64});
+    AddRun(r07, 20, {Flags(2, {16, 32, 64, 128, 4, 8, 1, 1})});
+    AddRun(r07, 28, {Flags(4, {1, 16, 64})});
 
     return std::vector<RowBlock>{
         Block(0x03, {Row(0, B(15)), Row(1, B(15).Polynomial(Gearbox1931Temperature)),
@@ -152,7 +154,7 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
 const std::vector<RowBlock>& Abs1960Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01;
-    AddRowsAt(r01, 0, {2, 4, 6, 8}, W(0).Scale(0.01L));
+    AddRun(r01, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Scale(0.01L))});
     return std::vector<RowBlock>{Block(0x01, r01)};
   }();
   return blocks;
@@ -167,11 +169,11 @@ const std::vector<RowBlock>& Awd1970Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01 = {Row(2, B(7).Scale(3.06L).Over(255)),
                                    Row(3, B(7).Times(3).Over(255)), Row(6, B(2))};
-    AddBitRows(r01, 7, 2, {1, 2, 4});
+    AddRun(r01, 7, {Flags(2, {1, 2, 4})});
 
     std::vector<RowFormula> r07;
-    AddRowsAt(r07, 15, {2, 4, 6, 8}, W(0).Over(2));
-    AddRowsAt(r07, 19, {10, 12, 14, 16}, W(0).Over(100));
+    AddRun(r07, 15, {ForEachPosition({2, 4, 6, 8}, W(0).Over(2))});
+    AddRun(r07, 19, {ForEachPosition({10, 12, 14, 16}, W(0).Over(100))});
 
     return std::vector<RowBlock>{
         Block(0x16, {Row(0, B(3).Scale(30.6L).Over(255).Sub(15.24L)),

@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -50,10 +51,10 @@ RowBlock GrandVitaraEngineBlock00() {
   r.push_back(Row(21, B(52).Times(100).Over(255)));
   r.push_back(Row(22, B(54).Times(100).Over(255)));
   r.push_back(Row(23, B(56).Times(100).Over(255)));
-  AddBitRows(r, 24, 67, {2, 64});
-  AddBitRows(r, 26, 68, {2, 4, 16});
-  AddBitRows(r, 29, 69, {2, 4});
-  AddBitRows(r, 31, 70, {64});
+  AddRun(r, 24, {Flags(67, {2, 64})});
+  AddRun(r, 26, {Flags(68, {2, 4, 16})});
+  AddRun(r, 29, {Flags(69, {2, 4})});
+  AddRun(r, 31, {Flags(70, {64})});
   return block;
 }
 
@@ -65,9 +66,9 @@ const std::vector<RowBlock>& Engine2100Blocks() {
     r.push_back(Row(33, B(14)));
     r.push_back(Row(34, Flag(47, 2)));
     r.push_back(Row(35, B(47)));
-    AddBitRows(r, 36, 48, {1, 2, 16});
-    AddBitRows(r, 39, 49, {1, 2, 16});
-    AddBitRows(r, 42, 50, {1, 2, 128});
+    AddRun(r, 36, {Flags(48, {1, 2, 16})});
+    AddRun(r, 39, {Flags(49, {1, 2, 16})});
+    AddRun(r, 42, {Flags(50, {1, 2, 128})});
     return std::vector<RowBlock>{GrandVitaraEngineBlock00(), block01};
   }();
   return blocks;
@@ -77,7 +78,7 @@ const std::vector<RowBlock>& Engine2101Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block02{0x61, 0x02, {}, -1, -1};
     auto& r = block02.rows;
-    AddRowsAt(r, 32, {10, 11, 12, 13}, B(0).Times(5).Over(255));
+    AddRun(r, 32, {ForEachPosition({10, 11, 12, 13}, B(0).Times(5).Over(255))});
     r.push_back(Row(36, B(14).Times(100).Over(255)));
     r.push_back(Row(37, B(15).Times(100).Over(255)));
     r.push_back(Row(38, B(24).Times(102).Over(255).Sub(2000)));
@@ -85,8 +86,8 @@ const std::vector<RowBlock>& Engine2101Blocks() {
     r.push_back(Row(40, B(28).Times(100).Over(255)));
     r.push_back(Row(41, B(29).Times(100).Over(255)));
     r.push_back(Row(42, B(34).Times(20).Over(255)));
-    AddBitRows(r, 43, 37, {8});
-    AddBitRows(r, 44, 38, {32});
+    AddRun(r, 43, {Flags(37, {8})});
+    AddRun(r, 44, {Flags(38, {32})});
     return std::vector<RowBlock>{GrandVitaraEngineBlock00(), block02};
   }();
   return blocks;
@@ -122,7 +123,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
     r.push_back(Row(1, B(14)));
     r.push_back(Row(2, B(15).Times(100).Over(255)));
     r.push_back(Row(3, B(16).Minus(40)));
-    AddRowsAt(r, 4, {17, 18, 19, 20}, B(0).Times(2).Over(256));
+    AddRun(r, 4, {ForEachPosition({17, 18, 19, 20}, B(0).Times(2).Over(256))});
     r.push_back(Row(8, B(21)));
     r.push_back(Row(9, W(22).Over(4)));
     r.push_back(Row(10, B(24)));
@@ -130,7 +131,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
     r.push_back(Row(12, B(26).Minus(40)));
     r.push_back(Row(13, W(27).Over(100)));
     r.push_back(Row(14, B(29).Times(100).Over(255)));
-    AddRowsAt(r, 15, {31, 32, 33, 34}, B(0).Scale(1.275L).Over(255));
+    AddRun(r, 15, {ForEachPosition({31, 32, 33, 34}, B(0).Scale(1.275L).Over(255))});
     r.push_back(Row(19, B(37).Times(2000).Over(255)));
     r.push_back(Row(20, B(38).Times(5).Over(255)));
     r.push_back(Row(21, W(39).Over(1000)));
@@ -147,7 +148,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
 
     RowBlock block02{0x61, 0x02, {}, -1, -1};
     auto& r2 = block02.rows;
-    AddRowsAt(r2, 32, {10, 11, 12, 13}, B(0).Times(5).Over(255));
+    AddRun(r2, 32, {ForEachPosition({10, 11, 12, 13}, B(0).Times(5).Over(255))});
     r2.push_back(Row(36, B(14).Times(100).Over(255)));
     r2.push_back(Row(37, B(15).Times(100).Over(255)));
     r2.push_back(Row(38, B(21).Times(90).Over(255).Sub(45)));
@@ -158,7 +159,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
     r2.push_back(Row(43, W(31).Over(256).Sub(128)));
     r2.push_back(Row(44, B(34).Times(20).Over(255)));
     r2.push_back(Row(45, W(35).Over(256).Sub(128)));
-    AddBitRows(r2, 46, 37, {8});
+    AddRun(r2, 46, {Flags(37, {8})});
     return std::vector<RowBlock>{block00, block02};
   }();
   return blocks;
@@ -191,12 +192,12 @@ const std::vector<RowBlock>& Gearbox2120Blocks() {
     r.push_back(Row(16, B(39).Minus(40)));
     r.push_back(Row(17, B(41).Times(510).Over(255).Sub(100)));
     r.push_back(Row(18, B(42).Times(510).Over(255).Sub(100)));
-    AddBitRows(r, 19, 46, {16, 32, 64});
-    AddBitRows(r, 22, 47, {1, 2, 252});
-    AddBitRows(r, 25, 48, {1, 2, 8, 16, 128});
-    AddBitRows(r, 30, 49, {1, 2, 8, 16, 128});
-    AddBitRows(r, 35, 50, {1, 2, 4, 32, 64, 128});
-    AddBitRows(r, 41, 51, {1, 2, 4, 32});
+    AddRun(r, 19, {Flags(46, {16, 32, 64})});
+    AddRun(r, 22, {Flags(47, {1, 2, 252})});
+    AddRun(r, 25, {Flags(48, {1, 2, 8, 16, 128})});
+    AddRun(r, 30, {Flags(49, {1, 2, 8, 16, 128})});
+    AddRun(r, 35, {Flags(50, {1, 2, 4, 32, 64, 128})});
+    AddRun(r, 41, {Flags(51, {1, 2, 4, 32})});
     return std::vector<RowBlock>{block00};
   }();
   return blocks;
@@ -211,10 +212,10 @@ const std::vector<RowBlock>& Bcm2130Blocks() {
     RowBlock block08{0x61, 0x08, {}, -1, -1};
     auto& r = block08.rows;
     r.push_back(B(9));
-    AddBitRows(r, 1, 22, {16, 128, 7, 96});
-    AddBitRows(r, 5, 23, {1, 32, 64, 6, 24});
-    AddBitRows(r, 10, 24, {1, 2, 4, 32, 24});
-    AddBitRows(r, 15, 25, {1});
+    AddRun(r, 1, {Flags(22, {16, 128, 7, 96})});
+    AddRun(r, 5, {Flags(23, {1, 32, 64, 6, 24})});
+    AddRun(r, 10, {Flags(24, {1, 2, 4, 32, 24})});
+    AddRun(r, 15, {Flags(25, {1})});
     return std::vector<RowBlock>{block08};
   }();
   return blocks;
@@ -235,20 +236,20 @@ const std::vector<RowBlock>& Bcm2131Blocks() {
     r.push_back(Row(6, W(18).Over(4)));
     r.push_back(Row(7, B(22).Times(3570).Over(255)));
     r.push_back(Row(8, B(23).Times(51).Over(255)));
-    AddBitRows(r, 9, 30, {4});
-    AddBitRows(r, 10, 32, {1, 4, 16, 32, 64});
-    AddBitRows(r, 15, 33, {2, 4, 8, 16, 32, 64});
-    AddBitRows(r, 21, 34, {1, 2, 4, 8, 16, 64});
-    AddBitRows(r, 27, 35, {4, 8, 32, 64, 128});
-    AddBitRows(r, 32, 36, {1, 16});
+    AddRun(r, 9, {Flags(30, {4})});
+    AddRun(r, 10, {Flags(32, {1, 4, 16, 32, 64})});
+    AddRun(r, 15, {Flags(33, {2, 4, 8, 16, 32, 64})});
+    AddRun(r, 21, {Flags(34, {1, 2, 4, 8, 16, 64})});
+    AddRun(r, 27, {Flags(35, {4, 8, 32, 64, 128})});
+    AddRun(r, 32, {Flags(36, {1, 16})});
 
     // Rows 40 and 41 both carry b[15] and 16.
     RowBlock block09{0x61, 0x09, {}, -1, -1};
     auto& r2 = block09.rows;
-    AddRowsAt(r2, 34, {10, 11, 12, 13}, B(0).Scale(349.35L).Over(255));
+    AddRun(r2, 34, {ForEachPosition({10, 11, 12, 13}, B(0).Scale(349.35L).Over(255))});
     r2.push_back(Row(38, Flag(14, 15)));
     r2.push_back(Row(39, B(14).Field(240, 4)));
-    AddBitRows(r2, 40, 15, {16, 16});
+    AddRun(r2, 40, {Flags(15, {16, 16})});
     for (int i = 0; i < 4; ++i) r2.push_back(Row(42 + i, Triple(16 + 3 * i)));
     return std::vector<RowBlock>{block08, block09};
   }();
@@ -264,16 +265,16 @@ const std::vector<RowBlock>& Climate2140Blocks() {
     RowBlock block08{0x61, 0x08, {}, -1, -1};
     auto& r = block08.rows;
     r.push_back(Row(0, B(9).Scale(0.5L).Add(16.5L)));
-    AddRowsAt(r, 1, {10, 11, 12}, B(0).Scale(76.5L).Over(255).Sub(29));
+    AddRun(r, 1, {ForEachPosition({10, 11, 12}, B(0).Scale(76.5L).Over(255).Sub(29))});
     r.push_back(Row(4, B(13).Times(143).Over(255).Sub(23)));
     r.push_back(Row(5, B(14).Scale(4447.2L).Over(255)));
-    AddRowsAt(r, 6, {17, 18, 19}, B(0));
+    AddRun(r, 6, {ForEachPosition({17, 18, 19}, B(0))});
     r.push_back(Row(9, B(22).Times(5).Over(255)));
     r.push_back(Row(10, B(23).Times(5).Over(255)));
-    AddBitRows(r, 11, 27, {1, 2});
-    AddBitRows(r, 13, 28, {4});
-    AddBitRows(r, 14, 29, {1, 2, 4, 8, 16});
-    AddBitRows(r, 19, 30, {15});
+    AddRun(r, 11, {Flags(27, {1, 2})});
+    AddRun(r, 13, {Flags(28, {4})});
+    AddRun(r, 14, {Flags(29, {1, 2, 4, 8, 16})});
+    AddRun(r, 19, {Flags(30, {15})});
     return std::vector<RowBlock>{block08};
   }();
   return blocks;
@@ -298,14 +299,14 @@ const std::vector<RowBlock>& Climate2141Blocks() {
     r.push_back(Row(11, B(28).Times(3570).Over(255)));
     r.push_back(Row(12, B(34).Scale(0.02L)));
     r.push_back(Row(13, B(35).Scale(0.02L)));
-    AddRowsAt(r, 14, {40, 41, 42}, B(0).Scale(0.02L));
+    AddRun(r, 14, {ForEachPosition({40, 41, 42}, B(0).Scale(0.02L))});
     r.push_back(Row(17, B(46).Scale(0.02L)));
     r.push_back(Row(18, B(47).Scale(0.02L)));
     r.push_back(Row(19, Flag(12, 2)));
     r.push_back(Row(20, B(51).Over(10)));
-    AddBitRows(r, 21, 62, {1, 2, 8, 128});
-    AddBitRows(r, 25, 63, {1, 2, 4});
-    AddBitRows(r, 28, 64, {1, 2, 4});
+    AddRun(r, 21, {Flags(62, {1, 2, 8, 128})});
+    AddRun(r, 25, {Flags(63, {1, 2, 4})});
+    AddRun(r, 28, {Flags(64, {1, 2, 4})});
     return std::vector<RowBlock>{block08};
   }();
   return blocks;
@@ -321,7 +322,7 @@ const std::vector<RowBlock>& Sps2150Blocks() {
     auto& r = block00.rows;
     r.push_back(Row(0, B(9).Times(40).Over(255)));
     r.push_back(Row(1, B(10).Times(20).Over(255)));
-    AddRowsAt(r, 2, {12, 13, 14, 15}, B(0).Scale(7.7L).Over(255));
+    AddRun(r, 2, {ForEachPosition({12, 13, 14, 15}, B(0).Scale(7.7L).Over(255))});
     r.push_back(Row(6, B(16)));
     return std::vector<RowBlock>{block00};
   }();
@@ -335,7 +336,7 @@ const std::vector<RowBlock>& Sps2151Blocks() {
     r.push_back(Row(0, B(9).Times(40).Over(255)));
     r.push_back(Row(1, B(10).Times(20).Over(255)));
     r.push_back(Row(2, B(11).Times(20).Over(255)));
-    AddRowsAt(r, 3, {12, 13, 14, 15}, B(0).Scale(7.7L).Over(255));
+    AddRun(r, 3, {ForEachPosition({12, 13, 14, 15}, B(0).Scale(7.7L).Over(255))});
     r.push_back(Row(7, B(16)));
 
     // 61 08 carries its values from b[2] on.
@@ -344,10 +345,10 @@ const std::vector<RowBlock>& Sps2151Blocks() {
     r2.push_back(Row(8, B(2).Times(40).Over(255)));
     r2.push_back(Row(9, B(3).Times(23).Over(255)));
     r2.push_back(Row(10, B(4)));
-    AddRowsAt(r2, 11, {5, 6, 7, 8, 9, 10, 11, 12}, B(0).Scale(7.5L).Over(255));
+    AddRun(r2, 11, {ForEachPosition({5, 6, 7, 8, 9, 10, 11, 12}, B(0).Scale(7.5L).Over(255))});
     r2.push_back(Row(19, B(17).Scale(7.5L).Over(255)));
     r2.push_back(Row(20, B(18).Scale(7.5L).Over(255)));
-    AddRowsAt(r2, 21, {22, 23, 24}, B(0));
+    AddRun(r2, 21, {ForEachPosition({22, 23, 24}, B(0))});
     r2.push_back(Row(24, B(26)));
     return std::vector<RowBlock>{block00, block08};
   }();
@@ -362,12 +363,12 @@ const std::vector<RowBlock>& Abs2160Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block00{0x61, 0x00, {}, -1, -1};
     auto& r = block00.rows;
-    AddRowsAt(r, 0, {9, 10, 11, 12}, B(0));
+    AddRun(r, 0, {ForEachPosition({9, 10, 11, 12}, B(0))});
     r.push_back(Row(4, B(13).Scale(5.12L).Over(256).Sub(2.55L)));
     r.push_back(Row(5, Flag(17, 1)));
 
     RowBlock block08{0x61, 0x08, {}, -1, -1};
-    AddBitRows(block08.rows, 6, 2, {1, 8, 16});
+    AddRun(block08.rows, 6, {Flags(2, {1, 8, 16})});
     return std::vector<RowBlock>{block00, block08};
   }();
   return blocks;
@@ -377,7 +378,7 @@ const std::vector<RowBlock>& Abs2161Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block00{0x61, 0x00, {}, -1, -1};
     auto& r = block00.rows;
-    AddRowsAt(r, 0, {9, 10, 11, 12}, B(0));
+    AddRun(r, 0, {ForEachPosition({9, 10, 11, 12}, B(0))});
     r.push_back(Row(4, B(13).Scale(5.12L).Over(256).Sub(2.55L)));
     r.push_back(Row(5, B(14).Times(20).Over(255)));
     r.push_back(Row(6, Flag(17, 1)));
@@ -388,7 +389,7 @@ const std::vector<RowBlock>& Abs2161Blocks() {
 
     RowBlock block08{0x61, 0x08, {}, -1, -1};
     auto& r2 = block08.rows;
-    AddBitRows(r2, 11, 2, {1, 8, 16});
+    AddRun(r2, 11, {Flags(2, {1, 8, 16})});
     r2.push_back(Row(14, B(3).Scale(20.5L).Over(255)));
     r2.push_back(Row(15, B(4).Scale(20.5L).Over(255)));
     r2.push_back(Row(16, Flag(17, 16)));

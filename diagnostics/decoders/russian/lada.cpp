@@ -7,6 +7,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/russian/lada_blocks.h"
@@ -42,10 +43,10 @@ RowBlock January51Block03() {
   r.push_back(Row(78, B(5).Times(5).Scale(0.287L).Over(256)));
   r.push_back(Row(79, B(6).Times(5).Over(256)));
   r.push_back(Row(80, B(7).Times(5).Over(256)));
-  AddBitRows(r, 81, 8, {0x02, 0x80});
-  AddBitRows(r, 83, 9, {0x02, 0x08, 0x10});
+  AddRun(r, 81, {Flags(8, {0x02, 0x80})});
+  AddRun(r, 83, {Flags(9, {0x02, 0x08, 0x10})});
   r.push_back(Row(86, Lookup(9, 0x07, IdleRegulatorSteps)));
-  AddBitRows(r, 87, 10, {0x02, 0x04});
+  AddRun(r, 87, {Flags(10, {0x02, 0x04})});
   return block;
 }
 
@@ -88,14 +89,14 @@ const std::vector<RowBlock>& January51R83Blocks() {
     r.push_back(Row(14, WL(26).Over(6)));
     r.push_back(Row(15, WL(28).Over(50)));
     r.push_back(Row(16, WL(30).Over(128)));
-    AddBitRows(r, 17, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 23, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddAllBitRows(r, 29, 4);
-    AddAllBitRows(r, 37, 5);
-    AddAllBitRows(r, 45, 6);
-    AddAllBitRows(r, 53, 7);
-    AddAllBitRows(r, 61, 8);
-    AddBitRows(r, 69, 9, {0x01, 0x10, 0x20, 0x40, 0x80});
+    AddRun(r, 17, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 23, {Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 29, {AllFlagsLowestFirst(4)});
+    AddRun(r, 37, {AllFlagsLowestFirst(5)});
+    AddRun(r, 45, {AllFlagsLowestFirst(6)});
+    AddRun(r, 53, {AllFlagsLowestFirst(7)});
+    AddRun(r, 61, {AllFlagsLowestFirst(8)});
+    AddRun(r, 69, {Flags(9, {0x01, 0x10, 0x20, 0x40, 0x80})});
     r.push_back(Row(74, Hook(24, 29, January51FuelPerDistance)));
     return std::vector<RowBlock>{block01, January51Block03()};
   }();
@@ -107,15 +108,15 @@ const std::vector<RowBlock>& January51Euro2Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 74};
     auto& r = block01.rows;
     AddEuro2EngineRows(r);
-    AddBitRows(r, 18, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 24, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddAllBitRows(r, 30, 4);
-    AddAllBitRows(r, 38, 5);
-    AddAllBitRows(r, 46, 6);
-    AddBitRows(r, 54, 7, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 60, 8, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 66, 9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 73, 23, {0x01, 0x02});
+    AddRun(r, 18, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 24, {Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 30, {AllFlagsLowestFirst(4)});
+    AddRun(r, 38, {AllFlagsLowestFirst(5)});
+    AddRun(r, 46, {AllFlagsLowestFirst(6)});
+    AddRun(r, 54, {Flags(7, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 60, {Flags(8, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 66, {Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 73, {Flags(23, {0x01, 0x02})});
     return std::vector<RowBlock>{block01, January51Block03()};
   }();
   return blocks;
@@ -127,15 +128,15 @@ const std::vector<RowBlock>& January72Blocks() {
     auto& r = block01.rows;
     AddEuro2EngineRows(r);
     r.push_back(Row(18, B(36).Plus(-40)));
-    AddAllBitRows(r, 19, 2);
-    AddAllBitRows(r, 27, 3);
-    AddAllBitRows(r, 35, 4);
-    AddBitRows(r, 43, 5, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddAllBitRows(r, 50, 6);
-    AddBitRows(r, 58, 7, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 65, 8, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 72, 9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 79, 23, {0x01, 0x02});
+    AddRun(r, 19, {AllFlagsLowestFirst(2)});
+    AddRun(r, 27, {AllFlagsLowestFirst(3)});
+    AddRun(r, 35, {AllFlagsLowestFirst(4)});
+    AddRun(r, 43, {Flags(5, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 50, {AllFlagsLowestFirst(6)});
+    AddRun(r, 58, {Flags(7, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 65, {Flags(8, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 72, {Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 79, {Flags(23, {0x01, 0x02})});
 
     RowBlock block03{0x61, 0x03, {}, 81, 87};
     auto& r3 = block03.rows;
@@ -153,7 +154,7 @@ const std::vector<RowBlock>& January72Blocks() {
     for (int i = 0; i < 3; ++i) r4.push_back(Row(89 + i, WL(4 + 2 * i).Over(2)));
     for (int i = 0; i < 4; ++i) r4.push_back(Row(92 + i, WL(10 + 2 * i).Over(32768)));
     for (int i = 0; i < 4; ++i) r4.push_back(Row(96 + i, WL(18 + 2 * i)));
-    AddBitRows(r4, 100, 26, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80});
+    AddRun(r4, 100, {Flags(26, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80})});
     return std::vector<RowBlock>{block01, block03, block04};
   }();
   return blocks;
@@ -187,10 +188,10 @@ void AddMp70Rows21To44(std::vector<RowFormula>& r) {
   r.push_back(Row(21, B(32).Times(100).Over(256)));
   r.push_back(Row(22, B(35).Scale(0.00443L)));
   r.push_back(Row(23, B(36).Scale(0.0039L)));
-  AddAllBitRows(r, 24, 33);
-  AddBitRows(r, 32, 34, {0x01});
-  AddBitRows(r, 33, 35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
-  AddBitRows(r, 40, 37, {0x01, 0x04, 0x08, 0x20, 0x40});
+  AddRun(r, 24, {AllFlagsLowestFirst(33)});
+  AddRun(r, 32, {Flags(34, {0x01})});
+  AddRun(r, 33, {Flags(35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
+  AddRun(r, 40, {Flags(37, {0x01, 0x04, 0x08, 0x20, 0x40})});
 }
 
 const std::vector<RowBlock>& Mp70Euro2Blocks() {
@@ -240,15 +241,15 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
     r.push_back(Row(53, B(51).Scale(0.48098L)));
     r.push_back(Row(54, W(52)));
     r.push_back(Row(55, W(54)));
-    AddRowsAt(r, 56, {56, 57, 58, 59}, B(0).Over(0.4096L));
-    AddRowsAt(r, 60, {60, 61, 62, 63}, B(0).Scale(0.75L).SubtractedFrom(108));
+    AddRun(r, 56, {ForEachPosition({56, 57, 58, 59}, B(0).Over(0.4096L))});
+    AddRun(r, 60, {ForEachPosition({60, 61, 62, 63}, B(0).Scale(0.75L).SubtractedFrom(108))});
     r.push_back(Row(64, W(64).Minus(32768).Scale(0.00390625L)));  // always subtracted
     r.push_back(Row(65, W(66).Over(16384)));
     r.push_back(Row(66, B(68).Scale(0.05L)));
     r.push_back(Row(67, W(69).Minus(65536).Scale(0.001L)));  // always negative
-    AddRowsAt(r, 68, {71, 73, 75, 77}, W(0).Scale(0.024L));
+    AddRun(r, 68, {ForEachPosition({71, 73, 75, 77}, W(0).Scale(0.024L))});
     r.push_back(Row(72, W(79).Minus(65536).Scale(0.0000625L)));  // always negative
-    AddRowsAt(r, 73, {81, 82, 83}, B(0).Minus(128).Scale(0.01L));
+    AddRun(r, 73, {ForEachPosition({81, 82, 83}, B(0).Minus(128).Scale(0.01L))});
     r.push_back(Row(76, B(84).Minus(256).Scale(0.01L)));  // 256 here, not 128
     r.push_back(Row(77, B(85).Scale(0.01L)));
     r.push_back(Row(78, B(86)));
@@ -256,10 +257,10 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
     r.push_back(Row(80, B(89).Times(100).Over(256)));
     r.push_back(Row(81, B(90).Over(128)));
     r.push_back(Row(82, B(91).Minus(60).Scale(0.75L)));
-    AddAllBitRows(r, 83, 87);
-    AddBitRows(r, 91, 35, {0x20});
-    AddBitRows(r, 92, 34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 98, 37, {0x80});
+    AddRun(r, 83, {AllFlagsLowestFirst(87)});
+    AddRun(r, 91, {Flags(35, {0x20})});
+    AddRun(r, 92, {Flags(34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 98, {Flags(37, {0x80})});
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -267,7 +268,7 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
 
 // Rows 0-56 of answer 61 01 of the M7.9.7 engines, Euro-2 and Euro-3 alike.
 void AddM797Rows0To56(std::vector<RowFormula>& r) {
-  AddRowsAt(r, 0, {3, 4, 5}, B(0).Scale(0.75L).Sub(48));  // b[2] is not used
+  AddRun(r, 0, {ForEachPosition({3, 4, 5}, B(0).Scale(0.75L).Sub(48))});  // b[2] is not used
   r.push_back(Row(3, B(6).Scale(0.073675L)));
   r.push_back(Row(4, B(7).Scale(1.25L)));
   r.push_back(Row(5, B(8).Times(100).Over(255)));
@@ -291,7 +292,7 @@ void AddM797Rows0To56(std::vector<RowFormula>& r) {
   r.push_back(Row(22, W(32).Scale(19.5313L).Over(1000)));
   r.push_back(Row(23, SW(34).Times(100).Over(1560)));
   r.push_back(Row(24, SW(36).Times(100).Over(1560)));
-  AddRowsAt(r, 25, {38, 40, 42, 44, 46}, W(0));
+  AddRun(r, 25, {ForEachPosition({38, 40, 42, 44, 46}, W(0))});
   r.push_back(Row(30, W(48).Times(6)));  // b[50], b[51] are not used
   r.push_back(Row(31, W(52).Scale(140.625L).Over(65536)));
   r.push_back(Row(32, B(54)));
@@ -299,11 +300,11 @@ void AddM797Rows0To56(std::vector<RowFormula>& r) {
   r.push_back(Row(34, SW(57).Times(100).Over(32768)));  // b[59] unused
   r.push_back(Row(35, W(60).Times(2).Over(65536)));
   r.push_back(Row(36, SW(61).Times(3072).Over(65536)));  // shares b[61]
-  AddBitRows(r, 37, 63, {0x02, 0x04});
-  AddBitRows(r, 39, 63, {0x01});
-  AddAllBitRows(r, 40, 64);
-  AddAllBitRows(r, 48, 65);
-  AddBitRows(r, 56, 66, {0x01});
+  AddRun(r, 37, {Flags(63, {0x02, 0x04})});
+  AddRun(r, 39, {Flags(63, {0x01})});
+  AddRun(r, 40, {AllFlagsLowestFirst(64)});
+  AddRun(r, 48, {AllFlagsLowestFirst(65)});
+  AddRun(r, 56, {Flags(66, {0x01})});
 }
 
 // Answer 61 03 of the M7.9.7 engines (rows 57-67), Euro-2 and Euro-3 alike.
@@ -312,7 +313,7 @@ RowBlock M797Block03() {
   auto& r = block.rows;
   r.push_back(Row(57, W(2).Scale(0.0176L)));
   r.push_back(Row(58, B(4).Times(5).Over(256)));
-  AddRowsAt(r, 59, {5, 7, 9}, W(0).Times(5).Over(1024));
+  AddRun(r, 59, {ForEachPosition({5, 7, 9}, W(0).Times(5).Over(1024))});
   r.push_back(Row(62, B(11).Times(5).Over(256)));
   r.push_back(Row(63, W(12).Times(5).Over(1024)));
   r.push_back(Row(64, W(14).Times(2)));
@@ -337,7 +338,7 @@ const std::vector<RowBlock>& M797Euro3Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 75};
     auto& r = block01.rows;
     AddM797Rows0To56(r);
-    AddBitRows(r, 73, 66, {0x02, 0x04, 0x08});
+    AddRun(r, 73, {Flags(66, {0x02, 0x04, 0x08})});
     r.push_back(Row(68, B(68).Scale(1.33L).Over(255).Sub(51.0L / 255)));  // as row 18
     r.push_back(Row(69, B(69).Scale(0.04L)));
     r.push_back(Row(70, SB255(70).Scale(0.01L)));
@@ -387,15 +388,15 @@ void AddMe1797ValueRows(std::vector<RowFormula>& r, int s) {
 
 // The flags of block 01 of the ME17.9.7 and M74 engines: b[51 + s] to b[53 + s] (18 rows) ...
 void AddMe1797FlagRows(std::vector<RowFormula>& r, int firstRow, int s) {
-  AddBitRows(r, firstRow, 51 + s, {0x01, 0x04, 0x20, 0x40});
-  AddBitRows(r, firstRow + 4, 52 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-  AddAllBitRows(r, firstRow + 10, 53 + s);
+  AddRun(r, firstRow, {Flags(51 + s, {0x01, 0x04, 0x20, 0x40})});
+  AddRun(r, firstRow + 4, {Flags(52 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+  AddRun(r, firstRow + 10, {AllFlagsLowestFirst(53 + s)});
 }
 
 // ... and b[54 + s], b[55 + s] (15 rows).
 void AddMe1797LastFlagRows(std::vector<RowFormula>& r, int firstRow, int s) {
-  AddAllBitRows(r, firstRow, 54 + s);
-  AddBitRows(r, firstRow + 8, 55 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+  AddRun(r, firstRow, {AllFlagsLowestFirst(54 + s)});
+  AddRun(r, firstRow + 8, {Flags(55 + s, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
 }
 
 // Answer 61 01 of the ME17.9.7 and M74 engines on K-line (rows 0-64).
@@ -435,8 +436,8 @@ RowBlock Me1797KlineBlock03(RowSource wordOrder) {
 // used.
 RowBlock Me1797KlineBlock02() {
   RowBlock block{0x61, 0x02, {}, 78, 86};
-  AddRowsAt(block.rows, 78, {35, 37, 39, 41, 43}, W(0));
-  AddRowsAt(block.rows, 83, {47, 49, 51, 53}, W(0));  // W(45) is not used
+  AddRun(block.rows, 78, {ForEachPosition({35, 37, 39, 41, 43}, W(0))});
+  AddRun(block.rows, 83, {ForEachPosition({47, 49, 51, 53}, W(0))});  // W(45) is not used
   return block;
 }
 
@@ -534,8 +535,8 @@ const std::vector<RowBlock>& Me1797CanBlocks() {
     auto& r = block01.rows;
     AddMe1797CanValueRows(r);
     AddMe1797FlagRows(r, 32, 1);
-    AddBitRows(r, 50, 55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});  // 0x02 is not used
-    AddBitRows(r, 57, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
+    AddRun(r, 50, {Flags(55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});  // 0x02 is not used
+    AddRun(r, 57, {Flags(56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
     return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 64),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 77)};
   }();
@@ -553,9 +554,9 @@ const std::vector<RowBlock>& M74MapCanBlocks() {
     r.push_back(Row(33, W(65).Times(4096).Over(65536)));
     AddMe1797FlagRows(r, 34, 1);
     AddMe1797LastFlagRows(r, 52, 1);
-    AddBitRows(r, 67, 60, {0x02});
-    AddBitRows(r, 68, 60, {0x01, 0x04, 0x08, 0x10});
-    AddBitRows(r, 72, 61, {0x02, 0x01});
+    AddRun(r, 67, {Flags(60, {0x02})});
+    AddRun(r, 68, {Flags(60, {0x01, 0x04, 0x08, 0x10})});
+    AddRun(r, 72, {Flags(61, {0x02, 0x01})});
     return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 74),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 87)};
   }();
@@ -598,14 +599,14 @@ const std::vector<RowBlock>& M86CanBlocks() {
     r.push_back(Row(28, SW(49).Times(100).Over(32767)));
     r.push_back(Row(29, B(51).Scale(191.4L).Over(255).Sub(49)));
     // The flag bytes list their bits highest first.
-    AddBitRows(r, 30, 52, {0x40, 0x20, 0x04, 0x01});
-    AddBitRows(r, 34, 53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 48, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 56, 56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 30, {Flags(52, {0x40, 0x20, 0x04, 0x01})});
+    AddRun(r, 34, {Flags(53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 40, {Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 48, {Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 56, {Flags(56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r.push_back(Row(64, W(57).Times(6)));
-    AddBitRows(r, 65, 61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 72, 62, {0x04, 0x02});
+    AddRun(r, 65, {Flags(61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 72, {Flags(62, {0x04, 0x02})});
     r.push_back(Row(74, W(63).Times(4096).Over(65535)));  // 65535, not 65536
     r.push_back(Row(75, W(65).Times(4096).Over(65535)));
 
@@ -618,17 +619,17 @@ const std::vector<RowBlock>& M86CanBlocks() {
                        .Scale(232.818L)
                        .Over(32767)));
     }
-    AddRowsAt(r2, 84, {35, 37, 39, 41, 43}, W(0));
-    AddBitRows(r2, 89, 45, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r2, 96, 46, {0x08, 0x04, 0x02, 0x01});
-    AddRowsAt(r2, 100, {47, 49, 51, 53}, W(0));
+    AddRun(r2, 84, {ForEachPosition({35, 37, 39, 41, 43}, W(0))});
+    AddRun(r2, 89, {Flags(45, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r2, 96, {Flags(46, {0x08, 0x04, 0x02, 0x01})});
+    AddRun(r2, 100, {ForEachPosition({47, 49, 51, 53}, W(0))});
 
     // Answer 62 00 03 (rows 104-112 and 135-147). The one run flags only these rows: rows
     // 113-134 belong to other identifiers.
     RowBlock block03{0x62, 0x0003, {}, 104, 147};
     auto& r3 = block03.rows;
     r3.push_back(Row(104, B(25)));
-    AddBitRows(r3, 105, 26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(r3, 105, {Flags(26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r3.push_back(Row(111, B(29).Minus(41)));  // 41, not 40
     r3.push_back(Row(112, B(30).Times(40)));
     r3.push_back(Row(135, B(3).Scale(0.0942L)));
@@ -648,9 +649,8 @@ const std::vector<RowBlock>& M86CanBlocks() {
     // Answer 62 00 07 (rows 113-120).
     RowBlock block07{0x62, 0x0007, {}, 113, 120};
     auto& r7 = block07.rows;
-    AddRowsAt(r7, 113, {19, 21, 23, 25}, W(0).Times(5).Over(65535));
-    AddRowsAt(r7, 117, {27, 28, 29, 30},
-              SB255(0).Scale(95.3L).Over(127));
+    AddRun(r7, 113, {ForEachPosition({19, 21, 23, 25}, W(0).Times(5).Over(65535))});
+    AddRun(r7, 117, {ForEachPosition({27, 28, 29, 30}, SB255(0).Scale(95.3L).Over(127))});
 
     return std::vector<RowBlock>{
         block01,

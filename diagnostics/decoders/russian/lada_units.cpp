@@ -9,6 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/russian/lada_blocks.h"
@@ -40,14 +41,14 @@ std::uint8_t Carried(const Answer& answer, std::size_t k) {
 RowBlock HeaterBlock(std::int32_t type) {
   RowBlock block{0x61, 0x01, {}, 0, 13};
   auto& r = block.rows;
-  AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
+  AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08})});
   r.push_back(Row(4, B(2).Field(0xF0, 4)));
-  AddBitRows(r, 5, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+  AddRun(r, 5, {Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
   r.push_back(Row(12, P7(4).Minus(50)));
   r.push_back(Row(13, P7(6)));
   if (type == 121) {
     r.push_back(Row(14, WL(8).Over(10)));
-    AddBitRows(r, 15, 10, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(r, 15, {Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
     block.receivedLast = 19;
   } else if (type == 122) {
     r.push_back(Row(14, WL(12)));
@@ -76,11 +77,11 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 30};
     auto& r = block.rows;
-    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
-    AddBitRows(r, 4, 3, {0x01, 0x02, 0x20, 0x80});
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08})});
+    AddRun(r, 4, {Flags(3, {0x01, 0x02, 0x20, 0x80})});
     r.push_back(Row(8, WL(4)));
     r.push_back(Row(9, WL(8).Over(10)));
-    AddBitRows(r, 10, 10, {0x01, 0x04, 0x08});
+    AddRun(r, 10, {Flags(10, {0x01, 0x04, 0x08})});
     r.push_back(Row(13, WL(12)));
     r.push_back(Row(14, B(11)));
     r.push_back(Row(15, B(14)));
@@ -89,7 +90,7 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
     r.push_back(Row(18, WL(17).Over(10)));
     r.push_back(Row(19, WL(19).Over(10)));
     r.push_back(Row(20, WL(21).Over(10)));
-    AddBitRows(r, 21, 23, {0x01, 0x04});
+    AddRun(r, 21, {Flags(23, {0x01, 0x04})});
     r.push_back(Row(23, WL(24)));
     r.push_back(Row(24, WL(26)));
     r.push_back(Row(25, WL(28)));
@@ -107,16 +108,16 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 24};
     auto& r = block.rows;
-    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04});
-    AddBitRows(r, 3, 3, {0x01, 0x02, 0x80});
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04})});
+    AddRun(r, 3, {Flags(3, {0x01, 0x02, 0x80})});
     r.push_back(Row(6, WL(8).Over(10)));
-    AddBitRows(r, 7, 10, {0x01, 0x04, 0x08});
+    AddRun(r, 7, {Flags(10, {0x01, 0x04, 0x08})});
     r.push_back(Row(10, B(11)));
     r.push_back(Row(11, B(14)));
     r.push_back(Row(12, B(15)));
     r.push_back(Row(13, WL(17).Over(10)));
     r.push_back(Row(14, WL(19).Over(10)));
-    AddBitRows(r, 15, 23, {0x04, 0x10, 0x20, 0x40, 0x80});
+    AddRun(r, 15, {Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80})});
     r.push_back(Row(20, B(30)));
     r.push_back(Row(21, WL(31).Over(100)));
     r.push_back(Row(22, B(33).Over(2)));
@@ -159,7 +160,7 @@ constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
 const std::vector<RowBlock>& Aps4ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
-    AddBitRows(block23.rows, 1, 2, {0x10, 0x08, 0x04, 0x02});
+    AddRun(block23.rows, 1, {Flags(2, {0x10, 0x08, 0x04, 0x02})});
     return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {Row(5, B(3))}, 5, 5}};
   }();
   return blocks;
@@ -173,7 +174,8 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block23{0x61, 0x23, {}, 0, 23};
     for (int k = 2; k <= 4; ++k) {
-      AddBitRows(block23.rows, (k - 2) * 8, k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+      AddRun(block23.rows, (k - 2) * 8,
+             {Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     }
     std::vector<RowBlock> list{block23};
     const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
@@ -190,16 +192,16 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block26{0x61, 0x26, {}, 0, 36};
     auto& r = block26.rows;
-    AddAllBitRows(r, 0, 2);
-    AddAllBitRows(r, 8, 3);
-    AddBitRows(r, 16, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 22, 5, {0x04, 0x40, 0x80});
-    AddBitRows(r, 25, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 31, 7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80});
+    AddRun(r, 0, {AllFlagsLowestFirst(2)});
+    AddRun(r, 8, {AllFlagsLowestFirst(3)});
+    AddRun(r, 16, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 22, {Flags(5, {0x04, 0x40, 0x80})});
+    AddRun(r, 25, {Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 31, {Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
     // Rows 37-45 lie past the type's parameter count: kept, never shown.
     RowBlock block23{0x61, 0x23, {}, 37, 45};
     auto& s = block23.rows;
-    AddBitRows(s, 37, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
     s.push_back(Row(43, B(3).Masked(0x07)));
     s.push_back(Row(44, B(3).Field(0x18, 3)));
     s.push_back(Row(45, B(3).Field(0xE0, 5)));
@@ -270,18 +272,18 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
     auto& r = block30.rows;
     r.push_back(Row(0, Flag(2, 0x01)));
     r.push_back(Row(1, B(2).Field(0x06, 1)));
-    AddBitRows(r, 2, 2, {0x08, 0x10});
-    AddBitRows(r, 4, 2, {0x40, 0x80});
+    AddRun(r, 2, {Flags(2, {0x08, 0x10})});
+    AddRun(r, 4, {Flags(2, {0x40, 0x80})});
     for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
     RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
-    AddBitRows(block35.rows, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(block35.rows, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     block35.rows.push_back(Row(22, B(4)));
     block35.rows.push_back(Row(23, B(5)));
     block35.rows.push_back(Row(24, B(6)));
     // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
     RowBlock block71{0x71, 0x10, {}, 25, 39};
-    AddBitRows(block71.rows, 25, 2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(block71.rows, 33, 3, {0x01, 0x02, 0x03, 0x08, 0x10});
+    AddRun(block71.rows, 25, {Flags(2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(block71.rows, 33, {Flags(3, {0x01, 0x02, 0x03, 0x08, 0x10})});
     block71.rows.push_back(Row(38, B(4)));
     block71.rows.push_back(Row(39, B(5).Scale(0.08L)));
     return std::vector<RowBlock>{block30, block35, block71};
@@ -292,16 +294,16 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
 const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block33{0x61, 0x33, {B(4)}, 0, 4};
-    AddBitRows(block33.rows, 1, 5, {0x80, 0x40, 0x20, 0x04});
+    AddRun(block33.rows, 1, {Flags(5, {0x80, 0x40, 0x20, 0x04})});
     RowBlock block34{0x61, 0x34, {}, 5, 17};
-    AddBitRows(block34.rows, 5, 2, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(block34.rows, 5, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10})});
     block34.rows.push_back(Row(10, Flag(3, 0x40)));
-    AddBitRows(block34.rows, 11, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddRun(block34.rows, 11, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
     block34.rows.push_back(Row(17, B(5).Scale(0.08L)));
     RowBlock block35{0x61, 0x35, {}, 18, 29};
-    AddBitRows(block35.rows, 18, 2, {0x80, 0x40, 0x20, 0x10});
+    AddRun(block35.rows, 18, {Flags(2, {0x80, 0x40, 0x20, 0x10})});
     block35.rows.push_back(Row(22, B(2).Masked(0x0F)));
-    AddBitRows(block35.rows, 23, 3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(block35.rows, 23, {Flags(3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     block35.rows.push_back(Row(29, B(4)));
     return std::vector<RowBlock>{block33, block34, block35};
   }();
@@ -326,13 +328,13 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 86};
     auto& r = block.rows;
-    for (int j = 0; j < 8; ++j) AddAllBitRows(r, 8 * j, 2 + j);
-    AddBitRows(r, 64, 10, {0x01, 0x02});
-    AddAllBitRows(r, 66, 11);
+    for (int j = 0; j < 8; ++j) AddRun(r, 8 * j, {AllFlagsLowestFirst(2 + j)});
+    AddRun(r, 64, {Flags(10, {0x01, 0x02})});
+    AddRun(r, 66, {AllFlagsLowestFirst(11)});
     r.push_back(Row(74, B(12)));
     r.push_back(Row(75, B(13)));
     r.push_back(Row(76, B(14)));
-    AddAllBitRows(r, 77, 15);
+    AddRun(r, 77, {AllFlagsLowestFirst(15)});
     r.push_back(Row(85, B(16).Scale(0.0906L)));
     r.push_back(Row(86, B(17)));
     return std::vector<RowBlock>{block};
@@ -344,11 +346,11 @@ const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 44);
     auto& r = block.rows;
-    AddAllBitRows(r, 0, 6);
-    AddAllBitRows(r, 8, 7);
-    AddAllBitRows(r, 16, 8);
-    AddAllBitRows(r, 24, 12);
-    AddAllBitRows(r, 32, 13);
+    AddRun(r, 0, {AllFlagsLowestFirst(6)});
+    AddRun(r, 8, {AllFlagsLowestFirst(7)});
+    AddRun(r, 16, {AllFlagsLowestFirst(8)});
+    AddRun(r, 24, {AllFlagsLowestFirst(12)});
+    AddRun(r, 32, {AllFlagsLowestFirst(13)});
     r.push_back(Row(40, W(14).Times(23).Over(1000)));
     r.push_back(Row(41, B(4)));
     r.push_back(Row(42, B(9)));
@@ -363,9 +365,9 @@ const std::vector<RowBlock>& PrioraBusoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x26, {}, 0, 20};
     auto& r = block.rows;
-    AddBitRows(r, 0, 4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 7, 5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 13, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 7, {Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 13, {Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
     r.push_back(Row(19, B(7)));
     r.push_back(Row(20, B(8)));
     return std::vector<RowBlock>{block};
@@ -492,7 +494,7 @@ RowBlock SteeringBlock(std::int32_t type) {
   const std::size_t column = static_cast<std::size_t>(type - 150);
   RowBlock block{0x61, 0x01, {}, 0, 17};
   for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
-  AddBitRows(block.rows, 12, type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AddRun(block.rows, 12, {Flags(type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
   if (type == 152) {
     block.rows.push_back(Row(18, W(7).Over(1000)));
     block.receivedLast = 18;
@@ -542,9 +544,9 @@ const std::vector<RowBlock>& Abs53Blocks() {
     r.push_back(Row(4, B(23).Scale(18.1L).Over(255)));
     r.push_back(Row(5, B(22).Scale(5.1L).Over(255)));
     r.push_back(Row(6, B(2)));
-    AddBitRows(r, 7, 18, {0x01, 0x02});
-    AddBitRows(r, 9, 19, {0x01, 0x02, 0x04});
-    AddAllBitRows(r, 12, 20);
+    AddRun(r, 7, {Flags(18, {0x01, 0x02})});
+    AddRun(r, 9, {Flags(19, {0x01, 0x02, 0x04})});
+    AddRun(r, 12, {AllFlagsLowestFirst(20)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -565,8 +567,8 @@ const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block03{0x61, 0x03, {Row(4, B(2).Scale(0.079L)), Row(5, B(3).Scale(0.027L))}, 4, 5};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
-    AddAllBitRows(block04.rows, 9, 3);
+    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40, 0x20})});
+    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
     return std::vector<RowBlock>{AbsWheelSpeedBlock(false), block03, block04};
   }();
   return blocks;
@@ -577,8 +579,8 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
     RowBlock block03{
         0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}, 4, 8};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
-    AddAllBitRows(block04.rows, 9, 3);
+    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40})});
+    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
     return std::vector<RowBlock>{AbsWheelSpeedBlock(true), block03, block04};
   }();
   return blocks;
@@ -600,14 +602,14 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
                 {Row(8, Flag(3, 0x01)), Row(9, Flag(4, 0x01))},
                 8,
                 static_cast<std::int16_t>(fd02Last)};
-  AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-  if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
+  AddRun(fd02.rows, 10, {Flags(5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  if (esp) AddRun(fd02.rows, 18, {Flags(6, {0x08, 0x04, 0x02, 0x01})});
   fd02.rows.push_back(Row(fd02Last, W(7).Times(5)));
   const int fd04First = esp ? 28 : 19;
   RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
-  AddBitRows(fd04.rows, fd04First, 3, {0x01});
-  AddBitRows(fd04.rows, fd04First + 1, 4, {0x01});
-  if (esp) AddBitRows(fd04.rows, fd04First + 2, 5, {0x01});
+  AddRun(fd04.rows, fd04First, {Flags(3, {0x01})});
+  AddRun(fd04.rows, fd04First + 1, {Flags(4, {0x01})});
+  if (esp) AddRun(fd04.rows, fd04First + 2, {Flags(5, {0x01})});
   fd04.receivedLast = static_cast<std::int16_t>(fd04First + (esp ? 2 : 1));
   const int fd06First = esp ? 31 : 21;
   RowBlock fd06{0x62,
@@ -676,7 +678,7 @@ bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
 const std::vector<RowBlock>& AutolivAirbagBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x85, {}, 0, 6};
-    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L));
+    AddRun(block.rows, 0, {ForEachPosition({2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L))});
     block.rows.push_back(Row(6, B(20).Times(3)));
     return std::vector<RowBlock>{block};
   }();
@@ -741,11 +743,11 @@ const std::vector<RowBlock>& AutomaticBlocks() {
     for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
     r.push_back(Row(35, B(68)));
     r.push_back(Row(36, B(69)));
-    AddBitRows(r, 37, 72, {0x80, 0x40, 0x20});
+    AddRun(r, 37, {Flags(72, {0x80, 0x40, 0x20})});
     r.push_back(Row(40, Flag(73, 0x80)));
-    AddBitRows(r, 41, 74, {0x80, 0x40, 0x20});
+    AddRun(r, 41, {Flags(74, {0x80, 0x40, 0x20})});
     r.push_back(Row(44, B(75)));
-    AddBitRows(r, 45, 76, {0x40, 0x08, 0x04});
+    AddRun(r, 45, {Flags(76, {0x40, 0x08, 0x04})});
     r.push_back(Row(48, B(78).Masked(0x07)));
     r.push_back(Row(49, B(79).Masked(0x07)));
     r.push_back(Row(50, B(80).Masked(0x07)));
@@ -869,21 +871,21 @@ const std::vector<RowBlock>& ClusterBlocks() {
     r.push_back(Row(10, B(20).Over(2)));
     r.push_back(Row(11, W(21).Times(6)));
     r.push_back(Row(12, W(23)));
-    AddBitRows(r, 13, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(r, 13, {Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
     RowBlock block0003{0x62,
                        0x0003,
                        {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
                         Row(20, B(5).Times(5).Over(255))},
                        18,
                        24};
-    AddBitRows(block0003.rows, 21, 6, {0x01, 0x02, 0x04, 0x08});
+    AddRun(block0003.rows, 21, {Flags(6, {0x01, 0x02, 0x04, 0x08})});
     RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
     auto& s = block0100.rows;
-    AddBitRows(s, 26, 3, {0x20, 0x10});
+    AddRun(s, 26, {Flags(3, {0x20, 0x10})});
     s.push_back(Row(28, B(3).Masked(0x0E)));
     s.push_back(Row(29, Flag(3, 0x01)));
     s.push_back(Row(30, B(4).Masked(0xC0)));
-    AddBitRows(s, 31, 4, {0x20, 0x10, 0x08, 0x04});
+    AddRun(s, 31, {Flags(4, {0x20, 0x10, 0x08, 0x04})});
     s.push_back(Row(35, B(4).Masked(0x03)));
     s.push_back(Row(36, B(5).Field(0x38, 3)));
     s.push_back(Row(37, B(5).Masked(0x07)));

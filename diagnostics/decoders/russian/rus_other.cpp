@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -74,10 +75,10 @@ void AddMe1797Rows(std::vector<RowFormula>& r) {
 // The status bits of b[48], b[65], b[107] and b[116] from `firstRow` on; b[107] has no row
 // for 0x40.
 void AddMe1797StatusBits(std::vector<RowFormula>& r, int firstRow) {
-  AddAllBitRows(r, firstRow, 48);
-  AddBitRows(r, firstRow + 8, 65, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-  AddBitRows(r, firstRow + 14, 107, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80});
-  AddAllBitRows(r, firstRow + 21, 116);
+  AddRun(r, firstRow, {AllFlagsLowestFirst(48)});
+  AddRun(r, firstRow + 8, {Flags(65, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+  AddRun(r, firstRow + 14, {Flags(107, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80})});
+  AddRun(r, firstRow + 21, {AllFlagsLowestFirst(116)});
 }
 
 const std::vector<RowBlock>& Me1797Euro3Blocks() {
@@ -132,9 +133,9 @@ void AddMikasRows(std::vector<RowFormula>& r) {
   r.push_back(Row(12, W(38)));
   r.push_back(Row(13, B(41).Scale(1.25L).Over(256)));
   r.push_back(Row(14, B(42).Over(10)));
-  AddBitRows(r, 15, 14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80});
-  AddBitRows(r, 21, 15, {0x01, 0x02, 0x04, 0x08, 0x40});
-  AddAllBitRows(r, 26, 16);
+  AddRun(r, 15, {Flags(14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80})});
+  AddRun(r, 21, {Flags(15, {0x01, 0x02, 0x04, 0x08, 0x40})});
+  AddRun(r, 26, {AllFlagsLowestFirst(16)});
 }
 
 // Answer 61 E0: one formula, its row in the 10.3 engines and its row in the 7.6 (-1: none).
@@ -334,20 +335,20 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     r.push_back(Row(27, SW(47).Times(100).Over(32767)));
     r.push_back(Row(28, SW(49).Times(100).Over(32767)));
     r.push_back(Me17971Temperature(29, 51));
-    AddBitRows(r, 30, 52, {0x40, 0x20, 0x01});
-    AddBitRows(r, 33, 53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01});
-    AddBitRows(r, 47, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 30, {Flags(52, {0x40, 0x20, 0x01})});
+    AddRun(r, 33, {Flags(53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 40, {Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01})});
+    AddRun(r, 47, {Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r.push_back(Row(55, W(56).Times(393210).Over(65535)));
     r.push_back(Row(56, B(61).Times(4000).Over(255)));
-    AddBitRows(r, 57, 62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 57, {Flags(62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r.push_back(Row(65, W(63).Times(256).Over(65535)));
     r.push_back(Row(66, B(65).Times(199).Over(255)));
     r.push_back(Row(67, W(68).Over(1000)));
     r.push_back(Row(68, W(70).Scale(99.941L).Over(65535)));
     r.push_back(Row(69, SW(72).Scale(255.58L).Over(32767)));
     r.push_back(Row(70, SB255(74).Scale(63.5L).Over(127)));
-    AddBitRows(r, 71, 75, {0x08, 0x04, 0x02, 0x01});
+    AddRun(r, 71, {Flags(75, {0x08, 0x04, 0x02, 0x01})});
     r.push_back(Row(75, B(76)));
     r.push_back(Row(76, B(77).Times(8).Over(255)));
     r.push_back(Row(77, W(78).Scale(1.99992L).Over(65535)));
@@ -376,7 +377,7 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     r3.push_back(Row(99, W(26).Times(320).Over(65535)));
 
     RowBlock block06{0x62, 0x06, {}, 100, 101};
-    AddBitRows(block06.rows, 100, 3, {0x80, 0x02});
+    AddRun(block06.rows, 100, {Flags(3, {0x80, 0x02})});
 
     RowBlock block07{0x62, 0x07, {}, 102, 115};
     auto& r7 = block07.rows;
@@ -386,11 +387,11 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     }
     r7.push_back(Row(110, B(30).Scale(191.4L).Over(255)));
     r7.push_back(Row(111, B(31).Scale(191.4L).Over(255)));
-    AddBitRows(r7, 112, 32, {0x08, 0x04, 0x02, 0x01});
+    AddRun(r7, 112, {Flags(32, {0x08, 0x04, 0x02, 0x01})});
 
     RowBlock block0B{0x62, 0x0B, {}, 116, 126};
     auto& rB = block0B.rows;
-    AddBitRows(rB, 116, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(rB, 116, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     rB.push_back(Row(124, Flag(4, 0x10)));
     rB.push_back(Row(125, B(5)));
     rB.push_back(Row(126, W(6).Times(50).Over(65535).Add(-25)));
@@ -425,7 +426,7 @@ const std::vector<RowBlock>& UazBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
-    AddBitRows(r, 0, 2, {0x80, 0x40, 0x20, 0x10, 0x01});
+    AddRun(r, 0, {Flags(2, {0x80, 0x40, 0x20, 0x10, 0x01})});
     r.push_back(Row(5, B(2).Field(0x0E, 1)));  // bits 1-3 as a number 0-7
     for (int i = 0; i < 3; ++i) r.push_back(Row(6 + i, B(3 + i)));
     r.push_back(Row(9, B(6).Scale(24.5L).Over(255)));
@@ -436,16 +437,16 @@ const std::vector<RowBlock>& UazBodyBlocks() {
     RowBlock block65{0x61, 0x65, {}, 13, 23};
     auto& r65 = block65.rows;
     r65.push_back(Row(13, B(2)));
-    AddBitRows(r65, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
+    AddRun(r65, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01})});
     for (int i = 0; i < 3; ++i) r65.push_back(Row(21 + i, B(4 + i)));
 
     RowBlock routine11{0x71, 0x11, {}, 24, 26};
-    AddBitRows(routine11.rows, 24, 6, {0x80, 0x40, 0x20});
+    AddRun(routine11.rows, 24, {Flags(6, {0x80, 0x40, 0x20})});
 
     RowBlock routine10{0x71, 0x10, {}, 27, 37};
     auto& r10 = routine10.rows;
-    AddBitRows(r10, 27, 2, {0x01, 0x04, 0x08, 0x40, 0x80});
-    AddBitRows(r10, 32, 3, {0x01, 0x02, 0x04, 0x08});
+    AddRun(r10, 27, {Flags(2, {0x01, 0x04, 0x08, 0x40, 0x80})});
+    AddRun(r10, 32, {Flags(3, {0x01, 0x02, 0x04, 0x08})});
     r10.push_back(Row(36, B(4).Scale(24.5L).Over(255)));
     r10.push_back(Row(37, B(5).Scale(20.4L).Over(255)));
     return std::vector<RowBlock>{block30, block65, routine11, routine10};
