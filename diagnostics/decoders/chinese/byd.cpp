@@ -15,7 +15,7 @@ namespace {
 
 // One answer 61 with the given local identifier; these units flag no row received.
 RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows), -1, -1};
+  return RowBlock{0x61, id, std::move(rows)};
 }
 
 const std::vector<RowBlock>& FlyerDelphiBlocks() {

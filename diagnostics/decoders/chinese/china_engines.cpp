@@ -91,7 +91,7 @@ const std::vector<RowBlock>& Me797Blocks() {
     r.push_back(Row(51, SB255(99).Times(2540).Over(128)));
     r.push_back(Row(52, W(108)));
     AddMotronicStatusRows(r, 53);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -125,7 +125,7 @@ const std::vector<RowBlock>& M797MafBlocks() {
     r.push_back(Row(36, B(96).Scale(0.75L).Sub(48)));
     r.push_back(Row(37, W(97).Scale(0.025L)));
     AddMotronicStatusRows(r, 38);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -149,7 +149,7 @@ const std::vector<RowBlock>& M797MapBlocks() {
     r.push_back(Row(28, B(90).Minus(128).Times(13).Over(16)));
     r.push_back(WeightedPair97Row(29));
     AddMotronicStatusRows(r, 30);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -192,7 +192,7 @@ RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
   r.push_back(Row(32, B(72).Scale(94.3L).Over(255).Add(10.4L)));
   r.push_back(Row(33, B(34).Over(128)));
   r.push_back(Row(34, B(69).Scale(1.127L).Over(255)));
-  return RowBlock{0x61, 0x01, std::move(r), -1, -1};
+  return RowBlock{0x61, 0x01, std::move(r)};
 }
 
 const std::vector<RowBlock>& Mt20uV1Blocks() {

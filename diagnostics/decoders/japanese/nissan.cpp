@@ -42,7 +42,7 @@ std::vector<RowBlock> DataBlocks(std::span<const DataRow> table, bool flagRows) 
       if (b.identifier == entry.identifier) block = &b;
     }
     if (block == nullptr) {
-      block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}, -1, -1});
+      block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}});
     }
     block->rows.push_back(entry.formula);
     if (flagRows) {
@@ -274,7 +274,7 @@ std::vector<RowBlock> EngineBlocks(EngineColumn column, bool flagFirstRows) {
     for (RowBlock& block : blocks) {
       if (block.identifier == identifier) return block;
     }
-    blocks.push_back(RowBlock{0x62, identifier, {}, -1, -1});
+    blocks.push_back(RowBlock{0x62, identifier, {}});
     return blocks.back();
   };
   for (const EngineEntry& entry : EngineIdentifiers()) {
@@ -916,7 +916,7 @@ std::vector<RowBlock> FieldBlocks(std::span<const ValueLine> lines, Flagging fla
     for (auto& [identifier, rows] : LineRows(line)) {
       if (blocks.empty() || blocks.back().service != line.service ||
           blocks.back().identifier != identifier) {
-        blocks.push_back(RowBlock{line.service, identifier, {}, -1, -1});
+        blocks.push_back(RowBlock{line.service, identifier, {}});
       }
       RowBlock& block = blocks.back();
       for (const RowFormula& formula : rows) {

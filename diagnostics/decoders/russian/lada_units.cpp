@@ -161,7 +161,7 @@ const std::vector<RowBlock>& Aps4ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
     AddRun(block23.rows, 1, {Flags(2, {0x10, 0x08, 0x04, 0x02})});
-    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {Row(5, B(3))}, 5, 5}};
+    return std::vector<RowBlock>{block23, Flagged(0x70, 0x64, {Row(5, B(3))})};
   }();
   return blocks;
 }
@@ -181,7 +181,7 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
     const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
                                                    {0x50, 27}, {0x66, 28}, {0x67, 29}};
     for (const auto& [identifier, row] : inputs) {
-      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}, -1, -1});
+      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}});
     }
     return list;
   }();
@@ -523,13 +523,10 @@ const std::vector<RowBlock>& EpsKemzBlocks() {
 }
 
 const std::vector<RowBlock>& EpsMandoBlocks() {
-  static const std::vector<RowBlock> blocks = {RowBlock{
-      0x61,
-      0xC2,
+  static const std::vector<RowBlock> blocks = {Flagged(
+      0x61, 0xC2,
       {Row(0, B(2).Scale(0.118L)), Row(1, B(3).Minus(128).Scale(0.3L)), Row(2, B(4).Scale(0.3L)),
-       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))},
-      0,
-      5}};
+       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))})};
   return blocks;
 }
 
@@ -619,15 +616,11 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
                 static_cast<std::int16_t>(fd06First + 1)};
   std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
   if (esp) {
-    blocks.push_back(RowBlock{0x62,
-                              0xFD03,
-                              {Row(23, SB255(3).Times(497).Over(128)),
-                               Row(24, SW(5).Over(10)),
-                               Row(25, SW(7).Times(70).Over(32767)),
-                               Row(26, SW(9).Scale(888.67L).Over(32767)),
-                               Row(27, SW(11).Scale(888.67L).Over(32767))},
-                              23,
-                              27});
+    blocks.push_back(
+        Flagged(0x62, 0xFD03,
+                {Row(23, SB255(3).Times(497).Over(128)), Row(24, SW(5).Over(10)),
+                 Row(25, SW(7).Times(70).Over(32767)), Row(26, SW(9).Scale(888.67L).Over(32767)),
+                 Row(27, SW(11).Scale(888.67L).Over(32767))}));
   }
   return blocks;
 }
@@ -690,17 +683,11 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
     std::vector<RowBlock> list = {
         SingleValueBlock(0xC915, Row(20, W(3))),
         SingleValueBlock(0xC953, Row(5, W(3).Scale(1594.45L).Over(65535))),
-        RowBlock{0x62,
-                 0xC957,
-                 {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))},
-                 0,
-                 2},
-        RowBlock{0x62,
-                 0xC959,
-                 {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
-                  Row(9, Flag(3, 0x10))},
-                 6,
-                 9},
+        Flagged(0x62, 0xC957,
+                {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))}),
+        Flagged(0x62, 0xC959,
+                {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
+                 Row(9, Flag(3, 0x10))}),
         SingleValueBlock(0xC95B, Row(3, B(3))),
         SingleValueBlock(0xC95C, Row(17, Flag(3, 0x01))),
         SingleValueBlock(0xC95D, Row(4, Flag(3, 0x01))),
@@ -797,10 +784,8 @@ const std::vector<RowBlock>& AmtZfBlocks() {
     single(0x2C4E, Row(18, L32(3)));
     single(0x2C7A, Row(19, B(3).Minus(51)));
     single(0x2C7C, Row(20, W(3).Over(8)));
-    list.push_back(
-        RowBlock{0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}, 21, 22});
-    list.push_back(
-        RowBlock{0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}, 23, 24});
+    list.push_back(Flagged(0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}));
+    list.push_back(Flagged(0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}));
     single(0x2D08, Row(25, W(3)));
     single(0x2D43, Row(26, W(3).Over(16)));
     single(0x2D44, Row(27, W(3).Over(16)));
