@@ -2,23 +2,24 @@
 
 #include <utility>
 
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
 namespace kovir {
 
 void AddA3A5LayoutRows(std::vector<RowFormula>& r, long double row1Scale) {
-  r.push_back(Row(0, B(2)));
-  r.push_back(Row(1, B(33).Scale(row1Scale)));
-  r.push_back(Row(2, W(34).Over(4)));
-  r.push_back(Row(3, B(36).Times(10)));
-  r.push_back(Row(4, B(37).Times(10)));
-  r.push_back(Row(5, B(38)));
-  r.push_back(Row(6, SB255(39).Scale(0.216L)));
-  r.push_back(Row(7, B(41).Minus(40)));
-  r.push_back(Row(8, B(40).Times(5).Over(255)));
-  r.push_back(Row(9, B(43).Minus(40)));
-  r.push_back(Row(10, B(42).Times(5).Over(255)));
-  r.push_back(Row(11, B(44).Minus(40)));
+  AddRun(r, 0, {B(2),
+                B(33).Scale(row1Scale),
+                W(34).Over(4),
+                B(36).Times(10),
+                B(37).Times(10),
+                B(38),
+                SB255(39).Scale(0.216L),
+                B(41).Minus(40),
+                B(40).Times(5).Over(255),
+                B(43).Minus(40),
+                B(42).Times(5).Over(255),
+                B(44).Minus(40)});
 }
 
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {

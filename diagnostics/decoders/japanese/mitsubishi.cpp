@@ -48,10 +48,10 @@ void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_l
 const std::vector<RowBlock>& Engine1900Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r04;
-    AddRun(r04, 8, {ForEachPosition({4, 5, 6}, B(0).Scale(4.98048L).Over(255))});
-    r04.push_back(Row(11, B(2).Scale(4.98048L).Over(255)));
-    r04.push_back(Row(12, B(4).Scale(4.98048L).Over(255)));
-    r04.push_back(Row(13, B(3).Scale(4.98048L).Over(255)));
+    AddRun(r04, 8, {ForEachPosition({4, 5, 6}, B(0).Scale(4.98048L).Over(255)),
+                    B(2).Scale(4.98048L).Over(255),
+                    B(4).Scale(4.98048L).Over(255),
+                    B(3).Scale(4.98048L).Over(255)});
 
     std::vector<RowFormula> r1d;
     AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
@@ -101,9 +101,7 @@ const std::vector<RowBlock>& Gearbox1930Blocks() {
            {ForEachPosition({2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100))});
 
     std::vector<RowFormula> r04;
-    AddRun(r04, 21, {Flags(2, {2, 8})});
-    AddRun(r04, 23, {Flags(3, {2, 4, 8, 32, 128})});
-    AddRun(r04, 28, {AllFlagsLowestFirst(4)});
+    AddRun(r04, 21, {Flags(2, {2, 8}), Flags(3, {2, 4, 8, 32, 128}), AllFlagsLowestFirst(4)});
 
     return std::vector<RowBlock>{
         Block(0x01, {Row(0, W(2).Over(2)), Row(1, B(4).Scale(4.98048L).Over(255))}),
@@ -129,8 +127,7 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
     r06.push_back(Row(19, B(4).Plus(1)));
 
     std::vector<RowFormula> r07;
-    AddRun(r07, 20, {Flags(2, {16, 32, 64, 128, 4, 8, 1, 1})});
-    AddRun(r07, 28, {Flags(4, {1, 16, 64})});
+    AddRun(r07, 20, {Flags(2, {16, 32, 64, 128, 4, 8, 1, 1}), Flags(4, {1, 16, 64})});
 
     return std::vector<RowBlock>{
         Block(0x03, {Row(0, B(15)), Row(1, B(15).Polynomial(Gearbox1931Temperature)),
@@ -172,8 +169,8 @@ const std::vector<RowBlock>& Awd1970Blocks() {
     AddRun(r01, 7, {Flags(2, {1, 2, 4})});
 
     std::vector<RowFormula> r07;
-    AddRun(r07, 15, {ForEachPosition({2, 4, 6, 8}, W(0).Over(2))});
-    AddRun(r07, 19, {ForEachPosition({10, 12, 14, 16}, W(0).Over(100))});
+    AddRun(r07, 15, {ForEachPosition({2, 4, 6, 8}, W(0).Over(2)),
+                     ForEachPosition({10, 12, 14, 16}, W(0).Over(100))});
 
     return std::vector<RowBlock>{
         Block(0x16, {Row(0, B(3).Scale(30.6L).Over(255).Sub(15.24L)),

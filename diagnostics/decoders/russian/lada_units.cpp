@@ -41,18 +41,16 @@ std::uint8_t Carried(const Answer& answer, std::size_t k) {
 RowBlock HeaterBlock(std::int32_t type) {
   RowBlock block{0x61, 0x01, {}, 0, 13};
   auto& r = block.rows;
-  AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08})});
-  r.push_back(Row(4, B(2).Field(0xF0, 4)));
-  AddRun(r, 5, {Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
-  r.push_back(Row(12, P7(4).Minus(50)));
-  r.push_back(Row(13, P7(6)));
+  AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
+                B(2).Field(0xF0, 4),
+                Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                P7(4).Minus(50),
+                P7(6)});
   if (type == 121) {
-    r.push_back(Row(14, WL(8).Over(10)));
-    AddRun(r, 15, {Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(r, 14, {WL(8).Over(10), Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
     block.receivedLast = 19;
   } else if (type == 122) {
-    r.push_back(Row(14, WL(12)));
-    r.push_back(Row(15, B(11).Masked(0x0F)));
+    AddRun(r, 14, {WL(12), B(11).Masked(0x0F)});
     block.receivedLast = 15;
   }
   return block;
@@ -77,28 +75,28 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 30};
     auto& r = block.rows;
-    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08})});
-    AddRun(r, 4, {Flags(3, {0x01, 0x02, 0x20, 0x80})});
-    r.push_back(Row(8, WL(4)));
-    r.push_back(Row(9, WL(8).Over(10)));
-    AddRun(r, 10, {Flags(10, {0x01, 0x04, 0x08})});
-    r.push_back(Row(13, WL(12)));
-    r.push_back(Row(14, B(11)));
-    r.push_back(Row(15, B(14)));
-    r.push_back(Row(16, B(15)));
-    r.push_back(Row(17, B(16).Over(10)));
-    r.push_back(Row(18, WL(17).Over(10)));
-    r.push_back(Row(19, WL(19).Over(10)));
-    r.push_back(Row(20, WL(21).Over(10)));
-    AddRun(r, 21, {Flags(23, {0x01, 0x04})});
-    r.push_back(Row(23, WL(24)));
-    r.push_back(Row(24, WL(26)));
-    r.push_back(Row(25, WL(28)));
-    r.push_back(Row(26, B(30)));
-    r.push_back(Row(27, WL(31).Over(100)));
-    r.push_back(Row(28, B(33).Over(2)));
-    r.push_back(Row(29, B(34).Over(10)));
-    r.push_back(Row(30, B(35)));
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
+                  Flags(3, {0x01, 0x02, 0x20, 0x80}),
+                  WL(4),
+                  WL(8).Over(10),
+                  Flags(10, {0x01, 0x04, 0x08}),
+                  WL(12),
+                  B(11),
+                  B(14),
+                  B(15),
+                  B(16).Over(10),
+                  WL(17).Over(10),
+                  WL(19).Over(10),
+                  WL(21).Over(10),
+                  Flags(23, {0x01, 0x04}),
+                  WL(24),
+                  WL(26),
+                  WL(28),
+                  B(30),
+                  WL(31).Over(100),
+                  B(33).Over(2),
+                  B(34).Over(10),
+                  B(35)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -108,21 +106,21 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 24};
     auto& r = block.rows;
-    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04})});
-    AddRun(r, 3, {Flags(3, {0x01, 0x02, 0x80})});
-    r.push_back(Row(6, WL(8).Over(10)));
-    AddRun(r, 7, {Flags(10, {0x01, 0x04, 0x08})});
-    r.push_back(Row(10, B(11)));
-    r.push_back(Row(11, B(14)));
-    r.push_back(Row(12, B(15)));
-    r.push_back(Row(13, WL(17).Over(10)));
-    r.push_back(Row(14, WL(19).Over(10)));
-    AddRun(r, 15, {Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80})});
-    r.push_back(Row(20, B(30)));
-    r.push_back(Row(21, WL(31).Over(100)));
-    r.push_back(Row(22, B(33).Over(2)));
-    r.push_back(Row(23, WL(36).Over(100)));
-    r.push_back(Row(24, WL(38).Over(100)));
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04}),
+                  Flags(3, {0x01, 0x02, 0x80}),
+                  WL(8).Over(10),
+                  Flags(10, {0x01, 0x04, 0x08}),
+                  B(11),
+                  B(14),
+                  B(15),
+                  WL(17).Over(10),
+                  WL(19).Over(10),
+                  Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80}),
+                  B(30),
+                  WL(31).Over(100),
+                  B(33).Over(2),
+                  WL(36).Over(100),
+                  WL(38).Over(100)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -132,19 +130,19 @@ const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 12);
     auto& r = block.rows;
-    r.push_back(Row(0, B(3).Over(2).Sub(40)));
-    r.push_back(Row(1, B(4).Over(2).Sub(40)));
-    r.push_back(Row(2, B(5).Over(2).Sub(40)));
-    r.push_back(Row(3, B(7)));
-    r.push_back(Row(4, B(8)));
-    r.push_back(Row(5, B(10)));
-    r.push_back(Row(6, B(11)));
-    r.push_back(Row(7, B(12).Minus(40)));
-    r.push_back(Row(8, B(13)));
-    r.push_back(Row(9, B(14)));
-    r.push_back(Row(10, B(15)));
-    r.push_back(Row(11, Flag(9, 0x01)));
-    r.push_back(Row(12, Flag(16, 0x01)));
+    AddRun(r, 0, {B(3).Over(2).Sub(40),
+                  B(4).Over(2).Sub(40),
+                  B(5).Over(2).Sub(40),
+                  B(7),
+                  B(8),
+                  B(10),
+                  B(11),
+                  B(12).Minus(40),
+                  B(13),
+                  B(14),
+                  B(15),
+                  Flag(9, 0x01),
+                  Flag(16, 0x01)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -192,19 +190,19 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block26{0x61, 0x26, {}, 0, 36};
     auto& r = block26.rows;
-    AddRun(r, 0, {AllFlagsLowestFirst(2)});
-    AddRun(r, 8, {AllFlagsLowestFirst(3)});
-    AddRun(r, 16, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    AddRun(r, 22, {Flags(5, {0x04, 0x40, 0x80})});
-    AddRun(r, 25, {Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    AddRun(r, 31, {Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
+    AddRun(r, 0, {AllFlagsLowestFirst(2),
+                  AllFlagsLowestFirst(3),
+                  Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(5, {0x04, 0x40, 0x80}),
+                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
     // Rows 37-45 lie past the type's parameter count: kept, never shown.
     RowBlock block23{0x61, 0x23, {}, 37, 45};
     auto& s = block23.rows;
-    AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    s.push_back(Row(43, B(3).Masked(0x07)));
-    s.push_back(Row(44, B(3).Field(0x18, 3)));
-    s.push_back(Row(45, B(3).Field(0xE0, 5)));
+    AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                   B(3).Masked(0x07),
+                   B(3).Field(0x18, 3),
+                   B(3).Field(0xE0, 5)});
     return std::vector<RowBlock>{block26, block23};
   }();
   return blocks;
@@ -270,10 +268,10 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
-    r.push_back(Row(0, Flag(2, 0x01)));
-    r.push_back(Row(1, B(2).Field(0x06, 1)));
-    AddRun(r, 2, {Flags(2, {0x08, 0x10})});
-    AddRun(r, 4, {Flags(2, {0x40, 0x80})});
+    AddRun(r, 0, {Flag(2, 0x01),
+                  B(2).Field(0x06, 1),
+                  Flags(2, {0x08, 0x10}),
+                  Flags(2, {0x40, 0x80})});
     for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
     RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
     AddRun(block35.rows, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
@@ -329,14 +327,14 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
     RowBlock block{0x61, 0x01, {}, 0, 86};
     auto& r = block.rows;
     for (int j = 0; j < 8; ++j) AddRun(r, 8 * j, {AllFlagsLowestFirst(2 + j)});
-    AddRun(r, 64, {Flags(10, {0x01, 0x02})});
-    AddRun(r, 66, {AllFlagsLowestFirst(11)});
-    r.push_back(Row(74, B(12)));
-    r.push_back(Row(75, B(13)));
-    r.push_back(Row(76, B(14)));
-    AddRun(r, 77, {AllFlagsLowestFirst(15)});
-    r.push_back(Row(85, B(16).Scale(0.0906L)));
-    r.push_back(Row(86, B(17)));
+    AddRun(r, 64, {Flags(10, {0x01, 0x02}),
+                   AllFlagsLowestFirst(11),
+                   B(12),
+                   B(13),
+                   B(14),
+                   AllFlagsLowestFirst(15),
+                   B(16).Scale(0.0906L),
+                   B(17)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -346,16 +344,16 @@ const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 44);
     auto& r = block.rows;
-    AddRun(r, 0, {AllFlagsLowestFirst(6)});
-    AddRun(r, 8, {AllFlagsLowestFirst(7)});
-    AddRun(r, 16, {AllFlagsLowestFirst(8)});
-    AddRun(r, 24, {AllFlagsLowestFirst(12)});
-    AddRun(r, 32, {AllFlagsLowestFirst(13)});
-    r.push_back(Row(40, W(14).Times(23).Over(1000)));
-    r.push_back(Row(41, B(4)));
-    r.push_back(Row(42, B(9)));
-    r.push_back(Row(43, B(10)));
-    r.push_back(Row(44, B(11)));
+    AddRun(r, 0, {AllFlagsLowestFirst(6),
+                  AllFlagsLowestFirst(7),
+                  AllFlagsLowestFirst(8),
+                  AllFlagsLowestFirst(12),
+                  AllFlagsLowestFirst(13),
+                  W(14).Times(23).Over(1000),
+                  B(4),
+                  B(9),
+                  B(10),
+                  B(11)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -365,11 +363,11 @@ const std::vector<RowBlock>& PrioraBusoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x26, {}, 0, 20};
     auto& r = block.rows;
-    AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
-    AddRun(r, 7, {Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    AddRun(r, 13, {Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    r.push_back(Row(19, B(7)));
-    r.push_back(Row(20, B(8)));
+    AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
+                  Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  B(7),
+                  B(8)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -538,12 +536,12 @@ const std::vector<RowBlock>& Abs53Blocks() {
     RowBlock block{0x61, 0x01, {}, 0, 19};
     auto& r = block.rows;
     for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(10 + 2 * i).Over(16)));
-    r.push_back(Row(4, B(23).Scale(18.1L).Over(255)));
-    r.push_back(Row(5, B(22).Scale(5.1L).Over(255)));
-    r.push_back(Row(6, B(2)));
-    AddRun(r, 7, {Flags(18, {0x01, 0x02})});
-    AddRun(r, 9, {Flags(19, {0x01, 0x02, 0x04})});
-    AddRun(r, 12, {AllFlagsLowestFirst(20)});
+    AddRun(r, 4, {B(23).Scale(18.1L).Over(255),
+                  B(22).Scale(5.1L).Over(255),
+                  B(2),
+                  Flags(18, {0x01, 0x02}),
+                  Flags(19, {0x01, 0x02, 0x04}),
+                  AllFlagsLowestFirst(20)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -709,39 +707,38 @@ const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 54};
     auto& r = block.rows;
-    r.push_back(Row(0, B(5)));
-    r.push_back(Row(1, B(6)));
-    r.push_back(Row(2, W(7)));
-    r.push_back(Row(3, W(9)));
-    r.push_back(Row(4, W(11)));
-    r.push_back(Row(5, SW(13)));
-    r.push_back(Row(6, B(15).Times(100).Over(255)));
-    r.push_back(Row(7, B(16).Times(100).Over(255)));
-    r.push_back(Row(8, B(17).Times(100).Over(255)));
-    r.push_back(Row(9, B(18).Minus(56)));
-    r.push_back(Row(10, B(19).Scale(2.5L).Over(255)));
-    r.push_back(Row(11, W(20).Times(5140).Over(65535)));
+    AddRun(r, 0, {B(5),
+                  B(6),
+                  W(7),
+                  W(9),
+                  W(11),
+                  SW(13),
+                  B(15).Times(100).Over(255),
+                  B(16).Times(100).Over(255),
+                  B(17).Times(100).Over(255),
+                  B(18).Minus(56),
+                  B(19).Scale(2.5L).Over(255),
+                  W(20).Times(5140).Over(65535)});
     for (int i = 0; i < 12; ++i) r.push_back(Row(12 + i, W(22 + 2 * i)));
     r.push_back(Row(24, W(46).Over(1000)));
     for (int i = 0; i < 4; ++i)
       r.push_back(Row(25 + i, SW(48 + 2 * i).Over(10)));
-    r.push_back(Row(29, W(56)));
-    r.push_back(Row(30, SW(58)));
+    AddRun(r, 29, {W(56), SW(58)});
     for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
-    r.push_back(Row(35, B(68)));
-    r.push_back(Row(36, B(69)));
-    AddRun(r, 37, {Flags(72, {0x80, 0x40, 0x20})});
-    r.push_back(Row(40, Flag(73, 0x80)));
-    AddRun(r, 41, {Flags(74, {0x80, 0x40, 0x20})});
-    r.push_back(Row(44, B(75)));
-    AddRun(r, 45, {Flags(76, {0x40, 0x08, 0x04})});
-    r.push_back(Row(48, B(78).Masked(0x07)));
-    r.push_back(Row(49, B(79).Masked(0x07)));
-    r.push_back(Row(50, B(80).Masked(0x07)));
-    r.push_back(Row(51, B(81)));
-    r.push_back(Row(52, B(82).Masked(0x03)));
-    r.push_back(Row(53, Flag(84, 0x80)));
-    r.push_back(Row(54, B(70)));
+    AddRun(r, 35, {B(68),
+                   B(69),
+                   Flags(72, {0x80, 0x40, 0x20}),
+                   Flag(73, 0x80),
+                   Flags(74, {0x80, 0x40, 0x20}),
+                   B(75),
+                   Flags(76, {0x40, 0x08, 0x04}),
+                   B(78).Masked(0x07),
+                   B(79).Masked(0x07),
+                   B(80).Masked(0x07),
+                   B(81),
+                   B(82).Masked(0x03),
+                   Flag(84, 0x80),
+                   B(70)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -843,20 +840,20 @@ const std::vector<RowBlock>& ClusterBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block0001{0x62, 0x0001, {}, 0, 17};
     auto& r = block0001.rows;
-    r.push_back(Row(0, B(3)));
-    r.push_back(Row(1, B(4).Over(10)));
-    r.push_back(Row(2, B(5).Minus(41)));
-    r.push_back(Row(3, W(6).Over(4)));
-    r.push_back(Row(4, B(8)));
-    r.push_back(Row(5, B(9).Minus(41)));
-    r.push_back(Row(6, W(10).Scale(141.56L).Over(65535)));
-    r.push_back(Row(7, L32(12).Over(10)));
-    r.push_back(Row(8, W(16).Over(10)));
-    r.push_back(Row(9, W(18).Over(2)));
-    r.push_back(Row(10, B(20).Over(2)));
-    r.push_back(Row(11, W(21).Times(6)));
-    r.push_back(Row(12, W(23)));
-    AddRun(r, 13, {Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(r, 0, {B(3),
+                  B(4).Over(10),
+                  B(5).Minus(41),
+                  W(6).Over(4),
+                  B(8),
+                  B(9).Minus(41),
+                  W(10).Scale(141.56L).Over(65535),
+                  L32(12).Over(10),
+                  W(16).Over(10),
+                  W(18).Over(2),
+                  B(20).Over(2),
+                  W(21).Times(6),
+                  W(23),
+                  Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
     RowBlock block0003{0x62,
                        0x0003,
                        {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
@@ -866,14 +863,14 @@ const std::vector<RowBlock>& ClusterBlocks() {
     AddRun(block0003.rows, 21, {Flags(6, {0x01, 0x02, 0x04, 0x08})});
     RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
     auto& s = block0100.rows;
-    AddRun(s, 26, {Flags(3, {0x20, 0x10})});
-    s.push_back(Row(28, B(3).Masked(0x0E)));
-    s.push_back(Row(29, Flag(3, 0x01)));
-    s.push_back(Row(30, B(4).Masked(0xC0)));
-    AddRun(s, 31, {Flags(4, {0x20, 0x10, 0x08, 0x04})});
-    s.push_back(Row(35, B(4).Masked(0x03)));
-    s.push_back(Row(36, B(5).Field(0x38, 3)));
-    s.push_back(Row(37, B(5).Masked(0x07)));
+    AddRun(s, 26, {Flags(3, {0x20, 0x10}),
+                   B(3).Masked(0x0E),
+                   Flag(3, 0x01),
+                   B(4).Masked(0xC0),
+                   Flags(4, {0x20, 0x10, 0x08, 0x04}),
+                   B(4).Masked(0x03),
+                   B(5).Field(0x38, 3),
+                   B(5).Masked(0x07)});
     return std::vector<RowBlock>{block0001, block0003, block0100};
   }();
   return blocks;
