@@ -504,13 +504,12 @@ const std::vector<RowBlock>& Qq3AtMm372Blocks() {
 const std::vector<RowBlock>& A11MpiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
-    b.push_back(Answer61(0xB2, {Row(0, W(2)), Row(1, W(4).Over(10)), Row(2, W(6).Minus(40)),
-                                Row(3, W(8).Minus(40)), Row(4, W(10).Minus(40)),
-                                Row(5, W(12).Over(10)), Row(6, W(14).Over(10)), Row(7, W(16)),
-                                Row(8, B(19)), Row(9, W(20).Over(10))}));
-    b.push_back(Answer61(0xB0, {Row(10, B(16).Scale(130.5L).Over(255)),
-                                Row(11, B(19).Scale(31.8L).Over(255))}));
-    b.push_back(Answer61(0xB4, {Row(12, W(2)), Row(13, W(4).Over(10)), Row(14, W(6).Minus(40))}));
+    b.push_back(
+        Answer61(0xB2, Run(0, {W(2), W(4).Over(10), W(6).Minus(40), W(8).Minus(40), W(10).Minus(40),
+                               W(12).Over(10), W(14).Over(10), W(16), B(19), W(20).Over(10)})));
+    b.push_back(
+        Answer61(0xB0, Run(10, {B(16).Scale(130.5L).Over(255), B(19).Scale(31.8L).Over(255)})));
+    b.push_back(Answer61(0xB4, Run(12, {W(2), W(4).Over(10), W(6).Minus(40)})));
     b.push_back(Answer61(0x37, {Row(15, B(2).Scale(1.63L).Over(255))}));
     b.push_back(Answer61(0x35, {Row(16, W(2))}));
     // 65355, not 65535.
@@ -521,13 +520,11 @@ const std::vector<RowBlock>& A11MpiBlocks() {
     for (int i = 0; i < 4; ++i) b3.rows.push_back(Row(26 + i, B(16 + 2 * i)));
     b.push_back(std::move(b3));
     // Rows 33 and 34 both carry bit 3 of b[10].
-    b.push_back(
-        Answer61(0xB6, {Row(30, Flag(6, 0x02)), Row(31, Flag(8, 0x40)), Row(32, Flag(9, 0x01)),
-                        Row(33, Flag(10, 0x08)), Row(34, Flag(10, 0x08)), Row(35, Flag(11, 0x01)),
-                        Row(36, Flag(12, 0x01))}));
+    b.push_back(Answer61(0xB6, Run(30, {Flag(6, 0x02), Flag(8, 0x40), Flag(9, 0x01), Flag(10, 0x08),
+                                        Flag(10, 0x08), Flag(11, 0x01), Flag(12, 0x01)})));
     b.push_back(Answer61(0x39, {Row(37, Flag(2, 0x02))}));
     b.push_back(Answer61(0x60, {Row(38, Flag(2, 0x02))}));
-    b.push_back(Answer61(0x3B, {Row(39, Flag(2, 0x08)), Row(40, Flag(3, 0x20))}));
+    b.push_back(Answer61(0x3B, Run(39, {Flag(2, 0x08), Flag(3, 0x20)})));
     return b;
   }();
   return blocks;
@@ -584,9 +581,8 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
 
 const std::vector<RowBlock>& Qq6AtechBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, {Row(0, B(2)), Row(1, B(3)), Row(2, B(4)), Row(3, B(5)),
-                      Row(4, B(6).Over(10))}),
-      Answer61(0x02, {Row(5, W(2)), Row(6, W(4))}),
+      Answer61(0x01, Run(0, {B(2), B(3), B(4), B(5), B(6).Over(10)})),
+      Answer61(0x02, Run(5, {W(2), W(4)})),
   };
   return blocks;
 }
@@ -594,8 +590,8 @@ const std::vector<RowBlock>& Qq6AtechBlocks() {
 // 61 01 of the AMT gearbox starts at b[3], one byte later than the ATECH's.
 const std::vector<RowBlock>& Qq6AmtBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, {Row(0, B(3)), Row(1, B(4)), Row(2, B(5)), Row(3, B(6).Over(10))}),
-      Answer61(0x02, {Row(4, W(2)), Row(5, W(4))}),
+      Answer61(0x01, Run(0, {B(3), B(4), B(5), B(6).Over(10)})),
+      Answer61(0x02, Run(4, {W(2), W(4)})),
   };
   return blocks;
 }

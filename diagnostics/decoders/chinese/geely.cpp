@@ -89,8 +89,7 @@ const std::vector<RowBlock>& DelphiMt20Blocks() {
 }
 
 const std::vector<RowBlock>& AbsMk70Blocks() {
-  static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, {Row(0, B(4)), Row(1, B(7)), Row(2, B(10)), Row(3, B(13))})};
+  static const std::vector<RowBlock> blocks = {Answer61(0x01, Run(0, {B(4), B(7), B(10), B(13)}))};
   return blocks;
 }
 

@@ -340,9 +340,9 @@ const std::vector<RowBlock>& HoverH5AbsBlocks() {
 }
 
 const std::vector<RowBlock>& SrsBlocks() {
-  static const std::vector<RowBlock> blocks = {Answer61(
-      0x01, {Row(0, B(2).Times(40).Over(255)), Row(1, B(3).Times(27).Over(255).Add(0.8L)),
-             Row(2, B(5).Scale(7.5L).Over(255)), Row(3, B(6).Scale(7.5L).Over(255))})};
+  static const std::vector<RowBlock> blocks = {
+      Answer61(0x01, Run(0, {B(2).Times(40).Over(255), B(3).Times(27).Over(255).Add(0.8L),
+                             B(5).Scale(7.5L).Over(255), B(6).Scale(7.5L).Over(255)}))};
   return blocks;
 }
 

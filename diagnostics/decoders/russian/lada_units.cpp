@@ -521,10 +521,10 @@ const std::vector<RowBlock>& EpsKemzBlocks() {
 }
 
 const std::vector<RowBlock>& EpsMandoBlocks() {
-  static const std::vector<RowBlock> blocks = {Flagged(
-      0x61, 0xC2,
-      {Row(0, B(2).Scale(0.118L)), Row(1, B(3).Minus(128).Scale(0.3L)), Row(2, B(4).Scale(0.3L)),
-       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))})};
+  static const std::vector<RowBlock> blocks = {
+      Flagged(0x61, 0xC2,
+              Run(0, {B(2).Scale(0.118L), B(3).Minus(128).Scale(0.3L), B(4).Scale(0.3L), B(5),
+                      B(6).Times(20), B(7).Scale(0.3L)}))};
   return blocks;
 }
 
@@ -560,7 +560,7 @@ RowBlock AbsWheelSpeedBlock(bool niva) {
 
 const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, {Row(4, B(2).Scale(0.079L)), Row(5, B(3).Scale(0.027L))}, 4, 5};
+    RowBlock block03{0x61, 0x03, Run(4, {B(2).Scale(0.079L), B(3).Scale(0.027L)}), 4, 5};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
     AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40, 0x20})});
     AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
@@ -586,16 +586,10 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
 std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
   RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
   for (int i = 0; i < 5; ++i) fd00.rows.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
-  RowBlock fd01{0x62,
-                0xFD01,
-                {Row(5, B(3).Scale(20.4L).Over(255)), Row(6, Flag(4, 0x01)), Row(7, Flag(5, 0x01))},
-                5,
-                7};
+  RowBlock fd01{0x62, 0xFD01, Run(5, {B(3).Scale(20.4L).Over(255), Flag(4, 0x01), Flag(5, 0x01)}),
+                5, 7};
   const int fd02Last = esp ? 22 : 18;
-  RowBlock fd02{0x62,
-                0xFD02,
-                {Row(8, Flag(3, 0x01)), Row(9, Flag(4, 0x01))},
-                8,
+  RowBlock fd02{0x62, 0xFD02, Run(8, {Flag(3, 0x01), Flag(4, 0x01)}), 8,
                 static_cast<std::int16_t>(fd02Last)};
   AddRun(fd02.rows, 10, {Flags(5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
   if (esp) AddRun(fd02.rows, 18, {Flags(6, {0x08, 0x04, 0x02, 0x01})});
@@ -616,9 +610,8 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
   if (esp) {
     blocks.push_back(
         Flagged(0x62, 0xFD03,
-                {Row(23, SB255(3).Times(497).Over(128)), Row(24, SW(5).Over(10)),
-                 Row(25, SW(7).Times(70).Over(32767)), Row(26, SW(9).Scale(888.67L).Over(32767)),
-                 Row(27, SW(11).Scale(888.67L).Over(32767))}));
+                Run(23, {SB255(3).Times(497).Over(128), SW(5).Over(10), SW(7).Times(70).Over(32767),
+                         SW(9).Scale(888.67L).Over(32767), SW(11).Scale(888.67L).Over(32767)})));
   }
   return blocks;
 }
@@ -681,11 +674,8 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
     std::vector<RowBlock> list = {
         SingleValueBlock(0xC915, Row(20, W(3))),
         SingleValueBlock(0xC953, Row(5, W(3).Scale(1594.45L).Over(65535))),
-        Flagged(0x62, 0xC957,
-                {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))}),
-        Flagged(0x62, 0xC959,
-                {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
-                 Row(9, Flag(3, 0x10))}),
+        Flagged(0x62, 0xC957, Run(0, {Flag(3, 0x20), Flag(3, 0x02), Flag(3, 0x01)})),
+        Flagged(0x62, 0xC959, Run(6, {Flag(3, 0x02), Flag(3, 0x01), Flag(3, 0x04), Flag(3, 0x10)})),
         SingleValueBlock(0xC95B, Row(3, B(3))),
         SingleValueBlock(0xC95C, Row(17, Flag(3, 0x01))),
         SingleValueBlock(0xC95D, Row(4, Flag(3, 0x01))),
@@ -781,8 +771,8 @@ const std::vector<RowBlock>& AmtZfBlocks() {
     single(0x2C4E, Row(18, L32(3)));
     single(0x2C7A, Row(19, B(3).Minus(51)));
     single(0x2C7C, Row(20, W(3).Over(8)));
-    list.push_back(Flagged(0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}));
-    list.push_back(Flagged(0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}));
+    list.push_back(Flagged(0x62, 0x2C89, Run(21, {Flag(3, 0x80), Flag(3, 0x40)})));
+    list.push_back(Flagged(0x62, 0x2C8A, Run(23, {Flag(3, 0x02), B(3).Field(0xC0, 6)})));
     single(0x2D08, Row(25, W(3)));
     single(0x2D43, Row(26, W(3).Over(16)));
     single(0x2D44, Row(27, W(3).Over(16)));
@@ -854,12 +844,9 @@ const std::vector<RowBlock>& ClusterBlocks() {
                   W(21).Times(6),
                   W(23),
                   Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
-    RowBlock block0003{0x62,
-                       0x0003,
-                       {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
-                        Row(20, B(5).Times(5).Over(255))},
-                       18,
-                       24};
+    RowBlock block0003{0x62, 0x0003,
+                       Run(18, {B(3).Over(10), B(4).Times(5).Over(255), B(5).Times(5).Over(255)}),
+                       18, 24};
     AddRun(block0003.rows, 21, {Flags(6, {0x01, 0x02, 0x04, 0x08})});
     RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
     auto& s = block0100.rows;

@@ -278,11 +278,11 @@ const std::vector<RowBlock>& Mikas11Euro2Blocks() {
 const std::vector<RowBlock>& GazType203Blocks() {
   static const std::vector<RowBlock> blocks = {
       Mikas11Block01(),
-      Flagged(0x61, 0x01, {Row(46, WL(64).Over(1000)), Row(47, Flag(63, 0x01))}),
+      Flagged(0x61, 0x01, Run(46, {WL(64).Over(1000), Flag(63, 0x01)})),
       Mikas11Block03(),
-      Flagged(0x61, 0x03,
-              {Row(43, WL(18).Scale(1.25L).Over(256)), Row(44, WL(20).Times(4)),
-               Row(45, WL(22).Scale(1.25L).Over(256))}),
+      Flagged(
+          0x61, 0x03,
+          Run(43, {WL(18).Scale(1.25L).Over(256), WL(20).Times(4), WL(22).Scale(1.25L).Over(256)})),
   };
   return blocks;
 }
