@@ -21,11 +21,8 @@ RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
 
 // Answers 61 ids[0], ids[1], ... fill rows first, first + 1, ... with one formula each.
 void AddPerIdentifier(std::vector<RowBlock>& blocks, int firstRow,
-                      std::initializer_list<std::uint8_t> ids, RowFormula formula) {
-  for (std::uint8_t id : ids) {
-    formula.row = static_cast<std::int16_t>(firstRow++);
-    blocks.push_back(Answer61(id, {formula}));
-  }
+                      std::initializer_list<std::uint8_t> ids, const RowFormula& formula) {
+  for (std::uint8_t id : ids) blocks.push_back(Answer61(id, {Row(firstRow++, formula)}));
 }
 
 // ---- Engine controllers that send every row in one 61 01 block --------------------------------

@@ -281,8 +281,7 @@ std::vector<RowBlock> EngineBlocks(EngineColumn column, bool flagFirstRows) {
     const int first = column == EngineColumn::Row1100 ? entry.row1100 : entry.row1102;
     if (first == NoRow) continue;
     for (int i = 0; i < entry.count; ++i) {
-      RowFormula formula = entry.value;
-      formula.row = static_cast<std::int16_t>(first + i);
+      const RowFormula formula = Row(first + i, entry.value);
       RowBlock& block = blockOf(static_cast<std::uint16_t>(entry.identifier + i));
       block.rows.push_back(formula);
       if (flagFirstRows && formula.row <= 3) {

@@ -174,9 +174,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
 void AddIdentifiers(std::vector<RowBlock>& blocks, std::int32_t first, std::int32_t last, int row,
                     const RowFormula& formula) {
   for (std::int32_t identifier = first; identifier <= last; ++identifier) {
-    RowFormula value = formula;
-    value.row = static_cast<std::int16_t>(row++);
-    blocks.push_back(RowBlock{0x62, identifier, {value}});
+    blocks.push_back(RowBlock{0x62, identifier, {Row(row++, formula)}});
   }
 }
 void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,

@@ -160,9 +160,7 @@ RowBlock MikasE0Block(bool mikas76) {
   for (const MikasE0Item& item : MikasE0Items) {
     const int row = mikas76 ? item.rowMikas76 : item.rowMikas103;
     if (row < 0) continue;
-    RowFormula formula = item.formula;
-    formula.row = static_cast<std::int16_t>(row);
-    block.rows.push_back(formula);
+    block.rows.push_back(Row(row, item.formula));
   }
   return block;
 }
