@@ -2,16 +2,19 @@
 
 #include <QApplication>
 
+#include "platform/qt/screen_fit.h"
+
 namespace kovir {
 
 // The common program entry: the application object with its title (the task-bar text, which
-// is not the main window's caption), the main window shown, then the message loop until the
-// main window closes.
+// is not the main window's caption), the main window shown inside the screen, then the message
+// loop until the main window closes.
 template <class MainForm>
 int RunProgram(int argc, char** argv, const char* applicationTitle) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(applicationTitle));
   MainForm form1;
+  FitIntoScreen(form1);
   form1.show();
   return QApplication::exec();
 }
