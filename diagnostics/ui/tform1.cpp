@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "chart_views/ui/combo_box_fit.h"
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/analysis_report.h"
@@ -260,6 +261,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   BuildStatusBar();
   FillTree(TreeView1);
   setMinimumSize(1024, 700);
+  chart_views::FitComboBoxes(*this);
   FormCreate();
   CreateDialogs();
 }

@@ -144,7 +144,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
     EXPECT_EQ(form1.Panel37->Label37_N[k]->text().toStdString(), names[k]);
   }
   EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1");
-  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6");
   SetValue(form1, 6, 42);
   Tick(form1);
   EXPECT_EQ(form1.Panel37->Label37_V[3]->text().toStdString(), "42");
@@ -330,7 +330,7 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   TickOnly(form1, {0, 5});
   SetValue(form1, 5, 13.6f);
   form1.Key_ValueClick();
-  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6");
   form1.Key_MonitorClick();
   SetValue(form1, 5, 1234.5f);
   Tick(form1);

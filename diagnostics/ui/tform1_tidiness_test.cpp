@@ -52,7 +52,7 @@ std::string LongName(std::size_t row) {
          ". Напряжение на датчике кислорода после нейтрализатора (ДК2) при прогретом двигателе, В";
 }
 
-// A negative value whose general number text has 15 significant digits ("-1234,56787109375").
+// A negative value with a fraction; as sent it reads "-1234,5679" (a gauge writes "-1234,6").
 float LongValue(std::size_t row) { return -1234.56789f - static_cast<float>(row) * 1.0009765625f; }
 
 // Long limits with their signs ("-12345,678") for the analysis grid's limit columns; with them the
@@ -255,7 +255,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   EXPECT_TRUE(problems.empty()) << problems;
 }
 
-// The list grid at the smallest size: values of 15 significant digits whole, names that do not
+// The list grid at the smallest size: values as sent whole, names that do not
 // fit whole in their hints.
 TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
   const std::unique_ptr<TForm1> form = OpenWindow(QSize(1024, 768));
@@ -264,7 +264,7 @@ TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
   const QTableWidget* grid = form->Panel33->StringGrid1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "-1234,56787109375");
+  EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "-1234,5679");
   EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*form->Panel33)), "");
   EXPECT_GE(grid->columnWidth(1), 100);
   EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width())

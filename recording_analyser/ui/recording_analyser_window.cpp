@@ -19,6 +19,7 @@
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/combo_box_fit.h"
 #include "chart_views/ui/view_layout.h"
 #include "chart_views/line_data.h"
 #include "chart_views/processing_methods.h"
@@ -61,6 +62,7 @@ RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions 
   setWindowTitle(QStringLiteral("Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)"));
   resize(1116, 769);
   BuildWindow();
+  chart_views::FitComboBoxes(*this);
   FormCreate();
 }
 

@@ -22,6 +22,7 @@
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_styles.h"
 #include "chart_views/ui/chart_view.h"
+#include "chart_views/ui/combo_box_fit.h"
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
 #include "chart_views/ui/view_layout.h"
@@ -102,6 +103,7 @@ SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions option
   axisControls_ = std::make_unique<chart_views::AxisControls>(*axisSync_);
 
   BuildWindow();
+  chart_views::FitComboBoxes(*this);
   ConnectHandlers();
   FormCreate();
 }
