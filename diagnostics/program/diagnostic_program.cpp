@@ -265,8 +265,10 @@ void DiagnosticProgram::StopRecording() {
   observer_.ShowRecording(false);
 }
 
-bool DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
-  return recording_->SaveText(target);
+std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
+  std::string failure;
+  return recording_->SaveText(target, &failure) ? std::string(RecordingSavedText)
+                                                : RecordingSaveFailedMessage(failure);
 }
 
 void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target) {

@@ -178,7 +178,8 @@ class DiagnosticProgram final {
   const ParameterRecording& Recording() const { return *recording_; }
   void StartRecording();
   void StopRecording();
-  bool SaveRecordingText(const std::filesystem::path& target);
+  // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
+  std::string SaveRecordingText(const std::filesystem::path& target);
   void SaveRecordingApm(const std::filesystem::path& target);  // throws PlatformError
   // Loading another ECU (or another user ECU) ends the recording.
   void EndRecordingOnEcuChange();

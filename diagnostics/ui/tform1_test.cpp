@@ -201,7 +201,7 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
     form1.close();
   }
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string() +
+            (std::vector<std::string>{"Не удается записать файл " + (home / "ini/setup.ini").string() +
                                       "\nПуть не найден"}));
 }
 
@@ -578,7 +578,7 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   TForm1 form1(Options());
   messages.clear();
   form1.Key_ReadParametrsClick();
-  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
+  EXPECT_EQ(messages, (std::vector<std::string>{"Не удается записать файл " +
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89) << "the list is shown all the same";
