@@ -7,6 +7,8 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/analysis_report.h"
+#include "diagnostics/window/big_values.h"
+#include "diagnostics/window/navigation.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -59,7 +61,8 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
                                  *engineObserver_});
   engine_->SetDispatch(
       [this](std::int32_t ecuType, Session& session) { Dispatch(ecuType, session); });
-  engine_->SetPanelView([this] { return observer_.CurrentPanelView(); });
+  screen_.mainMenu = true;  // a run opens on the mode menu
+  engine_->SetScreen(screen_);
   engine_->SetProgramFolder(options_.programFolder);
   engine_->SetUserMessageSource([this] {
     std::vector<std::string> messages = std::move(display_.userMessages);
@@ -155,7 +158,107 @@ SelectionOutcome DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcu
   if (outcome == SelectionOutcome::NothingSelected) return outcome;
   settings_.ecuType = selected_.ecuType;
   settings_.userEcuIndex = selected_.userEcuIndex;
+  // The chosen ECU's modes are offered.
+  screen_.ecuTree = false;
+  screen_.mainMenu = true;
+  TellScreen();
   return outcome;
+}
+
+void DiagnosticProgram::ShowEcuTree() {
+  screen_.ecuTree = true;
+  screen_.parameters = screen_.configuration = screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowTroubleCodes() {
+  PostCommand(Command::ReadCodes);
+  screen_.ecuTree = screen_.parameters = screen_.identification = false;
+  screen_.troubleCodes = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowIdentification() {
+  screen_.identification = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowConfiguration() {
+  screen_.configuration = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+bool DiagnosticProgram::AnyParameterTicked() const {
+  return !FirstSelectedRows(selected_.params, selected_.paramCount, 1).empty();
+}
+
+void DiagnosticProgram::ShowView(ParameterView view) {
+  Screen& s = screen_;
+  const bool chartsBefore = s.charts;
+  if (view != ParameterView::Measurements) {
+    // The working panels of the mode menu give way to the parameter panel.
+    s.ecuTree = s.troubleCodes = s.identification = s.mainMenu = false;
+    s.parameters = true;
+  }
+  s.list = view == ParameterView::List;
+  s.charts = view == ParameterView::Charts;
+  s.gauges = view == ParameterView::Gauges;
+  s.analysis = view == ParameterView::Analysis;
+  s.bigValues = view == ParameterView::BigValues;
+  s.measurements = view == ParameterView::Measurements;
+  const bool needsTicks = view == ParameterView::Charts || view == ParameterView::Gauges ||
+                          view == ParameterView::BigValues;
+  if (needsTicks && !AnyParameterTicked()) {
+    // Nothing to draw: the list is shown instead.
+    s.charts = s.gauges = s.bigValues = false;
+    s.list = true;
+    // "МОНИТОР" has always left the live charts as they were when it gave way.
+    if (view == ParameterView::Gauges) s.charts = chartsBefore;
+  }
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowChartLineChoice() {
+  screen_.list = screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::EmptyViewsGiveWayToList(bool gaugesToo) {
+  if (AnyParameterTicked()) return;
+  const bool bigValues = screen_.bigValues;
+  const bool gauges = gaugesToo && screen_.gauges;
+  if (!bigValues && !gauges) return;
+  if (bigValues) screen_.bigValues = false;
+  if (gauges) screen_.gauges = false;
+  screen_.list = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ExitOneLevel() {
+  kovir::ExitOneLevel(screen_);
+  TellScreen();
+}
+
+void DiagnosticProgram::ChooseActuator(std::string item, std::string value) {
+  screen_.actuatorItem = std::move(item);
+  screen_.actuatorValue = std::move(value);
+}
+
+void DiagnosticProgram::ChooseConfigurationOption(const ConfigurationChoice& choice) {
+  screen_.configurationChoice = choice;
+  // The wheel-size decoder reads the chosen option and writes the value box.
+  display_.configurationOption = choice.option;
+  display_.valueText = choice.value;
+}
+
+void DiagnosticProgram::SetAnalysisWriting(bool writing) {
+  if (screen_.analysisWriting == writing) return;
+  screen_.analysisWriting = writing;
+  TellScreen();
 }
 
 void DiagnosticProgram::StartOrStop() { engine_->ToolButton3Click(); }
@@ -164,9 +267,10 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
 
-void DiagnosticProgram::SetActuator(const std::string& item, const std::string& value) {
+void DiagnosticProgram::SetActuator() {
   std::string refusal;
-  ActuatorRequest(selected_.ecuType, item, Command::ActuatorSet, value, &refusal);
+  ActuatorRequest(selected_.ecuType, screen_.actuatorItem, Command::ActuatorSet,
+                  screen_.actuatorValue, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -174,10 +278,10 @@ void DiagnosticProgram::SetActuator(const std::string& item, const std::string& 
   PostCommand(Command::ActuatorSet);
 }
 
-void DiagnosticProgram::WriteConfiguration(const ConfigurationChoice& choice) {
+void DiagnosticProgram::WriteConfiguration() {
   std::string refusal;
-  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, choice, NumberTextSeparator,
-                       &refusal);
+  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, screen_.configurationChoice,
+                       NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -333,13 +437,14 @@ void DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target) co
 }
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
-  analysisFile_->writing = views_.analysisWriting;
+  analysisFile_->writing = screen_.analysisWriting;
   const AnalysisSampleOutcome outcome =
       analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
                         analysisFile_.get());
   if (std::optional<std::string> error = analysisFile_->TakeError()) {
     // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
-    observer_.StopAnalysisWriting();
+    screen_.analysisWriting = false;
+    TellScreen();
     ShowError(*error);
   }
   analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
@@ -354,8 +459,7 @@ void DiagnosticProgram::SetSection(PresentationCycle::Section section,
 }
 
 void DiagnosticProgram::Timer4Timer() {
-  views_ = observer_.CurrentViews();
-  const ShownViews& shown = views_;
+  const Screen& shown = screen_;
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;
   guards.configurationVisible = shown.configuration;

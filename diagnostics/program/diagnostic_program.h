@@ -30,6 +30,7 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -48,18 +49,6 @@ namespace kovir {
 
 class SessionEngine;
 
-// Which of the parameter panel's views and the configuration panel the window shows now: the
-// guards of the presentation cycle.
-struct ShownViews {
-  bool configuration = false;  // Panel8
-  bool analysis = false;       // Panel36
-  bool list = false;           // Panel33
-  bool bigValues = false;      // Panel37
-  bool gauges = false;         // Panel35
-  bool charts = false;         // Panel34
-  bool analysisWriting = false;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
-};
-
 // What the program tells its window. The session's own news (link status, start/stop button,
 // errors, user messages) come as the engine gives them; the rest is the program's.
 class ProgramObserver : public SessionObserver {
@@ -67,10 +56,9 @@ class ProgramObserver : public SessionObserver {
   // The presentation timer is the program's own; a window has nothing to do for it.
   void SetPresentationTimer(bool) override {}
 
-  // What the window shows now: the engine chooses its next request by it.
-  virtual PanelView CurrentPanelView() const = 0;
-  // The views shown now: the presentation cycle runs the sections of these.
-  virtual ShownViews CurrentViews() const = 0;
+  // What the screen shows changed (DiagnosticProgram::Shown()): the window sets its panels from
+  // it.
+  virtual void ShowScreen(const Screen& screen) = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
   // The rows of the parameter list (DiagnosticProgram::List()) have new values.
@@ -81,8 +69,6 @@ class ProgramObserver : public SessionObserver {
   // A tick of the tolerance analysis: its grid (DiagnosticProgram::AnalysisView()), the report
   // key and the status line.
   virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
-  // The analysis file could not be written: "Запись" is unticked, the analysis goes on.
-  virtual void StopAnalysisWriting() = 0;
   // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
   virtual void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) = 0;
 };
@@ -147,6 +133,26 @@ class DiagnosticProgram final {
   const Timer& Timer4() const { return *timer4_; }
   Timers& PresentationTimers() { return platform_.presentationTimers; }
 
+  // What the screen shows, and the verbs that change it; each tells the window.
+  const Screen& Shown() const { return screen_; }
+  void ShowEcuTree();         // "Выбор блока"
+  void ShowTroubleCodes();    // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
+  void ShowIdentification();  // "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ"
+  void ShowConfiguration();   // "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
+  // A view of the parameter panel; the big values, gauges and charts give way to the list while
+  // no parameter is ticked.
+  void ShowView(ParameterView view);
+  // The choice of a chart line's parameter takes the list's place.
+  void ShowChartLineChoice();
+  // The ticks changed: the big values (and with `gaugesToo` the gauges) give way to the list
+  // when no parameter is ticked.
+  void EmptyViewsGiveWayToList(bool gaugesToo);
+  void ExitOneLevel();  // "ВЫХОД"
+  // What the user chose or typed: the window shows it already, the next request goes by it.
+  void ChooseActuator(std::string item, std::string value);
+  void ChooseConfigurationOption(const ConfigurationChoice& choice);
+  void SetAnalysisWriting(bool writing);  // "Запись" of the analysis
+
   // The ECU tree and the ECU choice.
   void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
   // "Выбрать": loads the data files of the chosen node (and user ECU). A file that cannot be
@@ -157,9 +163,10 @@ class DiagnosticProgram final {
   void StartOrStop();  // the start/stop button
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
-  // A request whose value does not fit is refused with its reason shown, before the wire.
-  void SetActuator(const std::string& item, const std::string& value);
-  void WriteConfiguration(const ConfigurationChoice& choice);
+  // The chosen actuator set to the typed value, the chosen configuration option written. A
+  // request whose value does not fit is refused with its reason shown, before the wire.
+  void SetActuator();
+  void WriteConfiguration();
   void EnableLog();  // an adapter chosen: the next session is logged again
 
   // The parameter list and its ticks (paramon.ini).
@@ -207,6 +214,8 @@ class DiagnosticProgram final {
  private:
   class EngineObserver;
   void ShowError(const std::string& message) { observer_.ShowError(message); }
+  void TellScreen() { observer_.ShowScreen(screen_); }
+  bool AnyParameterTicked() const;
   void Dispatch(std::int32_t ecuType, Session& session);
   PresentationCycle::Outcome RecordingSection();
   PresentationCycle::Outcome AnalysisSection();
@@ -230,7 +239,7 @@ class DiagnosticProgram final {
   std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
-  ShownViews views_;  // as at the start of the presentation tick
+  Screen screen_;
   AnalysisTable analysisTable_{};
   DopLimitTable dopLimits_{};
   AnalysisGrid analysisGrid_;

@@ -130,7 +130,7 @@ class SessionEndToEnd : public ::testing::Test {
         shown);
     const std::vector<std::string> messages = program->Open();
     EXPECT_TRUE(messages.empty()) << messages.front();
-    shown.panels.mainMenu = true;
+    EXPECT_TRUE(program->Shown().mainMenu) << "a run opens on the mode menu";
   }
 
   // The clock moves on until `done` holds, at most `limitMs`.
@@ -144,16 +144,12 @@ class SessionEndToEnd : public ::testing::Test {
 
   // "ОШИБКИ": the trouble codes panel instead of the main menu.
   void ReadCodes() {
-    program->PostCommand(Command::ReadCodes);
-    shown.panels = PanelView{};
-    shown.panels.troubleCodes = true;
+    program->ShowTroubleCodes();
   }
   // "ПАРАМЕТРЫ": the list of the stored ticks.
   void ReadParameters() {
     program->PostCommand(Command::Parameters);
-    shown.panels = PanelView{};
-    shown.panels.parameters = true;
-    shown.views.list = true;
+    program->ShowView(ParameterView::List);
     const bool writable = program->RestoreParameterChoice();
     std::vector<bool> ticks;
     const SelectedEcu& selection = program->Selection();
@@ -399,22 +395,20 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   Run(testing::KLineEcu(Script("21 01 = " + block + "\n3B 01 40 = 7B 01\n"), 0x22), ',');
   program->StartOrStop();
   ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  shown.panels = PanelView{};
-  shown.panels.configuration = true;
-  shown.panels.configurationChoice.option = "Размер колес";
-  shown.panels.decimalSeparator = NumberTextSeparator;
-  // The wheel-size decoder reads the chosen option from the display, as the window keeps it.
-  program->Display().configurationOption = "Размер колес";
+  program->ShowConfiguration();
+  ConfigurationChoice choice;
+  choice.option = "Размер колес";
+  // The wheel-size decoder reads the chosen option from the display, which the choice keeps.
+  program->ChooseConfigurationOption(choice);
 
   program->PostCommand(Command::ConfigurationRead);
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
   EXPECT_TRUE(AdvanceUntil([&] { return program->Display().valueText == read; }))
       << program->Display().valueText;
 
-  ConfigurationChoice choice = shown.panels.configurationChoice;
   choice.value = "1750";
-  shown.panels.configurationChoice = choice;
-  program->WriteConfiguration(choice);
+  program->ChooseConfigurationOption(choice);
+  program->WriteConfiguration();
   ASSERT_TRUE(AdvanceUntil([&] { return program->Display().valueLabel == "Значение установлено"; }));
   EXPECT_TRUE(program->Display().valueTimerEnabled);
   Stop();

@@ -396,7 +396,7 @@ void ChartsPanel::LayoutParameterViews() {
 }
 
 void ChartsPanel::RelayForSelection() {
-  if (!isHidden() && !program_.Selection().chartChoiceActive) LayoutParameterViews();
+  if (program_.Shown().charts && !program_.Selection().chartChoiceActive) LayoutParameterViews();
 }
 
 void ChartsPanel::ChartLineChoiceClick(int line) {

@@ -24,7 +24,6 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/analysis_report.h"
-#include "diagnostics/window/navigation.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/big_values_panel.h"
 #include "diagnostics/ui/charts_panel.h"
@@ -103,8 +102,7 @@ std::unique_ptr<DiagnosticProgram> MakeProgram(const TForm1Options& options,
 
 }  // namespace
 
-// What the program tells the window, shown in its panels; and which panels and views the window
-// shows, which the program asks before each request and presentation tick.
+// What the program tells the window, shown in its panels.
 class TForm1::ProgramView final : public ProgramObserver {
  public:
   explicit ProgramView(TForm1& form) : form_(form) {}
@@ -139,30 +137,7 @@ class TForm1::ProgramView final : public ProgramObserver {
         },
         Qt::QueuedConnection);
   }
-  PanelView CurrentPanelView() const override {
-    PanelView view;
-    view.mainMenu = !form_.Panel_MainMenu->isHidden();
-    view.parameters = !form_.Panel3->isHidden();
-    view.troubleCodes = !form_.Panel4->isHidden();
-    view.configuration = !form_.Panel8->isHidden();
-    view.identification = !form_.Panel6->isHidden();
-    view.actuatorItem = form_.Panel32->GroupBox_IO->CurrentActuator();
-    view.actuatorValue = form_.Panel32->GroupBox_IO->CurrentValue();
-    view.configurationChoice = form_.Panel8->CurrentChoice();
-    view.decimalSeparator = NumberTextSeparator;
-    return view;
-  }
-  ShownViews CurrentViews() const override {
-    ShownViews shown;
-    shown.configuration = !form_.Panel8->isHidden();
-    shown.analysis = !form_.Panel36->isHidden();
-    shown.list = !form_.Panel33->isHidden();
-    shown.bigValues = !form_.Panel37->isHidden();
-    shown.gauges = !form_.Panel35->isHidden();
-    shown.charts = !form_.Panel34->isHidden();
-    shown.analysisWriting = form_.Panel36->CB_WriteAnaliz->isChecked();
-    return shown;
-  }
+  void ShowScreen(const Screen& screen) override { form_.ShowScreen(screen); }
   void ShowDecoderDisplay() override {
     const DecoderDisplay& display = form_.program_->Display();
     form_.Panel4->ShowCodes(display.shownCodes);
@@ -181,7 +156,6 @@ class TForm1::ProgramView final : public ProgramObserver {
     form_.Panel36->ShowGrid(form_.program_->AnalysisView());
     form_.Panel36->ShowStatus(outcome);
   }
-  void StopAnalysisWriting() override { form_.Panel36->CB_WriteAnaliz->setChecked(false); }
   void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
     form_.StatusPanel0->setText(
         QString::fromUtf8(portName.data(), static_cast<qsizetype>(portName.size())));
@@ -236,10 +210,8 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
       Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
       BuildParameterPanel(central),
       Panel8 = new ConfigurationPanel(*program_, program_->PresentationTimers(), central)};
-  for (QWidget* panel : panels) {
-    layout->addWidget(panel, 1);
-    if (panel != Panel_MainMenu) panel->hide();
-  }
+  for (QWidget* panel : panels) layout->addWidget(panel, 1);
+  ShowScreen(program_->Shown());
   connect(Panel_MainMenu->Key_ReadErrors, &QPushButton::clicked, this,
           &TForm1::Key_ReadErrorsClick);
   connect(Panel_MainMenu->Key_ReadParametrs, &QPushButton::clicked, this,
@@ -309,11 +281,7 @@ void TForm1::FillParameterLists() {
 }
 
 void TForm1::Key_DopuskiClick() {
-  HideMenuPanels();
-  Panel3->show();
-  HideAll({Panel33, Panel35, Panel34});
-  Panel36->show();
-  HideAll({Panel37, Panel38});
+  program_->ShowView(ParameterView::Analysis);
   Panel36->FitColumns();
   program_->StartAnalysis();
   Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
@@ -360,19 +328,18 @@ void TForm1::ShowListGrid() {
   Panel33->ShowList();
 }
 
-void TForm1::HideMenuPanels() {
-  Panel2->hide();
-  Panel4->hide();
-  Panel6->hide();
-  Panel_MainMenu->hide();
+void TForm1::ShowScreen(const Screen& screen) {
+  const std::array<std::pair<bool, QWidget*>, 12> panels = {{
+      {screen.mainMenu, Panel_MainMenu}, {screen.ecuTree, Panel2}, {screen.parameters, Panel3},
+      {screen.troubleCodes, Panel4}, {screen.identification, Panel6},
+      {screen.configuration, Panel8}, {screen.list, Panel33}, {screen.charts, Panel34},
+      {screen.gauges, Panel35}, {screen.analysis, Panel36}, {screen.bigValues, Panel37},
+      {screen.measurements, Panel38}}};
+  for (const auto& [shown, panel] : panels) panel->setVisible(shown);
+  Panel36->CB_WriteAnaliz->setChecked(screen.analysisWriting);
 }
 
-void TForm1::ToolButton1Click() {
-  Panel2->show();
-  Panel3->hide();
-  Panel8->hide();
-  Panel_MainMenu->hide();
-}
+void TForm1::ToolButton1Click() { program_->ShowEcuTree(); }
 
 void TForm1::TreeView1Click() {
   const SelectedEcu& selected = program_->Selection();
@@ -400,82 +367,41 @@ void TForm1::SelectEBUClick() {
   }
   ApplyModeProfile();
   FillParameterLists();
-  Panel2->hide();
-  Panel_MainMenu->show();
   program_->EndRecordingOnEcuChange();
 }
 
 void TForm1::ToolButton3Click() { program_->StartOrStop(); }
 
-void TForm1::Key_ReadErrorsClick() {
-  program_->PostCommand(Command::ReadCodes);
-  Panel2->hide();
-  Panel3->hide();
-  Panel6->hide();
-  Panel4->show();
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_ReadErrorsClick() { program_->ShowTroubleCodes(); }
 
 void TForm1::Key_Clear_ErrorsClick() { program_->PostCommand(Command::ClearCodes); }
 
 void TForm1::Key_ReadParametrsClick() {
   Panel34->LayOutChartLegend();
   program_->PostCommand(Command::Parameters);
-  Panel2->hide();
-  Panel6->hide();
-  Panel4->hide();
-  ShowListView();
+  program_->ShowView(ParameterView::List);
   Panel36->ShowReport(false);
   const bool paramonWritable = program_->RestoreParameterChoice();
   Panel32->ShowTicks(program_->Selection());
   TakeCheckMarks(paramonWritable);
 }
 
-void TForm1::ShowListView() {
-  Panel3->show();
-  Panel33->show();
-  HideAll({Panel34, Panel35, Panel36, Panel37, Panel38});
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_ReadIdentificatorClick() { program_->ShowIdentification(); }
 
-void TForm1::Key_ReadIdentificatorClick() {
-  Panel6->show();
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_DopModeClick() { program_->ShowConfiguration(); }
 
-void TForm1::Key_DopModeClick() {
-  Panel8->show();
-  Panel_MainMenu->hide();
-}
-
-void TForm1::Key_ExitClick() {
-  PanelVisibility panels;
-  const std::array<std::pair<bool*, QWidget*>, 12> bindings = {{
-      {&panels.mainMenu, Panel_MainMenu}, {&panels.tree, Panel2}, {&panels.parameters, Panel3},
-      {&panels.troubleCodes, Panel4}, {&panels.identification, Panel6},
-      {&panels.configuration, Panel8}, {&panels.list, Panel33}, {&panels.charts, Panel34},
-      {&panels.gauges, Panel35}, {&panels.analysis, Panel36}, {&panels.bigValues, Panel37},
-      {&panels.measurements, Panel38}}};
-  for (const auto& [flag, panel] : bindings) *flag = !panel->isHidden();
-  ExitOneLevel(panels);
-  for (const auto& [flag, panel] : bindings) panel->setVisible(*flag);
-}
+void TForm1::Key_ExitClick() { program_->ExitOneLevel(); }
 
 void TForm1::Key_IO_OnClick() { program_->PostCommand(Command::ActuatorOn); }
 void TForm1::Key_IO_OffClick() { program_->PostCommand(Command::ActuatorOff); }
 void TForm1::Key_IO_ReturnClick() { program_->PostCommand(Command::ActuatorReturn); }
 void TForm1::Key_IO_TValueClick() { program_->PostCommand(Command::ActuatorQuery); }
 
-void TForm1::Key_IO_SetClick() {
-  program_->SetActuator(Panel32->GroupBox_IO->CurrentActuator(),
-                        Panel32->GroupBox_IO->CurrentValue());
-}
+void TForm1::Key_IO_SetClick() { program_->SetActuator(); }
 
 void TForm1::btn_get_valueClick() { program_->PostCommand(Command::ConfigurationRead); }
 
-void TForm1::btn_set_valueClick() {
-  program_->WriteConfiguration(Panel8->CurrentChoice());
-}
+void TForm1::btn_set_valueClick() { program_->WriteConfiguration(); }
 
 void TForm1::btn_soft_resetClick() { program_->PostCommand(Command::SoftReset); }
 void TForm1::btn_hard_resetClick() { program_->PostCommand(Command::HardReset); }
@@ -484,7 +410,7 @@ void TForm1::btn_learningClick() { program_->PostCommand(Command::ResetWithLearn
 void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void TForm1::TakeCheckMarks(bool store) {
-  if (Panel3->isHidden()) return;
+  if (!program_->Shown().parameters) return;
   program_->TakeTicks(Panel32->Ticks(), store);
   program_->RebuildList();
   ShowListGrid();
@@ -495,7 +421,7 @@ void TForm1::TakeCheckMarks(bool store) {
 void TForm1::Key_SelectAllClick() {
   Panel32->TickAll(true);
   program_->TickAll(Panel32->CheckListBox1->count(), true);
-  if (!Panel3->isHidden()) {
+  if (program_->Shown().parameters) {
     program_->RebuildList();
     ShowListGrid();
     RefreshGaugeViewsForSelection();
@@ -512,12 +438,7 @@ void TForm1::Key_UnSelectAllClick() {
   Panel34->RelayForSelection();
 }
 
-void TForm1::Key_SpisokClick() {
-  Panel2->hide();
-  Panel4->hide();
-  Panel6->hide();
-  ShowListView();
-}
+void TForm1::Key_SpisokClick() { program_->ShowView(ParameterView::List); }
 
 void TForm1::N27Click() {
   limitsOn_ = !limitsOn_;

@@ -22,6 +22,7 @@ class QTreeWidget;
 
 namespace kovir {
 class DiagnosticProgram;
+struct Screen;
 }
 
 namespace kovir::diagnostics {
@@ -162,14 +163,11 @@ class TForm1 : public QMainWindow {
   void ApplyModeProfile();
   void FillParameterLists();
   void ShowListGrid();  // new values into the list, then shown
-  void ShowListView();
   void TakeCheckMarks(bool store);  // CheckListBox1Click's work
-  void FillBigValues();
-  bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
   void RefreshGaugeViewsForSelection();
   void EmptyGaugeViews();
   void ShowRecordingControls();
-  void HideMenuPanels();  // the tree, the trouble codes, the identification and the mode menu
+  void ShowScreen(const Screen& screen);  // every panel shown or hidden as the program says
   void ShowButtonPicture(bool running, bool warn);  // the start/stop button's face
 
   TForm1Options options_;
