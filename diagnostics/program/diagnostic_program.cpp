@@ -33,7 +33,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     // The detected type is the one chosen now: it is what is saved at close.
     program_.settings_.ecuType = program_.selected_.ecuType;
     program_.display_.configValuesReady = 0;
-    Window().ShowDetectedEcu();
+    program_.PresentSelectedEcu();
     program_.EndRecordingOnEcuChange();
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
@@ -145,24 +145,54 @@ void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
   kovir::TreeView1Click(selected_, options_.programFolder, nodeType);
 }
 
-SelectionOutcome DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex,
-                                              std::string& error) {
+void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
   SelectionOutcome outcome = SelectionOutcome::NothingSelected;
+  std::string error;
   try {
     outcome = kovir::SelectEBUClick(selected_, options_.programFolder, nodeType, userEcuIndex,
                                     options_.decimalSeparator);
   } catch (const PlatformError& failure) {
     error = failure.what();
-    return SelectionOutcome::NothingSelected;
   }
-  if (outcome == SelectionOutcome::NothingSelected) return outcome;
-  settings_.ecuType = selected_.ecuType;
-  settings_.userEcuIndex = selected_.userEcuIndex;
-  // The chosen ECU's modes are offered.
-  screen_.ecuTree = false;
-  screen_.mainMenu = true;
-  TellScreen();
-  return outcome;
+  if (error.empty()) {
+    if (outcome == SelectionOutcome::NothingSelected) return;
+    settings_.ecuType = selected_.ecuType;
+    settings_.userEcuIndex = selected_.userEcuIndex;
+    for (const std::string& warning : selected_.loadWarnings) ShowError(warning);
+  }
+  // The set-up is that of whatever selection is in force.
+  PresentSelectedEcu();
+  if (!error.empty()) {
+    ShowError(error);
+  } else {
+    // The chosen ECU's modes are offered.
+    screen_.ecuTree = false;
+    screen_.mainMenu = true;
+    TellScreen();
+  }
+  EndRecordingOnEcuChange();
+}
+
+void DiagnosticProgram::PresentSelectedEcu() {
+  ResetList();
+  RefreshList();
+  std::optional<std::string> analysisError;
+  if (selected_.profile.analysisCapable) analysisError = BuildAnalysisTableOfType();
+  observer_.ShowSelectedEcu();
+  if (analysisError) ShowError(*analysisError);
+}
+
+void DiagnosticProgram::ShowParameters() {
+  PostCommand(Command::Parameters);
+  ShowView(ParameterView::List);
+  const bool paramonWritable = RestoreParameterChoice();
+  std::vector<bool> ticks;
+  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
+  for (std::int32_t r = 0; r < count; ++r) ticks.push_back(selected_.params[r].selected);
+  TakeTicks(ticks, paramonWritable);
+  RebuildList();
+  RefreshList();
+  observer_.ShowParameterChoice();
 }
 
 void DiagnosticProgram::ShowEcuTree() {

@@ -59,6 +59,14 @@ class ProgramObserver : public SessionObserver {
   // What the screen shows changed (DiagnosticProgram::Shown()): the window sets its panels from
   // it.
   virtual void ShowScreen(const Screen& screen) = 0;
+  // The engine's detected type reaches the window as ShowSelectedEcu.
+  void ShowDetectedEcu() override {}
+  // The selected ECU changed (chosen, detected or read at the start): the window sets up the
+  // mode keys, the parameter choice, the list (DiagnosticProgram::List()), the analysis grid and
+  // the views' lists from the selection.
+  virtual void ShowSelectedEcu() = 0;
+  // "ПРОСМОТР ПАРАМЕТРОВ" began: the ticks (the selection's) and the list are shown afresh.
+  virtual void ShowParameterChoice() = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
   // The rows of the parameter list (DiagnosticProgram::List()) have new values.
@@ -155,9 +163,13 @@ class DiagnosticProgram final {
 
   // The ECU tree and the ECU choice.
   void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
-  // "Выбрать": loads the data files of the chosen node (and user ECU). A file that cannot be
-  // loaded is given in `error`; the selection in force is then kept.
-  SelectionOutcome ChooseEcu(std::int32_t nodeType, int userEcuIndex, std::string& error);
+  // "Выбрать": loads the data files of the chosen node (and user ECU), lists its parameters and
+  // offers its modes. A file that cannot be loaded is shown, and the selection in force kept.
+  // Another ECU ends the recording.
+  void ChooseEcu(std::int32_t nodeType, int userEcuIndex);
+  // The selected ECU's list afresh and its analysis table; the window is told to set up its
+  // modes and lists (at the start of a run, at a choice and when the engine detects the type).
+  void PresentSelectedEcu();
 
   // The session.
   void StartOrStop();  // the start/stop button
@@ -168,6 +180,10 @@ class DiagnosticProgram final {
   void SetActuator();
   void WriteConfiguration();
   void EnableLog();  // an adapter chosen: the next session is logged again
+
+  // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
+  // type (stored again) and its warning limits.
+  void ShowParameters();
 
   // The parameter list and its ticks (paramon.ini).
   // "ПАРАМЕТРЫ": the stored ticks and the warning limits of the type; false when paramon.ini

@@ -147,18 +147,7 @@ class SessionEndToEnd : public ::testing::Test {
     program->ShowTroubleCodes();
   }
   // "ПАРАМЕТРЫ": the list of the stored ticks.
-  void ReadParameters() {
-    program->PostCommand(Command::Parameters);
-    program->ShowView(ParameterView::List);
-    const bool writable = program->RestoreParameterChoice();
-    std::vector<bool> ticks;
-    const SelectedEcu& selection = program->Selection();
-    for (std::int32_t row = 0; row < selection.paramCount; ++row) {
-      ticks.push_back(selection.params[static_cast<std::size_t>(row)].selected);
-    }
-    program->TakeTicks(ticks, writable);
-    program->RebuildList();
-  }
+  void ReadParameters() { program->ShowParameters(); }
   // The start, trouble code 0300 with all three status letters, then the coolant row of the
   // list from block 01.
   void TroubleCodesThenLiveValuesOfTheJanuaryEcu() {
@@ -471,7 +460,7 @@ TEST_P(SessionEndToEndDetection, Type117FindsTheJanuaryEcuAndStartsOverWithIt) {
   EXPECT_EQ(program->Selection().paramCount, 88);
   ASSERT_GE(program->Selection().params.size(), 1u) << "the parameter lists of type 100";
   EXPECT_EQ(program->Selection().params[0].name, "P0");
-  EXPECT_EQ(shown.detectedShown, 1) << "the window shows the modes of the found type";
+  EXPECT_EQ(shown.ecuShown, 1) << "the window shows the modes of the found type";
   EXPECT_EQ(program->Selection().profile.ecuCaption, ConfigureEcuModes(100).ecuCaption);
   EXPECT_EQ(program->Settings().ecuType, 100) << "saved at close";
   std::string digits = "6101";

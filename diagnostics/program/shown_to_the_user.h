@@ -18,7 +18,8 @@ class ShownToTheUser final : public ProgramObserver {
   void SetSessionActionEnabled(bool) override {}
   void ShowLinkDown() override { ++linkDownShown; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
-  void ShowDetectedEcu() override { ++detectedShown; }
+  void ShowSelectedEcu() override { ++ecuShown; }
+  void ShowParameterChoice() override { ++parameterChoiceShown; }
   void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
   void ShowScreen(const Screen& shown) override {
     screen = shown;
@@ -39,7 +40,8 @@ class ShownToTheUser final : public ProgramObserver {
   std::string linkStatus;
   bool sessionRunning = false;
   int linkDownShown = 0;
-  int detectedShown = 0;
+  int ecuShown = 0;
+  int parameterChoiceShown = 0;
   int displayShown = 0;
   int listShown = 0;
   int recordingShown = 0;

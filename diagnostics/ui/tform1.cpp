@@ -122,10 +122,8 @@ class TForm1::ProgramView final : public ProgramObserver {
     form_.N13->setEnabled(enabled);
   }
   void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
-  void ShowDetectedEcu() override {
-    form_.ApplyModeProfile();
-    form_.FillParameterLists();
-  }
+  void ShowSelectedEcu() override { form_.ShowSelectedEcu(); }
+  void ShowParameterChoice() override { form_.ShowParameterChoice(); }
   void ShowUserMessage(const std::string& text) override {
     // The box is modal: it runs from the window's own event loop once the serial handler has
     // returned, and the engine holds its next request until the box is closed.
@@ -251,33 +249,28 @@ void TForm1::FormCreate() {
     StatusPanel1->setText(Text(captions.statusCaption));
   }
   FillUserEcus(ComboBox1, program_->Selection());
-  ApplyModeProfile();
-  FillParameterLists();
+  program_->PresentSelectedEcu();
   for (const std::string& message : messages) options_.showMessage(message);
 }
 
-void TForm1::ApplyModeProfile() {
-  const EcuModeProfile& profile = program_->Selection().profile;
-  Panel_MainMenu->ApplyProfile(profile);
-
-  Panel6->ApplyProfile(profile);
-
-  Panel32->ApplyProfile(profile);
-
-  Panel8->ApplyProfile(profile);
-}
-
-void TForm1::FillParameterLists() {
-  Panel32->FillParameters(program_->Selection());
-  program_->ResetList();
-  ShowListGrid();
-  if (program_->Selection().profile.analysisCapable) {
-    const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
-    Panel36->ShowGrid(program_->AnalysisView());
-    if (error) options_.showMessage(*error);
-  }
+void TForm1::ShowSelectedEcu() {
+  const SelectedEcu& selected = program_->Selection();
+  Panel_MainMenu->ApplyProfile(selected.profile);
+  Panel6->ApplyProfile(selected.profile);
+  Panel32->ApplyProfile(selected.profile);
+  Panel8->ApplyProfile(selected.profile);
+  Panel32->FillParameters(selected);
+  Panel33->ShowList();
+  if (selected.profile.analysisCapable) Panel36->ShowGrid(program_->AnalysisView());
   Panel38->FillLists();
   Panel34->FillAxisLists();
+}
+
+void TForm1::ShowParameterChoice() {
+  Panel34->LayOutChartLegend();
+  Panel36->ShowReport(false);
+  Panel32->ShowTicks(program_->Selection());
+  Panel33->ShowList();
 }
 
 void TForm1::Key_DopuskiClick() {
@@ -351,23 +344,7 @@ void TForm1::TreeView1Click() {
 }
 
 void TForm1::SelectEBUClick() {
-  std::string error;
-  const SelectionOutcome outcome =
-      program_->ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex(), error);
-  if (!error.empty()) {
-    ApplyModeProfile();  // the set-up is that of whatever selection is in force
-    FillParameterLists();
-    options_.showMessage(error);
-    program_->EndRecordingOnEcuChange();
-    return;
-  }
-  if (outcome == SelectionOutcome::NothingSelected) return;
-  for (const std::string& warning : program_->Selection().loadWarnings) {
-    options_.showMessage(warning);
-  }
-  ApplyModeProfile();
-  FillParameterLists();
-  program_->EndRecordingOnEcuChange();
+  program_->ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex());
 }
 
 void TForm1::ToolButton3Click() { program_->StartOrStop(); }
@@ -376,15 +353,7 @@ void TForm1::Key_ReadErrorsClick() { program_->ShowTroubleCodes(); }
 
 void TForm1::Key_Clear_ErrorsClick() { program_->PostCommand(Command::ClearCodes); }
 
-void TForm1::Key_ReadParametrsClick() {
-  Panel34->LayOutChartLegend();
-  program_->PostCommand(Command::Parameters);
-  program_->ShowView(ParameterView::List);
-  Panel36->ShowReport(false);
-  const bool paramonWritable = program_->RestoreParameterChoice();
-  Panel32->ShowTicks(program_->Selection());
-  TakeCheckMarks(paramonWritable);
-}
+void TForm1::Key_ReadParametrsClick() { program_->ShowParameters(); }
 
 void TForm1::Key_ReadIdentificatorClick() { program_->ShowIdentification(); }
 

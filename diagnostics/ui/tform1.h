@@ -160,8 +160,8 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void FormCreate();
   void CreateDialogs();
-  void ApplyModeProfile();
-  void FillParameterLists();
+  void ShowSelectedEcu();      // the modes, the parameter choice and the lists of the ECU
+  void ShowParameterChoice();  // the ticks and the list afresh
   void ShowListGrid();  // new values into the list, then shown
   void TakeCheckMarks(bool store);  // CheckListBox1Click's work
   void RefreshGaugeViewsForSelection();
