@@ -39,16 +39,47 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
 
  private:
-  ProgramObserver& Window() { return program_.observer_; }
+  ProgramObserver& Window() { return *program_.observer_; }
   DiagnosticProgram& program_;
 };
+
+namespace {
+
+// What the program tells while no window is attached: nothing is shown.
+class NoWindow final : public ProgramObserver {
+ public:
+  void ShowLinkStatus(std::string_view) override {}
+  void ShowSessionRunning(bool) override {}
+  void SetSessionActionEnabled(bool) override {}
+  void ShowError(const std::string&) override {}
+  void ShowUserMessage(const std::string&) override {}
+  void ShowScreen(const Screen&) override {}
+  void ShowSelectedEcu() override {}
+  void ShowParameterChoice() override {}
+  void ShowDecoderDisplay() override {}
+  void ShowList() override {}
+  void ShowRecording(bool) override {}
+  void ShowAnalysis(const AnalysisSampleOutcome&) override {}
+  void ShowPortAndAdapter(std::string_view, std::string_view) override {}
+};
+
+ProgramObserver& Nowhere() {
+  static NoWindow nowhere;
+  return nowhere;
+}
+
+}  // namespace
+
+DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
+                                     KeptPlatform kept)
+    : DiagnosticProgram(std::move(options), std::move(platform), Nowhere(), std::move(kept)) {}
 
 DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
                                      ProgramObserver& observer, KeptPlatform kept)
     : options_(std::move(options)),
       kept_(std::move(kept)),
       platform_(std::move(platform)),
-      observer_(observer),
+      observer_(&observer),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
       store_(options_.settingsStoreFile) {
   port_ = platform_.makePort();
@@ -72,7 +103,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     RefreshList();
-    observer_.ShowList();
+    observer_->ShowList();
     return PresentationCycle::Outcome::Continue;
   });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
@@ -112,7 +143,7 @@ std::vector<std::string> DiagnosticProgram::Open() {
 
 void DiagnosticProgram::Timer9Timer() {
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
-  observer_.ShowPortAndAdapter(settings_.portName,
+  observer_->ShowPortAndAdapter(settings_.portName,
                                ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
 }
 
@@ -138,7 +169,7 @@ void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
   context.SetUserEcu(&userEcu);
   const Answer answer(session.Payload, session.PayloadLength);
   DispatchEcuAnswer(ecuType, context, answer);
-  observer_.ShowDecoderDisplay();
+  observer_->ShowDecoderDisplay();
 }
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
@@ -178,7 +209,7 @@ void DiagnosticProgram::PresentSelectedEcu() {
   RefreshList();
   std::optional<std::string> analysisError;
   if (selected_.profile.analysisCapable) analysisError = BuildAnalysisTableOfType();
-  observer_.ShowSelectedEcu();
+  observer_->ShowSelectedEcu();
   if (analysisError) ShowError(*analysisError);
 }
 
@@ -192,7 +223,7 @@ void DiagnosticProgram::ShowParameters() {
   TakeTicks(ticks, paramonWritable);
   RebuildList();
   RefreshList();
-  observer_.ShowParameterChoice();
+  observer_->ShowParameterChoice();
 }
 
 void DiagnosticProgram::ShowEcuTree() {
@@ -386,17 +417,17 @@ void DiagnosticProgram::StartRecording() {
     recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
                       options_.decimalSeparator);
   } catch (const PlatformError& error) {
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(error.what());
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
-  observer_.ShowRecording(false);
+  observer_->ShowRecording(false);
 }
 
 void DiagnosticProgram::StopRecording() {
   recording_->Stop();
-  observer_.ShowRecording(false);
+  observer_->ShowRecording(false);
 }
 
 std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
@@ -425,15 +456,15 @@ PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
     outcome = recording_->Sample(selected_.params);
   } catch (const PlatformError& error) {
     // The recording has ended: told once, and what it took can still be saved.
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(error.what());
     return PresentationCycle::Outcome::Continue;
   }
   if (outcome == ParameterRecording::SampleOutcome::Full) {
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(RecordingFullText);
   } else if (outcome == ParameterRecording::SampleOutcome::Taken) {
-    observer_.ShowRecording(true);
+    observer_->ShowRecording(true);
   }
   return PresentationCycle::Outcome::Continue;
 }
@@ -478,7 +509,7 @@ PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
     ShowError(*error);
   }
   analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
-  observer_.ShowAnalysis(outcome);
+  observer_->ShowAnalysis(outcome);
   return outcome.endTick ? PresentationCycle::Outcome::EndTick
                          : PresentationCycle::Outcome::Continue;
 }
@@ -486,6 +517,15 @@ PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
 void DiagnosticProgram::SetSection(PresentationCycle::Section section,
                                    PresentationCycle::SectionRun run) {
   presentation_.SetSection(section, std::move(run));
+  windowSections_.push_back(section);
+}
+
+void DiagnosticProgram::DetachWindow() {
+  observer_ = &Nowhere();
+  for (const PresentationCycle::Section section : windowSections_) {
+    presentation_.SetSection(section, {});
+  }
+  windowSections_.clear();
 }
 
 void DiagnosticProgram::Timer4Timer() {

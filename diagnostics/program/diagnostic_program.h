@@ -111,11 +111,19 @@ struct KeptPlatform {
 
 class DiagnosticProgram final {
  public:
+  // The program tells nothing until a window attaches (SetObserver), unless it is given one.
+  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, KeptPlatform kept = {});
   DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer,
                     KeptPlatform kept = {});
   ~DiagnosticProgram();
   DiagnosticProgram(const DiagnosticProgram&) = delete;
   DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
+
+  // The window the program tells what to show; the program outlives it.
+  void SetObserver(ProgramObserver& observer) { observer_ = &observer; }
+  // The window goes: the program tells nothing more, and the sections its views registered are
+  // no longer run.
+  void DetachWindow();
 
   // The start of a run: makes the folders the program writes to, reads the startup settings and
   // selects the ECU of the last run; the status bar's refresh starts. Returns the messages for
@@ -229,8 +237,8 @@ class DiagnosticProgram final {
 
  private:
   class EngineObserver;
-  void ShowError(const std::string& message) { observer_.ShowError(message); }
-  void TellScreen() { observer_.ShowScreen(screen_); }
+  void ShowError(const std::string& message) { observer_->ShowError(message); }
+  void TellScreen() { observer_->ShowScreen(screen_); }
   bool AnyParameterTicked() const;
   void Dispatch(std::int32_t ecuType, Session& session);
   PresentationCycle::Outcome RecordingSection();
@@ -239,7 +247,8 @@ class DiagnosticProgram final {
   ProgramOptions options_;
   KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
   ProgramPlatform platform_;
-  ProgramObserver& observer_;
+  ProgramObserver* observer_;
+  std::vector<PresentationCycle::Section> windowSections_;  // registered by a window's views
   std::unique_ptr<EngineObserver> engineObserver_;
   SettingsStore store_;
   StartupSettings settings_;

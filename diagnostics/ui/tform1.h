@@ -47,11 +47,13 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = DefaultTForm1Options(), QWidget* parent = nullptr);
+  // The program is made first (MakeProgram) and outlives the window.
+  explicit TForm1(DiagnosticProgram& program, TForm1Options options = DefaultTForm1Options(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
-  DiagnosticProgram& Program() { return *program_; }
-  const DiagnosticProgram& Program() const { return *program_; }
+  DiagnosticProgram& Program() { return program_; }
+  const DiagnosticProgram& Program() const { return program_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();      // "Выбор блока"
@@ -176,7 +178,7 @@ class TForm1 : public QMainWindow {
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   std::unique_ptr<ProgramView> view_;
-  std::unique_ptr<DiagnosticProgram> program_;
+  DiagnosticProgram& program_;
 };
 
 }  // namespace kovir::diagnostics

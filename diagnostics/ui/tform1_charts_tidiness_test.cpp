@@ -145,7 +145,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     }
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
-    form1 = std::make_unique<TForm1>(WindowTestOptions(home, messages));
+    form1 = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
@@ -209,7 +209,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
 
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
-  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<WindowWithProgram> form1;
 };
 
 TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) {

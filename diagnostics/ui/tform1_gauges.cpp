@@ -32,35 +32,35 @@ void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {
 
 void TForm1::Key_ValueClick() {
   Panel37->Fill();
-  program_->ShowView(ParameterView::BigValues);
+  program_.ShowView(ParameterView::BigValues);
 }
 
 void TForm1::Key_GraficClick() {
   Panel34->Key_GraficClick();
-  program_->ShowView(ParameterView::Charts);
+  program_.ShowView(ParameterView::Charts);
 }
 
 void TForm1::Key_MonitorClick() {
   Panel35->SetUp();
-  program_->ShowView(ParameterView::Gauges);
-  if (program_->Shown().gauges) Panel35->LayOut();
+  program_.ShowView(ParameterView::Gauges);
+  if (program_.Shown().gauges) Panel35->LayOut();
 }
 
 void TForm1::RefreshGaugeViewsForSelection() {
-  const Screen& shown = program_->Shown();
+  const Screen& shown = program_.Shown();
   if (shown.bigValues) Panel37->Fill();
   if (shown.gauges) Panel35->SetUp();
-  program_->EmptyViewsGiveWayToList(true);
+  program_.EmptyViewsGiveWayToList(true);
 }
 
 void TForm1::EmptyGaugeViews() {
   // The big values give way to the (empty) list; the gauge panel stays, empty.
-  const Screen& shown = program_->Shown();
+  const Screen& shown = program_.Shown();
   if (shown.bigValues) Panel37->Fill();
   if (shown.gauges) Panel35->HideGauges();
-  program_->EmptyViewsGiveWayToList(false);
+  program_.EmptyViewsGiveWayToList(false);
 }
 
-void TForm1::Key_IzmerClick() { program_->ShowView(ParameterView::Measurements); }
+void TForm1::Key_IzmerClick() { program_.ShowView(ParameterView::Measurements); }
 
 }  // namespace kovir::diagnostics

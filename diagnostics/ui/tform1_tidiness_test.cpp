@@ -136,8 +136,8 @@ class LongNamesWindow : public ::testing::Test {
   }
 
   // The window at `size`, with the stored ECU type.
-  std::unique_ptr<TForm1> OpenWindow(const QSize& size) {
-    auto form = std::make_unique<TForm1>(WindowTestOptions(home, messages));
+  std::unique_ptr<WindowWithProgram> OpenWindow(const QSize& size) {
+    auto form = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
     form->showNormal();
     form->resize(size);
     EXPECT_TRUE(ProcessEventsUntil([&] { return form->size() == size; })) << form->width() << "x" << form->height();
@@ -161,11 +161,11 @@ class LongNamesWindow : public ::testing::Test {
 
 class DiagnosticsTidiness : public LongNamesWindow, public ::testing::WithParamInterface<QSize> {
  protected:
-  std::unique_ptr<TForm1> OpenWindow() { return LongNamesWindow::OpenWindow(GetParam()); }
+  std::unique_ptr<WindowWithProgram> OpenWindow() { return LongNamesWindow::OpenWindow(GetParam()); }
 };
 
 TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
-  const std::unique_ptr<TForm1> form1 = OpenWindow();
+  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow();
   TForm1& form = *form1;
   ASSERT_GE(form.Program().Selection().paramCount, 28);
   ASSERT_TRUE(messages.empty()) << messages.front();
@@ -232,7 +232,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   home.Write("DATA_ECU/143.rec", rec);
   home.Write("DATA_ECU/143.err", "0100 A\r\n");
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=143\r\n");
-  const std::unique_ptr<TForm1> form1 = OpenWindow();
+  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow();
   TForm1& form = *form1;
   ConfigurationPanel& panel = *form.Panel8;
   const auto choose = [&](int option) {
@@ -258,7 +258,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
 // The list grid at the smallest size: values as sent whole, names that do not
 // fit whole in their hints.
 TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
-  const std::unique_ptr<TForm1> form = OpenWindow(QSize(1024, 768));
+  const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
   form->Key_ReadParametrsClick();
   ShowLongValues(*form);
   const QTableWidget* grid = form->Panel33->StringGrid1;
@@ -275,7 +275,7 @@ TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
 
 // Pointing at a parameter of the choice list shows its whole name, which the narrow column cuts.
 TEST_F(LongNamesWindow, PointingAtAParameterShowsItsName) {
-  const std::unique_ptr<TForm1> form = OpenWindow(QSize(1024, 768));
+  const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
   form->Key_ReadParametrsClick();
   QListWidget* list = form->Panel32->CheckListBox1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return list->isVisible(); }));
