@@ -1,23 +1,15 @@
 #include "diagnostics/ui/program_entry.h"
 
-#include <QApplication>
-
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/tform1.h"
-#include "platform/qt/qt_translations.h"
+#include "platform/qt/run_program.h"
 
 namespace kovir::diagnostics {
 
 int ProgramEntry(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QString::fromUtf8(ApplicationTitle));
-  InstallQtTranslations();
   // The program first: its window shows it and goes before it.
-  const TForm1Options options = DefaultTForm1Options();
-  const std::unique_ptr<DiagnosticProgram> program = MakeProgram(options);
-  TForm1 form1(*program, options);
-  form1.show();
-  return QApplication::exec();
+  return RunProgram<TForm1>(argc, argv, ApplicationTitle,
+                            [] { return MakeProgram(DefaultTForm1Options()); });
 }
 
 }  // namespace kovir::diagnostics
