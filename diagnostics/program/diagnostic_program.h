@@ -200,6 +200,10 @@ class DiagnosticProgram final {
   void TakeTicks(const std::vector<bool>& ticks, bool store);
   void TickAll(std::int32_t count, bool ticked);
   const ListGrid& List() const { return listGrid_; }
+  // Whether the parameter rows hold values read from the ECU: not before the first answer of
+  // the last session started (nor before any session), when they hold the zeros of the start or
+  // of the data files.
+  bool ValuesRead() const;
   void ResetList();    // every ticked row waits for its first value
   void RebuildList();  // the ticked rows as they are
   void ClearList();    // no row

@@ -314,7 +314,7 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   engineTime.AdvanceMs(61000);
   EXPECT_EQ(form1.Program().State().LinkActive, 0);
-  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "");
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
 }
