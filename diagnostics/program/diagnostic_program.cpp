@@ -6,9 +6,9 @@
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/window/analysis_report.h"
-#include "diagnostics/window/big_values.h"
-#include "diagnostics/window/navigation.h"
+#include "diagnostics/views/analysis_report.h"
+#include "diagnostics/views/big_values.h"
+#include "diagnostics/views/navigation.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -114,7 +114,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
-  timer4_ = platform_.presentationTimers.CreateTimer([this] { Timer4Timer(); });
+  timer4_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
   timer4_->SetInterval(250);
   timer4_->SetEnabled(true);
 }
@@ -134,17 +134,17 @@ std::vector<std::string> DiagnosticProgram::Open() {
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
   if (!timer9_) {
-    timer9_ = platform_.presentationTimers.CreateTimer([this] { Timer9Timer(); });
+    timer9_ = platform_.presentationTimers.CreateTimer([this] { StatusTick(); });
     timer9_->SetInterval(1000);
     timer9_->SetEnabled(true);
   }
   return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
 }
 
-void DiagnosticProgram::Timer9Timer() {
+void DiagnosticProgram::StatusTick() {
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
   observer_->ShowPortAndAdapter(settings_.portName,
-                               ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
+                                ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
 }
 
 std::optional<std::string> DiagnosticProgram::Close() {
@@ -537,7 +537,7 @@ void DiagnosticProgram::DetachWindow() {
   windowSections_.clear();
 }
 
-void DiagnosticProgram::Timer4Timer() {
+void DiagnosticProgram::PresentationTick() {
   const Screen& shown = screen_;
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;

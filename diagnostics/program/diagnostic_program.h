@@ -34,12 +34,12 @@
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
-#include "diagnostics/window/analysis_file.h"
-#include "diagnostics/window/analysis_table.h"
-#include "diagnostics/window/parameter_list.h"
-#include "diagnostics/window/parameter_recording.h"
-#include "diagnostics/window/presentation_cycle.h"
-#include "diagnostics/window/tolerance_analysis.h"
+#include "diagnostics/views/analysis_file.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/parameter_list.h"
+#include "diagnostics/views/parameter_recording.h"
+#include "diagnostics/views/presentation_cycle.h"
+#include "diagnostics/views/tolerance_analysis.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -146,13 +146,13 @@ class DiagnosticProgram final {
   bool StepPending() const;  // the engine holds its inputs until a wait is over
   bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
-  const Timer& Timer4() const { return *timer4_; }
+  const Timer& PresentationTimer() const { return *timer4_; }
   Timers& PresentationTimers() { return platform_.presentationTimers; }
 
   // What the screen shows, and the verbs that change it; each tells the window.
   const Screen& Shown() const { return screen_; }
-  void ShowEcuTree();         // "Выбор блока"
-  void ShowTroubleCodes();    // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
+  void ShowEcuTree();  // "Выбор блока"
+  void ShowTroubleCodes();  // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
   void ShowIdentification();  // "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ"
   void ShowConfiguration();   // "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
   // A view of the parameter panel; the big values, gauges and charts give way to the list while
@@ -235,9 +235,9 @@ class DiagnosticProgram final {
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
-  void Timer4Timer();
+  void PresentationTick();
   // The status bar's port and adapter, every second from Open() on.
-  void Timer9Timer();
+  void StatusTick();
 
  private:
   class EngineObserver;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/live_charts.h"
+#include "diagnostics/views/live_charts.h"
 #include "platform/timers.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class ChartView;
 
 namespace kovir::diagnostics {
 
-class TForm_SelParm;
+class ParameterChoiceDialog;
 
 // The live charts of the parameter panel (Panel34, "ГРАФИК"): the mode strip, five separate
 // charts, the common chart with its legend strip, the y=F(x) chart, the hand choice of lines
@@ -65,7 +65,7 @@ class ChartsPanel : public QWidget {
   Hooks hooks_;
   LiveCharts core_;
   std::unique_ptr<Timer> timer11_;
-  TForm_SelParm* selParm_ = nullptr;
+  ParameterChoiceDialog* selParm_ = nullptr;
   // The room kept for each separate chart's current value beside its name.
   std::array<int, SeparateChartCount> valueWidth_{};
 

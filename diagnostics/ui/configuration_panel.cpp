@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/views/configuration_options.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/views/configuration_options.h"
 #include "platform/timers.h"
 
 class QComboBox;
