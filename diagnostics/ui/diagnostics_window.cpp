@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "chart_views/ui/combo_box_fit.h"
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/analysis_panel.h"
@@ -220,6 +221,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
   BuildStatusBar();
   FillTree(TreeView1);
   setMinimumSize(1024, 700);
+  chart_views::FitComboBoxes(*this);
   FormCreate();
   CreateDialogs();
 }

@@ -159,7 +159,8 @@ std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
 }
 
 // The shown gauges' texts that are cut (a caption or value line wider than the gauge writes it)
-// and their scale numbers that touch one another: the gauge paints them, no widget holds them.
+// and their scale numbers that touch one another or read the same: the gauge paints them, no
+// widget holds them.
 std::vector<TextFinding> GaugeTextsCutOrTouching(const GaugesPanel& panel) {
   std::vector<TextFinding> found;
   for (const DialGauge* gauge : panel.Ab270Meter) {
@@ -176,6 +177,7 @@ std::vector<TextFinding> GaugeTextsCutOrTouching(const GaugesPanel& panel) {
     const std::vector<DialGauge::GaugeText> labels = gauge->ScaleLabels();
     for (std::size_t a = 0; a < labels.size(); ++a) {
       for (std::size_t b = a + 1; b < labels.size(); ++b) {
+        if (labels[a].text == labels[b].text) found.push_back({name, "twice on the scale: " + labels[a].text.toStdString()});
         if (!labels[a].rect.intersects(labels[b].rect)) continue;
         found.push_back({name, (labels[a].text + " / " + labels[b].text).toStdString()});
       }
@@ -286,10 +288,13 @@ class EngineChartsTidiness : public DiagnosticsChartsTidiness {
 };
 
 // Five separate charts share the panel: each axis label whole, on whole numbers where the scale's
-// steps are whole, and each current value beside the plot rather than over its line.
+// steps are whole, and each current value beside the plot rather than over its line; the gauges
+// of the same five (the battery's 8..16 among them) write no scale number twice.
 TEST_P(EngineChartsTidiness, FiveSeparateChartsShowWholeAxisLabelsAndKeepTheirPlotsClear) {
-  const std::vector<chart_views::ViewToShow> views{{"separate-five", [&] { form1->Key_GraficClick(); }}};
+  const std::vector<chart_views::ViewToShow> views{{"separate-five", [&] { form1->Key_GraficClick(); }},
+                                                   {"gauges-five", [&] { form1->Key_MonitorClick(); }}};
   EXPECT_EQ(UnreadableTexts(views), "");
+  form1->Key_GraficClick();
   ASSERT_EQ(form1->chartsView_->Charts().ShownSeparateCharts(), 5);
   EXPECT_EQ(LeftAxisLabels(1), (std::vector<std::string>{"120", "40", "-40"}));
   EXPECT_EQ(LeftAxisLabels(3), (std::vector<std::string>{"6000", "3000", "0"}));
