@@ -8,9 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
-#include "platform/ini_file.h"
-#include "platform/platform_error.h"
 
 namespace kovir::diagnostics {
 
@@ -84,8 +83,7 @@ void AdapterDialog::FormCreate() {
     }
   }
   SetAdapterItems();
-  const AdapterChoice stored =
-      ReadAdapterChoice(IniFile(AdapterChoiceFile(env_.programFolder)), env_.store);
+  const AdapterChoice stored = env_.program.StoredAdapterChoice();
   ComboBox1->setCurrentIndex(
       stored.comName.empty()
           ? -1
@@ -109,12 +107,9 @@ void AdapterDialog::BitBtn1Click() {
   const std::string port = typed ? Edit1->text().toStdString()
                            : ComboBox1->currentIndex() < 0 ? std::string()
                                                            : ComboBox1->currentText().toStdString();
-  try {
-    IniFile dialogIni(AdapterChoiceFile(env_.programFolder));
-    AcceptAdapterChoice(typed, port, choice, dialogIni, env_.store, env_.settings);
-  } catch (const PlatformError& error) {
+  if (const std::optional<std::string> error = env_.program.ChooseAdapter(typed, port, choice)) {
     // Nothing was applied: the dialog stays open for the user to put it right.
-    if (env_.showMessage) env_.showMessage(error.what());
+    if (env_.showMessage) env_.showMessage(*error);
     return;
   }
   if (env_.applied) env_.applied();

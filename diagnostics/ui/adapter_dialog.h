@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/startup_settings.h"
-#include "diagnostics/views/adapter_choice.h"
-#include "platform/settings_store.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,21 +13,23 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The adapter dialog "Выбор адаптера": the serial port (from those found when the dialog was
 // made, or typed by hand), the adapter kind, the ELM327 mode and the delay setting. Made hidden
-// at start and shown modelessly, always on top. OK stores the choice in setup.ini beside the
-// program and in the settings store, and hands it to the running program through `settings`;
-// `applied` then lets the main window show it.
+// at start and shown modelessly, always on top. OK hands the choice to the program, which stores
+// it in setup.ini beside the program and in the settings store and puts it in force; `applied`
+// then lets the main window show it.
 class AdapterDialog : public QDialog {
   Q_OBJECT
 
  public:
   struct Environment {
-    std::filesystem::path programFolder;
-    SettingsStore& store;
-    StartupSettings& settings;
+    DiagnosticProgram& program;
     std::function<std::vector<std::string>()> listSerialPorts;  // none listed when empty
     std::function<void(const std::string&)> showMessage;
     std::function<void()> applied;

@@ -97,8 +97,8 @@ QLabel* OverlayLabel(const char* name, int pixelSize, QWidget* parent) {
 
 }  // namespace
 
-ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks, QWidget* parent)
-    : QWidget(parent), program_(program), hooks_(std::move(hooks)), core_(program.Selection(), NumberTextSeparator) {
+ChartsPanel::ChartsPanel(DiagnosticProgram& program, Hooks hooks, QWidget* parent)
+    : QWidget(parent), program_(program), hooks_(std::move(hooks)), charts_(program.MakeLiveCharts()), core_(*charts_) {
   setObjectName("Panel34");
   LiveCharts& core = core_;
 
@@ -286,7 +286,7 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
     timer11_->SetEnabled(false);  // a fresh 100 ms from this "OK"
     timer11_->SetEnabled(true);
   };
-  timer11_ = timers.CreateTimer([this] { Timer11Timer(); });
+  timer11_ = program_.MakeViewTimer([this] { Timer11Timer(); });
   timer11_->SetInterval(100);
   timer11_->SetEnabled(false);
 

@@ -37,7 +37,7 @@ class ChartsPanel : public QWidget {
     // Called when a hand choice begins: the window hides what the chooser stands in for.
     std::function<void()> beginHandChoice;
   };
-  ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks, QWidget* parent);
+  ChartsPanel(DiagnosticProgram& program, Hooks hooks, QWidget* parent);
   ~ChartsPanel() override;
 
   const LiveCharts& Charts() const { return core_; }
@@ -63,7 +63,8 @@ class ChartsPanel : public QWidget {
 
   DiagnosticProgram& program_;
   Hooks hooks_;
-  LiveCharts core_;
+  std::unique_ptr<LiveCharts> charts_;  // made by the program over its selection
+  LiveCharts& core_;
   std::unique_ptr<Timer> timer11_;
   ParameterChoiceDialog* selParm_ = nullptr;
   // The room kept for each separate chart's current value beside its name.

@@ -23,7 +23,7 @@ namespace kovir::diagnostics {
 // The window connects the keys; the panel keeps the editors and the decoders' display in step.
 class ConfigurationPanel : public QWidget {
  public:
-  ConfigurationPanel(DiagnosticProgram& program, Timers& timers, QWidget* parent);
+  ConfigurationPanel(DiagnosticProgram& program, QWidget* parent);
 
   void ApplyProfile(const EcuModeProfile& profile);
   ConfigurationChoice CurrentChoice() const;

@@ -187,7 +187,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
       troubleCodes_ = new TroubleCodesPanel(central),
       identification_ = new IdentificationPanel(central),
       BuildParameterPanel(central),
-      configuration_ = new ConfigurationPanel(program_, program_.PresentationTimers(), central)};
+      configuration_ = new ConfigurationPanel(program_, central)};
   for (QWidget* panel : panels) layout->addWidget(panel, 1);
   ShowScreen(program_.Shown());
   connect(modeMenu_->Key_ReadErrors, &QPushButton::clicked, this,
@@ -303,7 +303,7 @@ void DiagnosticsWindow::SpeedButton3Click() {
       options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
   if (target.empty()) return;
   try {
-    WriteAnalysisGridText(target, program_.AnalysisView());
+    program_.SaveAnalysisGridText(target);
   } catch (const PlatformError& error) {
     options_.showMessage(error.what());
   }

@@ -78,7 +78,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 
   // Samples of the running view, ticked directly (the timer may add its own between them).
   static void RunSamples(DiagnosticsWindow& form, int count) {
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
 
@@ -126,7 +126,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopuskiClick();
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   Set(form1, "TOG", 60);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);

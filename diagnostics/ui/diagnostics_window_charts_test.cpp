@@ -68,7 +68,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   }
   // Ticks of the presentation cycle with moving values.
   void RunTicks(DiagnosticsWindow& form, int count) {
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) {
       ++phase;
       for (int r = 0; r < 8; ++r) {
@@ -78,7 +78,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
       form.Timer4Timer();
     }
     // The window's own timer adds no tick while the test looks.
-    form.Program().State().NewData = 0;
+    SetNewDataBehindTheProgram(form.Program(), 0);
   }
   template <typename T>
   static T* Find(DiagnosticsWindow& form, const char* name) {
@@ -105,7 +105,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_EQ(Text(form1, ("LabelHead" + std::to_string(k)).c_str()), "Параметр " + std::to_string(k));
   }
   Params(form1)[3].value = 12.5f;
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   EXPECT_EQ(Text(form1, "LabelVal3"), "12,5");
 
@@ -222,7 +222,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
       ToleranceRow{1, 0, 5};
   Params(form1)[1].value = 9;
   form1.N27Click();
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   EXPECT_NE(Find<QLabel>(form1, "LabelVal1")->styleSheet().indexOf("#ff0000"), -1);
   form1.N27Click();
@@ -243,7 +243,7 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   EXPECT_EQ(horizontal->currentIndex(), 1);
   Params(form1)[0].value = 14.2f;
   Params(form1)[1].value = 800;
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   auto* chart7 = Find<ChartView>(form1, "Chart7");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart7->LineSeries(0)->count() == 1; }));

@@ -221,11 +221,11 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
       if (i == count - 1) {
         for (std::size_t r = 0; r < rows_.size(); ++r) params[r].value = rows_[r].value;
       }
-      form1->Program().State().NewData = 1;
+      SetNewDataBehindTheProgram(form1->Program(), 1);
       form1->Timer4Timer();
     }
     // The window's own timer adds no tick while the test looks.
-    form1->Program().State().NewData = 0;
+    SetNewDataBehindTheProgram(form1->Program(), 0);
   }
 
   // Shows each view in turn; once the view has laid itself out, looks at its texts. Returns what

@@ -75,7 +75,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
     auto& display = const_cast<DecoderDisplay&>(form.Program().Display());
     display.configValues[entry] = value;
     display.configValuesReady = 1;
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
@@ -424,7 +424,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
   form1.Key_ReadParametrsClick();
   const_cast<ParamTable&>(form1.Program().Selection().params)[0].value = 15;
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   ASSERT_GE(form1.listView_->StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);

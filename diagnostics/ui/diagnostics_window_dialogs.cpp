@@ -18,7 +18,6 @@ void DiagnosticsWindow::CreateDialogs() {
   // the next session logged again.
   const auto showChosenAdapter = [this] {
     StatusPanel0->setText(QString::fromStdString(program_.Settings().portName));
-    program_.EnableLog();
     const AdapterCaptions captions = ChosenAdapterCaptionsFor(program_.Settings().adapterType);
     if (!captions.menuCaption.empty()) {
       modeMenu_->Label2->setText(QString::fromStdString(captions.menuCaption));
@@ -26,25 +25,20 @@ void DiagnosticsWindow::CreateDialogs() {
     }
   };
   adapterDialog_ = new AdapterDialog(
-      AdapterDialog::Environment{options_.programFolder, program_.Store(), program_.Settings(),
-                                 options_.listSerialPorts, options_.showMessage, showChosenAdapter},
+      AdapterDialog::Environment{program_, options_.listSerialPorts, options_.showMessage,
+                                 showChosenAdapter},
       this);
-  userEcuPackDialog_ = new UserEcuPackDialog(options_.programFolder, options_.showMessage, this);
+  userEcuPackDialog_ = new UserEcuPackDialog(program_, options_.showMessage, this);
   aboutDialog_ = new AboutDialog(this);
 
-  WarningLimitsDialog::Options dialogOptions;
-  dialogOptions.programFolder = options_.programFolder;
-  dialogOptions.decimalSeparator = options_.decimalSeparator;
-  dialogOptions.showMessage = options_.showMessage;
-  warningLimitsDialog_ = new WarningLimitsDialog(std::move(dialogOptions), this);
+  warningLimitsDialog_ = new WarningLimitsDialog(program_, options_.showMessage, this);
 }
 
 void DiagnosticsWindow::SelectAdapterClick() {
   adapterDialog_->show();
   adapterDialog_->raise();
   adapterDialog_->SetAdapterItems();
-  adapterDialog_->ComboBox2->setCurrentIndex(PreselectedAdapterType(
-      IniFile(options_.programFolder / "ini" / "setup.ini"), program_.Store()));
+  adapterDialog_->ComboBox2->setCurrentIndex(program_.PreselectedAdapter());
 }
 
 void DiagnosticsWindow::N4Click() {

@@ -71,12 +71,12 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   static void SetValue(DiagnosticsWindow& form, int row, float value) {
     const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
         .value = value;
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
   }
   // One presentation tick with the session's data in (called directly: the form's own timer
   // runs only while events are processed).
   static void Tick(DiagnosticsWindow& form) {
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
     form.Timer4Timer();
   }
   static void ShowAt(DiagnosticsWindow& form, int width, int height) {

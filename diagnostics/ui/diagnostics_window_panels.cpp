@@ -145,7 +145,7 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
       program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(listView_, 1);
   chartsView_ =
-      new ChartsPanel(program_, program_.PresentationTimers(),
+      new ChartsPanel(program_,
                       {.limitsOn = [this] { return limitsOn_; },
                        .parameterNames =
                            [this] {

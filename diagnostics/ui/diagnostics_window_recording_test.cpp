@@ -64,7 +64,7 @@ class DiagnosticsRecording : public ::testing::Test {
   }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(DiagnosticsWindow& form, int count) {
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
   void SelectType(DiagnosticsWindow& form, int type) {
@@ -139,7 +139,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.Key_UnSelectAllClick();
   form1.parameterChoice_->CheckListBox1->item(0)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   EXPECT_TRUE(form1.Program().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
@@ -163,7 +163,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
 
 TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
   WindowWithProgram form1(Options());
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   Tick(form1, 3);
 
@@ -199,7 +199,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 // lines, so its success is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   WindowWithProgram form1(Options());
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   Tick(form1, 2);
   const std::string before = TempFolder::Read(TextFile());
@@ -223,7 +223,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
@@ -247,7 +247,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
 TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
   std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
   WindowWithProgram form1(Options());
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
@@ -260,7 +260,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   WindowWithProgram form1(Options());
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   Tick(form1, 2);
   std::filesystem::remove(TextFile());

@@ -309,7 +309,7 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   ASSERT_TRUE(LinkBecomesActive(form1));
   // As after the first answer: the link is up and a recording runs.
   form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
-  form1.Program().State().NewData = 1;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.N6Click();
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   engineTime.AdvanceMs(61000);

@@ -151,7 +151,7 @@ class LongNamesWindow : public ::testing::Test {
     for (std::size_t r = 0; r < static_cast<std::size_t>(form.Program().Selection().paramCount); ++r) {
       params[r].value = LongValue(r);
     }
-    form.Program().State().NewData = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int tick = 0; tick < 3; ++tick) form.Timer4Timer();
   }
 

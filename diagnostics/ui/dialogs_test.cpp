@@ -165,7 +165,10 @@ TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
   options.presentationTimers = &clock;
   WindowWithProgram form1(options);
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
-  form1.Program().Settings().portName = Path(1);
+  // Another port and the PLN adapter chosen: the status bar learns of them at its next tick.
+  AdapterChoice choice = form1.Program().StoredAdapterChoice();
+  choice.adapterType = 1;
+  ASSERT_EQ(form1.Program().ChooseAdapter(false, Path(1), choice), std::nullopt);
   clock.AdvanceMs(999);
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН");
   EXPECT_NE(Text(form1.StatusPanel0), Path(1));

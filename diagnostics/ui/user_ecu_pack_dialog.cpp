@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/views/user_ecu_packs.h"
-#include "platform/platform_error.h"
 
 namespace kovir::diagnostics {
 
-UserEcuPackDialog::UserEcuPackDialog(std::filesystem::path programFolder,
-               std::function<void(const std::string&)> showMessage, QWidget* parent)
-    : QDialog(parent), programFolder_(std::move(programFolder)),
-      showMessage_(std::move(showMessage)) {
+UserEcuPackDialog::UserEcuPackDialog(DiagnosticProgram& program,
+                                     std::function<void(const std::string&)> showMessage,
+                                     QWidget* parent)
+    : QDialog(parent), program_(program), showMessage_(std::move(showMessage)) {
   setObjectName("Form3");
   setWindowTitle(QString::fromUtf8("Управление пользовательскими блоками"));
   setModal(false);
@@ -35,7 +35,7 @@ UserEcuPackDialog::UserEcuPackDialog(std::filesystem::path programFolder,
   connect(Button2, &QPushButton::clicked, this, &UserEcuPackDialog::Button2Click);
   OpenDialog1 = [this] {
     const QString file = QFileDialog::getOpenFileName(
-        this, QString(), QString::fromStdString(programFolder_.string()),
+        this, QString(), QString::fromStdString(program_.Options().programFolder.string()),
         QString::fromUtf8(PackFileFilter));
     return std::filesystem::path(file.toStdString());
   };
@@ -44,25 +44,20 @@ UserEcuPackDialog::UserEcuPackDialog(std::filesystem::path programFolder,
 void UserEcuPackDialog::FillList() {
   ListBox1->clear();
   lines_.clear();
-  try {
-    const InstalledUserEcus installed = ReadInstalledUserEcus(UserEcuFolder());
-    for (const std::string& name : installed.names) {
-      ListBox1->addItem(QString::fromStdString(name));
-    }
-    lines_ = installed.lines;
-  } catch (const PlatformError& error) {
-    ListBox1->clear();
-    showMessage_(error.what());
+  InstalledUserEcus installed;
+  if (const std::optional<std::string> error = program_.ReadUserEcuPacks(installed)) {
+    showMessage_(*error);
+    return;
   }
+  for (const std::string& name : installed.names) ListBox1->addItem(QString::fromStdString(name));
+  lines_ = installed.lines;
 }
 
 void UserEcuPackDialog::Button1Click() {
   const std::filesystem::path pack = OpenDialog1 ? OpenDialog1() : std::filesystem::path();
   if (pack.empty()) return;
-  try {
-    InstallUserEcuPack(UserEcuFolder(), pack);
-  } catch (const PlatformError& error) {
-    showMessage_(error.what());
+  if (const std::optional<std::string> error = program_.AddUserEcuPack(pack)) {
+    showMessage_(*error);
     return;
   }
   showMessage_(UserEcuAddedText);
@@ -73,10 +68,9 @@ void UserEcuPackDialog::Button2Click() {
   const int item = ListBox1->currentRow();
   // With nothing selected there is nothing to remove, and nothing is renumbered.
   if (item < 0 || static_cast<std::size_t>(item) >= lines_.size()) return;
-  try {
-    RemoveUserEcu(UserEcuFolder(), lines_[static_cast<std::size_t>(item)]);
-  } catch (const PlatformError& error) {
-    showMessage_(error.what());
+  if (const std::optional<std::string> error =
+          program_.RemoveUserEcuPack(lines_[static_cast<std::size_t>(item)])) {
+    showMessage_(*error);
     return;
   }
   showMessage_(UserEcuRemovedText);

@@ -10,20 +10,23 @@
 class QListWidget;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The filter of the pack dialog's file chooser.
 inline constexpr const char* PackFileFilter = "PACK (*.pack)";
 
 // "Управление пользовательскими блоками": installs a user-defined ECU from a .pack file and
-// removes an installed one. The work is done by the core (user_ecu_packs.h); the dialog keeps
-// only its list.
+// removes an installed one. The program does the work; the dialog keeps only its list.
 class UserEcuPackDialog : public QDialog {
   Q_OBJECT
 
  public:
-  UserEcuPackDialog(std::filesystem::path programFolder, std::function<void(const std::string&)> showMessage,
-         QWidget* parent);
+  UserEcuPackDialog(DiagnosticProgram& program,
+                    std::function<void(const std::string&)> showMessage, QWidget* parent);
 
   // Empties ListBox1 and fills it with the installed ECUs' names.
   void FillList();
@@ -39,9 +42,7 @@ class UserEcuPackDialog : public QDialog {
   QPushButton* Button2 = nullptr;
 
  private:
-  std::filesystem::path UserEcuFolder() const { return programFolder_ / "USER_ECU"; }
-
-  std::filesystem::path programFolder_;
+  DiagnosticProgram& program_;
   std::function<void(const std::string&)> showMessage_;
   std::vector<std::size_t> lines_;  // the list.txt line of each item
 };

@@ -7,9 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/views/warning_limits.h"
-#include "platform/ini_file.h"
-#include "platform/platform_error.h"
 
 namespace kovir::diagnostics {
 
@@ -25,8 +24,10 @@ QLabel* Caption(const char* name, const char* text, QWidget* parent) {
 
 }  // namespace
 
-WarningLimitsDialog::WarningLimitsDialog(Options options, QWidget* parent)
-    : QDialog(parent), options_(std::move(options)) {
+WarningLimitsDialog::WarningLimitsDialog(DiagnosticProgram& program,
+                                         std::function<void(const std::string&)> showMessage,
+                                         QWidget* parent)
+    : QDialog(parent), program_(program), showMessage_(std::move(showMessage)) {
   setObjectName("Form_Dopuski");
   setWindowTitle(QStringLiteral("Настройка допусков предупреждения"));
   setModal(false);
@@ -96,13 +97,10 @@ void WarningLimitsDialog::Button1Click() {
   const int parameter = ComboBox2->currentIndex();
   // Without a parameter (its type's file could not be read) there is no section to write.
   if (type == 0 || parameter < 0) return;
-  try {
-    IniFile limits(WarningLimitFile(options_.programFolder, type));
-    SaveWarningLimits(limits, parameter, CheckBox1->isChecked(), Edit1->text().toStdString(),
-                      Edit2->text().toStdString(), options_.decimalSeparator);
-  } catch (const PlatformError& error) {
-    if (options_.showMessage) options_.showMessage(error.what());
-  }
+  const std::optional<std::string> error =
+      program_.SaveWarningLimits(type, parameter, CheckBox1->isChecked(),
+                                 Edit1->text().toStdString(), Edit2->text().toStdString());
+  if (error && showMessage_) showMessage_(*error);
 }
 
 std::int32_t WarningLimitsDialog::ChosenType() const {
@@ -119,21 +117,21 @@ void WarningLimitsDialog::ClearLimits() {
 
 void WarningLimitsDialog::ShowParametersOf(std::int32_t ecuType) {
   ComboBox2->clear();
-  std::vector<std::string> names;
-  try {
-    names = ParameterNamesOfType(options_.programFolder, ecuType);
-  } catch (const PlatformError& error) {
-    if (options_.showMessage) options_.showMessage(error.what());
+  std::string error;
+  const std::optional<std::vector<std::string>> read =
+      program_.WarningLimitParameters(ecuType, error);
+  if (!read) {
+    if (showMessage_) showMessage_(error);
     return;
   }
+  const std::vector<std::string>& names = *read;
   for (const std::string& name : names) ComboBox2->addItem(Text(name));
   ComboBox2->setCurrentIndex(names.empty() ? -1 : 0);
   ShowLimits(ecuType, 0);
 }
 
 void WarningLimitsDialog::ShowLimits(std::int32_t ecuType, int parameter) {
-  const IniFile limits(WarningLimitFile(options_.programFolder, ecuType));
-  const ShownLimits shown = ReadShownLimits(limits, parameter, options_.decimalSeparator);
+  const ShownLimits shown = program_.WarningLimitsOf(ecuType, parameter);
   if (shown.active) CheckBox1->setChecked(*shown.active);
   if (shown.minimum) Edit1->setText(Text(*shown.minimum));
   if (shown.maximum) Edit2->setText(Text(*shown.maximum));

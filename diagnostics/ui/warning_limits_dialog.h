@@ -13,23 +13,25 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The dialog "Настройка допусков предупреждения": the warning limits of any parameter of any
 // catalogue type, independently of the type the main window has selected. It is made once at
-// program start and shown modeless as it was left; saving changes only the type's limit file,
-// which the main window reads again at the next ECU selection or parameter panel.
+// program start and shown modeless as it was left; saving writes only the type's limit file
+// (through the program), which the program reads again at the next ECU selection or parameter
+// panel.
 class WarningLimitsDialog : public QDialog {
   Q_OBJECT
 
  public:
-  struct Options {
-    std::filesystem::path programFolder;
-    char decimalSeparator = '.';  // of the limit files; the boxes have the decimal comma
-    std::function<void(const std::string&)> showMessage;  // the platform's errors
-  };
-
-  explicit WarningLimitsDialog(Options options, QWidget* parent = nullptr);
+  // `showMessage` tells the platform's errors.
+  WarningLimitsDialog(DiagnosticProgram& program,
+                      std::function<void(const std::string&)> showMessage,
+                      QWidget* parent = nullptr);
 
   // Handlers, named as the controls and events they serve.
   void FormCreate();
@@ -59,7 +61,8 @@ class WarningLimitsDialog : public QDialog {
   void ShowParametersOf(std::int32_t ecuType);
   void ShowLimits(std::int32_t ecuType, int parameter);
 
-  Options options_;
+  DiagnosticProgram& program_;
+  std::function<void(const std::string&)> showMessage_;
 };
 
 }  // namespace kovir::diagnostics
