@@ -1,5 +1,6 @@
 // The "Запись параметров" menu of the main window: starting, sampling, stopping and saving a
-// recording, with the presentation cycle ticked directly.
+// recording during a session with the simulated ECU, with the presentation cycle ticked
+// directly.
 #include <QAction>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "recordfile/record_analiz_file.h"
@@ -55,6 +57,7 @@ class DiagnosticsRecording : public ::testing::Test {
   DiagnosticsWindowOptions Options() {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
+    session.Attach(options);
     return options;
   }
 
@@ -64,7 +67,6 @@ class DiagnosticsRecording : public ::testing::Test {
   }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(DiagnosticsWindow& form, int count) {
-    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
   void SelectType(DiagnosticsWindow& form, int type) {
@@ -90,6 +92,7 @@ class DiagnosticsRecording : public ::testing::Test {
   std::filesystem::path TextFile() const { return home / "record.tmp"; }
 
   TempFolder home;
+  SimulatedEcuSession session{home};  // answers "21 01"; outlives every test's window
   std::vector<std::string> messages;
   std::vector<std::string> dialogs;
   std::filesystem::path chosenFile;
@@ -139,7 +142,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.Key_UnSelectAllClick();
   form1.parameterChoice_->CheckListBox1->item(0)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   EXPECT_TRUE(form1.Program().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
@@ -163,7 +166,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
 
 TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
   WindowWithProgram form1(Options());
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   Tick(form1, 3);
 
@@ -199,7 +202,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 // lines, so its success is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   WindowWithProgram form1(Options());
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   Tick(form1, 2);
   const std::string before = TempFolder::Read(TextFile());
@@ -223,7 +226,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
@@ -247,7 +250,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
 TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
   std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
   WindowWithProgram form1(Options());
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
@@ -260,7 +263,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   WindowWithProgram form1(Options());
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.N6Click();
   Tick(form1, 2);
   std::filesystem::remove(TextFile());
