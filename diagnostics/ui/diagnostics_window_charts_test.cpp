@@ -21,6 +21,7 @@
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/parameter_choice_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
@@ -47,14 +48,16 @@ class DiagnosticsLiveCharts : public ::testing::Test {
     std::string rec;
     for (int r = 0; r < RowCount; ++r) {
       rec += ParamRecordBytes({.name = "Параметр " + std::to_string(r), .displayKind = 0, .code = "", .unit = "",
-                               .max = 100 * (r + 1), .min = 0, .request = ""});
+                               .max = 100 * (r + 1), .min = 0, .request = "2101"});
     }
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
   }
 
   DiagnosticsWindowOptions Options() {
-    return WindowTestOptions(home, messages);
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    session.Attach(options);
+    return options;
   }
 
   // Opens the parameter panel with exactly `rows` ticked.
@@ -68,7 +71,6 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   }
   // Ticks of the presentation cycle with moving values.
   void RunTicks(DiagnosticsWindow& form, int count) {
-    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) {
       ++phase;
       for (int r = 0; r < 8; ++r) {
@@ -77,8 +79,6 @@ class DiagnosticsLiveCharts : public ::testing::Test {
       }
       form.Timer4Timer();
     }
-    // The window's own timer adds no tick while the test looks.
-    SetNewDataBehindTheProgram(form.Program(), 0);
   }
   template <typename T>
   static T* Find(DiagnosticsWindow& form, const char* name) {
@@ -89,6 +89,9 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   }
 
   TempFolder home;
+  // The session's first answer comes before the charts are shown; its clock then stands still,
+  // so that only the test's own ticks reach the views.
+  SimulatedEcuSession session{home};
   std::vector<std::string> messages;
   int phase = 0;
 };
@@ -96,6 +99,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
 TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore) {
   WindowWithProgram form1(Options());
   form1.show();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {1, 2, 3, 4, 5, 6, 7});
   form1.Key_GraficClick();
   EXPECT_FALSE(form1.chartsView_->isHidden());
@@ -105,7 +109,6 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_EQ(Text(form1, ("LabelHead" + std::to_string(k)).c_str()), "Параметр " + std::to_string(k));
   }
   Params(form1)[3].value = 12.5f;
-  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   EXPECT_EQ(Text(form1, "LabelVal3"), "12,5");
 
@@ -152,6 +155,7 @@ TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList)
 TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFollows) {
   WindowWithProgram form1(Options());
   form1.show();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {2});
   form1.Key_GraficClick();
   RunTicks(form1, 70);
@@ -190,7 +194,8 @@ TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
   dialog->ComboBox1->setCurrentIndex(1);
   dialog->BitBtn1->click();
   EXPECT_FALSE(dialog->isVisible());
-  ASSERT_TRUE(ProcessEventsUntil([&] { return Find<QWidget>(form1, "Panel53")->isHidden(); }));
+  // The re-setup runs on the program's timers, on the session's clock.
+  ASSERT_TRUE(session.AdvanceUntil([&] { return Find<QWidget>(form1, "Panel53")->isHidden(); }));
   EXPECT_FALSE(Find<QWidget>(form1, "Panel52")->isHidden());
   EXPECT_EQ(form1.chartsView_->Charts().ChartLineParam(3), 11);
   EXPECT_EQ(Text(form1, "LabelHead3"), "Параметр 11");
@@ -216,13 +221,13 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
 TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwitchedOff) {
   WindowWithProgram form1(Options());
   form1.show();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {1});
   form1.Key_GraficClick();
   const_cast<std::vector<ToleranceRow>&>(form1.Program().Selection().tolerances)[1] =
       ToleranceRow{1, 0, 5};
   Params(form1)[1].value = 9;
   form1.N27Click();
-  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   EXPECT_NE(Find<QLabel>(form1, "LabelVal1")->styleSheet().indexOf("#ff0000"), -1);
   form1.N27Click();
@@ -233,6 +238,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
 TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   WindowWithProgram form1(Options());
   form1.show();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 1});
   form1.Key_GraficClick();
   Find<QRadioButton>(form1, "RadioButton5")->click();
@@ -243,7 +249,6 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   EXPECT_EQ(horizontal->currentIndex(), 1);
   Params(form1)[0].value = 14.2f;
   Params(form1)[1].value = 800;
-  SetNewDataBehindTheProgram(form1.Program(), 1);
   form1.Timer4Timer();
   auto* chart7 = Find<ChartView>(form1, "Chart7");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart7->LineSeries(0)->count() == 1; }));
@@ -299,6 +304,7 @@ TEST_F(DiagnosticsLiveCharts, ViewKeyAndMenuItem) {
 
 TEST_F(DiagnosticsLiveCharts, SnapshotsOfTheThreeModesWithSixLinesRunning) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.setWindowState(Qt::WindowNoState);
   form1.setMinimumSize(0, 0);
   form1.resize(1024, 768);
