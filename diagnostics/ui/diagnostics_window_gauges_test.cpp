@@ -19,6 +19,7 @@
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/gauge_settings.h"
 #include "testing/event_wait.h"
@@ -49,7 +50,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
                                .unit = "об/мин",
                                .max = 100,
                                .min = 0,
-                               .request = ""});
+                               .request = "2101"});
     }
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
@@ -58,7 +59,9 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   }
 
   DiagnosticsWindowOptions Options() {
-    return WindowTestOptions(home, messages);
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    session.Attach(options);
+    return options;
   }
 
   // Opens the parameter panel with exactly the rows given ticked.
@@ -69,16 +72,14 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   }
   // A value as an answer leaves it: read, and new for the views.
   static void SetValue(DiagnosticsWindow& form, int row, float value) {
-    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
-        .value = value;
-    SetNewDataBehindTheProgram(form.Program(), 1);
+    TRecord& record =
+        const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)];
+    record.value = value;
+    record.received = true;
   }
-  // One presentation tick with the session's data in (called directly: the form's own timer
-  // runs only while events are processed).
-  static void Tick(DiagnosticsWindow& form) {
-    SetNewDataBehindTheProgram(form.Program(), 1);
-    form.Timer4Timer();
-  }
+  // One presentation tick with the session's data in (called directly: the program's own timer
+  // runs on the session's clock, which stands still after the first answer).
+  static void Tick(DiagnosticsWindow& form) { form.Timer4Timer(); }
   static void ShowAt(DiagnosticsWindow& form, int width, int height) {
     form.showNormal();
     form.resize(width, height);
@@ -101,11 +102,15 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   }
 
   TempFolder home;
+  // The session's first answer comes before any view is shown; its clock then stands still, so
+  // that only the test's own ticks reach the views.
+  SimulatedEcuSession session{home};
   std::vector<std::string> messages;
 };
 
 TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   EXPECT_EQ(form1.parameterChoice_->Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
   EXPECT_EQ(form1.parameterChoice_->Key_Monitor->text().toStdString(), "МОНИТОР");
   EXPECT_EQ(form1.N_Value->text().toStdString(), "Значения");
@@ -130,6 +135,7 @@ TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
 
 TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {1, 2, 5, 6, 9});
   SetValue(form1, 2, 1);  // a yes/no row shows its number
@@ -155,6 +161,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
 
 TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {3});
   form1.Key_ValueClick();
@@ -170,6 +177,7 @@ TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
 
 TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {});
   form1.Key_MonitorClick();
   EXPECT_TRUE(form1.gaugesView_->isHidden());
@@ -179,6 +187,7 @@ TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
 
 TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBigValues) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 1});
   form1.N_Monitor->trigger();  // "Монитор" in the menu
   ASSERT_FALSE(form1.gaugesView_->isHidden());
@@ -203,6 +212,7 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
 
 TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   form1.Key_MonitorClick();
@@ -237,6 +247,7 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
 
 TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0});
   form1.N27Click();  // colouring on
   ASSERT_EQ(form1.N27->text().toStdString(), "Выключить");
@@ -266,6 +277,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
 
 TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0});
   form1.Key_IzmerClick();
   EXPECT_FALSE(form1.measurementsView_->isHidden());
@@ -296,6 +308,7 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
 // list and the gauges go on.
 TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 1});
   form1.Key_MonitorClick();
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
@@ -327,6 +340,7 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   DiagnosticsWindowOptions options = Options();
   options.decimalSeparator = '.';
   WindowWithProgram form1(std::move(options));
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 5});
   SetValue(form1, 5, 13.6f);
   form1.Key_ValueClick();
@@ -389,6 +403,7 @@ void ExpectGaugesApart(const DiagnosticsWindow& form) {
 
 TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 800}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     ShowAt(form1, width, height);
