@@ -62,7 +62,7 @@ class EngineTest : public ::testing::Test {
     if (!engine) {
       engine = std::make_unique<SessionEngine>(
           selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
-      engine->SetPanelView([this] { return panels; });
+      engine->SetScreen(panels);
       engine->SetDispatch([this](std::int32_t type, Session& session) {
         answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
         fullPayloads.push_back(session.Payload);
@@ -109,7 +109,7 @@ class EngineTest : public ::testing::Test {
   ExchangeLog log{home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; },
                   [this](const std::string& message) { logErrors.push_back(message); }};
   RecordingObserver observer;
-  PanelView panels;
+  Screen panels;
   SelectedEcu selected;
   StartupSettings settings;
   std::unique_ptr<SessionEngine> engine;

@@ -30,15 +30,21 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
-#include "diagnostics/window/analysis_file.h"
-#include "diagnostics/window/analysis_table.h"
-#include "diagnostics/window/parameter_list.h"
-#include "diagnostics/window/parameter_recording.h"
-#include "diagnostics/window/presentation_cycle.h"
-#include "diagnostics/window/tolerance_analysis.h"
+#include "diagnostics/views/analysis_file.h"
+#include "diagnostics/views/adapter_choice.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/configuration_options.h"
+#include "diagnostics/views/live_charts.h"
+#include "diagnostics/views/parameter_list.h"
+#include "diagnostics/views/parameter_recording.h"
+#include "diagnostics/views/presentation_cycle.h"
+#include "diagnostics/views/tolerance_analysis.h"
+#include "diagnostics/views/user_ecu_packs.h"
+#include "diagnostics/views/warning_limits.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -48,18 +54,6 @@ namespace kovir {
 
 class SessionEngine;
 
-// Which of the parameter panel's views and the configuration panel the window shows now: the
-// guards of the presentation cycle.
-struct ShownViews {
-  bool configuration = false;  // Panel8
-  bool analysis = false;       // Panel36
-  bool list = false;           // Panel33
-  bool bigValues = false;      // Panel37
-  bool gauges = false;         // Panel35
-  bool charts = false;         // Panel34
-  bool analysisWriting = false;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
-};
-
 // What the program tells its window. The session's own news (link status, start/stop button,
 // errors, user messages) come as the engine gives them; the rest is the program's.
 class ProgramObserver : public SessionObserver {
@@ -67,10 +61,17 @@ class ProgramObserver : public SessionObserver {
   // The presentation timer is the program's own; a window has nothing to do for it.
   void SetPresentationTimer(bool) override {}
 
-  // What the window shows now: the engine chooses its next request by it.
-  virtual PanelView CurrentPanelView() const = 0;
-  // The views shown now: the presentation cycle runs the sections of these.
-  virtual ShownViews CurrentViews() const = 0;
+  // What the screen shows changed (DiagnosticProgram::Shown()): the window sets its panels from
+  // it.
+  virtual void ShowScreen(const Screen& screen) = 0;
+  // The engine's detected type reaches the window as ShowSelectedEcu.
+  void ShowDetectedEcu() override {}
+  // The selected ECU changed (chosen, detected or read at the start): the window sets up the
+  // mode keys, the parameter choice, the list (DiagnosticProgram::List()), the analysis grid and
+  // the views' lists from the selection.
+  virtual void ShowSelectedEcu() = 0;
+  // "ПРОСМОТР ПАРАМЕТРОВ" began: the ticks (the selection's) and the list are shown afresh.
+  virtual void ShowParameterChoice() = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
   // The rows of the parameter list (DiagnosticProgram::List()) have new values.
@@ -81,8 +82,6 @@ class ProgramObserver : public SessionObserver {
   // A tick of the tolerance analysis: its grid (DiagnosticProgram::AnalysisView()), the report
   // key and the status line.
   virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
-  // The analysis file could not be written: "Запись" is unticked, the analysis goes on.
-  virtual void StopAnalysisWriting() = 0;
   // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
   virtual void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) = 0;
 };
@@ -117,11 +116,19 @@ struct KeptPlatform {
 
 class DiagnosticProgram final {
  public:
+  // The program tells nothing until a window attaches (SetObserver), unless it is given one.
+  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, KeptPlatform kept = {});
   DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer,
                     KeptPlatform kept = {});
   ~DiagnosticProgram();
   DiagnosticProgram(const DiagnosticProgram&) = delete;
   DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
+
+  // The window the program tells what to show; the program outlives it.
+  void SetObserver(ProgramObserver& observer) { observer_ = &observer; }
+  // The window goes: the program tells nothing more, and the sections its views registered are
+  // no longer run.
+  void DetachWindow();
 
   // The start of a run: makes the folders the program writes to, reads the startup settings and
   // selects the ECU of the last run; the status bar's refresh starts. Returns the messages for
@@ -130,37 +137,96 @@ class DiagnosticProgram final {
   // The end of a run: saves the startup settings, once. Returns why they could not be saved.
   std::optional<std::string> Close();
 
+  // What the program holds, to be read; it changes only by the program's verbs.
   const ProgramOptions& Options() const { return options_; }
-  SelectedEcu& Selection() { return selected_; }
   const SelectedEcu& Selection() const { return selected_; }
-  StartupSettings& Settings() { return settings_; }
   const StartupSettings& Settings() const { return settings_; }
-  SettingsStore& Store() { return store_; }
-  DecoderDisplay& Display() { return display_; }
   const DecoderDisplay& Display() const { return display_; }
-  SessionEngine& Engine() { return *engine_; }
-  Session& State();
   const Session& State() const;
   bool StepPending() const;  // the engine holds its inputs until a wait is over
   bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
-  const Timer& Timer4() const { return *timer4_; }
-  Timers& PresentationTimers() { return platform_.presentationTimers; }
+  const Timer& PresentationTimer() const { return *timer4_; }
+  // A timer of a view's own (live charts, the configuration value), on the presentation timers.
+  std::unique_ptr<Timer> MakeViewTimer(std::function<void()> tick);
+  // The live charts' model over the selected ECU: it follows the ticks, and a hand choice of
+  // the lines is the selection's until another ECU is chosen.
+  std::unique_ptr<LiveCharts> MakeLiveCharts();
+
+  // What the screen shows, and the verbs that change it; each tells the window.
+  const Screen& Shown() const { return screen_; }
+  void ShowEcuTree();  // "Выбор блока"
+  void ShowTroubleCodes();  // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
+  void ShowIdentification();  // "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ"
+  void ShowConfiguration();   // "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
+  // A view of the parameter panel; the big values, gauges and charts give way to the list while
+  // no parameter is ticked.
+  void ShowView(ParameterView view);
+  // The choice of a chart line's parameter takes the list's place.
+  void ShowChartLineChoice();
+  // The ticks changed: the big values (and with `gaugesToo` the gauges) give way to the list
+  // when no parameter is ticked.
+  void EmptyViewsGiveWayToList(bool gaugesToo);
+  void ExitOneLevel();  // "ВЫХОД"
+  // What the user chose or typed: the window shows it already, the next request goes by it.
+  void ChooseActuator(std::string item, std::string value);
+  void ChooseConfigurationOption(const ConfigurationChoice& choice);
+  void SetAnalysisWriting(bool writing);  // "Запись" of the analysis
 
   // The ECU tree and the ECU choice.
   void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
-  // "Выбрать": loads the data files of the chosen node (and user ECU). A file that cannot be
-  // loaded is given in `error`; the selection in force is then kept.
-  SelectionOutcome ChooseEcu(std::int32_t nodeType, int userEcuIndex, std::string& error);
+  // "Выбрать": loads the data files of the chosen node (and user ECU), lists its parameters and
+  // offers its modes. A file that cannot be loaded is shown, and the selection in force kept.
+  // Another ECU ends the recording.
+  void ChooseEcu(std::int32_t nodeType, int userEcuIndex);
+  // The selected ECU's list afresh and its analysis table; the window is told to set up its
+  // modes and lists (at the start of a run, at a choice and when the engine detects the type).
+  void PresentSelectedEcu();
 
   // The session.
   void StartOrStop();  // the start/stop button
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
-  // A request whose value does not fit is refused with its reason shown, before the wire.
-  void SetActuator(const std::string& item, const std::string& value);
-  void WriteConfiguration(const ConfigurationChoice& choice);
+  // The chosen actuator set to the typed value, the chosen configuration option written. A
+  // request whose value does not fit is refused with its reason shown, before the wire.
+  void SetActuator();
+  void WriteConfiguration();
   void EnableLog();  // an adapter chosen: the next session is logged again
+
+  // The configuration panel: the value the ECU gave for `option` into its editor (the ready
+  // flag is then cleared), and the status label cleared after its ten seconds.
+  ConfigurationReadBack ReadBackConfiguration(const std::string& option);
+  void ClearConfigurationStatus();
+
+  // "Настройка" > "Выбор адаптера": the choice stored beside the program and in the settings
+  // store, the adapter kind the dialog shows first, and OK: the choice stored and in force, the
+  // next session logged again. Returns why it could not be stored (nothing is then applied).
+  AdapterChoice StoredAdapterChoice() const;
+  std::int32_t PreselectedAdapter() const;
+  std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
+                                           AdapterChoice choice);
+
+  // "Допуски" > "Настройка": the parameter names of any catalogue type (nothing, and the reason
+  // in `error`, when its parameter file cannot be read), a parameter's limits as its limit file
+  // holds them, and "Сохранить": the limits written to the file only; the selected type's
+  // limits in force are read again at the next ECU choice or "ПРОСМОТР ПАРАМЕТРОВ" and colour the
+  // list as they were until then. Returns why they could not be written.
+  std::optional<std::vector<std::string>> WarningLimitParameters(std::int32_t ecuType,
+                                                                 std::string& error) const;
+  ShownLimits WarningLimitsOf(std::int32_t ecuType, int parameter) const;
+  std::optional<std::string> SaveWarningLimits(std::int32_t ecuType, int parameter, bool active,
+                                               const std::string& minimum,
+                                               const std::string& maximum);
+
+  // "Пользовательские блоки": the installed user ECUs, a pack installed, an ECU removed (by its
+  // list.txt line). Each returns why it failed.
+  std::optional<std::string> ReadUserEcuPacks(InstalledUserEcus& installed) const;
+  std::optional<std::string> AddUserEcuPack(const std::filesystem::path& pack);
+  std::optional<std::string> RemoveUserEcuPack(std::size_t line);
+
+  // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
+  // type (stored again) and its warning limits.
+  void ShowParameters();
 
   // The parameter list and its ticks (paramon.ini).
   // "ПАРАМЕТРЫ": the stored ticks and the warning limits of the type; false when paramon.ini
@@ -201,16 +267,20 @@ class DiagnosticProgram final {
   void RestartAnalysis();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
   std::vector<std::string> AnalysisReport() const;
   void SaveAnalysisFile(const std::filesystem::path& target) const;  // throws PlatformError
+  // "СОХРАНИТЬ ДАННЫЕ": the analysis grid as text.
+  void SaveAnalysisGridText(const std::filesystem::path& target) const;  // throws PlatformError
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
-  void Timer4Timer();
+  void PresentationTick();
   // The status bar's port and adapter, every second from Open() on.
-  void Timer9Timer();
+  void StatusTick();
 
  private:
   class EngineObserver;
-  void ShowError(const std::string& message) { observer_.ShowError(message); }
+  void ShowError(const std::string& message) { observer_->ShowError(message); }
+  void TellScreen() { observer_->ShowScreen(screen_); }
+  bool AnyParameterTicked() const;
   void Dispatch(std::int32_t ecuType, Session& session);
   PresentationCycle::Outcome RecordingSection();
   PresentationCycle::Outcome AnalysisSection();
@@ -218,7 +288,8 @@ class DiagnosticProgram final {
   ProgramOptions options_;
   KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
   ProgramPlatform platform_;
-  ProgramObserver& observer_;
+  ProgramObserver* observer_;
+  std::vector<PresentationCycle::Section> windowSections_;  // registered by a window's views
   std::unique_ptr<EngineObserver> engineObserver_;
   SettingsStore store_;
   StartupSettings settings_;
@@ -234,7 +305,7 @@ class DiagnosticProgram final {
   std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
-  ShownViews views_;  // as at the start of the presentation tick
+  Screen screen_;
   AnalysisTable analysisTable_{};
   DopLimitTable dopLimits_{};
   AnalysisGrid analysisGrid_;

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/views/configuration_options.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"
 
@@ -36,8 +36,7 @@ QHBoxLayout* NaturalWidthRow(std::initializer_list<QPushButton*> keys) {
 
 }  // namespace
 
-ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timers,
-                                       QWidget* parent)
+ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* parent)
     : QWidget(parent), program_(program) {
   setObjectName("Panel8");
   auto* layout = new QVBoxLayout(this);
@@ -99,19 +98,20 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
   layout->addWidget(GroupBox2);
   layout->addStretch();
 
-  timer12_ = timers.CreateTimer([this] { Timer12Timer(); });
+  timer12_ = program_.MakeViewTimer([this] { Timer12Timer(); });
   timer12_->SetInterval(10000);
   program_.SetSection(PresentationCycle::Section::ConfigurationReadBack,
                       [this] { return ReadBackSection(); });
   // The user's choice switches the editor; refilling the list at an ECU selection does not.
   connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
-  // The wheel-size decoder reads the chosen option and writes the value box: both are kept in
-  // the decoders' display as they change.
-  connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-    program_.Display().configurationOption = text.toStdString();
-  });
-  connect(Edit1, &QLineEdit::textChanged, this,
-          [this](const QString& text) { program_.Display().valueText = text.toStdString(); });
+  // The option, its value and its on/off choice as the user chooses or types them, or the
+  // decoders show them: the program chooses the next request by them.
+  const auto choose = [this] { program_.ChooseConfigurationOption(CurrentChoice()); };
+  connect(ComboBox3, &QComboBox::currentTextChanged, this, choose);
+  connect(Edit1, &QLineEdit::textChanged, this, choose);
+  connect(RadioButton1, &QRadioButton::toggled, this, choose);
+  connect(RadioButton2, &QRadioButton::toggled, this, choose);
+  connect(ComboBox4, &QComboBox::currentTextChanged, this, choose);
 }
 
 void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
@@ -165,10 +165,9 @@ void ConfigurationPanel::ShowEditors(const ConfigurationEditorSwitch& editors) {
 }
 
 PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
-  DecoderDisplay& display = program_.Display();  // the read-back clears the ready flag
-  const ConfigurationReadBack readBack = ReadBackConfiguration(
-      program_.Selection().ecuType, ComboBox3->currentText().toStdString(),
-      display.configValues, display.configValuesReady, NumberTextSeparator);
+  // The read-back clears the ready flag.
+  const ConfigurationReadBack readBack =
+      program_.ReadBackConfiguration(ComboBox3->currentText().toStdString());
   // The two buttons exclude each other: checking one unchecks the other.
   if (readBack.switchedOn) (*readBack.switchedOn ? RadioButton1 : RadioButton2)->setChecked(true);
   if (readBack.valueText) Edit1->setText(Text(*readBack.valueText));
@@ -188,7 +187,7 @@ void ConfigurationPanel::ShowDisplay() {
 }
 
 void ConfigurationPanel::Timer12Timer() {
-  program_.Display().valueLabel.clear();
+  program_.ClearConfigurationStatus();
   if (!Label34->text().isEmpty()) Label34->clear();
 }
 

@@ -21,4 +21,18 @@ int RunProgram(int argc, char** argv, const char* applicationTitle) {
   return QApplication::exec();
 }
 
+// The same for a main window that shows a program made first (by `makeProgram`, once the
+// application object exists): the program outlives its window.
+template <class MainForm, class MakeProgram>
+int RunProgram(int argc, char** argv, const char* applicationTitle, MakeProgram makeProgram) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QString::fromUtf8(applicationTitle));
+  InstallQtTranslations();
+  const auto program = makeProgram();
+  MainForm form1(*program);
+  FitIntoScreen(form1);
+  form1.show();
+  return QApplication::exec();
+}
+
 }  // namespace kovir
