@@ -43,6 +43,14 @@ struct ElmPayload {
 std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
                                            std::optional<std::size_t> count = std::nullopt);
 
+// The ELM327 link's own state: the text gathered up to the chip's prompt, the step of the set-up
+// chain, the request the chip echoes, and whether the ECU is reached over CAN.
+struct ElmLinkState : ReceiveBuffer {
+  std::int32_t ElmInitState = ElmStep::Reset;
+  std::string ElmEcho;
+  std::uint8_t CanBus = 0;
+};
+
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
 // commands chosen by ECU type; then each request goes out as hexadecimal text and each answer
 // is read up to the chip's prompt ">", freed of the echo of the request and of leading noise,
@@ -62,15 +70,21 @@ class Elm327Link final : public Link {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  // The send step: the command of the current step (in the request phase OutgoingText, which
-  // becomes ElmEcho) goes out with CR after 200 ms.
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  // The send step: the command of the current step (in the request phase the outgoing text,
+  // which becomes ElmEcho) goes out with CR after 200 ms.
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
   void RepeatAfterSilence() override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header); empty for Reset, whose repeat is a lone CR, and for Requests.
   std::string StepCommand(std::int32_t& step) const;
+
+  // The link's state, for the checks that start it mid-session.
+  ElmLinkState& State() { return state_; }
+  const ElmLinkState& State() const { return state_; }
 
  private:
   void HandleSetUpAnswer(std::string_view answer);
@@ -80,6 +94,7 @@ class Elm327Link final : public Link {
   void Write(const std::string& command);
 
   LinkHost& host_;
+  ElmLinkState state_;
 };
 
 }  // namespace kovir

@@ -118,9 +118,13 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
                        SessionEngine::Environment{port, clock, clock, log, observer});
   engine.SetProgramFolder(fixture.folder);
   const auto checkBounds = [&engine] {
-    const Session& s = engine.State();
-    if (s.RxPos < 0 || static_cast<std::size_t>(s.RxPos) > RxBufferSize) {
+    const Link* link = engine.CurrentLink();
+    if (link != nullptr && !link->Received().InBounds()) {
       OracleFailed("the receive state left its buffer");
+    }
+    const Session& s = engine.State();
+    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
+      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
     }
   };
 

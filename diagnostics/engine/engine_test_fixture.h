@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/elm327_link.h"
+#include "diagnostics/engine/kline_link.h"
+#include "diagnostics/engine/pln_link.h"
 #include "diagnostics/engine/session_engine.h"
 #include "platform/cp1251.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -72,6 +76,14 @@ class EngineTest : public ::testing::Test {
     return *engine;
   }
   Session& State() { return Engine().State(); }
+  // The own state of the session's link, of the kind the test set up (KLineLink, PlnLink,
+  // Elm327Link).
+  template <typename LinkType>
+  auto& LinkState() {
+    Link* link = Engine().CurrentLink();
+    if (link == nullptr) throw std::logic_error("no session has been started");
+    return dynamic_cast<LinkType&>(*link).State();
+  }
 
   // Starts a session and lets the port wait and the wake-up run.
   void StartSession() {

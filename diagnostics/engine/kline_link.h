@@ -8,6 +8,17 @@
 
 namespace kovir {
 
+// The K-line link's own state: the frame being gathered, its header form and the handshake of
+// the slow initialisation.
+struct KLineLinkState : ReceiveBuffer {
+  std::int32_t RxExpectedLength = 0;
+  std::uint8_t LengthByteHeader = 0;
+  std::uint8_t SlowInit = 0;
+  // 0 none, 1 address sent, 4 key bytes partly in, 2 key sent, 3 done
+  std::uint8_t SlowInitState = 0;
+  std::uint8_t InvertedKeyByte = 0;
+};
+
 // A plain K-line interface driven by the program itself: the ECU is woken by holding the
 // transmit line at the space level (the serial break), every request is a KWP2000 frame with a
 // checksum, and the interface hears its own transmission, so the echo of each request comes
@@ -22,7 +33,9 @@ class KLineLink final : public Link {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
   void RepeatAfterSilence() override;
 
@@ -30,6 +43,10 @@ class KLineLink final : public Link {
   void FastInitialisation();
   // The address 0x7A at 5 baud, break being bit 0; `done` runs 2 s after the start bit.
   void SlowInitialisation(std::function<void()> done);
+
+  // The link's state, for the checks that start it mid-session.
+  KLineLinkState& State() { return state_; }
+  const KLineLinkState& State() const { return state_; }
 
  private:
   void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
@@ -40,7 +57,11 @@ class KLineLink final : public Link {
   // The frame in RxBuffer is whole; returns true when it was an answer for the tester.
   bool FinishFrame();
 
+  // The request after the handshake, sent as a poll request is.
+  void SendCurrentRequest();
+
   LinkHost& host_;
+  KLineLinkState state_;
   // The request sent after the last answer and its frame (see SendAfterAnswer).
   std::string pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;

@@ -203,7 +203,7 @@ TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
   StartSession();
   Receive({0x83, 0xF1});  // half an answer
   Receive(Bytes(SessionEngine::ReadBufferSize + 1, 0x55));
-  EXPECT_EQ(State().RxState, 0);
+  EXPECT_EQ(LinkState<KLineLink>().RxState, 0);
   EXPECT_NE(LogLines().back().find("bytes dropped"), std::string::npos);
   Receive(Answer6101);
   EXPECT_EQ(answers.size(), 1u);
@@ -226,19 +226,19 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   EXPECT_EQ(edges, expected);
   EXPECT_TRUE(Writes().empty()) << "no request before the handshake";
   EXPECT_EQ(State().LinkActive, 1);
-  EXPECT_EQ(State().SlowInitState, 1);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 1);
 
   Receive({0x55, 0x01});  // key bytes in two pieces
-  EXPECT_EQ(State().SlowInitState, 4);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 4);
   Receive({0x8A});
-  EXPECT_EQ(State().SlowInitState, 2);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 2);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0], (Bytes{0x75}));
   Receive({0x75});  // its echo
   clock.AdvanceMs(20);
   Receive({0x85});
-  EXPECT_EQ(State().SlowInit, 0);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInit, 0);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   EXPECT_EQ(Writes()[1], (Bytes{0x82, 0x7A, 0xF1, 0x10, 0xC0, 0xBD}));
@@ -253,11 +253,11 @@ TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho)
   clock.AdvanceMs(200);
   Receive({0x75, 0x85});
   clock.AdvanceMs(20);
-  EXPECT_EQ(State().SlowInitState, 2);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 2);
   EXPECT_EQ(Writes().size(), 1u);
   // Two seconds after the key byte the wake-up starts again.
   clock.AdvanceMs(2000);
-  EXPECT_EQ(State().SlowInitState, 1);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 1);
 }
 
 TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {

@@ -28,6 +28,11 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 // adapter's ready line "PS", and then sends every request as "DD:<count>:<digits>"; each ECU
 // answer comes back as a "PD" line. Every command carries a checksum and ends with CR; the
 // adapter's lines end with CR and carry no checksum.
+// The PLN link's own state: the line being gathered and whether the channel is a CAN one.
+struct PlnLinkState : ReceiveBuffer {
+  std::uint8_t CanBus = 0;
+};
+
 class PlnLink final : public Link {
  public:
   // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
@@ -41,16 +46,23 @@ class PlnLink final : public Link {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  // The send step: OutgoingText becomes CurrentRequest and goes out after 200 ms.
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
   void RepeatAfterSilence() override;
   void KeepChannelAlive() override;
+
+  // The link's state, for the checks that start it mid-session.
+  PlnLinkState& State() { return state_; }
+  const PlnLinkState& State() const { return state_; }
 
  private:
   void HandleLine(std::string_view line);
 
   LinkHost& host_;
+  PlnLinkState state_;
 };
 
 }  // namespace kovir

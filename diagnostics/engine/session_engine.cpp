@@ -154,8 +154,7 @@ void SessionEngine::ReadReceivedBytes() {
   bytes.resize(env_.port.Read(bytes));
   if (bytes.empty()) return;
   if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_) {
-    session_.RxState = 0;
-    session_.RxPos = 0;
+    link_->ResetReceive();
     env_.log.Line(LogMarker::Dropped,
                   "more than " + std::to_string(ReadBufferSize) + " bytes at once: " +
                       std::to_string(bytes.size()) + " bytes dropped");
@@ -166,7 +165,6 @@ void SessionEngine::ReadReceivedBytes() {
 
 void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
   if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
-  session_.OutgoingText.clear();  // each receive event chooses its own command
   link_->Receive(chunk);
 }
 
@@ -205,8 +203,6 @@ void SessionEngine::Start() {
   timer3_->SetEnabled(false);
   session_.NewData = 0;
   session_.TesterAddress = type == 1100 || type == 1102 ? 0xFC : 0xF1;
-  session_.SlowInit = 0;
-  session_.SlowInitState = 0;
   session_.ConnectAttempts = 0;
   if (type == UserEcuType) {
     const auto index = static_cast<std::size_t>(
@@ -253,8 +249,7 @@ void SessionEngine::Stop() {
   session_.CurrentRequest = "81";
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
   timer8_->SetEnabled(false);  // nothing may be written for a stopped session
@@ -263,7 +258,22 @@ void SessionEngine::Stop() {
   timer5_->SetEnabled(false);
 }
 
-void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
+void SessionEngine::PollNextRow() {
+  ++session_.PollIndex;
+  if (session_.PollIndex >= selected_.paramCount || session_.PollIndex < 0) session_.PollIndex = 0;
+  const auto row =
+      std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
+  session_.CurrentRequest = selected_.params[row].request;
+}
+
+void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
+                                   const AnswerMeasures& measures) {
+  // The answer handed to the decoders and the scheduler: zero past its end, and no longer than
+  // its one-byte length can say.
+  const std::size_t length = std::min<std::size_t>(payload.size(), 255);
+  session_.Payload.fill(0);
+  std::copy_n(payload.begin(), length, session_.Payload.begin());
+  session_.PayloadLength = static_cast<std::uint8_t>(length);
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
   timer5_->SetEnabled(false);
@@ -306,8 +316,7 @@ void SessionEngine::ContinueAfterAnswer() {
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
-  session_.OutgoingText = next.outgoingText;
-  link_->SendAfterAnswer();
+  link_->SendAfterAnswer(next.outgoingText);
 }
 
 bool SessionEngine::DetectEngineController(const AnswerMeasures& measures) {
@@ -331,10 +340,8 @@ void SessionEngine::Timer7Timer() {
   session_.PollIndex = 0;
   session_.CurrentRequest = "81";
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.LinkActive = 0;
-  session_.CanBus = 0;
 
   std::string loadError;
   try {
@@ -351,8 +358,7 @@ void SessionEngine::Timer7Timer() {
   env_.port.Close();
   session_.CurrentRequest = "81";
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.NewData = 0;
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);
@@ -406,8 +412,7 @@ void SessionEngine::EndSession() {
   session_.CurrentRequest = "81";
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.NewData = 0;
   timer3_->SetEnabled(false);
   timer2_->SetEnabled(false);

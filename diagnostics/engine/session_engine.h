@@ -82,8 +82,11 @@ class SessionEngine final : private LinkHost {
   // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
   void UserMessageClosed();
 
-  Session& State() override { return session_; }
+  Session& State() { return session_; }
   const Session& State() const { return session_; }
+  // The link of the session started last (none before the first start), for the checks of
+  // a link's own state.
+  Link* CurrentLink() { return link_.get(); }
   bool StepPending() const { return !steps_.empty() || !heldMessages_.empty(); }
   bool Stopping() const { return timer10_->Enabled(); }
   std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
@@ -97,6 +100,15 @@ class SessionEngine final : private LinkHost {
 
  private:
   // LinkHost
+  const std::string& CurrentRequest() const override { return session_.CurrentRequest; }
+  void SetCurrentRequest(std::string request) override {
+    session_.CurrentRequest = std::move(request);
+  }
+  std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
+  std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
+  void DropPendingCommand() override { session_.CommandState = Command::None; }
+  std::uint8_t CountConnectAttempt() override { return ++session_.ConnectAttempts; }
+  void PollNextRow() override;
   const SelectedEcu& Ecu() const override { return selected_; }
   const StartupSettings& Settings() const override { return settings_; }
   SerialPort& Port() override { return env_.port; }
@@ -104,7 +116,8 @@ class SessionEngine final : private LinkHost {
   ExchangeLog& Log() override { return env_.log; }
   void After(std::uint32_t ms, std::function<void()> next) override;
   void EnableTimer(SessionTimer timer, bool enabled) override;
-  void CompleteAnswer(const AnswerMeasures& measures) override;
+  void CompleteAnswer(std::span<const std::uint8_t> payload,
+                      const AnswerMeasures& measures) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   void ContinueAfterAnswer();

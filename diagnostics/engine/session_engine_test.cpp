@@ -223,7 +223,7 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
     Engine().ToolButton3Click();
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
     clock.AdvanceMs(2400);
-    State().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
+    LinkState<KLineLink>().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
     Receive(KLineStartAnswer);
     clock.AdvanceMs(200 + c.first);
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
