@@ -7,18 +7,18 @@
 namespace kovir {
 
 void AddA3A5LayoutRows(std::vector<RowFormula>& r, long double row1Scale) {
-  r.push_back(ByteRow(0, 2));
-  r.push_back(ByteRow(1, 33).Scale(row1Scale));
-  r.push_back(WordRow(2, 34).Over(4));
-  r.push_back(ByteRow(3, 36).Times(10));
-  r.push_back(ByteRow(4, 37).Times(10));
-  r.push_back(ByteRow(5, 38));
-  r.push_back(SignedByteRow(6, 39, RowForm::S255).Scale(0.216L));
-  r.push_back(ByteRow(7, 41).Minus(40));
-  r.push_back(ByteRow(8, 40).Times(5).Over(255));
-  r.push_back(ByteRow(9, 43).Minus(40));
-  r.push_back(ByteRow(10, 42).Times(5).Over(255));
-  r.push_back(ByteRow(11, 44).Minus(40));
+  r.push_back(Row(0, B(2)));
+  r.push_back(Row(1, B(33).Scale(row1Scale)));
+  r.push_back(Row(2, W(34).Over(4)));
+  r.push_back(Row(3, B(36).Times(10)));
+  r.push_back(Row(4, B(37).Times(10)));
+  r.push_back(Row(5, B(38)));
+  r.push_back(Row(6, SB255(39).Scale(0.216L)));
+  r.push_back(Row(7, B(41).Minus(40)));
+  r.push_back(Row(8, B(40).Times(5).Over(255)));
+  r.push_back(Row(9, B(43).Minus(40)));
+  r.push_back(Row(10, B(42).Times(5).Over(255)));
+  r.push_back(Row(11, B(44).Minus(40)));
 }
 
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
@@ -28,52 +28,55 @@ std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
     blocks.push_back(RowBlock{0x62, identifier, std::move(rows), -1, -1});
   };
   // In the order the controller's identifiers are tested: 0x00.., 0x11.., 0x15.., 0x12...
-  add(0x000B, {ByteRow(0, 3)});
-  add(0x000F, {ByteRow(2, 3).Minus(41)});
-  add(0x0005, {ByteRow(3, 3).Minus(41)});
-  add(0x000E, {ByteRow(4, 3).Times(127).Over(255).Sub(64)});
-  add(0x000D, {ByteRow(5, 3)});
-  add(0x000C, {WordRow(6, 3).Over(4)});
-  add(0x0004, {ByteRow(8, 3).Times(100).Over(255)});
+  add(0x000B, {Row(0, B(3))});
+  add(0x000F, {Row(2, B(3).Minus(41))});
+  add(0x0005, {Row(3, B(3).Minus(41))});
+  add(0x000E, {Row(4, B(3).Times(127).Over(255).Sub(64))});
+  add(0x000D, {Row(5, B(3))});
+  add(0x000C, {Row(6, W(3).Over(4))});
+  add(0x0004, {Row(8, B(3).Times(100).Over(255))});
   if (greatWall) {
-    add(0x0006, {ByteRow(9, 3).Over(128)});
-    add(0x0007, {ByteRow(10, 3).Over(128)});
+    add(0x0006, {Row(9, B(3).Over(128))});
+    add(0x0007, {Row(10, B(3).Over(128))});
   } else {
-    add(0x0006, {ByteRow(9, 3).Scale(199.2L).Over(255).Sub(100)});
-    add(0x0007, {ByteRow(10, 3).Scale(199.2L).Over(255).Sub(100)});
+    add(0x0006, {Row(9, B(3).Scale(199.2L).Over(255).Sub(100))});
+    add(0x0007, {Row(10, B(3).Scale(199.2L).Over(255).Sub(100))});
   }
-  add(0x0011, {ByteRow(11, 3).Times(100).Over(255)});
-  add(0x0014, {ByteRow(12, 3).Scale(1.28L).Over(255), ByteRow(13, 4).Scale(199.22L).Over(255).Sub(100)});
-  add(0x0015, {ByteRow(14, 3).Scale(1.28L).Over(255), ByteRow(15, 4).Scale(199.22L).Over(255).Sub(100)});
-  add(0x0021, {WordRow(16, 3)});
-  std::vector<RowFormula> rows1100 = {BitRow(38, 3, 0x40), BitRow(39, 3, 0x20), BitRow(40, 3, 0x10)};
-  if (greatWall) rows1100.push_back(BitRow(48, 3, 0x01));
+  add(0x0011, {Row(11, B(3).Times(100).Over(255))});
+  add(0x0014,
+      {Row(12, B(3).Scale(1.28L).Over(255)), Row(13, B(4).Scale(199.22L).Over(255).Sub(100))});
+  add(0x0015,
+      {Row(14, B(3).Scale(1.28L).Over(255)), Row(15, B(4).Scale(199.22L).Over(255).Sub(100))});
+  add(0x0021, {Row(16, W(3))});
+  std::vector<RowFormula> rows1100 = {Row(38, Flag(3, 0x40)), Row(39, Flag(3, 0x20)),
+                                      Row(40, Flag(3, 0x10))};
+  if (greatWall) rows1100.push_back(Row(48, Flag(3, 0x01)));
   add(0x1100, std::move(rows1100));
-  add(0x1101, {BitRow(41, 3, 0x08), BitRow(42, 3, 0x10)});
-  add(0x1102, {BitRow(43, 3, 0x01), BitRow(44, 3, 0x10), BitRow(45, 3, 0x20)});
-  add(0x1103, {BitRow(46, 3, 0x01), BitRow(47, 3, 0x02)});
-  add(0x1141, {ByteRow(1, 3).Scale(0.1L)});
-  add(0x1192, {ByteRow(7, 3).Times(3188).Over(255)});
-  if (greatWall) add(0x1193, {WordRow(49, 3).Times(1000).Over(65535)});
-  add(0x119D, {ByteRow(17, 3).Scale(94.1L).Over(255).Add(10.33L)});
-  add(0x119E, {ByteRow(18, 3).Scale(0.1L)});
-  add(0x11A1, {WordRow(19, 3)});
-  if (greatWall) add(0x11A6, {ByteRow(50, 3).Scale(22.5L).Over(255)});
+  add(0x1101, {Row(41, Flag(3, 0x08)), Row(42, Flag(3, 0x10))});
+  add(0x1102, {Row(43, Flag(3, 0x01)), Row(44, Flag(3, 0x10)), Row(45, Flag(3, 0x20))});
+  add(0x1103, {Row(46, Flag(3, 0x01)), Row(47, Flag(3, 0x02))});
+  add(0x1141, {Row(1, B(3).Scale(0.1L))});
+  add(0x1192, {Row(7, B(3).Times(3188).Over(255))});
+  if (greatWall) add(0x1193, {Row(49, W(3).Times(1000).Over(65535))});
+  add(0x119D, {Row(17, B(3).Scale(94.1L).Over(255).Add(10.33L))});
+  add(0x119E, {Row(18, B(3).Scale(0.1L))});
+  add(0x11A1, {Row(19, W(3))});
+  if (greatWall) add(0x11A6, {Row(50, B(3).Scale(22.5L).Over(255))});
   if (greatWall) {
-    add(0x11AC, {WordRow(20, 3).Scale(1.99L * 3.6L).Over(255)});
+    add(0x11AC, {Row(20, W(3).Scale(1.99L * 3.6L).Over(255))});
   } else {
-    add(0x11AC, {WordRow(20, 3).Scale(7.164L).Over(255)});
+    add(0x11AC, {Row(20, W(3).Scale(7.164L).Over(255))});
   }
-  add(0x11D7, {WordRow(22, 3)});
-  add(0x1509, {WordRow(21, 3).Scale(3.98L).Over(255)});
-  for (int k = 0; k <= 4; ++k) add(0x1200 + k, {WordRow(29 + k, 3)});
-  for (int k = 5; k <= 8; ++k) add(0x1200 + k, {ByteRow(29 + k, 3)});
-  add(0x1212, {ByteRow(23, 3).Scale(0.5L).Over(255)});
-  add(0x121A, {ByteRow(24, 3)});
-  add(0x123F, {WordRow(25, 3).Scale(512745.84L).Over(65536)});
-  add(0x1241, {WordRow(26, 3).Scale(512745.84L).Over(65536)});
-  add(0x1243, {ByteRow(27, 3).Scale(0.5L).Over(255)});
-  add(0x12D4, {ByteRow(28, 3).Scale(0.5L).Over(255)});
+  add(0x11D7, {Row(22, W(3))});
+  add(0x1509, {Row(21, W(3).Scale(3.98L).Over(255))});
+  for (int k = 0; k <= 4; ++k) add(0x1200 + k, {Row(29 + k, W(3))});
+  for (int k = 5; k <= 8; ++k) add(0x1200 + k, {Row(29 + k, B(3))});
+  add(0x1212, {Row(23, B(3).Scale(0.5L).Over(255))});
+  add(0x121A, {Row(24, B(3))});
+  add(0x123F, {Row(25, W(3).Scale(512745.84L).Over(65536))});
+  add(0x1241, {Row(26, W(3).Scale(512745.84L).Over(65536))});
+  add(0x1243, {Row(27, B(3).Scale(0.5L).Over(255))});
+  add(0x12D4, {Row(28, B(3).Scale(0.5L).Over(255))});
   return blocks;
 }
 

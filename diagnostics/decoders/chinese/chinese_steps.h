@@ -7,6 +7,7 @@
 #include "diagnostics/decoders/common/answer.h"
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/decoder_context.h"
+#include "diagnostics/decoders/common/formulas.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -30,6 +31,6 @@ std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build);
 // (b[97] * 256 + b[98] * 1533) / 65535: a pair whose low byte weighs 1533 and whose high byte
 // weighs only 256, as the engine controllers send it.
 std::optional<long double> WeightedPair97(const Answer& answer);
-inline RowFormula WeightedPair97Row(int row) { return HookRow(row, 97, 98, WeightedPair97); }
+inline RowFormula WeightedPair97Row(int row) { return Row(row, Hook(97, 98, WeightedPair97)); }
 
 }  // namespace kovir

@@ -26,15 +26,9 @@ inline PayloadBuilder PatternAnswer(std::uint8_t id, std::size_t length) {
   return answer;
 }
 
-// An answer 61 `id` of `length` bytes, zero but for the bytes set later.
-inline PayloadBuilder ZeroAnswer(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
-
-// One row of one ECU type after one answer.
-struct RowCase {
+// One row of one ECU type after one answer, its value the formula's exact value (the stored
+// float holds it within one unit in the last place).
+struct RowCaseWithinUlp {
   std::string name;
   std::int32_t type;
   PayloadBuilder answer;
@@ -42,11 +36,11 @@ struct RowCase {
   long double expected;
 };
 
-inline void PrintTo(const RowCase& c, std::ostream* out) {
+inline void PrintTo(const RowCaseWithinUlp& c, std::ostream* out) {
   *out << c.name << " (type " << c.type << ", row " << c.row << ")";
 }
 
-inline std::string RowCaseName(const ::testing::TestParamInfo<RowCase>& info) {
+inline std::string RowCaseName(const ::testing::TestParamInfo<RowCaseWithinUlp>& info) {
   return info.param.name;
 }
 
@@ -61,7 +55,7 @@ inline ::testing::AssertionResult WithinOneUlp(float actual, long double expecte
 }
 
 // Decodes the case's answer with its type and checks its row.
-inline void CheckRowCase(const RowCase& c) {
+inline void CheckRowCase(const RowCaseWithinUlp& c) {
   DecoderHarness harness;
   const auto answer = c.answer.Build();
   harness.Decode(c.type, answer);

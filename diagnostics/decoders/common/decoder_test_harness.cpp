@@ -1,5 +1,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,29 @@ ParamTable& DecoderHarness::TakeTable() {
   ParamTable* table = spare.back().release();
   spare.pop_back();
   return *table;
+}
+
+void PrintTo(const RowCase& c, std::ostream* out) {
+  *out << c.name << " (type " << c.type << ", row " << c.row << ")";
+}
+
+void CheckRows(const std::vector<RowCase>& cases) {
+  for (const RowCase& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_EQ(harness.Row(c.row), c.value)
+        << c.name << " (type " << c.type << ", row " << c.row << ")";
+  }
+}
+
+void CheckRowsUnflagged(const std::vector<RowCase>& cases) {
+  for (const RowCase& c : cases) {
+    DecoderHarness harness;
+    harness.Decode(c.type, c.answer.Build());
+    EXPECT_EQ(harness.Row(c.row), c.value)
+        << c.name << " (type " << c.type << ", row " << c.row << ")";
+    EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name << ": no row is flagged received";
+  }
 }
 
 }  // namespace kovir::testing

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,5 +96,42 @@ class DecoderHarness {
  private:
   static ParamTable& TakeTable();
 };
+
+// A 61 answer of `length` payload bytes, zero after the local identifier unless set.
+inline PayloadBuilder Block(std::uint8_t id, std::size_t length) {
+  PayloadBuilder answer({0x61, id});
+  answer.Length(length);
+  return answer;
+}
+// A 61 answer of `length` payload bytes, every byte after the local identifier `fill`.
+inline PayloadBuilder Filled(std::uint8_t id, std::size_t length, std::uint8_t fill) {
+  PayloadBuilder answer({0x61, id});
+  for (std::size_t k = 2; k < length; ++k) answer.Set(k, fill);
+  return answer;
+}
+// A 62 answer of `length` payload bytes, every byte after the data identifier `fill`.
+inline PayloadBuilder FilledDid(std::uint16_t identifier, std::size_t length, std::uint8_t fill) {
+  PayloadBuilder answer({0x62, static_cast<std::uint8_t>(identifier >> 8),
+                         static_cast<std::uint8_t>(identifier & 0xFF)});
+  for (std::size_t k = 3; k < length; ++k) answer.Set(k, fill);
+  return answer;
+}
+
+// One row after one answer: the value the row must hold (DecoderHarness::Untouched: the row
+// keeps its value).
+struct RowCase {
+  const char* name;
+  std::int32_t type;
+  PayloadBuilder answer;
+  std::size_t row;
+  float value;
+};
+// A case is named in a test's output by its name, type and row.
+void PrintTo(const RowCase& c, std::ostream* out);
+
+// Each case's answer decoded on a table of its own: the row holds exactly the case's value.
+void CheckRows(const std::vector<RowCase>& cases);
+// The same, and the answer flags no row received.
+void CheckRowsUnflagged(const std::vector<RowCase>& cases);
 
 }  // namespace kovir::testing

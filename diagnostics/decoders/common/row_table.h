@@ -129,7 +129,8 @@ struct RowFormula {
     f.fieldMask = fieldBits;
     return f;
   }
-  // x & mask unshifted, over any source (a word or a wide field).
+  // x & mask unshifted, over any source (a word or a wide field), taken as a number; the bit
+  // row of one byte's flag is Flag(k, mask) of formulas.h.
   constexpr RowFormula Masked(std::uint32_t fieldBits) const { return ShiftMask(0, fieldBits); }
   constexpr RowFormula Modulo32() const { auto f = *this; f.modulo32 = true; return f; }
   constexpr RowFormula Rounded() const { auto f = *this; f.rounded = true; return f; }
@@ -188,6 +189,10 @@ struct RowFormula {
     return f;
   }
 };
+
+// The interpreter's constructors, each with the row it writes. The makes' tables are written in
+// the notation of formulas.h (B(k), W(k), Flag(k, m), ... placed by Row(r, formula) or by a run),
+// which is built on these; only the shared code in common/ calls them.
 
 // row := b[k], W(k), WL(k) and the signed forms.
 constexpr RowFormula ByteRow(int row, int k) {

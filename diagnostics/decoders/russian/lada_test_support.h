@@ -1,7 +1,7 @@
 #pragma once
 
 // What the LADA decoder tests share: answers to build, the formulas' notation written out again,
-// and the parameterised fixtures (their tests are in unit_lada_test.cpp; every LADA test file
+// and the parameterised fixtures (their tests are in lada_test.cpp; every LADA test file
 // instantiates them with its own cases).
 
 #include <gtest/gtest.h>
@@ -20,15 +20,9 @@
 
 namespace kovir::lada_testing {
 
+using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
-
-// A 61 answer with every byte up to `length` - 1 present and zero unless set.
-inline PayloadBuilder Block(std::uint8_t id, std::size_t length) {
-  PayloadBuilder answer({0x61, id});
-  answer.Length(length);
-  return answer;
-}
 
 // A 62 answer with the data identifier hi lo and every byte up to `length` - 1 present.
 inline PayloadBuilder Did(std::uint8_t high, std::uint8_t low, std::size_t length) {

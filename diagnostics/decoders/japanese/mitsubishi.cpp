@@ -1,0 +1,222 @@
+#include "diagnostics/decoders/japanese/mitsubishi.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_table.h"
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+
+namespace kovir {
+
+namespace {
+
+// Every Mitsubishi unit reads its 61 blocks and lists answer 58; an answer 58 that lists no code
+// shows an empty list.
+constexpr auto& MitsubishiRoutes = BlocksAndCodes58Routes;
+
+// A 61 block whose every row is flagged received: the run spans its lowest to its highest row,
+// and only rows this block writes are flagged within it.
+RowBlock Block(std::uint8_t localId, std::vector<RowFormula> rows) {
+  RowBlock block{0x61, localId, std::move(rows), -1, -1};
+  for (const RowFormula& f : block.rows) {
+    if (block.receivedFirst < 0 || f.row < block.receivedFirst) block.receivedFirst = f.row;
+    if (f.row > block.receivedLast) block.receivedLast = f.row;
+  }
+  return block;
+}
+
+// Rows first, first + 1, ... := b[k] & mask, for each (k, mask) in the order given.
+struct MaskOf {
+  int k;
+  std::uint8_t mask;
+};
+void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_list<MaskOf> masks) {
+  for (const MaskOf& m : masks) rows.push_back(Row(firstRow++, Flag(m.k, m.mask)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine 1900. Rows 8 and 12 both read b[4] with the same scale.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Engine1900Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r04;
+    AddRowsAt(r04, 8, {4, 5, 6}, B(0).Scale(4.98048L).Over(255));
+    r04.push_back(Row(11, B(2).Scale(4.98048L).Over(255)));
+    r04.push_back(Row(12, B(4).Scale(4.98048L).Over(255)));
+    r04.push_back(Row(13, B(3).Scale(4.98048L).Over(255)));
+
+    std::vector<RowFormula> r1d;
+    AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
+                          {5, 2}});
+    std::vector<RowFormula> r1e;
+    AddBitRows(r1e, 38, 2, {1, 32, 4, 2, 8});
+
+    return std::vector<RowBlock>{
+        Block(0x01, {Row(0, W(4).Over(8)), Row(1, B(2).Scale(18.68L).Over(255)),
+                     Row(2, B(6).Scale(1992.19L).Over(255)), Row(3, B(3).Times(2))}),
+        Block(0x02, {Row(4, B(3).Minus(40)), Row(5, B(2).Minus(40))}),
+        Block(0x03, {Row(6, W(2).Scale(0.49L).Over(255)), Row(7, B(6).Scale(159.38L).Over(255))}),
+        Block(0x04, r04),
+        Block(0x05, {Row(14, B(2).Minus(20)), Row(15, B(3).Scale(65.28L).Over(255)),
+                     Row(16, B(5).Minus(20)), Row(17, B(6).Minus(20))}),
+        Block(0x07, {Row(18, B(4).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(19, B(6).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(20, B(3).Scale(99.45L).Over(255).Sub(49.92L)),
+                     Row(21, B(5).Scale(99.45L).Over(255).Sub(49.92L))}),
+        Block(0x08, {Row(22, B(3).Scale(89.65L).Over(255)), Row(23, B(4).Times(100).Over(255))}),
+        Block(0x0F, {Row(24, B(2).Times(100).Over(255))}),
+        Block(0x12, {Row(25, B(4).Times(100).Over(255)), Row(26, W(2).Scale(0.31L).Over(255))}),
+        Block(0x1A, {Row(27, B(3).Times(100).Over(255)), Row(28, B(2).Times(100).Over(255))}),
+        Block(0x1D, r1d),
+        Block(0x1E, r1e),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gearboxes 1930, 1931.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Gearbox1930Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r02 = {Row(2, W(3).Over(2)),
+                                   Row(3, W(5).Over(2)),
+                                   Row(4, B(7).Minus(40)),
+                                   Row(5, B(8).Scale(33.15L).Over(255)),
+                                   Row(6, B(9).Times(714).Over(255)),
+                                   Row(7, B(10).Minus(51))};
+    AddBitRows(r02, 8, 11, {1, 2, 4, 8, 16, 32, 128});
+
+    std::vector<RowFormula> r03;
+    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100));
+
+    std::vector<RowFormula> r04;
+    AddBitRows(r04, 21, 2, {2, 8});
+    AddBitRows(r04, 23, 3, {2, 4, 8, 32, 128});
+    AddAllBitRows(r04, 28, 4);
+
+    return std::vector<RowBlock>{
+        Block(0x01, {Row(0, W(2).Over(2)), Row(1, B(4).Scale(4.98048L).Over(255))}),
+        Block(0x02, r02),
+        Block(0x03, r03),
+        Block(0x04, r04),
+    };
+  }();
+  return blocks;
+}
+
+// The oil temperature curves of 1931 rows 1 and 2 over b[15], highest power first.
+constexpr std::array<long double, 6> Gearbox1931Temperature = {
+    2.344e-9L, -1.387e-6L, 0.0003193L, -0.03501L, 2.302L, -36.6L};
+constexpr std::array<long double, 4> Gearbox1931SecondTemperature = {
+    0.0000286L, -0.00951L, 1.46L, -30.1L};
+
+// Rows 16 and 18 both carry b[3] and 8, rows 26 and 27 both b[2] and 1.
+const std::vector<RowBlock>& Gearbox1931Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r06;
+    AddMaskRows(r06, 16, {{3, 8}, {2, 16}, {3, 8}});
+    r06.push_back(Row(19, B(4).Plus(1)));
+
+    std::vector<RowFormula> r07;
+    AddBitRows(r07, 20, 2, {16, 32, 64, 128, 4, 8, 1, 1});
+    AddBitRows(r07, 28, 4, {1, 16, 64});
+
+    return std::vector<RowBlock>{
+        Block(0x03, {Row(0, B(15)), Row(1, B(15).Polynomial(Gearbox1931Temperature)),
+                     Row(2, B(15).Polynomial(Gearbox1931SecondTemperature)), Row(3, B(2).Times(32)),
+                     Row(4, B(2).Minus(2).Times(32)), Row(5, B(3).Times(64)),
+                     Row(6, B(3).Minus(2).Times(64)), Row(7, B(6).Over(100))}),
+        Block(0x10, {Row(8, W(30)), Row(9, Triple(29))}),
+        Block(0x05, {Row(10, W(8).Scale(0.001L)), Row(11, W(2).Scale(0.001L)), Row(12, W(8)),
+                     Row(13, W(2)), Row(14, Flag(15, 16)), Row(15, Flag(16, 16))}),
+        Block(0x06, r06),
+        Block(0x07, r07),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ABS 1960.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Abs1960Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r01;
+    AddRowsAt(r01, 0, {2, 4, 6, 8}, W(0).Scale(0.01L));
+    return std::vector<RowBlock>{Block(0x01, r01)};
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// All-wheel drive 1970. Its rows are not filled in row order: 61 16 fills rows 0-1, 61 01 rows
+// 2, 3 and 6-9, 61 0D rows 4, 5 and 26-31.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Awd1970Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowFormula> r01 = {Row(2, B(7).Scale(3.06L).Over(255)),
+                                   Row(3, B(7).Times(3).Over(255)), Row(6, B(2))};
+    AddBitRows(r01, 7, 2, {1, 2, 4});
+
+    std::vector<RowFormula> r07;
+    AddRowsAt(r07, 15, {2, 4, 6, 8}, W(0).Over(2));
+    AddRowsAt(r07, 19, {10, 12, 14, 16}, W(0).Over(100));
+
+    return std::vector<RowBlock>{
+        Block(0x16, {Row(0, B(3).Scale(30.6L).Over(255).Sub(15.24L)),
+                     Row(1, B(3).Minus(128).Over(8))}),
+        Block(0x01, r01),
+        Block(0x0D, {Row(4, B(11)), Row(5, B(4)), Row(26, Flag(2, 1)), Row(27, Flag(3, 1)),
+                     Row(28, B(5).Over(10)), Row(29, Flag(6, 1)), Row(30, Triple(7).Over(10)),
+                     Row(31, B(10).Over(2).Sub(40))}),
+        Block(0x04, {Row(10, W(2).Minus(4096).Over(2)), Row(11, W(4).Minus(4096).Over(2)),
+                     Row(12, B(6))}),
+        Block(0x05, {Row(13, B(2).Times(100).Over(256)), Row(14, WL(2))}),
+        Block(0x07, r07),
+        Block(0x0A, {Row(23, W(2).Minus(32768).Over(100)), Row(24, B(4).Minus(128).Over(10)),
+                     Row(25, B(5).Minus(128).Over(10))}),
+        Block(0x13, {Row(32, Flag(2, 1)), Row(33, W(3).Over(64)), Row(34, W(5).Over(64))}),
+        Block(0x30, {Row(35, Triple(4).Over(10))}),
+    };
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Instrument cluster 1990.
+// ---------------------------------------------------------------------------------------------
+
+const std::vector<RowBlock>& Cluster1990Blocks() {
+  static const std::vector<RowBlock> blocks = {
+      Block(0xA3, {Row(0, B(4).Minus(14).Scale(0.88L))}),
+      Block(0xAD, {Row(1, TripleL(2))}),
+  };
+  return blocks;
+}
+
+}  // namespace
+
+std::span<const RegisteredDecoder> MitsubishiDecoders() {
+  static const std::array<RegisteredDecoder, 6> decoders = {{
+      {{1900}, "DecodeMitsubishiEngine1900", MitsubishiRoutes, Engine1900Blocks()},
+      {{1930}, "DecodeMitsubishiGearbox1930", MitsubishiRoutes, Gearbox1930Blocks()},
+      {{1931}, "DecodeMitsubishiGearbox1931", MitsubishiRoutes, Gearbox1931Blocks()},
+      {{1960}, "DecodeMitsubishiAbs1960", MitsubishiRoutes, Abs1960Blocks()},
+      {{1970}, "DecodeMitsubishi4wd1970", MitsubishiRoutes, Awd1970Blocks()},
+      {{1990}, "DecodeMitsubishiCluster1990", MitsubishiRoutes, Cluster1990Blocks()},
+  }};
+  return decoders;
+}
+
+}  // namespace kovir

@@ -1,0 +1,1050 @@
+#include "diagnostics/decoders/russian/lada_units.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/decoders/common/common_steps.h"
+#include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_table.h"
+#include "diagnostics/decoders/common/trouble_code_listing.h"
+#include "diagnostics/decoders/russian/lada_blocks.h"
+#include "diagnostics/engine/session.h"
+#include "platform/cp1251.h"
+#include "platform/number_format.h"
+
+namespace kovir {
+
+namespace {
+
+// The answers of the units that deliver their values in 61 blocks and their codes in 58, and of
+// those that deliver them in 62 data identifiers and 59.
+constexpr AnswerRoute KlineUnitRoutes[] = {{0x61, ReadRowBlocks}, {0x58, ListCodes58}};
+
+constexpr AnswerRoute CanUnitRoutes[] = {{0x62, ReadRowBlocks}, {0x59, ListCodes59}};
+
+// Byte k when the answer carried it, else 0: the status bytes and identifiers that the hooks
+// test never come from past the answer.
+std::uint8_t Carried(const Answer& answer, std::size_t k) {
+  return k < answer.Length() ? answer.b(k) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Climate and heater controllers.
+
+// Answer 61 01 of the heater controllers 120-122: the head of rows 0-13 is common, the rows
+// after it differ by type.
+RowBlock HeaterBlock(std::int32_t type) {
+  RowBlock block{0x61, 0x01, {}, 0, 13};
+  auto& r = block.rows;
+  AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
+  r.push_back(Row(4, B(2).Field(0xF0, 4)));
+  AddBitRows(r, 5, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
+  r.push_back(Row(12, P7(4).Minus(50)));
+  r.push_back(Row(13, P7(6)));
+  if (type == 121) {
+    r.push_back(Row(14, WL(8).Over(10)));
+    AddBitRows(r, 15, 10, {0x01, 0x02, 0x04, 0x08, 0x10});
+    block.receivedLast = 19;
+  } else if (type == 122) {
+    r.push_back(Row(14, WL(12)));
+    r.push_back(Row(15, B(11).Masked(0x0F)));
+    block.receivedLast = 15;
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& Heater2110Blocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(120)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& KalinaClimateBlocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(121)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraHeaterBlocks() {
+  static const std::vector<RowBlock> blocks = {HeaterBlock(122)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 30};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
+    AddBitRows(r, 4, 3, {0x01, 0x02, 0x20, 0x80});
+    r.push_back(Row(8, WL(4)));
+    r.push_back(Row(9, WL(8).Over(10)));
+    AddBitRows(r, 10, 10, {0x01, 0x04, 0x08});
+    r.push_back(Row(13, WL(12)));
+    r.push_back(Row(14, B(11)));
+    r.push_back(Row(15, B(14)));
+    r.push_back(Row(16, B(15)));
+    r.push_back(Row(17, B(16).Over(10)));
+    r.push_back(Row(18, WL(17).Over(10)));
+    r.push_back(Row(19, WL(19).Over(10)));
+    r.push_back(Row(20, WL(21).Over(10)));
+    AddBitRows(r, 21, 23, {0x01, 0x04});
+    r.push_back(Row(23, WL(24)));
+    r.push_back(Row(24, WL(26)));
+    r.push_back(Row(25, WL(28)));
+    r.push_back(Row(26, B(30)));
+    r.push_back(Row(27, WL(31).Over(100)));
+    r.push_back(Row(28, B(33).Over(2)));
+    r.push_back(Row(29, B(34).Over(10)));
+    r.push_back(Row(30, B(35)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 24};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04});
+    AddBitRows(r, 3, 3, {0x01, 0x02, 0x80});
+    r.push_back(Row(6, WL(8).Over(10)));
+    AddBitRows(r, 7, 10, {0x01, 0x04, 0x08});
+    r.push_back(Row(10, B(11)));
+    r.push_back(Row(11, B(14)));
+    r.push_back(Row(12, B(15)));
+    r.push_back(Row(13, WL(17).Over(10)));
+    r.push_back(Row(14, WL(19).Over(10)));
+    AddBitRows(r, 15, 23, {0x04, 0x10, 0x20, 0x40, 0x80});
+    r.push_back(Row(20, B(30)));
+    r.push_back(Row(21, WL(31).Over(100)));
+    r.push_back(Row(22, B(33).Over(2)));
+    r.push_back(Row(23, WL(36).Over(100)));
+    r.push_back(Row(24, WL(38).Over(100)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& VisteonClimateBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block = LowByteBlock(0x01, 0, 12);
+    auto& r = block.rows;
+    r.push_back(Row(0, B(3).Over(2).Sub(40)));
+    r.push_back(Row(1, B(4).Over(2).Sub(40)));
+    r.push_back(Row(2, B(5).Over(2).Sub(40)));
+    r.push_back(Row(3, B(7)));
+    r.push_back(Row(4, B(8)));
+    r.push_back(Row(5, B(10)));
+    r.push_back(Row(6, B(11)));
+    r.push_back(Row(7, B(12).Minus(40)));
+    r.push_back(Row(8, B(13)));
+    r.push_back(Row(9, B(14)));
+    r.push_back(Row(10, B(15)));
+    r.push_back(Row(11, Flag(9, 0x01)));
+    r.push_back(Row(12, Flag(16, 0x01)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Immobilisers.
+
+// The state field of the APS-4, b[2] & 0xE0, by its value shifted down: 0x20 is 1, 0x60 is 2,
+// 0xA0 is 3, 0xE0 is 4, the even values 0.
+constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
+
+const std::vector<RowBlock>& Aps4ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
+    AddBitRows(block23.rows, 1, 2, {0x10, 0x08, 0x04, 0x02});
+    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {Row(5, B(3))}, 5, 5}};
+  }();
+  return blocks;
+}
+
+// Rows of answer 70 of the APS-6 by its identifier; the decoder flags all of them on any 70.
+constexpr int Aps6FirstInputRow = 24;
+constexpr int Aps6LastInputRow = 29;
+
+const std::vector<RowBlock>& Aps6ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block23{0x61, 0x23, {}, 0, 23};
+    for (int k = 2; k <= 4; ++k) {
+      AddBitRows(block23.rows, (k - 2) * 8, k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    }
+    std::vector<RowBlock> list{block23};
+    const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
+                                                   {0x50, 27}, {0x66, 28}, {0x67, 29}};
+    for (const auto& [identifier, row] : inputs) {
+      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}, -1, -1});
+    }
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Aps61ImmoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block26{0x61, 0x26, {}, 0, 36};
+    auto& r = block26.rows;
+    AddAllBitRows(r, 0, 2);
+    AddAllBitRows(r, 8, 3);
+    AddBitRows(r, 16, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 22, 5, {0x04, 0x40, 0x80});
+    AddBitRows(r, 25, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 31, 7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80});
+    // Rows 37-45 lie past the type's parameter count: kept, never shown.
+    RowBlock block23{0x61, 0x23, {}, 37, 45};
+    auto& s = block23.rows;
+    AddBitRows(s, 37, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    s.push_back(Row(43, B(3).Masked(0x07)));
+    s.push_back(Row(44, B(3).Field(0x18, 3)));
+    s.push_back(Row(45, B(3).Field(0xE0, 5)));
+    return std::vector<RowBlock>{block26, block23};
+  }();
+  return blocks;
+}
+
+// The faults of the APS-4 in answer 58: one fixed code per status bit, no letters.
+void ListAps4TroubleCodes(DecoderContext& context, const Answer& a) {
+  const FixedCode entries[] = {
+      {"6032", (Carried(a, 3) & 0x80) != 0, ""}, {"6030", (Carried(a, 3) & 0x40) != 0, ""},
+      {"6031", (Carried(a, 3) & 0x20) != 0, ""}, {"6008", (Carried(a, 5) & 0x02) != 0, ""},
+      {"6009", (Carried(a, 5) & 0x08) != 0, ""}, {"6004", (Carried(a, 5) & 0x04) != 0, ""},
+      {"6003", (Carried(a, 5) & 0x01) != 0, ""}, {"6015", (Carried(a, 7) & 0x02) != 0, ""},
+      {"6027", (Carried(a, 7) & 0x01) != 0, ""},
+  };
+  ListTroubleCodesFromBits(context, entries, false);
+}
+
+// The fault of status bit 0x02 has no code of its own. It is listed all the same, so that a
+// reported fault never reads as an empty list; a text line never starts with this text (a
+// line is matched by its first four characters), so it always gets the unknown-fault ending.
+constexpr std::string_view Aps6UnnamedBitCode = "Бит 0x02";
+
+// The faults of the APS-6 in answer 58: the first status group is reported by b[3] (letter S)
+// or b[4] (letter A), the rest by b[5] to b[7] (letter A).
+void ListAps6TroubleCodes(DecoderContext& context, const Answer& a) {
+  static constexpr std::array<std::string_view, 8> FirstGroup = {
+      "6001", "6002", "6003", "6004", "6005", "6006", Aps6UnnamedBitCode, "6010"};
+  static constexpr std::array<std::string_view, 4> Letters = {"", "A", "S", "SA"};
+  static constexpr std::array<std::string_view, 7> FieldCodes = {"6040", "6041", "6042", "6043",
+                                                                 "6044", "6045", "6046"};
+  static constexpr std::array<std::string_view, 8> Group6 = {"6050", "6051", "6052", "6053",
+                                                             "6054", "6055", "6056", "6057"};
+  std::vector<FixedCode> entries;
+  for (int i = 0; i < 8; ++i) {
+    const int bit = 0x80 >> i;
+    const int letters = ((Carried(a, 3) & bit) != 0 ? 2 : 0) | ((Carried(a, 4) & bit) != 0 ? 1 : 0);
+    entries.push_back({FirstGroup[i], letters != 0, Letters[letters]});
+  }
+  const std::array<std::string_view, 5> Group5 = {"6011", "6012", "6013", "6014", "6015"};
+  for (int i = 0; i < 5; ++i) entries.push_back({Group5[i], (Carried(a, 5) & (0x80 >> i)) != 0, "A"});
+  const int field = Carried(a, 5) & 0x07;
+  if (field != 0) entries.push_back({FieldCodes[field - 1], true, "A"});
+  for (int i = 0; i < 8; ++i) entries.push_back({Group6[i], (Carried(a, 6) & (0x80 >> i)) != 0, "A"});
+  entries.push_back({"6058", (Carried(a, 7) & 0x02) != 0, "A"});
+  entries.push_back({"6059", (Carried(a, 7) & 0x01) != 0, "A"});
+  ListTroubleCodesFromBits(context, entries, true);
+}
+
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9200[] = {
+    {0x80, "6001"}, {0x40, "6002"}, {0x20, "6003"}, {0x10, "6004"},
+    {0x08, "6005"}, {0x04, "6060"}, {0x02, "6061"}};
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9201[] = {{0x02, "6062"},
+                                                                        {0x04, "6063"}};
+constexpr std::pair<std::uint8_t, std::string_view> Aps61Group9202[] = {
+    {0x02, "6064"}, {0x04, "6065"}, {0x08, "6066"}};
+constexpr CodeGroup Aps61Groups[] = {
+    {"9200", Aps61Group9200}, {"9201", Aps61Group9201}, {"9202", Aps61Group9202}};
+
+// ---------------------------------------------------------------------------------------------
+// Body electronics.
+
+const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block30{0x61, 0x30, {}, 0, 12};
+    auto& r = block30.rows;
+    r.push_back(Row(0, Flag(2, 0x01)));
+    r.push_back(Row(1, B(2).Field(0x06, 1)));
+    AddBitRows(r, 2, 2, {0x08, 0x10});
+    AddBitRows(r, 4, 2, {0x40, 0x80});
+    for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
+    RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
+    AddBitRows(block35.rows, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    block35.rows.push_back(Row(22, B(4)));
+    block35.rows.push_back(Row(23, B(5)));
+    block35.rows.push_back(Row(24, B(6)));
+    // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
+    RowBlock block71{0x71, 0x10, {}, 25, 39};
+    AddBitRows(block71.rows, 25, 2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80});
+    AddBitRows(block71.rows, 33, 3, {0x01, 0x02, 0x03, 0x08, 0x10});
+    block71.rows.push_back(Row(38, B(4)));
+    block71.rows.push_back(Row(39, B(5).Scale(0.08L)));
+    return std::vector<RowBlock>{block30, block35, block71};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block33{0x61, 0x33, {B(4)}, 0, 4};
+    AddBitRows(block33.rows, 1, 5, {0x80, 0x40, 0x20, 0x04});
+    RowBlock block34{0x61, 0x34, {}, 5, 17};
+    AddBitRows(block34.rows, 5, 2, {0x01, 0x02, 0x04, 0x08, 0x10});
+    block34.rows.push_back(Row(10, Flag(3, 0x40)));
+    AddBitRows(block34.rows, 11, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    block34.rows.push_back(Row(17, B(5).Scale(0.08L)));
+    RowBlock block35{0x61, 0x35, {}, 18, 29};
+    AddBitRows(block35.rows, 18, 2, {0x80, 0x40, 0x20, 0x10});
+    block35.rows.push_back(Row(22, B(2).Masked(0x0F)));
+    AddBitRows(block35.rows, 23, 3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    block35.rows.push_back(Row(29, B(4)));
+    return std::vector<RowBlock>{block33, block34, block35};
+  }();
+  return blocks;
+}
+
+// The faults of the Kalina Lux body unit: the status bits of 61 23, no letters.
+void ListKalinaLuxTroubleCodes(DecoderContext& context, const Answer& a) {
+  static constexpr std::array<std::string_view, 8> Byte2 = {"8035", "9160", "9170", "9106",
+                                                            "9180", "8037", "9165", "9175"};
+  static constexpr std::array<std::string_view, 8> Byte3 = {"9191", "9192", "9185", "9420",
+                                                            "9300", "9305", "9310", "9440"};
+  static constexpr std::array<std::string_view, 2> Byte4 = {"9441", "9400"};
+  std::vector<FixedCode> entries;
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte2[i], (Carried(a, 2) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 8; ++i) entries.push_back({Byte3[i], (Carried(a, 3) & (1 << i)) != 0, ""});
+  for (int i = 0; i < 2; ++i) entries.push_back({Byte4[i], (Carried(a, 4) & (1 << i)) != 0, ""});
+  ListTroubleCodesFromBits(context, entries, false);
+}
+
+const std::vector<RowBlock>& PrioraBodyBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 86};
+    auto& r = block.rows;
+    for (int j = 0; j < 8; ++j) AddAllBitRows(r, 8 * j, 2 + j);
+    AddBitRows(r, 64, 10, {0x01, 0x02});
+    AddAllBitRows(r, 66, 11);
+    r.push_back(Row(74, B(12)));
+    r.push_back(Row(75, B(13)));
+    r.push_back(Row(76, B(14)));
+    AddAllBitRows(r, 77, 15);
+    r.push_back(Row(85, B(16).Scale(0.0906L)));
+    r.push_back(Row(86, B(17)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& BcmBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block = LowByteBlock(0x01, 0, 44);
+    auto& r = block.rows;
+    AddAllBitRows(r, 0, 6);
+    AddAllBitRows(r, 8, 7);
+    AddAllBitRows(r, 16, 8);
+    AddAllBitRows(r, 24, 12);
+    AddAllBitRows(r, 32, 13);
+    r.push_back(Row(40, W(14).Times(23).Over(1000)));
+    r.push_back(Row(41, B(4)));
+    r.push_back(Row(42, B(9)));
+    r.push_back(Row(43, B(10)));
+    r.push_back(Row(44, B(11)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& PrioraBusoBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x26, {}, 0, 20};
+    auto& r = block.rows;
+    AddBitRows(r, 0, 4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
+    AddBitRows(r, 7, 5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddBitRows(r, 13, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    r.push_back(Row(19, B(7)));
+    r.push_back(Row(20, B(8)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// The text of answer 5A of the Kalina Norma body unit: from b[1] (there is no option byte) to the
+// end of the answer, up to a zero byte.
+std::string BodyIdentificationText(const Answer& answer) {
+  std::string bytes;
+  for (std::size_t k = 1; k < answer.Length(); ++k) {
+    if (answer.b(k) == 0) break;
+    bytes.push_back(static_cast<char>(answer.b(k)));
+  }
+  return Cp1251ToUtf8(bytes);
+}
+
+// Answers 61 20-23 of the Kalina Norma body unit: b[3] .. b[6] as eight hexadecimal digits into
+// the identification labels 2-5. An answer that does not carry the four bytes changes nothing.
+void ShowBodyHexLabel(DecoderContext& context, const Answer& answer) {
+  if (answer.Length() < 7) return;
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (std::size_t k = 3; k <= 6; ++k) {
+    text.push_back(Digits[answer.b(k) >> 4]);
+    text.push_back(Digits[answer.b(k) & 0x0F]);
+  }
+  context.Display().identification[1 + (answer.b(1) - 0x20)] = text;
+}
+
+// Answer 61 30 is also the configuration read of the Kalina Norma body unit: its two options
+// are bits 0x08 and 0x10 of b[2], as 0 or 1.
+void StoreBodyConfiguration(DecoderContext& context, const Answer& answer) {
+  if (answer.Length() < 3) return;
+  auto& display = context.Display();
+  display.configValues[0] = (answer.b(2) & 0x08) != 0 ? 1 : 0;
+  display.configValues[1] = (answer.b(2) & 0x10) != 0 ? 1 : 0;
+  display.configValuesReady = 1;
+  context.CommandState() = Command::None;
+}
+
+// Answer 71 of the body control module: every one ends the pending command; routine results
+// (71 03) carry the configuration entry that the routine's low identifier byte b[3] chooses.
+void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
+  context.CommandState() = Command::None;
+  // Routine results carry the routine identifier and at least one byte of value.
+  if (Carried(answer, 1) != 0x03 || answer.Length() < 5) return;
+  enum class Kind { Bit, Tens, Hundredths };
+  struct Option {
+    std::uint8_t routine;
+    std::size_t entry;
+    Kind kind;
+  };
+  static constexpr Option Options[] = {
+      {0x02, 0, Kind::Bit},        {0x06, 1, Kind::Bit},  {0x05, 2, Kind::Bit},
+      {0x07, 3, Kind::Bit},        {0x01, 4, Kind::Tens}, {0x03, 5, Kind::Hundredths},
+      {0x04, 6, Kind::Hundredths},
+  };
+  for (const Option& option : Options) {
+    if (option.routine != answer.b(3)) continue;
+    // The value's bytes must have come with the answer.
+    const std::size_t needed = option.kind == Kind::Hundredths ? 6 : 5;
+    if (answer.Length() < needed) return;
+    double value = 0;
+    switch (option.kind) {
+      case Kind::Bit:
+        value = answer.b(4) & 0x01;
+        break;
+      case Kind::Tens:
+        value = answer.b(4) * 10;
+        break;
+      case Kind::Hundredths:
+        value = answer.WL(4) / 100.0;
+        break;
+    }
+    context.Display().configValues[option.entry] = value;
+    context.Display().configValuesReady = 1;
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Power steering.
+
+std::optional<long double> AviaagregatRow0(const Answer& a) { return 47200.0L / (a.W(2) + 1); }
+std::optional<long double> AviaagregatRow1(const Answer& a) { return 2400000.0L / (a.W(4) + 1); }
+
+// Rows 0-11 of answer 61 01 of the four steering units, one column per type (150-153).
+struct SteeringItem {
+  std::array<RowFormula, 4> byType;
+};
+
+const std::array<SteeringItem, 12>& SteeringItems() {
+  static const std::array<SteeringItem, 12> items = {{
+      {{Row(0, Hook(2, 3, AviaagregatRow0)), Row(0, B(2)), Row(0, B(2)), Row(0, B(2))}},
+      {{Row(1, Hook(4, 5, AviaagregatRow1)), Row(1, W(3)), Row(1, W(3)), Row(1, W(3))}},
+      {{Row(2, B(6).Scale(0.095L)), Row(2, W(5).Scale(0.025L)), Row(2, W(5).Over(10)),
+        Row(2, W(5).Scale(0.025L))}},
+      {{Row(3, W(9).Scale(0.0044L).SubtractedFrom(9)), Row(3, W(9).Scale(0.005L)),
+        Row(3, W(9).Over(10)), Row(3, W(9).Over(200))}},
+      // Rows 4-6 of the first unit hold the bit shifted down (0 or 1).
+      {{Row(4, B(12).Field(0x04, 2)), Row(4, W(11).Scale(0.005L)), Row(4, W(11).Over(10)),
+        Row(4, W(11).Over(20))}},
+      {{Row(5, B(14).Field(0x04, 2)), Row(5, W(13).Scale(0.005L)), Row(5, W(13).Over(10)),
+        Row(5, W(13).Over(20))}},
+      {{Row(6, B(16).Field(0x04, 2)), Row(6, W(15).Scale(0.005L)), Row(6, W(15).Over(10)),
+        Row(6, W(15).Over(20))}},
+      {{Row(7, W(17).Times(100).Over(255)), Row(7, W(17).Scale(0.096L)), Row(7, W(17).Over(10)),
+        Row(7, W(17).Over(10))}},
+      {{Row(8, W(19).Times(100).Over(255)), Row(8, W(19).Scale(0.096L)), Row(8, W(19).Over(10)),
+        Row(8, W(19).Over(10))}},
+      {{Row(9, W(21).Times(100).Over(255)), Row(9, W(21).Scale(0.096L)), Row(9, W(21).Over(10)),
+        Row(9, W(21).Over(10))}},
+      {{Row(10, B(23).Times(145).Over(255).SubtractedFrom(105)), Row(10, W(23).Over(256)),
+        Row(10, W(23)), Row(10, W(23).Over(256))}},
+      {{Row(11, B(24)), Row(11, B(25)), Row(11, B(25)), Row(11, B(25))}},
+  }};
+  return items;
+}
+
+// The last row of the parameter count of 150, 151 and 153 (row 18) is never written.
+RowBlock SteeringBlock(std::int32_t type) {
+  const std::size_t column = static_cast<std::size_t>(type - 150);
+  RowBlock block{0x61, 0x01, {}, 0, 17};
+  for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
+  AddBitRows(block.rows, 12, type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  if (type == 152) {
+    block.rows.push_back(Row(18, W(7).Over(1000)));
+    block.receivedLast = 18;
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& EpsAviaagregatBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(150)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsKalugaBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(151)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsSeverBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(152)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsKemzBlocks() {
+  static const std::vector<RowBlock> blocks = {SteeringBlock(153)};
+  return blocks;
+}
+
+const std::vector<RowBlock>& EpsMandoBlocks() {
+  static const std::vector<RowBlock> blocks = {RowBlock{
+      0x61,
+      0xC2,
+      {Row(0, B(2).Scale(0.118L)), Row(1, B(3).Minus(128).Scale(0.3L)), Row(2, B(4).Scale(0.3L)),
+       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))},
+      0,
+      5}};
+  return blocks;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ABS and ESP.
+
+const std::vector<RowBlock>& Abs53Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 19};
+    auto& r = block.rows;
+    for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(10 + 2 * i).Over(16)));
+    r.push_back(Row(4, B(23).Scale(18.1L).Over(255)));
+    r.push_back(Row(5, B(22).Scale(5.1L).Over(255)));
+    r.push_back(Row(6, B(2)));
+    AddBitRows(r, 7, 18, {0x01, 0x02});
+    AddBitRows(r, 9, 19, {0x01, 0x02, 0x04});
+    AddAllBitRows(r, 12, 20);
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// Answer 61 02 of the Bosch 8.1 and 9.0 (NIVA): four wheel speeds, and on the 9.0 a fifth word.
+RowBlock AbsWheelSpeedBlock(bool niva) {
+  RowBlock block{0x61, 0x02, {}, 0, 3};
+  for (int i = 0; i < 4; ++i) block.rows.push_back(Row(i, W(2 + 2 * i).Scale(0.05625L)));
+  if (niva) {
+    block.rows.push_back(Row(5, W(11).Scale(0.05625L)));
+    block.receivedLast = 5;  // row 4 has no formula here and stays unflagged
+  }
+  return block;
+}
+
+const std::vector<RowBlock>& Abs81Blocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block03{0x61, 0x03, {Row(4, B(2).Scale(0.079L)), Row(5, B(3).Scale(0.027L))}, 4, 5};
+    RowBlock block04{0x61, 0x04, {}, 6, 16};
+    AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
+    AddAllBitRows(block04.rows, 9, 3);
+    return std::vector<RowBlock>{AbsWheelSpeedBlock(false), block03, block04};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& Abs90NivaBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block03{
+        0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}, 4, 8};
+    RowBlock block04{0x61, 0x04, {}, 6, 16};
+    AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
+    AddAllBitRows(block04.rows, 9, 3);
+    return std::vector<RowBlock>{AbsWheelSpeedBlock(true), block03, block04};
+  }();
+  return blocks;
+}
+
+// The answers 62 FD xx of the Bosch 9.0 on CAN: one row list with a column per type, the ESP
+// unit (164) having more rows after FD 02's flags and the block FD 03 of its own.
+std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
+  RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
+  for (int i = 0; i < 5; ++i) fd00.rows.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
+  RowBlock fd01{0x62,
+                0xFD01,
+                {Row(5, B(3).Scale(20.4L).Over(255)), Row(6, Flag(4, 0x01)), Row(7, Flag(5, 0x01))},
+                5,
+                7};
+  const int fd02Last = esp ? 22 : 18;
+  RowBlock fd02{0x62,
+                0xFD02,
+                {Row(8, Flag(3, 0x01)), Row(9, Flag(4, 0x01))},
+                8,
+                static_cast<std::int16_t>(fd02Last)};
+  AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+  if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
+  fd02.rows.push_back(Row(fd02Last, W(7).Times(5)));
+  const int fd04First = esp ? 28 : 19;
+  RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
+  AddBitRows(fd04.rows, fd04First, 3, {0x01});
+  AddBitRows(fd04.rows, fd04First + 1, 4, {0x01});
+  if (esp) AddBitRows(fd04.rows, fd04First + 2, 5, {0x01});
+  fd04.receivedLast = static_cast<std::int16_t>(fd04First + (esp ? 2 : 1));
+  const int fd06First = esp ? 31 : 21;
+  RowBlock fd06{0x62,
+                0xFD06,
+                {Row(fd06First, B(3).Plus(1714)), Row(fd06First + 1, B(3).Plus(1964))},
+                static_cast<std::int16_t>(fd06First),
+                static_cast<std::int16_t>(fd06First + 1)};
+  std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
+  if (esp) {
+    blocks.push_back(RowBlock{0x62,
+                              0xFD03,
+                              {Row(23, SB255(3).Times(497).Over(128)),
+                               Row(24, SW(5).Over(10)),
+                               Row(25, SW(7).Times(70).Over(32767)),
+                               Row(26, SW(9).Scale(888.67L).Over(32767)),
+                               Row(27, SW(11).Scale(888.67L).Over(32767))},
+                              23,
+                              27});
+  }
+  return blocks;
+}
+
+const std::vector<RowBlock>& Abs90GrantaBlocks() {
+  static const std::vector<RowBlock> blocks = Bosch90CanBlocks(false);
+  return blocks;
+}
+
+const std::vector<RowBlock>& Esp90GrantaBlocks() {
+  static const std::vector<RowBlock> blocks = Bosch90CanBlocks(true);
+  return blocks;
+}
+
+// The wheel-size option of the Bosch 8.1, read by 21 01 and written by 3B 01.
+constexpr std::string_view WheelSizeOption = "Размер колес";
+constexpr std::uint8_t ResponsePending = 0x78;
+
+// 61 01 brings the wheel size into the value box while a read of that option is pending.
+void ShowWheelSize(DecoderContext& context, const Answer& answer) {
+  auto& display = context.Display();
+  if (display.configurationOption != WheelSizeOption ||
+      context.CommandState() != Command::ConfigurationRead || answer.Length() < 3) {
+    return;
+  }
+  display.valueText = FormatGeneral(answer.b(2) * 200 / 254.0L + 1700, context.DecimalSeparator());
+  context.CommandState() = Command::None;
+}
+
+// The end of a wheel-size write: confirmed by 7B 01, or refused by 7F 3B (other than "response
+// pending"), which ends the write too instead of leaving it to be sent again and again.
+void ShowWheelSizeWritten(DecoderContext& context, const char* text) {
+  auto& display = context.Display();
+  context.CommandState() = Command::None;
+  display.valueLabel = text;
+  display.valueTimerEnabled = true;
+}
+
+bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
+  return answer.Length() >= 3 && answer.b(1) == 0x3B && answer.b(2) != ResponsePending &&
+         context.CommandState() == Command::ConfigurationWrite &&
+         context.Display().configurationOption == WheelSizeOption;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Airbags, gearboxes and instrument clusters.
+
+const std::vector<RowBlock>& AutolivAirbagBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x85, {}, 0, 6};
+    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L));
+    block.rows.push_back(Row(6, B(20).Times(3)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& TakataAirbagBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list = {
+        SingleValueBlock(0xC915, Row(20, W(3))),
+        SingleValueBlock(0xC953, Row(5, W(3).Scale(1594.45L).Over(65535))),
+        RowBlock{0x62,
+                 0xC957,
+                 {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))},
+                 0,
+                 2},
+        RowBlock{0x62,
+                 0xC959,
+                 {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
+                  Row(9, Flag(3, 0x10))},
+                 6,
+                 9},
+        SingleValueBlock(0xC95B, Row(3, B(3))),
+        SingleValueBlock(0xC95C, Row(17, Flag(3, 0x01))),
+        SingleValueBlock(0xC95D, Row(4, Flag(3, 0x01))),
+        SingleValueBlock(0xC95E, Row(18, W(3).Over(100))),
+        SingleValueBlock(0xC991, Row(19, W(3))),
+    };
+    const std::pair<std::int32_t, int> voltages[] = {{0x5910, 10}, {0x5911, 11}, {0x5914, 12},
+                                                     {0x5915, 13}, {0x5916, 14}, {0x5917, 15}};
+    for (const auto& [identifier, row] : voltages) {
+      list.push_back(SingleValueBlock(identifier, Row(row, W(3).Over(100))));
+    }
+    list.push_back(SingleValueBlock(0xD100, Row(16, B(3))));
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& AutomaticBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block{0x61, 0x01, {}, 0, 54};
+    auto& r = block.rows;
+    r.push_back(Row(0, B(5)));
+    r.push_back(Row(1, B(6)));
+    r.push_back(Row(2, W(7)));
+    r.push_back(Row(3, W(9)));
+    r.push_back(Row(4, W(11)));
+    r.push_back(Row(5, SW(13)));
+    r.push_back(Row(6, B(15).Times(100).Over(255)));
+    r.push_back(Row(7, B(16).Times(100).Over(255)));
+    r.push_back(Row(8, B(17).Times(100).Over(255)));
+    r.push_back(Row(9, B(18).Minus(56)));
+    r.push_back(Row(10, B(19).Scale(2.5L).Over(255)));
+    r.push_back(Row(11, W(20).Times(5140).Over(65535)));
+    for (int i = 0; i < 12; ++i) r.push_back(Row(12 + i, W(22 + 2 * i)));
+    r.push_back(Row(24, W(46).Over(1000)));
+    for (int i = 0; i < 4; ++i)
+      r.push_back(Row(25 + i, SW(48 + 2 * i).Over(10)));
+    r.push_back(Row(29, W(56)));
+    r.push_back(Row(30, SW(58)));
+    for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
+    r.push_back(Row(35, B(68)));
+    r.push_back(Row(36, B(69)));
+    AddBitRows(r, 37, 72, {0x80, 0x40, 0x20});
+    r.push_back(Row(40, Flag(73, 0x80)));
+    AddBitRows(r, 41, 74, {0x80, 0x40, 0x20});
+    r.push_back(Row(44, B(75)));
+    AddBitRows(r, 45, 76, {0x40, 0x08, 0x04});
+    r.push_back(Row(48, B(78).Masked(0x07)));
+    r.push_back(Row(49, B(79).Masked(0x07)));
+    r.push_back(Row(50, B(80).Masked(0x07)));
+    r.push_back(Row(51, B(81)));
+    r.push_back(Row(52, B(82).Masked(0x03)));
+    r.push_back(Row(53, Flag(84, 0x80)));
+    r.push_back(Row(54, B(70)));
+    return std::vector<RowBlock>{block};
+  }();
+  return blocks;
+}
+
+// The scalings the gearbox of type 181 shares among its identifiers.
+constexpr RowFormula AmtTemperature(int row) { return Row(row, W(3).Over(10).Sub(274)); }
+constexpr RowFormula AmtTorque(int row) { return Row(row, W(3).Times(2048).Over(65536).Sub(401)); }
+constexpr RowFormula AmtSignedSmall(int row) {
+  return Row(row, SW(3).Scale(327.67L).Over(32767));
+}
+constexpr RowFormula AmtSignedLarge(int row) {
+  return Row(row, SW(3).Scale(3276.7L).Over(32767));
+}
+
+const std::vector<RowBlock>& AmtZfBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    std::vector<RowBlock> list;
+    const auto single = [&list](std::int32_t identifier, const RowFormula& formula) {
+      list.push_back(SingleValueBlock(identifier, formula));
+    };
+    single(0x2001, AmtTemperature(0));
+    single(0x2002, Row(1, W(3).Over(4)));
+    single(0x2003, Row(2, W(3).Over(100)));
+    single(0x2004, AmtTorque(3));
+    single(0x2005, Row(4, W(3).Over(100)));
+    single(0x2026, Row(5, B(3)));
+    single(0x202E, Row(6, W(3).Over(8)));
+    single(0x2037, AmtTorque(7));
+    single(0x2044, Row(8, W(3).Over(800)));
+    single(0x205E, AmtTemperature(9));
+    single(0x2063, AmtTorque(10));
+    single(0x2064, AmtTorque(11));
+    single(0x2C01, AmtTemperature(12));
+    single(0x2C05, Row(13, B(3)));
+    single(0x2C1D, AmtTorque(14));
+    single(0x2C1E, AmtTorque(15));
+    single(0x2C34, Row(16, Flag(3, 0x01)));
+    single(0x2C4D, Row(17, B(3).Minus(41)));
+    single(0x2C4E, Row(18, L32(3)));
+    single(0x2C7A, Row(19, B(3).Minus(51)));
+    single(0x2C7C, Row(20, W(3).Over(8)));
+    list.push_back(
+        RowBlock{0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}, 21, 22});
+    list.push_back(
+        RowBlock{0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}, 23, 24});
+    single(0x2D08, Row(25, W(3)));
+    single(0x2D43, Row(26, W(3).Over(16)));
+    single(0x2D44, Row(27, W(3).Over(16)));
+    single(0x2D45, Row(28, W(3).Over(16)));
+    single(0x2D46, Row(29, W(3).Over(16)));
+    single(0x2D87, AmtSignedSmall(30));
+    single(0x2D8A, AmtSignedSmall(31));
+    single(0x2D8C, AmtSignedSmall(32));
+    single(0x2D8E, Row(33, SB255(3)));
+    single(0x2D91, Row(34, B(3).Masked(0x0F)));
+    single(0x2D93, Row(35, B(3).Masked(0x0F)));
+    single(0x2D96, Row(36, W(3).Over(1000)));
+    single(0x2DA8, Row(37, B(3)));
+    single(0x2DA9, Row(38, B(3)));
+    single(0x2DAE, Row(39, B(3).Masked(0x0F)));
+    // Seven counters of four bytes, each offset by 2147484 and wrapped to 32 bits.
+    RowBlock counters{0x62, 0x2DB0, {}, 40, 46};
+    for (int j = 0; j < 7; ++j) {
+      counters.rows.push_back(Row(40 + j, U32(3 + 4 * j).Plus(2147484).Modulo32()));
+    }
+    list.push_back(counters);
+    single(0x2E02, AmtSignedLarge(47));
+    single(0x2E03, Row(48, L32(3)));
+    single(0x2E04, Row(49, B(3)));
+    single(0x2E05, Row(50, W(3)));
+    single(0x2E06, Row(51, W(3)));
+    single(0x2E07, Row(52, B(3)));
+    single(0x2E08, Row(53, B(3)));
+    single(0x2E0A, Row(54, W(3)));
+    single(0x2E0B, Row(55, W(3)));
+    single(0x2E0C, Row(56, W(3)));
+    single(0x2E10, Row(57, B(3)));
+    for (int i = 0; i < 5; ++i) single(0x2E11 + i, Row(58 + i, W(3)));
+    single(0x2E16, AmtSignedLarge(63));
+    single(0x2E17, AmtSignedLarge(64));
+    single(0x2E18, AmtSignedLarge(65));
+    single(0x2E19, Row(66, B(3)));
+    single(0x2E1A, Row(67, W(3)));
+    single(0x2E1C, Row(68, B(3).Masked(0x07)));
+    single(0x2E1D, Row(69, B(3).Masked(0x0F)));
+    single(0x2E1F, Row(70, W(3)));
+    for (int i = 0; i < 9; ++i) single(0x2E21 + i, Row(71 + i, W(3)));
+    single(0x2E2A, Row(80, W(3).Minus(32768)));
+    single(0x2E2B, Row(81, W(3).Minus(32768)));
+    single(0x2E2C, Row(82, W(3)));
+    single(0x2E2D, Row(83, W(3)));
+    single(0x2E2E, Row(84, L32(3)));
+    single(0x2E2F, Row(85, B(3).Masked(0x0F)));
+    return list;
+  }();
+  return blocks;
+}
+
+const std::vector<RowBlock>& ClusterBlocks() {
+  static const std::vector<RowBlock> blocks = [] {
+    RowBlock block0001{0x62, 0x0001, {}, 0, 17};
+    auto& r = block0001.rows;
+    r.push_back(Row(0, B(3)));
+    r.push_back(Row(1, B(4).Over(10)));
+    r.push_back(Row(2, B(5).Minus(41)));
+    r.push_back(Row(3, W(6).Over(4)));
+    r.push_back(Row(4, B(8)));
+    r.push_back(Row(5, B(9).Minus(41)));
+    r.push_back(Row(6, W(10).Scale(141.56L).Over(65535)));
+    r.push_back(Row(7, L32(12).Over(10)));
+    r.push_back(Row(8, W(16).Over(10)));
+    r.push_back(Row(9, W(18).Over(2)));
+    r.push_back(Row(10, B(20).Over(2)));
+    r.push_back(Row(11, W(21).Times(6)));
+    r.push_back(Row(12, W(23)));
+    AddBitRows(r, 13, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
+    RowBlock block0003{0x62,
+                       0x0003,
+                       {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
+                        Row(20, B(5).Times(5).Over(255))},
+                       18,
+                       24};
+    AddBitRows(block0003.rows, 21, 6, {0x01, 0x02, 0x04, 0x08});
+    RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
+    auto& s = block0100.rows;
+    AddBitRows(s, 26, 3, {0x20, 0x10});
+    s.push_back(Row(28, B(3).Masked(0x0E)));
+    s.push_back(Row(29, Flag(3, 0x01)));
+    s.push_back(Row(30, B(4).Masked(0xC0)));
+    AddBitRows(s, 31, 4, {0x20, 0x10, 0x08, 0x04});
+    s.push_back(Row(35, B(4).Masked(0x03)));
+    s.push_back(Row(36, B(5).Field(0x38, 3)));
+    s.push_back(Row(37, B(5).Masked(0x07)));
+    return std::vector<RowBlock>{block0001, block0003, block0100};
+  }();
+  return blocks;
+}
+
+}  // namespace
+
+namespace {
+
+// Immobilisers: answer 70 carries values here, not an actuator reply.
+
+void ListAps4Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListAps4TroubleCodes(context, answer);
+}
+constexpr AnswerRoute Aps4ImmoRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x70, ReadRowBlocks}, {0x58, ListAps4Codes}};
+
+// Answer 70 of the APS-6 also flags its input rows received.
+void ReadAps6Inputs(DecoderContext& context, const Answer& answer,
+                    std::span<const RowBlock> blocks) {
+  DecodeBlocks(context, answer, blocks);
+  for (int row = Aps6FirstInputRow; row <= Aps6LastInputRow; ++row) context.SetReceived(row);
+}
+void ListAps6Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListAps6TroubleCodes(context, answer);
+}
+constexpr AnswerRoute Aps6ImmoRoutes[] = {
+    {0x61, ReadRowBlocks}, {0x70, ReadAps6Inputs}, {0x58, ListAps6Codes}};
+
+void ListAps61Codes(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodesGrouped(context, answer, Aps61Groups);
+}
+constexpr AnswerRoute Aps61ImmoRoutes[] = {{0x61, ReadRowBlocks}, {0x57, ListAps61Codes}};
+
+// Body electronics.
+
+void ListCodesShort(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes57Short(context, answer);
+}
+
+void ShowBodyIdentification(DecoderContext& context, const Answer& answer,
+                            std::span<const RowBlock>) {
+  context.Display().identification[0] = BodyIdentificationText(answer);
+}
+// Answers 61 20-23 carry a hexadecimal label; 61 30 also the body configuration.
+void ReadKalinaNormaBody(DecoderContext& context, const Answer& answer,
+                         std::span<const RowBlock> blocks) {
+  if (Carried(answer, 1) >= 0x20 && Carried(answer, 1) <= 0x23) {
+    ShowBodyHexLabel(context, answer);
+    return;
+  }
+  DecodeBlocks(context, answer, blocks);
+  if (Carried(answer, 1) == 0x30) StoreBodyConfiguration(context, answer);
+}
+constexpr AnswerRoute KalinaNormaBodyRoutes[] = {{0x5A, ShowBodyIdentification},
+                                                 {0x61, ReadKalinaNormaBody},
+                                                 {0x71, ReadRowBlocks},
+                                                 {0x58, ListCodesShort}};
+
+// Answer 61 23 is the trouble-code list.
+void ReadKalinaLuxBody(DecoderContext& context, const Answer& answer,
+                       std::span<const RowBlock> blocks) {
+  if (Carried(answer, 1) == 0x23) {
+    ListKalinaLuxTroubleCodes(context, answer);
+  } else {
+    DecodeBlocks(context, answer, blocks);
+  }
+}
+constexpr AnswerRoute KalinaLuxBodyRoutes[] = {{0x61, ReadKalinaLuxBody}};
+
+void ListCodes53(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  ListTroubleCodes53(context, answer);
+}
+constexpr AnswerRoute PrioraBodyRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodes53}};
+
+void StoreBcmConfigurationStep(DecoderContext& context, const Answer& answer,
+                               std::span<const RowBlock>) {
+  StoreBcmConfiguration(context, answer);
+}
+constexpr AnswerRoute BcmRoutes[] = {
+    {0x71, StoreBcmConfigurationStep}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
+
+constexpr AnswerRoute PrioraBusoRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodesShort}};
+
+// Power steering.
+
+// The Mando unit reports its trouble codes in answer 53, records as in answer 58.
+constexpr AnswerRoute EpsMandoRoutes[] = {{0x61, ReadRowBlocks}, {0x53, ListCodes58}};
+
+// ABS and ESP.
+
+// Answer 61 01 is the wheel size; answers 7B 01 and 7F tell whether writing it took.
+void ReadAbs81(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {
+  if (Carried(answer, 1) == 0x01) {
+    ShowWheelSize(context, answer);
+  } else {
+    DecodeBlocks(context, answer, blocks);
+  }
+}
+void ShowWheelSizeSet(DecoderContext& context, const Answer& answer, std::span<const RowBlock>) {
+  if (Carried(answer, 1) == 0x01) ShowWheelSizeWritten(context, "Значение установлено");
+}
+void ShowWheelSizeRefused(DecoderContext& context, const Answer& answer,
+                          std::span<const RowBlock>) {
+  if (IsRefusedWheelSizeWrite(context, answer)) {
+    ShowWheelSizeWritten(context, "Значение не установлено");
+  }
+}
+constexpr AnswerRoute Abs81Routes[] = {{0x61, ReadAbs81},
+                                       {0x7B, ShowWheelSizeSet},
+                                       {0x7F, ShowWheelSizeRefused},
+                                       {0x58, ListCodes58}};
+
+// The ESP unit, and some clusters, are asked for their codes with the K-line request too, which
+// they answer with 58.
+constexpr AnswerRoute CanUnitAnd58Routes[] = {
+    {0x58, ListCodes58}, {0x62, ReadRowBlocks}, {0x59, ListCodes59}};
+
+// Airbags, gearboxes and instrument clusters.
+
+constexpr AnswerRoute AutolivAirbagRoutes[] = {{0x61, ReadRowBlocks}, {0x57, ListCodesShort}};
+constexpr AnswerRoute AutomaticRoutes[] = {{0x61, ReadRowBlocks}, {0x59, ListCodes59}};
+
+}  // namespace
+
+std::span<const RegisteredDecoder> LadaUnitDecoders() {
+  static const std::array<RegisteredDecoder, 29> decoders = {{
+      {{120}, "DecodeLada2110Heater", KlineUnitRoutes, Heater2110Blocks()},
+      {{121}, "DecodeLadaKalinaClimate", KlineUnitRoutes, KalinaClimateBlocks()},
+      {{122}, "DecodeLadaPrioraHeater", KlineUnitRoutes, PrioraHeaterBlocks()},
+      {{123}, "DecodeLadaPrioraPanasonicClimate", KlineUnitRoutes, PrioraPanasonicClimateBlocks()},
+      {{124}, "DecodeLadaPrioraHellaClimate", KlineUnitRoutes, PrioraHellaClimateBlocks()},
+      {{125}, "DecodeLadaVisteonClimate", CanUnitRoutes, VisteonClimateBlocks()},
+      {{130}, "DecodeLadaAps4Immo", Aps4ImmoRoutes, Aps4ImmoBlocks()},
+      {{131}, "DecodeLadaAps6Immo", Aps6ImmoRoutes, Aps6ImmoBlocks()},
+      {{132}, "DecodeLadaAps61Immo", Aps61ImmoRoutes, Aps61ImmoBlocks()},
+      {{140}, "DecodeLadaKalinaNormaBody", KalinaNormaBodyRoutes, KalinaNormaBodyBlocks()},
+      {{141}, "DecodeLadaKalinaLuxBody", KalinaLuxBodyRoutes, KalinaLuxBodyBlocks()},
+      {{142}, "DecodeLadaPrioraBody", PrioraBodyRoutes, PrioraBodyBlocks()},
+      {{143}, "DecodeLadaBcm", BcmRoutes, BcmBlocks()},
+      {{170}, "DecodeLadaPrioraBuso", PrioraBusoRoutes, PrioraBusoBlocks()},
+      {{150}, "DecodeLadaEpsAviaagregat", KlineUnitRoutes, EpsAviaagregatBlocks()},
+      {{151}, "DecodeLadaEpsKaluga", KlineUnitRoutes, EpsKalugaBlocks()},
+      {{152}, "DecodeLadaEpsSever", KlineUnitRoutes, EpsSeverBlocks()},
+      {{153}, "DecodeLadaEpsKemz", KlineUnitRoutes, EpsKemzBlocks()},
+      {{154}, "DecodeLadaEpsMando", EpsMandoRoutes, EpsMandoBlocks()},
+      {{160}, "DecodeLadaAbs53", KlineUnitRoutes, Abs53Blocks()},
+      {{161}, "DecodeLadaAbs81", Abs81Routes, Abs81Blocks()},
+      {{162}, "DecodeLadaAbs90Niva", KlineUnitRoutes, Abs90NivaBlocks()},
+      {{163}, "DecodeLadaAbs90Granta", CanUnitRoutes, Abs90GrantaBlocks()},
+      {{164}, "DecodeLadaEsp90Granta", CanUnitAnd58Routes, Esp90GrantaBlocks()},
+      {{171}, "DecodeLadaAutolivAirbag", AutolivAirbagRoutes, AutolivAirbagBlocks()},
+      {{172}, "DecodeLadaTakataAirbag", CanUnitRoutes, TakataAirbagBlocks()},
+      {{180}, "DecodeLadaAutomatic", AutomaticRoutes, AutomaticBlocks()},
+      {{181}, "DecodeLadaAmtZf", CanUnitRoutes, AmtZfBlocks()},
+      {{190, 193, 194}, "DecodeLadaCluster", CanUnitAnd58Routes, ClusterBlocks()},
+  }};
+  return decoders;
+}
+
+}  // namespace kovir
