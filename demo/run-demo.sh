@@ -4,6 +4,7 @@
 #   demo/run-demo.sh [BUILD_DIR]
 # The demo folder (BUILD_DIR/demo/home) is made by the build. Closing the program ends ecusim;
 # so does killing the program or this script (ecusim ends with the process that started it).
+# One demo runs in the folder at a time: a second launcher says so and ends.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,14 @@ for file in "$ecusim" "$program" "$home/DATA_ECU/100.rec"; do
     exit 1
   fi
 done
+
+# Two demos in one folder would share its settings, and with them one simulator. The folder is
+# held (flock) while this launcher or the program it started runs.
+exec 9<"$home"
+if ! flock -n 9; then
+  echo "run-demo: Демонстрация уже запущена ($home)" >&2
+  exit 1
+fi
 
 work=$(mktemp -d)
 ecusim_pid=

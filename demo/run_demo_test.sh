@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The launcher of `make demo` leaves no ecusim behind: not when the program ends (closed or
-# killed), and not when the launcher itself is killed outright.
+# killed), and not when the launcher itself is killed outright. A second launcher while one runs
+# says so and ends, leaving the running demo's settings and simulator alone.
 #   run_demo_test.sh BUILD_DIR
 # Runs the launcher on a copy of the demo folder, offscreen, so the build's own folder is left
 # alone. Every wait is for a state, with a deadline.
@@ -73,6 +74,18 @@ for end in "program ends" "program killed" "launcher killed"; do
   fi
   grep -q "^COM_NAME=/dev/pts/" "$work/build/demo/home/ini/setup.ini" ||
     fail "$end: setup.ini does not name ecusim's terminal"
+  if [ "$end" = "program ends" ]; then
+    settings=$(cat "$work/build/demo/home/ini/setup.ini")
+    # Bounded: a launcher that did not refuse would run its own demo until stopped.
+    second=$(timeout 20 "$here/run-demo.sh" "$work/build" 2>&1)
+    second_status=$?
+    [ "$second_status" -eq 1 ] || fail "second launcher: ended with $second_status, not refused"
+    grep -q "Демонстрация уже запущена" <<<"$second" ||
+      fail "second launcher: does not say the demo is running: $second"
+    [ "$(cat "$work/build/demo/home/ini/setup.ini")" = "$settings" ] ||
+      fail "second launcher: rewrote the running demo's setup.ini"
+    gone "$ecusim_pid" && fail "second launcher: the first demo's ecusim has gone"
+  fi
   case "$end" in
     "program ends") kill -TERM "$program_pid" ;;
     "program killed") kill -KILL "$program_pid" ;;

@@ -24,6 +24,8 @@ std::string SystemErrorText(int errorNumber) {
     case ENOSPC:
     case EDQUOT:
       return DiskFullText;
+    case EEXIST:
+      return FileExistsText;
     case EBUSY:
       return DeviceBusyText;
     case ENODEV:
@@ -81,7 +83,7 @@ std::string PortErrorMessage(std::string_view reason, std::string_view devicePat
 }
 
 std::string UnableToWriteText(const std::filesystem::path& path) {
-  return "Unable to write to " + path.string();
+  return std::string(UnableToWriteFileText) + " " + path.string();
 }
 
 std::string UnableToWriteMessage(const std::filesystem::path& path, int errorNumber) {

@@ -19,6 +19,10 @@ inline constexpr const char* DeviceBusyText = "Устройство занято
 inline constexpr const char* DeviceGoneText = "Устройство отключено";
 inline constexpr const char* InputOutputErrorText = "Ошибка ввода-вывода";
 inline constexpr const char* ReadBeyondEndOfFileText = "Чтение за концом файла";
+// A file the program must not replace is already there.
+inline constexpr const char* FileExistsText = "Файл уже существует";
+// A settings or record file that could not be written; the path follows on the same line.
+inline constexpr const char* UnableToWriteFileText = "Не удается записать файл";
 // A port whose device does not exist, or that the user may not open.
 inline constexpr const char* PortNotFoundText = "Порт не найден";
 inline constexpr const char* PortAccessDeniedText = "Доступ к порту запрещен";
@@ -48,7 +52,7 @@ std::string FileErrorMessage(int errorNumber, const std::filesystem::path& path)
 // a second line.
 std::string PortErrorMessage(std::string_view reason, std::string_view devicePath);
 
-// "Unable to write to %s", the message of a settings file that cannot be written.
+// "Не удается записать файл %s", the message of a settings file that cannot be written.
 std::string UnableToWriteText(const std::filesystem::path& path);
 // The same with the reason on a second line when the system gave one (errorNumber != 0).
 std::string UnableToWriteMessage(const std::filesystem::path& path, int errorNumber);

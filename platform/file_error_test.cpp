@@ -29,6 +29,7 @@ TEST(FileError, ErrnoValuesReadAsThePlatformTexts) {
       {EROFS, folder / "setup.ini", "Файловая система только для чтения"},
       {EMFILE, "", "Слишком много открытых файлов"},
       {ENFILE, "", "Слишком много открытых файлов"},
+      {EEXIST, folder / "saved.txt", "Файл уже существует"},
       {ENOSPC, "", "Диск заполнен"},
       {EDQUOT, "", "Диск заполнен"},
       {EBUSY, "/dev/ttyUSB0", "Устройство занято"},
@@ -75,17 +76,17 @@ TEST(FileError, PortMessageGivesTheReasonThenTheDevice) {
 }
 
 TEST(FileError, UnableToWriteNamesThePath) {
-  EXPECT_EQ(UnableToWriteText("ini/setup.ini"), "Unable to write to ini/setup.ini");
+  EXPECT_EQ(UnableToWriteText("ini/setup.ini"), "Не удается записать файл ini/setup.ini");
   EXPECT_EQ(UnableToWriteText("/home/user/.config/kovir/registry.ini"),
-            "Unable to write to /home/user/.config/kovir/registry.ini");
-  EXPECT_EQ(UnableToWriteText(""), "Unable to write to ");
+            "Не удается записать файл /home/user/.config/kovir/registry.ini");
+  EXPECT_EQ(UnableToWriteText(""), "Не удается записать файл ");
 }
 
 TEST(FileError, UnableToWriteGivesTheReasonOnTheNextLine) {
   EXPECT_EQ(UnableToWriteMessage("/opt/kovir/ini/paramon.ini", ENOSPC),
-            "Unable to write to /opt/kovir/ini/paramon.ini\nДиск заполнен");
+            "Не удается записать файл /opt/kovir/ini/paramon.ini\nДиск заполнен");
   EXPECT_EQ(UnableToWriteMessage("/opt/kovir/ini/paramon.ini", 0),
-            "Unable to write to /opt/kovir/ini/paramon.ini");
+            "Не удается записать файл /opt/kovir/ini/paramon.ini");
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ namespace kovir {
 // more pair of quotes, and line breaks in a value become blanks. A section or key name that
 // could not be read back as written (a section with "]", a key with "=" or beginning with "["
 // or ";", a line break, in a code page 1251 file a character that code page lacks) is refused
-// with "Unable to write to <path>", and the file is left as it was.
+// with "Не удается записать файл <path>", and the file is left as it was.
 //
 // The file is read when the object is made (a missing file is an empty one). Every Write*
 // saves the whole file at once, through a temporary file that replaces the old one, so a failed
 // write never leaves a half-written file. A file that cannot be written raises PlatformError
-// "Unable to write to <path>".
+// "Не удается записать файл <path>".
 class IniFile {
  public:
   enum class Encoding { Cp1251, Utf8 };

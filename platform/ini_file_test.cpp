@@ -367,7 +367,7 @@ TEST(IniFile, FileThatCannotBeWrittenRaisesUnableToWrite) {
       ADD_FAILURE() << "no error raised";
     } catch (const PlatformError& error) {
       EXPECT_EQ(std::string(error.what()), UnableToWriteText(path) + "\n" + reason);
-      EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string() + "\n" + reason);
+      EXPECT_EQ(std::string(error.what()), "Не удается записать файл " + path.string() + "\n" + reason);
     }
     // A failed write changes nothing, not even what the object reads.
     EXPECT_FALSE(ini.ValueExists("A", "x"));

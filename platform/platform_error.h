@@ -6,7 +6,7 @@
 namespace kovir {
 
 // A failure the user must see, carrying the platform's own message text ("File not found",
-// "Unable to write to ini/setup.ini", "'12a' is not a valid integer value"). The window shows
+// "Не удается записать файл ini/setup.ini", "'12a' is not a valid integer value"). The window shows
 // what() in a message box; the core never shows anything itself.
 class PlatformError : public std::runtime_error {
  public:

@@ -102,8 +102,17 @@ bool SerialPortIsFree(const std::string& devicePath,
                       const std::vector<std::filesystem::path>& lockFolders) {
   std::error_code error;
   const std::filesystem::path resolved = std::filesystem::canonical(devicePath, error);
-  std::set<std::string> names{std::filesystem::path(devicePath).filename().string()};
-  if (!error) names.insert(resolved.filename().string());
+  std::set<std::string> names;
+  for (const std::filesystem::path& path : {std::filesystem::path(devicePath), resolved}) {
+    if (path.empty()) continue;
+    names.insert(path.filename().string());
+    // Qt names the lock of a device below /dev by its path there, '/' read as '_'
+    // ("LCK..pts_3" for /dev/pts/3).
+    std::string below = path.lexically_relative("/dev").string();
+    if (below.empty() || below.rfind("..", 0) == 0) continue;
+    std::replace(below.begin(), below.end(), '/', '_');
+    names.insert(below);
+  }
   for (const std::filesystem::path& folder : lockFolders) {
     for (const std::string& name : names) {
       if (LockFileHeld(folder / ("LCK.." + name))) return false;

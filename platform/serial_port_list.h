@@ -16,7 +16,8 @@ std::vector<std::filesystem::path> DefaultSerialLockFolders();
 
 // True when the device opens for reading and writing (O_RDWR | O_NOCTTY | O_NONBLOCK), is a
 // terminal, and no other program holds it: not in exclusive mode (the open is refused then),
-// no flock() on it, and no lock file in `lockFolders` whose owner still runs. The device is
+// no flock() on it, and no lock file in `lockFolders` whose owner still runs ("LCK..ttyUSB0",
+// or for a device in a folder below /dev its path there with '_' for '/': "LCK..pts_3"). The device is
 // closed at once; its line settings are not touched.
 bool SerialPortIsFree(const std::string& devicePath,
                       const std::vector<std::filesystem::path>& lockFolders);

@@ -82,6 +82,16 @@ TEST_F(SerialPortListTest, LockFileOfARunningProgramHoldsThePort) {
   }
 }
 
+// Qt's serial port names its lock after the device's path below /dev.
+TEST_F(SerialPortListTest, LockFileNamedAfterThePathBelowDevHoldsThePort) {
+  const std::filesystem::path below = std::filesystem::path(Path(0)).lexically_relative("/dev");
+  ASSERT_EQ(below.begin()->string(), "pts") << Path(0);
+  std::string name = below.string();
+  std::replace(name.begin(), name.end(), '/', '_');
+  locks.Write("LCK.." + name, std::to_string(::getpid()) + "\n");
+  EXPECT_EQ(List({Path(0), Path(1)}), (std::vector<std::string>{Path(1)}));
+}
+
 TEST_F(SerialPortListTest, EachDeviceIsListedOnceWhateverItsNames) {
   const std::filesystem::path link = locks / "by-id-adapter";
   std::filesystem::create_symlink(Path(0), link);

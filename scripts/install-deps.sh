@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config lld
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins
+  qt6-translations-l10n
   fonts-dejavu-core
 )
 if [ "${1:-}" = fuzz ]; then

@@ -218,6 +218,7 @@ void SessionEngine::Start() {
     selected_.params[static_cast<std::size_t>(row)].value = 0;
     selected_.params[static_cast<std::size_t>(row)].received = false;
   }
+  answered_ = false;
   session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
   timer5_->SetEnabled(false);
@@ -279,6 +280,7 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   timer5_->SetEnabled(false);
   timer8_->SetEnabled(false);
   session_.NewData = 1;
+  answered_ = true;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(measures)) return;
@@ -373,8 +375,13 @@ void SessionEngine::Timer7Timer() {
   if (restart) Start();
 }
 
+void SessionEngine::TellSilence() {
+  if (!answered_) env_.observer.ShowLinkStatus(NoEcuAnswerText);
+}
+
 void SessionEngine::Timer2Timer() {
   if (!link_) return;
+  if (session_.LinkActive == 1) TellSilence();
   if (selected_.profile.autodetectMode == 1 && selected_.ecuType == AutodetectKLine) {
     AlternateDetectionAddress(session_);
   }
@@ -399,12 +406,14 @@ void SessionEngine::Timer8Timer() {
 void SessionEngine::Timer3Timer() {
   timer3_->SetInterval(settings_.longKeepAlive == 1 ? 5000 : 3000);
   if (session_.LinkActive != 1 || !link_) return;
+  TellSilence();
   link_->RepeatAfterSilence();
 }
 
-void SessionEngine::Timer5Timer() { EndSession(); }
+// A minute without an answer: the user is told so until the next start.
+void SessionEngine::Timer5Timer() { EndSession(NoEcuAnswerText); }
 
-void SessionEngine::EndSession() {
+void SessionEngine::EndSession(std::string_view linkStatus) {
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
   env_.port.Close();
@@ -420,14 +429,15 @@ void SessionEngine::EndSession() {
   timer5_->SetEnabled(false);
   timer8_->SetEnabled(false);  // the keep-alive ends with the session
   // "Связь с ЭБУ установлена" would show a dead link as a live one.
-  env_.observer.ShowLinkStatus("");
+  env_.observer.ShowLinkStatus(linkStatus);
   env_.observer.ShowLinkDown();
 }
 
 void SessionEngine::LinkLost(const std::string& reason) {
   if (session_.LinkActive == 1) {
     env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
-    EndSession();
+    // Told in the link panel too, until the next start: the box may be closed long before.
+    EndSession(AdapterDisconnectedText);
     // Nothing comes any more: the views must not look live either.
     env_.observer.SetPresentationTimer(false);
   }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
@@ -27,6 +28,9 @@ namespace kovir {
 using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
 // The refusal of a start with no port chosen.
 inline constexpr const char* NoPortChosenText = "Порт не выбран";
+// The link panel of the status bar while a session repeats its start unanswered, and after the
+// watchdog ended a silent session, until the next start.
+inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
 
 // The messages the decoder of the last answer left for the user, taken from where it left them.
 using UserMessageSource = std::function<std::vector<std::string>()>;
@@ -48,7 +52,11 @@ using PanelViewSource = std::function<PanelView()>;
 // open, is refused before the log is created or any session state is touched, and its message
 // names the port and the system's reason. An adapter lost mid-session (the device vanished, the
 // other end hung up) ends the session as the watchdog does, halts the presentation as a stop
-// does, clears the link status, and is the log's last line.
+// does, says "Адаптер отключен" in the link status until the next start, and is the log's last
+// line.
+//
+// Silence is told: from the first repeat of a session that has had no complete answer yet, the
+// link status says "Нет ответа от ЭБУ"; the watchdog's stop leaves it there until the next start.
 //
 // Engine auto-detection (types 117-119): the first data answer that names the engine
 // controller replaces the selected type, and is neither decoded nor answered; one second
@@ -88,6 +96,9 @@ class SessionEngine final : private LinkHost {
   // a link's own state.
   Link* CurrentLink() { return link_.get(); }
   bool StepPending() const { return !steps_.empty() || !heldMessages_.empty(); }
+  // Whether the last session started has had a complete answer: until then the parameter rows
+  // hold the zeros of the start (or of the data files), which are no values read.
+  bool Answered() const { return answered_; }
   bool Stopping() const { return timer10_->Enabled(); }
   std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
   bool TimerEnabled(SessionTimer timer) const {
@@ -132,8 +143,11 @@ class SessionEngine final : private LinkHost {
   bool DetectEngineController(const AnswerMeasures& measures);
   void Timer7Timer();
   void Timer8Timer();
-  void EndSession();
+  // The session ends without the user's stop; the link status says why (nothing: the ECU ended
+  // the communication itself).
+  void EndSession(std::string_view linkStatus = "");
   void Timer10Timer();
+  void TellSilence();
   void LinkLost(const std::string& reason);
   void ReadReceivedBytes();
   void ReceiveChunk(std::span<const std::uint8_t> chunk);
@@ -163,6 +177,7 @@ class SessionEngine final : private LinkHost {
   std::uint64_t nextStep_ = 0;
   UserMessageSource userMessages_;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
+  bool answered_ = false;  // a complete answer since the last session start
 };
 
 }  // namespace kovir

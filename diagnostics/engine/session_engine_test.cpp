@@ -131,7 +131,7 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
-  EXPECT_EQ(observer.linkStatus, "") << "the status bar no longer says the link is up";
+  EXPECT_EQ(observer.linkStatus, "Нет ответа от ЭБУ") << "the status bar no longer says the link is up";
   EXPECT_EQ(observer.linkDownShown, 1);
   const auto writes = Writes().size();
   clock.AdvanceMs(120000);
@@ -185,16 +185,18 @@ TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
   EXPECT_EQ(State().NewData, 0);
   EXPECT_EQ(State().CurrentRequest, "81");
   EXPECT_FALSE(observer.sessionRunning);
-  EXPECT_EQ(observer.linkStatus, "") << "the status bar must not say the link is up";
+  EXPECT_EQ(observer.linkStatus, "Адаптер отключен") << "the status bar must not say the link is up";
   EXPECT_FALSE(observer.presentationTimer) << "the last values are not live any more";
   EXPECT_EQ(observer.errors, (std::vector<std::string>{"Input/output error\n" + Device()}));
   EXPECT_EQ(LogLines().back(), " -L- link lost on " + Device() + ": Input/output error");
   clock.AdvanceMs(120000);
   EXPECT_EQ(Writes().size(), writes) << "nothing more is sent";
   EXPECT_EQ(observer.errors.size(), 1u);
+  EXPECT_EQ(observer.linkStatus, "Адаптер отключен") << "until the next start";
   // The next start works as ever.
   StartSession();
   EXPECT_EQ(State().LinkActive, 1);
+  EXPECT_EQ(observer.linkStatus, "");
 }
 
 TEST_F(SessionEngineTest, AdapterLostDuringTheWaitAfterOpeningEndsTheSessionItBegan) {

@@ -41,7 +41,7 @@ StartupSettings ReadStartupSettings(const IniFile& setupIni, SettingsStore& stor
 
 // Writes TYPE_BLOK, TYPE_USER_BLOK, COM_NAME and TYPE_ADAPTER to ini/setup.ini, then the same
 // four and VERSIA = 20 to the program's key of the settings store. When ini/setup.ini cannot
-// be written, PlatformError "Unable to write to ..." is raised and the store is not written.
+// be written, PlatformError "Не удается записать файл ..." is raised and the store is not written.
 void SaveStartupSettings(IniFile& setupIni, SettingsStore& store, const StartupSettings& settings);
 
 // The adapter kind the adapter dialog preselects: TYPE_ADAPTER of ini/setup.ini, else of the

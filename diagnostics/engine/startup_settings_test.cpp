@@ -97,7 +97,7 @@ TEST_F(StartupSettingsTest, UnwritableIniStopsTheSaveBeforeTheStore) {
     SaveStartupSettings(ini, store, StartupSettings{});
     FAIL();
   } catch (const PlatformError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("Unable to write to ", 0), 0u);
+    EXPECT_EQ(std::string(error.what()).rfind("Не удается записать файл ", 0), 0u);
   }
   EXPECT_FALSE(Store().ReadInteger(std::string(ProgramSettingsKey) + "\\VERSIA", "VERSIA"));
 }
@@ -128,7 +128,7 @@ TEST_F(StartupSettingsTest, FileInPlaceOfAFolderIsLeftAloneAndTheSaveNamesTheFil
     FAIL() << "saved into a file";
   } catch (const PlatformError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Unable to write to " + (home / "ini/setup.ini").string() + "\nПуть не найден");
+              "Не удается записать файл " + (home / "ini/setup.ini").string() + "\nПуть не найден");
   }
 }
 

@@ -229,11 +229,20 @@ void DiagnosticProgram::TickAll(std::int32_t count, bool ticked) {
 
 void DiagnosticProgram::ResetList() {
   RebuildList();
-  for (ListGridRow& row : listGrid_.rows) row.value = "-- -- -- --";  // until the first answer
+  for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;  // until the first answer
+}
+
+bool DiagnosticProgram::ValuesRead() const {
+  // New data waiting for the views comes from an answer too.
+  return engine_->Answered() || engine_->State().NewData == 1;
 }
 
 void DiagnosticProgram::RebuildList() {
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
+  // A zero nobody read must not look like a reading.
+  if (!ValuesRead()) {
+    for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;
+  }
 }
 
 void DiagnosticProgram::ClearList() { listGrid_ = ListGrid{}; }
@@ -265,8 +274,10 @@ void DiagnosticProgram::StopRecording() {
   observer_.ShowRecording(false);
 }
 
-bool DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
-  return recording_->SaveText(target);
+std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
+  std::string failure;
+  return recording_->SaveText(target, &failure) ? std::string(RecordingSavedText)
+                                                : RecordingSaveFailedMessage(failure);
 }
 
 void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target) {

@@ -169,6 +169,10 @@ class DiagnosticProgram final {
   void TakeTicks(const std::vector<bool>& ticks, bool store);
   void TickAll(std::int32_t count, bool ticked);
   const ListGrid& List() const { return listGrid_; }
+  // Whether the parameter rows hold values read from the ECU: not before the first answer of
+  // the last session started (nor before any session), when they hold the zeros of the start or
+  // of the data files.
+  bool ValuesRead() const;
   void ResetList();    // every ticked row waits for its first value
   void RebuildList();  // the ticked rows as they are
   void ClearList();    // no row
@@ -178,7 +182,8 @@ class DiagnosticProgram final {
   const ParameterRecording& Recording() const { return *recording_; }
   void StartRecording();
   void StopRecording();
-  bool SaveRecordingText(const std::filesystem::path& target);
+  // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
+  std::string SaveRecordingText(const std::filesystem::path& target);
   void SaveRecordingApm(const std::filesystem::path& target);  // throws PlatformError
   // Loading another ECU (or another user ECU) ends the recording.
   void EndRecordingOnEcuChange();

@@ -204,7 +204,7 @@ TEST_F(DiagnosticProgramTest, SilentEcuGetsItsRepeatsThenTheWatchdogEndsTheSessi
   EXPECT_EQ(program->State().LinkActive, 0);
   EXPECT_FALSE(port->IsOpen());
   EXPECT_FALSE(shown.sessionRunning);
-  EXPECT_EQ(shown.linkStatus, "");
+  EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
   EXPECT_EQ(shown.linkDownShown, 1);
   EXPECT_EQ(Value(0), "83") << "the list keeps the last values";
 }

@@ -250,6 +250,66 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   Stop();
 }
 
+// The ignition off: an ECU at another address hears the start request and never answers. The
+// user is told so from the first repeat on, no zero shows as if it had been read, and the
+// watchdog's stop stays told until the next start.
+TEST_F(SessionEndToEnd, SilentEcuIsToldAndShowsNoValueUntilItAnswers) {
+  Install(InstalledEcu{}, "0100 A\r\n");
+  Run(testing::KLineEcu({}, 0x33));
+  program->StartOrStop();
+  ReadParameters();
+  shown.views.bigValues = true;
+  const auto noValueShown = [&] {
+    for (const ListGridRow& row : program->List().rows) {
+      if (row.value.find('0') != std::string::npos) return false;
+    }
+    return true;
+  };
+  ASSERT_GT(program->List().rows.size(), 0u);
+  EXPECT_TRUE(noValueShown()) << Value(0);
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 1; }));
+  const std::size_t startWrites = port->Writes().size();
+  EXPECT_EQ(shown.linkStatus, "") << "nothing is repeated yet";
+
+  // The first repeat of the start request, 2 s after it.
+  ASSERT_TRUE(AdvanceUntil([&] { return port->Writes().size() > startWrites; }, 3000));
+  EXPECT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3000));
+  EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
+  program->RebuildList();  // a tick changed meanwhile
+  EXPECT_TRUE(noValueShown()) << Value(0);
+  EXPECT_FALSE(program->ValuesRead());
+
+  // The minute runs out: the session ends and says why, and keeps saying it.
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }, 61000));
+  EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
+  EXPECT_FALSE(shown.sessionRunning);
+  clock.AdvanceMs(10000);
+  EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
+  program->RebuildList();
+  EXPECT_TRUE(noValueShown()) << Value(0);
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+
+  // The next start begins afresh.
+  program->StartOrStop();
+  EXPECT_EQ(shown.linkStatus, "");
+}
+
+// A session that answers shows what it read from the first answer on, the zeros it read
+// included.
+TEST_F(SessionEndToEnd, ValuesShowFromTheFirstAnswerOn) {
+  Install(InstalledEcu{}, MisfireTexts);
+  Run(testing::KLineEcu(Script("21 01 = 61 01 00 00 00\n")));
+  program->StartOrStop();
+  ReadParameters();
+  EXPECT_EQ(Value(0), "-- -- -- --");
+  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  EXPECT_TRUE(program->ValuesRead());
+  EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
+  program->RebuildList();
+  EXPECT_EQ(Value(0), "0") << "a zero read is shown";
+  Stop();
+}
+
 // The adapter pulled out mid-session: the session ends at once rather than after the silent
 // minute, nothing looks live any more, and the message and the log name the port.
 TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
@@ -262,6 +322,7 @@ TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) 
   ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }, 61000));
   AdvanceUntil([&] { return !shown.errors.empty(); });
   EXPECT_NE(shown.linkStatus, "Связь с ЭБУ установлена");
+  EXPECT_EQ(shown.linkStatus, "Адаптер отключен");
   EXPECT_FALSE(program->Timer4().Enabled()) << "the last values are no longer shown as live";
   ASSERT_EQ(shown.errors.size(), 1u);
   EXPECT_EQ(shown.errors[0], std::string(AdapterDisconnectedText) + "\n" + Terminal());

@@ -120,7 +120,8 @@ bool BigValuesPanel::Fill() {
   for (QWidget* place : Panel37Places) place->show();
   const SelectedEcu& selected = program_.Selection();
   const BigValueFill fill =
-      kovir::FillBigValues(selected.params, selected.paramCount, NumberTextSeparator);
+      kovir::FillBigValues(selected.params, selected.paramCount, NumberTextSeparator,
+                           program_.ValuesRead());
   if (fill.switchToList) return false;
   for (std::size_t k = 0; k < Panel37Places.size(); ++k) {
     if (k >= fill.places.size()) {

@@ -67,9 +67,11 @@ class DiagnosticsGaugeViews : public ::testing::Test {
     form.Key_UnSelectAllClick();
     for (const int r : rows) form.Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
+  // A value as an answer leaves it: read, and new for the views.
   static void SetValue(TForm1& form, int row, float value) {
     const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
         .value = value;
+    form.Program().State().NewData = 1;
   }
   // One presentation tick with the session's data in (called directly: the form's own timer
   // runs only while events are processed).

@@ -45,8 +45,7 @@ void TForm1::N9Click() {
   const std::filesystem::path target =
       options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (target.empty()) return;
-  options_.showMessage(program_->SaveRecordingText(target) ? RecordingSavedText
-                                                          : RecordingSaveFailedText);
+  options_.showMessage(program_->SaveRecordingText(target));
 }
 
 void TForm1::apm1Click() {

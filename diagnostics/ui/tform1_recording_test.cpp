@@ -126,6 +126,11 @@ TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing
   EXPECT_TRUE(messages.empty());
   form1.Timer4Timer();
   EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 0);
+  // There is nothing to save then, and the save says why.
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nЗапись еще не сделана"});
+  EXPECT_FALSE(std::filesystem::exists(chosenFile));
 }
 
 TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
@@ -164,7 +169,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 
   chosenFile = home.Write("old.txt", "the mechanic's notes");
   form1.N9Click();
-  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!"});
+  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nФайл уже существует\n" + chosenFile.string()});
   EXPECT_EQ(TempFolder::Read(chosenFile), "the mechanic's notes");
   chosenFile = home / "new.txt";
   form1.N9Click();

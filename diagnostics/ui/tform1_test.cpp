@@ -201,7 +201,7 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
     form1.close();
   }
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"Unable to write to " + (home / "ini/setup.ini").string() +
+            (std::vector<std::string>{"Не удается записать файл " + (home / "ini/setup.ini").string() +
                                       "\nПуть не найден"}));
 }
 
@@ -314,7 +314,7 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   engineTime.AdvanceMs(61000);
   EXPECT_EQ(form1.Program().State().LinkActive, 0);
-  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "");
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
 }
@@ -578,7 +578,7 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   TForm1 form1(Options());
   messages.clear();
   form1.Key_ReadParametrsClick();
-  EXPECT_EQ(messages, (std::vector<std::string>{"Unable to write to " +
+  EXPECT_EQ(messages, (std::vector<std::string>{"Не удается записать файл " +
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89) << "the list is shown all the same";

@@ -180,7 +180,7 @@ TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow)
   messages.clear();
   ChooseByHand(form1, Path(0), 2);
   EXPECT_EQ(messages,
-            (std::vector<std::string>{"Unable to write to " + (home / "setup.ini").string() +
+            (std::vector<std::string>{"Не удается записать файл " + (home / "setup.ini").string() +
                                       "\nДоступ к файлу запрещен"}));
   EXPECT_FALSE(StoredPort());
   EXPECT_EQ(form1.Program().Settings().portName, "");

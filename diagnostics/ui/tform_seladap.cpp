@@ -47,7 +47,7 @@ TForm_SelAdap::TForm_SelAdap(Environment environment, QWidget* parent)
   ComboBox3 = Named(new QComboBox(this), "ComboBox3");
   for (const char* item : {"Type 1", "Type 2", "Type 3", "Type 4"}) ComboBox3->addItem(Utf8(item));
   BitBtn1 = Named(new QPushButton(Utf8("OK"), this), "BitBtn1");
-  BitBtn2 = Named(new QPushButton(Utf8("Cancel"), this), "BitBtn2");
+  BitBtn2 = Named(new QPushButton(Utf8("Отмена"), this), "BitBtn2");
   BitBtn1->setDefault(true);
   for (QWidget* control : std::initializer_list<QWidget*>{
            Label1, ComboBox1, CheckBox2, Edit1, Label2, ComboBox2, CheckBox1, CheckBox3, Label3,

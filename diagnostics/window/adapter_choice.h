@@ -33,7 +33,7 @@ AdapterChoice ReadAdapterChoice(const IniFile& dialogIni, const SettingsStore& s
 
 // Writes the six keys to setup.ini (COM, COM_NAME, TYPE_ADAPTER, LOG_FILE, TIMES_ON,
 // TYPE_ELM327), then to the store (COM, COM_NAME, TYPE_ADAPTER, TYPE_ELM327, LOG_FILE,
-// TIMES_ON). When setup.ini cannot be written PlatformError "Unable to write to ..." is raised
+// TIMES_ON). When setup.ini cannot be written PlatformError "Не удается записать файл ..." is raised
 // and the store is not touched.
 void SaveAdapterChoice(IniFile& dialogIni, SettingsStore& store, const AdapterChoice& choice);
 

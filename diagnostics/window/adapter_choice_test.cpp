@@ -143,7 +143,7 @@ TEST_F(AdapterChoiceTest, UnwritableFileStopsBeforeTheStoreAndTheProgram) {
     FAIL() << "the choice was saved";
   } catch (const PlatformError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "Unable to write to " + AdapterChoiceFile(home.Path()).string() +
+              "Не удается записать файл " + AdapterChoiceFile(home.Path()).string() +
                   "\nДоступ к файлу запрещен");
   }
   EXPECT_EQ(settings.portName, "");

@@ -27,12 +27,13 @@ bool LimitsColourRow(std::size_t row, const std::vector<ToleranceRow>& tolerance
 }
 
 BigValueFill FillBigValues(const ParamTable& params, std::int32_t paramCount,
-                           char decimalSeparator) {
+                           char decimalSeparator, bool valuesRead) {
   BigValueFill fill;
   for (const std::size_t row : FirstSelectedRows(params, paramCount, BigValuePlaceCount)) {
     fill.places.push_back({row, params[row].name,
-                           FormatGeneral(static_cast<long double>(params[row].value),
-                                         decimalSeparator)});
+                           valuesRead ? FormatGeneral(static_cast<long double>(params[row].value),
+                                                      decimalSeparator)
+                                      : std::string(NoBigValueText)});
   }
   fill.switchToList = fill.places.empty();
   return fill;

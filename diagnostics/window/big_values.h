@@ -50,10 +50,14 @@ struct BigValueFill {
   bool switchToList = false;
 };
 
+// A place's value while nothing has been read (before the session's first answer).
+inline constexpr const char* NoBigValueText = "—";
+
 // Names and values of places A to D. The value is always the number, whatever the row's display
-// kind: a yes/no parameter shows 0 or 1, not "НЕТ"/"ДА".
+// kind: a yes/no parameter shows 0 or 1, not "НЕТ"/"ДА"; without `valuesRead` it is
+// NoBigValueText, since the rows hold zeros nobody read.
 BigValueFill FillBigValues(const ParamTable& params, std::int32_t paramCount,
-                           char decimalSeparator);
+                           char decimalSeparator, bool valuesRead = true);
 
 // One refresh of a place: the new value text and both label colours. The name is not rewritten.
 struct BigValueRefresh {

@@ -35,6 +35,16 @@ TEST_F(BigValuesTest, FiveTickedRowsFillPlacesAToDWithTheFirstFour) {
   EXPECT_EQ(fill.places[0].value, "1,5");
 }
 
+TEST_F(BigValuesTest, BeforeAnythingWasReadThePlacesShowNoValue) {
+  Tick({1, 2});
+  params[2].value = 0;
+  const BigValueFill fill = FillBigValues(params, 8, ',', false);
+  ASSERT_EQ(fill.places.size(), 2u);
+  EXPECT_EQ(fill.places[0].name, "P1");
+  EXPECT_EQ(fill.places[0].value, "—");
+  EXPECT_EQ(fill.places[1].value, "—") << "a zero nobody read is no value";
+}
+
 TEST_F(BigValuesTest, OneTickedRowFillsPlaceAOnly) {
   Tick({3});
   const BigValueFill fill = FillBigValues(params, 8, '.');

@@ -17,6 +17,8 @@ namespace kovir {
 std::optional<std::string> ValueText(const TRecord& row, char decimalSeparator);
 
 inline constexpr const char* NotReceivedText = "- - -";
+// Every row's value when the list is filled, and while no answer has been read in the session.
+inline constexpr const char* AwaitingValueText = "-- -- -- --";
 
 // The list grid: one data row per ticked parameter, in row order.
 struct ListGridRow {

@@ -167,16 +167,27 @@ void ParameterRecording::SaveApm(const std::filesystem::path& target) const {
   writer.Finish();
 }
 
-bool ParameterRecording::SaveText(const std::filesystem::path& target) const {
+std::string RecordingSaveFailedMessage(std::string_view reason) {
+  return std::string(RecordingSaveFailedText) + "\n" + std::string(reason);
+}
+
+bool ParameterRecording::SaveText(const std::filesystem::path& target, std::string* failure) const {
+  const auto fail = [failure](std::string reason) {
+    if (failure != nullptr) *failure = std::move(reason);
+    return false;
+  };
+  // No record.tmp: no recording was ever started here.
+  std::error_code error;
+  if (!std::filesystem::exists(textFile_, error) && !error) return fail(RecordingNotMadeText);
   try {
     // Whole lines only: should a failed append have left part of a line behind, the copy stops
     // before it; a file without one whole line is no recording to save.
     const std::uint64_t whole = WholeLinesLength(textFile_);
-    if (whole == 0) return false;
+    if (whole == 0) return fail(RecordingNotMadeText);
     CopyFileRefusingExisting(textFile_, target, whole);
     return true;
-  } catch (const PlatformError&) {
-    return false;
+  } catch (const PlatformError& platformError) {
+    return fail(platformError.what());
   }
 }
 

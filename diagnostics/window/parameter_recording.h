@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/engine/param_table.h"
@@ -18,6 +19,11 @@ inline constexpr const char* RecordingTextFileName = "record.tmp";
 inline constexpr const char* RecordingStatusText = "Запись";
 inline constexpr const char* RecordingSavedText = "Файл успешно записан!";
 inline constexpr const char* RecordingSaveFailedText = "Неудача!";
+// Why "Сохранить запись" failed when there is nothing to copy: no recording was started (a start
+// before the first answer is ignored) or record.tmp holds no whole line.
+inline constexpr const char* RecordingNotMadeText = "Запись еще не сделана";
+// "Неудача!" with the reason of the failure on the next line.
+std::string RecordingSaveFailedMessage(std::string_view reason);
 // A recording holds samples 0..10000 (about 41.7 minutes at four a second) and the first 700
 // parameter rows of a sample, which is as wide as the recording analyser reads.
 inline constexpr std::int64_t RecordingSampleLimit = 10001;
@@ -72,8 +78,9 @@ class ParameterRecording {
   void SaveApm(const std::filesystem::path& target) const;
   // The whole lines of record.tmp copied to `target`, which must not exist yet; false when the
   // copy failed (an existing target included; that file is left as it was) or record.tmp holds
-  // no whole line.
-  bool SaveText(const std::filesystem::path& target) const;
+  // no whole line. `failure`, when given, then receives the reason: RecordingNotMadeText, or the
+  // platform's file error with the path ("Файл уже существует\n/home/user/old.txt").
+  bool SaveText(const std::filesystem::path& target, std::string* failure = nullptr) const;
 
   // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into
   // `out`, which holds room for them.

@@ -230,6 +230,38 @@ TEST(ParameterRecordingFailures, FailedAppendEndsTheRecordingAndTheSamplesCanBeS
   EXPECT_EQ(std::filesystem::file_size(home / "kept.apm"), 6 * RecordSize);
 }
 
+TEST_F(ParameterRecordingTest, TextSaveThatFailsTellsWhy) {
+  const ParamTable params = Params(1, {0});
+  std::string failure;
+  EXPECT_FALSE(recording.SaveText(home / "never.txt", &failure));
+  EXPECT_EQ(failure, "Запись еще не сделана") << "no recording was started";
+  EXPECT_FALSE(std::filesystem::exists(home / "never.txt"));
+
+  recording.Start(100, params, 1, '.');
+  recording.Sample(params);
+  const struct {
+    const char* name;
+    std::filesystem::path target;
+    std::string reason;
+  } cases[] = {
+      {"the file exists", home.Write("old.txt", "the user's own"),
+       "Файл уже существует\n" + (home / "old.txt").string()},
+      {"its folder is missing", home / "none" / "saved.txt",
+       "Путь не найден\n" + (home / "none" / "saved.txt").string()},
+  };
+  for (const auto& c : cases) {
+    failure.clear();
+    EXPECT_FALSE(recording.SaveText(c.target, &failure)) << c.name;
+    EXPECT_EQ(failure, c.reason) << c.name;
+    EXPECT_EQ(RecordingSaveFailedMessage(failure), "Неудача!\n" + c.reason) << c.name;
+  }
+  EXPECT_EQ(TempFolder::Read(home / "old.txt"), "the user's own");
+
+  home.Write(RecordingTextFileName, "Время;P0;P");
+  EXPECT_FALSE(recording.SaveText(home / "torn.txt", &failure));
+  EXPECT_EQ(failure, "Запись еще не сделана") << "no whole line";
+}
+
 TEST_F(ParameterRecordingTest, TextSaveRefusesAnExistingFileAndCopiesToANewOne) {
   const ParamTable params = Params(1, {0});
   recording.Start(100, params, 1, '.');

@@ -49,7 +49,7 @@ ShownLimits ReadShownLimits(const IniFile& limits, std::int32_t parameter, char 
 // "Сохранить": both limits are converted before anything is written, so a typing slip never
 // switches the check on with stale limits; a text that is not a number raises PlatformError
 // ("'%s' is not a valid floating point value") and the file stays as it was. AKTIVE, MIN and
-// MAX are then written in one save (PlatformError "Unable to write to %s" when it fails). The
+// MAX are then written in one save (PlatformError "Не удается записать файл %s" when it fails). The
 // boxes are read with the decimal comma they show; the file is written with `decimalSeparator`.
 void SaveWarningLimits(IniFile& limits, std::int32_t parameter, bool active,
                        std::string_view minimumText, std::string_view maximumText,

@@ -1,10 +1,14 @@
 #include "platform/qt/qt_serial_port.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "platform/file_error.h"
+#include "platform/serial_port_list.h"
 
 namespace kovir {
 
@@ -25,6 +29,17 @@ std::string PortReason(const QSerialPort& port) {
     default:
       return port.errorString().toStdString();
   }
+}
+
+// QSerialPort refuses a port that another program holds as a permission error: its lock file
+// ("LCK..ttyUSB0") is taken, or the device is in exclusive mode. The device itself tells these
+// apart from missing permissions: an open of our own fails with EBUSY (exclusive mode) or
+// EACCES (no permission); when it succeeds, the port is held if anything holds it.
+std::string RefusedOpenReason(const std::string& devicePath) {
+  const int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return PortErrorText(errno);
+  ::close(fd);
+  return PortErrorText(SerialPortIsFree(devicePath, DefaultSerialLockFolders()) ? EACCES : EBUSY);
 }
 
 // Whether the other end of the line has gone: the device hung up (an unplugged USB adapter, a
@@ -50,7 +65,17 @@ bool QtSerialPort::Open(const std::string& devicePath, std::uint32_t baudRate) {
   lastError_.clear();
   port_.setPortName(QString::fromStdString(devicePath));
   if (!port_.open(QIODevice::ReadWrite)) {
-    lastError_ = PortReason(port_);
+    lastError_ = port_.error() == QSerialPort::PermissionError ? RefusedOpenReason(devicePath)
+                                                               : PortReason(port_);
+    return false;
+  }
+  // A program that holds the port with flock() (as the adapter dialog's list respects) keeps
+  // it; while open, the port is held the same way, so that no second program writes into this
+  // session.
+  // (A device that knows no flock() is taken as it is.)
+  if (::flock(static_cast<int>(port_.handle()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    lastError_ = PortErrorText(EBUSY);
+    port_.close();
     return false;
   }
   // 10400 baud is not a standard rate; QSerialPort sets such rates as a custom divisor.

@@ -3,6 +3,7 @@
 #include "testing/event_wait.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -96,6 +97,36 @@ TEST(QtSerialPort, RefusedModemLinesAreAWarningNotAFailure) {
   EXPECT_TRUE(port.IsOpen());
   EXPECT_TRUE(port.Write(std::vector<std::uint8_t>{'A', 'T', 'Z', '\r'}));
   EXPECT_EQ(adapter.Receive(4), "ATZ\r");
+}
+
+// Two programs on one line would write into each other's session: the second is refused with
+// "Устройство занято", whoever holds the port (a program of this suite, through Qt's lock file,
+// or one holding it with flock()), and the port opens again once it is let go.
+TEST(QtSerialPort, PortHeldByAnotherIsBusy) {
+  PseudoTerminal adapter;
+  ASSERT_FALSE(adapter.DevicePath().empty());
+  {
+    QtSerialPort first;
+    ASSERT_TRUE(first.Open(adapter.DevicePath(), 10400)) << first.LastError();
+    QtSerialPort second;
+    EXPECT_FALSE(second.Open(adapter.DevicePath(), 10400));
+    EXPECT_EQ(second.LastError(), DeviceBusyText);
+    EXPECT_EQ(PortErrorMessage(second.LastError(), adapter.DevicePath()),
+              "Устройство занято\n" + adapter.DevicePath());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_TRUE(first.IsOpen()) << "the refused open leaves the session's port alone";
+  }
+  {
+    const int held = ::open(adapter.DevicePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    QtSerialPort port;
+    EXPECT_FALSE(port.Open(adapter.DevicePath(), 10400));
+    EXPECT_EQ(port.LastError(), DeviceBusyText);
+    ::close(held);
+  }
+  QtSerialPort port;
+  EXPECT_TRUE(port.Open(adapter.DevicePath(), 10400)) << port.LastError();
 }
 
 TEST(QtSerialPort, MissingDeviceFailsWithAMessage) {
