@@ -45,8 +45,9 @@ void RunExchanges(benchmark::State& state, bool logging) {
   }
   settings.portName = terminal->SlavePath();
   SessionEngine engine(selected, settings, {port, clock, clock, log, observer});
-  engine.SetDispatch([](std::int32_t, Session& session) {
-    benchmark::DoNotOptimize(session.Payload.data());
+  engine.SetDispatch([](std::int32_t, AnswerPayload payload, std::uint8_t, std::uint8_t) {
+    benchmark::DoNotOptimize(payload.data());
+    return AnswerOutcome{};
   });
   // The parameter panel with three ticked rows: the poll runs after every answer.
   selected.params[0].request = "2101";

@@ -86,9 +86,8 @@ void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBy
   kovir::ParamTable first;
   kovir::ParamTable second;
   kovir::DecoderDisplay display;
-  std::uint8_t commandState = 0;
-  kovir::DecoderContext firstContext(first, selected.dtcTexts, display, commandState);
-  kovir::DecoderContext secondContext(second, selected.dtcTexts, display, commandState);
+  kovir::DecoderContext firstContext(first, selected.dtcTexts, display);
+  kovir::DecoderContext secondContext(second, selected.dtcTexts, display);
   kovir::DecodeUserEcuParameters(zeros, static_cast<std::uint8_t>(length), selected.userEcuParams,
                                  selected.paramCount, firstContext);
   kovir::DecodeUserEcuParameters(ones, static_cast<std::uint8_t>(length), selected.userEcuParams,

@@ -67,10 +67,13 @@ class EngineTest : public ::testing::Test {
       engine = std::make_unique<SessionEngine>(
           selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
       engine->SetPanelView([this] { return panels; });
-      engine->SetDispatch([this](std::int32_t type, Session& session) {
-        answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
-        fullPayloads.push_back(session.Payload);
+      engine->SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
+                                 std::uint8_t) {
+        answers.emplace_back(payload.begin(), payload.begin() + length);
+        fullPayloads.emplace_back();
+        std::copy(payload.begin(), payload.end(), fullPayloads.back().begin());
         dispatchedTypes.push_back(type);
+        return AnswerOutcome{};
       });
     }
     return *engine;

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kovir {
 
-// Pending command of the session, posted by the window's buttons and cleared by the engine or a
-// decoder.
+// Pending command of the session, posted by the window's buttons and cleared by the engine, or by
+// the result a decoder hands back.
 namespace Command {
 inline constexpr std::uint8_t None = 0;
 inline constexpr std::uint8_t ActuatorAnswered = 1;
@@ -28,6 +31,9 @@ inline constexpr std::uint8_t ResetWithLearning = 30;
 }  // namespace Command
 
 inline constexpr std::size_t PayloadSize = 256;
+// The payload buffer of an answer as it is handed on: service identifier first, zero past the
+// answer's length.
+using AnswerPayload = std::span<const std::uint8_t, PayloadSize>;
 
 // What the session, its scheduler and its link share, under the names the rest of the program
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
@@ -48,6 +54,13 @@ struct Session {
   // The answer handed to the decoders: service identifier first, zero past its end.
   std::array<std::uint8_t, PayloadSize> Payload{};
   std::uint8_t PayloadLength = 0;
+};
+
+// What the decoding of an answer asks of the session: the pending command after it (nothing: it
+// stands), and the messages whose boxes the user must close before the next request.
+struct AnswerOutcome {
+  std::optional<std::uint8_t> command;
+  std::vector<std::string> userMessages;
 };
 
 }  // namespace kovir

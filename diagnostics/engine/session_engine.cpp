@@ -284,11 +284,15 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(measures)) return;
-  if (dispatch_) dispatch_(selected_.ecuType, session_);
-  std::vector<std::string> messages = userMessages_ ? userMessages_() : std::vector<std::string>{};
-  if (!messages.empty()) {
+  AnswerOutcome outcome;
+  if (dispatch_) {
+    outcome = dispatch_(selected_.ecuType, session_.Payload, session_.PayloadLength,
+                        session_.CommandState);
+  }
+  if (outcome.command) session_.CommandState = *outcome.command;
+  if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message.
-    heldMessages_.assign(messages.begin(), messages.end());
+    heldMessages_.assign(outcome.userMessages.begin(), outcome.userMessages.end());
     const std::string text = heldMessages_.front();  // the observer may report it closed at once
     env_.observer.ShowUserMessage(text);
     return;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,16 +25,17 @@
 
 namespace kovir {
 
-// The hand-over of a complete answer to the decoder of the selected ECU type.
-using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
+// The hand-over of a complete answer, with its length and the pending command it is decoded
+// under, to the decoder of the selected ECU type.
+using AnswerDispatch = std::function<AnswerOutcome(std::int32_t ecuType, AnswerPayload payload,
+                                                   std::uint8_t payloadLength,
+                                                   std::uint8_t pendingCommand)>;
 // The refusal of a start with no port chosen.
 inline constexpr const char* NoPortChosenText = "Порт не выбран";
 // The link panel of the status bar while a session repeats its start unanswered, and after the
 // watchdog ended a silent session, until the next start.
 inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
 
-// The messages the decoder of the last answer left for the user, taken from where it left them.
-using UserMessageSource = std::function<std::vector<std::string>()>;
 // What the window shows when the next request is chosen.
 using PanelViewSource = std::function<PanelView()>;
 
@@ -81,7 +83,6 @@ class SessionEngine final : private LinkHost {
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
-  void SetUserMessageSource(UserMessageSource source) { userMessages_ = std::move(source); }
 
   // Inputs.
   void ToolButton3Click();    // starts a session, or stops the running one
@@ -175,7 +176,6 @@ class SessionEngine final : private LinkHost {
   // while it runs, so that whatever comes in meanwhile waits for it.
   std::map<std::uint64_t, DeferredId> steps_;
   std::uint64_t nextStep_ = 0;
-  UserMessageSource userMessages_;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   bool answered_ = false;  // a complete answer since the last session start
 };

@@ -255,18 +255,14 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
 class UserMessageTest : public SessionEngineTest {
  protected:
   void SetUp() override {
-    Engine().SetDispatch([this](std::int32_t type, Session& session) {
-      dispatchedTypes.push_back(type);
-      answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
-      if (session.Payload[0] == 0x51) {
-        left.insert(left.end(), messagesPerReset.begin(), messagesPerReset.end());
-      }
-    });
-    Engine().SetUserMessageSource([this] {
-      std::vector<std::string> taken = std::move(left);
-      left.clear();
-      return taken;
-    });
+    Engine().SetDispatch(
+        [this](std::int32_t type, AnswerPayload payload, std::uint8_t length, std::uint8_t) {
+          dispatchedTypes.push_back(type);
+          answers.emplace_back(payload.begin(), payload.begin() + length);
+          AnswerOutcome outcome;
+          if (payload[0] == 0x51) outcome.userMessages = messagesPerReset;
+          return outcome;
+        });
     panels.parameters = true;
     StartSession();
     Receive(KLineStartAnswer);
@@ -274,7 +270,6 @@ class UserMessageTest : public SessionEngineTest {
   }
 
   std::vector<std::string> messagesPerReset = {"Команда сброс: выполнена"};
-  std::vector<std::string> left;
 };
 
 const Bytes ResetAnswer = {0x82, 0xF1, 0x10, 0x51, 0x01, 0xD5};

@@ -57,15 +57,12 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       selected_, settings_,
       SessionEngine::Environment{*port_, platform_.timers, platform_.clock, *log_,
                                  *engineObserver_});
-  engine_->SetDispatch(
-      [this](std::int32_t ecuType, Session& session) { Dispatch(ecuType, session); });
+  engine_->SetDispatch([this](std::int32_t ecuType, AnswerPayload payload,
+                              std::uint8_t payloadLength, std::uint8_t pendingCommand) {
+    return Dispatch(ecuType, payload, payloadLength, pendingCommand);
+  });
   engine_->SetPanelView([this] { return observer_.CurrentPanelView(); });
   engine_->SetProgramFolder(options_.programFolder);
-  engine_->SetUserMessageSource([this] {
-    std::vector<std::string> messages = std::move(display_.userMessages);
-    display_.userMessages.clear();
-    return messages;
-  });
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     RefreshList();
@@ -127,15 +124,21 @@ std::optional<std::string> DiagnosticProgram::Close() {
   return std::nullopt;
 }
 
-void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
-  DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
+AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload payload,
+                                          std::uint8_t payloadLength,
+                                          std::uint8_t pendingCommand) {
+  DecoderContext context(selected_.params, selected_.dtcTexts, display_);
   context.SetDecimalSeparator(NumberTextSeparator);
+  context.BeginAnswer(pendingCommand, configurationOption_);
   // The user-defined ECU's decoder (type 999) decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
-  const Answer answer(session.Payload, session.PayloadLength);
-  DispatchEcuAnswer(ecuType, context, answer);
+  DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
   observer_.ShowDecoderDisplay();
+  if (result.valueText) observer_.ShowConfigurationValue(*result.valueText);
+  if (result.refreshValueStatus) observer_.RefreshValueStatus();
+  // The pending command and the messages are the session's: the engine applies them.
+  return AnswerOutcome{result.command, std::move(result.userMessages)};
 }
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {

@@ -73,6 +73,10 @@ class ProgramObserver : public SessionObserver {
   virtual ShownViews CurrentViews() const = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
+  // A configuration value read from the ECU: the value box shows it.
+  virtual void ShowConfigurationValue(const std::string& text) = 0;
+  // The status of a configuration write was set: the window's ten-second refresh clears it.
+  virtual void RefreshValueStatus() = 0;
   // The rows of the parameter list (DiagnosticProgram::List()) have new values.
   virtual void ShowList() = 0;
   // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
@@ -157,6 +161,8 @@ class DiagnosticProgram final {
   void StartOrStop();  // the start/stop button
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
+  // The configuration option the user has chosen: the decoders read it (the wheel-size read).
+  void ChooseConfigurationOption(std::string option) { configurationOption_ = std::move(option); }
   // A request whose value does not fit is refused with its reason shown, before the wire.
   void SetActuator(const std::string& item, const std::string& value);
   void WriteConfiguration(const ConfigurationChoice& choice);
@@ -211,7 +217,8 @@ class DiagnosticProgram final {
  private:
   class EngineObserver;
   void ShowError(const std::string& message) { observer_.ShowError(message); }
-  void Dispatch(std::int32_t ecuType, Session& session);
+  AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
+                         std::uint8_t pendingCommand);
   PresentationCycle::Outcome RecordingSection();
   PresentationCycle::Outcome AnalysisSection();
 
@@ -224,6 +231,7 @@ class DiagnosticProgram final {
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
+  std::string configurationOption_;
   ListGrid listGrid_;
   PresentationCycle presentation_;
   bool closed_ = false;

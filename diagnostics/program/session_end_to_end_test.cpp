@@ -464,20 +464,20 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   shown.panels.configuration = true;
   shown.panels.configurationChoice.option = "Размер колес";
   shown.panels.decimalSeparator = NumberTextSeparator;
-  // The wheel-size decoder reads the chosen option from the display, as the window keeps it.
-  program->Display().configurationOption = "Размер колес";
+  // The wheel-size decoder reads the chosen option, as the window tells the program.
+  program->ChooseConfigurationOption("Размер колес");
 
   program->PostCommand(Command::ConfigurationRead);
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
-  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().valueText == read; }))
-      << program->Display().valueText;
+  EXPECT_TRUE(AdvanceUntil([&] { return shown.configurationValue == read; }))
+      << shown.configurationValue;
 
   ConfigurationChoice choice = shown.panels.configurationChoice;
   choice.value = "1750";
   shown.panels.configurationChoice = choice;
   program->WriteConfiguration(choice);
   ASSERT_TRUE(AdvanceUntil([&] { return program->Display().valueLabel == "Значение установлено"; }));
-  EXPECT_TRUE(program->Display().valueTimerEnabled);
+  EXPECT_TRUE(shown.valueStatusRefreshed);
   Stop();
 }
 

@@ -24,6 +24,8 @@ class ShownToTheUser final : public ProgramObserver {
   PanelView CurrentPanelView() const override { return panels; }
   ShownViews CurrentViews() const override { return views; }
   void ShowDecoderDisplay() override { ++displayShown; }
+  void ShowConfigurationValue(const std::string& text) override { configurationValue = text; }
+  void RefreshValueStatus() override { valueStatusRefreshed = true; }
   void ShowList() override { ++listShown; }
   void ShowRecording(bool) override { ++recordingShown; }
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
@@ -41,6 +43,8 @@ class ShownToTheUser final : public ProgramObserver {
   int linkDownShown = 0;
   int detectedShown = 0;
   int displayShown = 0;
+  std::string configurationValue;     // the value box
+  bool valueStatusRefreshed = false;  // asked once, it stays asked
   int listShown = 0;
   int recordingShown = 0;
   std::string portShown;

@@ -105,13 +105,10 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
                       [this] { return ReadBackSection(); });
   // The user's choice switches the editor; refilling the list at an ECU selection does not.
   connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
-  // The wheel-size decoder reads the chosen option and writes the value box: both are kept in
-  // the decoders' display as they change.
+  // The wheel-size decoder reads the chosen option: the program is told as it changes.
   connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-    program_.Display().configurationOption = text.toStdString();
+    program_.ChooseConfigurationOption(text.toStdString());
   });
-  connect(Edit1, &QLineEdit::textChanged, this,
-          [this](const QString& text) { program_.Display().valueText = text.toStdString(); });
 }
 
 void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
@@ -178,14 +175,18 @@ PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
 
 void ConfigurationPanel::ShowDisplay() {
   const DecoderDisplay& display = program_.Display();
-  if (Edit1->text().toStdString() != display.valueText) Edit1->setText(Text(display.valueText));
   if (Label34->text().toStdString() != display.valueLabel) {
     Label34->setText(Text(display.valueLabel));
   }
-  // Started by the first confirmed write and never stopped: a later text is cleared at the
-  // next tick of the running period.
-  if (display.valueTimerEnabled) timer12_->SetEnabled(true);
 }
+
+void ConfigurationPanel::ShowValue(const std::string& text) {
+  if (Edit1->text().toStdString() != text) Edit1->setText(Text(text));
+}
+
+// Started by the first confirmed write and never stopped: a later text is cleared at the next
+// tick of the running period.
+void ConfigurationPanel::RefreshValueStatus() { timer12_->SetEnabled(true); }
 
 void ConfigurationPanel::Timer12Timer() {
   program_.Display().valueLabel.clear();

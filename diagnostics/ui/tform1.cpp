@@ -170,6 +170,10 @@ class TForm1::ProgramView final : public ProgramObserver {
     form_.Panel32->GroupBox_IO->ShowValue(display.ioValue);
     form_.Panel8->ShowDisplay();
   }
+  void ShowConfigurationValue(const std::string& text) override {
+    form_.Panel8->ShowValue(text);
+  }
+  void RefreshValueStatus() override { form_.Panel8->RefreshValueStatus(); }
   void ShowList() override { form_.Panel33->ShowList(); }
   void ShowRecording(bool sampleTaken) override {
     // A sample taken after a lost link brings the status back.
