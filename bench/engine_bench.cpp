@@ -55,11 +55,9 @@ void RunExchanges(benchmark::State& state, bool logging) {
     selected.params[row].request = "2101";
     selected.params[row].selected = true;
   }
-  engine.SetPanelView([] {
-    PanelView view;
-    view.parameters = true;
-    return view;
-  });
+  Screen screen;
+  screen.parameters = true;
+  engine.SetScreen(screen);
   engine.ToolButton3Click();
   clock.AdvanceMs(350);
 

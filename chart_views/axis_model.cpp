@@ -1,5 +1,8 @@
 #include "chart_views/axis_model.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/platform_error.h"
 
 namespace kovir::chart_views {
@@ -66,6 +69,21 @@ void AxisModel::Changed() {
 double AxisValueAtPixel(double pixel, double firstPixel, double lengthPixels, double minimum, double maximum) {
   if (!(lengthPixels >= 1)) return 0;
   return minimum + (pixel - firstPixel) * (maximum - minimum) / lengthPixels;
+}
+
+int TickLabelDecimals(double minimum, double maximum, int tickCount, int maxDecimals) {
+  if (!std::isfinite(minimum) || !std::isfinite(maximum) || tickCount < 2) return maxDecimals;
+  for (int decimals = 0; decimals < maxDecimals; ++decimals) {
+    const long double scale = std::pow(10.0L, decimals);
+    bool exact = true;
+    for (int tick = 0; tick < tickCount && exact; ++tick) {
+      const long double units =
+          (minimum + (static_cast<long double>(maximum) - minimum) * tick / (tickCount - 1)) * scale;
+      exact = std::fabs(units - std::round(units)) <= 1e-9L * std::max(1.0L, std::fabs(units));
+    }
+    if (exact) return decimals;
+  }
+  return maxDecimals;
 }
 
 }  // namespace kovir::chart_views

@@ -71,4 +71,10 @@ inline constexpr const char* AxisMaximumRefusedText = "Axis Maximum Value must b
 // `firstPixel + lengthPixels`, continued beyond both ends; 0 for an axis shorter than one pixel.
 double AxisValueAtPixel(double pixel, double firstPixel, double lengthPixels, double minimum, double maximum);
 
+// The decimals an axis's tick labels need: the fewest (up to `maxDecimals`) with which each of the
+// `tickCount` evenly spaced ticks from `minimum` to `maximum` is written exactly; `maxDecimals`
+// when none is. A scale of -40..120 with three ticks reads -40, 40, 120, without the ",0" that
+// would only take room from a low chart's plot.
+int TickLabelDecimals(double minimum, double maximum, int tickCount, int maxDecimals = 3);
+
 }  // namespace kovir::chart_views

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/platform_error.h"
 
 namespace kovir::chart_views {
@@ -102,6 +104,27 @@ TEST(AxisModel, ACrossedRangeIsRefusedAndChangesNothing) {
   EXPECT_EQ(axis.Minimum(), 0);
   EXPECT_EQ(axis.Maximum(), 60);
   EXPECT_NO_THROW(axis.SetRange(7, 7));
+}
+
+TEST(TickLabelDecimals, WholeTicksNeedNoDecimals) {
+  const struct {
+    const char* name;
+    double minimum, maximum;
+    int ticks;
+    int decimals;
+  } cases[] = {
+      {"coolant -40..120", -40, 120, 3, 0},
+      {"engine speed 0..6000", 0, 6000, 3, 0},
+      {"battery 8..16", 8, 16, 3, 0},
+      {"odd span halves to a tenth", 0, 7, 3, 1},
+      {"thirds are never exact", -40, 150, 4, 3},
+      {"percent 0..1", 0, 1, 3, 1},
+      {"lambda 0..0,25", 0, 0.25, 3, 3},
+      {"finer than the limit", 0, 0.0001, 3, 3},
+      {"a tick count of one", 0, 7, 1, 3},
+      {"no number", 0, std::numeric_limits<double>::quiet_NaN(), 3, 3},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TickLabelDecimals(c.minimum, c.maximum, c.ticks), c.decimals) << c.name;
 }
 
 TEST(AxisValueAtPixel, LinearFromTheFirstPixelContinuedBeyondTheEnds) {

@@ -87,6 +87,10 @@ constexpr int SyncTimerIntervalMs = 100;
 // is refused by the integer check that follows.
 std::string IntegerText(long double wholeNumber) { return std::to_string(Round(wholeNumber)); }
 
+// The whole number next to an automatic end on the side away from the data: the ceiling of an
+// upper end, the floor of a lower one.
+long double OutwardWhole(long double limit, AxisEnd end) { return end == Upper ? std::ceil(limit) : std::floor(limit); }
+
 double End(const AxisModel& axis, AxisEnd end) { return end == Upper ? axis.Maximum() : axis.Minimum(); }
 
 void SetEndNonAutomatic(AxisModel& axis, AxisEnd end) {
@@ -229,7 +233,8 @@ void AxisSyncController::EditorChange(AxisEditor editor) {
   if (row.endNonAutomaticFirst) SetEndNonAutomatic(axis, row.end);
   const std::string text = EditorText(editor);  // a copy: the nested run rewrites it
   if (text.empty() || text == "-") return;
-  const std::string integerText = IntegerText(StrToFloat(text, NumberTextSeparator));
+  const long double typed = StrToFloat(text, NumberTextSeparator);
+  const std::string integerText = IntegerText(copyingAutomaticEnds_ ? OutwardWhole(typed, row.end) : typed);
   WriteEditor(editor, integerText);
   const std::int32_t value = StrToInt(integerText);
   const bool applies = row.end == Upper ? value > axis.Minimum() : value < axis.Maximum();
@@ -295,17 +300,27 @@ void AxisSyncController::RunAction(int code) {
 }
 
 // Step A: each limit in the general format; each editor's handler then rounds it and holds the end.
+// Here the handler rounds outward, upper up and lower down, so that the held range keeps every
+// point the automatic one showed: rounded to the nearest, a battery recorded up to 14,2 V would be
+// cut at 14 and its highest records drawn above the frame. A text typed by the user still goes
+// to the nearest whole number.
 void AxisSyncController::CopyAsText(int chart) {
-  for (const auto& [side, end] : CopyOrder) {
-    WriteEditor(EditorOf(chart, side, end), NumberText(End(AxisOf(chart, side), end)));
+  copyingAutomaticEnds_ = true;
+  try {
+    for (const auto& [side, end] : CopyOrder) {
+      WriteEditor(EditorOf(chart, side, end), NumberText(End(AxisOf(chart, side), end)));
+    }
+  } catch (...) {
+    copyingAutomaticEnds_ = false;
+    throw;
   }
+  copyingAutomaticEnds_ = false;
 }
 
 // Step B: upper limits up to the next integer, lower limits down to it.
 void AxisSyncController::CopyAsIntegers(int chart) {
   for (const auto& [side, end] : CopyOrder) {
-    const long double limit = End(AxisOf(chart, side), end);
-    WriteEditor(EditorOf(chart, side, end), IntegerText(end == Upper ? std::ceil(limit) : std::floor(limit)));
+    WriteEditor(EditorOf(chart, side, end), IntegerText(OutwardWhole(End(AxisOf(chart, side), end), end)));
   }
 }
 

@@ -186,6 +186,8 @@ class AxisSyncController {
   std::array<bool, AutoBoxCount> checked_;
   std::array<bool, AutoBoxCount + 1> flags_{};
   int pending_ = 0;
+  // While step A writes the automatic ends, the editors' handler rounds them outward.
+  bool copyingAutomaticEnds_ = false;
   std::unique_ptr<Timer> timer1_;
 };
 

@@ -89,16 +89,17 @@ TEST_F(AxisSyncTest, EmptyingAnEditorWithoutTheExtraStepChangesNothing) {
   EXPECT_TRUE(chart3.Axis(Bottom).AutomaticMinimum());
 }
 
-TEST_F(AxisSyncTest, CheckingCheckBox1CopiesChart1AsRoundedTextAndHoldsTheEnds) {
+// The held range keeps every point the automatic one showed: the ends go outward to whole numbers.
+TEST_F(AxisSyncTest, CheckingCheckBox1CopiesChart1OutwardAsTextAndHoldsTheEnds) {
   controller.BoxToggled(AutoBox::CheckBox1, false);
   Fit(chart1, Left, 812.7, 4567.2);
   controller.BoxToggled(AutoBox::CheckBox1, true);
   EXPECT_TRUE(chart1.Axis(Left).AutomaticMinimum());
   Tick();
-  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit1), "4567");
-  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit2), "813");
-  EXPECT_EQ(chart1.Axis(Left).Minimum(), 813);
-  EXPECT_EQ(chart1.Axis(Left).Maximum(), 4567);
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit1), "4568");
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit2), "812");
+  EXPECT_EQ(chart1.Axis(Left).Minimum(), 812);
+  EXPECT_EQ(chart1.Axis(Left).Maximum(), 4568);
   EXPECT_FALSE(chart1.Axis(Left).AutomaticMinimum());
   EXPECT_FALSE(chart1.Axis(Left).AutomaticMaximum());
   EXPECT_TRUE(controller.BoxChecked(AutoBox::CheckBox1));
@@ -129,16 +130,52 @@ TEST_F(AxisSyncTest, ACopyWritesTheLimitsInTheirOrder) {
                                                    "SpinEdit3=6", "SpinEdit4=5"}));
 }
 
-TEST_F(AxisSyncTest, SmallFittedLimitsLeaveTheUpperEndAutomaticAndHoldTheLowerAtZero) {
+TEST_F(AxisSyncTest, SmallFittedLimitsAreHeldBetweenTheWholeNumbersAroundThem) {
   controller.BoxToggled(AutoBox::CheckBox1, false);
   Fit(chart1, Left, 0.3, 0.45);
   controller.BoxToggled(AutoBox::CheckBox1, true);
   Tick();
-  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit1), "0");
-  EXPECT_TRUE(chart1.Axis(Left).AutomaticMaximum());
-  EXPECT_EQ(chart1.Axis(Left).Maximum(), 0.45);
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit1), "1");
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit2), "0");
+  EXPECT_FALSE(chart1.Axis(Left).AutomaticMaximum());
+  EXPECT_EQ(chart1.Axis(Left).Maximum(), 1);
   EXPECT_FALSE(chart1.Axis(Left).AutomaticMinimum());
   EXPECT_EQ(chart1.Axis(Left).Minimum(), 0);
+}
+
+// A battery recorded from 13,1 V up to 14,2 V: held at 13..15, not at 13..14, so that no record is
+// drawn above the frame; data on whole numbers keeps its ends. Chart4's copy follows the same rule.
+TEST_F(AxisSyncTest, AutoEndsCopiedAsTextContainEveryPlottedValue) {
+  const struct {
+    const char* name;
+    double low, high;
+    const char* upperText;
+    const char* lowerText;
+  } cases[] = {
+      {"battery voltage", 13.1, 14.2, "15", "13"},
+      {"whole ends", 13, 14, "14", "13"},
+      {"negative temperature", -40.5, 119.5, "120", "-41"},
+      {"just above a whole number", 2.000001, 5.999999, "6", "2"},
+  };
+  for (const auto& c : cases) {
+    chart1.Axis(Left).SetAutomatic(true);
+    chart4.Axis(Left).SetAutomatic(true);
+    Fit(chart1, Left, c.low, c.high);
+    Fit(chart4, Left, c.low, c.high);
+    controller.Post(1);
+    Tick();
+    EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit1), c.upperText) << c.name;
+    EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit2), c.lowerText) << c.name;
+    EXPECT_LE(chart1.Axis(Left).Minimum(), c.low) << c.name;
+    EXPECT_GE(chart1.Axis(Left).Maximum(), c.high) << c.name;
+    controller.Post(17);
+    Tick();
+    EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit4LMax), c.upperText) << c.name;
+    EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit4LMin), c.lowerText) << c.name;
+    EXPECT_LE(chart4.Axis(Left).Minimum(), c.low) << c.name;
+    EXPECT_GE(chart4.Axis(Left).Maximum(), c.high) << c.name;
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(AxisSyncTest, TwoPostsBeforeATickRunOnlyTheLater) {
@@ -225,8 +262,8 @@ TEST_F(AxisSyncTest, ALoadChecksTheBoxesSetsEveryFlagAndPostsCode8) {
   EXPECT_EQ(controller.PendingAxisSync(), 8);
   for (int flag = 1; flag <= 12; ++flag) EXPECT_TRUE(controller.AutoFlag(flag)) << flag;
   Tick();
-  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit3), "10");  // text, half to even: 9,5 -> 10
-  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit4), "2");
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit3), "10");  // text, outward: 9,5 -> 10
+  EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit4), "1");   // and 1,5 -> 1
   EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit13), "10");  // ceiling
   EXPECT_EQ(controller.EditorText(AxisEditor::SpinEdit14), "1");   // floor
   EXPECT_TRUE(controller.BoxChecked(AutoBox::CheckBox8));          // re-checked by its flag

@@ -21,6 +21,7 @@
 #include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/tform1.h"
@@ -120,7 +121,7 @@ class DemoSession : public ::testing::Test {
 };
 
 TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   EXPECT_TRUE(messages.empty()) << messages.front();
 
@@ -151,7 +152,7 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
 
 // The demo's trouble codes with their texts: 0300 stays, 0562 comes after 15 s.
 TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
@@ -172,7 +173,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   options.chooseSaveFile = [this](const SaveDialogSettings& dialog) {
     return home / (std::string("demo.") + dialog.defaultExtension);
   };
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
   form1.Key_ReadParametrsClick();

@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,8 @@ namespace {
 // The old program formats extended values with at most 18 significant digits; more would only
 // show the noise of the binary fraction.
 constexpr int MaxPrecision = 18;
+// The significant digits of the windows' general format.
+constexpr int GeneralPrecision = 15;
 // Long double exponents have at most four decimal digits; wider padding is never asked for by
 // the windows, so a silly request is capped instead of building a huge text.
 constexpr int MaxExponentDigits = 16;
@@ -143,23 +146,15 @@ void KeepWithinRange(Decimal& decimal) {
   if (i > 0) --decimal.digits[i - 1];
 }
 
-}  // namespace
-
-std::string FormatGeneral(long double value, char decimalSeparator, int precision,
-                          int minExponentDigits) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-  if (value == 0) return "0";  // also -0: a mechanic never sees a signed zero
-  precision = std::clamp(precision, 1, MaxPrecision);
-  minExponentDigits = std::clamp(minExponentDigits, 0, MaxExponentDigits);
-
-  Decimal decimal = RoundedDigits(std::fabs(value), precision);
-  KeepWithinRange(decimal);
+// The digits of a rounded magnitude as text: fixed notation when the first digit's exponent lies
+// in -5..precision-1, otherwise scientific ("1,2E-6") with at least `minExponentDigits` exponent
+// digits; trailing zeros dropped.
+std::string LayOut(Decimal decimal, bool negative, char decimalSeparator, int precision, int minExponentDigits) {
   while (decimal.digits.size() > 1 && decimal.digits.back() == '0') decimal.digits.pop_back();
   const std::string& digits = decimal.digits;
   const int exponent = decimal.exponent;  // of the rounded value: 9.99... reading "10" is fixed
 
-  std::string text = value < 0 ? "-" : "";
+  std::string text = negative ? "-" : "";
   if (exponent >= -5 && exponent < precision) {
     if (exponent >= 0) {
       const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
@@ -193,6 +188,37 @@ std::string FormatGeneral(long double value, char decimalSeparator, int precisio
   }
   text += exponentDigits;
   return text;
+}
+
+}  // namespace
+
+std::string FormatGeneral(long double value, char decimalSeparator, int precision,
+                          int minExponentDigits) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  if (value == 0) return "0";  // also -0: a mechanic never sees a signed zero
+  precision = std::clamp(precision, 1, MaxPrecision);
+  minExponentDigits = std::clamp(minExponentDigits, 0, MaxExponentDigits);
+
+  Decimal decimal = RoundedDigits(std::fabs(value), precision);
+  KeepWithinRange(decimal);
+  return LayOut(decimal, value < 0, decimalSeparator, precision, minExponentDigits);
+}
+
+std::string FormatShortestFloat(long double value, char decimalSeparator) {
+  if (!std::isfinite(value) || value == 0 ||
+      static_cast<long double>(static_cast<float>(value)) != value) {
+    return FormatGeneral(value, decimalSeparator);
+  }
+  // The shortest digits that read back as this float, in scientific form ("1.37e+01"): at
+  // most 9 digits, a sign, a point and a four-character exponent.
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, std::fabs(static_cast<float>(value)),
+                                    std::chars_format::scientific);
+  *result.ptr = '\0';
+  // Laid out by the general format's own rules, so that a float and a computed figure next to
+  // it switch to the exponent form at the same magnitudes.
+  return LayOut(ParseScientific(buffer), value < 0, decimalSeparator, GeneralPrecision, 0);
 }
 
 std::string FormatGeneral4(long double value, char decimalSeparator) {

@@ -16,6 +16,14 @@ namespace kovir {
 std::string FormatGeneral(long double value, char decimalSeparator, int precision = 15,
                           int minExponentDigits = 0);
 
+// A value that is exactly a 32-bit float (what an ECU answer or a recording holds) as the
+// shortest decimal that reads back as the same float, so that a battery of 13.7f reads "13,7"
+// rather than its widened "13,6999998092651"; laid out as the general format is (fixed
+// notation from 0,00001 up to 15 integer digits, else "1E-6"), "0" for -0. A value that is no
+// 32-bit float, such as a mean, is written in the general format of 15 digits. For screens only:
+// files keep the general format of their readers.
+std::string FormatShortestFloat(long double value, char decimalSeparator);
+
 // The short variant used for measurement times and analysis values: 4 significant digits, an
 // exponent of at least two digits ("1,235E04").
 std::string FormatGeneral4(long double value, char decimalSeparator);

@@ -48,6 +48,51 @@ TEST(NumberFormat, GeneralFormatShowsTheValuesMechanicsHaveAlwaysRead) {
   }
 }
 
+// What the ECU sent as a 32-bit float reads as the shortest text of that float; anything computed
+// from it keeps the general format of 15 digits.
+TEST(NumberFormat, FloatValuesReadAsTheShortestTextOfTheirFloat) {
+  const struct {
+    const char* name;
+    long double value;
+    const char* expected;
+  } cases[] = {
+      {"battery voltage", 13.7F, "13,7"},
+      {"injection time", 2.496F, "2,496"},
+      {"a tenth", 0.1F, "0,1"},
+      {"negative temperature", -40.0F, "-40"},
+      {"engine speed", 6000.0F, "6000"},
+      {"negative fraction", -0.35F, "-0,35"},
+      {"smallest fixed magnitude", 1.5e-5F, "0,000015"},
+      {"below the fixed range", 1e-6F, "1E-6"},
+      {"smallest float", 1e-45F, "1E-45"},
+      {"first integer a float cannot hold", 16777217.0F, "16777216"},
+      {"fifteen integer digits", 123456790000000.0F, "123456790000000"},
+      {"above the fixed range", 1e15F, "1E15"},
+      {"largest float", 3.4028235e38F, "3,4028235E38"},
+      {"negative zero", -0.0F, "0"},
+      {"not a number", NotANumber, "NAN"},
+      {"negative infinity", -Infinity, "-INF"},
+      // Computed figures are no 32-bit float and keep all their digits.
+      {"a third", 1.0L / 3, "0,333333333333333"},
+      {"mean of 13,7 and 13,8", (static_cast<long double>(13.7F) + 13.8F) / 2, "13,75"},
+      {"mean of three", (static_cast<long double>(13.7F) + 13.8F + 14.2F) / 3, "13,8999999364217"},
+      {"double mean", 13.7, "13,7"},
+      {"delta", static_cast<long double>(14.2F) - 13.7F, "0,5"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatShortestFloat(c.value, ','), c.expected) << c.name;
+  }
+  EXPECT_EQ(FormatShortestFloat(13.7F, '.'), "13.7");
+}
+
+TEST(NumberFormat, ShortestFloatTextsReadBackAsTheSameFloat) {
+  for (const float value : {13.7F, 2.496F, 0.1F, 1e-6F, -1.17549435e-38F, 3.4028235e38F, 0.333333343F,
+                            123.456F, 7.0e-5F, 99999.99F}) {
+    const std::string text = FormatShortestFloat(value, ',');
+    EXPECT_EQ(static_cast<float>(StrToFloat(text, ',')), value) << text;
+  }
+}
+
 TEST(NumberFormat, GeneralFormatChoosesNotationFromTheRoundedValue) {
   const FormatCase cases[] = {
       {0.0L, ',', "0"},

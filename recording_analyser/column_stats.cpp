@@ -73,6 +73,12 @@ std::string Format(long double v, char separator) { return FormatGeneral(v, sepa
 
 constexpr const char* StatNames[5] = {"MIN ", "MAX ", "SRED ", "DELTA ", "PROC "};
 
+// MIN and MAX are recorded values and read as the recording holds them; the mean, the delta and
+// the share are computed and keep all their digits.
+std::string StatText(int statIndex, long double v, char separator) {
+  return statIndex < 2 ? FormatShortestFloat(v, separator) : Format(v, separator);
+}
+
 const std::string& CaptionOf(std::span<const std::string> captions, std::int32_t c) {
   static const std::string empty;
   return static_cast<std::size_t>(c) < captions.size() ? captions[c] : empty;
@@ -85,7 +91,7 @@ void AddBlock(StatsGrid& grid, int firstRow, std::string_view prefix, const Colu
     const std::size_t base = 5 * static_cast<std::size_t>(c - 1);
     for (int k = 0; k < 5; ++k) {
       const long double value = base + k < stats.size() ? stats[base + k] : 0.0L;
-      grid.rows.push_back({row++, std::string(prefix) + StatNames[k] + CaptionOf(captions, c), Format(value, separator)});
+      grid.rows.push_back({row++, std::string(prefix) + StatNames[k] + CaptionOf(captions, c), StatText(k, value, separator)});
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/number_format.h"
 #include "recording_analyser/rule_test_data.h"
 
 namespace kovir::recording_analyser {
@@ -34,6 +35,21 @@ TEST(ColumnStats, MinMaxMeanDeltaPercent) {
   EXPECT_EQ(grid.rows[0].label, "MIN " + captions[1]);
   EXPECT_EQ(grid.rows[4].label, "PROC " + captions[1]);
   EXPECT_EQ(grid.rows[4].row, 5);
+}
+
+// A battery recorded as the floats 13.2 and 14.2: its MIN and MAX read as recorded, its mean and
+// delta are computed and keep fifteen digits.
+TEST(ColumnStats, MinAndMaxReadAsRecordedWhileComputedFiguresKeepFifteenDigits) {
+  const auto data = OneColumn({13.2F, 14.2F, 13.7F});
+  ColumnStats stats = MakeColumnStats();
+  ComputeColumnStats(data.set, data.columnCount, StatsRowChoice::Records(0, 2), stats);
+  const StatsGrid grid = WholeRecordingGrid(stats, ColumnCaptions(data.set, data.columnCount), data.columnCount, ',');
+  const std::vector<std::string> values = GridValues(grid);
+  ASSERT_EQ(values.size(), 5U);
+  EXPECT_EQ(values[0], "13,2");
+  EXPECT_EQ(values[1], "14,2");
+  EXPECT_EQ(values[2], FormatGeneral((static_cast<long double>(13.2F) + 14.2F + 13.7F) / 3, ','));
+  EXPECT_EQ(values[3], FormatGeneral(static_cast<long double>(static_cast<double>(14.2F) - 13.2F), ','));
 }
 
 TEST(ColumnStats, MeanIsHalvedPastTwoHundred) {

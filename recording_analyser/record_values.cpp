@@ -13,9 +13,8 @@ bool RecordLoaded(const DataSet& set, std::int32_t record) {
 // The value cell of column `column` of a set at `record`: the record's time for the time column.
 std::string ValueText(const DataSet& set, std::size_t column, std::int32_t record, char decimalSeparator) {
   if (!RecordLoaded(set, record)) return {};
-  const long double value =
-      column == 0 ? static_cast<long double>(record) / 4 : set.table.Value(static_cast<std::size_t>(record), column);
-  return FormatGeneral(value, decimalSeparator);
+  if (column == 0) return FormatGeneral(static_cast<long double>(record) / 4, decimalSeparator);
+  return FormatShortestFloat(set.table.Value(static_cast<std::size_t>(record), column), decimalSeparator);
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ TEST(RecordValues, Record8OfFourColumnsShowsTheTimeAndTheStoredValues) {
   EXPECT_EQ(GridValues(grid), (std::vector<std::string>{"2", "81", "82", "83"}));
 }
 
+TEST(RecordValues, ARecordedFloatReadsAsRecorded) {
+  const TestDataSet data1 = MakeDataSet({{{"UBAT", 13.7F}, {"DLIV", 2.496F}}, {{"UBAT", 0.1F}, {"DLIV", 1e-6F}}});
+  const DataSet none;
+  EXPECT_EQ(GridValues(RecordValuesGrid(data1.set, ColumnKeysOf(data1), 3, none, 0, 0, ',')),
+            (std::vector<std::string>{"0", "13,7", "2,496"}));
+  EXPECT_EQ(GridValues(RecordValuesGrid(data1.set, ColumnKeysOf(data1), 3, none, 0, 1, ',')),
+            (std::vector<std::string>{"0,25", "0,1", "1E-6"}));
+}
+
 TEST(RecordValues, Data2RowsFollowWithTheirOwnCaptionsAndTheGridHoldsBothSets) {
   const TestDataSet data1 = NumberedDataSet({"UBAT"}, 10);
   const TestDataSet data2 = NumberedDataSet({"SPEED", "TOG", "FREQ"}, 10);

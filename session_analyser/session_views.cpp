@@ -25,7 +25,7 @@ std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t rec
   grid[0] = {std::string(GridHeaderName), std::string(GridHeaderValue)};
   const bool loaded = record >= 0 && record <= table.LastSampleIndex();
   const auto value = [&](std::int32_t slot) {
-    return loaded ? GridNumber(table.Value(record, slot), decimalSeparator) : std::string();
+    return loaded ? FormatShortestFloat(table.Value(record, slot), decimalSeparator) : std::string();
   };
   for (std::int32_t slot = 0; slot <= 20; ++slot) {
     grid[static_cast<std::size_t>(slot) + 1] = {std::string(AnalysisNames[static_cast<std::size_t>(slot)].description),

@@ -54,8 +54,8 @@ TEST_F(AxisControlsTest, TheSyncWritesTheEditorsWithoutRunningTheirHandlersTwice
   chart1.Axis(AxisSide::Left).Fit(DataRange{812.7, 4567.2});
   checkBox1.setChecked(true);
   clock.AdvanceMs(100);
-  EXPECT_EQ(spinEdit1.Text(), "4567");
-  EXPECT_EQ(spinEdit2.Text(), "813");
+  EXPECT_EQ(spinEdit1.Text(), "4568");  // outward, so that every point stays inside
+  EXPECT_EQ(spinEdit2.Text(), "812");
   EXPECT_TRUE(checkBox1.isChecked());
   EXPECT_TRUE(errors.empty());
 }

@@ -106,11 +106,35 @@ void FitNameAndValueColumns(QTableWidget* grid, int room, const std::vector<int>
   }
   const int nameWidth = std::max(smallestName, room - valueWidths);
   if (grid->columnWidth(0) != nameWidth) grid->setColumnWidth(0, nameWidth);
+  // A name too long for its column wraps and its row grows to show it whole: cut at the column's
+  // end, names that differ only past their common start ("Время работы при ...") would read the
+  // same. The hint keeps the whole name on one line. A grown row keeps its own height in its name
+  // cell, to go back to when the name fits again.
+  constexpr int OwnRowHeightRole = Qt::UserRole + 0x4B52;
+  grid->setWordWrap(true);
+  const int textWidth = std::max(1, nameWidth - margins);
   for (int row = 0; row < grid->rowCount(); ++row) {
     QTableWidgetItem* name = grid->item(row, 0);
     if (name == nullptr) continue;
-    const QString hint = needed(name) > nameWidth ? name->text() : QString();
+    const bool tooLong = needed(name) > nameWidth;
+    const QString hint = tooLong ? name->text() : QString();
     if (name->toolTip() != hint) name->setToolTip(hint);
+    const QVariant own = name->data(OwnRowHeightRole);
+    if (!tooLong) {
+      if (own.isValid()) {
+        name->setData(OwnRowHeightRole, QVariant());
+        grid->setRowHeight(row, own.toInt());
+      }
+      continue;
+    }
+    const int ownHeight = own.isValid() ? own.toInt() : grid->rowHeight(row);
+    if (!own.isValid()) name->setData(OwnRowHeightRole, ownHeight);
+    // The room one line has in its row above and below the letters stays round the lines.
+    const int padding = std::max(2, ownHeight - static_cast<int>(std::ceil(metrics.height())));
+    const int lines = static_cast<int>(std::ceil(
+        metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, name->text()).height()));
+    const int height = std::max(ownHeight, lines + padding);
+    if (grid->rowHeight(row) != height) grid->setRowHeight(row, height);
   }
 }
 

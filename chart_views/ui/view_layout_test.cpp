@@ -100,5 +100,40 @@ TEST(ResultColumns, TheValueColumnGrowsToItsWidestTextAndALongNameGetsItsHint) {
   EXPECT_EQ(grid->item(1, 0)->toolTip(), QString());
 }
 
+// Names that share a long start read differently: a name too long for its column wraps and its
+// row grows to show it whole, the hint keeps it on one line, and a row goes back to its own
+// height once its name fits.
+TEST(ResultColumns, ALongNameWrapsAndItsRowGrowsSoNamesThatShareTheirStartDiffer) {
+  const QStringList names = {
+      QStringLiteral("Время работы при напряжении в бортовой сети (на ХХ) по условию 1, сек"),
+      QStringLiteral("Время работы при напряжении в бортовой сети (на ХХ) по условию 2, сек"),
+      QStringLiteral("Время работы при Угол опережения зажигания (на ХХ) по условию 1, сек"),
+      QStringLiteral("MIN"),
+  };
+  std::unique_ptr<QTableWidget> grid(BoldGrid(static_cast<int>(names.size())));
+  for (int row = 0; row < names.size(); ++row) {
+    grid->setItem(row, 0, new QTableWidgetItem(names[row]));
+    grid->setItem(row, 1, new QTableWidgetItem("12,5"));
+  }
+  const int ownHeight = grid->rowHeight(0);
+  FitResultColumns(grid.get(), 400);
+  const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.get()) + 1;
+  const int textWidth = grid->columnWidth(0) - 2 * margin - 1;
+  const QFontMetricsF metrics(grid->font());
+  for (int row = 0; row < 3; ++row) {
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, textWidth, 1e6), Qt::TextWordWrap, names[row]);
+    EXPECT_GE(wrapped.height(), 2 * metrics.height()) << row << ": the name should need two lines";
+    EXPECT_GE(grid->rowHeight(row), static_cast<int>(std::ceil(wrapped.height()))) << row;
+    EXPECT_TRUE(grid->wordWrap());
+    EXPECT_EQ(grid->item(row, 0)->toolTip(), names[row]);
+  }
+  EXPECT_EQ(grid->rowHeight(3), ownHeight);
+  FitResultColumns(grid.get(), 2000);
+  for (int row = 0; row < names.size(); ++row) {
+    EXPECT_EQ(grid->rowHeight(row), ownHeight) << row;
+    EXPECT_EQ(grid->item(row, 0)->toolTip(), QString()) << row;
+  }
+}
+
 }  // namespace
 }  // namespace kovir::chart_views

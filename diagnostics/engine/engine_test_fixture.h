@@ -66,7 +66,7 @@ class EngineTest : public ::testing::Test {
     if (!engine) {
       engine = std::make_unique<SessionEngine>(
           selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
-      engine->SetPanelView([this] { return panels; });
+      engine->SetScreen(panels);
       engine->SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
                                  std::uint8_t) {
         answers.emplace_back(payload.begin(), payload.begin() + length);
@@ -124,7 +124,7 @@ class EngineTest : public ::testing::Test {
   ExchangeLog log{home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; },
                   [this](const std::string& message) { logErrors.push_back(message); }};
   RecordingObserver observer;
-  PanelView panels;
+  Screen panels;
   SelectedEcu selected;
   StartupSettings settings;
   std::unique_ptr<SessionEngine> engine;

@@ -52,7 +52,7 @@ constexpr std::array<Sequence, 29> Sequences = {{
 
 class Scheduler {
  public:
-  Scheduler(const PanelView& view, Session& session, const SelectedEcu& ecu,
+  Scheduler(const Screen& view, Session& session, const SelectedEcu& ecu,
             std::int32_t adapterType)
       : view_(view), s_(session), ecu_(ecu), adapterType_(adapterType),
         b_(session.Payload), paramCount_(std::clamp<std::int32_t>(
@@ -206,7 +206,7 @@ class Scheduler {
     if (pending) {
       std::string refusal;
       if (auto request = ConfigurationRequest(type, command, view_.configurationChoice,
-                                              view_.decimalSeparator, &refusal)) {
+                                              NumberTextSeparator, &refusal)) {
         Set(*request);
         return;
       }
@@ -250,7 +250,7 @@ class Scheduler {
     }
   }
 
-  const PanelView& view_;
+  const Screen& view_;
   Session& s_;
   const SelectedEcu& ecu_;
   std::int32_t adapterType_;
@@ -261,9 +261,9 @@ class Scheduler {
 
 }  // namespace
 
-ScheduledRequest ChooseNextRequest(const PanelView& view, Session& session,
+ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType) {
-  return Scheduler(view, session, ecu, adapterType).Run();
+  return Scheduler(screen, session, ecu, adapterType).Run();
 }
 
 }  // namespace kovir

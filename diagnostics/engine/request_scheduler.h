@@ -6,23 +6,10 @@
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
-
-// What the window shows when the next request is chosen: which panels are visible and what
-// the user has picked or typed in them.
-struct PanelView {
-  bool mainMenu = false;        // Panel_MainMenu
-  bool parameters = false;      // Panel3
-  bool troubleCodes = false;    // Panel4
-  bool configuration = false;   // Panel8
-  bool identification = false;  // Panel6
-  std::string actuatorItem;     // ComboBox2
-  std::string actuatorValue;    // IO_Value
-  ConfigurationChoice configurationChoice;
-  char decimalSeparator = '.';
-};
 
 struct ScheduledRequest {
   // The K-line link's next CurrentRequest; nothing: the previous request goes out again.
@@ -36,10 +23,10 @@ struct ScheduledRequest {
   std::string refusal;
 };
 
-// The next request after a complete answer (in session.Payload), from the visible panels, the
-// pending command and the answer. Moves PollIndex, and changes CommandState where the answer
+// The next request after a complete answer (in session.Payload), from what the screen shows,
+// the pending command and the answer. Moves PollIndex, and changes CommandState where the answer
 // or a command without a request calls for it.
-ScheduledRequest ChooseNextRequest(const PanelView& view, Session& session,
+ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType);
 
 }  // namespace kovir

@@ -36,7 +36,7 @@ class RequestSchedulerTest : public ::testing::Test {
     ecu.paramCount = row;
   }
 
-  PanelView view;
+  Screen view;
   Session session;
   SelectedEcu ecu;
 };
@@ -75,7 +75,7 @@ TEST_F(RequestSchedulerTest, PollCases) {
   for (const Case& c : cases) {
     for (auto& row : ecu.params) row = TRecord{};
     ecu.params[0].request = "2101";
-    view = PanelView{};
+    view = Screen{};
     view.parameters = true;
     Rows({});
     int r = 1;
@@ -113,7 +113,7 @@ TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredReque
       {"an empty request", "", {0x61}, ""},
   };
   for (const Case& c : cases) {
-    view = PanelView{};
+    view = Screen{};
     view.parameters = true;
     Rows({{c.request, true}, {"2199", true}});
     session = Session{};
@@ -165,7 +165,7 @@ TEST_F(RequestSchedulerTest, SpecialAnswers) {
                         Case{100, 0, 0, {0x50, 0x81}, "2101"}}) {
     ecu.ecuType = c.type;
     ecu.profile.autodetectMode = c.autodetect;
-    view = PanelView{};
+    view = Screen{};
     session = Session{};
     const ScheduledRequest next = Choose(c.answer, c.adapter);
     const std::string text =
@@ -218,7 +218,7 @@ TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesO
   EXPECT_FALSE(next.refusal.empty());
 
   ecu.ecuType = 161;
-  view = PanelView{};
+  view = Screen{};
   view.configuration = true;
   view.configurationChoice.option = "Размер колес";
   view.configurationChoice.value = "2500";
@@ -287,7 +287,7 @@ TEST_F(RequestSchedulerTest, UserEcuPollsItsOwnParametersInTurn) {
   std::vector<std::string> requests;
   for (int i = 0; i < 4; ++i) requests.push_back(Next({0x61, 0x01}));
   EXPECT_EQ(requests, (std::vector<std::string>{"21 00", "21 01", "21 02", "21 00"}));
-  view = PanelView{};
+  view = Screen{};
   view.troubleCodes = true;
   EXPECT_EQ(Next({0x58}), "18 00");
   session.CommandState = Command::ClearCodes;
@@ -315,7 +315,7 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
        {Case{"PlnAdapter", 1, {"DD:02:2101", "DD:02:2102"}, "DD:04:1800FF00", "DD:03:14FF00"},
         Case{"Elm327", 2, {"21 01", "2102"}, "18 00 FF 00", "14FF00"}}) {
     session = Session{};
-    view = PanelView{};
+    view = Screen{};
     view.mainMenu = true;
     std::vector<std::string> polled;
     for (int i = 0; i < 2; ++i) {
@@ -324,7 +324,7 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
       polled.push_back(next.outgoingText);
     }
     EXPECT_EQ(polled, c.polled) << c.name;
-    view = PanelView{};
+    view = Screen{};
     view.troubleCodes = true;
     EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.readCodes) << c.name;
     session.CommandState = Command::ClearCodes;

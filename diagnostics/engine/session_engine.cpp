@@ -313,8 +313,9 @@ void SessionEngine::UserMessageClosed() {
 }
 
 void SessionEngine::ContinueAfterAnswer() {
-  const ScheduledRequest next =
-      ChooseNextRequest(view_ ? view_() : PanelView{}, session_, selected_, settings_.adapterType);
+  static const Screen nothingShown;
+  const ScheduledRequest next = ChooseNextRequest(screen_ != nullptr ? *screen_ : nothingShown,
+                                                  session_, selected_, settings_.adapterType);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
     EndSession();

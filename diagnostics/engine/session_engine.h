@@ -16,6 +16,7 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -36,8 +37,6 @@ inline constexpr const char* NoPortChosenText = "Порт не выбран";
 // watchdog ended a silent session, until the next start.
 inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
 
-// What the window shows when the next request is chosen.
-using PanelViewSource = std::function<PanelView()>;
 
 // The diagnostic session: start and stop, the silence timers, the hand-over of every complete
 // answer, and the adapter's link. It owns no I/O: the port, the timers, the clock and the log
@@ -79,7 +78,9 @@ class SessionEngine final : private LinkHost {
   ~SessionEngine() override;
 
   void SetDispatch(AnswerDispatch dispatch) { dispatch_ = std::move(dispatch); }
-  void SetPanelView(PanelViewSource view) { view_ = std::move(view); }
+  // What the screen shows, which the next request is chosen by: the program's own value, read
+  // after every answer (nothing shown until it is set). It outlives the engine.
+  void SetScreen(const Screen& screen) { screen_ = &screen; }
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
@@ -160,7 +161,7 @@ class SessionEngine final : private LinkHost {
   Environment env_;
   Session session_;
   AnswerDispatch dispatch_;
-  PanelViewSource view_;
+  const Screen* screen_ = nullptr;
   std::unique_ptr<Link> link_;
   std::string device_;  // the port the session opened
   std::unique_ptr<Timer> timer2_;   // first-command time-out

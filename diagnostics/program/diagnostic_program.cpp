@@ -7,6 +7,8 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/window/analysis_report.h"
+#include "diagnostics/window/big_values.h"
+#include "diagnostics/window/navigation.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -31,22 +33,53 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     // The detected type is the one chosen now: it is what is saved at close.
     program_.settings_.ecuType = program_.selected_.ecuType;
     program_.display_.configValuesReady = 0;
-    Window().ShowDetectedEcu();
+    program_.PresentSelectedEcu();
     program_.EndRecordingOnEcuChange();
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
 
  private:
-  ProgramObserver& Window() { return program_.observer_; }
+  ProgramObserver& Window() { return *program_.observer_; }
   DiagnosticProgram& program_;
 };
+
+namespace {
+
+// What the program tells while no window is attached: nothing is shown.
+class NoWindow final : public ProgramObserver {
+ public:
+  void ShowLinkStatus(std::string_view) override {}
+  void ShowSessionRunning(bool) override {}
+  void SetSessionActionEnabled(bool) override {}
+  void ShowError(const std::string&) override {}
+  void ShowUserMessage(const std::string&) override {}
+  void ShowScreen(const Screen&) override {}
+  void ShowSelectedEcu() override {}
+  void ShowParameterChoice() override {}
+  void ShowDecoderDisplay() override {}
+  void ShowList() override {}
+  void ShowRecording(bool) override {}
+  void ShowAnalysis(const AnalysisSampleOutcome&) override {}
+  void ShowPortAndAdapter(std::string_view, std::string_view) override {}
+};
+
+ProgramObserver& Nowhere() {
+  static NoWindow nowhere;
+  return nowhere;
+}
+
+}  // namespace
+
+DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
+                                     KeptPlatform kept)
+    : DiagnosticProgram(std::move(options), std::move(platform), Nowhere(), std::move(kept)) {}
 
 DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
                                      ProgramObserver& observer, KeptPlatform kept)
     : options_(std::move(options)),
       kept_(std::move(kept)),
       platform_(std::move(platform)),
-      observer_(observer),
+      observer_(&observer),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
       store_(options_.settingsStoreFile) {
   port_ = platform_.makePort();
@@ -61,12 +94,13 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
                               std::uint8_t payloadLength, std::uint8_t pendingCommand) {
     return Dispatch(ecuType, payload, payloadLength, pendingCommand);
   });
-  engine_->SetPanelView([this] { return observer_.CurrentPanelView(); });
+  screen_.mainMenu = true;  // a run opens on the mode menu
+  engine_->SetScreen(screen_);
   engine_->SetProgramFolder(options_.programFolder);
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     RefreshList();
-    observer_.ShowList();
+    observer_->ShowList();
     return PresentationCycle::Outcome::Continue;
   });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
@@ -106,7 +140,7 @@ std::vector<std::string> DiagnosticProgram::Open() {
 
 void DiagnosticProgram::Timer9Timer() {
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
-  observer_.ShowPortAndAdapter(settings_.portName,
+  observer_->ShowPortAndAdapter(settings_.portName,
                                ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
 }
 
@@ -129,14 +163,18 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
                                           std::uint8_t pendingCommand) {
   DecoderContext context(selected_.params, selected_.dtcTexts, display_);
   context.SetDecimalSeparator(NumberTextSeparator);
-  context.BeginAnswer(pendingCommand, configurationOption_);
+  context.BeginAnswer(pendingCommand, screen_.configurationChoice.option);
   // The user-defined ECU's decoder (type 999) decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
-  observer_.ShowDecoderDisplay();
-  if (result.valueText) observer_.ShowConfigurationValue(*result.valueText);
-  if (result.refreshValueStatus) observer_.RefreshValueStatus();
+  observer_->ShowDecoderDisplay();
+  if (result.valueText) {
+    // The value box is the screen's: the next write goes by it unless the user types another.
+    screen_.configurationChoice.value = *result.valueText;
+    observer_->ShowConfigurationValue(*result.valueText);
+  }
+  if (result.refreshValueStatus) observer_->RefreshValueStatus();
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};
 }
@@ -145,20 +183,148 @@ void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
   kovir::TreeView1Click(selected_, options_.programFolder, nodeType);
 }
 
-SelectionOutcome DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex,
-                                              std::string& error) {
+void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
   SelectionOutcome outcome = SelectionOutcome::NothingSelected;
+  std::string error;
   try {
     outcome = kovir::SelectEBUClick(selected_, options_.programFolder, nodeType, userEcuIndex,
                                     options_.decimalSeparator);
   } catch (const PlatformError& failure) {
     error = failure.what();
-    return SelectionOutcome::NothingSelected;
   }
-  if (outcome == SelectionOutcome::NothingSelected) return outcome;
-  settings_.ecuType = selected_.ecuType;
-  settings_.userEcuIndex = selected_.userEcuIndex;
-  return outcome;
+  if (error.empty()) {
+    if (outcome == SelectionOutcome::NothingSelected) return;
+    settings_.ecuType = selected_.ecuType;
+    settings_.userEcuIndex = selected_.userEcuIndex;
+    for (const std::string& warning : selected_.loadWarnings) ShowError(warning);
+  }
+  // The set-up is that of whatever selection is in force.
+  PresentSelectedEcu();
+  if (!error.empty()) {
+    ShowError(error);
+  } else {
+    // The chosen ECU's modes are offered.
+    screen_.ecuTree = false;
+    screen_.mainMenu = true;
+    TellScreen();
+  }
+  EndRecordingOnEcuChange();
+}
+
+void DiagnosticProgram::PresentSelectedEcu() {
+  ResetList();
+  RefreshList();
+  std::optional<std::string> analysisError;
+  if (selected_.profile.analysisCapable) analysisError = BuildAnalysisTableOfType();
+  observer_->ShowSelectedEcu();
+  if (analysisError) ShowError(*analysisError);
+}
+
+void DiagnosticProgram::ShowParameters() {
+  PostCommand(Command::Parameters);
+  ShowView(ParameterView::List);
+  const bool paramonWritable = RestoreParameterChoice();
+  std::vector<bool> ticks;
+  const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
+  for (std::int32_t r = 0; r < count; ++r) ticks.push_back(selected_.params[r].selected);
+  TakeTicks(ticks, paramonWritable);
+  RebuildList();
+  RefreshList();
+  observer_->ShowParameterChoice();
+}
+
+void DiagnosticProgram::ShowEcuTree() {
+  screen_.ecuTree = true;
+  screen_.parameters = screen_.configuration = screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowTroubleCodes() {
+  PostCommand(Command::ReadCodes);
+  screen_.ecuTree = screen_.parameters = screen_.identification = false;
+  screen_.troubleCodes = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowIdentification() {
+  screen_.identification = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowConfiguration() {
+  screen_.configuration = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+bool DiagnosticProgram::AnyParameterTicked() const {
+  return !FirstSelectedRows(selected_.params, selected_.paramCount, 1).empty();
+}
+
+void DiagnosticProgram::ShowView(ParameterView view) {
+  Screen& s = screen_;
+  const bool chartsBefore = s.charts;
+  if (view != ParameterView::Measurements) {
+    // The working panels of the mode menu give way to the parameter panel.
+    s.ecuTree = s.troubleCodes = s.identification = s.mainMenu = false;
+    s.parameters = true;
+  }
+  s.list = view == ParameterView::List;
+  s.charts = view == ParameterView::Charts;
+  s.gauges = view == ParameterView::Gauges;
+  s.analysis = view == ParameterView::Analysis;
+  s.bigValues = view == ParameterView::BigValues;
+  s.measurements = view == ParameterView::Measurements;
+  const bool needsTicks = view == ParameterView::Charts || view == ParameterView::Gauges ||
+                          view == ParameterView::BigValues;
+  if (needsTicks && !AnyParameterTicked()) {
+    // Nothing to draw: the list is shown instead.
+    s.charts = s.gauges = s.bigValues = false;
+    s.list = true;
+    // "МОНИТОР" has always left the live charts as they were when it gave way.
+    if (view == ParameterView::Gauges) s.charts = chartsBefore;
+  }
+  TellScreen();
+}
+
+void DiagnosticProgram::ShowChartLineChoice() {
+  screen_.list = screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::EmptyViewsGiveWayToList(bool gaugesToo) {
+  if (AnyParameterTicked()) return;
+  const bool bigValues = screen_.bigValues;
+  const bool gauges = gaugesToo && screen_.gauges;
+  if (!bigValues && !gauges) return;
+  if (bigValues) screen_.bigValues = false;
+  if (gauges) screen_.gauges = false;
+  screen_.list = true;
+  screen_.mainMenu = false;
+  TellScreen();
+}
+
+void DiagnosticProgram::ExitOneLevel() {
+  kovir::ExitOneLevel(screen_);
+  TellScreen();
+}
+
+void DiagnosticProgram::ChooseActuator(std::string item, std::string value) {
+  screen_.actuatorItem = std::move(item);
+  screen_.actuatorValue = std::move(value);
+}
+
+void DiagnosticProgram::ChooseConfigurationOption(const ConfigurationChoice& choice) {
+  // The wheel-size decoder reads the chosen option; the value it reads comes back in its result.
+  screen_.configurationChoice = choice;
+}
+
+void DiagnosticProgram::SetAnalysisWriting(bool writing) {
+  if (screen_.analysisWriting == writing) return;
+  screen_.analysisWriting = writing;
+  TellScreen();
 }
 
 void DiagnosticProgram::StartOrStop() { engine_->ToolButton3Click(); }
@@ -167,9 +333,10 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
 
-void DiagnosticProgram::SetActuator(const std::string& item, const std::string& value) {
+void DiagnosticProgram::SetActuator() {
   std::string refusal;
-  ActuatorRequest(selected_.ecuType, item, Command::ActuatorSet, value, &refusal);
+  ActuatorRequest(selected_.ecuType, screen_.actuatorItem, Command::ActuatorSet,
+                  screen_.actuatorValue, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -177,10 +344,10 @@ void DiagnosticProgram::SetActuator(const std::string& item, const std::string& 
   PostCommand(Command::ActuatorSet);
 }
 
-void DiagnosticProgram::WriteConfiguration(const ConfigurationChoice& choice) {
+void DiagnosticProgram::WriteConfiguration() {
   std::string refusal;
-  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, choice, NumberTextSeparator,
-                       &refusal);
+  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, screen_.configurationChoice,
+                       NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
     return;
@@ -264,17 +431,17 @@ void DiagnosticProgram::StartRecording() {
     recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
                       options_.decimalSeparator);
   } catch (const PlatformError& error) {
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(error.what());
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
-  observer_.ShowRecording(false);
+  observer_->ShowRecording(false);
 }
 
 void DiagnosticProgram::StopRecording() {
   recording_->Stop();
-  observer_.ShowRecording(false);
+  observer_->ShowRecording(false);
 }
 
 std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
@@ -303,15 +470,15 @@ PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
     outcome = recording_->Sample(selected_.params);
   } catch (const PlatformError& error) {
     // The recording has ended: told once, and what it took can still be saved.
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(error.what());
     return PresentationCycle::Outcome::Continue;
   }
   if (outcome == ParameterRecording::SampleOutcome::Full) {
-    observer_.ShowRecording(false);
+    observer_->ShowRecording(false);
     ShowError(RecordingFullText);
   } else if (outcome == ParameterRecording::SampleOutcome::Taken) {
-    observer_.ShowRecording(true);
+    observer_->ShowRecording(true);
   }
   return PresentationCycle::Outcome::Continue;
 }
@@ -345,17 +512,18 @@ void DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target) co
 }
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
-  analysisFile_->writing = views_.analysisWriting;
+  analysisFile_->writing = screen_.analysisWriting;
   const AnalysisSampleOutcome outcome =
       analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
                         analysisFile_.get());
   if (std::optional<std::string> error = analysisFile_->TakeError()) {
     // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
-    observer_.StopAnalysisWriting();
+    screen_.analysisWriting = false;
+    TellScreen();
     ShowError(*error);
   }
   analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
-  observer_.ShowAnalysis(outcome);
+  observer_->ShowAnalysis(outcome);
   return outcome.endTick ? PresentationCycle::Outcome::EndTick
                          : PresentationCycle::Outcome::Continue;
 }
@@ -363,11 +531,19 @@ PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
 void DiagnosticProgram::SetSection(PresentationCycle::Section section,
                                    PresentationCycle::SectionRun run) {
   presentation_.SetSection(section, std::move(run));
+  windowSections_.push_back(section);
+}
+
+void DiagnosticProgram::DetachWindow() {
+  observer_ = &Nowhere();
+  for (const PresentationCycle::Section section : windowSections_) {
+    presentation_.SetSection(section, {});
+  }
+  windowSections_.clear();
 }
 
 void DiagnosticProgram::Timer4Timer() {
-  views_ = observer_.CurrentViews();
-  const ShownViews& shown = views_;
+  const Screen& shown = screen_;
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;
   guards.configurationVisible = shown.configuration;

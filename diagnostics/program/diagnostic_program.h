@@ -30,6 +30,7 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
+#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -48,18 +49,6 @@ namespace kovir {
 
 class SessionEngine;
 
-// Which of the parameter panel's views and the configuration panel the window shows now: the
-// guards of the presentation cycle.
-struct ShownViews {
-  bool configuration = false;  // Panel8
-  bool analysis = false;       // Panel36
-  bool list = false;           // Panel33
-  bool bigValues = false;      // Panel37
-  bool gauges = false;         // Panel35
-  bool charts = false;         // Panel34
-  bool analysisWriting = false;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
-};
-
 // What the program tells its window. The session's own news (link status, start/stop button,
 // errors, user messages) come as the engine gives them; the rest is the program's.
 class ProgramObserver : public SessionObserver {
@@ -67,10 +56,17 @@ class ProgramObserver : public SessionObserver {
   // The presentation timer is the program's own; a window has nothing to do for it.
   void SetPresentationTimer(bool) override {}
 
-  // What the window shows now: the engine chooses its next request by it.
-  virtual PanelView CurrentPanelView() const = 0;
-  // The views shown now: the presentation cycle runs the sections of these.
-  virtual ShownViews CurrentViews() const = 0;
+  // What the screen shows changed (DiagnosticProgram::Shown()): the window sets its panels from
+  // it.
+  virtual void ShowScreen(const Screen& screen) = 0;
+  // The engine's detected type reaches the window as ShowSelectedEcu.
+  void ShowDetectedEcu() override {}
+  // The selected ECU changed (chosen, detected or read at the start): the window sets up the
+  // mode keys, the parameter choice, the list (DiagnosticProgram::List()), the analysis grid and
+  // the views' lists from the selection.
+  virtual void ShowSelectedEcu() = 0;
+  // "ПРОСМОТР ПАРАМЕТРОВ" began: the ticks (the selection's) and the list are shown afresh.
+  virtual void ShowParameterChoice() = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
   // A configuration value read from the ECU: the value box shows it.
@@ -85,8 +81,6 @@ class ProgramObserver : public SessionObserver {
   // A tick of the tolerance analysis: its grid (DiagnosticProgram::AnalysisView()), the report
   // key and the status line.
   virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
-  // The analysis file could not be written: "Запись" is unticked, the analysis goes on.
-  virtual void StopAnalysisWriting() = 0;
   // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
   virtual void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) = 0;
 };
@@ -121,11 +115,19 @@ struct KeptPlatform {
 
 class DiagnosticProgram final {
  public:
+  // The program tells nothing until a window attaches (SetObserver), unless it is given one.
+  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, KeptPlatform kept = {});
   DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer,
                     KeptPlatform kept = {});
   ~DiagnosticProgram();
   DiagnosticProgram(const DiagnosticProgram&) = delete;
   DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
+
+  // The window the program tells what to show; the program outlives it.
+  void SetObserver(ProgramObserver& observer) { observer_ = &observer; }
+  // The window goes: the program tells nothing more, and the sections its views registered are
+  // no longer run.
+  void DetachWindow();
 
   // The start of a run: makes the folders the program writes to, reads the startup settings and
   // selects the ECU of the last run; the status bar's refresh starts. Returns the messages for
@@ -151,22 +153,49 @@ class DiagnosticProgram final {
   const Timer& Timer4() const { return *timer4_; }
   Timers& PresentationTimers() { return platform_.presentationTimers; }
 
+  // What the screen shows, and the verbs that change it; each tells the window.
+  const Screen& Shown() const { return screen_; }
+  void ShowEcuTree();         // "Выбор блока"
+  void ShowTroubleCodes();    // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
+  void ShowIdentification();  // "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ"
+  void ShowConfiguration();   // "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
+  // A view of the parameter panel; the big values, gauges and charts give way to the list while
+  // no parameter is ticked.
+  void ShowView(ParameterView view);
+  // The choice of a chart line's parameter takes the list's place.
+  void ShowChartLineChoice();
+  // The ticks changed: the big values (and with `gaugesToo` the gauges) give way to the list
+  // when no parameter is ticked.
+  void EmptyViewsGiveWayToList(bool gaugesToo);
+  void ExitOneLevel();  // "ВЫХОД"
+  // What the user chose or typed: the window shows it already, the next request goes by it.
+  void ChooseActuator(std::string item, std::string value);
+  void ChooseConfigurationOption(const ConfigurationChoice& choice);
+  void SetAnalysisWriting(bool writing);  // "Запись" of the analysis
+
   // The ECU tree and the ECU choice.
   void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
-  // "Выбрать": loads the data files of the chosen node (and user ECU). A file that cannot be
-  // loaded is given in `error`; the selection in force is then kept.
-  SelectionOutcome ChooseEcu(std::int32_t nodeType, int userEcuIndex, std::string& error);
+  // "Выбрать": loads the data files of the chosen node (and user ECU), lists its parameters and
+  // offers its modes. A file that cannot be loaded is shown, and the selection in force kept.
+  // Another ECU ends the recording.
+  void ChooseEcu(std::int32_t nodeType, int userEcuIndex);
+  // The selected ECU's list afresh and its analysis table; the window is told to set up its
+  // modes and lists (at the start of a run, at a choice and when the engine detects the type).
+  void PresentSelectedEcu();
 
   // The session.
   void StartOrStop();  // the start/stop button
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
-  // The configuration option the user has chosen: the decoders read it (the wheel-size read).
-  void ChooseConfigurationOption(std::string option) { configurationOption_ = std::move(option); }
-  // A request whose value does not fit is refused with its reason shown, before the wire.
-  void SetActuator(const std::string& item, const std::string& value);
-  void WriteConfiguration(const ConfigurationChoice& choice);
+  // The chosen actuator set to the typed value, the chosen configuration option written. A
+  // request whose value does not fit is refused with its reason shown, before the wire.
+  void SetActuator();
+  void WriteConfiguration();
   void EnableLog();  // an adapter chosen: the next session is logged again
+
+  // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
+  // type (stored again) and its warning limits.
+  void ShowParameters();
 
   // The parameter list and its ticks (paramon.ini).
   // "ПАРАМЕТРЫ": the stored ticks and the warning limits of the type; false when paramon.ini
@@ -216,7 +245,9 @@ class DiagnosticProgram final {
 
  private:
   class EngineObserver;
-  void ShowError(const std::string& message) { observer_.ShowError(message); }
+  void ShowError(const std::string& message) { observer_->ShowError(message); }
+  void TellScreen() { observer_->ShowScreen(screen_); }
+  bool AnyParameterTicked() const;
   AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
                          std::uint8_t pendingCommand);
   PresentationCycle::Outcome RecordingSection();
@@ -225,13 +256,13 @@ class DiagnosticProgram final {
   ProgramOptions options_;
   KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
   ProgramPlatform platform_;
-  ProgramObserver& observer_;
+  ProgramObserver* observer_;
+  std::vector<PresentationCycle::Section> windowSections_;  // registered by a window's views
   std::unique_ptr<EngineObserver> engineObserver_;
   SettingsStore store_;
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
-  std::string configurationOption_;
   ListGrid listGrid_;
   PresentationCycle presentation_;
   bool closed_ = false;
@@ -242,7 +273,7 @@ class DiagnosticProgram final {
   std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
-  ShownViews views_;  // as at the start of the presentation tick
+  Screen screen_;
   AnalysisTable analysisTable_{};
   DopLimitTable dopLimits_{};
   AnalysisGrid analysisGrid_;

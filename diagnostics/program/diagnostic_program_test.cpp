@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ class DiagnosticProgramTest : public ::testing::Test {
     home.Write("DATA_ECU/100.err", "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");  // "Пропуски"
     home.Write("ini/setup.ini",
                "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") + "\r\n");
+    MakeProgram();
+  }
+
+  void MakeProgram() {
+    program.reset();
     program = std::make_unique<DiagnosticProgram>(
         ProgramOptions{home.Path(), home / "config/registry.ini", ',',
                        [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; }},
@@ -82,8 +89,7 @@ class DiagnosticProgramTest : public ::testing::Test {
     ASSERT_TRUE(program->RestoreParameterChoice());
     program->TakeTicks(std::vector<bool>(88, true), false);
     program->ResetList();
-    shown.panels.parameters = true;
-    shown.views.list = true;
+    program->ShowView(ParameterView::List);
     program->StartOrStop();
     clock.AdvanceMs(1000);
   }
@@ -131,8 +137,7 @@ TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
 
   AnswerStart();
   port->Answer(Request2101, {Reply(Block2101())}, 20);
-  shown.panels.parameters = true;
-  shown.views.list = true;
+  program->ShowView(ParameterView::List);
   program->StartOrStop();
   clock.AdvanceMs(299);
   EXPECT_TRUE(port->Writes().empty()) << "the wake-up pulse comes first";
@@ -163,23 +168,82 @@ TEST_F(DiagnosticProgramTest, TroubleCodesAndIdentificationReachTheDisplay) {
   port->Answer(Request({0x1A, 0x90}), {Reply(identification)}, 20);
   port->Answer(Request2101, {Reply(Block2101())}, 20);  // the idle request of the main menu
   ASSERT_TRUE(program->Open().empty());
-  shown.panels.mainMenu = true;
+  ASSERT_TRUE(program->Shown().mainMenu) << "a run opens on the mode menu";
   program->StartOrStop();
   clock.AdvanceMs(600);
   ASSERT_EQ(program->State().LinkActive, 1);
 
-  shown.panels.mainMenu = false;
-  shown.panels.troubleCodes = true;
-  program->PostCommand(Command::ReadCodes);
+  program->ShowTroubleCodes();
   clock.AdvanceMs(1000);
   EXPECT_EQ(program->Display().shownCodes, (std::vector<std::string>{"MSA : 0300 Пропуски"}));
   EXPECT_GT(shown.displayShown, 0);
 
-  shown.panels.troubleCodes = false;
-  shown.panels.identification = true;
+  program->ExitOneLevel();
+  program->ShowIdentification();
   clock.AdvanceMs(1000);
   EXPECT_EQ(program->Display().identification[0], "XTA21700080000001");
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+// The program's verbs set what the screen shows, and the request after an answer goes by it, by
+// the pending command and by the answer (type 100, every row polled with 21 01).
+TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer) {
+  using Verbs = std::function<void(DiagnosticProgram&)>;
+  const Verbs modeMenu = [](DiagnosticProgram&) {};
+  const Verbs codes = [](DiagnosticProgram& p) { p.ShowTroubleCodes(); };
+  const Verbs identification = [](DiagnosticProgram& p) { p.ShowIdentification(); };
+  const Verbs list = [](DiagnosticProgram& p) { p.ShowView(ParameterView::List); };
+  struct Case {
+    const char* name;
+    Verbs screen;
+    std::uint8_t command;
+    Bytes answer;
+    const char* request;
+  };
+  const std::vector<Case> cases = {
+      {"the mode menu asks its idle request", modeMenu, Command::None, {0x61, 0x01}, "2101"},
+      {"the trouble codes are read", codes, Command::ReadCodes, {0x61, 0x01}, "18 00 FF 00"},
+      {"clearing is asked for until confirmed", codes, Command::ClearCodes, {0x7F, 0x14, 0x22},
+       "14 00 00"},
+      {"a confirmed clearing reads the codes again", codes, Command::ClearCodes,
+       {0x54, 0x00, 0x00}, "18 00 FF 00"},
+      {"leaving the trouble codes brings back the idle request",
+       [](DiagnosticProgram& p) {
+         p.ShowTroubleCodes();
+         p.ExitOneLevel();
+       },
+       Command::ReadCodes, {0x58, 0x00}, "2101"},
+      {"the identification starts its chain", identification, Command::None, {0x61, 0x01},
+       "1A 90"},
+      {"the identification goes on with its chain", identification, Command::None, {0x5A, 0x90},
+       "1A 91"},
+      {"the list polls the ticked rows", list, Command::Parameters, {0x61, 0x01}, "2101"},
+      {"the chosen actuator is set to the typed value",
+       [](DiagnosticProgram& p) {
+         p.ShowView(ParameterView::List);
+         p.ChooseActuator("Желаемые обороты ХХ", "80");
+       },
+       Command::ActuatorSet, {0x61, 0x01}, "30 42 07 50"},
+      {"the chosen actuator's state is asked",
+       [](DiagnosticProgram& p) {
+         p.ShowView(ParameterView::Gauges);  // no tick: the list is shown instead
+         p.ChooseActuator("Коэффициент коррекции СО", "");
+       },
+       Command::ActuatorQuery, {0x61, 0x01}, "30 61 01"},
+  };
+  for (const Case& c : cases) {
+    MakeProgram();
+    ASSERT_TRUE(program->Open().empty()) << c.name;
+    c.screen(*program);
+    Session session;
+    session.CommandState = c.command;
+    std::copy(c.answer.begin(), c.answer.end(), session.Payload.begin());
+    session.PayloadLength = static_cast<std::uint8_t>(c.answer.size());
+    const ScheduledRequest next =
+        ChooseNextRequest(program->Shown(), session, program->Selection(), 0);
+    EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
+    EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
+  }
 }
 
 // The ECU falls silent after one block: the pending request is repeated every 3 s, four times,

@@ -130,7 +130,7 @@ class SessionEndToEnd : public ::testing::Test {
         shown);
     const std::vector<std::string> messages = program->Open();
     EXPECT_TRUE(messages.empty()) << messages.front();
-    shown.panels.mainMenu = true;
+    EXPECT_TRUE(program->Shown().mainMenu) << "a run opens on the mode menu";
   }
 
   // The clock moves on until `done` holds, at most `limitMs`.
@@ -144,25 +144,10 @@ class SessionEndToEnd : public ::testing::Test {
 
   // "ОШИБКИ": the trouble codes panel instead of the main menu.
   void ReadCodes() {
-    program->PostCommand(Command::ReadCodes);
-    shown.panels = PanelView{};
-    shown.panels.troubleCodes = true;
+    program->ShowTroubleCodes();
   }
   // "ПАРАМЕТРЫ": the list of the stored ticks.
-  void ReadParameters() {
-    program->PostCommand(Command::Parameters);
-    shown.panels = PanelView{};
-    shown.panels.parameters = true;
-    shown.views.list = true;
-    const bool writable = program->RestoreParameterChoice();
-    std::vector<bool> ticks;
-    const SelectedEcu& selection = program->Selection();
-    for (std::int32_t row = 0; row < selection.paramCount; ++row) {
-      ticks.push_back(selection.params[static_cast<std::size_t>(row)].selected);
-    }
-    program->TakeTicks(ticks, writable);
-    program->RebuildList();
-  }
+  void ReadParameters() { program->ShowParameters(); }
   // The start, trouble code 0300 with all three status letters, then the coolant row of the
   // list from block 01.
   void TroubleCodesThenLiveValuesOfTheJanuaryEcu() {
@@ -258,7 +243,7 @@ TEST_F(SessionEndToEnd, SilentEcuIsToldAndShowsNoValueUntilItAnswers) {
   Run(testing::KLineEcu({}, 0x33));
   program->StartOrStop();
   ReadParameters();
-  shown.views.bigValues = true;
+  program->ShowView(ParameterView::BigValues);
   const auto noValueShown = [&] {
     for (const ListGridRow& row : program->List().rows) {
       if (row.value.find('0') != std::string::npos) return false;
@@ -460,22 +445,20 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   Run(testing::KLineEcu(Script("21 01 = " + block + "\n3B 01 40 = 7B 01\n"), 0x22), ',');
   program->StartOrStop();
   ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  shown.panels = PanelView{};
-  shown.panels.configuration = true;
-  shown.panels.configurationChoice.option = "Размер колес";
-  shown.panels.decimalSeparator = NumberTextSeparator;
-  // The wheel-size decoder reads the chosen option, as the window tells the program.
-  program->ChooseConfigurationOption("Размер колес");
+  program->ShowConfiguration();
+  ConfigurationChoice choice;
+  choice.option = "Размер колес";
+  // The wheel-size decoder reads the chosen option which the choice keeps.
+  program->ChooseConfigurationOption(choice);
 
   program->PostCommand(Command::ConfigurationRead);
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
   EXPECT_TRUE(AdvanceUntil([&] { return shown.configurationValue == read; }))
       << shown.configurationValue;
 
-  ConfigurationChoice choice = shown.panels.configurationChoice;
   choice.value = "1750";
-  shown.panels.configurationChoice = choice;
-  program->WriteConfiguration(choice);
+  program->ChooseConfigurationOption(choice);
+  program->WriteConfiguration();
   ASSERT_TRUE(AdvanceUntil([&] { return program->Display().valueLabel == "Значение установлено"; }));
   EXPECT_TRUE(shown.valueStatusRefreshed);
   Stop();
@@ -538,7 +521,7 @@ TEST_P(SessionEndToEndDetection, Type117FindsTheJanuaryEcuAndStartsOverWithIt) {
   EXPECT_EQ(program->Selection().paramCount, 88);
   ASSERT_GE(program->Selection().params.size(), 1u) << "the parameter lists of type 100";
   EXPECT_EQ(program->Selection().params[0].name, "P0");
-  EXPECT_EQ(shown.detectedShown, 1) << "the window shows the modes of the found type";
+  EXPECT_EQ(shown.ecuShown, 1) << "the window shows the modes of the found type";
   EXPECT_EQ(program->Selection().profile.ecuCaption, ConfigureEcuModes(100).ecuCaption);
   EXPECT_EQ(program->Settings().ecuType, 100) << "saved at close";
   std::string digits = "6101";

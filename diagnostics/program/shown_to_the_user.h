@@ -1,7 +1,6 @@
 #pragma once
 
-// A window stand-in for tests of the diagnostic program: it keeps what the program told it and
-// answers the program's questions about the shown panels with what the test set.
+// A window stand-in for tests of the diagnostic program: it keeps what the program told it.
 
 #include <string>
 #include <string_view>
@@ -19,29 +18,32 @@ class ShownToTheUser final : public ProgramObserver {
   void SetSessionActionEnabled(bool) override {}
   void ShowLinkDown() override { ++linkDownShown; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
-  void ShowDetectedEcu() override { ++detectedShown; }
+  void ShowSelectedEcu() override { ++ecuShown; }
+  void ShowParameterChoice() override { ++parameterChoiceShown; }
   void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
-  PanelView CurrentPanelView() const override { return panels; }
-  ShownViews CurrentViews() const override { return views; }
+  void ShowScreen(const Screen& shown) override {
+    screen = shown;
+    ++screenShown;
+  }
   void ShowDecoderDisplay() override { ++displayShown; }
   void ShowConfigurationValue(const std::string& text) override { configurationValue = text; }
   void RefreshValueStatus() override { valueStatusRefreshed = true; }
   void ShowList() override { ++listShown; }
   void ShowRecording(bool) override { ++recordingShown; }
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
-  void StopAnalysisWriting() override {}
   void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
     portShown = std::string(portName);
     adapterShown = std::string(adapterCaption);
     ++portAndAdapterShown;
   }
 
-  PanelView panels;
-  ShownViews views;
+  Screen screen;
+  int screenShown = 0;
   std::string linkStatus;
   bool sessionRunning = false;
   int linkDownShown = 0;
-  int detectedShown = 0;
+  int ecuShown = 0;
+  int parameterChoiceShown = 0;
   int displayShown = 0;
   std::string configurationValue;     // the value box
   bool valueStatusRefreshed = false;  // asked once, it stays asked

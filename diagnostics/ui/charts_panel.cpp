@@ -18,6 +18,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "chart_views/axis_model.h"
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
 #include "diagnostics/ui/panel_widgets.h"
@@ -163,8 +164,16 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
     view->setBackgroundBrush(colours::clBlack);
     view->chart()->setBackgroundRoundness(0);
     view->ValueAxis(AxisSide::Bottom)->setLabelsVisible(false);
-    // A low chart has room for three labelled values on its left axis.
-    view->ValueAxis(AxisSide::Left)->setTickCount(3);
+    // A low chart has room for three labelled values on its left axis, written with only the
+    // decimals they need, so that the labels of a scale such as -40..120 keep their room whole.
+    QValueAxis* left = view->ValueAxis(AxisSide::Left);
+    left->setTickCount(3);
+    const auto fitLabels = [left](qreal minimum, qreal maximum) {
+      const QString format = QStringLiteral("%.%1f").arg(chart_views::TickLabelDecimals(minimum, maximum, left->tickCount()));
+      if (left->labelFormat() != format) left->setLabelFormat(format);
+    };
+    fitLabels(left->min(), left->max());
+    connect(left, &QValueAxis::rangeChanged, left, fitLabels);
     view->ValueAxis(AxisSide::Right)->setVisible(false);
     panelLayout->addWidget(view);
     QLabel* head = OverlayLabel(QStringLiteral("LabelHead%1").arg(k + 1).toUtf8().constData(), 24, view);
@@ -173,7 +182,7 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
     head->setStyleSheet(QStringLiteral("color: %1; background: transparent")
                             .arg(chart_views::ReadableOnBlack(colours::clGray).name()));
     QLabel* value = OverlayLabel(QStringLiteral("LabelVal%1").arg(k + 1).toUtf8().constData(), 32, view);
-    value->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ShowLabel(value, "", colours::clWhite);
     new ResizeWatcher(view, [this, k] { LayOutSeparateChart(k); });
     Panel5[k] = panel;
@@ -300,11 +309,15 @@ void ChartsPanel::ShowCharts() {
     Panel5[i]->setVisible(k <= core.ShownSeparateCharts());
     const ChartLabels& labels = core.SeparateLabels(k);
     const QString name = QString::fromStdString(labels.name);
+    bool layOut = false;
     if (LabelHead[i]->text() != name) {
       LabelHead[i]->setText(name);
-      LayOutSeparateChart(static_cast<int>(i));
+      valueWidth_[i] = 0;  // another parameter: its own values make the room
+      layOut = true;
     }
     ShowLabel(LabelVal[i], labels.value, ColourOf(labels.valueColour));
+    if (ValueTextWidth(static_cast<int>(i)) > valueWidth_[i]) layOut = true;
+    if (layOut) LayOutSeparateChart(static_cast<int>(i));
   }
   for (int k = 1; k <= CommonLineCount; ++k) {
     const std::size_t i = static_cast<std::size_t>(k - 1);
@@ -319,19 +332,30 @@ void ChartsPanel::ShowCharts() {
   if (CB_Graf_efx_y->currentIndex() != core.XYHorizontalRow()) CB_Graf_efx_y->setCurrentIndex(core.XYHorizontalRow());
 }
 
+int ChartsPanel::ValueTextWidth(int index) const {
+  const QLabel* value = LabelVal[static_cast<std::size_t>(index)];
+  return value->text().isEmpty() ? 0 : value->fontMetrics().horizontalAdvance(value->text()) + 8;
+}
+
 void ChartsPanel::LayOutSeparateChart(int index) {
   const std::size_t k = static_cast<std::size_t>(index);
   ChartView* view = Chart[k];
   QLabel* head = LabelHead[k];
-  // The labels span the panel less 5 pixels from its left edge. The name is written above the
-  // plot, in a band of the chart kept free for it, so that no axis label lies under it; the value
-  // is centred under the name, over the plot.
+  QLabel* value = LabelVal[k];
+  // The labels span the panel less 5 pixels from its left edge. The name and the current value
+  // share a band above the plot, kept free for them, so that no axis label lies under them and the
+  // value hides no point of the line: the name on the left, word-wrapped, the value on the right
+  // in the widest room its texts have needed since the chart took its parameter, so that the
+  // band keeps its height while the value changes.
   const int width = std::max(0, view->width() - 5);
-  const int headHeight = head->text().isEmpty() ? head->fontMetrics().height() : head->heightForWidth(width);
-  head->setGeometry(0, 2, width, headHeight);
-  const int headBottom = 2 + headHeight;
-  view->chart()->setMargins(QMargins(4, headBottom, 4, 4));
-  LabelVal[k]->setGeometry(0, std::min(headBottom, std::max(0, view->height() - 40)), width, 40);
+  valueWidth_[k] = std::min(std::max(valueWidth_[k], ValueTextWidth(index)), width / 2);
+  const int nameWidth = std::max(0, width - valueWidth_[k]);
+  const int headHeight = head->text().isEmpty() ? head->fontMetrics().height() : head->heightForWidth(nameWidth);
+  const int valueHeight = value->fontMetrics().height();
+  const int bandHeight = std::max(headHeight, valueHeight);
+  head->setGeometry(0, 2, nameWidth, bandHeight);
+  value->setGeometry(nameWidth, 2, valueWidth_[k], bandHeight);
+  view->chart()->setMargins(QMargins(4, 2 + bandHeight, 4, 4));
 }
 
 void ChartsPanel::LayOutChartLegend() {
@@ -396,7 +420,7 @@ void ChartsPanel::LayoutParameterViews() {
 }
 
 void ChartsPanel::RelayForSelection() {
-  if (!isHidden() && !program_.Selection().chartChoiceActive) LayoutParameterViews();
+  if (program_.Shown().charts && !program_.Selection().chartChoiceActive) LayoutParameterViews();
 }
 
 void ChartsPanel::ChartLineChoiceClick(int line) {

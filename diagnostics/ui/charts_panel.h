@@ -58,12 +58,16 @@ class ChartsPanel : public QWidget {
   void ShowCharts();
   // Chart `index` (0..4) of the separate charts: its name above the plot, its value over it.
   void LayOutSeparateChart(int index);
+  // The width the current value of separate chart `index` needs, with a small gap to the name.
+  int ValueTextWidth(int index) const;
 
   DiagnosticProgram& program_;
   Hooks hooks_;
   LiveCharts core_;
   std::unique_ptr<Timer> timer11_;
   TForm_SelParm* selParm_ = nullptr;
+  // The room kept for each separate chart's current value beside its name.
+  std::array<int, SeparateChartCount> valueWidth_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use.

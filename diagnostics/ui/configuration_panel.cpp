@@ -105,10 +105,14 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
                       [this] { return ReadBackSection(); });
   // The user's choice switches the editor; refilling the list at an ECU selection does not.
   connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
-  // The wheel-size decoder reads the chosen option: the program is told as it changes.
-  connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString& text) {
-    program_.ChooseConfigurationOption(text.toStdString());
-  });
+  // The option, its value and its on/off choice as the user chooses or types them, or the
+  // decoders show them: the program chooses the next request by them.
+  const auto choose = [this] { program_.ChooseConfigurationOption(CurrentChoice()); };
+  connect(ComboBox3, &QComboBox::currentTextChanged, this, choose);
+  connect(Edit1, &QLineEdit::textChanged, this, choose);
+  connect(RadioButton1, &QRadioButton::toggled, this, choose);
+  connect(RadioButton2, &QRadioButton::toggled, this, choose);
+  connect(ComboBox4, &QComboBox::currentTextChanged, this, choose);
 }
 
 void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {

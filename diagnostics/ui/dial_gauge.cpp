@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "diagnostics/window/gauge_layout.h"
 #include "platform/number_format.h"
 
 namespace kovir::diagnostics {
@@ -177,10 +178,11 @@ std::vector<DialGauge::GaugeText> DialGauge::ScaleLabels() const { return ScaleL
 std::vector<DialGauge::GaugeText> DialGauge::ScaleLabels(const Geometry& g) const {
   if (g.radius < 6) return {};
   if (placedLabels_ && placedLabels_->size == size() && placedLabels_->start == scaleStart_ &&
-      placedLabels_->end == scaleEnd_ && placedLabels_->font == font()) {
+      placedLabels_->end == scaleEnd_ && placedLabels_->font == font() &&
+      placedLabels_->decimalSeparator == decimalSeparator_) {
     return placedLabels_->labels;
   }
-  placedLabels_ = PlacedLabels{size(), scaleStart_, scaleEnd_, font(), PlaceScaleLabels(g)};
+  placedLabels_ = PlacedLabels{size(), scaleStart_, scaleEnd_, font(), decimalSeparator_, PlaceScaleLabels(g)};
   return placedLabels_->labels;
 }
 
@@ -204,13 +206,13 @@ std::vector<DialGauge::GaugeText> DialGauge::PlaceScaleLabels(const Geometry& g)
   };
   // The numbers of every `every`-th step in `font`, each as far out on its step's radius as the
   // marks let it; none when one of them finds no place or two come closer than the gap.
+  const std::vector<std::string> texts = GaugeScaleTexts(scaleStart_, scaleEnd_, ScaleSteps, decimalSeparator_);
   const auto place = [&](const QFont& font, int every) -> std::optional<std::vector<GaugeText>> {
     const QFontMetricsF metrics(font);
     std::vector<GaugeText> labels;
     for (int step = 0; step <= ScaleSteps; step += every) {
       const double fraction = static_cast<double>(step) / ScaleSteps;
-      const double scaleValue = scaleStart_ + (scaleEnd_ - scaleStart_) * fraction;
-      const QString text = QString::number(static_cast<qlonglong>(Round(scaleValue)));
+      const QString text = QString::fromStdString(texts[static_cast<std::size_t>(step)]);
       const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
       const QPointF direction = OnDial(QPointF(0, 0), 1, fraction);
       // The corner farthest from the centre, for the number centred at `radius`.

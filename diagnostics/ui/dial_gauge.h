@@ -101,13 +101,14 @@ class DialGauge : public QWidget {
   double rememberedMin_ = 0;
   QColor fontColour_ = DefaultFontColour();
   char decimalSeparator_ = '.';
-  // The scale's numbers as last placed, and for which size, scale and font: placing them again on
-  // every new value would cost each repaint a search.
+  // The scale's numbers as last placed, and for which size, scale, font and separator: placing
+  // them again on every new value would cost each repaint a search.
   struct PlacedLabels {
     QSize size;
     double start = 0;
     double end = 0;
     QFont font;
+    char decimalSeparator = '.';
     std::vector<GaugeText> labels;
   };
   mutable std::optional<PlacedLabels> placedLabels_;

@@ -98,14 +98,15 @@ TEST(DialGauge, PaintsAtAnySizeAndWithAnyScale) {
 }
 
 // The gauge sizes of the gauge view at 1024×768 and 1280×800 and below them, on scales from a
-// few units to long negative numbers: no two scale numbers touch, each stays inside the gauge,
-// the caption and value line are whole, and a gauge of the window's sizes writes the two ends.
+// few units to long negative numbers: no two scale numbers touch or read the same, each stays
+// inside the gauge, the caption and value line are whole, and a gauge of the window's sizes
+// writes the two ends.
 TEST(DialGauge, ScaleNumbersNeverTouchAndTheTextsAreWhole) {
   struct Scale {
     double start;
     double end;
   };
-  const Scale scales[] = {{0, 100}, {0, 1000}, {0, 6000}, {-40, 150}, {-1000, 1000},
+  const Scale scales[] = {{0, 100}, {0, 1000}, {0, 6000}, {-40, 150}, {8, 16}, {0, 7}, {-1000, 1000},
                           {-100000, 100000}, {-1000000, 1000000}, {-2147483647, 2147483647}};
   const QSize sizes[] = {{120, 110}, {170, 150}, {200, 180}, {230, 226}, {252, 226}, {252, 180}};
   DialGauge gauge;
@@ -133,6 +134,7 @@ TEST(DialGauge, ScaleNumbersNeverTouchAndTheTextsAreWhole) {
         for (std::size_t b = a + 1; b < labels.size(); ++b) {
           EXPECT_FALSE(labels[a].rect.adjusted(-1, -1, 1, 1).intersects(labels[b].rect))
               << name << ": " << labels[a].text.toStdString() << " / " << labels[b].text.toStdString();
+          EXPECT_NE(labels[a].text, labels[b].text) << name << ": two numbers of one scale read the same";
         }
       }
       for (const DialGauge::GaugeText& line : {gauge.CaptionText(), gauge.ValueLine()}) {

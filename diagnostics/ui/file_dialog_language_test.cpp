@@ -43,7 +43,7 @@ class DiagnosticsFileDialogs : public ::testing::Test {
 
 TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
-  TForm1 form1(WindowTestOptions(home, messages));
+  WindowWithProgram form1(WindowTestOptions(home, messages));
   messages.clear();  // the empty program folder's missing data files
   const struct {
     const char* name;
@@ -72,7 +72,7 @@ TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
 }
 
 TEST_F(DiagnosticsFileDialogs, TheAdapterDialogCancelsInRussian) {
-  TForm1 form1(WindowTestOptions(home, messages));
+  WindowWithProgram form1(WindowTestOptions(home, messages));
   EXPECT_EQ(form1.Form_SelAdap->BitBtn2->text().toStdString(), "Отмена");
 }
 

@@ -1,12 +1,15 @@
 #include "diagnostics/ui/program_entry.h"
 
-#include "platform/qt/run_program.h"
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/tform1.h"
+#include "platform/qt/run_program.h"
 
 namespace kovir::diagnostics {
 
 int ProgramEntry(int argc, char** argv) {
-  return RunProgram<TForm1>(argc, argv, ApplicationTitle);
+  // The program first: its window shows it and goes before it.
+  return RunProgram<TForm1>(argc, argv, ApplicationTitle,
+                            [] { return MakeProgram(DefaultTForm1Options()); });
 }
 
 }  // namespace kovir::diagnostics

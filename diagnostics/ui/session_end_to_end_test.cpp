@@ -24,6 +24,7 @@
 #include "diagnostics/ui/configuration_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/tform1.h"
@@ -132,7 +133,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   Answering("18 00 FF 00 = 58 01 03 00 E0\n21 01 = " + block + "\n");
   TForm1Options options = Install(InstalledEcu{}, "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
   options.decimalSeparator = ',';
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
@@ -160,7 +161,7 @@ TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndOneWarn
   TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
   std::filesystem::remove_all(home / "BMP");
   options.showMessage = nullptr;  // the program's own message boxes
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
@@ -216,7 +217,7 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
   const std::filesystem::path saved = home / "session.apm";
   options.chooseSaveFile = [&saved](const SaveDialogSettings&) { return saved; };
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
   form1.Key_ReadParametrsClick();
@@ -279,7 +280,7 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   Answering("21 01 = " + block + "\n3B 01 40 = 7B 01\n", 0x22);
   TForm1Options options = Install(InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "");
   options.decimalSeparator = ',';
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));

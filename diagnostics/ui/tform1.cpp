@@ -24,7 +24,6 @@
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/window/analysis_report.h"
-#include "diagnostics/window/navigation.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/big_values_panel.h"
 #include "diagnostics/ui/charts_panel.h"
@@ -41,8 +40,6 @@
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/qt/message_box.h"
-#include "platform/qt/qt_serial_port.h"
-#include "platform/qt/qt_timers.h"
 
 namespace kovir::diagnostics {
 
@@ -79,32 +76,9 @@ std::int32_t SelectedNodeType(const QTreeWidget* tree) {
   return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
 }
 
-// The program on the platform the options give. What they leave out is the system's (the steady
-// clock, the event loop's timers, the serial port), made here and kept by the program: the
-// window holds none of it.
-std::unique_ptr<DiagnosticProgram> MakeProgram(const TForm1Options& options,
-                                               ProgramObserver& observer) {
-  KeptPlatform kept;
-  if (options.engineClock == nullptr) kept.clock = std::make_unique<SteadyClock>();
-  if (options.engineTimers == nullptr || options.presentationTimers == nullptr) {
-    kept.timers = std::make_unique<QtTimers>();
-  }
-  ProgramPlatform platform{options.engineClock ? *options.engineClock : *kept.clock,
-                           options.engineTimers ? *options.engineTimers : *kept.timers,
-                           options.presentationTimers ? *options.presentationTimers : *kept.timers,
-                           options.makePort ? options.makePort : [] {
-                             return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
-                           }};
-  return std::make_unique<DiagnosticProgram>(
-      ProgramOptions{options.programFolder, options.settingsStoreFile, options.decimalSeparator,
-                     options.wallClock},
-      std::move(platform), observer, std::move(kept));
-}
-
 }  // namespace
 
-// What the program tells the window, shown in its panels; and which panels and views the window
-// shows, which the program asks before each request and presentation tick.
+// What the program tells the window, shown in its panels.
 class TForm1::ProgramView final : public ProgramObserver {
  public:
   explicit ProgramView(TForm1& form) : form_(form) {}
@@ -124,10 +98,8 @@ class TForm1::ProgramView final : public ProgramObserver {
     form_.N13->setEnabled(enabled);
   }
   void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
-  void ShowDetectedEcu() override {
-    form_.ApplyModeProfile();
-    form_.FillParameterLists();
-  }
+  void ShowSelectedEcu() override { form_.ShowSelectedEcu(); }
+  void ShowParameterChoice() override { form_.ShowParameterChoice(); }
   void ShowUserMessage(const std::string& text) override {
     // The box is modal: it runs from the window's own event loop once the serial handler has
     // returned, and the engine holds its next request until the box is closed.
@@ -135,36 +107,13 @@ class TForm1::ProgramView final : public ProgramObserver {
         &form_,
         [this, text] {
           form_.userMessage_(text);
-          form_.program_->UserMessageClosed();
+          form_.program_.UserMessageClosed();
         },
         Qt::QueuedConnection);
   }
-  PanelView CurrentPanelView() const override {
-    PanelView view;
-    view.mainMenu = !form_.Panel_MainMenu->isHidden();
-    view.parameters = !form_.Panel3->isHidden();
-    view.troubleCodes = !form_.Panel4->isHidden();
-    view.configuration = !form_.Panel8->isHidden();
-    view.identification = !form_.Panel6->isHidden();
-    view.actuatorItem = form_.Panel32->GroupBox_IO->CurrentActuator();
-    view.actuatorValue = form_.Panel32->GroupBox_IO->CurrentValue();
-    view.configurationChoice = form_.Panel8->CurrentChoice();
-    view.decimalSeparator = NumberTextSeparator;
-    return view;
-  }
-  ShownViews CurrentViews() const override {
-    ShownViews shown;
-    shown.configuration = !form_.Panel8->isHidden();
-    shown.analysis = !form_.Panel36->isHidden();
-    shown.list = !form_.Panel33->isHidden();
-    shown.bigValues = !form_.Panel37->isHidden();
-    shown.gauges = !form_.Panel35->isHidden();
-    shown.charts = !form_.Panel34->isHidden();
-    shown.analysisWriting = form_.Panel36->CB_WriteAnaliz->isChecked();
-    return shown;
-  }
+  void ShowScreen(const Screen& screen) override { form_.ShowScreen(screen); }
   void ShowDecoderDisplay() override {
-    const DecoderDisplay& display = form_.program_->Display();
+    const DecoderDisplay& display = form_.program_.Display();
     form_.Panel4->ShowCodes(display.shownCodes);
     form_.Panel6->ShowIdentification(display.identification);
     form_.Panel32->GroupBox_IO->ShowValue(display.ioValue);
@@ -181,11 +130,10 @@ class TForm1::ProgramView final : public ProgramObserver {
     form_.ShowRecordingControls();
   }
   void ShowAnalysis(const AnalysisSampleOutcome& outcome) override {
-    form_.Panel36->KeyReport->setEnabled(form_.program_->Analysis().ReportEnabled());
-    form_.Panel36->ShowGrid(form_.program_->AnalysisView());
+    form_.Panel36->KeyReport->setEnabled(form_.program_.Analysis().ReportEnabled());
+    form_.Panel36->ShowGrid(form_.program_.AnalysisView());
     form_.Panel36->ShowStatus(outcome);
   }
-  void StopAnalysisWriting() override { form_.Panel36->CB_WriteAnaliz->setChecked(false); }
   void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
     form_.StatusPanel0->setText(
         QString::fromUtf8(portName.data(), static_cast<qsizetype>(portName.size())));
@@ -198,11 +146,12 @@ class TForm1::ProgramView final : public ProgramObserver {
   TForm1& form_;
 };
 
-TForm1::TForm1(TForm1Options options, QWidget* parent)
+TForm1::TForm1(DiagnosticProgram& program, TForm1Options options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
       view_(std::make_unique<ProgramView>(*this)),
-      program_(MakeProgram(options_, *view_)) {
+      program_(program) {
+  program_.SetObserver(*view_);
   if (!options_.chooseSaveFile) {
     options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       QFileDialog dialog(this);
@@ -239,11 +188,9 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
       Panel_MainMenu = new ModeMenuPanel(central),       BuildTreePanel(central),
       Panel4 = new TroubleCodesPanel(central), Panel6 = new IdentificationPanel(central),
       BuildParameterPanel(central),
-      Panel8 = new ConfigurationPanel(*program_, program_->PresentationTimers(), central)};
-  for (QWidget* panel : panels) {
-    layout->addWidget(panel, 1);
-    if (panel != Panel_MainMenu) panel->hide();
-  }
+      Panel8 = new ConfigurationPanel(program_, program_.PresentationTimers(), central)};
+  for (QWidget* panel : panels) layout->addWidget(panel, 1);
+  ShowScreen(program_.Shown());
   connect(Panel_MainMenu->Key_ReadErrors, &QPushButton::clicked, this,
           &TForm1::Key_ReadErrorsClick);
   connect(Panel_MainMenu->Key_ReadParametrs, &QPushButton::clicked, this,
@@ -268,72 +215,64 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   CreateDialogs();
 }
 
-// The charts go first, as their timer and section need the program and its timers.
-TForm1::~TForm1() { delete Panel34; }
+// The program outlives the window: from here on it tells nothing and runs none of the views'
+// sections.
+TForm1::~TForm1() { program_.DetachWindow(); }
 
 void TForm1::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
   ShowButtonPicture(false, false);
-  const std::vector<std::string> messages = program_->Open();
-  const StartupSettings& settings = program_->Settings();
+  const std::vector<std::string> messages = program_.Open();
+  const StartupSettings& settings = program_.Settings();
   StatusPanel0->setText(Text(settings.portName));
   const AdapterCaptions captions = AdapterCaptionsFor(settings.adapterType);
   if (!captions.menuCaption.empty()) {
     Panel_MainMenu->Label2->setText(Text(captions.menuCaption));
     StatusPanel1->setText(Text(captions.statusCaption));
   }
-  FillUserEcus(ComboBox1, program_->Selection());
-  ApplyModeProfile();
-  FillParameterLists();
+  FillUserEcus(ComboBox1, program_.Selection());
+  program_.PresentSelectedEcu();
   for (const std::string& message : messages) options_.showMessage(message);
 }
 
-void TForm1::ApplyModeProfile() {
-  const EcuModeProfile& profile = program_->Selection().profile;
-  Panel_MainMenu->ApplyProfile(profile);
-
-  Panel6->ApplyProfile(profile);
-
-  Panel32->ApplyProfile(profile);
-
-  Panel8->ApplyProfile(profile);
-}
-
-void TForm1::FillParameterLists() {
-  Panel32->FillParameters(program_->Selection());
-  program_->ResetList();
-  ShowListGrid();
-  if (program_->Selection().profile.analysisCapable) {
-    const std::optional<std::string> error = program_->BuildAnalysisTableOfType();
-    Panel36->ShowGrid(program_->AnalysisView());
-    if (error) options_.showMessage(*error);
-  }
+void TForm1::ShowSelectedEcu() {
+  const SelectedEcu& selected = program_.Selection();
+  Panel_MainMenu->ApplyProfile(selected.profile);
+  Panel6->ApplyProfile(selected.profile);
+  Panel32->ApplyProfile(selected.profile);
+  Panel8->ApplyProfile(selected.profile);
+  Panel32->FillParameters(selected);
+  Panel33->ShowList();
+  if (selected.profile.analysisCapable) Panel36->ShowGrid(program_.AnalysisView());
   Panel38->FillLists();
   Panel34->FillAxisLists();
 }
 
-void TForm1::Key_DopuskiClick() {
-  HideMenuPanels();
-  Panel3->show();
-  HideAll({Panel33, Panel35, Panel34});
-  Panel36->show();
-  HideAll({Panel37, Panel38});
-  Panel36->FitColumns();
-  program_->StartAnalysis();
-  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+void TForm1::ShowParameterChoice() {
+  Panel34->LayOutChartLegend();
   Panel36->ShowReport(false);
-  Panel32->ShowTicks(program_->Selection());
+  Panel32->ShowTicks(program_.Selection());
+  Panel33->ShowList();
+}
+
+void TForm1::Key_DopuskiClick() {
+  program_.ShowView(ParameterView::Analysis);
+  Panel36->FitColumns();
+  program_.StartAnalysis();
+  Panel36->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
+  Panel36->ShowReport(false);
+  Panel32->ShowTicks(program_.Selection());
 }
 
 void TForm1::SpeedButton1Click() {
-  program_->RestartAnalysis();
-  Panel36->KeyReport->setEnabled(program_->Analysis().ReportEnabled());
+  program_.RestartAnalysis();
+  Panel36->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
 }
 
 void TForm1::KeyReportClick() {
   Panel36->ShowReport(Panel36->Memo4->isHidden());
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
-  Panel36->SetReportText(program_->AnalysisReport());
+  Panel36->SetReportText(program_.AnalysisReport());
 }
 
 void TForm1::KeySaveAnalizClick() {
@@ -341,7 +280,7 @@ void TForm1::KeySaveAnalizClick() {
       options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (target.empty()) return;
   try {
-    program_->SaveAnalysisFile(target);
+    program_.SaveAnalysisFile(target);
   } catch (const PlatformError&) {
     // No sample written yet, or the target cannot be written: the earlier file stays whole.
     options_.showMessage(SaveFailedText);
@@ -353,144 +292,78 @@ void TForm1::SpeedButton3Click() {
       options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
   if (target.empty()) return;
   try {
-    WriteAnalysisGridText(target, program_->AnalysisView());
+    WriteAnalysisGridText(target, program_.AnalysisView());
   } catch (const PlatformError& error) {
     options_.showMessage(error.what());
   }
 }
 
 void TForm1::ShowListGrid() {
-  program_->RefreshList();
+  program_.RefreshList();
   Panel33->ShowList();
 }
 
-void TForm1::HideMenuPanels() {
-  Panel2->hide();
-  Panel4->hide();
-  Panel6->hide();
-  Panel_MainMenu->hide();
+void TForm1::ShowScreen(const Screen& screen) {
+  const std::array<std::pair<bool, QWidget*>, 12> panels = {{
+      {screen.mainMenu, Panel_MainMenu}, {screen.ecuTree, Panel2}, {screen.parameters, Panel3},
+      {screen.troubleCodes, Panel4}, {screen.identification, Panel6},
+      {screen.configuration, Panel8}, {screen.list, Panel33}, {screen.charts, Panel34},
+      {screen.gauges, Panel35}, {screen.analysis, Panel36}, {screen.bigValues, Panel37},
+      {screen.measurements, Panel38}}};
+  for (const auto& [shown, panel] : panels) panel->setVisible(shown);
+  Panel36->CB_WriteAnaliz->setChecked(screen.analysisWriting);
 }
 
-void TForm1::ToolButton1Click() {
-  Panel2->show();
-  Panel3->hide();
-  Panel8->hide();
-  Panel_MainMenu->hide();
-}
+void TForm1::ToolButton1Click() { program_.ShowEcuTree(); }
 
 void TForm1::TreeView1Click() {
-  const SelectedEcu& selected = program_->Selection();
+  const SelectedEcu& selected = program_.Selection();
   const bool wasVisible = selected.userChooserVisible;
-  program_->ShowNode(SelectedNodeType(TreeView1));
+  program_.ShowNode(SelectedNodeType(TreeView1));
   Label1->setVisible(selected.userChooserVisible);
   ComboBox1->setVisible(selected.userChooserVisible);
   if (selected.userChooserVisible || wasVisible) FillUserEcus(ComboBox1, selected);
 }
 
 void TForm1::SelectEBUClick() {
-  std::string error;
-  const SelectionOutcome outcome =
-      program_->ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex(), error);
-  if (!error.empty()) {
-    ApplyModeProfile();  // the set-up is that of whatever selection is in force
-    FillParameterLists();
-    options_.showMessage(error);
-    program_->EndRecordingOnEcuChange();
-    return;
-  }
-  if (outcome == SelectionOutcome::NothingSelected) return;
-  for (const std::string& warning : program_->Selection().loadWarnings) {
-    options_.showMessage(warning);
-  }
-  ApplyModeProfile();
-  FillParameterLists();
-  Panel2->hide();
-  Panel_MainMenu->show();
-  program_->EndRecordingOnEcuChange();
+  program_.ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex());
 }
 
-void TForm1::ToolButton3Click() { program_->StartOrStop(); }
+void TForm1::ToolButton3Click() { program_.StartOrStop(); }
 
-void TForm1::Key_ReadErrorsClick() {
-  program_->PostCommand(Command::ReadCodes);
-  Panel2->hide();
-  Panel3->hide();
-  Panel6->hide();
-  Panel4->show();
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_ReadErrorsClick() { program_.ShowTroubleCodes(); }
 
-void TForm1::Key_Clear_ErrorsClick() { program_->PostCommand(Command::ClearCodes); }
+void TForm1::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
 
-void TForm1::Key_ReadParametrsClick() {
-  Panel34->LayOutChartLegend();
-  program_->PostCommand(Command::Parameters);
-  Panel2->hide();
-  Panel6->hide();
-  Panel4->hide();
-  ShowListView();
-  Panel36->ShowReport(false);
-  const bool paramonWritable = program_->RestoreParameterChoice();
-  Panel32->ShowTicks(program_->Selection());
-  TakeCheckMarks(paramonWritable);
-}
+void TForm1::Key_ReadParametrsClick() { program_.ShowParameters(); }
 
-void TForm1::ShowListView() {
-  Panel3->show();
-  Panel33->show();
-  HideAll({Panel34, Panel35, Panel36, Panel37, Panel38});
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_ReadIdentificatorClick() { program_.ShowIdentification(); }
 
-void TForm1::Key_ReadIdentificatorClick() {
-  Panel6->show();
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_DopModeClick() { program_.ShowConfiguration(); }
 
-void TForm1::Key_DopModeClick() {
-  Panel8->show();
-  Panel_MainMenu->hide();
-}
+void TForm1::Key_ExitClick() { program_.ExitOneLevel(); }
 
-void TForm1::Key_ExitClick() {
-  PanelVisibility panels;
-  const std::array<std::pair<bool*, QWidget*>, 12> bindings = {{
-      {&panels.mainMenu, Panel_MainMenu}, {&panels.tree, Panel2}, {&panels.parameters, Panel3},
-      {&panels.troubleCodes, Panel4}, {&panels.identification, Panel6},
-      {&panels.configuration, Panel8}, {&panels.list, Panel33}, {&panels.charts, Panel34},
-      {&panels.gauges, Panel35}, {&panels.analysis, Panel36}, {&panels.bigValues, Panel37},
-      {&panels.measurements, Panel38}}};
-  for (const auto& [flag, panel] : bindings) *flag = !panel->isHidden();
-  ExitOneLevel(panels);
-  for (const auto& [flag, panel] : bindings) panel->setVisible(*flag);
-}
+void TForm1::Key_IO_OnClick() { program_.PostCommand(Command::ActuatorOn); }
+void TForm1::Key_IO_OffClick() { program_.PostCommand(Command::ActuatorOff); }
+void TForm1::Key_IO_ReturnClick() { program_.PostCommand(Command::ActuatorReturn); }
+void TForm1::Key_IO_TValueClick() { program_.PostCommand(Command::ActuatorQuery); }
 
-void TForm1::Key_IO_OnClick() { program_->PostCommand(Command::ActuatorOn); }
-void TForm1::Key_IO_OffClick() { program_->PostCommand(Command::ActuatorOff); }
-void TForm1::Key_IO_ReturnClick() { program_->PostCommand(Command::ActuatorReturn); }
-void TForm1::Key_IO_TValueClick() { program_->PostCommand(Command::ActuatorQuery); }
+void TForm1::Key_IO_SetClick() { program_.SetActuator(); }
 
-void TForm1::Key_IO_SetClick() {
-  program_->SetActuator(Panel32->GroupBox_IO->CurrentActuator(),
-                        Panel32->GroupBox_IO->CurrentValue());
-}
+void TForm1::btn_get_valueClick() { program_.PostCommand(Command::ConfigurationRead); }
 
-void TForm1::btn_get_valueClick() { program_->PostCommand(Command::ConfigurationRead); }
+void TForm1::btn_set_valueClick() { program_.WriteConfiguration(); }
 
-void TForm1::btn_set_valueClick() {
-  program_->WriteConfiguration(Panel8->CurrentChoice());
-}
-
-void TForm1::btn_soft_resetClick() { program_->PostCommand(Command::SoftReset); }
-void TForm1::btn_hard_resetClick() { program_->PostCommand(Command::HardReset); }
-void TForm1::btn_learningClick() { program_->PostCommand(Command::ResetWithLearning); }
+void TForm1::btn_soft_resetClick() { program_.PostCommand(Command::SoftReset); }
+void TForm1::btn_hard_resetClick() { program_.PostCommand(Command::HardReset); }
+void TForm1::btn_learningClick() { program_.PostCommand(Command::ResetWithLearning); }
 
 void TForm1::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void TForm1::TakeCheckMarks(bool store) {
-  if (Panel3->isHidden()) return;
-  program_->TakeTicks(Panel32->Ticks(), store);
-  program_->RebuildList();
+  if (!program_.Shown().parameters) return;
+  program_.TakeTicks(Panel32->Ticks(), store);
+  program_.RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   Panel34->RelayForSelection();
@@ -498,9 +371,9 @@ void TForm1::TakeCheckMarks(bool store) {
 
 void TForm1::Key_SelectAllClick() {
   Panel32->TickAll(true);
-  program_->TickAll(Panel32->CheckListBox1->count(), true);
-  if (!Panel3->isHidden()) {
-    program_->RebuildList();
+  program_.TickAll(Panel32->CheckListBox1->count(), true);
+  if (program_.Shown().parameters) {
+    program_.RebuildList();
     ShowListGrid();
     RefreshGaugeViewsForSelection();
     Panel34->RelayForSelection();
@@ -509,19 +382,14 @@ void TForm1::Key_SelectAllClick() {
 
 void TForm1::Key_UnSelectAllClick() {
   Panel32->TickAll(false);
-  program_->TickAll(Panel32->CheckListBox1->count(), false);
-  program_->ClearList();
+  program_.TickAll(Panel32->CheckListBox1->count(), false);
+  program_.ClearList();
   ShowListGrid();
   EmptyGaugeViews();
   Panel34->RelayForSelection();
 }
 
-void TForm1::Key_SpisokClick() {
-  Panel2->hide();
-  Panel4->hide();
-  Panel6->hide();
-  ShowListView();
-}
+void TForm1::Key_SpisokClick() { program_.ShowView(ParameterView::List); }
 
 void TForm1::N27Click() {
   limitsOn_ = !limitsOn_;
@@ -529,9 +397,9 @@ void TForm1::N27Click() {
   ShowListGrid();
 }
 
-void TForm1::Timer4Timer() { program_->Timer4Timer(); }
+void TForm1::Timer4Timer() { program_.Timer4Timer(); }
 
-void TForm1::Timer9Timer() { program_->Timer9Timer(); }
+void TForm1::Timer9Timer() { program_.Timer9Timer(); }
 
 void TForm1::ShowButtonPicture(bool running, bool warn) {
   struct Face {
@@ -572,7 +440,7 @@ void TForm1::ShowButtonPicture(bool running, bool warn) {
 void TForm1::FormClose() {
   // The window closes all the same; only this run's settings are lost, and the message says
   // which file could not be written.
-  if (std::optional<std::string> error = program_->Close()) closeMessage_(*error);
+  if (std::optional<std::string> error = program_.Close()) closeMessage_(*error);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,7 @@ class QTreeWidget;
 
 namespace kovir {
 class DiagnosticProgram;
+struct Screen;
 }
 
 namespace kovir::diagnostics {
@@ -46,11 +47,13 @@ class TForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit TForm1(TForm1Options options = DefaultTForm1Options(), QWidget* parent = nullptr);
+  // The program is made first (MakeProgram) and outlives the window.
+  explicit TForm1(DiagnosticProgram& program, TForm1Options options = DefaultTForm1Options(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
-  DiagnosticProgram& Program() { return *program_; }
-  const DiagnosticProgram& Program() const { return *program_; }
+  DiagnosticProgram& Program() { return program_; }
+  const DiagnosticProgram& Program() const { return program_; }
 
   // Handlers, named as the controls and events they serve.
   void ToolButton1Click();      // "Выбор блока"
@@ -159,17 +162,14 @@ class TForm1 : public QMainWindow {
   void BuildStatusBar();
   void FormCreate();
   void CreateDialogs();
-  void ApplyModeProfile();
-  void FillParameterLists();
+  void ShowSelectedEcu();      // the modes, the parameter choice and the lists of the ECU
+  void ShowParameterChoice();  // the ticks and the list afresh
   void ShowListGrid();  // new values into the list, then shown
-  void ShowListView();
   void TakeCheckMarks(bool store);  // CheckListBox1Click's work
-  void FillBigValues();
-  bool SetUpGauges();  // false when no parameter is ticked and the list is shown instead
   void RefreshGaugeViewsForSelection();
   void EmptyGaugeViews();
   void ShowRecordingControls();
-  void HideMenuPanels();  // the tree, the trouble codes, the identification and the mode menu
+  void ShowScreen(const Screen& screen);  // every panel shown or hidden as the program says
   void ShowButtonPicture(bool running, bool warn);  // the start/stop button's face
 
   TForm1Options options_;
@@ -178,7 +178,7 @@ class TForm1 : public QMainWindow {
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   std::unique_ptr<ProgramView> view_;
-  std::unique_ptr<DiagnosticProgram> program_;
+  DiagnosticProgram& program_;
 };
 
 }  // namespace kovir::diagnostics

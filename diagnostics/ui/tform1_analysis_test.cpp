@@ -89,7 +89,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ASSERT_GE(form1.Program().Selection().paramCount, 25);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(form1.Panel36->StringGrid_HH_New->rowCount(), 222);
@@ -104,7 +104,7 @@ TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
 }
 
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   EXPECT_FALSE(form1.Panel36->isHidden());
   EXPECT_FALSE(form1.Panel3->isHidden());
@@ -123,7 +123,7 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
 }
 
 TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopuskiClick();
   form1.Program().State().NewData = 1;
@@ -160,7 +160,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
 // the grid's bold 19-pixel type ("Значение", "Норма", "-- -- --"); the captions take the rest of
 // the grid, and one too long for it shows whole as its hint.
 TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHint) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.resize(1024, 768);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
@@ -188,14 +188,14 @@ TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHi
 }
 
 TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Panel36->Memo4->show();
   form1.Key_ReadParametrsClick();
   EXPECT_TRUE(form1.Panel36->Memo4->isHidden());
 }
 
 TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 2);
@@ -214,7 +214,7 @@ TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy
 }
 
 TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarget) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   chosenFile = home.Write("saved.akd", "an earlier analysis");
   form1.KeySaveAnalizClick();
@@ -228,14 +228,14 @@ TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarge
 
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
   home.Write("rec_anz.tmp", "left from the last run");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_TRUE(std::filesystem::exists(home / "rec_anz.tmp"));
   form1.Key_DopuskiClick();
   EXPECT_FALSE(std::filesystem::exists(home / "rec_anz.tmp"));
 }
 
 TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 1);
@@ -253,7 +253,7 @@ TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
 }
 
 TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 1);
@@ -275,7 +275,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
 }
 
 TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecordingStops) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_DopuskiClick();
   std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
   Set(form1, "TOG", 90);

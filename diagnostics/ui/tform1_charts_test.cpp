@@ -94,7 +94,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {1, 2, 3, 4, 5, 6, 7});
   form1.Key_GraficClick();
@@ -130,7 +130,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
 }
 
 TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 9});
   form1.Key_GraficClick();
@@ -150,7 +150,7 @@ TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList)
 }
 
 TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFollows) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {2});
   form1.Key_GraficClick();
@@ -170,7 +170,7 @@ TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFo
 }
 
 TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {5, 6, 7});
   form1.Key_GraficClick();
@@ -198,7 +198,7 @@ TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
 }
 
 TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARestart) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 1, 2});
   form1.Key_GraficClick();
@@ -214,7 +214,7 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
 }
 
 TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwitchedOff) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {1});
   form1.Key_GraficClick();
@@ -231,7 +231,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
 }
 
 TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 1});
   form1.Key_GraficClick();
@@ -253,7 +253,7 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
 }
 
 TEST_F(DiagnosticsLiveCharts, RightClickOnAChartOrALegendControlOpensItsLinesPopup) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 1});
   form1.Key_GraficClick();
@@ -276,7 +276,7 @@ TEST_F(DiagnosticsLiveCharts, RightClickOnAChartOrALegendControlOpensItsLinesPop
 }
 
 TEST_F(DiagnosticsLiveCharts, ViewKeyAndMenuItem) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_EQ(form1.Panel32->Key_Grafic->text().toStdString(), "ГРАФИК");
   QAction* item = nullptr;
   QAction* previous = nullptr;
@@ -298,7 +298,7 @@ TEST_F(DiagnosticsLiveCharts, ViewKeyAndMenuItem) {
 }
 
 TEST_F(DiagnosticsLiveCharts, SnapshotsOfTheThreeModesWithSixLinesRunning) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.setWindowState(Qt::WindowNoState);
   form1.setMinimumSize(0, 0);
   form1.resize(1024, 768);

@@ -1,5 +1,6 @@
 // Every text of the live charts and the gauges is whole, apart from the others and readable on its
-// colour, at 1024×768 and 1280×800, with long names, six lines and long negative values.
+// colour, at 1024×768 and 1280×800, with long names, six lines and long negative values, and with
+// the five separate charts of an engine's usual parameters.
 
 #include <QChart>
 #include <QFontMetricsF>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <ostream>
 #include <set>
+#include <span>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,15 @@ const std::array<LongParameter, 12> Parameters = {{
     {"Положение регулятора холостого хода", "RXX_POSITN", "шаг", -255, 255, -254.876543210f},
 }};
 
+// The five parameters a mechanic charts first, with the scales of the engine's data file.
+const std::array<LongParameter, 5> EngineParameters = {{
+    {"Температура охлаждающей жидкости, °С", "TOG", "°С", -40, 120, 54.0f},
+    {"Положение дроссельной заслонки, %", "DROS", "%", 0, 100, 28.5f},
+    {"Обороты двигателя, об/мин", "FREQ", "об/мин", 0, 6000, 2840.0f},
+    {"Угол опережения зажигания, °ПКВ", "UOZ", "°ПКВ", -20, 60, 14.5f},
+    {"Напряжение в бортовой сети, В", "UBAT", "В", 8, 16, 13.7f},
+}};
+
 // Where `label` draws its text, in `view`'s coordinates; a word-wrapped label wraps at its width.
 QRectF DrawnText(const QLabel& label, const QWidget& view) {
   const QRect space = label.contentsRect();
@@ -108,6 +120,44 @@ std::vector<TextFinding> LabelsOverChartTexts(const QWidget& panel) {
   return found;
 }
 
+// The texts a chart draws itself (axis labels and titles), in the view's coordinates.
+std::vector<std::pair<QString, QRectF>> ChartTexts(const ChartView& view) {
+  std::vector<std::pair<QString, QRectF>> texts;
+  for (const QGraphicsItem* item : view.scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) text = rich->toPlainText();
+    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) text = simple->text();
+    if (text.trimmed().isEmpty()) continue;
+    texts.emplace_back(text, view.mapFromScene(item->sceneBoundingRect()).boundingRect());
+  }
+  return texts;
+}
+
+// The chart texts the chart shortened with an ellipsis because their room was too small ("12..."
+// for 120), and the labels drawn over a chart's plot, where they hide its line.
+std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
+  std::vector<TextFinding> found;
+  for (const ChartView* view : panel.findChildren<ChartView*>()) {
+    if (!view->isVisible()) continue;
+    for (const auto& [text, rect] : ChartTexts(*view)) {
+      if (text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) {
+        found.push_back({view->objectName().toStdString(), text.toStdString()});
+      }
+    }
+    const QRectF plot = view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea())).boundingRect();
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const QRectF common = DrawnText(*label, *view).intersected(plot);
+      if (common.width() > 2 && common.height() > 2) {
+        found.push_back({label->objectName().toStdString() + " / " + view->objectName().toStdString(),
+                         label->text().toStdString()});
+      }
+    }
+  }
+  return found;
+}
+
 // The shown gauges' texts that are cut (a caption or value line wider than the gauge writes it)
 // and their scale numbers that touch one another: the gauge paints them, no widget holds them.
 std::vector<TextFinding> GaugeTextsCutOrTouching(const GaugesPanel& panel) {
@@ -136,22 +186,24 @@ std::vector<TextFinding> GaugeTextsCutOrTouching(const GaugesPanel& panel) {
 
 class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
  protected:
+  explicit DiagnosticsChartsTidiness(std::span<const LongParameter> rows = Parameters) : rows_(rows) {}
+
   void SetUp() override {
     std::filesystem::create_directories(home / "ini");
     std::string rec;
-    for (const LongParameter& p : Parameters) {
+    for (const LongParameter& p : rows_) {
       rec += ParamRecordBytes({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit, .max = p.max,
                                .min = p.min, .request = ""});
     }
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
-    form1 = std::make_unique<TForm1>(WindowTestOptions(home, messages));
+    form1 = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
     form1->Key_ReadParametrsClick();
     form1->Key_UnSelectAllClick();
-    for (int r = 0; r < static_cast<int>(Parameters.size()); ++r) {
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
       form1->Panel32->CheckListBox1->item(r)->setCheckState(Qt::Checked);
     }
   }
@@ -161,11 +213,11 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
   void RunTicks(int count) {
     auto& params = const_cast<ParamTable&>(form1->Program().Selection().params);
     for (int i = 0; i < count; ++i) {
-      for (std::size_t r = 0; r < Parameters.size(); ++r) {
-        params[r].value = Parameters[r].value * (i % 2 == 0 ? 1.0f : 0.5f);
+      for (std::size_t r = 0; r < rows_.size(); ++r) {
+        params[r].value = rows_[r].value * (i % 2 == 0 ? 1.0f : 0.5f);
       }
       if (i == count - 1) {
-        for (std::size_t r = 0; r < Parameters.size(); ++r) params[r].value = Parameters[r].value;
+        for (std::size_t r = 0; r < rows_.size(); ++r) params[r].value = rows_[r].value;
       }
       form1->Program().State().NewData = 1;
       form1->Timer4Timer();
@@ -199,6 +251,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
       keep("overlapping", kovir::testing::OverlappingTexts(*panel));
       keep("faint", kovir::testing::FaintTexts(*panel));
       keep("over the chart", LabelsOverChartTexts(*panel));
+      keep("chart", ChartTextsCutOrOverThePlot(*panel));
       keep("gauge", GaugeTextsCutOrTouching(*form1->Panel35));
       const std::string snapshot = "KOVIR_DIAGNOSTICS-tidy-" + view.name + "-" + std::to_string(form1->width()) +
                                    "x" + std::to_string(form1->height()) + ".png";
@@ -207,10 +260,47 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     return problems;
   }
 
+  std::span<const LongParameter> rows_;
   kovir::testing::TempFolder home;
   std::vector<std::string> messages;
-  std::unique_ptr<TForm1> form1;
+  std::unique_ptr<WindowWithProgram> form1;
 };
+
+class EngineChartsTidiness : public DiagnosticsChartsTidiness {
+ protected:
+  EngineChartsTidiness() : DiagnosticsChartsTidiness(EngineParameters) {}
+
+  // The left axis labels of separate chart `k` (1..5), from the top.
+  std::vector<std::string> LeftAxisLabels(int k) {
+    const ChartView& view = *form1->Panel34->Chart[static_cast<std::size_t>(k - 1)];
+    std::vector<std::pair<QString, QRectF>> labels;
+    const QRectF plot = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea())).boundingRect();
+    for (const auto& text : ChartTexts(view)) {
+      if (text.second.right() <= plot.left() + 1) labels.push_back(text);
+    }
+    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second.top() < b.second.top(); });
+    std::vector<std::string> result;
+    for (const auto& label : labels) result.push_back(label.first.toStdString());
+    return result;
+  }
+};
+
+// Five separate charts share the panel: each axis label whole, on whole numbers where the scale's
+// steps are whole, and each current value beside the plot rather than over its line.
+TEST_P(EngineChartsTidiness, FiveSeparateChartsShowWholeAxisLabelsAndKeepTheirPlotsClear) {
+  const std::vector<chart_views::ViewToShow> views{{"separate-five", [&] { form1->Key_GraficClick(); }}};
+  EXPECT_EQ(UnreadableTexts(views), "");
+  ASSERT_EQ(form1->Panel34->Charts().ShownSeparateCharts(), 5);
+  EXPECT_EQ(LeftAxisLabels(1), (std::vector<std::string>{"120", "40", "-40"}));
+  EXPECT_EQ(LeftAxisLabels(3), (std::vector<std::string>{"6000", "3000", "0"}));
+  EXPECT_EQ(LeftAxisLabels(5), (std::vector<std::string>{"16", "12", "8"}));
+  EXPECT_EQ(form1->Panel34->LabelVal[4]->text().toStdString(), "13,7");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, EngineChartsTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return chart_views::WindowSizeName(info.param);
+                         });
 
 TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) {
   ChartsPanel& charts = *form1->Panel34;

@@ -114,7 +114,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
 TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   StoreType(1680);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopModeClick();
   EXPECT_EQ(Str(form1.Panel8->GroupBox_Param->title()), "Настройка конфигурации");
@@ -134,7 +134,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
 
 TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   StoreType(1680);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopModeClick();
   ChooseOption(form1, 0);
@@ -152,7 +152,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
 
 TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
   StoreType(1680);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopModeClick();
   EXPECT_FALSE(Shown(form1.Panel8->Edit1));
@@ -175,7 +175,7 @@ TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValu
 
 TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   StoreType(143);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopModeClick();
   ChooseOption(form1, 2);  // "Режим ступенчатой разблокировки дверей"
@@ -217,7 +217,7 @@ TEST_F(ConfigurationPanelWindow, BodyUnitShowsBothEditorsUntilAChoiceAndTheKeysS
   StoreType(143);
   for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
     const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     ShowPanel(form1, size);
     const ConfigurationPanel& panel = *form1.Panel8;
     const auto editors = [&](const std::string& when, bool valueBox, bool onOff) {
@@ -258,7 +258,7 @@ TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
   for (const std::int32_t type : {143, 190}) {  // 190 shows all three reset keys
     StoreType(type);
     for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
-      TForm1 form1(Options());
+      WindowWithProgram form1(Options());
       ShowPanel(form1, size);
       for (const QPushButton* key : form1.Panel8->findChildren<QPushButton*>()) {
         if (!key->isVisible()) continue;
@@ -272,7 +272,7 @@ TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
   StoreType(1680);
   {
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     form1.show();
     form1.Key_DopModeClick();
     Refresh(form1, 0, 1);
@@ -282,7 +282,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
     EXPECT_TRUE(form1.Panel8->Edit1->text().isEmpty());
   }
   StoreType(190);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.Key_DopModeClick();
   EXPECT_FALSE(Shown(form1.Panel8->GroupBox_Param));
@@ -292,7 +292,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
 }
 
 TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_TRUE(form1.Panel8->Label34->text().isEmpty());
   EXPECT_EQ(form1.Panel8->Timer12().Interval(), 10000u);
   EXPECT_FALSE(form1.Panel8->Timer12().Enabled());
@@ -316,7 +316,7 @@ class WarningLimitWindow : public ConfigurationPanelWindow {
 };
 
 TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   EXPECT_FALSE(dialog.isVisible());
@@ -344,7 +344,7 @@ TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
 }
 
 TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   dialog.ComboBox2->setCurrentIndex(2);
   dialog.CheckBox1->setChecked(true);
@@ -368,7 +368,7 @@ TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
 }
 
 TEST_F(WarningLimitWindow, LimitThatIsNotANumberWritesNothing) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   dialog.CheckBox1->setChecked(true);
   dialog.Edit1->setText("10");
@@ -381,7 +381,7 @@ TEST_F(WarningLimitWindow, LimitThatIsNotANumberWritesNothing) {
 TEST_F(WarningLimitWindow, ChoosingAnotherTypeListsItsParameters) {
   WriteDataFiles(1680, 5);
   home.Write("ini/d1680.ini", "[0]\r\nAKTIVE=0\r\nMIN=1,5\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TForm_Dopuski& dialog = *form1.Form_Dopuski;
   dialog.CheckBox1->setChecked(true);
   const int item = static_cast<int>(ItemOfType(dialog, 1680));
@@ -409,7 +409,7 @@ TEST_F(WarningLimitWindow, ChoosingAnotherTypeListsItsParameters) {
 TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn) {
   std::filesystem::remove(home / "DATA_ECU/100.rec");
   StoreType(1680);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_EQ(messages,
             (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/100.rec").string()}));
   EXPECT_EQ(form1.Form_Dopuski->ComboBox2->count(), 0);
@@ -417,7 +417,7 @@ TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn
 }
 
 TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   EXPECT_EQ(Str(form1.N27->text()), "Включить");
   form1.N27->trigger();

@@ -17,16 +17,16 @@ void TForm1::CreateDialogs() {
   // After OK of the adapter dialog: the port and the adapter in the status bar and the menu, and
   // the next session logged again.
   const auto showChosenAdapter = [this] {
-    StatusPanel0->setText(QString::fromStdString(program_->Settings().portName));
-    program_->EnableLog();
-    const AdapterCaptions captions = ChosenAdapterCaptionsFor(program_->Settings().adapterType);
+    StatusPanel0->setText(QString::fromStdString(program_.Settings().portName));
+    program_.EnableLog();
+    const AdapterCaptions captions = ChosenAdapterCaptionsFor(program_.Settings().adapterType);
     if (!captions.menuCaption.empty()) {
       Panel_MainMenu->Label2->setText(QString::fromStdString(captions.menuCaption));
       StatusPanel1->setText(QString::fromStdString(captions.statusCaption));
     }
   };
   Form_SelAdap = new TForm_SelAdap(
-      TForm_SelAdap::Environment{options_.programFolder, program_->Store(), program_->Settings(),
+      TForm_SelAdap::Environment{options_.programFolder, program_.Store(), program_.Settings(),
                                  options_.listSerialPorts, options_.showMessage,
                                  showChosenAdapter},
       this);
@@ -45,7 +45,7 @@ void TForm1::SelectAdapterClick() {
   Form_SelAdap->raise();
   Form_SelAdap->SetAdapterItems();
   Form_SelAdap->ComboBox2->setCurrentIndex(PreselectedAdapterType(
-      IniFile(options_.programFolder / "ini" / "setup.ini"), program_->Store()));
+      IniFile(options_.programFolder / "ini" / "setup.ini"), program_.Store()));
 }
 
 void TForm1::N4Click() {

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/big_values_panel.h"
 #include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/gauges_panel.h"
@@ -30,68 +31,36 @@ void TForm1::AddGaugeMenuItems(QMenu* diagnosticsMenu) {
 }
 
 void TForm1::Key_ValueClick() {
-  HideMenuPanels();
-  Panel3->show();
-  Panel37->show();
-  HideAll({Panel36, Panel35, Panel34, Panel38, Panel33});
-  FillBigValues();
-}
-
-void TForm1::FillBigValues() {
-  if (Panel37->Fill()) return;
-  Panel37->hide();
-  Panel33->show();
-  Panel_MainMenu->hide();
+  Panel37->Fill();
+  program_.ShowView(ParameterView::BigValues);
 }
 
 void TForm1::Key_GraficClick() {
-  const bool anyTicked = Panel34->Key_GraficClick();
-  HideMenuPanels();
-  Panel3->show();
-  HideAll({Panel35, Panel36, Panel37});
-  Panel34->show();
-  Panel33->hide();
-  Panel38->hide();
-  if (!anyTicked) {
-    Panel34->hide();
-    Panel33->show();
-  }
+  Panel34->Key_GraficClick();
+  program_.ShowView(ParameterView::Charts);
 }
 
 void TForm1::Key_MonitorClick() {
-  HideMenuPanels();
-  HideAll({Panel37, Panel36, Panel35, Panel38});
-  Panel3->show();
-  if (!SetUpGauges()) return;
-  Panel35->show();
-  HideAll({Panel33, Panel34, Panel36, Panel37});
-  Panel35->LayOut();
-}
-
-bool TForm1::SetUpGauges() {
-  if (Panel35->SetUp()) return true;
-  Panel35->hide();
-  Panel33->show();
-  Panel_MainMenu->hide();
-  return false;
+  Panel35->SetUp();
+  program_.ShowView(ParameterView::Gauges);
+  if (program_.Shown().gauges) Panel35->LayOut();
 }
 
 void TForm1::RefreshGaugeViewsForSelection() {
-  if (!Panel37->isHidden()) FillBigValues();
-  if (!Panel35->isHidden()) SetUpGauges();
+  const Screen& shown = program_.Shown();
+  if (shown.bigValues) Panel37->Fill();
+  if (shown.gauges) Panel35->SetUp();
+  program_.EmptyViewsGiveWayToList(true);
 }
 
 void TForm1::EmptyGaugeViews() {
   // The big values give way to the (empty) list; the gauge panel stays, empty.
-  if (!Panel37->isHidden()) FillBigValues();
-  if (!Panel35->isHidden()) {
-    Panel35->HideGauges();
-  }
+  const Screen& shown = program_.Shown();
+  if (shown.bigValues) Panel37->Fill();
+  if (shown.gauges) Panel35->HideGauges();
+  program_.EmptyViewsGiveWayToList(false);
 }
 
-void TForm1::Key_IzmerClick() {
-  HideAll({Panel35, Panel36, Panel37, Panel34, Panel33});
-  Panel38->show();
-}
+void TForm1::Key_IzmerClick() { program_.ShowView(ParameterView::Measurements); }
 
 }  // namespace kovir::diagnostics

@@ -105,7 +105,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_EQ(form1.Panel32->Key_Value->text().toStdString(), "ЗНАЧЕНИЯ");
   EXPECT_EQ(form1.Panel32->Key_Monitor->text().toStdString(), "МОНИТОР");
   EXPECT_EQ(form1.N_Value->text().toStdString(), "Значения");
@@ -129,7 +129,7 @@ TEST_F(DiagnosticsGaugeViews, KeysAndMenuItemsAreThere) {
 }
 
 TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {1, 2, 5, 6, 9});
   SetValue(form1, 2, 1);  // a yes/no row shows its number
@@ -144,7 +144,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
     EXPECT_EQ(form1.Panel37->Label37_N[k]->text().toStdString(), names[k]);
   }
   EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "1");
-  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[2]->text().toStdString(), "13,6");
   SetValue(form1, 6, 42);
   Tick(form1);
   EXPECT_EQ(form1.Panel37->Label37_V[3]->text().toStdString(), "42");
@@ -154,7 +154,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
 }
 
 TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {3});
   form1.Key_ValueClick();
@@ -169,7 +169,7 @@ TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
 }
 
 TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TickOnly(form1, {});
   form1.Key_MonitorClick();
   EXPECT_TRUE(form1.Panel35->isHidden());
@@ -178,7 +178,7 @@ TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
 }
 
 TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBigValues) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TickOnly(form1, {0, 1});
   form1.N_Monitor->trigger();  // "Монитор" in the menu
   ASSERT_FALSE(form1.Panel35->isHidden());
@@ -202,7 +202,7 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
 }
 
 TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
   form1.Key_MonitorClick();
@@ -236,7 +236,7 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
 }
 
 TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TickOnly(form1, {0});
   form1.N27Click();  // colouring on
   ASSERT_EQ(form1.N27->text().toStdString(), "Выключить");
@@ -265,7 +265,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
 }
 
 TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TickOnly(form1, {0});
   form1.Key_IzmerClick();
   EXPECT_FALSE(form1.Panel38->isHidden());
@@ -295,7 +295,7 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
 // A box without a number skips its slot: no message on every tick, and the other slots, the
 // list and the gauges go on.
 TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   TickOnly(form1, {0, 1});
   form1.Key_MonitorClick();
   form1.Panel38->CBB_Izmer[0]->setCurrentIndex(1);
@@ -326,11 +326,11 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
 TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFilesUse) {
   TForm1Options options = Options();
   options.decimalSeparator = '.';
-  TForm1 form1(std::move(options));
+  WindowWithProgram form1(std::move(options));
   TickOnly(form1, {0, 5});
   SetValue(form1, 5, 13.6f);
   form1.Key_ValueClick();
-  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6000003814697");
+  EXPECT_EQ(form1.Panel37->Label37_V[1]->text().toStdString(), "13,6");
   form1.Key_MonitorClick();
   SetValue(form1, 5, 1234.5f);
   Tick(form1);
@@ -388,7 +388,7 @@ void ExpectGaugesApart(const TForm1& form) {
 }
 
 TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 800}}) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     ShowAt(form1, width, height);

@@ -16,6 +16,7 @@
 
 namespace kovir {
 struct LocalDateTime;  // a reading of the wall clock, as the exchange log names its files
+class DiagnosticProgram;
 }
 
 namespace kovir::diagnostics {
@@ -59,5 +60,8 @@ struct TForm1Options {
   std::function<std::unique_ptr<SerialPort>()> makePort;
 };
 TForm1Options DefaultTForm1Options();
+
+// The program on the platform the options give, made before its window: it outlives the window.
+std::unique_ptr<DiagnosticProgram> MakeProgram(const TForm1Options& options);
 
 }  // namespace kovir::diagnostics

@@ -141,10 +141,9 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   auto* views = new QWidget(Panel3);
   auto* viewsLayout = new QVBoxLayout(views);
   viewsLayout->setContentsMargins(0, 0, 0, 0);
-  Panel33 = new ParameterListPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel33 = new ParameterListPanel(program_, [this] { return limitsOn_; }, views);
   viewsLayout->addWidget(Panel33, 1);
-  Panel33->hide();  // the data views open with the parameter panel
-  Panel34 = new ChartsPanel(*program_, program_->PresentationTimers(),
+  Panel34 = new ChartsPanel(program_, program_.PresentationTimers(),
                             {.limitsOn = [this] { return limitsOn_; },
                              .parameterNames =
                                  [this] {
@@ -153,20 +152,14 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
                                      names << Panel32->CheckListBox1->item(i)->text();
                                    return names;
                                  },
-                             .beginHandChoice =
-                                 [this] {
-                                   Panel33->hide();
-                                   Panel_MainMenu->hide();
-                                 }},
+                             .beginHandChoice = [this] { program_.ShowChartLineChoice(); }},
                             views);
-  Panel35 = new GaugesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel35 = new GaugesPanel(program_, [this] { return limitsOn_; }, views);
   Panel36 = new AnalysisPanel(views);
-  Panel37 = new BigValuesPanel(*program_, [this] { return limitsOn_; }, views);
+  Panel37 = new BigValuesPanel(program_, [this] { return limitsOn_; }, views);
   Panel38 = new MeasurementsPanel(
-      *program_, [this](const std::string& error) { options_.showMessage(error); }, views);
-  for (QWidget* view :
-       std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
-    view->hide();
+      program_, [this](const std::string& error) { options_.showMessage(error); }, views);
+  for (QWidget* view : std::initializer_list<QWidget*>{Panel34, Panel35, Panel36, Panel37, Panel38}) {
     viewsLayout->addWidget(view, 1);
   }
   layout->addWidget(views, 1);
@@ -187,6 +180,15 @@ QWidget* TForm1::BuildParameterPanel(QWidget* parent) {
   connect(Panel32->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this, &TForm1::Key_IO_SetClick);
   connect(Panel32->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
           &TForm1::Key_IO_TValueClick);
+  // The actuator and its value as the user chooses or types them, or the decoders show them.
+  const auto chooseActuator = [this] {
+    program_.ChooseActuator(Panel32->GroupBox_IO->CurrentActuator(),
+                             Panel32->GroupBox_IO->CurrentValue());
+  };
+  connect(Panel32->GroupBox_IO->ComboBox2, &QComboBox::currentTextChanged, this, chooseActuator);
+  connect(Panel32->GroupBox_IO->IO_Value, &QLineEdit::textChanged, this, chooseActuator);
+  connect(Panel36->CB_WriteAnaliz, &QCheckBox::toggled, this,
+          [this](bool ticked) { program_.SetAnalysisWriting(ticked); });
   connect(Panel32->Key_Grafic, &QPushButton::clicked, this, &TForm1::Key_GraficClick);
   connect(Panel32->Key_Value, &QPushButton::clicked, this, &TForm1::Key_ValueClick);
   connect(Panel32->Key_Monitor, &QPushButton::clicked, this, &TForm1::Key_MonitorClick);

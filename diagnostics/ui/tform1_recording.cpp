@@ -32,20 +32,20 @@ void TForm1::BuildRecordingMenu() {
 
 void TForm1::ShowRecordingControls() {
   // The ticked set stays as it is while recording.
-  const bool recording = program_->Recording().RecordingActive;
+  const bool recording = program_.Recording().RecordingActive;
   Panel32->SetChoiceEnabled(!recording);
   StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
 }
 
-void TForm1::N6Click() { program_->StartRecording(); }
+void TForm1::N6Click() { program_.StartRecording(); }
 
-void TForm1::N8Click() { program_->StopRecording(); }
+void TForm1::N8Click() { program_.StopRecording(); }
 
 void TForm1::N9Click() {
   const std::filesystem::path target =
       options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (target.empty()) return;
-  options_.showMessage(program_->SaveRecordingText(target));
+  options_.showMessage(program_.SaveRecordingText(target));
 }
 
 void TForm1::apm1Click() {
@@ -53,7 +53,7 @@ void TForm1::apm1Click() {
       options_.chooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
   if (target.empty()) return;
   try {
-    program_->SaveRecordingApm(target);
+    program_.SaveRecordingApm(target);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
     options_.showMessage(error.what());

@@ -96,7 +96,7 @@ class DiagnosticsRecording : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   QMenu* menu = nullptr;
   for (QAction* action : form1.menuBar()->actions()) {
     if (action->text().toStdString() == "Запись параметров") menu = action->menu();
@@ -117,7 +117,7 @@ TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
 }
 
 TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.N6->trigger();
   EXPECT_FALSE(form1.Program().Recording().RecordingActive);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
@@ -134,7 +134,7 @@ TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing
 }
 
 TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_ReadParametrsClick();
   form1.Key_UnSelectAllClick();
   form1.Panel32->CheckListBox1->item(0)->setCheckState(Qt::Checked);
@@ -162,7 +162,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
 }
 
 TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 3);
@@ -198,7 +198,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 // record.tmp, the file ends on its last whole line, and "Сохранить запись" saves exactly those
 // lines, so its success is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 2);
@@ -222,7 +222,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 }
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 1);
@@ -246,7 +246,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
 
 TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
   std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Program().State().NewData = 1;
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
@@ -259,7 +259,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 }
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Program().State().NewData = 1;
   form1.N6Click();
   Tick(form1, 2);

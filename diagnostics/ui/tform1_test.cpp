@@ -75,7 +75,7 @@ class DiagnosticsMainWindow : public ::testing::Test {
 
 TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
   WriteDataFiles(100, 88);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   EXPECT_EQ(form1.windowTitle().toStdString(), "KOVIR RAZORADODOD");
   EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
@@ -91,7 +91,7 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 }
 
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
   // The warning-limit dialog, made after the main window, reads the first type's parameters.
@@ -102,7 +102,7 @@ TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable
 TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
   WriteDataFiles(100, 88);
   WriteDataFiles(1540, 6);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton1Click();
   EXPECT_TRUE(form1.Panel2->isVisible());
@@ -131,7 +131,7 @@ TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
 
 TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
   WriteDataFiles(100, 88);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton1Click();
   QTreeWidgetItem* make = FindItem(form1.TreeView1, {"CHEVROLET"});
@@ -153,7 +153,7 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
   WriteDataFiles(100, 88);
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=117\r\nTYPE_ADAPTER=2\r\nCOM_NAME=ttyUSB0\r\n");
   {
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     EXPECT_FALSE(form1.Panel_MainMenu->Key_ReadErrors->isVisibleTo(&form1));
     EXPECT_FALSE(form1.Panel_MainMenu->Key_ReadParametrs->isVisibleTo(&form1));
     EXPECT_EQ(form1.Panel_MainMenu->Label2->text().toStdString(), "Адаптер: ELM327");
@@ -178,7 +178,7 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
   options.settingsStoreFile = home / "config/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   {
-    TForm1 form1(options);
+    WindowWithProgram form1(options);
     EXPECT_EQ(messages, (std::vector<std::string>{
                             "Путь не найден\n" + (home / "DATA_ECU/100.err").string(),
                             "Путь не найден\n" + (home / "DATA_ECU/100.rec").string()}));
@@ -197,7 +197,7 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
   std::filesystem::remove_all(home / "ini");
   home.Write("ini", "a file where the folder should be");
   {
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     form1.close();
   }
   EXPECT_EQ(messages,
@@ -208,7 +208,7 @@ TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
 TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
   WriteDataFiles(100, 88);
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=5\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_EQ(form1.Panel_MainMenu->Label2->text().toStdString(), "Label2");
 }
 
@@ -268,7 +268,7 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
 };
 
 TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
-  TForm1 form1(OptionsOnEngineTime());
+  WindowWithProgram form1(OptionsOnEngineTime());
   form1.show();
   PaintCounter counter;
   form1.Panel_MainMenu->Label3->installEventFilter(&counter);
@@ -303,7 +303,7 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
 // A session silent for a minute ends: the status bar no longer says the link is up or that a
 // recording is being taken.
 TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
-  TForm1 form1(OptionsOnEngineTime());
+  WindowWithProgram form1(OptionsOnEngineTime());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(LinkBecomesActive(form1));
@@ -320,7 +320,7 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
 }
 
 TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
@@ -336,7 +336,7 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
 // pictures, and the start and the stop go on without waiting for it.
 TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
   std::filesystem::remove_all(home / "BMP");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
@@ -355,7 +355,7 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
 }
 
 TEST_F(DiagnosticsSession, PicturesInPlaceShowNoText) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_TRUE(form1.SpeedButton2->text().isEmpty());
   EXPECT_FALSE(form1.SpeedButton2->icon().isNull());
 }
@@ -366,7 +366,7 @@ TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
   std::filesystem::remove_all(home / "BMP");
   TForm1Options options = Options();
   options.showMessage = nullptr;
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
   form1.ToolButton3Click();
@@ -435,7 +435,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
     sentWhileOpen = readAdapter();
     row9WrittenWhileOpen = window->Program().Selection().params[9].received;
   };
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   window = &form1;
   ASSERT_EQ(form1.Program().Selection().ecuType, 191);
   form1.ToolButton3Click();
@@ -468,7 +468,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
 // An empty port name would open the folder /dev/: refused before anything is opened or logged.
 TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.ToolButton3Click();
   ProcessEventsFor(50);
   EXPECT_EQ(messages, (std::vector<std::string>{"Порт не выбран"}));
@@ -478,7 +478,7 @@ TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
 
 TEST_F(DiagnosticsSession, PortThatWillNotOpenIsNamedAndWritesNoLog) {
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (home / "no-such-tty").string() + "\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.ToolButton3Click();
   ProcessEventsFor(50);
   ASSERT_EQ(messages.size(), 1u);
@@ -499,7 +499,7 @@ class DiagnosticsNavigation : public DiagnosticsMainWindow {
 };
 
 TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_ExitClick();  // nothing to leave
   EXPECT_FALSE(form1.Panel_MainMenu->isHidden());
   form1.Key_ReadParametrsClick();
@@ -521,7 +521,7 @@ TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
 }
 
 TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   struct Case {
     void (TForm1::*click)();
     std::uint8_t command;
@@ -543,7 +543,7 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
 }
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_ReadParametrsClick();
   form1.Panel32->GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
   form1.Panel32->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
@@ -556,7 +556,7 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.Key_ReadParametrsClick();
   EXPECT_EQ(form1.Panel33->StringGrid1->rowCount(), 89);
   form1.Key_UnSelectAllClick();
@@ -575,7 +575,7 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
 // paramon.ini that has just failed, and the message says why.
 TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   std::filesystem::create_directories(home / "ini/paramon.ini");  // a folder in its place
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   messages.clear();
   form1.Key_ReadParametrsClick();
   EXPECT_EQ(messages, (std::vector<std::string>{"Не удается записать файл " +

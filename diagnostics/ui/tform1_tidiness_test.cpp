@@ -52,7 +52,7 @@ std::string LongName(std::size_t row) {
          ". Напряжение на датчике кислорода после нейтрализатора (ДК2) при прогретом двигателе, В";
 }
 
-// A negative value whose general number text has 15 significant digits ("-1234,56787109375").
+// A negative value with a fraction; as sent it reads "-1234,5679" (a gauge writes "-1234,6").
 float LongValue(std::size_t row) { return -1234.56789f - static_cast<float>(row) * 1.0009765625f; }
 
 // Long limits with their signs ("-12345,678") for the analysis grid's limit columns; with them the
@@ -136,8 +136,8 @@ class LongNamesWindow : public ::testing::Test {
   }
 
   // The window at `size`, with the stored ECU type.
-  std::unique_ptr<TForm1> OpenWindow(const QSize& size) {
-    auto form = std::make_unique<TForm1>(WindowTestOptions(home, messages));
+  std::unique_ptr<WindowWithProgram> OpenWindow(const QSize& size) {
+    auto form = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
     form->showNormal();
     form->resize(size);
     EXPECT_TRUE(ProcessEventsUntil([&] { return form->size() == size; })) << form->width() << "x" << form->height();
@@ -161,11 +161,11 @@ class LongNamesWindow : public ::testing::Test {
 
 class DiagnosticsTidiness : public LongNamesWindow, public ::testing::WithParamInterface<QSize> {
  protected:
-  std::unique_ptr<TForm1> OpenWindow() { return LongNamesWindow::OpenWindow(GetParam()); }
+  std::unique_ptr<WindowWithProgram> OpenWindow() { return LongNamesWindow::OpenWindow(GetParam()); }
 };
 
 TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
-  const std::unique_ptr<TForm1> form1 = OpenWindow();
+  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow();
   TForm1& form = *form1;
   ASSERT_GE(form.Program().Selection().paramCount, 28);
   ASSERT_TRUE(messages.empty()) << messages.front();
@@ -232,7 +232,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   home.Write("DATA_ECU/143.rec", rec);
   home.Write("DATA_ECU/143.err", "0100 A\r\n");
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=143\r\n");
-  const std::unique_ptr<TForm1> form1 = OpenWindow();
+  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow();
   TForm1& form = *form1;
   ConfigurationPanel& panel = *form.Panel8;
   const auto choose = [&](int option) {
@@ -255,16 +255,16 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   EXPECT_TRUE(problems.empty()) << problems;
 }
 
-// The list grid at the smallest size: values of 15 significant digits whole, names that do not
+// The list grid at the smallest size: values as sent whole, names that do not
 // fit whole in their hints.
 TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
-  const std::unique_ptr<TForm1> form = OpenWindow(QSize(1024, 768));
+  const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
   form->Key_ReadParametrsClick();
   ShowLongValues(*form);
   const QTableWidget* grid = form->Panel33->StringGrid1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "-1234,56787109375");
+  EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "-1234,5679");
   EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*form->Panel33)), "");
   EXPECT_GE(grid->columnWidth(1), 100);
   EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width())
@@ -275,7 +275,7 @@ TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
 
 // Pointing at a parameter of the choice list shows its whole name, which the narrow column cuts.
 TEST_F(LongNamesWindow, PointingAtAParameterShowsItsName) {
-  const std::unique_ptr<TForm1> form = OpenWindow(QSize(1024, 768));
+  const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
   form->Key_ReadParametrsClick();
   QListWidget* list = form->Panel32->CheckListBox1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return list->isVisible(); }));

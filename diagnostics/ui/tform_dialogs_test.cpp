@@ -103,7 +103,7 @@ class DiagnosticsDialogs : public ::testing::Test {
 };
 
 TEST_F(DiagnosticsDialogs, TypedTerminalPathBecomesThePortEverywhere) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   ASSERT_TRUE(messages.empty()) << messages[0];
   ChooseByHand(form1, Path(0), 0);
   EXPECT_TRUE(messages.empty()) << messages[0];
@@ -123,7 +123,7 @@ TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten
   for (const std::string& typed :
        {std::string("/etc/passwd"), std::string("/dev/../etc/passwd"), regular,
         std::string("/dev/null")}) {
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     messages.clear();
     const std::string panel = Text(form1.StatusPanel0);
     ChooseByHand(form1, typed, 2);
@@ -141,7 +141,7 @@ TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten
 
 TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer) {
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=1\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
   form1.Timer9Timer();
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
@@ -163,7 +163,7 @@ TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
   options.engineClock = &clock;
   options.engineTimers = &clock;
   options.presentationTimers = &clock;
-  TForm1 form1(options);
+  WindowWithProgram form1(options);
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
   form1.Program().Settings().portName = Path(1);
   clock.AdvanceMs(999);
@@ -176,7 +176,7 @@ TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
 
 TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow) {
   std::filesystem::create_directories(home / "setup.ini");  // a folder stands in its place
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   messages.clear();
   ChooseByHand(form1, Path(0), 2);
   EXPECT_EQ(messages,
@@ -190,7 +190,7 @@ TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow)
 }
 
 TEST_F(DiagnosticsDialogs, DelayBoxSetsTheLongAnswerTimeoutAtOnce) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.SelectAdapterClick();
   form1.Form_SelAdap->CheckBox3->setChecked(true);
   form1.Form_SelAdap->ComboBox3->setCurrentIndex(2);
@@ -206,7 +206,7 @@ TEST_F(DiagnosticsDialogs, HeldTerminalIsNotListedAndTheStoredPortIsChosen) {
   home.Write("setup.ini", "[SETUP]\r\nCOM_NAME=" + Path(1) + "\r\nTYPE_ELM327=3\r\n");
   testing::FileDescriptor held(::open(Path(0).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
   ASSERT_EQ(::flock(held.Get(), LOCK_EX | LOCK_NB), 0);
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   const TForm_SelAdap& dialog = *form1.Form_SelAdap;
   ASSERT_EQ(dialog.ComboBox1->count(), 1);
   EXPECT_EQ(dialog.ComboBox1->itemText(0).toStdString(), Path(1));
@@ -218,7 +218,7 @@ TEST_F(DiagnosticsDialogs, HeldTerminalIsNotListedAndTheStoredPortIsChosen) {
 
 TEST_F(DiagnosticsDialogs, FreeTerminalsAreListedAndAnUnknownStoredPortSelectsNone) {
   home.Write("setup.ini", "[SETUP]\r\nCOM_NAME=/dev/ttyUSB7\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   const TForm_SelAdap& dialog = *form1.Form_SelAdap;
   ASSERT_EQ(dialog.ComboBox1->count(), 2);
   EXPECT_EQ(dialog.ComboBox1->itemText(0).toStdString(), Path(0));
@@ -226,7 +226,7 @@ TEST_F(DiagnosticsDialogs, FreeTerminalsAreListedAndAnUnknownStoredPortSelectsNo
 }
 
 TEST_F(DiagnosticsDialogs, ChosenListedPortIsStoredWithItsIndex) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.SelectAdapterClick();
   form1.Form_SelAdap->ComboBox1->setCurrentIndex(1);
   form1.Form_SelAdap->BitBtn1Click();
@@ -254,7 +254,7 @@ TEST_F(DiagnosticsDialogs, AdapterMenuReplacesTheItemsAndPreselectsTheStoredKind
           .WriteInteger(std::string(AdapterFallbackKey) + "\\SETUP", "TYPE_ADAPTER",
                         c.fallbackStore);
     }
-    TForm1 form1(Options());
+    WindowWithProgram form1(Options());
     form1.SelectAdapterClick();
     const QComboBox* items = form1.Form_SelAdap->ComboBox2;
     ASSERT_EQ(items->count(), 3) << c.name;
@@ -269,7 +269,7 @@ TEST_F(DiagnosticsDialogs, AdapterMenuReplacesTheItemsAndPreselectsTheStoredKind
 // A stored port name passes the same check as a typed one before the session writes to it.
 TEST_F(DiagnosticsDialogs, SessionRefusesAStoredPortThatIsNoTerminal) {
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=/etc/passwd\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   messages.clear();
   form1.ToolButton3Click();
   kovir::testing::ProcessEventsFor(50);
@@ -282,7 +282,7 @@ TEST_F(DiagnosticsDialogs, SessionRefusesAStoredPortThatIsNoTerminal) {
 TEST_F(DiagnosticsDialogs, PacksAreInstalledAndRemovedFromTheHiddenMenuItem) {
   home.Write("USER_ECU/list.txt", "0;A;16;\r\n1;B;17;\r\n");
   home.Write("pack/c.pack", "</op>\r\nC;18;\r\n<\\op>\r\n</dt>\r\n0;21 01;\r\n<\\dt>\r\n");
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   messages.clear();
   EXPECT_FALSE(form1.N4->isVisible());
   form1.N4Click();
@@ -317,7 +317,7 @@ TEST_F(DiagnosticsDialogs, PacksAreInstalledAndRemovedFromTheHiddenMenuItem) {
 }
 
 TEST_F(DiagnosticsDialogs, AboutBoxShowsTheVersionTheLogBeginsWith) {
-  TForm1 form1(Options());
+  WindowWithProgram form1(Options());
   form1.N7Click();
   const TForm_About& about = *form1.Form_About;
   EXPECT_TRUE(about.isVisible());

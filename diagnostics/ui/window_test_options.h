@@ -5,10 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/tform1.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
+
+// The program of a window test, made first.
+struct ProgramOfTheWindow {
+  explicit ProgramOfTheWindow(const TForm1Options& options) : program(MakeProgram(options)) {}
+  std::unique_ptr<DiagnosticProgram> program;
+};
+
+// The main window over its program, as the program's entry makes them: the program is made
+// first and outlives the window.
+class WindowWithProgram : private ProgramOfTheWindow, public TForm1 {
+ public:
+  explicit WindowWithProgram(TForm1Options options)
+      : ProgramOfTheWindow(options), TForm1(*program, std::move(options)) {}
+};
 
 // The main window as a window test opens it: the test's own program folder and settings store,
 // the messages collected instead of shown, and the decimal comma in the files. A test adds what

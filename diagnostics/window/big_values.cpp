@@ -31,8 +31,7 @@ BigValueFill FillBigValues(const ParamTable& params, std::int32_t paramCount,
   BigValueFill fill;
   for (const std::size_t row : FirstSelectedRows(params, paramCount, BigValuePlaceCount)) {
     fill.places.push_back({row, params[row].name,
-                           valuesRead ? FormatGeneral(static_cast<long double>(params[row].value),
-                                                      decimalSeparator)
+                           valuesRead ? FormatShortestFloat(params[row].value, decimalSeparator)
                                       : std::string(NoBigValueText)});
   }
   fill.switchToList = fill.places.empty();
@@ -45,7 +44,7 @@ std::vector<BigValueRefresh> RefreshBigValues(const ParamTable& params, std::int
   std::vector<BigValueRefresh> places;
   for (const std::size_t row : FirstSelectedRows(params, paramCount, BigValuePlaceCount)) {
     BigValueRefresh place;
-    place.value = FormatGeneral(static_cast<long double>(params[row].value), decimalSeparator);
+    place.value = FormatShortestFloat(params[row].value, decimalSeparator);
     if (LimitsColourRow(row, tolerances, limitsOn)) {
       place.nameColour = FontColour::Green;
       if (OutsideLimits(params[row].value, tolerances[row])) place.valueColour = FontColour::Red;

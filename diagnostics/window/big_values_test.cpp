@@ -67,11 +67,11 @@ TEST_F(BigValuesTest, EveryDisplayKindShowsItsNumber) {
   params[0].value = 1;
   params[1].displayKind = 2;  // hexadecimal: the number, not its digits
   params[1].value = 26;
-  params[2].value = 13.6f;  // widened: 13.6000003814697
+  params[2].value = 13.6f;  // as sent, not widened to 13.6000003814697
   const BigValueFill fill = FillBigValues(params, 8, ',');
   EXPECT_EQ(fill.places[0].value, "1");
   EXPECT_EQ(fill.places[1].value, "26");
-  EXPECT_EQ(fill.places[2].value, "13,6000003814697");
+  EXPECT_EQ(fill.places[2].value, "13,6");
   const auto refresh = RefreshBigValues(params, 8, tolerances, false, ',');
   EXPECT_EQ(refresh[0].value, "1");
   EXPECT_EQ(refresh[1].value, "26");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "diagnostics/window/gauge_settings.h"
 
@@ -29,5 +31,11 @@ inline constexpr int GaugeParkedTop = 1000;
 // division rounds halves to even, and the sizes are capped at 252 x 226.
 std::array<GaugePlace, GaugeCount> LayOutGauges(int width, int height,
                                                 const std::array<GaugePlace, GaugeCount>& current);
+
+// The numbers of a gauge scale from `start` to `end` in `steps` equal steps, one per step's end.
+// Each is written with the fewest decimals (up to three) that keep every number of the scale
+// exact, or failing that tell them all apart; trailing zeros are dropped. A scale of 8..16 reads
+// 8, 8,8, 9,6, 10,4 ... 16 rather than rounding two of its steps each to 10 and 14.
+std::vector<std::string> GaugeScaleTexts(double start, double end, int steps, char decimalSeparator);
 
 }  // namespace kovir

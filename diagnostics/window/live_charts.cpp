@@ -41,7 +41,7 @@ std::optional<TimePoint> TimePointOf(const TRecord& row, char decimalSeparator) 
   switch (row.displayKind) {
     case 0:
     case 2:
-      return TimePoint{row.value, FormatGeneral(static_cast<long double>(row.value), decimalSeparator)};
+      return TimePoint{row.value, FormatShortestFloat(row.value, decimalSeparator)};
     case 1:
       return row.value == 0.0f ? TimePoint{0, "НЕТ"} : TimePoint{1, "ДА"};
     default:

@@ -151,7 +151,8 @@ TEST_P(TimePointOfKind, GivesThePointAndTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TimePointOfKind,
-    ::testing::Values(TimePointCase{"NumberWidened", 0, 13.6f, 13.6f, "13,6000003814697"},
+    ::testing::Values(TimePointCase{"NumberAsSent", 0, 13.6f, 13.6f, "13,6"},
+                      TimePointCase{"InjectionTimeAsSent", 0, 2.496f, 2.496f, "2,496"},
                       TimePointCase{"YesNoZeroIsNo", 1, 0, 0.0, "НЕТ"},
                       TimePointCase{"YesNoHalfIsYes", 1, 0.5f, 1.0, "ДА"},
                       TimePointCase{"HexadecimalIsPlottedAndWrittenAsANumber", 2, 26.5f, 26.5, "26,5"},

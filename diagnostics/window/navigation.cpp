@@ -4,7 +4,7 @@
 
 namespace kovir {
 
-bool ExitOneLevel(PanelVisibility& p) {
+bool ExitOneLevel(Screen& p) {
   if (p.measurements || p.bigValues || p.analysis || p.gauges || p.charts) {
     p.measurements = p.bigValues = p.analysis = p.gauges = p.charts = false;
     p.list = true;
@@ -17,7 +17,7 @@ bool ExitOneLevel(PanelVisibility& p) {
     p.mainMenu = true;
     return true;
   }
-  for (bool* panel : {&p.identification, &p.configuration, &p.troubleCodes, &p.tree}) {
+  for (bool* panel : {&p.identification, &p.configuration, &p.troubleCodes, &p.ecuTree}) {
     if (*panel) {
       *panel = false;
       p.mainMenu = true;

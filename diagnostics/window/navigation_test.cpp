@@ -7,7 +7,7 @@ namespace {
 
 TEST(Navigation, ExitRulesInOrder) {
   // From a data view: to the list; a second exit: to the mode menu.
-  PanelVisibility p;
+  Screen p;
   p.mainMenu = false;
   p.parameters = true;
   p.gauges = true;
@@ -21,7 +21,7 @@ TEST(Navigation, ExitRulesInOrder) {
   EXPECT_FALSE(p.list);
 
   // Configuration and trouble codes shown together: the configuration goes first.
-  p = PanelVisibility{};
+  p = Screen{};
   p.mainMenu = false;
   p.configuration = p.troubleCodes = true;
   EXPECT_TRUE(ExitOneLevel(p));
@@ -32,8 +32,8 @@ TEST(Navigation, ExitRulesInOrder) {
   EXPECT_FALSE(p.troubleCodes);
 
   // Nothing to leave.
-  p = PanelVisibility{};
-  const PanelVisibility before = p;
+  p = Screen{};
+  const Screen before = p;
   EXPECT_FALSE(ExitOneLevel(p));
   EXPECT_EQ(p.mainMenu, before.mainMenu);
 }

@@ -31,7 +31,7 @@ std::size_t TickedCount(const ParamTable& params, std::int32_t paramCount) {
 std::optional<std::string> ValueText(const TRecord& row, char decimalSeparator) {
   switch (row.displayKind) {
     case 0:
-      return FormatGeneral(static_cast<long double>(row.value), decimalSeparator);
+      return FormatShortestFloat(row.value, decimalSeparator);
     case 1:
       return row.value == 0.0f ? "НЕТ" : "ДА";
     case 2:

@@ -25,9 +25,9 @@ TEST(ValueTexts, ByDisplayKind) {
                         Case{Row(2, 26, 40), '.', "1A"}, Case{Row(2, -1, 4), '.', "FFFFFFFFFFFFFFFF"},
                         Case{Row(2, 0, 0), '.', "0"}, Case{Row(1, 0), '.', "НЕТ"},
                         Case{Row(1, 0.5f), '.', "ДА"}, Case{Row(1, -3), '.', "ДА"},
-                        Case{Row(0, 13.6f), '.', "13.6000003814697"},
-                        Case{Row(0, 13.6f), ',', "13,6000003814697"},
-                        Case{Row(0, 0.1f), ',', "0,100000001490116"}, Case{Row(0, 800), ',', "800"},
+                        Case{Row(0, 13.6f), '.', "13.6"},
+                        Case{Row(0, 13.6f), ',', "13,6"},
+                        Case{Row(0, 0.1f), ',', "0,1"}, Case{Row(0, 2.496f), ',', "2,496"}, Case{Row(0, 800), ',', "800"},
                         Case{Row(7, 1), '.', std::nullopt}}) {
     EXPECT_EQ(ValueText(c.row, c.separator), c.text) << c.row.value;
   }

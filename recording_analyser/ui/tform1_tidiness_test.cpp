@@ -16,6 +16,7 @@
 #include "recording_analyser/ui/tform1.h"
 #include "recording_analyser/ui/y_of_x_panel.h"
 #include "recording_analyser/views_test_data.h"
+#include "platform/qt/screen_fit.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 
@@ -102,6 +103,28 @@ TEST_P(RecordingAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == GetParam(); }));
   fresh->SpeedButton1->click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart_views::ShownChartsAreUpToDate(*fresh); }));
+  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
+}
+
+// On a screen of this size the window opens inside it, its frame included, with its own size
+// where the screen is larger, and its texts whole once a file is loaded.
+TEST_P(RecordingAnalyserTidiness, TheWindowOpensInsideTheScreen) {
+  auto fresh = std::make_unique<TForm1>(options);
+  const QSize ownSize = fresh->size();
+  // The offscreen screen is smaller than the window; shown first, the window takes its own size
+  // back and is fitted into the screen of the test's size.
+  fresh->showNormal();
+  fresh->resize(ownSize);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == ownSize; }));
+  const QRect screen(QPoint(0, 0), GetParam());
+  FitIntoScreen(*fresh, screen);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return screen.contains(fresh->frameGeometry()); }))
+      << fresh->frameGeometry().width() << "x" << fresh->frameGeometry().height();
+  if (GetParam().width() >= 1280) EXPECT_EQ(fresh->width(), ownSize.width());
+  fresh->SpeedButton1->click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return chart_views::ShownChartsAreUpToDate(*fresh); }));
+  // The layout settles after the load's texts arrive.
+  ProcessEventsUntil([&] { return kovir::testing::CutTexts(*fresh).empty(); });
   EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
 }
 

@@ -1406,7 +1406,7 @@ TEST(RenaultBodyCan, Answer7BConfirmsAConfigurationWrite) {
 TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
   SelectedEcu ecu;
   ecu.ecuType = 1641;
-  PanelView view;
+  Screen view;
   view.configuration = true;
   view.configurationChoice.option = "Функция \"вежливый поворотник\"";
   view.configurationChoice.switchedOn = true;
