@@ -7,6 +7,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -15,16 +16,13 @@ namespace {
 
 // One answer 61 with the given local identifier; these units flag no row received.
 RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows), -1, -1};
+  return RowBlock{0x61, id, std::move(rows)};
 }
 
 // Answers 61 ids[0], ids[1], ... fill rows first, first + 1, ... with one formula each.
 void AddPerIdentifier(std::vector<RowBlock>& blocks, int firstRow,
-                      std::initializer_list<std::uint8_t> ids, RowFormula formula) {
-  for (std::uint8_t id : ids) {
-    formula.row = static_cast<std::int16_t>(firstRow++);
-    blocks.push_back(Answer61(id, {formula}));
-  }
+                      std::initializer_list<std::uint8_t> ids, const RowFormula& formula) {
+  for (std::uint8_t id : ids) blocks.push_back(Answer61(id, {Row(firstRow++, formula)}));
 }
 
 // ---- Engine controllers that send every row in one 61 01 block --------------------------------
@@ -32,24 +30,24 @@ void AddPerIdentifier(std::vector<RowBlock>& blocks, int firstRow,
 const std::vector<RowBlock>& TiggoDelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(11).Scale(4.98L).Over(255)));
-    r.push_back(Row(1, B(10).Over(10)));
-    r.push_back(Row(2, B(12).Times(191).Over(255).Sub(40)));
-    r.push_back(Row(3, B(14).Times(191).Over(255).Sub(40)));
-    r.push_back(Row(4, B(15).Scale(179.3L).Over(255).Sub(90)));
-    r.push_back(Row(5, B(23).Scale(4.98L).Over(255)));
-    r.push_back(Row(6, B(24).Times(99).Over(255)));
-    r.push_back(Row(7, B(25)));
-    r.push_back(Row(8, W(26)));
-    r.push_back(Row(9, W(28).Times(2).Over(255)));
-    r.push_back(Row(10, B(30)));
-    r.push_back(Row(11, B(31).Times(3187).Over(255)));
-    r.push_back(Row(12, B(33).Scale(1.127L).Over(255)));
-    r.push_back(Row(13, B(37)));
-    r.push_back(Row(14, B(38).Times(99).Over(255)));
-    r.push_back(Row(15, B(39).Scale(0.1L)));
-    r.push_back(Row(16, B(56).Scale(94.3L).Over(255).Add(10.4L)));
-    r.push_back(Row(17, W(58)));
+    AddRun(r, 0, {B(11).Scale(4.98L).Over(255),
+                  B(10).Over(10),
+                  B(12).Times(191).Over(255).Sub(40),
+                  B(14).Times(191).Over(255).Sub(40),
+                  B(15).Scale(179.3L).Over(255).Sub(90),
+                  B(23).Scale(4.98L).Over(255),
+                  B(24).Times(99).Over(255),
+                  B(25),
+                  W(26),
+                  W(28).Times(2).Over(255),
+                  B(30),
+                  B(31).Times(3187).Over(255),
+                  B(33).Scale(1.127L).Over(255),
+                  B(37),
+                  B(38).Times(99).Over(255),
+                  B(39).Scale(0.1L),
+                  B(56).Scale(94.3L).Over(255).Add(10.4L),
+                  W(58)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -58,28 +56,28 @@ const std::vector<RowBlock>& TiggoDelphiBlocks() {
 const std::vector<RowBlock>& A15Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, W(34).Over(4)));
-    r.push_back(Row(1, B(36).Times(10)));
-    r.push_back(Row(2, B(41).Minus(40)));
-    r.push_back(Row(3, B(40).Times(5).Over(255)));
-    r.push_back(Row(4, B(43).Minus(40)));
-    r.push_back(Row(5, B(42).Times(5).Over(255)));
-    r.push_back(Row(6, B(53).Scale(4.98L).Over(255)));
-    r.push_back(Row(7, B(55).Times(100).Over(255)));
-    r.push_back(Row(8, B(48).Times(5).Over(255)));
-    r.push_back(Row(9, B(49)));
-    r.push_back(Row(10, W(66).Over(2560)));
+    AddRun(r, 0, {W(34).Over(4),
+                  B(36).Times(10),
+                  B(41).Minus(40),
+                  B(40).Times(5).Over(255),
+                  B(43).Minus(40),
+                  B(42).Times(5).Over(255),
+                  B(53).Scale(4.98L).Over(255),
+                  B(55).Times(100).Over(255),
+                  B(48).Times(5).Over(255),
+                  B(49),
+                  W(66).Over(2560)});
     r.push_back(WeightedPair97Row(11));
-    r.push_back(Row(12, B(86).Scale(1.275L).Over(255)));
-    r.push_back(Row(13, Flag(25, 0x10)));
-    r.push_back(Row(14, Flag(25, 0x01)));
-    r.push_back(Row(15, B(84).Minus(128).Times(13).Over(16).Add(1)));
-    r.push_back(Row(16, B(90).Minus(128).Times(13).Over(16)));
-    r.push_back(Row(17, B(68).Over(2).Sub(64)));
-    AddRowsAt(r, 18, {78, 79, 80, 81}, B(0).Times(191).Over(255));
-    r.push_back(Row(22, Flag(29, 0x01)));
-    r.push_back(Row(23, Flag(22, 0x04)));
-    r.push_back(Row(24, B(62).Times(100).Over(255)));
+    AddRun(r, 12, {B(86).Scale(1.275L).Over(255),
+                   Flag(25, 0x10),
+                   Flag(25, 0x01),
+                   B(84).Minus(128).Times(13).Over(16).Add(1),
+                   B(90).Minus(128).Times(13).Over(16),
+                   B(68).Over(2).Sub(64),
+                   ForEachPosition({78, 79, 80, 81}, B(0).Times(191).Over(255)),
+                   Flag(29, 0x01),
+                   Flag(22, 0x04),
+                   B(62).Times(100).Over(255)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -89,27 +87,27 @@ const std::vector<RowBlock>& A3A5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddA3A5LayoutRows(r, 0.065L);
-    r.push_back(Row(12, B(46).Minus(85)));
-    r.push_back(Row(13, B(45).Times(5).Over(255)));
-    r.push_back(Row(14, W(48).Over(10)));
-    r.push_back(Row(15, B(50).Times(5).Over(255)));
-    r.push_back(Row(16, W(51)));
-    r.push_back(Row(17, B(55).Times(5).Over(255)));
-    r.push_back(Row(18, B(56).Times(5).Over(255)));
-    r.push_back(Row(19, B(57).Times(100).Over(255)));
-    r.push_back(Row(20, B(58).Times(5).Over(255)));
-    r.push_back(Row(21, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 22, {60, 61, 62}, B(0).Times(100).Over(255));
-    r.push_back(Row(25, B(66).Over(10)));
-    r.push_back(Row(26, B(67).Over(10)));
-    r.push_back(Row(27, B(68).Over(2).Sub(64)));
-    r.push_back(Row(28, W(69).Scale(140.62L).Over(65536)));
-    r.push_back(Row(29, W(71).Scale(1310.7L).Over(65536)));
-    r.push_back(Row(30, W(73).Scale(1310.7L).Over(65536)));
-    AddRowsAt(r, 31, {75, 76, 77, 78}, B(0).Scale(0.75L));
-    r.push_back(Row(35, B(83).Times(5).Over(255)));
-    r.push_back(Row(36, B(84).Times(5).Over(255)));
-    r.push_back(Row(37, B(93).Times(100).Over(255)));
+    AddRun(r, 12, {B(46).Minus(85),
+                   B(45).Times(5).Over(255),
+                   W(48).Over(10),
+                   B(50).Times(5).Over(255),
+                   W(51),
+                   B(55).Times(5).Over(255),
+                   B(56).Times(5).Over(255),
+                   B(57).Times(100).Over(255),
+                   B(58).Times(5).Over(255),
+                   B(59).Times(5).Over(255),
+                   ForEachPosition({60, 61, 62}, B(0).Times(100).Over(255)),
+                   B(66).Over(10),
+                   B(67).Over(10),
+                   B(68).Over(2).Sub(64),
+                   W(69).Scale(140.62L).Over(65536),
+                   W(71).Scale(1310.7L).Over(65536),
+                   W(73).Scale(1310.7L).Over(65536),
+                   ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L)),
+                   B(83).Times(5).Over(255),
+                   B(84).Times(5).Over(255),
+                   B(93).Times(100).Over(255)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -119,59 +117,59 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddAllBitRows(r, 1, 15);
-    AddBitRows(r, 9, 18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 16, 21, {0x01, 0x02, 0x04});
-    AddBitRows(r, 19, 22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80});
-    AddBitRows(r, 26, 23, {0x01, 0x02, 0x08, 0x10, 0x80});
-    AddBitRows(r, 31, 24, {0x01, 0x02, 0x04, 0x08, 0x10});
-    AddBitRows(r, 36, 25, {0x01, 0x02, 0x10, 0x20});
-    AddBitRows(r, 40, 26, {0x01, 0x02, 0x04});
-    AddBitRows(r, 43, 27, {0x01, 0x02, 0x10, 0x20, 0x40});
-    AddBitRows(r, 48, 28, {0x01, 0x02});
-    AddBitRows(r, 50, 29, {0x01, 0x02, 0x04, 0x20, 0x40});
-    r.push_back(Row(55, B(33).Scale(17.88L).Over(255)));
-    r.push_back(Row(56, W(34).Over(4)));
-    r.push_back(Row(57, B(36).Times(10)));
-    r.push_back(Row(58, B(37).Times(10)));
-    r.push_back(Row(59, B(38)));
-    r.push_back(Row(60, SB255(39).Scale(27.56L).Over(128)));
-    r.push_back(Row(61, B(40).Scale(4.98L).Over(255)));
-    r.push_back(Row(62, B(41).Minus(40)));
-    r.push_back(Row(63, B(42).Scale(4.98L).Over(255)));
-    r.push_back(Row(64, B(43).Minus(40)));
-    r.push_back(Row(65, B(44).Minus(40)));
-    r.push_back(Row(66, B(45).Scale(4.98L).Over(255)));
-    r.push_back(Row(67, W(48).Over(10)));
-    r.push_back(Row(68, B(50).Scale(4.98L).Over(255)));
-    r.push_back(Row(69, W(51)));
-    r.push_back(Row(70, B(55).Scale(4.98L).Over(255)));
-    r.push_back(Row(71, B(56).Scale(4.98L).Over(255)));
-    r.push_back(Row(72, B(57).Times(100).Over(256)));
-    r.push_back(Row(73, B(58).Scale(4.98L).Over(255)));
-    r.push_back(Row(74, B(59).Scale(4.98L).Over(255)));
-    AddRowsAt(r, 75, {60, 61, 62}, B(0).Times(100).Over(256));
-    r.push_back(Row(78, B(63)));
-    r.push_back(Row(79, B(66).Over(10)));
-    r.push_back(Row(80, B(67).Over(10)));
-    r.push_back(Row(81, B(68).Over(2).Sub(64)));
-    r.push_back(Row(82, W(69).Scale(140.08L).Over(65535)));
-    r.push_back(Row(83, W(71).Scale(1279.96L).Over(65535)));
-    r.push_back(Row(84, W(73).Scale(1279.96L).Over(65535)));
-    AddRowsAt(r, 85, {75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L));
-    r.push_back(Row(89, B(81).Times(2).Over(255)));
-    r.push_back(Row(90, B(83).Times(5).Over(255)));
-    r.push_back(Row(91, B(84).Times(5).Over(255)));
-    r.push_back(Row(92, B(87).Times(2).Over(255)));
-    r.push_back(Row(93, W(90).Scale(3060.03L).Over(65535)));
-    r.push_back(Row(94, B(92).Scale(0.75L).Sub(48)));
-    r.push_back(Row(95, B(93).Times(1530).Over(255)));
-    r.push_back(Row(96, SB255(94).Scale(99.06L).Over(128)));
-    r.push_back(Row(97, SB255(95).Scale(99.06L).Over(128)));
-    r.push_back(Row(98, SB255(97).Times(1524).Over(128)));
-    r.push_back(Row(99, B(98).Scale(0.5L).Over(255)));
-    r.push_back(Row(100, SB255(99).Times(2540).Over(128)));
-    r.push_back(Row(101, W(108).Times(393210).Over(65535)));
+    AddRun(r, 1, {AllFlagsLowestFirst(15),
+                  Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
+                  Flags(21, {0x01, 0x02, 0x04}),
+                  Flags(22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80}),
+                  Flags(23, {0x01, 0x02, 0x08, 0x10, 0x80}),
+                  Flags(24, {0x01, 0x02, 0x04, 0x08, 0x10}),
+                  Flags(25, {0x01, 0x02, 0x10, 0x20}),
+                  Flags(26, {0x01, 0x02, 0x04}),
+                  Flags(27, {0x01, 0x02, 0x10, 0x20, 0x40}),
+                  Flags(28, {0x01, 0x02}),
+                  Flags(29, {0x01, 0x02, 0x04, 0x20, 0x40}),
+                  B(33).Scale(17.88L).Over(255),
+                  W(34).Over(4),
+                  B(36).Times(10),
+                  B(37).Times(10),
+                  B(38),
+                  SB255(39).Scale(27.56L).Over(128),
+                  B(40).Scale(4.98L).Over(255),
+                  B(41).Minus(40),
+                  B(42).Scale(4.98L).Over(255),
+                  B(43).Minus(40),
+                  B(44).Minus(40),
+                  B(45).Scale(4.98L).Over(255),
+                  W(48).Over(10),
+                  B(50).Scale(4.98L).Over(255),
+                  W(51),
+                  B(55).Scale(4.98L).Over(255),
+                  B(56).Scale(4.98L).Over(255),
+                  B(57).Times(100).Over(256),
+                  B(58).Scale(4.98L).Over(255),
+                  B(59).Scale(4.98L).Over(255),
+                  ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
+                  B(63),
+                  B(66).Over(10),
+                  B(67).Over(10),
+                  B(68).Over(2).Sub(64),
+                  W(69).Scale(140.08L).Over(65535),
+                  W(71).Scale(1279.96L).Over(65535),
+                  W(73).Scale(1279.96L).Over(65535),
+                  ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L)),
+                  B(81).Times(2).Over(255),
+                  B(83).Times(5).Over(255),
+                  B(84).Times(5).Over(255),
+                  B(87).Times(2).Over(255),
+                  W(90).Scale(3060.03L).Over(65535),
+                  B(92).Scale(0.75L).Sub(48),
+                  B(93).Times(1530).Over(255),
+                  SB255(94).Scale(99.06L).Over(128),
+                  SB255(95).Scale(99.06L).Over(128),
+                  SB255(97).Times(1524).Over(128),
+                  B(98).Scale(0.5L).Over(255),
+                  SB255(99).Times(2540).Over(128),
+                  W(108).Times(393210).Over(65535)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -180,26 +178,26 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
 const std::vector<RowBlock>& Qq6SiemensBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2).Scale(25.9L).Over(255)));
-    r.push_back(Row(1, B(4).Scale(4.9L).Over(255)));
-    r.push_back(Row(2, B(5).Times(191).Over(255).Sub(49)));
-    r.push_back(Row(3, B(6).Scale(4.9L).Over(255)));
-    r.push_back(Row(4, B(7).Times(191).Over(255).Sub(49)));
-    r.push_back(Row(5, B(8).Scale(4.9L).Over(255)));
-    r.push_back(Row(6, B(12).Scale(4.9L).Over(255)));
-    r.push_back(Row(7, W(15).Times(5434).Over(65535)));
-    r.push_back(Row(8, B(20)));
-    r.push_back(Row(9, W(21)));
-    r.push_back(Row(10, W(23)));
-    r.push_back(Row(11, W(28).Scale(20.302L).Over(65535)));
-    r.push_back(Row(12, W(30).Scale(20.302L).Over(65535)));
-    r.push_back(Row(13, W(44).Scale(262.14L).Over(65535)));
-    r.push_back(Row(14, B(57).Scale(99.6L).Over(255)));
-    r.push_back(Row(15, B(58)));
-    r.push_back(Row(16, SW(59).Times(100).Over(32767)));
-    r.push_back(Row(17, SW(61).Times(50).Over(32767)));
-    r.push_back(Row(18, B(65)));
-    r.push_back(Row(19, W(71).Scale(7.99L).Over(65535)));
+    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
+                  B(4).Scale(4.9L).Over(255),
+                  B(5).Times(191).Over(255).Sub(49),
+                  B(6).Scale(4.9L).Over(255),
+                  B(7).Times(191).Over(255).Sub(49),
+                  B(8).Scale(4.9L).Over(255),
+                  B(12).Scale(4.9L).Over(255),
+                  W(15).Times(5434).Over(65535),
+                  B(20),
+                  W(21),
+                  W(23),
+                  W(28).Scale(20.302L).Over(65535),
+                  W(30).Scale(20.302L).Over(65535),
+                  W(44).Scale(262.14L).Over(65535),
+                  B(57).Scale(99.6L).Over(255),
+                  B(58),
+                  SW(59).Times(100).Over(32767),
+                  SW(61).Times(50).Over(32767),
+                  B(65),
+                  W(71).Scale(7.99L).Over(65535)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -208,41 +206,41 @@ const std::vector<RowBlock>& Qq6SiemensBlocks() {
 const std::vector<RowBlock>& B11DelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(10).Times(5).Over(255)));
-    r.push_back(Row(1, B(10).Scale(94.05L).Over(255).Add(10.35L)));
-    r.push_back(Row(2, B(11).Over(10)));
-    r.push_back(Row(3, B(13).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(4, B(15).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(5, B(16).Scale(179.1L).Over(255).Sub(90)));
-    r.push_back(Row(6, B(17).Scale(179.1L).Over(255).Sub(90)));
-    r.push_back(Row(7, B(18).Times(5100).Over(255)));
-    r.push_back(Row(8, B(19).Times(4972).Over(255)));
-    AddRowsAt(r, 9, {20, 21, 22, 23}, B(0).Scale(89.61L).Over(255));
-    r.push_back(Row(13, B(24).Scale(4.972L).Over(255)));
-    r.push_back(Row(14, B(25).Scale(99.6L).Over(255)));
-    r.push_back(Row(15, B(26)));
-    r.push_back(Row(16, W(27)));
-    r.push_back(Row(17, W(29).Scale(511.1L).Over(65535)));
-    r.push_back(Row(18, B(31)));
-    r.push_back(Row(19, B(32).Scale(99.6L).Over(255)));
-    r.push_back(Row(20, B(33).Scale(3187.5L).Over(255)));
-    r.push_back(Row(21, B(34).Scale(1.122L).Over(255)));
-    AddRowsAt(r, 22, {35, 36, 37, 38}, B(0));
-    r.push_back(Row(26, B(39).Scale(99.6L).Over(255)));
-    r.push_back(Row(27, B(40).Over(10)));
-    r.push_back(Row(28, B(41).Scale(99.6L).Over(255)));
-    r.push_back(Row(29, B(42).Scale(99.6L).Over(255)));
-    r.push_back(Row(30, B(48).Scale(179.1L).Over(255).Sub(90)));
-    r.push_back(Row(31, B(49).Times(4972).Over(255)));
-    r.push_back(Row(32, B(52).Times(4972).Over(255)));
-    r.push_back(Row(33, B(57).Scale(94.05L).Over(255).Add(10.35L)));
-    r.push_back(Row(34, W(58)));
-    r.push_back(Row(35, B(62).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(36, B(63).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(37, B(68).Scale(99.45L).Over(255)));
-    r.push_back(Row(38, B(70).Scale(1.096L).Over(255)));
-    r.push_back(Row(39, B(73).Scale(94.05L).Over(255).Add(10.35L)));
-    r.push_back(Row(40, B(74).Scale(410.3L).Over(255)));
+    AddRun(r, 0, {B(10).Times(5).Over(255),
+                  B(10).Scale(94.05L).Over(255).Add(10.35L),
+                  B(11).Over(10),
+                  B(13).Scale(191.2L).Over(255).Sub(40),
+                  B(15).Scale(191.2L).Over(255).Sub(40),
+                  B(16).Scale(179.1L).Over(255).Sub(90),
+                  B(17).Scale(179.1L).Over(255).Sub(90),
+                  B(18).Times(5100).Over(255),
+                  B(19).Times(4972).Over(255),
+                  ForEachPosition({20, 21, 22, 23}, B(0).Scale(89.61L).Over(255)),
+                  B(24).Scale(4.972L).Over(255),
+                  B(25).Scale(99.6L).Over(255),
+                  B(26),
+                  W(27),
+                  W(29).Scale(511.1L).Over(65535),
+                  B(31),
+                  B(32).Scale(99.6L).Over(255),
+                  B(33).Scale(3187.5L).Over(255),
+                  B(34).Scale(1.122L).Over(255),
+                  ForEachPosition({35, 36, 37, 38}, B(0)),
+                  B(39).Scale(99.6L).Over(255),
+                  B(40).Over(10),
+                  B(41).Scale(99.6L).Over(255),
+                  B(42).Scale(99.6L).Over(255),
+                  B(48).Scale(179.1L).Over(255).Sub(90),
+                  B(49).Times(4972).Over(255),
+                  B(52).Times(4972).Over(255),
+                  B(57).Scale(94.05L).Over(255).Add(10.35L),
+                  W(58),
+                  B(62).Scale(191.2L).Over(255).Sub(40),
+                  B(63).Scale(191.2L).Over(255).Sub(40),
+                  B(68).Scale(99.45L).Over(255),
+                  B(70).Scale(1.096L).Over(255),
+                  B(73).Scale(94.05L).Over(255).Add(10.35L),
+                  B(74).Scale(410.3L).Over(255)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -251,49 +249,49 @@ const std::vector<RowBlock>& B11DelphiBlocks() {
 const std::vector<RowBlock>& UaesBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2)));
-    r.push_back(Row(1, B(32).Scale(17.88L).Over(255)));
-    r.push_back(Row(2, W(34).Over(4)));
-    r.push_back(Row(3, B(36).Times(10)));
-    r.push_back(Row(4, B(37).Times(10)));
-    r.push_back(Row(5, B(38)));
-    r.push_back(Row(6, SB255(39).Scale(27.56L).Over(127)));
-    r.push_back(Row(7, B(40).Scale(4.97L).Over(255)));
-    r.push_back(Row(8, B(41).Minus(40)));
-    r.push_back(Row(9, B(42).Scale(4.97L).Over(255)));
-    r.push_back(Row(10, B(43).Minus(40)));
-    r.push_back(Row(11, B(44).Minus(40)));
-    r.push_back(Row(12, B(45).Scale(4.97L).Over(255)));
-    r.push_back(Row(13, W(48).Over(10)));
-    r.push_back(Row(14, B(50).Scale(4.97L).Over(255)));
-    r.push_back(Row(15, W(51).Over(10)));
-    r.push_back(Row(16, B(54).Scale(4.97L).Over(255)));
-    r.push_back(Row(17, B(55).Scale(4.97L).Over(255)));
-    r.push_back(Row(18, B(56).Scale(99.6L).Over(255)));
-    r.push_back(Row(19, B(57).Scale(4.97L).Over(255)));
-    r.push_back(Row(20, B(58).Scale(4.97L).Over(255)));
-    AddRowsAt(r, 21, {60, 61, 62}, B(0).Scale(99.6L).Over(255));
-    r.push_back(Row(24, B(63)));
-    r.push_back(Row(25, B(66).Over(10)));
-    r.push_back(Row(26, B(67).Over(10)));
-    r.push_back(Row(27, B(68).Over(2).Sub(64)));
-    r.push_back(Row(28, B(69).Scale(140.6L).Over(255)));
-    r.push_back(Row(29, W(71).Times(1277).Over(65535)));
-    r.push_back(Row(30, W(73).Times(1277).Over(65535)));
+    AddRun(r, 0, {B(2),
+                  B(32).Scale(17.88L).Over(255),
+                  W(34).Over(4),
+                  B(36).Times(10),
+                  B(37).Times(10),
+                  B(38),
+                  SB255(39).Scale(27.56L).Over(127),
+                  B(40).Scale(4.97L).Over(255),
+                  B(41).Minus(40),
+                  B(42).Scale(4.97L).Over(255),
+                  B(43).Minus(40),
+                  B(44).Minus(40),
+                  B(45).Scale(4.97L).Over(255),
+                  W(48).Over(10),
+                  B(50).Scale(4.97L).Over(255),
+                  W(51).Over(10),
+                  B(54).Scale(4.97L).Over(255),
+                  B(55).Scale(4.97L).Over(255),
+                  B(56).Scale(99.6L).Over(255),
+                  B(57).Scale(4.97L).Over(255),
+                  B(58).Scale(4.97L).Over(255),
+                  ForEachPosition({60, 61, 62}, B(0).Scale(99.6L).Over(255)),
+                  B(63),
+                  B(66).Over(10),
+                  B(67).Over(10),
+                  B(68).Over(2).Sub(64),
+                  B(69).Scale(140.6L).Over(255),
+                  W(71).Times(1277).Over(65535),
+                  W(73).Times(1277).Over(65535)});
     // Zero or negative: 0 - b * 191.2 / 255.
-    AddRowsAt(r, 31, {75, 76, 77, 78}, B(0).Times(-1).Scale(191.2L).Over(255));
-    r.push_back(Row(35, B(81).Scale(1.99L).Over(255)));
-    r.push_back(Row(36, B(83).Times(5).Over(255)));
-    r.push_back(Row(37, B(84).Times(5).Over(255)));
-    r.push_back(Row(38, B(87).Scale(1.99L).Over(255)));
-    r.push_back(Row(39, W(91).Times(3060).Over(65535)));
-    r.push_back(Row(40, B(93).Scale(191.2L).Over(255).Sub(48)));
-    r.push_back(Row(41, B(94).Times(1530).Over(255)));
-    r.push_back(Row(42, SB255(95).Times(100).Over(127)));
-    r.push_back(Row(43, SB255(96).Times(100).Over(127)));
-    r.push_back(Row(44, B(97).Scale(99.6L).Over(255)));
-    r.push_back(Row(45, SB255(98).Times(1524).Over(127)));
-    r.push_back(Row(46, B(99).Scale(0.51L).Over(255)));
+    AddRun(r, 31, {ForEachPosition({75, 76, 77, 78}, B(0).Times(-1).Scale(191.2L).Over(255)),
+                   B(81).Scale(1.99L).Over(255),
+                   B(83).Times(5).Over(255),
+                   B(84).Times(5).Over(255),
+                   B(87).Scale(1.99L).Over(255),
+                   W(91).Times(3060).Over(65535),
+                   B(93).Scale(191.2L).Over(255).Sub(48),
+                   B(94).Times(1530).Over(255),
+                   SB255(95).Times(100).Over(127),
+                   SB255(96).Times(100).Over(127),
+                   B(97).Scale(99.6L).Over(255),
+                   SB255(98).Times(1524).Over(127),
+                   B(99).Scale(0.51L).Over(255)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -308,26 +306,25 @@ RowFormula SiemensSignedRow(int row, int k, std::int64_t range) {
 const std::vector<RowBlock>& Qq3Siemens372Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2).Scale(25.9L).Over(255)));
-    r.push_back(Row(1, B(4).Scale(4.896L).Over(255)));
-    r.push_back(Row(2, B(5).Scale(191.5L).Over(255).Sub(49)));
-    r.push_back(Row(3, B(6).Scale(4.896L).Over(255)));
-    r.push_back(Row(4, B(7).Scale(191.5L).Over(255).Sub(49)));
-    r.push_back(Row(5, B(8).Scale(4.896L).Over(255)));
-    r.push_back(Row(6, B(11).Scale(4.896L).Over(255)));
-    r.push_back(Row(7, WL(15).Times(5432).Over(65535)));
-    r.push_back(Row(8, B(20)));
-    r.push_back(Row(9, WL(21)));
-    r.push_back(Row(10, WL(23)));
-    r.push_back(Row(11, WL(28).Scale(32.03L).Over(65535)));
-    r.push_back(Row(12, WL(30).Scale(32.03L).Over(65535)));
-    r.push_back(Row(13, WL(44).Scale(262.1L).Over(65535)));
-    r.push_back(Row(14, B(57).Scale(99.6L).Over(255)));
-    r.push_back(Row(15, B(58)));
+    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
+                  B(4).Scale(4.896L).Over(255),
+                  B(5).Scale(191.5L).Over(255).Sub(49),
+                  B(6).Scale(4.896L).Over(255),
+                  B(7).Scale(191.5L).Over(255).Sub(49),
+                  B(8).Scale(4.896L).Over(255),
+                  B(11).Scale(4.896L).Over(255),
+                  WL(15).Times(5432).Over(65535),
+                  B(20),
+                  WL(21),
+                  WL(23),
+                  WL(28).Scale(32.03L).Over(65535),
+                  WL(30).Scale(32.03L).Over(65535),
+                  WL(44).Scale(262.1L).Over(65535),
+                  B(57).Scale(99.6L).Over(255),
+                  B(58)});
     r.push_back(SiemensSignedRow(16, 59, 100));
     r.push_back(SiemensSignedRow(17, 61, 100));
-    r.push_back(Row(18, B(65)));
-    r.push_back(Row(19, WL(71).Scale(7.86L).Over(65535)));
+    AddRun(r, 18, {B(65), WL(71).Scale(7.86L).Over(65535)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -336,44 +333,42 @@ const std::vector<RowBlock>& Qq3Siemens372Blocks() {
 const std::vector<RowBlock>& Qq3Siemens472Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2).Scale(25.9L).Over(255)));
-    r.push_back(Row(1, B(4).Times(5).Over(255)));
-    r.push_back(Row(2, B(5).Scale(192.2L).Over(255).Sub(49)));
-    r.push_back(Row(3, B(6).Times(5).Over(255)));
-    r.push_back(Row(4, B(7).Scale(192.2L).Over(255).Sub(49)));
-    r.push_back(Row(5, B(8).Times(5).Over(255)));
-    r.push_back(Row(6, B(8).Scale(119.4L).Over(255)));
-    r.push_back(Row(7, WL(10).Scale(117.9L).Over(65535)));
-    r.push_back(Row(8, B(12).Times(5).Over(255)));
-    r.push_back(Row(9, WL(13).Times(2051).Over(65535)));
-    r.push_back(Row(10, WL(15).Times(5432).Over(65535)));
-    r.push_back(Row(11, WL(17).Times(1389).Over(65535)));
-    r.push_back(Row(12, B(20)));
-    r.push_back(Row(13, WL(21)));
-    r.push_back(Row(14, WL(23)));
-    r.push_back(Row(15, B(25).Scale(24.99L).Over(255)));
-    r.push_back(Row(16, WL(28).Scale(31.999L).Over(65535)));
-    r.push_back(Row(17, WL(30).Scale(31.999L).Over(65535)));
-    AddRowsAt(r, 18, {32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72));
-    AddRowsAt(r, 22, {36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535));
-    r.push_back(Row(27, B(46).Times(1530).Over(255).SubtractedFrom(180)));
-    r.push_back(Row(28, B(47)));
+    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
+                  B(4).Times(5).Over(255),
+                  B(5).Scale(192.2L).Over(255).Sub(49),
+                  B(6).Times(5).Over(255),
+                  B(7).Scale(192.2L).Over(255).Sub(49),
+                  B(8).Times(5).Over(255),
+                  B(8).Scale(119.4L).Over(255),
+                  WL(10).Scale(117.9L).Over(65535),
+                  B(12).Times(5).Over(255),
+                  WL(13).Times(2051).Over(65535),
+                  WL(15).Times(5432).Over(65535),
+                  WL(17).Times(1389).Over(65535),
+                  B(20),
+                  WL(21),
+                  WL(23),
+                  B(25).Scale(24.99L).Over(255),
+                  WL(28).Scale(31.999L).Over(65535),
+                  WL(30).Scale(31.999L).Over(65535),
+                  ForEachPosition({32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72)),
+                  ForEachPosition({36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535)),
+                  B(46).Times(1530).Over(255).SubtractedFrom(180),
+                  B(47)});
     r.push_back(SiemensSignedRow(29, 49, 50));
     r.push_back(SiemensSignedRow(30, 51, 50));
     r.push_back(SiemensSignedRow(31, 53, 131));
     r.push_back(SiemensSignedRow(32, 55, 50));
-    r.push_back(Row(33, B(57).Scale(99.6L).Over(255)));
-    r.push_back(Row(34, B(58)));
-    r.push_back(Row(35, WL(59).Scale(100.2L).Over(65535)));
+    AddRun(r, 33, {B(57).Scale(99.6L).Over(255), B(58), WL(59).Scale(100.2L).Over(65535)});
     r.push_back(SiemensSignedRow(36, 61, 100));
     r.push_back(SiemensSignedRow(37, 63, 50));
     r.push_back(Row(38, B(65)));
     r.push_back(SiemensSignedRow(39, 66, 50));
-    r.push_back(Row(40, WL(68).Scale(199.8L).Over(65535)));
-    r.push_back(Row(41, WL(70).Scale(7.86L).Over(65535)));
-    r.push_back(Row(42, B(72)));
-    r.push_back(Row(43, B(73).Times(2)));
-    r.push_back(Row(44, WL(75).Scale(262.1L).Over(65535)));
+    AddRun(r, 40, {WL(68).Scale(199.8L).Over(65535),
+                   WL(70).Scale(7.86L).Over(65535),
+                   B(72),
+                   B(73).Times(2),
+                   WL(75).Scale(262.1L).Over(65535)});
     r.push_back(SiemensSignedRow(45, 77, 131));
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
@@ -383,26 +378,26 @@ const std::vector<RowBlock>& Qq3Siemens472Blocks() {
 const std::vector<RowBlock>& Qq3TroitecBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(3).Scale(25.9L).Over(255)));
-    r.push_back(Row(1, B(5).Scale(4.9L).Over(255)));
-    r.push_back(Row(2, B(6).Scale(191.5L).Over(255).Sub(49)));
-    r.push_back(Row(3, B(7).Scale(4.9L).Over(255)));
-    r.push_back(Row(4, B(8).Scale(191.5L).Over(255).Sub(49)));
-    r.push_back(Row(5, B(9).Scale(4.9L).Over(255)));
-    r.push_back(Row(6, B(13).Scale(4.9L).Over(255)));
-    r.push_back(Row(7, WL(16).Times(5432).Over(65535)));
-    r.push_back(Row(8, B(21)));
-    r.push_back(Row(9, WL(22)));
-    r.push_back(Row(10, WL(24)));
-    r.push_back(Row(11, WL(29).Scale(32.03L).Over(65535)));
-    r.push_back(Row(12, WL(31).Scale(32.03L).Over(65535)));
-    r.push_back(Row(13, WL(45).Scale(262.1L).Over(65535)));
-    r.push_back(Row(14, B(58).Scale(99.6L).Over(255)));
-    r.push_back(Row(15, B(59)));
-    r.push_back(Row(16, SB255(61).Times(100).Over(127)));
-    r.push_back(Row(17, SB255(63).Times(50).Over(127)));
-    r.push_back(Row(18, B(66)));
-    r.push_back(Row(19, WL(72).Scale(6.55L).Over(65535)));
+    AddRun(r, 0, {B(3).Scale(25.9L).Over(255),
+                  B(5).Scale(4.9L).Over(255),
+                  B(6).Scale(191.5L).Over(255).Sub(49),
+                  B(7).Scale(4.9L).Over(255),
+                  B(8).Scale(191.5L).Over(255).Sub(49),
+                  B(9).Scale(4.9L).Over(255),
+                  B(13).Scale(4.9L).Over(255),
+                  WL(16).Times(5432).Over(65535),
+                  B(21),
+                  WL(22),
+                  WL(24),
+                  WL(29).Scale(32.03L).Over(65535),
+                  WL(31).Scale(32.03L).Over(65535),
+                  WL(45).Scale(262.1L).Over(65535),
+                  B(58).Scale(99.6L).Over(255),
+                  B(59),
+                  SB255(61).Times(100).Over(127),
+                  SB255(63).Times(50).Over(127),
+                  B(66),
+                  WL(72).Scale(6.55L).Over(65535)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -506,30 +501,27 @@ const std::vector<RowBlock>& Qq3AtMm372Blocks() {
 const std::vector<RowBlock>& A11MpiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
-    b.push_back(Answer61(0xB2, {Row(0, W(2)), Row(1, W(4).Over(10)), Row(2, W(6).Minus(40)),
-                                Row(3, W(8).Minus(40)), Row(4, W(10).Minus(40)),
-                                Row(5, W(12).Over(10)), Row(6, W(14).Over(10)), Row(7, W(16)),
-                                Row(8, B(19)), Row(9, W(20).Over(10))}));
-    b.push_back(Answer61(0xB0, {Row(10, B(16).Scale(130.5L).Over(255)),
-                                Row(11, B(19).Scale(31.8L).Over(255))}));
-    b.push_back(Answer61(0xB4, {Row(12, W(2)), Row(13, W(4).Over(10)), Row(14, W(6).Minus(40))}));
+    b.push_back(
+        Answer61(0xB2, Run(0, {W(2), W(4).Over(10), W(6).Minus(40), W(8).Minus(40), W(10).Minus(40),
+                               W(12).Over(10), W(14).Over(10), W(16), B(19), W(20).Over(10)})));
+    b.push_back(
+        Answer61(0xB0, Run(10, {B(16).Scale(130.5L).Over(255), B(19).Scale(31.8L).Over(255)})));
+    b.push_back(Answer61(0xB4, Run(12, {W(2), W(4).Over(10), W(6).Minus(40)})));
     b.push_back(Answer61(0x37, {Row(15, B(2).Scale(1.63L).Over(255))}));
     b.push_back(Answer61(0x35, {Row(16, W(2))}));
     // 65355, not 65535.
     b.push_back(Answer61(0x42, {Row(17, W(2).Times(5898).Over(65355))}));
     b.push_back(Answer61(0x4D, {Row(18, B(2).Scale(1.63L).Over(255))}));
     RowBlock b3 = Answer61(0xB3, {Row(19, W(2))});
-    AddRowsAt(b3.rows, 20, {4, 6, 8, 10, 12, 14}, W(0).Over(10));
+    AddRun(b3.rows, 20, {ForEachPosition({4, 6, 8, 10, 12, 14}, W(0).Over(10))});
     for (int i = 0; i < 4; ++i) b3.rows.push_back(Row(26 + i, B(16 + 2 * i)));
     b.push_back(std::move(b3));
     // Rows 33 and 34 both carry bit 3 of b[10].
-    b.push_back(
-        Answer61(0xB6, {Row(30, Flag(6, 0x02)), Row(31, Flag(8, 0x40)), Row(32, Flag(9, 0x01)),
-                        Row(33, Flag(10, 0x08)), Row(34, Flag(10, 0x08)), Row(35, Flag(11, 0x01)),
-                        Row(36, Flag(12, 0x01))}));
+    b.push_back(Answer61(0xB6, Run(30, {Flag(6, 0x02), Flag(8, 0x40), Flag(9, 0x01), Flag(10, 0x08),
+                                        Flag(10, 0x08), Flag(11, 0x01), Flag(12, 0x01)})));
     b.push_back(Answer61(0x39, {Row(37, Flag(2, 0x02))}));
     b.push_back(Answer61(0x60, {Row(38, Flag(2, 0x02))}));
-    b.push_back(Answer61(0x3B, {Row(39, Flag(2, 0x08)), Row(40, Flag(3, 0x20))}));
+    b.push_back(Answer61(0x3B, Run(39, {Flag(2, 0x08), Flag(3, 0x20)})));
     return b;
   }();
   return blocks;
@@ -563,7 +555,7 @@ const std::vector<RowBlock>& A11Efi2vBlocks() {
 const std::vector<RowBlock>& ForaBcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = Answer61(0x0B, {});
-    for (int k = 0; k < 5; ++k) AddAllBitRows(block.rows, 8 * k, 2 + k);
+    for (int k = 0; k < 5; ++k) AddRun(block.rows, 8 * k, {AllFlagsLowestFirst(2 + k)});
     return std::vector<RowBlock>{std::move(block)};
   }();
   return blocks;
@@ -576,8 +568,8 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
     b.push_back(Answer61(0x01, {Row(0, Flag(2, 0x0F))}));
     b.push_back(Answer61(0x02, {Row(1, Flag(2, 0x01))}));
     RowBlock b3 = Answer61(0x03, {});
-    AddAllBitRows(b3.rows, 2, 2);
-    AddBitRows(b3.rows, 10, 3, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+    AddRun(b3.rows, 2, {AllFlagsLowestFirst(2)});
+    AddRun(b3.rows, 10, {Flags(3, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
     b.push_back(std::move(b3));
     return b;
   }();
@@ -586,9 +578,8 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
 
 const std::vector<RowBlock>& Qq6AtechBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, {Row(0, B(2)), Row(1, B(3)), Row(2, B(4)), Row(3, B(5)),
-                      Row(4, B(6).Over(10))}),
-      Answer61(0x02, {Row(5, W(2)), Row(6, W(4))}),
+      Answer61(0x01, Run(0, {B(2), B(3), B(4), B(5), B(6).Over(10)})),
+      Answer61(0x02, Run(5, {W(2), W(4)})),
   };
   return blocks;
 }
@@ -596,8 +587,8 @@ const std::vector<RowBlock>& Qq6AtechBlocks() {
 // 61 01 of the AMT gearbox starts at b[3], one byte later than the ATECH's.
 const std::vector<RowBlock>& Qq6AmtBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, {Row(0, B(3)), Row(1, B(4)), Row(2, B(5)), Row(3, B(6).Over(10))}),
-      Answer61(0x02, {Row(4, W(2)), Row(5, W(4))}),
+      Answer61(0x01, Run(0, {B(3), B(4), B(5), B(6).Over(10)})),
+      Answer61(0x02, Run(4, {W(2), W(4)})),
   };
   return blocks;
 }
@@ -605,23 +596,23 @@ const std::vector<RowBlock>& Qq6AmtBlocks() {
 const std::vector<RowBlock>& AbsBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRowsAt(r, 0, {2, 4, 6, 8}, W(0).Scale(511.1L).Over(65535));
-    r.push_back(Row(4, W(10).Scale(1022.2L).Over(65535)));
-    r.push_back(Row(5, B(12).Scale(0.99L).Over(255)));
-    r.push_back(Row(6, Flag(14, 0x02)));
-    r.push_back(Row(7, Flag(14, 0x01)));
-    r.push_back(Row(8, Flag(16, 0x02)));
-    r.push_back(Row(9, Flag(16, 0x01)));
-    r.push_back(Row(10, Flag(18, 0x02)));
-    AddBitRows(r, 11, 19, {0x80, 0x40, 0x20, 0x10});
-    r.push_back(Row(15, W(21).Scale(32.77L).Over(65535)));
-    r.push_back(Row(16, B(23).Times(64).Over(255)));
-    r.push_back(Row(17, B(25).Times(64).Over(255)));
-    r.push_back(Row(18, B(27).Times(64).Over(255)));
-    AddBitRows(r, 19, 33, {0x80, 0x40, 0x20, 0x10});
-    AddBitRows(r, 23, 30, {0x08, 0x04, 0x02, 0x01});
-    r.push_back(Row(27, Flag(17, 0x10)));
-    r.push_back(Row(28, Flag(18, 0x01)));
+    AddRun(r, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Scale(511.1L).Over(65535)),
+                  W(10).Scale(1022.2L).Over(65535),
+                  B(12).Scale(0.99L).Over(255),
+                  Flag(14, 0x02),
+                  Flag(14, 0x01),
+                  Flag(16, 0x02),
+                  Flag(16, 0x01),
+                  Flag(18, 0x02),
+                  Flags(19, {0x80, 0x40, 0x20, 0x10}),
+                  W(21).Scale(32.77L).Over(65535),
+                  B(23).Times(64).Over(255),
+                  B(25).Times(64).Over(255),
+                  B(27).Times(64).Over(255),
+                  Flags(33, {0x80, 0x40, 0x20, 0x10}),
+                  Flags(30, {0x08, 0x04, 0x02, 0x01}),
+                  Flag(17, 0x10),
+                  Flag(18, 0x01)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -630,13 +621,11 @@ const std::vector<RowBlock>& AbsBlocks() {
 const std::vector<RowBlock>& SrsBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2).Times(40).Over(255)));
-    r.push_back(Row(1, B(3).Times(27).Over(255).Add(0.8L)));
-    AddRowsAt(r, 2, {5, 6, 7, 8, 9, 10}, B(0).Scale(7.5L).Over(255));
+    AddRun(r, 0, {B(2).Times(40).Over(255),
+                  B(3).Times(27).Over(255).Add(0.8L),
+                  ForEachPosition({5, 6, 7, 8, 9, 10}, B(0).Scale(7.5L).Over(255))});
     // Two-bit fields kept at their weight.
-    r.push_back(Row(8, Flag(11, 0x03)));
-    r.push_back(Row(9, Flag(11, 0x0C)));
-    r.push_back(Row(10, Flag(11, 0x30)));
+    AddRun(r, 8, {Flag(11, 0x03), Flag(11, 0x0C), Flag(11, 0x30)});
     return std::vector<RowBlock>{Answer61(0x08, std::move(r))};
   }();
   return blocks;

@@ -7,6 +7,7 @@
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -18,79 +19,79 @@ namespace {
 
 // Rows 0-12 of answer 61 01, the same on the three controllers.
 void AddMotronicEngineRows(std::vector<RowFormula>& r) {
-  r.push_back(Row(0, B(2)));
-  r.push_back(Row(1, B(33).Scale(0.068L)));
-  r.push_back(Row(2, W(34).Over(4)));
-  r.push_back(Row(3, B(36).Times(10)));
-  r.push_back(Row(4, B(37).Times(10)));
-  r.push_back(Row(5, B(38)));
-  r.push_back(Row(6, SB255(39).Scale(0.216L)));
-  r.push_back(Row(7, B(40).Times(5).Over(255)));
-  r.push_back(Row(8, B(41).Minus(40)));
-  r.push_back(Row(9, B(42).Times(5).Over(255)));
-  r.push_back(Row(10, B(43).Minus(40)));
-  r.push_back(Row(11, B(44).Minus(40)));
-  r.push_back(Row(12, B(45).Times(5).Over(255)));
+  AddRun(r, 0, {B(2),
+                B(33).Scale(0.068L),
+                W(34).Over(4),
+                B(36).Times(10),
+                B(37).Times(10),
+                B(38),
+                SB255(39).Scale(0.216L),
+                B(40).Times(5).Over(255),
+                B(41).Minus(40),
+                B(42).Times(5).Over(255),
+                B(43).Minus(40),
+                B(44).Minus(40),
+                B(45).Times(5).Over(255)});
 }
 
 // The 54 status bits of the three controllers from row `first` on, each kept at its weight.
 // Byte 15 runs from bit 7 down, bytes 18 and 21 from bit 0 up, the others from their highest
 // bit down.
 void AddMotronicStatusRows(std::vector<RowFormula>& r, int first) {
-  AddBitRows(r, first, 15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 8, 18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-  AddBitRows(r, first + 15, 21, {0x01, 0x02, 0x04});
-  AddBitRows(r, first + 18, 22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 25, 23, {0x80, 0x10, 0x08, 0x02, 0x01});
-  AddBitRows(r, first + 30, 24, {0x10, 0x08, 0x04, 0x02, 0x01});
-  AddBitRows(r, first + 35, 25, {0x20, 0x10, 0x02, 0x01});
-  AddBitRows(r, first + 39, 26, {0x04, 0x02, 0x01});
-  AddBitRows(r, first + 42, 27, {0x40, 0x20, 0x10, 0x02, 0x01});
-  AddBitRows(r, first + 47, 28, {0x02, 0x01});
-  AddBitRows(r, first + 49, 29, {0x40, 0x20, 0x04, 0x02, 0x01});
+  AddRun(r, first, {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 8, {Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
+  AddRun(r, first + 15, {Flags(21, {0x01, 0x02, 0x04})});
+  AddRun(r, first + 18, {Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 25, {Flags(23, {0x80, 0x10, 0x08, 0x02, 0x01})});
+  AddRun(r, first + 30, {Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01})});
+  AddRun(r, first + 35, {Flags(25, {0x20, 0x10, 0x02, 0x01})});
+  AddRun(r, first + 39, {Flags(26, {0x04, 0x02, 0x01})});
+  AddRun(r, first + 42, {Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01})});
+  AddRun(r, first + 47, {Flags(28, {0x02, 0x01})});
+  AddRun(r, first + 49, {Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01})});
 }
 
 const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(Row(13, B(46).Minus(85)));
-    r.push_back(Row(14, W(48).Over(10)));
-    r.push_back(Row(15, B(50).Times(5).Over(255)));
-    r.push_back(Row(16, W(51)));
-    r.push_back(Row(17, B(53).Times(5).Over(255)));
-    r.push_back(Row(18, B(54)));
-    r.push_back(Row(19, B(55).Times(5).Over(255)));
-    r.push_back(Row(20, B(56).Times(5).Over(255)));
-    r.push_back(Row(21, B(57).Times(100).Over(255)));
-    r.push_back(Row(22, B(58).Times(5).Over(255)));
-    r.push_back(Row(23, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 24, {60, 61, 62}, B(0).Times(100).Over(256));
-    r.push_back(Row(27, B(63)));
-    r.push_back(Row(28, B(66).Over(10)));
-    r.push_back(Row(29, B(67).Over(10)));
-    r.push_back(Row(30, B(68).Over(2).Sub(64)));
-    r.push_back(Row(31, W(69).Scale(140.51L).Over(65535)));
-    r.push_back(Row(32, W(71).Scale(1280.03L).Over(65535)));
-    r.push_back(Row(33, W(73).Scale(1280.03L).Over(65535)));
-    AddRowsAt(r, 34, {75, 76, 77, 78}, B(0).Scale(0.75L));
-    r.push_back(Row(38, B(81).Times(2).Over(255)));
-    r.push_back(Row(39, B(83).Times(5).Over(255)));
-    r.push_back(Row(40, B(84).Times(5).Over(255)));
-    r.push_back(Row(41, B(87).Times(2).Over(255)));
-    r.push_back(Row(42, W(88).Scale(3072.15L).Over(65535).Sub(1536)));
-    r.push_back(Row(43, W(90).Scale(3072.15L).Over(65535)));
-    r.push_back(Row(44, B(92).Scale(0.75L).Sub(48)));
-    r.push_back(Row(45, B(93).Times(100).Over(255)));
-    r.push_back(Row(46, SB255(94).Scale(99.3L).Over(128)));
-    r.push_back(Row(47, SB255(95).Scale(99.3L).Over(128)));
-    r.push_back(Row(48, B(96).Times(100).Over(256)));
-    r.push_back(Row(49, SB255(97).Times(1524).Over(128)));
-    r.push_back(Row(50, B(98).Scale(0.5L).Over(255)));
-    r.push_back(Row(51, SB255(99).Times(2540).Over(128)));
-    r.push_back(Row(52, W(108)));
+    AddRun(r, 13, {B(46).Minus(85),
+                   W(48).Over(10),
+                   B(50).Times(5).Over(255),
+                   W(51),
+                   B(53).Times(5).Over(255),
+                   B(54),
+                   B(55).Times(5).Over(255),
+                   B(56).Times(5).Over(255),
+                   B(57).Times(100).Over(255),
+                   B(58).Times(5).Over(255),
+                   B(59).Times(5).Over(255),
+                   ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
+                   B(63),
+                   B(66).Over(10),
+                   B(67).Over(10),
+                   B(68).Over(2).Sub(64),
+                   W(69).Scale(140.51L).Over(65535),
+                   W(71).Scale(1280.03L).Over(65535),
+                   W(73).Scale(1280.03L).Over(65535),
+                   ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L)),
+                   B(81).Times(2).Over(255),
+                   B(83).Times(5).Over(255),
+                   B(84).Times(5).Over(255),
+                   B(87).Times(2).Over(255),
+                   W(88).Scale(3072.15L).Over(65535).Sub(1536),
+                   W(90).Scale(3072.15L).Over(65535),
+                   B(92).Scale(0.75L).Sub(48),
+                   B(93).Times(100).Over(255),
+                   SB255(94).Scale(99.3L).Over(128),
+                   SB255(95).Scale(99.3L).Over(128),
+                   B(96).Times(100).Over(256),
+                   SB255(97).Times(1524).Over(128),
+                   B(98).Scale(0.5L).Over(255),
+                   SB255(99).Times(2540).Over(128),
+                   W(108)});
     AddMotronicStatusRows(r, 53);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -99,32 +100,30 @@ const std::vector<RowBlock>& M797MafBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(Row(13, W(46).Times(59997).Over(65536)));
-    r.push_back(Row(14, W(50).Over(10)));
-    r.push_back(Row(15, B(52)));
-    r.push_back(Row(16, B(53).Times(5).Over(255)));
-    r.push_back(Row(17, W(55).Times(100).Over(65536)));
-    r.push_back(Row(18, B(58).Scale(0.39L)));
-    r.push_back(Row(19, B(59).Scale(0.39L)));
-    r.push_back(Row(20, B(62).Scale(2.56L)));
-    r.push_back(Row(21, B(66).Over(10)));
-    r.push_back(Row(22, B(67).Over(10)));
-    r.push_back(Row(23, B(68).Over(2).Sub(64)));
-    r.push_back(Row(24, W(72).Scale(140.62L).Over(65536)));
-    r.push_back(Row(25, W(74).Scale(0.02L)));
-    r.push_back(Row(26, W(76).Scale(0.02L)));
+    AddRun(r, 13, {W(46).Times(59997).Over(65536),
+                   W(50).Over(10),
+                   B(52),
+                   B(53).Times(5).Over(255),
+                   W(55).Times(100).Over(65536),
+                   B(58).Scale(0.39L),
+                   B(59).Scale(0.39L),
+                   B(62).Scale(2.56L),
+                   B(66).Over(10),
+                   B(67).Over(10),
+                   B(68).Over(2).Sub(64),
+                   W(72).Scale(140.62L).Over(65536),
+                   W(74).Scale(0.02L),
+                   W(76).Scale(0.02L)});
     // Zero or negative: 0 - b * 0.75.
-    AddRowsAt(r, 27, {78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L));
-    r.push_back(Row(31, B(84).Scale(1.99L).Over(255)));
-    r.push_back(Row(32, B(86).Times(5).Over(255)));
-    r.push_back(Row(33, B(87).Times(5).Over(255)));
-    r.push_back(Row(34, B(90).Scale(1.99L).Over(255)));
+    AddRun(r, 27, {ForEachPosition({78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L)),
+                   B(84).Scale(1.99L).Over(255),
+                   B(86).Times(5).Over(255),
+                   B(87).Times(5).Over(255),
+                   B(90).Scale(1.99L).Over(255)});
     // A 16-bit value over 255.
-    r.push_back(Row(35, W(92).Scale(11.95L).Over(255)));
-    r.push_back(Row(36, B(96).Scale(0.75L).Sub(48)));
-    r.push_back(Row(37, W(97).Scale(0.025L)));
+    AddRun(r, 35, {W(92).Scale(11.95L).Over(255), B(96).Scale(0.75L).Sub(48), W(97).Scale(0.025L)});
     AddMotronicStatusRows(r, 38);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -133,22 +132,22 @@ const std::vector<RowBlock>& M797MapBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    r.push_back(Row(13, B(46).Minus(85)));
-    r.push_back(Row(14, B(48).Times(5).Over(255)));
-    r.push_back(Row(15, B(49)));
-    r.push_back(Row(16, B(53).Times(5).Over(255)));
-    r.push_back(Row(17, B(54)));
-    r.push_back(Row(18, B(55).Times(100).Over(255)));
-    r.push_back(Row(19, B(62).Times(100).Over(255)));
-    r.push_back(Row(20, W(66).Over(2560)));
-    r.push_back(Row(21, B(68).Over(2).Sub(64)));
-    AddRowsAt(r, 22, {78, 79, 80, 81}, B(0).Times(191).Over(255));
-    r.push_back(Row(26, B(84).Minus(128).Times(13).Over(16).Add(1)));
-    r.push_back(Row(27, B(86).Scale(1.275L).Over(255)));
-    r.push_back(Row(28, B(90).Minus(128).Times(13).Over(16)));
+    AddRun(r, 13, {B(46).Minus(85),
+                   B(48).Times(5).Over(255),
+                   B(49),
+                   B(53).Times(5).Over(255),
+                   B(54),
+                   B(55).Times(100).Over(255),
+                   B(62).Times(100).Over(255),
+                   W(66).Over(2560),
+                   B(68).Over(2).Sub(64),
+                   ForEachPosition({78, 79, 80, 81}, B(0).Times(191).Over(255)),
+                   B(84).Minus(128).Times(13).Over(16).Add(1),
+                   B(86).Scale(1.275L).Over(255),
+                   B(90).Minus(128).Times(13).Over(16)});
     r.push_back(WeightedPair97Row(29));
     AddMotronicStatusRows(r, 30);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r), -1, -1}};
+    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
   }();
   return blocks;
 }
@@ -158,40 +157,40 @@ const std::vector<RowBlock>& M797MapBlocks() {
 // Answer 61 01 of both versions, which differ only in the temperature rows 4 and 5.
 RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
   std::vector<RowFormula> r;
-  r.push_back(Row(0, B(2)));
-  r.push_back(Row(1, B(9).Times(94).Over(255).Add(10.4L)));
-  r.push_back(Row(2, B(11).Scale(4.98L).Over(255)));
-  r.push_back(Row(3, B(10).Over(10)));
+  AddRun(r, 0, {B(2),
+                B(9).Times(94).Over(255).Add(10.4L),
+                B(11).Scale(4.98L).Over(255),
+                B(10).Over(10)});
   r.push_back(row4);
   r.push_back(row5);
-  r.push_back(Row(6, B(15).Scale(179.3L).Over(255).Sub(90)));
-  r.push_back(Row(7, B(17).Times(20)));
-  r.push_back(Row(8, B(23).Scale(4.98L).Over(255)));
-  r.push_back(Row(9, B(24).Times(100).Over(255)));
-  r.push_back(Row(10, B(25)));
-  r.push_back(Row(11, W(26)));
-  r.push_back(Row(12, W(28).Times(2).Over(255)));
-  r.push_back(Row(13, B(30)));
-  r.push_back(Row(14, B(32).Times(3187).Over(255)));
-  r.push_back(Row(15, B(33).Scale(1.127L).Over(255)));
-  r.push_back(Row(16, B(35)));
-  r.push_back(Row(17, B(36).Over(128)));
-  r.push_back(Row(18, B(37)));
-  r.push_back(Row(19, B(38).Times(99).Over(255)));
-  r.push_back(Row(20, B(39).Over(10)));
-  r.push_back(Row(21, B(56).Scale(94.3L).Over(255).Add(10.4L)));
-  r.push_back(Row(22, W(57)));
-  r.push_back(Row(23, B(68).Scale(99.6L).Over(255)));
-  r.push_back(Row(24, B(73).Scale(1.8L)));
-  r.push_back(Row(25, B(16).Scale(179.1L).Over(255).Sub(90)));
-  r.push_back(Row(26, B(18).Scale(4.972L).Over(255)));
-  AddRowsAt(r, 27, {19, 20, 21, 22}, B(0).Scale(89.61L).Over(255));
+  AddRun(r, 6, {B(15).Scale(179.3L).Over(255).Sub(90),
+                B(17).Times(20),
+                B(23).Scale(4.98L).Over(255),
+                B(24).Times(100).Over(255),
+                B(25),
+                W(26),
+                W(28).Times(2).Over(255),
+                B(30),
+                B(32).Times(3187).Over(255),
+                B(33).Scale(1.127L).Over(255),
+                B(35),
+                B(36).Over(128),
+                B(37),
+                B(38).Times(99).Over(255),
+                B(39).Over(10),
+                B(56).Scale(94.3L).Over(255).Add(10.4L),
+                W(57),
+                B(68).Scale(99.6L).Over(255),
+                B(73).Scale(1.8L),
+                B(16).Scale(179.1L).Over(255).Sub(90),
+                B(18).Scale(4.972L).Over(255),
+                ForEachPosition({19, 20, 21, 22}, B(0).Scale(89.61L).Over(255))});
   // 0 or 1, unlike the status bits of the Motronic controllers.
-  r.push_back(Row(31, Bit(43, 6)));
-  r.push_back(Row(32, B(72).Scale(94.3L).Over(255).Add(10.4L)));
-  r.push_back(Row(33, B(34).Over(128)));
-  r.push_back(Row(34, B(69).Scale(1.127L).Over(255)));
-  return RowBlock{0x61, 0x01, std::move(r), -1, -1};
+  AddRun(r, 31, {Bit(43, 6),
+                 B(72).Scale(94.3L).Over(255).Add(10.4L),
+                 B(34).Over(128),
+                 B(69).Scale(1.127L).Over(255)});
+  return RowBlock{0x61, 0x01, std::move(r)};
 }
 
 const std::vector<RowBlock>& Mt20uV1Blocks() {

@@ -2,30 +2,31 @@
 
 #include <utility>
 
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
 namespace kovir {
 
 void AddA3A5LayoutRows(std::vector<RowFormula>& r, long double row1Scale) {
-  r.push_back(Row(0, B(2)));
-  r.push_back(Row(1, B(33).Scale(row1Scale)));
-  r.push_back(Row(2, W(34).Over(4)));
-  r.push_back(Row(3, B(36).Times(10)));
-  r.push_back(Row(4, B(37).Times(10)));
-  r.push_back(Row(5, B(38)));
-  r.push_back(Row(6, SB255(39).Scale(0.216L)));
-  r.push_back(Row(7, B(41).Minus(40)));
-  r.push_back(Row(8, B(40).Times(5).Over(255)));
-  r.push_back(Row(9, B(43).Minus(40)));
-  r.push_back(Row(10, B(42).Times(5).Over(255)));
-  r.push_back(Row(11, B(44).Minus(40)));
+  AddRun(r, 0, {B(2),
+                B(33).Scale(row1Scale),
+                W(34).Over(4),
+                B(36).Times(10),
+                B(37).Times(10),
+                B(38),
+                SB255(39).Scale(0.216L),
+                B(41).Minus(40),
+                B(40).Times(5).Over(255),
+                B(43).Minus(40),
+                B(42).Times(5).Over(255),
+                B(44).Minus(40)});
 }
 
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
   const bool greatWall = build == Mt20Build::GreatWall;
   std::vector<RowBlock> blocks;
   const auto add = [&blocks](std::int32_t identifier, std::vector<RowFormula> rows) {
-    blocks.push_back(RowBlock{0x62, identifier, std::move(rows), -1, -1});
+    blocks.push_back(RowBlock{0x62, identifier, std::move(rows)});
   };
   // In the order the controller's identifiers are tested: 0x00.., 0x11.., 0x15.., 0x12...
   add(0x000B, {Row(0, B(3))});
@@ -43,18 +44,15 @@ std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
     add(0x0007, {Row(10, B(3).Scale(199.2L).Over(255).Sub(100))});
   }
   add(0x0011, {Row(11, B(3).Times(100).Over(255))});
-  add(0x0014,
-      {Row(12, B(3).Scale(1.28L).Over(255)), Row(13, B(4).Scale(199.22L).Over(255).Sub(100))});
-  add(0x0015,
-      {Row(14, B(3).Scale(1.28L).Over(255)), Row(15, B(4).Scale(199.22L).Over(255).Sub(100))});
+  add(0x0014, Run(12, {B(3).Scale(1.28L).Over(255), B(4).Scale(199.22L).Over(255).Sub(100)}));
+  add(0x0015, Run(14, {B(3).Scale(1.28L).Over(255), B(4).Scale(199.22L).Over(255).Sub(100)}));
   add(0x0021, {Row(16, W(3))});
-  std::vector<RowFormula> rows1100 = {Row(38, Flag(3, 0x40)), Row(39, Flag(3, 0x20)),
-                                      Row(40, Flag(3, 0x10))};
+  std::vector<RowFormula> rows1100 = Run(38, {Flag(3, 0x40), Flag(3, 0x20), Flag(3, 0x10)});
   if (greatWall) rows1100.push_back(Row(48, Flag(3, 0x01)));
   add(0x1100, std::move(rows1100));
-  add(0x1101, {Row(41, Flag(3, 0x08)), Row(42, Flag(3, 0x10))});
-  add(0x1102, {Row(43, Flag(3, 0x01)), Row(44, Flag(3, 0x10)), Row(45, Flag(3, 0x20))});
-  add(0x1103, {Row(46, Flag(3, 0x01)), Row(47, Flag(3, 0x02))});
+  add(0x1101, Run(41, {Flag(3, 0x08), Flag(3, 0x10)}));
+  add(0x1102, Run(43, {Flag(3, 0x01), Flag(3, 0x10), Flag(3, 0x20)}));
+  add(0x1103, Run(46, {Flag(3, 0x01), Flag(3, 0x02)}));
   add(0x1141, {Row(1, B(3).Scale(0.1L))});
   add(0x1192, {Row(7, B(3).Times(3188).Over(255))});
   if (greatWall) add(0x1193, {Row(49, W(3).Times(1000).Over(65535))});

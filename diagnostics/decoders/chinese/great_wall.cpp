@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -14,7 +15,7 @@ namespace {
 
 // One answer 61 with the given local identifier; these units flag no row received.
 RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows), -1, -1};
+  return RowBlock{0x61, id, std::move(rows)};
 }
 
 // ---- Engine controllers that send every row in one 61 01 block --------------------------------
@@ -22,31 +23,31 @@ RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
 const std::vector<RowBlock>& Gw413efBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(2)));
-    r.push_back(Row(1, B(33).Scale(0.068L)));
-    r.push_back(Row(2, W(34).Over(4)));
-    r.push_back(Row(3, B(36).Times(10)));
-    r.push_back(Row(4, B(37).Times(10)));
-    r.push_back(Row(5, B(38)));
-    r.push_back(Row(6, SB255(39).Scale(0.216L)));
-    r.push_back(Row(7, B(40).Times(5).Over(255)));
-    r.push_back(Row(8, B(41).Minus(40)));
-    r.push_back(Row(9, B(42).Times(5).Over(255)));
-    r.push_back(Row(10, B(43).Minus(40)));
-    r.push_back(Row(11, B(44).Minus(40)));
-    r.push_back(Row(12, B(45).Times(5).Over(255)));
-    r.push_back(Row(13, B(46).Minus(85)));
-    r.push_back(Row(14, W(48).Over(10)));
-    r.push_back(Row(15, B(53).Times(5).Over(255)));
-    r.push_back(Row(16, B(54)));
-    r.push_back(Row(17, B(55).Times(5).Over(255)));
-    r.push_back(Row(18, B(56).Times(5).Over(255)));
-    r.push_back(Row(19, B(57).Times(100).Over(255)));
-    r.push_back(Row(20, B(58).Times(5).Over(255)));
-    r.push_back(Row(21, B(59).Times(5).Over(255)));
-    r.push_back(Row(22, B(66).Over(10)));
-    r.push_back(Row(23, B(67).Over(10)));
-    r.push_back(Row(24, B(68).Over(2).Sub(64)));
+    AddRun(r, 0, {B(2),
+                  B(33).Scale(0.068L),
+                  W(34).Over(4),
+                  B(36).Times(10),
+                  B(37).Times(10),
+                  B(38),
+                  SB255(39).Scale(0.216L),
+                  B(40).Times(5).Over(255),
+                  B(41).Minus(40),
+                  B(42).Times(5).Over(255),
+                  B(43).Minus(40),
+                  B(44).Minus(40),
+                  B(45).Times(5).Over(255),
+                  B(46).Minus(85),
+                  W(48).Over(10),
+                  B(53).Times(5).Over(255),
+                  B(54),
+                  B(55).Times(5).Over(255),
+                  B(56).Times(5).Over(255),
+                  B(57).Times(100).Over(255),
+                  B(58).Times(5).Over(255),
+                  B(59).Times(5).Over(255),
+                  B(66).Over(10),
+                  B(67).Over(10),
+                  B(68).Over(2).Sub(64)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -56,17 +57,17 @@ const std::vector<RowBlock>& Uecus2gBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddA3A5LayoutRows(r, 0.068L);
-    r.push_back(Row(12, W(46).Times(59997).Over(65536)));
-    r.push_back(Row(13, B(45).Times(5).Over(255)));
-    r.push_back(Row(14, W(50).Over(10)));
-    r.push_back(Row(15, B(52)));
-    r.push_back(Row(16, B(53).Times(5).Over(255)));
-    r.push_back(Row(17, W(55).Times(100).Over(65536)));
-    r.push_back(Row(18, B(67).Over(10)));
-    r.push_back(Row(19, B(68).Over(2).Sub(64)));
-    r.push_back(Row(20, W(72).Scale(140.62L).Over(65536)));
-    r.push_back(Row(21, B(86).Times(5).Over(255)));
-    r.push_back(Row(22, B(87).Times(5).Over(255)));
+    AddRun(r, 12, {W(46).Times(59997).Over(65536),
+                   B(45).Times(5).Over(255),
+                   W(50).Over(10),
+                   B(52),
+                   B(53).Times(5).Over(255),
+                   W(55).Times(100).Over(65536),
+                   B(67).Over(10),
+                   B(68).Over(2).Sub(64),
+                   W(72).Scale(140.62L).Over(65536),
+                   B(86).Times(5).Over(255),
+                   B(87).Times(5).Over(255)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -75,19 +76,19 @@ const std::vector<RowBlock>& Uecus2gBlocks() {
 const std::vector<RowBlock>& DeepSpaceflightBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(9).Scale(94.3L).Over(255).Add(10.4L)));
-    r.push_back(Row(1, B(10).Over(10)));
-    r.push_back(Row(2, B(12).Times(151).Over(255).Sub(40)));
-    r.push_back(Row(3, B(14).Times(151).Over(255).Sub(40)));
-    r.push_back(Row(4, B(15).Scale(179.3L).Over(255).Sub(90)));
-    r.push_back(Row(5, B(17).Times(20)));
-    r.push_back(Row(6, B(24).Times(99).Over(255)));
-    r.push_back(Row(7, B(25)));
-    r.push_back(Row(8, W(26)));
-    r.push_back(Row(9, W(28).Times(2).Over(255)));
-    r.push_back(Row(10, B(33).Scale(1.127L).Over(255)));
-    r.push_back(Row(11, B(39).Scale(0.1L)));
-    r.push_back(Row(12, B(72).Scale(3.6L)));
+    AddRun(r, 0, {B(9).Scale(94.3L).Over(255).Add(10.4L),
+                  B(10).Over(10),
+                  B(12).Times(151).Over(255).Sub(40),
+                  B(14).Times(151).Over(255).Sub(40),
+                  B(15).Scale(179.3L).Over(255).Sub(90),
+                  B(17).Times(20),
+                  B(24).Times(99).Over(255),
+                  B(25),
+                  W(26),
+                  W(28).Times(2).Over(255),
+                  B(33).Scale(1.127L).Over(255),
+                  B(39).Scale(0.1L),
+                  B(72).Scale(3.6L)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -96,29 +97,29 @@ const std::vector<RowBlock>& DeepSpaceflightBlocks() {
 const std::vector<RowBlock>& DeepDelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(8)));
-    r.push_back(Row(1, B(33).Over(10)));
-    r.push_back(Row(2, B(20).Times(25)));
-    r.push_back(Row(3, B(35).Times(190).Over(255).Sub(40)));
-    r.push_back(Row(4, B(34).Times(190).Over(255).Sub(40)));
-    r.push_back(Row(5, B(39)));
-    r.push_back(Row(6, B(29).Scale(94.3L).Over(255).Add(10.4L)));
-    r.push_back(Row(7, B(14).Times(5).Over(255)));
-    r.push_back(Row(8, B(13).Times(5).Over(255)));
-    r.push_back(Row(9, B(15)));
-    r.push_back(Row(10, B(22)));
-    r.push_back(Row(11, B(16).Times(5).Over(255)));
-    r.push_back(Row(12, B(27).Times(100).Over(255)));
-    r.push_back(Row(13, B(21).Scale(20.4L).Over(255)));
-    r.push_back(Row(14, B(19).Scale(179.3L).Over(255).Sub(90)));
-    r.push_back(Row(15, B(32).Scale(1.127L).Over(255)));
-    r.push_back(Row(16, W(17)));
-    r.push_back(Row(17, B(28).Times(100).Over(256)));
-    r.push_back(Row(18, B(36).Scale(12.5L)));
-    r.push_back(Row(19, B(37).Over(10)));
-    AddBitRows(r, 20, 43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 27, 44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 34, 45, {0x01, 0x08, 0x10, 0x20, 0x80});
+    AddRun(r, 0, {B(8),
+                  B(33).Over(10),
+                  B(20).Times(25),
+                  B(35).Times(190).Over(255).Sub(40),
+                  B(34).Times(190).Over(255).Sub(40),
+                  B(39),
+                  B(29).Scale(94.3L).Over(255).Add(10.4L),
+                  B(14).Times(5).Over(255),
+                  B(13).Times(5).Over(255),
+                  B(15),
+                  B(22),
+                  B(16).Times(5).Over(255),
+                  B(27).Times(100).Over(255),
+                  B(21).Scale(20.4L).Over(255),
+                  B(19).Scale(179.3L).Over(255).Sub(90),
+                  B(32).Scale(1.127L).Over(255),
+                  W(17),
+                  B(28).Times(100).Over(256),
+                  B(36).Scale(12.5L),
+                  B(37).Over(10),
+                  Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                  Flags(44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                  Flags(45, {0x01, 0x08, 0x10, 0x20, 0x80})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -128,54 +129,54 @@ const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddBitRows(r, 1, 15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 9, 18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
-    AddBitRows(r, 16, 22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 23, 23, {0x10, 0x08, 0x02, 0x01});
-    AddBitRows(r, 27, 24, {0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 32, 25, {0x20, 0x10, 0x02, 0x01});
-    AddBitRows(r, 36, 26, {0x04, 0x02, 0x01});
-    AddBitRows(r, 39, 27, {0x40, 0x20, 0x10, 0x02, 0x01});
-    AddBitRows(r, 44, 28, {0x02, 0x01});
-    AddBitRows(r, 46, 29, {0x40, 0x20, 0x04, 0x02, 0x01});
-    r.push_back(Row(51, B(33).Times(18).Over(255)));
-    r.push_back(Row(52, W(34).Over(4)));
-    r.push_back(Row(53, B(36).Times(10)));
-    r.push_back(Row(54, B(37).Times(10)));
-    r.push_back(Row(55, B(38)));
-    r.push_back(Row(56, SB255(39).Scale(27.45L).Over(128)));
-    r.push_back(Row(57, B(40).Times(5).Over(255)));
-    r.push_back(Row(58, B(41).Minus(41)));
-    r.push_back(Row(59, B(42).Times(5).Over(255)));
-    r.push_back(Row(60, B(43).Minus(41)));
-    r.push_back(Row(61, B(44).Minus(41)));
-    r.push_back(Row(62, B(45).Scale(4.98L).Over(255)));
-    r.push_back(Row(63, W(48).Over(10)));
-    r.push_back(Row(64, B(50).Times(5).Over(255)));
-    r.push_back(Row(65, B(55).Times(5).Over(255)));
-    r.push_back(Row(66, B(56).Times(5).Over(255)));
-    r.push_back(Row(67, B(57).Times(100).Over(256)));
-    r.push_back(Row(68, B(58).Times(5).Over(255)));
-    r.push_back(Row(69, B(59).Times(5).Over(255)));
-    AddRowsAt(r, 70, {60, 61, 62}, B(0).Times(100).Over(256));
-    r.push_back(Row(73, B(63)));
-    r.push_back(Row(74, B(66).Over(10)));
-    r.push_back(Row(75, B(67).Over(10)));
-    r.push_back(Row(76, B(68).Over(2).Sub(64)));
-    r.push_back(Row(77, W(69).Scale(140.51L).Over(65535)));
-    r.push_back(Row(78, W(71).Scale(1280.03L).Over(65535)));
-    r.push_back(Row(79, W(73).Scale(1280.03L).Over(65535)));
-    AddRowsAt(r, 80, {75, 76, 77, 78}, B(0).Scale(191.44L).Over(255));
-    r.push_back(Row(84, B(81).Times(2).Over(255)));
-    r.push_back(Row(85, B(83).Times(5).Over(255)));
-    r.push_back(Row(86, B(84).Times(5).Over(255)));
-    r.push_back(Row(87, W(88).Scale(3072.15L).Over(65535).Sub(1536)));
-    r.push_back(Row(88, W(90).Scale(3072.15L).Over(65535)));
-    r.push_back(Row(89, B(93).Scale(99.65L).Over(255)));
-    r.push_back(Row(90, SB255(94).Scale(99.3L).Over(128)));
-    r.push_back(Row(91, SB255(95).Scale(99.3L).Over(128)));
-    r.push_back(Row(92, B(96).Times(100).Over(256)));
-    r.push_back(Row(93, W(108)));
+    AddRun(r, 1, {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                  Flags(18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01}),
+                  Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                  Flags(23, {0x10, 0x08, 0x02, 0x01}),
+                  Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01}),
+                  Flags(25, {0x20, 0x10, 0x02, 0x01}),
+                  Flags(26, {0x04, 0x02, 0x01}),
+                  Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01}),
+                  Flags(28, {0x02, 0x01}),
+                  Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01}),
+                  B(33).Times(18).Over(255),
+                  W(34).Over(4),
+                  B(36).Times(10),
+                  B(37).Times(10),
+                  B(38),
+                  SB255(39).Scale(27.45L).Over(128),
+                  B(40).Times(5).Over(255),
+                  B(41).Minus(41),
+                  B(42).Times(5).Over(255),
+                  B(43).Minus(41),
+                  B(44).Minus(41),
+                  B(45).Scale(4.98L).Over(255),
+                  W(48).Over(10),
+                  B(50).Times(5).Over(255),
+                  B(55).Times(5).Over(255),
+                  B(56).Times(5).Over(255),
+                  B(57).Times(100).Over(256),
+                  B(58).Times(5).Over(255),
+                  B(59).Times(5).Over(255),
+                  ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
+                  B(63),
+                  B(66).Over(10),
+                  B(67).Over(10),
+                  B(68).Over(2).Sub(64),
+                  W(69).Scale(140.51L).Over(65535),
+                  W(71).Scale(1280.03L).Over(65535),
+                  W(73).Scale(1280.03L).Over(65535),
+                  ForEachPosition({75, 76, 77, 78}, B(0).Scale(191.44L).Over(255)),
+                  B(81).Times(2).Over(255),
+                  B(83).Times(5).Over(255),
+                  B(84).Times(5).Over(255),
+                  W(88).Scale(3072.15L).Over(65535).Sub(1536),
+                  W(90).Scale(3072.15L).Over(65535),
+                  B(93).Scale(99.65L).Over(255),
+                  SB255(94).Scale(99.3L).Over(128),
+                  SB255(95).Scale(99.3L).Over(128),
+                  B(96).Times(100).Over(256),
+                  W(108)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -184,50 +185,48 @@ const std::vector<RowBlock>& Me797Blocks() {
 // Rows 0-40, which both MIT controllers send alike.
 std::vector<RowFormula> MitRows() {
   std::vector<RowFormula> r;
-  r.push_back(Row(0, B(8)));
-  r.push_back(Row(1, B(15).Times(94).Over(255).Add(10.4L)));
-  r.push_back(Row(2, B(15).Times(5).Over(255)));
-  r.push_back(Row(3, B(16).Over(10)));
-  r.push_back(Row(4, B(17).Times(5).Over(255)));
-  r.push_back(Row(5, B(17).Times(94).Over(255).Add(10)));
-  r.push_back(Row(6, B(18).Scale(191.2L).Over(255).Sub(40)));
-  r.push_back(Row(7, B(20).Scale(191.2L).Over(255).Sub(40)));
-  r.push_back(Row(8, B(21).Scale(179.3L).Over(255).Sub(90)));
-  r.push_back(Row(9, B(22).Scale(179.3L).Over(255).Sub(90)));
-  r.push_back(Row(10, B(23).Times(5100).Over(255)));
-  r.push_back(Row(11, B(24).Times(5).Over(255)));
-  AddRowsAt(r, 12, {25, 26, 27, 28}, B(0).Scale(89.3L).Over(255));
-  r.push_back(Row(16, B(29).Times(100).Over(255)));
-  r.push_back(Row(17, B(29).Times(5).Over(255)));
-  r.push_back(Row(18, B(31)));
-  r.push_back(Row(19, W(32)));
-  r.push_back(Row(20, W(34).Scale(524.3L).Over(65535)));
-  r.push_back(Row(21, B(36)));
-  r.push_back(Row(22, B(38).Scale(12.5L)));
-  r.push_back(Row(23, B(39).Scale(1.127L).Over(255)));
-  r.push_back(Row(24, B(39).Times(100).Over(256)));
-  AddRowsAt(r, 25, {40, 41, 42, 43}, B(0));
-  r.push_back(Row(29, B(44).Times(100).Over(256)));
-  r.push_back(Row(30, B(45).Over(10)));
-  r.push_back(Row(31, B(62).Times(94).Over(255).Add(10.4L)));
-  r.push_back(Row(32, W(63)));
-  r.push_back(Row(33, W(69)));
-  r.push_back(Row(34, W(71)));
-  r.push_back(Row(35, B(73).Times(100).Over(256)));
-  r.push_back(Row(36, B(74).Scale(191.2L).Over(255).Sub(40)));
-  r.push_back(Row(37, B(78).Times(94).Over(255).Add(10.4L)));
-  r.push_back(Row(38, B(79)));
-  r.push_back(Row(39, W(80).Times(1222).Over(65535)));
-  r.push_back(Row(40, W(82).Times(34359).Over(65535)));
+  AddRun(r, 0, {B(8),
+                B(15).Times(94).Over(255).Add(10.4L),
+                B(15).Times(5).Over(255),
+                B(16).Over(10),
+                B(17).Times(5).Over(255),
+                B(17).Times(94).Over(255).Add(10),
+                B(18).Scale(191.2L).Over(255).Sub(40),
+                B(20).Scale(191.2L).Over(255).Sub(40),
+                B(21).Scale(179.3L).Over(255).Sub(90),
+                B(22).Scale(179.3L).Over(255).Sub(90),
+                B(23).Times(5100).Over(255),
+                B(24).Times(5).Over(255),
+                ForEachPosition({25, 26, 27, 28}, B(0).Scale(89.3L).Over(255)),
+                B(29).Times(100).Over(255),
+                B(29).Times(5).Over(255),
+                B(31),
+                W(32),
+                W(34).Scale(524.3L).Over(65535),
+                B(36),
+                B(38).Scale(12.5L),
+                B(39).Scale(1.127L).Over(255),
+                B(39).Times(100).Over(256),
+                ForEachPosition({40, 41, 42, 43}, B(0)),
+                B(44).Times(100).Over(256),
+                B(45).Over(10),
+                B(62).Times(94).Over(255).Add(10.4L),
+                W(63),
+                W(69),
+                W(71),
+                B(73).Times(100).Over(256),
+                B(74).Scale(191.2L).Over(255).Sub(40),
+                B(78).Times(94).Over(255).Add(10.4L),
+                B(79),
+                W(80).Times(1222).Over(65535),
+                W(82).Times(34359).Over(65535)});
   return r;
 }
 
 const std::vector<RowBlock>& MitBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r = MitRows();
-    AddBitRows(r, 41, 48, {0x01, 0x02, 0x04, 0x08, 0x10});
-    r.push_back(Row(46, Flag(49, 0x01)));
-    r.push_back(Row(47, Flag(49, 0x02)));
+    AddRun(r, 41, {Flags(48, {0x01, 0x02, 0x04, 0x08, 0x10}), Flag(49, 0x01), Flag(49, 0x02)});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -241,46 +240,46 @@ const std::vector<RowBlock>& Mit2Blocks() {
 const std::vector<RowBlock>& HoverH5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    r.push_back(Row(0, B(19).Scale(94.41L).Over(255).Add(10.35L)));
-    r.push_back(Row(1, B(20).Over(10)));
-    r.push_back(Row(2, B(22).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(3, B(24).Scale(191.2L).Over(255).Sub(40)));
-    r.push_back(Row(4, B(25).Scale(0.703125L).Sub(90)));
-    r.push_back(Row(5, B(27).Times(20)));
-    r.push_back(Row(6, B(31).Times(5).Over(255)));
-    AddRowsAt(r, 7, {32, 33, 34, 35}, B(0).Scale(89.3L).Over(255));
-    r.push_back(Row(11, B(36).Scale(4.98L).Over(255)));
-    r.push_back(Row(12, B(37).Times(100).Over(255)));
-    r.push_back(Row(13, B(38)));
-    r.push_back(Row(14, W(39)));
-    r.push_back(Row(15, W(41).Scale(0.0078125L)));
-    r.push_back(Row(16, B(43)));
-    r.push_back(Row(17, B(45).Scale(12.5L)));
-    r.push_back(Row(18, B(46).Scale(1.127L).Over(255)));
-    r.push_back(Row(19, B(47).Over(128)));
-    r.push_back(Row(20, B(48)));
-    r.push_back(Row(21, B(49).Over(128)));
-    r.push_back(Row(22, B(50)));
-    r.push_back(Row(23, B(51).Times(100).Over(256)));
-    r.push_back(Row(24, B(52).Scale(0.1L)));
-    r.push_back(Row(25, L32(65).Scale(0.1L)));
-    r.push_back(Row(26, B(69).Scale(94.41L).Over(255).Add(10.35L)));
-    r.push_back(Row(27, W(70)));
-    r.push_back(Row(28, B(80).Scale(99.61L).Over(255)));
-    r.push_back(Row(29, B(81).Scale(0.75L).Sub(40)));
-    r.push_back(Row(30, B(86).Scale(0.5L * 3.6L)));
-    r.push_back(Row(31, W(87).Scale(3.98L).Over(255).Add(200)));
-    r.push_back(Row(32, W(89).Scale(133693.44L).Over(255)));
-    r.push_back(Row(33, B(91).Times(4).Over(255).Sub(1.5L)));
-    r.push_back(Row(34, W(93).Scale(1.99L * 3.6L).Over(255)));
-    AddAllBitRows(r, 35, 55);
-    AddBitRows(r, 43, 56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 50, 57, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 57, 58, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-    AddBitRows(r, 64, 62, {0x01, 0x04, 0x10, 0x40});
-    AddBitRows(r, 68, 63, {0x01, 0x02, 0x04, 0x08});
-    AddAllBitRows(r, 72, 59);
-    AddBitRows(r, 80, 63, {0x10, 0x20, 0x40, 0x80});
+    AddRun(r, 0, {B(19).Scale(94.41L).Over(255).Add(10.35L),
+                  B(20).Over(10),
+                  B(22).Scale(191.2L).Over(255).Sub(40),
+                  B(24).Scale(191.2L).Over(255).Sub(40),
+                  B(25).Scale(0.703125L).Sub(90),
+                  B(27).Times(20),
+                  B(31).Times(5).Over(255),
+                  ForEachPosition({32, 33, 34, 35}, B(0).Scale(89.3L).Over(255)),
+                  B(36).Scale(4.98L).Over(255),
+                  B(37).Times(100).Over(255),
+                  B(38),
+                  W(39),
+                  W(41).Scale(0.0078125L),
+                  B(43),
+                  B(45).Scale(12.5L),
+                  B(46).Scale(1.127L).Over(255),
+                  B(47).Over(128),
+                  B(48),
+                  B(49).Over(128),
+                  B(50),
+                  B(51).Times(100).Over(256),
+                  B(52).Scale(0.1L),
+                  L32(65).Scale(0.1L),
+                  B(69).Scale(94.41L).Over(255).Add(10.35L),
+                  W(70),
+                  B(80).Scale(99.61L).Over(255),
+                  B(81).Scale(0.75L).Sub(40),
+                  B(86).Scale(0.5L * 3.6L),
+                  W(87).Scale(3.98L).Over(255).Add(200),
+                  W(89).Scale(133693.44L).Over(255),
+                  B(91).Times(4).Over(255).Sub(1.5L),
+                  W(93).Scale(1.99L * 3.6L).Over(255),
+                  AllFlagsLowestFirst(55),
+                  Flags(56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                  Flags(57, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}),
+                  Flags(58, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                  Flags(62, {0x01, 0x04, 0x10, 0x40}),
+                  Flags(63, {0x01, 0x02, 0x04, 0x08}),
+                  AllFlagsLowestFirst(59),
+                  Flags(63, {0x10, 0x20, 0x40, 0x80})});
     return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
   }();
   return blocks;
@@ -318,12 +317,13 @@ struct AbsByteMap {
 
 std::vector<RowBlock> AbsBlocks(const AbsByteMap& map) {
   std::vector<RowFormula> speeds;
-  AddRowsAt(speeds, 0,
-            {map.wheelSpeeds[0], map.wheelSpeeds[1], map.wheelSpeeds[2], map.wheelSpeeds[3]},
-            W(0).Over(16));
+  AddRun(speeds, 0,
+         {ForEachPosition(
+             {map.wheelSpeeds[0], map.wheelSpeeds[1], map.wheelSpeeds[2], map.wheelSpeeds[3]},
+             W(0).Over(16))});
   std::vector<RowFormula> flags;
-  AddAllBitRows(flags, 5, map.flags);
-  AddBitRows(flags, 13, map.moreFlags, {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80});
+  AddRun(flags, 5, {AllFlagsLowestFirst(map.flags),
+                    Flags(map.moreFlags, {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80})});
   return {Answer61(0x02, std::move(speeds)),
           Answer61(0x03, {Row(4, B(map.pressure).Scale(20.3L).Over(255))}),
           Answer61(0x04, std::move(flags))};
@@ -340,9 +340,9 @@ const std::vector<RowBlock>& HoverH5AbsBlocks() {
 }
 
 const std::vector<RowBlock>& SrsBlocks() {
-  static const std::vector<RowBlock> blocks = {Answer61(
-      0x01, {Row(0, B(2).Times(40).Over(255)), Row(1, B(3).Times(27).Over(255).Add(0.8L)),
-             Row(2, B(5).Scale(7.5L).Over(255)), Row(3, B(6).Scale(7.5L).Over(255))})};
+  static const std::vector<RowBlock> blocks = {
+      Answer61(0x01, Run(0, {B(2).Times(40).Over(255), B(3).Times(27).Over(255).Add(0.8L),
+                             B(5).Scale(7.5L).Over(255), B(6).Scale(7.5L).Over(255)}))};
   return blocks;
 }
 

@@ -87,5 +87,9 @@ inline std::vector<RowFormula> Flags(int k, std::initializer_list<std::uint8_t> 
 inline std::vector<RowFormula> AllFlags(int k) {
   return Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
 }
+// All eight flags of one byte, from the lowest bit up.
+inline std::vector<RowFormula> AllFlagsLowestFirst(int k) {
+  return Flags(k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
+}
 
 }  // namespace kovir

@@ -20,7 +20,8 @@ namespace kovir {
 class RunItems {
  public:
   RunItems(const RowFormula& formula) : items_{formula} {}  // one expression
-  explicit RunItems(std::vector<RowFormula> formulas) : items_(std::move(formulas)) {}
+  // A list of the notation: Flags, AllFlags, ForEachPosition, ...
+  RunItems(std::vector<RowFormula> formulas) : items_(std::move(formulas)) {}
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
 
@@ -104,8 +105,8 @@ inline std::vector<RowFormula>& AddBlock(std::vector<RowBlock>& list, std::uint8
 }
 
 // Answer 62 of one data identifier, no row flagged.
-inline RowBlock Did(std::uint16_t identifier, std::initializer_list<RowFormula> rows) {
-  return RowBlock{0x62, identifier, std::vector<RowFormula>(rows)};
+inline RowBlock Did(std::uint16_t identifier, std::vector<RowFormula> rows) {
+  return RowBlock{0x62, identifier, std::move(rows)};
 }
 
 // A block that flags received every row it writes.

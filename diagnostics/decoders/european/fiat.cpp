@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -15,8 +16,8 @@ namespace {
 // Every parameter has its own local identifier: answer 61 carries it in b1 and the value in b2
 // (high byte) and b3 (low byte). One block per identifier, in the order the decoder tests them.
 // The signed word of 2201 and 2202 is taken less 65534 from 0x8000 up.
-RowBlock Id(std::uint8_t id, std::initializer_list<RowFormula> rows) {
-  return RowBlock{0x61, id, std::vector<RowFormula>(rows)};
+RowBlock Id(std::uint8_t id, std::vector<RowFormula> rows) {
+  return RowBlock{0x61, id, std::move(rows)};
 }
 
 const std::vector<RowBlock>& Engine2200Blocks() {
@@ -34,15 +35,14 @@ const std::vector<RowBlock>& Engine2200Blocks() {
       Id(0x62, {Row(10, W(2).Scale(319.81L).Over(65535))}),
       Id(0x34, {Row(11, B(3).Times(114).Over(255))}),
       Id(0x49, {Row(12, W(2).Scale(174.3L).Over(65535))}),
-      Id(0x43, {Row(13, Flag(2, 0x04)), Row(14, Flag(2, 0x08)), Row(15, Flag(3, 0x01)),
-                Row(16, Flag(3, 0x08)), Row(17, Flag(3, 0x06)), Row(18, Flag(3, 0x20))}),
+      Id(0x43, Run(13, {Flag(2, 0x04), Flag(2, 0x08), Flag(3, 0x01), Flag(3, 0x08), Flag(3, 0x06),
+                        Flag(3, 0x20)})),
       // Rows 25 and 32 both show bit 3 of b3.
       Id(0x01, {Row(19, Flag(3, 0x80)), Row(25, Flag(3, 0x08)), Row(26, Flag(3, 0x10)),
                 Row(27, Flag(3, 0x40)), Row(32, Flag(3, 0x08))}),
       Id(0x4C, {Row(20, Flag(2, 0x02)), Row(29, Flag(3, 0x10)), Row(30, Flag(3, 0x40)),
                 Row(31, Flag(3, 0x08))}),
-      Id(0x4D, {Row(21, Flag(2, 0x04)), Row(22, Flag(2, 0x08)), Row(23, Flag(3, 0x04)),
-                Row(24, Flag(3, 0x08))}),
+      Id(0x4D, Run(21, {Flag(2, 0x04), Flag(2, 0x08), Flag(3, 0x04), Flag(3, 0x08)})),
       Id(0x3B, {Row(28, B(3))}),
   };
   return blocks;
@@ -68,7 +68,7 @@ const std::vector<RowBlock>& Engine2201Blocks() {
       Id(0x46, {Row(15, W(2).Over(1000))}),
       Id(0x54, {Row(16, W(2).Over(1000))}),
       Id(0x55, {Row(17, W(2).Over(1000))}),
-      Id(0x70, {Row(18, Flag(2, 0x01)), Row(19, Flag(2, 0x02))}),
+      Id(0x70, Run(18, {Flag(2, 0x01), Flag(2, 0x02)})),
       Id(0x74, {Row(20, Flag(2, 0x08))}),
   };
   return blocks;
@@ -102,8 +102,8 @@ const std::vector<RowBlock>& Engine2202Blocks() {
       Id(0x42, {Row(23, W(2).Scale(160.2L).Over(65535))}),
       Id(0x43, {Row(24, W(2).Scale(160.2L).Over(65535))}),
       Id(0x44, {Row(25, W(2).Scale(160.2L).Over(65535))}),
-      Id(0x70, {Row(26, Flag(2, 0x01)), Row(27, Flag(2, 0x02))}),
-      Id(0x74, {Row(28, Flag(2, 0x08)), Row(29, Flag(2, 0x02))}),
+      Id(0x70, Run(26, {Flag(2, 0x01), Flag(2, 0x02)})),
+      Id(0x74, Run(28, {Flag(2, 0x08), Flag(2, 0x02)})),
       Id(0x76, {Row(30, Flag(2, 0x08))}),
       Id(0x49, {Row(31, Flag(2, 0x08))}),
       Id(0x4A, {Row(32, Flag(2, 0x02))}),

@@ -425,10 +425,6 @@ RunItems BitsOf3(std::initializer_list<int> bits) {
   return RunItems(std::move(list));
 }
 
-RowBlock Did(std::uint16_t identifier, std::vector<RowFormula> rows) {
-  return RowBlock{0x62, identifier, std::move(rows)};
-}
-
 const std::vector<RowBlock>& ClusterCanV1Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;

@@ -346,9 +346,7 @@ RowBlock AwdBlock(std::int32_t identifier, const std::vector<int>& rows,
                   const std::vector<RowFormula>& values, bool flagged) {
   RowBlock block{0x62, identifier, {}};
   for (std::size_t i = 0; i < values.size() && i < rows.size(); ++i) {
-    RowFormula f = values[i];
-    f.row = static_cast<std::int16_t>(rows[i]);
-    block.rows.push_back(f);
+    block.rows.push_back(Row(rows[i], values[i]));
   }
   if (flagged && !rows.empty()) {
     block.receivedFirst = static_cast<std::int16_t>(*std::min_element(rows.begin(), rows.end()));

@@ -9,6 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -47,33 +48,33 @@ void AddMaskRows(std::vector<RowFormula>& rows, int firstRow, std::initializer_l
 const std::vector<RowBlock>& Engine1900Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r04;
-    AddRowsAt(r04, 8, {4, 5, 6}, B(0).Scale(4.98048L).Over(255));
-    r04.push_back(Row(11, B(2).Scale(4.98048L).Over(255)));
-    r04.push_back(Row(12, B(4).Scale(4.98048L).Over(255)));
-    r04.push_back(Row(13, B(3).Scale(4.98048L).Over(255)));
+    AddRun(r04, 8, {ForEachPosition({4, 5, 6}, B(0).Scale(4.98048L).Over(255)),
+                    B(2).Scale(4.98048L).Over(255),
+                    B(4).Scale(4.98048L).Over(255),
+                    B(3).Scale(4.98048L).Over(255)});
 
     std::vector<RowFormula> r1d;
     AddMaskRows(r1d, 29, {{5, 1}, {2, 8}, {2, 4}, {2, 64}, {2, 16}, {2, 128}, {3, 1}, {2, 2},
                           {5, 2}});
     std::vector<RowFormula> r1e;
-    AddBitRows(r1e, 38, 2, {1, 32, 4, 2, 8});
+    AddRun(r1e, 38, {Flags(2, {1, 32, 4, 2, 8})});
 
     return std::vector<RowBlock>{
-        Block(0x01, {Row(0, W(4).Over(8)), Row(1, B(2).Scale(18.68L).Over(255)),
-                     Row(2, B(6).Scale(1992.19L).Over(255)), Row(3, B(3).Times(2))}),
-        Block(0x02, {Row(4, B(3).Minus(40)), Row(5, B(2).Minus(40))}),
-        Block(0x03, {Row(6, W(2).Scale(0.49L).Over(255)), Row(7, B(6).Scale(159.38L).Over(255))}),
+        Block(0x01, Run(0, {W(4).Over(8), B(2).Scale(18.68L).Over(255),
+                            B(6).Scale(1992.19L).Over(255), B(3).Times(2)})),
+        Block(0x02, Run(4, {B(3).Minus(40), B(2).Minus(40)})),
+        Block(0x03, Run(6, {W(2).Scale(0.49L).Over(255), B(6).Scale(159.38L).Over(255)})),
         Block(0x04, r04),
-        Block(0x05, {Row(14, B(2).Minus(20)), Row(15, B(3).Scale(65.28L).Over(255)),
-                     Row(16, B(5).Minus(20)), Row(17, B(6).Minus(20))}),
-        Block(0x07, {Row(18, B(4).Scale(99.45L).Over(255).Sub(49.92L)),
-                     Row(19, B(6).Scale(99.45L).Over(255).Sub(49.92L)),
-                     Row(20, B(3).Scale(99.45L).Over(255).Sub(49.92L)),
-                     Row(21, B(5).Scale(99.45L).Over(255).Sub(49.92L))}),
-        Block(0x08, {Row(22, B(3).Scale(89.65L).Over(255)), Row(23, B(4).Times(100).Over(255))}),
+        Block(0x05, Run(14, {B(2).Minus(20), B(3).Scale(65.28L).Over(255), B(5).Minus(20),
+                             B(6).Minus(20)})),
+        Block(0x07, Run(18, {B(4).Scale(99.45L).Over(255).Sub(49.92L),
+                             B(6).Scale(99.45L).Over(255).Sub(49.92L),
+                             B(3).Scale(99.45L).Over(255).Sub(49.92L),
+                             B(5).Scale(99.45L).Over(255).Sub(49.92L)})),
+        Block(0x08, Run(22, {B(3).Scale(89.65L).Over(255), B(4).Times(100).Over(255)})),
         Block(0x0F, {Row(24, B(2).Times(100).Over(255))}),
-        Block(0x12, {Row(25, B(4).Times(100).Over(255)), Row(26, W(2).Scale(0.31L).Over(255))}),
-        Block(0x1A, {Row(27, B(3).Times(100).Over(255)), Row(28, B(2).Times(100).Over(255))}),
+        Block(0x12, Run(25, {B(4).Times(100).Over(255), W(2).Scale(0.31L).Over(255)})),
+        Block(0x1A, Run(27, {B(3).Times(100).Over(255), B(2).Times(100).Over(255)})),
         Block(0x1D, r1d),
         Block(0x1E, r1e),
     };
@@ -87,24 +88,20 @@ const std::vector<RowBlock>& Engine1900Blocks() {
 
 const std::vector<RowBlock>& Gearbox1930Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    std::vector<RowFormula> r02 = {Row(2, W(3).Over(2)),
-                                   Row(3, W(5).Over(2)),
-                                   Row(4, B(7).Minus(40)),
-                                   Row(5, B(8).Scale(33.15L).Over(255)),
-                                   Row(6, B(9).Times(714).Over(255)),
-                                   Row(7, B(10).Minus(51))};
-    AddBitRows(r02, 8, 11, {1, 2, 4, 8, 16, 32, 128});
+    std::vector<RowFormula> r02 =
+        Run(2, {W(3).Over(2), W(5).Over(2), B(7).Minus(40), B(8).Scale(33.15L).Over(255),
+                B(9).Times(714).Over(255), B(10).Minus(51)});
+    AddRun(r02, 8, {Flags(11, {1, 2, 4, 8, 16, 32, 128})});
 
     std::vector<RowFormula> r03;
-    AddRowsAt(r03, 15, {2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100));
+    AddRun(r03, 15,
+           {ForEachPosition({2, 3, 4, 5, 6, 7}, B(0).Times(100).Over(255).SubtractedFrom(100))});
 
     std::vector<RowFormula> r04;
-    AddBitRows(r04, 21, 2, {2, 8});
-    AddBitRows(r04, 23, 3, {2, 4, 8, 32, 128});
-    AddAllBitRows(r04, 28, 4);
+    AddRun(r04, 21, {Flags(2, {2, 8}), Flags(3, {2, 4, 8, 32, 128}), AllFlagsLowestFirst(4)});
 
     return std::vector<RowBlock>{
-        Block(0x01, {Row(0, W(2).Over(2)), Row(1, B(4).Scale(4.98048L).Over(255))}),
+        Block(0x01, Run(0, {W(2).Over(2), B(4).Scale(4.98048L).Over(255)})),
         Block(0x02, r02),
         Block(0x03, r03),
         Block(0x04, r04),
@@ -127,17 +124,16 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
     r06.push_back(Row(19, B(4).Plus(1)));
 
     std::vector<RowFormula> r07;
-    AddBitRows(r07, 20, 2, {16, 32, 64, 128, 4, 8, 1, 1});
-    AddBitRows(r07, 28, 4, {1, 16, 64});
+    AddRun(r07, 20, {Flags(2, {16, 32, 64, 128, 4, 8, 1, 1}), Flags(4, {1, 16, 64})});
 
     return std::vector<RowBlock>{
-        Block(0x03, {Row(0, B(15)), Row(1, B(15).Polynomial(Gearbox1931Temperature)),
-                     Row(2, B(15).Polynomial(Gearbox1931SecondTemperature)), Row(3, B(2).Times(32)),
-                     Row(4, B(2).Minus(2).Times(32)), Row(5, B(3).Times(64)),
-                     Row(6, B(3).Minus(2).Times(64)), Row(7, B(6).Over(100))}),
-        Block(0x10, {Row(8, W(30)), Row(9, Triple(29))}),
-        Block(0x05, {Row(10, W(8).Scale(0.001L)), Row(11, W(2).Scale(0.001L)), Row(12, W(8)),
-                     Row(13, W(2)), Row(14, Flag(15, 16)), Row(15, Flag(16, 16))}),
+        Block(0x03, Run(0, {B(15), B(15).Polynomial(Gearbox1931Temperature),
+                            B(15).Polynomial(Gearbox1931SecondTemperature), B(2).Times(32),
+                            B(2).Minus(2).Times(32), B(3).Times(64), B(3).Minus(2).Times(64),
+                            B(6).Over(100)})),
+        Block(0x10, Run(8, {W(30), Triple(29)})),
+        Block(0x05, Run(10, {W(8).Scale(0.001L), W(2).Scale(0.001L), W(8), W(2), Flag(15, 16),
+                             Flag(16, 16)})),
         Block(0x06, r06),
         Block(0x07, r07),
     };
@@ -152,7 +148,7 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
 const std::vector<RowBlock>& Abs1960Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01;
-    AddRowsAt(r01, 0, {2, 4, 6, 8}, W(0).Scale(0.01L));
+    AddRun(r01, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Scale(0.01L))});
     return std::vector<RowBlock>{Block(0x01, r01)};
   }();
   return blocks;
@@ -167,26 +163,24 @@ const std::vector<RowBlock>& Awd1970Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01 = {Row(2, B(7).Scale(3.06L).Over(255)),
                                    Row(3, B(7).Times(3).Over(255)), Row(6, B(2))};
-    AddBitRows(r01, 7, 2, {1, 2, 4});
+    AddRun(r01, 7, {Flags(2, {1, 2, 4})});
 
     std::vector<RowFormula> r07;
-    AddRowsAt(r07, 15, {2, 4, 6, 8}, W(0).Over(2));
-    AddRowsAt(r07, 19, {10, 12, 14, 16}, W(0).Over(100));
+    AddRun(r07, 15, {ForEachPosition({2, 4, 6, 8}, W(0).Over(2)),
+                     ForEachPosition({10, 12, 14, 16}, W(0).Over(100))});
 
     return std::vector<RowBlock>{
-        Block(0x16, {Row(0, B(3).Scale(30.6L).Over(255).Sub(15.24L)),
-                     Row(1, B(3).Minus(128).Over(8))}),
+        Block(0x16, Run(0, {B(3).Scale(30.6L).Over(255).Sub(15.24L), B(3).Minus(128).Over(8)})),
         Block(0x01, r01),
         Block(0x0D, {Row(4, B(11)), Row(5, B(4)), Row(26, Flag(2, 1)), Row(27, Flag(3, 1)),
                      Row(28, B(5).Over(10)), Row(29, Flag(6, 1)), Row(30, Triple(7).Over(10)),
                      Row(31, B(10).Over(2).Sub(40))}),
-        Block(0x04, {Row(10, W(2).Minus(4096).Over(2)), Row(11, W(4).Minus(4096).Over(2)),
-                     Row(12, B(6))}),
-        Block(0x05, {Row(13, B(2).Times(100).Over(256)), Row(14, WL(2))}),
+        Block(0x04, Run(10, {W(2).Minus(4096).Over(2), W(4).Minus(4096).Over(2), B(6)})),
+        Block(0x05, Run(13, {B(2).Times(100).Over(256), WL(2)})),
         Block(0x07, r07),
-        Block(0x0A, {Row(23, W(2).Minus(32768).Over(100)), Row(24, B(4).Minus(128).Over(10)),
-                     Row(25, B(5).Minus(128).Over(10))}),
-        Block(0x13, {Row(32, Flag(2, 1)), Row(33, W(3).Over(64)), Row(34, W(5).Over(64))}),
+        Block(0x0A, Run(23, {W(2).Minus(32768).Over(100), B(4).Minus(128).Over(10),
+                             B(5).Minus(128).Over(10)})),
+        Block(0x13, Run(32, {Flag(2, 1), W(3).Over(64), W(5).Over(64)})),
         Block(0x30, {Row(35, Triple(4).Over(10))}),
     };
   }();

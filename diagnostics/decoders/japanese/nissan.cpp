@@ -42,7 +42,7 @@ std::vector<RowBlock> DataBlocks(std::span<const DataRow> table, bool flagRows) 
       if (b.identifier == entry.identifier) block = &b;
     }
     if (block == nullptr) {
-      block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}, -1, -1});
+      block = &blocks.emplace_back(RowBlock{0x62, entry.identifier, {}});
     }
     block->rows.push_back(entry.formula);
     if (flagRows) {
@@ -274,15 +274,14 @@ std::vector<RowBlock> EngineBlocks(EngineColumn column, bool flagFirstRows) {
     for (RowBlock& block : blocks) {
       if (block.identifier == identifier) return block;
     }
-    blocks.push_back(RowBlock{0x62, identifier, {}, -1, -1});
+    blocks.push_back(RowBlock{0x62, identifier, {}});
     return blocks.back();
   };
   for (const EngineEntry& entry : EngineIdentifiers()) {
     const int first = column == EngineColumn::Row1100 ? entry.row1100 : entry.row1102;
     if (first == NoRow) continue;
     for (int i = 0; i < entry.count; ++i) {
-      RowFormula formula = entry.value;
-      formula.row = static_cast<std::int16_t>(first + i);
+      const RowFormula formula = Row(first + i, entry.value);
       RowBlock& block = blockOf(static_cast<std::uint16_t>(entry.identifier + i));
       block.rows.push_back(formula);
       if (flagFirstRows && formula.row <= 3) {
@@ -340,46 +339,46 @@ const std::vector<RowBlock>& Gearbox1110Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 59};
     auto& r = block01.rows;
-    r.push_back(Row(0, B(31).Plus(-32).Times(5).Over(9)));
-    r.push_back(Row(1, B(18).Scale(0.01L)));
-    r.push_back(Row(2, B(16).Times(32)));
-    r.push_back(Row(3, B(11).Times(20).Over(255)));
-    r.push_back(Row(4, B(10).Times(5).Over(510)));
-    r.push_back(Row(5, B(12)));
-    r.push_back(Row(6, B(4)));
-    r.push_back(Row(7, B(5)));
-    r.push_back(Row(8, B(6).Times(32)));
-    r.push_back(Row(9, B(7).Times(32)));
-    r.push_back(Row(10, B(8).Times(5).Over(255)));
-    r.push_back(Row(11, B(9).Times(5).Over(255)));
-    r.push_back(Row(12, B(14).Times(32)));
-    r.push_back(Row(13, B(15).Times(32)));
-    r.push_back(Row(14, SB255(17)));
-    r.push_back(Row(15, SB255(19).Scale(0.031L)));
-    r.push_back(Row(16, B(20).Times(8).Over(255)));
-    r.push_back(Row(17, B(28).Over(64)));
-    r.push_back(Row(18, B(29).Scale(0.025L)));
-    r.push_back(Row(19, B(30).Scale(0.025L)));
-    r.push_back(Row(20, B(31).Polynomial(Gearbox1110Temperature)));
-    r.push_back(Row(21, B(32).Times(32)));
-    r.push_back(Row(22, B(33).Scale(0.01L)));
-    r.push_back(Row(23, B(34).Plus(-30)));
-    r.push_back(Row(24, B(35).Plus(-30)));
-    r.push_back(Row(25, SB255(36).Scale(0.01L)));
-    r.push_back(Row(26, B(37).Scale(0.025L)));
-    r.push_back(Row(27, B(38).Scale(0.025L)));
+    AddRun(r, 0, {B(31).Plus(-32).Times(5).Over(9),
+                  B(18).Scale(0.01L),
+                  B(16).Times(32),
+                  B(11).Times(20).Over(255),
+                  B(10).Times(5).Over(510),
+                  B(12),
+                  B(4),
+                  B(5),
+                  B(6).Times(32),
+                  B(7).Times(32),
+                  B(8).Times(5).Over(255),
+                  B(9).Times(5).Over(255),
+                  B(14).Times(32),
+                  B(15).Times(32),
+                  SB255(17),
+                  SB255(19).Scale(0.031L),
+                  B(20).Times(8).Over(255),
+                  B(28).Over(64),
+                  B(29).Scale(0.025L),
+                  B(30).Scale(0.025L),
+                  B(31).Polynomial(Gearbox1110Temperature),
+                  B(32).Times(32),
+                  B(33).Scale(0.01L),
+                  B(34).Plus(-30),
+                  B(35).Plus(-30),
+                  SB255(36).Scale(0.01L),
+                  B(37).Scale(0.025L),
+                  B(38).Scale(0.025L)});
     for (int i = 0; i < 6; ++i) r.push_back(Row(28 + i, W(42 + 2 * i).Scale(0.001L)));
-    r.push_back(Row(34, SW(70).Scale(0.01L)));
-    r.push_back(Row(35, B(73).Times(32)));
-    AddAllBitRows(r, 36, 55);
-    AddBitRows(r, 44, 56, {1, 2, 4, 8, 16, 32, 128});
-    AddBitRows(r, 51, 57, {1, 16, 64});
-    AddBitRows(r, 54, 58, {16});
-    r.push_back(Row(55, B(64)));
-    r.push_back(Row(56, B(65).Plus(1)));
-    r.push_back(Row(57, B(67)));
-    AddBitRows(r, 58, 72, {32});
-    r.push_back(Row(59, B(76)));
+    AddRun(r, 34, {SW(70).Scale(0.01L),
+                   B(73).Times(32),
+                   AllFlagsLowestFirst(55),
+                   Flags(56, {1, 2, 4, 8, 16, 32, 128}),
+                   Flags(57, {1, 16, 64}),
+                   Flags(58, {16}),
+                   B(64),
+                   B(65).Plus(1),
+                   B(67),
+                   Flags(72, {32}),
+                   B(76)});
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -393,43 +392,43 @@ const std::vector<RowBlock>& Gearbox1111Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 87};
     auto& r = block01.rows;
-    r.push_back(Row(0, B(4)));
-    r.push_back(Row(1, B(5)));
-    r.push_back(Row(2, B(6).Times(32)));
-    r.push_back(Row(3, B(7).Times(32)));
-    r.push_back(Row(4, B(8).Times(5).Over(255)));
-    r.push_back(Row(5, B(9).Times(5).Over(255)));
-    r.push_back(Row(6, B(10).Times(5).Over(510)));
-    r.push_back(Row(7, B(11).Times(20).Over(255)));
-    r.push_back(Row(8, B(12)));
-    r.push_back(Row(9, B(13)));
-    r.push_back(Row(10, B(14).Times(32)));
-    r.push_back(Row(11, B(15).Times(64)));
-    r.push_back(Row(12, B(16).Times(32)));
-    r.push_back(Row(13, SB255(17)));
-    r.push_back(Row(14, B(18).Over(100)));
-    r.push_back(Row(15, SB255(19).Times(31).Over(1000)));
-    r.push_back(Row(16, B(20).Times(8).Over(255)));
-    r.push_back(Row(17, B(21).Times(8).Over(255)));
-    r.push_back(Row(18, B(22).Times(100).Over(255)));
-    r.push_back(Row(19, B(23).Times(8).Over(255)));
+    AddRun(r, 0, {B(4),
+                  B(5),
+                  B(6).Times(32),
+                  B(7).Times(32),
+                  B(8).Times(5).Over(255),
+                  B(9).Times(5).Over(255),
+                  B(10).Times(5).Over(510),
+                  B(11).Times(20).Over(255),
+                  B(12),
+                  B(13),
+                  B(14).Times(32),
+                  B(15).Times(64),
+                  B(16).Times(32),
+                  SB255(17),
+                  B(18).Over(100),
+                  SB255(19).Times(31).Over(1000),
+                  B(20).Times(8).Over(255),
+                  B(21).Times(8).Over(255),
+                  B(22).Times(100).Over(255),
+                  B(23).Times(8).Over(255)});
     for (int i = 0; i < 4; ++i) {
       r.push_back(Row(20 + i, SB255(24 + i).Times(64).Over(10)));
     }
-    r.push_back(Row(24, B(28).Over(64)));
-    r.push_back(Row(25, B(29).Times(25).Over(1000)));
-    r.push_back(Row(26, B(30).Times(25).Over(1000)));
-    r.push_back(Row(27, B(31)));
-    r.push_back(Row(28, B(32).Times(32)));
-    r.push_back(Row(29, B(33).Over(100)));
-    r.push_back(Row(30, SB255(34).Plus(-30)));
-    r.push_back(Row(31, SB255(35).Plus(-30)));
-    r.push_back(Row(32, SB255(36).Over(100)));
-    r.push_back(Row(33, B(37).Times(25).Over(1000)));
-    r.push_back(Row(34, B(38).Times(25).Over(1000)));
-    r.push_back(Row(35, SB255(39).Times(2).Add(-100)));
-    r.push_back(Row(36, SB255(40).Times(2).Add(-100)));
-    r.push_back(Row(37, B(41).Times(50)));
+    AddRun(r, 24, {B(28).Over(64),
+                   B(29).Times(25).Over(1000),
+                   B(30).Times(25).Over(1000),
+                   B(31),
+                   B(32).Times(32),
+                   B(33).Over(100),
+                   SB255(34).Plus(-30),
+                   SB255(35).Plus(-30),
+                   SB255(36).Over(100),
+                   B(37).Times(25).Over(1000),
+                   B(38).Times(25).Over(1000),
+                   SB255(39).Times(2).Add(-100),
+                   SB255(40).Times(2).Add(-100),
+                   B(41).Times(50)});
     for (int i = 0; i < 6; ++i) r.push_back(Row(38 + i, W(42 + 2 * i).Over(1000)));
     AddBitsOf(r, 44, 55, {7, 6, 5, 4, 3, 2, 1, 0});
     AddBitsOf(r, 52, 56, {7, 5, 4, 3, 2, 1, 0});
@@ -440,25 +439,22 @@ const std::vector<RowBlock>& Gearbox1111Blocks() {
     AddBitsOf(r, 75, 61, {3, 2, 1, 0});
     AddBitsOf(r, 79, 62, {4, 1, 0});
     AddBitsOf(r, 82, 63, {4, 1});
-    r.push_back(Row(84, B(64)));
-    r.push_back(Row(85, B(65)));
-    r.push_back(Row(86, B(66)));
-    r.push_back(Row(87, B(68)));
+    AddRun(r, 84, {B(64), B(65), B(66), B(68)});
 
     RowBlock block02{0x61, 0x02, {}, 88, 109};
     auto& r2 = block02.rows;
     for (int i = 0; i < 6; ++i) r2.push_back(Row(88 + i, W(2 + 2 * i)));
     for (int i = 0; i < 6; ++i) r2.push_back(Row(94 + i, SW(14 + 2 * i)));
-    r2.push_back(Row(100, B(26)));
-    r2.push_back(Row(101, B(27)));
-    r2.push_back(Row(102, B(28)));
-    r2.push_back(Row(103, SB255(29)));
-    r2.push_back(Row(104, SB255(30)));
-    r2.push_back(Row(105, SB255(31)));
-    r2.push_back(Row(106, SW(32)));
-    r2.push_back(Row(107, SW(34)));
-    r2.push_back(Row(108, B(36)));
-    r2.push_back(Row(109, SB255(37)));
+    AddRun(r2, 100, {B(26),
+                     B(27),
+                     B(28),
+                     SB255(29),
+                     SB255(30),
+                     SB255(31),
+                     SW(32),
+                     SW(34),
+                     B(36),
+                     SB255(37)});
     return std::vector<RowBlock>{block01, block02};
   }();
   return blocks;
@@ -485,25 +481,25 @@ const std::vector<RowBlock>& Steering1142Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 18};
     auto& r = block01.rows;
-    r.push_back(Row(0, W(2).Over(256)));
-    r.push_back(Row(1, SB255(4).Over(10)));
-    r.push_back(Row(2, SW(5).Over(10)));
-    r.push_back(Row(3, SW(7).Over(10)));
-    r.push_back(Row(4, SB255(9)));
-    r.push_back(Row(5, SB255(10)));
-    r.push_back(Row(6, SB255(11).Over(10)));
-    r.push_back(Row(7, B(12).Plus(-50)));
-    r.push_back(Row(8, B(13)));
-    r.push_back(Row(9, W(14).Over(100)));
-    r.push_back(Row(10, Bit(16, 7)));
-    r.push_back(Row(11, Bit(16, 6)));
-    r.push_back(Row(12, B(16).ShiftMask(5, 3)));
-    r.push_back(Row(13, B(16).ShiftMask(3, 3)));
-    r.push_back(Row(14, B(16).ShiftMask(1, 3)));
-    r.push_back(Row(15, SB255(17)));
-    r.push_back(Row(16, SB255(18).Over(10)));
-    r.push_back(Row(17, B(19).Plus(-50)));
-    r.push_back(Row(18, B(20)));
+    AddRun(r, 0, {W(2).Over(256),
+                  SB255(4).Over(10),
+                  SW(5).Over(10),
+                  SW(7).Over(10),
+                  SB255(9),
+                  SB255(10),
+                  SB255(11).Over(10),
+                  B(12).Plus(-50),
+                  B(13),
+                  W(14).Over(100),
+                  Bit(16, 7),
+                  Bit(16, 6),
+                  B(16).ShiftMask(5, 3),
+                  B(16).ShiftMask(3, 3),
+                  B(16).ShiftMask(1, 3),
+                  SB255(17),
+                  SB255(18).Over(10),
+                  B(19).Plus(-50),
+                  B(20)});
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -543,32 +539,32 @@ const std::vector<RowBlock>& Steering1141Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, -1, -1};
     auto& r = block01.rows;
-    r.push_back(Row(0, W(2).Over(256)));
-    r.push_back(Row(1, SB255(4).Over(10)));
-    r.push_back(Row(2, W(5)));
-    r.push_back(Row(3, W(7)));
-    r.push_back(Row(4, SB255(9)));
-    r.push_back(Row(5, SB255(10)));
-    r.push_back(Row(6, B(11).Over(10)));
-    r.push_back(Row(7, B(12).Plus(-50)));
-    r.push_back(Row(8, B(13)));
-    r.push_back(Row(9, W(14).Over(100)));
-    r.push_back(Row(10, Bit(16, 7)));
-    r.push_back(Row(11, B(16).ShiftMask(5, 3)));
-    r.push_back(Row(12, Bit(21, 7)));
-    r.push_back(Row(13, Bit(20, 7)));
-    r.push_back(Row(14, B(16).ShiftMask(5, 3)));
-    r.push_back(Row(15, Bit(22, 7)));
-    r.push_back(Row(16, Bit(22, 4)));
-    r.push_back(Row(17, Bit(22, 3)));
-    r.push_back(Row(18, B(22).ShiftMask(2, 3)));
-    r.push_back(Row(19, Bit(22, 0)));
-    r.push_back(Row(20, SW(23).Times(155).Over(10000)));
-    r.push_back(Row(21, SW(25).Times(155).Over(10000)));
-    r.push_back(Row(22, Bit(19, 7)));
-    r.push_back(Row(23, B(19).ShiftMask(5, 3)));
-    r.push_back(Row(24, B(20).ShiftMask(6, 3)));
-    r.push_back(Row(25, B(20).ShiftMask(4, 7)));
+    AddRun(r, 0, {W(2).Over(256),
+                  SB255(4).Over(10),
+                  W(5),
+                  W(7),
+                  SB255(9),
+                  SB255(10),
+                  B(11).Over(10),
+                  B(12).Plus(-50),
+                  B(13),
+                  W(14).Over(100),
+                  Bit(16, 7),
+                  B(16).ShiftMask(5, 3),
+                  Bit(21, 7),
+                  Bit(20, 7),
+                  B(16).ShiftMask(5, 3),
+                  Bit(22, 7),
+                  Bit(22, 4),
+                  Bit(22, 3),
+                  B(22).ShiftMask(2, 3),
+                  Bit(22, 0),
+                  SW(23).Times(155).Over(10000),
+                  SW(25).Times(155).Over(10000),
+                  Bit(19, 7),
+                  B(19).ShiftMask(5, 3),
+                  B(20).ShiftMask(6, 3),
+                  B(20).ShiftMask(4, 7)});
 
     // Rows 26-169: the tail of a group before the answer's data, seven whole groups, and the
     // head of a last group; nothing from byte 130 on.
@@ -615,17 +611,17 @@ const std::vector<RowBlock>& Awd1150Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 10};
     auto& r = block01.rows;
-    r.push_back(Row(0, B(2).Times(12).Over(100)));
-    r.push_back(Row(1, B(5)));
-    r.push_back(Row(2, B(6)));
-    r.push_back(Row(3, B(29).ShiftMask(6, 3)));
-    r.push_back(Row(4, W(21).Over(256)));
-    r.push_back(Row(5, W(23).Over(256)));
-    r.push_back(Row(6, B(3)));
-    r.push_back(Row(7, B(4)));
-    r.push_back(Row(8, B(7)));
-    r.push_back(Row(9, B(8)));
-    r.push_back(Row(10, B(9)));
+    AddRun(r, 0, {B(2).Times(12).Over(100),
+                  B(5),
+                  B(6),
+                  B(29).ShiftMask(6, 3),
+                  W(21).Over(256),
+                  W(23).Over(256),
+                  B(3),
+                  B(4),
+                  B(7),
+                  B(8),
+                  B(9)});
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -635,26 +631,25 @@ const std::vector<RowBlock>& Awd1151Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block01{0x61, 0x01, {}, 0, 36};
     auto& r = block01.rows;
-    r.push_back(Row(0, B(2).Times(12).Over(100)));
-    r.push_back(Row(1, B(3).Over(2)));
-    r.push_back(Row(2, B(4).Over(250)));
-    r.push_back(Row(3, B(5)));
-    r.push_back(Row(4, B(6)));
-    r.push_back(Row(5, B(7).Times(100).Over(255)));
-    r.push_back(Row(6, B(8).Times(2)));
-    r.push_back(Row(7, B(9).Times(5)));
-    r.push_back(Row(8, B(10).Over(50)));
+    AddRun(r, 0, {B(2).Times(12).Over(100),
+                  B(3).Over(2),
+                  B(4).Over(250),
+                  B(5),
+                  B(6),
+                  B(7).Times(100).Over(255),
+                  B(8).Times(2),
+                  B(9).Times(5),
+                  B(10).Over(50)});
     for (int i = 0; i < 8; ++i) r.push_back(Row(9 + i, W(11 + 2 * i).Over(256)));
     AddBitsOf(r, 17, 27, {4, 5});
     AddBitsOf(r, 19, 28, {2, 3});
-    r.push_back(Row(21, B(29).ShiftMask(1, 3)));
-    r.push_back(Row(22, B(29).ShiftMask(3, 3)));
-    r.push_back(Row(23, B(29).ShiftMask(5, 3)));
-    r.push_back(Row(24, Bit(29, 6)));
+    AddRun(r, 21, {B(29).ShiftMask(1, 3),
+                   B(29).ShiftMask(3, 3),
+                   B(29).ShiftMask(5, 3),
+                   Bit(29, 6)});
     AddBitsOf(r, 25, 30, {0, 1, 2, 3, 4, 5, 6, 7});
     AddBitsOf(r, 33, 31, {0, 1});
-    r.push_back(Row(35, B(31).ShiftMask(3, 3)));
-    r.push_back(Row(36, Bit(31, 4)));
+    AddRun(r, 35, {B(31).ShiftMask(3, 3), Bit(31, 4)});
     return std::vector<RowBlock>{block01};
   }();
   return blocks;
@@ -916,7 +911,7 @@ std::vector<RowBlock> FieldBlocks(std::span<const ValueLine> lines, Flagging fla
     for (auto& [identifier, rows] : LineRows(line)) {
       if (blocks.empty() || blocks.back().service != line.service ||
           blocks.back().identifier != identifier) {
-        blocks.push_back(RowBlock{line.service, identifier, {}, -1, -1});
+        blocks.push_back(RowBlock{line.service, identifier, {}});
       }
       RowBlock& block = blocks.back();
       for (const RowFormula& formula : rows) {

@@ -8,6 +8,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -148,18 +149,18 @@ const std::vector<RowBlock>& AutomaticBlocks() {
         Row(8, B(13).Scale(4.98L).Over(255)),
         Row(9, B(14).Times(1275).Over(255)),
     };
-    AddBitRows(rows, 10, 15, {0x01, 0x02, 0x04, 0x08});
-    AddBitRows(rows, 14, 16, {0x01, 0x02, 0x04, 0x08});
-    rows.push_back(Row(18, B(17)));
-    rows.push_back(Row(19, B(18).Masked(0x03)));
-    rows.push_back(Row(20, B(19).Masked(0x07)));
-    rows.push_back(Row(21, Flag(20, 0x01)));
-    rows.push_back(Row(22, B(21).Masked(0x07)));
-    rows.push_back(Row(23, B(22).Times(8).Over(255)));
-    rows.push_back(Row(24, B(23).Times(6375).Over(255).Sub(3200)));
-    AddBitRows(rows, 25, 24, {0x01, 0x02});
-    AddBitRows(rows, 27, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
-    AddRowsAt(rows, 32, {26, 27, 28}, B(0).Times(512).Over(256).Sub(100));
+    AddRun(rows, 10, {Flags(15, {0x01, 0x02, 0x04, 0x08}),
+                      Flags(16, {0x01, 0x02, 0x04, 0x08}),
+                      B(17),
+                      B(18).Masked(0x03),
+                      B(19).Masked(0x07),
+                      Flag(20, 0x01),
+                      B(21).Masked(0x07),
+                      B(22).Times(8).Over(255),
+                      B(23).Times(6375).Over(255).Sub(3200),
+                      Flags(24, {0x01, 0x02}),
+                      Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10}),
+                      ForEachPosition({26, 27, 28}, B(0).Times(512).Over(256).Sub(100))});
     return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(rows)}};
   }();
   return blocks;
@@ -173,9 +174,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
 void AddIdentifiers(std::vector<RowBlock>& blocks, std::int32_t first, std::int32_t last, int row,
                     const RowFormula& formula) {
   for (std::int32_t identifier = first; identifier <= last; ++identifier) {
-    RowFormula value = formula;
-    value.row = static_cast<std::int16_t>(row++);
-    blocks.push_back(RowBlock{0x62, identifier, {value}});
+    blocks.push_back(RowBlock{0x62, identifier, {Row(row++, formula)}});
   }
 }
 void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
@@ -186,7 +185,7 @@ void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int r
 void AddFlags(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
               std::initializer_list<std::uint8_t> masks) {
   RowBlock block{0x62, identifier, {}};
-  AddBitRows(block.rows, row, 3, masks);
+  AddRun(block.rows, row, {Flags(3, masks)});
   blocks.push_back(std::move(block));
 }
 

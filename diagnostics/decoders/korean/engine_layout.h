@@ -46,10 +46,7 @@ std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, 
     for (const LayoutLine<Decoders>& line : layout) {
       if (line.localId != localId || line.rows[decoder] == No) continue;
       int row = line.rows[decoder];
-      for (RowFormula value : line.values) {
-        value.row = static_cast<std::int16_t>(row++);
-        block.rows.push_back(value);
-      }
+      for (const RowFormula& value : line.values) block.rows.push_back(Row(row++, value));
     }
     if (!block.rows.empty()) blocks.push_back(std::move(block));
   }

@@ -65,9 +65,7 @@ std::vector<std::vector<RowBlock>> MemberBlocks(std::uint8_t localId,
     RowBlock block{0x61, localId, {}};
     for (const MemberLine<Members>& line : lines) {
       if (!line.values[member]) continue;
-      RowFormula value = *line.values[member];
-      value.row = static_cast<std::int16_t>(line.row);
-      block.rows.push_back(value);
+      block.rows.push_back(Row(line.row, *line.values[member]));
     }
     family.push_back({std::move(block)});
   }
@@ -380,10 +378,7 @@ std::vector<RowBlock> SteeringLayoutA(const SteeringMember& member) {
   values.insert(values.end(), member.rows13.begin(), member.rows13.end());
   RowBlock block{0x61, 0x01, {}};
   int row = 0;
-  for (RowFormula value : values) {
-    value.row = static_cast<std::int16_t>(row++);
-    block.rows.push_back(value);
-  }
+  for (const RowFormula& value : values) block.rows.push_back(Row(row++, value));
   return {std::move(block)};
 }
 

@@ -4,6 +4,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -22,7 +23,7 @@ RowBlock Id(std::int32_t identifier, std::vector<RowFormula> rows) {
 
 std::vector<RowFormula> FlagRows(int firstRow, std::initializer_list<std::uint8_t> masks) {
   std::vector<RowFormula> rows;
-  AddBitRows(rows, firstRow, 3, masks);
+  AddRun(rows, firstRow, {Flags(3, masks)});
   return rows;
 }
 

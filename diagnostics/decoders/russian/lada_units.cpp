@@ -9,6 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/russian/lada_blocks.h"
@@ -40,18 +41,16 @@ std::uint8_t Carried(const Answer& answer, std::size_t k) {
 RowBlock HeaterBlock(std::int32_t type) {
   RowBlock block{0x61, 0x01, {}, 0, 13};
   auto& r = block.rows;
-  AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
-  r.push_back(Row(4, B(2).Field(0xF0, 4)));
-  AddBitRows(r, 5, 3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40});
-  r.push_back(Row(12, P7(4).Minus(50)));
-  r.push_back(Row(13, P7(6)));
+  AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
+                B(2).Field(0xF0, 4),
+                Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+                P7(4).Minus(50),
+                P7(6)});
   if (type == 121) {
-    r.push_back(Row(14, WL(8).Over(10)));
-    AddBitRows(r, 15, 10, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(r, 14, {WL(8).Over(10), Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
     block.receivedLast = 19;
   } else if (type == 122) {
-    r.push_back(Row(14, WL(12)));
-    r.push_back(Row(15, B(11).Masked(0x0F)));
+    AddRun(r, 14, {WL(12), B(11).Masked(0x0F)});
     block.receivedLast = 15;
   }
   return block;
@@ -76,28 +75,28 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 30};
     auto& r = block.rows;
-    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04, 0x08});
-    AddBitRows(r, 4, 3, {0x01, 0x02, 0x20, 0x80});
-    r.push_back(Row(8, WL(4)));
-    r.push_back(Row(9, WL(8).Over(10)));
-    AddBitRows(r, 10, 10, {0x01, 0x04, 0x08});
-    r.push_back(Row(13, WL(12)));
-    r.push_back(Row(14, B(11)));
-    r.push_back(Row(15, B(14)));
-    r.push_back(Row(16, B(15)));
-    r.push_back(Row(17, B(16).Over(10)));
-    r.push_back(Row(18, WL(17).Over(10)));
-    r.push_back(Row(19, WL(19).Over(10)));
-    r.push_back(Row(20, WL(21).Over(10)));
-    AddBitRows(r, 21, 23, {0x01, 0x04});
-    r.push_back(Row(23, WL(24)));
-    r.push_back(Row(24, WL(26)));
-    r.push_back(Row(25, WL(28)));
-    r.push_back(Row(26, B(30)));
-    r.push_back(Row(27, WL(31).Over(100)));
-    r.push_back(Row(28, B(33).Over(2)));
-    r.push_back(Row(29, B(34).Over(10)));
-    r.push_back(Row(30, B(35)));
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
+                  Flags(3, {0x01, 0x02, 0x20, 0x80}),
+                  WL(4),
+                  WL(8).Over(10),
+                  Flags(10, {0x01, 0x04, 0x08}),
+                  WL(12),
+                  B(11),
+                  B(14),
+                  B(15),
+                  B(16).Over(10),
+                  WL(17).Over(10),
+                  WL(19).Over(10),
+                  WL(21).Over(10),
+                  Flags(23, {0x01, 0x04}),
+                  WL(24),
+                  WL(26),
+                  WL(28),
+                  B(30),
+                  WL(31).Over(100),
+                  B(33).Over(2),
+                  B(34).Over(10),
+                  B(35)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -107,21 +106,21 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 24};
     auto& r = block.rows;
-    AddBitRows(r, 0, 2, {0x01, 0x02, 0x04});
-    AddBitRows(r, 3, 3, {0x01, 0x02, 0x80});
-    r.push_back(Row(6, WL(8).Over(10)));
-    AddBitRows(r, 7, 10, {0x01, 0x04, 0x08});
-    r.push_back(Row(10, B(11)));
-    r.push_back(Row(11, B(14)));
-    r.push_back(Row(12, B(15)));
-    r.push_back(Row(13, WL(17).Over(10)));
-    r.push_back(Row(14, WL(19).Over(10)));
-    AddBitRows(r, 15, 23, {0x04, 0x10, 0x20, 0x40, 0x80});
-    r.push_back(Row(20, B(30)));
-    r.push_back(Row(21, WL(31).Over(100)));
-    r.push_back(Row(22, B(33).Over(2)));
-    r.push_back(Row(23, WL(36).Over(100)));
-    r.push_back(Row(24, WL(38).Over(100)));
+    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04}),
+                  Flags(3, {0x01, 0x02, 0x80}),
+                  WL(8).Over(10),
+                  Flags(10, {0x01, 0x04, 0x08}),
+                  B(11),
+                  B(14),
+                  B(15),
+                  WL(17).Over(10),
+                  WL(19).Over(10),
+                  Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80}),
+                  B(30),
+                  WL(31).Over(100),
+                  B(33).Over(2),
+                  WL(36).Over(100),
+                  WL(38).Over(100)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -131,19 +130,19 @@ const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 12);
     auto& r = block.rows;
-    r.push_back(Row(0, B(3).Over(2).Sub(40)));
-    r.push_back(Row(1, B(4).Over(2).Sub(40)));
-    r.push_back(Row(2, B(5).Over(2).Sub(40)));
-    r.push_back(Row(3, B(7)));
-    r.push_back(Row(4, B(8)));
-    r.push_back(Row(5, B(10)));
-    r.push_back(Row(6, B(11)));
-    r.push_back(Row(7, B(12).Minus(40)));
-    r.push_back(Row(8, B(13)));
-    r.push_back(Row(9, B(14)));
-    r.push_back(Row(10, B(15)));
-    r.push_back(Row(11, Flag(9, 0x01)));
-    r.push_back(Row(12, Flag(16, 0x01)));
+    AddRun(r, 0, {B(3).Over(2).Sub(40),
+                  B(4).Over(2).Sub(40),
+                  B(5).Over(2).Sub(40),
+                  B(7),
+                  B(8),
+                  B(10),
+                  B(11),
+                  B(12).Minus(40),
+                  B(13),
+                  B(14),
+                  B(15),
+                  Flag(9, 0x01),
+                  Flag(16, 0x01)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -159,8 +158,8 @@ constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
 const std::vector<RowBlock>& Aps4ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
-    AddBitRows(block23.rows, 1, 2, {0x10, 0x08, 0x04, 0x02});
-    return std::vector<RowBlock>{block23, RowBlock{0x70, 0x64, {Row(5, B(3))}, 5, 5}};
+    AddRun(block23.rows, 1, {Flags(2, {0x10, 0x08, 0x04, 0x02})});
+    return std::vector<RowBlock>{block23, Flagged(0x70, 0x64, {Row(5, B(3))})};
   }();
   return blocks;
 }
@@ -173,13 +172,14 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block23{0x61, 0x23, {}, 0, 23};
     for (int k = 2; k <= 4; ++k) {
-      AddBitRows(block23.rows, (k - 2) * 8, k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+      AddRun(block23.rows, (k - 2) * 8,
+             {Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     }
     std::vector<RowBlock> list{block23};
     const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
                                                    {0x50, 27}, {0x66, 28}, {0x67, 29}};
     for (const auto& [identifier, row] : inputs) {
-      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}, -1, -1});
+      list.push_back(RowBlock{0x70, identifier, {Row(row, B(3))}});
     }
     return list;
   }();
@@ -190,19 +190,19 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block26{0x61, 0x26, {}, 0, 36};
     auto& r = block26.rows;
-    AddAllBitRows(r, 0, 2);
-    AddAllBitRows(r, 8, 3);
-    AddBitRows(r, 16, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 22, 5, {0x04, 0x40, 0x80});
-    AddBitRows(r, 25, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 31, 7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80});
+    AddRun(r, 0, {AllFlagsLowestFirst(2),
+                  AllFlagsLowestFirst(3),
+                  Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(5, {0x04, 0x40, 0x80}),
+                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
     // Rows 37-45 lie past the type's parameter count: kept, never shown.
     RowBlock block23{0x61, 0x23, {}, 37, 45};
     auto& s = block23.rows;
-    AddBitRows(s, 37, 2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    s.push_back(Row(43, B(3).Masked(0x07)));
-    s.push_back(Row(44, B(3).Field(0x18, 3)));
-    s.push_back(Row(45, B(3).Field(0xE0, 5)));
+    AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                   B(3).Masked(0x07),
+                   B(3).Field(0x18, 3),
+                   B(3).Field(0xE0, 5)});
     return std::vector<RowBlock>{block26, block23};
   }();
   return blocks;
@@ -268,20 +268,20 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
-    r.push_back(Row(0, Flag(2, 0x01)));
-    r.push_back(Row(1, B(2).Field(0x06, 1)));
-    AddBitRows(r, 2, 2, {0x08, 0x10});
-    AddBitRows(r, 4, 2, {0x40, 0x80});
+    AddRun(r, 0, {Flag(2, 0x01),
+                  B(2).Field(0x06, 1),
+                  Flags(2, {0x08, 0x10}),
+                  Flags(2, {0x40, 0x80})});
     for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
     RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
-    AddBitRows(block35.rows, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(block35.rows, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     block35.rows.push_back(Row(22, B(4)));
     block35.rows.push_back(Row(23, B(5)));
     block35.rows.push_back(Row(24, B(6)));
     // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
     RowBlock block71{0x71, 0x10, {}, 25, 39};
-    AddBitRows(block71.rows, 25, 2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(block71.rows, 33, 3, {0x01, 0x02, 0x03, 0x08, 0x10});
+    AddRun(block71.rows, 25, {Flags(2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(block71.rows, 33, {Flags(3, {0x01, 0x02, 0x03, 0x08, 0x10})});
     block71.rows.push_back(Row(38, B(4)));
     block71.rows.push_back(Row(39, B(5).Scale(0.08L)));
     return std::vector<RowBlock>{block30, block35, block71};
@@ -292,16 +292,16 @@ const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
 const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block33{0x61, 0x33, {B(4)}, 0, 4};
-    AddBitRows(block33.rows, 1, 5, {0x80, 0x40, 0x20, 0x04});
+    AddRun(block33.rows, 1, {Flags(5, {0x80, 0x40, 0x20, 0x04})});
     RowBlock block34{0x61, 0x34, {}, 5, 17};
-    AddBitRows(block34.rows, 5, 2, {0x01, 0x02, 0x04, 0x08, 0x10});
+    AddRun(block34.rows, 5, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10})});
     block34.rows.push_back(Row(10, Flag(3, 0x40)));
-    AddBitRows(block34.rows, 11, 4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+    AddRun(block34.rows, 11, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
     block34.rows.push_back(Row(17, B(5).Scale(0.08L)));
     RowBlock block35{0x61, 0x35, {}, 18, 29};
-    AddBitRows(block35.rows, 18, 2, {0x80, 0x40, 0x20, 0x10});
+    AddRun(block35.rows, 18, {Flags(2, {0x80, 0x40, 0x20, 0x10})});
     block35.rows.push_back(Row(22, B(2).Masked(0x0F)));
-    AddBitRows(block35.rows, 23, 3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
+    AddRun(block35.rows, 23, {Flags(3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     block35.rows.push_back(Row(29, B(4)));
     return std::vector<RowBlock>{block33, block34, block35};
   }();
@@ -326,15 +326,15 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 86};
     auto& r = block.rows;
-    for (int j = 0; j < 8; ++j) AddAllBitRows(r, 8 * j, 2 + j);
-    AddBitRows(r, 64, 10, {0x01, 0x02});
-    AddAllBitRows(r, 66, 11);
-    r.push_back(Row(74, B(12)));
-    r.push_back(Row(75, B(13)));
-    r.push_back(Row(76, B(14)));
-    AddAllBitRows(r, 77, 15);
-    r.push_back(Row(85, B(16).Scale(0.0906L)));
-    r.push_back(Row(86, B(17)));
+    for (int j = 0; j < 8; ++j) AddRun(r, 8 * j, {AllFlagsLowestFirst(2 + j)});
+    AddRun(r, 64, {Flags(10, {0x01, 0x02}),
+                   AllFlagsLowestFirst(11),
+                   B(12),
+                   B(13),
+                   B(14),
+                   AllFlagsLowestFirst(15),
+                   B(16).Scale(0.0906L),
+                   B(17)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -344,16 +344,16 @@ const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block = LowByteBlock(0x01, 0, 44);
     auto& r = block.rows;
-    AddAllBitRows(r, 0, 6);
-    AddAllBitRows(r, 8, 7);
-    AddAllBitRows(r, 16, 8);
-    AddAllBitRows(r, 24, 12);
-    AddAllBitRows(r, 32, 13);
-    r.push_back(Row(40, W(14).Times(23).Over(1000)));
-    r.push_back(Row(41, B(4)));
-    r.push_back(Row(42, B(9)));
-    r.push_back(Row(43, B(10)));
-    r.push_back(Row(44, B(11)));
+    AddRun(r, 0, {AllFlagsLowestFirst(6),
+                  AllFlagsLowestFirst(7),
+                  AllFlagsLowestFirst(8),
+                  AllFlagsLowestFirst(12),
+                  AllFlagsLowestFirst(13),
+                  W(14).Times(23).Over(1000),
+                  B(4),
+                  B(9),
+                  B(10),
+                  B(11)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -363,11 +363,11 @@ const std::vector<RowBlock>& PrioraBusoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x26, {}, 0, 20};
     auto& r = block.rows;
-    AddBitRows(r, 0, 4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80});
-    AddBitRows(r, 7, 5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    AddBitRows(r, 13, 6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-    r.push_back(Row(19, B(7)));
-    r.push_back(Row(20, B(8)));
+    AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
+                  Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+                  B(7),
+                  B(8)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -492,7 +492,7 @@ RowBlock SteeringBlock(std::int32_t type) {
   const std::size_t column = static_cast<std::size_t>(type - 150);
   RowBlock block{0x61, 0x01, {}, 0, 17};
   for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
-  AddBitRows(block.rows, 12, type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
+  AddRun(block.rows, 12, {Flags(type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
   if (type == 152) {
     block.rows.push_back(Row(18, W(7).Over(1000)));
     block.receivedLast = 18;
@@ -521,13 +521,10 @@ const std::vector<RowBlock>& EpsKemzBlocks() {
 }
 
 const std::vector<RowBlock>& EpsMandoBlocks() {
-  static const std::vector<RowBlock> blocks = {RowBlock{
-      0x61,
-      0xC2,
-      {Row(0, B(2).Scale(0.118L)), Row(1, B(3).Minus(128).Scale(0.3L)), Row(2, B(4).Scale(0.3L)),
-       Row(3, B(5)), Row(4, B(6).Times(20)), Row(5, B(7).Scale(0.3L))},
-      0,
-      5}};
+  static const std::vector<RowBlock> blocks = {
+      Flagged(0x61, 0xC2,
+              Run(0, {B(2).Scale(0.118L), B(3).Minus(128).Scale(0.3L), B(4).Scale(0.3L), B(5),
+                      B(6).Times(20), B(7).Scale(0.3L)}))};
   return blocks;
 }
 
@@ -539,12 +536,12 @@ const std::vector<RowBlock>& Abs53Blocks() {
     RowBlock block{0x61, 0x01, {}, 0, 19};
     auto& r = block.rows;
     for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(10 + 2 * i).Over(16)));
-    r.push_back(Row(4, B(23).Scale(18.1L).Over(255)));
-    r.push_back(Row(5, B(22).Scale(5.1L).Over(255)));
-    r.push_back(Row(6, B(2)));
-    AddBitRows(r, 7, 18, {0x01, 0x02});
-    AddBitRows(r, 9, 19, {0x01, 0x02, 0x04});
-    AddAllBitRows(r, 12, 20);
+    AddRun(r, 4, {B(23).Scale(18.1L).Over(255),
+                  B(22).Scale(5.1L).Over(255),
+                  B(2),
+                  Flags(18, {0x01, 0x02}),
+                  Flags(19, {0x01, 0x02, 0x04}),
+                  AllFlagsLowestFirst(20)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -563,10 +560,10 @@ RowBlock AbsWheelSpeedBlock(bool niva) {
 
 const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, {Row(4, B(2).Scale(0.079L)), Row(5, B(3).Scale(0.027L))}, 4, 5};
+    RowBlock block03{0x61, 0x03, Run(4, {B(2).Scale(0.079L), B(3).Scale(0.027L)}), 4, 5};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddBitRows(block04.rows, 6, 4, {0x80, 0x40, 0x20});
-    AddAllBitRows(block04.rows, 9, 3);
+    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40, 0x20})});
+    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
     return std::vector<RowBlock>{AbsWheelSpeedBlock(false), block03, block04};
   }();
   return blocks;
@@ -577,8 +574,8 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
     RowBlock block03{
         0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}, 4, 8};
     RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddBitRows(block04.rows, 6, 4, {0x80, 0x40});
-    AddAllBitRows(block04.rows, 9, 3);
+    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40})});
+    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
     return std::vector<RowBlock>{AbsWheelSpeedBlock(true), block03, block04};
   }();
   return blocks;
@@ -589,25 +586,19 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
 std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
   RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
   for (int i = 0; i < 5; ++i) fd00.rows.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
-  RowBlock fd01{0x62,
-                0xFD01,
-                {Row(5, B(3).Scale(20.4L).Over(255)), Row(6, Flag(4, 0x01)), Row(7, Flag(5, 0x01))},
-                5,
-                7};
+  RowBlock fd01{0x62, 0xFD01, Run(5, {B(3).Scale(20.4L).Over(255), Flag(4, 0x01), Flag(5, 0x01)}),
+                5, 7};
   const int fd02Last = esp ? 22 : 18;
-  RowBlock fd02{0x62,
-                0xFD02,
-                {Row(8, Flag(3, 0x01)), Row(9, Flag(4, 0x01))},
-                8,
+  RowBlock fd02{0x62, 0xFD02, Run(8, {Flag(3, 0x01), Flag(4, 0x01)}), 8,
                 static_cast<std::int16_t>(fd02Last)};
-  AddBitRows(fd02.rows, 10, 5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-  if (esp) AddBitRows(fd02.rows, 18, 6, {0x08, 0x04, 0x02, 0x01});
+  AddRun(fd02.rows, 10, {Flags(5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+  if (esp) AddRun(fd02.rows, 18, {Flags(6, {0x08, 0x04, 0x02, 0x01})});
   fd02.rows.push_back(Row(fd02Last, W(7).Times(5)));
   const int fd04First = esp ? 28 : 19;
   RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
-  AddBitRows(fd04.rows, fd04First, 3, {0x01});
-  AddBitRows(fd04.rows, fd04First + 1, 4, {0x01});
-  if (esp) AddBitRows(fd04.rows, fd04First + 2, 5, {0x01});
+  AddRun(fd04.rows, fd04First, {Flags(3, {0x01})});
+  AddRun(fd04.rows, fd04First + 1, {Flags(4, {0x01})});
+  if (esp) AddRun(fd04.rows, fd04First + 2, {Flags(5, {0x01})});
   fd04.receivedLast = static_cast<std::int16_t>(fd04First + (esp ? 2 : 1));
   const int fd06First = esp ? 31 : 21;
   RowBlock fd06{0x62,
@@ -617,15 +608,10 @@ std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
                 static_cast<std::int16_t>(fd06First + 1)};
   std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
   if (esp) {
-    blocks.push_back(RowBlock{0x62,
-                              0xFD03,
-                              {Row(23, SB255(3).Times(497).Over(128)),
-                               Row(24, SW(5).Over(10)),
-                               Row(25, SW(7).Times(70).Over(32767)),
-                               Row(26, SW(9).Scale(888.67L).Over(32767)),
-                               Row(27, SW(11).Scale(888.67L).Over(32767))},
-                              23,
-                              27});
+    blocks.push_back(
+        Flagged(0x62, 0xFD03,
+                Run(23, {SB255(3).Times(497).Over(128), SW(5).Over(10), SW(7).Times(70).Over(32767),
+                         SW(9).Scale(888.67L).Over(32767), SW(11).Scale(888.67L).Over(32767)})));
   }
   return blocks;
 }
@@ -675,7 +661,7 @@ bool IsRefusedWheelSizeWrite(const DecoderContext& context, const Answer& answer
 const std::vector<RowBlock>& AutolivAirbagBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x85, {}, 0, 6};
-    AddRowsAt(block.rows, 0, {2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L));
+    AddRun(block.rows, 0, {ForEachPosition({2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L))});
     block.rows.push_back(Row(6, B(20).Times(3)));
     return std::vector<RowBlock>{block};
   }();
@@ -687,17 +673,8 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
     std::vector<RowBlock> list = {
         SingleValueBlock(0xC915, Row(20, W(3))),
         SingleValueBlock(0xC953, Row(5, W(3).Scale(1594.45L).Over(65535))),
-        RowBlock{0x62,
-                 0xC957,
-                 {Row(0, Flag(3, 0x20)), Row(1, Flag(3, 0x02)), Row(2, Flag(3, 0x01))},
-                 0,
-                 2},
-        RowBlock{0x62,
-                 0xC959,
-                 {Row(6, Flag(3, 0x02)), Row(7, Flag(3, 0x01)), Row(8, Flag(3, 0x04)),
-                  Row(9, Flag(3, 0x10))},
-                 6,
-                 9},
+        Flagged(0x62, 0xC957, Run(0, {Flag(3, 0x20), Flag(3, 0x02), Flag(3, 0x01)})),
+        Flagged(0x62, 0xC959, Run(6, {Flag(3, 0x02), Flag(3, 0x01), Flag(3, 0x04), Flag(3, 0x10)})),
         SingleValueBlock(0xC95B, Row(3, B(3))),
         SingleValueBlock(0xC95C, Row(17, Flag(3, 0x01))),
         SingleValueBlock(0xC95D, Row(4, Flag(3, 0x01))),
@@ -719,39 +696,38 @@ const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block{0x61, 0x01, {}, 0, 54};
     auto& r = block.rows;
-    r.push_back(Row(0, B(5)));
-    r.push_back(Row(1, B(6)));
-    r.push_back(Row(2, W(7)));
-    r.push_back(Row(3, W(9)));
-    r.push_back(Row(4, W(11)));
-    r.push_back(Row(5, SW(13)));
-    r.push_back(Row(6, B(15).Times(100).Over(255)));
-    r.push_back(Row(7, B(16).Times(100).Over(255)));
-    r.push_back(Row(8, B(17).Times(100).Over(255)));
-    r.push_back(Row(9, B(18).Minus(56)));
-    r.push_back(Row(10, B(19).Scale(2.5L).Over(255)));
-    r.push_back(Row(11, W(20).Times(5140).Over(65535)));
+    AddRun(r, 0, {B(5),
+                  B(6),
+                  W(7),
+                  W(9),
+                  W(11),
+                  SW(13),
+                  B(15).Times(100).Over(255),
+                  B(16).Times(100).Over(255),
+                  B(17).Times(100).Over(255),
+                  B(18).Minus(56),
+                  B(19).Scale(2.5L).Over(255),
+                  W(20).Times(5140).Over(65535)});
     for (int i = 0; i < 12; ++i) r.push_back(Row(12 + i, W(22 + 2 * i)));
     r.push_back(Row(24, W(46).Over(1000)));
     for (int i = 0; i < 4; ++i)
       r.push_back(Row(25 + i, SW(48 + 2 * i).Over(10)));
-    r.push_back(Row(29, W(56)));
-    r.push_back(Row(30, SW(58)));
+    AddRun(r, 29, {W(56), SW(58)});
     for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
-    r.push_back(Row(35, B(68)));
-    r.push_back(Row(36, B(69)));
-    AddBitRows(r, 37, 72, {0x80, 0x40, 0x20});
-    r.push_back(Row(40, Flag(73, 0x80)));
-    AddBitRows(r, 41, 74, {0x80, 0x40, 0x20});
-    r.push_back(Row(44, B(75)));
-    AddBitRows(r, 45, 76, {0x40, 0x08, 0x04});
-    r.push_back(Row(48, B(78).Masked(0x07)));
-    r.push_back(Row(49, B(79).Masked(0x07)));
-    r.push_back(Row(50, B(80).Masked(0x07)));
-    r.push_back(Row(51, B(81)));
-    r.push_back(Row(52, B(82).Masked(0x03)));
-    r.push_back(Row(53, Flag(84, 0x80)));
-    r.push_back(Row(54, B(70)));
+    AddRun(r, 35, {B(68),
+                   B(69),
+                   Flags(72, {0x80, 0x40, 0x20}),
+                   Flag(73, 0x80),
+                   Flags(74, {0x80, 0x40, 0x20}),
+                   B(75),
+                   Flags(76, {0x40, 0x08, 0x04}),
+                   B(78).Masked(0x07),
+                   B(79).Masked(0x07),
+                   B(80).Masked(0x07),
+                   B(81),
+                   B(82).Masked(0x03),
+                   Flag(84, 0x80),
+                   B(70)});
     return std::vector<RowBlock>{block};
   }();
   return blocks;
@@ -794,10 +770,8 @@ const std::vector<RowBlock>& AmtZfBlocks() {
     single(0x2C4E, Row(18, L32(3)));
     single(0x2C7A, Row(19, B(3).Minus(51)));
     single(0x2C7C, Row(20, W(3).Over(8)));
-    list.push_back(
-        RowBlock{0x62, 0x2C89, {Row(21, Flag(3, 0x80)), Row(22, Flag(3, 0x40))}, 21, 22});
-    list.push_back(
-        RowBlock{0x62, 0x2C8A, {Row(23, Flag(3, 0x02)), Row(24, B(3).Field(0xC0, 6))}, 23, 24});
+    list.push_back(Flagged(0x62, 0x2C89, Run(21, {Flag(3, 0x80), Flag(3, 0x40)})));
+    list.push_back(Flagged(0x62, 0x2C8A, Run(23, {Flag(3, 0x02), B(3).Field(0xC0, 6)})));
     single(0x2D08, Row(25, W(3)));
     single(0x2D43, Row(26, W(3).Over(16)));
     single(0x2D44, Row(27, W(3).Over(16)));
@@ -855,37 +829,34 @@ const std::vector<RowBlock>& ClusterBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block0001{0x62, 0x0001, {}, 0, 17};
     auto& r = block0001.rows;
-    r.push_back(Row(0, B(3)));
-    r.push_back(Row(1, B(4).Over(10)));
-    r.push_back(Row(2, B(5).Minus(41)));
-    r.push_back(Row(3, W(6).Over(4)));
-    r.push_back(Row(4, B(8)));
-    r.push_back(Row(5, B(9).Minus(41)));
-    r.push_back(Row(6, W(10).Scale(141.56L).Over(65535)));
-    r.push_back(Row(7, L32(12).Over(10)));
-    r.push_back(Row(8, W(16).Over(10)));
-    r.push_back(Row(9, W(18).Over(2)));
-    r.push_back(Row(10, B(20).Over(2)));
-    r.push_back(Row(11, W(21).Times(6)));
-    r.push_back(Row(12, W(23)));
-    AddBitRows(r, 13, 25, {0x01, 0x02, 0x04, 0x08, 0x10});
-    RowBlock block0003{0x62,
-                       0x0003,
-                       {Row(18, B(3).Over(10)), Row(19, B(4).Times(5).Over(255)),
-                        Row(20, B(5).Times(5).Over(255))},
-                       18,
-                       24};
-    AddBitRows(block0003.rows, 21, 6, {0x01, 0x02, 0x04, 0x08});
+    AddRun(r, 0, {B(3),
+                  B(4).Over(10),
+                  B(5).Minus(41),
+                  W(6).Over(4),
+                  B(8),
+                  B(9).Minus(41),
+                  W(10).Scale(141.56L).Over(65535),
+                  L32(12).Over(10),
+                  W(16).Over(10),
+                  W(18).Over(2),
+                  B(20).Over(2),
+                  W(21).Times(6),
+                  W(23),
+                  Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    RowBlock block0003{0x62, 0x0003,
+                       Run(18, {B(3).Over(10), B(4).Times(5).Over(255), B(5).Times(5).Over(255)}),
+                       18, 24};
+    AddRun(block0003.rows, 21, {Flags(6, {0x01, 0x02, 0x04, 0x08})});
     RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
     auto& s = block0100.rows;
-    AddBitRows(s, 26, 3, {0x20, 0x10});
-    s.push_back(Row(28, B(3).Masked(0x0E)));
-    s.push_back(Row(29, Flag(3, 0x01)));
-    s.push_back(Row(30, B(4).Masked(0xC0)));
-    AddBitRows(s, 31, 4, {0x20, 0x10, 0x08, 0x04});
-    s.push_back(Row(35, B(4).Masked(0x03)));
-    s.push_back(Row(36, B(5).Field(0x38, 3)));
-    s.push_back(Row(37, B(5).Masked(0x07)));
+    AddRun(s, 26, {Flags(3, {0x20, 0x10}),
+                   B(3).Masked(0x0E),
+                   Flag(3, 0x01),
+                   B(4).Masked(0xC0),
+                   Flags(4, {0x20, 0x10, 0x08, 0x04}),
+                   B(4).Masked(0x03),
+                   B(5).Field(0x38, 3),
+                   B(5).Masked(0x07)});
     return std::vector<RowBlock>{block0001, block0003, block0100};
   }();
   return blocks;

@@ -5,6 +5,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 
@@ -21,63 +22,61 @@ constexpr AnswerRoute BlocksAndCodesRoutes[] = {{0x58, ListCodes58NoEmptyLine},
 
 // Rows 0-62 of answer 61 01, the same in both engines.
 void AddMe1797Rows(std::vector<RowFormula>& r) {
-  r.push_back(Row(0, W(2).Over(4)));
-  r.push_back(Row(1, W(4).Over(4)));
-  r.push_back(Row(2, W(6).Over(4)));
-  r.push_back(Row(3, W(8).Scale(0.75L).Add(-48)));
-  r.push_back(Row(4, B(10).Scale(0.75L).Add(-48)));
-  r.push_back(Row(5, B(11).Scale(0.75L).Add(-48)));
-  r.push_back(Row(6, B(12).Scale(0.015625L)));
+  AddRun(r, 0, {W(2).Over(4),
+                W(4).Over(4),
+                W(6).Over(4),
+                W(8).Scale(0.75L).Add(-48),
+                B(10).Scale(0.75L).Add(-48),
+                B(11).Scale(0.75L).Add(-48),
+                B(12).Scale(0.015625L)});
   for (int i = 0; i < 4; ++i) {
     r.push_back(Row(7 + i, SB255(13 + i).Scale(0.75L)));
   }
-  r.push_back(Row(11, W(17).Over(1000)));
-  r.push_back(Row(12, W(19).Over(10)));
-  r.push_back(Row(13, W(21).Over(10)));
-  r.push_back(Row(14, W(23).Times(100).Over(255)));
-  r.push_back(Row(15, W(25).Times(15984).Over(655360)));
-  r.push_back(Row(16, W(27).Times(41942).Over(6553600)));
-  r.push_back(Row(17, W(29).Times(1536).Over(65536)));
-  r.push_back(Row(18, W(31).Times(3072).Over(65536)));
-  r.push_back(Row(19, W(33).Times(1536).Over(65536)));
-  r.push_back(Row(20, SW(35).Times(100).Over(32768)));
-  r.push_back(Row(21, W(37).Times(2).Over(65536)));
-  r.push_back(Row(22, B(39).Over(100)));
-  r.push_back(Row(23, B(40).Over(100)));
-  r.push_back(Row(24, B(41).Plus(128).Over(256)));
-  r.push_back(Row(25, W(42).Times(2).Over(65536)));
-  r.push_back(Row(26, B(44).Over(100)));
-  r.push_back(Row(27, B(45).Over(100)));
-  r.push_back(Row(28, W(46).Times(1024).Over(655360)));
-  r.push_back(Row(29, B(49).Over(10)));
-  r.push_back(Row(30, W(50).Scale(1.25L).Over(256)));
+  AddRun(r, 11, {W(17).Over(1000),
+                 W(19).Over(10),
+                 W(21).Over(10),
+                 W(23).Times(100).Over(255),
+                 W(25).Times(15984).Over(655360),
+                 W(27).Times(41942).Over(6553600),
+                 W(29).Times(1536).Over(65536),
+                 W(31).Times(3072).Over(65536),
+                 W(33).Times(1536).Over(65536),
+                 SW(35).Times(100).Over(32768),
+                 W(37).Times(2).Over(65536),
+                 B(39).Over(100),
+                 B(40).Over(100),
+                 B(41).Plus(128).Over(256),
+                 W(42).Times(2).Over(65536),
+                 B(44).Over(100),
+                 B(45).Over(100),
+                 W(46).Times(1024).Over(655360),
+                 B(49).Over(10),
+                 W(50).Scale(1.25L).Over(256)});
   for (int i = 0; i < 4; ++i) {
     r.push_back(Row(31 + i, W(52 + 2 * i).Times(21066).Over(65536000)));
   }
-  r.push_back(Row(35, B(60).Scale(1.275L).Over(100)));
-  r.push_back(Row(36, B(61).Scale(1.275L).Over(100)));
-  r.push_back(Row(37, B(62).Plus(128).Over(256)));
-  r.push_back(Row(38, B(63).Over(100)));
-  r.push_back(Row(39, B(64).Times(622).Over(2550000)));
+  AddRun(r, 35, {B(60).Scale(1.275L).Over(100),
+                 B(61).Scale(1.275L).Over(100),
+                 B(62).Plus(128).Over(256),
+                 B(63).Over(100),
+                 B(64).Times(622).Over(2550000)});
   for (int i = 0; i < 4; ++i) r.push_back(Row(40 + i, W(66 + 2 * i)));
   for (int i = 0; i < 4; ++i) r.push_back(Row(44 + i, B(74 + i)));
   for (int i = 0; i < 4; ++i) r.push_back(Row(48 + i, W(78 + 2 * i)));
   for (int i = 0; i < 4; ++i) {
     r.push_back(Row(52 + i, SB255(85 + i).Scale(0.75L)));
   }
-  r.push_back(Row(56, B(106)));
-  r.push_back(Row(57, W(108).Times(2).Over(65536)));
-  r.push_back(Row(58, W(110).Times(14090).Over(6553600)));
+  AddRun(r, 56, {B(106), W(108).Times(2).Over(65536), W(110).Times(14090).Over(6553600)});
   for (int i = 0; i < 4; ++i) r.push_back(Row(59 + i, B(112 + i).Times(100).Over(255)));
 }
 
 // The status bits of b[48], b[65], b[107] and b[116] from `firstRow` on; b[107] has no row
 // for 0x40.
 void AddMe1797StatusBits(std::vector<RowFormula>& r, int firstRow) {
-  AddAllBitRows(r, firstRow, 48);
-  AddBitRows(r, firstRow + 8, 65, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20});
-  AddBitRows(r, firstRow + 14, 107, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80});
-  AddAllBitRows(r, firstRow + 21, 116);
+  AddRun(r, firstRow, {AllFlagsLowestFirst(48)});
+  AddRun(r, firstRow + 8, {Flags(65, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+  AddRun(r, firstRow + 14, {Flags(107, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80})});
+  AddRun(r, firstRow + 21, {AllFlagsLowestFirst(116)});
 }
 
 const std::vector<RowBlock>& Me1797Euro3Blocks() {
@@ -85,8 +84,7 @@ const std::vector<RowBlock>& Me1797Euro3Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 93};
     auto& r = block01.rows;
     AddMe1797Rows(r);
-    r.push_back(Row(63, B(117)));
-    r.push_back(Row(64, B(118)));
+    AddRun(r, 63, {B(117), B(118)});
     AddMe1797StatusBits(r, 65);
     return std::vector<RowBlock>{block01};
   }();
@@ -98,15 +96,15 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
     RowBlock block01{0x61, 0x01, {}, 0, 100};
     auto& r = block01.rows;
     AddMe1797Rows(r);
-    r.push_back(Row(63, B(120).Times(100).Over(255)));
-    r.push_back(Row(64, W(121).Scale(102.32L).Over(65536)));
-    r.push_back(Row(65, B(126).Times(16)));
-    r.push_back(Row(66, W(127).Times(320).Over(65536)));
-    r.push_back(Row(67, W(129).Over(256)));
-    r.push_back(Row(68, B(119)));
-    r.push_back(Row(69, B(125)));
-    r.push_back(Row(70, B(117)));
-    r.push_back(Row(71, B(118)));
+    AddRun(r, 63, {B(120).Times(100).Over(255),
+                   W(121).Scale(102.32L).Over(65536),
+                   B(126).Times(16),
+                   W(127).Times(320).Over(65536),
+                   W(129).Over(256),
+                   B(119),
+                   B(125),
+                   B(117),
+                   B(118)});
     AddMe1797StatusBits(r, 72);
     return std::vector<RowBlock>{block01};
   }();
@@ -117,24 +115,24 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
 
 // Rows 0-33 of answer 61 01, the same in the three engines.
 void AddMikasRows(std::vector<RowFormula>& r) {
-  r.push_back(Row(0, W(18)));
-  r.push_back(Row(1, W(20).Over(10)));
-  r.push_back(Row(2, SW(22).Over(10)));
-  r.push_back(Row(3, W(24).Over(100)));
-  r.push_back(Row(4, W(26).Over(10)));
-  r.push_back(Row(5, W(28)));
-  r.push_back(Row(6, B(30).Plus(-40)));
-  r.push_back(Row(7, B(31).Plus(-40)));
-  r.push_back(Row(8, W(32).Over(100)));
-  r.push_back(Row(9, W(34).Over(10)));
-  r.push_back(Row(10, B(36)));
-  r.push_back(Row(11, B(37).Over(10)));
-  r.push_back(Row(12, W(38)));
-  r.push_back(Row(13, B(41).Scale(1.25L).Over(256)));
-  r.push_back(Row(14, B(42).Over(10)));
-  AddBitRows(r, 15, 14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80});
-  AddBitRows(r, 21, 15, {0x01, 0x02, 0x04, 0x08, 0x40});
-  AddAllBitRows(r, 26, 16);
+  AddRun(r, 0, {W(18),
+                W(20).Over(10),
+                SW(22).Over(10),
+                W(24).Over(100),
+                W(26).Over(10),
+                W(28),
+                B(30).Plus(-40),
+                B(31).Plus(-40),
+                W(32).Over(100),
+                W(34).Over(10),
+                B(36),
+                B(37).Over(10),
+                W(38),
+                B(41).Scale(1.25L).Over(256),
+                B(42).Over(10),
+                Flags(14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80}),
+                Flags(15, {0x01, 0x02, 0x04, 0x08, 0x40}),
+                AllFlagsLowestFirst(16)});
 }
 
 // Answer 61 E0: one formula, its row in the 10.3 engines and its row in the 7.6 (-1: none).
@@ -162,9 +160,7 @@ RowBlock MikasE0Block(bool mikas76) {
   for (const MikasE0Item& item : MikasE0Items) {
     const int row = mikas76 ? item.rowMikas76 : item.rowMikas103;
     if (row < 0) continue;
-    RowFormula formula = item.formula;
-    formula.row = static_cast<std::int16_t>(row);
-    block.rows.push_back(formula);
+    block.rows.push_back(Row(row, item.formula));
   }
   return block;
 }
@@ -221,32 +217,32 @@ const std::vector<RowBlock>& Mikas76Blocks() {
 
 // Rows 0-34 of answer 61 01.
 void AddMikas11Rows(std::vector<RowFormula>& r) {
-  r.push_back(Row(0, WL(2).Over(2)));
-  r.push_back(Row(1, WL(4).Over(128)));
-  r.push_back(Row(2, WL(6).Over(128)));
-  r.push_back(Row(3, WL(8).Over(128)));
-  r.push_back(Row(4, WL(10).Over(1000)));
-  r.push_back(Row(5, WL(12).Over(16)));
-  r.push_back(Row(6, WL(14).Over(16)));
-  r.push_back(Row(7, WL(16).Over(128)));
-  r.push_back(Row(8, WL(18).Over(200)));
-  r.push_back(Row(9, WL(20).Over(256)));
-  r.push_back(Row(10, WL(22).Over(128)));
-  r.push_back(Row(11, WL(24).Over(8192)));
-  r.push_back(Row(12, WL(26).Over(128)));
-  r.push_back(Row(13, WL(28).Over(128)));
-  r.push_back(Row(14, WL(35).Over(128)));
-  r.push_back(Row(15, WL(37).Over(2)));
-  r.push_back(Row(16, WL(39).Over(128)));
-  r.push_back(Row(17, WL(41)));
-  r.push_back(Row(18, WL(44).Over(1000)));
-  r.push_back(Row(19, WL(46).Over(8192)));
-  r.push_back(Row(20, SWL(48).Over(8192)));
-  r.push_back(Row(21, SWL(50).Over(8192)));
-  r.push_back(Row(22, B(52)));
-  r.push_back(Row(23, SWL(53).Scale(0.75L)));
-  r.push_back(Row(24, SWL(55).Scale(0.75L)));
-  r.push_back(Row(25, B(62)));
+  AddRun(r, 0, {WL(2).Over(2),
+                WL(4).Over(128),
+                WL(6).Over(128),
+                WL(8).Over(128),
+                WL(10).Over(1000),
+                WL(12).Over(16),
+                WL(14).Over(16),
+                WL(16).Over(128),
+                WL(18).Over(200),
+                WL(20).Over(256),
+                WL(22).Over(128),
+                WL(24).Over(8192),
+                WL(26).Over(128),
+                WL(28).Over(128),
+                WL(35).Over(128),
+                WL(37).Over(2),
+                WL(39).Over(128),
+                WL(41),
+                WL(44).Over(1000),
+                WL(46).Over(8192),
+                SWL(48).Over(8192),
+                SWL(50).Over(8192),
+                B(52),
+                SWL(53).Scale(0.75L),
+                SWL(55).Scale(0.75L),
+                B(62)});
   for (int i = 0; i < 5; ++i) r.push_back(Row(26 + i, Flag(30 + i, 0x01)));
   r.push_back(Row(31, Flag(43, 0x01)));
   for (int i = 0; i < 3; ++i) r.push_back(Row(32 + i, Flag(57 + i, 0x01)));
@@ -280,14 +276,11 @@ const std::vector<RowBlock>& Mikas11Euro2Blocks() {
 const std::vector<RowBlock>& GazType203Blocks() {
   static const std::vector<RowBlock> blocks = {
       Mikas11Block01(),
-      RowBlock{0x61, 0x01, {Row(46, WL(64).Over(1000)), Row(47, Flag(63, 0x01))}, 46, 47},
+      Flagged(0x61, 0x01, Run(46, {WL(64).Over(1000), Flag(63, 0x01)})),
       Mikas11Block03(),
-      RowBlock{0x61,
-               0x03,
-               {Row(43, WL(18).Scale(1.25L).Over(256)), Row(44, WL(20).Times(4)),
-                Row(45, WL(22).Scale(1.25L).Over(256))},
-               43,
-               45},
+      Flagged(
+          0x61, 0x03,
+          Run(43, {WL(18).Scale(1.25L).Over(256), WL(20).Times(4), WL(22).Scale(1.25L).Over(256)})),
   };
   return blocks;
 }
@@ -306,53 +299,53 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     auto& r = block01.rows;
     r.push_back(Row(0, B(4).Over(10)));
     r.push_back(Me17971Temperature(1, 5));
-    r.push_back(Row(2, W(6).Over(4)));
-    r.push_back(Row(3, B(8).Times(319).Over(255)));
-    r.push_back(Row(4, SB255(9).Scale(95.3L).Over(127)));
-    r.push_back(Row(5, W(10).Scale(419.4L).Over(65535)));
-    r.push_back(Row(6, SW(12).Times(800).Over(32767)));
-    r.push_back(Row(7, W(14).Times(100).Over(65535)));
-    r.push_back(Row(8, W(16).Scale(1535.96L).Over(65535)));
-    r.push_back(Row(9, W(18).Over(10)));
-    r.push_back(Row(10, B(20).Scale(0.996L).Over(255).Add(0.5L)));
-    r.push_back(Row(11, W(21).Over(200)));
-    r.push_back(Row(12, B(23).Over(10)));
-    r.push_back(Row(13, W(24).Over(200)));
-    r.push_back(Row(14, W(26).Times(2).Over(65535)));
-    r.push_back(Row(15, B(28).Scale(3.98L).Over(255)));
-    r.push_back(Row(16, SW(29).Scale(13.107L).Over(32767)));
-    r.push_back(Row(17, W(31).Times(2).Over(65535)));
-    r.push_back(Row(18, SB255(33).Scale(0.031L).Over(127)));
-    r.push_back(Row(19, B(34).Scale(0.9961L).Over(255)));
-    r.push_back(Row(20, W(35).Scale(141.56L).Over(65535)));
+    AddRun(r, 2, {W(6).Over(4),
+                  B(8).Times(319).Over(255),
+                  SB255(9).Scale(95.3L).Over(127),
+                  W(10).Scale(419.4L).Over(65535),
+                  SW(12).Times(800).Over(32767),
+                  W(14).Times(100).Over(65535),
+                  W(16).Scale(1535.96L).Over(65535),
+                  W(18).Over(10),
+                  B(20).Scale(0.996L).Over(255).Add(0.5L),
+                  W(21).Over(200),
+                  B(23).Over(10),
+                  W(24).Over(200),
+                  W(26).Times(2).Over(65535),
+                  B(28).Scale(3.98L).Over(255),
+                  SW(29).Scale(13.107L).Over(32767),
+                  W(31).Times(2).Over(65535),
+                  SB255(33).Scale(0.031L).Over(127),
+                  B(34).Scale(0.9961L).Over(255),
+                  W(35).Scale(141.56L).Over(65535)});
     r.push_back(Me17971Temperature(21, 37));
-    r.push_back(Row(22, W(38).Scale(102.4L).Over(65535)));
-    r.push_back(Row(23, SW(40).Times(2).Over(32767)));
-    r.push_back(Row(24, B(42).Times(10)));
-    r.push_back(Row(25, W(43).Times(200).Over(65535)));
-    r.push_back(Row(26, W(45).Over(10)));
-    r.push_back(Row(27, SW(47).Times(100).Over(32767)));
-    r.push_back(Row(28, SW(49).Times(100).Over(32767)));
+    AddRun(r, 22, {W(38).Scale(102.4L).Over(65535),
+                   SW(40).Times(2).Over(32767),
+                   B(42).Times(10),
+                   W(43).Times(200).Over(65535),
+                   W(45).Over(10),
+                   SW(47).Times(100).Over(32767),
+                   SW(49).Times(100).Over(32767)});
     r.push_back(Me17971Temperature(29, 51));
-    AddBitRows(r, 30, 52, {0x40, 0x20, 0x01});
-    AddBitRows(r, 33, 53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01});
-    AddBitRows(r, 40, 54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01});
-    AddBitRows(r, 47, 55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    r.push_back(Row(55, W(56).Times(393210).Over(65535)));
-    r.push_back(Row(56, B(61).Times(4000).Over(255)));
-    AddBitRows(r, 57, 62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    r.push_back(Row(65, W(63).Times(256).Over(65535)));
-    r.push_back(Row(66, B(65).Times(199).Over(255)));
-    r.push_back(Row(67, W(68).Over(1000)));
-    r.push_back(Row(68, W(70).Scale(99.941L).Over(65535)));
-    r.push_back(Row(69, SW(72).Scale(255.58L).Over(32767)));
-    r.push_back(Row(70, SB255(74).Scale(63.5L).Over(127)));
-    AddBitRows(r, 71, 75, {0x08, 0x04, 0x02, 0x01});
-    r.push_back(Row(75, B(76)));
-    r.push_back(Row(76, B(77).Times(8).Over(255)));
-    r.push_back(Row(77, W(78).Scale(1.99992L).Over(65535)));
-    r.push_back(Row(78, B(80)));
-    r.push_back(Row(79, B(81)));
+    AddRun(r, 30, {Flags(52, {0x40, 0x20, 0x01}),
+                   Flags(53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                   Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01}),
+                   Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                   W(56).Times(393210).Over(65535),
+                   B(61).Times(4000).Over(255),
+                   Flags(62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                   W(63).Times(256).Over(65535),
+                   B(65).Times(199).Over(255),
+                   W(68).Over(1000),
+                   W(70).Scale(99.941L).Over(65535),
+                   SW(72).Scale(255.58L).Over(32767),
+                   SB255(74).Scale(63.5L).Over(127),
+                   Flags(75, {0x08, 0x04, 0x02, 0x01}),
+                   B(76),
+                   B(77).Times(8).Over(255),
+                   W(78).Scale(1.99992L).Over(65535),
+                   B(80),
+                   B(81)});
 
     RowBlock block02{0x62, 0x02, {}, 80, 85};
     block02.rows.push_back(Row(80, W(18).Scale(3.8211L).Over(65535).Add(-3.812L)));
@@ -360,23 +353,23 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
 
     RowBlock block03{0x62, 0x03, {}, 86, 99};
     auto& r3 = block03.rows;
-    r3.push_back(Row(86, B(3).Scale(24.02L).Over(255)));
-    r3.push_back(Row(87, B(4).Scale(4.98L).Over(255)));
-    r3.push_back(Row(88, B(5).Scale(4.98L).Over(255)));
-    r3.push_back(Row(89, W(6).Times(320).Over(65535)));
-    r3.push_back(Row(90, W(8).Times(80).Over(65535)));
-    r3.push_back(Row(91, W(10).Times(80).Over(65535)));
-    r3.push_back(Row(92, W(12).Scale(211.2L).Over(65535)));
-    r3.push_back(Row(93, W(14).Scale(211.2L).Over(65535)));
-    r3.push_back(Row(94, W(16).Scale(327.675L).Over(65535)));
-    r3.push_back(Row(95, W(18).Times(131070).Over(65535)));
-    r3.push_back(Row(96, W(20).Scale(327.675L).Over(65535)));
-    r3.push_back(Row(97, W(22).Times(131070).Over(65535)));
-    r3.push_back(Row(98, W(24).Times(40).Over(65535)));
-    r3.push_back(Row(99, W(26).Times(320).Over(65535)));
+    AddRun(r3, 86, {B(3).Scale(24.02L).Over(255),
+                    B(4).Scale(4.98L).Over(255),
+                    B(5).Scale(4.98L).Over(255),
+                    W(6).Times(320).Over(65535),
+                    W(8).Times(80).Over(65535),
+                    W(10).Times(80).Over(65535),
+                    W(12).Scale(211.2L).Over(65535),
+                    W(14).Scale(211.2L).Over(65535),
+                    W(16).Scale(327.675L).Over(65535),
+                    W(18).Times(131070).Over(65535),
+                    W(20).Scale(327.675L).Over(65535),
+                    W(22).Times(131070).Over(65535),
+                    W(24).Times(40).Over(65535),
+                    W(26).Times(320).Over(65535)});
 
     RowBlock block06{0x62, 0x06, {}, 100, 101};
-    AddBitRows(block06.rows, 100, 3, {0x80, 0x02});
+    AddRun(block06.rows, 100, {Flags(3, {0x80, 0x02})});
 
     RowBlock block07{0x62, 0x07, {}, 102, 115};
     auto& r7 = block07.rows;
@@ -384,16 +377,16 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     for (int i = 0; i < 4; ++i) {
       r7.push_back(Row(106 + i, SB255(26 + i).Scale(95.3L).Over(127)));
     }
-    r7.push_back(Row(110, B(30).Scale(191.4L).Over(255)));
-    r7.push_back(Row(111, B(31).Scale(191.4L).Over(255)));
-    AddBitRows(r7, 112, 32, {0x08, 0x04, 0x02, 0x01});
+    AddRun(r7, 110, {B(30).Scale(191.4L).Over(255),
+                     B(31).Scale(191.4L).Over(255),
+                     Flags(32, {0x08, 0x04, 0x02, 0x01})});
 
     RowBlock block0B{0x62, 0x0B, {}, 116, 126};
     auto& rB = block0B.rows;
-    AddBitRows(rB, 116, 3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01});
-    rB.push_back(Row(124, Flag(4, 0x10)));
-    rB.push_back(Row(125, B(5)));
-    rB.push_back(Row(126, W(6).Times(50).Over(65535).Add(-25)));
+    AddRun(rB, 116, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+                     Flag(4, 0x10),
+                     B(5),
+                     W(6).Times(50).Over(65535).Add(-25)});
     std::vector<RowBlock> all{block01, block02, block03, block06, block07, block0B};
     for (RowBlock& block : all) block.match = IdentifierMatch::LowByte;
     return all;
@@ -410,8 +403,7 @@ const std::vector<RowBlock>& UazClimateBlocks() {
     r.push_back(Row(0, B(2).Over(10)));
     for (int i = 0; i < 5; ++i) r.push_back(Row(1 + i, B(3 + i)));
     for (int i = 0; i < 5; ++i) r.push_back(Row(6 + i, B(9 + i)));
-    r.push_back(Row(11, B(15).Plus(-61)));
-    r.push_back(Row(12, B(16).Plus(-61)));
+    AddRun(r, 11, {B(15).Plus(-61), B(16).Plus(-61)});
     for (int i = 0; i < 3; ++i) r.push_back(Row(13 + i, B(17 + i)));
     return std::vector<RowBlock>{block01};
   }();
@@ -425,29 +417,28 @@ const std::vector<RowBlock>& UazBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     RowBlock block30{0x61, 0x30, {}, 0, 12};
     auto& r = block30.rows;
-    AddBitRows(r, 0, 2, {0x80, 0x40, 0x20, 0x10, 0x01});
+    AddRun(r, 0, {Flags(2, {0x80, 0x40, 0x20, 0x10, 0x01})});
     r.push_back(Row(5, B(2).Field(0x0E, 1)));  // bits 1-3 as a number 0-7
     for (int i = 0; i < 3; ++i) r.push_back(Row(6 + i, B(3 + i)));
-    r.push_back(Row(9, B(6).Scale(24.5L).Over(255)));
-    r.push_back(Row(10, B(7).Scale(20.4L).Over(255)));
-    r.push_back(Row(11, B(8).Scale(24.5L).Over(255)));
-    r.push_back(Row(12, B(9).Scale(20.4L).Over(255)));
+    AddRun(r, 9, {B(6).Scale(24.5L).Over(255),
+                  B(7).Scale(20.4L).Over(255),
+                  B(8).Scale(24.5L).Over(255),
+                  B(9).Scale(20.4L).Over(255)});
 
     RowBlock block65{0x61, 0x65, {}, 13, 23};
     auto& r65 = block65.rows;
-    r65.push_back(Row(13, B(2)));
-    AddBitRows(r65, 14, 3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01});
+    AddRun(r65, 13, {B(2), Flags(3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01})});
     for (int i = 0; i < 3; ++i) r65.push_back(Row(21 + i, B(4 + i)));
 
     RowBlock routine11{0x71, 0x11, {}, 24, 26};
-    AddBitRows(routine11.rows, 24, 6, {0x80, 0x40, 0x20});
+    AddRun(routine11.rows, 24, {Flags(6, {0x80, 0x40, 0x20})});
 
     RowBlock routine10{0x71, 0x10, {}, 27, 37};
     auto& r10 = routine10.rows;
-    AddBitRows(r10, 27, 2, {0x01, 0x04, 0x08, 0x40, 0x80});
-    AddBitRows(r10, 32, 3, {0x01, 0x02, 0x04, 0x08});
-    r10.push_back(Row(36, B(4).Scale(24.5L).Over(255)));
-    r10.push_back(Row(37, B(5).Scale(20.4L).Over(255)));
+    AddRun(r10, 27, {Flags(2, {0x01, 0x04, 0x08, 0x40, 0x80}),
+                     Flags(3, {0x01, 0x02, 0x04, 0x08}),
+                     B(4).Scale(24.5L).Over(255),
+                     B(5).Scale(20.4L).Over(255)});
     return std::vector<RowBlock>{block30, block65, routine11, routine10};
   }();
   return blocks;

@@ -24,8 +24,8 @@ struct Payload {
   std::uint8_t length;
 };
 
-// The row of the .dt line `0;21 01;5;1;-1;0;0;-1;0;2;6101;`: x = b5 + 256 × b6 as it stands.
-TRecordUserECUData WordRow() {
+// The .dt line `0;21 01;5;1;-1;0;0;-1;0;2;6101;`: x = b5 + 256 × b6 as it stands.
+TRecordUserECUData WordLine() {
   TRecordUserECUData row;
   row.request = "21 01";
   row.dataOffset = 5;
@@ -55,7 +55,7 @@ class UserEcuDecoderTest : public ::testing::Test {
 };
 
 TEST_F(UserEcuDecoderTest, FormulaRows) {
-  TRecordUserECUData signedByte = WordRow();
+  TRecordUserECUData signedByte = WordLine();
   signedByte.dataType = 2;
   signedByte.dataOffset = 2;
   TRecordUserECUData scaled;  // (k2 + k4·k5 − k4·x) / (k3·x − k1 + k3·k5)
@@ -69,9 +69,9 @@ TEST_F(UserEcuDecoderTest, FormulaRows) {
   zeroDenominator.k1 = 10;
   zeroDenominator.k3 = 2;
   zeroDenominator.dataOffset = 1;
-  TRecordUserECUData unknownType = WordRow();
+  TRecordUserECUData unknownType = WordLine();
   unknownType.dataType = 3;
-  TRecordUserECUData longPrefix = WordRow();
+  TRecordUserECUData longPrefix = WordLine();
   longPrefix.prefixLength = 8;
   longPrefix.prefix = "6101000000000000";
   longPrefix.dataOffset = 0;
@@ -86,15 +86,15 @@ TEST_F(UserEcuDecoderTest, FormulaRows) {
     float expected;
   };
   const std::vector<Case> cases = {
-      {"WordLowByteFirst", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, WordRow(), 0x1234},
-      {"OtherBlockLeavesTheRow", {0x61, 0x02, 0, 0, 0, 0x34, 0x12}, WordRow(), 7.5F},
+      {"WordLowByteFirst", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, WordLine(), 0x1234},
+      {"OtherBlockLeavesTheRow", {0x61, 0x02, 0, 0, 0, 0x34, 0x12}, WordLine(), 7.5F},
       {"SignedByte80", {0x61, 0x01, 0x80}, signedByte, -128},
       {"SignedByte7F", {0x61, 0x01, 0x7F}, signedByte, 127},
       {"EmptyPrefixMatchesEveryAnswer", {0x50, 0x07}, scaled,
        static_cast<float>((100 + 2 * 1 - 2 * 7.0L) / (0.5L * 7 - 3 + 0.5L * 1))},
       {"ZeroDenominatorKeepsTheValue", {0x61, 0x05}, zeroDenominator, 7.5F},
       {"UnknownDataTypeKeepsTheValue", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, unknownType, 7.5F},
-      {"WordPastTheAnswerIsNotWritten", {0x61, 0x01, 0, 0, 0, 0x34}, WordRow(), 7.5F},
+      {"WordPastTheAnswerIsNotWritten", {0x61, 0x01, 0, 0, 0, 0x34}, WordLine(), 7.5F},
       {"AnswerShorterThanThePrefix", {0x61, 0x01}, longPrefix, 7.5F},
       {"ResultBeyondAFloatKeepsTheValue", {0x61, 0x01}, hugeValue, 7.5F},
   };
@@ -166,7 +166,7 @@ class UserEcuSessionTest : public testing::EngineTest {
     selected.userEcuIndex = 2;
     selected.userEcus.rows[2].address = 0x33;
     selected.userEcus.rows[2].readCodesRequest = "18 00";
-    selected.userEcuParams[0] = WordRow();
+    selected.userEcuParams[0] = WordLine();
     selected.userEcuParams[1].request = "21 02";
     selected.userEcuParams[2].request = "21 03";
     selected.dtcTexts = {"0102 first", "0102 second", "0304 other"};
