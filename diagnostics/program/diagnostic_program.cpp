@@ -57,6 +57,8 @@ class NoWindow final : public ProgramObserver {
   void ShowSelectedEcu() override {}
   void ShowParameterChoice() override {}
   void ShowDecoderDisplay() override {}
+  void ShowConfigurationValue(const std::string&) override {}
+  void RefreshValueStatus() override {}
   void ShowList() override {}
   void ShowRecording(bool) override {}
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
