@@ -58,7 +58,7 @@ void RunExchanges(benchmark::State& state, bool logging) {
   Screen screen;
   screen.parameters = true;
   engine.SetScreen(screen);
-  engine.ToolButton3Click();
+  engine.StartOrStop();
   clock.AdvanceMs(350);
 
   // The echo of "21 01" and a 20-byte answer, as one chunk.

@@ -23,7 +23,7 @@ class Elm327LinkTest : public testing::EngineTest {
 
   // The session start with its waits: the port, 1500 ms, "AT Z".
   void Start() {
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(1500);
   }
   void ReceiveText(std::string_view text) { port.ReceiveText(text); }
@@ -122,7 +122,7 @@ TEST_F(Elm327LinkTest, PortAt38400WithoutDtrAndTheResetAfterTheWaits) {
     engine.reset();
     port.ClearEvents();
     settings.elmVariant = variant;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     const std::uint32_t wait = variant == 1 ? 2500 : 1500;
     clock.AdvanceMs(wait - 1);
     EXPECT_TRUE(Writes().empty()) << variant;
@@ -135,7 +135,7 @@ TEST_F(Elm327LinkTest, PortAt38400WithoutDtrAndTheResetAfterTheWaits) {
     EXPECT_EQ(events[1].bytes, testing::Bytes("AT Z\r"));
     EXPECT_EQ(LogLines().size(), 2u) << "the reset is not logged";
     EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -163,7 +163,7 @@ TEST_F(Elm327LinkTest, SetUpChainOfTheType) {
     EXPECT_EQ(LinkState<Elm327Link>().ElmEcho, c.chain.back()) << c.type;
     EXPECT_TRUE(Logged(" --- ATE1OK>")) << c.type;
     EXPECT_TRUE(Logged(" ->- " + c.chain.back())) << c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -275,7 +275,7 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     clock.AdvanceMs(1);
     EXPECT_EQ(Writes().size(), before + 1) << c.name;
     EXPECT_EQ(LastSent(), "81") << c.name << ": the first repeats ask the ECU to start";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
     answers.clear();
   }
@@ -341,7 +341,7 @@ TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
     ASSERT_EQ(answers.size(), 1u) << c.name;
     EXPECT_EQ(answers[0].size(), c.length) << c.name;
     EXPECT_EQ(answers[0].back(), c.length == 20 ? 0x13 : 0x0D) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -368,7 +368,7 @@ TEST_F(Elm327LinkTest, DeadEndsOfThePartAreNotUsable) {
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
     EXPECT_EQ(State().PollIndex, 1) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -403,7 +403,7 @@ TEST_F(Elm327LinkTest, SilenceInTheRequestPhaseRepeatsByAttempt) {
       const std::string expected = attempt >= 4 && attempt <= 7 ? pending : c.start;
       EXPECT_EQ(sent[first + attempt - 1], expected) << c.type << " attempt " << attempt;
     }
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -469,7 +469,7 @@ TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
     ReceiveText(reply + "\r\r>");
     EXPECT_EQ(selected.ecuType, c.detected) << c.name;
     EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(4000);
   }
 }

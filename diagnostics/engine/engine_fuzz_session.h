@@ -132,7 +132,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   for (std::size_t op = 0; op < MostOperations && at < input.size(); ++op) {
     switch (next() % 8) {
       case 0:
-        engine.ToolButton3Click();
+        engine.StartOrStop();
         break;
       case 1:
         clock.AdvanceMs((1u + next()) * 10u);
@@ -169,7 +169,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
     if (!active && !engine.StepPending()) break;
     // Pressed between steps, the stop is taken at once and no second press can follow it.
     if (active && !engine.Stopping() && !engine.StepPending()) {
-      engine.ToolButton3Click();
+      engine.StartOrStop();
     } else if (!clock.RunNext()) {
       break;
     }

@@ -90,7 +90,7 @@ class EngineTest : public ::testing::Test {
 
   // Starts a session and lets the port wait and the wake-up run.
   void StartSession() {
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(350);
   }
   void Receive(const std::vector<std::uint8_t>& bytes) { port.Receive(bytes); }

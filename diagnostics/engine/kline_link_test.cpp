@@ -40,7 +40,7 @@ TEST_F(KLineLinkTest, StartFramesCarryTheTesterAddressOfTheType) {
     StartSession();
     ASSERT_EQ(Writes().size(), 1u) << c.type;
     EXPECT_EQ(Writes()[0], c.frame) << c.type;
-    Engine().ToolButton3Click();  // stop
+    Engine().StartOrStop();  // stop
     clock.AdvanceMs(3000);
   }
 }
@@ -70,7 +70,7 @@ TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
     clock.AdvanceMs(2500);
     EXPECT_EQ(Writes().size(), 2u) << type << ": the wake-up repeat has stopped";
     EXPECT_EQ(answers.size(), 1u) << type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 
@@ -84,7 +84,7 @@ TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
 }
 
 TEST_F(KLineLinkTest, FastInitialisationPulseThenTheStartFrame) {
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   EXPECT_TRUE(Writes().empty());
   clock.AdvanceMs(300);
   const auto& events = port.Events();
@@ -125,7 +125,7 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
     clock.AdvanceMs(1);
     ASSERT_EQ(Writes().size(), 2u) << c.type;
     EXPECT_EQ(Writes()[1], c.request) << c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -185,7 +185,7 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
     StartSession();
     for (const Bytes& chunk : c.chunks) Receive(chunk);
     EXPECT_EQ(answers, c.payloads) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -211,7 +211,7 @@ TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
 
 TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   selected.ecuType = 1600;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(300 + 2000);
   std::vector<std::pair<Kind, std::int64_t>> edges;
   std::int64_t start = 0;
@@ -247,7 +247,7 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
 
 TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho) {
   selected.ecuType = 1600;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(2300);
   Receive({0x55, 0x01, 0x8A});
   clock.AdvanceMs(200);

@@ -18,7 +18,7 @@
 namespace kovir {
 
 // The engine's silence timers that a link arms and disarms.
-// KeepAlive is Timer8, the PLN adapter's channel keep-alive while the engine controller is
+// KeepAlive is the PLN adapter's channel keep-alive while the engine controller is
 // detected.
 enum class SessionTimer { FirstCommand, Answer, Watchdog, KeepAlive };
 
@@ -112,7 +112,7 @@ class Link {
   virtual void RepeatFirstCommand() = 0;
   // The answer time-out while the session runs.
   virtual void RepeatAfterSilence() = 0;
-  // Timer8, the channel keep-alive while the engine controller is detected: CurrentRequest
+  // The channel keep-alive while the engine controller is detected: CurrentRequest
   // goes out at once in the adapter's framing, without a log line. Only a link that arms the
   // keep-alive (the PLN adapter's, on its ready line) writes anything.
   virtual void KeepChannelAlive() {}

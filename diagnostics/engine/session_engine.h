@@ -86,8 +86,8 @@ class SessionEngine final : private LinkHost {
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
 
   // Inputs.
-  void ToolButton3Click();    // starts a session, or stops the running one
-  void VaComm1RxChar();       // the port has bytes waiting
+  void StartOrStop();   // starts a session, or stops the running one
+  void BytesArrived();  // the port has bytes waiting
   void PostCommand(std::uint8_t commandState);
   // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
   void UserMessageClosed();
@@ -101,8 +101,8 @@ class SessionEngine final : private LinkHost {
   // Whether the last session started has had a complete answer: until then the parameter rows
   // hold the zeros of the start (or of the data files), which are no values read.
   bool Answered() const { return answered_; }
-  bool Stopping() const { return timer10_->Enabled(); }
-  std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
+  bool Stopping() const { return closeTimer_->Enabled(); }
+  std::uint32_t AnswerTimeoutMs() const { return answerTimer_->Interval(); }
   bool TimerEnabled(SessionTimer timer) const {
     return const_cast<SessionEngine*>(this)->TimerFor(timer).Enabled();
   }
@@ -139,16 +139,16 @@ class SessionEngine final : private LinkHost {
   void Start();
   void Stop();
   void FinishStart();
-  void Timer2Timer();
-  void Timer3Timer();
-  void Timer5Timer();
+  void FirstRequestRepeat();
+  void AnswerTimeout();
+  void Watchdog();
   bool DetectEngineController(const AnswerMeasures& measures);
-  void Timer7Timer();
-  void Timer8Timer();
+  void RestartWithDetectedType();
+  void KeepAliveWhileDetecting();
   // The session ends without the user's stop; the link status says why (nothing: the ECU ended
   // the communication itself).
   void EndSession(std::string_view linkStatus = "");
-  void Timer10Timer();
+  void PortClosed();
   void TellSilence();
   void LinkLost(const std::string& reason);
   void ReadReceivedBytes();
@@ -164,12 +164,12 @@ class SessionEngine final : private LinkHost {
   const Screen* screen_ = nullptr;
   std::unique_ptr<Link> link_;
   std::string device_;  // the port the session opened
-  std::unique_ptr<Timer> timer2_;   // first-command time-out
-  std::unique_ptr<Timer> timer3_;   // answer time-out
-  std::unique_ptr<Timer> timer5_;   // 60 s watchdog
-  std::unique_ptr<Timer> timer10_;  // closes the port 3 s after a stop
-  std::unique_ptr<Timer> timer7_;   // the restart 1 s after an engine controller was detected
-  std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
+  std::unique_ptr<Timer> firstRequestTimer_;  // first-command time-out
+  std::unique_ptr<Timer> answerTimer_;        // answer time-out
+  std::unique_ptr<Timer> watchdogTimer_;      // 60 s watchdog
+  std::unique_ptr<Timer> closeTimer_;         // closes the port 3 s after a stop
+  std::unique_ptr<Timer> restartTimer_;  // the restart 1 s after an engine controller was detected
+  std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
   std::filesystem::path programFolder_;
   bool draining_ = false;  // RunQueuedInputs is at work
   std::deque<std::function<void()>> queued_;

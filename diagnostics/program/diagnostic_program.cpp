@@ -27,7 +27,9 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     Window().SetSessionActionEnabled(enabled);
   }
   void ShowLinkDown() override { Window().ShowLinkDown(); }
-  void SetPresentationTimer(bool enabled) override { program_.timer4_->SetEnabled(enabled); }
+  void SetPresentationTimer(bool enabled) override {
+    program_.presentationTimer_->SetEnabled(enabled);
+  }
   void ShowError(const std::string& message) override { Window().ShowError(message); }
   void ShowDetectedEcu() override {
     // The detected type is the one chosen now: it is what is saved at close.
@@ -113,9 +115,9 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
-  timer4_ = platform_.presentationTimers.CreateTimer([this] { Timer4Timer(); });
-  timer4_->SetInterval(250);
-  timer4_->SetEnabled(true);
+  presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
+  presentationTimer_->SetInterval(250);
+  presentationTimer_->SetEnabled(true);
 }
 
 DiagnosticProgram::~DiagnosticProgram() = default;
@@ -132,15 +134,15 @@ std::vector<std::string> DiagnosticProgram::Open() {
   const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
-  if (!timer9_) {
-    timer9_ = platform_.presentationTimers.CreateTimer([this] { Timer9Timer(); });
-    timer9_->SetInterval(1000);
-    timer9_->SetEnabled(true);
+  if (!statusBarTimer_) {
+    statusBarTimer_ = platform_.presentationTimers.CreateTimer([this] { RefreshPortAndAdapter(); });
+    statusBarTimer_->SetInterval(1000);
+    statusBarTimer_->SetEnabled(true);
   }
   return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
 }
 
-void DiagnosticProgram::Timer9Timer() {
+void DiagnosticProgram::RefreshPortAndAdapter() {
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
   observer_->ShowPortAndAdapter(settings_.portName,
                                ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
@@ -182,15 +184,15 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
 }
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
-  kovir::TreeView1Click(selected_, options_.programFolder, nodeType);
+  kovir::ChooseNode(selected_, options_.programFolder, nodeType);
 }
 
 void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
   SelectionOutcome outcome = SelectionOutcome::NothingSelected;
   std::string error;
   try {
-    outcome = kovir::SelectEBUClick(selected_, options_.programFolder, nodeType, userEcuIndex,
-                                    options_.decimalSeparator);
+    outcome = kovir::ChooseEcu(selected_, options_.programFolder, nodeType, userEcuIndex,
+                               options_.decimalSeparator);
   } catch (const PlatformError& failure) {
     error = failure.what();
   }
@@ -329,7 +331,7 @@ void DiagnosticProgram::SetAnalysisWriting(bool writing) {
   TellScreen();
 }
 
-void DiagnosticProgram::StartOrStop() { engine_->ToolButton3Click(); }
+void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
 void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
 
@@ -502,7 +504,7 @@ void DiagnosticProgram::StartAnalysis() {
 }
 
 void DiagnosticProgram::RestartAnalysis() {
-  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, presentationTimer_->Enabled());
 }
 
 std::vector<std::string> DiagnosticProgram::AnalysisReport() const {
@@ -544,7 +546,7 @@ void DiagnosticProgram::DetachWindow() {
   windowSections_.clear();
 }
 
-void DiagnosticProgram::Timer4Timer() {
+void DiagnosticProgram::PresentationTick() {
   const Screen& shown = screen_;
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;

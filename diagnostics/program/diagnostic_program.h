@@ -150,7 +150,7 @@ class DiagnosticProgram final {
   bool StepPending() const;  // the engine holds its inputs until a wait is over
   bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
-  const Timer& Timer4() const { return *timer4_; }
+  const Timer& PresentationTimer() const { return *presentationTimer_; }
   Timers& PresentationTimers() { return platform_.presentationTimers; }
 
   // What the screen shows, and the verbs that change it; each tells the window.
@@ -239,9 +239,9 @@ class DiagnosticProgram final {
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
-  void Timer4Timer();
+  void PresentationTick();
   // The status bar's port and adapter, every second from Open() on.
-  void Timer9Timer();
+  void RefreshPortAndAdapter();
 
  private:
   class EngineObserver;
@@ -269,8 +269,8 @@ class DiagnosticProgram final {
   std::unique_ptr<SerialPort> port_;
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
-  std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
-  std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
+  std::unique_ptr<Timer> presentationTimer_;  // the 250 ms presentation cycle
+  std::unique_ptr<Timer> statusBarTimer_;     // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
   Screen screen_;

@@ -308,7 +308,8 @@ TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) 
   AdvanceUntil([&] { return !shown.errors.empty(); });
   EXPECT_NE(shown.linkStatus, "Связь с ЭБУ установлена");
   EXPECT_EQ(shown.linkStatus, "Адаптер отключен");
-  EXPECT_FALSE(program->Timer4().Enabled()) << "the last values are no longer shown as live";
+  EXPECT_FALSE(program->PresentationTimer().Enabled())
+      << "the last values are no longer shown as live";
   ASSERT_EQ(shown.errors.size(), 1u);
   EXPECT_EQ(shown.errors[0], std::string(AdapterDisconnectedText) + "\n" + Terminal());
   const auto lines = Lines();

@@ -397,9 +397,9 @@ void TForm1::N27Click() {
   ShowListGrid();
 }
 
-void TForm1::Timer4Timer() { program_.Timer4Timer(); }
+void TForm1::Timer4Timer() { program_.PresentationTick(); }
 
-void TForm1::Timer9Timer() { program_.Timer9Timer(); }
+void TForm1::Timer9Timer() { program_.RefreshPortAndAdapter(); }
 
 void TForm1::ShowButtonPicture(bool running, bool warn) {
   struct Face {

@@ -147,7 +147,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
-  ASSERT_TRUE(form1.Program().Timer4().Enabled());
+  ASSERT_TRUE(form1.Program().PresentationTimer().Enabled());
   form1.SpeedButton1Click();
   EXPECT_TRUE(form1.Panel36->KeyReport->isEnabled());
   form1.Timer4Timer();

@@ -329,7 +329,7 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   EXPECT_FALSE(form1.N13->isEnabled());
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
-  EXPECT_FALSE(form1.Program().Timer4().Enabled());
+  EXPECT_FALSE(form1.Program().PresentationTimer().Enabled());
 }
 
 // Without the BMP folder the button says in words what it does; one warning names the missing
