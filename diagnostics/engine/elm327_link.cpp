@@ -14,7 +14,6 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t ElmSendWaitMs = 200;
 // An answer that has begun but has no prompt yet is given this long to come in whole.
 constexpr std::uint32_t AnswerWaitMs = 20;
 constexpr char Prompt = '>';
@@ -111,11 +110,13 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-void Elm327Link::Write(const std::string& command) {
-  std::vector<std::uint8_t> bytes(command.begin(), command.end());
+std::vector<std::uint8_t> Elm327Link::Frame(const std::string& request) {
+  std::vector<std::uint8_t> bytes(request.begin(), request.end());
   bytes.push_back(0x0D);
-  host_.Port().Write(bytes);
+  return bytes;
 }
+
+void Elm327Link::Write(const std::string& command) { host_.Port().Write(Frame(command)); }
 
 void Elm327Link::Receive(std::span<const std::uint8_t> chunk) {
   if (chunk.empty()) return;
@@ -308,13 +309,7 @@ void Elm327Link::SendAfterAnswer(std::string_view outgoingText) {
     s.ElmInitState = step;
   }
   host_.SetCurrentRequest(command);
-  host_.After(ElmSendWaitMs, [this, command] {
-    host_.Log().Line(LogMarker::Sent, command);
-    Write(command);
-    state_.RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+  SendLater(command);
 }
 
 void Elm327Link::RepeatFirstCommand() {
@@ -326,29 +321,21 @@ void Elm327Link::RepeatFirstCommand() {
   Write("AT Z");
 }
 
-void Elm327Link::RepeatAfterSilence() {
-  ElmLinkState& s = state_;
+std::optional<std::string> Elm327Link::PendingSetUpCommand() {
+  if (state_.ElmInitState == ElmStep::Requests) return std::nullopt;
+  std::int32_t step = state_.ElmInitState;
+  std::string command = StepCommand(step);
+  state_.ElmInitState = step;
+  return command;
+}
+
+std::string Elm327Link::StartRequest() const {
   const std::int32_t type = host_.Ecu().ecuType;
-  std::string command;
-  if (s.ElmInitState == ElmStep::Requests) {
-    const std::uint8_t attempts = host_.CountConnectAttempt();
-    if (host_.CurrentRequest() == "81") host_.SetCurrentRequest(host_.Ecu().params[0].request);
-    // Attempts 4-7, 12-15, ... repeat the pending request; the others ask the ECU to start.
-    if ((attempts & 0x04) != 0) {
-      s.ElmEcho = host_.CurrentRequest();
-      command = host_.CurrentRequest();
-    } else {
-      command = IsCanEcu(type) ? GetElmStartRequest(type) : "81";
-    }
-  } else {
-    std::int32_t step = s.ElmInitState;
-    command = StepCommand(step);
-    s.ElmInitState = step;
-  }
-  host_.After(ElmSendWaitMs, [this, command] {
-    Write(command);
-    state_.RxState = 0;
-  });
+  return IsCanEcu(type) ? GetElmStartRequest(type) : "81";
+}
+
+void Elm327Link::RepeatChosen(const std::string&, bool pending) {
+  if (pending) state_.ElmEcho = host_.CurrentRequest();
 }
 
 }  // namespace kovir

@@ -12,7 +12,6 @@ namespace kovir {
 namespace {
 
 constexpr std::uint8_t TesterSource = 0xF1;
-constexpr std::uint32_t KLineSendWaitMs = 200;
 constexpr std::uint32_t IgnoreWaitMs = 20;
 // The ECU's 0x55 synchronisation byte and the inverted address 0x7A it ends the handshake with.
 constexpr std::uint8_t SyncByte = 0x55;
@@ -110,7 +109,7 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
   auto sendKeyByte = [this, &s] {
     s.SlowInitState = 2;
     host_.EnableTimer(SessionTimer::FirstCommand, false);
-    host_.After(KLineSendWaitMs, [this] {
+    host_.After(SendWaitMs, [this] {
       host_.Log().Line(LogMarker::Sent, "");
       const std::array<std::uint8_t, 1> key{state_.InvertedKeyByte};
       host_.Port().Write(key);
@@ -143,7 +142,7 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
       s.SlowInit = 0;
       s.RxPos = 0;
       host_.SetCurrentRequest("10 C0");
-      return SendCurrentRequest();
+      return SendLater(host_.CurrentRequest());
     default:
       return;
   }
@@ -235,11 +234,10 @@ bool KLineLink::FinishFrame() {
   return true;
 }
 
-void KLineLink::SendAfterAnswer(std::string_view) { SendCurrentRequest(); }
+void KLineLink::SendAfterAnswer(std::string_view) { SendLater(host_.CurrentRequest()); }
 
-void KLineLink::SendCurrentRequest() {
+std::vector<std::uint8_t> KLineLink::Frame(const std::string& request) {
   const bool lengthByte = state_.LengthByteHeader == 1;
-  const std::string& request = host_.CurrentRequest();
   // Polling sends the same few requests again and again: a frame is built from the request's
   // text only when the request or the header changed since the last one.
   if (!pollFrameValid_ || request != pollRequest_ || host_.EcuAddress() != pollEcuAddress_ ||
@@ -247,18 +245,11 @@ void KLineLink::SendCurrentRequest() {
     pollRequest_ = request;
     pollEcuAddress_ = host_.EcuAddress();
     pollLengthByte_ = lengthByte;
-    pollFrame_ = BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
+    pollFrame_ =
+        BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
     pollFrameValid_ = true;
   }
-  // Nothing else reaches the link while the send wait is pending, so the frame is still this
-  // one when it goes out.
-  host_.After(KLineSendWaitMs, [this] {
-    host_.Log().Line(LogMarker::Sent, pollRequest_);
-    host_.Port().Write(pollFrame_);
-    state_.RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+  return pollFrame_;
 }
 
 void KLineLink::RepeatFirstCommand() {
@@ -270,21 +261,6 @@ void KLineLink::RepeatFirstCommand() {
   FastInitialisation();
   host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
                                      host_.TesterAddress(), false));
-}
-
-void KLineLink::RepeatAfterSilence() {
-  state_.Reset();
-  const std::uint8_t attempts = host_.CountConnectAttempt();
-  if (host_.CurrentRequest() == "81") host_.SetCurrentRequest(host_.Ecu().params[0].request);
-  // The pending request gets four tries; after that the ECU is asked to start again.
-  const bool pending = attempts >= 1 && attempts <= 4;
-  const auto frame =
-      BuildKLineFrame(RequestBytes(pending ? host_.CurrentRequest() : "81"), host_.EcuAddress(),
-                      TesterSource, state_.LengthByteHeader == 1);
-  host_.After(KLineSendWaitMs, [this, frame] {
-    host_.Port().Write(frame);
-    state_.RxState = 0;
-  });
 }
 
 }  // namespace kovir

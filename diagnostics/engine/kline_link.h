@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/link_steps.h"
 
 namespace kovir {
 
@@ -23,10 +23,17 @@ struct KLineLinkState : ReceiveBuffer {
 // transmit line at the space level (the serial break), every request is a KWP2000 frame with a
 // checksum, and the interface hears its own transmission, so the echo of each request comes
 // back before the answer.
-class KLineLink final : public Link {
+class KLineLink final : public LinkSteps {
  public:
-  explicit KLineLink(LinkHost& host) : host_(host) {}
+  explicit KLineLink(LinkHost& host) : LinkSteps(host) {}
 
+  // The link builds and checks the ECU's frames, wakes the ECU, and checksums every frame.
+  LinkCapabilities Capabilities() const override {
+    return {.framesItself = false,
+            .needsWakeUp = true,
+            .addsChecksum = true,
+            .repeatsPendingFirstFourOnly = true};
+  }
   std::uint32_t BaudRate() const override { return 10400; }
   bool SetsDtr() const override { return true; }
   std::uint32_t OpenWaitMs() const override { return 300; }
@@ -37,7 +44,6 @@ class KLineLink final : public Link {
   const ReceiveBuffer& Received() const override { return state_; }
   void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
-  void RepeatAfterSilence() override;
 
   // The wake-up pulse: break at 0, cleared after 25 ms, back after 50 ms (blocks its 50 ms).
   void FastInitialisation();
@@ -57,12 +63,13 @@ class KLineLink final : public Link {
   // The frame in RxBuffer is whole; returns true when it was an answer for the tester.
   bool FinishFrame();
 
-  // The request after the handshake, sent as a poll request is.
-  void SendCurrentRequest();
+  // A request framed for polling: the short or the length-byte header, source 0xF1.
+  std::vector<std::uint8_t> Frame(const std::string& request) override;
+  ReceiveBuffer& Receiving() override { return state_; }
+  std::string StartRequest() const override { return "81"; }
 
-  LinkHost& host_;
   KLineLinkState state_;
-  // The request sent after the last answer and its frame (see SendAfterAnswer).
+  // The request framed last and its frame (see Frame).
   std::string pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;
   bool pollLengthByte_ = false;

@@ -86,11 +86,32 @@ class LinkHost {
   virtual void ReceiveLater(std::vector<std::uint8_t> rest) = 0;
 };
 
+// What an adapter does itself, stated once by each link: the send and repeat steps every link
+// shares (LinkSteps) do exactly what the adapter leaves to them, and nothing above the links asks
+// which adapter it is for these.
+struct LinkCapabilities {
+  // The adapter frames each request for the ECU, adds the ECU's checksum and takes the answers
+  // apart itself, so the link talks text to it (the PLN adapter, the ELM327); otherwise the link
+  // builds and checks the ECU's frames and drops a half-gathered frame before a repeat.
+  bool framesItself = false;
+  // The ECU is woken by the link (the K-line's pulse or its 5-baud address) before the first
+  // request and at every repeat of it; an adapter wakes the ECU itself.
+  bool needsWakeUp = false;
+  // The link adds a checksum of its own to each request it writes (the K-line frame's, the PLN
+  // command's sum); the ELM327 takes plain text.
+  bool addsChecksum = false;
+  // No adapter repeats an unanswered request by itself: the answer time-out does, and which of
+  // its attempts repeat the pending request (rather than the ECU's start request) is the link's:
+  // the first four of the session on the K-line, attempts 4-7, 12-15, ... through an adapter.
+  bool repeatsPendingFirstFourOnly = false;
+};
+
 // One adapter kind: how its port is opened, how the session's first command is sent, how
 // answers are reassembled from the received bytes, and how requests are framed and repeated.
 class Link {
  public:
   virtual ~Link() = default;
+  virtual LinkCapabilities Capabilities() const = 0;
   virtual std::uint32_t BaudRate() const = 0;
   virtual bool SetsDtr() const = 0;
   virtual std::uint32_t OpenWaitMs() const = 0;

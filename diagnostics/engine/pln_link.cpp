@@ -10,7 +10,6 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t PlnSendWaitMs = 200;
 // A line that has begun but not ended is given this long to come in whole.
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
@@ -144,15 +143,8 @@ void PlnLink::HandleLine(std::string_view line) {
 }
 
 void PlnLink::SendAfterAnswer(std::string_view outgoingText) {
-  const std::string command(outgoingText);
-  host_.SetCurrentRequest(command);
-  host_.After(PlnSendWaitMs, [this, command] {
-    host_.Log().Line(LogMarker::Sent, command);
-    host_.Port().Write(BuildPlnCommand(command));
-    state_.RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+  host_.SetCurrentRequest(std::string(outgoingText));
+  SendLater(std::string(outgoingText));
 }
 
 void PlnLink::RepeatFirstCommand() {
@@ -165,22 +157,17 @@ void PlnLink::RepeatFirstCommand() {
 // engine left in CurrentRequest (a channel set-up, or the empty command).
 void PlnLink::KeepChannelAlive() { host_.Port().Write(BuildPlnCommand(host_.CurrentRequest())); }
 
-void PlnLink::RepeatAfterSilence() {
+std::string PlnLink::FirstRowRequest() const {
+  return RowRequest(host_.Ecu().params[0].request).adapter;
+}
+
+std::string PlnLink::StartRequest() const {
   const std::int32_t type = host_.Ecu().ecuType;
-  const std::uint8_t attempts = host_.CountConnectAttempt();
-  if (host_.CurrentRequest() == "81") {
-    host_.SetCurrentRequest(RowRequest(host_.Ecu().params[0].request).adapter);
-  }
-  // Attempts 4-7, 12-15, ... repeat the pending request; the others ask the ECU to start again.
-  const bool pending = (attempts & 0x04) != 0;
-  const std::string command = pending    ? host_.CurrentRequest()
-                              : IsCanEcu(type) ? GetAdapterStartRequest(type)
-                                               : std::string(KLineStartRequest);
+  return IsCanEcu(type) ? GetAdapterStartRequest(type) : std::string(KLineStartRequest);
+}
+
+void PlnLink::RepeatChosen(const std::string& command, bool) {
   host_.Log().Line(LogMarker::AnswerRepeat, command);
-  host_.After(PlnSendWaitMs, [this, command] {
-    host_.Port().Write(BuildPlnCommand(command));
-    state_.RxState = 0;
-  });
 }
 
 }  // namespace kovir

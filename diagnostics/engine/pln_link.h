@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/link_steps.h"
 
 namespace kovir {
 
@@ -33,12 +33,21 @@ struct PlnLinkState : ReceiveBuffer {
   std::uint8_t CanBus = 0;
 };
 
-class PlnLink final : public Link {
+class PlnLink final : public LinkSteps {
  public:
   // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
   static constexpr std::size_t MaxLineLength = RxBufferSize - 1;
 
-  explicit PlnLink(LinkHost& host) : host_(host) {}
+  explicit PlnLink(LinkHost& host) : LinkSteps(host) {}
+
+  // The adapter frames, checksums and takes apart the ECU's messages and wakes the ECU; the link
+  // adds the sum of each command.
+  LinkCapabilities Capabilities() const override {
+    return {.framesItself = true,
+            .needsWakeUp = false,
+            .addsChecksum = true,
+            .repeatsPendingFirstFourOnly = false};
+  }
 
   std::uint32_t BaudRate() const override { return 38400; }
   bool SetsDtr() const override { return true; }
@@ -51,7 +60,6 @@ class PlnLink final : public Link {
   // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
   void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
-  void RepeatAfterSilence() override;
   void KeepChannelAlive() override;
 
   // The link's state, for the checks that start it mid-session.
@@ -60,8 +68,17 @@ class PlnLink final : public Link {
 
  private:
   void HandleLine(std::string_view line);
+  std::vector<std::uint8_t> Frame(const std::string& request) override {
+    return BuildPlnCommand(request);
+  }
+  ReceiveBuffer& Receiving() override { return state_; }
+  // The first row's request in the adapter form ("DD:<count>:<digits>").
+  std::string FirstRowRequest() const override;
+  // "DD:01:81" for a K-line ECU, the type's own for a CAN one.
+  std::string StartRequest() const override;
+  // Every repeat is logged with the text sent.
+  void RepeatChosen(const std::string& command, bool pending) override;
 
-  LinkHost& host_;
   PlnLinkState state_;
 };
 
