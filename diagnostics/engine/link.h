@@ -17,9 +17,8 @@
 
 namespace kovir {
 
-// The engine's silence timers that a link arms and disarms.
-// KeepAlive is the PLN adapter's channel keep-alive while the engine controller is
-// detected.
+// The engine's silence timers that a link arms and disarms. KeepAlive is the PLN adapter's
+// channel keep-alive while the engine controller is detected.
 enum class SessionTimer { FirstCommand, Answer, Watchdog, KeepAlive };
 
 // What a link measured of a complete answer besides its payload. While the engine detects
@@ -76,8 +75,9 @@ class LinkHost {
   // in meanwhile waits until it has run, as if the wait had been a busy loop.
   virtual void After(std::uint32_t ms, std::function<void()> next) = 0;
   virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
-  // A complete answer (service identifier first, at most PayloadSize bytes): decode it and send
-  // the next request. Every link hands over its measures of the answer with it.
+  // A complete answer (service identifier first; what passes 255 bytes, the most its length can
+  // say, is not kept): decode it and send the next request. Every link hands over its measures
+  // of the answer with it.
   virtual void CompleteAnswer(std::span<const std::uint8_t> payload,
                               const AnswerMeasures& measures) = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
