@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "diagnostics/window/live_charts.h"
+#include "diagnostics/views/live_charts.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void TickAfterAnHour(benchmark::State& state, kovir::ChartMode mode) {
   }
   selected.tolerances[3] = kovir::ToleranceRow{1, 700, 900};
   kovir::LiveCharts charts(selected, ',');
-  charts.RadioButton3Click(mode);
+  charts.SwitchMode(mode);
   std::size_t tick = 0;
   const auto move = [&] {
     ++tick;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/floor_ratio.h"
-#include "diagnostics/window/parameter_recording.h"
+#include "diagnostics/views/parameter_recording.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {

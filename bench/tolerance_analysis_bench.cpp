@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "diagnostics/window/analysis_catalogue.h"
-#include "diagnostics/window/analysis_file.h"
-#include "diagnostics/window/tolerance_analysis.h"
+#include "diagnostics/views/analysis_catalogue.h"
+#include "diagnostics/views/analysis_file.h"
+#include "diagnostics/views/tolerance_analysis.h"
 
 namespace {
 

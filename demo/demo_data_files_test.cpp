@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
-#include "diagnostics/window/analysis_table.h"
+#include "diagnostics/views/analysis_table.h"
 
 namespace kovir::demo {
 namespace {

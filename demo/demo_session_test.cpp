@@ -20,7 +20,7 @@
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
-#include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/cp1251.h"
@@ -38,14 +38,14 @@ using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
 // A copy of the demo folder with ecusim's terminal as the port, as run-demo.sh sets it up.
-TForm1Options InstallDemo(const TempFolder& home, const std::string& port,
+DiagnosticsWindowOptions InstallDemo(const TempFolder& home, const std::string& port,
                           std::vector<std::string>& messages) {
   std::filesystem::copy(KOVIR_DEMO_FOLDER, home.Path(),
                         std::filesystem::copy_options::recursive |
                             std::filesystem::copy_options::overwrite_existing);
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=100\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=0\r\n"
                               "COM_NAME=" + port + "\r\n");
-  TForm1Options options;
+  DiagnosticsWindowOptions options;
   options.programFolder = home.Path();
   options.settingsStoreFile = home / "config/kovir/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
@@ -64,11 +64,11 @@ Options OpeningOptions(const TempFolder& folder, const std::filesystem::path& fi
 }
 
 // The list's shown values by parameter name.
-std::map<std::string, std::string> ListValues(const TForm1& form1) {
+std::map<std::string, std::string> ListValues(const DiagnosticsWindow& form1) {
   std::map<std::string, std::string> values;
-  for (int row = 1; row < form1.Panel33->StringGrid1->rowCount(); ++row) {
-    const QTableWidgetItem* name = form1.Panel33->StringGrid1->item(row, 0);
-    const QTableWidgetItem* value = form1.Panel33->StringGrid1->item(row, 1);
+  for (int row = 1; row < form1.listView_->StringGrid1->rowCount(); ++row) {
+    const QTableWidgetItem* name = form1.listView_->StringGrid1->item(row, 0);
+    const QTableWidgetItem* value = form1.listView_->StringGrid1->item(row, 1);
     if (name != nullptr && value != nullptr) {
       values[name->text().toStdString()] = value->text().toStdString();
     }
@@ -107,9 +107,9 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
 class DemoSession : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_FALSE(ecu.Terminal().empty()); }
-  TForm1Options Options() { return InstallDemo(home, ecu.Terminal(), messages); }
+  DiagnosticsWindowOptions Options() { return InstallDemo(home, ecu.Terminal(), messages); }
   // Stops the session; nothing was reported on the way.
-  void Stop(TForm1& form1) {
+  void Stop(DiagnosticsWindow& form1) {
     form1.ToolButton3Click();
     EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
     EXPECT_TRUE(messages.empty()) << messages.front();
@@ -145,7 +145,7 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
 
   // The charts follow the same values; a picture of them for people to look at.
   form1.Key_GraficClick();
-  ProcessEventsUntil([&] { return form1.Panel34->Charts().SeparateLine(3).size() >= 8; });
+  ProcessEventsUntil([&] { return form1.chartsView_->Charts().SeparateLine(3).size() >= 8; });
   kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
   Stop(form1);
 }
@@ -160,7 +160,7 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
   const std::string stays =
       "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
   const std::string comes = "A : 0562 Низкое напряжение бортовой сети (демо)\n";
-  auto codes = [&form1] { return form1.Panel4->Memo1->toPlainText().toStdString(); };
+  auto codes = [&form1] { return form1.troubleCodes_->Memo1->toPlainText().toStdString(); };
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays; })) << codes();
   EXPECT_TRUE(ProcessEventsUntil([&] { return codes() == stays + comes; }, 30000)) << codes();
   Stop(form1);
@@ -169,7 +169,7 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
 // What a mechanic does next in the demo: a parameter recording saved as .apm and the tolerance
 // analysis's samples saved as .akd; each opens in its analyser with the engine speed moving.
 TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
-  TForm1Options options = Options();
+  DiagnosticsWindowOptions options = Options();
   options.chooseSaveFile = [this](const SaveDialogSettings& dialog) {
     return home / (std::string("demo.") + dialog.defaultExtension);
   };
@@ -179,12 +179,12 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.Key_ReadParametrsClick();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(form1.Panel36->CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
+  ASSERT_TRUE(form1.analysisView_->CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
   // The demo's limits give verdicts: the battery within them, the engine still cold.
   auto verdict = [&form1](const std::string& caption) {
-    for (int row = 1; row < form1.Panel36->StringGrid_HH_New->rowCount(); ++row) {
-      const QTableWidgetItem* name = form1.Panel36->StringGrid_HH_New->item(row, 0);
-      const QTableWidgetItem* norm = form1.Panel36->StringGrid_HH_New->item(row, 4);
+    for (int row = 1; row < form1.analysisView_->StringGrid_HH_New->rowCount(); ++row) {
+      const QTableWidgetItem* name = form1.analysisView_->StringGrid_HH_New->item(row, 0);
+      const QTableWidgetItem* norm = form1.analysisView_->StringGrid_HH_New->item(row, 4);
       if (name != nullptr && norm != nullptr && name->text().toStdString() == caption) {
         return norm->text().toStdString();
       }

@@ -13,7 +13,7 @@
 
 #include "demo/demo_data_files.h"
 #include "diagnostics/engine/ecu_data_files.h"
-#include "diagnostics/window/analysis_table.h"
+#include "diagnostics/views/analysis_table.h"
 #include "platform/platform_error.h"
 
 namespace {

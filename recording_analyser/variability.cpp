@@ -103,7 +103,10 @@ StatsGrid VariabilityAnalysis(std::span<const VariabilityGraph> graphs, ColumnSt
     }
     ComputeVariability(*graph.set, graph.start, graph.stop, graph.column, stats1);
     for (std::size_t k = 0; k < VariabilityEntries; ++k) {
-      grid.rows.push_back({row++, VariabilityLabels[k] + graph.caption, FormatGeneral(stats1[k], decimalSeparator)});
+      // MIN and MAX are recorded values; the rest is computed and keeps 15 digits.
+      const std::string value =
+          k < 2 ? FormatShortestFloat(stats1[k], decimalSeparator) : FormatGeneral(stats1[k], decimalSeparator);
+      grid.rows.push_back({row++, VariabilityLabels[k] + graph.caption, value});
     }
   }
   return grid;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/number_format.h"
+
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -91,6 +93,21 @@ TEST(Variability, GridOfThreeGraphs) {
   EXPECT_EQ(grid.rows[22].value, "999999");
   EXPECT_EQ(grid.rows[23].value, "-999999");
   EXPECT_EQ(stats[0], 999999.0L);  // the last graph's results stay
+}
+
+// A battery recorded as the floats 13.2 and 14.2: MIN and MAX read as recorded, the mean and the
+// delta keep fifteen digits.
+TEST(Variability, MinAndMaxReadAsRecordedWhileComputedFiguresKeepFifteenDigits) {
+  const auto data = OneColumn({13.2F, 13.2F, 14.2F, 13.7F});
+  const std::vector<VariabilityGraph> graphs = {{&data.set, 1, 0, 3, "UBAT"}};
+  ColumnStats stats = MakeColumnStats();
+  const StatsGrid grid = VariabilityAnalysis(graphs, stats, ',');
+  ASSERT_GE(grid.rows.size(), 4u);
+  EXPECT_EQ(grid.rows[0].value, "13,2");
+  EXPECT_EQ(grid.rows[1].value, "14,2");
+  EXPECT_EQ(grid.rows[2].value, FormatGeneral(stats[2], ','));
+  EXPECT_EQ(grid.rows[3].value, FormatGeneral(stats[3], ','));
+  EXPECT_EQ(grid.rows[3].value, "1") << "the delta of the two floats is exactly 1";
 }
 
 // A recording of three samples whose columns carry these keys, value = 100 * sample + column.

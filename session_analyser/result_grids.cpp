@@ -13,6 +13,16 @@ std::vector<GridRow> Grid(std::size_t rows) {
   return grid;
 }
 
+// MIN and MAX are values a sample held: they read as recorded. Every other result is computed (a
+// mean, a difference, a share, a time) and keeps the general format of 15 digits.
+bool IsRecordedExtreme(std::string_view key) {
+  return key.ends_with("MIN") || key.ends_with("MAX") || key.ends_with("MINHH") || key.ends_with("MAXHH");
+}
+
+std::string ResultText(const TRecordAnalizOut& name, long double value, char decimalSeparator) {
+  return IsRecordedExtreme(name.key) ? FormatShortestFloat(value, decimalSeparator) : GridNumber(value, decimalSeparator);
+}
+
 }  // namespace
 
 std::string GridNumber(long double value, char decimalSeparator) {
@@ -22,7 +32,8 @@ std::string GridNumber(long double value, char decimalSeparator) {
 std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decimalSeparator) {
   std::vector<GridRow> grid = Grid(FullAnalysisGridRows);
   for (std::size_t row = 1; row < FullAnalysisGridRows; ++row) {
-    grid[row] = {std::string(AnalysisNames[row + 20].description), GridNumber(results[row + 20], decimalSeparator)};
+    const TRecordAnalizOut& name = AnalysisNames[row + 20];
+    grid[row] = {std::string(name.description), ResultText(name, results[row + 20], decimalSeparator)};
   }
   return grid;
 }
@@ -30,7 +41,8 @@ std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decim
 std::vector<GridRow> ProcessingGrid(const AnalysisResults& results, char decimalSeparator) {
   std::vector<GridRow> grid = Grid(ProcessingGridRows);
   for (std::size_t row = 1; row < ProcessingGridRows; ++row) {
-    grid[row] = {std::string(ProcessingNames[row - 1].description), GridNumber(results[row - 1], decimalSeparator)};
+    const TRecordAnalizOut& name = ProcessingNames[row - 1];
+    grid[row] = {std::string(name.description), ResultText(name, results[row - 1], decimalSeparator)};
   }
   return grid;
 }

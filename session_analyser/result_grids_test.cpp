@@ -25,6 +25,34 @@ TEST(ResultGrids, FullAnalysisGridShowsRows21To220UnderTheHeader) {
   EXPECT_EQ(grid[200][1], "1E-7");
 }
 
+// A battery's idle MIN and MAX were recorded as the floats 13.2 and 14.2 and read so; its mean and
+// difference are computed and keep fifteen digits.
+TEST(ResultGrids, MinAndMaxReadAsRecordedWhileComputedResultsKeepFifteenDigits) {
+  AnalysisResults results{};
+  ASSERT_EQ(ProcessingNames[6].key, "UBATMIN");
+  ASSERT_EQ(ProcessingNames[7].key, "UBATMAX");
+  ASSERT_EQ(ProcessingNames[8].key, "UBATSRED");
+  ASSERT_EQ(ProcessingNames[9].key, "UBATDELTA");
+  results[6] = 13.2F;
+  results[7] = 14.2F;
+  results[8] = (static_cast<long double>(13.2F) + 14.2F) / 2;
+  results[9] = static_cast<long double>(14.2F) - 13.2F;
+  const std::vector<GridRow> processing = ProcessingGrid(results);
+  EXPECT_EQ(processing[7][1], "13,2");
+  EXPECT_EQ(processing[8][1], "14,2");
+  EXPECT_EQ(processing[9][1], "13,6999998092651");
+  EXPECT_EQ(processing[10][1], "1");
+
+  AnalysisResults full{};
+  ASSERT_EQ(AnalysisNames[31].key, "UBATMINHH");
+  ASSERT_EQ(AnalysisNames[59].key, "UBMINHHU1");
+  full[31] = 13.7F;
+  full[59] = 12.25L;
+  const std::vector<GridRow> grid = FullAnalysisGrid(full);
+  EXPECT_EQ(grid[11][1], "13,7");
+  EXPECT_EQ(grid[39][1], "12,25");
+}
+
 TEST(ResultGrids, ProcessingGridShowsRows0To92WithKeylessRowsToo) {
   AnalysisResults results{};
   results[0] = 3;

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QStyleOptionComboBox>
 #include <QChartView>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -170,6 +172,30 @@ void CutCells(const QTableView& grid, std::vector<TextFinding>& found) {
   }
 }
 
+// A combo box's current item too wide for the box's text field, unless the box's hint holds it
+// whole; and a drop-down list narrower than its widest item.
+void CutListItems(const QComboBox& list, std::vector<TextFinding>& found) {
+  const QString current = list.currentText();
+  if (!current.isEmpty()) {
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    option.frame = list.hasFrame();
+    option.currentText = current;
+    option.subControls = QStyle::SC_All;
+    const QRect field = list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &list);
+    if (TextWidth(list.font(), current) > field.width() - 2 && list.toolTip() != current) {
+      found.push_back(Finding(list, QStringLiteral("current item"), current));
+    }
+  }
+  const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+  const int dropDown = std::max(list.width(), list.view()->minimumWidth()) - 2 * list.view()->frameWidth();
+  for (int item = 0; item < list.count(); ++item) {
+    if (TextWidth(list.view()->font(), list.itemText(item)) + 2 * margin <= dropDown) continue;
+    found.push_back(Finding(list, QStringLiteral("drop-down"), list.itemText(item)));
+  }
+}
+
 // The texts a chart draws (titles, axis titles, axis labels) that are shown, where they are
 // drawn in the scene, without the margins of their text documents.
 std::vector<PlacedText> ChartTexts(const QChartView& chart) {
@@ -285,6 +311,8 @@ std::vector<TextFinding> CutTexts(const QWidget& window) {
       CutHeaderSections(*header, found);
     } else if (const auto* grid = qobject_cast<const QTableView*>(widget)) {
       CutCells(*grid, found);
+    } else if (const auto* list = qobject_cast<const QComboBox*>(widget)) {
+      CutListItems(*list, found);
     } else if (const auto* chart = qobject_cast<const QChartView*>(widget)) {
       // A chart clips what it draws to its view: a text wrapped or pushed past the view's edge
       // is cut as surely as an elided one.

@@ -15,7 +15,8 @@ namespace kovir::testing {
 // what is drawn is an elided form of it. Looked at: every shown label, push button, check box and
 // radio button; every section of a shown header; every cell of a shown grid (a cell whose hint
 // holds its whole text counts as whole: the user reads it by pointing at it); every title and
-// label of a shown chart. Two texts overlap when the rectangles their texts are drawn in, inside
+// label of a shown chart; the current item of every shown combo box (whole, or whole in its
+// hint) and the items of its drop-down list (as wide as the widest). Two texts overlap when the rectangles their texts are drawn in, inside
 // one parent or one chart, meet.
 
 // One finding, for the test's failure message: the widget's object name (or its class), where in

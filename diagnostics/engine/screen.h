@@ -22,12 +22,12 @@ struct Screen {
   bool identification = false;  // Panel6
   bool configuration = false;   // Panel8, "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
   // The parameter panel's views.
-  bool list = false;          // Panel33
-  bool charts = false;        // Panel34, "ГРАФИК"
-  bool gauges = false;        // Panel35, "МОНИТОР"
-  bool analysis = false;      // Panel36, "АНАЛИЗ"
-  bool bigValues = false;     // Panel37, "ЗНАЧЕНИЯ"
-  bool measurements = false;  // Panel38, "ИЗМЕРЕНИЯ"
+  bool list = false;            // Panel33
+  bool charts = false;          // Panel34, "ГРАФИК"
+  bool gauges = false;          // Panel35, "МОНИТОР"
+  bool analysis = false;        // Panel36, "АНАЛИЗ"
+  bool bigValues = false;       // Panel37, "ЗНАЧЕНИЯ"
+  bool measurements = false;    // Panel38, "ИЗМЕРЕНИЯ"
   bool analysisWriting = true;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
   std::string actuatorItem;     // ComboBox2
   std::string actuatorValue;    // IO_Value

@@ -6,9 +6,9 @@
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/window/analysis_report.h"
-#include "diagnostics/window/big_values.h"
-#include "diagnostics/window/navigation.h"
+#include "diagnostics/views/analysis_report.h"
+#include "diagnostics/views/big_values.h"
+#include "diagnostics/views/navigation.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -122,7 +122,6 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
 
 DiagnosticProgram::~DiagnosticProgram() = default;
 
-Session& DiagnosticProgram::State() { return engine_->State(); }
 const Session& DiagnosticProgram::State() const { return engine_->State(); }
 bool DiagnosticProgram::StepPending() const { return engine_->StepPending(); }
 bool DiagnosticProgram::Stopping() const { return engine_->Stopping(); }
@@ -135,17 +134,17 @@ std::vector<std::string> DiagnosticProgram::Open() {
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
   if (!statusBarTimer_) {
-    statusBarTimer_ = platform_.presentationTimers.CreateTimer([this] { RefreshPortAndAdapter(); });
+    statusBarTimer_ = platform_.presentationTimers.CreateTimer([this] { StatusTick(); });
     statusBarTimer_->SetInterval(1000);
     statusBarTimer_->SetEnabled(true);
   }
   return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
 }
 
-void DiagnosticProgram::RefreshPortAndAdapter() {
+void DiagnosticProgram::StatusTick() {
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
   observer_->ShowPortAndAdapter(settings_.portName,
-                               ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
+                                ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
 }
 
 std::optional<std::string> DiagnosticProgram::Close() {
@@ -361,6 +360,99 @@ void DiagnosticProgram::WriteConfiguration() {
 
 void DiagnosticProgram::EnableLog() { log_->SetEnabled(true); }
 
+std::unique_ptr<Timer> DiagnosticProgram::MakeViewTimer(std::function<void()> tick) {
+  return platform_.presentationTimers.CreateTimer(std::move(tick));
+}
+
+std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
+  return std::make_unique<LiveCharts>(selected_, NumberTextSeparator);
+}
+
+ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {
+  return kovir::ReadBackConfiguration(selected_.ecuType, option, display_.configValues,
+                                      display_.configValuesReady, NumberTextSeparator);
+}
+
+void DiagnosticProgram::ClearConfigurationStatus() { display_.valueLabel.clear(); }
+
+AdapterChoice DiagnosticProgram::StoredAdapterChoice() const {
+  return ReadAdapterChoice(IniFile(AdapterChoiceFile(options_.programFolder)), store_);
+}
+
+std::int32_t DiagnosticProgram::PreselectedAdapter() const {
+  return PreselectedAdapterType(IniFile(options_.programFolder / "ini" / "setup.ini"), store_);
+}
+
+std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
+                                                             const std::string& portText,
+                                                             AdapterChoice choice) {
+  try {
+    IniFile dialogIni(AdapterChoiceFile(options_.programFolder));
+    AcceptAdapterChoice(typedByHand, portText, choice, dialogIni, store_, settings_);
+  } catch (const PlatformError& error) {
+    return std::string(error.what());
+  }
+  EnableLog();
+  return std::nullopt;
+}
+
+std::optional<std::vector<std::string>> DiagnosticProgram::WarningLimitParameters(
+    std::int32_t ecuType, std::string& error) const {
+  try {
+    return ParameterNamesOfType(options_.programFolder, ecuType);
+  } catch (const PlatformError& failure) {
+    error = failure.what();
+    return std::nullopt;
+  }
+}
+
+ShownLimits DiagnosticProgram::WarningLimitsOf(std::int32_t ecuType, int parameter) const {
+  const IniFile limits(WarningLimitFile(options_.programFolder, ecuType));
+  return ReadShownLimits(limits, parameter, options_.decimalSeparator);
+}
+
+std::optional<std::string> DiagnosticProgram::SaveWarningLimits(std::int32_t ecuType,
+                                                                 int parameter, bool active,
+                                                                 const std::string& minimum,
+                                                                 const std::string& maximum) {
+  try {
+    IniFile limits(WarningLimitFile(options_.programFolder, ecuType));
+    kovir::SaveWarningLimits(limits, parameter, active, minimum, maximum,
+                             options_.decimalSeparator);
+  } catch (const PlatformError& error) {
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DiagnosticProgram::ReadUserEcuPacks(InstalledUserEcus& installed) const {
+  try {
+    installed = ReadInstalledUserEcus(options_.programFolder / "USER_ECU");
+  } catch (const PlatformError& error) {
+    installed = InstalledUserEcus{};
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DiagnosticProgram::AddUserEcuPack(const std::filesystem::path& pack) {
+  try {
+    InstallUserEcuPack(options_.programFolder / "USER_ECU", pack);
+  } catch (const PlatformError& error) {
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> DiagnosticProgram::RemoveUserEcuPack(std::size_t line) {
+  try {
+    RemoveUserEcu(options_.programFolder / "USER_ECU", line);
+  } catch (const PlatformError& error) {
+    return std::string(error.what());
+  }
+  return std::nullopt;
+}
+
 bool DiagnosticProgram::RestoreParameterChoice() {
   // A paramon.ini that cannot be written is told once: the ticks are then not stored again into
   // the same file.
@@ -513,6 +605,10 @@ std::vector<std::string> DiagnosticProgram::AnalysisReport() const {
 
 void DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target) const {
   analysisFile_->SaveCopy(target);
+}
+
+void DiagnosticProgram::SaveAnalysisGridText(const std::filesystem::path& target) const {
+  WriteAnalysisGridText(target, analysisGrid_);
 }
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {

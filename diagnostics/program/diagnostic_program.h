@@ -34,12 +34,17 @@
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
-#include "diagnostics/window/analysis_file.h"
-#include "diagnostics/window/analysis_table.h"
-#include "diagnostics/window/parameter_list.h"
-#include "diagnostics/window/parameter_recording.h"
-#include "diagnostics/window/presentation_cycle.h"
-#include "diagnostics/window/tolerance_analysis.h"
+#include "diagnostics/views/analysis_file.h"
+#include "diagnostics/views/adapter_choice.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/configuration_options.h"
+#include "diagnostics/views/live_charts.h"
+#include "diagnostics/views/parameter_list.h"
+#include "diagnostics/views/parameter_recording.h"
+#include "diagnostics/views/presentation_cycle.h"
+#include "diagnostics/views/tolerance_analysis.h"
+#include "diagnostics/views/user_ecu_packs.h"
+#include "diagnostics/views/warning_limits.h"
 #include "platform/clock.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -136,27 +141,26 @@ class DiagnosticProgram final {
   // The end of a run: saves the startup settings, once. Returns why they could not be saved.
   std::optional<std::string> Close();
 
+  // What the program holds, to be read; it changes only by the program's verbs.
   const ProgramOptions& Options() const { return options_; }
-  SelectedEcu& Selection() { return selected_; }
   const SelectedEcu& Selection() const { return selected_; }
-  StartupSettings& Settings() { return settings_; }
   const StartupSettings& Settings() const { return settings_; }
-  SettingsStore& Store() { return store_; }
-  DecoderDisplay& Display() { return display_; }
   const DecoderDisplay& Display() const { return display_; }
-  SessionEngine& Engine() { return *engine_; }
-  Session& State();
   const Session& State() const;
   bool StepPending() const;  // the engine holds its inputs until a wait is over
   bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
   const Timer& PresentationTimer() const { return *presentationTimer_; }
-  Timers& PresentationTimers() { return platform_.presentationTimers; }
+  // A timer of a view's own (live charts, the configuration value), on the presentation timers.
+  std::unique_ptr<Timer> MakeViewTimer(std::function<void()> tick);
+  // The live charts' model over the selected ECU: it follows the ticks, and a hand choice of
+  // the lines is the selection's until another ECU is chosen.
+  std::unique_ptr<LiveCharts> MakeLiveCharts();
 
   // What the screen shows, and the verbs that change it; each tells the window.
   const Screen& Shown() const { return screen_; }
-  void ShowEcuTree();         // "Выбор блока"
-  void ShowTroubleCodes();    // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
+  void ShowEcuTree();  // "Выбор блока"
+  void ShowTroubleCodes();  // "ЧТЕНИЕ И СТИРАНИЕ КОДОВ НЕИСПРАВНОСТЕЙ": the codes are read
   void ShowIdentification();  // "ЧТЕНИЕ ИДЕНТИФИКАТОРОВ"
   void ShowConfiguration();   // "ДОПОЛНИТЕЛЬНЫЕ РЕЖИМЫ"
   // A view of the parameter panel; the big values, gauges and charts give way to the list while
@@ -192,6 +196,37 @@ class DiagnosticProgram final {
   void SetActuator();
   void WriteConfiguration();
   void EnableLog();  // an adapter chosen: the next session is logged again
+
+  // The configuration panel: the value the ECU gave for `option` into its editor (the ready
+  // flag is then cleared), and the status label cleared after its ten seconds.
+  ConfigurationReadBack ReadBackConfiguration(const std::string& option);
+  void ClearConfigurationStatus();
+
+  // "Настройка" > "Выбор адаптера": the choice stored beside the program and in the settings
+  // store, the adapter kind the dialog shows first, and OK: the choice stored and in force, the
+  // next session logged again. Returns why it could not be stored (nothing is then applied).
+  AdapterChoice StoredAdapterChoice() const;
+  std::int32_t PreselectedAdapter() const;
+  std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
+                                           AdapterChoice choice);
+
+  // "Допуски" > "Настройка": the parameter names of any catalogue type (nothing, and the reason
+  // in `error`, when its parameter file cannot be read), a parameter's limits as its limit file
+  // holds them, and "Сохранить": the limits written to the file only; the selected type's
+  // limits in force are read again at the next ECU choice or "ПРОСМОТР ПАРАМЕТРОВ" and colour the
+  // list as they were until then. Returns why they could not be written.
+  std::optional<std::vector<std::string>> WarningLimitParameters(std::int32_t ecuType,
+                                                                 std::string& error) const;
+  ShownLimits WarningLimitsOf(std::int32_t ecuType, int parameter) const;
+  std::optional<std::string> SaveWarningLimits(std::int32_t ecuType, int parameter, bool active,
+                                               const std::string& minimum,
+                                               const std::string& maximum);
+
+  // "Пользовательские блоки": the installed user ECUs, a pack installed, an ECU removed (by its
+  // list.txt line). Each returns why it failed.
+  std::optional<std::string> ReadUserEcuPacks(InstalledUserEcus& installed) const;
+  std::optional<std::string> AddUserEcuPack(const std::filesystem::path& pack);
+  std::optional<std::string> RemoveUserEcuPack(std::size_t line);
 
   // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
   // type (stored again) and its warning limits.
@@ -236,12 +271,14 @@ class DiagnosticProgram final {
   void RestartAnalysis();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
   std::vector<std::string> AnalysisReport() const;
   void SaveAnalysisFile(const std::filesystem::path& target) const;  // throws PlatformError
+  // "СОХРАНИТЬ ДАННЫЕ": the analysis grid as text.
+  void SaveAnalysisGridText(const std::filesystem::path& target) const;  // throws PlatformError
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
   void PresentationTick();
   // The status bar's port and adapter, every second from Open() on.
-  void RefreshPortAndAdapter();
+  void StatusTick();
 
  private:
   class EngineObserver;

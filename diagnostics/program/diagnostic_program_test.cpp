@@ -294,14 +294,19 @@ TEST_F(DiagnosticProgramTest, RecordingTakesASampleEveryPresentationTick) {
 
 TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   ASSERT_TRUE(program->Open().empty());
-  program->Settings().adapterType = 2;
+  const std::string port = terminal ? terminal->SlavePath() : "";
+  // "Выбор адаптера": the ELM327 on the same port.
+  AdapterChoice choice = program->StoredAdapterChoice();
+  choice.adapterType = 2;
+  ASSERT_EQ(program->ChooseAdapter(false, port, choice), std::nullopt);
   EXPECT_EQ(program->Close(), std::nullopt);
   const IniFile setupIni(home / "ini/setup.ini");
   EXPECT_EQ(setupIni.ReadString("SETUP", "COM_NAME", ""), terminal ? terminal->SlavePath() : "");
   EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_BLOK", -1), 100);
   EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2);
 
-  program->Settings().adapterType = 1;
+  choice.adapterType = 1;
+  ASSERT_EQ(program->ChooseAdapter(false, port, choice), std::nullopt);
   EXPECT_EQ(program->Close(), std::nullopt);
   EXPECT_EQ(IniFile(home / "ini/setup.ini").ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2)
       << "saved at the first close only";

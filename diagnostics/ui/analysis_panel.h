@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/window/analysis_table.h"
-#include "diagnostics/window/tolerance_analysis.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/tolerance_analysis.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "diagnostics/window/big_values.h"
+#include "diagnostics/views/big_values.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"
 

@@ -22,7 +22,7 @@
 #include "chart_views/ui/chart_colours.h"
 #include "chart_views/ui/chart_view.h"
 #include "diagnostics/ui/panel_widgets.h"
-#include "diagnostics/ui/tform_selparm.h"
+#include "diagnostics/ui/parameter_choice_dialog.h"
 #include "platform/number_format.h"
 
 namespace kovir::diagnostics {
@@ -97,8 +97,8 @@ QLabel* OverlayLabel(const char* name, int pixelSize, QWidget* parent) {
 
 }  // namespace
 
-ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks, QWidget* parent)
-    : QWidget(parent), program_(program), hooks_(std::move(hooks)), core_(program.Selection(), NumberTextSeparator) {
+ChartsPanel::ChartsPanel(DiagnosticProgram& program, Hooks hooks, QWidget* parent)
+    : QWidget(parent), program_(program), hooks_(std::move(hooks)), charts_(program.MakeLiveCharts()), core_(*charts_) {
   setObjectName("Panel34");
   LiveCharts& core = core_;
 
@@ -280,13 +280,13 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks
   Panel_Graf_efx->hide();
 
   // The chooser is made with the window and shown only on a hand choice.
-  selParm_ = new TForm_SelParm(this);
+  selParm_ = new ParameterChoiceDialog(this);
   selParm_->onOk = [this](std::optional<int> row, int chartCount) {
     core_.ChooseLine(row, chartCount);
     timer11_->SetEnabled(false);  // a fresh 100 ms from this "OK"
     timer11_->SetEnabled(true);
   };
-  timer11_ = timers.CreateTimer([this] { Timer11Timer(); });
+  timer11_ = program_.MakeViewTimer([this] { Timer11Timer(); });
   timer11_->SetInterval(100);
   timer11_->SetEnabled(false);
 
@@ -399,7 +399,7 @@ ChartsPanel::~ChartsPanel() {
 
 bool ChartsPanel::Key_GraficClick() {
   RadioButton3->setChecked(true);
-  const bool anyTicked = core_.Key_GraficClick();
+  const bool anyTicked = core_.ShowCharts();
   ShowCharts();
   return anyTicked;
 }
@@ -408,7 +408,7 @@ void ChartsPanel::RadioButton3Click() {
   const ChartMode mode = RadioButton5->isChecked()   ? ChartMode::XY
                          : RadioButton4->isChecked() ? ChartMode::Common
                                                      : ChartMode::Separate;
-  core_.RadioButton3Click(mode);
+  core_.SwitchMode(mode);
   ShowCharts();
   if (mode == ChartMode::Common) LayOutChartLegend();
 }
@@ -427,7 +427,7 @@ void ChartsPanel::ChartLineChoiceClick(int line) {
   if (!core_.BeginHandChoice(line)) return;
   hooks_.beginHandChoice();
   ShowCharts();
-  TForm_SelParm& dialog = *selParm_;
+  ParameterChoiceDialog& dialog = *selParm_;
   dialog.ListBox1->clear();
   dialog.ListBox1->addItems(hooks_.parameterNames());
   const int row = core_.ChartLineParam(line);
@@ -438,7 +438,7 @@ void ChartsPanel::ChartLineChoiceClick(int line) {
 
 void ChartsPanel::Timer11Timer() {
   timer11_->SetEnabled(false);
-  core_.Timer11Timer();
+  core_.ApplyChosenLines();
   ShowCharts();
 }
 
@@ -448,7 +448,7 @@ void ChartsPanel::CB_GrafAllClick(int line) {
 }
 
 void ChartsPanel::CB_Graf_efx_xChange() {
-  core_.CB_Graf_efx_xChange(CB_Graf_efx_x->currentIndex(), CB_Graf_efx_y->currentIndex());
+  core_.ChooseXYRows(CB_Graf_efx_x->currentIndex(), CB_Graf_efx_y->currentIndex());
 }
 
 }  // namespace kovir::diagnostics

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/live_charts.h"
+#include "diagnostics/views/live_charts.h"
 #include "platform/timers.h"
 
 class QCheckBox;
@@ -22,7 +22,7 @@ class ChartView;
 
 namespace kovir::diagnostics {
 
-class TForm_SelParm;
+class ParameterChoiceDialog;
 
 // The live charts of the parameter panel (Panel34, "ГРАФИК"): the mode strip, five separate
 // charts, the common chart with its legend strip, the y=F(x) chart, the hand choice of lines
@@ -37,7 +37,7 @@ class ChartsPanel : public QWidget {
     // Called when a hand choice begins: the window hides what the chooser stands in for.
     std::function<void()> beginHandChoice;
   };
-  ChartsPanel(DiagnosticProgram& program, Timers& timers, Hooks hooks, QWidget* parent);
+  ChartsPanel(DiagnosticProgram& program, Hooks hooks, QWidget* parent);
   ~ChartsPanel() override;
 
   const LiveCharts& Charts() const { return core_; }
@@ -63,9 +63,10 @@ class ChartsPanel : public QWidget {
 
   DiagnosticProgram& program_;
   Hooks hooks_;
-  LiveCharts core_;
+  std::unique_ptr<LiveCharts> charts_;  // made by the program over its selection
+  LiveCharts& core_;
   std::unique_ptr<Timer> timer11_;
-  TForm_SelParm* selParm_ = nullptr;
+  ParameterChoiceDialog* selParm_ = nullptr;
   // The room kept for each separate chart's current value beside its name.
   std::array<int, SeparateChartCount> valueWidth_{};
 

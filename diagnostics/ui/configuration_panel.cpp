@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/views/configuration_options.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"
 
@@ -36,8 +36,7 @@ QHBoxLayout* NaturalWidthRow(std::initializer_list<QPushButton*> keys) {
 
 }  // namespace
 
-ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timers,
-                                       QWidget* parent)
+ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* parent)
     : QWidget(parent), program_(program) {
   setObjectName("Panel8");
   auto* layout = new QVBoxLayout(this);
@@ -99,7 +98,7 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, Timers& timer
   layout->addWidget(GroupBox2);
   layout->addStretch();
 
-  timer12_ = timers.CreateTimer([this] { Timer12Timer(); });
+  timer12_ = program_.MakeViewTimer([this] { Timer12Timer(); });
   timer12_->SetInterval(10000);
   program_.SetSection(PresentationCycle::Section::ConfigurationReadBack,
                       [this] { return ReadBackSection(); });
@@ -166,10 +165,9 @@ void ConfigurationPanel::ShowEditors(const ConfigurationEditorSwitch& editors) {
 }
 
 PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
-  DecoderDisplay& display = program_.Display();  // the read-back clears the ready flag
-  const ConfigurationReadBack readBack = ReadBackConfiguration(
-      program_.Selection().ecuType, ComboBox3->currentText().toStdString(),
-      display.configValues, display.configValuesReady, NumberTextSeparator);
+  // The read-back clears the ready flag.
+  const ConfigurationReadBack readBack =
+      program_.ReadBackConfiguration(ComboBox3->currentText().toStdString());
   // The two buttons exclude each other: checking one unchecks the other.
   if (readBack.switchedOn) (*readBack.switchedOn ? RadioButton1 : RadioButton2)->setChecked(true);
   if (readBack.valueText) Edit1->setText(Text(*readBack.valueText));
@@ -193,7 +191,7 @@ void ConfigurationPanel::ShowValue(const std::string& text) {
 void ConfigurationPanel::RefreshValueStatus() { timer12_->SetEnabled(true); }
 
 void ConfigurationPanel::Timer12Timer() {
-  program_.Display().valueLabel.clear();
+  program_.ClearConfigurationStatus();
   if (!Label34->text().isEmpty()) Label34->clear();
 }
 

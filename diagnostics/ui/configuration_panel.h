@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/configuration_options.h"
+#include "diagnostics/views/configuration_options.h"
 #include "platform/timers.h"
 
 class QComboBox;
@@ -23,7 +23,7 @@ namespace kovir::diagnostics {
 // The window connects the keys; the panel keeps the editors and the decoders' display in step.
 class ConfigurationPanel : public QWidget {
  public:
-  ConfigurationPanel(DiagnosticProgram& program, Timers& timers, QWidget* parent);
+  ConfigurationPanel(DiagnosticProgram& program, QWidget* parent);
 
   void ApplyProfile(const EcuModeProfile& profile);
   ConfigurationChoice CurrentChoice() const;

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "diagnostics/window/gauge_layout.h"
+#include "diagnostics/views/gauge_layout.h"
 #include "platform/number_format.h"
 
 namespace kovir::diagnostics {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/ui/tform1.h"
-#include "diagnostics/ui/tform3.h"
-#include "diagnostics/ui/tform_seladap.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/user_ecu_pack_dialog.h"
+#include "diagnostics/ui/adapter_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
@@ -54,7 +54,7 @@ TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
       {"Сохранить запись", [&] { form1.N9Click(); }, "Text Files (*.txt)", "Сохранить"},
       {"Сохранить запись в формате (*.apm)", [&] { form1.apm1Click(); }, "Files APM (*.apm)",
        "Сохранить"},
-      {"Добавить (user ECU pack)", [&] { form1.Form3->Button1Click(); }, PackFileFilter, "Открыть"},
+      {"Добавить (user ECU pack)", [&] { form1.userEcuPackDialog_->Button1Click(); }, PackFileFilter, "Открыть"},
   };
   for (const auto& dialog : dialogs) {
     SCOPED_TRACE(dialog.name);
@@ -73,7 +73,7 @@ TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
 
 TEST_F(DiagnosticsFileDialogs, TheAdapterDialogCancelsInRussian) {
   WindowWithProgram form1(WindowTestOptions(home, messages));
-  EXPECT_EQ(form1.Form_SelAdap->BitBtn2->text().toStdString(), "Отмена");
+  EXPECT_EQ(form1.adapterDialog_->BitBtn2->text().toStdString(), "Отмена");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "diagnostics/ui/gauges_panel.h"
 
-#include "diagnostics/window/gauge_layout.h"
-#include "diagnostics/window/gauge_settings.h"
+#include "diagnostics/views/gauge_layout.h"
+#include "diagnostics/views/gauge_settings.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/window/measurement_slots.h"
+#include "diagnostics/views/measurement_slots.h"
 
 class QComboBox;
 class QGroupBox;

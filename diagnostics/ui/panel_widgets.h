@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "diagnostics/window/big_values.h"
+#include "diagnostics/views/big_values.h"
 
 namespace kovir::diagnostics {
 

@@ -4,7 +4,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "diagnostics/window/parameter_list.h"
+#include "diagnostics/views/parameter_list.h"
 #include "diagnostics/ui/grid_column_fit.h"
 #include "diagnostics/ui/panel_widgets.h"
 #include "platform/number_format.h"

@@ -23,7 +23,7 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/configuration_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
-#include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "platform/number_format.h"
@@ -60,7 +60,7 @@ class SessionEndToEnd : public ::testing::Test {
     EXPECT_TRUE(terminal) << error;
   }
 
-  TForm1Options Install(const InstalledEcu& installed, const std::string& dtcTexts) {
+  DiagnosticsWindowOptions Install(const InstalledEcu& installed, const std::string& dtcTexts) {
     std::string rec;
     for (int row = 0; row < installed.rows; ++row) {
       rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row),
@@ -77,7 +77,7 @@ class SessionEndToEnd : public ::testing::Test {
     if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
     home.Write("ini/setup.ini", setup);
     std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
-    TForm1Options options;
+    DiagnosticsWindowOptions options;
     options.programFolder = home.Path();
     options.settingsStoreFile = home / "config/registry.ini";
     options.showMessage = [this](const std::string& text) { messages.push_back(text); };
@@ -131,7 +131,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   std::string block = "61 01";
   for (int k = 2; k < 32; ++k) block += k == 10 ? " 7B" : " 00";
   Answering("18 00 FF 00 = 58 01 03 00 E0\n21 01 = " + block + "\n");
-  TForm1Options options = Install(InstalledEcu{}, "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
+  DiagnosticsWindowOptions options = Install(InstalledEcu{}, "0300 \xcf\xf0\xee\xef\xf3\xf1\xea\xe8\r\n");
   options.decimalSeparator = ',';
   WindowWithProgram form1(options);
   form1.show();
@@ -139,15 +139,15 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
-  AdvanceUntil([&] { return form1.Panel4->Memo1->toPlainText().toStdString() == codes; });
-  EXPECT_EQ(form1.Panel4->Memo1->toPlainText().toStdString(), codes);
+  AdvanceUntil([&] { return form1.troubleCodes_->Memo1->toPlainText().toStdString() == codes; });
+  EXPECT_EQ(form1.troubleCodes_->Memo1->toPlainText().toStdString(), codes);
 
   form1.Key_ReadParametrsClick();
-  AdvanceUntil([&] { return Cell(form1.Panel33->StringGrid1, 1, 1) == "83"; });
-  ASSERT_GT(form1.Panel33->StringGrid1->rowCount(), 1);
-  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 0, 0), "Наименование параметра");
-  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 0), "P0");
-  EXPECT_EQ(Cell(form1.Panel33->StringGrid1, 1, 1), "83");
+  AdvanceUntil([&] { return Cell(form1.listView_->StringGrid1, 1, 1) == "83"; });
+  ASSERT_GT(form1.listView_->StringGrid1->rowCount(), 1);
+  EXPECT_EQ(Cell(form1.listView_->StringGrid1, 0, 0), "Наименование параметра");
+  EXPECT_EQ(Cell(form1.listView_->StringGrid1, 1, 0), "P0");
+  EXPECT_EQ(Cell(form1.listView_->StringGrid1, 1, 1), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
@@ -158,7 +158,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
 // No BMP folder: the button says "Старт" and "Стоп", the program's own (modeless) warning does
 // not hold up the stop, and one warning names the missing pictures.
 TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndOneWarning) {
-  TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
+  DiagnosticsWindowOptions options = Install(InstalledEcu{}, "0100 A\r\n");
   std::filesystem::remove_all(home / "BMP");
   options.showMessage = nullptr;  // the program's own message boxes
   WindowWithProgram form1(options);
@@ -214,7 +214,7 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   }
   ASSERT_NE(expected[0], "0") << "the block writes the coolant row";
 
-  TForm1Options options = Install(InstalledEcu{}, "0100 A\r\n");
+  DiagnosticsWindowOptions options = Install(InstalledEcu{}, "0100 A\r\n");
   const std::filesystem::path saved = home / "session.apm";
   options.chooseSaveFile = [&saved](const SaveDialogSettings&) { return saved; };
   WindowWithProgram form1(options);
@@ -278,30 +278,30 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   for (int k = 3; k < 20; ++k) block += " 00";
   // 1750 is written as Round((1750 - 1700) * 254 / 200) = 64 = 0x40.
   Answering("21 01 = " + block + "\n3B 01 40 = 7B 01\n", 0x22);
-  TForm1Options options = Install(InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "");
+  DiagnosticsWindowOptions options = Install(InstalledEcu{.type = 161, .rows = 17, .request = "2101"}, "");
   options.decimalSeparator = ',';
   WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
   form1.Key_DopModeClick();
-  form1.Panel8->ComboBox3->setCurrentIndex(0);
-  emit form1.Panel8->ComboBox3->activated(0);
-  ASSERT_EQ(form1.Panel8->ComboBox3->currentText().toStdString(), "Размер колес");
+  form1.configuration_->ComboBox3->setCurrentIndex(0);
+  emit form1.configuration_->ComboBox3->activated(0);
+  ASSERT_EQ(form1.configuration_->ComboBox3->currentText().toStdString(), "Размер колес");
 
   form1.btn_get_valueClick();
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Edit1->text().toStdString() == read; }))
-      << form1.Panel8->Edit1->text().toStdString();
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.configuration_->Edit1->text().toStdString() == read; }))
+      << form1.configuration_->Edit1->text().toStdString();
 
-  form1.Panel8->Edit1->setText("1750");
+  form1.configuration_->Edit1->setText("1750");
   form1.btn_set_valueClick();
   ASSERT_TRUE(AdvanceUntil(
-      [&] { return form1.Panel8->Label34->text().toStdString() == "Значение установлено"; }));
-  EXPECT_TRUE(form1.Panel8->Timer12().Enabled());
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Panel8->Label34->text().isEmpty(); }, 20000))
+      [&] { return form1.configuration_->Label34->text().toStdString() == "Значение установлено"; }));
+  EXPECT_TRUE(form1.configuration_->Timer12().Enabled());
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.configuration_->Label34->text().isEmpty(); }, 20000))
       << "cleared within the timer's 10 s";
-  EXPECT_TRUE(form1.Panel8->Timer12().Enabled()) << "the timer is never stopped";
+  EXPECT_TRUE(form1.configuration_->Timer12().Enabled()) << "the timer is never stopped";
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();

@@ -1,41 +1,49 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/ui/tform1.h"
+#include "diagnostics/ui/diagnostics_window.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
 
 // The program of a window test, made first.
 struct ProgramOfTheWindow {
-  explicit ProgramOfTheWindow(const TForm1Options& options) : program(MakeProgram(options)) {}
+  explicit ProgramOfTheWindow(const DiagnosticsWindowOptions& options)
+      : program(MakeProgram(options)) {}
   std::unique_ptr<DiagnosticProgram> program;
 };
 
 // The main window over its program, as the program's entry makes them: the program is made
 // first and outlives the window.
-class WindowWithProgram : private ProgramOfTheWindow, public TForm1 {
+class WindowWithProgram : private ProgramOfTheWindow, public DiagnosticsWindow {
  public:
-  explicit WindowWithProgram(TForm1Options options)
-      : ProgramOfTheWindow(options), TForm1(*program, std::move(options)) {}
+  explicit WindowWithProgram(DiagnosticsWindowOptions options)
+      : ProgramOfTheWindow(options), DiagnosticsWindow(*program, std::move(options)) {}
 };
 
 // The main window as a window test opens it: the test's own program folder and settings store,
 // the messages collected instead of shown, and the decimal comma in the files. A test adds what
 // it needs on top (a save dialog's answer, the ports it offers).
-inline TForm1Options WindowTestOptions(const testing::TempFolder& home,
-                                       std::vector<std::string>& messages) {
-  TForm1Options options;
+inline DiagnosticsWindowOptions WindowTestOptions(const testing::TempFolder& home,
+                                                  std::vector<std::string>& messages) {
+  DiagnosticsWindowOptions options;
   options.programFolder = home.Path();
   options.settingsStoreFile = home / "config/registry.ini";
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   options.decimalSeparator = ',';
   return options;
+}
+
+// The session's "new data" flag as the engine sets it after an answer, set behind the program's
+// back by the window tests that fill the rows themselves rather than run a simulated ECU.
+inline void SetNewDataBehindTheProgram(const DiagnosticProgram& program, std::uint8_t newData) {
+  const_cast<Session&>(program.State()).NewData = newData;
 }
 
 // A save dialog that answers whatever `chosen` holds when it is asked (empty: cancelled) and notes

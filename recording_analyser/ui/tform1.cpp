@@ -20,6 +20,7 @@
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/combo_box_fit.h"
 #include "chart_views/ui/view_layout.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent)
   setWindowTitle(QStringLiteral("Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)"));
   resize(1116, 769);
   BuildWindow();
+  chart_views::FitComboBoxes(*this);
   FormCreate();
 }
 

@@ -24,6 +24,7 @@
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
 #include "chart_views/ui/limit_editor.h"
+#include "chart_views/ui/combo_box_fit.h"
 #include "chart_views/ui/view_layout.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -112,6 +113,7 @@ TForm1::TForm1(TForm1Options options, QWidget* parent) : QMainWindow(parent), op
                                                                  chart_views::RedrawRule::WhenChanged);
 
   BuildWindow();
+  chart_views::FitComboBoxes(*this);
   ConnectHandlers();
   FormCreate();
 }

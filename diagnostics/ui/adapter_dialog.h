@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kovir {
+class DiagnosticProgram;
+}
+
+namespace kovir::diagnostics {
+
+// The adapter dialog "Выбор адаптера": the serial port (from those found when the dialog was
+// made, or typed by hand), the adapter kind, the ELM327 mode and the delay setting. Made hidden
+// at start and shown modelessly, always on top. OK hands the choice to the program, which stores
+// it in setup.ini beside the program and in the settings store and puts it in force; `applied`
+// then lets the main window show it.
+class AdapterDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  struct Environment {
+    DiagnosticProgram& program;
+    std::function<std::vector<std::string>()> listSerialPorts;  // none listed when empty
+    std::function<void(const std::string&)> showMessage;
+    std::function<void()> applied;
+  };
+
+  AdapterDialog(Environment environment, QWidget* parent);
+
+  // The three adapter kinds in the order of their numbers (the PLN item has always lacked its
+  // closing quotation mark).
+  void SetAdapterItems();
+
+  void BitBtn1Click();  // OK
+  void BitBtn2Click();  // Cancel
+  void CheckBox2Click();
+
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QCheckBox* CheckBox2 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;
+  QCheckBox* CheckBox3 = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPushButton* BitBtn2 = nullptr;
+
+ private:
+  void FormCreate();
+
+  Environment env_;
+};
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,473 @@
+#include "diagnostics/ui/diagnostics_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+#include <cerrno>
+#include <optional>
+
+#include "chart_views/ui/combo_box_fit.h"
+#include "diagnostics/engine/ecu_tree.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/identification_panel.h"
+#include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
+#include "diagnostics/views/analysis_report.h"
+#include "platform/file_error.h"
+#include "platform/number_format.h"
+#include "platform/platform_error.h"
+#include "platform/qt/message_box.h"
+
+namespace kovir::diagnostics {
+
+namespace {
+
+constexpr int EcuTypeRole = Qt::UserRole;
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+void AddTreeItems(const std::vector<EcuTreeNode>& nodes, QTreeWidgetItem* parent,
+                  QTreeWidget* tree) {
+  for (const EcuTreeNode& node : nodes) {
+    auto* item = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, Text(node.caption));
+    item->setData(0, EcuTypeRole, EcuTypeSelectedBy(node));
+    AddTreeItems(node.children, item, tree);
+  }
+}
+
+void FillTree(QTreeWidget* tree) {
+  std::vector<EcuTreeNode> nodes = LoadBuiltInEcuTree();
+  SortEcuTree(nodes);
+  tree->setSortingEnabled(false);  // the order is the core's, not Qt's
+  AddTreeItems(nodes, nullptr, tree);
+}
+
+void FillUserEcus(QComboBox* chooser, const SelectedEcu& selected) {
+  chooser->clear();
+  for (const std::string& name : selected.userEcus.names) chooser->addItem(Text(name));
+}
+
+std::int32_t SelectedNodeType(const QTreeWidget* tree) {
+  const QTreeWidgetItem* item = tree->currentItem();
+  return item != nullptr ? item->data(0, EcuTypeRole).toInt() : 0;
+}
+
+}  // namespace
+
+// What the program tells the window, shown in its panels.
+class DiagnosticsWindow::ProgramView final : public ProgramObserver {
+ public:
+  explicit ProgramView(DiagnosticsWindow& form) : form_(form) {}
+
+  void ShowLinkStatus(std::string_view text) override {
+    form_.StatusPanel2->setText(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  }
+  void ShowLinkDown() override {
+    // The recording stays on and goes on with the next session's data, but nothing is recorded
+    // now: "Запись" comes back with the next sample.
+    form_.StatusPanel3->setText(QString());
+  }
+  void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running, true); }
+  void SetSessionActionEnabled(bool enabled) override {
+    form_.SpeedButton2->setEnabled(enabled);
+    form_.N13->setEnabled(enabled);
+  }
+  void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
+  void ShowSelectedEcu() override { form_.ShowSelectedEcu(); }
+  void ShowParameterChoice() override { form_.ShowParameterChoice(); }
+  void ShowUserMessage(const std::string& text) override {
+    // The box is modal: it runs from the window's own event loop once the serial handler has
+    // returned, and the engine holds its next request until the box is closed.
+    QMetaObject::invokeMethod(
+        &form_,
+        [this, text] {
+          form_.userMessage_(text);
+          form_.program_.UserMessageClosed();
+        },
+        Qt::QueuedConnection);
+  }
+  void ShowScreen(const Screen& screen) override { form_.ShowScreen(screen); }
+  void ShowDecoderDisplay() override {
+    const DecoderDisplay& display = form_.program_.Display();
+    form_.troubleCodes_->ShowCodes(display.shownCodes);
+    form_.identification_->ShowIdentification(display.identification);
+    form_.parameterChoice_->GroupBox_IO->ShowValue(display.ioValue);
+    form_.configuration_->ShowDisplay();
+  }
+  void ShowConfigurationValue(const std::string& text) override {
+    form_.configuration_->ShowValue(text);
+  }
+  void RefreshValueStatus() override { form_.configuration_->RefreshValueStatus(); }
+  void ShowList() override { form_.listView_->ShowList(); }
+  void ShowRecording(bool sampleTaken) override {
+    // A sample taken after a lost link brings the status back.
+    if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;
+    form_.ShowRecordingControls();
+  }
+  void ShowAnalysis(const AnalysisSampleOutcome& outcome) override {
+    form_.analysisView_->KeyReport->setEnabled(form_.program_.Analysis().ReportEnabled());
+    form_.analysisView_->ShowGrid(form_.program_.AnalysisView());
+    form_.analysisView_->ShowStatus(outcome);
+  }
+  void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
+    form_.StatusPanel0->setText(
+        QString::fromUtf8(portName.data(), static_cast<qsizetype>(portName.size())));
+    if (adapterCaption.empty()) return;
+    form_.StatusPanel1->setText(
+        QString::fromUtf8(adapterCaption.data(), static_cast<qsizetype>(adapterCaption.size())));
+  }
+
+ private:
+  DiagnosticsWindow& form_;
+};
+
+DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWindowOptions options,
+                                     QWidget* parent)
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      view_(std::make_unique<ProgramView>(*this)),
+      program_(program) {
+  program_.SetObserver(*view_);
+  if (!options_.chooseSaveFile) {
+    options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
+      QFileDialog dialog(this);
+      dialog.setObjectName(QString::fromUtf8(dialogSettings.name));
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setNameFilter(QString::fromUtf8(dialogSettings.filter));
+      dialog.setDefaultSuffix(QString::fromUtf8(dialogSettings.defaultExtension));
+      // The dialogs never asked before replacing a file; the save itself keeps the old file
+      // whole until the new one is complete.
+      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::filesystem::path();
+      }
+      return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+    };
+  }
+  if (!options_.showMessage) {
+    options_.showMessage = [this](const std::string& text) { ShowMessageModeless(this, text); };
+    closeMessage_ = [this](const std::string& text) { ShowMessage(this, text); };
+  } else {
+    closeMessage_ = options_.showMessage;
+  }
+  userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
+  setObjectName("Form1");
+  setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  setCentralWidget(central);
+  BuildMenus();
+  layout->addWidget(BuildTopBar(central));
+  const std::initializer_list<QWidget*> panels = {
+      modeMenu_ = new ModeMenuPanel(central),
+      BuildTreePanel(central),
+      troubleCodes_ = new TroubleCodesPanel(central),
+      identification_ = new IdentificationPanel(central),
+      BuildParameterPanel(central),
+      configuration_ = new ConfigurationPanel(program_, central)};
+  for (QWidget* panel : panels) layout->addWidget(panel, 1);
+  ShowScreen(program_.Shown());
+  connect(modeMenu_->Key_ReadErrors, &QPushButton::clicked, this,
+          &DiagnosticsWindow::Key_ReadErrorsClick);
+  connect(modeMenu_->Key_ReadParametrs, &QPushButton::clicked, this,
+          &DiagnosticsWindow::Key_ReadParametrsClick);
+  connect(modeMenu_->Key_ReadIdentificator, &QPushButton::clicked, this,
+          &DiagnosticsWindow::Key_ReadIdentificatorClick);
+  connect(modeMenu_->Key_DopMode, &QPushButton::clicked, this,
+          &DiagnosticsWindow::Key_DopModeClick);
+  connect(configuration_->btn_get_value, &QPushButton::clicked, this,
+          &DiagnosticsWindow::btn_get_valueClick);
+  connect(configuration_->btn_set_value, &QPushButton::clicked, this,
+          &DiagnosticsWindow::btn_set_valueClick);
+  connect(configuration_->btn_soft_reset, &QPushButton::clicked, this,
+          &DiagnosticsWindow::btn_soft_resetClick);
+  connect(configuration_->btn_hard_reset, &QPushButton::clicked, this,
+          &DiagnosticsWindow::btn_hard_resetClick);
+  connect(configuration_->btn_learning, &QPushButton::clicked, this,
+          &DiagnosticsWindow::btn_learningClick);
+  connect(analysisView_->SpeedButton1, &QPushButton::clicked, this,
+          &DiagnosticsWindow::SpeedButton1Click);
+  connect(analysisView_->SpeedButton3, &QPushButton::clicked, this,
+          &DiagnosticsWindow::SpeedButton3Click);
+  connect(analysisView_->KeyReport, &QPushButton::clicked, this,
+          &DiagnosticsWindow::KeyReportClick);
+  connect(analysisView_->KeySaveAnaliz, &QPushButton::clicked, this,
+          &DiagnosticsWindow::KeySaveAnalizClick);
+  connect(troubleCodes_->Key_Clear_Errors, &QPushButton::clicked, this,
+          &DiagnosticsWindow::Key_Clear_ErrorsClick);
+  BuildStatusBar();
+  FillTree(TreeView1);
+  setMinimumSize(1024, 700);
+  chart_views::FitComboBoxes(*this);
+  FormCreate();
+  CreateDialogs();
+}
+
+// The program outlives the window: from here on it tells nothing and runs none of the views'
+// sections.
+DiagnosticsWindow::~DiagnosticsWindow() { program_.DetachWindow(); }
+
+void DiagnosticsWindow::FormCreate() {
+  setWindowState(windowState() | Qt::WindowMaximized);
+  ShowButtonPicture(false, false);
+  const std::vector<std::string> messages = program_.Open();
+  const StartupSettings& settings = program_.Settings();
+  StatusPanel0->setText(Text(settings.portName));
+  const AdapterCaptions captions = AdapterCaptionsFor(settings.adapterType);
+  if (!captions.menuCaption.empty()) {
+    modeMenu_->Label2->setText(Text(captions.menuCaption));
+    StatusPanel1->setText(Text(captions.statusCaption));
+  }
+  FillUserEcus(ComboBox1, program_.Selection());
+  program_.PresentSelectedEcu();
+  for (const std::string& message : messages) options_.showMessage(message);
+}
+
+void DiagnosticsWindow::ShowSelectedEcu() {
+  const SelectedEcu& selected = program_.Selection();
+  modeMenu_->ApplyProfile(selected.profile);
+  identification_->ApplyProfile(selected.profile);
+  parameterChoice_->ApplyProfile(selected.profile);
+  configuration_->ApplyProfile(selected.profile);
+  parameterChoice_->FillParameters(selected);
+  listView_->ShowList();
+  if (selected.profile.analysisCapable) analysisView_->ShowGrid(program_.AnalysisView());
+  measurementsView_->FillLists();
+  chartsView_->FillAxisLists();
+}
+
+void DiagnosticsWindow::ShowParameterChoice() {
+  chartsView_->LayOutChartLegend();
+  analysisView_->ShowReport(false);
+  parameterChoice_->ShowTicks(program_.Selection());
+  listView_->ShowList();
+}
+
+void DiagnosticsWindow::Key_DopuskiClick() {
+  program_.ShowView(ParameterView::Analysis);
+  analysisView_->FitColumns();
+  program_.StartAnalysis();
+  analysisView_->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
+  analysisView_->ShowReport(false);
+  parameterChoice_->ShowTicks(program_.Selection());
+}
+
+void DiagnosticsWindow::SpeedButton1Click() {
+  program_.RestartAnalysis();
+  analysisView_->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
+}
+
+void DiagnosticsWindow::KeyReportClick() {
+  analysisView_->ShowReport(analysisView_->Memo4->isHidden());
+  // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
+  analysisView_->SetReportText(program_.AnalysisReport());
+}
+
+void DiagnosticsWindow::KeySaveAnalizClick() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
+  if (target.empty()) return;
+  try {
+    program_.SaveAnalysisFile(target);
+  } catch (const PlatformError&) {
+    // No sample written yet, or the target cannot be written: the earlier file stays whole.
+    options_.showMessage(SaveFailedText);
+  }
+}
+
+void DiagnosticsWindow::SpeedButton3Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
+  if (target.empty()) return;
+  try {
+    program_.SaveAnalysisGridText(target);
+  } catch (const PlatformError& error) {
+    options_.showMessage(error.what());
+  }
+}
+
+void DiagnosticsWindow::ShowListGrid() {
+  program_.RefreshList();
+  listView_->ShowList();
+}
+
+void DiagnosticsWindow::ShowScreen(const Screen& screen) {
+  const std::array<std::pair<bool, QWidget*>, 12> panels = {
+      {{screen.mainMenu, modeMenu_},
+       {screen.ecuTree, ecuTree_},
+       {screen.parameters, parameterPanel_},
+       {screen.troubleCodes, troubleCodes_},
+       {screen.identification, identification_},
+       {screen.configuration, configuration_},
+       {screen.list, listView_},
+       {screen.charts, chartsView_},
+       {screen.gauges, gaugesView_},
+       {screen.analysis, analysisView_},
+       {screen.bigValues, bigValuesView_},
+       {screen.measurements, measurementsView_}}};
+  for (const auto& [shown, panel] : panels) panel->setVisible(shown);
+  analysisView_->CB_WriteAnaliz->setChecked(screen.analysisWriting);
+}
+
+void DiagnosticsWindow::ToolButton1Click() { program_.ShowEcuTree(); }
+
+void DiagnosticsWindow::TreeView1Click() {
+  const SelectedEcu& selected = program_.Selection();
+  const bool wasVisible = selected.userChooserVisible;
+  program_.ShowNode(SelectedNodeType(TreeView1));
+  Label1->setVisible(selected.userChooserVisible);
+  ComboBox1->setVisible(selected.userChooserVisible);
+  if (selected.userChooserVisible || wasVisible) FillUserEcus(ComboBox1, selected);
+}
+
+void DiagnosticsWindow::SelectEBUClick() {
+  program_.ChooseEcu(SelectedNodeType(TreeView1), ComboBox1->currentIndex());
+}
+
+void DiagnosticsWindow::ToolButton3Click() { program_.StartOrStop(); }
+
+void DiagnosticsWindow::Key_ReadErrorsClick() { program_.ShowTroubleCodes(); }
+
+void DiagnosticsWindow::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
+
+void DiagnosticsWindow::Key_ReadParametrsClick() { program_.ShowParameters(); }
+
+void DiagnosticsWindow::Key_ReadIdentificatorClick() { program_.ShowIdentification(); }
+
+void DiagnosticsWindow::Key_DopModeClick() { program_.ShowConfiguration(); }
+
+void DiagnosticsWindow::Key_ExitClick() { program_.ExitOneLevel(); }
+
+void DiagnosticsWindow::Key_IO_OnClick() { program_.PostCommand(Command::ActuatorOn); }
+void DiagnosticsWindow::Key_IO_OffClick() { program_.PostCommand(Command::ActuatorOff); }
+void DiagnosticsWindow::Key_IO_ReturnClick() { program_.PostCommand(Command::ActuatorReturn); }
+void DiagnosticsWindow::Key_IO_TValueClick() { program_.PostCommand(Command::ActuatorQuery); }
+
+void DiagnosticsWindow::Key_IO_SetClick() { program_.SetActuator(); }
+
+void DiagnosticsWindow::btn_get_valueClick() { program_.PostCommand(Command::ConfigurationRead); }
+
+void DiagnosticsWindow::btn_set_valueClick() { program_.WriteConfiguration(); }
+
+void DiagnosticsWindow::btn_soft_resetClick() { program_.PostCommand(Command::SoftReset); }
+void DiagnosticsWindow::btn_hard_resetClick() { program_.PostCommand(Command::HardReset); }
+void DiagnosticsWindow::btn_learningClick() { program_.PostCommand(Command::ResetWithLearning); }
+
+void DiagnosticsWindow::CheckListBox1Click() { TakeCheckMarks(true); }
+
+void DiagnosticsWindow::TakeCheckMarks(bool store) {
+  if (!program_.Shown().parameters) return;
+  program_.TakeTicks(parameterChoice_->Ticks(), store);
+  program_.RebuildList();
+  ShowListGrid();
+  RefreshGaugeViewsForSelection();
+  chartsView_->RelayForSelection();
+}
+
+void DiagnosticsWindow::Key_SelectAllClick() {
+  parameterChoice_->TickAll(true);
+  program_.TickAll(parameterChoice_->CheckListBox1->count(), true);
+  if (program_.Shown().parameters) {
+    program_.RebuildList();
+    ShowListGrid();
+    RefreshGaugeViewsForSelection();
+    chartsView_->RelayForSelection();
+  }
+}
+
+void DiagnosticsWindow::Key_UnSelectAllClick() {
+  parameterChoice_->TickAll(false);
+  program_.TickAll(parameterChoice_->CheckListBox1->count(), false);
+  program_.ClearList();
+  ShowListGrid();
+  EmptyGaugeViews();
+  chartsView_->RelayForSelection();
+}
+
+void DiagnosticsWindow::Key_SpisokClick() { program_.ShowView(ParameterView::List); }
+
+void DiagnosticsWindow::N27Click() {
+  limitsOn_ = !limitsOn_;
+  N27->setText(limitsOn_ ? QStringLiteral("Выключить") : QStringLiteral("Включить"));
+  ShowListGrid();
+}
+
+void DiagnosticsWindow::Timer4Timer() { program_.PresentationTick(); }
+
+void DiagnosticsWindow::Timer9Timer() { program_.StatusTick(); }
+
+void DiagnosticsWindow::ShowButtonPicture(bool running, bool warn) {
+  struct Face {
+    const char* file;
+    const char* caption;  // in place of a missing picture
+    const char* hint;
+  };
+  static constexpr Face StartFace{"start.bmp", "Старт", "Начать тестирование"};
+  static constexpr Face StopFace{"stop.bmp", "Стоп", "Остановить тестирование"};
+  const Face& face = running ? StopFace : StartFace;
+  const std::filesystem::path folder = options_.programFolder / "BMP";
+  const QPixmap picture(QString::fromStdString((folder / face.file).string()));
+  SpeedButton2->setToolTip(QString::fromUtf8(face.hint));
+  if (!picture.isNull()) {
+    SpeedButton2->setIcon(QIcon(picture));
+    SpeedButton2->setText(QString());
+    return;
+  }
+  // A missing picture never holds up a start or a stop: the button says in words what it does.
+  SpeedButton2->setIcon(QIcon());
+  SpeedButton2->setText(QString::fromUtf8(face.caption));
+  // Told once per run, at the first start or stop (a first start on a bare folder has its own
+  // message about the data files), naming every picture that is missing.
+  if (!warn || pictureWarned_) return;
+  pictureWarned_ = true;
+  std::string message;
+  for (const Face* each : {&StartFace, &StopFace}) {
+    const std::filesystem::path path = folder / each->file;
+    if (!QPixmap(QString::fromStdString(path.string())).isNull()) continue;
+    std::error_code error;
+    const int reason = std::filesystem::exists(path, error) ? EIO : ENOENT;
+    if (!message.empty()) message += '\n';
+    message += FileErrorMessage(reason, path);
+  }
+  options_.showMessage(message);
+}
+
+void DiagnosticsWindow::FormClose() {
+  // The window closes all the same; only this run's settings are lost, and the message says
+  // which file could not be written.
+  if (std::optional<std::string> error = program_.Close()) closeMessage_(*error);
+}
+
+void DiagnosticsWindow::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+}  // namespace kovir::diagnostics

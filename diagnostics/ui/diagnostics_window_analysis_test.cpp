@@ -1,0 +1,291 @@
+// The analysis view of the main window: the grid it lays out for the loaded ECU type, the
+// samples the presentation cycle feeds it and its keys.
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/views/analysis_catalogue.h"
+#include "platform/cp1251.h"
+#include "testing/event_wait.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/window_tidiness.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::ProcessEventsUntil;
+using kovir::testing::DopRecordBytes;
+using kovir::testing::TempFolder;
+
+
+std::string Record(const std::string& name, const std::string& code) {
+  return ParamRecordBytes({.name = name, .displayKind = 0, .code = code, .unit = "", .max = 0,
+                           .min = 0, .request = ""});
+}
+
+// The January ECU (type 100) with one parameter per analysis code, then three without a code.
+class DiagnosticsAnalysisView : public ::testing::Test {
+ protected:
+  DiagnosticsAnalysisView() {
+    std::filesystem::create_directories(home / "ini");
+    std::string rec;
+    for (std::string_view code : AnalysisSourceCodes) {
+      rec += Record("P_" + std::string(code), std::string(code));
+    }
+    for (int r = 0; r < 3; ++r) rec += Record("Free" + std::to_string(r), "");
+    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.err", "0100 A\r\n");
+    home.Write("DATA_ECU/100.dop", DopRecordBytes("UBAT", 12.5L, 14.5L));
+  }
+
+  DiagnosticsWindowOptions Options() {
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
+    return options;
+  }
+
+  static std::size_t RowOf(std::string_view code) {
+    for (std::size_t r = 0; r < AnalysisSourceCodes.size(); ++r) {
+      if (AnalysisSourceCodes[r] == code) return r;
+    }
+    return 0;
+  }
+  static void Set(DiagnosticsWindow& form, std::string_view code, float value) {
+    const_cast<ParamTable&>(form.Program().Selection().params)[RowOf(code)].value = value;
+  }
+  static std::string Cell(const DiagnosticsWindow& form, int row, int column) {
+    const QTableWidgetItem* item = form.analysisView_->StringGrid_HH_New->item(row, column);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  }
+  static std::string Status(const DiagnosticsWindow& form) {
+    return form.analysisView_->Label_Dop_Status_HH_New->text().toStdString();
+  }
+
+  // Samples of the running view, ticked directly (the timer may add its own between them).
+  static void RunSamples(DiagnosticsWindow& form, int count) {
+    SetNewDataBehindTheProgram(form.Program(), 1);
+    for (int i = 0; i < count; ++i) form.Timer4Timer();
+  }
+
+  TempFolder home;
+  std::vector<std::string> messages;
+  std::vector<std::string> dialogs;
+  std::filesystem::path chosenFile;
+};
+
+TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
+  WindowWithProgram form1(Options());
+  ASSERT_GE(form1.Program().Selection().paramCount, 25);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(form1.analysisView_->StringGrid_HH_New->rowCount(), 222);
+  EXPECT_EQ(Cell(form1, 0, 3), "Мах");
+  EXPECT_EQ(Cell(form1, 2, 0), "Напряжение в бортовой сети, В");
+  EXPECT_EQ(Cell(form1, 2, 2), "12,5");
+  EXPECT_EQ(Cell(form1, 2, 3), "14,5");
+  EXPECT_EQ(Cell(form1, 1, 2), "---");
+  EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
+  EXPECT_TRUE(form1.analysisView_->CB_WriteAnaliz->isChecked());
+  EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
+}
+
+TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  EXPECT_FALSE(form1.analysisView_->isHidden());
+  EXPECT_FALSE(form1.parameterPanel_->isHidden());
+  EXPECT_TRUE(form1.listView_->isHidden());
+  EXPECT_TRUE(form1.modeMenu_->isHidden());
+  const std::int32_t count = form1.Program().Selection().paramCount;
+  for (int r = 0; r < count; ++r) {
+    const TRecord& row = form1.Program().Selection().params[static_cast<std::size_t>(r)];
+    // Each of the analysis codes is also the key of an analysis row.
+    const bool analysed = row.code.empty() || RowOf(row.code) < AnalysisSourceCodes.size();
+    EXPECT_EQ(row.selected, analysed) << r;
+    EXPECT_EQ(form1.parameterChoice_->CheckListBox1->item(r)->checkState() == Qt::Checked, analysed) << r;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home / "ini/paramon.ini"))
+      << "the analysis selection is not stored";
+}
+
+TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopuskiClick();
+  SetNewDataBehindTheProgram(form1.Program(), 1);
+  Set(form1, "TOG", 60);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
+  EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
+  Set(form1, "TOG", 90);
+  Set(form1, "UBAT", 13.5f);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не на холостом ходу"; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Cell(form1, 2, 1) == "13,5"; }));
+  EXPECT_EQ(Cell(form1, 2, 4), "Да");
+  EXPECT_EQ(Cell(form1, 1, 4), "-- -- --");
+
+  // The ticks themselves, without waiting a minute: the idle flag set on every sample.
+  Set(form1, "PRIZHH", 1);
+  for (int i = 0; i < 19; ++i) form1.Timer4Timer();
+  EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+  form1.Timer4Timer();
+  EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
+  while (form1.Program().Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
+  EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
+
+  // The reset waits for the next sample while the timer runs, then starts afresh from it.
+  ASSERT_TRUE(form1.Program().PresentationTimer().Enabled());
+  form1.SpeedButton1Click();
+  EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
+  form1.Timer4Timer();
+  EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
+  EXPECT_EQ(form1.Program().Analysis().TotalSampleCount, 1);
+  EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+}
+
+// At the smallest window size the value, limit and verdict columns hold their widest texts in
+// the grid's bold 19-pixel type ("Значение", "Норма", "-- -- --"); the captions take the rest of
+// the grid, and one too long for it shows whole as its hint.
+TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHint) {
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.resize(1024, 768);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 2);
+  const QTableWidget* grid = form1.analysisView_->StringGrid_HH_New;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Cell(form1, 0, 1), "Значение");
+  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*form1.analysisView_)), "");
+  int widths = grid->columnWidth(0);
+  for (int column = 1; column < 5; ++column) {
+    EXPECT_GE(grid->columnWidth(column), 70) << column;
+    widths += grid->columnWidth(column);
+  }
+  EXPECT_EQ(widths, grid->viewport()->width()) << "the captions take what the other columns leave";
+  const auto hintOf = [&](const char* caption) {
+    const QList<QTableWidgetItem*> found = grid->findItems(QString::fromUtf8(caption), Qt::MatchExactly);
+    return found.size() == 1 ? found.front()->toolTip().toStdString() : std::string("not one row");
+  };
+  EXPECT_EQ(hintOf("Напряжение на датчике кислорода после нейтрализатора (ДК2), В"),
+            "Напряжение на датчике кислорода после нейтрализатора (ДК2), В");
+  EXPECT_EQ(hintOf("Нагрузка на двигатель, %"), "") << "a caption that fits needs no hint";
+}
+
+TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
+  WindowWithProgram form1(Options());
+  form1.analysisView_->Memo4->show();
+  form1.Key_ReadParametrsClick();
+  EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
+}
+
+TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 2);
+  chosenFile = home / "saved.akd";
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(dialogs.back(), "SaveDialog3|Analiz Files (*.akd)|akd");
+  const std::string first = TempFolder::Read(chosenFile);
+  // The first sample after opening the view went with the deferred reset.
+  EXPECT_EQ(first.size(), 1104u);
+  EXPECT_EQ(first, TempFolder::Read(home / "rec_anz.tmp"));
+  RunSamples(form1, 3);
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(TempFolder::Read(chosenFile), TempFolder::Read(home / "rec_anz.tmp"));
+  EXPECT_GT(TempFolder::Read(chosenFile).size(), first.size());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarget) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  chosenFile = home.Write("saved.akd", "an earlier analysis");
+  form1.KeySaveAnalizClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Неудача!");
+  EXPECT_EQ(TempFolder::Read(chosenFile), "an earlier analysis");
+  chosenFile.clear();  // cancelled: nothing happens
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
+  home.Write("rec_anz.tmp", "left from the last run");
+  WindowWithProgram form1(Options());
+  EXPECT_TRUE(std::filesystem::exists(home / "rec_anz.tmp"));
+  form1.Key_DopuskiClick();
+  EXPECT_FALSE(std::filesystem::exists(home / "rec_anz.tmp"));
+}
+
+TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 1);
+  chosenFile = home / "grid.txt";
+  form1.SpeedButton3Click();
+  EXPECT_EQ(dialogs.back(), "SaveDialog2|Text Files (*.txt)|");
+  const std::string text = TempFolder::Read(chosenFile);
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 221u);
+  EXPECT_EQ(Cp1251ToUtf8(text.substr(0, text.find("\r\n"))),
+            Cell(form1, 1, 0) + ";" + Cell(form1, 1, 1) + ";---;---;-- -- --;");
+}
+
+TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 1);
+  form1.KeyReportClick();
+  EXPECT_FALSE(form1.analysisView_->Memo4->isHidden());
+  EXPECT_TRUE(form1.analysisView_->StringGrid_HH_New->isHidden());
+  const QStringList lines = form1.analysisView_->Memo4->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 221 + 2);
+  EXPECT_EQ(lines[221].toStdString(), "--- Анализ данных ---");
+  EXPECT_EQ(lines[0].toStdString(), Cell(form1, 1, 0) + ";90;---;---;-- -- --;");
+  form1.KeyReportClick();
+  EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
+  EXPECT_FALSE(form1.analysisView_->StringGrid_HH_New->isHidden());
+  Set(form1, "TOG", 91);
+  RunSamples(form1, 1);
+  form1.KeyReportClick();
+  EXPECT_EQ(form1.analysisView_->Memo4->toPlainText().split('\n')[0].toStdString(),
+            Cell(form1, 1, 0) + ";91;---;---;-- -- --;");
+}
+
+TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecordingStops) {
+  WindowWithProgram form1(Options());
+  form1.Key_DopuskiClick();
+  std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
+  Set(form1, "TOG", 90);
+  RunSamples(form1, 4);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);
+  EXPECT_FALSE(form1.analysisView_->CB_WriteAnaliz->isChecked());
+  EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+  EXPECT_GE(form1.Program().Analysis().TotalSampleCount, 4);
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

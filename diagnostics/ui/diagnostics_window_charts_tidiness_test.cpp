@@ -1,0 +1,337 @@
+// Every text of the live charts and the gauges is whole, apart from the others and readable on its
+// colour, at 1024×768 and 1280×800, with long names, six lines and long negative values, and with
+// the five separate charts of an engine's usual parameters.
+
+#include <QChart>
+#include <QFontMetricsF>
+#include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <span>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chart_views/ui/window_testing.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/dial_gauge.h"
+#include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/window_test_options.h"
+#include "testing/event_wait.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+#include "testing/window_tidiness.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using chart_views::ChartView;
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::ProcessEventsUntil;
+using kovir::testing::TextFinding;
+
+// Twelve parameters with names as long as a mechanic meets them, codes and units of the field's
+// full width, scales from a few units to a million either side of zero.
+struct LongParameter {
+  const char* name;
+  const char* code;
+  const char* unit;
+  std::int32_t min;
+  std::int32_t max;
+  float value;
+};
+const std::array<LongParameter, 12> Parameters = {{
+    {"Температура охлаждающей жидкости", "TWAT_SENSR", "град.С", -40, 150, -38.7654321f},
+    {"Обороты двигателя на холостом ходу", "NXX_TARGET", "об/мин", 0, 6000, -5999.87654321f},
+    {"Массовый расход воздуха по датчику", "GBC_MASSAF", "кг/час", -1000, 1000, -987.654321098f},
+    {"Коррекция времени впрыска топлива", "FCO_CORREC", "мсек", -100000, 100000, -98765.4321098765f},
+    {"Положение дроссельной заслонки", "THR_POSITN", "%", 0, 100, -0.00123456789f},
+    {"Угол опережения зажигания цилиндра", "UOZ_CYLIND", "град.ПКВ", -1000000, 1000000, -987654.321098f},
+    {"Напряжение бортовой сети автомобиля", "UACC_BOARD", "Вольт", 0, 20, -19.8765432109f},
+    {"Давление во впускном коллекторе", "PMAP_INTAK", "кПа", 0, 250, -249.876543210f},
+    {"Скорость автомобиля по датчику", "VSS_SPEEDK", "км/час", 0, 250, -123.456789012f},
+    {"Сигнал датчика кислорода первого", "LAMBDA_UPS", "мВольт", 0, 1000, -999.876543210f},
+    {"Желаемые обороты холостого хода", "NXX_DESIRE", "об/мин", 0, 3000, -2999.87654321f},
+    {"Положение регулятора холостого хода", "RXX_POSITN", "шаг", -255, 255, -254.876543210f},
+}};
+
+// The five parameters a mechanic charts first, with the scales of the engine's data file.
+const std::array<LongParameter, 5> EngineParameters = {{
+    {"Температура охлаждающей жидкости, °С", "TOG", "°С", -40, 120, 54.0f},
+    {"Положение дроссельной заслонки, %", "DROS", "%", 0, 100, 28.5f},
+    {"Обороты двигателя, об/мин", "FREQ", "об/мин", 0, 6000, 2840.0f},
+    {"Угол опережения зажигания, °ПКВ", "UOZ", "°ПКВ", -20, 60, 14.5f},
+    {"Напряжение в бортовой сети, В", "UBAT", "В", 8, 16, 13.7f},
+}};
+
+// Where `label` draws its text, in `view`'s coordinates; a word-wrapped label wraps at its width.
+QRectF DrawnText(const QLabel& label, const QWidget& view) {
+  const QRect space = label.contentsRect();
+  const int flags = static_cast<int>(label.alignment()) | (label.wordWrap() ? Qt::TextWordWrap : 0);
+  const QRect text = label.fontMetrics().boundingRect(space, flags, label.text());
+  return QRectF(text.intersected(space).translated(label.mapTo(&view, QPoint(0, 0))));
+}
+
+// The labels drawn over a chart that cover a text of the chart (its axis labels and titles), and
+// those whose wrapped text is taller than the label: what the general look at sibling texts does
+// not see, since a chart's texts are not widgets.
+std::vector<TextFinding> LabelsOverChartTexts(const QWidget& panel) {
+  std::vector<TextFinding> found;
+  for (const ChartView* view : panel.findChildren<ChartView*>()) {
+    if (!view->isVisible()) continue;
+    std::vector<std::pair<QString, QRectF>> chartTexts;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+      if (!item->isVisible()) continue;
+      QString text;
+      if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) text = rich->toPlainText();
+      if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) text = simple->text();
+      if (text.trimmed().isEmpty()) continue;
+      chartTexts.emplace_back(text, view->mapFromScene(item->sceneBoundingRect()).boundingRect());
+    }
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const QRectF drawn = DrawnText(*label, *view);
+      const int flags = static_cast<int>(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+      if (label->fontMetrics().boundingRect(label->contentsRect(), flags, label->text()).height() >
+          label->contentsRect().height()) {
+        found.push_back({label->objectName().toStdString(), label->text().toStdString()});
+      }
+      for (const auto& [text, rect] : chartTexts) {
+        const QRectF common = drawn.intersected(rect);
+        if (common.width() <= 2 || common.height() <= 2) continue;
+        found.push_back({label->objectName().toStdString() + " / " + view->objectName().toStdString(),
+                         (label->text() + " / " + text).toStdString()});
+      }
+    }
+  }
+  return found;
+}
+
+// The texts a chart draws itself (axis labels and titles), in the view's coordinates.
+std::vector<std::pair<QString, QRectF>> ChartTexts(const ChartView& view) {
+  std::vector<std::pair<QString, QRectF>> texts;
+  for (const QGraphicsItem* item : view.scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) text = rich->toPlainText();
+    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) text = simple->text();
+    if (text.trimmed().isEmpty()) continue;
+    texts.emplace_back(text, view.mapFromScene(item->sceneBoundingRect()).boundingRect());
+  }
+  return texts;
+}
+
+// The chart texts the chart shortened with an ellipsis because their room was too small ("12..."
+// for 120), and the labels drawn over a chart's plot, where they hide its line.
+std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
+  std::vector<TextFinding> found;
+  for (const ChartView* view : panel.findChildren<ChartView*>()) {
+    if (!view->isVisible()) continue;
+    for (const auto& [text, rect] : ChartTexts(*view)) {
+      if (text.contains(QStringLiteral("...")) || text.contains(QChar(0x2026))) {
+        found.push_back({view->objectName().toStdString(), text.toStdString()});
+      }
+    }
+    const QRectF plot = view->mapFromScene(view->chart()->mapToScene(view->chart()->plotArea())).boundingRect();
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty()) continue;
+      const QRectF common = DrawnText(*label, *view).intersected(plot);
+      if (common.width() > 2 && common.height() > 2) {
+        found.push_back({label->objectName().toStdString() + " / " + view->objectName().toStdString(),
+                         label->text().toStdString()});
+      }
+    }
+  }
+  return found;
+}
+
+// The shown gauges' texts that are cut (a caption or value line wider than the gauge writes it)
+// and their scale numbers that touch one another or read the same: the gauge paints them, no
+// widget holds them.
+std::vector<TextFinding> GaugeTextsCutOrTouching(const GaugesPanel& panel) {
+  std::vector<TextFinding> found;
+  for (const DialGauge* gauge : panel.Ab270Meter) {
+    if (!gauge->isVisible() || !QRect(QPoint(0, 0), panel.size()).intersects(gauge->geometry())) continue;
+    const std::string name = gauge->objectName().toStdString();
+    for (const DialGauge::GaugeText& line : {gauge->CaptionText(), gauge->ValueLine()}) {
+      QFont font = gauge->font();
+      font.setPixelSize(line.pixels);
+      font.setBold(true);
+      if (QFontMetricsF(font).horizontalAdvance(line.text) > line.rect.width()) {
+        found.push_back({name, line.text.toStdString()});
+      }
+    }
+    const std::vector<DialGauge::GaugeText> labels = gauge->ScaleLabels();
+    for (std::size_t a = 0; a < labels.size(); ++a) {
+      for (std::size_t b = a + 1; b < labels.size(); ++b) {
+        if (labels[a].text == labels[b].text) found.push_back({name, "twice on the scale: " + labels[a].text.toStdString()});
+        if (!labels[a].rect.intersects(labels[b].rect)) continue;
+        found.push_back({name, (labels[a].text + " / " + labels[b].text).toStdString()});
+      }
+    }
+  }
+  return found;
+}
+
+class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
+ protected:
+  explicit DiagnosticsChartsTidiness(std::span<const LongParameter> rows = Parameters) : rows_(rows) {}
+
+  void SetUp() override {
+    std::filesystem::create_directories(home / "ini");
+    std::string rec;
+    for (const LongParameter& p : rows_) {
+      rec += ParamRecordBytes({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit, .max = p.max,
+                               .min = p.min, .request = ""});
+    }
+    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.err", "0100 A\r\n");
+    form1 = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
+    form1->showNormal();
+    form1->resize(GetParam());
+    ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
+    form1->Key_ReadParametrsClick();
+    form1->Key_UnSelectAllClick();
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+      form1->parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
+    }
+  }
+
+  // Presentation ticks with every value long and negative: each line gets points and each label
+  // its longest text.
+  void RunTicks(int count) {
+    auto& params = const_cast<ParamTable&>(form1->Program().Selection().params);
+    for (int i = 0; i < count; ++i) {
+      for (std::size_t r = 0; r < rows_.size(); ++r) {
+        params[r].value = rows_[r].value * (i % 2 == 0 ? 1.0f : 0.5f);
+      }
+      if (i == count - 1) {
+        for (std::size_t r = 0; r < rows_.size(); ++r) params[r].value = rows_[r].value;
+      }
+      SetNewDataBehindTheProgram(form1->Program(), 1);
+      form1->Timer4Timer();
+    }
+    // The window's own timer adds no tick while the test looks.
+    SetNewDataBehindTheProgram(form1->Program(), 0);
+  }
+
+  // Shows each view in turn; once the view has laid itself out, looks at its texts. Returns what
+  // was found, each finding once, as a text for the test's message.
+  std::string UnreadableTexts(const std::vector<chart_views::ViewToShow>& views) {
+    std::set<std::pair<std::string, std::string>> seen;
+    std::string problems;
+    const auto keep = [&](const char* kind, const std::vector<TextFinding>& found) {
+      for (const TextFinding& f : found) {
+        if (seen.insert({f.widget, f.text}).second) problems += std::string(kind) + " " + f.widget + ": " + f.text + "\n";
+      }
+    };
+    for (const chart_views::ViewToShow& view : views) {
+      view.show();
+      RunTicks(70);
+      QWidget* panel = form1->gaugesView_->isVisible() ? static_cast<QWidget*>(form1->gaugesView_)
+                                                   : static_cast<QWidget*>(form1->chartsView_);
+      if (!ProcessEventsUntil([&] {
+            return panel->isVisible() && panel->geometry() == panel->parentWidget()->contentsRect() &&
+                   chart_views::ShownChartsAreUpToDate(*panel);
+          })) {
+        problems += view.name + ": the view did not settle\n";
+      }
+      keep("cut", kovir::testing::CutTexts(*panel));
+      keep("overlapping", kovir::testing::OverlappingTexts(*panel));
+      keep("faint", kovir::testing::FaintTexts(*panel));
+      keep("over the chart", LabelsOverChartTexts(*panel));
+      keep("chart", ChartTextsCutOrOverThePlot(*panel));
+      keep("gauge", GaugeTextsCutOrTouching(*form1->gaugesView_));
+      const std::string snapshot = "KOVIR_DIAGNOSTICS-tidy-" + view.name + "-" + std::to_string(form1->width()) +
+                                   "x" + std::to_string(form1->height()) + ".png";
+      if (!kovir::testing::SaveSnapshot(*form1, snapshot)) problems += snapshot + " not saved\n";
+    }
+    return problems;
+  }
+
+  std::span<const LongParameter> rows_;
+  kovir::testing::TempFolder home;
+  std::vector<std::string> messages;
+  std::unique_ptr<WindowWithProgram> form1;
+};
+
+class EngineChartsTidiness : public DiagnosticsChartsTidiness {
+ protected:
+  EngineChartsTidiness() : DiagnosticsChartsTidiness(EngineParameters) {}
+
+  // The left axis labels of separate chart `k` (1..5), from the top.
+  std::vector<std::string> LeftAxisLabels(int k) {
+    const ChartView& view = *form1->chartsView_->Chart[static_cast<std::size_t>(k - 1)];
+    std::vector<std::pair<QString, QRectF>> labels;
+    const QRectF plot = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea())).boundingRect();
+    for (const auto& text : ChartTexts(view)) {
+      if (text.second.right() <= plot.left() + 1) labels.push_back(text);
+    }
+    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second.top() < b.second.top(); });
+    std::vector<std::string> result;
+    for (const auto& label : labels) result.push_back(label.first.toStdString());
+    return result;
+  }
+};
+
+// Five separate charts share the panel: each axis label whole, on whole numbers where the scale's
+// steps are whole, and each current value beside the plot rather than over its line; the gauges
+// of the same five (the battery's 8..16 among them) write no scale number twice.
+TEST_P(EngineChartsTidiness, FiveSeparateChartsShowWholeAxisLabelsAndKeepTheirPlotsClear) {
+  const std::vector<chart_views::ViewToShow> views{{"separate-five", [&] { form1->Key_GraficClick(); }},
+                                                   {"gauges-five", [&] { form1->Key_MonitorClick(); }}};
+  EXPECT_EQ(UnreadableTexts(views), "");
+  form1->Key_GraficClick();
+  ASSERT_EQ(form1->chartsView_->Charts().ShownSeparateCharts(), 5);
+  EXPECT_EQ(LeftAxisLabels(1), (std::vector<std::string>{"120", "40", "-40"}));
+  EXPECT_EQ(LeftAxisLabels(3), (std::vector<std::string>{"6000", "3000", "0"}));
+  EXPECT_EQ(LeftAxisLabels(5), (std::vector<std::string>{"16", "12", "8"}));
+  EXPECT_EQ(form1->chartsView_->LabelVal[4]->text().toStdString(), "13,7");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, EngineChartsTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return chart_views::WindowSizeName(info.param);
+                         });
+
+TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) {
+  ChartsPanel& charts = *form1->chartsView_;
+  const std::vector<chart_views::ViewToShow> views{
+      {"separate", [&] { form1->Key_GraficClick(); }},
+      {"common", [&] { charts.RadioButton4->click(); }},
+      {"yfx",
+       [&] {
+         charts.RadioButton5->click();
+         // The longest names on both axes.
+         charts.CB_Graf_efx_x->setCurrentIndex(11);
+         charts.CB_Graf_efx_y->setCurrentIndex(6);
+         charts.CB_Graf_efx_xChange();
+       }},
+      {"gauges", [&] { form1->Key_MonitorClick(); }}};
+  EXPECT_EQ(UnreadableTexts(views), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, DiagnosticsChartsTidiness,
+                         ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
+                         [](const ::testing::TestParamInfo<QSize>& info) {
+                           return chart_views::WindowSizeName(info.param);
+                         });
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+// A window size reads as one in a failing case's name.
+void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }

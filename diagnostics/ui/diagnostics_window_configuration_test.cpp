@@ -1,0 +1,453 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/warning_limits_dialog.h"
+#include "diagnostics/ui/window_test_options.h"
+#include "platform/ini_file.h"
+#include "testing/event_wait.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+#include "testing/window_tidiness.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::TempFolder;
+
+std::string Str(const QString& text) { return text.toStdString(); }
+
+class ConfigurationPanelWindow : public ::testing::Test {
+ protected:
+  ConfigurationPanelWindow() {
+    std::filesystem::create_directories(home / "ini");
+    WriteDataFiles(100, 3);
+  }
+
+  DiagnosticsWindowOptions Options() {
+    return WindowTestOptions(home, messages);
+  }
+
+  void WriteDataFiles(std::int32_t type, int rows) {
+    std::string rec;
+    for (int r = 0; r < rows; ++r) {
+      rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "",
+                               .unit = "", .max = 0, .min = 0, .request = ""});
+    }
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
+  }
+
+  // The program starts with `type` as the stored ECU type.
+  void StoreType(std::int32_t type) {
+    WriteDataFiles(type, 4);
+    home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=" + std::to_string(type) + "\r\n");
+  }
+
+  // The user picks option `index` of the option list.
+  static void ChooseOption(DiagnosticsWindow& form, int index) {
+    form.configuration_->ComboBox3->setCurrentIndex(index);
+    emit form.configuration_->ComboBox3->activated(index);
+  }
+
+  // A configuration decoder stores `value` in `entry` and raises the ready flag; the session
+  // has delivered its first answer.
+  static void Refresh(DiagnosticsWindow& form, std::size_t entry, double value) {
+    auto& display = const_cast<DecoderDisplay&>(form.Program().Display());
+    display.configValues[entry] = value;
+    display.configValuesReady = 1;
+    SetNewDataBehindTheProgram(form.Program(), 1);
+  }
+
+  static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
+
+  // Whether all of `widget` lies inside each of its parents, so that none of it is clipped.
+  static bool Whole(const QWidget& widget) {
+    const QWidget& window = *widget.window();
+    const QRect area(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+    for (const QWidget* parent = widget.parentWidget(); parent != nullptr && parent != &window;
+         parent = parent->parentWidget()) {
+      if (!QRect(parent->mapTo(&window, QPoint(0, 0)), parent->size()).contains(area)) return false;
+    }
+    return window.rect().contains(area);
+  }
+
+  // The rectangle the sibling `widgets` take together, in their parent.
+  static QRect Area(std::initializer_list<const QWidget*> widgets) {
+    QRect area;
+    for (const QWidget* widget : widgets) area = area.united(widget->geometry());
+    return area;
+  }
+
+  // The window at `size` with the configuration panel open and laid out.
+  static void ShowPanel(DiagnosticsWindow& form, const QSize& size) {
+    form.show();
+    form.resize(size);
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.size() == size; }));
+    form.Key_DopModeClick();
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.configuration_->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
+
+  TempFolder home;
+  std::vector<std::string> messages;
+};
+
+TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
+  StoreType(1680);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopModeClick();
+  EXPECT_EQ(Str(form1.configuration_->GroupBox_Param->title()), "Настройка конфигурации");
+  EXPECT_EQ(form1.configuration_->ComboBox3->count(), 11);
+  EXPECT_EQ(form1.configuration_->ComboBox3->currentIndex(), -1) << "no option is chosen after the set-up";
+  ChooseOption(form1, 1);
+  ASSERT_EQ(Str(form1.configuration_->ComboBox3->currentText()), "Единица измерения расхода");
+  EXPECT_EQ(form1.configuration_->ComboBox4->count(), 4);
+  EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
+  Refresh(form1, 1, 2);
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Галлон US");
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
+  StoreType(1680);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopModeClick();
+  ChooseOption(form1, 0);
+  form1.Key_ExitClick();
+  ASSERT_TRUE(form1.configuration_->isHidden());
+  Refresh(form1, 0, 1);
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 1);
+  EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
+  form1.Key_DopModeClick();
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Мили");
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+}
+
+TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
+  StoreType(1680);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopModeClick();
+  EXPECT_FALSE(Shown(form1.configuration_->Edit1));
+  ChooseOption(form1, 9);
+  EXPECT_TRUE(Shown(form1.configuration_->Label6));
+  EXPECT_TRUE(Shown(form1.configuration_->Edit1));
+  EXPECT_FALSE(Shown(form1.configuration_->ComboBox4));
+  Refresh(form1, 9, 0.35);
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "35");
+
+  // Freeshift: back to the list, refilled with its four items and none selected.
+  ChooseOption(form1, 5);
+  EXPECT_FALSE(Shown(form1.configuration_->Edit1));
+  EXPECT_TRUE(Shown(form1.configuration_->ComboBox4));
+  ASSERT_EQ(form1.configuration_->ComboBox4->count(), 4);
+  EXPECT_EQ(Str(form1.configuration_->ComboBox4->itemText(3)), "Не используется");
+  EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
+}
+
+TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
+  StoreType(143);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopModeClick();
+  ChooseOption(form1, 2);  // "Режим ступенчатой разблокировки дверей"
+  EXPECT_TRUE(Shown(form1.configuration_->RadioButton1));
+  EXPECT_TRUE(Shown(form1.configuration_->RadioButton2));
+  EXPECT_FALSE(Shown(form1.configuration_->Label6));
+  EXPECT_FALSE(Shown(form1.configuration_->Edit1));
+  Refresh(form1, 2, 1);
+  form1.Timer4Timer();
+  EXPECT_TRUE(form1.configuration_->RadioButton1->isChecked());
+  EXPECT_FALSE(form1.configuration_->RadioButton2->isChecked());
+  Refresh(form1, 2, 0);
+  form1.Timer4Timer();
+  EXPECT_FALSE(form1.configuration_->RadioButton1->isChecked());
+  EXPECT_TRUE(form1.configuration_->RadioButton2->isChecked());
+  Refresh(form1, 2, 3);
+  form1.Timer4Timer();
+  EXPECT_TRUE(form1.configuration_->RadioButton2->isChecked()) << "a value other than 0 or 1 changes nothing";
+
+  ChooseOption(form1, 5);  // "Задержка выключения плафона освещения"
+  EXPECT_FALSE(Shown(form1.configuration_->RadioButton1));
+  EXPECT_FALSE(Shown(form1.configuration_->RadioButton2));
+  EXPECT_TRUE(Shown(form1.configuration_->Label6));
+  EXPECT_TRUE(Shown(form1.configuration_->Edit1));
+
+  ChooseOption(form1, 4);  // "Задержка стеклоочистителей после омывателя"
+  Refresh(form1, 4, 2.5);
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "2");
+}
+
+// The body unit 143 shows both its editors until an option is chosen, each whole and beside the
+// other; a choice shows only the editor of its kind, on/off or a number. The keys under the
+// editors stay where they are whichever editors show.
+TEST_F(ConfigurationPanelWindow, BodyUnitShowsBothEditorsUntilAChoiceAndTheKeysStayInPlace) {
+  // The options in turn, switching between the two kinds; true for an on/off option.
+  const std::pair<int, bool> choices[] = {{0, true}, {4, false}, {1, true}, {5, false},
+                                          {2, true}, {6, false}, {3, true}};
+  StoreType(143);
+  for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+    const std::string at = std::to_string(size.width()) + "x" + std::to_string(size.height());
+    WindowWithProgram form1(Options());
+    ShowPanel(form1, size);
+    const ConfigurationPanel& panel = *form1.configuration_;
+    const auto editors = [&](const std::string& when, bool valueBox, bool onOff) {
+      EXPECT_EQ(Shown(panel.Label6), valueBox) << when;
+      EXPECT_EQ(Shown(panel.Edit1), valueBox) << when;
+      EXPECT_EQ(Shown(panel.RadioButton1), onOff) << when;
+      EXPECT_EQ(Shown(panel.RadioButton2), onOff) << when;
+      EXPECT_FALSE(Shown(panel.ComboBox4)) << when;
+    };
+
+    editors("before a choice, " + at, true, true);
+    for (const QWidget* editor :
+         std::initializer_list<const QWidget*>{panel.Label6, panel.Edit1, panel.RadioButton1, panel.RadioButton2}) {
+      EXPECT_TRUE(editor->isVisible()) << editor->objectName().toStdString() << ", " << at;
+      EXPECT_TRUE(Whole(*editor)) << editor->objectName().toStdString() << ", " << at;
+    }
+    EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*panel.GroupBox_Param)), "") << at;
+    EXPECT_FALSE(Area({panel.Label6, panel.Edit1}).intersects(Area({panel.RadioButton1, panel.RadioButton2})))
+        << "the value box and the radio buttons apart, " << at;
+    EXPECT_FALSE(panel.RadioButton1->geometry().intersects(panel.RadioButton2->geometry())) << at;
+
+    const QPoint keys = panel.btn_get_value->mapTo(&panel, QPoint(0, 0));
+    const QRect resets = panel.GroupBox2->geometry();
+    for (const auto& [option, onOff] : choices) {
+      ChooseOption(form1, option);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      const std::string chosen = Str(panel.ComboBox3->currentText()) + ", " + at;
+      editors(chosen, !onOff, onOff);
+      EXPECT_EQ(panel.btn_get_value->mapTo(&panel, QPoint(0, 0)), keys) << chosen;
+      EXPECT_EQ(panel.GroupBox2->geometry(), resets) << chosen;
+    }
+  }
+}
+
+// Every key is as wide as its caption needs at both window sizes: none squeezed, none stretched
+// across the panel.
+TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
+  for (const std::int32_t type : {143, 190}) {  // 190 shows all three reset keys
+    StoreType(type);
+    for (const QSize& size : {QSize(1024, 768), QSize(1280, 800)}) {
+      WindowWithProgram form1(Options());
+      ShowPanel(form1, size);
+      for (const QPushButton* key : form1.configuration_->findChildren<QPushButton*>()) {
+        if (!key->isVisible()) continue;
+        EXPECT_EQ(key->width(), key->sizeHint().width())
+            << Str(key->text()) << ", type " << type << ", " << size.width() << "x" << size.height();
+      }
+    }
+  }
+}
+
+TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
+  StoreType(1680);
+  {
+    WindowWithProgram form1(Options());
+    form1.show();
+    form1.Key_DopModeClick();
+    Refresh(form1, 0, 1);
+    form1.Timer4Timer();
+    EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+    EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
+    EXPECT_TRUE(form1.configuration_->Edit1->text().isEmpty());
+  }
+  StoreType(190);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.Key_DopModeClick();
+  EXPECT_FALSE(Shown(form1.configuration_->GroupBox_Param));
+  Refresh(form1, 0, 1);
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+}
+
+TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
+  WindowWithProgram form1(Options());
+  EXPECT_TRUE(form1.configuration_->Label34->text().isEmpty());
+  EXPECT_EQ(form1.configuration_->Timer12().Interval(), 10000u);
+  EXPECT_FALSE(form1.configuration_->Timer12().Enabled());
+  EXPECT_EQ(Str(form1.configuration_->ConfigurationOptionCaption->text()), "Параметр конфигурации");
+  form1.configuration_->Label34->setText(QStringLiteral("Значение установлено"));
+  form1.configuration_->Timer12Timer();
+  EXPECT_TRUE(form1.configuration_->Label34->text().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Warning limits.
+
+class WarningLimitWindow : public ConfigurationPanelWindow {
+ protected:
+  static std::size_t ItemOfType(const WarningLimitsDialog& dialog, std::int32_t type) {
+    for (std::size_t i = 0; i < dialog.DopuskiEcuList.size(); ++i) {
+      if (dialog.DopuskiEcuList[i] == type) return i;
+    }
+    return 0;
+  }
+};
+
+TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
+  WindowWithProgram form1(Options());
+  form1.show();
+  WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(Str(dialog.windowTitle()), "Настройка допусков предупреждения");
+  EXPECT_EQ(Str(form1.N28->text()), "Настройка");
+  ASSERT_FALSE(dialog.DopuskiEcuList.empty());
+  EXPECT_EQ(dialog.DopuskiEcuList.front(), 100);
+  EXPECT_EQ(static_cast<std::size_t>(dialog.ComboBox1->count()), dialog.DopuskiEcuList.size());
+  EXPECT_EQ(Str(dialog.ComboBox1->itemText(0)), GetEcuName(100));
+  EXPECT_EQ(dialog.ComboBox2->count(), 3);
+  EXPECT_EQ(Str(dialog.ComboBox2->currentText()), "P0");
+  // Never saved: unchecked and empty.
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_TRUE(dialog.Edit1->text().isEmpty());
+  EXPECT_TRUE(dialog.Edit2->text().isEmpty());
+
+  dialog.ComboBox2->setCurrentIndex(1);
+  dialog.Edit1->setText("7");
+  form1.N28->trigger();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.ComboBox2->currentIndex(), 1) << "shown as it was left";
+  EXPECT_EQ(Str(dialog.Edit1->text()), "7");
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(dialog, "KOVIR_DIAGNOSTICS-warning-limits.png"));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
+  WindowWithProgram form1(Options());
+  WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  dialog.ComboBox2->setCurrentIndex(2);
+  dialog.CheckBox1->setChecked(true);
+  dialog.Edit1->setText("10");
+  dialog.Edit2->setText("20,5");
+  dialog.Button1->click();
+  const IniFile saved(home / "ini/d100.ini");
+  EXPECT_EQ(saved.ReadString("2", "AKTIVE", ""), "1");
+  EXPECT_EQ(saved.ReadString("2", "MIN", ""), "10");
+  EXPECT_EQ(saved.ReadString("2", "MAX", ""), "20,5");
+
+  dialog.ComboBox2->setCurrentIndex(0);
+  emit dialog.ComboBox2->activated(0);
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_TRUE(dialog.Edit1->text().isEmpty());
+  dialog.ComboBox2->setCurrentIndex(2);
+  emit dialog.ComboBox2->activated(2);
+  EXPECT_TRUE(dialog.CheckBox1->isChecked());
+  EXPECT_EQ(Str(dialog.Edit1->text()), "10");
+  EXPECT_EQ(Str(dialog.Edit2->text()), "20,5");
+}
+
+TEST_F(WarningLimitWindow, LimitThatIsNotANumberWritesNothing) {
+  WindowWithProgram form1(Options());
+  WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  dialog.CheckBox1->setChecked(true);
+  dialog.Edit1->setText("10");
+  dialog.Edit2->setText("abc");
+  dialog.Button1Click();
+  EXPECT_EQ(messages, (std::vector<std::string>{"'abc' is not a valid floating point value"}));
+  EXPECT_FALSE(std::filesystem::exists(home / "ini/d100.ini"));
+}
+
+TEST_F(WarningLimitWindow, ChoosingAnotherTypeListsItsParameters) {
+  WriteDataFiles(1680, 5);
+  home.Write("ini/d1680.ini", "[0]\r\nAKTIVE=0\r\nMIN=1,5\r\n");
+  WindowWithProgram form1(Options());
+  WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  dialog.CheckBox1->setChecked(true);
+  const int item = static_cast<int>(ItemOfType(dialog, 1680));
+  dialog.ComboBox1->setCurrentIndex(item);
+  emit dialog.ComboBox1->activated(item);
+  EXPECT_EQ(dialog.ComboBox2->count(), 5);
+  EXPECT_EQ(dialog.ComboBox2->currentIndex(), 0);
+  EXPECT_FALSE(dialog.CheckBox1->isChecked());
+  EXPECT_EQ(Str(dialog.Edit1->text()), "1,5");
+  EXPECT_EQ(Str(dialog.Edit2->text()), "99999");
+
+  // A type without a parameter file: the error once, an empty list, and nothing to save.
+  const int missing = static_cast<int>(ItemOfType(dialog, 101));
+  dialog.ComboBox1->setCurrentIndex(missing);
+  dialog.ComboBox1Change();
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/101.rec").string()}));
+  EXPECT_EQ(dialog.ComboBox2->count(), 0);
+  dialog.Edit1->setText("1");
+  dialog.Edit2->setText("2");
+  dialog.Button1Click();
+  EXPECT_FALSE(std::filesystem::exists(home / "ini/d101.ini"));
+}
+
+TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn) {
+  std::filesystem::remove(home / "DATA_ECU/100.rec");
+  StoreType(1680);
+  WindowWithProgram form1(Options());
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/100.rec").string()}));
+  EXPECT_EQ(form1.warningLimitsDialog_->ComboBox2->count(), 0);
+  EXPECT_EQ(form1.Program().Selection().ecuType, 1680);
+}
+
+TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {
+  WindowWithProgram form1(Options());
+  form1.show();
+  EXPECT_EQ(Str(form1.N27->text()), "Включить");
+  form1.N27->trigger();
+  EXPECT_EQ(Str(form1.N27->text()), "Выключить");
+  form1.Key_ReadParametrsClick();
+  const_cast<ParamTable&>(form1.Program().Selection().params)[0].value = 15;
+  SetNewDataBehindTheProgram(form1.Program(), 1);
+  form1.Timer4Timer();
+  ASSERT_GE(form1.listView_->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+
+  WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  dialog.ComboBox2->setCurrentIndex(0);
+  dialog.CheckBox1->setChecked(true);
+  dialog.Edit1->setText("10");
+  dialog.Edit2->setText("12");
+  dialog.Button1Click();
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
+      << "the old limits until the panel opens again";
+  form1.Key_ReadParametrsClick();
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
+
+  form1.N27->trigger();
+  EXPECT_EQ(Str(form1.N27->text()), "Включить");
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

@@ -1,0 +1,61 @@
+// The main window's side of its dialogs: the adapter dialog, the user ECU packs, the about box
+// and the warning-limit dialog of the "Допуски" menu (its logic is in warning_limits).
+#include <QComboBox>
+#include <QLabel>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/about_dialog.h"
+#include "diagnostics/ui/adapter_dialog.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/user_ecu_pack_dialog.h"
+#include "diagnostics/ui/warning_limits_dialog.h"
+
+namespace kovir::diagnostics {
+
+void DiagnosticsWindow::CreateDialogs() {
+  // After OK of the adapter dialog: the port and the adapter in the status bar and the menu, and
+  // the next session logged again.
+  const auto showChosenAdapter = [this] {
+    StatusPanel0->setText(QString::fromStdString(program_.Settings().portName));
+    const AdapterCaptions captions = ChosenAdapterCaptionsFor(program_.Settings().adapterType);
+    if (!captions.menuCaption.empty()) {
+      modeMenu_->Label2->setText(QString::fromStdString(captions.menuCaption));
+      StatusPanel1->setText(QString::fromStdString(captions.statusCaption));
+    }
+  };
+  adapterDialog_ = new AdapterDialog(
+      AdapterDialog::Environment{program_, options_.listSerialPorts, options_.showMessage,
+                                 showChosenAdapter},
+      this);
+  userEcuPackDialog_ = new UserEcuPackDialog(program_, options_.showMessage, this);
+  aboutDialog_ = new AboutDialog(this);
+
+  warningLimitsDialog_ = new WarningLimitsDialog(program_, options_.showMessage, this);
+}
+
+void DiagnosticsWindow::SelectAdapterClick() {
+  adapterDialog_->show();
+  adapterDialog_->raise();
+  adapterDialog_->SetAdapterItems();
+  adapterDialog_->ComboBox2->setCurrentIndex(program_.PreselectedAdapter());
+}
+
+void DiagnosticsWindow::N4Click() {
+  userEcuPackDialog_->show();
+  userEcuPackDialog_->raise();
+  userEcuPackDialog_->FillList();
+}
+
+void DiagnosticsWindow::N7Click() {
+  aboutDialog_->show();
+  aboutDialog_->raise();
+}
+
+void DiagnosticsWindow::N28Click() {
+  warningLimitsDialog_->show();
+  warningLimitsDialog_->raise();
+  warningLimitsDialog_->activateWindow();
+}
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,63 @@
+// "Запись параметров": the menu that starts, stops and saves the parameter recording, and the
+// recording's status. The recording and its sampling in the presentation cycle are the
+// program's (DiagnosticProgram); the window forwards the clicks and shows what became of them.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "platform/platform_error.h"
+
+namespace kovir::diagnostics {
+
+void DiagnosticsWindow::BuildRecordingMenu() {
+  auto* menu = menuBar()->addMenu(QString::fromUtf8("Запись параметров"));
+  N6 = menu->addAction(QString::fromUtf8("Начать запись"));
+  N6->setObjectName("N6");
+  connect(N6, &QAction::triggered, this, &DiagnosticsWindow::N6Click);
+  N8 = menu->addAction(QString::fromUtf8("Остановить запись"));
+  N8->setObjectName("N8");
+  connect(N8, &QAction::triggered, this, &DiagnosticsWindow::N8Click);
+  N9 = menu->addAction(QString::fromUtf8("Сохранить запись"));
+  N9->setObjectName("N9");
+  connect(N9, &QAction::triggered, this, &DiagnosticsWindow::N9Click);
+  apm1 = menu->addAction(QString::fromUtf8("Сохранить запись в формате (*.apm)"));
+  apm1->setObjectName("apm1");
+  connect(apm1, &QAction::triggered, this, &DiagnosticsWindow::apm1Click);
+}
+
+void DiagnosticsWindow::ShowRecordingControls() {
+  // The ticked set stays as it is while recording.
+  const bool recording = program_.Recording().RecordingActive;
+  parameterChoice_->SetChoiceEnabled(!recording);
+  StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
+}
+
+void DiagnosticsWindow::N6Click() { program_.StartRecording(); }
+
+void DiagnosticsWindow::N8Click() { program_.StopRecording(); }
+
+void DiagnosticsWindow::N9Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
+  if (target.empty()) return;
+  options_.showMessage(program_.SaveRecordingText(target));
+}
+
+void DiagnosticsWindow::apm1Click() {
+  const std::filesystem::path target =
+      options_.chooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
+  if (target.empty()) return;
+  try {
+    program_.SaveRecordingApm(target);
+  } catch (const PlatformError& error) {
+    // The earlier file of that name, if any, is still whole.
+    options_.showMessage(error.what());
+  }
+}
+
+}  // namespace kovir::diagnostics

@@ -1,0 +1,283 @@
+// The "Запись параметров" menu of the main window: starting, sampling, stopping and saving a
+// recording during a session with the simulated ECU, with the presentation cycle ticked
+// directly.
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
+#include "diagnostics/ui/window_test_options.h"
+#include "platform/cp1251.h"
+#include "recordfile/record_analiz_file.h"
+#include "testing/file_size_limit.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::TempFolder;
+
+QTreeWidgetItem* TreeItemOfType(QTreeWidgetItem* item, int type) {
+  if (item->data(0, Qt::UserRole).toInt() == type) return item;
+  for (int i = 0; i < item->childCount(); ++i) {
+    if (QTreeWidgetItem* found = TreeItemOfType(item->child(i), type)) return found;
+  }
+  return nullptr;
+}
+
+// ECU types 100 (88 rows "P0".."P87") and 103 (45 rows "Q0".."Q44") installed, type 100 loaded.
+class DiagnosticsRecording : public ::testing::Test {
+ protected:
+  DiagnosticsRecording() {
+    for (const auto& [type, prefix, rows] : {std::tuple{100, "P", 88}, std::tuple{103, "Q", 45}}) {
+      std::string rec;
+      for (int r = 0; r < rows; ++r) {
+        rec += ParamRecordBytes({.name = prefix + std::to_string(r), .displayKind = 0, .code = "",
+                                 .unit = "", .max = 0, .min = 0, .request = "2101"});
+      }
+      home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+      home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
+    }
+  }
+
+  DiagnosticsWindowOptions Options() {
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
+    session.Attach(options);
+    return options;
+  }
+
+  static void SetValue(DiagnosticsWindow& form, int row, float value) {
+    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
+        .value = value;
+  }
+  // Ticks of the presentation cycle after the session's first answer.
+  static void Tick(DiagnosticsWindow& form, int count) {
+    for (int i = 0; i < count; ++i) form.Timer4Timer();
+  }
+  void SelectType(DiagnosticsWindow& form, int type) {
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < form.TreeView1->topLevelItemCount() && item == nullptr; ++i) {
+      item = TreeItemOfType(form.TreeView1->topLevelItem(i), type);
+    }
+    ASSERT_NE(item, nullptr);
+    form.TreeView1->setCurrentItem(item);
+    form.SelectEBUClick();
+    ASSERT_EQ(form.Program().Selection().ecuType, type);
+  }
+  std::vector<TRecordAnalizFile> ApmRecords(const std::filesystem::path& file) {
+    const std::string bytes = TempFolder::Read(file);
+    std::vector<TRecordAnalizFile> records;
+    for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
+      RecordBytes record;
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), RecordSize, record.begin());
+      records.push_back(DecodeRecord(record).record);
+    }
+    return records;
+  }
+  std::filesystem::path TextFile() const { return home / "record.tmp"; }
+
+  TempFolder home;
+  SimulatedEcuSession session{home};  // answers "21 01"; outlives every test's window
+  std::vector<std::string> messages;
+  std::vector<std::string> dialogs;
+  std::filesystem::path chosenFile;
+};
+
+TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
+  WindowWithProgram form1(Options());
+  QMenu* menu = nullptr;
+  for (QAction* action : form1.menuBar()->actions()) {
+    if (action->text().toStdString() == "Запись параметров") menu = action->menu();
+  }
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> items;
+  for (QAction* action : menu->actions()) items.push_back(action->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"Начать запись", "Остановить запись",
+                                             "Сохранить запись",
+                                             "Сохранить запись в формате (*.apm)"}));
+  // It follows "Допуски" in the menu bar.
+  std::vector<std::string> titles;
+  for (QAction* action : form1.menuBar()->actions()) titles.push_back(action->text().toStdString());
+  const auto limits = std::find(titles.begin(), titles.end(), "Допуски");
+  ASSERT_NE(limits, titles.end());
+  ASSERT_NE(limits + 1, titles.end());
+  EXPECT_EQ(*(limits + 1), "Запись параметров");
+}
+
+TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
+  WindowWithProgram form1(Options());
+  form1.N6->trigger();
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(std::filesystem::exists(TextFile()));
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  EXPECT_TRUE(messages.empty());
+  form1.Timer4Timer();
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 0);
+  // There is nothing to save then, and the save says why.
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nЗапись еще не сделана"});
+  EXPECT_FALSE(std::filesystem::exists(chosenFile));
+}
+
+TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
+  WindowWithProgram form1(Options());
+  form1.Key_ReadParametrsClick();
+  form1.Key_UnSelectAllClick();
+  form1.parameterChoice_->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+  form1.CheckListBox1Click();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  EXPECT_TRUE(form1.Program().Recording().RecordingActive);
+  EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+  EXPECT_FALSE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  EXPECT_FALSE(form1.parameterChoice_->Key_SelectAll->isEnabled());
+  EXPECT_FALSE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
+  SetValue(form1, 0, 0.1f);
+  Tick(form1, 2);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
+  form1.N8Click();
+  Tick(form1, 2);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2) << "no sample after the stop";
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  EXPECT_TRUE(form1.parameterChoice_->Key_SelectAll->isEnabled());
+  EXPECT_TRUE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
+  EXPECT_EQ(TempFolder::Read(TextFile()),
+            Utf8ToCp1251("Время;P0;\r\n0;0,100000001490116;\r\n0,25;0,100000001490116;\r\n"));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  Tick(form1, 3);
+
+  chosenFile = home.Write("old.txt", "the mechanic's notes");
+  form1.N9Click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nФайл уже существует\n" + chosenFile.string()});
+  EXPECT_EQ(TempFolder::Read(chosenFile), "the mechanic's notes");
+  chosenFile = home / "new.txt";
+  form1.N9Click();
+  EXPECT_EQ(messages.back(), "Файл успешно записан!");
+  EXPECT_EQ(TempFolder::Read(chosenFile), TempFolder::Read(TextFile()));
+
+  chosenFile = home.Write("old.apm", "an older recording");
+  form1.apm1Click();
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * RecordSize);
+  EXPECT_EQ(ApmRecords(chosenFile)[89].key, "KD100-000");
+  EXPECT_EQ(ApmRecords(chosenFile)[89].value, 0.25L);
+  EXPECT_EQ(messages.size(), 2u);
+
+  // A cancelled dialog does nothing.
+  chosenFile.clear();
+  form1.N9Click();
+  form1.apm1Click();
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{
+                         "SaveDialog1|Text Files (*.txt)|", "SaveDialog1|Text Files (*.txt)|",
+                         "SaveDialog4|Files APM (*.apm)|apm", "SaveDialog1|Text Files (*.txt)|",
+                         "SaveDialog4|Files APM (*.apm)|apm"}));
+}
+
+// The disk fills in the middle of a sample's line: the recording ends with one message naming
+// record.tmp, the file ends on its last whole line, and "Сохранить запись" saves exactly those
+// lines, so its success is no success over a torn line.
+TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  Tick(form1, 2);
+  const std::string before = TempFolder::Read(TextFile());
+  {
+    const kovir::testing::FileSizeLimit fullDisk(before.size() + 30);
+    Tick(form1, 1);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_EQ(TempFolder::Read(TextFile()), before);
+  Tick(form1, 2);
+  EXPECT_EQ(messages.size(), 1u) << "told once";
+
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  EXPECT_EQ(messages.back(), "Файл успешно записан!");
+  EXPECT_EQ(TempFolder::Read(chosenFile), before);
+}
+
+TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  Tick(form1, 1);
+  SelectType(form1, 100);
+  EXPECT_TRUE(form1.Program().Recording().RecordingActive) << "the same type loaded again";
+  Tick(form1, 1);
+  SelectType(form1, 103);
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  Tick(form1, 2);
+  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
+  chosenFile = home / "first-type.apm";
+  form1.apm1Click();
+  const std::vector<TRecordAnalizFile> records = ApmRecords(chosenFile);
+  ASSERT_EQ(records.size(), 2u * 89u) << "type 100's 88 parameters and the time, per sample";
+  for (const TRecordAnalizFile& record : records) EXPECT_EQ(record.key.rfind("KD100-", 0), 0u);
+  EXPECT_EQ(records.back().key, "KD100-058");
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
+  std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  Tick(form1, 3);
+  EXPECT_EQ(messages.size(), 1u) << "no tick reports anything";
+}
+
+TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  Tick(form1, 2);
+  std::filesystem::remove(TextFile());
+  Tick(form1, 3);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
+  chosenFile = home / "kept.apm";
+  form1.apm1Click();
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * RecordSize);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

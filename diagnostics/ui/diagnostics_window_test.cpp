@@ -1,0 +1,588 @@
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/window_test_options.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QApplication>
+#include <QMessageBox>
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/platform_error.h"
+#include "diagnostics/program/diagnostic_program.h"  // the session's state
+#include "diagnostics/ui/identification_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
+#include "diagnostics/views/parameter_list.h"
+#include "testing/event_wait.h"
+#include "testing/manual_clock.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::ParamRecordBytes;
+using kovir::testing::TempFolder;
+
+class DiagnosticsMainWindow : public ::testing::Test {
+ protected:
+  DiagnosticsMainWindow() { std::filesystem::create_directories(home / "ini"); }
+
+  DiagnosticsWindowOptions Options() {
+    return WindowTestOptions(home, messages);
+  }
+
+  void WriteDataFiles(std::int32_t type, int rows) {
+    std::string rec;
+    for (int r = 0; r < rows; ++r) rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0, .request = ""});
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
+  }
+
+  QTreeWidgetItem* FindItem(QTreeWidget* tree, const QStringList& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& caption : path) {
+      const int count = item != nullptr ? item->childCount() : tree->topLevelItemCount();
+      QTreeWidgetItem* next = nullptr;
+      for (int i = 0; i < count && next == nullptr; ++i) {
+        QTreeWidgetItem* child = item != nullptr ? item->child(i) : tree->topLevelItem(i);
+        if (child->text(0) == caption) next = child;
+      }
+      if (next == nullptr) return nullptr;
+      item = next;
+    }
+    return item;
+  }
+
+  TempFolder home;
+  std::vector<std::string> messages;
+};
+
+TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
+  WriteDataFiles(100, 88);
+  WindowWithProgram form1(Options());
+  form1.show();
+  EXPECT_EQ(form1.windowTitle().toStdString(), "KOVIR RAZORADODOD");
+  EXPECT_TRUE(form1.windowState() & Qt::WindowMaximized);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.modeMenu_->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+  EXPECT_EQ(form1.modeMenu_->Label2->text().toStdString(), "Адаптер: К-линия");
+  EXPECT_TRUE(form1.modeMenu_->isVisible());
+  EXPECT_FALSE(form1.ecuTree_->isVisible());
+  EXPECT_TRUE(form1.modeMenu_->Key_ReadIdentificator->isVisible());
+  EXPECT_FALSE(form1.modeMenu_->Key_DopMode->isVisible());
+  EXPECT_EQ(form1.Program().Selection().paramCount, 88);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-main.png"));
+}
+
+TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
+  WindowWithProgram form1(Options());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
+  // The warning-limit dialog, made after the main window, reads the first type's parameters.
+  EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/100.rec").string());
+  EXPECT_EQ(form1.modeMenu_->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+}
+
+TEST_F(DiagnosticsMainWindow, TreeSelectionSetsUpTheModeMenu) {
+  WriteDataFiles(100, 88);
+  WriteDataFiles(1540, 6);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.ToolButton1Click();
+  EXPECT_TRUE(form1.ecuTree_->isVisible());
+  EXPECT_FALSE(form1.modeMenu_->isVisible());
+  EXPECT_EQ(form1.TreeView1->topLevelItemCount(), 25);
+  EXPECT_EQ(form1.TreeView1->topLevelItem(0)->text(0).toStdString(), "BYD");
+
+  // A make node selects nothing: the tree stays.
+  form1.TreeView1->setCurrentItem(form1.TreeView1->topLevelItem(0));
+  form1.SelectEBUClick();
+  EXPECT_TRUE(form1.ecuTree_->isVisible());
+
+  // The immobiliser variant node carries its type although it has children.
+  QTreeWidgetItem* variant = FindItem(
+      form1.TreeView1, {"HYUNDAI", "ACCENT (LC) (2004-2007)", "Иммобилизатор", "G 1.5 SOHC"});
+  ASSERT_NE(variant, nullptr);
+  ASSERT_GT(variant->childCount(), 0);
+  form1.TreeView1->setCurrentItem(variant);
+  form1.SelectEBUClick();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(form1.Program().Selection().ecuType, 1540);
+  EXPECT_FALSE(form1.ecuTree_->isVisible());
+  EXPECT_TRUE(form1.modeMenu_->isVisible());
+  EXPECT_EQ(form1.Program().Settings().ecuType, 1540);
+}
+
+TEST_F(DiagnosticsMainWindow, FailedSelectionKeepsTheTreeAndThePreviousType) {
+  WriteDataFiles(100, 88);
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.ToolButton1Click();
+  QTreeWidgetItem* make = FindItem(form1.TreeView1, {"CHEVROLET"});
+  ASSERT_NE(make, nullptr);
+  QTreeWidgetItem* leaf = make;
+  while (leaf->childCount() > 0) leaf = leaf->child(0);
+  ASSERT_NE(leaf->data(0, Qt::UserRole).toInt(), 0);
+  form1.TreeView1->setCurrentItem(leaf);
+  form1.SelectEBUClick();
+  const std::string missing =
+      "DATA_ECU/" + std::to_string(leaf->data(0, Qt::UserRole).toInt()) + ".err";
+  EXPECT_EQ(messages, (std::vector<std::string>{"Файл не найден\n" + (home / missing).string()}));
+  EXPECT_TRUE(form1.ecuTree_->isVisible());
+  EXPECT_EQ(form1.Program().Selection().ecuType, 100);
+  EXPECT_EQ(form1.modeMenu_->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
+}
+
+TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt) {
+  WriteDataFiles(100, 88);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=117\r\nTYPE_ADAPTER=2\r\nCOM_NAME=ttyUSB0\r\n");
+  {
+    WindowWithProgram form1(Options());
+    EXPECT_FALSE(form1.modeMenu_->Key_ReadErrors->isVisibleTo(&form1));
+    EXPECT_FALSE(form1.modeMenu_->Key_ReadParametrs->isVisibleTo(&form1));
+    EXPECT_EQ(form1.modeMenu_->Label2->text().toStdString(), "Адаптер: ELM327");
+    EXPECT_EQ(form1.StatusPanel0->text().toStdString(), "ttyUSB0");
+    EXPECT_EQ(form1.StatusPanel1->text().toStdString(), "ELM327");
+    form1.close();
+  }
+  const IniFile setup(home / "ini/setup.ini");
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 117);
+  EXPECT_EQ(setup.ReadString("SETUP", "COM_NAME", ""), "ttyUSB0");
+  EXPECT_TRUE(messages.empty());
+}
+
+// A first start on an empty program folder: one message for the missing data file of the main
+// window and one of the warning-limit dialog, and the close saves this run's settings all the
+// same.
+TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSavesAtClose) {
+  TempFolder home;
+  std::vector<std::string> messages;
+  DiagnosticsWindowOptions options;
+  options.programFolder = home.Path();
+  options.settingsStoreFile = home / "config/registry.ini";
+  options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
+  {
+    WindowWithProgram form1(options);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Путь не найден\n" + (home / "DATA_ECU/100.err").string(),
+                            "Путь не найден\n" + (home / "DATA_ECU/100.rec").string()}));
+    EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
+    EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
+    form1.close();
+  }
+  EXPECT_EQ(messages.size(), 2u);
+  const IniFile setup(home / "ini/setup.ini");
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 100);
+  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 0);
+}
+
+TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
+  WriteDataFiles(100, 88);
+  std::filesystem::remove_all(home / "ini");
+  home.Write("ini", "a file where the folder should be");
+  {
+    WindowWithProgram form1(Options());
+    form1.close();
+  }
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Не удается записать файл " + (home / "ini/setup.ini").string() +
+                                      "\nПуть не найден"}));
+}
+
+TEST_F(DiagnosticsMainWindow, UnknownAdapterKindKeepsTheDesignCaption) {
+  WriteDataFiles(100, 88);
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=5\r\n");
+  WindowWithProgram form1(Options());
+  EXPECT_EQ(form1.modeMenu_->Label2->text().toStdString(), "Label2");
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+namespace kovir::diagnostics {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+using kovir::testing::ProcessEventsFor;
+using kovir::testing::ProcessEventsUntil;
+
+class DiagnosticsSession : public DiagnosticsMainWindow {
+ protected:
+  DiagnosticsSession() {
+    WriteDataFiles(100, 88);
+    std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP");
+    // A pseudo-terminal stands in for the adapter: no real port is ever opened.
+    char name[256] = {};
+    if (openpty(&master_, &slave_, name, nullptr, nullptr) == 0) {
+      home.Write("ini/setup.ini", std::string("[SETUP]\r\nCOM_NAME=") + name + "\r\n");
+    }
+  }
+  ~DiagnosticsSession() override {
+    if (master_ >= 0) close(master_);
+    if (slave_ >= 0) close(slave_);
+  }
+  // The engine's time moves only when the test moves it, so none of its waits can race the
+  // window, however slowly the machine runs.
+  DiagnosticsWindowOptions OptionsOnEngineTime() {
+    DiagnosticsWindowOptions options = Options();
+    options.engineClock = &engineTime;
+    options.engineTimers = &engineTime;
+    return options;
+  }
+  // Moves the engine's time on, a few milliseconds at a time, until the session has begun.
+  bool LinkBecomesActive(DiagnosticsWindow& form1) {
+    return ProcessEventsUntil([&] {
+      if (form1.Program().State().LinkActive == 1) return true;
+      engineTime.AdvanceMs(5);
+      return false;
+    });
+  }
+  kovir::testing::ManualClock engineTime;
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
+  WindowWithProgram form1(OptionsOnEngineTime());
+  form1.show();
+  PaintCounter counter;
+  form1.modeMenu_->Label3->installEventFilter(&counter);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(form1.Program().StepPending()) << "the wait after opening the port";
+  form1.modeMenu_->Label3->update();
+  // Painting goes on while the engine waits out the 300 ms after opening the port.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
+  EXPECT_TRUE(form1.Program().StepPending());
+  engineTime.AdvanceMs(299);
+  EXPECT_TRUE(form1.Program().StepPending()) << "the wait is not over before its 300 ms";
+  // The wake-up that follows takes its own few milliseconds of engine time.
+  ASSERT_TRUE(LinkBecomesActive(form1));
+  EXPECT_FALSE(form1.Program().StepPending());
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // The start frame reaches the adapter once the port has written it out.
+  std::string written;
+  ProcessEventsUntil([&] {
+    pollfd ready{master_, POLLIN, 0};
+    char bytes[64];
+    if (poll(&ready, 1, 0) == 1) {
+      const ssize_t count = read(master_, bytes, sizeof bytes);
+      if (count > 0) written.append(bytes, static_cast<std::size_t>(count));
+    }
+    return written.size() >= 5;
+  });
+  ASSERT_GE(written.size(), 5u);
+  EXPECT_EQ(written.substr(0, 5), std::string("\x81\x10\xF1\x81\x03", 5));
+}
+
+// A session silent for a minute ends: the status bar no longer says the link is up or that a
+// recording is being taken.
+TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
+  WindowWithProgram form1(OptionsOnEngineTime());
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(LinkBecomesActive(form1));
+  // As after the first answer: the link is up and a recording runs.
+  form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
+  SetNewDataBehindTheProgram(form1.Program(), 1);
+  form1.N6Click();
+  ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+  engineTime.AdvanceMs(61000);
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
+  EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+}
+
+TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
+  WindowWithProgram form1(Options());
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  form1.ToolButton3Click();
+  EXPECT_FALSE(form1.SpeedButton2->isEnabled());
+  EXPECT_FALSE(form1.N13->isEnabled());
+  EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  EXPECT_FALSE(form1.Program().PresentationTimer().Enabled());
+}
+
+// Without the BMP folder the button says in words what it does; one warning names the missing
+// pictures, and the start and the stop go on without waiting for it.
+TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
+  std::filesystem::remove_all(home / "BMP");
+  WindowWithProgram form1(Options());
+  EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
+  EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Путь не найден\n" + (home / "BMP/start.bmp").string() +
+                          "\nПуть не найден\n" + (home / "BMP/stop.bmp").string()}));
+  form1.ToolButton3Click();
+  EXPECT_EQ(form1.Program().State().LinkActive, 0) << "the stop takes effect at once";
+  EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
+  EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  EXPECT_EQ(messages.size(), 1u) << "told once";
+}
+
+TEST_F(DiagnosticsSession, PicturesInPlaceShowNoText) {
+  WindowWithProgram form1(Options());
+  EXPECT_TRUE(form1.SpeedButton2->text().isEmpty());
+  EXPECT_FALSE(form1.SpeedButton2->icon().isNull());
+}
+
+// The program's own message boxes: one raised in the middle of a start or a stop returns at
+// once, so the engine goes on (a modal box here would hold this test forever).
+TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
+  std::filesystem::remove_all(home / "BMP");
+  DiagnosticsWindowOptions options = Options();
+  options.showMessage = nullptr;
+  WindowWithProgram form1(options);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  form1.ToolButton3Click();
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_TRUE(form1.Program().Stopping());
+  int boxes = 0;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box == nullptr || !box->isVisible()) continue;
+    ++boxes;
+    EXPECT_NE(box->text().toStdString().find("BMP/stop.bmp"), std::string::npos);
+    box->close();
+  }
+  EXPECT_EQ(boxes, 1);
+}
+
+// A K-line answer frame from the ECU to the tester, short header.
+std::string AnswerFrame(std::vector<std::uint8_t> data) {
+  std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(0x80 + data.size()), 0xF1, 0x10};
+  frame.insert(frame.end(), data.begin(), data.end());
+  std::uint8_t sum = 0;
+  for (std::uint8_t byte : frame) sum = static_cast<std::uint8_t>(sum + byte);
+  frame.push_back(sum);
+  return std::string(frame.begin(), frame.end());
+}
+
+// The LADA cluster 191 confirms a reset: its message is shown in a box once, from the window's
+// own event loop, and while the box is open nothing goes to the adapter and the bytes that come
+// from it wait until the box is closed. Its values then show in the list (its rows are flagged
+// received).
+TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
+  WriteDataFiles(191, 45);
+  const std::string port = IniFile(home / "ini/setup.ini").ReadString("SETUP", "COM_NAME", "");
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + port + "\r\nTYPE_BLOK=191\r\n");
+  auto readAdapter = [this] {
+    std::string bytes;
+    pollfd ready{master_, POLLIN, 0};
+    char chunk[256];
+    while (poll(&ready, 1, 0) == 1) {
+      const ssize_t count = read(master_, chunk, sizeof chunk);
+      if (count <= 0) break;
+      bytes.append(chunk, static_cast<std::size_t>(count));
+    }
+    return bytes;
+  };
+  auto writeAdapter = [this](const std::string& frame) {
+    ASSERT_EQ(write(master_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+  };
+  // 62 00 01 with b21 b22 = 80 00: rows 9 and 10.
+  std::vector<std::uint8_t> block(25, 0);
+  block[0] = 0x62;
+  block[2] = 0x01;
+  block[21] = 0x80;
+
+  DiagnosticsWindowOptions options = Options();
+  std::vector<std::string> boxes;
+  std::string sentWhileOpen;
+  bool row9WrittenWhileOpen = true;
+  bool pendingWhileOpen = false;
+  DiagnosticsWindow* window = nullptr;
+  options.showUserMessage = [&](const std::string& text) {
+    boxes.push_back(text);
+    pendingWhileOpen = window->Program().StepPending();
+    writeAdapter(AnswerFrame(block));
+    ProcessEventsFor(600);  // longer than the wait before a request
+    sentWhileOpen = readAdapter();
+    row9WrittenWhileOpen = window->Program().Selection().params[9].received;
+  };
+  WindowWithProgram form1(options);
+  window = &form1;
+  ASSERT_EQ(form1.Program().Selection().ecuType, 191);
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ProcessEventsFor(100);
+  readAdapter();  // the start frame
+  writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].received; }));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Команда сброс: выполнена"}));
+  EXPECT_TRUE(pendingWhileOpen);
+  EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";
+  EXPECT_FALSE(row9WrittenWhileOpen) << "the answer that came meanwhile waits for the box";
+  EXPECT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }))
+      << "the session goes on once the box is closed";
+  EXPECT_EQ(boxes.size(), 1u);
+
+  ParamTable params = form1.Program().Selection().params;
+  for (TRecord& row : params) row.selected = false;
+  params[9].selected = true;
+  params[10].selected = true;
+  ListGrid grid = BuildListGrid(params, 45, ',');
+  RefreshListGrid(grid, params, 45, form1.Program().State().UsesReceivedFlags == 1, ',');
+  ASSERT_EQ(grid.rows.size(), 2u);
+  EXPECT_EQ(grid.rows[0].value, "64");
+  EXPECT_EQ(grid.rows[1].value, "196608");
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
+}
+
+// An empty port name would open the folder /dev/: refused before anything is opened or logged.
+TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=\r\n");
+  WindowWithProgram form1(Options());
+  form1.ToolButton3Click();
+  ProcessEventsFor(50);
+  EXPECT_EQ(messages, (std::vector<std::string>{"Порт не выбран"}));
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
+}
+
+TEST_F(DiagnosticsSession, PortThatWillNotOpenIsNamedAndWritesNoLog) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (home / "no-such-tty").string() + "\r\n");
+  WindowWithProgram form1(Options());
+  form1.ToolButton3Click();
+  ProcessEventsFor(50);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("\n" + (home / "no-such-tty").string()), std::string::npos)
+      << messages[0];
+  EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+namespace kovir::diagnostics {
+namespace {
+
+class DiagnosticsNavigation : public DiagnosticsMainWindow {
+ protected:
+  DiagnosticsNavigation() { WriteDataFiles(100, 88); }
+};
+
+TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
+  WindowWithProgram form1(Options());
+  form1.Key_ExitClick();  // nothing to leave
+  EXPECT_FALSE(form1.modeMenu_->isHidden());
+  form1.Key_ReadParametrsClick();
+  EXPECT_TRUE(form1.modeMenu_->isHidden());
+  EXPECT_FALSE(form1.parameterPanel_->isHidden());
+  EXPECT_FALSE(form1.listView_->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_FALSE(form1.modeMenu_->isHidden());
+  EXPECT_TRUE(form1.parameterPanel_->isHidden());
+  form1.Key_ReadErrorsClick();
+  EXPECT_FALSE(form1.troubleCodes_->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_TRUE(form1.troubleCodes_->isHidden());
+  EXPECT_FALSE(form1.modeMenu_->isHidden());
+  form1.Key_ReadIdentificatorClick();
+  EXPECT_FALSE(form1.identification_->isHidden());
+  form1.Key_ExitClick();
+  EXPECT_TRUE(form1.identification_->isHidden());
+}
+
+TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
+  WindowWithProgram form1(Options());
+  struct Case {
+    void (DiagnosticsWindow::*click)();
+    std::uint8_t command;
+  };
+  for (const Case& c : {Case{&DiagnosticsWindow::Key_ReadErrorsClick, Command::ReadCodes},
+                        Case{&DiagnosticsWindow::Key_Clear_ErrorsClick, Command::ClearCodes},
+                        Case{&DiagnosticsWindow::Key_ReadParametrsClick, Command::Parameters},
+                        Case{&DiagnosticsWindow::Key_IO_OnClick, Command::ActuatorOn},
+                        Case{&DiagnosticsWindow::Key_IO_OffClick, Command::ActuatorOff},
+                        Case{&DiagnosticsWindow::Key_IO_ReturnClick, Command::ActuatorReturn},
+                        Case{&DiagnosticsWindow::Key_IO_TValueClick, Command::ActuatorQuery},
+                        Case{&DiagnosticsWindow::btn_get_valueClick, Command::ConfigurationRead},
+                        Case{&DiagnosticsWindow::btn_soft_resetClick, Command::SoftReset},
+                        Case{&DiagnosticsWindow::btn_hard_resetClick, Command::HardReset},
+                        Case{&DiagnosticsWindow::btn_learningClick, Command::ResetWithLearning}}) {
+    (form1.*c.click)();
+    EXPECT_EQ(form1.Program().State().CommandState, c.command);
+  }
+}
+
+TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
+  WindowWithProgram form1(Options());
+  form1.Key_ReadParametrsClick();
+  form1.parameterChoice_->GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
+  form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
+  form1.Key_IO_SetClick();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(form1.Program().State().CommandState, Command::Parameters);
+  form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
+  form1.Key_IO_SetClick();
+  EXPECT_EQ(form1.Program().State().CommandState, Command::ActuatorSet);
+}
+
+TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
+  WindowWithProgram form1(Options());
+  form1.Key_ReadParametrsClick();
+  EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89);
+  form1.Key_UnSelectAllClick();
+  EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 1) << "the header row alone";
+  form1.parameterChoice_->CheckListBox1->item(5)->setCheckState(Qt::Checked);
+  EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 2);
+  EXPECT_EQ(form1.listView_->StringGrid1->item(1, 0)->text().toStdString(), "P5");
+  const IniFile paramon(home / "ini/paramon.ini");
+  EXPECT_EQ(paramon.ReadInteger("100", "5", -1), 1);
+  EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
+  form1.Key_SelectAllClick();
+  EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89);
+}
+
+// One click, one message: the parameter list does not store its check marks again into the
+// paramon.ini that has just failed, and the message says why.
+TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
+  std::filesystem::create_directories(home / "ini/paramon.ini");  // a folder in its place
+  WindowWithProgram form1(Options());
+  messages.clear();
+  form1.Key_ReadParametrsClick();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Не удается записать файл " +
+                                                (home / "ini/paramon.ini").string() +
+                                                "\nДоступ к файлу запрещен"}));
+  EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89) << "the list is shown all the same";
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics

@@ -1,0 +1,350 @@
+#include <fcntl.h>
+#include <sys/file.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTextEdit>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/session_log_first_line.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/user_ecu_pack_dialog.h"
+#include "diagnostics/ui/about_dialog.h"
+#include "diagnostics/ui/adapter_dialog.h"
+#include "diagnostics/ui/window_test_options.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/serial_port_list.h"
+#include "testing/ecusim/pseudo_terminal.h"
+#include "testing/event_wait.h"
+#include "testing/manual_clock.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
+
+namespace kovir::diagnostics {
+namespace {
+
+using kovir::testing::PseudoTerminal;
+using kovir::testing::TempFolder;
+
+// Records what the system is asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<std::string> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened.push_back(url.toString().toStdString()); }
+};
+
+class DiagnosticsDialogs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (auto& terminal : terminals) {
+      std::string error;
+      terminal = PseudoTerminal::Open(error);
+      ASSERT_TRUE(terminal) << error;
+    }
+    std::filesystem::create_directories(home / "ini");
+    std::string rec;
+    for (int r = 0; r < 88; ++r) {
+      rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0,
+                                               .code = "", .unit = "", .max = 0, .min = 0,
+                                               .request = ""});
+    }
+    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  }
+
+  DiagnosticsWindowOptions Options() {
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    // Only the test's own terminals are ever probed.
+    options.listSerialPorts = [this] {
+      const std::vector<std::filesystem::path> lockFolders{home / "lock"};
+      return ListSerialPorts({Path(0), Path(1)}, [lockFolders](const std::string& path) {
+        return SerialPortIsFree(path, lockFolders);
+      });
+    };
+    return options;
+  }
+  std::string Path(int k) const { return terminals[k]->SlavePath(); }
+  static std::string Text(const QLabel* label) { return label->text().toStdString(); }
+  std::optional<std::string> StoredPort() const {
+    return SettingsStore(home / "config/registry.ini")
+        .ReadString(std::string(ProgramSettingsKey) + "\\SETUP", "COM_NAME");
+  }
+
+  // Types a port by hand, picks an adapter kind and presses OK.
+  void ChooseByHand(DiagnosticsWindow& form1, const std::string& typed, int adapterType) {
+    form1.SelectAdapterClick();
+    AdapterDialog& dialog = *form1.adapterDialog_;
+    dialog.CheckBox2->setChecked(true);
+    dialog.CheckBox2Click();
+    dialog.Edit1->setText(QString::fromStdString(typed));
+    dialog.ComboBox2->setCurrentIndex(adapterType);
+    dialog.BitBtn1Click();
+  }
+
+  std::optional<PseudoTerminal> terminals[2];
+  TempFolder home;
+  std::vector<std::string> messages;
+};
+
+TEST_F(DiagnosticsDialogs, TypedTerminalPathBecomesThePortEverywhere) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(messages.empty()) << messages[0];
+  ChooseByHand(form1, Path(0), 0);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(form1.Program().Settings().portName, Path(0));
+  EXPECT_EQ(IniFile(home / "setup.ini").ReadString("SETUP", "COM_NAME", ""), Path(0));
+  EXPECT_EQ(StoredPort(), Path(0));
+  EXPECT_EQ(Text(form1.StatusPanel0), Path(0));
+  EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
+  EXPECT_EQ(Text(form1.StatusPanel1), "К-линия");
+  EXPECT_FALSE(form1.adapterDialog_->isVisible());
+  // Start-up reads only the main window's file: the dialog's file is not it.
+  EXPECT_FALSE(std::filesystem::exists(home / "ini/setup.ini"));
+}
+
+TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten) {
+  const std::string regular = home.Write("notes.txt", "text").string();
+  for (const std::string& typed :
+       {std::string("/etc/passwd"), std::string("/dev/../etc/passwd"), regular,
+        std::string("/dev/null")}) {
+    WindowWithProgram form1(Options());
+    messages.clear();
+    const std::string panel = Text(form1.StatusPanel0);
+    ChooseByHand(form1, typed, 2);
+    ASSERT_EQ(messages.size(), 1u) << typed;
+    EXPECT_NE(messages[0].find(NotASerialPortText), std::string::npos) << messages[0];
+    EXPECT_EQ(form1.Program().Settings().portName, "") << typed;
+    EXPECT_EQ(form1.Program().Settings().adapterType, 0) << typed;
+    EXPECT_EQ(Text(form1.StatusPanel0), panel);
+    EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
+    EXPECT_FALSE(std::filesystem::exists(home / "setup.ini")) << typed;
+    EXPECT_FALSE(StoredPort()) << typed;
+    EXPECT_TRUE(form1.adapterDialog_->isVisible()) << "left open to be put right";
+  }
+}
+
+TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=1\r\n");
+  WindowWithProgram form1(Options());
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
+  form1.Timer9Timer();
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
+  ChooseByHand(form1, Path(1), 1);
+  EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: \"КОВИР ПЛН-мини\"");
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
+  form1.Timer9Timer();
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
+  EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
+  EXPECT_EQ(form1.Program().Settings().adapterType, 1);
+}
+
+// The status bar's refresh is the program's, on the timers the window is given: a second on a
+// manual clock brings the port and the adapter's name without any timer of the window's.
+TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_ADAPTER=1\r\n");
+  kovir::testing::ManualClock clock;
+  DiagnosticsWindowOptions options = Options();
+  options.engineClock = &clock;
+  options.engineTimers = &clock;
+  options.presentationTimers = &clock;
+  WindowWithProgram form1(options);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
+  // Another port and the PLN adapter chosen: the status bar learns of them at its next tick.
+  AdapterChoice choice = form1.Program().StoredAdapterChoice();
+  choice.adapterType = 1;
+  ASSERT_EQ(form1.Program().ChooseAdapter(false, Path(1), choice), std::nullopt);
+  clock.AdvanceMs(999);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН");
+  EXPECT_NE(Text(form1.StatusPanel0), Path(1));
+  clock.AdvanceMs(1);
+  EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
+  EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
+}
+
+TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow) {
+  std::filesystem::create_directories(home / "setup.ini");  // a folder stands in its place
+  WindowWithProgram form1(Options());
+  messages.clear();
+  ChooseByHand(form1, Path(0), 2);
+  EXPECT_EQ(messages,
+            (std::vector<std::string>{"Не удается записать файл " + (home / "setup.ini").string() +
+                                      "\nДоступ к файлу запрещен"}));
+  EXPECT_FALSE(StoredPort());
+  EXPECT_EQ(form1.Program().Settings().portName, "");
+  EXPECT_EQ(form1.Program().Settings().adapterType, 0);
+  EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
+  EXPECT_EQ(Text(form1.StatusPanel0), "");
+}
+
+TEST_F(DiagnosticsDialogs, DelayBoxSetsTheLongAnswerTimeoutAtOnce) {
+  WindowWithProgram form1(Options());
+  form1.SelectAdapterClick();
+  form1.adapterDialog_->CheckBox3->setChecked(true);
+  form1.adapterDialog_->ComboBox3->setCurrentIndex(2);
+  ChooseByHand(form1, Path(0), 2);
+  EXPECT_EQ(form1.Program().Settings().longKeepAlive, 1);
+  EXPECT_EQ(form1.Program().Settings().elmVariant, 2);
+  const IniFile written(home / "setup.ini");
+  EXPECT_EQ(written.ReadInteger("SETUP", "TIMES_ON", 0), 1);
+  EXPECT_EQ(written.ReadInteger("SETUP", "TYPE_ELM327", 0), 2);
+}
+
+TEST_F(DiagnosticsDialogs, HeldTerminalIsNotListedAndTheStoredPortIsChosen) {
+  home.Write("setup.ini", "[SETUP]\r\nCOM_NAME=" + Path(1) + "\r\nTYPE_ELM327=3\r\n");
+  testing::FileDescriptor held(::open(Path(0).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+  ASSERT_EQ(::flock(held.Get(), LOCK_EX | LOCK_NB), 0);
+  WindowWithProgram form1(Options());
+  const AdapterDialog& dialog = *form1.adapterDialog_;
+  ASSERT_EQ(dialog.ComboBox1->count(), 1);
+  EXPECT_EQ(dialog.ComboBox1->itemText(0).toStdString(), Path(1));
+  EXPECT_EQ(dialog.ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(dialog.ComboBox3->currentText().toStdString(), "Type 4");
+  EXPECT_FALSE(dialog.Edit1->isVisibleTo(form1.adapterDialog_));
+  EXPECT_FALSE(dialog.CheckBox1->isVisibleTo(form1.adapterDialog_));
+}
+
+TEST_F(DiagnosticsDialogs, FreeTerminalsAreListedAndAnUnknownStoredPortSelectsNone) {
+  home.Write("setup.ini", "[SETUP]\r\nCOM_NAME=/dev/ttyUSB7\r\n");
+  WindowWithProgram form1(Options());
+  const AdapterDialog& dialog = *form1.adapterDialog_;
+  ASSERT_EQ(dialog.ComboBox1->count(), 2);
+  EXPECT_EQ(dialog.ComboBox1->itemText(0).toStdString(), Path(0));
+  EXPECT_EQ(dialog.ComboBox1->currentIndex(), -1);
+}
+
+TEST_F(DiagnosticsDialogs, ChosenListedPortIsStoredWithItsIndex) {
+  WindowWithProgram form1(Options());
+  form1.SelectAdapterClick();
+  form1.adapterDialog_->ComboBox1->setCurrentIndex(1);
+  form1.adapterDialog_->BitBtn1Click();
+  EXPECT_EQ(form1.Program().Settings().portName, Path(1));
+  EXPECT_EQ(IniFile(home / "setup.ini").ReadInteger("SETUP", "COM", -5), 1);
+}
+
+TEST_F(DiagnosticsDialogs, AdapterMenuReplacesTheItemsAndPreselectsTheStoredKind) {
+  struct Case {
+    const char* name;
+    const char* setupIni;
+    int fallbackStore;  // -1: none
+    int expected;
+  };
+  const Case cases[] = {
+      {"main window's file", "[SETUP]\r\nTYPE_ADAPTER=2\r\n", 1, 2},
+      {"adapter key of the store", "", 1, 1},
+      {"nothing stored", "", -1, 0},
+  };
+  for (const Case& c : cases) {
+    home.Write("ini/setup.ini", c.setupIni);
+    std::filesystem::remove(home / "config/registry.ini");
+    if (c.fallbackStore >= 0) {
+      SettingsStore(home / "config/registry.ini")
+          .WriteInteger(std::string(AdapterFallbackKey) + "\\SETUP", "TYPE_ADAPTER",
+                        c.fallbackStore);
+    }
+    WindowWithProgram form1(Options());
+    form1.SelectAdapterClick();
+    const QComboBox* items = form1.adapterDialog_->ComboBox2;
+    ASSERT_EQ(items->count(), 3) << c.name;
+    EXPECT_EQ(items->itemText(1).toStdString(), "Адаптер: \"КОВИР ПЛН-мини/ПЛН-Экспресс");
+    EXPECT_EQ(items->currentIndex(), c.expected) << c.name;
+    EXPECT_TRUE(form1.adapterDialog_->isVisible());
+    form1.adapterDialog_->BitBtn2Click();
+    EXPECT_FALSE(form1.adapterDialog_->isVisible());
+  }
+}
+
+// A stored port name passes the same check as a typed one before the session writes to it.
+TEST_F(DiagnosticsDialogs, SessionRefusesAStoredPortThatIsNoTerminal) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=/etc/passwd\r\n");
+  WindowWithProgram form1(Options());
+  messages.clear();
+  form1.ToolButton3Click();
+  kovir::testing::ProcessEventsFor(50);
+  EXPECT_EQ(messages, (std::vector<std::string>{std::string(NotASerialPortText) +
+                                                "\n/etc/passwd"}));
+  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
+}
+
+TEST_F(DiagnosticsDialogs, PacksAreInstalledAndRemovedFromTheHiddenMenuItem) {
+  home.Write("USER_ECU/list.txt", "0;A;16;\r\n1;B;17;\r\n");
+  home.Write("pack/c.pack", "</op>\r\nC;18;\r\n<\\op>\r\n</dt>\r\n0;21 01;\r\n<\\dt>\r\n");
+  WindowWithProgram form1(Options());
+  messages.clear();
+  EXPECT_FALSE(form1.N4->isVisible());
+  form1.N4Click();
+  form1.N4Click();
+  UserEcuPackDialog& packs = *form1.userEcuPackDialog_;
+  EXPECT_TRUE(packs.isVisible());
+  EXPECT_EQ(packs.windowTitle().toStdString(), "Управление пользовательскими блоками");
+  ASSERT_EQ(packs.ListBox1->count(), 2) << "opened twice, each ECU once";
+
+  packs.OpenDialog1 = [] { return std::filesystem::path(); };
+  packs.Button1Click();
+  EXPECT_TRUE(messages.empty()) << "a cancelled choice does nothing";
+  packs.OpenDialog1 = [this] { return home / "pack/c.pack"; };
+  packs.Button1Click();
+  EXPECT_EQ(messages, (std::vector<std::string>{"БЛОК ДОБАВЛЕН"}));
+  ASSERT_EQ(packs.ListBox1->count(), 3);
+  EXPECT_EQ(packs.ListBox1->item(2)->text().toStdString(), "C");
+  EXPECT_EQ(TempFolder::Read(home / "USER_ECU/2.dt"), "0;21 01;\r\n");
+
+  messages.clear();
+  packs.ListBox1->setCurrentRow(-1);
+  packs.Button2Click();
+  EXPECT_TRUE(messages.empty()) << "nothing selected, nothing removed";
+  EXPECT_EQ(packs.ListBox1->count(), 3);
+  packs.ListBox1->setCurrentRow(0);
+  packs.Button2Click();
+  EXPECT_EQ(messages, (std::vector<std::string>{"БЛОК УДАЛЕН"}));
+  ASSERT_EQ(packs.ListBox1->count(), 2);
+  EXPECT_EQ(packs.ListBox1->item(0)->text().toStdString(), "B");
+  EXPECT_EQ(TempFolder::Read(home / "USER_ECU/list.txt"), "0;B;17;\r\n1;C;18;\r\n");
+  EXPECT_EQ(TempFolder::Read(home / "USER_ECU/1.dt"), "0;21 01;\r\n");
+}
+
+TEST_F(DiagnosticsDialogs, AboutBoxShowsTheVersionTheLogBeginsWith) {
+  WindowWithProgram form1(Options());
+  form1.N7Click();
+  const AboutDialog& about = *form1.aboutDialog_;
+  EXPECT_TRUE(about.isVisible());
+  EXPECT_EQ(about.windowTitle().toStdString(), "О программе");
+  EXPECT_EQ(Text(about.Label2), "Версия ПО: 0.6.0");
+  EXPECT_TRUE(about.Memo1->isReadOnly());
+  EXPECT_FALSE(about.Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(about.Label1->font().bold());
+  EXPECT_NE(about.Label1->styleSheet().toStdString().find("navy"), std::string::npos);
+
+  const std::string firstLine = SessionLogFirstLine(
+      home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; }, 100, "LADA");
+  EXPECT_TRUE(firstLine.ends_with(" -I- " + Text(about.Label2))) << firstLine;
+
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("https", &catcher, "Open");
+  form1.aboutDialog_->Label1Click();
+  QDesktopServices::unsetUrlHandler("https");
+  EXPECT_EQ(catcher.opened, (std::vector<std::string>{MakerWebPage}));
+  form1.aboutDialog_->BitBtn1Click();
+  EXPECT_FALSE(about.isVisible());
+}
+
+}  // namespace
+}  // namespace kovir::diagnostics
+
+#include "dialogs_test.moc"

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "diagnostics/engine/param_table.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/tolerance_analysis.h"
+#include "recordfile/record_analiz_file.h"
+
+namespace kovir {
+
+// The working analysis file in the program folder; "СОХРАНИТЬ" copies it to an .akd file.
+inline constexpr const char* AnalysisWorkingFileName = "rec_anz.tmp";
+inline constexpr std::size_t AnalysisSlotCount = 23;  // slots 0..21 the rows, 22 the idle flag
+inline constexpr const char* AbsentSlotKey = "---";
+inline constexpr const char* SaveFailedText = "Неудача!";  // the .akd copy failed
+
+// The records of one sample: slot e (0..21) keyed by the first 10 characters of analysis row
+// e's key with the bound parameter's value, or "---" with value and check word 0 for an absent
+// one; slot 22 "PRIZHH" with the idle flag (0 when no parameter carries it). Every record has
+// the sample's time and Valid 1.
+std::array<TRecordAnalizFile, AnalysisSlotCount> AnalysisSampleRecords(
+    const AnalysisTable& table, const ParamTable& params, long double time);
+
+// rec_anz.tmp as the analysis cycle writes it: 23 records per sample while "Запись" is ticked,
+// times 0.25 s apart from the last restart. A failed append does not stop the analysis: the
+// error is kept for the window to show once (it then unticks "Запись"); the sample keeps its
+// count, so the times go on without overlap when writing resumes.
+class AnalysisFile : public AnalysisFileHooks {
+ public:
+  explicit AnalysisFile(std::filesystem::path file) : file_(std::move(file)) {}
+
+  void BeginSample() override;
+  void EndSample(const AnalysisTable& table, const ParamTable& params) override;
+  // The sample count to 0 and the file deleted (a missing file is no error).
+  void Restart() override;
+
+  // Whether samples are written ("Запись"); the restart applies either way.
+  bool writing = true;
+  std::int64_t AnalysisSampleCount = 0;
+
+  const std::filesystem::path& Path() const { return file_; }
+  // The whole records of rec_anz.tmp in place of `target` (an .akd file): should an append have
+  // left part of a record behind, the copy stops before it. Raises PlatformError when the file
+  // cannot be read, holds no whole record, or the target cannot be written (which then keeps
+  // what it held).
+  void SaveCopy(const std::filesystem::path& target) const;
+  // The error of the last failed file operation, once.
+  std::optional<std::string> TakeError() { return std::exchange(error_, std::nullopt); }
+
+ private:
+  std::filesystem::path file_;
+  std::optional<std::string> error_;
+};
+
+}  // namespace kovir

@@ -1,0 +1,51 @@
+#include "diagnostics/views/presentation_cycle.h"
+
+#include <exception>
+
+namespace kovir {
+
+void PresentationCycle::SetSection(Section section, SectionRun run) {
+  sections_[static_cast<std::size_t>(section)] = std::move(run);
+}
+
+bool PresentationCycle::GuardHolds(Section section, const Guards& g) {
+  switch (section) {
+    case Section::ConfigurationReadBack:
+      return g.configurationVisible && g.configValuesReady;
+    case Section::RecordingSample:
+      return g.recordingActive;
+    case Section::Measurements:
+      return true;
+    case Section::ToleranceAnalysis:
+      return g.analysisVisible && g.analysisCapable;
+    case Section::ListView:
+      return g.listVisible;
+    case Section::BigValues:
+      return g.bigValuesVisible;
+    case Section::Gauges:
+      return g.gaugesVisible;
+    case Section::Charts:
+      return g.chartsVisible;
+  }
+  return false;
+}
+
+void PresentationCycle::Tick(const Guards& guards) {
+  if (!guards.newData) return;
+  for (std::size_t i = 0; i < SectionCount; ++i) {
+    const auto section = static_cast<Section>(i);
+    if (!sections_[i] || !GuardHolds(section, guards)) continue;
+    Outcome outcome = Outcome::Continue;
+    try {
+      outcome = sections_[i]();
+      failing_[i] = false;
+    } catch (const std::exception& error) {
+      // A file that cannot be appended fails every tick: say so once, not four times a second.
+      if (!failing_[i] && report_) report_(error.what());
+      failing_[i] = true;
+    }
+    if (outcome == Outcome::EndTick) return;
+  }
+}
+
+}  // namespace kovir

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/param_table.h"
+#include "diagnostics/views/analysis_table.h"
+
+namespace kovir {
+
+// The analysis file's part of a sample (rec_anz.tmp). The analysis calls it at the points of
+// the sample where the file is counted, written and restarted; without it nothing is written.
+class AnalysisFileHooks {
+ public:
+  virtual ~AnalysisFileHooks() = default;
+  // Before the current values are taken: counts the sample.
+  virtual void BeginSample() = 0;
+  // After the current values are taken: appends the sample's records (slots 0..21 from the
+  // bound rows, slot 22 the idle flag).
+  virtual void EndSample(const AnalysisTable& table, const ParamTable& params) = 0;
+  // The deferred reset, after the sample was appended: the file starts again, empty.
+  virtual void Restart() = 0;
+};
+
+// What one sample leaves on screen.
+struct AnalysisSampleOutcome {
+  std::string status;      // Label_Dop_Status_HH_New
+  bool statusRed = false;  // the engine is too cold or too hot to be analysed
+  bool endTick = false;    // the later views of this tick do not run
+};
+
+inline constexpr const char* IdleStatusText = "Двигатель на холостом ходу";
+inline constexpr const char* NotIdleStatusText = "Двигатель не на холостом ходу";
+inline constexpr const char* NotWarmStatusText = "Двигатель не прогрет";
+inline constexpr const char* OverheatedStatusText = "Двигатель перегрет";
+inline constexpr const char* VerdictInside = "Да";
+inline constexpr const char* VerdictOutside = "Нет";
+inline constexpr const char* VerdictNotJudged = "-- -- --";
+
+// The verdict of a statistic against its limits (inclusive); not judged without a lower limit.
+std::string AnalysisVerdict(double value, long double minLimit, long double maxLimit);
+
+// The tolerance analysis of the engine: one sample every 250 ms while the analysis view is
+// shown. It keeps its statistics while the view is hidden; they restart when the view is
+// opened or the reset key is pressed. The row numbers are those of the statistics catalogue.
+//
+// The engine counts as idling from the 20th consecutive sample with the ECU's idle flag set
+// until the first sample without it; warm means coolant at 80 °C or more.
+class ToleranceAnalysis {
+ public:
+  static constexpr std::size_t HistoryRows = 22;
+  static constexpr std::size_t HistoryLength = 7201;  // 30 minutes of samples
+
+  ToleranceAnalysis();
+
+  // One sample of the bound parameters. `analysisFirstSample` is the session's flag: when set,
+  // this sample takes every previous value from the current values, and clears it.
+  AnalysisSampleOutcome Sample(const AnalysisTable& table, const ParamTable& params,
+                               std::uint8_t& analysisFirstSample, AnalysisFileHooks* file);
+
+  // Every accumulator to its initial value, histories and counts to zero, the report key off.
+  // The idle state, the step references and the statistics themselves are left alone.
+  void ResetAnalysisStatistics();
+
+  // "АНАЛИЗ" and "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ": a fresh analysis from the next sample. While
+  // the presentation timer runs the reset waits for the next sample (after it was appended to
+  // the file); otherwise it happens at once.
+  void StartAfresh(std::uint8_t& analysisFirstSample, bool timerRunning);
+
+  // The value and verdict cells of the analysis grid from the current statistics.
+  void ShowValues(AnalysisGrid& grid, const AnalysisTable& table, char decimalSeparator) const;
+
+  bool ReportEnabled() const { return reportEnabled_; }
+
+  std::array<double, AnalysisTableSize> AnalysisStats{};
+  // One row of 7201 values per current-value row (held on the heap: 1.2 MB).
+  std::vector<std::array<double, HistoryLength>> AnalysisHistory;
+  std::int32_t AnalysisHistoryPos = 0;
+  std::uint8_t AnalysisHistoryFull = 0;
+  std::int32_t TotalSampleCount = 0;
+  std::int32_t IdleSampleCount = 0;
+  std::int32_t WarmIdleSampleCount = 0;
+  std::uint8_t IdleActive = 0;
+  std::uint8_t IdleConfirmCount = 0;
+  std::uint8_t ResetAccumulatorsRequested = 0;
+
+  // The accumulators of one parameter's statistics.
+  struct Accumulators {
+    double idleMinimum, idleMaximum, idleSum, idleCount;
+    double minimum, maximum, sum, count;
+    double idlePrevious, previous;
+    double idleChangeMinimum, idleChangeMaximum, changeMinimum, changeMaximum;
+    std::int32_t lowBandCount, highBandCount;
+    std::int32_t changes10To30, changesOver30;
+    std::array<std::int32_t, 5> idleShares, shares;
+    std::int32_t voltageLowCount, voltageHighCount;
+    double warmSum, warmCount, idleWarmSum, idleWarmCount;
+    double deviationSum, deviationCount;
+    // Oscillation counters per coolant class (warm, 50 to 80, below 50).
+    std::array<std::int32_t, 3> mismatch, targetSteps, steps, deviations, jumps;
+  };
+
+ private:
+  struct References {
+    double step = 0;  // the step-time (or target-step) reference, set at idle entry and on events
+    double jump = 0;  // the ignition jump reference
+  };
+
+  double Current(std::size_t row) const { return AnalysisStats[row]; }
+  void EnterIdle();
+  void TakePreviousValues();
+  void RunBlock(std::size_t block, bool bound, bool idle);
+  void StoreResults(std::size_t block);
+  std::int32_t BandCount(std::size_t row, double low, double high) const;
+
+  std::vector<Accumulators> accumulators_;
+  std::vector<References> references_;
+  bool reportEnabled_ = false;
+};
+
+}  // namespace kovir

@@ -1,0 +1,316 @@
+#include "diagnostics/views/tolerance_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "diagnostics/views/analysis_catalogue.h"
+#include "testing/case_name.h"
+#include "testing/temp_folder.h"
+
+namespace kovir {
+namespace {
+
+// Records the analysis file's calls in order.
+class RecordingHooks : public AnalysisFileHooks {
+ public:
+  void BeginSample() override { calls += "B"; }
+  void EndSample(const AnalysisTable&, const ParamTable&) override { calls += "E"; }
+  void Restart() override { calls += "R"; }
+  std::string calls;
+};
+
+// An ECU type whose parameter row i carries source code i of the analysis: every statistic bound.
+class ToleranceAnalysisTest : public ::testing::Test {
+ protected:
+  explicit ToleranceAnalysisTest(std::vector<std::string> codes = {AnalysisSourceCodes.begin(),
+                                                                  AnalysisSourceCodes.end()}) {
+    for (std::size_t r = 0; r < codes.size(); ++r) {
+      params[r].code = codes[r];
+      rowOf[codes[r]] = r;
+    }
+    BuildAnalysisTable(table, limits, params, static_cast<std::int32_t>(codes.size()),
+                       folder / "none.dop");
+    Set("TOG", 90);
+    Set("UBAT", 14);
+  }
+
+  void Set(const std::string& code, float value) { params[rowOf.at(code)].value = value; }
+  AnalysisSampleOutcome Sample() { return analysis.Sample(table, params, firstSample, &hooks); }
+  AnalysisSampleOutcome Samples(int count) {
+    AnalysisSampleOutcome last;
+    for (int i = 0; i < count; ++i) last = Sample();
+    return last;
+  }
+  double Stat(std::size_t row) const { return analysis.AnalysisStats[row]; }
+  // Idles from the 20th sample with the flag set.
+  void IdleWith(const std::string& code, float value) {
+    Set("PRIZHH", 1);
+    Set(code, value);
+    Samples(20);
+    ASSERT_EQ(analysis.IdleActive, 1);
+  }
+
+  kovir::testing::TempFolder folder;
+  ParamTable params;
+  AnalysisTable table{};
+  DopLimitTable limits{};
+  std::map<std::string, std::size_t> rowOf;
+  ToleranceAnalysis analysis;
+  std::uint8_t firstSample = 1;
+  RecordingHooks hooks;
+};
+
+TEST_F(ToleranceAnalysisTest, IdlingIsConfirmedOnTheTwentiethSampleWithTheFlag) {
+  Set("PRIZHH", 1);
+  for (int sample = 1; sample <= 19; ++sample) {
+    EXPECT_EQ(Sample().status, "Двигатель не на холостом ходу") << sample;
+  }
+  const AnalysisSampleOutcome outcome = Sample();
+  EXPECT_EQ(outcome.status, "Двигатель на холостом ходу");
+  EXPECT_FALSE(outcome.statusRed);
+  EXPECT_EQ(analysis.IdleSampleCount, 1);
+  Set("PRIZHH", 0);
+  EXPECT_EQ(Sample().status, "Двигатель не на холостом ходу");
+  EXPECT_EQ(analysis.IdleConfirmCount, 0);
+}
+
+TEST_F(ToleranceAnalysisTest, ReportIsEnabledWhenWarmIdlingReaches241Samples) {
+  Set("TOG", 80);  // exactly 80 counts as warm
+  Set("PRIZHH", 1);
+  Samples(259);
+  EXPECT_EQ(analysis.WarmIdleSampleCount, 240);
+  EXPECT_FALSE(analysis.ReportEnabled());
+  Sample();
+  EXPECT_EQ(analysis.WarmIdleSampleCount, 241);
+  EXPECT_TRUE(analysis.ReportEnabled());
+  EXPECT_DOUBLE_EQ(Stat(23), 60.25);
+  EXPECT_DOUBLE_EQ(Stat(21), 65.0);
+}
+
+struct CoolantCase {
+  const char* name;
+  float coolant;
+  const char* status;
+  bool red;
+};
+void PrintTo(const CoolantCase& c, std::ostream* os) { *os << c.name; }
+
+class CoolantWarningTest : public ToleranceAnalysisTest,
+                           public ::testing::WithParamInterface<CoolantCase> {};
+
+TEST_P(CoolantWarningTest, ColdOrOverheatedEngineEndsTheTickInRed) {
+  Set("TOG", GetParam().coolant);
+  const AnalysisSampleOutcome outcome = Sample();
+  EXPECT_EQ(outcome.status, GetParam().status);
+  EXPECT_EQ(outcome.statusRed, GetParam().red);
+  EXPECT_EQ(outcome.endTick, GetParam().red);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coolant, CoolantWarningTest,
+    ::testing::Values(CoolantCase{"Below70", 69.9f, "Двигатель не прогрет", true},
+                      CoolantCase{"Exactly70", 70, "Двигатель не на холостом ходу", false},
+                      CoolantCase{"Exactly105", 105, "Двигатель не на холостом ходу", false},
+                      CoolantCase{"Above105", 105.1f, "Двигатель перегрет", true}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+struct ChangeCase {
+  const char* name;
+  float previous;
+  float next;
+  double changes10To30;
+  double changesOver30;
+};
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class IdleChangeCountTest : public ToleranceAnalysisTest,
+                            public ::testing::WithParamInterface<ChangeCase> {};
+
+// UBAT: idle changes more than 10 % up to 30 % in row 173, over 30 % in row 179.
+TEST_P(IdleChangeCountTest, ChangesAreCountedAboveTenPercent) {
+  IdleWith("UBAT", GetParam().previous);
+  Set("UBAT", GetParam().next);
+  Sample();
+  EXPECT_EQ(Stat(173), GetParam().changes10To30);
+  EXPECT_EQ(Stat(179), GetParam().changesOver30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ubat, IdleChangeCountTest,
+    ::testing::Values(ChangeCase{"Exactly10PercentNotCounted", 10, 11, 0, 0},
+                      ChangeCase{"Exactly30PercentInTheLowerBand", 10, 13, 1, 0},
+                      ChangeCase{"Above30Percent", 10, 13.5f, 0, 1},
+                      ChangeCase{"DownwardsByTwelvePercent", 12.5f, 11, 1, 0},
+                      ChangeCase{"FivePercent", 10, 10.5f, 0, 0}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+TEST_F(ToleranceAnalysisTest, OnePercentNeverBecomesTheChangeMinimum) {
+  Set("FREQ", 100);
+  Sample();  // the first sample takes the previous values: a change of 0
+  EXPECT_EQ(Stat(139), 999999);
+  EXPECT_EQ(Stat(140), 0);
+  Set("FREQ", 101);
+  Sample();
+  EXPECT_EQ(Stat(139), 999999);
+  EXPECT_EQ(Stat(140), 1);
+  Set("FREQ", 103.02f);
+  Sample();
+  EXPECT_NEAR(Stat(139), 2, 1e-4);
+}
+
+TEST_F(ToleranceAnalysisTest, ChangeDividesBySignedPreviousValue) {
+  Set("UOZ", -10);
+  Sample();
+  Set("UOZ", -5);
+  Sample();
+  // |(-10) - (-5)| * 100 / (-10): a negative percentage, below the initial maximum.
+  EXPECT_EQ(Stat(150), 0);  // the first sample's 0 stays the maximum
+  EXPECT_EQ(Stat(149), 999999);
+}
+
+TEST_F(ToleranceAnalysisTest, MeanHalvesSumAndCountAfter200Values) {
+  Set("MAF", 1);
+  Samples(200);
+  Set("MAF", 202);
+  Sample();  // sum 402 and count 201 halve to 201 and 100.5
+  EXPECT_DOUBLE_EQ(Stat(79), 2.0);
+  Set("MAF", 0);
+  Sample();
+  EXPECT_DOUBLE_EQ(Stat(79), 201.0 / 101.5);
+}
+
+TEST_F(ToleranceAnalysisTest, MeanOfAConstantParameterStaysThatConstant) {
+  Set("MAF", 13.6f);
+  Samples(1000);
+  EXPECT_EQ(Stat(79), static_cast<double>(13.6f));
+}
+
+TEST_F(ToleranceAnalysisTest, VoltageTimesCountTheLimitsThemselves) {
+  Set("UBAT", 12.5f);
+  Samples(4);
+  Set("UBAT", 15);
+  Samples(2);
+  EXPECT_EQ(Stat(131), 1.0);
+  EXPECT_EQ(Stat(132), 0.5);
+}
+
+TEST_F(ToleranceAnalysisTest, BandTimesCountTheHistoryInTheIdleRangesBands) {
+  IdleWith("FREQ", 800);  // 20 samples at 800: both bands are the single value
+  EXPECT_EQ(Stat(63), 5.0);
+  EXPECT_EQ(Stat(64), 5.0);
+  Set("FREQ", 900);  // range 800..900, bands 800..820 and 880..900
+  Sample();
+  EXPECT_EQ(Stat(63), 5.0);
+  EXPECT_EQ(Stat(64), 0.25);
+  Set("PRIZHH", 0);
+  Set("FREQ", 810);
+  Sample();  // not idle: the last idle sample's times stay
+  EXPECT_EQ(Stat(63), 5.0);
+}
+
+TEST_F(ToleranceAnalysisTest, IgnitionJumpsAreCountedPerCoolantClass) {
+  Set("UOZ", 10);
+  IdleWith("UOZ", 10);
+  Set("UOZ", 15);
+  Sample();
+  Set("UOZ", 19);  // 4 degrees from the last jump: not a jump
+  Sample();
+  EXPECT_EQ(Stat(158), 1);
+  EXPECT_EQ(Stat(190), 0);
+  Set("TOG", 75);
+  Set("UOZ", 10);
+  Sample();
+  EXPECT_EQ(Stat(190), 1);
+}
+
+TEST_F(ToleranceAnalysisTest, UntouchedStatisticsShowTheirInitialValues) {
+  Sample();
+  AnalysisGrid grid = LayOutAnalysisGrid(table, ',');
+  analysis.ShowValues(grid, table, ',');
+  std::map<std::size_t, std::string> shown;
+  for (const AnalysisGridRow& row : grid.rows) shown[row.tableRow] = row.value;
+  EXPECT_EQ(shown[29], "0");       // MAF idle maximum
+  EXPECT_EQ(shown[38], "-1E06");   // UOZ idle maximum
+  EXPECT_EQ(shown[159], "1E06");   // change minimum
+  EXPECT_EQ(shown[160], "-1E06");  // change maximum
+  EXPECT_EQ(shown[1], "14");
+  EXPECT_EQ(grid.rows[0].verdict, "-- -- --");
+}
+
+TEST_F(ToleranceAnalysisTest, ResetDuringTheTimerWaitsForTheNextSampleAfterItsAppend) {
+  Set("TOG", 85);
+  Set("PRIZHH", 1);
+  Samples(300);
+  ASSERT_TRUE(analysis.ReportEnabled());
+  hooks.calls.clear();
+  analysis.StartAfresh(firstSample, true);
+  EXPECT_TRUE(analysis.ReportEnabled());  // nothing happens before the next sample
+  EXPECT_EQ(analysis.TotalSampleCount, 300);
+  Sample();
+  EXPECT_EQ(hooks.calls, "BER");
+  EXPECT_FALSE(analysis.ReportEnabled());
+  EXPECT_EQ(analysis.TotalSampleCount, 1);
+  EXPECT_EQ(analysis.IdleSampleCount, 0);
+  EXPECT_EQ(Stat(21), 0.25);
+  EXPECT_EQ(analysis.AnalysisHistoryPos, 0);
+}
+
+TEST_F(ToleranceAnalysisTest, ResetWithoutTimerHappensAtOnce) {
+  Samples(10);
+  hooks.calls.clear();
+  analysis.StartAfresh(firstSample, false);
+  EXPECT_EQ(analysis.TotalSampleCount, 0);
+  EXPECT_EQ(firstSample, 1);
+  Sample();
+  EXPECT_EQ(hooks.calls, "BE");
+}
+
+TEST_F(ToleranceAnalysisTest, HistoryWrapsAfter7201Samples) {
+  Samples(7200);
+  EXPECT_EQ(analysis.AnalysisHistoryPos, 7200);
+  EXPECT_EQ(analysis.AnalysisHistoryFull, 0);
+  Sample();
+  EXPECT_EQ(analysis.AnalysisHistoryPos, 0);
+  EXPECT_EQ(analysis.AnalysisHistoryFull, 1);
+}
+
+class WithoutIdleFlag : public ToleranceAnalysisTest {
+ protected:
+  WithoutIdleFlag() : ToleranceAnalysisTest({"TOG", "UBAT", "FREQ"}) {}
+};
+
+TEST_F(WithoutIdleFlag, TheEngineNeverIdles) {
+  const AnalysisSampleOutcome outcome = Samples(300);
+  EXPECT_EQ(outcome.status, "Двигатель не на холостом ходу");
+  EXPECT_FALSE(analysis.ReportEnabled());
+  EXPECT_EQ(Stat(34), 999999);  // FREQ idle minimum
+}
+
+struct VerdictCase {
+  const char* name;
+  double value;
+  long double minimum;
+  long double maximum;
+  const char* verdict;
+};
+void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+class AnalysisVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(AnalysisVerdictTest, JudgesAgainstInclusiveLimits) {
+  EXPECT_EQ(AnalysisVerdict(GetParam().value, GetParam().minimum, GetParam().maximum),
+            GetParam().verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, AnalysisVerdictTest,
+    ::testing::Values(VerdictCase{"EqualToLower", 12.5, 12.5L, 14.5L, "Да"},
+                      VerdictCase{"EqualToUpper", 14.5, 12.5L, 14.5L, "Да"},
+                      VerdictCase{"Below", 12.4, 12.5L, 14.5L, "Нет"},
+                      VerdictCase{"Above", 14.6, 12.5L, 14.5L, "Нет"},
+                      VerdictCase{"NoLowerLimit", 1e9, -999999, 14.5L, "-- -- --"},
+                      VerdictCase{"NoUpperLimit", 1e9, 0, 999999, "Нет"}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+}  // namespace
+}  // namespace kovir

@@ -1,0 +1,62 @@
+#include "diagnostics/views/warning_limits.h"
+
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_data_files.h"
+#include "platform/number_format.h"
+
+namespace kovir {
+
+namespace {
+
+// A missing AKTIVE key: the parameter was never saved.
+constexpr std::int32_t NeverSaved = -1;
+
+}  // namespace
+
+std::vector<DopuskiEcu> DopuskiEcuTypes() {
+  std::vector<DopuskiEcu> types;
+  for (std::int32_t type = 100; type <= 3000; ++type) {
+    std::string name = GetEcuName(type);
+    if (!name.empty()) types.push_back({type, std::move(name)});
+  }
+  return types;
+}
+
+std::filesystem::path WarningLimitFile(const std::filesystem::path& programFolder,
+                                       std::int32_t ecuType) {
+  return programFolder / "ini" / ("d" + std::to_string(ecuType) + ".ini");
+}
+
+std::vector<std::string> ParameterNamesOfType(const std::filesystem::path& programFolder,
+                                              std::int32_t ecuType) {
+  std::vector<std::string> names;
+  for (TRecord& record : ReadParamFile(programFolder / "DATA_ECU" /
+                                       (std::to_string(ecuType) + ".rec"))) {
+    names.push_back(std::move(record.name));
+  }
+  return names;
+}
+
+ShownLimits ReadShownLimits(const IniFile& limits, std::int32_t parameter, char decimalSeparator) {
+  const std::string section = std::to_string(parameter);
+  const std::int32_t active = limits.ReadInteger(section, "AKTIVE", NeverSaved);
+  ShownLimits shown;
+  if (active == 0 || active == 1) shown.active = active == 1;
+  if (active == NeverSaved) return shown;
+  shown.minimum = NumberText(limits.ReadFloat(section, "MIN", -99999, decimalSeparator));
+  shown.maximum = NumberText(limits.ReadFloat(section, "MAX", 99999, decimalSeparator));
+  return shown;
+}
+
+void SaveWarningLimits(IniFile& limits, std::int32_t parameter, bool active,
+                       std::string_view minimumText, std::string_view maximumText,
+                       char decimalSeparator) {
+  const long double minimum = StrToFloat(minimumText, NumberTextSeparator);
+  const long double maximum = StrToFloat(maximumText, NumberTextSeparator);
+  limits.WriteStrings(std::to_string(parameter),
+                      {{"AKTIVE", active ? "1" : "0"},
+                       {"MIN", FormatGeneral(minimum, decimalSeparator)},
+                       {"MAX", FormatGeneral(maximum, decimalSeparator)}});
+}
+
+}  // namespace kovir
