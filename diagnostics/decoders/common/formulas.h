@@ -11,8 +11,10 @@ namespace kovir {
 
 // The notation every make's tables are written in: each name below has one meaning, the same
 // as the answer's own reading of that name (answer.h), with the row left unassigned for the
-// table to place. Make-specific scales are named for their scale (PercentOf255, PercentOf256)
-// in the units that use them.
+// table to place: by a run (row_runs.h: Run, AddRun) where rows follow each other, by Row(r, ...)
+// where the table skips rows. Make-specific scales are named for their scale (PercentOf255,
+// PercentOf256) in the units that use them; the makes call none of the interpreter's row
+// constructors (row_table.h) themselves.
 
 // b[k], W(k) (high byte first), WL(k) (low byte first).
 constexpr RowFormula B(int k) { return ByteRow(0, k); }
