@@ -18,8 +18,8 @@ struct UserEcuDefinition;
 // What decoders show besides the parameter table: the trouble-code lists, the identification
 // texts, the actuator value, the configuration values and the status of a configuration write.
 // Decoders write it (a list of codes is built in stagingCodes before it is shown); the window
-// shows it, takes the configuration values once (configValuesReady) and clears the status when
-// its time is up.
+// shows it. The program takes the configuration values once (configValuesReady) and clears the
+// status when its time is up.
 struct DecoderDisplay {
   std::vector<std::string> shownCodes;    // the trouble-code list the user sees
   std::vector<std::string> stagingCodes;  // where a new list is built
