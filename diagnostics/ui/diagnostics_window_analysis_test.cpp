@@ -16,6 +16,7 @@
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/analysis_catalogue.h"
 #include "platform/cp1251.h"
@@ -35,7 +36,7 @@ using kovir::testing::TempFolder;
 
 std::string Record(const std::string& name, const std::string& code) {
   return ParamRecordBytes({.name = name, .displayKind = 0, .code = code, .unit = "", .max = 0,
-                           .min = 0, .request = ""});
+                           .min = 0, .request = "2101"});
 }
 
 // The January ECU (type 100) with one parameter per analysis code, then three without a code.
@@ -56,6 +57,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
   DiagnosticsWindowOptions Options() {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
+    session.Attach(options, SimulatedEcuSession::ViewTimers::EventLoop);
     return options;
   }
 
@@ -76,13 +78,14 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return form.analysisView_->Label_Dop_Status_HH_New->text().toStdString();
   }
 
-  // Samples of the running view, ticked directly (the timer may add its own between them).
+  // Samples of the running view, ticked directly (the timer may add its own between them; the
+  // session's clock stands still after the first answer, so no answer changes the rows).
   static void RunSamples(DiagnosticsWindow& form, int count) {
-    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
 
   TempFolder home;
+  SimulatedEcuSession session{home};  // answers "21 01"; its first answer before any view
   std::vector<std::string> messages;
   std::vector<std::string> dialogs;
   std::filesystem::path chosenFile;
@@ -90,6 +93,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
 
 TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ASSERT_GE(form1.Program().Selection().paramCount, 25);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(form1.analysisView_->StringGrid_HH_New->rowCount(), 222);
@@ -105,6 +109,7 @@ TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
 
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   EXPECT_FALSE(form1.analysisView_->isHidden());
   EXPECT_FALSE(form1.parameterPanel_->isHidden());
@@ -124,9 +129,9 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
 
 TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.show();
   form1.Key_DopuskiClick();
-  SetNewDataBehindTheProgram(form1.Program(), 1);
   Set(form1, "TOG", 60);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
@@ -161,6 +166,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
 // the grid, and one too long for it shows whole as its hint.
 TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHint) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.show();
   form1.resize(1024, 768);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
@@ -189,6 +195,7 @@ TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHi
 
 TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.analysisView_->Memo4->show();
   form1.Key_ReadParametrsClick();
   EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
@@ -196,6 +203,7 @@ TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
 
 TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 2);
@@ -215,6 +223,7 @@ TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy
 
 TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarget) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   chosenFile = home.Write("saved.akd", "an earlier analysis");
   form1.KeySaveAnalizClick();
@@ -229,6 +238,7 @@ TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarge
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
   home.Write("rec_anz.tmp", "left from the last run");
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   EXPECT_TRUE(std::filesystem::exists(home / "rec_anz.tmp"));
   form1.Key_DopuskiClick();
   EXPECT_FALSE(std::filesystem::exists(home / "rec_anz.tmp"));
@@ -236,6 +246,7 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
 
 TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 1);
@@ -254,6 +265,7 @@ TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
 
 TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   Set(form1, "TOG", 90);
   RunSamples(form1, 1);
@@ -276,6 +288,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
 
 TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecordingStops) {
   WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
   Set(form1, "TOG", 90);

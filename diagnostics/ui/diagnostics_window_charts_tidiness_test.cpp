@@ -28,6 +28,7 @@
 #include "diagnostics/ui/gauges_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
 #include "testing/param_record_builder.h"
@@ -195,11 +196,14 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     std::string rec;
     for (const LongParameter& p : rows_) {
       rec += ParamRecordBytes({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit, .max = p.max,
-                               .min = p.min, .request = ""});
+                               .min = p.min, .request = "2101"});
     }
     home.Write("DATA_ECU/100.rec", rec);
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
-    form1 = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    session.Attach(options);
+    form1 = std::make_unique<WindowWithProgram>(std::move(options));
+    ASSERT_TRUE(session.StartUntilFirstAnswer(*form1));
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
@@ -221,11 +225,9 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
       if (i == count - 1) {
         for (std::size_t r = 0; r < rows_.size(); ++r) params[r].value = rows_[r].value;
       }
-      SetNewDataBehindTheProgram(form1->Program(), 1);
+      for (std::size_t r = 0; r < rows_.size(); ++r) params[r].received = true;
       form1->Timer4Timer();
     }
-    // The window's own timer adds no tick while the test looks.
-    SetNewDataBehindTheProgram(form1->Program(), 0);
   }
 
   // Shows each view in turn; once the view has laid itself out, looks at its texts. Returns what
@@ -264,6 +266,9 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
 
   std::span<const LongParameter> rows_;
   kovir::testing::TempFolder home;
+  // The session's first answer comes before any view is shown; its clock then stands still, so
+  // that only the test's own ticks reach the views. It outlives the window.
+  SimulatedEcuSession session{home};
   std::vector<std::string> messages;
   std::unique_ptr<WindowWithProgram> form1;
 };

@@ -31,6 +31,7 @@
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/analysis_catalogue.h"
@@ -132,12 +133,16 @@ class LongNamesWindow : public ::testing::Test {
 
   static std::string Record(std::size_t row, const std::string& code) {
     return kovir::testing::ParamRecordBytes(
-        {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0, .request = ""});
+        {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0, .request = "2101"});
   }
 
-  // The window at `size`, with the stored ECU type.
-  std::unique_ptr<WindowWithProgram> OpenWindow(const QSize& size) {
-    auto form = std::make_unique<WindowWithProgram>(WindowTestOptions(home, messages));
+  // The window at `size`, with the stored ECU type; with `startSession`, after the session's
+  // first answer.
+  std::unique_ptr<WindowWithProgram> OpenWindow(const QSize& size, bool startSession = true) {
+    DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+    session.Attach(options);
+    auto form = std::make_unique<WindowWithProgram>(std::move(options));
+    if (startSession) EXPECT_TRUE(session.StartUntilFirstAnswer(*form));
     form->showNormal();
     form->resize(size);
     EXPECT_TRUE(ProcessEventsUntil([&] { return form->size() == size; })) << form->width() << "x" << form->height();
@@ -150,18 +155,23 @@ class LongNamesWindow : public ::testing::Test {
     auto& params = const_cast<ParamTable&>(form.Program().Selection().params);
     for (std::size_t r = 0; r < static_cast<std::size_t>(form.Program().Selection().paramCount); ++r) {
       params[r].value = LongValue(r);
+      params[r].received = true;  // as an answer leaves it
     }
-    SetNewDataBehindTheProgram(form.Program(), 1);
     for (int tick = 0; tick < 3; ++tick) form.Timer4Timer();
   }
 
   kovir::testing::TempFolder home;
+  // The session's first answer comes before any view is shown; its clock then stands still, so
+  // that only the test's own ticks reach the views.
+  SimulatedEcuSession session{home};
   std::vector<std::string> messages;
 };
 
 class DiagnosticsTidiness : public LongNamesWindow, public ::testing::WithParamInterface<QSize> {
  protected:
-  std::unique_ptr<WindowWithProgram> OpenWindow() { return LongNamesWindow::OpenWindow(GetParam()); }
+  std::unique_ptr<WindowWithProgram> OpenWindow(bool startSession = true) {
+    return LongNamesWindow::OpenWindow(GetParam(), startSession);
+  }
 };
 
 TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
@@ -232,7 +242,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   home.Write("DATA_ECU/143.rec", rec);
   home.Write("DATA_ECU/143.err", "0100 A\r\n");
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=143\r\n");
-  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow();
+  const std::unique_ptr<WindowWithProgram> form1 = OpenWindow(false);  // nothing to tick
   DiagnosticsWindow& form = *form1;
   ConfigurationPanel& panel = *form.configuration_;
   const auto choose = [&](int option) {

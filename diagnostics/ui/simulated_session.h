@@ -45,11 +45,16 @@ class SimulatedEcuSession {
     return "21 01 = " + block + "\n";
   }
 
+  // Where the program's presentation cycle and the views' own timers run: on the session's
+  // clock, or on the event loop's timers (they then tick while the test processes events, and
+  // the session's clock, standing still, brings no further answer meanwhile).
+  enum class ViewTimers { SessionClock, EventLoop };
+
   // The engine, the program's timers and the port of the window's program on this session.
-  void Attach(DiagnosticsWindowOptions& options) {
+  void Attach(DiagnosticsWindowOptions& options, ViewTimers viewTimers = ViewTimers::SessionClock) {
     options.engineClock = &clock_;
     options.engineTimers = &clock_;
-    options.presentationTimers = &clock_;
+    if (viewTimers == ViewTimers::SessionClock) options.presentationTimers = &clock_;
     options.makePort = [this] {
       auto made = std::make_unique<testing::FakeSerialPort>(clock_, clock_);
       line_ = std::make_unique<testing::SimulatedLine>(*made, clock_, clock_, std::move(device_));
