@@ -26,8 +26,7 @@ void DecodeBlock(benchmark::State& state, std::int32_t ecuType,
   ParamTable params;
   DtcTextTable texts;
   DecoderDisplay display;
-  std::uint8_t command = 0;
-  DecoderContext context(params, texts, display, command);
+  DecoderContext context(params, texts, display);
   for (auto _ : state) {
     DispatchEcuAnswer(ecuType, context, answer);
     benchmark::DoNotOptimize(params[lastRow].value);
@@ -86,8 +85,7 @@ void DecodeJanuary51AgainstPlainLoop(benchmark::State& state) {
   ParamTable plain;
   DtcTextTable texts;
   DecoderDisplay display;
-  std::uint8_t command = 0;
-  DecoderContext context(params, texts, display, command);
+  DecoderContext context(params, texts, display);
   TRecord* plainRows = &*plain.begin();
 
   payload[0] = 0x61;

@@ -45,8 +45,9 @@ void RunExchanges(benchmark::State& state, bool logging) {
   }
   settings.portName = terminal->SlavePath();
   SessionEngine engine(selected, settings, {port, clock, clock, log, observer});
-  engine.SetDispatch([](std::int32_t, Session& session) {
-    benchmark::DoNotOptimize(session.Payload.data());
+  engine.SetDispatch([](std::int32_t, AnswerPayload payload, std::uint8_t, std::uint8_t) {
+    benchmark::DoNotOptimize(payload.data());
+    return AnswerOutcome{};
   });
   // The parameter panel with three ticked rows: the poll runs after every answer.
   selected.params[0].request = "2101";
@@ -57,7 +58,7 @@ void RunExchanges(benchmark::State& state, bool logging) {
   Screen screen;
   screen.parameters = true;
   engine.SetScreen(screen);
-  engine.ToolButton3Click();
+  engine.StartOrStop();
   clock.AdvanceMs(350);
 
   // The echo of "21 01" and a 20-byte answer, as one chunk.

@@ -34,7 +34,8 @@ struct Outcome {
   kovir::DtcTextTable dtcTexts = {"0100 Датчик массового расхода воздуха", "0102 Низкий уровень",
                                   "P0300 Пропуски", "0", ""};
   kovir::DecoderDisplay display;
-  std::uint8_t commandState = 0;
+  std::uint8_t pendingCommand = 0;
+  kovir::DecoderResult result;
 
   // Kept from input to input (a parameter table is a large allocation) and cleared before each.
   void Reset(std::uint8_t command) {
@@ -43,7 +44,8 @@ struct Outcome {
       row.received = false;
     }
     display = kovir::DecoderDisplay{};
-    commandState = command;
+    pendingCommand = command;
+    result = kovir::DecoderResult{};
   }
 };
 
@@ -61,18 +63,18 @@ bool SameRows(const kovir::ParamTable& a, const kovir::ParamTable& b) {
 bool SameDisplay(const kovir::DecoderDisplay& a, const kovir::DecoderDisplay& b) {
   return a.shownCodes == b.shownCodes && a.stagingCodes == b.stagingCodes &&
          a.identification == b.identification && a.ioValue == b.ioValue &&
-         a.configValuesReady == b.configValuesReady && a.configurationOption == b.configurationOption &&
-         a.valueText == b.valueText && a.valueLabel == b.valueLabel &&
-         a.valueTimerEnabled == b.valueTimerEnabled &&
+         a.configValuesReady == b.configValuesReady && a.valueLabel == b.valueLabel &&
          std::bit_cast<std::array<std::uint64_t, 101>>(a.configValues) ==
              std::bit_cast<std::array<std::uint64_t, 101>>(b.configValues);
 }
 
 void Decode(std::int32_t ecuType, Outcome& outcome, const std::array<std::uint8_t, kovir::AnswerBufferSize>& buffer,
             std::uint8_t length) {
-  kovir::DecoderContext context(outcome.params, outcome.dtcTexts, outcome.display, outcome.commandState);
+  kovir::DecoderContext context(outcome.params, outcome.dtcTexts, outcome.display);
+  // The wheel-size option too, so that its read and write are reached.
+  context.BeginAnswer(outcome.pendingCommand, "Размер колес");
   const kovir::Answer answer(buffer, length);
-  kovir::DispatchEcuAnswer(ecuType, context, answer);
+  outcome.result = kovir::DispatchEcuAnswer(ecuType, context, answer);
 }
 
 }  // namespace
@@ -101,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Decode(ecuType, withFiller, filledPast, length);
   if (!SameRows(asSent.params, withFiller.params)) OracleFailed("a row depends on bytes past the answer");
   if (!SameDisplay(asSent.display, withFiller.display)) OracleFailed("a text depends on bytes past the answer");
-  if (asSent.commandState != withFiller.commandState) OracleFailed("the command depends on bytes past the answer");
+  if (asSent.result.command != withFiller.result.command) OracleFailed("the command depends on bytes past the answer");
+  if (asSent.result.valueText != withFiller.result.valueText ||
+      asSent.result.userMessages != withFiller.result.userMessages ||
+      asSent.result.refreshValueStatus != withFiller.result.refreshValueStatus) {
+    OracleFailed("a result depends on bytes past the answer");
+  }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "diagnostics/engine/elm327_link.h"
@@ -103,10 +104,10 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   text += "\r\r>";
 
   Host& host = FreshHost();
-  host.State().ElmInitState = kovir::ElmStep::Requests;
-  host.State().CanBus = canBus ? 1 : 0;
-  host.State().ElmEcho = request;
   kovir::Elm327Link link(host);
+  link.State().ElmInitState = kovir::ElmStep::Requests;
+  link.State().CanBus = canBus ? 1 : 0;
+  link.State().ElmEcho = request;
   FeedInPieces(host, link, text, in);
   if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");
@@ -115,10 +116,12 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
 template <typename LinkType>
 void CheckRawBytes(std::span<const std::uint8_t> input, std::int32_t elmStep, bool canBus) {
   Host& host = FreshHost();
-  host.State().ElmInitState = elmStep;
-  host.State().CanBus = canBus ? 1 : 0;
-  host.State().ElmEcho = "21 01";
   LinkType link(host);
+  link.State().CanBus = canBus ? 1 : 0;
+  if constexpr (std::is_same_v<LinkType, kovir::Elm327Link>) {
+    link.State().ElmInitState = elmStep;
+    link.State().ElmEcho = "21 01";
+  }
   std::size_t at = 0;
   std::size_t sizeAt = input.size();
   while (at < input.size()) {

@@ -128,7 +128,7 @@ class AutodetectSessionTest : public testing::EngineTest {
 TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
   settings.adapterType = 1;
   port.SetEcho(true);
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(1000);
   port.ReceiveText("PD:22:6101\r");  // block 01 announced with 34 bytes: the January 5.1
   clock.AdvanceMs(900);
@@ -238,7 +238,7 @@ TEST_F(AutodetectSessionTest, AnswerAtTheSecondAddressWithLength38Detects103) {
     EXPECT_EQ(State().AutodetectCounter, 0) << c.name << ": the start answer resets the count";
     Receive(Answer({0x61, 0x01}, 34, c.address));  // L = 38
     EXPECT_EQ(selected.ecuType, c.detected) << c.name;
-    Engine().ToolButton3Click();  // stop: the detection ends there
+    Engine().StartOrStop();  // stop: the detection ends there
     clock.AdvanceMs(4000);
   }
 }
@@ -293,7 +293,7 @@ TEST_F(AutodetectSessionTest, MissingDataFileOfTheDetectedTypeClosesThePort) {
 TEST_F(AutodetectSessionTest, StopDuringTheSecondLoadsTheTypeButStartsNoSession) {
   StartAndAnswerTheStart();
   Receive(Answer({0x61, 0x01}, 30));
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(1000);
   EXPECT_EQ(selected.paramCount, 88);
   EXPECT_EQ(State().LinkActive, 0);

@@ -86,9 +86,8 @@ void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBy
   kovir::ParamTable first;
   kovir::ParamTable second;
   kovir::DecoderDisplay display;
-  std::uint8_t commandState = 0;
-  kovir::DecoderContext firstContext(first, selected.dtcTexts, display, commandState);
-  kovir::DecoderContext secondContext(second, selected.dtcTexts, display, commandState);
+  kovir::DecoderContext firstContext(first, selected.dtcTexts, display);
+  kovir::DecoderContext secondContext(second, selected.dtcTexts, display);
   kovir::DecodeUserEcuParameters(zeros, static_cast<std::uint8_t>(length), selected.userEcuParams,
                                  selected.paramCount, firstContext);
   kovir::DecodeUserEcuParameters(ones, static_cast<std::uint8_t>(length), selected.userEcuParams,
@@ -139,11 +138,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckChooser(selected.userEcus);
   if (selected.profile.autodetectMode != 1) CheckRows(selected, records);
 
-  kovir::TreeView1Click(selected, home, 999);
+  kovir::ChooseNode(selected, home, 999);
   CheckChooser(selected.userEcus);
   for (std::size_t item = 0; item < std::min<std::size_t>(selected.userEcus.indices.size(), 3); ++item) {
     try {
-      const kovir::SelectionOutcome outcome = kovir::SelectEBUClick(selected, home, 999, static_cast<std::int32_t>(item), ',');
+      const kovir::SelectionOutcome outcome =
+          kovir::ChooseEcu(selected, home, 999, static_cast<std::int32_t>(item), ',');
       if (outcome == kovir::SelectionOutcome::Loaded) {
         if (selected.userEcuIndex != selected.userEcus.indices[item]) OracleFailed("an item opened another user ECU");
         CheckRows(selected, records);
@@ -154,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   try {
-    if (kovir::SelectEBUClick(selected, home, settings.ecuType, -1, ',') == kovir::SelectionOutcome::Loaded) {
+    if (kovir::ChooseEcu(selected, home, settings.ecuType, -1, ',') ==
+        kovir::SelectionOutcome::Loaded) {
       CheckRows(selected, records);
     }
   } catch (const kovir::PlatformError&) {

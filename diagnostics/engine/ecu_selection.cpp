@@ -103,15 +103,14 @@ void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char de
   }
 }
 
-void TreeView1Click(SelectedEcu& selected, const std::filesystem::path& programFolder,
-                    std::int32_t nodeType) {
+void ChooseNode(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                std::int32_t nodeType) {
   selected.userChooserVisible = nodeType == 999;
   if (selected.userChooserVisible) selected.userEcus = ReadUserEcuList(programFolder);
 }
 
-SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::path& programFolder,
-                                std::int32_t nodeType, std::int32_t userChoice,
-                                char decimalSeparator) {
+SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                           std::int32_t nodeType, std::int32_t userChoice, char decimalSeparator) {
   if (nodeType == 0) return SelectionOutcome::NothingSelected;
   // Item k of the chooser stands for the user ECU whose line made that item.
   if (nodeType == 999 && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=

@@ -52,8 +52,8 @@ void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char de
 
 // A click on a tree node: the user ECU chooser is shown only for a node that carries 999,
 // and then refilled from USER_ECU/list.txt.
-void TreeView1Click(SelectedEcu& selected, const std::filesystem::path& programFolder,
-                    std::int32_t nodeType);
+void ChooseNode(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                std::int32_t nodeType);
 
 enum class SelectionOutcome {
   NothingSelected,  // the node carries no ECU type; the tree stays
@@ -66,9 +66,8 @@ enum class SelectionOutcome {
 // ECU its formula file) are read before anything changes: a file that cannot be read raises
 // PlatformError and leaves the previous selection wholly in force. After the files are in
 // force, paramon.ini may still fail to be written: that raises PlatformError too.
-SelectionOutcome SelectEBUClick(SelectedEcu& selected, const std::filesystem::path& programFolder,
-                                std::int32_t nodeType, std::int32_t userChoice,
-                                char decimalSeparator);
+SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& programFolder,
+                           std::int32_t nodeType, std::int32_t userChoice, char decimalSeparator);
 
 // The selection after an engine controller was detected (its type already in
 // selected.ecuType): its set-up and its data files put in force, every row ticked; the ticks

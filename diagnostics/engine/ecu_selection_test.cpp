@@ -31,14 +31,14 @@ class EcuSelectionTest : public ::testing::Test {
 };
 
 TEST_F(EcuSelectionTest, NodeWithoutTypeSelectsNothing) {
-  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 0, -1, ','), SelectionOutcome::NothingSelected);
+  EXPECT_EQ(ChooseEcu(selected, home.Path(), 0, -1, ','), SelectionOutcome::NothingSelected);
   EXPECT_EQ(selected.ecuType, 0);
 }
 
 TEST_F(EcuSelectionTest, MissingParamonTicksEveryRowAndWritesOneKeyPerRow) {
   WriteDataFiles(100, 88, "Jan");
   selected.chartChoiceActive = true;
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.ecuType, 100);
   EXPECT_EQ(selected.paramCount, 88);
   EXPECT_FALSE(selected.chartChoiceActive);
@@ -53,7 +53,7 @@ TEST_F(EcuSelectionTest, MissingParamonTicksEveryRowAndWritesOneKeyPerRow) {
 TEST_F(EcuSelectionTest, ParamonValuesUntickTickOrLeaveRows) {
   WriteDataFiles(100, 88, "Jan");
   home.Write("ini/paramon.ini", "[100]\r\n0=0\r\n1=1\r\n2=2\r\n3=x\r\n");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
   EXPECT_FALSE(selected.params[0].selected);
   EXPECT_TRUE(selected.params[1].selected);
   EXPECT_TRUE(selected.params[2].selected) << "2 leaves the row ticked as the list set it";
@@ -63,7 +63,7 @@ TEST_F(EcuSelectionTest, ParamonValuesUntickTickOrLeaveRows) {
 TEST_F(EcuSelectionTest, WarningLimitsWithoutASectionGetTheDefaults) {
   WriteDataFiles(100, 88, "Jan");
   home.Write("ini/d100.ini", "[1]\r\nAKTIVE=1\r\nMIN=0,5\r\nMAX=4500\r\n");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.tolerances[0].active, 255);
   EXPECT_EQ(selected.tolerances[0].minimum, -99999);
   EXPECT_EQ(selected.tolerances[0].maximum, 99999);
@@ -75,10 +75,10 @@ TEST_F(EcuSelectionTest, WarningLimitsWithoutASectionGetTheDefaults) {
 // A type whose files fail to load must not show its texts beside the rows of the type before.
 TEST_F(EcuSelectionTest, FailedLoadLeavesThePreviousSelectionWhollyInForce) {
   WriteDataFiles(100, 88, "Jan");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
   home.Write("DATA_ECU/101.err", "0100 only the texts\r\n");
   try {
-    SelectEBUClick(selected, home.Path(), 101, -1, ',');
+    ChooseEcu(selected, home.Path(), 101, -1, ',');
     FAIL() << "101.rec is missing";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.what(), "Файл не найден\n" + (home / "DATA_ECU/101.rec").string());
@@ -94,10 +94,10 @@ TEST_F(EcuSelectionTest, FailedLoadLeavesThePreviousSelectionWhollyInForce) {
 // rows of type 100 is left behind to be polled or shown.
 TEST_F(EcuSelectionTest, ShorterParamFileLeavesNoRowOfThePreviousType) {
   WriteDataFiles(100, 88, "Jan");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
   WriteDataFiles(101, 40, "Short");
   home.Write("DATA_ECU/101.rec", TempFolder::Read(home / "DATA_ECU/101.rec") + std::string(100, 'x'));
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 101, -1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 101, -1, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.paramCount, 40);
   EXPECT_EQ(selected.params[39].name, "Short 39");
   for (std::size_t row = 40; row < ParamTableSize; ++row) {
@@ -111,8 +111,8 @@ TEST_F(EcuSelectionTest, ShorterParamFileLeavesNoRowOfThePreviousType) {
 
 TEST_F(EcuSelectionTest, AutodetectionTypeLoadsNothing) {
   WriteDataFiles(100, 88, "Jan");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
-  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 117, -1, ','), SelectionOutcome::Autodetect);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 100, -1, ','), SelectionOutcome::Loaded);
+  EXPECT_EQ(ChooseEcu(selected, home.Path(), 117, -1, ','), SelectionOutcome::Autodetect);
   EXPECT_EQ(selected.ecuType, 117);
   EXPECT_EQ(selected.paramCount, 0);
   EXPECT_EQ(selected.profile.autodetectMode, 1);
@@ -123,17 +123,17 @@ TEST_F(EcuSelectionTest, AutodetectionTypeLoadsNothing) {
 TEST_F(EcuSelectionTest, UnwritableParamonStopsAfterTheFilesAreInForce) {
   WriteDataFiles(100, 88, "Jan");
   std::filesystem::remove_all(home / "ini");
-  EXPECT_THROW(SelectEBUClick(selected, home.Path(), 100, -1, ','), PlatformError);
+  EXPECT_THROW(ChooseEcu(selected, home.Path(), 100, -1, ','), PlatformError);
   EXPECT_EQ(selected.ecuType, 100);
   EXPECT_EQ(selected.params[0].name, "Jan 0");
 }
 
 TEST_F(EcuSelectionTest, UserEcuChooserOnlyForAUserNode) {
   home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;;;\r\n");
-  TreeView1Click(selected, home.Path(), 999);
+  ChooseNode(selected, home.Path(), 999);
   EXPECT_TRUE(selected.userChooserVisible);
   EXPECT_EQ(selected.userEcus.names, (std::vector<std::string>{"Mine"}));
-  TreeView1Click(selected, home.Path(), 1540);
+  ChooseNode(selected, home.Path(), 1540);
   EXPECT_FALSE(selected.userChooserVisible);
 }
 
@@ -144,10 +144,10 @@ TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {
   home.Write("USER_ECU/0.rec", ParamRecordBytes({"U0", 0, "", "", 0, 0, "2101"}) +
                                   ParamRecordBytes({"U1", 0, "", "", 0, 0, "2101"}) +
                                   ParamRecordBytes({"U2", 0, "", "", 0, 0, "2101"}));
-  TreeView1Click(selected, home.Path(), 999);
-  EXPECT_EQ(SelectEBUClick(selected, home.Path(), 999, 5, ','), SelectionOutcome::NothingSelected)
+  ChooseNode(selected, home.Path(), 999);
+  EXPECT_EQ(ChooseEcu(selected, home.Path(), 999, 5, ','), SelectionOutcome::NothingSelected)
       << "no such user ECU";
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.paramCount, 3);
   EXPECT_EQ(selected.userEcuParams[0].prefix, "6101");
   EXPECT_EQ(selected.params[0].name, "U0");
@@ -164,13 +164,13 @@ TEST_F(EcuSelectionTest, UserEcuItemOpensTheIndexItsLineGives) {
                ParamRecordBytes({"U" + std::to_string(index), 0, "", "", 0, 0, "2101"}) +
                    ParamRecordBytes({"second", 0, "", "", 0, 0, "2101"}));
   }
-  TreeView1Click(selected, home.Path(), 999);
+  ChooseNode(selected, home.Path(), 999);
   ASSERT_EQ(selected.userEcus.names, (std::vector<std::string>{"First", "Second"}));
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 1, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.userEcuIndex, 7);
   EXPECT_EQ(selected.paramCount, 2);
   EXPECT_EQ(selected.params[0].name, "U7");
-  ASSERT_EQ(SelectEBUClick(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.userEcuIndex, 3);
   EXPECT_EQ(selected.params[0].name, "U3");
 }

@@ -14,7 +14,6 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t ElmSendWaitMs = 200;
 // An answer that has begun but has no prompt yet is given this long to come in whole.
 constexpr std::uint32_t AnswerWaitMs = 20;
 constexpr char Prompt = '>';
@@ -91,14 +90,13 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
   return payload;
 }
 
-void Elm327Link::PrepareSession() { host_.State().CanBus = 0; }
+void Elm327Link::PrepareSession() { state_.CanBus = 0; }
 
 void Elm327Link::BeginSession(std::function<void()> done) {
-  Session& s = host_.State();
-  s.CanBus = IsCanEcu(host_.Ecu().ecuType) ? 1 : 0;
-  s.ElmInitState = ElmStep::Reset;
-  s.CurrentRequest = "81";
-  s.CommandState = Command::None;
+  state_.CanBus = IsCanEcu(host_.Ecu().ecuType) ? 1 : 0;
+  state_.ElmInitState = ElmStep::Reset;
+  host_.SetCurrentRequest("81");
+  host_.DropPendingCommand();
   auto reset = [this, done = std::move(done)] {
     // The session's first command is not logged.
     Write("AT Z");
@@ -112,15 +110,17 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-void Elm327Link::Write(const std::string& command) {
-  std::vector<std::uint8_t> bytes(command.begin(), command.end());
+std::vector<std::uint8_t> Elm327Link::Frame(const std::string& request) {
+  std::vector<std::uint8_t> bytes(request.begin(), request.end());
   bytes.push_back(0x0D);
-  host_.Port().Write(bytes);
+  return bytes;
 }
+
+void Elm327Link::Write(const std::string& command) { host_.Port().Write(Frame(command)); }
 
 void Elm327Link::Receive(std::span<const std::uint8_t> chunk) {
   if (chunk.empty()) return;
-  Session& s = host_.State();
+  ElmLinkState& s = state_;
   const auto collected = static_cast<std::size_t>(std::clamp<std::int32_t>(
       s.RxPos, 0, static_cast<std::int32_t>(MaxCollected)));
   auto drop = [this, &s](std::size_t characters) {
@@ -161,7 +161,8 @@ void Elm327Link::Receive(std::span<const std::uint8_t> chunk) {
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
-  Session& s = host_.State();
+  ElmLinkState& s = state_;
+  std::string outgoingText;  // the session's first request, once the chain is complete
   if (answer.starts_with("AT") || answer.starts_with("ELM") || answer.starts_with("OK")) {
     host_.EnableTimer(SessionTimer::FirstCommand, false);
     host_.EnableTimer(SessionTimer::Answer, false);
@@ -183,17 +184,17 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
     if (before != ElmStep::Requests && s.ElmInitState == ElmStep::Requests) {
       // The chain is complete: the session opens with the type's start request, or for the
       // types that start with "21 01" with the request of parameter row 0.
-      s.CurrentRequest = GetElmStartRequest(host_.Ecu().ecuType);
-      if (s.CurrentRequest == "21 01") s.CurrentRequest = host_.Ecu().params[0].request;
-      s.OutgoingText = s.CurrentRequest;
+      outgoingText = GetElmStartRequest(host_.Ecu().ecuType);
+      if (outgoingText == "21 01") outgoingText = host_.Ecu().params[0].request;
+      host_.SetCurrentRequest(outgoingText);
     }
   }
   // An error text of the chip leaves the step as it is: its command goes out again.
-  SendAfterAnswer();
+  SendAfterAnswer(outgoingText);
 }
 
 void Elm327Link::HandleRequestAnswer(std::string_view answer) {
-  Session& s = host_.State();
+  ElmLinkState& s = state_;
   host_.EnableTimer(SessionTimer::FirstCommand, false);
   host_.EnableTimer(SessionTimer::Answer, false);
   // Only digits, the prompt and the frame separator are kept: letters of the chip's own texts
@@ -240,31 +241,24 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
                    HexBytes(payload->bytes));
   if (!payload->complete) {
     // Nothing to decode: a lone CR goes out.
-    s.OutgoingText.clear();
-    SendAfterAnswer();
+    SendAfterAnswer("");
     return;
   }
-  s.Payload.fill(0);
-  std::copy(payload->bytes.begin(), payload->bytes.end(), s.Payload.begin());
-  s.PayloadLength = static_cast<std::uint8_t>(payload->bytes.size());
   const auto hexDigits = std::count_if(text.begin(), text.end(), [](char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
   });
-  host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(hexDigits),
+  host_.CompleteAnswer(payload->bytes,
+                       AnswerMeasures{static_cast<std::int32_t>(hexDigits),
                                       static_cast<std::int32_t>(payload->bytes.size())});
 }
 
 void Elm327Link::NotUsable() {
-  Session& s = host_.State();
   host_.EnableTimer(SessionTimer::Answer, true);
-  ++s.PollIndex;
-  if (s.PollIndex >= host_.Ecu().paramCount || s.PollIndex < 0) s.PollIndex = 0;
-  const auto row = std::min<std::size_t>(static_cast<std::size_t>(s.PollIndex), ParamTableSize - 1);
-  s.CurrentRequest = host_.Ecu().params[row].request;
+  host_.PollNextRow();
 }
 
 std::string Elm327Link::StepCommand(std::int32_t& step) const {
-  const Session& s = host_.State();
+  const ElmLinkState& s = state_;
   const std::int32_t type = host_.Ecu().ecuType;
   switch (step) {
     case ElmStep::EchoOn:
@@ -281,7 +275,8 @@ std::string Elm327Link::StepCommand(std::int32_t& step) const {
       }
       return "AT IB10";
     case ElmStep::KLineHeader:
-      return std::string(UsesLengthByte(type) ? "AT SH80" : "AT SH81") + HexByte(s.EcuAddress) +
+      return std::string(UsesLengthByte(type) ? "AT SH80" : "AT SH81") +
+             HexByte(host_.EcuAddress()) +
              (type == 1100 ? "FC" : "F1");
     case ElmStep::Header:
       if (type == 1600 || type == 1603) {
@@ -302,60 +297,45 @@ std::string Elm327Link::StepCommand(std::int32_t& step) const {
   }
 }
 
-void Elm327Link::SendAfterAnswer() {
-  Session& s = host_.State();
+void Elm327Link::SendAfterAnswer(std::string_view outgoingText) {
+  ElmLinkState& s = state_;
   std::string command;
   if (s.ElmInitState == ElmStep::Requests) {
-    command = s.OutgoingText;
+    command = outgoingText;
     s.ElmEcho = command;
   } else {
     std::int32_t step = s.ElmInitState;
     command = StepCommand(step);
     s.ElmInitState = step;
   }
-  s.CurrentRequest = command;
-  host_.After(ElmSendWaitMs, [this, command] {
-    host_.Log().Line(LogMarker::Sent, command);
-    Write(command);
-    host_.State().RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+  host_.SetCurrentRequest(command);
+  SendLater(command);
 }
 
 void Elm327Link::RepeatFirstCommand() {
-  Session& s = host_.State();
   // The chip did not answer its reset: the chain starts over.
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
-  s.ElmInitState = ElmStep::Reset;
-  s.CurrentRequest = "81";
-  s.CommandState = Command::None;
+  state_.ElmInitState = ElmStep::Reset;
+  host_.SetCurrentRequest("81");
+  host_.DropPendingCommand();
   Write("AT Z");
 }
 
-void Elm327Link::RepeatAfterSilence() {
-  Session& s = host_.State();
+std::optional<std::string> Elm327Link::PendingSetUpCommand() {
+  if (state_.ElmInitState == ElmStep::Requests) return std::nullopt;
+  std::int32_t step = state_.ElmInitState;
+  std::string command = StepCommand(step);
+  state_.ElmInitState = step;
+  return command;
+}
+
+std::string Elm327Link::StartRequest() const {
   const std::int32_t type = host_.Ecu().ecuType;
-  std::string command;
-  if (s.ElmInitState == ElmStep::Requests) {
-    ++s.ConnectAttempts;
-    if (s.CurrentRequest == "81") s.CurrentRequest = host_.Ecu().params[0].request;
-    // Attempts 4-7, 12-15, ... repeat the pending request; the others ask the ECU to start.
-    if ((s.ConnectAttempts & 0x04) != 0) {
-      s.ElmEcho = s.CurrentRequest;
-      command = s.CurrentRequest;
-    } else {
-      command = IsCanEcu(type) ? GetElmStartRequest(type) : "81";
-    }
-  } else {
-    std::int32_t step = s.ElmInitState;
-    command = StepCommand(step);
-    s.ElmInitState = step;
-  }
-  host_.After(ElmSendWaitMs, [this, command] {
-    Write(command);
-    host_.State().RxState = 0;
-  });
+  return IsCanEcu(type) ? GetElmStartRequest(type) : "81";
+}
+
+void Elm327Link::RepeatChosen(const std::string&, bool pending) {
+  if (pending) state_.ElmEcho = host_.CurrentRequest();
 }
 
 }  // namespace kovir

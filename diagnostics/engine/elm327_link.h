@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/link_steps.h"
 
 namespace kovir {
 
@@ -43,18 +43,35 @@ struct ElmPayload {
 std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
                                            std::optional<std::size_t> count = std::nullopt);
 
+// The ELM327 link's own state: the text gathered up to the chip's prompt, the step of the set-up
+// chain, the request the chip echoes, and whether the ECU is reached over CAN.
+struct ElmLinkState : ReceiveBuffer {
+  std::int32_t ElmInitState = ElmStep::Reset;
+  std::string ElmEcho;
+  std::uint8_t CanBus = 0;
+};
+
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
 // commands chosen by ECU type; then each request goes out as hexadecimal text and each answer
 // is read up to the chip's prompt ">", freed of the echo of the request and of leading noise,
 // and converted to bytes. The chip frames, checksums and (on CAN) reassembles by itself.
-class Elm327Link final : public Link {
+class Elm327Link final : public LinkSteps {
  public:
   // Characters gathered without a prompt are dropped from this many on; RxBuffer never holds
   // more than MaxCollected.
   static constexpr std::size_t DropThreshold = 800;
   static constexpr std::size_t MaxCollected = RxBufferSize - 1;
 
-  explicit Elm327Link(LinkHost& host) : host_(host) {}
+  explicit Elm327Link(LinkHost& host) : LinkSteps(host) {}
+
+  // The chip frames, checksums and takes apart the ECU's messages and wakes the ECU; it takes
+  // plain text.
+  LinkCapabilities Capabilities() const override {
+    return {.framesItself = true,
+            .needsWakeUp = false,
+            .addsChecksum = false,
+            .repeatsPendingFirstFourOnly = false};
+  }
 
   std::uint32_t BaudRate() const override { return 38400; }
   bool SetsDtr() const override { return false; }
@@ -62,15 +79,20 @@ class Elm327Link final : public Link {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  // The send step: the command of the current step (in the request phase OutgoingText, which
-  // becomes ElmEcho) goes out with CR after 200 ms.
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  // The send step: the command of the current step (in the request phase the outgoing text,
+  // which becomes ElmEcho) goes out with CR after 200 ms.
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
-  void RepeatAfterSilence() override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header); empty for Reset, whose repeat is a lone CR, and for Requests.
   std::string StepCommand(std::int32_t& step) const;
+
+  // The link's state, for the checks that start it mid-session.
+  ElmLinkState& State() { return state_; }
+  const ElmLinkState& State() const { return state_; }
 
  private:
   void HandleSetUpAnswer(std::string_view answer);
@@ -78,8 +100,15 @@ class Elm327Link final : public Link {
   // The answer cannot be used: the poll moves on one row and the answer time-out sends.
   void NotUsable();
   void Write(const std::string& command);
-
-  LinkHost& host_;
+  std::vector<std::uint8_t> Frame(const std::string& request) override;
+  ReceiveBuffer& Receiving() override { return state_; }
+  // Before the request phase, the step's command (the step may move on, as StepCommand says).
+  std::optional<std::string> PendingSetUpCommand() override;
+  // "81" for a K-line ECU, the type's own for a CAN one.
+  std::string StartRequest() const override;
+  // The pending request sent again is echoed again.
+  void RepeatChosen(const std::string& command, bool pending) override;
+  ElmLinkState state_;
 };
 
 }  // namespace kovir

@@ -23,7 +23,7 @@ class Elm327LinkTest : public testing::EngineTest {
 
   // The session start with its waits: the port, 1500 ms, "AT Z".
   void Start() {
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(1500);
   }
   void ReceiveText(std::string_view text) { port.ReceiveText(text); }
@@ -48,7 +48,8 @@ class Elm327LinkTest : public testing::EngineTest {
   // Answers every set-up command the way the chip does with echo on, until the first request
   // has gone out.
   void AnswerSetUp() {
-    for (int step = 0; step < 12 && State().ElmInitState != ElmStep::Requests; ++step) {
+    for (int step = 0;
+         step < 12 && LinkState<Elm327Link>().ElmInitState != ElmStep::Requests; ++step) {
       const std::string command = LastSent();
       ReceiveText(command + "\r" + (command == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
       clock.AdvanceMs(200);
@@ -121,7 +122,7 @@ TEST_F(Elm327LinkTest, PortAt38400WithoutDtrAndTheResetAfterTheWaits) {
     engine.reset();
     port.ClearEvents();
     settings.elmVariant = variant;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     const std::uint32_t wait = variant == 1 ? 2500 : 1500;
     clock.AdvanceMs(wait - 1);
     EXPECT_TRUE(Writes().empty()) << variant;
@@ -133,8 +134,8 @@ TEST_F(Elm327LinkTest, PortAt38400WithoutDtrAndTheResetAfterTheWaits) {
     EXPECT_EQ(events[1].kind, Kind::Write) << "DTR is left alone";
     EXPECT_EQ(events[1].bytes, testing::Bytes("AT Z\r"));
     EXPECT_EQ(LogLines().size(), 2u) << "the reset is not logged";
-    EXPECT_EQ(State().ElmInitState, 0);
-    Engine().ToolButton3Click();
+    EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -159,10 +160,10 @@ TEST_F(Elm327LinkTest, SetUpChainOfTheType) {
     selected.ecuType = c.type;
     StartInRequests();
     EXPECT_EQ(Sent(), c.chain) << c.type;
-    EXPECT_EQ(State().ElmEcho, c.chain.back()) << c.type;
+    EXPECT_EQ(LinkState<Elm327Link>().ElmEcho, c.chain.back()) << c.type;
     EXPECT_TRUE(Logged(" --- ATE1OK>")) << c.type;
     EXPECT_TRUE(Logged(" ->- " + c.chain.back())) << c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -174,7 +175,7 @@ TEST_F(Elm327LinkTest, ErrorTextDuringTheSetUpSendsTheStepsCommandAgain) {
   ReceiveText("?\r\r>");
   clock.AdvanceMs(200);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT E1", "AT E1"}));
-  EXPECT_EQ(State().ElmInitState, ElmStep::EchoOn);
+  EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, ElmStep::EchoOn);
 }
 
 TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
@@ -182,7 +183,7 @@ TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
   clock.AdvanceMs(2000);
   EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT Z"}));
   EXPECT_TRUE(Logged(" -2- AT Z"));
-  EXPECT_EQ(State().ElmInitState, 0);
+  EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
   EXPECT_EQ(State().CurrentRequest, "81");
 }
 
@@ -259,7 +260,7 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     engine.reset();
     port.ClearEvents();
     StartInRequests();
-    ASSERT_EQ(State().ElmEcho, "2101") << c.name;
+    ASSERT_EQ(LinkState<Elm327Link>().ElmEcho, "2101") << c.name;
     const auto before = Writes().size();
     ReceiveText(c.text);
     EXPECT_TRUE(answers.empty()) << c.name;
@@ -274,7 +275,7 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     clock.AdvanceMs(1);
     EXPECT_EQ(Writes().size(), before + 1) << c.name;
     EXPECT_EQ(LastSent(), "81") << c.name << ": the first repeats ask the ECU to start";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
     answers.clear();
   }
@@ -335,12 +336,12 @@ TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
     answers.clear();
     selected.ecuType = 108;
     StartInRequests();
-    State().ElmEcho = c.request;
+    LinkState<Elm327Link>().ElmEcho = c.request;
     ReceiveText(c.reply);
     ASSERT_EQ(answers.size(), 1u) << c.name;
     EXPECT_EQ(answers[0].size(), c.length) << c.name;
     EXPECT_EQ(answers[0].back(), c.length == 20 ? 0x13 : 0x0D) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -362,25 +363,25 @@ TEST_F(Elm327LinkTest, DeadEndsOfThePartAreNotUsable) {
     port.ClearEvents();
     selected.ecuType = c.type;
     StartInRequests();
-    State().ElmEcho = c.echo;
+    LinkState<Elm327Link>().ElmEcho = c.echo;
     ReceiveText(c.reply);
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
     EXPECT_EQ(State().PollIndex, 1) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
 
 TEST_F(Elm327LinkTest, KLineAnswerStartingWithAnEchoDigitHandsNothingOnAndSendsALoneCr) {
   StartInRequests();
-  State().ElmEcho = "18 00 FF 00";
+  LinkState<Elm327Link>().ElmEcho = "18 00 FF 00";
   ReceiveText("18 00 FF 00\r18 00 FF 00\r\r>");  // the echo twice: what is left starts with 1
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(Logged(" -0- "));
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), testing::Bytes("\r"));
-  EXPECT_EQ(State().ElmEcho, "");
+  EXPECT_EQ(LinkState<Elm327Link>().ElmEcho, "");
   EXPECT_EQ(State().CurrentRequest, "");
 }
 
@@ -402,7 +403,7 @@ TEST_F(Elm327LinkTest, SilenceInTheRequestPhaseRepeatsByAttempt) {
       const std::string expected = attempt >= 4 && attempt <= 7 ? pending : c.start;
       EXPECT_EQ(sent[first + attempt - 1], expected) << c.type << " attempt " << attempt;
     }
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -412,11 +413,11 @@ TEST_F(Elm327LinkTest, NineHundredCharactersWithoutPromptAreDropped) {
   ReceiveText(std::string(450, 'A'));
   clock.AdvanceMs(20);
   ReceiveText(std::string(450, 'A'));
-  EXPECT_EQ(State().RxPos, 0);
+  EXPECT_EQ(LinkState<Elm327Link>().RxPos, 0);
   EXPECT_EQ(LogLines().back().rfind(" -X- no prompt in 900 characters", 0), 0u)
       << LogLines().back();
   ReceiveText(std::string(1001, 'A'));
-  EXPECT_EQ(State().RxPos, 0) << "a chunk that cannot fit is dropped at once";
+  EXPECT_EQ(LinkState<Elm327Link>().RxPos, 0) << "a chunk that cannot fit is dropped at once";
   ReceiveText("2101\r61 01 AA BB\r\r>");
   EXPECT_EQ(answers.size(), 1u) << "the next answer is read";
 }
@@ -448,7 +449,7 @@ TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
     selected.ecuType = 119;
     selected.profile = ConfigureEcuModes(119);
     StartInRequests();
-    State().ElmEcho = "22 00 01";
+    LinkState<Elm327Link>().ElmEcho = "22 00 01";
     // The chip's multi-frame form: the count, six bytes in frame 0, seven in every other,
     // the last one padded.
     Bytes bytes = {0x62, 0x00, 0x01};
@@ -468,7 +469,7 @@ TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
     ReceiveText(reply + "\r\r>");
     EXPECT_EQ(selected.ecuType, c.detected) << c.name;
     EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(4000);
   }
 }

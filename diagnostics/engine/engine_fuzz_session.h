@@ -118,9 +118,13 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
                        SessionEngine::Environment{port, clock, clock, log, observer});
   engine.SetProgramFolder(fixture.folder);
   const auto checkBounds = [&engine] {
-    const Session& s = engine.State();
-    if (s.RxPos < 0 || static_cast<std::size_t>(s.RxPos) > RxBufferSize) {
+    const Link* link = engine.CurrentLink();
+    if (link != nullptr && !link->Received().InBounds()) {
       OracleFailed("the receive state left its buffer");
+    }
+    const Session& s = engine.State();
+    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
+      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
     }
   };
 
@@ -128,7 +132,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   for (std::size_t op = 0; op < MostOperations && at < input.size(); ++op) {
     switch (next() % 8) {
       case 0:
-        engine.ToolButton3Click();
+        engine.StartOrStop();
         break;
       case 1:
         clock.AdvanceMs((1u + next()) * 10u);
@@ -165,7 +169,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
     if (!active && !engine.StepPending()) break;
     // Pressed between steps, the stop is taken at once and no second press can follow it.
     if (active && !engine.Stopping() && !engine.StepPending()) {
-      engine.ToolButton3Click();
+      engine.StartOrStop();
     } else if (!clock.RunNext()) {
       break;
     }

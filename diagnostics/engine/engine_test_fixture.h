@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/elm327_link.h"
+#include "diagnostics/engine/kline_link.h"
+#include "diagnostics/engine/pln_link.h"
 #include "diagnostics/engine/session_engine.h"
 #include "platform/cp1251.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -63,19 +67,30 @@ class EngineTest : public ::testing::Test {
       engine = std::make_unique<SessionEngine>(
           selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
       engine->SetScreen(panels);
-      engine->SetDispatch([this](std::int32_t type, Session& session) {
-        answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
-        fullPayloads.push_back(session.Payload);
+      engine->SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
+                                 std::uint8_t) {
+        answers.emplace_back(payload.begin(), payload.begin() + length);
+        fullPayloads.emplace_back();
+        std::copy(payload.begin(), payload.end(), fullPayloads.back().begin());
         dispatchedTypes.push_back(type);
+        return AnswerOutcome{};
       });
     }
     return *engine;
   }
   Session& State() { return Engine().State(); }
+  // The own state of the session's link, of the kind the test set up (KLineLink, PlnLink,
+  // Elm327Link).
+  template <typename LinkType>
+  auto& LinkState() {
+    Link* link = Engine().CurrentLink();
+    if (link == nullptr) throw std::logic_error("no session has been started");
+    return dynamic_cast<LinkType&>(*link).State();
+  }
 
   // Starts a session and lets the port wait and the wake-up run.
   void StartSession() {
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(350);
   }
   void Receive(const std::vector<std::uint8_t>& bytes) { port.Receive(bytes); }

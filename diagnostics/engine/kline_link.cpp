@@ -12,7 +12,6 @@ namespace kovir {
 namespace {
 
 constexpr std::uint8_t TesterSource = 0xF1;
-constexpr std::uint32_t KLineSendWaitMs = 200;
 constexpr std::uint32_t IgnoreWaitMs = 20;
 // The ECU's 0x55 synchronisation byte and the inverted address 0x7A it ends the handshake with.
 constexpr std::uint8_t SyncByte = 0x55;
@@ -26,7 +25,7 @@ std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 void KLineLink::PrepareSession() {
-  Session& s = host_.State();
+  KLineLinkState& s = state_;
   s.LengthByteHeader = UsesLengthByte(host_.Ecu().ecuType) ? 1 : 0;
   s.SlowInit = host_.Ecu().ecuType == 1600 ? 1 : 0;
 }
@@ -61,7 +60,7 @@ constexpr std::array<Edge, 6> SlowInitEdges = {
 }  // namespace
 
 void KLineLink::SlowInitialisation(std::function<void()> done) {
-  host_.State().SlowInitState = 1;
+  state_.SlowInitState = 1;
   host_.Port().SetBreak(true);
   SlowInitEdge(host_.Time().TickCount(), 0, std::move(done));
 }
@@ -82,23 +81,22 @@ void KLineLink::SlowInitEdge(std::uint32_t startTick, std::size_t index,
 }
 
 void KLineLink::BeginSession(std::function<void()> done) {
-  Session& s = host_.State();
-  if (s.SlowInit == 1) {
+  if (state_.SlowInit == 1) {
     // Nothing is written: the first request follows the handshake.
     SlowInitialisation(std::move(done));
     return;
   }
   FastInitialisation();
-  s.CurrentRequest = "81";
-  s.CommandState = Command::None;
-  host_.Port().Write(BuildKLineFrame(RequestBytes(s.CurrentRequest), s.EcuAddress,
-                                     s.TesterAddress, false));
+  host_.SetCurrentRequest("81");
+  host_.DropPendingCommand();
+  host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
+                                     host_.TesterAddress(), false));
   done();
 }
 
 void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
   if (chunk.empty()) return;
-  if (host_.State().SlowInit == 1) {
+  if (state_.SlowInit == 1) {
     ReceiveHandshake(chunk);
   } else {
     ReceiveFrames(chunk);
@@ -106,15 +104,14 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
 }
 
 void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
-  Session& s = host_.State();
+  KLineLinkState& s = state_;
   auto ignore = [this] { host_.After(IgnoreWaitMs, [] {}); };
   auto sendKeyByte = [this, &s] {
     s.SlowInitState = 2;
     host_.EnableTimer(SessionTimer::FirstCommand, false);
-    host_.After(KLineSendWaitMs, [this] {
-      Session& state = host_.State();
+    host_.After(SendWaitMs, [this] {
       host_.Log().Line(LogMarker::Sent, "");
-      const std::array<std::uint8_t, 1> key{state.InvertedKeyByte};
+      const std::array<std::uint8_t, 1> key{state_.InvertedKeyByte};
       host_.Port().Write(key);
       host_.EnableTimer(SessionTimer::FirstCommand, true);
     });
@@ -144,15 +141,15 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
       s.SlowInitState = 3;
       s.SlowInit = 0;
       s.RxPos = 0;
-      s.CurrentRequest = "10 C0";
-      return SendAfterAnswer();
+      host_.SetCurrentRequest("10 C0");
+      return SendLater(host_.CurrentRequest());
     default:
       return;
   }
 }
 
 void KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
-  Session& s = host_.State();
+  KLineLinkState& s = state_;
   std::span<const std::uint8_t> rest = chunk;
   while (!rest.empty()) {
     if (s.RxState == 0) {
@@ -187,7 +184,7 @@ void KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
 }
 
 void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
-  Session& s = host_.State();
+  KLineLinkState& s = state_;
   while (!bytes.empty()) {
     const std::uint8_t format = bytes[0];
     if (format < 0x80 || format > 0xBF) return;  // not a frame start: the chunk is dropped
@@ -215,7 +212,7 @@ void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
 }
 
 bool KLineLink::FinishFrame() {
-  Session& s = host_.State();
+  const KLineLinkState& s = state_;
   const std::span<const std::uint8_t> frame(s.RxBuffer.data(),
                                             static_cast<std::size_t>(s.RxExpectedLength));
   const bool lengthByte = frame[0] == 0x80;
@@ -229,67 +226,41 @@ bool KLineLink::FinishFrame() {
   }
   // The ECU answers the start frame to the source it came from: 0xFC for the types that start
   // with it, 0xF1 for every other request.
-  if (frame[1] != TesterSource && frame[1] != s.TesterAddress) return false;
-  s.Payload.fill(0);
-  std::copy(data.begin(), data.end(), s.Payload.begin());
-  s.PayloadLength = static_cast<std::uint8_t>(n);
+  if (frame[1] != TesterSource && frame[1] != host_.TesterAddress()) return false;
   // The measure that tells the engine controllers apart: the data length + 4 with the length
   // in the format byte, + 3 with a separate length byte.
-  host_.CompleteAnswer(AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
+  host_.CompleteAnswer(data,
+                       AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
   return true;
 }
 
-void KLineLink::SendAfterAnswer() {
-  const Session& s = host_.State();
-  const bool lengthByte = s.LengthByteHeader == 1;
+void KLineLink::SendAfterAnswer(std::string_view) { SendLater(host_.CurrentRequest()); }
+
+std::vector<std::uint8_t> KLineLink::Frame(const std::string& request) {
+  const bool lengthByte = state_.LengthByteHeader == 1;
   // Polling sends the same few requests again and again: a frame is built from the request's
   // text only when the request or the header changed since the last one.
-  if (!pollFrameValid_ || s.CurrentRequest != pollRequest_ || s.EcuAddress != pollEcuAddress_ ||
+  if (!pollFrameValid_ || request != pollRequest_ || host_.EcuAddress() != pollEcuAddress_ ||
       lengthByte != pollLengthByte_) {
-    pollRequest_ = s.CurrentRequest;
-    pollEcuAddress_ = s.EcuAddress;
+    pollRequest_ = request;
+    pollEcuAddress_ = host_.EcuAddress();
     pollLengthByte_ = lengthByte;
-    pollFrame_ = BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
+    pollFrame_ =
+        BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
     pollFrameValid_ = true;
   }
-  // Nothing else reaches the link while the send wait is pending, so the frame is still this
-  // one when it goes out.
-  host_.After(KLineSendWaitMs, [this] {
-    host_.Log().Line(LogMarker::Sent, pollRequest_);
-    host_.Port().Write(pollFrame_);
-    host_.State().RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+  return pollFrame_;
 }
 
 void KLineLink::RepeatFirstCommand() {
-  Session& s = host_.State();
-  s.RxState = 0;
-  s.RxPos = 0;
-  if (s.SlowInit == 1) {
+  state_.Reset();
+  if (state_.SlowInit == 1) {
     SlowInitialisation([] {});
     return;
   }
   FastInitialisation();
-  host_.Port().Write(BuildKLineFrame(RequestBytes(s.CurrentRequest), s.EcuAddress,
-                                     s.TesterAddress, false));
-}
-
-void KLineLink::RepeatAfterSilence() {
-  Session& s = host_.State();
-  s.RxState = 0;
-  s.RxPos = 0;
-  ++s.ConnectAttempts;
-  if (s.CurrentRequest == "81") s.CurrentRequest = host_.Ecu().params[0].request;
-  // The pending request gets four tries; after that the ECU is asked to start again.
-  const bool pending = s.ConnectAttempts >= 1 && s.ConnectAttempts <= 4;
-  const auto frame = BuildKLineFrame(RequestBytes(pending ? s.CurrentRequest : "81"),
-                                     s.EcuAddress, TesterSource, s.LengthByteHeader == 1);
-  host_.After(KLineSendWaitMs, [this, frame] {
-    host_.Port().Write(frame);
-    host_.State().RxState = 0;
-  });
+  host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
+                                     host_.TesterAddress(), false));
 }
 
 }  // namespace kovir

@@ -4,32 +4,55 @@
 #include <string>
 #include <vector>
 
-#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/link_steps.h"
 
 namespace kovir {
+
+// The K-line link's own state: the frame being gathered, its header form and the handshake of
+// the slow initialisation.
+struct KLineLinkState : ReceiveBuffer {
+  std::int32_t RxExpectedLength = 0;
+  std::uint8_t LengthByteHeader = 0;
+  std::uint8_t SlowInit = 0;
+  // 0 none, 1 address sent, 4 key bytes partly in, 2 key sent, 3 done
+  std::uint8_t SlowInitState = 0;
+  std::uint8_t InvertedKeyByte = 0;
+};
 
 // A plain K-line interface driven by the program itself: the ECU is woken by holding the
 // transmit line at the space level (the serial break), every request is a KWP2000 frame with a
 // checksum, and the interface hears its own transmission, so the echo of each request comes
 // back before the answer.
-class KLineLink final : public Link {
+class KLineLink final : public LinkSteps {
  public:
-  explicit KLineLink(LinkHost& host) : host_(host) {}
+  explicit KLineLink(LinkHost& host) : LinkSteps(host) {}
 
+  // The link builds and checks the ECU's frames, wakes the ECU, and checksums every frame.
+  LinkCapabilities Capabilities() const override {
+    return {.framesItself = false,
+            .needsWakeUp = true,
+            .addsChecksum = true,
+            .repeatsPendingFirstFourOnly = true};
+  }
   std::uint32_t BaudRate() const override { return 10400; }
   bool SetsDtr() const override { return true; }
   std::uint32_t OpenWaitMs() const override { return 300; }
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
-  void RepeatAfterSilence() override;
 
   // The wake-up pulse: break at 0, cleared after 25 ms, back after 50 ms (blocks its 50 ms).
   void FastInitialisation();
   // The address 0x7A at 5 baud, break being bit 0; `done` runs 2 s after the start bit.
   void SlowInitialisation(std::function<void()> done);
+
+  // The link's state, for the checks that start it mid-session.
+  KLineLinkState& State() { return state_; }
+  const KLineLinkState& State() const { return state_; }
 
  private:
   void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
@@ -40,8 +63,13 @@ class KLineLink final : public Link {
   // The frame in RxBuffer is whole; returns true when it was an answer for the tester.
   bool FinishFrame();
 
-  LinkHost& host_;
-  // The request sent after the last answer and its frame (see SendAfterAnswer).
+  // A request framed for polling: the short or the length-byte header, source 0xF1.
+  std::vector<std::uint8_t> Frame(const std::string& request) override;
+  ReceiveBuffer& Receiving() override { return state_; }
+  std::string StartRequest() const override { return "81"; }
+
+  KLineLinkState state_;
+  // The request framed last and its frame (see Frame).
   std::string pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;
   bool pollLengthByte_ = false;

@@ -39,6 +39,15 @@ Host& FreshHost() {
   return host;
 }
 
+// The frame being gathered, and the length it waits for, stay within the link's buffer.
+void CheckBounds(const kovir::KLineLink& link) {
+  Host::CheckBounds(link);
+  const std::int32_t expected = link.State().RxExpectedLength;
+  if (expected < 0 || static_cast<std::size_t>(expected) > kovir::RxBufferSize) {
+    OracleFailed("the receive state left its buffer");
+  }
+}
+
 void CheckOneAnswer(std::span<const std::uint8_t> input) {
   Bytes in(input);
   const std::uint8_t flags = in.Next();
@@ -57,7 +66,7 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
     for (std::uint8_t& byte : noise) byte = in.Next();
     noise[0] &= 0x7F;  // no frame starts with it
     link.Receive(noise);
-    host.CheckBounds();
+    CheckBounds(link);
   }
   std::vector<std::uint8_t> chunk;
   if ((flags & 2) != 0) {
@@ -74,7 +83,7 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
     chunk.insert(chunk.end(), answer.begin() + static_cast<std::ptrdiff_t>(at),
                  answer.begin() + static_cast<std::ptrdiff_t>(at + piece));
     link.Receive(chunk);
-    host.CheckBounds();
+    CheckBounds(link);
     chunk.clear();
     at += piece;
   }
@@ -84,8 +93,8 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
 
 void CheckRawBytes(std::span<const std::uint8_t> input, bool lengthByteHeader) {
   Host& host = FreshHost();
-  host.State().LengthByteHeader = lengthByteHeader ? 1 : 0;
   kovir::KLineLink link(host);
+  link.State().LengthByteHeader = lengthByteHeader ? 1 : 0;
   std::size_t at = 0;
   std::size_t sizeAt = input.size();
   while (at < input.size()) {
@@ -93,7 +102,7 @@ void CheckRawBytes(std::span<const std::uint8_t> input, bool lengthByteHeader) {
     const std::size_t piece = sizeAt > at ? 1 + input[--sizeAt] % 32 : input.size() - at;
     const std::size_t take = std::min(piece, input.size() - at);
     link.Receive(input.subspan(at, take));
-    host.CheckBounds();
+    CheckBounds(link);
     at += take;
   }
   if (host.Answers().size() > input.size() / 5 + 1) OracleFailed("more answers than frames");
@@ -101,12 +110,12 @@ void CheckRawBytes(std::span<const std::uint8_t> input, bool lengthByteHeader) {
 
 void CheckHandshake(std::span<const std::uint8_t> input) {
   Host& host = FreshHost();
-  host.State().SlowInit = 1;
-  host.State().SlowInitState = 1;
   kovir::KLineLink link(host);
+  link.State().SlowInit = 1;
+  link.State().SlowInitState = 1;
   for (std::size_t at = 0; at < input.size(); at += 3) {
     link.Receive(input.subspan(at, std::min<std::size_t>(3, input.size() - at)));
-    host.CheckBounds();
+    CheckBounds(link);
   }
 }
 

@@ -40,7 +40,7 @@ TEST_F(KLineLinkTest, StartFramesCarryTheTesterAddressOfTheType) {
     StartSession();
     ASSERT_EQ(Writes().size(), 1u) << c.type;
     EXPECT_EQ(Writes()[0], c.frame) << c.type;
-    Engine().ToolButton3Click();  // stop
+    Engine().StartOrStop();  // stop
     clock.AdvanceMs(3000);
   }
 }
@@ -70,7 +70,7 @@ TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
     clock.AdvanceMs(2500);
     EXPECT_EQ(Writes().size(), 2u) << type << ": the wake-up repeat has stopped";
     EXPECT_EQ(answers.size(), 1u) << type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 
@@ -84,7 +84,7 @@ TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
 }
 
 TEST_F(KLineLinkTest, FastInitialisationPulseThenTheStartFrame) {
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   EXPECT_TRUE(Writes().empty());
   clock.AdvanceMs(300);
   const auto& events = port.Events();
@@ -125,7 +125,7 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
     clock.AdvanceMs(1);
     ASSERT_EQ(Writes().size(), 2u) << c.type;
     EXPECT_EQ(Writes()[1], c.request) << c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -185,7 +185,7 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
     StartSession();
     for (const Bytes& chunk : c.chunks) Receive(chunk);
     EXPECT_EQ(answers, c.payloads) << c.name;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -203,7 +203,7 @@ TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
   StartSession();
   Receive({0x83, 0xF1});  // half an answer
   Receive(Bytes(SessionEngine::ReadBufferSize + 1, 0x55));
-  EXPECT_EQ(State().RxState, 0);
+  EXPECT_EQ(LinkState<KLineLink>().RxState, 0);
   EXPECT_NE(LogLines().back().find("bytes dropped"), std::string::npos);
   Receive(Answer6101);
   EXPECT_EQ(answers.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
 
 TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   selected.ecuType = 1600;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(300 + 2000);
   std::vector<std::pair<Kind, std::int64_t>> edges;
   std::int64_t start = 0;
@@ -226,19 +226,19 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   EXPECT_EQ(edges, expected);
   EXPECT_TRUE(Writes().empty()) << "no request before the handshake";
   EXPECT_EQ(State().LinkActive, 1);
-  EXPECT_EQ(State().SlowInitState, 1);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 1);
 
   Receive({0x55, 0x01});  // key bytes in two pieces
-  EXPECT_EQ(State().SlowInitState, 4);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 4);
   Receive({0x8A});
-  EXPECT_EQ(State().SlowInitState, 2);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 2);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0], (Bytes{0x75}));
   Receive({0x75});  // its echo
   clock.AdvanceMs(20);
   Receive({0x85});
-  EXPECT_EQ(State().SlowInit, 0);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInit, 0);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   EXPECT_EQ(Writes()[1], (Bytes{0x82, 0x7A, 0xF1, 0x10, 0xC0, 0xBD}));
@@ -247,17 +247,17 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
 
 TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho) {
   selected.ecuType = 1600;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(2300);
   Receive({0x55, 0x01, 0x8A});
   clock.AdvanceMs(200);
   Receive({0x75, 0x85});
   clock.AdvanceMs(20);
-  EXPECT_EQ(State().SlowInitState, 2);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 2);
   EXPECT_EQ(Writes().size(), 1u);
   // Two seconds after the key byte the wake-up starts again.
   clock.AdvanceMs(2000);
-  EXPECT_EQ(State().SlowInitState, 1);
+  EXPECT_EQ(LinkState<KLineLink>().SlowInitState, 1);
 }
 
 TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {

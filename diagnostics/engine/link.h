@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/engine/exchange_log.h"
@@ -14,9 +17,8 @@
 
 namespace kovir {
 
-// The engine's silence timers that a link arms and disarms.
-// KeepAlive is Timer8, the PLN adapter's channel keep-alive while the engine controller is
-// detected.
+// The engine's silence timers that a link arms and disarms. KeepAlive is the PLN adapter's
+// channel keep-alive while the engine controller is detected.
 enum class SessionTimer { FirstCommand, Answer, Watchdog, KeepAlive };
 
 // What a link measured of a complete answer besides its payload. While the engine detects
@@ -30,11 +32,40 @@ struct AnswerMeasures {
   std::int32_t byteCount = 0;
 };
 
-// What the session engine offers to the link of the adapter kind.
+inline constexpr std::size_t RxBufferSize = 1001;
+
+// What a link has gathered of an answer that is not whole yet.
+struct ReceiveBuffer {
+  std::array<std::uint8_t, RxBufferSize> RxBuffer{};
+  // 0 waiting for a start, 1 collecting, 2 (K-line) length header incomplete
+  std::int32_t RxState = 0;
+  std::int32_t RxPos = 0;
+  // What was gathered is dropped: the next bytes start a new answer.
+  void Reset() {
+    RxState = 0;
+    RxPos = 0;
+  }
+  bool InBounds() const { return RxPos >= 0 && static_cast<std::size_t>(RxPos) <= RxBufferSize; }
+};
+
+// What the session engine offers to the link of the adapter kind: the session's request and
+// addresses, and the ways back into the session. The link's own receive and handshake state
+// stays in the link.
 class LinkHost {
  public:
   virtual ~LinkHost() = default;
-  virtual Session& State() = 0;
+  // The request being sent or repeated (`CurrentRequest`); a link's set-up steps replace it.
+  virtual const std::string& CurrentRequest() const = 0;
+  virtual void SetCurrentRequest(std::string request) = 0;
+  virtual std::uint8_t EcuAddress() const = 0;
+  virtual std::uint8_t TesterAddress() const = 0;
+  // The session's first command is going out: a command posted before it is dropped.
+  virtual void DropPendingCommand() = 0;
+  // One more answer time-out of the session (`ConnectAttempts`, wrapping from 255 to 0); the
+  // count after it.
+  virtual std::uint8_t CountConnectAttempt() = 0;
+  // An answer that cannot be used: the poll moves on one row, whose request is the next.
+  virtual void PollNextRow() = 0;
   virtual const SelectedEcu& Ecu() const = 0;
   virtual const StartupSettings& Settings() const = 0;
   virtual SerialPort& Port() = 0;
@@ -44,13 +75,35 @@ class LinkHost {
   // in meanwhile waits until it has run, as if the wait had been a busy loop.
   virtual void After(std::uint32_t ms, std::function<void()> next) = 0;
   virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
-  // The payload in State() is a complete answer: decode it and send the next request. Every
-  // link hands over its measures of the answer with it.
-  virtual void CompleteAnswer(const AnswerMeasures& measures) = 0;
+  // A complete answer (service identifier first; what passes 255 bytes, the most its length can
+  // say, is not kept): decode it and send the next request. Every link hands over its measures
+  // of the answer with it.
+  virtual void CompleteAnswer(std::span<const std::uint8_t> payload,
+                              const AnswerMeasures& measures) = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
   virtual void ReceiveLater(std::vector<std::uint8_t> rest) = 0;
+};
+
+// What an adapter does itself, stated once by each link: the send and repeat steps every link
+// shares (LinkSteps) do exactly what the adapter leaves to them, and nothing above the links asks
+// which adapter it is for these.
+struct LinkCapabilities {
+  // The adapter frames each request for the ECU, adds the ECU's checksum and takes the answers
+  // apart itself, so the link talks text to it (the PLN adapter, the ELM327); otherwise the link
+  // builds and checks the ECU's frames and drops a half-gathered frame before a repeat.
+  bool framesItself = false;
+  // The ECU is woken by the link (the K-line's pulse or its 5-baud address) before the first
+  // request and at every repeat of it; an adapter wakes the ECU itself.
+  bool needsWakeUp = false;
+  // The link adds a checksum of its own to each request it writes (the K-line frame's, the PLN
+  // command's sum); the ELM327 takes plain text.
+  bool addsChecksum = false;
+  // No adapter repeats an unanswered request by itself: the answer time-out does, and which of
+  // its attempts repeat the pending request (rather than the ECU's start request) is the link's:
+  // the first four of the session on the K-line, attempts 4-7, 12-15, ... through an adapter.
+  bool repeatsPendingFirstFourOnly = false;
 };
 
 // One adapter kind: how its port is opened, how the session's first command is sent, how
@@ -58,6 +111,7 @@ class LinkHost {
 class Link {
  public:
   virtual ~Link() = default;
+  virtual LinkCapabilities Capabilities() const = 0;
   virtual std::uint32_t BaudRate() const = 0;
   virtual bool SetsDtr() const = 0;
   virtual std::uint32_t OpenWaitMs() const = 0;
@@ -68,13 +122,18 @@ class Link {
   virtual void BeginSession(std::function<void()> done) = 0;
   // Bytes read in one receive event.
   virtual void Receive(std::span<const std::uint8_t> chunk) = 0;
-  // The end of a receive event that completed an answer: write CurrentRequest.
-  virtual void SendAfterAnswer() = 0;
+  // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
+  virtual void ResetReceive() = 0;
+  virtual const ReceiveBuffer& Received() const = 0;
+  // The end of a receive event that completed an answer: write the next request. The K-line
+  // link sends CurrentRequest; the adapters that take text send `outgoingText`, the command
+  // chosen in this receive event (empty when none was).
+  virtual void SendAfterAnswer(std::string_view outgoingText) = 0;
   // The first-command time-out, every 2 s until the first answer.
   virtual void RepeatFirstCommand() = 0;
   // The answer time-out while the session runs.
   virtual void RepeatAfterSilence() = 0;
-  // Timer8, the channel keep-alive while the engine controller is detected: CurrentRequest
+  // The channel keep-alive while the engine controller is detected: CurrentRequest
   // goes out at once in the adapter's framing, without a log line. Only a link that arms the
   // keep-alive (the PLN adapter's, on its ready line) writes anything.
   virtual void KeepChannelAlive() {}

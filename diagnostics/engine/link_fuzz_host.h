@@ -34,7 +34,16 @@ class LinkFuzzHost final : public LinkHost {
  public:
   LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
 
-  Session& State() override { return session_; }
+  Session& State() { return session_; }
+  const std::string& CurrentRequest() const override { return session_.CurrentRequest; }
+  void SetCurrentRequest(std::string request) override {
+    session_.CurrentRequest = std::move(request);
+  }
+  std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
+  std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
+  void DropPendingCommand() override { session_.CommandState = Command::None; }
+  std::uint8_t CountConnectAttempt() override { return ++session_.ConnectAttempts; }
+  void PollNextRow() override {}
   const SelectedEcu& Ecu() const override { return ecu_; }
   SelectedEcu& MutableEcu() { return ecu_; }
   const StartupSettings& Settings() const override { return settings_; }
@@ -43,12 +52,9 @@ class LinkFuzzHost final : public LinkHost {
   ExchangeLog& Log() override { return log_; }
   void After(std::uint32_t, std::function<void()>) override {}
   void EnableTimer(SessionTimer, bool) override {}
-  void CompleteAnswer(const AnswerMeasures&) override {
-    const Session& s = session_;
-    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
-      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
-    }
-    answers_.emplace_back(s.Payload.begin(), s.Payload.begin() + s.PayloadLength);
+  void CompleteAnswer(std::span<const std::uint8_t> payload, const AnswerMeasures&) override {
+    if (payload.size() >= PayloadSize) OracleFailed("an answer longer than the payload buffer");
+    answers_.emplace_back(payload.begin(), payload.end());
   }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
 
@@ -60,15 +66,11 @@ class LinkFuzzHost final : public LinkHost {
       rests_.erase(rests_.begin());
       link.Receive(rest);
     }
-    CheckBounds();
+    CheckBounds(link);
   }
 
-  void CheckBounds() const {
-    if (session_.RxPos < 0 || static_cast<std::size_t>(session_.RxPos) > RxBufferSize ||
-        session_.RxExpectedLength < 0 ||
-        static_cast<std::size_t>(session_.RxExpectedLength) > RxBufferSize) {
-      OracleFailed("the receive state left its buffer");
-    }
+  static void CheckBounds(const Link& link) {
+    if (!link.Received().InBounds()) OracleFailed("the receive state left its buffer");
   }
 
   const std::vector<std::vector<std::uint8_t>>& Answers() const { return answers_; }

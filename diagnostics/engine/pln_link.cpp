@@ -10,7 +10,6 @@ namespace kovir {
 
 namespace {
 
-constexpr std::uint32_t PlnSendWaitMs = 200;
 // A line that has begun but not ended is given this long to come in whole.
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
@@ -65,22 +64,22 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
   return bytes;
 }
 
-void PlnLink::PrepareSession() { host_.State().CanBus = 0; }
+void PlnLink::PrepareSession() { state_.CanBus = 0; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
-  Session& s = host_.State();
   const std::int32_t type = host_.Ecu().ecuType;
-  s.CanBus = IsCanEcu(type) ? 1 : 0;
-  s.CurrentRequest = BuildAdapterChannelSetup(type, s.EcuAddress, s.TesterAddress);
-  s.CommandState = Command::None;
+  state_.CanBus = IsCanEcu(type) ? 1 : 0;
+  host_.SetCurrentRequest(
+      BuildAdapterChannelSetup(type, host_.EcuAddress(), host_.TesterAddress()));
+  host_.DropPendingCommand();
   // The set-up goes out at once and unlogged; the adapter's "PS" says the channel is ready.
-  host_.Port().Write(BuildPlnCommand(s.CurrentRequest));
+  host_.Port().Write(BuildPlnCommand(host_.CurrentRequest()));
   done();
 }
 
 void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
   if (chunk.empty()) return;
-  Session& s = host_.State();
+  PlnLinkState& s = state_;
   const auto cr = std::find(chunk.begin(), chunk.end(), Cr);
   const auto lineBytes = static_cast<std::size_t>(cr - chunk.begin());
   const std::size_t collected =
@@ -116,16 +115,14 @@ void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
 }
 
 void PlnLink::HandleLine(std::string_view line) {
-  Session& s = host_.State();
   host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(line));
   if (line.starts_with("PS")) {
     host_.EnableTimer(SessionTimer::FirstCommand, false);
     host_.EnableTimer(SessionTimer::Answer, false);
     host_.EnableTimer(SessionTimer::KeepAlive, true);
-    s.CurrentRequest =
-        s.CanBus == 0 ? std::string(KLineStartRequest) : GetAdapterStartRequest(host_.Ecu().ecuType);
-    s.OutgoingText = s.CurrentRequest;
-    SendAfterAnswer();
+    const std::string start = state_.CanBus == 0 ? std::string(KLineStartRequest)
+                                                 : GetAdapterStartRequest(host_.Ecu().ecuType);
+    SendAfterAnswer(start);
     return;
   }
   if (line.starts_with("PD")) {
@@ -135,59 +132,42 @@ void PlnLink::HandleLine(std::string_view line) {
       host_.Log().Line(LogMarker::Dropped, "not hexadecimal");
       return;
     }
-    s.Payload.fill(0);
-    std::copy(bytes->begin(), bytes->end(), s.Payload.begin());
-    s.PayloadLength = static_cast<std::uint8_t>(bytes->size());
     // The detection of the engine controller goes by the count the line announces, not by
     // the bytes it carried.
     host_.CompleteAnswer(
-        AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0});
+        *bytes, AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0});
     return;
   }
   // A line without payload: the adapter is answered with the empty command.
-  s.OutgoingText.clear();
-  SendAfterAnswer();
+  SendAfterAnswer("");
 }
 
-void PlnLink::SendAfterAnswer() {
-  Session& s = host_.State();
-  s.CurrentRequest = s.OutgoingText;
-  const std::string command = s.CurrentRequest;
-  host_.After(PlnSendWaitMs, [this, command] {
-    host_.Log().Line(LogMarker::Sent, command);
-    host_.Port().Write(BuildPlnCommand(command));
-    host_.State().RxState = 0;
-    host_.EnableTimer(SessionTimer::Answer, true);
-    host_.EnableTimer(SessionTimer::Watchdog, true);
-  });
+void PlnLink::SendAfterAnswer(std::string_view outgoingText) {
+  host_.SetCurrentRequest(std::string(outgoingText));
+  SendLater(std::string(outgoingText));
 }
 
 void PlnLink::RepeatFirstCommand() {
-  Session& s = host_.State();
-  host_.Log().Line(LogMarker::FirstCommandRepeat, s.CurrentRequest);
-  s.CommandState = Command::None;
-  host_.Port().Write(BuildPlnCommand(s.CurrentRequest));
+  host_.Log().Line(LogMarker::FirstCommandRepeat, host_.CurrentRequest());
+  host_.DropPendingCommand();
+  host_.Port().Write(BuildPlnCommand(host_.CurrentRequest()));
 }
 
 // While the engine controller is detected, the channel is kept open with the command the
 // engine left in CurrentRequest (a channel set-up, or the empty command).
-void PlnLink::KeepChannelAlive() { host_.Port().Write(BuildPlnCommand(host_.State().CurrentRequest)); }
+void PlnLink::KeepChannelAlive() { host_.Port().Write(BuildPlnCommand(host_.CurrentRequest())); }
 
-void PlnLink::RepeatAfterSilence() {
-  Session& s = host_.State();
+std::string PlnLink::FirstRowRequest() const {
+  return RowRequest(host_.Ecu().params[0].request).adapter;
+}
+
+std::string PlnLink::StartRequest() const {
   const std::int32_t type = host_.Ecu().ecuType;
-  ++s.ConnectAttempts;
-  if (s.CurrentRequest == "81") s.CurrentRequest = RowRequest(host_.Ecu().params[0].request).adapter;
-  // Attempts 4-7, 12-15, ... repeat the pending request; the others ask the ECU to start again.
-  const bool pending = (s.ConnectAttempts & 0x04) != 0;
-  const std::string command = pending    ? s.CurrentRequest
-                              : IsCanEcu(type) ? GetAdapterStartRequest(type)
-                                               : std::string(KLineStartRequest);
+  return IsCanEcu(type) ? GetAdapterStartRequest(type) : std::string(KLineStartRequest);
+}
+
+void PlnLink::RepeatChosen(const std::string& command, bool) {
   host_.Log().Line(LogMarker::AnswerRepeat, command);
-  host_.After(PlnSendWaitMs, [this, command] {
-    host_.Port().Write(BuildPlnCommand(command));
-    host_.State().RxState = 0;
-  });
 }
 
 }  // namespace kovir

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "diagnostics/engine/link.h"
+#include "diagnostics/engine/link_steps.h"
 
 namespace kovir {
 
@@ -28,12 +28,26 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 // adapter's ready line "PS", and then sends every request as "DD:<count>:<digits>"; each ECU
 // answer comes back as a "PD" line. Every command carries a checksum and ends with CR; the
 // adapter's lines end with CR and carry no checksum.
-class PlnLink final : public Link {
+// The PLN link's own state: the line being gathered and whether the channel is a CAN one.
+struct PlnLinkState : ReceiveBuffer {
+  std::uint8_t CanBus = 0;
+};
+
+class PlnLink final : public LinkSteps {
  public:
   // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
   static constexpr std::size_t MaxLineLength = RxBufferSize - 1;
 
-  explicit PlnLink(LinkHost& host) : host_(host) {}
+  explicit PlnLink(LinkHost& host) : LinkSteps(host) {}
+
+  // The adapter frames, checksums and takes apart the ECU's messages and wakes the ECU; the link
+  // adds the sum of each command.
+  LinkCapabilities Capabilities() const override {
+    return {.framesItself = true,
+            .needsWakeUp = false,
+            .addsChecksum = true,
+            .repeatsPendingFirstFourOnly = false};
+  }
 
   std::uint32_t BaudRate() const override { return 38400; }
   bool SetsDtr() const override { return true; }
@@ -41,16 +55,31 @@ class PlnLink final : public Link {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  // The send step: OutgoingText becomes CurrentRequest and goes out after 200 ms.
-  void SendAfterAnswer() override;
+  void ResetReceive() override { state_.Reset(); }
+  const ReceiveBuffer& Received() const override { return state_; }
+  // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
+  void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
-  void RepeatAfterSilence() override;
   void KeepChannelAlive() override;
+
+  // The link's state, for the checks that start it mid-session.
+  PlnLinkState& State() { return state_; }
+  const PlnLinkState& State() const { return state_; }
 
  private:
   void HandleLine(std::string_view line);
+  std::vector<std::uint8_t> Frame(const std::string& request) override {
+    return BuildPlnCommand(request);
+  }
+  ReceiveBuffer& Receiving() override { return state_; }
+  // The first row's request in the adapter form ("DD:<count>:<digits>").
+  std::string FirstRowRequest() const override;
+  // "DD:01:81" for a K-line ECU, the type's own for a CAN one.
+  std::string StartRequest() const override;
+  // Every repeat is logged with the text sent.
+  void RepeatChosen(const std::string& command, bool pending) override;
 
-  LinkHost& host_;
+  PlnLinkState state_;
 };
 
 }  // namespace kovir

@@ -87,7 +87,7 @@ TEST_F(PlnLinkTest, PortAt38400WithDtrAndTheSetUpWrittenAtOnceUnlogged) {
     engine.reset();
     port.ClearEvents();
     selected.ecuType = c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(301);
     const auto& events = port.Events();
     ASSERT_GE(events.size(), 3u) << c.type;
@@ -98,9 +98,9 @@ TEST_F(PlnLinkTest, PortAt38400WithDtrAndTheSetUpWrittenAtOnceUnlogged) {
     EXPECT_EQ(events[2].bytes, Command(c.setUp)) << c.type;
     EXPECT_GT(events[2].tickMs - events[0].tickMs, 299u) << "after the 300 ms wait";
     EXPECT_EQ(State().CurrentRequest, c.setUp);
-    EXPECT_EQ(State().CanBus, c.type == 108 ? 1 : 0);
+    EXPECT_EQ(LinkState<PlnLink>().CanBus, c.type == 108 ? 1 : 0);
     EXPECT_EQ(LogLines().size(), 2u) << "only the two info lines";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -140,7 +140,7 @@ TEST_F(PlnLinkTest, ReadyLineSendsTheStartRequestOfTheBusAfter200Ms) {
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer));
     EXPECT_TRUE(Logged(" --- PS"));
     EXPECT_TRUE(Logged(" ->- " + c.start));
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "nothing after a stop";
     clock.AdvanceMs(3000);
   }
@@ -257,8 +257,8 @@ TEST_F(PlnLinkTest, DataLineThatIsNotHexadecimalIsLoggedAndDroppedThenRepeated) 
 TEST_F(PlnLinkTest, LineOfMoreThan1000CharactersIsDroppedAndTheNextIsRead) {
   StartAndReady();
   ReceiveText(std::string(1001, 'A'));
-  EXPECT_EQ(State().RxState, 0);
-  EXPECT_EQ(State().RxPos, 0);
+  EXPECT_EQ(LinkState<PlnLink>().RxState, 0);
+  EXPECT_EQ(LinkState<PlnLink>().RxPos, 0);
   const auto lines = LogLines();
   EXPECT_EQ(lines.back().rfind(" -X- more than 1000 characters without CR", 0), 0u)
       << lines.back();
@@ -266,7 +266,7 @@ TEST_F(PlnLinkTest, LineOfMoreThan1000CharactersIsDroppedAndTheNextIsRead) {
   ReceiveText(std::string(600, 'A'));
   clock.AdvanceMs(20);
   ReceiveText(std::string(401, 'A'));
-  EXPECT_EQ(State().RxState, 0);
+  EXPECT_EQ(LinkState<PlnLink>().RxState, 0);
   ReceiveText("PD:02:6101\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01}));
@@ -343,7 +343,7 @@ TEST_F(PlnLinkTest, DetectionTakesTheCountTheDataLineAnnounces) {
     ReceiveText(c.line + "\r");
     EXPECT_EQ(selected.ecuType, c.detected) << c.name;
     EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(4000);
   }
 }
@@ -367,7 +367,7 @@ TEST_F(PlnLinkTest, KeepAliveWhileDetectingWritesTheSetUpOrTheEmptyCommandEveryS
   clock.AdvanceMs(1000);
   EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
   EXPECT_LE(Writes().size(), afterAnswer + 1) << "only the next request";
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(4000);
 
   engine.reset();

@@ -37,19 +37,20 @@ bool UsesReceivedFlagsFor(std::int32_t type) {
 SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
                              Environment environment)
     : selected_(selected), settings_(settings), env_(environment) {
-  timer2_ = env_.timers.CreateTimer([this] { Input([this] { Timer2Timer(); }); });
-  timer3_ = env_.timers.CreateTimer([this] { Input([this] { Timer3Timer(); }); });
-  timer5_ = env_.timers.CreateTimer([this] { Input([this] { Timer5Timer(); }); });
-  timer10_ = env_.timers.CreateTimer([this] { Input([this] { Timer10Timer(); }); });
-  timer8_ = env_.timers.CreateTimer([this] { Input([this] { Timer8Timer(); }); });
-  timer2_->SetInterval(FirstCommandTimeoutMs);
-  timer3_->SetInterval(3000);
-  timer5_->SetInterval(WatchdogMs);
-  timer10_->SetInterval(CloseDelayMs);
-  timer7_ = env_.timers.CreateTimer([this] { Input([this] { Timer7Timer(); }); });
-  timer7_->SetInterval(DetectionRestartMs);
-  timer8_->SetInterval(KeepAliveMs);
-  env_.port.SetDataReadyHandler([this](std::size_t) { VaComm1RxChar(); });
+  firstRequestTimer_ = env_.timers.CreateTimer([this] { Input([this] { FirstRequestRepeat(); }); });
+  answerTimer_ = env_.timers.CreateTimer([this] { Input([this] { AnswerTimeout(); }); });
+  watchdogTimer_ = env_.timers.CreateTimer([this] { Input([this] { Watchdog(); }); });
+  closeTimer_ = env_.timers.CreateTimer([this] { Input([this] { PortClosed(); }); });
+  keepAliveTimer_ =
+      env_.timers.CreateTimer([this] { Input([this] { KeepAliveWhileDetecting(); }); });
+  firstRequestTimer_->SetInterval(FirstCommandTimeoutMs);
+  answerTimer_->SetInterval(3000);
+  watchdogTimer_->SetInterval(WatchdogMs);
+  closeTimer_->SetInterval(CloseDelayMs);
+  restartTimer_ = env_.timers.CreateTimer([this] { Input([this] { RestartWithDetectedType(); }); });
+  restartTimer_->SetInterval(DetectionRestartMs);
+  keepAliveTimer_->SetInterval(KeepAliveMs);
+  env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { Input([this, reason] { LinkLost(reason); }); });
 }
@@ -97,14 +98,14 @@ void SessionEngine::After(std::uint32_t ms, std::function<void()> next) {
 Timer& SessionEngine::TimerFor(SessionTimer timer) {
   switch (timer) {
     case SessionTimer::FirstCommand:
-      return *timer2_;
+      return *firstRequestTimer_;
     case SessionTimer::Answer:
-      return *timer3_;
+      return *answerTimer_;
     case SessionTimer::KeepAlive:
-      return *timer8_;
+      return *keepAliveTimer_;
     case SessionTimer::Watchdog:
     default:
-      return *timer5_;
+      return *watchdogTimer_;
   }
 }
 
@@ -126,7 +127,7 @@ std::unique_ptr<Link> SessionEngine::MakeLink() {
   }
 }
 
-void SessionEngine::ToolButton3Click() {
+void SessionEngine::StartOrStop() {
   Input([this] {
     // The port of the last session is still closing: a new start would open it under the
     // pending close.
@@ -143,7 +144,7 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
   Input([this, commandState] { session_.CommandState = commandState; });
 }
 
-void SessionEngine::VaComm1RxChar() {
+void SessionEngine::BytesArrived() {
   Input([this] { ReadReceivedBytes(); });
 }
 
@@ -154,8 +155,7 @@ void SessionEngine::ReadReceivedBytes() {
   bytes.resize(env_.port.Read(bytes));
   if (bytes.empty()) return;
   if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_) {
-    session_.RxState = 0;
-    session_.RxPos = 0;
+    link_->ResetReceive();
     env_.log.Line(LogMarker::Dropped,
                   "more than " + std::to_string(ReadBufferSize) + " bytes at once: " +
                       std::to_string(bytes.size()) + " bytes dropped");
@@ -166,7 +166,6 @@ void SessionEngine::ReadReceivedBytes() {
 
 void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
   if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
-  session_.OutgoingText.clear();  // each receive event chooses its own command
   link_->Receive(chunk);
 }
 
@@ -201,12 +200,10 @@ void SessionEngine::Start() {
   session_.PollIndex = 0;
   env_.observer.ShowLinkStatus("");
   env_.log.StartSession(type, GetEcuName(type));
-  timer3_->SetInterval(type == 1600 || type == 1603 ? 5000 : 3000);
-  timer3_->SetEnabled(false);
+  answerTimer_->SetInterval(type == 1600 || type == 1603 ? 5000 : 3000);
+  answerTimer_->SetEnabled(false);
   session_.NewData = 0;
   session_.TesterAddress = type == 1100 || type == 1102 ? 0xFC : 0xF1;
-  session_.SlowInit = 0;
-  session_.SlowInitState = 0;
   session_.ConnectAttempts = 0;
   if (type == UserEcuType) {
     const auto index = static_cast<std::size_t>(
@@ -225,8 +222,8 @@ void SessionEngine::Start() {
   answered_ = false;
   session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
-  timer5_->SetEnabled(false);
-  timer5_->SetEnabled(true);
+  watchdogTimer_->SetEnabled(false);
+  watchdogTimer_->SetEnabled(true);
   env_.observer.SetPresentationTimer(true);
   session_.AnalysisFirstSample = 1;
   if (selected_.profile.autodetectMode == 1) {
@@ -240,7 +237,7 @@ void SessionEngine::Start() {
 }
 
 void SessionEngine::FinishStart() {
-  timer2_->SetEnabled(true);
+  firstRequestTimer_->SetEnabled(true);
   session_.LinkActive = 1;
   env_.observer.ShowSessionRunning(true);
 }
@@ -249,36 +246,54 @@ void SessionEngine::Stop() {
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
   env_.observer.SetSessionActionEnabled(false);
-  timer10_->SetEnabled(true);
+  closeTimer_->SetEnabled(true);
   env_.observer.ShowLinkStatus("Остановка связи");
   session_.CurrentRequest = "81";
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
-  timer3_->SetEnabled(false);
-  timer2_->SetEnabled(false);
-  timer8_->SetEnabled(false);  // nothing may be written for a stopped session
+  if (link_) link_->ResetReceive();
+  answerTimer_->SetEnabled(false);
+  firstRequestTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
   env_.observer.SetPresentationTimer(false);
   // A stopped session needs no watchdog; left running it would stop the next session early.
-  timer5_->SetEnabled(false);
+  watchdogTimer_->SetEnabled(false);
 }
 
-void SessionEngine::CompleteAnswer(const AnswerMeasures& measures) {
-  timer3_->SetEnabled(false);
-  timer2_->SetEnabled(false);
-  timer5_->SetEnabled(false);
-  timer8_->SetEnabled(false);
+void SessionEngine::PollNextRow() {
+  ++session_.PollIndex;
+  if (session_.PollIndex >= selected_.paramCount || session_.PollIndex < 0) session_.PollIndex = 0;
+  const auto row =
+      std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
+  session_.CurrentRequest = selected_.params[row].request;
+}
+
+void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
+                                   const AnswerMeasures& measures) {
+  // The answer handed to the decoders and the scheduler: zero past its end, and no longer than
+  // its one-byte length can say.
+  const std::size_t length = std::min<std::size_t>(payload.size(), 255);
+  session_.Payload.fill(0);
+  std::copy_n(payload.begin(), length, session_.Payload.begin());
+  session_.PayloadLength = static_cast<std::uint8_t>(length);
+  answerTimer_->SetEnabled(false);
+  firstRequestTimer_->SetEnabled(false);
+  watchdogTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);
   session_.NewData = 1;
   answered_ = true;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(measures)) return;
-  if (dispatch_) dispatch_(selected_.ecuType, session_);
-  std::vector<std::string> messages = userMessages_ ? userMessages_() : std::vector<std::string>{};
-  if (!messages.empty()) {
+  AnswerOutcome outcome;
+  if (dispatch_) {
+    outcome = dispatch_(selected_.ecuType, session_.Payload, session_.PayloadLength,
+                        session_.CommandState);
+  }
+  if (outcome.command) session_.CommandState = *outcome.command;
+  if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message.
-    heldMessages_.assign(messages.begin(), messages.end());
+    heldMessages_.assign(outcome.userMessages.begin(), outcome.userMessages.end());
     const std::string text = heldMessages_.front();  // the observer may report it closed at once
     env_.observer.ShowUserMessage(text);
     return;
@@ -309,8 +324,7 @@ void SessionEngine::ContinueAfterAnswer() {
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
-  session_.OutgoingText = next.outgoingText;
-  link_->SendAfterAnswer();
+  link_->SendAfterAnswer(next.outgoingText);
 }
 
 bool SessionEngine::DetectEngineController(const AnswerMeasures& measures) {
@@ -321,23 +335,21 @@ bool SessionEngine::DetectEngineController(const AnswerMeasures& measures) {
   selected_.ecuType = *detected;
   session_.AutodetectState = 2;
   selected_.profile.autodetectMode = 0;
-  timer7_->SetEnabled(true);
+  restartTimer_->SetEnabled(true);
   return true;
 }
 
 // One second after a detection: the detected type's set-up and files, then a new session
 // with it on a freshly opened port.
-void SessionEngine::Timer7Timer() {
-  timer7_->SetEnabled(false);
+void SessionEngine::RestartWithDetectedType() {
+  restartTimer_->SetEnabled(false);
   // A stop (or a lost adapter) in the meantime is the user's last word: no new session.
   const bool restart = session_.LinkActive == 1;
   session_.PollIndex = 0;
   session_.CurrentRequest = "81";
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.LinkActive = 0;
-  session_.CanBus = 0;
 
   std::string loadError;
   try {
@@ -354,12 +366,11 @@ void SessionEngine::Timer7Timer() {
   env_.port.Close();
   session_.CurrentRequest = "81";
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.NewData = 0;
-  timer3_->SetEnabled(false);
-  timer2_->SetEnabled(false);
-  timer8_->SetEnabled(false);
+  answerTimer_->SetEnabled(false);
+  firstRequestTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);
   env_.observer.ShowLinkStatus("");
 
   if (!loadError.empty()) {
@@ -374,7 +385,7 @@ void SessionEngine::TellSilence() {
   if (!answered_) env_.observer.ShowLinkStatus(NoEcuAnswerText);
 }
 
-void SessionEngine::Timer2Timer() {
+void SessionEngine::FirstRequestRepeat() {
   if (!link_) return;
   if (session_.LinkActive == 1) TellSilence();
   if (selected_.profile.autodetectMode == 1 && selected_.ecuType == AutodetectKLine) {
@@ -383,10 +394,10 @@ void SessionEngine::Timer2Timer() {
   link_->RepeatFirstCommand();
 }
 
-// Timer8, the PLN adapter's keep-alive while detecting, every second until an answer: 117
+// The PLN adapter's keep-alive while detecting, every second until an answer: 117
 // sets its channel up again, alternating the address as the first-command repeats do; 118
 // and 119 send the empty command.
-void SessionEngine::Timer8Timer() {
+void SessionEngine::KeepAliveWhileDetecting() {
   if (selected_.profile.autodetectMode != 1 || !link_) return;
   std::string text;
   if (selected_.ecuType == AutodetectKLine) {
@@ -398,15 +409,15 @@ void SessionEngine::Timer8Timer() {
   link_->KeepChannelAlive();
 }
 
-void SessionEngine::Timer3Timer() {
-  timer3_->SetInterval(settings_.longKeepAlive == 1 ? 5000 : 3000);
+void SessionEngine::AnswerTimeout() {
+  answerTimer_->SetInterval(settings_.longKeepAlive == 1 ? 5000 : 3000);
   if (session_.LinkActive != 1 || !link_) return;
   TellSilence();
   link_->RepeatAfterSilence();
 }
 
 // A minute without an answer: the user is told so until the next start.
-void SessionEngine::Timer5Timer() { EndSession(NoEcuAnswerText); }
+void SessionEngine::Watchdog() { EndSession(NoEcuAnswerText); }
 
 void SessionEngine::EndSession(std::string_view linkStatus) {
   env_.observer.ShowSessionRunning(false);
@@ -416,14 +427,13 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
   session_.CurrentRequest = "81";
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
-  session_.RxState = 0;
-  session_.RxPos = 0;
+  if (link_) link_->ResetReceive();
   session_.NewData = 0;
-  timer3_->SetEnabled(false);
-  timer2_->SetEnabled(false);
+  answerTimer_->SetEnabled(false);
+  firstRequestTimer_->SetEnabled(false);
   // Once is enough: a watchdog left running would fire into the next session.
-  timer5_->SetEnabled(false);
-  timer8_->SetEnabled(false);  // the keep-alive ends with the session
+  watchdogTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);  // the keep-alive ends with the session
   // "Связь с ЭБУ установлена" would show a dead link as a live one.
   env_.observer.ShowLinkStatus(linkStatus);
   env_.observer.ShowLinkDown();
@@ -440,11 +450,11 @@ void SessionEngine::LinkLost(const std::string& reason) {
   env_.observer.ShowError(PortErrorMessage(reason, device_));
 }
 
-void SessionEngine::Timer10Timer() {
+void SessionEngine::PortClosed() {
   env_.observer.ShowLinkStatus("");
   env_.observer.SetSessionActionEnabled(true);
   env_.port.Close();
-  timer10_->SetEnabled(false);
+  closeTimer_->SetEnabled(false);
 }
 
 }  // namespace kovir

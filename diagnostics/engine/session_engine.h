@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,16 +26,17 @@
 
 namespace kovir {
 
-// The hand-over of a complete answer to the decoder of the selected ECU type.
-using AnswerDispatch = std::function<void(std::int32_t ecuType, Session& session)>;
+// The hand-over of a complete answer, with its length and the pending command it is decoded
+// under, to the decoder of the selected ECU type.
+using AnswerDispatch = std::function<AnswerOutcome(std::int32_t ecuType, AnswerPayload payload,
+                                                   std::uint8_t payloadLength,
+                                                   std::uint8_t pendingCommand)>;
 // The refusal of a start with no port chosen.
 inline constexpr const char* NoPortChosenText = "Порт не выбран";
 // The link panel of the status bar while a session repeats its start unanswered, and after the
 // watchdog ended a silent session, until the next start.
 inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
 
-// The messages the decoder of the last answer left for the user, taken from where it left them.
-using UserMessageSource = std::function<std::vector<std::string>()>;
 
 // The diagnostic session: start and stop, the silence timers, the hand-over of every complete
 // answer, and the adapter's link. It owns no I/O: the port, the timers, the clock and the log
@@ -82,23 +84,25 @@ class SessionEngine final : private LinkHost {
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
-  void SetUserMessageSource(UserMessageSource source) { userMessages_ = std::move(source); }
 
   // Inputs.
-  void ToolButton3Click();    // starts a session, or stops the running one
-  void VaComm1RxChar();       // the port has bytes waiting
+  void StartOrStop();   // starts a session, or stops the running one
+  void BytesArrived();  // the port has bytes waiting
   void PostCommand(std::uint8_t commandState);
   // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
   void UserMessageClosed();
 
-  Session& State() override { return session_; }
+  Session& State() { return session_; }
   const Session& State() const { return session_; }
+  // The link of the session started last (none before the first start), for the checks of
+  // a link's own state.
+  Link* CurrentLink() { return link_.get(); }
   bool StepPending() const { return !steps_.empty() || !heldMessages_.empty(); }
   // Whether the last session started has had a complete answer: until then the parameter rows
   // hold the zeros of the start (or of the data files), which are no values read.
   bool Answered() const { return answered_; }
-  bool Stopping() const { return timer10_->Enabled(); }
-  std::uint32_t AnswerTimeoutMs() const { return timer3_->Interval(); }
+  bool Stopping() const { return closeTimer_->Enabled(); }
+  std::uint32_t AnswerTimeoutMs() const { return answerTimer_->Interval(); }
   bool TimerEnabled(SessionTimer timer) const {
     return const_cast<SessionEngine*>(this)->TimerFor(timer).Enabled();
   }
@@ -109,6 +113,15 @@ class SessionEngine final : private LinkHost {
 
  private:
   // LinkHost
+  const std::string& CurrentRequest() const override { return session_.CurrentRequest; }
+  void SetCurrentRequest(std::string request) override {
+    session_.CurrentRequest = std::move(request);
+  }
+  std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
+  std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
+  void DropPendingCommand() override { session_.CommandState = Command::None; }
+  std::uint8_t CountConnectAttempt() override { return ++session_.ConnectAttempts; }
+  void PollNextRow() override;
   const SelectedEcu& Ecu() const override { return selected_; }
   const StartupSettings& Settings() const override { return settings_; }
   SerialPort& Port() override { return env_.port; }
@@ -116,7 +129,8 @@ class SessionEngine final : private LinkHost {
   ExchangeLog& Log() override { return env_.log; }
   void After(std::uint32_t ms, std::function<void()> next) override;
   void EnableTimer(SessionTimer timer, bool enabled) override;
-  void CompleteAnswer(const AnswerMeasures& measures) override;
+  void CompleteAnswer(std::span<const std::uint8_t> payload,
+                      const AnswerMeasures& measures) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   void ContinueAfterAnswer();
@@ -125,16 +139,16 @@ class SessionEngine final : private LinkHost {
   void Start();
   void Stop();
   void FinishStart();
-  void Timer2Timer();
-  void Timer3Timer();
-  void Timer5Timer();
+  void FirstRequestRepeat();
+  void AnswerTimeout();
+  void Watchdog();
   bool DetectEngineController(const AnswerMeasures& measures);
-  void Timer7Timer();
-  void Timer8Timer();
+  void RestartWithDetectedType();
+  void KeepAliveWhileDetecting();
   // The session ends without the user's stop; the link status says why (nothing: the ECU ended
   // the communication itself).
   void EndSession(std::string_view linkStatus = "");
-  void Timer10Timer();
+  void PortClosed();
   void TellSilence();
   void LinkLost(const std::string& reason);
   void ReadReceivedBytes();
@@ -150,12 +164,12 @@ class SessionEngine final : private LinkHost {
   const Screen* screen_ = nullptr;
   std::unique_ptr<Link> link_;
   std::string device_;  // the port the session opened
-  std::unique_ptr<Timer> timer2_;   // first-command time-out
-  std::unique_ptr<Timer> timer3_;   // answer time-out
-  std::unique_ptr<Timer> timer5_;   // 60 s watchdog
-  std::unique_ptr<Timer> timer10_;  // closes the port 3 s after a stop
-  std::unique_ptr<Timer> timer7_;   // the restart 1 s after an engine controller was detected
-  std::unique_ptr<Timer> timer8_;   // the PLN adapter's keep-alive while detecting
+  std::unique_ptr<Timer> firstRequestTimer_;  // first-command time-out
+  std::unique_ptr<Timer> answerTimer_;        // answer time-out
+  std::unique_ptr<Timer> watchdogTimer_;      // 60 s watchdog
+  std::unique_ptr<Timer> closeTimer_;         // closes the port 3 s after a stop
+  std::unique_ptr<Timer> restartTimer_;  // the restart 1 s after an engine controller was detected
+  std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
   std::filesystem::path programFolder_;
   bool draining_ = false;  // RunQueuedInputs is at work
   std::deque<std::function<void()>> queued_;
@@ -163,7 +177,6 @@ class SessionEngine final : private LinkHost {
   // while it runs, so that whatever comes in meanwhile waits for it.
   std::map<std::uint64_t, DeferredId> steps_;
   std::uint64_t nextStep_ = 0;
-  UserMessageSource userMessages_;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   bool answered_ = false;  // a complete answer since the last session start
 };

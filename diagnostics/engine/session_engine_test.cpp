@@ -57,10 +57,10 @@ TEST_F(SessionEngineTest, UsesReceivedFlagsByType) {
                         Case{1000, 0}, Case{1600, 0}, Case{2100, 0}}) {
     engine.reset();
     selected.ecuType = c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     EXPECT_EQ(State().UsesReceivedFlags, c.flag) << c.type;
     clock.AdvanceMs(2500);
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -76,7 +76,7 @@ TEST_F(SessionEngineTest, CompleteAnswerRaisesNewDataAndTheLinkStatus) {
 
 TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMeanwhile) {
   StartSession();
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_EQ(observer.linkStatus, "Остановка связи");
   EXPECT_FALSE(observer.sessionRunning);
@@ -85,7 +85,7 @@ TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMean
   EXPECT_EQ(State().CurrentRequest, "81");
   EXPECT_TRUE(port.IsOpen());
   clock.AdvanceMs(1000);
-  Engine().ToolButton3Click();  // still closing: refused
+  Engine().StartOrStop();  // still closing: refused
   EXPECT_EQ(State().LinkActive, 0);
   clock.AdvanceMs(2000);
   EXPECT_FALSE(port.IsOpen());
@@ -97,7 +97,7 @@ TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMean
 
 TEST_F(SessionEngineTest, StrayBytesAfterAStopAreNotAnswered) {
   StartSession();
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   const auto writes = Writes().size();
   Receive(KLineStartAnswer);
   clock.AdvanceMs(500);
@@ -109,7 +109,7 @@ TEST_F(SessionEngineTest, StrayBytesAfterAStopAreNotAnswered) {
 TEST_F(SessionEngineTest, EveryStartGetsAFullMinuteOfWatchdog) {
   StartSession();
   clock.AdvanceMs(20000);
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(30000);
   StartSession();
   clock.AdvanceMs(59000 - 350);
@@ -143,7 +143,7 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
 TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessageAndNoLog) {
   selected.params[3].value = 7.5F;
   port.FailOpen("No such file or directory");
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(70000);
   EXPECT_EQ(observer.errors,
             (std::vector<std::string>{"No such file or directory\n" + Device()}));
@@ -163,7 +163,7 @@ TEST_F(SessionEngineTest, PortThatWillNotOpenEndsTheStartWithItsMessageAndNoLog)
 TEST_F(SessionEngineTest, EmptyPortNameIsRefusedBeforeAnythingIsOpenedOrLogged) {
   settings.portName = "";
   selected.params[0].value = 3;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(70000);
   EXPECT_EQ(observer.errors, (std::vector<std::string>{"Порт не выбран"}));
   EXPECT_TRUE(port.Events().empty());
@@ -200,7 +200,7 @@ TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
 }
 
 TEST_F(SessionEngineTest, AdapterLostDuringTheWaitAfterOpeningEndsTheSessionItBegan) {
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   ASSERT_TRUE(Engine().StepPending());
   port.Disconnect("Input/output error");
   EXPECT_TRUE(observer.errors.empty()) << "handled after the wait, as every input";
@@ -222,14 +222,14 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
     engine.reset();
     selected.ecuType = c.type;
     settings.longKeepAlive = c.longKeepAlive;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
     clock.AdvanceMs(2400);
-    State().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
+    LinkState<KLineLink>().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
     Receive(KLineStartAnswer);
     clock.AdvanceMs(200 + c.first);
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
 }
@@ -241,7 +241,7 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   Receive(KLineStartAnswer);
   ASSERT_TRUE(Engine().StepPending());
   Engine().PostCommand(Command::ActuatorOn);
-  Engine().ToolButton3Click();  // stop, pressed during the wait
+  Engine().StartOrStop();  // stop, pressed during the wait
   EXPECT_EQ(State().CommandState, Command::None) << "nothing runs inside the wait";
   EXPECT_EQ(State().LinkActive, 1);
   clock.AdvanceMs(200);
@@ -255,18 +255,14 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
 class UserMessageTest : public SessionEngineTest {
  protected:
   void SetUp() override {
-    Engine().SetDispatch([this](std::int32_t type, Session& session) {
-      dispatchedTypes.push_back(type);
-      answers.emplace_back(session.Payload.begin(), session.Payload.begin() + session.PayloadLength);
-      if (session.Payload[0] == 0x51) {
-        left.insert(left.end(), messagesPerReset.begin(), messagesPerReset.end());
-      }
-    });
-    Engine().SetUserMessageSource([this] {
-      std::vector<std::string> taken = std::move(left);
-      left.clear();
-      return taken;
-    });
+    Engine().SetDispatch(
+        [this](std::int32_t type, AnswerPayload payload, std::uint8_t length, std::uint8_t) {
+          dispatchedTypes.push_back(type);
+          answers.emplace_back(payload.begin(), payload.begin() + length);
+          AnswerOutcome outcome;
+          if (payload[0] == 0x51) outcome.userMessages = messagesPerReset;
+          return outcome;
+        });
     panels.parameters = true;
     StartSession();
     Receive(KLineStartAnswer);
@@ -274,7 +270,6 @@ class UserMessageTest : public SessionEngineTest {
   }
 
   std::vector<std::string> messagesPerReset = {"Команда сброс: выполнена"};
-  std::vector<std::string> left;
 };
 
 const Bytes ResetAnswer = {0x82, 0xF1, 0x10, 0x51, 0x01, 0xD5};
@@ -371,7 +366,7 @@ TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
 
 TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
   settings.adapterType = 3;
-  Engine().ToolButton3Click();
+  Engine().StartOrStop();
   clock.AdvanceMs(2500);
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_FALSE(port.IsOpen());
@@ -430,10 +425,10 @@ TEST_P(ReentrantPortTest, PressesWaitForTheStepTheAdapterAnswersIn) {
     port.Close();
     port.ClearEvents();
     observer.errors.clear();
-    Engine().ToolButton3Click();
+    Engine().StartOrStop();
     clock.AdvanceMs(pressAtMs);
-    Engine().ToolButton3Click();
-    Engine().ToolButton3Click();  // a double click: the second press finds the port closing
+    Engine().StartOrStop();
+    Engine().StartOrStop();  // a double click: the second press finds the port closing
     clock.AdvanceMs(6000);
     EXPECT_EQ(Opens(), 1u) << "pressed at " << pressAtMs << " ms";
     EXPECT_EQ(State().LinkActive, 0) << "pressed at " << pressAtMs << " ms";

@@ -27,7 +27,9 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     Window().SetSessionActionEnabled(enabled);
   }
   void ShowLinkDown() override { Window().ShowLinkDown(); }
-  void SetPresentationTimer(bool enabled) override { program_.timer4_->SetEnabled(enabled); }
+  void SetPresentationTimer(bool enabled) override {
+    program_.presentationTimer_->SetEnabled(enabled);
+  }
   void ShowError(const std::string& message) override { Window().ShowError(message); }
   void ShowDetectedEcu() override {
     // The detected type is the one chosen now: it is what is saved at close.
@@ -57,6 +59,8 @@ class NoWindow final : public ProgramObserver {
   void ShowSelectedEcu() override {}
   void ShowParameterChoice() override {}
   void ShowDecoderDisplay() override {}
+  void ShowConfigurationValue(const std::string&) override {}
+  void RefreshValueStatus() override {}
   void ShowList() override {}
   void ShowRecording(bool) override {}
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
@@ -90,16 +94,13 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       selected_, settings_,
       SessionEngine::Environment{*port_, platform_.timers, platform_.clock, *log_,
                                  *engineObserver_});
-  engine_->SetDispatch(
-      [this](std::int32_t ecuType, Session& session) { Dispatch(ecuType, session); });
+  engine_->SetDispatch([this](std::int32_t ecuType, AnswerPayload payload,
+                              std::uint8_t payloadLength, std::uint8_t pendingCommand) {
+    return Dispatch(ecuType, payload, payloadLength, pendingCommand);
+  });
   screen_.mainMenu = true;  // a run opens on the mode menu
   engine_->SetScreen(screen_);
   engine_->SetProgramFolder(options_.programFolder);
-  engine_->SetUserMessageSource([this] {
-    std::vector<std::string> messages = std::move(display_.userMessages);
-    display_.userMessages.clear();
-    return messages;
-  });
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     RefreshList();
@@ -114,9 +115,9 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
-  timer4_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
-  timer4_->SetInterval(250);
-  timer4_->SetEnabled(true);
+  presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
+  presentationTimer_->SetInterval(250);
+  presentationTimer_->SetEnabled(true);
 }
 
 DiagnosticProgram::~DiagnosticProgram() = default;
@@ -132,10 +133,10 @@ std::vector<std::string> DiagnosticProgram::Open() {
   const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
-  if (!timer9_) {
-    timer9_ = platform_.presentationTimers.CreateTimer([this] { StatusTick(); });
-    timer9_->SetInterval(1000);
-    timer9_->SetEnabled(true);
+  if (!statusBarTimer_) {
+    statusBarTimer_ = platform_.presentationTimers.CreateTimer([this] { StatusTick(); });
+    statusBarTimer_->SetInterval(1000);
+    statusBarTimer_->SetEnabled(true);
   }
   return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
 }
@@ -160,27 +161,37 @@ std::optional<std::string> DiagnosticProgram::Close() {
   return std::nullopt;
 }
 
-void DiagnosticProgram::Dispatch(std::int32_t ecuType, Session& session) {
-  DecoderContext context(selected_.params, selected_.dtcTexts, display_, session.CommandState);
+AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload payload,
+                                          std::uint8_t payloadLength,
+                                          std::uint8_t pendingCommand) {
+  DecoderContext context(selected_.params, selected_.dtcTexts, display_);
   context.SetDecimalSeparator(NumberTextSeparator);
+  context.BeginAnswer(pendingCommand, screen_.configurationChoice.option);
   // The user-defined ECU's decoder (type 999) decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
-  const Answer answer(session.Payload, session.PayloadLength);
-  DispatchEcuAnswer(ecuType, context, answer);
+  DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
   observer_->ShowDecoderDisplay();
+  if (result.valueText) {
+    // The value box is the screen's: the next write goes by it unless the user types another.
+    screen_.configurationChoice.value = *result.valueText;
+    observer_->ShowConfigurationValue(*result.valueText);
+  }
+  if (result.refreshValueStatus) observer_->RefreshValueStatus();
+  // The pending command and the messages are the session's: the engine applies them.
+  return AnswerOutcome{result.command, std::move(result.userMessages)};
 }
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
-  kovir::TreeView1Click(selected_, options_.programFolder, nodeType);
+  kovir::ChooseNode(selected_, options_.programFolder, nodeType);
 }
 
 void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
   SelectionOutcome outcome = SelectionOutcome::NothingSelected;
   std::string error;
   try {
-    outcome = kovir::SelectEBUClick(selected_, options_.programFolder, nodeType, userEcuIndex,
-                                    options_.decimalSeparator);
+    outcome = kovir::ChooseEcu(selected_, options_.programFolder, nodeType, userEcuIndex,
+                               options_.decimalSeparator);
   } catch (const PlatformError& failure) {
     error = failure.what();
   }
@@ -309,10 +320,8 @@ void DiagnosticProgram::ChooseActuator(std::string item, std::string value) {
 }
 
 void DiagnosticProgram::ChooseConfigurationOption(const ConfigurationChoice& choice) {
+  // The wheel-size decoder reads the chosen option; the value it reads comes back in its result.
   screen_.configurationChoice = choice;
-  // The wheel-size decoder reads the chosen option and writes the value box.
-  display_.configurationOption = choice.option;
-  display_.valueText = choice.value;
 }
 
 void DiagnosticProgram::SetAnalysisWriting(bool writing) {
@@ -321,7 +330,7 @@ void DiagnosticProgram::SetAnalysisWriting(bool writing) {
   TellScreen();
 }
 
-void DiagnosticProgram::StartOrStop() { engine_->ToolButton3Click(); }
+void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
 void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
 
@@ -587,7 +596,7 @@ void DiagnosticProgram::StartAnalysis() {
 }
 
 void DiagnosticProgram::RestartAnalysis() {
-  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, timer4_->Enabled());
+  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, presentationTimer_->Enabled());
 }
 
 std::vector<std::string> DiagnosticProgram::AnalysisReport() const {

@@ -74,6 +74,10 @@ class ProgramObserver : public SessionObserver {
   virtual void ShowParameterChoice() = 0;
   // The decoder display changed (trouble codes, identification, actuator value, configuration).
   virtual void ShowDecoderDisplay() = 0;
+  // A configuration value read from the ECU: the value box shows it.
+  virtual void ShowConfigurationValue(const std::string& text) = 0;
+  // The status of a configuration write was set: the window's ten-second refresh clears it.
+  virtual void RefreshValueStatus() = 0;
   // The rows of the parameter list (DiagnosticProgram::List()) have new values.
   virtual void ShowList() = 0;
   // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
@@ -146,7 +150,7 @@ class DiagnosticProgram final {
   bool StepPending() const;  // the engine holds its inputs until a wait is over
   bool Stopping() const;     // the port closes after a stop
   const ExchangeLog& Log() const { return *log_; }
-  const Timer& PresentationTimer() const { return *timer4_; }
+  const Timer& PresentationTimer() const { return *presentationTimer_; }
   // A timer of a view's own (live charts, the configuration value), on the presentation timers.
   std::unique_ptr<Timer> MakeViewTimer(std::function<void()> tick);
   // The live charts' model over the selected ECU: it follows the ticks, and a hand choice of
@@ -281,7 +285,8 @@ class DiagnosticProgram final {
   void ShowError(const std::string& message) { observer_->ShowError(message); }
   void TellScreen() { observer_->ShowScreen(screen_); }
   bool AnyParameterTicked() const;
-  void Dispatch(std::int32_t ecuType, Session& session);
+  AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
+                         std::uint8_t pendingCommand);
   PresentationCycle::Outcome RecordingSection();
   PresentationCycle::Outcome AnalysisSection();
 
@@ -301,8 +306,8 @@ class DiagnosticProgram final {
   std::unique_ptr<SerialPort> port_;
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
-  std::unique_ptr<Timer> timer4_;  // the 250 ms presentation cycle
-  std::unique_ptr<Timer> timer9_;  // the status bar's port and adapter, every second
+  std::unique_ptr<Timer> presentationTimer_;  // the 250 ms presentation cycle
+  std::unique_ptr<Timer> statusBarTimer_;     // the status bar's port and adapter, every second
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
   Screen screen_;

@@ -308,7 +308,8 @@ TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) 
   AdvanceUntil([&] { return !shown.errors.empty(); });
   EXPECT_NE(shown.linkStatus, "Связь с ЭБУ установлена");
   EXPECT_EQ(shown.linkStatus, "Адаптер отключен");
-  EXPECT_FALSE(program->PresentationTimer().Enabled()) << "the last values are no longer shown as live";
+  EXPECT_FALSE(program->PresentationTimer().Enabled())
+      << "the last values are no longer shown as live";
   ASSERT_EQ(shown.errors.size(), 1u);
   EXPECT_EQ(shown.errors[0], std::string(AdapterDisconnectedText) + "\n" + Terminal());
   const auto lines = Lines();
@@ -448,19 +449,19 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   program->ShowConfiguration();
   ConfigurationChoice choice;
   choice.option = "Размер колес";
-  // The wheel-size decoder reads the chosen option from the display, which the choice keeps.
+  // The wheel-size decoder reads the chosen option which the choice keeps.
   program->ChooseConfigurationOption(choice);
 
   program->PostCommand(Command::ConfigurationRead);
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
-  EXPECT_TRUE(AdvanceUntil([&] { return program->Display().valueText == read; }))
-      << program->Display().valueText;
+  EXPECT_TRUE(AdvanceUntil([&] { return shown.configurationValue == read; }))
+      << shown.configurationValue;
 
   choice.value = "1750";
   program->ChooseConfigurationOption(choice);
   program->WriteConfiguration();
   ASSERT_TRUE(AdvanceUntil([&] { return program->Display().valueLabel == "Значение установлено"; }));
-  EXPECT_TRUE(program->Display().valueTimerEnabled);
+  EXPECT_TRUE(shown.valueStatusRefreshed);
   Stop();
 }
 

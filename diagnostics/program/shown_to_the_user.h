@@ -26,6 +26,8 @@ class ShownToTheUser final : public ProgramObserver {
     ++screenShown;
   }
   void ShowDecoderDisplay() override { ++displayShown; }
+  void ShowConfigurationValue(const std::string& text) override { configurationValue = text; }
+  void RefreshValueStatus() override { valueStatusRefreshed = true; }
   void ShowList() override { ++listShown; }
   void ShowRecording(bool) override { ++recordingShown; }
   void ShowAnalysis(const AnalysisSampleOutcome&) override {}
@@ -43,6 +45,8 @@ class ShownToTheUser final : public ProgramObserver {
   int ecuShown = 0;
   int parameterChoiceShown = 0;
   int displayShown = 0;
+  std::string configurationValue;     // the value box
+  bool valueStatusRefreshed = false;  // asked once, it stays asked
   int listShown = 0;
   int recordingShown = 0;
   std::string portShown;

@@ -177,14 +177,18 @@ PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
 
 void ConfigurationPanel::ShowDisplay() {
   const DecoderDisplay& display = program_.Display();
-  if (Edit1->text().toStdString() != display.valueText) Edit1->setText(Text(display.valueText));
   if (Label34->text().toStdString() != display.valueLabel) {
     Label34->setText(Text(display.valueLabel));
   }
-  // Started by the first confirmed write and never stopped: a later text is cleared at the
-  // next tick of the running period.
-  if (display.valueTimerEnabled) timer12_->SetEnabled(true);
 }
+
+void ConfigurationPanel::ShowValue(const std::string& text) {
+  if (Edit1->text().toStdString() != text) Edit1->setText(Text(text));
+}
+
+// Started by the first confirmed write and never stopped: a later text is cleared at the next
+// tick of the running period.
+void ConfigurationPanel::RefreshValueStatus() { timer12_->SetEnabled(true); }
 
 void ConfigurationPanel::Timer12Timer() {
   program_.ClearConfigurationStatus();

@@ -27,7 +27,10 @@ class ConfigurationPanel : public QWidget {
 
   void ApplyProfile(const EcuModeProfile& profile);
   ConfigurationChoice CurrentChoice() const;
-  void ShowDisplay();      // the value and the status label as the decoders left them
+  void ShowDisplay();      // the status label as the decoders left it
+  void ShowValue(const std::string& text);  // a value read from the ECU, into the value box
+  // A write's status was set: the status label is cleared at the next tick of Timer12.
+  void RefreshValueStatus();
   void ComboBox3Change();  // an option chosen: its editor
   void Timer12Timer();     // clears the status label
   const Timer& Timer12() const { return *timer12_; }

@@ -119,6 +119,10 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.parameterChoice_->GroupBox_IO->ShowValue(display.ioValue);
     form_.configuration_->ShowDisplay();
   }
+  void ShowConfigurationValue(const std::string& text) override {
+    form_.configuration_->ShowValue(text);
+  }
+  void RefreshValueStatus() override { form_.configuration_->RefreshValueStatus(); }
   void ShowList() override { form_.listView_->ShowList(); }
   void ShowRecording(bool sampleTaken) override {
     // A sample taken after a lost link brings the status back.

@@ -52,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> ParseHexBytes(const std::string& text) 
 
 void PrintDecoderOutput(std::ostream& out, const ParamTable& params,
                         const std::bitset<ParamTableSize>& written, const DecoderDisplay& display,
-                        std::uint8_t commandState) {
+                        const DecoderResult& result) {
   for (std::size_t row = 0; row < ParamTableSize; ++row) {
     if (!written.test(row)) continue;
     out << "row " << row << " = " << FormatGeneral(params[row].value, '.');
@@ -66,8 +66,8 @@ void PrintDecoderOutput(std::ostream& out, const ParamTable& params,
     }
   }
   if (!display.ioValue.empty()) out << "io: " << display.ioValue << "\n";
-  if (commandState != 0) out << "command: " << int(commandState) << "\n";
-  for (const std::string& message : display.userMessages) out << "message: " << message << "\n";
+  if (result.command.value_or(0) != 0) out << "command: " << int(*result.command) << "\n";
+  for (const std::string& message : result.userMessages) out << "message: " << message << "\n";
 }
 
 int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err) {
@@ -119,9 +119,11 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
     }
   }
   DecoderDisplay display;
-  std::uint8_t commandState = 0;
+  // What the answers left, one after the other: the last command they set and all their
+  // messages.
+  DecoderResult results;
   std::bitset<ParamTableSize> written;
-  DecoderContext context(params, dtcTexts, display, commandState);
+  DecoderContext context(params, dtcTexts, display);
   context.TrackWrites(&written);
   if (FindEcuDecoder(*ecuType) == nullptr) {
     // Nothing would be decoded: an empty output must not read as "the answer writes nothing".
@@ -132,10 +134,14 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
     std::array<std::uint8_t, AnswerBufferSize> buffer{};
     std::copy(bytes.begin(), bytes.end(), buffer.begin());
     const Answer answer(buffer, static_cast<std::uint8_t>(bytes.size()));
-    DispatchEcuAnswer(*ecuType, context, answer);
+    context.BeginAnswer(results.command.value_or(Command::None));
+    DecoderResult result = DispatchEcuAnswer(*ecuType, context, answer);
+    if (result.command) results.command = result.command;
+    results.userMessages.insert(results.userMessages.end(), result.userMessages.begin(),
+                                result.userMessages.end());
   }
 
-  PrintDecoderOutput(out, params, written, display, commandState);
+  PrintDecoderOutput(out, params, written, display, results);
   return 0;
 }
 

@@ -19,9 +19,10 @@ namespace kovir::testing {
 int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
 
 // The output part of the tool: "row <k> = <value>[ received]", "memo1: ", "label<n>: ", "io: ",
-// "command: " and "message: <text>" lines, in that order.
+// "command: " (the command the answers left, when not 0) and "message: <text>" lines, in that
+// order.
 void PrintDecoderOutput(std::ostream& out, const ParamTable& params,
                         const std::bitset<ParamTableSize>& written, const DecoderDisplay& display,
-                        std::uint8_t commandState);
+                        const DecoderResult& result);
 
 }  // namespace kovir::testing

@@ -92,13 +92,12 @@ TEST(DecodeTool, PrintsEveryMessageForTheUserInOrder) {
   ParamTable params;
   std::bitset<ParamTableSize> written;
   DecoderDisplay display;
-  std::uint8_t commandState = 0;
   DtcTextTable texts;
-  DecoderContext context(params, texts, display, commandState);
+  DecoderContext context(params, texts, display);
   context.ShowUserMessage("Команда сброс: выполнена");
   context.ShowUserMessage("second");
   std::ostringstream out;
-  PrintDecoderOutput(out, params, written, display, commandState);
+  PrintDecoderOutput(out, params, written, display, context.TakeResult());
   EXPECT_EQ(out.str(), "message: Команда сброс: выполнена\nmessage: second\n");
 }
 

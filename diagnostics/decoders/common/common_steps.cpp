@@ -49,7 +49,7 @@ void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
   } else if (answer.b(0) == 0x6F && answer.b(3) == 1 && answer.Length() > 4) {
     context.Display().ioValue = std::to_string(answer.b(4));
   }
-  context.CommandState() = Command::ActuatorAnswered;
+  context.ActuatorAnswered();
 }
 
 void ReadRowBlocks(DecoderContext& context, const Answer& answer, std::span<const RowBlock> blocks) {

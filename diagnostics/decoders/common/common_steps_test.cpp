@@ -60,14 +60,20 @@ TEST(Identification, CanAnswer62TakesItsTextAfterTheIdentifier) {
 TEST(ActuatorReply, ShowsTheStateAndEndsTheCommand) {
   DecoderHarness harness;
   harness.commandState = Command::ActuatorOn;
-  ShowActuatorReply(harness.context, PayloadBuilder({0x70, 0x09, 0x01, 0x2A}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowActuatorReply(context, PayloadBuilder({0x70, 0x09, 0x01, 0x2A}).Build());
+  });
   EXPECT_EQ(harness.display.ioValue, "42");
   EXPECT_EQ(harness.commandState, Command::ActuatorAnswered);
   harness.commandState = Command::ActuatorOn;
-  ShowActuatorReply(harness.context, PayloadBuilder({0x70, 0x09, 0x00, 0x07}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowActuatorReply(context, PayloadBuilder({0x70, 0x09, 0x00, 0x07}).Build());
+  });
   EXPECT_EQ(harness.display.ioValue, "42");
   EXPECT_EQ(harness.commandState, Command::ActuatorAnswered);
-  ShowActuatorReply(harness.context, PayloadBuilder({0x6F, 0x00, 0x09, 0x01, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowActuatorReply(context, PayloadBuilder({0x6F, 0x00, 0x09, 0x01, 0x00}).Build());
+  });
   EXPECT_EQ(harness.display.ioValue, "0");
 }
 
@@ -83,7 +89,7 @@ TEST(ActuatorReply, ReplyWithoutItsStateByteShowsNoState) {
     DecoderHarness harness;
     harness.display.ioValue = "7";
     harness.commandState = Command::ActuatorOn;
-    ShowActuatorReply(harness.context, c.reply.Build());
+    harness.Run([&](DecoderContext& context) { ShowActuatorReply(context, c.reply.Build()); });
     EXPECT_EQ(harness.display.ioValue, "7") << c.name;
     EXPECT_EQ(harness.commandState, Command::ActuatorAnswered) << c.name;
   }

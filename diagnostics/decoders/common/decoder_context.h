@@ -3,44 +3,56 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "diagnostics/engine/param_table.h"
+#include "diagnostics/engine/session.h"
 
 namespace kovir {
 
 struct UserEcuDefinition;
 
-// What decoders show in the window besides the parameter table: the trouble-code lists, the
-// identification texts, the actuator value, the configuration values. The window shows it;
-// only decoders write it.
+// What decoders show besides the parameter table: the trouble-code lists, the identification
+// texts, the actuator value, the configuration values and the status of a configuration write.
+// Decoders write it (a list of codes is built in stagingCodes before it is shown); the window
+// shows it. The program takes the configuration values once (configValuesReady) and clears the
+// status when its time is up.
 struct DecoderDisplay {
-  std::vector<std::string> shownCodes;    // Memo1: the trouble-code list the user sees
-  std::vector<std::string> stagingCodes;  // Memo3: where a new list is built
-  std::array<std::string, 8> identification{};  // Label61B .. Label68B
-  std::string ioValue;                    // IO_Value
+  std::vector<std::string> shownCodes;    // the trouble-code list the user sees
+  std::vector<std::string> stagingCodes;  // where a new list is built
+  std::array<std::string, 8> identification{};  // the identification texts, one per line
+  std::string ioValue;                    // the state an actuator replied with
   std::array<double, 101> configValues{};
   std::uint8_t configValuesReady = 0;
-  // The wheel-size dialogue of the ABS unit: the chosen option, the value box and its label.
-  std::string configurationOption;  // ComboBox3 (read)
-  std::string valueText;            // Edit1
-  std::string valueLabel;           // Label34
-  bool valueTimerEnabled = false;   // Timer12
-  // Messages for the user (a confirmed reset, say), in the order the decoders gave them. The
-  // window shows each in a message box once the decoder has returned, and empties the list; a
-  // decoder never shows anything itself.
+  std::string valueLabel;  // the status of a configuration write ("Значение установлено")
+};
+
+// What a decoder wants done beyond writing its rows and texts: the engine and the program do it
+// once the decoder has returned.
+struct DecoderResult {
+  // The pending command once the answer is handled (Command::None: the answer finished it;
+  // Command::ActuatorAnswered: an actuator replied); nothing when it stands.
+  std::optional<std::uint8_t> command;
+  // A configuration value read from the ECU, for the value box the user edits.
+  std::optional<std::string> valueText;
+  // Messages for the user (a confirmed reset, say), in order: the session's next request waits
+  // until the user has closed each one's box.
   std::vector<std::string> userMessages;
+  // The status of a configuration write was set: its refresh clears it some seconds later.
+  bool refreshValueStatus = false;
 };
 
 // Exactly what a decoder may touch: parameter values and received flags, the trouble-code text
-// table (read), the display, and the pending command.
+// table (read), the display, and what the answer is decoded under (the pending command and the
+// configuration option chosen, both read). Whatever else a decoder wants done it records in the
+// result, which the dispatch of the answer hands back.
 class DecoderContext {
  public:
-  DecoderContext(ParamTable& params, const DtcTextTable& dtcTexts, DecoderDisplay& display,
-                 std::uint8_t& commandState)
-      : params_(params), dtcTexts_(dtcTexts), display_(display), commandState_(commandState) {}
+  DecoderContext(ParamTable& params, const DtcTextTable& dtcTexts, DecoderDisplay& display)
+      : params_(params), dtcTexts_(dtcTexts), display_(display) {}
 
   // Writes row values and received flags, as SetValue and SetReceived do, for code that writes
   // many rows in one go (the row tables): taken once, it keeps the table at hand instead of
@@ -83,10 +95,31 @@ class DecoderContext {
 
   const DtcTextTable& DtcTexts() const { return dtcTexts_; }
   DecoderDisplay& Display() { return display_; }
-  std::uint8_t& CommandState() { return commandState_; }
 
-  // Hands a message to the window (see DecoderDisplay::userMessages).
-  void ShowUserMessage(std::string text) { display_.userMessages.push_back(std::move(text)); }
+  // What the next answer is decoded under: the session's pending command and the configuration
+  // option the user has chosen. Starts a fresh result.
+  void BeginAnswer(std::uint8_t pendingCommand, std::string configurationOption = {}) {
+    pendingCommand_ = pendingCommand;
+    configurationOption_ = std::move(configurationOption);
+    result_ = DecoderResult{};
+  }
+  // The pending command as this answer leaves it so far.
+  std::uint8_t PendingCommand() const { return result_.command.value_or(pendingCommand_); }
+  const std::string& ConfigurationOption() const { return configurationOption_; }
+
+  // The answer finished the pending command.
+  void FinishCommand() { result_.command = Command::None; }
+  // An actuator replied to the pending command.
+  void ActuatorAnswered() { result_.command = Command::ActuatorAnswered; }
+  // A configuration value read, for the value box.
+  void ShowValueText(std::string text) { result_.valueText = std::move(text); }
+  // A message for the user (see DecoderResult::userMessages).
+  void ShowUserMessage(std::string text) { result_.userMessages.push_back(std::move(text)); }
+  // The status of a configuration write was set (see DecoderResult::refreshValueStatus).
+  void RefreshValueStatus() { result_.refreshValueStatus = true; }
+  const DecoderResult& Result() const { return result_; }
+  // The result of the answer, handed back by its dispatch; the next one starts empty.
+  DecoderResult TakeResult() { return std::exchange(result_, DecoderResult{}); }
   // The decimal separator of the user's regional settings, for the value texts a decoder
   // writes (FormatGeneral(value, context.DecimalSeparator())). The window sets it; '.' else.
   char DecimalSeparator() const { return decimalSeparator_; }
@@ -104,7 +137,9 @@ class DecoderContext {
   ParamTable& params_;
   const DtcTextTable& dtcTexts_;
   DecoderDisplay& display_;
-  std::uint8_t& commandState_;
+  std::uint8_t pendingCommand_ = Command::None;
+  std::string configurationOption_;
+  DecoderResult result_;
   std::bitset<ParamTableSize>* written_ = nullptr;
   char decimalSeparator_ = '.';
   const UserEcuDefinition* userEcu_ = nullptr;

@@ -13,9 +13,11 @@ using testing::DecoderHarness;
 // A decoder hands its message over and returns; the window shows it.
 TEST(DecoderContextTest, UserMessagesAreQueuedForTheWindowInOrder) {
   DecoderHarness harness;
-  harness.context.ShowUserMessage("Команда сброс: выполнена");
-  harness.context.ShowUserMessage("again");
-  EXPECT_EQ(harness.display.userMessages,
+  harness.Run([](DecoderContext& context) {
+    context.ShowUserMessage("Команда сброс: выполнена");
+    context.ShowUserMessage("again");
+  });
+  EXPECT_EQ(harness.userMessages,
             (std::vector<std::string>{"Команда сброс: выполнена", "again"}));
 }
 

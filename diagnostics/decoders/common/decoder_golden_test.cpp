@@ -224,18 +224,16 @@ class GoldenRun {
   // The output of one answer; empty when it changes nothing.
   std::string Decode(const GoldenAnswer& golden) {
     DecoderDisplay display;
-    std::uint8_t commandState = 0;
     std::bitset<ParamTableSize> written;
-    DecoderContext context(params_, TroubleCodeTexts, display, commandState);
+    DecoderContext context(params_, TroubleCodeTexts, display);
     context.TrackWrites(&written);
     const Answer answer(golden.bytes, static_cast<std::uint8_t>(golden.length));
-    DispatchEcuAnswer(ecuType_, context, answer);
+    const DecoderResult result = DispatchEcuAnswer(ecuType_, context, answer);
     const bool displayChanged = !display.shownCodes.empty() || !display.stagingCodes.empty() ||
-                                !display.userMessages.empty() || !display.ioValue.empty() ||
-                                !display.valueText.empty() || !display.valueLabel.empty() ||
-                                !display.configurationOption.empty() ||
-                                display.configValuesReady != 0 || display.valueTimerEnabled ||
-                                commandState != 0 ||
+                                !result.userMessages.empty() || !display.ioValue.empty() ||
+                                result.valueText.has_value() || !display.valueLabel.empty() ||
+                                display.configValuesReady != 0 || result.refreshValueStatus ||
+                                result.command.value_or(0) != 0 ||
                                 display.identification != DecoderDisplay{}.identification ||
                                 display.configValues != DecoderDisplay{}.configValues;
     if (written.none() && !displayChanged) {
@@ -244,7 +242,7 @@ class GoldenRun {
       for (const TRecord& row : params_) flagged = flagged || row.received;
       if (!flagged) return {};
     }
-    const std::string output = Output(written, display, commandState);
+    const std::string output = Output(written, display, result);
     // The next answer starts from a table as new.
     for (TRecord& row : params_) {
       row.value = 0;
@@ -254,10 +252,10 @@ class GoldenRun {
   }
 
   std::string Output(const std::bitset<ParamTableSize>& written, const DecoderDisplay& display,
-                     std::uint8_t commandState) const {
+                     const DecoderResult& result) const {
     const ParamTable& params = params_;
     std::ostringstream out;
-    PrintDecoderOutput(out, params, written, display, commandState);
+    PrintDecoderOutput(out, params, written, display, result);
     // What the decode tool does not print: rows flagged without a value, the staging list, the
     // configuration values and the value box.
     for (std::size_t row = 0; row < ParamTableSize; ++row) {
@@ -270,10 +268,11 @@ class GoldenRun {
       }
     }
     if (display.configValuesReady != 0) out << "configReady: " << int(display.configValuesReady) << "\n";
-    if (!display.configurationOption.empty()) out << "option: " << display.configurationOption << "\n";
-    if (!display.valueText.empty()) out << "edit1: " << display.valueText << "\n";
+    if (result.valueText && !result.valueText->empty()) {
+      out << "edit1: " << *result.valueText << "\n";
+    }
     if (!display.valueLabel.empty()) out << "label34: " << display.valueLabel << "\n";
-    if (display.valueTimerEnabled) out << "timer12: on\n";
+    if (result.refreshValueStatus) out << "timer12: on\n";
     return out.str();
   }
 

@@ -68,7 +68,10 @@ std::span<const RegisteredDecoder> RegisteredDecoders();
 // The decoder of an ECU type; nullptr for a type no registry row names.
 const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType);
 
-// Hands one complete answer to the decoder of the ECU type; nothing for a type without one.
-void DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context, const Answer& answer);
+// Hands one complete answer to the decoder of the ECU type (nothing for a type without one),
+// under what the context's BeginAnswer set, and returns what the decoder wants done beyond its
+// rows and texts.
+DecoderResult DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context,
+                                const Answer& answer);
 
 }  // namespace kovir

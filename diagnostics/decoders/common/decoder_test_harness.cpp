@@ -32,7 +32,15 @@ DecoderHarness::~DecoderHarness() { SpareTables().emplace_back(&params); }
 
 void DecoderHarness::Decode(std::int32_t ecuType, const Answer& answer) {
   written.reset();
-  DispatchEcuAnswer(ecuType, context, answer);
+  context.BeginAnswer(commandState, configurationOption);
+  Apply(DispatchEcuAnswer(ecuType, context, answer));
+}
+
+void DecoderHarness::Apply(const DecoderResult& result) {
+  if (result.command) commandState = *result.command;
+  if (result.valueText) valueText = *result.valueText;
+  valueStatusRefreshed = valueStatusRefreshed || result.refreshValueStatus;
+  userMessages.insert(userMessages.end(), result.userMessages.begin(), result.userMessages.end());
 }
 
 std::set<std::size_t> DecoderHarness::WrittenRows() const {

@@ -73,7 +73,16 @@ class DecoderHarness {
   DecoderHarness(const DecoderHarness&) = delete;
   DecoderHarness& operator=(const DecoderHarness&) = delete;
 
+  // Decodes one answer under the pending command and the configuration option below, and
+  // applies its result as the engine and the program do.
   void Decode(std::int32_t ecuType, const Answer& answer);
+  // One decoder step called on its own, under the same rules as Decode.
+  template <typename Step>
+  void Run(Step step) {
+    context.BeginAnswer(commandState, configurationOption);
+    step(context);
+    Apply(context.TakeResult());
+  }
 
   float Row(std::size_t row) const { return params[row].value; }
   bool Received(std::size_t row) const { return params[row].received; }
@@ -89,11 +98,19 @@ class DecoderHarness {
   ParamTable& params;
   DtcTextTable dtcTexts;
   DecoderDisplay display;
-  std::uint8_t commandState = 0;
   std::bitset<ParamTableSize> written;
-  DecoderContext context{params, dtcTexts, display, commandState};
+  DecoderContext context{params, dtcTexts, display};
+  // What the engine and the program keep, as the results of the answers leave it: the pending
+  // command, the configuration option chosen (read by the decoders), the value box, whether the
+  // refresh of a write's status was asked for (it stays asked), and the messages shown in order.
+  std::uint8_t commandState = 0;
+  std::string configurationOption;
+  std::string valueText;
+  bool valueStatusRefreshed = false;
+  std::vector<std::string> userMessages;
 
  private:
+  void Apply(const DecoderResult& result);
   static ParamTable& TakeTable();
 };
 

@@ -192,7 +192,7 @@ void StoreBodyCanOption(DecoderContext& context, const Answer& answer) {
   DecoderDisplay& display = context.Display();
   display.configValues[static_cast<std::size_t>(entry)] = (answer.b(2) >> bit) & 1;
   display.configValuesReady = 1;
-  context.CommandState() = 0;
+  context.FinishCommand();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -503,7 +503,7 @@ void StoreClusterOption(DecoderContext& context, const Answer& answer) {
     DecoderDisplay& display = context.Display();
     display.configValues[o.entry] = answer.b(3) & o.mask;
     display.configValuesReady = 1;
-    context.CommandState() = 0;
+    context.FinishCommand();
     return;
   }
 }
@@ -656,13 +656,13 @@ void ReadBodyCanOption(DecoderContext& context, const Answer& answer,
 void ConfirmConfigurationWrite(DecoderContext& context, const Answer& answer,
                                std::span<const RowBlock>) {
   if (answer.Length() >= 2 && (answer.b(1) == 0x2F || answer.b(1) == 0x58)) {
-    context.CommandState() = 0;
+    context.FinishCommand();
   }
 }
 
 // A write or a reset confirmed; nothing is shown.
 void EndCommand(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
-  context.CommandState() = 0;
+  context.FinishCommand();
 }
 
 // Answer 62 of the first CAN cluster: its blocks and its option.

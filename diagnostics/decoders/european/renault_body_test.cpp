@@ -1422,8 +1422,11 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
 
   answer({0x7B, 0x2F});
   DecoderHarness harness;
-  DecoderContext context(harness.params, harness.dtcTexts, harness.display, session.CommandState);
-  DispatchEcuAnswer(1641, context, Answer(session.Payload, session.PayloadLength));
+  DecoderContext context(harness.params, harness.dtcTexts, harness.display);
+  context.BeginAnswer(session.CommandState);
+  const DecoderResult result =
+      DispatchEcuAnswer(1641, context, Answer(session.Payload, session.PayloadLength));
+  if (result.command) session.CommandState = *result.command;  // as the engine does
   EXPECT_EQ(session.CommandState, Command::None);
   EXPECT_NE(ChooseNextRequest(view, session, ecu, 0).currentRequest, "3B2F80");
 }
@@ -1490,7 +1493,7 @@ TEST(RenaultClusterCanV1, WritesAndResetsAreConfirmedSilently) {
       harness.Decode(type, PayloadBuilder({service}).Build());
       EXPECT_EQ(harness.commandState, 0);
       EXPECT_TRUE(harness.WrittenRows().empty());
-      EXPECT_TRUE(harness.display.userMessages.empty());
+      EXPECT_TRUE(harness.userMessages.empty());
       EXPECT_EQ(harness.display.configValuesReady, 0);
     }
   }
@@ -1501,7 +1504,7 @@ TEST(RenaultClusterCanV2, ResetIsConfirmedSilently) {
   harness.commandState = 28;
   harness.Decode(1681, PayloadBuilder({0x51, 0x01}).Build());
   EXPECT_EQ(harness.commandState, 0);
-  EXPECT_TRUE(harness.display.userMessages.empty());
+  EXPECT_TRUE(harness.userMessages.empty());
   EXPECT_TRUE(harness.WrittenRows().empty());
 }
 
@@ -1511,7 +1514,7 @@ TEST(LadaClusterCanV2, ResetIsConfirmedWithOneMessage) {
     harness.commandState = 28;
     harness.Decode(type, PayloadBuilder({0x51, 0x01}).Build());
     EXPECT_EQ(harness.commandState, 0);
-    EXPECT_EQ(harness.display.userMessages,
+    EXPECT_EQ(harness.userMessages,
               (std::vector<std::string>{"Команда сброс: выполнена"}));
     EXPECT_TRUE(harness.WrittenRows().empty());
   }
@@ -1524,7 +1527,7 @@ TEST(RenaultClusterCanV4, ConfirmationsAreNotItsAnswers) {
     harness.Decode(1684, PayloadBuilder({service, 0x01}).Build());
   }
   EXPECT_EQ(harness.commandState, 27);
-  EXPECT_TRUE(harness.display.userMessages.empty());
+  EXPECT_TRUE(harness.userMessages.empty());
 }
 
 // ---------------------------------------------------------------------------------------------

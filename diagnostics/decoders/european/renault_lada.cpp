@@ -50,7 +50,7 @@ const std::vector<RowBlock>& LadaClusterCanV2Blocks() {
 
 // The user learns that the reset was carried out; the next request waits for the box.
 void ConfirmReset(DecoderContext& context, const Answer&, std::span<const RowBlock>) {
-  context.CommandState() = 0;
+  context.FinishCommand();
   context.ShowUserMessage("Команда сброс: выполнена");
 }
 

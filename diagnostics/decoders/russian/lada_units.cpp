@@ -405,13 +405,13 @@ void StoreBodyConfiguration(DecoderContext& context, const Answer& answer) {
   display.configValues[0] = (answer.b(2) & 0x08) != 0 ? 1 : 0;
   display.configValues[1] = (answer.b(2) & 0x10) != 0 ? 1 : 0;
   display.configValuesReady = 1;
-  context.CommandState() = Command::None;
+  context.FinishCommand();
 }
 
 // Answer 71 of the body control module: every one ends the pending command; routine results
 // (71 03) carry the configuration entry that the routine's low identifier byte b[3] chooses.
 void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
-  context.CommandState() = Command::None;
+  context.FinishCommand();
   // Routine results carry the routine identifier and at least one byte of value.
   if (Carried(answer, 1) != 0x03 || answer.Length() < 5) return;
   enum class Kind { Bit, Tens, Hundredths };
@@ -632,28 +632,27 @@ constexpr std::uint8_t ResponsePending = 0x78;
 
 // 61 01 brings the wheel size into the value box while a read of that option is pending.
 void ShowWheelSize(DecoderContext& context, const Answer& answer) {
-  auto& display = context.Display();
-  if (display.configurationOption != WheelSizeOption ||
-      context.CommandState() != Command::ConfigurationRead || answer.Length() < 3) {
+  if (context.ConfigurationOption() != WheelSizeOption ||
+      context.PendingCommand() != Command::ConfigurationRead || answer.Length() < 3) {
     return;
   }
-  display.valueText = FormatGeneral(answer.b(2) * 200 / 254.0L + 1700, context.DecimalSeparator());
-  context.CommandState() = Command::None;
+  context.ShowValueText(
+      FormatGeneral(answer.b(2) * 200 / 254.0L + 1700, context.DecimalSeparator()));
+  context.FinishCommand();
 }
 
 // The end of a wheel-size write: confirmed by 7B 01, or refused by 7F 3B (other than "response
 // pending"), which ends the write too instead of leaving it to be sent again and again.
 void ShowWheelSizeWritten(DecoderContext& context, const char* text) {
-  auto& display = context.Display();
-  context.CommandState() = Command::None;
-  display.valueLabel = text;
-  display.valueTimerEnabled = true;
+  context.FinishCommand();
+  context.Display().valueLabel = text;
+  context.RefreshValueStatus();
 }
 
-bool IsRefusedWheelSizeWrite(DecoderContext& context, const Answer& answer) {
+bool IsRefusedWheelSizeWrite(const DecoderContext& context, const Answer& answer) {
   return answer.Length() >= 3 && answer.b(1) == 0x3B && answer.b(2) != ResponsePending &&
-         context.CommandState() == Command::ConfigurationWrite &&
-         context.Display().configurationOption == WheelSizeOption;
+         context.PendingCommand() == Command::ConfigurationWrite &&
+         context.ConfigurationOption() == WheelSizeOption;
 }
 
 // ---------------------------------------------------------------------------------------------

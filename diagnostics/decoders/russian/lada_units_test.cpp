@@ -925,8 +925,8 @@ TEST(LadaUnits, BcmOtherRoutineAnswersOnlyEndTheCommand) {
 class WheelSize : public ::testing::Test {
  protected:
   WheelSize() {
-    harness.display.configurationOption = "Размер колес";
-    harness.display.valueText = "1750";
+    harness.configurationOption = "Размер колес";
+    harness.valueText = "1750";
   }
   DecoderHarness harness;
 };
@@ -942,7 +942,7 @@ TEST_F(WheelSize, ReadShowsTheSizeAndEndsTheRead) {
     harness.commandState = Command::ConfigurationRead;
     harness.context.SetDecimalSeparator(c.separator);
     harness.Decode(161, PayloadBuilder({0x61, 0x01, c.raw}).Build());
-    EXPECT_EQ(harness.display.valueText, c.text);
+    EXPECT_EQ(harness.valueText, c.text);
     EXPECT_EQ(harness.commandState, Command::None);
     EXPECT_TRUE(harness.WrittenRows().empty());
   }
@@ -950,11 +950,11 @@ TEST_F(WheelSize, ReadShowsTheSizeAndEndsTheRead) {
 
 TEST_F(WheelSize, ReadAnswerOutsideAReadChangesNothing) {
   harness.Decode(161, PayloadBuilder({0x61, 0x01, 127}).Build());
-  EXPECT_EQ(harness.display.valueText, "1750");
-  harness.display.configurationOption = "Другое";
+  EXPECT_EQ(harness.valueText, "1750");
+  harness.configurationOption = "Другое";
   harness.commandState = Command::ConfigurationRead;
   harness.Decode(161, PayloadBuilder({0x61, 0x01, 127}).Build());
-  EXPECT_EQ(harness.display.valueText, "1750");
+  EXPECT_EQ(harness.valueText, "1750");
   EXPECT_EQ(harness.commandState, Command::ConfigurationRead);
   EXPECT_TRUE(harness.ReceivedRows().empty());
 }
@@ -967,25 +967,25 @@ TEST_F(WheelSize, ConfirmedWrite) {
   harness.Decode(161, PayloadBuilder({0x7B, 0x01}).Build());
   EXPECT_EQ(harness.commandState, Command::None);
   EXPECT_EQ(harness.display.valueLabel, "Значение установлено");
-  EXPECT_TRUE(harness.display.valueTimerEnabled);
+  EXPECT_TRUE(harness.valueStatusRefreshed);
 }
 
 TEST_F(WheelSize, RefusedWriteEndsTheWrite) {
   harness.commandState = Command::ConfigurationWrite;
   harness.Decode(161, PayloadBuilder({0x7F, 0x3B, 0x78}).Build());
   EXPECT_EQ(harness.commandState, Command::ConfigurationWrite) << "response pending";
-  EXPECT_FALSE(harness.display.valueTimerEnabled);
+  EXPECT_FALSE(harness.valueStatusRefreshed);
   harness.Decode(161, PayloadBuilder({0x7F, 0x21, 0x22}).Build());
   EXPECT_EQ(harness.commandState, Command::ConfigurationWrite) << "not the write";
   harness.Decode(161, PayloadBuilder({0x7F, 0x3B, 0x22}).Build());
   EXPECT_EQ(harness.commandState, Command::None);
   EXPECT_EQ(harness.display.valueLabel, "Значение не установлено");
-  EXPECT_TRUE(harness.display.valueTimerEnabled);
-  EXPECT_EQ(harness.display.valueText, "1750");
+  EXPECT_TRUE(harness.valueStatusRefreshed);
+  EXPECT_EQ(harness.valueText, "1750");
   EXPECT_TRUE(harness.WrittenRows().empty());
 
   DecoderHarness reading;
-  reading.display.configurationOption = "Размер колес";
+  reading.configurationOption = "Размер колес";
   reading.commandState = Command::ConfigurationRead;
   reading.Decode(161, PayloadBuilder({0x7F, 0x3B, 0x22}).Build());
   EXPECT_EQ(reading.commandState, Command::ConfigurationRead) << "only a pending write ends";
@@ -1052,7 +1052,7 @@ TEST(LadaUnits, NothingComesFromPastTheAnswer) {
                                              : run == 0 ? 0 : 0xFF);
             }
             answer.Length(length);
-            runs[run].display.configurationOption = "Размер колес";
+            runs[run].configurationOption = "Размер колес";
             runs[run].commandState = command;
             runs[run].Decode(type, answer.Build());
           }
@@ -1066,7 +1066,7 @@ TEST(LadaUnits, NothingComesFromPastTheAnswer) {
           ASSERT_EQ(runs[0].display.identification, runs[1].display.identification) << name;
           ASSERT_EQ(runs[0].display.configValues, runs[1].display.configValues) << name;
           ASSERT_EQ(runs[0].display.configValuesReady, runs[1].display.configValuesReady) << name;
-          ASSERT_EQ(runs[0].display.valueText, runs[1].display.valueText) << name;
+          ASSERT_EQ(runs[0].valueText, runs[1].valueText) << name;
           ASSERT_EQ(runs[0].display.valueLabel, runs[1].display.valueLabel) << name;
           ASSERT_EQ(runs[0].commandState, runs[1].commandState) << name;
         }

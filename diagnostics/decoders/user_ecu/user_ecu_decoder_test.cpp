@@ -51,8 +51,7 @@ class UserEcuDecoderTest : public ::testing::Test {
   ParamTable params;
   DtcTextTable texts;
   DecoderDisplay display;
-  std::uint8_t commandState = 0;
-  DecoderContext context{params, texts, display, commandState};
+  DecoderContext context{params, texts, display};
 };
 
 TEST_F(UserEcuDecoderTest, FormulaRows) {
@@ -171,12 +170,15 @@ class UserEcuSessionTest : public testing::EngineTest {
     selected.userEcuParams[1].request = "21 02";
     selected.userEcuParams[2].request = "21 03";
     selected.dtcTexts = {"0102 first", "0102 second", "0304 other"};
-    Engine().SetDispatch([this](std::int32_t type, Session& session) {
+    Engine().SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
+                                std::uint8_t pendingCommand) {
       dispatchedTypes.push_back(type);
-      DecoderContext context(selected.params, selected.dtcTexts, display, session.CommandState);
+      DecoderContext context(selected.params, selected.dtcTexts, display);
+      context.BeginAnswer(pendingCommand);
       const UserEcuDefinition userEcu = UserEcuOf(selected);
       context.SetUserEcu(&userEcu);
-      DispatchEcuAnswer(type, context, kovir::Answer(session.Payload, session.PayloadLength));
+      DecoderResult result = DispatchEcuAnswer(type, context, kovir::Answer(payload, length));
+      return AnswerOutcome{result.command, std::move(result.userMessages)};
     });
   }
   static Bytes Frame(const Bytes& data) { return BuildKLineFrame(data, 0xF1, 0x33, false); }

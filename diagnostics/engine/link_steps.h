@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/link.h"
+
+namespace kovir {
+
+// The steps every link takes alike, written once and led by the link's capabilities: the send
+// after an answer and the repeat after silence. A link supplies its framing, its start request
+// and its own part of a repeat.
+class LinkSteps : public Link {
+ public:
+  // Every request after an answer, and every repeat, goes out this long after the event that
+  // chose it.
+  static constexpr std::uint32_t SendWaitMs = 200;
+
+  // The answer time-out while the session runs: a set-up step the link has pending is sent
+  // again; else the attempt is counted, "81" stands for the first row's request, and the
+  // pending request or the ECU's start request goes out after the send wait, unlogged unless
+  // the link logs it (RepeatChosen).
+  void RepeatAfterSilence() final;
+
+ protected:
+  explicit LinkSteps(LinkHost& host) : host_(host) {}
+
+  // The request in the adapter's framing: the K-line frame with its checksum, the PLN command
+  // with its sum and CR, the ELM327's text and CR.
+  virtual std::vector<std::uint8_t> Frame(const std::string& request) = 0;
+  virtual ReceiveBuffer& Receiving() = 0;
+  // The command of a set-up step still pending (the ELM327's chain); none in the request phase.
+  virtual std::optional<std::string> PendingSetUpCommand() { return std::nullopt; }
+  // The first row's request in the form the link sends ("81" is no request to repeat).
+  virtual std::string FirstRowRequest() const;
+  // The ECU's start request, sent by the attempts that do not repeat the pending request.
+  virtual std::string StartRequest() const = 0;
+  // The link's own part of a repeat: the command chosen, and whether it is the pending request.
+  virtual void RepeatChosen(const std::string& /*command*/, bool /*pending*/) {}
+
+  // The send step after an answer: after the send wait `request` is logged, written in the
+  // link's framing, the receive starts afresh, and the answer time-out and the watchdog run.
+  void SendLater(std::string request);
+
+  LinkHost& host_;
+};
+
+}  // namespace kovir
