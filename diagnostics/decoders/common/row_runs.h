@@ -104,6 +104,11 @@ inline std::vector<RowFormula>& AddBlock(std::vector<RowBlock>& list, std::uint8
   return list.back().rows;
 }
 
+// Answer 61 of one local identifier, no row flagged.
+inline RowBlock Local(std::uint8_t identifier, std::vector<RowFormula> rows) {
+  return RowBlock{0x61, identifier, std::move(rows)};
+}
+
 // Answer 62 of one data identifier, no row flagged.
 inline RowBlock Did(std::uint16_t identifier, std::vector<RowFormula> rows) {
   return RowBlock{0x62, identifier, std::move(rows)};
