@@ -25,8 +25,7 @@ namespace {
 // The EMS3132 (first version): answers 61 A9, 61 AA and 61 AB, rows 0-33.
 const std::vector<RowBlock>& Ems3132Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock a9{0x61, 0xA9, {}};
-    auto& r9 = a9.rows;
+    std::vector<RowFormula> r9;
     // The temperature falls as the byte rises: (255 - b13) * 3.7 + 103.
     AddRun(r9, 0, {B(13).Minus(255).Times(-1).Scale(3.7L).Add(103), B(5).Scale(3.7L).Add(103)});
     // (b4 * 32 / 100 + 80) / 100, as one exact integer over 10000.
@@ -47,8 +46,7 @@ const std::vector<RowBlock>& Ems3132Blocks() {
                    W(30),
                    W(26)});
 
-    RowBlock aa{0x61, 0xAA, {}};
-    auto& ra = aa.rows;
+    std::vector<RowFormula> ra;
     AddRun(ra, 18, {W(7).Times(2).Over(500),
                     W(12).Over(10),
                     B(9).Scale(0.375L).Add(-23.625L),
@@ -59,11 +57,14 @@ const std::vector<RowBlock>& Ems3132Blocks() {
                     W(10),
                     B(14)});
 
-    RowBlock ab{0x61, 0xAB, {}};
-    AddRun(ab.rows, 27,
+    std::vector<RowFormula> ab;
+    AddRun(ab, 27,
            {W(4), B(6), B(7).Times(196).Over(5), B(8).Times(196).Over(5), B(9).Times(16), B(10),
             B(11)});
-    return std::vector<RowBlock>{a9, aa, ab};
+    return std::vector<RowBlock>{
+        Local(0xA9, std::move(r9)),
+        Local(0xAA, std::move(ra)),
+        Local(0xAB, std::move(ab))};
   }();
   return blocks;
 }
@@ -72,11 +73,11 @@ const std::vector<RowBlock>& Ems3132Blocks() {
 const std::vector<RowBlock>& Ems3134Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list = Ems3132Blocks();
-    RowBlock ab{0x61, 0xAB, {}};
-    AddRun(ab.rows, 34,
+    std::vector<RowFormula> ab;
+    AddRun(ab, 34,
            {B(16).Times(4), B(17).Times(4), B(19).Times(39).Over(10), B(20).Times(39).Over(10),
             B(18).Times(47).Over(10), B(21).Times(39).Over(10)});
-    list.push_back(ab);
+    list.push_back(Local(0xAB, std::move(ab)));
     return list;
   }();
   return blocks;
