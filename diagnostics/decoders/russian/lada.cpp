@@ -488,20 +488,23 @@ constexpr std::array<RowFormula, 9> Me1797CanLayout02 = {
 
 RowBlock Me1797CanBlock(std::uint8_t identifier, std::span<const RowFormula> layout,
                         int firstRow) {
-  RowBlock block = LowByteBlock(identifier, firstRow,
-                                firstRow + static_cast<int>(layout.size()) - 1);
+  // The layout is shared, not copied: the block places it at firstRow and flags all of it.
+  RowBlock block = LowByteBlock(identifier, {});
   block.shared = layout;
   block.rowBase = static_cast<std::int16_t>(firstRow);
+  block.receivedFirst = static_cast<std::int16_t>(firstRow);
+  block.receivedLast = static_cast<std::int16_t>(firstRow + static_cast<int>(layout.size()) - 1);
   return block;
 }
 
 const std::vector<RowBlock>& M74CanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 64);
-    AddMe1797CanValueRows(block01.rows);
-    AddMe1797FlagRows(block01.rows, 32, 1);
-    AddMe1797LastFlagRows(block01.rows, 50, 1);
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 65),
+    std::vector<RowFormula> r;
+    AddMe1797CanValueRows(r);
+    AddMe1797FlagRows(r, 32, 1);
+    AddMe1797LastFlagRows(r, 50, 1);
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 65),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 78)};
   }();
   return blocks;
@@ -509,13 +512,13 @@ const std::vector<RowBlock>& M74CanBlocks() {
 
 const std::vector<RowBlock>& Me1797CanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 63);
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797CanValueRows(r);
     AddMe1797FlagRows(r, 32, 1);
     AddRun(r, 50, {Flags(55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});  // 0x02 is not used
     AddRun(r, 57, {Flags(56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 64),
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 64),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 77)};
   }();
   return blocks;
@@ -523,8 +526,7 @@ const std::vector<RowBlock>& Me1797CanBlocks() {
 
 const std::vector<RowBlock>& M74MapCanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 73);
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797CanValueRows(r);
     // The product is formed exactly: it leaves the 32-bit range above W(19) = 17694.
     ReplaceRow(r, Row(9, W(19).Times(121361).Over(65535)));
@@ -534,7 +536,8 @@ const std::vector<RowBlock>& M74MapCanBlocks() {
     AddRun(r, 67, {Flags(60, {0x02}),
                    Flags(60, {0x01, 0x04, 0x08, 0x10}),
                    Flags(61, {0x02, 0x01})});
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 74),
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 74),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 87)};
   }();
   return blocks;

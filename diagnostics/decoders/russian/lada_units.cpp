@@ -123,8 +123,7 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
 
 const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block = LowByteBlock(0x01, 0, 12);
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(3).Over(2).Sub(40),
                   B(4).Over(2).Sub(40),
                   B(5).Over(2).Sub(40),
@@ -138,7 +137,7 @@ const std::vector<RowBlock>& VisteonClimateBlocks() {
                   B(15),
                   Flag(9, 0x01),
                   Flag(16, 0x01)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -343,8 +342,7 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
 
 const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block = LowByteBlock(0x01, 0, 44);
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {AllFlagsLowestFirst(6),
                   AllFlagsLowestFirst(7),
                   AllFlagsLowestFirst(8),
@@ -355,7 +353,7 @@ const std::vector<RowBlock>& BcmBlocks() {
                   B(9),
                   B(10),
                   B(11)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
 }
