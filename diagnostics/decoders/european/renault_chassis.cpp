@@ -349,27 +349,19 @@ const std::vector<AwdSharedIdentifier>& AwdSharedLayout() {
 // writes.
 RowBlock AwdBlock(std::int32_t identifier, const std::vector<int>& rows,
                   const std::vector<RowFormula>& values, bool flagged) {
-  RowBlock block{0x62, identifier, {}};
+  std::vector<RowFormula> placed;
   for (std::size_t i = 0; i < values.size() && i < rows.size(); ++i) {
-    block.rows.push_back(Row(rows[i], values[i]));
+    placed.push_back(Row(rows[i], values[i]));
   }
-  if (flagged && !rows.empty()) {
-    block.receivedFirst = static_cast<std::int16_t>(*std::min_element(rows.begin(), rows.end()));
-    block.receivedLast = static_cast<std::int16_t>(*std::max_element(rows.begin(), rows.end()));
-  }
-  return block;
+  const auto id = static_cast<std::uint16_t>(identifier);
+  return flagged ? Flagged(0x62, id, std::move(placed)) : Did(id, std::move(placed));
 }
 
 // Rows first.. := the formulas, for one identifier.
 RowBlock AwdRun(std::int32_t identifier, int first, std::initializer_list<RunItems> run,
                 bool flagged) {
-  RowBlock block{0x62, identifier, {}};
-  AddRun(block.rows, first, run);
-  if (flagged) {
-    block.receivedFirst = static_cast<std::int16_t>(first);
-    block.receivedLast = static_cast<std::int16_t>(first + block.rows.size() - 1);
-  }
-  return block;
+  const auto id = static_cast<std::uint16_t>(identifier);
+  return flagged ? Flagged(0x62, id, Run(first, run)) : Did(id, Run(first, run));
 }
 
 // 0x302D: nineteen bits in both versions; v.1 adds six more of b6.
@@ -598,13 +590,9 @@ std::vector<RowBlock> AbsCanBlocks(bool second) {
   for (const AbsCanIdentifier& e : AbsCanLayout()) {
     const int first = second ? e.firstV2 : e.firstV1;
     if (first < 0) continue;
-    RowBlock block{0x62, e.identifier, {}};
-    AddRun(block.rows, first, {RunItems(e.values)});
-    if (second) {
-      block.receivedFirst = static_cast<std::int16_t>(first);
-      block.receivedLast = static_cast<std::int16_t>(first + e.values.size() - 1);
-    }
-    list.push_back(block);
+    const auto id = static_cast<std::uint16_t>(e.identifier);
+    std::vector<RowFormula> rows = Run(first, {RunItems(e.values)});
+    list.push_back(second ? Flagged(0x62, id, std::move(rows)) : Did(id, std::move(rows)));
   }
   return list;
 }
