@@ -24,12 +24,7 @@ constexpr auto& MitsubishiRoutes = BlocksAndCodes58Routes;
 // A 61 block whose every row is flagged received: the run spans its lowest to its highest row,
 // and only rows this block writes are flagged within it.
 RowBlock Block(std::uint8_t localId, std::vector<RowFormula> rows) {
-  RowBlock block{0x61, localId, std::move(rows), -1, -1};
-  for (const RowFormula& f : block.rows) {
-    if (block.receivedFirst < 0 || f.row < block.receivedFirst) block.receivedFirst = f.row;
-    if (f.row > block.receivedLast) block.receivedLast = f.row;
-  }
-  return block;
+  return Flagged(0x61, localId, std::move(rows));
 }
 
 // Rows first, first + 1, ... := b[k] & mask, for each (k, mask) in the order given.

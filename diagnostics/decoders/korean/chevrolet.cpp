@@ -184,9 +184,7 @@ void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int r
 // One identifier whose rows are flags of P[3], one per mask in order.
 void AddFlags(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
               std::initializer_list<std::uint8_t> masks) {
-  RowBlock block{0x62, identifier, {}};
-  AddRun(block.rows, row, {Flags(3, masks)});
-  blocks.push_back(std::move(block));
+  blocks.push_back(Did(static_cast<std::uint16_t>(identifier), Run(row, {Flags(3, masks)})));
 }
 
 const std::vector<RowBlock>& DelphiBlocks() {
