@@ -1,6 +1,5 @@
 #include "diagnostics/decoders/european/renault.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
