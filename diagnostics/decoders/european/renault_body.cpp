@@ -203,8 +203,8 @@ struct IdentifierRow {
 std::vector<RowBlock> IdentifierBlocks(std::span<const IdentifierRow> table, bool flagged) {
   std::vector<RowBlock> blocks;
   for (const IdentifierRow& e : table) {
-    const std::int16_t row = flagged ? e.formula.row : static_cast<std::int16_t>(-1);
-    blocks.push_back(RowBlock{0x62, e.identifier, {e.formula}, row, row});
+    blocks.push_back(flagged ? Flagged(0x62, e.identifier, {e.formula})
+                             : Did(e.identifier, {e.formula}));
   }
   return blocks;
 }

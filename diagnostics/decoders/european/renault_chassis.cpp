@@ -83,9 +83,7 @@ const RowBlock& AirbagRecordBlock(int first) {
     std::array<RowBlock, 2> list;
     for (int i = 0; i < 2; ++i) {
       const int row = 89 + 7 * i;
-      list[i] = RowBlock{0x61, 0x0D, {}, static_cast<std::int16_t>(row),
-                         static_cast<std::int16_t>(row + 6)};
-      AddRun(list[i].rows, row, {W(2), W(4), W(6), W(10), W(8), W(12), W(2)});
+      list[i] = Flagged(0x61, 0x0D, Run(row, {W(2), W(4), W(6), W(10), W(8), W(12), W(2)}));
     }
     return list;
   }();
