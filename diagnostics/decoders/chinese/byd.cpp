@@ -13,11 +13,6 @@ namespace kovir {
 
 namespace {
 
-// One answer 61 with the given local identifier; these units flag no row received.
-RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows)};
-}
-
 const std::vector<RowBlock>& FlyerDelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
@@ -52,7 +47,7 @@ const std::vector<RowBlock>& FlyerDelphiBlocks() {
                   Flags(50, {0x01, 0x02, 0x04, 0x08}),
                   AllFlagsLowestFirst(46),
                   Flags(50, {0x10, 0x20, 0x40, 0x80})});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -70,7 +65,7 @@ const std::vector<RowBlock>& F3AbsBlocks() {
                   Flag(18, 0x02),
                   Flag(18, 0x04),
                   Flags(30, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }

@@ -14,15 +14,10 @@ namespace kovir {
 
 namespace {
 
-// One answer 61 with the given local identifier; these units flag no row received.
-RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows)};
-}
-
 // Answers 61 ids[0], ids[1], ... fill rows first, first + 1, ... with one formula each.
 void AddPerIdentifier(std::vector<RowBlock>& blocks, int firstRow,
                       std::initializer_list<std::uint8_t> ids, const RowFormula& formula) {
-  for (std::uint8_t id : ids) blocks.push_back(Answer61(id, {Row(firstRow++, formula)}));
+  for (std::uint8_t id : ids) blocks.push_back(Local(id, {Row(firstRow++, formula)}));
 }
 
 // ---- Engine controllers that send every row in one 61 01 block --------------------------------
@@ -48,7 +43,7 @@ const std::vector<RowBlock>& TiggoDelphiBlocks() {
                   B(39).Scale(0.1L),
                   B(56).Scale(94.3L).Over(255).Add(10.4L),
                   W(58)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -78,7 +73,7 @@ const std::vector<RowBlock>& A15Blocks() {
                    Flag(29, 0x01),
                    Flag(22, 0x04),
                    B(62).Times(100).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -108,7 +103,7 @@ const std::vector<RowBlock>& A3A5Blocks() {
                    B(83).Times(5).Over(255),
                    B(84).Times(5).Over(255),
                    B(93).Times(100).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -170,7 +165,7 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
                   B(98).Scale(0.5L).Over(255),
                   SB255(99).Times(2540).Over(128),
                   W(108).Times(393210).Over(65535)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -198,7 +193,7 @@ const std::vector<RowBlock>& Qq6SiemensBlocks() {
                   SW(61).Times(50).Over(32767),
                   B(65),
                   W(71).Scale(7.99L).Over(65535)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -241,7 +236,7 @@ const std::vector<RowBlock>& B11DelphiBlocks() {
                   B(70).Scale(1.096L).Over(255),
                   B(73).Scale(94.05L).Over(255).Add(10.35L),
                   B(74).Scale(410.3L).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -292,7 +287,7 @@ const std::vector<RowBlock>& UaesBlocks() {
                    B(97).Scale(99.6L).Over(255),
                    SB255(98).Times(1524).Over(127),
                    B(99).Scale(0.51L).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -325,7 +320,7 @@ const std::vector<RowBlock>& Qq3Siemens372Blocks() {
     r.push_back(SiemensSignedRow(16, 59, 100));
     r.push_back(SiemensSignedRow(17, 61, 100));
     AddRun(r, 18, {B(65), WL(71).Scale(7.86L).Over(65535)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -370,7 +365,7 @@ const std::vector<RowBlock>& Qq3Siemens472Blocks() {
                    B(73).Times(2),
                    WL(75).Scale(262.1L).Over(65535)});
     r.push_back(SiemensSignedRow(45, 77, 131));
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -398,7 +393,7 @@ const std::vector<RowBlock>& Qq3TroitecBlocks() {
                   SB255(63).Times(50).Over(127),
                   B(66),
                   WL(72).Scale(6.55L).Over(65535)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -408,21 +403,21 @@ const std::vector<RowBlock>& Qq3TroitecBlocks() {
 // 1402 and 1403: the value from b[2].
 const std::vector<RowBlock>& QqMm372Blocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x20, {Row(0, W(2))}),
-      Answer61(0x21, {Row(3, W(2).Over(10))}),
-      Answer61(0x22, {Row(2, W(2).Minus(40))}),
-      Answer61(0x23, {Row(1, W(2).Minus(40))}),
-      Answer61(0x24, {Row(4, W(2).Over(10))}),
-      Answer61(0x25, {Row(5, W(2).Over(10))}),
-      Answer61(0x27, {Row(6, W(2).Over(10))}),
-      Answer61(0x29, {Row(7, W(2).Over(500))}),
-      Answer61(0x2B, {Row(8, W(2))}),
-      Answer61(0x2C, {Row(9, W(2).Over(10))}),
-      Answer61(0x43, {Row(10, W(2).Over(10))}),
-      Answer61(0x50, {Row(11, W(2))}),
-      Answer61(0x35, {Row(12, W(2).Over(1000))}),
+      Local(0x20, {Row(0, W(2))}),
+      Local(0x21, {Row(3, W(2).Over(10))}),
+      Local(0x22, {Row(2, W(2).Minus(40))}),
+      Local(0x23, {Row(1, W(2).Minus(40))}),
+      Local(0x24, {Row(4, W(2).Over(10))}),
+      Local(0x25, {Row(5, W(2).Over(10))}),
+      Local(0x27, {Row(6, W(2).Over(10))}),
+      Local(0x29, {Row(7, W(2).Over(500))}),
+      Local(0x2B, {Row(8, W(2))}),
+      Local(0x2C, {Row(9, W(2).Over(10))}),
+      Local(0x43, {Row(10, W(2).Over(10))}),
+      Local(0x50, {Row(11, W(2))}),
+      Local(0x35, {Row(12, W(2).Over(1000))}),
       // Beyond the 13 rows of 1402; the last row of 1403.
-      Answer61(0x36, {Row(13, W(2).Over(1000))}),
+      Local(0x36, {Row(13, W(2).Over(1000))}),
   };
   return blocks;
 }
@@ -431,28 +426,28 @@ const std::vector<RowBlock>& QqMm372Blocks() {
 const std::vector<RowBlock>& Qq3Mm472Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
-    b.push_back(Answer61(0x20, {Row(0, W(3))}));
-    b.push_back(Answer61(0x21, {Row(1, W(3).Over(10))}));
-    b.push_back(Answer61(0x22, {Row(2, W(3).Minus(40))}));
-    b.push_back(Answer61(0x23, {Row(3, W(3).Minus(40))}));
-    b.push_back(Answer61(0x24, {Row(4, W(3).Over(10))}));
-    b.push_back(Answer61(0x25, {Row(5, B(3).Over(10))}));
-    b.push_back(Answer61(0x27, {Row(6, B(3).Over(10))}));
-    b.push_back(Answer61(0x28, {Row(7, W(3).Times(8192).Over(65535))}));
-    b.push_back(Answer61(0x29, {Row(8, W(3).Times(131).Over(65535))}));
-    b.push_back(Answer61(0x2A, {Row(9, W(3))}));
-    b.push_back(Answer61(0x2B, {Row(10, W(3))}));
-    b.push_back(Answer61(0x2C, {Row(11, W(3).Over(10))}));
+    b.push_back(Local(0x20, {Row(0, W(3))}));
+    b.push_back(Local(0x21, {Row(1, W(3).Over(10))}));
+    b.push_back(Local(0x22, {Row(2, W(3).Minus(40))}));
+    b.push_back(Local(0x23, {Row(3, W(3).Minus(40))}));
+    b.push_back(Local(0x24, {Row(4, W(3).Over(10))}));
+    b.push_back(Local(0x25, {Row(5, B(3).Over(10))}));
+    b.push_back(Local(0x27, {Row(6, B(3).Over(10))}));
+    b.push_back(Local(0x28, {Row(7, W(3).Times(8192).Over(65535))}));
+    b.push_back(Local(0x29, {Row(8, W(3).Times(131).Over(65535))}));
+    b.push_back(Local(0x2A, {Row(9, W(3))}));
+    b.push_back(Local(0x2B, {Row(10, W(3))}));
+    b.push_back(Local(0x2C, {Row(11, W(3).Over(10))}));
     AddPerIdentifier(b, 12, {0x2D, 0x2E, 0x2F}, B(3).Over(10));
     AddPerIdentifier(b, 15, {0x31, 0x32, 0x33}, W(3).Times(31981).Over(65535));
-    b.push_back(Answer61(0x35, {Row(18, W(3))}));
-    b.push_back(Answer61(0x37, {Row(19, B(3).Scale(1.63L).Over(255))}));
-    b.push_back(Answer61(0x42, {Row(20, W(3).Over(10))}));
-    b.push_back(Answer61(0x43, {Row(21, W(3).Over(10))}));
+    b.push_back(Local(0x35, {Row(18, W(3))}));
+    b.push_back(Local(0x37, {Row(19, B(3).Scale(1.63L).Over(255))}));
+    b.push_back(Local(0x42, {Row(20, W(3).Over(10))}));
+    b.push_back(Local(0x43, {Row(21, W(3).Over(10))}));
     AddPerIdentifier(b, 22, {0x44, 0x45}, W(3).Times(131).Over(65535));
-    b.push_back(Answer61(0x46, {Row(24, W(3))}));
-    b.push_back(Answer61(0x50, {Row(25, W(3).Over(10))}));
-    b.push_back(Answer61(0x54, {Row(26, W(3).Over(10))}));
+    b.push_back(Local(0x46, {Row(24, W(3))}));
+    b.push_back(Local(0x50, {Row(25, W(3).Over(10))}));
+    b.push_back(Local(0x54, {Row(26, W(3).Over(10))}));
     return b;
   }();
   return blocks;
@@ -462,36 +457,36 @@ const std::vector<RowBlock>& Qq3Mm472Blocks() {
 const std::vector<RowBlock>& Qq3AtMm372Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
-    b.push_back(Answer61(0x18, {Row(0, B(3))}));
+    b.push_back(Local(0x18, {Row(0, B(3))}));
     AddPerIdentifier(b, 1, {0x19, 0x1A}, W(3));
-    b.push_back(Answer61(0x1B, {Row(3, B(3))}));
-    b.push_back(Answer61(0x1C, {Row(4, W(3).Over(4))}));
-    b.push_back(Answer61(0x20, {Row(5, W(3))}));
-    b.push_back(Answer61(0x21, {Row(6, W(3).Over(10))}));
+    b.push_back(Local(0x1B, {Row(3, B(3))}));
+    b.push_back(Local(0x1C, {Row(4, W(3).Over(4))}));
+    b.push_back(Local(0x20, {Row(5, W(3))}));
+    b.push_back(Local(0x21, {Row(6, W(3).Over(10))}));
     AddPerIdentifier(b, 7, {0x22, 0x23}, W(3).Minus(40));
     AddPerIdentifier(b, 9, {0x24, 0x25, 0x27}, W(3).Over(10));
-    b.push_back(Answer61(0x28, {Row(12, W(3).Times(8192).Over(65535))}));
-    b.push_back(Answer61(0x29, {Row(13, W(3).Times(131).Over(65535))}));
-    b.push_back(Answer61(0x2A, {Row(14, W(3))}));
-    b.push_back(Answer61(0x2B, {Row(15, W(3).Times(131).Over(65535))}));
+    b.push_back(Local(0x28, {Row(12, W(3).Times(8192).Over(65535))}));
+    b.push_back(Local(0x29, {Row(13, W(3).Times(131).Over(65535))}));
+    b.push_back(Local(0x2A, {Row(14, W(3))}));
+    b.push_back(Local(0x2B, {Row(15, W(3).Times(131).Over(65535))}));
     AddPerIdentifier(b, 16, {0x2C, 0x2D, 0x2E, 0x2F}, W(3).Over(10));
     AddPerIdentifier(b, 20, {0x31, 0x32, 0x33}, W(3).Times(31981).Over(65535));
     AddPerIdentifier(b, 23, {0x35, 0x36}, W(3).Over(1000));
     AddPerIdentifier(b, 25, {0x37, 0x38}, B(3).Scale(1.63L).Over(255));
-    b.push_back(Answer61(0x42, {Row(27, W(3).Over(10))}));
-    b.push_back(Answer61(0x43, {Row(28, W(3))}));
+    b.push_back(Local(0x42, {Row(27, W(3).Over(10))}));
+    b.push_back(Local(0x43, {Row(28, W(3))}));
     AddPerIdentifier(b, 29, {0x44, 0x45}, W(3).Times(131).Over(65535));
-    b.push_back(Answer61(0x46, {Row(31, W(3).Over(1000))}));
-    b.push_back(Answer61(0x4C, {Row(32, W(3).Over(10))}));
-    b.push_back(Answer61(0x4D, {Row(33, B(3).Scale(1.63L).Over(255))}));
+    b.push_back(Local(0x46, {Row(31, W(3).Over(1000))}));
+    b.push_back(Local(0x4C, {Row(32, W(3).Over(10))}));
+    b.push_back(Local(0x4D, {Row(33, B(3).Scale(1.63L).Over(255))}));
     AddPerIdentifier(b, 34, {0x50, 0x51, 0x57, 0x58}, W(3).Over(10));
     AddPerIdentifier(b, 38, {0x59, 0x5A}, W(3).Times(31981).Over(65535));
     AddPerIdentifier(b, 40, {0x63, 0x68}, W(3).Over(10));
-    b.push_back(Answer61(0xC4, {Row(42, W(3).Times(31981).Over(65535))}));
+    b.push_back(Local(0xC4, {Row(42, W(3).Times(31981).Over(65535))}));
     // 31.981 here, not 31981 as its neighbours.
-    b.push_back(Answer61(0xC5, {Row(43, W(3).Scale(31.981L).Over(65535))}));
+    b.push_back(Local(0xC5, {Row(43, W(3).Scale(31.981L).Over(65535))}));
     AddPerIdentifier(b, 44, {0xC6, 0xC7, 0xCB}, W(3).Times(31981).Over(65535));
-    b.push_back(Answer61(0xCC, {Row(47, W(3).Over(10))}));
+    b.push_back(Local(0xCC, {Row(47, W(3).Over(10))}));
     return b;
   }();
   return blocks;
@@ -502,26 +497,26 @@ const std::vector<RowBlock>& A11MpiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
     b.push_back(
-        Answer61(0xB2, Run(0, {W(2), W(4).Over(10), W(6).Minus(40), W(8).Minus(40), W(10).Minus(40),
-                               W(12).Over(10), W(14).Over(10), W(16), B(19), W(20).Over(10)})));
+        Local(0xB2, Run(0, {W(2), W(4).Over(10), W(6).Minus(40), W(8).Minus(40), W(10).Minus(40),
+                            W(12).Over(10), W(14).Over(10), W(16), B(19), W(20).Over(10)})));
     b.push_back(
-        Answer61(0xB0, Run(10, {B(16).Scale(130.5L).Over(255), B(19).Scale(31.8L).Over(255)})));
-    b.push_back(Answer61(0xB4, Run(12, {W(2), W(4).Over(10), W(6).Minus(40)})));
-    b.push_back(Answer61(0x37, {Row(15, B(2).Scale(1.63L).Over(255))}));
-    b.push_back(Answer61(0x35, {Row(16, W(2))}));
+        Local(0xB0, Run(10, {B(16).Scale(130.5L).Over(255), B(19).Scale(31.8L).Over(255)})));
+    b.push_back(Local(0xB4, Run(12, {W(2), W(4).Over(10), W(6).Minus(40)})));
+    b.push_back(Local(0x37, {Row(15, B(2).Scale(1.63L).Over(255))}));
+    b.push_back(Local(0x35, {Row(16, W(2))}));
     // 65355, not 65535.
-    b.push_back(Answer61(0x42, {Row(17, W(2).Times(5898).Over(65355))}));
-    b.push_back(Answer61(0x4D, {Row(18, B(2).Scale(1.63L).Over(255))}));
-    RowBlock b3 = Answer61(0xB3, {Row(19, W(2))});
+    b.push_back(Local(0x42, {Row(17, W(2).Times(5898).Over(65355))}));
+    b.push_back(Local(0x4D, {Row(18, B(2).Scale(1.63L).Over(255))}));
+    RowBlock b3 = Local(0xB3, {Row(19, W(2))});
     AddRun(b3.rows, 20, {ForEachPosition({4, 6, 8, 10, 12, 14}, W(0).Over(10))});
     for (int i = 0; i < 4; ++i) b3.rows.push_back(Row(26 + i, B(16 + 2 * i)));
     b.push_back(std::move(b3));
     // Rows 33 and 34 both carry bit 3 of b[10].
-    b.push_back(Answer61(0xB6, Run(30, {Flag(6, 0x02), Flag(8, 0x40), Flag(9, 0x01), Flag(10, 0x08),
-                                        Flag(10, 0x08), Flag(11, 0x01), Flag(12, 0x01)})));
-    b.push_back(Answer61(0x39, {Row(37, Flag(2, 0x02))}));
-    b.push_back(Answer61(0x60, {Row(38, Flag(2, 0x02))}));
-    b.push_back(Answer61(0x3B, Run(39, {Flag(2, 0x08), Flag(3, 0x20)})));
+    b.push_back(Local(0xB6, Run(30, {Flag(6, 0x02), Flag(8, 0x40), Flag(9, 0x01), Flag(10, 0x08),
+                                     Flag(10, 0x08), Flag(11, 0x01), Flag(12, 0x01)})));
+    b.push_back(Local(0x39, {Row(37, Flag(2, 0x02))}));
+    b.push_back(Local(0x60, {Row(38, Flag(2, 0x02))}));
+    b.push_back(Local(0x3B, Run(39, {Flag(2, 0x08), Flag(3, 0x20)})));
     return b;
   }();
   return blocks;
@@ -531,20 +526,20 @@ const std::vector<RowBlock>& A11MpiBlocks() {
 const std::vector<RowBlock>& A11Efi2vBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
-    b.push_back(Answer61(0x20, {Row(0, W(2))}));
-    b.push_back(Answer61(0x21, {Row(1, W(2).Over(10))}));
+    b.push_back(Local(0x20, {Row(0, W(2))}));
+    b.push_back(Local(0x21, {Row(1, W(2).Over(10))}));
     AddPerIdentifier(b, 2, {0x22, 0x23}, W(2).Minus(40));
     AddPerIdentifier(b, 4, {0x24, 0x25, 0x27}, W(2).Over(10));
-    b.push_back(Answer61(0x28, {Row(7, W(2).Times(8192).Over(65535))}));
-    b.push_back(Answer61(0x2A, {Row(8, W(2))}));
-    b.push_back(Answer61(0x2C, {Row(9, W(2).Over(10))}));
-    b.push_back(Answer61(0x35, {Row(10, W(2).Over(1000))}));
-    b.push_back(Answer61(0x37, {Row(11, W(2).Over(65535))}));
-    b.push_back(Answer61(0x42, {Row(12, W(2).Over(10))}));
-    b.push_back(Answer61(0x49, {Row(13, Flag(2, 0x01))}));
-    b.push_back(Answer61(0x4D, {Row(14, W(2).Over(65535))}));
-    b.push_back(Answer61(0x58, {Row(15, W(2))}));
-    b.push_back(Answer61(0x5B, {Row(16, W(2).Over(10))}));
+    b.push_back(Local(0x28, {Row(7, W(2).Times(8192).Over(65535))}));
+    b.push_back(Local(0x2A, {Row(8, W(2))}));
+    b.push_back(Local(0x2C, {Row(9, W(2).Over(10))}));
+    b.push_back(Local(0x35, {Row(10, W(2).Over(1000))}));
+    b.push_back(Local(0x37, {Row(11, W(2).Over(65535))}));
+    b.push_back(Local(0x42, {Row(12, W(2).Over(10))}));
+    b.push_back(Local(0x49, {Row(13, Flag(2, 0x01))}));
+    b.push_back(Local(0x4D, {Row(14, W(2).Over(65535))}));
+    b.push_back(Local(0x58, {Row(15, W(2))}));
+    b.push_back(Local(0x5B, {Row(16, W(2).Over(10))}));
     return b;
   }();
   return blocks;
@@ -554,7 +549,7 @@ const std::vector<RowBlock>& A11Efi2vBlocks() {
 
 const std::vector<RowBlock>& ForaBcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block = Answer61(0x0B, {});
+    RowBlock block = Local(0x0B, {});
     for (int k = 0; k < 5; ++k) AddRun(block.rows, 8 * k, {AllFlagsLowestFirst(2 + k)});
     return std::vector<RowBlock>{std::move(block)};
   }();
@@ -565,9 +560,9 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> b;
     // The four-bit value of 61 01 goes to row 0, which no other answer fills.
-    b.push_back(Answer61(0x01, {Row(0, Flag(2, 0x0F))}));
-    b.push_back(Answer61(0x02, {Row(1, Flag(2, 0x01))}));
-    RowBlock b3 = Answer61(0x03, {});
+    b.push_back(Local(0x01, {Row(0, Flag(2, 0x0F))}));
+    b.push_back(Local(0x02, {Row(1, Flag(2, 0x01))}));
+    RowBlock b3 = Local(0x03, {});
     AddRun(b3.rows, 2, {AllFlagsLowestFirst(2)});
     AddRun(b3.rows, 10, {Flags(3, {0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
     b.push_back(std::move(b3));
@@ -578,8 +573,8 @@ const std::vector<RowBlock>& Qq6BcmBlocks() {
 
 const std::vector<RowBlock>& Qq6AtechBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, Run(0, {B(2), B(3), B(4), B(5), B(6).Over(10)})),
-      Answer61(0x02, Run(5, {W(2), W(4)})),
+      Local(0x01, Run(0, {B(2), B(3), B(4), B(5), B(6).Over(10)})),
+      Local(0x02, Run(5, {W(2), W(4)})),
   };
   return blocks;
 }
@@ -587,8 +582,8 @@ const std::vector<RowBlock>& Qq6AtechBlocks() {
 // 61 01 of the AMT gearbox starts at b[3], one byte later than the ATECH's.
 const std::vector<RowBlock>& Qq6AmtBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, Run(0, {B(3), B(4), B(5), B(6).Over(10)})),
-      Answer61(0x02, Run(4, {W(2), W(4)})),
+      Local(0x01, Run(0, {B(3), B(4), B(5), B(6).Over(10)})),
+      Local(0x02, Run(4, {W(2), W(4)})),
   };
   return blocks;
 }
@@ -613,7 +608,7 @@ const std::vector<RowBlock>& AbsBlocks() {
                   Flags(30, {0x08, 0x04, 0x02, 0x01}),
                   Flag(17, 0x10),
                   Flag(18, 0x01)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -626,7 +621,7 @@ const std::vector<RowBlock>& SrsBlocks() {
                   ForEachPosition({5, 6, 7, 8, 9, 10}, B(0).Scale(7.5L).Over(255))});
     // Two-bit fields kept at their weight.
     AddRun(r, 8, {Flag(11, 0x03), Flag(11, 0x0C), Flag(11, 0x30)});
-    return std::vector<RowBlock>{Answer61(0x08, std::move(r))};
+    return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
 }

@@ -91,7 +91,7 @@ const std::vector<RowBlock>& Me797Blocks() {
                    SB255(99).Times(2540).Over(128),
                    W(108)});
     AddMotronicStatusRows(r, 53);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -123,7 +123,7 @@ const std::vector<RowBlock>& M797MafBlocks() {
     // A 16-bit value over 255.
     AddRun(r, 35, {W(92).Scale(11.95L).Over(255), B(96).Scale(0.75L).Sub(48), W(97).Scale(0.025L)});
     AddMotronicStatusRows(r, 38);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -147,7 +147,7 @@ const std::vector<RowBlock>& M797MapBlocks() {
                    B(90).Minus(128).Times(13).Over(16)});
     r.push_back(WeightedPair97Row(29));
     AddMotronicStatusRows(r, 30);
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(r)}};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -190,7 +190,7 @@ RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
                  B(72).Scale(94.3L).Over(255).Add(10.4L),
                  B(34).Over(128),
                  B(69).Scale(1.127L).Over(255)});
-  return RowBlock{0x61, 0x01, std::move(r)};
+  return Local(0x01, std::move(r));
 }
 
 const std::vector<RowBlock>& Mt20uV1Blocks() {

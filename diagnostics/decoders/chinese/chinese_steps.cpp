@@ -26,7 +26,7 @@ std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {
   const bool greatWall = build == Mt20Build::GreatWall;
   std::vector<RowBlock> blocks;
   const auto add = [&blocks](std::int32_t identifier, std::vector<RowFormula> rows) {
-    blocks.push_back(RowBlock{0x62, identifier, std::move(rows)});
+    blocks.push_back(Did(static_cast<std::uint16_t>(identifier), std::move(rows)));
   };
   // In the order the controller's identifiers are tested: 0x00.., 0x11.., 0x15.., 0x12...
   add(0x000B, {Row(0, B(3))});

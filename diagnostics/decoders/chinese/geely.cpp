@@ -13,11 +13,6 @@ namespace kovir {
 
 namespace {
 
-// One answer 61 with the given local identifier; these units flag no row received.
-RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows)};
-}
-
 const std::vector<RowBlock>& M797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
@@ -50,7 +45,7 @@ const std::vector<RowBlock>& M797Blocks() {
                    B(58).Scale(0.39L),
                    B(59).Scale(0.39L),
                    B(62).Scale(2.56L)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -78,7 +73,7 @@ const std::vector<RowBlock>& Mt20u2Blocks() {
                   W(89).Scale(133693.44L).Over(255),
                   B(91).Times(4).Over(255).Sub(1.5L),
                   W(93).Scale(1.99L * 3.6L).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -89,7 +84,7 @@ const std::vector<RowBlock>& DelphiMt20Blocks() {
 }
 
 const std::vector<RowBlock>& AbsMk70Blocks() {
-  static const std::vector<RowBlock> blocks = {Answer61(0x01, Run(0, {B(4), B(7), B(10), B(13)}))};
+  static const std::vector<RowBlock> blocks = {Local(0x01, Run(0, {B(4), B(7), B(10), B(13)}))};
   return blocks;
 }
 

@@ -13,11 +13,6 @@ namespace kovir {
 
 namespace {
 
-// One answer 61 with the given local identifier; these units flag no row received.
-RowBlock Answer61(std::uint8_t id, std::vector<RowFormula> rows) {
-  return RowBlock{0x61, id, std::move(rows)};
-}
-
 // ---- Engine controllers that send every row in one 61 01 block --------------------------------
 
 const std::vector<RowBlock>& Gw413efBlocks() {
@@ -48,7 +43,7 @@ const std::vector<RowBlock>& Gw413efBlocks() {
                   B(66).Over(10),
                   B(67).Over(10),
                   B(68).Over(2).Sub(64)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -68,7 +63,7 @@ const std::vector<RowBlock>& Uecus2gBlocks() {
                    W(72).Scale(140.62L).Over(65536),
                    B(86).Times(5).Over(255),
                    B(87).Times(5).Over(255)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -89,7 +84,7 @@ const std::vector<RowBlock>& DeepSpaceflightBlocks() {
                   B(33).Scale(1.127L).Over(255),
                   B(39).Scale(0.1L),
                   B(72).Scale(3.6L)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -120,7 +115,7 @@ const std::vector<RowBlock>& DeepDelphiBlocks() {
                   Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
                   Flags(44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
                   Flags(45, {0x01, 0x08, 0x10, 0x20, 0x80})});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -177,7 +172,7 @@ const std::vector<RowBlock>& Me797Blocks() {
                   SB255(95).Scale(99.3L).Over(128),
                   B(96).Times(100).Over(256),
                   W(108)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -227,13 +222,13 @@ const std::vector<RowBlock>& MitBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r = MitRows();
     AddRun(r, 41, {Flags(48, {0x01, 0x02, 0x04, 0x08, 0x10}), Flag(49, 0x01), Flag(49, 0x02)});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Mit2Blocks() {
-  static const std::vector<RowBlock> blocks = {Answer61(0x01, MitRows())};
+  static const std::vector<RowBlock> blocks = {Local(0x01, MitRows())};
   return blocks;
 }
 
@@ -280,7 +275,7 @@ const std::vector<RowBlock>& HoverH5Blocks() {
                   Flags(63, {0x01, 0x02, 0x04, 0x08}),
                   AllFlagsLowestFirst(59),
                   Flags(63, {0x10, 0x20, 0x40, 0x80})});
-    return std::vector<RowBlock>{Answer61(0x01, std::move(r))};
+    return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -296,7 +291,7 @@ const std::vector<RowBlock>& DelphiMt20Blocks() {
 // value in 61 01.
 const std::vector<RowBlock>& HoverH5TestBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    std::vector<RowBlock> b{Answer61(0x01, {Row(51, B(20).Over(10))})};
+    std::vector<RowBlock> b{Local(0x01, {Row(51, B(20).Over(10))})};
     const auto& mt20 = DelphiMt20Blocks();
     b.insert(b.end(), mt20.begin(), mt20.end());
     return b;
@@ -324,9 +319,9 @@ std::vector<RowBlock> AbsBlocks(const AbsByteMap& map) {
   std::vector<RowFormula> flags;
   AddRun(flags, 5, {AllFlagsLowestFirst(map.flags),
                     Flags(map.moreFlags, {0x01, 0x02, 0x04, 0x08, 0x20, 0x40, 0x80})});
-  return {Answer61(0x02, std::move(speeds)),
-          Answer61(0x03, {Row(4, B(map.pressure).Scale(20.3L).Over(255))}),
-          Answer61(0x04, std::move(flags))};
+  return {Local(0x02, std::move(speeds)),
+          Local(0x03, {Row(4, B(map.pressure).Scale(20.3L).Over(255))}),
+          Local(0x04, std::move(flags))};
 }
 
 const std::vector<RowBlock>& GreatWallAbsBlocks() {
@@ -341,8 +336,8 @@ const std::vector<RowBlock>& HoverH5AbsBlocks() {
 
 const std::vector<RowBlock>& SrsBlocks() {
   static const std::vector<RowBlock> blocks = {
-      Answer61(0x01, Run(0, {B(2).Times(40).Over(255), B(3).Times(27).Over(255).Add(0.8L),
-                             B(5).Scale(7.5L).Over(255), B(6).Scale(7.5L).Over(255)}))};
+      Local(0x01, Run(0, {B(2).Times(40).Over(255), B(3).Times(27).Over(255).Add(0.8L),
+                          B(5).Scale(7.5L).Over(255), B(6).Scale(7.5L).Over(255)}))};
   return blocks;
 }
 

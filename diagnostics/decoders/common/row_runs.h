@@ -96,12 +96,9 @@ inline void AddRowsOf(std::vector<RowFormula>& rows, int first,
   }
 }
 
-// Appends an empty block of one answer and returns its rows to fill. The reference holds only
-// until the next block is added to the list.
-inline std::vector<RowFormula>& AddBlock(std::vector<RowBlock>& list, std::uint8_t service,
-                                         std::uint16_t identifier) {
-  list.push_back(RowBlock{service, identifier, {}});
-  return list.back().rows;
+// Answer 61 of one local identifier, no row flagged.
+inline RowBlock Local(std::uint8_t identifier, std::vector<RowFormula> rows) {
+  return RowBlock{0x61, identifier, std::move(rows)};
 }
 
 // Answer 62 of one data identifier, no row flagged.

@@ -77,7 +77,7 @@ const std::vector<RowFormula>& MultecExpressions() {
 }
 
 std::vector<RowBlock> Answer01(std::vector<RowFormula> rows) {
-  return {RowBlock{0x61, 0x01, std::move(rows)}};
+  return {Local(0x01, std::move(rows))};
 }
 
 // Multec-H: rows 0-49.

@@ -25,8 +25,7 @@ namespace {
 // The EMS3132 (first version): answers 61 A9, 61 AA and 61 AB, rows 0-33.
 const std::vector<RowBlock>& Ems3132Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock a9{0x61, 0xA9, {}};
-    auto& r9 = a9.rows;
+    std::vector<RowFormula> r9;
     // The temperature falls as the byte rises: (255 - b13) * 3.7 + 103.
     AddRun(r9, 0, {B(13).Minus(255).Times(-1).Scale(3.7L).Add(103), B(5).Scale(3.7L).Add(103)});
     // (b4 * 32 / 100 + 80) / 100, as one exact integer over 10000.
@@ -47,8 +46,7 @@ const std::vector<RowBlock>& Ems3132Blocks() {
                    W(30),
                    W(26)});
 
-    RowBlock aa{0x61, 0xAA, {}};
-    auto& ra = aa.rows;
+    std::vector<RowFormula> ra;
     AddRun(ra, 18, {W(7).Times(2).Over(500),
                     W(12).Over(10),
                     B(9).Scale(0.375L).Add(-23.625L),
@@ -59,11 +57,14 @@ const std::vector<RowBlock>& Ems3132Blocks() {
                     W(10),
                     B(14)});
 
-    RowBlock ab{0x61, 0xAB, {}};
-    AddRun(ab.rows, 27,
+    std::vector<RowFormula> ab;
+    AddRun(ab, 27,
            {W(4), B(6), B(7).Times(196).Over(5), B(8).Times(196).Over(5), B(9).Times(16), B(10),
             B(11)});
-    return std::vector<RowBlock>{a9, aa, ab};
+    return std::vector<RowBlock>{
+        Local(0xA9, std::move(r9)),
+        Local(0xAA, std::move(ra)),
+        Local(0xAB, std::move(ab))};
   }();
   return blocks;
 }
@@ -72,11 +73,11 @@ const std::vector<RowBlock>& Ems3132Blocks() {
 const std::vector<RowBlock>& Ems3134Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list = Ems3132Blocks();
-    RowBlock ab{0x61, 0xAB, {}};
-    AddRun(ab.rows, 34,
+    std::vector<RowFormula> ab;
+    AddRun(ab, 34,
            {B(16).Times(4), B(17).Times(4), B(19).Times(39).Over(10), B(20).Times(39).Over(10),
             B(18).Times(47).Over(10), B(21).Times(39).Over(10)});
-    list.push_back(ab);
+    list.push_back(Local(0xAB, std::move(ab)));
     return list;
   }();
   return blocks;
@@ -360,7 +361,7 @@ constexpr AnswerRoute Ems3130CanRoutes[] = {{0x62, ReadRowBlocks},
 const std::vector<RowBlock>& Ems3132V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto& a2 = AddBlock(list, 0x61, 0xA2);
+    std::vector<RowFormula> a2;
     AddRun(a2, 0, {Bit(5, 2),
                    Bit(4, 1),
                    B(18),
@@ -404,8 +405,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                    B(17).Scale(0.032L).Add(8),
                    B(13).Scale(9.76L),
                    B(14).Scale(9.76L)});
+    list.push_back(Local(0xA2, std::move(a2)));
 
-    auto& a3 = AddBlock(list, 0x61, 0xA3);
+    std::vector<RowFormula> a3;
     AddRun(a3, 46, {B(6),
                     Bytes(2, 5),
                     B(8),
@@ -416,8 +418,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                     B(14).Times(20),
                     W(11),
                     B(13)});
+    list.push_back(Local(0xA3, std::move(a3)));
 
-    auto& a4 = AddBlock(list, 0x61, 0xA4);
+    std::vector<RowFormula> a4;
     AddRun(a4, 59, {B(17).Scale(0.375L).Add(-23.625L),
                     B(5),
                     B(6),
@@ -446,11 +449,13 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                     Bit(2, 4),
                     W(12),
                     W(15).Times(4).Over(1000)});
+    list.push_back(Local(0xA4, std::move(a4)));
 
-    auto& a5 = AddBlock(list, 0x61, 0xA5);
+    std::vector<RowFormula> a5;
     AddRun(a5, 89, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9), B(7), W(12)});
+    list.push_back(Local(0xA5, std::move(a5)));
 
-    auto& a6 = AddBlock(list, 0x61, 0xA6);
+    std::vector<RowFormula> a6;
     AddRun(a6, 101, {B(15),
                      B(5),
                      B(6),
@@ -465,8 +470,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      W(12),
                      B(17).Scale(9.76L),
                      B(18).Scale(9.76L)});
+    list.push_back(Local(0xA6, std::move(a6)));
 
-    auto& a7 = AddBlock(list, 0x61, 0xA7);
+    std::vector<RowFormula> a7;
     AddRun(a7, 117, {B(5),
                      B(6),
                      Bytes(2, 4),
@@ -480,8 +486,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      B(15).Scale(0.392L),
                      W(16),
                      W(12)});
+    list.push_back(Local(0xA7, std::move(a7)));
 
-    auto& a8 = AddBlock(list, 0x61, 0xA8);
+    std::vector<RowFormula> a8;
     AddRun(a8, 132, {B(4),
                      B(5),
                      B(2),
@@ -492,8 +499,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      Bit(9, 4),
                      Bit(9, 7),
                      Bit(9, 6)});
+    list.push_back(Local(0xA8, std::move(a8)));
 
-    auto& a9 = AddBlock(list, 0x61, 0xA9);
+    std::vector<RowFormula> a9;
     AddRun(a9, 144, {SW(16),
                      SW(18),
                      SW(20),
@@ -512,8 +520,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      B(12),
                      B(15).Scale(0.375L),
                      B(11)});
+    list.push_back(Local(0xA9, std::move(a9)));
 
-    auto& aa = AddBlock(list, 0x61, 0xAA);
+    std::vector<RowFormula> aa;
     AddRun(aa, 162, {B(9).Scale(0.375L).Add(-23.625L),
                      B(10),
                      W(12).Over(100),
@@ -524,8 +533,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      W(2),
                      W(7).Scale(0.004L),
                      B(14).Over(255)});
+    list.push_back(Local(0xAA, std::move(aa)));
 
-    auto& ab = AddBlock(list, 0x61, 0xAB);
+    std::vector<RowFormula> ab;
     AddRun(ab, 172, {B(9).Times(16),
                      B(6),
                      B(11),
@@ -534,8 +544,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      W(4),
                      W(2),
                      SB255(7).Scale(0.392L)});
+    list.push_back(Local(0xAB, std::move(ab)));
 
-    auto& ac = AddBlock(list, 0x61, 0xAC);
+    std::vector<RowFormula> ac;
     AddRun(ac, 180, {Bytes(2, 5),
                      Bit(4, 7),
                      Bits(2, 7, 4),
@@ -556,8 +567,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      Bit(2, 3),
                      Bit(2, 2),
                      Bit(4, 0)});
+    list.push_back(Local(0xAC, std::move(ac)));
 
-    auto& ad = AddBlock(list, 0x61, 0xAD);
+    std::vector<RowFormula> ad;
     AddRun(ad, 206, {B(17),
                      W(22),
                      W(10),
@@ -605,8 +617,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      Bit(2, 3),
                      B(18),
                      B(12).Scale(0.39L)});
+    list.push_back(Local(0xAD, std::move(ad)));
 
-    auto& ae = AddBlock(list, 0x61, 0xAE);
+    std::vector<RowFormula> ae;
     AddRun(
         ae, 275,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 5)});
@@ -637,8 +650,9 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      B(3),
                      B(7),
                      Bit(4, 0)});
+    list.push_back(Local(0xAE, std::move(ae)));
 
-    auto& af = AddBlock(list, 0x61, 0xAF);
+    std::vector<RowFormula> af;
     AddRun(af, 318, {Bit(16, 6),
                      Bit(16, 5),
                      Bit(4, 5),
@@ -741,6 +755,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
                      Bit(5, 1),
                      Bit(17, 0),
                      Bit(20, 7)});
+    list.push_back(Local(0xAF, std::move(af)));
     return list;
   }();
   return blocks;
@@ -750,7 +765,7 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
 const std::vector<RowBlock>& Ems3134V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto& a2 = AddBlock(list, 0x61, 0xA2);
+    std::vector<RowFormula> a2;
     AddRun(a2, 0, {Bit(5, 2),
                    B(18),
                    Bit(6, 7),
@@ -816,8 +831,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                    Bit(5, 4),
                    Bit(5, 1),
                    Bit(5, 0)});
+    list.push_back(Local(0xA2, std::move(a2)));
 
-    auto& a3 = AddBlock(list, 0x61, 0xA3);
+    std::vector<RowFormula> a3;
     AddRun(a3, 67, {B(6),
                     B(17),
                     B(2),
@@ -835,8 +851,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                     B(16).Scale(0.0196L),
                     B(13),
                     Bit(18, 7)});
+    list.push_back(Local(0xA3, std::move(a3)));
 
-    auto& a4 = AddBlock(list, 0x61, 0xA4);
+    std::vector<RowFormula> a4;
     AddRun(a4, 84, {B(17).Scale(0.375L).Add(-23.625L),
                     B(5),
                     B(6),
@@ -863,8 +880,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                     W(12),
                     W(15).Times(4).Over(1000),
                     Bit(2, 2)});
+    list.push_back(Local(0xA4, std::move(a4)));
 
-    auto& a5 = AddBlock(list, 0x61, 0xA5);
+    std::vector<RowFormula> a5;
     AddRun(a5, 112, {B(15), B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8)});
     AddRun(
         a5, 122,
@@ -876,8 +894,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      W(20).Over(1024),
                      Bit(4, 5),
                      W(22).Times(100).Over(65535)});
+    list.push_back(Local(0xA5, std::move(a5)));
 
-    auto& a6 = AddBlock(list, 0x61, 0xA6);
+    std::vector<RowFormula> a6;
     AddRun(a6, 139, {B(24).Scale(0.3906L),
                      B(25).Scale(0.3906L),
                      B(22).Scale(0.0196L),
@@ -899,8 +918,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      W(12),
                      B(17).Scale(9.76L),
                      B(18).Scale(9.76L)});
+    list.push_back(Local(0xA6, std::move(a6)));
 
-    auto& a7 = AddBlock(list, 0x61, 0xA7);
+    std::vector<RowFormula> a7;
     AddRun(a7, 162, {W(19).Scale(0.0018L),
                      B(5),
                      B(6),
@@ -919,8 +939,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(4, 7),
                      Bit(4, 6),
                      Bit(4, 4)});
+    list.push_back(Local(0xA7, std::move(a7)));
 
-    auto& a8 = AddBlock(list, 0x61, 0xA8);
+    std::vector<RowFormula> a8;
     AddRun(a8, 182, {B(10),
                      B(4),
                      B(5),
@@ -938,8 +959,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      W(18).Scale(0.001526L).Add(-50),
                      W(20).Scale(0.001526L).Add(-50),
                      B(22).Scale(0.39215L).Add(-50)});
+    list.push_back(Local(0xA8, std::move(a8)));
 
-    auto& a9 = AddBlock(list, 0x61, 0xA9);
+    std::vector<RowFormula> a9;
     AddRun(a9, 202, {SW(16),
                      SW(18),
                      SW(20),
@@ -958,8 +980,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(12, 7),
                      B(15).Scale(0.375L),
                      B(11)});
+    list.push_back(Local(0xA9, std::move(a9)));
 
-    auto& aa = AddBlock(list, 0x61, 0xAA);
+    std::vector<RowFormula> aa;
     AddRun(aa, 220, {SW(21).Scale(0.06L),
                      B(6),
                      B(5),
@@ -982,8 +1005,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      B(11),
                      W(2),
                      W(7).Scale(0.004L)});
+    list.push_back(Local(0xAA, std::move(aa)));
 
-    auto& ab = AddBlock(list, 0x61, 0xAB);
+    std::vector<RowFormula> ab;
     AddRun(ab, 242, {B(25),
                      B(12),
                      B(10),
@@ -1006,8 +1030,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      W(2),
                      Bit(7, 7),
                      Bit(6, 7)});
+    list.push_back(Local(0xAB, std::move(ab)));
 
-    auto& ac = AddBlock(list, 0x61, 0xAC);
+    std::vector<RowFormula> ac;
     AddRun(ac, 264, {Bytes(2, 5),
                      Bits(2, 7, 4),
                      Bit(3, 7),
@@ -1029,8 +1054,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(5, 2),
                      Bits(5, 6, 4),
                      Bit(3, 5)});
+    list.push_back(Local(0xAC, std::move(ac)));
 
-    auto& ad = AddBlock(list, 0x61, 0xAD);
+    std::vector<RowFormula> ad;
     AddRun(ad, 293, {B(17), W(24), W(10)});
     AddRun(
         ad, 296,
@@ -1083,8 +1109,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(9, 4),
                      Bit(9, 3),
                      Bits(3, 7, 0)});
+    list.push_back(Local(0xAD, std::move(ad)));
 
-    auto& ae = AddBlock(list, 0x61, 0xAE);
+    std::vector<RowFormula> ae;
     AddRun(
         ae, 376,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 2)});
@@ -1109,8 +1136,9 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(6, 4),
                      Bit(6, 3),
                      B(12)});
+    list.push_back(Local(0xAE, std::move(ae)));
 
-    auto& af = AddBlock(list, 0x61, 0xAF);
+    std::vector<RowFormula> af;
     AddRun(af, 407, {Bit(7, 6),
                      Bit(7, 4),
                      Bit(4, 5),
@@ -1196,6 +1224,7 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
                      Bit(11, 3),
                      Bit(11, 2),
                      Bit(17, 0)});
+    list.push_back(Local(0xAF, std::move(af)));
     return list;
   }();
   return blocks;

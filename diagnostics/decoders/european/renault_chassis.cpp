@@ -1,6 +1,5 @@
 #include "diagnostics/decoders/european/renault.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -42,33 +41,38 @@ RunItems Times25(std::initializer_list<int> bytes) {
 // written row is flagged received.
 const std::vector<RowBlock>& AirbagCanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock b04{0x61, 0x04, {}, 0, 12};
-    AddRun(b04.rows, 0, {Over25({6, 4, 12, 13, 16, 17, 30, 31, 32, 10, 11, 26, 27})});
+    std::vector<RowFormula> b04;
+    AddRun(b04, 0, {Over25({6, 4, 12, 13, 16, 17, 30, 31, 32, 10, 11, 26, 27})});
 
-    RowBlock b06{0x61, 0x06, {}, 13, 24};
-    AddRun(b06.rows, 13,
+    std::vector<RowFormula> b06;
+    AddRun(b06, 13,
            {Times25({10, 11, 12, 13}), SB255(5).Scale(0.78L), SB255(6).Scale(0.78L),
             SB255(3).Scale(0.52L), SB255(4).Scale(0.52L), B(9).Over(10), Times25({15, 16, 14})});
 
-    RowBlock b08{0x61, 0x08, {}, 25, 50};
-    AddRun(b08.rows, 25,
+    std::vector<RowFormula> b08;
+    AddRun(b08, 25,
            {Bit(2, 4), Bit(2, 2), Bit(3, 3), Bit(3, 2), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
             Bit(9, 4), Bit(9, 2), Bit(10, 2), Bit(10, 3), Bit(11, 0), Bit(11, 1), Bit(10, 7),
             Bit(10, 6), Bit(3, 0), Bit(3, 1), Bit(5, 3), Bit(5, 2), Bit(5, 6), Bit(12, 6),
             Bit(10, 0), Bit(10, 1), Bit(12, 2), Bit(12, 3)});
 
-    RowBlock b09{0x61, 0x09, {}, 51, 75};
-    AddRun(b09.rows, 51,
+    std::vector<RowFormula> b09;
+    AddRun(b09, 51,
            {Bit(4, 0), Bit(4, 1), Bit(4, 2), Bit(3, 2), Bit(3, 3), Bit(3, 0), Bit(3, 1),
             Bit(11, 2), Bit(9, 1), Bit(10, 5), Bit(10, 4), Bit(10, 2), Bit(10, 3), Bit(10, 0),
             Bit(10, 1), Bit(5, 1), Bit(5, 2), Bit(5, 0), Bit(7, 0), Bit(2, 1), Bit(11, 1),
             Bit(11, 0), Bit(12, 2), Bit(12, 1), Bit(12, 0)});
 
-    RowBlock b0b{0x61, 0x0B, {}, 76, 88};
-    AddRun(b0b.rows, 76,
+    std::vector<RowFormula> b0b;
+    AddRun(b0b, 76,
            {Bit(2, 4), Bit(2, 2), Bit(3, 2), Bit(3, 3), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
             Bit(3, 0), Bit(5, 6), Bit(3, 1), Bit(5, 2), Bit(5, 3)});
-    return std::vector<RowBlock>{b04, b06, b08, b09, b0b};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x04, std::move(b04)),
+        Flagged(0x61, 0x06, std::move(b06)),
+        Flagged(0x61, 0x08, std::move(b08)),
+        Flagged(0x61, 0x09, std::move(b09)),
+        Flagged(0x61, 0x0B, std::move(b0b))};
   }();
   return blocks;
 }
@@ -79,9 +83,7 @@ const RowBlock& AirbagRecordBlock(int first) {
     std::array<RowBlock, 2> list;
     for (int i = 0; i < 2; ++i) {
       const int row = 89 + 7 * i;
-      list[i] = RowBlock{0x61, 0x0D, {}, static_cast<std::int16_t>(row),
-                         static_cast<std::int16_t>(row + 6)};
-      AddRun(list[i].rows, row, {W(2), W(4), W(6), W(10), W(8), W(12), W(2)});
+      list[i] = Flagged(0x61, 0x0D, Run(row, {W(2), W(4), W(6), W(10), W(8), W(12), W(2)}));
     }
     return list;
   }();
@@ -91,9 +93,9 @@ const RowBlock& AirbagRecordBlock(int first) {
 // 61 0C, record 0 only: rows 103-106.
 const RowBlock& AirbagSensorBlock() {
   static const RowBlock block = [] {
-    RowBlock b{0x61, 0x0C, {}, 103, 106};
-    AddRun(b.rows, 103, {W(2), W(4).Over(6554), W(6).Over(6554), W(2)});
-    return b;
+    std::vector<RowFormula> b;
+    AddRun(b, 103, {W(2), W(4).Over(6554), W(6).Over(6554), W(2)});
+    return Flagged(0x61, 0x0C, std::move(b));
   }();
   return block;
 }
@@ -114,14 +116,14 @@ const std::vector<RowBlock>& AirbagAllBlocks() {
 // written all the same). Bytes 19 and 20 are not read.
 const std::vector<RowBlock>& PowerSteeringBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock b{0x61, 0x01, {}};
-    AddRun(b.rows, 0,
+    std::vector<RowFormula> b;
+    AddRun(b, 0,
            {SW(4).Over(10), W(6), SB255(13), SW(17).Over(10), B(25), B(26),
             B(10).ShiftMask(5, 0x03), B(28), SW(8).Over(100), SW(11), SW(2).Over(256), B(27),
             B(15), SW(23).Over(10), B(16), Bit(30, 7), Bit(39, 7), Bit(31, 7), Bit(32, 7),
             Bit(33, 7), Bit(34, 7), Bit(35, 7), Bit(36, 7), Bit(37, 7), Bit(38, 7), Bit(29, 7),
             SB255(24), W(21), Bit(10, 7), SB255(14)});
-    return std::vector<RowBlock>{b};
+    return std::vector<RowBlock>{Local(0x01, std::move(b))};
   }();
   return blocks;
 }
@@ -129,11 +131,11 @@ const std::vector<RowBlock>& PowerSteeringBlocks() {
 // 1661 (Logan, K-line): 61 C1, rows 0-10.
 const std::vector<RowBlock>& LoganPowerSteeringBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock b{0x61, 0xC1, {}};
-    AddRun(b.rows, 0,
+    std::vector<RowFormula> b;
+    AddRun(b, 0,
            {B(4).Minus(128), W(6).Times(916).Over(10000), SB255(2), B(3).Minus(128), SB255(5),
             W(8).Times(916).Over(10000), Bit(14, 7), Bytes(10, 13)});
-    return std::vector<RowBlock>{b};
+    return std::vector<RowBlock>{Local(0xC1, std::move(b))};
   }();
   return blocks;
 }
@@ -344,27 +346,19 @@ const std::vector<AwdSharedIdentifier>& AwdSharedLayout() {
 // writes.
 RowBlock AwdBlock(std::int32_t identifier, const std::vector<int>& rows,
                   const std::vector<RowFormula>& values, bool flagged) {
-  RowBlock block{0x62, identifier, {}};
+  std::vector<RowFormula> placed;
   for (std::size_t i = 0; i < values.size() && i < rows.size(); ++i) {
-    block.rows.push_back(Row(rows[i], values[i]));
+    placed.push_back(Row(rows[i], values[i]));
   }
-  if (flagged && !rows.empty()) {
-    block.receivedFirst = static_cast<std::int16_t>(*std::min_element(rows.begin(), rows.end()));
-    block.receivedLast = static_cast<std::int16_t>(*std::max_element(rows.begin(), rows.end()));
-  }
-  return block;
+  const auto id = static_cast<std::uint16_t>(identifier);
+  return flagged ? Flagged(0x62, id, std::move(placed)) : Did(id, std::move(placed));
 }
 
 // Rows first.. := the formulas, for one identifier.
 RowBlock AwdRun(std::int32_t identifier, int first, std::initializer_list<RunItems> run,
                 bool flagged) {
-  RowBlock block{0x62, identifier, {}};
-  AddRun(block.rows, first, run);
-  if (flagged) {
-    block.receivedFirst = static_cast<std::int16_t>(first);
-    block.receivedLast = static_cast<std::int16_t>(first + block.rows.size() - 1);
-  }
-  return block;
+  const auto id = static_cast<std::uint16_t>(identifier);
+  return flagged ? Flagged(0x62, id, Run(first, run)) : Did(id, Run(first, run));
 }
 
 // 0x302D: nineteen bits in both versions; v.1 adds six more of b6.
@@ -439,18 +433,23 @@ constexpr AnswerRoute AbsCanV2Routes[] = {
 // 1690 (K-line ABS): five local identifiers, no received flags.
 const std::vector<RowBlock>& AbsBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock e0{0x61, 0xE0, {}};
-    AddRun(e0.rows, 0, {B(2)});
-    RowBlock c0{0x61, 0xC0, {}};
-    AddRun(c0.rows, 1, {W(8).Over(100), W(6).Over(100), W(4).Over(100), W(2).Over(100),
+    std::vector<RowFormula> e0;
+    AddRun(e0, 0, {B(2)});
+    std::vector<RowFormula> c0;
+    AddRun(c0, 1, {W(8).Over(100), W(6).Over(100), W(4).Over(100), W(2).Over(100),
                         W(10).Over(100)});
-    RowBlock c2{0x61, 0xC2, {}};
-    AddRun(c2.rows, 6, {Bit(3, 7), Bit(3, 6), Bit(3, 5), B(2).Scale(0.08L)});
-    RowBlock d1{0x61, 0xD1, {}};
-    AddRun(d1.rows, 10, {B(2)});
-    RowBlock b02{0x61, 0x02, {}};
-    AddRun(b02.rows, 11, {W(2), W(6), W(4), B(8)});
-    return std::vector<RowBlock>{e0, c0, c2, d1, b02};
+    std::vector<RowFormula> c2;
+    AddRun(c2, 6, {Bit(3, 7), Bit(3, 6), Bit(3, 5), B(2).Scale(0.08L)});
+    std::vector<RowFormula> d1;
+    AddRun(d1, 10, {B(2)});
+    std::vector<RowFormula> b02;
+    AddRun(b02, 11, {W(2), W(6), W(4), B(8)});
+    return std::vector<RowBlock>{
+        Local(0xE0, std::move(e0)),
+        Local(0xC0, std::move(c0)),
+        Local(0xC2, std::move(c2)),
+        Local(0xD1, std::move(d1)),
+        Local(0x02, std::move(b02))};
   }();
   return blocks;
 }
@@ -588,13 +587,9 @@ std::vector<RowBlock> AbsCanBlocks(bool second) {
   for (const AbsCanIdentifier& e : AbsCanLayout()) {
     const int first = second ? e.firstV2 : e.firstV1;
     if (first < 0) continue;
-    RowBlock block{0x62, e.identifier, {}};
-    AddRun(block.rows, first, {RunItems(e.values)});
-    if (second) {
-      block.receivedFirst = static_cast<std::int16_t>(first);
-      block.receivedLast = static_cast<std::int16_t>(first + e.values.size() - 1);
-    }
-    list.push_back(block);
+    const auto id = static_cast<std::uint16_t>(e.identifier);
+    std::vector<RowFormula> rows = Run(first, {RunItems(e.values)});
+    list.push_back(second ? Flagged(0x62, id, std::move(rows)) : Did(id, std::move(rows)));
   }
   return list;
 }

@@ -26,7 +26,7 @@ namespace {
 RowBlock Climate4007() {
   std::vector<RowFormula> rows;
   AddRun(rows, 162, {Bits(3, 7, 0), Bits(4, 6, 2), Bit(4, 0), Bits(5, 6, 0), Bit(6, 7), Bit(6, 6)});
-  return RowBlock{0x62, 0x4007, std::move(rows)};
+  return Did(0x4007, std::move(rows));
 }
 
 // v.1: one data identifier per row, rows 0-286 (62 40 07 fills 162-184); rows 287 and 288 are

@@ -30,7 +30,7 @@ constexpr RowFormula TwiceLess100(int k) { return B(k).Minus(50).Times(2); }
 const std::vector<RowBlock>& AutoGearboxBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto& c1 = AddBlock(list, 0x61, 0xC1);
+    std::vector<RowFormula> c1;
     AddRun(c1, 0, {Bit(12, 2),
                    Bit(14, 1),
                    Bit(18, 6),
@@ -119,8 +119,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                     B(26),
                     B(27),
                     W(28)});
+    list.push_back(Local(0xC1, std::move(c1)));
 
-    auto& cc = AddBlock(list, 0x61, 0xCC);
+    std::vector<RowFormula> cc;
     AddRun(cc, 102,
            {Bit(12, 7), Bit(13, 7), Bit(16, 7), Bit(17, 7), Bit(7, 6), Bit(7, 7), Bit(8, 7),
             Bit(9, 7)});
@@ -128,8 +129,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {Bit(2, 7), Bit(7, 1), B(7), PercentOf256(5), Bit(7, 4), Bit(2, 7), FieldAt(2, 3, 0x0F),
             B(3).Times(32), Bit(7, 0), Bit(7, 3)});
     AddRun(cc, 120, {Bit(7, 5), B(6).Minus(50), B(4).Times(32)});
+    list.push_back(Local(0xCC, std::move(cc)));
 
-    auto& c2 = AddBlock(list, 0x61, 0xC2);
+    std::vector<RowFormula> c2;
     AddRun(c2, 123, {Bit(16, 6),
                      Bit(26, 6),
                      Bit(7, 3),
@@ -360,8 +362,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      Bit(8, 1),
                      Bit(18, 1),
                      Bit(18, 0)});
+    list.push_back(Local(0xC2, std::move(c2)));
 
-    auto& c3 = AddBlock(list, 0x61, 0xC3);
+    std::vector<RowFormula> c3;
     AddRun(c3, 360,
            {Bit(5, 7), Bit(5, 6), Bit(12, 1), Bit(12, 2), Bit(12, 3), Bit(5, 5), Bit(5, 2),
             Bit(5, 3), Bit(5, 4), TwiceLess100(15)});
@@ -388,8 +391,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      FieldAt(3, 3, 0x0F),
                      B(21).Scale(19.6L),
                      B(22).Scale(19.6L)});
+    list.push_back(Local(0xC3, std::move(c3)));
 
-    auto& c4 = AddBlock(list, 0x61, 0xC4);
+    std::vector<RowFormula> c4;
     AddRun(c4, 400, {B(11),
                      B(4),
                      B(25),
@@ -445,8 +449,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      Bit(26, 2),
                      Bit(26, 1),
                      Bit(26, 0)});
+    list.push_back(Local(0xC4, std::move(c4)));
 
-    auto& c5 = AddBlock(list, 0x61, 0xC5);
+    std::vector<RowFormula> c5;
     AddRun(c5, 455, {Bit(15, 0), Bit(26, 6), B(27), Bit(25, 7), Bit(25, 6)});
     AddRun(c5, 460,
            {Bit(26, 5), B(13), TwiceLess100(9), TwiceLess100(8), Bit(15, 1), Bit(15, 2), Bit(14, 1),
@@ -476,8 +481,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      Bit(3, 7),
                      FieldAt(3, 3, 0x0F),
                      B(17).Scale(0.05L)});
+    list.push_back(Local(0xC5, std::move(c5)));
 
-    auto& c6 = AddBlock(list, 0x61, 0xC6);
+    std::vector<RowFormula> c6;
     AddRun(c6, 509, {Bit(18, 3),
                      B(17),
                      B(7),
@@ -532,8 +538,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      Bit(22, 3),
                      Bit(22, 2),
                      Bit(22, 0)});
+    list.push_back(Local(0xC6, std::move(c6)));
 
-    auto& c7 = AddBlock(list, 0x61, 0xC7);
+    std::vector<RowFormula> c7;
     AddRun(c7, 570,
            {B(11), B(7).Times(2), B(6).Scale(0.5L).Over(20), Bit(21, 4), Bit(2, 7), B(20), B(21),
             B(22), Bit(21, 5), B(26)});
@@ -544,8 +551,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
            {B(23), Bit(2, 7), FieldAt(2, 3, 0x0F), B(3).Times(32), Bit(21, 6), B(4).Times(32),
             B(25), B(19).Minus(50), B(17).Over(255), B(18).Over(255)});
     AddRun(c7, 600, {B(5).Times(32), TwiceLess100(16)});
+    list.push_back(Local(0xC7, std::move(c7)));
 
-    auto& c8 = AddBlock(list, 0x61, 0xC8);
+    std::vector<RowFormula> c8;
     AddRun(c8, 602,
            {Bit(6, 5), Bit(8, 5), Bit(8, 3), Bit(8, 4), Bit(7, 6), Bit(6, 1), TwiceLess100(20),
             TwiceLess100(18)});
@@ -573,8 +581,9 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
                      W(15).Scale(0.125L),
                      Bit(5, 0),
                      Bit(6, 7)});
+    list.push_back(Local(0xC8, std::move(c8)));
 
-    auto& c9 = AddBlock(list, 0x61, 0xC9);
+    std::vector<RowFormula> c9;
     AddRun(c9, 648, {B(4),
                      B(9).Times(2),
                      B(24),
@@ -593,12 +602,11 @@ const std::vector<RowBlock>& AutoGearboxBlocks() {
     AddRun(c9, 670,
            {B(6).Times(32), B(7).Times(32), B(20), B(15).Over(255), B(16).Over(255), B(8).Times(32),
             TwiceLess100(14), Bit(3, 7), FieldAt(3, 3, 0x0F)});
+    list.push_back(Local(0xC9, std::move(c9)));
 
-    auto& ca = AddBlock(list, 0x61, 0xCA);
-    AddRun(ca, 679, {B(2), B(4), B(3)});
+    list.push_back(Local(0xCA, Run(679, {B(2), B(4), B(3)})));
 
-    auto& cb = AddBlock(list, 0x61, 0xCB);
-    AddRun(cb, 682, {Bit(2, 7)});
+    list.push_back(Local(0xCB, Run(682, {Bit(2, 7)})));
     return list;
   }();
   return blocks;
@@ -618,18 +626,17 @@ const std::vector<RowFormula>& From1630(std::uint8_t id) {
 const std::vector<RowBlock>& AutoGearboxCanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
-    auto& ac = AddBlock(list, 0x61, 0xAC);
-    AddRun(ac, 0, {B(4), B(3), B(2)});
+    list.push_back(Local(0xAC, Run(0, {B(4), B(3), B(2)})));
 
-    auto& ad = AddBlock(list, 0x61, 0xAD);
-    AddRun(ad, 3, {Bit(2, 7)});
+    list.push_back(Local(0xAD, Run(3, {Bit(2, 7)})));
 
-    auto& a9 = AddBlock(list, 0x61, 0xA9);
+    std::vector<RowFormula> a9;
     AddRun(a9, 4, {Bit(12, 7), Bit(13, 7), Bit(17, 7), Bit(16, 7)});
     AddRowsOf(a9, 8, From1630(0xCC), 106, 122);
     AddRun(a9, 25, {W(18), W(10), W(14)});
+    list.push_back(Local(0xA9, std::move(a9)));
 
-    auto& a1 = AddBlock(list, 0x61, 0xA1);
+    std::vector<RowFormula> a1;
     AddRowsOf(a1, 28, From1630(0xC2), 123, 126);
     AddRowsOf(a1, 32, From1630(0xC2), 129, 132);
     AddRowsOf(a1, 36, From1630(0xC2), 135, 202);
@@ -656,35 +663,43 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
                      Bit(35, 0),
                      Bit(36, 0)});
     AddRowsOf(a1, 238, From1630(0xC2), 350, 353);
+    list.push_back(Local(0xA1, std::move(a1)));
 
-    auto& a2 = AddBlock(list, 0x61, 0xA2);
+    std::vector<RowFormula> a2;
     AddRowsOf(a2, 242, From1630(0xC3), 360, 397);
     AddRun(a2, 280, {Bit(12, 4), Bit(12, 5), B(21).Scale(19.6L), B(22).Scale(19.6L)});
+    list.push_back(Local(0xA2, std::move(a2)));
 
-    auto& a3 = AddBlock(list, 0x61, 0xA3);
+    std::vector<RowFormula> a3;
     AddRun(a3, 284, {B(11), B(10)});
     AddRowsOf(a3, 286, From1630(0xC4), 402, 454);
     AddRun(a3, 339, {B(27), Bit(27, 0)});
+    list.push_back(Local(0xA3, std::move(a3)));
 
-    auto& a4 = AddBlock(list, 0x61, 0xA4);
+    std::vector<RowFormula> a4;
     AddRowsOf(a4, 341, From1630(0xC5), 455, 508);
+    list.push_back(Local(0xA4, std::move(a4)));
 
-    auto& a5 = AddBlock(list, 0x61, 0xA5);
+    std::vector<RowFormula> a5;
     AddRowsOf(a5, 395, From1630(0xC6), 509, 554);
     AddRun(a5, 441, {B(25)});
+    list.push_back(Local(0xA5, std::move(a5)));
 
-    auto& a6 = AddBlock(list, 0x61, 0xA6);
+    std::vector<RowFormula> a6;
     AddRowsOf(a6, 442, From1630(0xC7), 570, 601);
+    list.push_back(Local(0xA6, std::move(a6)));
 
-    auto& a7 = AddBlock(list, 0x61, 0xA7);
+    std::vector<RowFormula> a7;
     AddRun(a7, 474, {Bit(5, 0)});
     AddRowsOf(a7, 475, From1630(0xC8), 602, 645);
     AddRun(a7, 519, {Bit(6, 7), B(10)});
+    list.push_back(Local(0xA7, std::move(a7)));
 
-    auto& a8 = AddBlock(list, 0x61, 0xA8);
+    std::vector<RowFormula> a8;
     AddRowsOf(a8, 521, From1630(0xC9), 648, 678);
+    list.push_back(Local(0xA8, std::move(a8)));
 
-    auto& a0 = AddBlock(list, 0x61, 0xA0);
+    std::vector<RowFormula> a0;
     AddRun(a0, 552, {Bit(12, 2), Bit(14, 1), Bit(12, 5), Bit(12, 4)});
     AddRowsOf(a0, 556, From1630(0xC1), 7, 16);
     AddRun(a0, 566, {Bit(11, 0)});
@@ -692,6 +707,7 @@ const std::vector<RowBlock>& AutoGearboxCanBlocks() {
     AddRowsOf(a0, 585, From1630(0xC1), 40, 97);
     AddRun(a0, 643, {B(25)});
     AddRowsOf(a0, 644, From1630(0xC1), 99, 101);
+    list.push_back(Local(0xA0, std::move(a0)));
     return list;
   }();
   return blocks;

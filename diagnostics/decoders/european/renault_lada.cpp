@@ -95,13 +95,13 @@ const std::vector<RowBlock>& LadaVestaPowerSteeringBlocks() {
         {0x0501, 41, bits2},              {0x0503, 42, bits2},
     };
     std::vector<RowBlock> list;
-    RowBlock flags{0x62, 0x0102, {}};
-    AddRun(flags.rows, 2, {Flag(3, 0x01), Flag(3, 0x02), Flag(3, 0x04)});
-    list.push_back(flags);
+    std::vector<RowFormula> flags;
+    AddRun(flags, 2, {Flag(3, 0x01), Flag(3, 0x02), Flag(3, 0x04)});
+    list.push_back(Did(0x0102, std::move(flags)));
     for (const Entry& e : entries) {
-      RowBlock b{0x62, e.identifier, {}};
-      AddRun(b.rows, e.row, {e.formula});
-      list.push_back(b);
+      std::vector<RowFormula> b;
+      AddRun(b, e.row, {e.formula});
+      list.push_back(Did(e.identifier, std::move(b)));
     }
     return list;
   }();

@@ -21,17 +21,6 @@ namespace {
 // shows an empty list.
 constexpr auto& MitsubishiRoutes = BlocksAndCodes58Routes;
 
-// A 61 block whose every row is flagged received: the run spans its lowest to its highest row,
-// and only rows this block writes are flagged within it.
-RowBlock Block(std::uint8_t localId, std::vector<RowFormula> rows) {
-  RowBlock block{0x61, localId, std::move(rows), -1, -1};
-  for (const RowFormula& f : block.rows) {
-    if (block.receivedFirst < 0 || f.row < block.receivedFirst) block.receivedFirst = f.row;
-    if (f.row > block.receivedLast) block.receivedLast = f.row;
-  }
-  return block;
-}
-
 // Rows first, first + 1, ... := b[k] & mask, for each (k, mask) in the order given.
 struct MaskOf {
   int k;
@@ -60,23 +49,23 @@ const std::vector<RowBlock>& Engine1900Blocks() {
     AddRun(r1e, 38, {Flags(2, {1, 32, 4, 2, 8})});
 
     return std::vector<RowBlock>{
-        Block(0x01, Run(0, {W(4).Over(8), B(2).Scale(18.68L).Over(255),
-                            B(6).Scale(1992.19L).Over(255), B(3).Times(2)})),
-        Block(0x02, Run(4, {B(3).Minus(40), B(2).Minus(40)})),
-        Block(0x03, Run(6, {W(2).Scale(0.49L).Over(255), B(6).Scale(159.38L).Over(255)})),
-        Block(0x04, r04),
-        Block(0x05, Run(14, {B(2).Minus(20), B(3).Scale(65.28L).Over(255), B(5).Minus(20),
-                             B(6).Minus(20)})),
-        Block(0x07, Run(18, {B(4).Scale(99.45L).Over(255).Sub(49.92L),
-                             B(6).Scale(99.45L).Over(255).Sub(49.92L),
-                             B(3).Scale(99.45L).Over(255).Sub(49.92L),
-                             B(5).Scale(99.45L).Over(255).Sub(49.92L)})),
-        Block(0x08, Run(22, {B(3).Scale(89.65L).Over(255), B(4).Times(100).Over(255)})),
-        Block(0x0F, {Row(24, B(2).Times(100).Over(255))}),
-        Block(0x12, Run(25, {B(4).Times(100).Over(255), W(2).Scale(0.31L).Over(255)})),
-        Block(0x1A, Run(27, {B(3).Times(100).Over(255), B(2).Times(100).Over(255)})),
-        Block(0x1D, r1d),
-        Block(0x1E, r1e),
+        Flagged(0x61, 0x01, Run(0, {W(4).Over(8), B(2).Scale(18.68L).Over(255),
+                                    B(6).Scale(1992.19L).Over(255), B(3).Times(2)})),
+        Flagged(0x61, 0x02, Run(4, {B(3).Minus(40), B(2).Minus(40)})),
+        Flagged(0x61, 0x03, Run(6, {W(2).Scale(0.49L).Over(255), B(6).Scale(159.38L).Over(255)})),
+        Flagged(0x61, 0x04, r04),
+        Flagged(0x61, 0x05, Run(14, {B(2).Minus(20), B(3).Scale(65.28L).Over(255), B(5).Minus(20),
+                                     B(6).Minus(20)})),
+        Flagged(0x61, 0x07, Run(18, {B(4).Scale(99.45L).Over(255).Sub(49.92L),
+                                     B(6).Scale(99.45L).Over(255).Sub(49.92L),
+                                     B(3).Scale(99.45L).Over(255).Sub(49.92L),
+                                     B(5).Scale(99.45L).Over(255).Sub(49.92L)})),
+        Flagged(0x61, 0x08, Run(22, {B(3).Scale(89.65L).Over(255), B(4).Times(100).Over(255)})),
+        Flagged(0x61, 0x0F, {Row(24, B(2).Times(100).Over(255))}),
+        Flagged(0x61, 0x12, Run(25, {B(4).Times(100).Over(255), W(2).Scale(0.31L).Over(255)})),
+        Flagged(0x61, 0x1A, Run(27, {B(3).Times(100).Over(255), B(2).Times(100).Over(255)})),
+        Flagged(0x61, 0x1D, r1d),
+        Flagged(0x61, 0x1E, r1e),
     };
   }();
   return blocks;
@@ -101,10 +90,10 @@ const std::vector<RowBlock>& Gearbox1930Blocks() {
     AddRun(r04, 21, {Flags(2, {2, 8}), Flags(3, {2, 4, 8, 32, 128}), AllFlagsLowestFirst(4)});
 
     return std::vector<RowBlock>{
-        Block(0x01, Run(0, {W(2).Over(2), B(4).Scale(4.98048L).Over(255)})),
-        Block(0x02, r02),
-        Block(0x03, r03),
-        Block(0x04, r04),
+        Flagged(0x61, 0x01, Run(0, {W(2).Over(2), B(4).Scale(4.98048L).Over(255)})),
+        Flagged(0x61, 0x02, r02),
+        Flagged(0x61, 0x03, r03),
+        Flagged(0x61, 0x04, r04),
     };
   }();
   return blocks;
@@ -127,15 +116,15 @@ const std::vector<RowBlock>& Gearbox1931Blocks() {
     AddRun(r07, 20, {Flags(2, {16, 32, 64, 128, 4, 8, 1, 1}), Flags(4, {1, 16, 64})});
 
     return std::vector<RowBlock>{
-        Block(0x03, Run(0, {B(15), B(15).Polynomial(Gearbox1931Temperature),
-                            B(15).Polynomial(Gearbox1931SecondTemperature), B(2).Times(32),
-                            B(2).Minus(2).Times(32), B(3).Times(64), B(3).Minus(2).Times(64),
-                            B(6).Over(100)})),
-        Block(0x10, Run(8, {W(30), Triple(29)})),
-        Block(0x05, Run(10, {W(8).Scale(0.001L), W(2).Scale(0.001L), W(8), W(2), Flag(15, 16),
-                             Flag(16, 16)})),
-        Block(0x06, r06),
-        Block(0x07, r07),
+        Flagged(0x61, 0x03, Run(0, {B(15), B(15).Polynomial(Gearbox1931Temperature),
+                                    B(15).Polynomial(Gearbox1931SecondTemperature),
+                                    B(2).Times(32), B(2).Minus(2).Times(32), B(3).Times(64),
+                                    B(3).Minus(2).Times(64), B(6).Over(100)})),
+        Flagged(0x61, 0x10, Run(8, {W(30), Triple(29)})),
+        Flagged(0x61, 0x05, Run(10, {W(8).Scale(0.001L), W(2).Scale(0.001L), W(8), W(2),
+                                     Flag(15, 16), Flag(16, 16)})),
+        Flagged(0x61, 0x06, r06),
+        Flagged(0x61, 0x07, r07),
     };
   }();
   return blocks;
@@ -149,7 +138,7 @@ const std::vector<RowBlock>& Abs1960Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r01;
     AddRun(r01, 0, {ForEachPosition({2, 4, 6, 8}, W(0).Scale(0.01L))});
-    return std::vector<RowBlock>{Block(0x01, r01)};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, r01)};
   }();
   return blocks;
 }
@@ -170,18 +159,19 @@ const std::vector<RowBlock>& Awd1970Blocks() {
                      ForEachPosition({10, 12, 14, 16}, W(0).Over(100))});
 
     return std::vector<RowBlock>{
-        Block(0x16, Run(0, {B(3).Scale(30.6L).Over(255).Sub(15.24L), B(3).Minus(128).Over(8)})),
-        Block(0x01, r01),
-        Block(0x0D, {Row(4, B(11)), Row(5, B(4)), Row(26, Flag(2, 1)), Row(27, Flag(3, 1)),
-                     Row(28, B(5).Over(10)), Row(29, Flag(6, 1)), Row(30, Triple(7).Over(10)),
-                     Row(31, B(10).Over(2).Sub(40))}),
-        Block(0x04, Run(10, {W(2).Minus(4096).Over(2), W(4).Minus(4096).Over(2), B(6)})),
-        Block(0x05, Run(13, {B(2).Times(100).Over(256), WL(2)})),
-        Block(0x07, r07),
-        Block(0x0A, Run(23, {W(2).Minus(32768).Over(100), B(4).Minus(128).Over(10),
-                             B(5).Minus(128).Over(10)})),
-        Block(0x13, Run(32, {Flag(2, 1), W(3).Over(64), W(5).Over(64)})),
-        Block(0x30, {Row(35, Triple(4).Over(10))}),
+        Flagged(0x61, 0x16,
+                Run(0, {B(3).Scale(30.6L).Over(255).Sub(15.24L), B(3).Minus(128).Over(8)})),
+        Flagged(0x61, 0x01, r01),
+        Flagged(0x61, 0x0D, {Row(4, B(11)), Row(5, B(4)), Row(26, Flag(2, 1)),
+                             Row(27, Flag(3, 1)), Row(28, B(5).Over(10)), Row(29, Flag(6, 1)),
+                             Row(30, Triple(7).Over(10)), Row(31, B(10).Over(2).Sub(40))}),
+        Flagged(0x61, 0x04, Run(10, {W(2).Minus(4096).Over(2), W(4).Minus(4096).Over(2), B(6)})),
+        Flagged(0x61, 0x05, Run(13, {B(2).Times(100).Over(256), WL(2)})),
+        Flagged(0x61, 0x07, r07),
+        Flagged(0x61, 0x0A, Run(23, {W(2).Minus(32768).Over(100), B(4).Minus(128).Over(10),
+                                     B(5).Minus(128).Over(10)})),
+        Flagged(0x61, 0x13, Run(32, {Flag(2, 1), W(3).Over(64), W(5).Over(64)})),
+        Flagged(0x61, 0x30, {Row(35, Triple(4).Over(10))}),
     };
   }();
   return blocks;
@@ -193,8 +183,8 @@ const std::vector<RowBlock>& Awd1970Blocks() {
 
 const std::vector<RowBlock>& Cluster1990Blocks() {
   static const std::vector<RowBlock> blocks = {
-      Block(0xA3, {Row(0, B(4).Minus(14).Scale(0.88L))}),
-      Block(0xAD, {Row(1, TripleL(2))}),
+      Flagged(0x61, 0xA3, {Row(0, B(4).Minus(14).Scale(0.88L))}),
+      Flagged(0x61, 0xAD, {Row(1, TripleL(2))}),
   };
   return blocks;
 }

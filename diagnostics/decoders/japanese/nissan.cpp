@@ -337,8 +337,7 @@ constexpr std::array<long double, 6> Gearbox1110Temperature = {
 
 const std::vector<RowBlock>& Gearbox1110Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 59};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(31).Plus(-32).Times(5).Over(9),
                   B(18).Scale(0.01L),
                   B(16).Times(32),
@@ -379,7 +378,7 @@ const std::vector<RowBlock>& Gearbox1110Blocks() {
                    B(67),
                    Flags(72, {32}),
                    B(76)});
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -390,8 +389,7 @@ namespace {
 
 const std::vector<RowBlock>& Gearbox1111Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 87};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(4),
                   B(5),
                   B(6).Times(32),
@@ -441,8 +439,7 @@ const std::vector<RowBlock>& Gearbox1111Blocks() {
     AddBitsOf(r, 82, 63, {4, 1});
     AddRun(r, 84, {B(64), B(65), B(66), B(68)});
 
-    RowBlock block02{0x61, 0x02, {}, 88, 109};
-    auto& r2 = block02.rows;
+    std::vector<RowFormula> r2;
     for (int i = 0; i < 6; ++i) r2.push_back(Row(88 + i, W(2 + 2 * i)));
     for (int i = 0; i < 6; ++i) r2.push_back(Row(94 + i, SW(14 + 2 * i)));
     AddRun(r2, 100, {B(26),
@@ -455,7 +452,9 @@ const std::vector<RowBlock>& Gearbox1111Blocks() {
                      SW(34),
                      B(36),
                      SB255(37)});
-    return std::vector<RowBlock>{block01, block02};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x01, std::move(r)),
+        Flagged(0x61, 0x02, std::move(r2))};
   }();
   return blocks;
 }
@@ -470,17 +469,16 @@ namespace {
 
 const std::vector<RowBlock>& Steering1140Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 8};
-    for (int i = 0; i <= 8; ++i) block01.rows.push_back(Row(i, B(2 + i)));
-    return std::vector<RowBlock>{block01};
+    std::vector<RowFormula> rows01;
+    for (int i = 0; i <= 8; ++i) rows01.push_back(Row(i, B(2 + i)));
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(rows01))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Steering1142Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 18};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {W(2).Over(256),
                   SB255(4).Over(10),
                   SW(5).Over(10),
@@ -500,7 +498,7 @@ const std::vector<RowBlock>& Steering1142Blocks() {
                   SB255(18).Over(10),
                   B(19).Plus(-50),
                   B(20)});
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -537,8 +535,7 @@ void AddSteeringGroup(std::vector<RowFormula>& r, int& row, int p, int first, in
 
 const std::vector<RowBlock>& Steering1141Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, -1, -1};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {W(2).Over(256),
                   SB255(4).Over(10),
                   W(5),
@@ -568,18 +565,20 @@ const std::vector<RowBlock>& Steering1141Blocks() {
 
     // Rows 26-169: the tail of a group before the answer's data, seven whole groups, and the
     // head of a last group; nothing from byte 130 on.
-    RowBlock block06{0x61, 0x06, {}, -1, -1};
+    std::vector<RowFormula> rows06;
     int row = 26;
-    AddSteeringGroup(block06.rows, row, -7, 9, 15);
-    for (int p = 9; p <= 105; p += 16) AddSteeringGroup(block06.rows, row, p, 0, 15);
-    AddSteeringGroup(block06.rows, row, 121, 0, 8);
+    AddSteeringGroup(rows06, row, -7, 9, 15);
+    for (int p = 9; p <= 105; p += 16) AddSteeringGroup(rows06, row, p, 0, 15);
+    AddSteeringGroup(rows06, row, 121, 0, 8);
 
-    RowBlock block84{0x61, 0x84, {}, -1, -1};
-    for (int i = 0; i < 20; ++i) block84.rows.push_back(Row(170 + i, Bit(2 + i, 7)));
+    std::vector<RowFormula> rows84;
+    for (int i = 0; i < 20; ++i) rows84.push_back(Row(170 + i, Bit(2 + i, 7)));
 
-    RowBlock block02{0x61, 0x02, {Row(198, B(2))}, -1, -1};
-
-    std::vector<RowBlock> all = {block01, block06, block84, block02};
+    std::vector<RowBlock> all = {
+        Local(0x01, std::move(r)),
+        Local(0x06, std::move(rows06)),
+        Local(0x84, std::move(rows84)),
+        Local(0x02, {Row(198, B(2))})};
     const std::vector<DataRow> data = {
         {0x1403, Row(190, B(3).Over(10))},
         {0x1404, Row(191, SW(3))},
@@ -609,8 +608,7 @@ namespace {
 
 const std::vector<RowBlock>& Awd1150Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 10};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(2).Times(12).Over(100),
                   B(5),
                   B(6),
@@ -622,15 +620,14 @@ const std::vector<RowBlock>& Awd1150Blocks() {
                   B(7),
                   B(8),
                   B(9)});
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Awd1151Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 36};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(2).Times(12).Over(100),
                   B(3).Over(2),
                   B(4).Over(250),
@@ -650,7 +647,7 @@ const std::vector<RowBlock>& Awd1151Blocks() {
     AddBitsOf(r, 25, 30, {0, 1, 2, 3, 4, 5, 6, 7});
     AddBitsOf(r, 33, 31, {0, 1});
     AddRun(r, 35, {B(31).ShiftMask(3, 3), Bit(31, 4)});
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }

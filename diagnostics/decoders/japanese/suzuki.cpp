@@ -25,8 +25,7 @@ constexpr auto& SuzukiRoutes = BlocksAndCodes58Routes;
 
 // 61 00 of the Grand Vitara engines 2100 and 2101, rows 0-31. Rows 14 and 15 both read b[38].
 RowBlock GrandVitaraEngineBlock00() {
-  RowBlock block{0x61, 0x00, {}, -1, -1};
-  auto& r = block.rows;
+  std::vector<RowFormula> r;
   AddRun(r, 0, {B(13),
                 B(15).Times(100).Over(255),
                 B(16).Minus(40),
@@ -55,13 +54,12 @@ RowBlock GrandVitaraEngineBlock00() {
                 Flags(68, {2, 4, 16}),
                 Flags(69, {2, 4}),
                 Flags(70, {64})});
-  return block;
+  return Local(0x00, std::move(r));
 }
 
 const std::vector<RowBlock>& Engine2100Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, -1, -1};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 32, {B(9),
                    B(14),
                    Flag(47, 2),
@@ -69,15 +67,14 @@ const std::vector<RowBlock>& Engine2100Blocks() {
                    Flags(48, {1, 2, 16}),
                    Flags(49, {1, 2, 16}),
                    Flags(50, {1, 2, 128})});
-    return std::vector<RowBlock>{GrandVitaraEngineBlock00(), block01};
+    return std::vector<RowBlock>{GrandVitaraEngineBlock00(), Local(0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Engine2101Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block02{0x61, 0x02, {}, -1, -1};
-    auto& r = block02.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 32, {ForEachPosition({10, 11, 12, 13}, B(0).Times(5).Over(255)),
                    B(14).Times(100).Over(255),
                    B(15).Times(100).Over(255),
@@ -88,15 +85,14 @@ const std::vector<RowBlock>& Engine2101Blocks() {
                    B(34).Times(20).Over(255),
                    Flags(37, {8}),
                    Flags(38, {32})});
-    return std::vector<RowBlock>{GrandVitaraEngineBlock00(), block02};
+    return std::vector<RowBlock>{GrandVitaraEngineBlock00(), Local(0x02, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Engine2102Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(16).Minus(40),
                   W(22).Over(4),
                   B(24),
@@ -110,15 +106,14 @@ const std::vector<RowBlock>& Engine2102Blocks() {
                   W(39).Over(1000),
                   B(51).Times(20).Over(255),
                   B(54).Times(100).Over(255)});
-    return std::vector<RowBlock>{block00};
+    return std::vector<RowBlock>{Local(0x00, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Engine2103Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(13),
                   B(14),
                   B(15).Times(100).Over(255),
@@ -146,8 +141,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
                   B(56).Times(100).Over(255),
                   B(58).Minus(40)});
 
-    RowBlock block02{0x61, 0x02, {}, -1, -1};
-    auto& r2 = block02.rows;
+    std::vector<RowFormula> r2;
     AddRun(r2, 32, {ForEachPosition({10, 11, 12, 13}, B(0).Times(5).Over(255)),
                     B(14).Times(100).Over(255),
                     B(15).Times(100).Over(255),
@@ -160,7 +154,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
                     B(34).Times(20).Over(255),
                     W(35).Over(256).Sub(128),
                     Flags(37, {8})});
-    return std::vector<RowBlock>{block00, block02};
+    return std::vector<RowBlock>{Local(0x00, std::move(r)), Local(0x02, std::move(r2))};
   }();
   return blocks;
 }
@@ -171,8 +165,7 @@ const std::vector<RowBlock>& Engine2103Blocks() {
 
 const std::vector<RowBlock>& Gearbox2120Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9),
                   B(11).Times(100).Over(255),
                   B(12).Times(50),
@@ -198,7 +191,7 @@ const std::vector<RowBlock>& Gearbox2120Blocks() {
                   Flags(49, {1, 2, 8, 16, 128}),
                   Flags(50, {1, 2, 4, 32, 64, 128}),
                   Flags(51, {1, 2, 4, 32})});
-    return std::vector<RowBlock>{block00};
+    return std::vector<RowBlock>{Local(0x00, std::move(r))};
   }();
   return blocks;
 }
@@ -209,14 +202,13 @@ const std::vector<RowBlock>& Gearbox2120Blocks() {
 
 const std::vector<RowBlock>& Bcm2130Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r = block08.rows;
+    std::vector<RowFormula> r;
     r.push_back(B(9));
     AddRun(r, 1, {Flags(22, {16, 128, 7, 96}),
                   Flags(23, {1, 32, 64, 6, 24}),
                   Flags(24, {1, 2, 4, 32, 24}),
                   Flags(25, {1})});
-    return std::vector<RowBlock>{block08};
+    return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
 }
@@ -225,8 +217,7 @@ const std::vector<RowBlock>& Bcm2130Blocks() {
 // parameter table but never shown.
 const std::vector<RowBlock>& Bcm2131Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r = block08.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9),
                   B(10).Times(100).Over(255),
                   B(11).Times(100).Over(255),
@@ -244,14 +235,13 @@ const std::vector<RowBlock>& Bcm2131Blocks() {
                   Flags(36, {1, 16})});
 
     // Rows 40 and 41 both carry b[15] and 16.
-    RowBlock block09{0x61, 0x09, {}, -1, -1};
-    auto& r2 = block09.rows;
+    std::vector<RowFormula> r2;
     AddRun(r2, 34, {ForEachPosition({10, 11, 12, 13}, B(0).Scale(349.35L).Over(255)),
                     Flag(14, 15),
                     B(14).Field(240, 4),
                     Flags(15, {16, 16})});
     for (int i = 0; i < 4; ++i) r2.push_back(Row(42 + i, Triple(16 + 3 * i)));
-    return std::vector<RowBlock>{block08, block09};
+    return std::vector<RowBlock>{Local(0x08, std::move(r)), Local(0x09, std::move(r2))};
   }();
   return blocks;
 }
@@ -262,8 +252,7 @@ const std::vector<RowBlock>& Bcm2131Blocks() {
 
 const std::vector<RowBlock>& Climate2140Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r = block08.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9).Scale(0.5L).Add(16.5L),
                   ForEachPosition({10, 11, 12}, B(0).Scale(76.5L).Over(255).Sub(29)),
                   B(13).Times(143).Over(255).Sub(23),
@@ -275,7 +264,7 @@ const std::vector<RowBlock>& Climate2140Blocks() {
                   Flags(28, {4}),
                   Flags(29, {1, 2, 4, 8, 16}),
                   Flags(30, {15})});
-    return std::vector<RowBlock>{block08};
+    return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
 }
@@ -283,8 +272,7 @@ const std::vector<RowBlock>& Climate2140Blocks() {
 // Rows 3 and 19 both carry b[12] and 2.
 const std::vector<RowBlock>& Climate2141Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r = block08.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9).Minus(1).Scale(0.5L).Add(15),
                   B(10),
                   B(11),
@@ -307,7 +295,7 @@ const std::vector<RowBlock>& Climate2141Blocks() {
                   Flags(62, {1, 2, 8, 128}),
                   Flags(63, {1, 2, 4}),
                   Flags(64, {1, 2, 4})});
-    return std::vector<RowBlock>{block08};
+    return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
 }
@@ -318,21 +306,19 @@ const std::vector<RowBlock>& Climate2141Blocks() {
 
 const std::vector<RowBlock>& Sps2150Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9).Times(40).Over(255),
                   B(10).Times(20).Over(255),
                   ForEachPosition({12, 13, 14, 15}, B(0).Scale(7.7L).Over(255)),
                   B(16)});
-    return std::vector<RowBlock>{block00};
+    return std::vector<RowBlock>{Local(0x00, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Sps2151Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9).Times(40).Over(255),
                   B(10).Times(20).Over(255),
                   B(11).Times(20).Over(255),
@@ -340,8 +326,7 @@ const std::vector<RowBlock>& Sps2151Blocks() {
                   B(16)});
 
     // 61 08 carries its values from b[2] on.
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r2 = block08.rows;
+    std::vector<RowFormula> r2;
     AddRun(r2, 8, {B(2).Times(40).Over(255),
                    B(3).Times(23).Over(255),
                    B(4),
@@ -350,7 +335,7 @@ const std::vector<RowBlock>& Sps2151Blocks() {
                    B(18).Scale(7.5L).Over(255),
                    ForEachPosition({22, 23, 24}, B(0)),
                    B(26)});
-    return std::vector<RowBlock>{block00, block08};
+    return std::vector<RowBlock>{Local(0x00, std::move(r)), Local(0x08, std::move(r2))};
   }();
   return blocks;
 }
@@ -361,23 +346,21 @@ const std::vector<RowBlock>& Sps2151Blocks() {
 
 const std::vector<RowBlock>& Abs2160Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {ForEachPosition({9, 10, 11, 12}, B(0)),
                   B(13).Scale(5.12L).Over(256).Sub(2.55L),
                   Flag(17, 1)});
 
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    AddRun(block08.rows, 6, {Flags(2, {1, 8, 16})});
-    return std::vector<RowBlock>{block00, block08};
+    std::vector<RowFormula> rows08;
+    AddRun(rows08, 6, {Flags(2, {1, 8, 16})});
+    return std::vector<RowBlock>{Local(0x00, std::move(r)), Local(0x08, std::move(rows08))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Abs2161Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block00{0x61, 0x00, {}, -1, -1};
-    auto& r = block00.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {ForEachPosition({9, 10, 11, 12}, B(0)),
                   B(13).Scale(5.12L).Over(256).Sub(2.55L),
                   B(14).Times(20).Over(255),
@@ -387,13 +370,12 @@ const std::vector<RowBlock>& Abs2161Blocks() {
                   B(21).Times(128).Over(256).Sub(128),
                   W(24).Over(4)});
 
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r2 = block08.rows;
+    std::vector<RowFormula> r2;
     AddRun(r2, 11, {Flags(2, {1, 8, 16}),
                     B(3).Scale(20.5L).Over(255),
                     B(4).Scale(20.5L).Over(255),
                     Flag(17, 16)});
-    return std::vector<RowBlock>{block00, block08};
+    return std::vector<RowBlock>{Local(0x00, std::move(r)), Local(0x08, std::move(r2))};
   }();
   return blocks;
 }
@@ -404,8 +386,7 @@ const std::vector<RowBlock>& Abs2161Blocks() {
 
 const std::vector<RowBlock>& Awd2170Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block08{0x61, 0x08, {}, -1, -1};
-    auto& r = block08.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(9).Times(100).Over(255),
                   W(10).Over(4),
                   B(20),
@@ -418,7 +399,7 @@ const std::vector<RowBlock>& Awd2170Blocks() {
                   W(39).Over(128),
                   B(43).Times(256).Sub(32768),
                   B(45)});
-    return std::vector<RowBlock>{block08};
+    return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
 }

@@ -161,7 +161,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
                       Flags(24, {0x01, 0x02}),
                       Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10}),
                       ForEachPosition({26, 27, 28}, B(0).Times(512).Over(256).Sub(100))});
-    return std::vector<RowBlock>{RowBlock{0x61, 0x01, std::move(rows)}};
+    return std::vector<RowBlock>{Local(0x01, std::move(rows))};
   }();
   return blocks;
 }
@@ -174,7 +174,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
 void AddIdentifiers(std::vector<RowBlock>& blocks, std::int32_t first, std::int32_t last, int row,
                     const RowFormula& formula) {
   for (std::int32_t identifier = first; identifier <= last; ++identifier) {
-    blocks.push_back(RowBlock{0x62, identifier, {Row(row++, formula)}});
+    blocks.push_back(Did(static_cast<std::uint16_t>(identifier), {Row(row++, formula)}));
   }
 }
 void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
@@ -184,9 +184,7 @@ void AddIdentifier(std::vector<RowBlock>& blocks, std::int32_t identifier, int r
 // One identifier whose rows are flags of P[3], one per mask in order.
 void AddFlags(std::vector<RowBlock>& blocks, std::int32_t identifier, int row,
               std::initializer_list<std::uint8_t> masks) {
-  RowBlock block{0x62, identifier, {}};
-  AddRun(block.rows, row, {Flags(3, masks)});
-  blocks.push_back(std::move(block));
+  blocks.push_back(Did(static_cast<std::uint16_t>(identifier), Run(row, {Flags(3, masks)})));
 }
 
 const std::vector<RowBlock>& DelphiBlocks() {
@@ -208,9 +206,9 @@ const std::vector<RowBlock>& DelphiBlocks() {
     AddIdentifier(b, 0x000F, 2, temperature);
     AddIdentifier(b, 0x0011, 11, percent);
     for (const auto& [identifier, row] : {std::pair{0x0014, 12}, std::pair{0x0015, 14}}) {
-      b.push_back(RowBlock{0x62, identifier,
-                           {Row(row, B(3).Scale(1.28L).Over(255)),
-                            Row(row + 1, B(4).Scale(199.22L).Over(255).Sub(100))}});
+      b.push_back(Did(static_cast<std::uint16_t>(identifier),
+                      Run(row, {B(3).Scale(1.28L).Over(255),
+                                B(4).Scale(199.22L).Over(255).Sub(100)})));
     }
     AddIdentifier(b, 0x001F, 83, word);
     AddIdentifier(b, 0x0021, 16, word);

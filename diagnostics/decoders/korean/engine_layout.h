@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 
 namespace kovir {
@@ -42,13 +43,13 @@ std::vector<RowBlock> BlocksOf(const std::vector<LayoutLine<Decoders>>& layout, 
                                std::initializer_list<std::uint8_t> localIds) {
   std::vector<RowBlock> blocks;
   for (std::uint8_t localId : localIds) {
-    RowBlock block{0x61, localId, {}};
+    std::vector<RowFormula> rows;
     for (const LayoutLine<Decoders>& line : layout) {
       if (line.localId != localId || line.rows[decoder] == No) continue;
       int row = line.rows[decoder];
-      for (const RowFormula& value : line.values) block.rows.push_back(Row(row++, value));
+      for (const RowFormula& value : line.values) rows.push_back(Row(row++, value));
     }
-    if (!block.rows.empty()) blocks.push_back(std::move(block));
+    if (!rows.empty()) blocks.push_back(Local(localId, std::move(rows)));
   }
   return blocks;
 }

@@ -9,6 +9,7 @@
 
 #include "diagnostics/decoders/common/common_steps.h"
 #include "diagnostics/decoders/common/formulas.h"
+#include "diagnostics/decoders/common/row_runs.h"
 #include "diagnostics/decoders/common/row_table.h"
 #include "diagnostics/decoders/common/trouble_code_listing.h"
 #include "diagnostics/decoders/korean/engine_layout.h"
@@ -62,12 +63,12 @@ std::vector<std::vector<RowBlock>> MemberBlocks(std::uint8_t localId,
                                                 const std::vector<MemberLine<Members>>& lines) {
   std::vector<std::vector<RowBlock>> family;
   for (std::size_t member = 0; member < Members; ++member) {
-    RowBlock block{0x61, localId, {}};
+    std::vector<RowFormula> rows;
     for (const MemberLine<Members>& line : lines) {
       if (!line.values[member]) continue;
-      block.rows.push_back(Row(line.row, *line.values[member]));
+      rows.push_back(Row(line.row, *line.values[member]));
     }
-    family.push_back({std::move(block)});
+    family.push_back({Local(localId, std::move(rows))});
   }
   return family;
 }
@@ -376,10 +377,9 @@ std::vector<RowBlock> SteeringLayoutA(const SteeringMember& member) {
       W(20),
   };
   values.insert(values.end(), member.rows13.begin(), member.rows13.end());
-  RowBlock block{0x61, 0x01, {}};
-  int row = 0;
-  for (const RowFormula& value : values) block.rows.push_back(Row(row++, value));
-  return {std::move(block)};
+  std::vector<RowFormula> rows;
+  AddRun(rows, 0, {RunItems(std::move(values))});
+  return {Local(0x01, std::move(rows))};
 }
 
 const std::vector<std::vector<RowBlock>>& SteeringLayoutABlocks() {

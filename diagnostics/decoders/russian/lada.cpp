@@ -35,8 +35,7 @@ constexpr std::array<float, 8> IdleRegulatorSteps = {2, 4, 8, 16, 16, 32, 64, 12
 
 // Answer 61 03 of the January 5.1 engines (rows 75-88).
 RowBlock January51Block03() {
-  RowBlock block{0x61, 0x03, {}, 75, 88};
-  auto& r = block.rows;
+  std::vector<RowFormula> r;
   AddRun(r, 75, {B(2).Times(5).Over(256),
                  B(3).Times(5).Over(256),
                  B(4).Times(5).Over(256),
@@ -47,7 +46,7 @@ RowBlock January51Block03() {
                  Flags(9, {0x02, 0x08, 0x10}),
                  Lookup(9, 0x07, IdleRegulatorSteps),
                  Flags(10, {0x02, 0x04})});
-  return block;
+  return Flagged(0x61, 0x03, std::move(r));
 }
 
 // Rows 2-11 of answer 61 01, the same on all three engines.
@@ -78,8 +77,7 @@ void AddEuro2EngineRows(std::vector<RowFormula>& r) {
 
 const std::vector<RowBlock>& January51R83Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 74};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(10).Plus(-40), B(11).Plus(-128).Over(256).Add(-0.5L)});
     AddJanuaryEngineRows(r);
     AddRun(r, 12, {WL(22).Over(125),
@@ -96,15 +94,14 @@ const std::vector<RowBlock>& January51R83Blocks() {
                    AllFlagsLowestFirst(8),
                    Flags(9, {0x01, 0x10, 0x20, 0x40, 0x80}),
                    Hook(24, 29, January51FuelPerDistance)});
-    return std::vector<RowBlock>{block01, January51Block03()};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r)), January51Block03()};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& January51Euro2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 74};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddEuro2EngineRows(r);
     AddRun(r, 18, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
                    Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
@@ -115,15 +112,14 @@ const std::vector<RowBlock>& January51Euro2Blocks() {
                    Flags(8, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80}),
                    Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80}),
                    Flags(23, {0x01, 0x02})});
-    return std::vector<RowBlock>{block01, January51Block03()};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r)), January51Block03()};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& January72Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 80};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddEuro2EngineRows(r);
     AddRun(r, 18, {B(36).Plus(-40),
                    AllFlagsLowestFirst(2),
@@ -136,8 +132,7 @@ const std::vector<RowBlock>& January72Blocks() {
                    Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80}),
                    Flags(23, {0x01, 0x02})});
 
-    RowBlock block03{0x61, 0x03, {}, 81, 87};
-    auto& r3 = block03.rows;
+    std::vector<RowFormula> r3;
     AddRun(r3, 81, {B(2),
                     B(3).Times(5).Over(256),
                     B(4).Times(5).Over(256),
@@ -146,14 +141,16 @@ const std::vector<RowBlock>& January72Blocks() {
                     B(7).Times(5).Over(256),
                     B(11).Times(5).Over(256)});
 
-    RowBlock block04{0x61, 0x04, {}, 88, 106};
-    auto& r4 = block04.rows;
+    std::vector<RowFormula> r4;
     r4.push_back(Row(88, WL(2).Over(4194304)));
     for (int i = 0; i < 3; ++i) r4.push_back(Row(89 + i, WL(4 + 2 * i).Over(2)));
     for (int i = 0; i < 4; ++i) r4.push_back(Row(92 + i, WL(10 + 2 * i).Over(32768)));
     for (int i = 0; i < 4; ++i) r4.push_back(Row(96 + i, WL(18 + 2 * i)));
     AddRun(r4, 100, {Flags(26, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x80})});
-    return std::vector<RowBlock>{block01, block03, block04};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x01, std::move(r)),
+        Flagged(0x61, 0x03, std::move(r3)),
+        Flagged(0x61, 0x04, std::move(r4))};
   }();
   return blocks;
 }
@@ -191,12 +188,11 @@ void AddMp70Rows21To44(std::vector<RowFormula>& r) {
 
 const std::vector<RowBlock>& Mp70Euro2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 44};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMp70Rows0To17(r);
     AddRun(r, 18, {B(29), B(30), B(31)});
     AddMp70Rows21To44(r);
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -216,8 +212,7 @@ std::optional<long double> Mp70Euro3Row20(const Answer& a) {
 
 const std::vector<RowBlock>& Mp70Euro3Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 98};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMp70Rows0To17(r);
     AddRun(r, 18, {Hook(29, 38, Mp70Euro3Row18),
                    Hook(30, 39, Mp70Euro3Row19),
@@ -253,7 +248,7 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
                    Flags(35, {0x20}),
                    Flags(34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
                    Flags(37, {0x80})});
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -299,8 +294,7 @@ void AddM797Rows0To56(std::vector<RowFormula>& r) {
 
 // Answer 61 03 of the M7.9.7 engines (rows 57-67), Euro-2 and Euro-3 alike.
 RowBlock M797Block03() {
-  RowBlock block{0x61, 0x03, {}, 57, 67};
-  auto& r = block.rows;
+  std::vector<RowFormula> r;
   AddRun(r, 57, {W(2).Scale(0.0176L),
                  B(4).Times(5).Over(256),
                  ForEachPosition({5, 7, 9}, W(0).Times(5).Over(1024)),
@@ -309,14 +303,14 @@ RowBlock M797Block03() {
                  W(14).Times(2)});
   r.push_back(Row(65, B(16).Plus(128).Scale(12.5L).Over(255)));  // plus 128
   AddRun(r, 66, {W(17).Times(5).Over(1024), W(19).Times(2)});
-  return block;
+  return Flagged(0x61, 0x03, std::move(r));
 }
 
 const std::vector<RowBlock>& M797Euro2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 56};
-    AddM797Rows0To56(block01.rows);
-    return std::vector<RowBlock>{block01, M797Block03()};
+    std::vector<RowFormula> rows01;
+    AddM797Rows0To56(rows01);
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(rows01)), M797Block03()};
   }();
   return blocks;
 }
@@ -324,14 +318,13 @@ const std::vector<RowBlock>& M797Euro2Blocks() {
 const std::vector<RowBlock>& M797Euro3Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     // Rows 57-67 belong to answer 61 03: the run 0-75 flags only rows 0-56 and 68-75 here.
-    RowBlock block01{0x61, 0x01, {}, 0, 75};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddM797Rows0To56(r);
     AddRun(r, 73, {Flags(66, {0x02, 0x04, 0x08})});
     r.push_back(Row(68, B(68).Scale(1.33L).Over(255).Sub(51.0L / 255)));  // as row 18
     AddRun(r, 69, {B(69).Scale(0.04L), SB255(70).Scale(0.01L), B(71).Over(256)});
     r.push_back(Row(72, W(72).Minus(32768).Scale(12.5L).Over(65536)));  // always subtracted
-    return std::vector<RowBlock>{block01, M797Block03()};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r)), M797Block03()};
   }();
   return blocks;
 }
@@ -388,11 +381,11 @@ void AddMe1797LastFlagRows(std::vector<RowFormula>& r, int firstRow, int s) {
 
 // Answer 61 01 of the ME17.9.7 and M74 engines on K-line (rows 0-64).
 RowBlock Me1797KlineBlock01() {
-  RowBlock block{0x61, 0x01, {}, 0, 64};
-  AddMe1797ValueRows(block.rows, 0);
-  AddMe1797FlagRows(block.rows, 32, 0);
-  AddMe1797LastFlagRows(block.rows, 50, 0);
-  return block;
+  std::vector<RowFormula> r;
+  AddMe1797ValueRows(r, 0);
+  AddMe1797FlagRows(r, 32, 0);
+  AddMe1797LastFlagRows(r, 50, 0);
+  return Flagged(0x61, 0x01, std::move(r));
 }
 
 // Answer 61 03 of the ME17.9.7 and M74 engines on K-line (rows 65-77). The two differ only in
@@ -401,8 +394,7 @@ RowBlock Me1797KlineBlock03(RowSource wordOrder) {
   const auto word = [wordOrder](int row, int k) {
     return wordOrder == RowSource::Word ? Row(row, W(k)) : Row(row, WL(k));
   };
-  RowBlock block{0x61, 0x03, {}, 65, 77};
-  auto& r = block.rows;
+  std::vector<RowFormula> r;
   AddRun(r, 65, {B(2).Scale(0.0942L),
                  B(3).Scale(0.01953125L),
                  B(4).Scale(0.01953125L),
@@ -416,16 +408,15 @@ RowBlock Me1797KlineBlock03(RowSource wordOrder) {
   r.push_back(Row(75, B(17).Scale(0.005L)));
   r.push_back(word(76, 18).Times(2));
   r.push_back(Row(77, W(20).Scale(0.00007629L)));
-  return block;
+  return Flagged(0x61, 0x03, std::move(r));
 }
 
 // Answer 61 02 of the ME17.9.7 and M74 engines on K-line (rows 78-86); b[2] .. b[34] are not
 // used.
 RowBlock Me1797KlineBlock02() {
-  RowBlock block{0x61, 0x02, {}, 78, 86};
-  AddRun(block.rows, 78, {ForEachPosition({35, 37, 39, 41, 43}, W(0))});
-  AddRun(block.rows, 83, {ForEachPosition({47, 49, 51, 53}, W(0))});  // W(45) is not used
-  return block;
+  return Flagged(0x61, 0x02,
+                 Runs({Run(78, {ForEachPosition({35, 37, 39, 41, 43}, W(0))}),
+                       Run(83, {ForEachPosition({47, 49, 51, 53}, W(0))})}));  // W(45) is not used
 }
 
 const std::vector<RowBlock>& Me1797Euro3Blocks() {
@@ -497,20 +488,23 @@ constexpr std::array<RowFormula, 9> Me1797CanLayout02 = {
 
 RowBlock Me1797CanBlock(std::uint8_t identifier, std::span<const RowFormula> layout,
                         int firstRow) {
-  RowBlock block = LowByteBlock(identifier, firstRow,
-                                firstRow + static_cast<int>(layout.size()) - 1);
+  // The layout is shared, not copied: the block places it at firstRow and flags all of it.
+  RowBlock block = LowByteBlock(identifier, {});
   block.shared = layout;
   block.rowBase = static_cast<std::int16_t>(firstRow);
+  block.receivedFirst = static_cast<std::int16_t>(firstRow);
+  block.receivedLast = static_cast<std::int16_t>(firstRow + static_cast<int>(layout.size()) - 1);
   return block;
 }
 
 const std::vector<RowBlock>& M74CanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 64);
-    AddMe1797CanValueRows(block01.rows);
-    AddMe1797FlagRows(block01.rows, 32, 1);
-    AddMe1797LastFlagRows(block01.rows, 50, 1);
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 65),
+    std::vector<RowFormula> r;
+    AddMe1797CanValueRows(r);
+    AddMe1797FlagRows(r, 32, 1);
+    AddMe1797LastFlagRows(r, 50, 1);
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 65),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 78)};
   }();
   return blocks;
@@ -518,13 +512,13 @@ const std::vector<RowBlock>& M74CanBlocks() {
 
 const std::vector<RowBlock>& Me1797CanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 63);
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797CanValueRows(r);
     AddMe1797FlagRows(r, 32, 1);
     AddRun(r, 50, {Flags(55, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});  // 0x02 is not used
     AddRun(r, 57, {Flags(56, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 64),
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 64),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 77)};
   }();
   return blocks;
@@ -532,8 +526,7 @@ const std::vector<RowBlock>& Me1797CanBlocks() {
 
 const std::vector<RowBlock>& M74MapCanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01 = LowByteBlock(0x01, 0, 73);
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797CanValueRows(r);
     // The product is formed exactly: it leaves the 32-bit range above W(19) = 17694.
     ReplaceRow(r, Row(9, W(19).Times(121361).Over(65535)));
@@ -543,7 +536,8 @@ const std::vector<RowBlock>& M74MapCanBlocks() {
     AddRun(r, 67, {Flags(60, {0x02}),
                    Flags(60, {0x01, 0x04, 0x08, 0x10}),
                    Flags(61, {0x02, 0x01})});
-    return std::vector<RowBlock>{block01, Me1797CanBlock(0x03, Me1797CanLayout03, 74),
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r)),
+                                 Me1797CanBlock(0x03, Me1797CanLayout03, 74),
                                  Me1797CanBlock(0x02, Me1797CanLayout02, 87)};
   }();
   return blocks;
@@ -552,8 +546,7 @@ const std::vector<RowBlock>& M74MapCanBlocks() {
 const std::vector<RowBlock>& M86CanBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     // Answer 62 00 01 (rows 0-75).
-    RowBlock block01{0x62, 0x0001, {}, 0, 75};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     r.push_back(Row(0, B(4).Over(10)));  // b[3] is not used
     AddRun(r, 1, {W(5).Scale(49200.5L).Over(65535).Sub(49),
                   W(7).Over(4),
@@ -597,8 +590,7 @@ const std::vector<RowBlock>& M86CanBlocks() {
     r.push_back(Row(75, W(65).Times(4096).Over(65535)));
 
     // Answer 62 00 02 (rows 76-103); b[3] .. b[18] are not used.
-    RowBlock block02{0x62, 0x0002, {}, 76, 103};
-    auto& r2 = block02.rows;
+    std::vector<RowFormula> r2;
     for (int i = 0; i < 4; ++i) {
       r2.push_back(Row(76 + 2 * i, W(19 + 4 * i).Scale(5.625L).Over(65535).Sub(3.812L)));
       r2.push_back(Row(77 + 2 * i, SW(21 + 4 * i)
@@ -612,8 +604,7 @@ const std::vector<RowBlock>& M86CanBlocks() {
 
     // Answer 62 00 03 (rows 104-112 and 135-147). The one run flags only these rows: rows
     // 113-134 belong to other identifiers.
-    RowBlock block03{0x62, 0x0003, {}, 104, 147};
-    auto& r3 = block03.rows;
+    std::vector<RowFormula> r3;
     AddRun(r3, 104, {B(25), Flags(26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r3.push_back(Row(111, B(29).Minus(41)));  // 41, not 40
     r3.push_back(Row(112, B(30).Times(40)));
@@ -632,16 +623,15 @@ const std::vector<RowBlock>& M86CanBlocks() {
                      W(22).Scale(0.00007629L)});
 
     // Answer 62 00 07 (rows 113-120).
-    RowBlock block07{0x62, 0x0007, {}, 113, 120};
-    auto& r7 = block07.rows;
+    std::vector<RowFormula> r7;
     AddRun(r7, 113, {ForEachPosition({19, 21, 23, 25}, W(0).Times(5).Over(65535)),
                      ForEachPosition({27, 28, 29, 30}, SB255(0).Scale(95.3L).Over(127))});
 
     return std::vector<RowBlock>{
-        block01,
-        block02,
-        block03,
-        block07,
+        Flagged(0x62, 0x0001, std::move(r)),
+        Flagged(0x62, 0x0002, std::move(r2)),
+        Flagged(0x62, 0x0003, std::move(r3)),
+        Flagged(0x62, 0x0007, std::move(r7)),
         SingleValueBlock(0x2035, Row(121, B(3))),
         SingleValueBlock(0x2039, Row(122, W(3).Over(1000))),
         SingleValueBlock(0x203A, Row(123, Flag(3, 0x01))),

@@ -39,8 +39,7 @@ std::uint8_t Carried(const Answer& answer, std::size_t k) {
 // Answer 61 01 of the heater controllers 120-122: the head of rows 0-13 is common, the rows
 // after it differ by type.
 RowBlock HeaterBlock(std::int32_t type) {
-  RowBlock block{0x61, 0x01, {}, 0, 13};
-  auto& r = block.rows;
+  std::vector<RowFormula> r;
   AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
                 B(2).Field(0xF0, 4),
                 Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
@@ -48,12 +47,10 @@ RowBlock HeaterBlock(std::int32_t type) {
                 P7(6)});
   if (type == 121) {
     AddRun(r, 14, {WL(8).Over(10), Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
-    block.receivedLast = 19;
   } else if (type == 122) {
     AddRun(r, 14, {WL(12), B(11).Masked(0x0F)});
-    block.receivedLast = 15;
   }
-  return block;
+  return Flagged(0x61, 0x01, std::move(r));
 }
 
 const std::vector<RowBlock>& Heater2110Blocks() {
@@ -73,8 +70,7 @@ const std::vector<RowBlock>& PrioraHeaterBlocks() {
 
 const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x01, {}, 0, 30};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
                   Flags(3, {0x01, 0x02, 0x20, 0x80}),
                   WL(4),
@@ -97,15 +93,14 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
                   B(33).Over(2),
                   B(34).Over(10),
                   B(35)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x01, {}, 0, 24};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04}),
                   Flags(3, {0x01, 0x02, 0x80}),
                   WL(8).Over(10),
@@ -121,15 +116,14 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
                   B(33).Over(2),
                   WL(36).Over(100),
                   WL(38).Over(100)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block = LowByteBlock(0x01, 0, 12);
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(3).Over(2).Sub(40),
                   B(4).Over(2).Sub(40),
                   B(5).Over(2).Sub(40),
@@ -143,7 +137,7 @@ const std::vector<RowBlock>& VisteonClimateBlocks() {
                   B(15),
                   Flag(9, 0x01),
                   Flag(16, 0x01)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -157,9 +151,11 @@ constexpr std::array<float, 8> Aps4States = {0, 1, 0, 2, 0, 3, 0, 4};
 
 const std::vector<RowBlock>& Aps4ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block23{0x61, 0x23, {Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))}, 0, 4};
-    AddRun(block23.rows, 1, {Flags(2, {0x10, 0x08, 0x04, 0x02})});
-    return std::vector<RowBlock>{block23, Flagged(0x70, 0x64, {Row(5, B(3))})};
+    std::vector<RowFormula> rows23{Row(0, Lookup(2, 0xFF, Aps4States).Field(0xE0, 5))};
+    AddRun(rows23, 1, {Flags(2, {0x10, 0x08, 0x04, 0x02})});
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x23, std::move(rows23)),
+        Flagged(0x70, 0x64, {Row(5, B(3))})};
   }();
   return blocks;
 }
@@ -170,12 +166,12 @@ constexpr int Aps6LastInputRow = 29;
 
 const std::vector<RowBlock>& Aps6ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block23{0x61, 0x23, {}, 0, 23};
+    std::vector<RowFormula> rows23;
     for (int k = 2; k <= 4; ++k) {
-      AddRun(block23.rows, (k - 2) * 8,
+      AddRun(rows23, (k - 2) * 8,
              {Flags(k, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     }
-    std::vector<RowBlock> list{block23};
+    std::vector<RowBlock> list{Flagged(0x61, 0x23, std::move(rows23))};
     const std::pair<std::uint8_t, int> inputs[] = {{0x65, 24}, {0x51, 25}, {0x64, 26},
                                                    {0x50, 27}, {0x66, 28}, {0x67, 29}};
     for (const auto& [identifier, row] : inputs) {
@@ -188,8 +184,7 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
 
 const std::vector<RowBlock>& Aps61ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block26{0x61, 0x26, {}, 0, 36};
-    auto& r = block26.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {AllFlagsLowestFirst(2),
                   AllFlagsLowestFirst(3),
                   Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
@@ -197,13 +192,14 @@ const std::vector<RowBlock>& Aps61ImmoBlocks() {
                   Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
                   Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
     // Rows 37-45 lie past the type's parameter count: kept, never shown.
-    RowBlock block23{0x61, 0x23, {}, 37, 45};
-    auto& s = block23.rows;
+    std::vector<RowFormula> s;
     AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
                    B(3).Masked(0x07),
                    B(3).Field(0x18, 3),
                    B(3).Field(0xE0, 5)});
-    return std::vector<RowBlock>{block26, block23};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x26, std::move(r)),
+        Flagged(0x61, 0x23, std::move(s))};
   }();
   return blocks;
 }
@@ -266,44 +262,49 @@ constexpr CodeGroup Aps61Groups[] = {
 
 const std::vector<RowBlock>& KalinaNormaBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block30{0x61, 0x30, {}, 0, 12};
-    auto& r = block30.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {Flag(2, 0x01),
                   B(2).Field(0x06, 1),
                   Flags(2, {0x08, 0x10}),
                   Flags(2, {0x40, 0x80})});
     for (int row = 6; row <= 12; ++row) r.push_back(Row(row, B(row - 3)));
-    RowBlock block35{0x61, 0x35, {Row(13, B(2))}, 13, 24};
-    AddRun(block35.rows, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
-    block35.rows.push_back(Row(22, B(4)));
-    block35.rows.push_back(Row(23, B(5)));
-    block35.rows.push_back(Row(24, B(6)));
+    std::vector<RowFormula> rows35{Row(13, B(2))};
+    AddRun(rows35, 14, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    rows35.push_back(Row(22, B(4)));
+    rows35.push_back(Row(23, B(5)));
+    rows35.push_back(Row(24, B(6)));
     // The routine answer: two-bit fields (mask 0x03) stand where bit 0x04 would be.
-    RowBlock block71{0x71, 0x10, {}, 25, 39};
-    AddRun(block71.rows, 25, {Flags(2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80})});
-    AddRun(block71.rows, 33, {Flags(3, {0x01, 0x02, 0x03, 0x08, 0x10})});
-    block71.rows.push_back(Row(38, B(4)));
-    block71.rows.push_back(Row(39, B(5).Scale(0.08L)));
-    return std::vector<RowBlock>{block30, block35, block71};
+    std::vector<RowFormula> rows71;
+    AddRun(rows71, 25, {Flags(2, {0x01, 0x02, 0x03, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(rows71, 33, {Flags(3, {0x01, 0x02, 0x03, 0x08, 0x10})});
+    rows71.push_back(Row(38, B(4)));
+    rows71.push_back(Row(39, B(5).Scale(0.08L)));
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x30, std::move(r)),
+        Flagged(0x61, 0x35, std::move(rows35)),
+        Flagged(0x71, 0x10, std::move(rows71))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& KalinaLuxBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block33{0x61, 0x33, {B(4)}, 0, 4};
-    AddRun(block33.rows, 1, {Flags(5, {0x80, 0x40, 0x20, 0x04})});
-    RowBlock block34{0x61, 0x34, {}, 5, 17};
-    AddRun(block34.rows, 5, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10})});
-    block34.rows.push_back(Row(10, Flag(3, 0x40)));
-    AddRun(block34.rows, 11, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-    block34.rows.push_back(Row(17, B(5).Scale(0.08L)));
-    RowBlock block35{0x61, 0x35, {}, 18, 29};
-    AddRun(block35.rows, 18, {Flags(2, {0x80, 0x40, 0x20, 0x10})});
-    block35.rows.push_back(Row(22, B(2).Masked(0x0F)));
-    AddRun(block35.rows, 23, {Flags(3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
-    block35.rows.push_back(Row(29, B(4)));
-    return std::vector<RowBlock>{block33, block34, block35};
+    std::vector<RowFormula> rows33{B(4)};
+    AddRun(rows33, 1, {Flags(5, {0x80, 0x40, 0x20, 0x04})});
+    std::vector<RowFormula> rows34;
+    AddRun(rows34, 5, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    rows34.push_back(Row(10, Flag(3, 0x40)));
+    AddRun(rows34, 11, {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    rows34.push_back(Row(17, B(5).Scale(0.08L)));
+    std::vector<RowFormula> rows35;
+    AddRun(rows35, 18, {Flags(2, {0x80, 0x40, 0x20, 0x10})});
+    rows35.push_back(Row(22, B(2).Masked(0x0F)));
+    AddRun(rows35, 23, {Flags(3, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    rows35.push_back(Row(29, B(4)));
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x33, std::move(rows33)),
+        Flagged(0x61, 0x34, std::move(rows34)),
+        Flagged(0x61, 0x35, std::move(rows35))};
   }();
   return blocks;
 }
@@ -324,8 +325,7 @@ void ListKalinaLuxTroubleCodes(DecoderContext& context, const Answer& a) {
 
 const std::vector<RowBlock>& PrioraBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x01, {}, 0, 86};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     for (int j = 0; j < 8; ++j) AddRun(r, 8 * j, {AllFlagsLowestFirst(2 + j)});
     AddRun(r, 64, {Flags(10, {0x01, 0x02}),
                    AllFlagsLowestFirst(11),
@@ -335,15 +335,14 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
                    AllFlagsLowestFirst(15),
                    B(16).Scale(0.0906L),
                    B(17)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block = LowByteBlock(0x01, 0, 44);
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {AllFlagsLowestFirst(6),
                   AllFlagsLowestFirst(7),
                   AllFlagsLowestFirst(8),
@@ -354,21 +353,20 @@ const std::vector<RowBlock>& BcmBlocks() {
                   B(9),
                   B(10),
                   B(11)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& PrioraBusoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x26, {}, 0, 20};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
                   Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
                   Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
                   B(7),
                   B(8)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x26, std::move(r))};
   }();
   return blocks;
 }
@@ -490,14 +488,11 @@ const std::array<SteeringItem, 12>& SteeringItems() {
 // The last row of the parameter count of 150, 151 and 153 (row 18) is never written.
 RowBlock SteeringBlock(std::int32_t type) {
   const std::size_t column = static_cast<std::size_t>(type - 150);
-  RowBlock block{0x61, 0x01, {}, 0, 17};
-  for (const SteeringItem& item : SteeringItems()) block.rows.push_back(item.byType[column]);
-  AddRun(block.rows, 12, {Flags(type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
-  if (type == 152) {
-    block.rows.push_back(Row(18, W(7).Over(1000)));
-    block.receivedLast = 18;
-  }
-  return block;
+  std::vector<RowFormula> r;
+  for (const SteeringItem& item : SteeringItems()) r.push_back(item.byType[column]);
+  AddRun(r, 12, {Flags(type == 150 ? 27 : 28, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+  if (type == 152) r.push_back(Row(18, W(7).Over(1000)));
+  return Flagged(0x61, 0x01, std::move(r));
 }
 
 const std::vector<RowBlock>& EpsAviaagregatBlocks() {
@@ -533,8 +528,7 @@ const std::vector<RowBlock>& EpsMandoBlocks() {
 
 const std::vector<RowBlock>& Abs53Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x01, {}, 0, 19};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(10 + 2 * i).Over(16)));
     AddRun(r, 4, {B(23).Scale(18.1L).Over(255),
                   B(22).Scale(5.1L).Over(255),
@@ -542,41 +536,41 @@ const std::vector<RowBlock>& Abs53Blocks() {
                   Flags(18, {0x01, 0x02}),
                   Flags(19, {0x01, 0x02, 0x04}),
                   AllFlagsLowestFirst(20)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 // Answer 61 02 of the Bosch 8.1 and 9.0 (NIVA): four wheel speeds, and on the 9.0 a fifth word.
 RowBlock AbsWheelSpeedBlock(bool niva) {
-  RowBlock block{0x61, 0x02, {}, 0, 3};
-  for (int i = 0; i < 4; ++i) block.rows.push_back(Row(i, W(2 + 2 * i).Scale(0.05625L)));
-  if (niva) {
-    block.rows.push_back(Row(5, W(11).Scale(0.05625L)));
-    block.receivedLast = 5;  // row 4 has no formula here and stays unflagged
-  }
-  return block;
+  std::vector<RowFormula> r;
+  for (int i = 0; i < 4; ++i) r.push_back(Row(i, W(2 + 2 * i).Scale(0.05625L)));
+  if (niva) r.push_back(Row(5, W(11).Scale(0.05625L)));  // row 4 has no formula here
+  return Flagged(0x61, 0x02, std::move(r));
 }
 
 const std::vector<RowBlock>& Abs81Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{0x61, 0x03, Run(4, {B(2).Scale(0.079L), B(3).Scale(0.027L)}), 4, 5};
-    RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40, 0x20})});
-    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
-    return std::vector<RowBlock>{AbsWheelSpeedBlock(false), block03, block04};
+    std::vector<RowFormula> rows04;
+    AddRun(rows04, 6, {Flags(4, {0x80, 0x40, 0x20})});
+    AddRun(rows04, 9, {AllFlagsLowestFirst(3)});
+    return std::vector<RowBlock>{
+        AbsWheelSpeedBlock(false),
+        Flagged(0x61, 0x03, Run(4, {B(2).Scale(0.079L), B(3).Scale(0.027L)})),
+        Flagged(0x61, 0x04, std::move(rows04))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Abs90NivaBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block03{
-        0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}, 4, 8};
-    RowBlock block04{0x61, 0x04, {}, 6, 16};
-    AddRun(block04.rows, 6, {Flags(4, {0x80, 0x40})});
-    AddRun(block04.rows, 9, {AllFlagsLowestFirst(3)});
-    return std::vector<RowBlock>{AbsWheelSpeedBlock(true), block03, block04};
+    std::vector<RowFormula> rows04;
+    AddRun(rows04, 6, {Flags(4, {0x80, 0x40})});
+    AddRun(rows04, 9, {AllFlagsLowestFirst(3)});
+    return std::vector<RowBlock>{
+        AbsWheelSpeedBlock(true),
+        Flagged(0x61, 0x03, {Row(8, Equals(3, 0xFF)), Row(4, B(3).Scale(20.32L).Over(255))}),
+        Flagged(0x61, 0x04, std::move(rows04))};
   }();
   return blocks;
 }
@@ -584,29 +578,20 @@ const std::vector<RowBlock>& Abs90NivaBlocks() {
 // The answers 62 FD xx of the Bosch 9.0 on CAN: one row list with a column per type, the ESP
 // unit (164) having more rows after FD 02's flags and the block FD 03 of its own.
 std::vector<RowBlock> Bosch90CanBlocks(bool esp) {
-  RowBlock fd00{0x62, 0xFD00, {}, 0, 4};
-  for (int i = 0; i < 5; ++i) fd00.rows.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
-  RowBlock fd01{0x62, 0xFD01, Run(5, {B(3).Scale(20.4L).Over(255), Flag(4, 0x01), Flag(5, 0x01)}),
-                5, 7};
-  const int fd02Last = esp ? 22 : 18;
-  RowBlock fd02{0x62, 0xFD02, Run(8, {Flag(3, 0x01), Flag(4, 0x01)}), 8,
-                static_cast<std::int16_t>(fd02Last)};
-  AddRun(fd02.rows, 10, {Flags(5, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
-  if (esp) AddRun(fd02.rows, 18, {Flags(6, {0x08, 0x04, 0x02, 0x01})});
-  fd02.rows.push_back(Row(fd02Last, W(7).Times(5)));
-  const int fd04First = esp ? 28 : 19;
-  RowBlock fd04{0x62, 0xFD04, {}, static_cast<std::int16_t>(fd04First), -1};
-  AddRun(fd04.rows, fd04First, {Flags(3, {0x01})});
-  AddRun(fd04.rows, fd04First + 1, {Flags(4, {0x01})});
-  if (esp) AddRun(fd04.rows, fd04First + 2, {Flags(5, {0x01})});
-  fd04.receivedLast = static_cast<std::int16_t>(fd04First + (esp ? 2 : 1));
+  std::vector<RowFormula> fd00;
+  for (int i = 0; i < 5; ++i) fd00.push_back(Row(i, W(3 + 2 * i).Times(3686).Over(65535)));
+  std::vector<RowFormula> fd02 = Run(8, {Flag(3, 0x01), Flag(4, 0x01), AllFlags(5)});
+  if (esp) AddRun(fd02, 18, {Flags(6, {0x08, 0x04, 0x02, 0x01})});
+  AddRun(fd02, esp ? 22 : 18, {W(7).Times(5)});
+  std::vector<RowFormula> fd04 = Run(esp ? 28 : 19, {Flag(3, 0x01), Flag(4, 0x01)});
+  if (esp) AddRun(fd04, 30, {Flag(5, 0x01)});
   const int fd06First = esp ? 31 : 21;
-  RowBlock fd06{0x62,
-                0xFD06,
-                {Row(fd06First, B(3).Plus(1714)), Row(fd06First + 1, B(3).Plus(1964))},
-                static_cast<std::int16_t>(fd06First),
-                static_cast<std::int16_t>(fd06First + 1)};
-  std::vector<RowBlock> blocks{fd00, fd01, fd02, fd04, fd06};
+  std::vector<RowBlock> blocks{
+      Flagged(0x62, 0xFD00, std::move(fd00)),
+      Flagged(0x62, 0xFD01, Run(5, {B(3).Scale(20.4L).Over(255), Flag(4, 0x01), Flag(5, 0x01)})),
+      Flagged(0x62, 0xFD02, std::move(fd02)),
+      Flagged(0x62, 0xFD04, std::move(fd04)),
+      Flagged(0x62, 0xFD06, Run(fd06First, {B(3).Plus(1714), B(3).Plus(1964)}))};
   if (esp) {
     blocks.push_back(
         Flagged(0x62, 0xFD03,
@@ -660,10 +645,9 @@ bool IsRefusedWheelSizeWrite(const DecoderContext& context, const Answer& answer
 
 const std::vector<RowBlock>& AutolivAirbagBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x85, {}, 0, 6};
-    AddRun(block.rows, 0, {ForEachPosition({2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L))});
-    block.rows.push_back(Row(6, B(20).Times(3)));
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(
+        0x61, 0x85,
+        Run(0, {ForEachPosition({2, 3, 4, 5, 10, 13}, B(0).Scale(0.0696L)), B(20).Times(3)}))};
   }();
   return blocks;
 }
@@ -694,8 +678,7 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
 
 const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block{0x61, 0x01, {}, 0, 54};
-    auto& r = block.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(5),
                   B(6),
                   W(7),
@@ -728,7 +711,7 @@ const std::vector<RowBlock>& AutomaticBlocks() {
                    B(82).Masked(0x03),
                    Flag(84, 0x80),
                    B(70)});
-    return std::vector<RowBlock>{block};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -788,11 +771,11 @@ const std::vector<RowBlock>& AmtZfBlocks() {
     single(0x2DA9, Row(38, B(3)));
     single(0x2DAE, Row(39, B(3).Masked(0x0F)));
     // Seven counters of four bytes, each offset by 2147484 and wrapped to 32 bits.
-    RowBlock counters{0x62, 0x2DB0, {}, 40, 46};
+    std::vector<RowFormula> counters;
     for (int j = 0; j < 7; ++j) {
-      counters.rows.push_back(Row(40 + j, U32(3 + 4 * j).Plus(2147484).Modulo32()));
+      counters.push_back(Row(40 + j, U32(3 + 4 * j).Plus(2147484).Modulo32()));
     }
-    list.push_back(counters);
+    list.push_back(Flagged(0x62, 0x2DB0, std::move(counters)));
     single(0x2E02, AmtSignedLarge(47));
     single(0x2E03, Row(48, L32(3)));
     single(0x2E04, Row(49, B(3)));
@@ -827,8 +810,7 @@ const std::vector<RowBlock>& AmtZfBlocks() {
 
 const std::vector<RowBlock>& ClusterBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block0001{0x62, 0x0001, {}, 0, 17};
-    auto& r = block0001.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {B(3),
                   B(4).Over(10),
                   B(5).Minus(41),
@@ -843,12 +825,12 @@ const std::vector<RowBlock>& ClusterBlocks() {
                   W(21).Times(6),
                   W(23),
                   Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
-    RowBlock block0003{0x62, 0x0003,
-                       Run(18, {B(3).Over(10), B(4).Times(5).Over(255), B(5).Times(5).Over(255)}),
-                       18, 24};
-    AddRun(block0003.rows, 21, {Flags(6, {0x01, 0x02, 0x04, 0x08})});
-    RowBlock block0100{0x62, 0x0100, {Row(25, B(3).Masked(0xC0))}, 25, 37};
-    auto& s = block0100.rows;
+    std::vector<RowFormula> rows0003;
+    AddRun(rows0003, 18, {B(3).Over(10),
+                          B(4).Times(5).Over(255),
+                          B(5).Times(5).Over(255),
+                          Flags(6, {0x01, 0x02, 0x04, 0x08})});
+    std::vector<RowFormula> s{Row(25, B(3).Masked(0xC0))};
     AddRun(s, 26, {Flags(3, {0x20, 0x10}),
                    B(3).Masked(0x0E),
                    Flag(3, 0x01),
@@ -857,7 +839,10 @@ const std::vector<RowBlock>& ClusterBlocks() {
                    B(4).Masked(0x03),
                    B(5).Field(0x38, 3),
                    B(5).Masked(0x07)});
-    return std::vector<RowBlock>{block0001, block0003, block0100};
+    return std::vector<RowBlock>{
+        Flagged(0x62, 0x0001, std::move(r)),
+        Flagged(0x62, 0x0003, std::move(rows0003)),
+        Flagged(0x62, 0x0100, std::move(s))};
   }();
   return blocks;
 }

@@ -81,20 +81,18 @@ void AddMe1797StatusBits(std::vector<RowFormula>& r, int firstRow) {
 
 const std::vector<RowBlock>& Me1797Euro3Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 93};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797Rows(r);
     AddRun(r, 63, {B(117), B(118)});
     AddMe1797StatusBits(r, 65);
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Me1797Euro4Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 100};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     AddMe1797Rows(r);
     AddRun(r, 63, {B(120).Times(100).Over(255),
                    W(121).Scale(102.32L).Over(65536),
@@ -106,7 +104,7 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
                    B(117),
                    B(118)});
     AddMe1797StatusBits(r, 72);
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -155,14 +153,13 @@ const std::array<MikasE0Item, 10> MikasE0Items = {{
 }};
 
 RowBlock MikasE0Block(bool mikas76) {
-  RowBlock block{0x61, 0xE0, {}, static_cast<std::int16_t>(mikas76 ? 38 : 34),
-                 static_cast<std::int16_t>(mikas76 ? 42 : 43)};
+  std::vector<RowFormula> r;
   for (const MikasE0Item& item : MikasE0Items) {
     const int row = mikas76 ? item.rowMikas76 : item.rowMikas103;
     if (row < 0) continue;
-    block.rows.push_back(Row(row, item.formula));
+    r.push_back(Row(row, item.formula));
   }
-  return block;
+  return Flagged(0x61, 0xE0, std::move(r));
 }
 
 // Answer 61 E2 values are W(k) * 1.25 / 256, one row per word, except the one the engine scales
@@ -172,43 +169,50 @@ RowFormula MikasE2WideRow(int row, int k) { return Row(row, W(k).Times(1472).Ove
 
 const std::vector<RowBlock>& Mikas103Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 33};
-    AddMikasRows(block01.rows);
+    std::vector<RowFormula> rows01;
+    AddMikasRows(rows01);
     // Rows 52 and 53 lie beyond the parameter count of types 201 and 301: written, never shown.
-    RowBlock blockE2{0x61, 0xE2, {}, 44, 53};
-    auto& r = blockE2.rows;
+    std::vector<RowFormula> r;
     r.push_back(MikasE2Row(44, 2));
     r.push_back(MikasE2WideRow(45, 4));
     int row = 46;
     for (int k : {6, 10, 12, 14, 16, 18, 20, 24}) r.push_back(MikasE2Row(row++, k));
-    return std::vector<RowBlock>{block01, MikasE0Block(false), blockE2};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x01, std::move(rows01)),
+        MikasE0Block(false),
+        Flagged(0x61, 0xE2, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Mikas103PlusBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 33};
-    AddMikasRows(block01.rows);
-    RowBlock blockE2{0x61, 0xE2, {}, 44, 51};
-    auto& r = blockE2.rows;
+    std::vector<RowFormula> rows01;
+    AddMikasRows(rows01);
+    std::vector<RowFormula> r;
     int row = 44;
     for (int k : {2, 4, 6, 10, 12, 14, 18}) r.push_back(MikasE2Row(row++, k));
     r.push_back(MikasE2WideRow(51, 20));
-    return std::vector<RowBlock>{block01, MikasE0Block(false), blockE2};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x01, std::move(rows01)),
+        MikasE0Block(false),
+        Flagged(0x61, 0xE2, std::move(r))};
   }();
   return blocks;
 }
 
 const std::vector<RowBlock>& Mikas76Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 37};
-    AddMikasRows(block01.rows);
-    for (int i = 0; i < 4; ++i) block01.rows.push_back(Row(34 + i, W(45 + 2 * i)));
+    std::vector<RowFormula> rows01;
+    AddMikasRows(rows01);
+    for (int i = 0; i < 4; ++i) rows01.push_back(Row(34 + i, W(45 + 2 * i)));
     // Row 55 lies beyond the parameter count of types 400 and 500: written, never shown.
-    RowBlock blockE2{0x61, 0xE2, {}, 43, 55};
-    for (int i = 0; i < 13; ++i) blockE2.rows.push_back(MikasE2Row(43 + i, 2 + 2 * i));
-    return std::vector<RowBlock>{block01, MikasE0Block(true), blockE2};
+    std::vector<RowFormula> rowsE2;
+    for (int i = 0; i < 13; ++i) rowsE2.push_back(MikasE2Row(43 + i, 2 + 2 * i));
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x01, std::move(rows01)),
+        MikasE0Block(true),
+        Flagged(0x61, 0xE2, std::move(rowsE2))};
   }();
   return blocks;
 }
@@ -256,15 +260,15 @@ void AddMikas11Block03Rows(std::vector<RowFormula>& r) {
 }
 
 RowBlock Mikas11Block01() {
-  RowBlock block{0x61, 0x01, {}, 0, 34};
-  AddMikas11Rows(block.rows);
-  return block;
+  std::vector<RowFormula> r;
+  AddMikas11Rows(r);
+  return Flagged(0x61, 0x01, std::move(r));
 }
 
 RowBlock Mikas11Block03() {
-  RowBlock block{0x61, 0x03, {}, 35, 42};
-  AddMikas11Block03Rows(block.rows);
-  return block;
+  std::vector<RowFormula> r;
+  AddMikas11Block03Rows(r);
+  return Flagged(0x61, 0x03, std::move(r));
 }
 
 const std::vector<RowBlock>& Mikas11Euro2Blocks() {
@@ -295,8 +299,7 @@ RowFormula Me17971Temperature(int row, int k) {
 // The blocks match on the identifier's low byte b[2] only; the high byte is not tested.
 const std::vector<RowBlock>& Me17971Euro5Blocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x62, 0x01, {}, 0, 79};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     r.push_back(Row(0, B(4).Over(10)));
     r.push_back(Me17971Temperature(1, 5));
     AddRun(r, 2, {W(6).Over(4),
@@ -347,12 +350,11 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
                    B(80),
                    B(81)});
 
-    RowBlock block02{0x62, 0x02, {}, 80, 85};
-    block02.rows.push_back(Row(80, W(18).Scale(3.8211L).Over(65535).Add(-3.812L)));
-    for (int i = 0; i < 5; ++i) block02.rows.push_back(Row(81 + i, W(28 + 2 * i)));
+    std::vector<RowFormula> rows02;
+    rows02.push_back(Row(80, W(18).Scale(3.8211L).Over(65535).Add(-3.812L)));
+    for (int i = 0; i < 5; ++i) rows02.push_back(Row(81 + i, W(28 + 2 * i)));
 
-    RowBlock block03{0x62, 0x03, {}, 86, 99};
-    auto& r3 = block03.rows;
+    std::vector<RowFormula> r3;
     AddRun(r3, 86, {B(3).Scale(24.02L).Over(255),
                     B(4).Scale(4.98L).Over(255),
                     B(5).Scale(4.98L).Over(255),
@@ -368,11 +370,10 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
                     W(24).Times(40).Over(65535),
                     W(26).Times(320).Over(65535)});
 
-    RowBlock block06{0x62, 0x06, {}, 100, 101};
-    AddRun(block06.rows, 100, {Flags(3, {0x80, 0x02})});
+    std::vector<RowFormula> rows06;
+    AddRun(rows06, 100, {Flags(3, {0x80, 0x02})});
 
-    RowBlock block07{0x62, 0x07, {}, 102, 115};
-    auto& r7 = block07.rows;
+    std::vector<RowFormula> r7;
     for (int i = 0; i < 4; ++i) r7.push_back(Row(102 + i, W(18 + 2 * i).Times(40).Over(65535)));
     for (int i = 0; i < 4; ++i) {
       r7.push_back(Row(106 + i, SB255(26 + i).Scale(95.3L).Over(127)));
@@ -381,13 +382,18 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
                      B(31).Scale(191.4L).Over(255),
                      Flags(32, {0x08, 0x04, 0x02, 0x01})});
 
-    RowBlock block0B{0x62, 0x0B, {}, 116, 126};
-    auto& rB = block0B.rows;
+    std::vector<RowFormula> rB;
     AddRun(rB, 116, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
                      Flag(4, 0x10),
                      B(5),
                      W(6).Times(50).Over(65535).Add(-25)});
-    std::vector<RowBlock> all{block01, block02, block03, block06, block07, block0B};
+    std::vector<RowBlock> all{
+        Flagged(0x62, 0x01, std::move(r)),
+        Flagged(0x62, 0x02, std::move(rows02)),
+        Flagged(0x62, 0x03, std::move(r3)),
+        Flagged(0x62, 0x06, std::move(rows06)),
+        Flagged(0x62, 0x07, std::move(r7)),
+        Flagged(0x62, 0x0B, std::move(rB))};
     for (RowBlock& block : all) block.match = IdentifierMatch::LowByte;
     return all;
   }();
@@ -398,14 +404,13 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
 
 const std::vector<RowBlock>& UazClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block01{0x61, 0x01, {}, 0, 15};
-    auto& r = block01.rows;
+    std::vector<RowFormula> r;
     r.push_back(Row(0, B(2).Over(10)));
     for (int i = 0; i < 5; ++i) r.push_back(Row(1 + i, B(3 + i)));
     for (int i = 0; i < 5; ++i) r.push_back(Row(6 + i, B(9 + i)));
     AddRun(r, 11, {B(15).Plus(-61), B(16).Plus(-61)});
     for (int i = 0; i < 3; ++i) r.push_back(Row(13 + i, B(17 + i)));
-    return std::vector<RowBlock>{block01};
+    return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
 }
@@ -415,8 +420,7 @@ const std::vector<RowBlock>& UazClimateBlocks() {
 // The routine replies 71 10 and 71 11 carry states too; they are decoded like 61 blocks.
 const std::vector<RowBlock>& UazBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
-    RowBlock block30{0x61, 0x30, {}, 0, 12};
-    auto& r = block30.rows;
+    std::vector<RowFormula> r;
     AddRun(r, 0, {Flags(2, {0x80, 0x40, 0x20, 0x10, 0x01})});
     r.push_back(Row(5, B(2).Field(0x0E, 1)));  // bits 1-3 as a number 0-7
     for (int i = 0; i < 3; ++i) r.push_back(Row(6 + i, B(3 + i)));
@@ -425,21 +429,23 @@ const std::vector<RowBlock>& UazBodyBlocks() {
                   B(8).Scale(24.5L).Over(255),
                   B(9).Scale(20.4L).Over(255)});
 
-    RowBlock block65{0x61, 0x65, {}, 13, 23};
-    auto& r65 = block65.rows;
+    std::vector<RowFormula> r65;
     AddRun(r65, 13, {B(2), Flags(3, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01})});
     for (int i = 0; i < 3; ++i) r65.push_back(Row(21 + i, B(4 + i)));
 
-    RowBlock routine11{0x71, 0x11, {}, 24, 26};
-    AddRun(routine11.rows, 24, {Flags(6, {0x80, 0x40, 0x20})});
+    std::vector<RowFormula> routine11;
+    AddRun(routine11, 24, {Flags(6, {0x80, 0x40, 0x20})});
 
-    RowBlock routine10{0x71, 0x10, {}, 27, 37};
-    auto& r10 = routine10.rows;
+    std::vector<RowFormula> r10;
     AddRun(r10, 27, {Flags(2, {0x01, 0x04, 0x08, 0x40, 0x80}),
                      Flags(3, {0x01, 0x02, 0x04, 0x08}),
                      B(4).Scale(24.5L).Over(255),
                      B(5).Scale(20.4L).Over(255)});
-    return std::vector<RowBlock>{block30, block65, routine11, routine10};
+    return std::vector<RowBlock>{
+        Flagged(0x61, 0x30, std::move(r)),
+        Flagged(0x61, 0x65, std::move(r65)),
+        Flagged(0x71, 0x11, std::move(routine11)),
+        Flagged(0x71, 0x10, std::move(r10))};
   }();
   return blocks;
 }
