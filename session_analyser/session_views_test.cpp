@@ -71,7 +71,7 @@ class SessionYOfXViewsTest : public SessionViewsTest {
   chart_views::ChartModel chart2_{3};
   chart_views::ChartModel chart3_{3};
   std::vector<std::string> errors_;
-  chart_views::AxisSyncController axes_{chart_views::AnalyserKind::Session,
+  chart_views::AxisSyncController axes_{chart_views::SyncedCharts::Chart1To3,
                                         {&chart1_, &chart2_, &chart3_, nullptr},
                                         clock_,
                                         [this](const std::string& e) { errors_.push_back(e); }};

@@ -11,7 +11,7 @@
 namespace kovir::chart_views {
 
 // What the view panels (six lines, Y=F(x), extended Y=F(x)) ask of the window that holds them,
-// and the few rules in which the two analysers' views differ. The window fills it once; the
+// and the few rules in which one window's views differ from another's. The window fills it once; the
 // panels keep a copy.
 struct ViewPanelHost {
   // Whether "Не рисовать графики" is checked: a list change then plots nothing. A window without

@@ -34,7 +34,7 @@ namespace kovir::recording_analyser {
 
 // What the views, popup items and analyses share.
 struct AnalysisState {
-  chart_views::RecordMarks Marks = chart_views::RecordMarks::ForRecordingAnalyser();
+  chart_views::RecordMarks Marks = chart_views::RecordMarks::AtFirstRecord();
   chart_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
   chart_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
   chart_views::ProcessingRange ProcessingRange2;

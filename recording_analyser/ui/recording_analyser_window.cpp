@@ -49,7 +49,7 @@ std::size_t LineCount(const QPlainTextEdit* memo) {
 RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      axisSync_(chart_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+      axisSync_(chart_views::SyncedCharts::Chart1To4, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   if (!options_.popupBottomAxisValue) {

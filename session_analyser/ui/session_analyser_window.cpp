@@ -97,7 +97,7 @@ SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions option
   charts_[1] = std::make_unique<chart_views::ChartModel>(3);
   charts_[2] = std::make_unique<chart_views::ChartModel>(3);
   axisSync_ = std::make_unique<chart_views::AxisSyncController>(
-      chart_views::AnalyserKind::Session,
+      chart_views::SyncedCharts::Chart1To3,
       std::array<chart_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
       *timers_, [this](const std::string& message) { Report(message); });
   axisControls_ = std::make_unique<chart_views::AxisControls>(*axisSync_);
