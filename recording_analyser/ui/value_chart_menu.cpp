@@ -8,6 +8,7 @@
 #include "chart_views/ui/chart_popup.h"
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/view_layout.h"
 #include "chart_views/parameter_views.h"
 #include "platform/number_format.h"
 
@@ -52,7 +53,8 @@ void ValueChartMenu::ValueRangeStatisticsClick() {
   AnalysisState& state = context_.state;
   const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid4,
-                          ValueRangeStatistics(context_.loader, state.ProcessingValues, xList_->currentIndex(),
+                          ValueRangeStatistics(context_.loader, state.ProcessingValues,
+                                               chart_views::ChosenParameter(xList_),
                                                chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
                                                state.ColumnStats1, state.ColumnStats2, NumberTextSeparator));
 }
@@ -62,7 +64,7 @@ void ValueChartMenu::ValueStatisticsAt(double bottomAxisValue) {
   const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid5,
                           recording_analyser::ValueStatisticsAt(
-                              context_.loader, chart_ == 3, bottomAxisValue, xList_->currentIndex(),
+                              context_.loader, chart_ == 3, bottomAxisValue, chart_views::ChosenParameter(xList_),
                               chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), state.ColumnStats1,
                               state.ColumnStats2, NumberTextSeparator));
 }
