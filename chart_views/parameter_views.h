@@ -11,6 +11,7 @@
 #include "chart_views/chart_model.h"
 #include "chart_views/data_set_view.h"
 #include "chart_views/marks_and_ranges.h"
+#include "chart_views/series_id.h"
 #include "chart_views/y_of_x.h"
 
 namespace kovir::chart_views {

@@ -140,6 +140,11 @@ QComboBox* ParameterListBox(const QString& name, QWidget* parent);
 void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column);
 // The parameter a list's current item stands for; none without a selection.
 ParameterColumn ChosenParameter(const QComboBox* list);
+// An item of a series list (the six-line view's lists): its caption, and the series it stands
+// for (none for an item that stands for no series).
+void AddSeries(QComboBox* list, const QString& caption, ChosenSeriesId series);
+// The series a list's current item stands for; none without a selection.
+ChosenSeriesId ChosenSeries(const QComboBox* list);
 // The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
 QGridLayout* ListGrid(QWidget* parent, const char* name);
 // A limit or range editor, disabled until a file is loaded.

@@ -7,6 +7,7 @@
 
 #include "chart_views/chart_point.h"
 #include "chart_views/parameter_views.h"
+#include "chart_views/series_id.h"
 
 namespace kovir::chart_views {
 
@@ -21,9 +22,10 @@ struct ViewPanelHost {
   std::function<YOfXRows()> plotRows;
   // A plot has been computed in full: the window's progress bar shows it done.
   std::function<void()> showPlotDone;
-  // The points of the six-line view's line for an item of its lists; none for an item that
-  // stands for no loaded parameter (the line stays empty and the progress bar as it was).
-  std::function<std::optional<ChartPoints>(int item)> sixLine;
+  // The points of the six-line view's line for the series its list chooses (none without one);
+  // none for a series that stands for no loaded parameter (the line stays empty and the progress
+  // bar as it was).
+  std::function<std::optional<ChartPoints>(ChosenSeriesId series)> sixLine;
   // The names of the processing methods of the extended view's method boxes, item 0 the raw pairs.
   std::span<const std::string_view> methodNames;
   // When a view button redraws a line of the Y=F(x) views.

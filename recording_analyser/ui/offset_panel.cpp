@@ -204,7 +204,7 @@ OffsetControls OffsetPanel::Chart4Controls() const {
               {CB4_3, CB4_3_1, SpinEdit4_3_Start, SpinEdit4_3_Stop, CB15_V, CB15_A}};
   for (std::size_t g = 0; g < 3; ++g) {
     OffsetGraphControls& graph = c.graphs[g];
-    graph.item = rows[g].list->currentIndex();
+    graph.series = chart_views::ChosenSeries(rows[g].list);
     graph.type = rows[g].type->currentIndex();
     graph.startText = rows[g].start->Text();
     graph.stopText = rows[g].stop->Text();

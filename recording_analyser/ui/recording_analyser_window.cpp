@@ -196,12 +196,11 @@ chart_views::ViewPanelHost RecordingAnalyserWindow::PanelHost() {
   host.noGrafics = [this] { return No_Grafics->isChecked(); };
   host.plotRows = [this] { return Context().PlotRows(); };
   host.showPlotDone = [this] { ProgressBar1->setValue(100); };
-  // A six-line list chooses among the items of both recordings: an item of a set not loaded
+  // A six-line list chooses among the series of both recordings: a series of a set not loaded
   // stands for no line.
-  host.sixLine = [this](int item) -> std::optional<chart_views::ChartPoints> {
-    const auto found = FindComparisonItem(loader_, item);
-    if (!found || found->set->LastRow() < 0) return std::nullopt;
-    return recording_analyser::PlotChart1Series(loader_, item);
+  host.sixLine = [this](chart_views::ChosenSeriesId series) -> std::optional<chart_views::ChartPoints> {
+    if (!series || SetOf(loader_, *series).LastRow() < 0) return std::nullopt;
+    return recording_analyser::PlotChart1Series(loader_, series);
   };
   host.methodNames = chart_views::ProcessingMethodNames;
   host.redraw = chart_views::RedrawRule::Always;
@@ -317,7 +316,10 @@ void RecordingAnalyserWindow::ShowData1Lists() {
   for (QComboBox* list : comparisonLists_) {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const std::string& item : loader_.ComparisonListItems()) list->addItem(Text(item));
+    const std::vector<std::string>& items = loader_.ComparisonListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      chart_views::AddSeries(list, Text(items[i]), ComparisonSeries(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData1Load(data1Items));
   }
   for (QComboBox* list : data1Lists_) {
@@ -338,7 +340,9 @@ void RecordingAnalyserWindow::ShowData2Items() {
     const QSignalBlocker blocker(list);
     const int selected = list->currentIndex();
     while (list->count() > data1Items) list->removeItem(list->count() - 1);
-    for (std::size_t i = static_cast<std::size_t>(data1Items); i < items.size(); ++i) list->addItem(Text(items[i]));
+    for (std::size_t i = static_cast<std::size_t>(data1Items); i < items.size(); ++i) {
+      chart_views::AddSeries(list, Text(items[i]), ComparisonSeries(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData2Load(selected, data1Items, list->count()));
   }
 }
@@ -360,10 +364,9 @@ void RecordingAnalyserWindow::Button1Click() {
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
   if (!No_Grafics->isChecked()) {
     // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
-    sixLines_->DrawAllLines([this](int item) {
-      const auto found = FindComparisonItem(loader_, item);
-      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column)
-                   : chart_views::ChartPoints{};
+    sixLines_->DrawAllLines([this](chart_views::ChosenSeriesId series) {
+      return series ? chart_views::EveryRowLinePoints(ChartDataSet(SetOf(loader_, *series)), series->column)
+                    : chart_views::ChartPoints{};
     });
     ProgressBar1->setValue(chart_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
     axisSync_.ResetAfterLoad();
