@@ -156,11 +156,11 @@ class AxisSyncController {
   void ResetAfterLoad();
 
   // The popup items that set a bottom-axis limit from the pointer (`N16`, `N17` on `Chart1`,
-  // `N18`, `N24` on `Chart2`, `N19`, `N25` on `Chart3`, `N20`, `N26` on `Chart4`). The bottom-axis value under the pointer, in 15 significant digits with its sign
-  // and exponent, rounded half to even, becomes the limit when it lies below the axis's maximum
-  // (lower) or above its minimum (upper): its editor shows it, the axis's Auto box is unchecked
-  // and its flag cleared, the chart's copy is posted and the end is held there. Otherwise nothing
-  // changes.
+  // `N18`, `N24` on `Chart2`, `N19`, `N25` on `Chart3`, `N20`, `N26` on `Chart4`). The bottom-axis
+  // value under the pointer, in 15 significant digits with its sign and exponent, rounded half to
+  // even, becomes the limit when it lies below the axis's maximum (lower) or above its minimum
+  // (upper): its editor shows it, the axis's Auto box is unchecked and its flag cleared, the
+  // chart's copy is posted and the end is held there. Otherwise nothing changes.
   void BottomLimitFromCursor(int chart, AxisEnd end, double bottomAxisValue);
 
  private:
