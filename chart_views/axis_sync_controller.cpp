@@ -130,9 +130,9 @@ AutoBox BoxOf(int chart, AxisSide side) {
 
 int ChartSyncCode(int chart) { return BoxRow(BoxOf(chart, Left)).code; }
 
-AxisSyncController::AxisSyncController(AnalyserKind kind, std::array<ChartAxes*, 4> charts, Timers& timers,
+AxisSyncController::AxisSyncController(SyncedCharts synced, std::array<ChartAxes*, 4> charts, Timers& timers,
                                        std::function<void(const std::string&)> reportError, ControlsDisplay display)
-    : kind_(kind), charts_(charts), reportError_(std::move(reportError)), display_(std::move(display)) {
+    : synced_(synced), charts_(charts), reportError_(std::move(reportError)), display_(std::move(display)) {
   texts_.fill("0");
   checked_.fill(true);
   timer1_ = timers.CreateTimer([this] { RunPendingSync(); });
@@ -145,7 +145,9 @@ bool AxisSyncController::Has(AxisEditor editor) const { return HasChart(EditorRo
 
 bool AxisSyncController::Has(AutoBox box) const { return HasChart(BoxRow(box).chart); }
 
-int AxisSyncController::FlagCount() const { return kind_ == AnalyserKind::Recording ? 12 : 9; }
+int AxisSyncController::FlagCount() const { return 3 * ChartCount(); }
+
+int AxisSyncController::ChartCount() const { return static_cast<int>(synced_); }
 
 ChartAxes& AxisSyncController::Chart(int chart) const {
   ChartAxes* axes = chart >= 1 && chart <= 4 ? charts_[chart - 1] : nullptr;
@@ -189,7 +191,7 @@ void AxisSyncController::SetAutoFlag(int index, bool value) {
 }
 
 void AxisSyncController::Post(int code) {
-  const int highestCode = kind_ == AnalyserKind::Recording ? 17 : 13;
+  const int highestCode = ChartSyncCode(ChartCount());
   if (code < 1 || code > highestCode) return;
   const SyncCodeRow& row = SyncCodes[code];
   const bool chartsPresent = row.action == SyncAction::CopyAfterLoad
@@ -331,7 +333,7 @@ void AxisSyncController::Recheck(std::initializer_list<int> flags) {
 }
 
 bool AxisSyncController::HasChart(int chart) const {
-  return chart >= 1 && chart <= (kind_ == AnalyserKind::Recording ? 4 : 3) && charts_[chart - 1] != nullptr;
+  return chart >= 1 && chart <= ChartCount() && charts_[chart - 1] != nullptr;
 }
 
 void AxisSyncController::ReapplyAutoBoxes(int chart) {

@@ -12,7 +12,7 @@
 
 namespace kovir::chart_views {
 
-// The axis editors, Auto boxes and deferred axis sync of both analysers' charts.
+// The axis editors, Auto boxes and deferred axis sync of the views' charts.
 //
 // Every axis of `Chart1` .. `Chart4` has two integer limit editors and an "Auto" box. Typing a
 // limit holds that end of the axis at once and, 100 ms later, unchecks the axis's Auto box;
@@ -35,7 +35,7 @@ namespace kovir::chart_views {
 // through the error report; what was done before stays. A tick whose action fails still stops
 // the timer and clears the slot, so the failure is not repeated every 100 ms.
 
-// The 24 limit editors; the session analyser has the first 18.
+// The 24 limit editors; a window with three charts has the first 18.
 enum class AxisEditor {
   SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, SpinEdit5, SpinEdit6, SpinEdit7, SpinEdit8, SpinEdit9,
   SpinEdit10, SpinEdit11, SpinEdit12, SpinEdit13, SpinEdit14, SpinEdit15, SpinEdit16, SpinEdit17, SpinEdit18,
@@ -43,7 +43,7 @@ enum class AxisEditor {
 };
 inline constexpr int AxisEditorCount = 24;
 
-// The 12 Auto boxes; the session analyser has the first 9. Box k - 1 has `AxisAutoFlags` index k.
+// The 12 Auto boxes; a window with three charts has the first 9. Box k - 1 has `AxisAutoFlags` index k.
 enum class AutoBox {
   CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8, CheckBox9,
   CB4_L_A, CB4_R_A, CB4_B_A,
@@ -84,9 +84,10 @@ AutoBox BoxOf(int chart, AxisSide side);
 // The code that copies a chart's limits into its editors: 1, 7, 13, 17.
 int ChartSyncCode(int chart);
 
-enum class AnalyserKind {
-  Recording,  // `Vorodev_PLNMiniRec`: four charts, codes 1 .. 17, 12 flags
-  Session,    // `Vorodev_KOVIRDiag`: `Chart1` .. `Chart3`, codes 1 .. 13, 9 flags
+// The charts whose axes a window keeps in sync; the flags and codes that apply follow from them.
+enum class SyncedCharts {
+  Chart1To4 = 4,  // four charts: codes 1 .. 17, flags 1 .. 12
+  Chart1To3 = 3,  // `Chart1` .. `Chart3`: codes 1 .. 13, flags 1 .. 9
 };
 
 // How the window shows what the controller writes into its controls.
@@ -97,11 +98,11 @@ struct ControlsDisplay {
 
 class AxisSyncController {
  public:
-  // `charts[k - 1]` is `Chart<k>`; the session analyser gives no `Chart4`. The charts and the
-  // timers must outlive the controller.
-  // A handler that names a chart the controller was not given (`Chart4` of the session analyser)
+  // `charts[k - 1]` is `Chart<k>`; a window that syncs three charts gives no `Chart4`. The charts
+  // and the timers must outlive the controller.
+  // A handler that names a chart the controller was not given (`Chart4` of a three-chart window)
   // does nothing.
-  AxisSyncController(AnalyserKind kind, std::array<ChartAxes*, 4> charts, Timers& timers,
+  AxisSyncController(SyncedCharts synced, std::array<ChartAxes*, 4> charts, Timers& timers,
                      std::function<void(const std::string&)> reportError, ControlsDisplay display = {});
   ~AxisSyncController();
   AxisSyncController(const AxisSyncController&) = delete;
@@ -110,7 +111,7 @@ class AxisSyncController {
   // The window's widgets, once they exist.
   void SetDisplay(ControlsDisplay display) { display_ = std::move(display); }
 
-  AnalyserKind Kind() const { return kind_; }
+  SyncedCharts Synced() const { return synced_; }
   bool Has(AxisEditor editor) const;
   bool Has(AutoBox box) const;
   bool HasChart(int chart) const;
@@ -144,9 +145,9 @@ class AxisSyncController {
   // after moving their series): every axis of the chart whose box is checked is made automatic,
   // the chart's flags take the boxes' states, and the chart's copy code is posted.
   void ReapplyAutoBoxes(int chart);
-  // `RefreshChart1AutoAxes` and `RefreshChart4AutoAxes` (recording analyser): for each checked
-  // box of the chart, right, bottom, left in this order: the axis made automatic, its flag set,
-  // the copy code posted.
+  // `RefreshChart1AutoAxes` and `RefreshChart4AutoAxes` (where a window's six-line lists and
+  // `Chart4` refresh their axes): for each checked box of the chart, right, bottom, left in this
+  // order: the axis made automatic, its flag set, the copy code posted.
   void RefreshChart1AutoAxes();
   void RefreshChart4AutoAxes();
   // What a load does to the axes: both ends of `Chart1`'s three axes and of the left and bottom
@@ -154,18 +155,18 @@ class AxisSyncController {
   // every flag true.
   void ResetAfterLoad();
 
-  // The popup items that set a bottom-axis limit from the pointer (recording analyser: `N16`,
-  // `N17` on `Chart1`, `N18`, `N24` on `Chart2`, `N19`, `N25` on `Chart3`, `N20`, `N26` on
-  // `Chart4`). The bottom-axis value under the pointer, in 15 significant digits with its sign
-  // and exponent, rounded half to even, becomes the limit when it lies below the axis's maximum
-  // (lower) or above its minimum (upper): its editor shows it, the axis's Auto box is unchecked
-  // and its flag cleared, the chart's copy is posted and the end is held there. Otherwise nothing
-  // changes.
+  // The popup items that set a bottom-axis limit from the pointer (`N16`, `N17` on `Chart1`,
+  // `N18`, `N24` on `Chart2`, `N19`, `N25` on `Chart3`, `N20`, `N26` on `Chart4`). The bottom-axis
+  // value under the pointer, in 15 significant digits with its sign and exponent, rounded half to
+  // even, becomes the limit when it lies below the axis's maximum (lower) or above its minimum
+  // (upper): its editor shows it, the axis's Auto box is unchecked and its flag cleared, the
+  // chart's copy is posted and the end is held there. Otherwise nothing changes.
   void BottomLimitFromCursor(int chart, AxisEnd end, double bottomAxisValue);
 
  private:
   ChartAxes& Chart(int chart) const;
   AxisModel& AxisOf(int chart, AxisSide side) const;
+  int ChartCount() const;
   int FlagCount() const;
   template <typename Handler>
   void Reporting(Handler handler);
@@ -179,7 +180,7 @@ class AxisSyncController {
   void Recheck(std::initializer_list<int> flags);
   void Refresh(int chart, std::initializer_list<AxisSide> order);
 
-  AnalyserKind kind_;
+  SyncedCharts synced_;
   std::array<ChartAxes*, 4> charts_;
   std::function<void(const std::string&)> reportError_;
   ControlsDisplay display_;

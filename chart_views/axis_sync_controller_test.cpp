@@ -15,8 +15,8 @@ using enum AxisSide;
 // Charts whose axes the tests fit by hand, as if their series had just been drawn.
 class AxisSyncTest : public ::testing::Test {
  protected:
-  explicit AxisSyncTest(AnalyserKind kind = AnalyserKind::Recording)
-      : controller(kind, {&chart1, &chart2, &chart3, kind == AnalyserKind::Recording ? &chart4 : nullptr}, clock,
+  explicit AxisSyncTest(SyncedCharts synced = SyncedCharts::Chart1To4)
+      : controller(synced, {&chart1, &chart2, &chart3, synced == SyncedCharts::Chart1To4 ? &chart4 : nullptr}, clock,
                    [this](const std::string& message) { errors.push_back(message); },
                    ControlsDisplay{[this](AxisEditor e, const std::string& text) { shown.push_back(EditorRow(e).name + ("=" + text)); },
                                    {}}) {}
@@ -336,12 +336,12 @@ TEST_F(AxisSyncTest, AnUpperCursorItemAtOrBelowTheMinimumChangesNothing) {
   EXPECT_FALSE(controller.Timer1Enabled());
 }
 
-class SessionAxisSyncTest : public AxisSyncTest {
+class ThreeChartAxisSyncTest : public AxisSyncTest {
  protected:
-  SessionAxisSyncTest() : AxisSyncTest(AnalyserKind::Session) {}
+  ThreeChartAxisSyncTest() : AxisSyncTest(SyncedCharts::Chart1To3) {}
 };
 
-TEST_F(SessionAxisSyncTest, HasNineBoxesAndCodesUpToThirteen) {
+TEST_F(ThreeChartAxisSyncTest, HasNineBoxesAndCodesUpToThirteen) {
   EXPECT_FALSE(controller.Has(AxisEditor::SpinEdit4LMax));
   EXPECT_FALSE(controller.Has(AutoBox::CB4_L_A));
   controller.Post(17);
@@ -357,7 +357,7 @@ TEST_F(SessionAxisSyncTest, HasNineBoxesAndCodesUpToThirteen) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(SessionAxisSyncTest, CheckBox9ReadsItsEditorsAsInTheRecordingAnalyser) {
+TEST_F(ThreeChartAxisSyncTest, CheckBox9ReadsItsEditorsAsWithFourCharts) {
   Fit(chart3, Bottom, 10, 100);
   controller.SetEditorText(AxisEditor::SpinEdit16, "50");
   controller.BoxToggled(AutoBox::CheckBox9, false);
@@ -367,7 +367,7 @@ TEST_F(SessionAxisSyncTest, CheckBox9ReadsItsEditorsAsInTheRecordingAnalyser) {
 TEST(AxisSyncWithoutChart4, HandlersOfTheMissingChartDoNothing) {
   testing::ManualClock clock;
   ChartModel chart1{0}, chart2{0}, chart3{0};
-  AxisSyncController controller(AnalyserKind::Recording, {&chart1, &chart2, &chart3, nullptr}, clock, {});
+  AxisSyncController controller(SyncedCharts::Chart1To4, {&chart1, &chart2, &chart3, nullptr}, clock, {});
   controller.Post(17);
   controller.Post(14);
   controller.RefreshChart4AutoAxes();

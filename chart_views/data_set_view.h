@@ -7,9 +7,8 @@
 
 namespace kovir::chart_views {
 
-// What the charts read of a loaded data set. Each program's tables adapt to this in a few lines
-// (recording_analyser/chart_data_set.h, session_analyser/chart_sample_table.h), so the chart
-// code depends on no program.
+// What the charts read of a loaded data set. Each program's tables adapt to this in a few lines,
+// so the chart code depends on no program.
 //
 // Rows are samples 0.25 s apart; columns are parameters. A cell holds an 80-bit value and says
 // whether it carries a key (a cell without a key holds no sample of that parameter).

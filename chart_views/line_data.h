@@ -15,16 +15,16 @@ namespace kovir::chart_views {
 // 80-bit precision.
 long double FilterSpike(long double p, long double v, long double q);
 
-// The keyed rows of a column, spikes filtered (the recording analyser's `PlotChart1Series1` ..
-// `PlotChart1Series6`). Rows 0 .. the last loaded row, in order: a row whose cell carries no key
+// The keyed rows of a column, spikes filtered (a six-line view's line drawn for its list, where
+// the window filters spikes). Rows 0 .. the last loaded row, in order: a row whose cell carries no key
 // gives no point, so the points after it close up (X is the number of points before it); rows
 // strictly between the first and the last pass through FilterSpike with the stored neighbours,
 // keyed or not, never with a value the filter already replaced.
 ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
 
 // Every row of a column, keyed or not, unfiltered, X = the row number: rows 0 .. the last loaded
-// row (the session analyser's `RefillChartSeries1` .. `RefillChartSeries6`, and the recording
-// analyser's six lines after a ДАТА1 load).
+// row (a six-line view's lines where the window does not filter, and after a first set's load
+// where it does).
 ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
 
 }  // namespace kovir::chart_views

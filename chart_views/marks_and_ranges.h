@@ -12,12 +12,13 @@ namespace kovir::chart_views {
 // view plots or a statistic runs.
 
 // The record marks `AnalysisStartRecord` and `AnalysisEndRecord` and the caption of `N3`, which
-// shows them. A negative mark is not set: the recording analyser starts both at 0, the session
-// analyser at -1. Marks are stored without any check against each other or the loaded rows.
+// shows them. A negative mark is not set. Each window says where its marks start: both at record
+// 0 (AtFirstRecord), or both not set (NotSet). Marks are stored without any check against each
+// other or the loaded rows.
 class RecordMarks {
  public:
-  static RecordMarks ForRecordingAnalyser() { return RecordMarks(0); }
-  static RecordMarks ForSessionAnalyser() { return RecordMarks(-1); }
+  static RecordMarks AtFirstRecord() { return RecordMarks(0); }
+  static RecordMarks NotSet() { return RecordMarks(-1); }
 
   // "Стартовая позиция" (`TForm1.N1Click`) and "Конечная позиция" (`TForm1.N2Click`) at the
   // bottom-axis value under the pointer: the mark takes RecordAtCursor and N3Caption shows it.
@@ -67,12 +68,12 @@ std::optional<std::string> SetValueMark(ValueMarks& marks, ValueMark which, bool
 // not one ("12a").
 std::optional<std::int32_t> SpinEditValue(std::string_view text);
 
-// Whether a range start may go below record 0: the recording analyser keeps its starts at 0 or
-// above, the session analyser keeps what was typed (its loops begin at record 0 all the same).
+// Whether a range start may go below record 0: held at 0 or above, or kept as typed (the views'
+// loops begin at record 0 all the same).
 enum class RangeStartRule { KeptAtZeroOrAbove, AsTyped };
 
 // One processing range of rows (`ProcessingRangeStart1` / `ProcessingRangeEnd1` with `SpinEdit19`
-// and `SpinEdit20`, range 2 with `SpinEdit21` and `SpinEdit22`, the session analyser's
+// and `SpinEdit20`, range 2 with `SpinEdit21` and `SpinEdit22`, or the one range
 // `ProcessingRangeStart` and `ProcessingRangeEnd`). Both ends inclusive; an end below the start
 // is an empty range. The popup items set an end to RecordAtCursor and write it into its spin
 // edit, whose change handler then reads it back.

@@ -5,8 +5,8 @@
 namespace kovir::chart_views {
 namespace {
 
-TEST(RecordMarks, StartInAFreshRecordingAnalyserShowsTheEndMarkZero) {
-  RecordMarks marks = RecordMarks::ForRecordingAnalyser();
+TEST(RecordMarks, MarksStartingAtTheFirstRecordShowTheEndMarkZero) {
+  RecordMarks marks = RecordMarks::AtFirstRecord();
   EXPECT_EQ(marks.N3Caption(), "Анализ (от CT до КН)");
   EXPECT_TRUE(marks.MarkStart(57.4));
   EXPECT_EQ(marks.AnalysisStartRecord(), 57);
@@ -14,11 +14,11 @@ TEST(RecordMarks, StartInAFreshRecordingAnalyserShowsTheEndMarkZero) {
   EXPECT_EQ(marks.N3Caption(), "Анализ (от 57 до 0)");
 }
 
-TEST(RecordMarks, SessionAnalyserLeavesAnEmptyPlaceForAMarkNotSet) {
-  RecordMarks startOnly = RecordMarks::ForSessionAnalyser();
+TEST(RecordMarks, MarksNotSetLeaveAnEmptyPlaceInTheCaption) {
+  RecordMarks startOnly = RecordMarks::NotSet();
   startOnly.MarkStart(57);
   EXPECT_EQ(startOnly.N3Caption(), "Анализ (от 57 до  )");
-  RecordMarks endOnly = RecordMarks::ForSessionAnalyser();
+  RecordMarks endOnly = RecordMarks::NotSet();
   endOnly.MarkEnd(90);
   EXPECT_EQ(endOnly.AnalysisStartRecord(), -1);
   EXPECT_EQ(endOnly.N3Caption(), "Анализ (от  до 90)");
@@ -27,7 +27,7 @@ TEST(RecordMarks, SessionAnalyserLeavesAnEmptyPlaceForAMarkNotSet) {
 }
 
 TEST(RecordMarks, APointerLeftOfZeroMarksNoRecord) {
-  RecordMarks marks = RecordMarks::ForRecordingAnalyser();
+  RecordMarks marks = RecordMarks::AtFirstRecord();
   marks.MarkEnd(30);
   EXPECT_FALSE(marks.MarkStart(-12));
   EXPECT_FALSE(marks.MarkEnd(-12));
@@ -37,7 +37,7 @@ TEST(RecordMarks, APointerLeftOfZeroMarksNoRecord) {
 }
 
 TEST(RecordMarks, MarksAreKeptInAnyOrder) {
-  RecordMarks marks = RecordMarks::ForRecordingAnalyser();
+  RecordMarks marks = RecordMarks::AtFirstRecord();
   marks.MarkStart(90);
   marks.MarkEnd(10);
   EXPECT_EQ(marks.N3Caption(), "Анализ (от 90 до 10)");
@@ -61,7 +61,7 @@ TEST(SpinEditValue, TypingInProgressIntegerOrZero) {
   EXPECT_EQ(SpinEditValue("99999999999"), 0);
 }
 
-TEST(ProcessingRange, ANegativeStartIsHeldAtZeroInTheRecordingAnalyser) {
+TEST(ProcessingRange, ANegativeStartIsHeldAtZeroWhereStartsAreKeptAtZero) {
   ProcessingRange range{10, 20};
   EXPECT_EQ(range.StartEdited("-5", RangeStartRule::KeptAtZeroOrAbove), "0");
   EXPECT_EQ(range.start, 0);
@@ -70,7 +70,7 @@ TEST(ProcessingRange, ANegativeStartIsHeldAtZeroInTheRecordingAnalyser) {
   EXPECT_EQ(range.start, 7);
 }
 
-TEST(ProcessingRange, TheSessionAnalyserKeepsANegativeStartAsTyped) {
+TEST(ProcessingRange, ANegativeStartIsKeptAsTypedWhereStartsAreAsTyped) {
   ProcessingRange range;
   EXPECT_EQ(range.StartEdited("-5", RangeStartRule::AsTyped), std::nullopt);
   EXPECT_EQ(range.start, -5);

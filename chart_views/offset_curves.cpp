@@ -145,7 +145,7 @@ ChartPoints OffsetCurve(const OffsetCurveRequest& request, const DataSetView& se
   const std::int64_t s = range.first;
   const std::int64_t e = range.last;
 
-  if (!request.itemIsData1 && type != OffsetCurveType::Raw) return points;
+  if (!request.firstSet && type != OffsetCurveType::Raw) return points;
   switch (type) {
     case OffsetCurveType::Variant6:
       return Variant6(v, s, e);

@@ -29,28 +29,29 @@ enum class OffsetCurveType {
 struct OffsetCurveRequest {
   int graph = 1;                     // 1, 2 or 3
   int type = 0;                      // item index of the graph's "Тип:" list
-  bool itemIsData1 = true;           // the graph's list item is a "ДАТА1: " item
+  bool firstSet = true;              // the graph's series is a column of the first data set
   std::int64_t start = 0;            // "От"
   std::int64_t stop = 0;             // "До"
   std::int64_t lag = 0;              // K of `SpinEdit4_3` (graph 2, "Variant 7" and "Variant 8")
-  std::size_t graph1Column = 0;      // `CB4_1`'s item index, read as a column of ДАТА1
+  std::size_t graph1Column = 0;      // the first set's column graph 1's direction is read from
 };
 
 // The points of graph n (the redraw of `TForm1.CB4_1Change` .. `CB4_3Change` from its step 3 on,
-// for a checked "Видимость" box). `set` and `column` are those of the graph's list item; `data1`
-// is ДАТА1, whose column `graph1Column` gives graph 1's direction to "Variant 7" and "Variant 8".
+// for a checked "Видимость" box). `set` and `column` are those of the graph's series; `data1` is
+// the first data set, whose column `graph1Column` gives graph 1's direction to "Variant 7" and
+// "Variant 8".
 //
 // The records run from the start to the stop, cut to the set's loaded rows (a negative start
 // begins at 0, a stop past the last loaded row ends there); the cut ends are the range's ends in
 // the formulas. A record whose cell carries no key gives no point (types 0 to 5, 7, 8), and so
 // does a record whose formula needs a neighbour, window value or lagged graph 1 value outside
-// the loaded rows. A ДАТА2 item draws type 0 only; "Variant 7" and "Variant 8" draw in graph 2
-// only, for a ДАТА1 item; "Variant 9" draws nothing. All arithmetic is in 80-bit floats.
+// the loaded rows. A series of the second set draws type 0 only; "Variant 7" and "Variant 8" draw
+// in graph 2 only, for a series of the first set; "Variant 9" draws nothing. All arithmetic is in 80-bit floats.
 ChartPoints OffsetCurve(const OffsetCurveRequest& request, const DataSetView& set, std::size_t column,
                         const DataSetView& data1);
 
 // The raw curve that opening the view (`TForm1.SpeedButton7Click`) draws for a graph: the values
-// of records 0 .. `lastRecord` (ДАТА1's last row) whatever their key, as far as the graph's set
+// of records 0 .. `lastRecord` (the first set's last row) whatever their key, as far as the graph's set
 // has loaded rows.
 ChartPoints OffsetRawCurve(const DataSetView& set, std::size_t column, std::int64_t lastRecord);
 

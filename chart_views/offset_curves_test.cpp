@@ -129,7 +129,7 @@ TEST(OffsetCurve, TypesThatDoNotDrawForTheirGraphOrItemLeaveItEmpty) {
   EXPECT_TRUE(Curve(OffsetCurveType::Variant7, set, 0, 4, 1).empty());
   EXPECT_TRUE(Curve(OffsetCurveType::Variant8, set, 0, 4, 3).empty());
   EXPECT_TRUE(Curve(OffsetCurveType::Variant9, set, 0, 4, 2).empty());
-  OffsetCurveRequest data2Item{.graph = 1, .type = 1, .itemIsData1 = false, .start = 0, .stop = 4};
+  OffsetCurveRequest data2Item{.graph = 1, .type = 1, .firstSet = false, .start = 0, .stop = 4};
   EXPECT_TRUE(OffsetCurve(data2Item, set, 0, set).empty());
   data2Item.type = 0;
   EXPECT_EQ(OffsetCurve(data2Item, set, 0, set), PointsInOrder({1, 2, 3, 4, 5}));

@@ -217,10 +217,10 @@ void ExtendedYOfXView::RedrawRaw(std::size_t series, const ExtendedControls& con
 }
 
 void ExtendedYOfXView::ReplotRawPairs(const ExtendedControls& controls, const YOfXRows& rows) {
-  const bool wholeRecording = rows.start1 == 0 && rows.end1 == source_.Data1().LastLoadedRow();
+  const bool wholeSet = rows.start1 == 0 && rows.end1 == source_.Data1().LastLoadedRow();
   for (std::size_t s = 0; s < 3; ++s) {
     const bool redraw = rule_ == RedrawRule::WhenChanged ? drawn_[s] != Drawing(0, rows, controls)
-                                                         : !wholeRecording || !ShowsRawPairs(s);
+                                                         : !wholeSet || !ShowsRawPairs(s);
     if (redraw) RedrawRaw(s, controls, rows);
   }
   axes_.Post(Chart3SyncCode);

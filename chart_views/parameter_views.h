@@ -11,11 +11,12 @@
 #include "chart_views/chart_model.h"
 #include "chart_views/data_set_view.h"
 #include "chart_views/marks_and_ranges.h"
+#include "chart_views/series_id.h"
 #include "chart_views/y_of_x.h"
 
 namespace kovir::chart_views {
 
-// The views both analysers show: the six-line view (`Chart1`), the Y=F(x) view (`Chart2`) and the
+// The views over one or two data sets: the six-line view (`Chart1`), the Y=F(x) view (`Chart2`) and the
 // extended Y=F(x) view (`Chart3`): what each of their handlers redraws, shows, hides and posts,
 // worked on the charts' models and the axis controller. A view panel reads its controls into the
 // structs below and calls the step its control's handler stands for; it shows the models and
@@ -197,7 +198,7 @@ class ExtendedYOfXView {
   // exactly when its box is checked; posts code 13.
   void DrawByMethods(const ExtendedControls& controls, const YOfXRows& rows);
   // "расширеный Y=F(x)", after the window has set the method boxes back to "Исходные данные".
-  // Always: when the first set's range is not the whole recording, its three series are redrawn
+  // Always: when the first set's range is not the whole set, its three series are redrawn
   // raw from the range and shown; otherwise a series that still shows a method curve (or no
   // curve at all where its box now asks for the raw pairs) is redrawn raw and shown, and a
   // series that already holds the raw pairs stays as it is. WhenChanged: a series is redrawn raw

@@ -10,8 +10,8 @@ namespace kovir::chart_views {
 
 // The processing methods of the extended Y=F(x) views: item k of the method boxes
 // (`ComboBox16` .. `ComboBox18`). Item 0 "Исходные данные" draws the raw pairs; items 1 .. 17
-// reduce the pairs to one value per distinct X and draw a curve from those values. The session
-// analyser offers items 0 .. 7.
+// reduce the pairs to one value per distinct X and draw a curve from those values. A window may
+// offer only the first of them (items 0 .. 7).
 inline constexpr int ProcessingMethodCount = 18;
 // The captions of the method boxes' items, in their order.
 inline constexpr std::array<std::string_view, ProcessingMethodCount> ProcessingMethodNames = {

@@ -4,7 +4,7 @@
 
 namespace kovir::chart_views {
 
-// The X values of both analysers' Y=F(x) views are matched after rounding to a number of
+// The X values of the Y=F(x) views are matched after rounding to a number of
 // decimals that follows the width of the chart's bottom axis.
 
 // The span of an axis: its maximum and minimum each rounded half to even, the difference, held

@@ -49,9 +49,9 @@ TEST(RowPassesLimit, AMinimumAboveTheMaximumGivesNoPoints) {
 
 TEST(RowPassesLimit, AData2RowIsJudgedByTheData1RowOfTheSameIndex) {
   const TestDataSet data2({{100, 200, 300, 400, 500, 600}, {1, 2, 3, 4, 5, 6}});
-  const LimitVariable limit{true, 2, 40, 80};  // ДАТА1 rows 1 and 3 pass
+  const LimitVariable limit{true, 2, 40, 80};  // first set's rows 1 and 3 pass
   const auto passes = [&](std::int64_t r) { return RowPassesLimit(limit, Data1, r); };
-  // Row 5 lies past ДАТА1's rows: it has no limit value and is not plotted.
+  // Row 5 lies past the first set's rows: it has no limit value and is not plotted.
   EXPECT_EQ(CollectPairs(data2, 0, 5, 0, 1, passes), (ChartPoints{{200, 2}, {400, 4}}));
 }
 

@@ -6,6 +6,7 @@
 
 #include "chart_views/chart_point.h"
 #include "chart_views/data_set_view.h"
+#include "chart_views/series_id.h"
 #include "recording_analyser/data_set_loader.h"
 
 namespace kovir::recording_analyser {
@@ -27,18 +28,17 @@ class ChartDataSet final : public chart_views::DataSetView {
   const DataSet& set_;
 };
 
-// What an item of the comparison lists (`ComboBox1` .. `ComboBox6`, `CB4_1` .. `CB4_3`) stands
-// for: the "ДАТА1: " items come first, then the "ДАТА2: " items.
-struct ComparisonItem {
-  const DataSet* set = nullptr;
-  std::size_t column = 0;
-  bool data1 = true;
-};
-// None for an index the lists do not hold (no selection, or a list of an earlier load).
-std::optional<ComparisonItem> FindComparisonItem(const DataSetLoader& loader, int item);
+// The series item `item` of the comparison lists (`ComboBox1` .. `ComboBox6`, `CB4_1` .. `CB4_3`)
+// stands for, as the window fills them: the "ДАТА1: " items come first (columns of the first
+// data set), then the "ДАТА2: " items (of the second). None for an index the lists do not hold.
+chart_views::ChosenSeriesId ComparisonSeries(const DataSetLoader& loader, int item);
+// The item of the comparison lists that stands for a series; none for a series they do not list.
+std::optional<std::size_t> ComparisonItemOf(const DataSetLoader& loader, chart_views::SeriesId series);
+// The data set a series is a column of: ДАТА1 or ДАТА2.
+const DataSet& SetOf(const DataSetLoader& loader, chart_views::SeriesId series);
 
-// `PlotChart1Series1` .. `PlotChart1Series6`: the points of the six-line chart's line whose list
-// selects `item`; none for an item the lists do not hold.
-chart_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, int item);
+// `PlotChart1Series1` .. `PlotChart1Series6`: the points of the six-line chart's line for the
+// series its list chooses; none without a series.
+chart_views::ChartPoints PlotChart1Series(const DataSetLoader& loader, chart_views::ChosenSeriesId series);
 
 }  // namespace kovir::recording_analyser

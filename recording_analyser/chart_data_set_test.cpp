@@ -44,17 +44,18 @@ class ChartDataSetTest : public ::testing::Test {
 
 TEST_F(ChartDataSetTest, WithThreeData1ItemsItemThreeDrawsData2ColumnZero) {
   ASSERT_EQ(loader.Data1ItemCount(), 3);
-  EXPECT_EQ(PlotChart1Series(loader, 2), (ChartPoints{{0, 2}, {1, 102}, {2, 202}, {3, 302}}));
-  EXPECT_EQ(PlotChart1Series(loader, 3), (ChartPoints{{0, 5000}, {1, 5100}, {2, 5200}}));
-  const auto item = FindComparisonItem(loader, 4);
+  EXPECT_EQ(PlotChart1Series(loader, ComparisonSeries(loader, 2)), (ChartPoints{{0, 2}, {1, 102}, {2, 202}, {3, 302}}));
+  EXPECT_EQ(PlotChart1Series(loader, ComparisonSeries(loader, 3)), (ChartPoints{{0, 5000}, {1, 5100}, {2, 5200}}));
+  const auto item = ComparisonSeries(loader, 4);
   ASSERT_TRUE(item.has_value());
-  EXPECT_FALSE(item->data1);
+  EXPECT_EQ(item->set, chart_views::DataSetChoice::Second);
   EXPECT_EQ(item->column, 1u);
+  EXPECT_EQ(ComparisonItemOf(loader, *item), 4u);
 }
 
 TEST_F(ChartDataSetTest, AnItemTheListsDoNotHoldDrawsNothing) {
-  EXPECT_TRUE(PlotChart1Series(loader, -1).empty());
-  EXPECT_TRUE(PlotChart1Series(loader, 5).empty());
+  EXPECT_TRUE(PlotChart1Series(loader, ComparisonSeries(loader, -1)).empty());
+  EXPECT_TRUE(PlotChart1Series(loader, ComparisonSeries(loader, 5)).empty());
 }
 
 TEST_F(ChartDataSetTest, TheViewReadsTheLoadedRowsKeysAndValues) {

@@ -17,6 +17,15 @@ namespace {
 
 constexpr int Chart4SyncCode = 17;
 
+// The ДАТА1 column graph 1's direction is read from ("Variant 7" and "Variant 8"): the column of
+// graph 1's series when it is one of ДАТА1; for a ДАТА2 series the ДАТА1 column numbered as its
+// item in the lists; 0 without a series.
+std::size_t Graph1DirectionColumn(const DataSetLoader& loader, chart_views::ChosenSeriesId graph1) {
+  if (!graph1) return 0;
+  if (graph1->set == chart_views::DataSetChoice::First) return graph1->column;
+  return ComparisonItemOf(loader, *graph1).value_or(0);
+}
+
 }  // namespace
 
 std::int32_t SpinEditNumber(std::string_view text) { return StrToIntDef(text, 0); }
@@ -42,9 +51,10 @@ OffsetView::OffsetView(const DataSetLoader& loader, chart_views::ChartModel& cha
 void OffsetView::OpenView(const OffsetControls& controls) {
   const std::int64_t last = OpenStop();
   for (std::size_t g = 0; g < 3; ++g) {
-    const auto item = FindComparisonItem(loader_, controls.graphs[g].item);
-    chart_.SetPoints(g, item ? chart_views::OffsetRawCurve(ChartDataSet(*item->set), item->column, last)
-                             : ChartPoints{});
+    const chart_views::ChosenSeriesId& series = controls.graphs[g].series;
+    ChartPoints points;
+    if (series) points = chart_views::OffsetRawCurve(ChartDataSet(SetOf(loader_, *series)), series->column, last);
+    chart_.SetPoints(g, std::move(points));
     chart_.SetShown(g, true);
   }
   axes_.Post(Chart4SyncCode);
@@ -55,21 +65,17 @@ void OffsetView::Redraw(int graph, const OffsetControls& controls) {
   const auto g = static_cast<std::size_t>(graph - 1);
   const OffsetGraphControls& row = controls.graphs[g];
   ChartPoints points;
-  const auto item = FindComparisonItem(loader_, row.item);
-  if (row.visible && item) {
+  if (row.visible && row.series) {
     chart_views::OffsetCurveRequest request;
     request.graph = graph;
     request.type = row.type;
-    request.itemIsData1 = item->data1;
+    request.firstSet = row.series->set == chart_views::DataSetChoice::First;
     request.start = SpinEditNumber(row.startText);
     request.stop = SpinEditNumber(row.stopText);
     request.lag = SpinEditNumber(controls.lagText);
-    // Graph 1's direction is read from the ДАТА1 column numbered as graph 1's item.
-    const int graph1Item = controls.graphs[0].item;
-    const auto graph1 = FindComparisonItem(loader_, graph1Item);
-    request.graph1Column = graph1 && graph1->data1 ? graph1->column
-                                                   : static_cast<std::size_t>(graph1Item < 0 ? 0 : graph1Item);
-    points = chart_views::OffsetCurve(request, ChartDataSet(*item->set), item->column, ChartDataSet(loader_.Data1()));
+    request.graph1Column = Graph1DirectionColumn(loader_, controls.graphs[0].series);
+    points = chart_views::OffsetCurve(request, ChartDataSet(SetOf(loader_, *row.series)), row.series->column,
+                                      ChartDataSet(loader_.Data1()));
   }
   chart_.SetPoints(g, std::move(points));
   if (row.visible) {
@@ -99,8 +105,8 @@ void OffsetView::PutOnChosenAxes(const OffsetControls& controls) {
 StatsGrid OffsetView::VariabilityRows(const OffsetControls& controls, ColumnStats& stats1, char decimalSeparator) const {
   std::vector<VariabilityGraph> graphs;
   for (const OffsetGraphControls& row : controls.graphs) {
-    graphs.push_back(VariabilityGraphOfItem(loader_, row.item, SpinEditNumber(row.startText),
-                                            SpinEditNumber(row.stopText))
+    graphs.push_back(VariabilityGraphOf(loader_, row.series, SpinEditNumber(row.startText),
+                                        SpinEditNumber(row.stopText))
                          .value_or(VariabilityGraph{}));
   }
   return VariabilityAnalysis(graphs, stats1, decimalSeparator);

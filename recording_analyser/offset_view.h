@@ -8,6 +8,7 @@
 
 #include "chart_views/axis_sync_controller.h"
 #include "chart_views/chart_model.h"
+#include "chart_views/series_id.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -20,7 +21,8 @@ namespace kovir::recording_analyser {
 
 // The controls of one row of `Panel4_S`.
 struct OffsetGraphControls {
-  int item = -1;               // `CB4_1` .. `CB4_3`: a "ДАТА1: " or "ДАТА2: " item, -1 without a selection
+  // `CB4_1` .. `CB4_3`: the series of a "ДАТА1: " or "ДАТА2: " item; none without a selection.
+  chart_views::ChosenSeriesId series;
   int type = 0;                // `CB4_1_1` .. `CB4_3_1`
   std::string startText = "0";  // "От": `SpinEdit4_1_Start` ..
   std::string stopText = "0";   // "До": `SpinEdit4_1_Stop` ..

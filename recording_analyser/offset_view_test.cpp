@@ -71,9 +71,9 @@ class OffsetViewTest : public ::testing::Test, protected testing::RecordingChart
     loader.LoadData1(folder.Write("d1.apm", KdRecording(OffsetData1Rows())));
     loader.LoadData2(folder.Write("d2.apm", KdRecording({{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 9}}, 200)));
     // Items: 0..2 ДАТА1 (time, P1, P2), 3..4 ДАТА2 (time, its parameter).
-    controls.graphs[0].item = 1;
-    controls.graphs[1].item = 2;
-    controls.graphs[2].item = 4;
+    controls.graphs[0].series = ComparisonSeries(loader, 1);
+    controls.graphs[1].series = ComparisonSeries(loader, 2);
+    controls.graphs[2].series = ComparisonSeries(loader, 4);
   }
 
   OffsetView view{loader, chart4, axes};

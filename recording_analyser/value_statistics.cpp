@@ -1,5 +1,7 @@
 #include "recording_analyser/value_statistics.h"
 
+#include <limits>
+
 #include "chart_views/cursor_picking.h"
 #include "chart_views/span_rounding.h"
 
@@ -10,10 +12,11 @@ namespace {
 constexpr int ValueRangePage = 3;
 constexpr int ValuePage = 4;
 
-// The column a ДАТА1 list item stands for, as a column number of either set.
-std::optional<std::int32_t> XListColumn(const DataSetLoader& loader, int item) {
-  if (item < 0 || static_cast<std::size_t>(item) >= loader.Data1ListItems().size()) return std::nullopt;
-  return static_cast<std::int32_t>(loader.Data1ItemColumn(static_cast<std::size_t>(item)));
+// The X parameter's column, as a column number of either set; none past the 32-bit column
+// numbers of the statistics (no table has that many columns).
+std::optional<std::int32_t> XColumn(chart_views::ParameterColumn x) {
+  if (!x || *x > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return std::nullopt;
+  return static_cast<std::int32_t>(*x);
 }
 
 StatsGrid Grid(const DataSetLoader& loader, const StatsGridLayout& layout, const ColumnStats& stats1,
@@ -26,14 +29,15 @@ StatsGrid Grid(const DataSetLoader& loader, const StatsGridLayout& layout, const
 
 }  // namespace
 
-ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const chart_views::ValueMarks& marks, int xItem,
+ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const chart_views::ValueMarks& marks,
+                                      chart_views::ParameterColumn x,
                                       std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
                                       char decimalSeparator) {
   ValueStatsUpdate update;
   update.page = ValueRangePage;
   const double start = marks.ProcessingStartValue;
   const double end = marks.ProcessingEndValue;
-  const auto xColumn = XListColumn(loader, xItem);
+  const auto xColumn = XColumn(x);
   const bool run = start < end && xColumn.has_value();
   if (run) {
     update.tabCaption = ValueRangeCaption(start, end, decimalSeparator);
@@ -52,12 +56,13 @@ ValueStatsUpdate ValueRangeStatistics(const DataSetLoader& loader, const chart_v
   return update;
 }
 
-ValueStatsUpdate ValueStatisticsAt(const DataSetLoader& loader, bool extendedView, double bottomAxisValue, int xItem,
+ValueStatsUpdate ValueStatisticsAt(const DataSetLoader& loader, bool extendedView, double bottomAxisValue,
+                                   chart_views::ParameterColumn x,
                                    std::int32_t span, ColumnStats& stats1, ColumnStats& stats2,
                                    char decimalSeparator) {
   ValueStatsUpdate update;
   update.page = -1;
-  const auto xColumn = XListColumn(loader, xItem);
+  const auto xColumn = XColumn(x);
   if (!xColumn) return update;
   const double pointer = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
   const auto found = FindValueAtOrAbove(loader.Data1(), *xColumn, span, pointer);

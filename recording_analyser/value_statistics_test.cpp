@@ -21,7 +21,8 @@ const std::vector<testing::SampleValues> StatisticsData1Rows = {
     {0, 10, 1}, {1, 12.5, 2}, {2, 13, 3}, {3, 14, 4}, {4, 16, 5}, {5, 40, 6}, {6, -3, 7},
 };
 constexpr std::int32_t Span40 = 40;
-constexpr int XItem = 1;
+// X is ДАТА1's column 1, as the X list's item "X" stands for it.
+constexpr chart_views::ParameterColumn XColumn = 1;
 
 class ValueStatisticsTest : public ::testing::Test {
  protected:
@@ -46,7 +47,7 @@ TEST_F(ValueStatisticsTest, MarksOnChart2GiveTheRangeAndItsPageCaption) {
   ASSERT_FALSE(SetValueMark(marks, ValueMark::End, true, true, 14).has_value());
   EXPECT_EQ(marks.ProcessingCaption(), "Обработка (от 12,5 до 14)");
 
-  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XColumn, Span40, stats1, stats2, ',');
   EXPECT_EQ(update.tabCaption, "Обработка (от 12,5 до 14) значения");
   EXPECT_EQ(update.page, 3);
   ASSERT_EQ(update.rowCount, 12);  // header, two columns of five rows, the count row
@@ -64,7 +65,7 @@ TEST_F(ValueStatisticsTest, NegativeMarksRunWhenStartIsBelowEnd) {
   SetValueMark(marks, ValueMark::Start, false, true, -5);
   SetValueMark(marks, ValueMark::End, false, true, 10);
   EXPECT_EQ(marks.ProcessingStartValue, -5);
-  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XColumn, Span40, stats1, stats2, ',');
   ASSERT_TRUE(update.tabCaption.has_value());
   EXPECT_EQ(*update.tabCaption, "Обработка (от -5 до 10) значения");
   EXPECT_EQ(Row(update, 11)->value, "2");  // X -3 and 10
@@ -73,9 +74,9 @@ TEST_F(ValueStatisticsTest, NegativeMarksRunWhenStartIsBelowEnd) {
 TEST_F(ValueStatisticsTest, ReversedMarksRewriteOnlyTheCountRow) {
   marks.ProcessingStartValue = 12.5;
   marks.ProcessingEndValue = 14;
-  ValueRangeStatistics(loader, marks, XItem, Span40, stats1, stats2, ',');
+  ValueRangeStatistics(loader, marks, XColumn, Span40, stats1, stats2, ',');
   marks.ProcessingStartValue = 14;
-  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XColumn, Span40, stats1, stats2, ',');
   EXPECT_FALSE(update.tabCaption.has_value());
   EXPECT_FALSE(update.rowCount.has_value());
   ASSERT_EQ(update.rows.size(), 1u);
@@ -100,7 +101,7 @@ TEST_F(ValueStatisticsTest, Chart2MarkIsTheLabelValueChart3MarkTheGeneralFormat)
 }
 
 TEST_F(ValueStatisticsTest, ValueBetweenTwoXTakesTheNextHigherX) {
-  const ValueStatsUpdate update = ValueStatisticsAt(loader, false, 13.3, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueStatisticsAt(loader, false, 13.3, XColumn, Span40, stats1, stats2, ',');
   EXPECT_EQ(update.tabCaption, "Значение 14");
   EXPECT_EQ(update.page, 4);
   EXPECT_EQ(update.rowCount, 12);
@@ -111,12 +112,12 @@ TEST_F(ValueStatisticsTest, ValueBetweenTwoXTakesTheNextHigherX) {
 }
 
 TEST_F(ValueStatisticsTest, ExtendedViewLabelsHaveNoPrefix) {
-  const ValueStatsUpdate update = ValueStatisticsAt(loader, true, 13, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueStatisticsAt(loader, true, 13, XColumn, Span40, stats1, stats2, ',');
   EXPECT_EQ(Row(update, 6)->label, "MIN " + GetParameterCaption(KdKey(100, 2)));
 }
 
 TEST_F(ValueStatisticsTest, NoXAtOrAboveStopsWithItsMessage) {
-  const ValueStatsUpdate update = ValueStatisticsAt(loader, false, 41, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueStatisticsAt(loader, false, 41, XColumn, Span40, stats1, stats2, ',');
   ASSERT_TRUE(update.message.has_value());
   EXPECT_EQ(*update.message, NoValueAtOrAboveText(41, ','));
   EXPECT_FALSE(update.tabCaption.has_value());
@@ -129,7 +130,7 @@ TEST_F(ValueStatisticsTest, Data2BlockAndBothCountsWithData2Loaded) {
   loader.LoadData2(folder.Write("d2.apm", KdRecording({{0, 13, 30}, {1, 14, 40}, {2, 14, 41}}, 200)));
   marks.ProcessingStartValue = 12.5;
   marks.ProcessingEndValue = 14;
-  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XItem, Span40, stats1, stats2, ',');
+  const ValueStatsUpdate update = ValueRangeStatistics(loader, marks, XColumn, Span40, stats1, stats2, ',');
   EXPECT_EQ(update.rowCount, 22);
   EXPECT_EQ(Row(update, 16)->label, "D2:MIN " + GetParameterCaption(KdKey(200, 2)));
   EXPECT_EQ(Row(update, 16)->value, "30");

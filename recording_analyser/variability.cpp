@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/number_format.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/captions/parameter_captions.h"
 
 namespace kovir::recording_analyser {
@@ -78,17 +80,18 @@ void ComputeVariability(const DataSet& set, std::int32_t start, std::int32_t sto
   for (int k = 0; k < 4; ++k) stats1[7 + k] = bands[k];
 }
 
-std::optional<VariabilityGraph> VariabilityGraphOfItem(const DataSetLoader& loader, int item, std::int32_t start,
-                                                       std::int32_t stop) {
-  if (item < 0 || static_cast<std::size_t>(item) >= loader.ComparisonListItems().size()) return std::nullopt;
-  const ItemColumn where = loader.ComparisonItemColumn(static_cast<std::size_t>(item));
-  const DataSet& set = where.dataSet == DataSetId::Data1 ? loader.Data1() : loader.Data2();
+std::optional<VariabilityGraph> VariabilityGraphOf(const DataSetLoader& loader, chart_views::ChosenSeriesId series,
+                                                   std::int32_t start, std::int32_t stop) {
+  if (!series || series->column > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return std::nullopt;
+  }
+  const DataSet& set = SetOf(loader, *series);
   VariabilityGraph graph;
   graph.set = &set;
-  graph.column = static_cast<std::int32_t>(where.column);
+  graph.column = static_cast<std::int32_t>(series->column);
   graph.start = start;
   graph.stop = stop;
-  graph.caption = GetParameterCaption(set.table.Key(0, where.column));
+  graph.caption = GetParameterCaption(set.table.Key(0, series->column));
   return graph;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "chart_views/series_id.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -29,10 +30,10 @@ struct VariabilityGraph {
   std::string caption;  // from the key of the column in its own data set
 };
 
-// The graph of a comparison-list item (a "ДАТА1: " or "ДАТА2: " item), or none for an item the
-// lists do not hold.
-std::optional<VariabilityGraph> VariabilityGraphOfItem(const DataSetLoader& loader, int item,
-                                                       std::int32_t start, std::int32_t stop);
+// The graph of a series of ДАТА1 or ДАТА2 (what a comparison-list item stands for), or none
+// without a series.
+std::optional<VariabilityGraph> VariabilityGraphOf(const DataSetLoader& loader, chart_views::ChosenSeriesId series,
+                                                   std::int32_t start, std::int32_t stop);
 
 // The variability analysis of the three graphs into StringGrid6 (34 rows): rows 11 * (n - 1) + 1
 // to + 11 for graph n, "MIN " + caption ... "-6- " + caption. Each graph's rows are taken right

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recordfile/record_analiz_file.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recording_analyser/rule_test_data.h"
 #include "testing/temp_folder.h"
@@ -134,17 +135,17 @@ TEST(Variability, Data2GraphIsCaptionedFromItsOwnKey) {
   loader.LoadData1(folder.Write("a.apm", RecordingBytesOfKeys({"TIME", "UBAT", "FREQ"})));
   loader.LoadData2(folder.Write("b.apm", RecordingBytesOfKeys({"TIME", "TOG"})));
   const int data2Item = loader.Data1ItemCount() + 1;
-  const auto graph = VariabilityGraphOfItem(loader, data2Item, 0, 2);
+  const auto graph = VariabilityGraphOf(loader, ComparisonSeries(loader, data2Item), 0, 2);
   ASSERT_TRUE(graph.has_value());
   EXPECT_EQ(graph->set, &loader.Data2());
   EXPECT_EQ(graph->column, 1);
   EXPECT_EQ(graph->caption, GetParameterCaption("TOG"));
-  const auto data1Graph = VariabilityGraphOfItem(loader, 2, 0, 2);
+  const auto data1Graph = VariabilityGraphOf(loader, ComparisonSeries(loader, 2), 0, 2);
   ASSERT_TRUE(data1Graph.has_value());
   EXPECT_EQ(data1Graph->set, &loader.Data1());
   EXPECT_EQ(data1Graph->caption, GetParameterCaption("FREQ"));
-  EXPECT_FALSE(VariabilityGraphOfItem(loader, 99, 0, 2).has_value());
-  EXPECT_FALSE(VariabilityGraphOfItem(loader, -1, 0, 2).has_value());
+  EXPECT_FALSE(VariabilityGraphOf(loader, ComparisonSeries(loader, 99), 0, 2).has_value());
+  EXPECT_FALSE(VariabilityGraphOf(loader, ComparisonSeries(loader, -1), 0, 2).has_value());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ struct RecordingCharts {
   chart_views::ChartModel chart3{6};
   chart_views::ChartModel chart4{3};
   std::vector<std::string> errors;
-  chart_views::AxisSyncController axes{chart_views::AnalyserKind::Recording,
+  chart_views::AxisSyncController axes{chart_views::SyncedCharts::Chart1To4,
                                        {&chart1, &chart2, &chart3, &chart4},
                                        clock,
                                        [this](const std::string& e) { errors.push_back(e); }};

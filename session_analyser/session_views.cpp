@@ -14,10 +14,15 @@ chart_views::ParameterColumn ParameterOfEntry(int entry) {
   return static_cast<std::size_t>(slot);
 }
 
-chart_views::ChartPoints SixLineSeries(const SampleTable& table, int entry) {
-  const std::int32_t slot = SlotOfParameterEntry(entry);
-  if (slot < 0) return {};
-  return chart_views::EveryRowLinePoints(ChartSampleTable(table), static_cast<std::size_t>(slot));
+chart_views::ChosenSeriesId SeriesOfEntry(int entry) {
+  const chart_views::ParameterColumn slot = ParameterOfEntry(entry);
+  if (!slot) return std::nullopt;
+  return chart_views::SeriesId{chart_views::DataSetChoice::First, *slot};
+}
+
+chart_views::ChartPoints SixLineSeries(const SampleTable& table, chart_views::ChosenSeriesId series) {
+  if (!series || series->set != chart_views::DataSetChoice::First) return {};
+  return chart_views::EveryRowLinePoints(ChartSampleTable(table), series->column);
 }
 
 std::vector<GridRow> RecordValuesGrid(const SampleTable& table, std::int32_t record, char decimalSeparator) {

@@ -31,10 +31,13 @@ class SampleTableYOfXSource final : public chart_views::YOfXSource {
 // The parameter an entry of the parameter list stands for: the slot it reads; none for an entry
 // outside the list.
 chart_views::ParameterColumn ParameterOfEntry(int entry);
+// The same as a series of the only data set, for the six-line view's lists.
+chart_views::ChosenSeriesId SeriesOfEntry(int entry);
 
-// A line of the six-line view: the value of `entry`'s slot in every sample 0 .. the last, X the
-// sample number; nothing for an entry outside the parameter list.
-chart_views::ChartPoints SixLineSeries(const SampleTable& table, int entry);
+// A line of the six-line view: the value of the series' slot in every sample 0 .. the last, X the
+// sample number; nothing without a series or for one of a second data set (the table is the only
+// one).
+chart_views::ChartPoints SixLineSeries(const SampleTable& table, chart_views::ChosenSeriesId series);
 
 // "Значения записи": the header and 23 rows, rows 1..21 the parameters of slots 0..20 of the
 // record, row 22 "Общее время тестирования, сек" with the record's time (record / 4), row 23

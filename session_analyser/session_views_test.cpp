@@ -37,9 +37,9 @@ class SessionViewsTest : public ::testing::Test {
 };
 
 TEST_F(SessionViewsTest, SixLineSeriesReadsTheEntrysSlotForEverySample) {
-  EXPECT_EQ(SixLineSeries(table_, IdleFlagEntry), (ChartPoints{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}));
-  EXPECT_EQ(SixLineSeries(table_, FreqEntry).size(), 5u);
-  EXPECT_TRUE(SixLineSeries(table_, -1).empty());
+  EXPECT_EQ(SixLineSeries(table_, SeriesOfEntry(IdleFlagEntry)), (ChartPoints{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}}));
+  EXPECT_EQ(SixLineSeries(table_, SeriesOfEntry(FreqEntry)).size(), 5u);
+  EXPECT_TRUE(SixLineSeries(table_, SeriesOfEntry(-1)).empty());
 }
 
 // The session analyser's Y=F(x) and extended views: the shared views over the sample table,
@@ -71,7 +71,7 @@ class SessionYOfXViewsTest : public SessionViewsTest {
   chart_views::ChartModel chart2_{3};
   chart_views::ChartModel chart3_{3};
   std::vector<std::string> errors_;
-  chart_views::AxisSyncController axes_{chart_views::AnalyserKind::Session,
+  chart_views::AxisSyncController axes_{chart_views::SyncedCharts::Chart1To3,
                                         {&chart1_, &chart2_, &chart3_, nullptr},
                                         clock_,
                                         [this](const std::string& e) { errors_.push_back(e); }};

@@ -24,7 +24,7 @@ class AxisControlsTest : public ::testing::Test {
   testing::ManualClock clock;
   ChartModel chart1{0}, chart2{0}, chart3{0};
   std::vector<std::string> errors;
-  AxisSyncController controller{AnalyserKind::Session, {&chart1, &chart2, &chart3, nullptr}, clock,
+  AxisSyncController controller{SyncedCharts::Chart1To3, {&chart1, &chart2, &chart3, nullptr}, clock,
                                 [this](const std::string& message) { errors.push_back(message); }};
   AxisControls controls{controller};
   LimitEditor spinEdit1;

@@ -6,7 +6,7 @@
 
 namespace kovir::chart_views {
 
-// The colours the analysers' charts, series and lists are drawn in, by their platform names.
+// The colours the views' charts, series and lists are drawn in, by their platform names.
 namespace chart_colours {
 inline const QColor clBlack{0x00, 0x00, 0x00};
 inline const QColor clWhite{0xFF, 0xFF, 0xFF};

@@ -39,7 +39,7 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
       stateStale_(model.SeriesCount(), true) {
   auto* chart = new QChart();
   chart->legend()->hide();
-  // Axis labels with the decimal comma, as every other number of the analysers, whatever the
+  // Axis labels with the decimal comma, as every other number of the views, whatever the
   // system's locale: Qt's own Russian number data, without digit grouping.
   QLocale labels(QLocale::Russian, QLocale::Russia);
   labels.setNumberOptions(QLocale::OmitGroupSeparator);

@@ -14,7 +14,7 @@ class QValueAxis;
 
 namespace kovir::chart_views {
 
-// A chart of an analyser on Qt Charts: it shows a ChartModel and owns no data. Each series of
+// A chart of a view on Qt Charts: it shows a ChartModel and owns no data. Each series of
 // the model is a QLineSeries filled by one replace() with the points the display needs
 // (ReduceForDisplay over the plot area's pixel columns, redone when the data, the bottom axis's
 // limits or the plot area's width change); the left, right and bottom axes are QValueAxis with

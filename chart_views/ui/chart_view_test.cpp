@@ -171,8 +171,8 @@ TEST(ChartStyles, SixLineChartHasTheLineColoursOfItsListsAndTheRecordTitle) {
   EXPECT_EQ(view.LineSeries(5)->pen().width(), 4);
   EXPECT_EQ(model.Axis(AxisSide::Bottom).Title(), "Запись");
   EXPECT_EQ(view.chart()->backgroundBrush().color(), QColor("#C0C0C0"));
-  ChartModel sessionYOfX(3);
-  ChartView chart2(sessionYOfX);
+  ChartModel firstSetOnlyYOfX(3);
+  ChartView chart2(firstSetOnlyYOfX);
   StyleChart2(chart2);
   EXPECT_EQ(chart2.LineSeries(2)->pen().width(), 5);
 }

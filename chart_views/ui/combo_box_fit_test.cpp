@@ -18,7 +18,7 @@ using kovir::testing::ProcessEventsUntil;
 const QString Speed = QStringLiteral("ДАТА1: Обороты двигателя, об/мин");
 const QString Throttle = QStringLiteral("Положение дроссельной заслонки (механическая), %");
 
-// A row of a caption and two lists, as the analysers' list panels have them.
+// A row of a caption and two lists, as the views' list panels have them.
 struct ListsOfARow {
   QWidget window;
   QComboBox* first = new QComboBox(&window);

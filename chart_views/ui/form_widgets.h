@@ -1,7 +1,7 @@
 #pragma once
 
-// Small builders both analyser windows make their controls with, so that a control is named,
-// started and coloured the same way in each.
+// Small builders the views and the windows that hold them make their controls with, so that a
+// control is named, started and coloured the same way in each.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +27,7 @@ Widget* Named(Widget* widget, const QString& name) {
   return widget;
 }
 
-// A check box; the analysers' boxes stay disabled until a recording is loaded.
+// A check box; the views' boxes stay disabled until a data set is loaded.
 inline QCheckBox* Box(const QString& name, const QString& caption, bool checked, QWidget* parent,
                       bool enabled = false) {
   auto* box = Named(new QCheckBox(caption, parent), name);

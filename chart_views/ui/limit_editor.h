@@ -8,7 +8,7 @@
 
 namespace kovir::chart_views {
 
-// An integer spin edit without bounds, as the analysers' limit and range editors are: any
+// An integer spin edit without bounds, as the views' limit and range editors are: any
 // 32-bit integer; typing accepts digits, "+", "-" and the comma (anything else is refused with a
 // beep), so a number in the making ("-", "12,5") can stand in it for its change handler to judge;
 // the arrow buttons and keys add or subtract 1 from the integer in the text, a text that is no

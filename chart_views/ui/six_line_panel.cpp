@@ -87,10 +87,10 @@ void SixLinePanel::LayOutLists() {
   Panel5->setGeometry(Panel3->width() - halfWidth, stripHeight, halfWidth, listsHeight);
 }
 
-void SixLinePanel::DrawAllLines(const std::function<ChartPoints(int item)>& points) {
+void SixLinePanel::DrawAllLines(const std::function<ChartPoints(ChosenSeriesId series)>& points) {
   // Computed in full first, then shown: nothing runs between the lines.
   std::vector<ChartPoints> lines;
-  for (QComboBox* list : Lists()) lines.push_back(points(list->currentIndex()));
+  for (QComboBox* list : Lists()) lines.push_back(points(ChosenSeries(list)));
   for (std::size_t series = 0; series < lines.size(); ++series) {
     chart_.SetShown(series, false);
     chart_.SetPoints(series, std::move(lines[series]));
@@ -101,7 +101,7 @@ void SixLinePanel::DrawAllLines(const std::function<ChartPoints(int item)>& poin
 void SixLinePanel::PlotChart1Series(int line) {
   const auto series = static_cast<std::size_t>(line - 1);
   const bool visible = VisibleBoxes()[series]->isChecked();
-  std::optional<ChartPoints> points = visible ? host_.sixLine(Lists()[series]->currentIndex()) : std::nullopt;
+  std::optional<ChartPoints> points = visible ? host_.sixLine(ChosenSeries(Lists()[series])) : std::nullopt;
   const bool plotted = points.has_value();
   lines_.Refill(series, visible, RightAxisBoxes()[series]->isChecked(), plotted ? std::move(*points) : ChartPoints{});
   if (plotted) host_.showPlotDone();

@@ -82,9 +82,9 @@ class SixLinePanel : public QObject, public SixLineControls {
 
   // Joins the view's limit editors and Auto boxes to the axis controller.
   void BindAxisControls(AxisControls& controls) const;
-  // Every line from the item its list chooses, computed in full before the chart changes; then
+  // Every line from the series its list chooses, computed in full before the chart changes; then
   // all six shown.
-  void DrawAllLines(const std::function<ChartPoints(int item)>& points);
+  void DrawAllLines(const std::function<ChartPoints(ChosenSeriesId series)>& points);
   // The two halves of the lists under the chart, each half of `Panel3`'s width (round half to
   // even), under the bottom axis strip; run on each resize of `Panel3`.
   void LayOutLists();

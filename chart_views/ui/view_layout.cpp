@@ -296,6 +296,25 @@ ParameterColumn ChosenParameter(const QComboBox* list) {
   return static_cast<std::size_t>(column.toULongLong());
 }
 
+// A series item keeps its column under the role a parameter item keeps its column, and its data
+// set under the next role.
+constexpr int SeriesSetRole = Qt::UserRole + 1;
+
+void AddSeries(QComboBox* list, const QString& caption, ChosenSeriesId series) {
+  list->addItem(caption, series ? QVariant::fromValue<qulonglong>(series->column) : QVariant());
+  if (series) list->setItemData(list->count() - 1, series->set == DataSetChoice::First ? 1 : 2, SeriesSetRole);
+}
+
+ChosenSeriesId ChosenSeries(const QComboBox* list) {
+  const int item = list->currentIndex();
+  if (item < 0) return std::nullopt;
+  const QVariant column = list->itemData(item);
+  const QVariant set = list->itemData(item, SeriesSetRole);
+  if (!column.isValid() || !set.isValid()) return std::nullopt;
+  return SeriesId{set.toInt() == 1 ? DataSetChoice::First : DataSetChoice::Second,
+                  static_cast<std::size_t>(column.toULongLong())};
+}
+
 QGridLayout* ListGrid(QWidget* parent, const char* name) {
   auto* grid = new QGridLayout(Named(new QWidget(parent), name));
   grid->setContentsMargins(4, 2, 4, 2);

@@ -1,6 +1,6 @@
 #pragma once
 
-// How both analyser windows lay out their chart views: the toolbar buttons, the axis strips
+// How the windows lay out their chart views: the toolbar buttons, the axis strips
 // beside and under a chart, the rows of lists with their boxes, a view's panel, and the options
 // a window is opened with.
 
@@ -36,7 +36,7 @@ class ChartModel;
 class ChartView;
 class LimitEditor;
 
-// The controls both analyser windows have in their frame, under the names the mechanics' manuals
+// The controls a window of the views has in its frame, under the names the mechanics' manuals
 // and screenshots use: the toolbar, the range strip, the splitter, the result pages and the
 // progress bar. Each view's controls are its panel's (six_line_panel.h, y_of_x_panel.h,
 // extended_panel.h).
@@ -71,7 +71,7 @@ using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWi
 void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid);
 
-// The frame of an analyser's main window: its central column (no margins, no spacing) and the
+// The frame of a main window that holds the views: its central column (no margins, no spacing) and the
 // green splitter `Splitter1` whose upper part `ViewArea` lays the views out top to bottom.
 struct WindowFrame {
   QWidget* central = nullptr;
@@ -140,6 +140,11 @@ QComboBox* ParameterListBox(const QString& name, QWidget* parent);
 void AddParameter(QComboBox* list, const QString& caption, ParameterColumn column);
 // The parameter a list's current item stands for; none without a selection.
 ParameterColumn ChosenParameter(const QComboBox* list);
+// An item of a series list (the six-line view's lists): its caption, and the series it stands
+// for (none for an item that stands for no series).
+void AddSeries(QComboBox* list, const QString& caption, ChosenSeriesId series);
+// The series a list's current item stands for; none without a selection.
+ChosenSeriesId ChosenSeries(const QComboBox* list);
 // The panel `name` under a view's chart whose grid lays out the view's lists and boxes.
 QGridLayout* ListGrid(QWidget* parent, const char* name);
 // A limit or range editor, disabled until a file is loaded.

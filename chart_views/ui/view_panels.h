@@ -13,7 +13,7 @@ class LimitEditor;
 class SixLinePanel;
 class YOfXPanel;
 
-// The three views both analysers compose (six lines, Y=F(x), extended Y=F(x)), as a window holds
+// The three views the windows compose (six lines, Y=F(x), extended Y=F(x)), as a window holds
 // them; the panels belong to the window's view area.
 struct ViewPanels {
   SixLinePanel* sixLines = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-// For the analysers' window tests: a right click as the user makes it, the numbers a user reads
+// For the tests of the windows that hold the views: a right click as the user makes it, the numbers a user reads
 // in a window, and a look at every text of every view.
 
 #include <QApplication>
@@ -125,7 +125,7 @@ inline std::string WindowSizeName(const QSize& size) {
   return "At" + std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
-// One view of an analyser's window, and how a test shows it.
+// One view of a window, and how a test shows it.
 struct ViewToShow {
   std::string name;
   std::function<void()> show;

@@ -54,8 +54,11 @@ class DisabledMeanwhile {
 
 }  // namespace
 
-OffsetPanel::OffsetPanel(const PanelContext& context, QWidget* parent)
-    : QObject(parent), context_(context), view_(context.loader, context.Chart(4), context.axes) {
+OffsetPanel::OffsetPanel(const PanelContext& context, OffsetPanelTargets targets, QWidget* parent)
+    : QObject(parent),
+      context_(context),
+      targets_(std::move(targets)),
+      view_(context.loader, context.Chart(4), context.axes) {
   // The axis editors and boxes can be used from the start.
   const auto axisEditor = [&](const char* name) {
     LimitEditor* editor = SpinEditBox(name, parent);
@@ -204,7 +207,7 @@ OffsetControls OffsetPanel::Chart4Controls() const {
               {CB4_3, CB4_3_1, SpinEdit4_3_Start, SpinEdit4_3_Stop, CB15_V, CB15_A}};
   for (std::size_t g = 0; g < 3; ++g) {
     OffsetGraphControls& graph = c.graphs[g];
-    graph.item = rows[g].list->currentIndex();
+    graph.series = chart_views::ChosenSeries(rows[g].list);
     graph.type = rows[g].type->currentIndex();
     graph.startText = rows[g].start->Text();
     graph.stopText = rows[g].stop->Text();
@@ -212,7 +215,7 @@ OffsetControls OffsetPanel::Chart4Controls() const {
     graph.rightAxis = rows[g].right->isChecked();
   }
   c.lagText = SpinEdit4_3->Text();
-  c.noGrafics = context_.NoGrafics();
+  c.noGrafics = NoGrafics();
   return c;
 }
 
@@ -228,7 +231,7 @@ void OffsetPanel::SpeedButton7Click() {
 
 void OffsetPanel::RedrawGraph(int graph) {
   view_.Redraw(graph, Chart4Controls());
-  context_.ShowPlotDone(!context_.NoGrafics());
+  context_.ShowPlotDone(!NoGrafics());
 }
 
 void OffsetPanel::OffsetEditorChange(int graph, bool start) {
@@ -259,12 +262,11 @@ void OffsetPanel::OffsetStartAt(int graph, double bottomAxisValue) {
   RedrawGraph(graph);
 }
 
+bool OffsetPanel::NoGrafics() const { return targets_.No_Grafics->isChecked(); }
+
 void OffsetPanel::N27Click() {
-  QTableWidget* grid = context_.frame.StringGrid6;
-  const StatsGrid rows = view_.VariabilityRows(Chart4Controls(), context_.state.ColumnStats1, NumberTextSeparator);
-  FillGrid(grid, rows.rowCount, rows.rows, &StatsGridRow::label, &StatsGridRow::value);
-  context_.ShowPage(5);
-  SetGridColumns(grid);
+  targets_.showAnalysis(
+      view_.VariabilityRows(Chart4Controls(), targets_.statistics.ColumnStats1, NumberTextSeparator));
 }
 
 }  // namespace kovir::recording_analyser

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 
 #include "recording_analyser/offset_view.h"
 #include "recording_analyser/ui/panel_context.h"
@@ -12,6 +13,14 @@ class QWidget;
 
 namespace kovir::recording_analyser {
 
+// What the offset view reads and fills beyond its own controls.
+struct OffsetPanelTargets {
+  const QCheckBox* No_Grafics;    // "Не рисовать графики": a redraw plots nothing
+  StatisticsResults& statistics;  // `ColumnStats1` keeps the third graph's variability
+  // Shows the rows of "Анализ" (`N27`) on the page "Анализ".
+  std::function<void(const StatsGrid&)> showAnalysis;
+};
+
 // The offset view "Со смещением" (`Panel4_A`, `Chart4`): three graphs, each from a start record of
 // its own (`Panel4_S`), with axis editors of its own and the popup menu `PopupMenu4`. What each
 // handler draws and computes is the core's OffsetView.
@@ -19,8 +28,9 @@ class OffsetPanel : public QObject {
   Q_OBJECT
 
  public:
-  // Builds the view, hidden, in `parent`'s column. The context's referents must outlive the panel.
-  OffsetPanel(const PanelContext& context, QWidget* parent);
+  // Builds the view, hidden, in `parent`'s column. The context's and the targets' referents must
+  // outlive the panel.
+  OffsetPanel(const PanelContext& context, OffsetPanelTargets targets, QWidget* parent);
 
   // "Со смещением" once the view is shown.
   void SpeedButton7Click();
@@ -72,8 +82,10 @@ class OffsetPanel : public QObject {
   void BuildPopupMenu();
   OffsetControls Chart4Controls() const;
   double PopupBottomValue() const;
+  bool NoGrafics() const;
 
   PanelContext context_;
+  OffsetPanelTargets targets_;
   OffsetView view_;
 };
 

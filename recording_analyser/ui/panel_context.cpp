@@ -18,25 +18,6 @@ using chart_views::LimitEditor;
 using chart_views::Named;
 using chart_views::Text;
 
-bool PanelContext::NoGrafics() const { return frame.No_Grafics->isChecked(); }
-
-YOfXRows PanelContext::PlotRows() const {
-  YOfXRows rows;
-  rows.start1 = state.ProcessingRange1.start;
-  rows.end1 = state.ProcessingRange1.end;
-  rows.start2 = state.ProcessingRange2.start;
-  rows.end2 = state.ProcessingRange2.end;
-  rows.limit.checked = frame.ChB_Limit_1->isChecked();
-  const int limitItem = frame.CB_Lim_1->currentIndex();
-  // Without a limit parameter no row has a limit value to pass: the column past the table reads 0.
-  rows.limit.column = limitItem >= 0 && static_cast<std::size_t>(limitItem) < loader.Data1ListItems().size()
-                          ? loader.Data1ItemColumn(static_cast<std::size_t>(limitItem))
-                          : DataTableColumns;
-  rows.limit.LimitMin = state.LimitMin;
-  rows.limit.LimitMax = state.LimitMax;
-  return rows;
-}
-
 void PanelContext::ShowPlotDone(bool plotted) const {
   if (plotted) controls.ProgressBar1->setValue(100);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 // What the recording analyser's own pages and menus (the offset view, the charts' popup menus)
-// share with the window frame that holds them: the loader, the charts' models and axis
-// controller, the marks, ranges and statistics the popup items and analyses work on, the controls
-// of the frame they read or write, and the window's services (messages, the pointer's bottom-axis
-// value). The frame owns all of it and hands it to each; none knows the frame.
+// all reach of the window frame that holds them: the loader, the charts' models and axis
+// controller, the frame's range strip, result pages and progress bar, and the window's services
+// (messages, the pointer's bottom-axis value). What a page or menu sets or fills beyond that is
+// named in its own small struct of targets (record_menu.h, value_chart_menu.h, offset_panel.h).
+// The frame owns all of it and hands it to each; none knows the frame.
 
 #include <QString>
 #include <QTableWidget>
@@ -32,32 +33,21 @@ class QWidget;
 
 namespace kovir::recording_analyser {
 
-// What the views, popup items and analyses share.
-struct AnalysisState {
-  chart_views::RecordMarks Marks = chart_views::RecordMarks::ForRecordingAnalyser();
-  chart_views::ValueMarks ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+// The results of the last statistics, `ColumnStats1` and `ColumnStats2` (ДАТА1, ДАТА2): every
+// statistic of the window and its menus writes there, and one whose marks allow none shows the
+// counts the last one left. The window owns them and hands them to those that compute.
+struct StatisticsResults {
+  ColumnStats ColumnStats1 = MakeColumnStats();
+  ColumnStats ColumnStats2 = MakeColumnStats();
+};
+
+// The processing ranges and limit bounds the Y=F(x) views plot, as the range strip and the record
+// menu set them. The window owns them.
+struct PlotRanges {
   chart_views::ProcessingRange ProcessingRange1;  // `ProcessingRangeStart1`, `ProcessingRangeEnd1`
   chart_views::ProcessingRange ProcessingRange2;
   std::int32_t LimitMin = 0;
   std::int32_t LimitMax = 0;
-  ColumnStats ColumnStats1 = MakeColumnStats();
-  ColumnStats ColumnStats2 = MakeColumnStats();
-  RuleArray RuleThresholds{};
-  RuleArray RuleResults1{};
-  RuleArray RuleResults2{};
-};
-
-// The frame's controls beyond those both analysers have that the panels read or write: the rest of
-// the range strip and the page "Анализ".
-struct FrameControls {
-  chart_views::LimitEditor* SpinEdit21 = nullptr;
-  chart_views::LimitEditor* SpinEdit22 = nullptr;
-  QCheckBox* ChB_Limit_1 = nullptr;
-  QComboBox* CB_Lim_1 = nullptr;
-  chart_views::LimitEditor* SpinEditLimMin_1 = nullptr;
-  chart_views::LimitEditor* SpinEditLimMax_1 = nullptr;
-  QCheckBox* No_Grafics = nullptr;
-  QTableWidget* StringGrid6 = nullptr;
 };
 
 // The charts' models: `Chart1` .. `Chart4`.
@@ -67,18 +57,13 @@ struct PanelContext {
   const DataSetLoader& loader;
   ChartModels charts;
   chart_views::AxisSyncController& axes;
-  AnalysisState& state;
   // The range strip, the result pages and the progress bar of the frame.
-  chart_views::WindowControls& controls;
-  FrameControls& frame;
+  const chart_views::WindowControls& controls;
   std::function<void(const std::string&)> showMessage;
   // The bottom-axis value a chart's popup items act on.
   std::function<double(chart_views::ChartView&)> popupBottomValue;
 
   chart_views::ChartModel& Chart(int chart) const { return *charts[static_cast<std::size_t>(chart - 1)]; }
-  bool NoGrafics() const;
-  // The processing ranges and the limit variable the Y=F(x) views plot.
-  YOfXRows PlotRows() const;
   // Each plot is computed in one pass: the bar shows it done.
   void ShowPlotDone(bool plotted) const;
   // Shows a page from the program (a change the user did not make runs no PageControl1Change).

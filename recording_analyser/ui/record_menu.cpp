@@ -19,8 +19,8 @@ using chart_views::LimitEditor;
 using chart_views::Named;
 using chart_views::Text;
 
-RecordMenu::RecordMenu(const PanelContext& context, chart_views::ChartView* chart1)
-    : QObject(chart1), context_(context), chart1_(chart1) {
+RecordMenu::RecordMenu(const PanelContext& context, RecordMenuTargets targets, chart_views::ChartView* chart1)
+    : QObject(chart1), context_(context), targets_(targets), chart1_(chart1) {
   PopupMenu1 = Named(new QMenu(chart1), "PopupMenu1");
   const auto item = [&](QAction*& action, const char* name, const char* caption, void (RecordMenu::*handler)()) {
     action = PopupMenu1->addAction(QString::fromUtf8(caption));
@@ -43,32 +43,30 @@ RecordMenu::RecordMenu(const PanelContext& context, chart_views::ChartView* char
 double RecordMenu::PopupBottomValue() const { return context_.popupBottomValue(*chart1_); }
 
 void RecordMenu::N1Click() {
-  chart_views::RecordMarks& marks = context_.state.Marks;
-  if (marks.MarkStart(PopupBottomValue())) N3->setText(Text(marks.N3Caption()));
+  if (marks_.MarkStart(PopupBottomValue())) N3->setText(Text(marks_.N3Caption()));
 }
 
 void RecordMenu::N2Click() {
-  chart_views::RecordMarks& marks = context_.state.Marks;
-  if (marks.MarkEnd(PopupBottomValue())) N3->setText(Text(marks.N3Caption()));
+  if (marks_.MarkEnd(PopupBottomValue())) N3->setText(Text(marks_.N3Caption()));
 }
 
 void RecordMenu::N3Click() {
-  AnalysisState& state = context_.state;
+  StatisticsResults& stats = targets_.statistics;
   const DataSetLoader& loader = context_.loader;
   const chart_views::WindowControls& controls = context_.controls;
-  const std::int32_t start = state.Marks.AnalysisStartRecord();
-  const std::int32_t end = state.Marks.AnalysisEndRecord();
+  const std::int32_t start = marks_.AnalysisStartRecord();
+  const std::int32_t end = marks_.AnalysisEndRecord();
   if (start > -1 && end > -1 && start < end) {
     controls.PageControl1->setTabText(1, Text(RecordRangeCaption(start, end)));
     const std::int32_t columns1 = loader.Data1ColumnCount();
     const std::int32_t columns2 = loader.Data2ColumnCount();
-    ComputeColumnStats(loader.Data1(), columns1, StatsRowChoice::Records(start, end), state.ColumnStats1);
+    ComputeColumnStats(loader.Data1(), columns1, StatsRowChoice::Records(start, end), stats.ColumnStats1);
     if (columns2 > 0) {
-      ComputeColumnStats(loader.Data2(), columns2, StatsRowChoice::Records(start, end), state.ColumnStats2);
+      ComputeColumnStats(loader.Data2(), columns2, StatsRowChoice::Records(start, end), stats.ColumnStats2);
     }
     const std::vector<std::string> captions1 = ColumnCaptions(loader.Data1(), columns1);
     const std::vector<std::string> captions2 = ColumnCaptions(loader.Data2(), columns2);
-    const StatsGrid grid = ComparisonGrid(RecordRangeGrid, state.ColumnStats1, captions1, columns1, state.ColumnStats2,
+    const StatsGrid grid = ComparisonGrid(RecordRangeGrid, stats.ColumnStats1, captions1, columns1, stats.ColumnStats2,
                                           captions2, columns2, NumberTextSeparator);
     FillGrid(controls.StringGrid2, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
   }
@@ -94,12 +92,10 @@ void RecordMenu::SetRangeFromPointer(chart_views::ProcessingRange& range, bool s
   if (const auto record = range.SetFromCursor(start, PopupBottomValue())) editor->SetText(std::to_string(*record));
 }
 
-void RecordMenu::N9Click() { SetRangeFromPointer(context_.state.ProcessingRange1, true, context_.controls.SpinEdit19); }
-void RecordMenu::N10Click() {
-  SetRangeFromPointer(context_.state.ProcessingRange1, false, context_.controls.SpinEdit20);
-}
-void RecordMenu::N21Click() { SetRangeFromPointer(context_.state.ProcessingRange2, true, context_.frame.SpinEdit21); }
-void RecordMenu::N22Click() { SetRangeFromPointer(context_.state.ProcessingRange2, false, context_.frame.SpinEdit22); }
+void RecordMenu::N9Click() { SetRangeFromPointer(targets_.ProcessingRange1, true, context_.controls.SpinEdit19); }
+void RecordMenu::N10Click() { SetRangeFromPointer(targets_.ProcessingRange1, false, context_.controls.SpinEdit20); }
+void RecordMenu::N21Click() { SetRangeFromPointer(targets_.ProcessingRange2, true, targets_.SpinEdit21); }
+void RecordMenu::N22Click() { SetRangeFromPointer(targets_.ProcessingRange2, false, targets_.SpinEdit22); }
 
 void RecordMenu::N16Click() {
   context_.axes.BottomLimitFromCursor(1, chart_views::AxisEnd::Lower, PopupBottomValue());

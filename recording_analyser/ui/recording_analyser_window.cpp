@@ -49,7 +49,7 @@ std::size_t LineCount(const QPlainTextEdit* memo) {
 RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions options, QWidget* parent)
     : QMainWindow(parent),
       options_(std::move(options)),
-      axisSync_(chart_views::AnalyserKind::Recording, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
+      axisSync_(chart_views::SyncedCharts::Chart1To4, {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   if (!options_.popupBottomAxisValue) {
@@ -194,14 +194,13 @@ void RecordingAnalyserWindow::BuildRangeStrip(QWidget* parent) {
 chart_views::ViewPanelHost RecordingAnalyserWindow::PanelHost() {
   chart_views::ViewPanelHost host;
   host.noGrafics = [this] { return No_Grafics->isChecked(); };
-  host.plotRows = [this] { return Context().PlotRows(); };
+  host.plotRows = [this] { return PlotRows(); };
   host.showPlotDone = [this] { ProgressBar1->setValue(100); };
-  // A six-line list chooses among the items of both recordings: an item of a set not loaded
+  // A six-line list chooses among the series of both recordings: a series of a set not loaded
   // stands for no line.
-  host.sixLine = [this](int item) -> std::optional<chart_views::ChartPoints> {
-    const auto found = FindComparisonItem(loader_, item);
-    if (!found || found->set->LastRow() < 0) return std::nullopt;
-    return recording_analyser::PlotChart1Series(loader_, item);
+  host.sixLine = [this](chart_views::ChosenSeriesId series) -> std::optional<chart_views::ChartPoints> {
+    if (!series || SetOf(loader_, *series).LastRow() < 0) return std::nullopt;
+    return recording_analyser::PlotChart1Series(loader_, series);
   };
   host.methodNames = chart_views::ProcessingMethodNames;
   host.redraw = chart_views::RedrawRule::Always;
@@ -215,10 +214,28 @@ PanelContext RecordingAnalyserWindow::Context() {
                       {&chart1Model_, &chart2Model_, &chart3Model_, &chart4Model_},
                       axisSync_,
                       *this,
-                      *this,
-                      *this,
                       options_.showMessage,
                       options_.popupBottomAxisValue};
+}
+
+chart_views::YOfXRows RecordingAnalyserWindow::PlotRows() const {
+  chart_views::YOfXRows rows;
+  rows.start1 = ranges_.ProcessingRange1.start;
+  rows.end1 = ranges_.ProcessingRange1.end;
+  rows.start2 = ranges_.ProcessingRange2.start;
+  rows.end2 = ranges_.ProcessingRange2.end;
+  rows.limit.checked = ChB_Limit_1->isChecked();
+  // Without a limit parameter no row has a limit value to pass: the column past the table reads 0.
+  rows.limit.column = chart_views::ChosenParameter(CB_Lim_1).value_or(DataTableColumns);
+  rows.limit.LimitMin = ranges_.LimitMin;
+  rows.limit.LimitMax = ranges_.LimitMax;
+  return rows;
+}
+
+void RecordingAnalyserWindow::ShowAnalysis(const StatsGrid& rows) {
+  FillGrid(StringGrid6, rows.rowCount, rows.rows, &StatsGridRow::label, &StatsGridRow::value);
+  ShowPage(5);
+  SetGridColumns(StringGrid6);
 }
 
 void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
@@ -226,11 +243,15 @@ void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
   sixLines_ = new chart_views::SixLinePanel(chart1Model_, axisSync_, PanelHost(), parent);
   yOfX_ = new chart_views::YOfXPanel(source_, chart2Model_, axisSync_, PanelHost(), parent);
   extended_ = new chart_views::ExtendedPanel(source_, chart3Model_, axisSync_, PanelHost(), parent);
-  offset_ = new OffsetPanel(context, parent);
-  chart1Menu_ = new RecordMenu(context, sixLines_->Chart1);
-  chart2Menu_ = new ValueChartMenu(context, 2, yOfX_->Chart2, yOfX_->ComboBox8,
+  offset_ = new OffsetPanel(
+      context, {No_Grafics, statistics_, [this](const StatsGrid& rows) { ShowAnalysis(rows); }}, parent);
+  chart1Menu_ = new RecordMenu(
+      context, {ranges_.ProcessingRange1, ranges_.ProcessingRange2, SpinEdit21, SpinEdit22, statistics_},
+      sixLines_->Chart1);
+  const ValueMenuTargets valueMenuTargets{processingValues_, statistics_};
+  chart2Menu_ = new ValueChartMenu(context, valueMenuTargets, 2, yOfX_->Chart2, yOfX_->ComboBox8,
                                    {"PopupMenu2", {"N5", "N6", "N7", "N8", "N18", "N24"}});
-  chart3Menu_ = new ValueChartMenu(context, 3, extended_->Chart3, extended_->ComboBox15,
+  chart3Menu_ = new ValueChartMenu(context, valueMenuTargets, 3, extended_->Chart3, extended_->ComboBox15,
                                    {"PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"}});
 }
 
@@ -317,7 +338,10 @@ void RecordingAnalyserWindow::ShowData1Lists() {
   for (QComboBox* list : comparisonLists_) {
     const QSignalBlocker blocker(list);
     list->clear();
-    for (const std::string& item : loader_.ComparisonListItems()) list->addItem(Text(item));
+    const std::vector<std::string>& items = loader_.ComparisonListItems();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      chart_views::AddSeries(list, Text(items[i]), ComparisonSeries(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData1Load(data1Items));
   }
   for (QComboBox* list : data1Lists_) {
@@ -338,7 +362,9 @@ void RecordingAnalyserWindow::ShowData2Items() {
     const QSignalBlocker blocker(list);
     const int selected = list->currentIndex();
     while (list->count() > data1Items) list->removeItem(list->count() - 1);
-    for (std::size_t i = static_cast<std::size_t>(data1Items); i < items.size(); ++i) list->addItem(Text(items[i]));
+    for (std::size_t i = static_cast<std::size_t>(data1Items); i < items.size(); ++i) {
+      chart_views::AddSeries(list, Text(items[i]), ComparisonSeries(loader_, static_cast<int>(i)));
+    }
     list->setCurrentIndex(SelectionAfterData2Load(selected, data1Items, list->count()));
   }
 }
@@ -360,10 +386,9 @@ void RecordingAnalyserWindow::Button1Click() {
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
   if (!No_Grafics->isChecked()) {
     // Series1 .. Series6 of a ДАТА1 load: every row of each list's column, as stored.
-    sixLines_->DrawAllLines([this](int item) {
-      const auto found = FindComparisonItem(loader_, item);
-      return found ? chart_views::EveryRowLinePoints(ChartDataSet(*found->set), found->column)
-                   : chart_views::ChartPoints{};
+    sixLines_->DrawAllLines([this](chart_views::ChosenSeriesId series) {
+      return series ? chart_views::EveryRowLinePoints(ChartDataSet(SetOf(loader_, *series)), series->column)
+                    : chart_views::ChartPoints{};
     });
     ProgressBar1->setValue(chart_views::ProgressPosition(loader_.Data1().LastRow(), loader_.Data1().LastRow()));
     axisSync_.ResetAfterLoad();
@@ -379,11 +404,11 @@ void RecordingAnalyserWindow::Button1Click() {
   for (QWidget* control : Views().ControlsEnabledByLoad()) control->setEnabled(true);
   SpinEdit19->SetText("0");
   SpinEdit20->SetText(std::to_string(result.lastRow));
-  ProcessingRange1 = {0, result.lastRow};
+  ranges_.ProcessingRange1 = {0, result.lastRow};
   for (int flag = 1; flag <= chart_views::AutoBoxCount; ++flag) axisSync_.SetAutoFlag(flag, true);
   // The bounds in force are shown: the editors say 0 as the bounds are.
-  LimitMin = 0;
-  LimitMax = 0;
+  ranges_.LimitMin = 0;
+  ranges_.LimitMax = 0;
   SpinEditLimMin_1->SetText("0");
   SpinEditLimMax_1->SetText("0");
 
@@ -410,7 +435,7 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
   SpinEdit22->setEnabled(true);
   SpinEdit21->SetText("0");
   SpinEdit22->SetText(std::to_string(result.lastRow));
-  ProcessingRange2 = {0, result.lastRow};
+  ranges_.ProcessingRange2 = {0, result.lastRow};
 
   ShowStatus("Открытие файла ДАТА2(Анализ данных): " + file);
   ShowRuleReport(DataSetId::Data2, file);
@@ -419,9 +444,9 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
 void RecordingAnalyserWindow::ShowWholeRecordingStats() {
   const DataSet& data1 = loader_.Data1();
   const std::int32_t columns = loader_.Data1ColumnCount();
-  ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), ColumnStats1);
+  ComputeColumnStats(data1, columns, StatsRowChoice::Records(0, data1.LastRow()), statistics_.ColumnStats1);
   const std::vector<std::string> captions = ColumnCaptions(data1, columns);
-  const StatsGrid grid = WholeRecordingGrid(ColumnStats1, captions, columns, NumberTextSeparator);
+  const StatsGrid grid = WholeRecordingGrid(statistics_.ColumnStats1, captions, columns, NumberTextSeparator);
   FillGrid(StringGrid1, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
   // New values may be wider than the value column was made for.
   SetGridColumns(StringGrid1);
@@ -432,9 +457,9 @@ void RecordingAnalyserWindow::ShowWholeRecordingStats() {
 void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& file) {
   const bool data1 = set == DataSetId::Data1;
   const DataSet& data = data1 ? loader_.Data1() : loader_.Data2();
-  RuleArray& results = data1 ? RuleResults1 : RuleResults2;
+  RuleArray& results = data1 ? rules_.RuleResults1 : rules_.RuleResults2;
   AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
-                        RuleThresholds, results);
+                        rules_.RuleThresholds, results);
   const RuleReport report = WriteRuleReport(results, set, NumberTextSeparator);
   FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
   if (report.clearsMemo) Memo2->clear();
@@ -481,24 +506,30 @@ void RecordingAnalyserWindow::ShowPage(int page) {
 // --- The range and limit strip ---
 
 void RecordingAnalyserWindow::SpinEdit19Change() {
-  if (const auto shown = ProcessingRange1.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
+  if (const auto shown =
+          ranges_.ProcessingRange1.StartEdited(SpinEdit19->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit19->SetText(*shown);
   }
 }
 
-void RecordingAnalyserWindow::SpinEdit20Change() { ProcessingRange1.EndEdited(SpinEdit20->Text()); }
+void RecordingAnalyserWindow::SpinEdit20Change() { ranges_.ProcessingRange1.EndEdited(SpinEdit20->Text()); }
 
 void RecordingAnalyserWindow::SpinEdit21Change() {
-  if (const auto shown = ProcessingRange2.StartEdited(SpinEdit21->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
+  if (const auto shown =
+          ranges_.ProcessingRange2.StartEdited(SpinEdit21->Text(), chart_views::RangeStartRule::KeptAtZeroOrAbove)) {
     SpinEdit21->SetText(*shown);
   }
 }
 
-void RecordingAnalyserWindow::SpinEdit22Change() { ProcessingRange2.EndEdited(SpinEdit22->Text()); }
+void RecordingAnalyserWindow::SpinEdit22Change() { ranges_.ProcessingRange2.EndEdited(SpinEdit22->Text()); }
 
-void RecordingAnalyserWindow::SpinEditLimMin_1Change() { chart_views::LimitBoundEdited(LimitMin, SpinEditLimMin_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMin_1Change() {
+  chart_views::LimitBoundEdited(ranges_.LimitMin, SpinEditLimMin_1->Text());
+}
 
-void RecordingAnalyserWindow::SpinEditLimMax_1Change() { chart_views::LimitBoundEdited(LimitMax, SpinEditLimMax_1->Text()); }
+void RecordingAnalyserWindow::SpinEditLimMax_1Change() {
+  chart_views::LimitBoundEdited(ranges_.LimitMax, SpinEditLimMax_1->Text());
+}
 
 // --- The view buttons ---
 

@@ -22,10 +22,12 @@
 #include "recording_analyser/ui/record_menu.h"
 #include "recording_analyser/ui/value_chart_menu.h"
 
+class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
+class QTableWidget;
 class QWidget;
 
 namespace kovir::chart_views {
@@ -51,11 +53,9 @@ struct RecordingAnalyserWindowOptions : chart_views::WindowOptions {
 // are the core's (DataSetLoader); the frame loads them, shows the whole recording's statistics
 // and the rule report. It composes the six-line, Y=F(x) and extended Y=F(x) panels both analysers
 // share over ДАТА1 and ДАТА2, and adds its own: the offset view and the charts' popup menus, to
-// which it hands the loader, the charts' models, the axis controller and the marks and ranges.
-class RecordingAnalyserWindow : public QMainWindow,
-                                public chart_views::WindowControls,
-                                public FrameControls,
-                                public AnalysisState {
+// which it hands the loader, the charts' models and the axis controller, and to each what it sets
+// or fills (its targets): the ranges, the value marks, the statistics results.
+class RecordingAnalyserWindow : public QMainWindow, public chart_views::WindowControls {
   Q_OBJECT
 
  public:
@@ -77,6 +77,8 @@ class RecordingAnalyserWindow : public QMainWindow,
   chart_views::YOfXPanel& YOfX() { return *yOfX_; }
   chart_views::ExtendedPanel& Extended() { return *extended_; }
   OffsetPanel& Offset() { return *offset_; }
+  // The processing ranges and limit bounds the Y=F(x) views plot.
+  const PlotRanges& Ranges() const { return ranges_; }
   // The popup menus of `Chart1` .. `Chart3`.
   RecordMenu& Chart1Menu() { return *chart1Menu_; }
   ValueChartMenu& Chart2Menu() { return *chart2Menu_; }
@@ -102,14 +104,22 @@ class RecordingAnalyserWindow : public QMainWindow,
   void SpinEditLimMax_1Change();
 
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'
-  // windows have are in WindowControls, those the pages read in FrameControls, each view's in its
-  // panel).
+  // windows have are in WindowControls, each view's in its panel).
   QPushButton* SpeedButton6 = nullptr;
   QPushButton* SpeedButton7 = nullptr;
   QPushButton* SpeedButton8 = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
   QPlainTextEdit* Memo2 = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  // The rest of the range strip, and the page "Анализ".
+  chart_views::LimitEditor* SpinEdit21 = nullptr;
+  chart_views::LimitEditor* SpinEdit22 = nullptr;
+  QCheckBox* ChB_Limit_1 = nullptr;
+  QComboBox* CB_Lim_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMin_1 = nullptr;
+  chart_views::LimitEditor* SpinEditLimMax_1 = nullptr;
+  QCheckBox* No_Grafics = nullptr;
+  QTableWidget* StringGrid6 = nullptr;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -122,8 +132,12 @@ class RecordingAnalyserWindow : public QMainWindow,
   void BuildViews(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BindAxisControls();
-  // What the offset view and the popup menus share with the frame.
+  // What the offset view and the popup menus all reach of the frame.
   PanelContext Context();
+  // The processing ranges and the limit variable the Y=F(x) views plot.
+  chart_views::YOfXRows PlotRows() const;
+  // The rows of "Анализ" of the offset view on their page.
+  void ShowAnalysis(const StatsGrid& rows);
   // What the shared view panels ask of this window.
   chart_views::ViewPanelHost PanelHost();
   void ShowStatus(const std::string& text);
@@ -140,6 +154,13 @@ class RecordingAnalyserWindow : public QMainWindow,
   chart_views::ViewPanels Views() const { return {sixLines_, yOfX_, extended_}; }
   void ShowWholeRecordingStats();
   void ShowRuleReport(DataSetId set, const std::string& file);
+
+  // The thresholds of the rule analysis and its results for ДАТА1 and ДАТА2.
+  struct RuleArrays {
+    RuleArray RuleThresholds{};
+    RuleArray RuleResults1{};
+    RuleArray RuleResults2{};
+  };
 
   RecordingAnalyserWindowOptions options_;
   DataSetLoader loader_;
@@ -167,6 +188,11 @@ class RecordingAnalyserWindow : public QMainWindow,
   std::vector<QComboBox*> comparisonLists_;  // ComboBox1..6, CB4_1..3: ДАТА1 and ДАТА2 items
   std::vector<QComboBox*> data1Lists_;       // ComboBox7..11, ComboBox15, CB_Lim_1
   std::vector<QWidget*> loadBlockedControls_;
+
+  PlotRanges ranges_;
+  chart_views::ValueMarks processingValues_;  // shared by the menus of `Chart2` and `Chart3`
+  StatisticsResults statistics_;
+  RuleArrays rules_;
 };
 
 }  // namespace kovir::recording_analyser

@@ -396,22 +396,22 @@ TEST_F(RecordingAnalyserWindow, RangeStartsStayAtZeroOrAboveWhileEndsAndBoundsTa
   Window form1(Options());
   nextFile = data1;
   form1.SpeedButton1->click();
-  EXPECT_EQ(form1.ProcessingRange1.start, 0);
-  EXPECT_EQ(form1.ProcessingRange1.end, 9);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.start, 0);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.end, 9);
   form1.SpinEdit19->SetText("-5");
   EXPECT_EQ(form1.SpinEdit19->Text(), "0");
-  EXPECT_EQ(form1.ProcessingRange1.start, 0);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.start, 0);
   form1.SpinEdit19->SetText("3");
   form1.SpinEdit19->SetText("-");
-  EXPECT_EQ(form1.ProcessingRange1.start, 3);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.start, 3);
   form1.SpinEdit20->SetText("-5");
-  EXPECT_EQ(form1.ProcessingRange1.end, -5);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.end, -5);
   form1.SpinEdit20->SetText("12a");
-  EXPECT_EQ(form1.ProcessingRange1.end, 0);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.end, 0);
   form1.SpinEditLimMin_1->SetText("40");
   form1.SpinEditLimMax_1->SetText("-2");
-  EXPECT_EQ(form1.LimitMin, 40);
-  EXPECT_EQ(form1.LimitMax, -2);
+  EXPECT_EQ(form1.Ranges().LimitMin, 40);
+  EXPECT_EQ(form1.Ranges().LimitMax, -2);
 }
 
 TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisControlsWorkFromTheStart) {
@@ -475,8 +475,8 @@ TEST_F(RecordingAnalyserWindow, Data1LoadShowsTheBoundsInForceInTheLimitEditors)
   form1.SpinEditLimMin_1->SetText("15");
   form1.SpinEditLimMax_1->SetText("30");
   form1.SpeedButton1->click();
-  EXPECT_EQ(form1.LimitMin, 0);
-  EXPECT_EQ(form1.LimitMax, 0);
+  EXPECT_EQ(form1.Ranges().LimitMin, 0);
+  EXPECT_EQ(form1.Ranges().LimitMax, 0);
   EXPECT_EQ(form1.SpinEditLimMin_1->Text(), "0");
   EXPECT_EQ(form1.SpinEditLimMax_1->Text(), "0");
 }
@@ -561,7 +561,7 @@ TEST_F(RecordingAnalyserWindow, PopupItemsPickTheRecordUnderTheRightClickNotUnde
   form1.Chart1Menu().N1->trigger();  // "Стартовая позиция"
   form1.Chart1Menu().PopupMenu1->close();
   EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № " + std::to_string(*record));
-  EXPECT_EQ(form1.Marks.AnalysisStartRecord(), *record);
+  EXPECT_EQ(form1.Chart1Menu().Marks().AnalysisStartRecord(), *record);
 }
 
 TEST_F(RecordingAnalyserWindow, RecordValuesListEveryColumnOfTheRecord) {
@@ -639,18 +639,18 @@ TEST_F(RecordingAnalyserWindow, RangeAndBottomLimitItemsTakeTheRecordUnderThePoi
   form1.SpeedButton6->click();
   pointerX = 12.5;
   form1.Chart1Menu().N9->trigger();
-  EXPECT_EQ(form1.ProcessingRange1.start, 12);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.start, 12);
   EXPECT_EQ(form1.SpinEdit19->Text(), "12");
   pointerX = 13.5;
   form1.Chart1Menu().N10->trigger();
-  EXPECT_EQ(form1.ProcessingRange1.end, 14);
+  EXPECT_EQ(form1.Ranges().ProcessingRange1.end, 14);
   EXPECT_EQ(form1.SpinEdit20->Text(), "14");
   pointerX = 5;
   form1.Chart1Menu().N21->trigger();
   pointerX = 7;
   form1.Chart1Menu().N22->trigger();
-  EXPECT_EQ(form1.ProcessingRange2.start, 5);
-  EXPECT_EQ(form1.ProcessingRange2.end, 7);
+  EXPECT_EQ(form1.Ranges().ProcessingRange2.start, 5);
+  EXPECT_EQ(form1.Ranges().ProcessingRange2.end, 7);
   EXPECT_EQ(form1.SpinEdit22->Text(), "7");
 
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !form1.AxisSync().Timer1Enabled(); }));

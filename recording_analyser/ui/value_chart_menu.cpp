@@ -8,6 +8,7 @@
 #include "chart_views/ui/chart_popup.h"
 #include "chart_views/ui/chart_view.h"
 #include "chart_views/ui/form_widgets.h"
+#include "chart_views/ui/view_layout.h"
 #include "chart_views/parameter_views.h"
 #include "platform/number_format.h"
 
@@ -17,9 +18,9 @@ using chart_views::AxisSide;
 using chart_views::Named;
 using chart_views::Text;
 
-ValueChartMenu::ValueChartMenu(const PanelContext& context, int chart, chart_views::ChartView* chartView,
-                               const QComboBox* xList, const Names& names)
-    : QObject(chartView), context_(context), chart_(chart), chartView_(chartView), xList_(xList) {
+ValueChartMenu::ValueChartMenu(const PanelContext& context, ValueMenuTargets targets, int chart,
+                               chart_views::ChartView* chartView, const QComboBox* xList, const Names& names)
+    : QObject(chartView), context_(context), targets_(targets), chart_(chart), chartView_(chartView), xList_(xList) {
   Menu = Named(new QMenu(chartView), names.menu);
   new chart_views::ChartPopup(chartView, Menu);
   const auto item = [&](std::size_t k, const char* caption, std::function<void()> handler) {
@@ -39,32 +40,32 @@ ValueChartMenu::ValueChartMenu(const PanelContext& context, int chart, chart_vie
 double ValueChartMenu::PopupBottomValue() const { return context_.popupBottomValue(*chartView_); }
 
 void ValueChartMenu::ValueMarkAt(bool start, double bottomAxisValue) {
-  AnalysisState& state = context_.state;
-  if (const auto error =
-          chart_views::ValueMarkAt(state.ProcessingValues, context_.Chart(2), chart_, start, bottomAxisValue)) {
+  chart_views::ValueMarks& marks = targets_.ProcessingValues;
+  if (const auto error = chart_views::ValueMarkAt(marks, context_.Chart(2), chart_, start, bottomAxisValue)) {
     context_.showMessage(*error);
     return;
   }
-  ProcessingItem->setText(Text(state.ProcessingValues.ProcessingCaption()));
+  ProcessingItem->setText(Text(marks.ProcessingCaption()));
 }
 
 void ValueChartMenu::ValueRangeStatisticsClick() {
-  AnalysisState& state = context_.state;
+  StatisticsResults& stats = targets_.statistics;
   const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid4,
-                          ValueRangeStatistics(context_.loader, state.ProcessingValues, xList_->currentIndex(),
+                          ValueRangeStatistics(context_.loader, targets_.ProcessingValues,
+                                               chart_views::ChosenParameter(xList_),
                                                chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()),
-                                               state.ColumnStats1, state.ColumnStats2, NumberTextSeparator));
+                                               stats.ColumnStats1, stats.ColumnStats2, NumberTextSeparator));
 }
 
 void ValueChartMenu::ValueStatisticsAt(double bottomAxisValue) {
-  AnalysisState& state = context_.state;
+  StatisticsResults& stats = targets_.statistics;
   const chart_views::AxisModel& bottom = context_.Chart(chart_).Axis(AxisSide::Bottom);
   context_.ShowGridUpdate(context_.controls.StringGrid5,
                           recording_analyser::ValueStatisticsAt(
-                              context_.loader, chart_ == 3, bottomAxisValue, xList_->currentIndex(),
-                              chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), state.ColumnStats1,
-                              state.ColumnStats2, NumberTextSeparator));
+                              context_.loader, chart_ == 3, bottomAxisValue, chart_views::ChosenParameter(xList_),
+                              chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum()), stats.ColumnStats1,
+                              stats.ColumnStats2, NumberTextSeparator));
 }
 
 void ValueChartMenu::BottomLimitAt(bool upper, double bottomAxisValue) {

@@ -11,6 +11,13 @@ class QMenu;
 
 namespace kovir::recording_analyser {
 
+// What a value chart's menu sets and fills: the value marks both charts' menus share, and the
+// statistics.
+struct ValueMenuTargets {
+  chart_views::ValueMarks& ProcessingValues;  // `ProcessingStartValue`, `ProcessingEndValue`
+  StatisticsResults& statistics;
+};
+
 // The popup menu of the Y=F(x) view (`Chart2`, chart 2: `PopupMenu2`) or the extended Y=F(x)
 // view (`Chart3`, chart 3: `PopupMenu3`): the value marks, the statistics over the marks and at
 // one value of the view's X list, and the bottom-axis limits from the pointer.
@@ -23,10 +30,10 @@ class ValueChartMenu : public QObject {
     const char* menu;
     std::array<const char*, 6> items;
   };
-  // Builds the menu on `chartView`. The context's referents, the chart and the X list must outlive
-  // the menu.
-  ValueChartMenu(const PanelContext& context, int chart, chart_views::ChartView* chartView, const QComboBox* xList,
-                 const Names& names);
+  // Builds the menu on `chartView`. The context's and the targets' referents, the chart and the X
+  // list must outlive the menu.
+  ValueChartMenu(const PanelContext& context, ValueMenuTargets targets, int chart, chart_views::ChartView* chartView,
+                 const QComboBox* xList, const Names& names);
 
   // "Начальное значение" and "Конечное значение" (`N5`, `N6`; `N11`, `N12`).
   void ValueMarkAt(bool start, double bottomAxisValue);
@@ -45,6 +52,7 @@ class ValueChartMenu : public QObject {
   double PopupBottomValue() const;
 
   PanelContext context_;
+  ValueMenuTargets targets_;
   const int chart_;
   chart_views::ChartView* chartView_;
   const QComboBox* xList_;

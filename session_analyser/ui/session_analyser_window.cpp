@@ -97,7 +97,7 @@ SessionAnalyserWindow::SessionAnalyserWindow(SessionAnalyserWindowOptions option
   charts_[1] = std::make_unique<chart_views::ChartModel>(3);
   charts_[2] = std::make_unique<chart_views::ChartModel>(3);
   axisSync_ = std::make_unique<chart_views::AxisSyncController>(
-      chart_views::AnalyserKind::Session,
+      chart_views::SyncedCharts::Chart1To3,
       std::array<chart_views::ChartAxes*, 4>{charts_[0].get(), charts_[1].get(), charts_[2].get(), nullptr},
       *timers_, [this](const std::string& message) { Report(message); });
   axisControls_ = std::make_unique<chart_views::AxisControls>(*axisSync_);
@@ -172,8 +172,8 @@ chart_views::ViewPanelHost SessionAnalyserWindow::PanelHost() {
   host.plotRows = [this] { return chart_views::YOfXRows{range_.start, range_.end, 0, 0, {}}; };
   host.showPlotDone = [this] { ProgressBar1->setValue(100); };
   // Every entry draws a line; one outside the parameter list an empty one.
-  host.sixLine = [this](int entry) -> std::optional<chart_views::ChartPoints> {
-    return SixLineSeries(sampleTable_, entry);
+  host.sixLine = [this](chart_views::ChosenSeriesId series) -> std::optional<chart_views::ChartPoints> {
+    return SixLineSeries(sampleTable_, series);
   };
   host.methodNames = MethodList;
   host.redraw = chart_views::RedrawRule::WhenChanged;
@@ -260,8 +260,15 @@ void SessionAnalyserWindow::FormCreate() {
   const chart_views::SixLinePanel& six = SixLines();
   const chart_views::YOfXPanel& yOfX = YOfX();
   const chart_views::ExtendedPanel& extended = Extended();
-  for (QComboBox* box : {six.ComboBox1, six.ComboBox2, six.ComboBox3, six.ComboBox4, six.ComboBox5, six.ComboBox6,
-                         yOfX.ComboBox7, yOfX.ComboBox8, yOfX.ComboBox9, yOfX.ComboBox10, extended.ComboBox15,
+  // The six-line lists choose series, the Y=F(x) lists parameters: the same entries either way.
+  for (QComboBox* box : six.Lists()) {
+    const QSignalBlocker blocker(box);
+    box->clear();
+    for (std::size_t entry = 0; entry < ParameterList.size(); ++entry) {
+      chart_views::AddSeries(box, Text(ParameterList[entry].text), SeriesOfEntry(static_cast<int>(entry)));
+    }
+  }
+  for (QComboBox* box : {yOfX.ComboBox7, yOfX.ComboBox8, yOfX.ComboBox9, yOfX.ComboBox10, extended.ComboBox15,
                          extended.ComboBox11}) {
     const QSignalBlocker blocker(box);
     box->clear();
@@ -337,7 +344,7 @@ void SessionAnalyserWindow::RedrawAfterLoad() {
   const std::int32_t last = sampleTable_.LastSampleIndex();
 
   // Every line from the chosen entries, computed before any chart changes.
-  SixLines().DrawAllLines([this](int entry) { return SixLineSeries(sampleTable_, entry); });
+  SixLines().DrawAllLines([this](chart_views::ChosenSeriesId series) { return SixLineSeries(sampleTable_, series); });
   // A series of the extended view with a method stays empty until the view is processed.
   YOfX().DrawAfterData1Load();
   Extended().DrawAfterData1Load();

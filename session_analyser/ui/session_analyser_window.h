@@ -143,7 +143,7 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowCont
   SampleTable sampleTable_;
   SampleTableYOfXSource source_{sampleTable_};
   AnalysisResults analysisResults_{};
-  chart_views::RecordMarks marks_ = chart_views::RecordMarks::ForSessionAnalyser();
+  chart_views::RecordMarks marks_ = chart_views::RecordMarks::NotSet();
   chart_views::ValueMarks valueMarks_;
   chart_views::ProcessingRange range_;
   std::unique_ptr<Timers> timers_;
