@@ -11,7 +11,7 @@
 #include "chart_views/ui/window_testing.h"
 #include "session_analyser/akd_test_file.h"
 #include "session_analyser/ui/session_analyser_window.h"
-#include "platform/qt/screen_fit.h"
+#include "chart_views/ui/analyser_window_checks.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 
@@ -98,26 +98,11 @@ TEST_P(SessionAnalyserTidiness, TheFirstPageIsWholeRightAfterLoading) {
   EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
 }
 
-// On a screen of this size the window opens inside it, its frame included, with its own size
-// where the screen is larger, and its texts whole once a file is loaded.
+// On a screen of this size the window opens inside it and its texts are whole once a file is
+// loaded.
 TEST_P(SessionAnalyserTidiness, TheWindowOpensInsideTheScreen) {
   auto fresh = std::make_unique<Window>(options);
-  const QSize ownSize = fresh->size();
-  // The offscreen screen is smaller than the window; shown first, the window takes its own size
-  // back and is fitted into the screen of the test's size.
-  fresh->showNormal();
-  fresh->resize(ownSize);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return fresh->size() == ownSize; }));
-  const QRect screen(QPoint(0, 0), GetParam());
-  FitIntoScreen(*fresh, screen);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return screen.contains(fresh->frameGeometry()); }))
-      << fresh->frameGeometry().width() << "x" << fresh->frameGeometry().height();
-  if (GetParam().width() >= 1280) EXPECT_EQ(fresh->width(), ownSize.width());
-  fresh->Button1Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return chart_views::ShownChartsAreUpToDate(*fresh); }));
-  // The layout settles after the load's texts arrive.
-  ProcessEventsUntil([&] { return kovir::testing::CutTexts(*fresh).empty(); });
-  EXPECT_EQ(kovir::testing::Describe(kovir::testing::CutTexts(*fresh)), "");
+  chart_views::ExpectWindowOpensInsideTheScreen(*fresh, GetParam(), [&] { fresh->Button1Click(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, SessionAnalyserTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
