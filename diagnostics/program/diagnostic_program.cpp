@@ -356,7 +356,10 @@ std::unique_ptr<Timer> DiagnosticProgram::MakeViewTimer(std::function<void()> ti
 }
 
 std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
-  return std::make_unique<LiveCharts>(selected_, NumberTextSeparator);
+  // Whether the lines are the user's hand choice is the selection's, which the program keeps:
+  // the charts only tell it.
+  return std::make_unique<LiveCharts>(
+      selected_, [this](bool byHand) { selected_.chartChoiceActive = byHand; }, NumberTextSeparator);
 }
 
 ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {
