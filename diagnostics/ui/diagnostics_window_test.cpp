@@ -25,6 +25,7 @@
 #include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/views/parameter_list.h"
 #include "testing/event_wait.h"
@@ -303,16 +304,19 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
 // A session silent for a minute ends: the status bar no longer says the link is up or that a
 // recording is being taken.
 TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
-  WindowWithProgram form1(OptionsOnEngineTime());
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
   form1.show();
-  form1.ToolButton3Click();
-  ASSERT_TRUE(LinkBecomesActive(form1));
-  // As after the first answer: the link is up and a recording runs.
-  form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  // The ECU answers the start and the first request: the link is up and a recording runs.
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_EQ(form1.StatusPanel2->text().toStdString(), "Связь с ЭБУ установлена");
   form1.N6Click();
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
-  engineTime.AdvanceMs(61000);
+  // Then it falls silent, and the session ends within the minute that follows.
+  session.FallSilent();
+  EXPECT_TRUE(session.AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }, 61000));
   EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
