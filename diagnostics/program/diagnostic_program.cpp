@@ -81,7 +81,8 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       platform_(std::move(platform)),
       observer_(&observer),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
-      store_(options_.settingsStoreFile) {
+      store_(options_.settingsStoreFile.empty() ? SettingsStore::DefaultPath()
+                                                : options_.settingsStoreFile) {
   port_ = platform_.makePort();
   log_ = std::make_unique<ExchangeLog>(options_.programFolder,
                                        options_.wallClock ? options_.wallClock : SystemWallClock(),

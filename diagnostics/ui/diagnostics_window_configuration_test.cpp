@@ -22,9 +22,8 @@
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
-#include "platform/ini_file.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 #include "testing/window_tidiness.h"
@@ -32,7 +31,9 @@
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::IniText;
+using kovir::testing::NumberedParameters;
+using kovir::testing::ParameterFile;
 using kovir::testing::TempFolder;
 
 std::string Str(const QString& text) { return text.toStdString(); }
@@ -50,12 +51,8 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
   // `rows` parameters P0, P1, ... of `type`, each asking `request` of the ECU.
   void WriteDataFiles(std::int32_t type, int rows, const std::string& request = "") {
-    std::string rec;
-    for (int r = 0; r < rows; ++r) {
-      rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "",
-                               .unit = "", .max = 0, .min = 0, .request = request});
-    }
-    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
+               ParameterFile(NumberedParameters(rows, "P", request)));
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
 
@@ -400,10 +397,10 @@ TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
   dialog.Edit1->setText("10");
   dialog.Edit2->setText("20,5");
   dialog.Button1->click();
-  const IniFile saved(home / "ini/d100.ini");
-  EXPECT_EQ(saved.ReadString("2", "AKTIVE", ""), "1");
-  EXPECT_EQ(saved.ReadString("2", "MIN", ""), "10");
-  EXPECT_EQ(saved.ReadString("2", "MAX", ""), "20,5");
+  const std::filesystem::path saved = home / "ini/d100.ini";
+  EXPECT_EQ(IniText(saved, "2", "AKTIVE", ""), "1");
+  EXPECT_EQ(IniText(saved, "2", "MIN", ""), "10");
+  EXPECT_EQ(IniText(saved, "2", "MAX", ""), "20,5");
 
   dialog.ComboBox2->setCurrentIndex(0);
   emit dialog.ComboBox2->activated(0);
