@@ -360,7 +360,8 @@ std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
   // Whether the lines are the user's hand choice is the selection's, which the program keeps:
   // the charts only tell it.
   return std::make_unique<LiveCharts>(
-      selected_, [this](bool byHand) { selected_.chartChoiceActive = byHand; }, NumberTextSeparator);
+      selected_, [this](bool byHand) { selected_.chartChoiceActive = byHand; },
+      NumberTextSeparator);
 }
 
 ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {

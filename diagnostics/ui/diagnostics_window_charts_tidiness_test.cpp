@@ -196,8 +196,8 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     std::filesystem::create_directories(home / "ini");
     std::vector<ParameterFileRow> rows;
     for (const LongParameter& p : rows_) {
-      rows.push_back({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit, .max = p.max,
-                      .min = p.min, .request = "2101"});
+      rows.push_back({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit,
+                      .max = p.max, .min = p.min, .request = "2101"});
     }
     home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");

@@ -477,7 +477,8 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
   form1.Key_ReadParametrsClick();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  ASSERT_TRUE(session.AdvanceUntil([&] { return form1.Program().Selection().params[0].value == 15; }));
+  ASSERT_TRUE(
+      session.AdvanceUntil([&] { return form1.Program().Selection().params[0].value == 15; }));
   form1.Timer4Timer();
   ASSERT_GE(form1.listView_->StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);

@@ -51,7 +51,8 @@ class DiagnosticsMainWindow : public ::testing::Test {
   }
 
   void WriteDataFiles(std::int32_t type, int rows) {
-    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", ParameterFile(NumberedParameters(rows)));
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
+               ParameterFile(NumberedParameters(rows)));
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
 

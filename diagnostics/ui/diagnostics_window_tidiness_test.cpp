@@ -124,7 +124,9 @@ class LongNamesWindow : public ::testing::Test {
     // so that every statistic of the analysis grid is shown, then more to tick.
     std::vector<kovir::testing::ParameterFileRow> rows;
     std::size_t row = 0;
-    for (std::string_view code : AnalysisSourceCodes) rows.push_back(Parameter(row++, std::string(code)));
+    for (std::string_view code : AnalysisSourceCodes) {
+      rows.push_back(Parameter(row++, std::string(code)));
+    }
     for (int more = 0; more < 6; ++more) rows.push_back(Parameter(row++, ""));
     home.Write("DATA_ECU/100.rec", kovir::testing::ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
@@ -132,7 +134,8 @@ class LongNamesWindow : public ::testing::Test {
   }
 
   static kovir::testing::ParameterFileRow Parameter(std::size_t row, const std::string& code) {
-    return {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0, .request = "2101"};
+    return {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0,
+            .request = "2101"};
   }
 
   // The window at `size`, with the stored ECU type; with `startSession`, after the session's

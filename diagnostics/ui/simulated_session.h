@@ -55,7 +55,8 @@ class SimulatedEcuSession {
   // lines: the stored ECU type) and the adapter's type, and the start/stop pictures.
   explicit SimulatedEcuSession(const testing::TempFolder& home,
                                const std::string& script = DefaultScript(),
-                               Adapter adapter = Adapter::KLine, const std::string& setupKeys = "") {
+                               Adapter adapter = Adapter::KLine,
+                               const std::string& setupKeys = "") {
     std::string error;
     terminal_ = testing::PseudoTerminal::Open(error);
     const testing::EcuScript parsed = testing::ParseEcuScript(script);

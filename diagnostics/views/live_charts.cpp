@@ -73,7 +73,9 @@ std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth,
 
 LiveCharts::LiveCharts(const SelectedEcu& selected, std::function<void(bool)> markHandChoice,
                        char decimalSeparator)
-    : selected_(selected), markHandChoice_(std::move(markHandChoice)), decimalSeparator_(decimalSeparator) {
+    : selected_(selected),
+      markHandChoice_(std::move(markHandChoice)),
+      decimalSeparator_(decimalSeparator) {
   for (int number = 1; number <= 7; ++number) {
     const std::size_t series = number == CommonChart ? CommonLineCount : 1;
     charts_[static_cast<std::size_t>(number - 1)] = std::make_unique<ChartModel>(series);
