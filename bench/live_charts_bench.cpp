@@ -24,7 +24,9 @@ void TickAfterAnHour(benchmark::State& state, kovir::ChartMode mode) {
     row.selected = r % 3 == 0;  // six of the first eighteen rows, among unticked ones
   }
   selected.tolerances[3] = kovir::ToleranceRow{1, 700, 900};
-  kovir::LiveCharts charts(selected, ',');
+  // The lines follow the ticks; no hand choice is made here.
+  kovir::LiveCharts charts(
+      selected, [&selected](bool byHand) { selected.chartChoiceActive = byHand; }, ',');
   charts.SwitchMode(mode);
   std::size_t tick = 0;
   const auto move = [&] {

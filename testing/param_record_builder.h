@@ -4,18 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "testing/program_folder_files.h"
+
 namespace kovir::testing {
 
 // The fields of one 196-byte record of a .rec parameter file, for building test files.
-struct ParamRecordFields {
-  std::string name;  // UTF-8
-  std::uint8_t displayKind = 0;
-  std::string code;
-  std::string unit;
-  std::int32_t max = 0;
-  std::int32_t min = 0;
-  std::string request;
-};
+using ParamRecordFields = ParameterFileRow;
 
 // The record as the installation's data files hold it: code page 1251, length-prefixed texts,
 // little-endian integers.

@@ -85,7 +85,8 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       platform_(std::move(platform)),
       observer_(&observer),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
-      store_(options_.settingsStoreFile) {
+      store_(options_.settingsStoreFile.empty() ? SettingsStore::DefaultPath()
+                                                : options_.settingsStoreFile) {
   port_ = platform_.makePort();
   log_ = std::make_unique<ExchangeLog>(options_.programFolder,
                                        options_.wallClock ? options_.wallClock : SystemWallClock(),
@@ -365,7 +366,11 @@ std::unique_ptr<Timer> DiagnosticProgram::MakeViewTimer(std::function<void()> ti
 }
 
 std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
-  return std::make_unique<LiveCharts>(selected_, NumberTextSeparator);
+  // Whether the lines are the user's hand choice is the selection's, which the program keeps:
+  // the charts only tell it.
+  return std::make_unique<LiveCharts>(
+      selected_, [this](bool byHand) { selected_.chartChoiceActive = byHand; },
+      NumberTextSeparator);
 }
 
 ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {

@@ -93,7 +93,7 @@ class ProgramObserver : public SessionObserver {
 // Where the program finds its files.
 struct ProgramOptions {
   std::filesystem::path programFolder;
-  std::filesystem::path settingsStoreFile;
+  std::filesystem::path settingsStoreFile;  // the user's own under $XDG_CONFIG_HOME when empty
   // The decimal separator of the files read and written (data files, limits, recordings);
   // what is shown has the decimal comma whatever the settings.
   char decimalSeparator = '.';

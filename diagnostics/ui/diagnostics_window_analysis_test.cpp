@@ -21,22 +21,23 @@
 #include "diagnostics/views/analysis_catalogue.h"
 #include "platform/cp1251.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_tidiness.h"
 
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
 using kovir::testing::ProcessEventsUntil;
-using kovir::testing::DopRecordBytes;
+using kovir::testing::ParameterFile;
+using kovir::testing::ParameterFileRow;
+using kovir::testing::ToleranceLimitFile;
 using kovir::testing::TempFolder;
 
 
-std::string Record(const std::string& name, const std::string& code) {
-  return ParamRecordBytes({.name = name, .displayKind = 0, .code = code, .unit = "", .max = 0,
-                           .min = 0, .request = "2101"});
+ParameterFileRow Parameter(const std::string& name, const std::string& code) {
+  return {.name = name, .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0,
+          .request = "2101"};
 }
 
 // The January ECU (type 100) with one parameter per analysis code, then three without a code.
@@ -44,14 +45,14 @@ class DiagnosticsAnalysisView : public ::testing::Test {
  protected:
   DiagnosticsAnalysisView() {
     std::filesystem::create_directories(home / "ini");
-    std::string rec;
+    std::vector<ParameterFileRow> rows;
     for (std::string_view code : AnalysisSourceCodes) {
-      rec += Record("P_" + std::string(code), std::string(code));
+      rows.push_back(Parameter("P_" + std::string(code), std::string(code)));
     }
-    for (int r = 0; r < 3; ++r) rec += Record("Free" + std::to_string(r), "");
-    home.Write("DATA_ECU/100.rec", rec);
+    for (int r = 0; r < 3; ++r) rows.push_back(Parameter("Free" + std::to_string(r), ""));
+    home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
-    home.Write("DATA_ECU/100.dop", DopRecordBytes("UBAT", 12.5L, 14.5L));
+    home.Write("DATA_ECU/100.dop", ToleranceLimitFile({{"UBAT", 12.5L, 14.5L}}));
   }
 
   DiagnosticsWindowOptions Options() {

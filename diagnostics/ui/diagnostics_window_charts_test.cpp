@@ -25,7 +25,7 @@
 #include "diagnostics/ui/parameter_choice_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
@@ -35,7 +35,8 @@ namespace {
 using chart_views::AxisSide;
 using chart_views::ChartView;
 using chart_views::VerticalAxis;
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::ParameterFile;
+using kovir::testing::ParameterFileRow;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
@@ -45,12 +46,12 @@ class DiagnosticsLiveCharts : public ::testing::Test {
  protected:
   DiagnosticsLiveCharts() {
     std::filesystem::create_directories(home / "ini");
-    std::string rec;
+    std::vector<ParameterFileRow> rows;
     for (int r = 0; r < RowCount; ++r) {
-      rec += ParamRecordBytes({.name = "Параметр " + std::to_string(r), .displayKind = 0, .code = "", .unit = "",
-                               .max = 100 * (r + 1), .min = 0, .request = "2101"});
+      rows.push_back({.name = "Параметр " + std::to_string(r), .displayKind = 0, .code = "",
+                      .unit = "", .max = 100 * (r + 1), .min = 0, .request = "2101"});
     }
-    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
   }
 
@@ -219,13 +220,14 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
 }
 
 TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwitchedOff) {
+  // Warning limits 0 to 5 on row 1, saved before; the parameter panel reads them when it opens.
+  home.Write("ini/d100.ini", "[1]\r\nAKTIVE=1\r\nMIN=0\r\nMAX=5\r\n");
   WindowWithProgram form1(Options());
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {1});
   form1.Key_GraficClick();
-  const_cast<std::vector<ToleranceRow>&>(form1.Program().Selection().tolerances)[1] =
-      ToleranceRow{1, 0, 5};
+  ASSERT_EQ(form1.Program().Selection().tolerances[1].active, 1);
   Params(form1)[1].value = 9;
   form1.N27Click();
   form1.Timer4Timer();

@@ -31,7 +31,7 @@
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 #include "testing/window_tidiness.h"
@@ -40,7 +40,8 @@ namespace kovir::diagnostics {
 namespace {
 
 using chart_views::ChartView;
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::ParameterFile;
+using kovir::testing::ParameterFileRow;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TextFinding;
 
@@ -193,12 +194,12 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
 
   void SetUp() override {
     std::filesystem::create_directories(home / "ini");
-    std::string rec;
+    std::vector<ParameterFileRow> rows;
     for (const LongParameter& p : rows_) {
-      rec += ParamRecordBytes({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit, .max = p.max,
-                               .min = p.min, .request = "2101"});
+      rows.push_back({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit,
+                      .max = p.max, .min = p.min, .request = "2101"});
     }
-    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     session.Attach(options);

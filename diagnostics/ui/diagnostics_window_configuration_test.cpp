@@ -18,12 +18,12 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/configuration_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
-#include "platform/ini_file.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 #include "testing/window_tidiness.h"
@@ -31,7 +31,9 @@
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::IniText;
+using kovir::testing::NumberedParameters;
+using kovir::testing::ParameterFile;
 using kovir::testing::TempFolder;
 
 std::string Str(const QString& text) { return text.toStdString(); }
@@ -47,13 +49,10 @@ class ConfigurationPanelWindow : public ::testing::Test {
     return WindowTestOptions(home, messages);
   }
 
-  void WriteDataFiles(std::int32_t type, int rows) {
-    std::string rec;
-    for (int r = 0; r < rows; ++r) {
-      rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "",
-                               .unit = "", .max = 0, .min = 0, .request = ""});
-    }
-    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+  // `rows` parameters P0, P1, ... of `type`, each asking `request` of the ECU.
+  void WriteDataFiles(std::int32_t type, int rows, const std::string& request = "") {
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
+               ParameterFile(NumberedParameters(rows, "P", request)));
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
 
@@ -69,13 +68,42 @@ class ConfigurationPanelWindow : public ::testing::Test {
     emit form.configuration_->ComboBox3->activated(index);
   }
 
-  // A configuration decoder stores `value` in `entry` and raises the ready flag; the session
-  // has delivered its first answer.
-  static void Refresh(DiagnosticsWindow& form, std::size_t entry, double value) {
+  // The program starts with `type` as the stored ECU type, and a session with the unit behind
+  // an ELM327 is ready to run: the unit answers its start and the configuration panel's idle
+  // request, and `answers` (a script: the configuration reads the test makes). The views tick
+  // only when the test ticks them, so that a value read stays for the tick that shows it.
+  DiagnosticsWindowOptions OptionsWithUnit(std::int32_t type, const std::string& answers = "") {
+    // The cluster starts with 10 C0 and idles on 22 01 01; the body units start and idle on
+    // 22 00 01. Their parameters ask the same, so that the mode menu's request is answered too.
+    WriteDataFiles(type, 4, type == 1680 ? "220101" : "220001");
+    const std::string start = type == 1680 ? "10 C0 = 50 C0\n22 01 01 = 62 01 01 00\n"
+                                           : "22 00 01 = 62 00 01 00 00 00 00\n";
+    session = std::make_unique<SimulatedEcuSession>(home, start + answers,
+                                                    SimulatedEcuSession::Adapter::Elm327,
+                                                    "TYPE_BLOK=" + std::to_string(type) + "\r\n");
+    DiagnosticsWindowOptions options = Options();
+    session->Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
+    return options;
+  }
+
+  // The start button, and the unit's first answer; the panel is open by then, so that the
+  // session idles on the panel's own request.
+  bool Start(DiagnosticsWindow& form) { return session->StartUntilFirstAnswer(form); }
+
+  // "Узнать значение": the unit answers the chosen option's read, and the clock runs until the
+  // value is in the decoders' display.
+  bool ReadValue(DiagnosticsWindow& form) {
+    form.configuration_->btn_get_value->click();
+    return session->AdvanceUntil([&] { return form.Program().Display().configValuesReady == 1; });
+  }
+
+  // A value no answer of the unit carries (a fraction, a number outside an on/off option's 0
+  // and 1), stored in `entry` as a configuration decoder stores one, with the ready flag, while
+  // the session runs: what the panel makes of it.
+  static void StoreValueNoAnswerCarries(DiagnosticsWindow& form, std::size_t entry, double value) {
     auto& display = const_cast<DecoderDisplay&>(form.Program().Display());
     display.configValues[entry] = value;
     display.configValuesReady = 1;
-    SetNewDataBehindTheProgram(form.Program(), 1);
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
@@ -110,13 +138,15 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
   TempFolder home;
   std::vector<std::string> messages;
+  std::unique_ptr<SimulatedEcuSession> session;  // outlives the test's window
 };
 
 TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
-  StoreType(1680);
-  WindowWithProgram form1(Options());
+  // Identifier 01 05, b3 & 0x03 = 2.
+  WindowWithProgram form1(OptionsWithUnit(1680, "22 01 05 = 62 01 05 02\n"));
   form1.show();
   form1.Key_DopModeClick();
+  ASSERT_TRUE(Start(form1));
   EXPECT_EQ(Str(form1.configuration_->GroupBox_Param->title()), "Настройка конфигурации");
   EXPECT_EQ(form1.configuration_->ComboBox3->count(), 11);
   EXPECT_EQ(form1.configuration_->ComboBox3->currentIndex(), -1) << "no option is chosen after the set-up";
@@ -124,7 +154,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   ASSERT_EQ(Str(form1.configuration_->ComboBox3->currentText()), "Единица измерения расхода");
   EXPECT_EQ(form1.configuration_->ComboBox4->count(), 4);
   EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
-  Refresh(form1, 1, 2);
+  ASSERT_TRUE(ReadValue(form1));
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Галлон US");
   EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
@@ -133,14 +163,16 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
 }
 
 TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
-  StoreType(1680);
-  WindowWithProgram form1(Options());
+  // Identifier 01 04, b3 & 0x01 = 1: miles.
+  WindowWithProgram form1(OptionsWithUnit(1680, "22 01 04 = 62 01 04 01\n"));
   form1.show();
   form1.Key_DopModeClick();
+  ASSERT_TRUE(Start(form1));
   ChooseOption(form1, 0);
+  // The value comes in, and the user leaves the panel before the views show it.
+  ASSERT_TRUE(ReadValue(form1));
   form1.Key_ExitClick();
   ASSERT_TRUE(form1.configuration_->isHidden());
-  Refresh(form1, 0, 1);
   form1.Timer4Timer();
   EXPECT_EQ(form1.Program().Display().configValuesReady, 1);
   EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
@@ -151,16 +183,21 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
 }
 
 TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
-  StoreType(1680);
-  WindowWithProgram form1(Options());
+  // Identifier 01 19, b3 & 0x1F = 5: five hundred.
+  WindowWithProgram form1(OptionsWithUnit(1680, "22 01 19 = 62 01 19 05\n"));
   form1.show();
   form1.Key_DopModeClick();
+  ASSERT_TRUE(Start(form1));
   EXPECT_FALSE(Shown(form1.configuration_->Edit1));
   ChooseOption(form1, 9);
   EXPECT_TRUE(Shown(form1.configuration_->Label6));
   EXPECT_TRUE(Shown(form1.configuration_->Edit1));
   EXPECT_FALSE(Shown(form1.configuration_->ComboBox4));
-  Refresh(form1, 9, 0.35);
+  ASSERT_TRUE(ReadValue(form1));
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "500");
+  // A fraction, which the unit's byte never carries, shows its hundreds as well.
+  StoreValueNoAnswerCarries(form1, 9, 0.35);
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "35");
 
@@ -174,24 +211,26 @@ TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValu
 }
 
 TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
-  StoreType(143);
-  WindowWithProgram form1(Options());
+  // Routine 00 05's result, b4 & 0x01: on.
+  WindowWithProgram form1(OptionsWithUnit(143, "31 03 00 05 = 71 03 00 05 01\n"));
   form1.show();
   form1.Key_DopModeClick();
+  ASSERT_TRUE(Start(form1));
   ChooseOption(form1, 2);  // "Режим ступенчатой разблокировки дверей"
   EXPECT_TRUE(Shown(form1.configuration_->RadioButton1));
   EXPECT_TRUE(Shown(form1.configuration_->RadioButton2));
   EXPECT_FALSE(Shown(form1.configuration_->Label6));
   EXPECT_FALSE(Shown(form1.configuration_->Edit1));
-  Refresh(form1, 2, 1);
+  ASSERT_TRUE(ReadValue(form1));
   form1.Timer4Timer();
   EXPECT_TRUE(form1.configuration_->RadioButton1->isChecked());
   EXPECT_FALSE(form1.configuration_->RadioButton2->isChecked());
-  Refresh(form1, 2, 0);
+  session->Answer("31 03 00 05 = 71 03 00 05 00\n");  // off
+  ASSERT_TRUE(ReadValue(form1));
   form1.Timer4Timer();
   EXPECT_FALSE(form1.configuration_->RadioButton1->isChecked());
   EXPECT_TRUE(form1.configuration_->RadioButton2->isChecked());
-  Refresh(form1, 2, 3);
+  StoreValueNoAnswerCarries(form1, 2, 3);
   form1.Timer4Timer();
   EXPECT_TRUE(form1.configuration_->RadioButton2->isChecked()) << "a value other than 0 or 1 changes nothing";
 
@@ -202,7 +241,13 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   EXPECT_TRUE(Shown(form1.configuration_->Edit1));
 
   ChooseOption(form1, 4);  // "Задержка стеклоочистителей после омывателя"
-  Refresh(form1, 4, 2.5);
+  // Routine 00 01's result: b4 tens.
+  session->Answer("31 03 00 01 = 71 03 00 01 02\n");
+  ASSERT_TRUE(ReadValue(form1));
+  form1.Timer4Timer();
+  EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "20");
+  // Half a second, which the unit's tens never carry, rounds half to even.
+  StoreValueNoAnswerCarries(form1, 4, 2.5);
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->Edit1->text()), "2");
 }
@@ -269,24 +314,25 @@ TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
   }
 }
 
+// With no option chosen the read key sends nothing, so the value here is one no answer brings.
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
-  StoreType(1680);
   {
-    WindowWithProgram form1(Options());
+    WindowWithProgram form1(OptionsWithUnit(1680));
     form1.show();
     form1.Key_DopModeClick();
-    Refresh(form1, 0, 1);
+    ASSERT_TRUE(Start(form1));
+    StoreValueNoAnswerCarries(form1, 0, 1);
     form1.Timer4Timer();
     EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
     EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
     EXPECT_TRUE(form1.configuration_->Edit1->text().isEmpty());
   }
-  StoreType(190);
-  WindowWithProgram form1(Options());
+  WindowWithProgram form1(OptionsWithUnit(190));
   form1.show();
   form1.Key_DopModeClick();
+  ASSERT_TRUE(Start(form1));
   EXPECT_FALSE(Shown(form1.configuration_->GroupBox_Param));
-  Refresh(form1, 0, 1);
+  StoreValueNoAnswerCarries(form1, 0, 1);
   form1.Timer4Timer();
   EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
 }
@@ -351,10 +397,10 @@ TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
   dialog.Edit1->setText("10");
   dialog.Edit2->setText("20,5");
   dialog.Button1->click();
-  const IniFile saved(home / "ini/d100.ini");
-  EXPECT_EQ(saved.ReadString("2", "AKTIVE", ""), "1");
-  EXPECT_EQ(saved.ReadString("2", "MIN", ""), "10");
-  EXPECT_EQ(saved.ReadString("2", "MAX", ""), "20,5");
+  const std::filesystem::path saved = home / "ini/d100.ini";
+  EXPECT_EQ(IniText(saved, "2", "AKTIVE", ""), "1");
+  EXPECT_EQ(IniText(saved, "2", "MIN", ""), "10");
+  EXPECT_EQ(IniText(saved, "2", "MAX", ""), "20,5");
 
   dialog.ComboBox2->setCurrentIndex(0);
   emit dialog.ComboBox2->activated(0);
@@ -417,14 +463,22 @@ TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn
 }
 
 TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {
-  WindowWithProgram form1(Options());
+  // Type 100's first row is the coolant temperature, b[10] - 40 of its 61 01: 0x37 reads 15.
+  std::string block = "61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 37" : " 00";
+  WriteDataFiles(100, 3, "2101");
+  SimulatedEcuSession session(home, "21 01 = " + block + "\n");
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
   form1.show();
   EXPECT_EQ(Str(form1.N27->text()), "Включить");
   form1.N27->trigger();
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
   form1.Key_ReadParametrsClick();
-  const_cast<ParamTable&>(form1.Program().Selection().params)[0].value = 15;
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(
+      session.AdvanceUntil([&] { return form1.Program().Selection().params[0].value == 15; }));
   form1.Timer4Timer();
   ASSERT_GE(form1.listView_->StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);

@@ -23,14 +23,15 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/gauge_settings.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::ParameterFile;
+using kovir::testing::ParameterFileRow;
 using kovir::testing::ProcessEventsUntil;
 using kovir::testing::TempFolder;
 
@@ -42,9 +43,9 @@ class DiagnosticsGaugeViews : public ::testing::Test {
  protected:
   DiagnosticsGaugeViews() {
     std::filesystem::create_directories(home / "ini");
-    std::string rec;
+    std::vector<ParameterFileRow> rows;
     for (int r = 0; r < RowCount; ++r) {
-      rec += ParamRecordBytes({.name = "Параметр номер " + std::to_string(r),
+      rows.push_back({.name = "Параметр номер " + std::to_string(r),
                                .displayKind = static_cast<std::uint8_t>(r == 2 ? 1 : 0),
                                .code = "КОД" + std::to_string(r),
                                .unit = "об/мин",
@@ -52,7 +53,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
                                .min = 0,
                                .request = "2101"});
     }
-    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
     // Warning limits 10 to 20 on row 0.
     home.Write("ini/d100.ini", "[0]\r\nAKTIVE=1\r\nMIN=10\r\nMAX=20\r\n");

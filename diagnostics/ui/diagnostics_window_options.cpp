@@ -6,14 +6,12 @@
 #include "platform/qt/qt_serial_port.h"
 #include "platform/qt/qt_timers.h"
 #include "platform/serial_port_list.h"
-#include "platform/settings_store.h"
 
 namespace kovir::diagnostics {
 
 DiagnosticsWindowOptions DefaultDiagnosticsWindowOptions() {
   DiagnosticsWindowOptions options;
   options.programFolder = ProgramFolder();
-  options.settingsStoreFile = SettingsStore::DefaultPath();
   options.decimalSeparator = LocaleDecimalSeparator();
   options.listSerialPorts = [] {
     return ListSerialPorts(DefaultSerialPortPatterns(), [](const std::string& devicePath) {

@@ -31,7 +31,7 @@ struct SaveDialogSettings {
 
 struct DiagnosticsWindowOptions {
   std::filesystem::path programFolder;
-  std::filesystem::path settingsStoreFile;
+  std::filesystem::path settingsStoreFile;  // the program's default, the user's own, when empty
   // Shows a message; by default a box that does not hold back the engine (the message at close
   // is the one modal box, since the window goes away behind it).
   std::function<void(const std::string&)> showMessage;

@@ -20,15 +20,18 @@
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
-#include "recordfile/record_analiz_file.h"
 #include "testing/file_size_limit.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::ApmRecord;
+using kovir::testing::ApmRecords;
+using kovir::testing::ApmRecordSize;
+using kovir::testing::NumberedParameters;
+using kovir::testing::ParameterFile;
 using kovir::testing::TempFolder;
 
 QTreeWidgetItem* TreeItemOfType(QTreeWidgetItem* item, int type) {
@@ -44,12 +47,8 @@ class DiagnosticsRecording : public ::testing::Test {
  protected:
   DiagnosticsRecording() {
     for (const auto& [type, prefix, rows] : {std::tuple{100, "P", 88}, std::tuple{103, "Q", 45}}) {
-      std::string rec;
-      for (int r = 0; r < rows; ++r) {
-        rec += ParamRecordBytes({.name = prefix + std::to_string(r), .displayKind = 0, .code = "",
-                                 .unit = "", .max = 0, .min = 0, .request = "2101"});
-      }
-      home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+      home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
+                 ParameterFile(NumberedParameters(rows, prefix, "2101")));
       home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
     }
   }
@@ -78,16 +77,6 @@ class DiagnosticsRecording : public ::testing::Test {
     form.TreeView1->setCurrentItem(item);
     form.SelectEBUClick();
     ASSERT_EQ(form.Program().Selection().ecuType, type);
-  }
-  std::vector<TRecordAnalizFile> ApmRecords(const std::filesystem::path& file) {
-    const std::string bytes = TempFolder::Read(file);
-    std::vector<TRecordAnalizFile> records;
-    for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
-      RecordBytes record;
-      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), RecordSize, record.begin());
-      records.push_back(DecodeRecord(record).record);
-    }
-    return records;
   }
   std::filesystem::path TextFile() const { return home / "record.tmp"; }
 
@@ -181,7 +170,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 
   chosenFile = home.Write("old.apm", "an older recording");
   form1.apm1Click();
-  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * RecordSize);
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
   EXPECT_EQ(ApmRecords(chosenFile)[89].key, "KD100-000");
   EXPECT_EQ(ApmRecords(chosenFile)[89].value, 0.25L);
   EXPECT_EQ(messages.size(), 2u);
@@ -240,9 +229,9 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
   chosenFile = home / "first-type.apm";
   form1.apm1Click();
-  const std::vector<TRecordAnalizFile> records = ApmRecords(chosenFile);
+  const std::vector<ApmRecord> records = ApmRecords(chosenFile);
   ASSERT_EQ(records.size(), 2u * 89u) << "type 100's 88 parameters and the time, per sample";
-  for (const TRecordAnalizFile& record : records) EXPECT_EQ(record.key.rfind("KD100-", 0), 0u);
+  for (const ApmRecord& record : records) EXPECT_EQ(record.key.rfind("KD100-", 0), 0u);
   EXPECT_EQ(records.back().key, "KD100-058");
   EXPECT_TRUE(messages.empty());
 }
@@ -275,7 +264,7 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   chosenFile = home / "kept.apm";
   form1.apm1Click();
-  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * RecordSize);
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
   EXPECT_EQ(messages.size(), 1u);
 }
 

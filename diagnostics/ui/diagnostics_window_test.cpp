@@ -18,25 +18,28 @@
 #include <QMessageBox>
 #include <gtest/gtest.h>
 
-#include "platform/ini_file.h"
 #include "platform/platform_error.h"
 #include "diagnostics/program/diagnostic_program.h"  // the session's state
 #include "diagnostics/ui/identification_panel.h"
 #include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/views/parameter_list.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
 namespace kovir::diagnostics {
 namespace {
 
-using kovir::testing::ParamRecordBytes;
+using kovir::testing::IniNumber;
+using kovir::testing::IniText;
+using kovir::testing::NumberedParameters;
+using kovir::testing::ParameterFile;
 using kovir::testing::TempFolder;
 
 class DiagnosticsMainWindow : public ::testing::Test {
@@ -48,9 +51,8 @@ class DiagnosticsMainWindow : public ::testing::Test {
   }
 
   void WriteDataFiles(std::int32_t type, int rows) {
-    std::string rec;
-    for (int r = 0; r < rows; ++r) rec += ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0, .code = "", .unit = "", .max = 0, .min = 0, .request = ""});
-    home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+    home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
+               ParameterFile(NumberedParameters(rows)));
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
 
@@ -161,9 +163,9 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
     EXPECT_EQ(form1.StatusPanel1->text().toStdString(), "ELM327");
     form1.close();
   }
-  const IniFile setup(home / "ini/setup.ini");
-  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 117);
-  EXPECT_EQ(setup.ReadString("SETUP", "COM_NAME", ""), "ttyUSB0");
+  const std::filesystem::path setup = home / "ini/setup.ini";
+  EXPECT_EQ(IniNumber(setup, "SETUP", "TYPE_BLOK", 0), 117);
+  EXPECT_EQ(IniText(setup, "SETUP", "COM_NAME", ""), "ttyUSB0");
   EXPECT_TRUE(messages.empty());
 }
 
@@ -187,9 +189,9 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
     form1.close();
   }
   EXPECT_EQ(messages.size(), 2u);
-  const IniFile setup(home / "ini/setup.ini");
-  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_BLOK", 0), 100);
-  EXPECT_EQ(setup.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 0);
+  const std::filesystem::path setup = home / "ini/setup.ini";
+  EXPECT_EQ(IniNumber(setup, "SETUP", "TYPE_BLOK", 0), 100);
+  EXPECT_EQ(IniNumber(setup, "SETUP", "TYPE_ADAPTER", -1), 0);
 }
 
 TEST_F(DiagnosticsMainWindow, SaveThatStillFailsAtCloseNamesTheFile) {
@@ -303,16 +305,19 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
 // A session silent for a minute ends: the status bar no longer says the link is up or that a
 // recording is being taken.
 TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
-  WindowWithProgram form1(OptionsOnEngineTime());
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
   form1.show();
-  form1.ToolButton3Click();
-  ASSERT_TRUE(LinkBecomesActive(form1));
-  // As after the first answer: the link is up and a recording runs.
-  form1.StatusPanel2->setText(QStringLiteral("Связь с ЭБУ установлена"));
-  SetNewDataBehindTheProgram(form1.Program(), 1);
+  // The ECU answers the start and the first request: the link is up and a recording runs.
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_EQ(form1.StatusPanel2->text().toStdString(), "Связь с ЭБУ установлена");
   form1.N6Click();
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
-  engineTime.AdvanceMs(61000);
+  // Then it falls silent, and the session ends within the minute that follows.
+  session.FallSilent();
+  EXPECT_TRUE(session.AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }, 61000));
   EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
@@ -399,7 +404,7 @@ std::string AnswerFrame(std::vector<std::uint8_t> data) {
 // received).
 TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   WriteDataFiles(191, 45);
-  const std::string port = IniFile(home / "ini/setup.ini").ReadString("SETUP", "COM_NAME", "");
+  const std::string port = IniText(home / "ini/setup.ini", "SETUP", "COM_NAME", "");
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + port + "\r\nTYPE_BLOK=191\r\n");
   auto readAdapter = [this] {
     std::string bytes;
@@ -564,9 +569,9 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   form1.parameterChoice_->CheckListBox1->item(5)->setCheckState(Qt::Checked);
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 2);
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 0)->text().toStdString(), "P5");
-  const IniFile paramon(home / "ini/paramon.ini");
-  EXPECT_EQ(paramon.ReadInteger("100", "5", -1), 1);
-  EXPECT_EQ(paramon.ReadInteger("100", "4", -1), 0);
+  const std::filesystem::path paramon = home / "ini/paramon.ini";
+  EXPECT_EQ(IniNumber(paramon, "100", "5", -1), 1);
+  EXPECT_EQ(IniNumber(paramon, "100", "4", -1), 0);
   form1.Key_SelectAllClick();
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89);
 }

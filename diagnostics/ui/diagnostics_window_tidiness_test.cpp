@@ -36,7 +36,7 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/analysis_catalogue.h"
 #include "testing/event_wait.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 #include "testing/window_tidiness.h"
@@ -59,11 +59,11 @@ float LongValue(std::size_t row) { return -1234.56789f - static_cast<float>(row)
 // Long limits with their signs ("-12345,678") for the analysis grid's limit columns; with them the
 // captions keep about a third of the grid at 1024×768.
 std::string LongLimits() {
-  std::string dop;
+  std::vector<kovir::testing::ToleranceLimit> limits;
   for (const char* key : {"UBAT", "TOG", "FREQ", "UOZ", "MAF", "KKDV"}) {
-    dop += kovir::testing::DopRecordBytes(key, -12345.678L, 98765.432L);
+    limits.push_back({key, -12345.678L, 98765.432L});
   }
-  return dop;
+  return kovir::testing::ToleranceLimitFile(limits);
 }
 
 // One view of the window, and how the user opens it from the mode menu.
@@ -122,18 +122,20 @@ class LongNamesWindow : public ::testing::Test {
     std::filesystem::create_directories(home / "ini");
     // The January ECU (type 100, analysis and identification): one parameter per analysis code,
     // so that every statistic of the analysis grid is shown, then more to tick.
-    std::string rec;
+    std::vector<kovir::testing::ParameterFileRow> rows;
     std::size_t row = 0;
-    for (std::string_view code : AnalysisSourceCodes) rec += Record(row++, std::string(code));
-    for (int more = 0; more < 6; ++more) rec += Record(row++, "");
-    home.Write("DATA_ECU/100.rec", rec);
+    for (std::string_view code : AnalysisSourceCodes) {
+      rows.push_back(Parameter(row++, std::string(code)));
+    }
+    for (int more = 0; more < 6; ++more) rows.push_back(Parameter(row++, ""));
+    home.Write("DATA_ECU/100.rec", kovir::testing::ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
     home.Write("DATA_ECU/100.dop", LongLimits());
   }
 
-  static std::string Record(std::size_t row, const std::string& code) {
-    return kovir::testing::ParamRecordBytes(
-        {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0, .request = "2101"});
+  static kovir::testing::ParameterFileRow Parameter(std::size_t row, const std::string& code) {
+    return {.name = LongName(row), .displayKind = 0, .code = code, .unit = "", .max = 0, .min = 0,
+            .request = "2101"};
   }
 
   // The window at `size`, with the stored ECU type; with `startSession`, after the session's
@@ -237,9 +239,9 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
 // The body unit 143: both its editors before an option is chosen, then an option of each kind with
 // its own editor, and the reset keys.
 TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsChosen) {
-  std::string rec;
-  for (std::size_t row = 0; row < 4; ++row) rec += Record(row, "");
-  home.Write("DATA_ECU/143.rec", rec);
+  std::vector<kovir::testing::ParameterFileRow> rows;
+  for (std::size_t row = 0; row < 4; ++row) rows.push_back(Parameter(row, ""));
+  home.Write("DATA_ECU/143.rec", kovir::testing::ParameterFile(rows));
   home.Write("DATA_ECU/143.err", "0100 A\r\n");
   home.Write("ini/setup.ini", "[SETUP]\r\nTYPE_BLOK=143\r\n");
   const std::unique_ptr<WindowWithProgram> form1 = OpenWindow(false);  // nothing to tick

@@ -23,18 +23,19 @@
 #include "diagnostics/ui/about_dialog.h"
 #include "diagnostics/ui/adapter_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
-#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port_list.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
 namespace {
 
+using kovir::testing::IniNumber;
+using kovir::testing::IniText;
 using kovir::testing::PseudoTerminal;
 using kovir::testing::TempFolder;
 
@@ -58,13 +59,8 @@ class DiagnosticsDialogs : public ::testing::Test {
       ASSERT_TRUE(terminal) << error;
     }
     std::filesystem::create_directories(home / "ini");
-    std::string rec;
-    for (int r = 0; r < 88; ++r) {
-      rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(r), .displayKind = 0,
-                                               .code = "", .unit = "", .max = 0, .min = 0,
-                                               .request = ""});
-    }
-    home.Write("DATA_ECU/100.rec", rec);
+    home.Write("DATA_ECU/100.rec",
+               kovir::testing::ParameterFile(kovir::testing::NumberedParameters(88)));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
   }
 
@@ -108,7 +104,7 @@ TEST_F(DiagnosticsDialogs, TypedTerminalPathBecomesThePortEverywhere) {
   ChooseByHand(form1, Path(0), 0);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(form1.Program().Settings().portName, Path(0));
-  EXPECT_EQ(IniFile(home / "setup.ini").ReadString("SETUP", "COM_NAME", ""), Path(0));
+  EXPECT_EQ(IniText(home / "setup.ini", "SETUP", "COM_NAME", ""), Path(0));
   EXPECT_EQ(StoredPort(), Path(0));
   EXPECT_EQ(Text(form1.StatusPanel0), Path(0));
   EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
@@ -200,9 +196,9 @@ TEST_F(DiagnosticsDialogs, DelayBoxSetsTheLongAnswerTimeoutAtOnce) {
   ChooseByHand(form1, Path(0), 2);
   EXPECT_EQ(form1.Program().Settings().longKeepAlive, 1);
   EXPECT_EQ(form1.Program().Settings().elmVariant, 2);
-  const IniFile written(home / "setup.ini");
-  EXPECT_EQ(written.ReadInteger("SETUP", "TIMES_ON", 0), 1);
-  EXPECT_EQ(written.ReadInteger("SETUP", "TYPE_ELM327", 0), 2);
+  const std::filesystem::path written = home / "setup.ini";
+  EXPECT_EQ(IniNumber(written, "SETUP", "TIMES_ON", 0), 1);
+  EXPECT_EQ(IniNumber(written, "SETUP", "TYPE_ELM327", 0), 2);
 }
 
 TEST_F(DiagnosticsDialogs, HeldTerminalIsNotListedAndTheStoredPortIsChosen) {
@@ -234,7 +230,7 @@ TEST_F(DiagnosticsDialogs, ChosenListedPortIsStoredWithItsIndex) {
   form1.adapterDialog_->ComboBox1->setCurrentIndex(1);
   form1.adapterDialog_->BitBtn1Click();
   EXPECT_EQ(form1.Program().Settings().portName, Path(1));
-  EXPECT_EQ(IniFile(home / "setup.ini").ReadInteger("SETUP", "COM", -5), 1);
+  EXPECT_EQ(IniNumber(home / "setup.ini", "SETUP", "COM", -5), 1);
 }
 
 TEST_F(DiagnosticsDialogs, AdapterMenuReplacesTheItemsAndPreselectsTheStoredKind) {

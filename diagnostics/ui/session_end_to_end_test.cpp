@@ -33,7 +33,7 @@
 #include "testing/ecusim/simulated_line.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
-#include "testing/param_record_builder.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
 
@@ -61,13 +61,8 @@ class SessionEndToEnd : public ::testing::Test {
   }
 
   DiagnosticsWindowOptions Install(const InstalledEcu& installed, const std::string& dtcTexts) {
-    std::string rec;
-    for (int row = 0; row < installed.rows; ++row) {
-      rec += kovir::testing::ParamRecordBytes({.name = "P" + std::to_string(row),
-                                               .displayKind = 0, .code = "", .unit = "",
-                                               .max = 0, .min = 0,
-                                               .request = installed.request});
-    }
+    const std::string rec = kovir::testing::ParameterFile(
+        kovir::testing::NumberedParameters(installed.rows, "P", installed.request));
     const std::string type = std::to_string(installed.type);
     home.Write("DATA_ECU/" + type + ".rec", rec);
     home.Write("DATA_ECU/" + type + ".err", dtcTexts);

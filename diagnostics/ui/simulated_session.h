@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "diagnostics/program/diagnostic_program.h"
@@ -22,18 +23,52 @@
 
 namespace kovir::diagnostics {
 
+// The simulated ECU behind its K-line interface, which a test can make fall silent: the
+// interface still echoes what the tester writes, but the ECU answers nothing more, as when the
+// ignition is switched off in the middle of a session.
+class EcuThatCanFallSilent final : public testing::Device {
+ public:
+  explicit EcuThatCanFallSilent(std::unique_ptr<testing::Device> ecu) : ecu_(std::move(ecu)) {}
+  void FallSilent() { silent_ = true; }
+  void LoadScript(const testing::EcuScript& script) override { ecu_->LoadScript(script); }
+  testing::DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    testing::DeviceReply reply = ecu_->Feed(bytes);
+    if (silent_) reply.delayed.clear();
+    return reply;
+  }
+  bool HasPartial() const override { return ecu_->HasPartial(); }
+  std::optional<std::string> Pause() override { return ecu_->Pause(); }
+
+ private:
+  std::unique_ptr<testing::Device> ecu_;
+  bool silent_ = false;
+};
+
 class SimulatedEcuSession {
  public:
+  // The adapter the ECU is reached through: a plain K-line interface (the ECU at 0x10), or an
+  // ELM327 (for the units on CAN).
+  enum class Adapter { KLine, Elm327 };
+
   // The ECU answers the start request and the script's requests (by default "21 01" with a
-  // block of zeros); `home` gets the port in ini/setup.ini and the start/stop pictures.
+  // block of zeros); `home` gets the port in ini/setup.ini, with `setupKeys` ("KEY=value\r\n"
+  // lines: the stored ECU type) and the adapter's type, and the start/stop pictures.
   explicit SimulatedEcuSession(const testing::TempFolder& home,
-                               const std::string& script = DefaultScript()) {
+                               const std::string& script = DefaultScript(),
+                               Adapter adapter = Adapter::KLine,
+                               const std::string& setupKeys = "") {
     std::string error;
     terminal_ = testing::PseudoTerminal::Open(error);
     const testing::EcuScript parsed = testing::ParseEcuScript(script);
-    device_ = testing::KLineEcu(parsed, 0x10);
+    auto ecu = std::make_unique<EcuThatCanFallSilent>(adapter == Adapter::Elm327
+                                                          ? testing::Elm327Adapter(parsed)
+                                                          : testing::KLineEcu(parsed, 0x10));
+    ecu_ = ecu.get();
+    device_ = std::move(ecu);
     if (!terminal_) return;
-    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + terminal_->SlavePath() + "\r\n");
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + terminal_->SlavePath() + "\r\n" +
+                                    (adapter == Adapter::Elm327 ? "TYPE_ADAPTER=2\r\n" : "") +
+                                    setupKeys);
     std::filesystem::copy(std::filesystem::path(KOVIR_SOURCE_BMP), home / "BMP",
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::skip_existing);
@@ -47,14 +82,16 @@ class SimulatedEcuSession {
 
   // Where the program's presentation cycle and the views' own timers run: on the session's
   // clock, or on the event loop's timers (they then tick while the test processes events, and
-  // the session's clock, standing still, brings no further answer meanwhile).
-  enum class ViewTimers { SessionClock, EventLoop };
+  // the session's clock, standing still, brings no further answer meanwhile), or on a clock
+  // that never moves (the views then tick only when the test ticks them).
+  enum class ViewTimers { SessionClock, EventLoop, TestTicks };
 
   // The engine, the program's timers and the port of the window's program on this session.
   void Attach(DiagnosticsWindowOptions& options, ViewTimers viewTimers = ViewTimers::SessionClock) {
     options.engineClock = &clock_;
     options.engineTimers = &clock_;
     if (viewTimers == ViewTimers::SessionClock) options.presentationTimers = &clock_;
+    if (viewTimers == ViewTimers::TestTicks) options.presentationTimers = &stillClock_;
     options.makePort = [this] {
       auto made = std::make_unique<testing::FakeSerialPort>(clock_, clock_);
       line_ = std::make_unique<testing::SimulatedLine>(*made, clock_, clock_, std::move(device_));
@@ -69,6 +106,12 @@ class SimulatedEcuSession {
     return AdvanceUntil([&] { return form.Program().State().NewData == 1; });
   }
 
+  // Adds or replaces answers of the ECU (script lines), as from now on.
+  void Answer(const std::string& script) { ecu_->LoadScript(testing::ParseEcuScript(script)); }
+
+  // From now on the ECU answers nothing; the session's own clock goes on.
+  void FallSilent() { ecu_->FallSilent(); }
+
   // The clock moves on and the window's events run until `done` holds, at most `limitMs`.
   bool AdvanceUntil(const std::function<bool()>& done, std::uint32_t limitMs = 5000) {
     for (std::uint32_t waited = 0;; waited += 10) {
@@ -82,7 +125,9 @@ class SimulatedEcuSession {
  private:
   std::optional<testing::PseudoTerminal> terminal_;
   testing::ManualClock clock_;
+  testing::ManualClock stillClock_;  // the views' timers when only the test ticks them
   std::unique_ptr<testing::Device> device_;
+  EcuThatCanFallSilent* ecu_ = nullptr;  // the device, once the line owns it
   std::unique_ptr<testing::SimulatedLine> line_;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,12 +37,6 @@ inline DiagnosticsWindowOptions WindowTestOptions(const testing::TempFolder& hom
   options.showMessage = [&messages](const std::string& text) { messages.push_back(text); };
   options.decimalSeparator = ',';
   return options;
-}
-
-// The session's "new data" flag as the engine sets it after an answer, set behind the program's
-// back by the window tests that fill the rows themselves rather than run a simulated ECU.
-inline void SetNewDataBehindTheProgram(const DiagnosticProgram& program, std::uint8_t newData) {
-  const_cast<Session&>(program.State()).NewData = newData;
 }
 
 // A save dialog that answers whatever `chosen` holds when it is asked (empty: cancelled) and notes

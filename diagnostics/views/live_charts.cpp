@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/number_format.h"
 
@@ -70,8 +71,11 @@ std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth,
   return places;
 }
 
-LiveCharts::LiveCharts(SelectedEcu& selected, char decimalSeparator)
-    : selected_(selected), decimalSeparator_(decimalSeparator) {
+LiveCharts::LiveCharts(const SelectedEcu& selected, std::function<void(bool)> markHandChoice,
+                       char decimalSeparator)
+    : selected_(selected),
+      markHandChoice_(std::move(markHandChoice)),
+      decimalSeparator_(decimalSeparator) {
   for (int number = 1; number <= 7; ++number) {
     const std::size_t series = number == CommonChart ? CommonLineCount : 1;
     charts_[static_cast<std::size_t>(number - 1)] = std::make_unique<ChartModel>(series);
@@ -147,7 +151,7 @@ void LiveCharts::ShowXYTitles() {
 
 bool LiveCharts::ShowCharts() {
   if (mode_ != ChartMode::Separate) SwitchMode(ChartMode::Separate);
-  selected_.chartChoiceActive = false;
+  markHandChoice_(false);
   RestartSeparate();
   const std::vector<std::int32_t> rows = FirstSelectedRows(SeparateChartCount);
   for (std::size_t k = 0; k < rows.size(); ++k) NameSeparate(static_cast<int>(k) + 1, rows[k]);
@@ -193,7 +197,7 @@ bool LiveCharts::BeginHandChoice(int line) {
   if (line < 1 || line > CommonLineCount) return false;
   if (mode_ == ChartMode::Separate) {
     if (!selected_.chartChoiceActive) {
-      selected_.chartChoiceActive = true;
+      markHandChoice_(true);
       chartCount_ = SeparateChartCount;
       std::fill(chartLineParam_.begin(), chartLineParam_.begin() + SeparateChartCount, 0);
       shownSeparateCharts_ = SeparateChartCount;
@@ -202,7 +206,7 @@ bool LiveCharts::BeginHandChoice(int line) {
     }
   } else if (mode_ == ChartMode::Common) {
     if (!selected_.chartChoiceActive) {
-      selected_.chartChoiceActive = true;
+      markHandChoice_(true);
       chartCount_ = SeparateChartCount;
       chartLineParam_.fill(0);
       RestartCommon();

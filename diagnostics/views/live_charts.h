@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ namespace kovir {
 // whose series hold only the points of the visible time window, so that the chart views redraw
 // at most 60 points a line whatever the hour of points a line holds.
 // What comes from outside: the ECU selection (rows, ticks, warning limits, and
-// `chartChoiceActive`, which the ECU selection clears on every load), read at each call.
+// `chartChoiceActive`, which the ECU selection clears on every load), read at each call and
+// never written: whether the lines are the user's own choice belongs to the selection's owner,
+// and the charts tell it through `markHandChoice`.
 // The window shows the state after each call; nothing here waits or knows of widgets.
 enum class ChartMode { Separate, Common, XY };
 
@@ -74,7 +77,10 @@ std::array<LegendPlace, CommonLineCount> LegendLayout(int width, int valueWidth 
 
 class LiveCharts {
  public:
-  LiveCharts(SelectedEcu& selected, char decimalSeparator);
+  // `markHandChoice(true)` when the user first chooses a line by hand, `(false)` when the lines
+  // follow the ticks again.
+  LiveCharts(const SelectedEcu& selected, std::function<void(bool)> markHandChoice,
+             char decimalSeparator);
   LiveCharts(const LiveCharts&) = delete;
   LiveCharts& operator=(const LiveCharts&) = delete;
 
@@ -149,7 +155,8 @@ class LiveCharts {
   void TickCommon(bool limitsOn);
   void TickXY();
 
-  SelectedEcu& selected_;
+  const SelectedEcu& selected_;
+  std::function<void(bool)> markHandChoice_;
   char decimalSeparator_;
   ChartMode mode_ = ChartMode::Separate;
   int chartLineBeingChosen_ = 1;

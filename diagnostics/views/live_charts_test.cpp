@@ -41,7 +41,8 @@ class LiveChartsTest : public ::testing::Test {
   }
 
   SelectedEcu selected;
-  LiveCharts charts{selected, ','};
+  // The selection's owner marks the hand choice when the charts tell it.
+  LiveCharts charts{selected, [this](bool byHand) { selected.chartChoiceActive = byHand; }, ','};
 };
 
 TEST_F(LiveChartsTest, SevenTickedRowsFillFiveSeparateChartsAndSixCommonLines) {
