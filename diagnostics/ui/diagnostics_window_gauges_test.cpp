@@ -61,7 +61,7 @@ class DiagnosticsGaugeViews : public ::testing::Test {
 
   DiagnosticsWindowOptions Options() {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
-    session.Attach(options);
+    session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
     return options;
   }
 
@@ -71,15 +71,15 @@ class DiagnosticsGaugeViews : public ::testing::Test {
     form.Key_UnSelectAllClick();
     for (const int r : rows) form.parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
-  // A value as an answer leaves it: read, and new for the views.
-  static void SetValue(DiagnosticsWindow& form, int row, float value) {
-    TRecord& record =
-        const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)];
-    record.value = value;
-    record.received = true;
+  // The ECU answers `block` from now on, and the session runs until the program has decoded it
+  // into the rows. The rows of type 100 the tests read: row 0 is b10 - 40, row 2 b12, row 8 half
+  // of b18 signed (b18 - 255 from 128 on), row 10 b20 * 0,05 + 5,2, row 13 the word at 24 (low
+  // byte first) * 0,1, row 14 the word at 26 / 6, row 15 the word at 28 / 50.
+  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(form, block);
   }
   // One presentation tick with the session's data in (called directly: the program's own timer
-  // runs on the session's clock, which stands still after the first answer).
+  // runs on a clock that never moves).
   static void Tick(DiagnosticsWindow& form) { form.Timer4Timer(); }
   static void ShowAt(DiagnosticsWindow& form, int width, int height) {
     form.showNormal();
@@ -103,8 +103,8 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   }
 
   TempFolder home;
-  // The session's first answer comes before any view is shown; its clock then stands still, so
-  // that only the test's own ticks reach the views.
+  // The session's first answer comes before any view is shown; while the session runs on, only
+  // the test's own ticks reach the views.
   SimulatedEcuSession session{home};
   std::vector<std::string> messages;
 };
@@ -138,21 +138,22 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
-  TickOnly(form1, {1, 2, 5, 6, 9});
-  SetValue(form1, 2, 1);  // a yes/no row shows its number
-  SetValue(form1, 5, 13.6f);
+  TickOnly(form1, {1, 2, 10, 14, 15});
+  // Row 2, a yes/no row, 1 (it shows its number); row 10 13,6.
+  const JanuaryBlock01 first = JanuaryBlock01().Byte(12, 1).Byte(20, 168);
+  ASSERT_TRUE(Answer(form1, first));
   form1.Key_ValueClick();
   EXPECT_FALSE(form1.bigValuesView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
   const std::array<const char*, 4> names = {"Параметр номер 1", "Параметр номер 2",
-                                            "Параметр номер 5", "Параметр номер 6"};
+                                            "Параметр номер 10", "Параметр номер 14"};
   for (std::size_t k = 0; k < 4; ++k) {
     EXPECT_FALSE(form1.bigValuesView_->Panel37Places[k]->isHidden());
     EXPECT_EQ(form1.bigValuesView_->Label37_N[k]->text().toStdString(), names[k]);
   }
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1");
   EXPECT_EQ(form1.bigValuesView_->Label37_V[2]->text().toStdString(), "13,6");
-  SetValue(form1, 6, 42);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01(first).WordLowFirst(26, 252)));  // row 14 42
   Tick(form1);
   EXPECT_EQ(form1.bigValuesView_->Label37_V[3]->text().toStdString(), "42");
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1") << "not ДА";
@@ -215,14 +216,16 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
-  TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  // The twelfth gauge shows row 13, whose word carries a fraction.
+  const std::array<int, 13> ticked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
+  TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
   form1.Key_MonitorClick();
   WaitForViewToFill(form1.gaugesView_);
   GaugePanelWidth(form1, 1200);
   for (std::size_t k = 0; k < GaugeCount; ++k) {
     const DialGauge* gauge = form1.gaugesView_->Ab270Meter[k];
     EXPECT_FALSE(gauge->isHidden());
-    EXPECT_EQ(gauge->Caption().toStdString(), "КОД" + std::to_string(k));
+    EXPECT_EQ(gauge->Caption().toStdString(), "КОД" + std::to_string(ticked[k]));
     EXPECT_EQ(gauge->Unit().toStdString(), "об/мин");
     EXPECT_EQ(gauge->ScaleEnd(), 100);
     const int rowHeight = std::min(226, static_cast<int>(std::lround(form1.gaugesView_->height() / 3.0)));
@@ -238,10 +241,10 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   }
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[8]->geometry().left(), 2 * 252);
   // Still refreshed although out of sight.
-  SetValue(form1, 11, 77);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 770)));  // row 13 77
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[11]->Value(), 77);
-  SetValue(form1, 11, 1234.5f);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[11]->ValueText().toStdString(), "1234,5");
 }
@@ -253,17 +256,17 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   form1.N27Click();  // colouring on
   ASSERT_EQ(form1.N27->text().toStdString(), "Выключить");
   form1.Key_ValueClick();
-  SetValue(form1, 0, 21);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::red));
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_N[0]), QColor(0, 128, 0));
-  SetValue(form1, 0, 20);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 60)));  // row 0 20
   Tick(form1);
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::black));
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_N[0]), QColor(0, 128, 0));
 
   form1.Key_MonitorClick();
-  SetValue(form1, 0, 21);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->FontColour(), QColor(Qt::red));
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
@@ -271,7 +274,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   ASSERT_EQ(form1.N27->text().toStdString(), "Включить");
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
-  SetValue(form1, 0, 101);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 141)));  // row 0 101
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->Overflow(), 1);
 }
@@ -283,20 +286,21 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   form1.Key_IzmerClick();
   EXPECT_FALSE(form1.measurementsView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
-  form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(3);  // row 2
-  for (const float value : {3.0f, -1.0f, 1.0f, 2.0f, 4.0f, 6.0f}) {
-    SetValue(form1, 2, value);
+  // Row 0, which reads below zero: 3, -1, 1, 2, 4 and 6 °C, one answer a tick.
+  form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
+  for (const std::uint8_t b10 : {43, 39, 41, 42, 44, 46}) {
+    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, b10)));
     Tick(form1);
   }
   EXPECT_EQ(form1.measurementsView_->Memo5->toPlainText().toStdString(),
-            "Параметр номер 2: от 0 до 5 за время 0,75 сек.");
+            "Параметр номер 0: от 0 до 5 за время 0,75 сек.");
   EXPECT_EQ(form1.measurementsView_->Izmer_EDITC[0]->text().toStdString(), "0,75");
   EXPECT_EQ(form1.measurementsView_->Measurements()[0].Phase, 2);
 
   // Another parameter: the count starts again, the phase stays.
-  SetValue(form1, 2, -1);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 39)));  // -1
   Tick(form1);
-  SetValue(form1, 2, 1);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 41)));  // 1
   Tick(form1);
   ASSERT_EQ(form1.measurementsView_->Measurements()[0].TickCount, 1);
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(4);
@@ -310,24 +314,23 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
 TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  TickOnly(form1, {0, 1});
+  // Rows 0 and 8, both of which read below zero.
+  TickOnly(form1, {0, 8});
   form1.Key_MonitorClick();
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
-  form1.measurementsView_->CBB_Izmer[1]->setCurrentIndex(2);
+  form1.measurementsView_->CBB_Izmer[1]->setCurrentIndex(9);
   form1.measurementsView_->Izmer_EDITA[0]->setText(QStringLiteral("abc"));
-  SetValue(form1, 0, -1);
-  SetValue(form1, 1, -1);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 39).Byte(18, 253)));  // -1 and -1
   Tick(form1);
-  for (int tick = 0; tick < 4; ++tick) {
-    SetValue(form1, 0, 1);
-    SetValue(form1, 1, 2 + static_cast<float>(tick));
+  for (const std::uint8_t b18 : {4, 6, 8, 10}) {  // row 8 2, 3, 4 and 5
+    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 41).Byte(18, b18)));  // row 0 1
     Tick(form1);
   }
   EXPECT_EQ(messages, std::vector<std::string>{"'abc' is not a valid floating point value"});
   EXPECT_TRUE(form1.measurementsView_->Izmer_EDITC[0]->text().isEmpty());
   EXPECT_EQ(form1.measurementsView_->Izmer_EDITC[1]->text().toStdString(), "0,75");
   EXPECT_EQ(form1.measurementsView_->Memo5->toPlainText().toStdString(),
-            "Параметр номер 1: от 0 до 5 за время 0,75 сек.");
+            "Параметр номер 8: от 0 до 5 за время 0,75 сек.");
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[1]->Value(), 5);
   form1.Key_SpisokClick();
   Tick(form1);
@@ -342,12 +345,12 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   options.decimalSeparator = '.';
   WindowWithProgram form1(std::move(options));
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  TickOnly(form1, {0, 5});
-  SetValue(form1, 5, 13.6f);
+  TickOnly(form1, {0, 13});
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 136)));  // row 13 13,6
   form1.Key_ValueClick();
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "13,6");
   form1.Key_MonitorClick();
-  SetValue(form1, 5, 1234.5f);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
   form1.Key_SpisokClick();
@@ -357,8 +360,8 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);  // row 0, from 0,5 to 4,5
   form1.measurementsView_->Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
   form1.measurementsView_->Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
-  for (const float value : {-1.0f, 1.0f, 2.0f, 3.0f, 5.0f}) {
-    SetValue(form1, 0, value);
+  for (const std::uint8_t b10 : {39, 41, 42, 43, 45}) {  // -1, 1, 2, 3 and 5 °C
+    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, b10)));
     Tick(form1);
   }
   EXPECT_EQ(form1.measurementsView_->Izmer_EDITC[0]->text().toStdString(), "0,75");
@@ -409,10 +412,10 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
     ShowAt(form1, width, height);
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
-    SetValue(form1, 0, 1234.5f);
-    SetValue(form1, 1, 13.6f);
-    SetValue(form1, 3, 99.9f);
+    // Twelve rows, the first four of them (the big values) 13,6, 0, 1234,5 and 99,9.
+    TickOnly(form1, {10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23});
+    ASSERT_TRUE(Answer(
+        form1, JanuaryBlock01().Byte(20, 168).WordLowFirst(24, 12345).WordLowFirst(28, 4995)));
 
     form1.Key_ValueClick();
     Tick(form1);

@@ -6,12 +6,17 @@
 // folder's setup.ini names a terminal, for which the scripted port stands in.
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/diagnostics_window.h"
@@ -42,6 +47,35 @@ class EcuThatCanFallSilent final : public testing::Device {
  private:
   std::unique_ptr<testing::Device> ecu_;
   bool silent_ = false;
+};
+
+// The January ECU's (type 100) answer to "21 01" as its decoder reads it: 61 01 and thirty data
+// bytes, zeros but for those a test sets, each by its place in the answer (61 at 0).
+class JanuaryBlock01 {
+ public:
+  JanuaryBlock01& Byte(std::size_t at, std::uint8_t value) {
+    bytes_.at(at) = value;
+    return *this;
+  }
+  // A word low byte first, at `at` and `at + 1`.
+  JanuaryBlock01& WordLowFirst(std::size_t at, std::uint16_t value) {
+    bytes_.at(at) = static_cast<std::uint8_t>(value & 0xFF);
+    bytes_.at(at + 1) = static_cast<std::uint8_t>(value >> 8);
+    return *this;
+  }
+  // "61 01 ...", as a script line writes it.
+  std::string Hex() const {
+    std::string hex;
+    for (const std::uint8_t byte : bytes_) {
+      char digits[4];
+      std::snprintf(digits, sizeof digits, "%02X", byte);
+      hex += (hex.empty() ? "" : " ") + std::string(digits);
+    }
+    return hex;
+  }
+
+ private:
+  std::array<std::uint8_t, 32> bytes_{0x61, 0x01};
 };
 
 class SimulatedEcuSession {
@@ -108,6 +142,26 @@ class SimulatedEcuSession {
 
   // Adds or replaces answers of the ECU (script lines), as from now on.
   void Answer(const std::string& script) { ecu_->LoadScript(testing::ParseEcuScript(script)); }
+
+  // From now on the ECU answers `request` with `answer` (hex bytes, "61 01 ..."); the clock moves
+  // on until that answer has reached the program and been decoded into its rows.
+  bool AnswerUntilDecoded(const DiagnosticsWindow& form, const std::string& request,
+                          const std::string& answer) {
+    Answer(request + " = " + answer + "\n");
+    std::vector<std::uint8_t> expected;
+    for (std::size_t at = 0; at + 1 < answer.size(); at += 3) {
+      expected.push_back(static_cast<std::uint8_t>(std::stoul(answer.substr(at, 2), nullptr, 16)));
+    }
+    return AdvanceUntil([&] {
+      const Session& state = form.Program().State();
+      return state.PayloadLength == expected.size() &&
+             std::equal(expected.begin(), expected.end(), state.Payload.begin());
+    });
+  }
+  // The January ECU's block 01 from now on, until the program has decoded it.
+  bool AnswerUntilDecoded(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
+    return AnswerUntilDecoded(form, "21 01", block.Hex());
+  }
 
   // From now on the ECU answers nothing; the session's own clock goes on.
   void FallSilent() { ecu_->FallSilent(); }
