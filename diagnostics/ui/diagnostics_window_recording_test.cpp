@@ -60,10 +60,6 @@ class DiagnosticsRecording : public ::testing::Test {
     return options;
   }
 
-  static void SetValue(DiagnosticsWindow& form, int row, float value) {
-    const_cast<ParamTable&>(form.Program().Selection().params)[static_cast<std::size_t>(row)]
-        .value = value;
-  }
   // Ticks of the presentation cycle after the session's first answer.
   static void Tick(DiagnosticsWindow& form, int count) {
     for (int i = 0; i < count; ++i) form.Timer4Timer();
@@ -129,16 +125,17 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   WindowWithProgram form1(Options());
   form1.Key_ReadParametrsClick();
   form1.Key_UnSelectAllClick();
-  form1.parameterChoice_->CheckListBox1->item(0)->setCheckState(Qt::Checked);
+  form1.parameterChoice_->CheckListBox1->item(13)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
+  ASSERT_TRUE(session.AnswerUntilDecoded(form1, JanuaryBlock01().WordLowFirst(24, 1)));
   form1.N6Click();
   EXPECT_TRUE(form1.Program().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   EXPECT_FALSE(form1.parameterChoice_->CheckListBox1->isEnabled());
   EXPECT_FALSE(form1.parameterChoice_->Key_SelectAll->isEnabled());
   EXPECT_FALSE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
-  SetValue(form1, 0, 0.1f);
   Tick(form1, 2);
   EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
   form1.N8Click();
@@ -149,7 +146,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   EXPECT_TRUE(form1.parameterChoice_->Key_SelectAll->isEnabled());
   EXPECT_TRUE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
   EXPECT_EQ(TempFolder::Read(TextFile()),
-            Utf8ToCp1251("Время;P0;\r\n0;0,100000001490116;\r\n0,25;0,100000001490116;\r\n"));
+            Utf8ToCp1251("Время;P13;\r\n0;0,100000001490116;\r\n0,25;0,100000001490116;\r\n"));
   EXPECT_TRUE(messages.empty());
 }
 
