@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/mode_menu_panel.h"
@@ -41,6 +43,9 @@ ParameterFileRow Parameter(const std::string& name, const std::string& code) {
 }
 
 // The January ECU (type 100) with one parameter per analysis code, then three without a code.
+// The codes the tests give values lie where the January's block 01 writes them: the coolant
+// (TOG) at row 0, b10 - 40; the battery (UBAT) at row 10, b20 * 0,05 + 5,2; the idle flag
+// (PRIZHH) at row 21, bit 0x10 of b2.
 class DiagnosticsAnalysisView : public ::testing::Test {
  protected:
   DiagnosticsAnalysisView() {
@@ -49,6 +54,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     for (std::string_view code : AnalysisSourceCodes) {
       rows.push_back(Parameter("P_" + std::string(code), std::string(code)));
     }
+    std::swap(rows[RowOf("UBAT")], rows[10]);
     for (int r = 0; r < 3; ++r) rows.push_back(Parameter("Free" + std::to_string(r), ""));
     home.Write("DATA_ECU/100.rec", ParameterFile(rows));
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
@@ -68,9 +74,12 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     }
     return 0;
   }
-  static void Set(DiagnosticsWindow& form, std::string_view code, float value) {
-    const_cast<ParamTable&>(form.Program().Selection().params)[RowOf(code)].value = value;
+  // The ECU answers `block` from now on, and the session runs until the program has decoded it.
+  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(form, block);
   }
+  // A warm engine: TOG 90.
+  static JanuaryBlock01 Warm() { return JanuaryBlock01().Byte(10, 130); }
   static std::string Cell(const DiagnosticsWindow& form, int row, int column) {
     const QTableWidgetItem* item = form.analysisView_->StringGrid_HH_New->item(row, column);
     return item != nullptr ? item->text().toStdString() : std::string();
@@ -79,8 +88,8 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return form.analysisView_->Label_Dop_Status_HH_New->text().toStdString();
   }
 
-  // Samples of the running view, ticked directly (the timer may add its own between them; the
-  // session's clock stands still after the first answer, so no answer changes the rows).
+  // Samples of the running view, ticked directly (the timer may add its own between them while
+  // the window's events run; while an answer comes in, they wait).
   static void RunSamples(DiagnosticsWindow& form, int count) {
     for (int i = 0; i < count; ++i) form.Timer4Timer();
   }
@@ -133,18 +142,18 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.show();
   form1.Key_DopuskiClick();
-  Set(form1, "TOG", 60);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 100)));  // TOG 60
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
-  Set(form1, "TOG", 90);
-  Set(form1, "UBAT", 13.5f);
+  const JanuaryBlock01 warm = Warm().Byte(20, 166);  // UBAT 13,5
+  ASSERT_TRUE(Answer(form1, warm));
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не на холостом ходу"; }));
   ASSERT_TRUE(ProcessEventsUntil([&] { return Cell(form1, 2, 1) == "13,5"; }));
   EXPECT_EQ(Cell(form1, 2, 4), "Да");
   EXPECT_EQ(Cell(form1, 1, 4), "-- -- --");
 
   // The ticks themselves, without waiting a minute: the idle flag set on every sample.
-  Set(form1, "PRIZHH", 1);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01(warm).Byte(2, 0x10)));  // PRIZHH
   for (int i = 0; i < 19; ++i) form1.Timer4Timer();
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
   form1.Timer4Timer();
@@ -172,7 +181,7 @@ TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHi
   form1.resize(1024, 768);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
   form1.Key_DopuskiClick();
-  Set(form1, "TOG", 90);
+  ASSERT_TRUE(Answer(form1, Warm()));
   RunSamples(form1, 2);
   const QTableWidget* grid = form1.analysisView_->StringGrid_HH_New;
   ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
@@ -206,7 +215,7 @@ TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  Set(form1, "TOG", 90);
+  ASSERT_TRUE(Answer(form1, Warm()));
   RunSamples(form1, 2);
   chosenFile = home / "saved.akd";
   form1.KeySaveAnalizClick();
@@ -249,7 +258,7 @@ TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  Set(form1, "TOG", 90);
+  ASSERT_TRUE(Answer(form1, Warm()));
   RunSamples(form1, 1);
   chosenFile = home / "grid.txt";
   form1.SpeedButton3Click();
@@ -268,7 +277,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  Set(form1, "TOG", 90);
+  ASSERT_TRUE(Answer(form1, Warm()));
   RunSamples(form1, 1);
   form1.KeyReportClick();
   EXPECT_FALSE(form1.analysisView_->Memo4->isHidden());
@@ -280,7 +289,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   form1.KeyReportClick();
   EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
   EXPECT_FALSE(form1.analysisView_->StringGrid_HH_New->isHidden());
-  Set(form1, "TOG", 91);
+  ASSERT_TRUE(Answer(form1, Warm().Byte(10, 131)));  // TOG 91
   RunSamples(form1, 1);
   form1.KeyReportClick();
   EXPECT_EQ(form1.analysisView_->Memo4->toPlainText().split('\n')[0].toStdString(),
@@ -292,7 +301,7 @@ TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecor
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
-  Set(form1, "TOG", 90);
+  ASSERT_TRUE(Answer(form1, Warm()));
   RunSamples(form1, 4);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);

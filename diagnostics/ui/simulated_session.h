@@ -144,19 +144,25 @@ class SimulatedEcuSession {
   void Answer(const std::string& script) { ecu_->LoadScript(testing::ParseEcuScript(script)); }
 
   // From now on the ECU answers `request` with `answer` (hex bytes, "61 01 ..."); the clock moves
-  // on until that answer has reached the program and been decoded into its rows.
+  // on until that answer has reached the program and been decoded into its rows. The window's
+  // events wait meanwhile, so that views ticking on the event loop see no sample in between.
   bool AnswerUntilDecoded(const DiagnosticsWindow& form, const std::string& request,
-                          const std::string& answer) {
+                          const std::string& answer, std::uint32_t limitMs = 5000) {
     Answer(request + " = " + answer + "\n");
     std::vector<std::uint8_t> expected;
     for (std::size_t at = 0; at + 1 < answer.size(); at += 3) {
       expected.push_back(static_cast<std::uint8_t>(std::stoul(answer.substr(at, 2), nullptr, 16)));
     }
-    return AdvanceUntil([&] {
+    const auto decoded = [&] {
       const Session& state = form.Program().State();
       return state.PayloadLength == expected.size() &&
              std::equal(expected.begin(), expected.end(), state.Payload.begin());
-    });
+    };
+    for (std::uint32_t waited = 0; !decoded(); waited += 10) {
+      if (waited >= limitMs) return false;
+      clock_.AdvanceMs(10);
+    }
+    return true;
   }
   // The January ECU's block 01 from now on, until the program has decoded it.
   bool AnswerUntilDecoded(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
