@@ -55,9 +55,11 @@ class DiagnosticsLiveCharts : public ::testing::Test {
     home.Write("DATA_ECU/100.err", "0100 A\r\n");
   }
 
-  DiagnosticsWindowOptions Options() {
+  // The views tick only when the test ticks them, unless a test runs them on the session's clock.
+  DiagnosticsWindowOptions Options(
+      SimulatedEcuSession::ViewTimers viewTimers = SimulatedEcuSession::ViewTimers::TestTicks) {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
-    session.Attach(options);
+    session.Attach(options, viewTimers);
     return options;
   }
 
@@ -67,17 +69,26 @@ class DiagnosticsLiveCharts : public ::testing::Test {
     form.Key_UnSelectAllClick();
     for (int r : rows) form.parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
-  static ParamTable& Params(DiagnosticsWindow& form) {
-    return const_cast<ParamTable&>(form.Program().Selection().params);
+  static const ParamTable& Params(const DiagnosticsWindow& form) {
+    return form.Program().Selection().params;
   }
-  // Ticks of the presentation cycle with moving values.
+  // The ECU answers `block` from now on, and the session runs until the program has decoded it.
+  // The rows of type 100 the tests read: row 0 is b10 - 40, row 1 (b11 - 128) / 256 - 0,5, row 2
+  // b12.
+  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(form, block);
+  }
+  // Ticks of the presentation cycle with moving values: before each, the ECU answers with bytes
+  // 10 to 17 (rows 0 to 7) each on a wave of its own.
   void RunTicks(DiagnosticsWindow& form, int count) {
     for (int i = 0; i < count; ++i) {
       ++phase;
+      JanuaryBlock01 block;
       for (int r = 0; r < 8; ++r) {
-        Params(form)[static_cast<std::size_t>(r)].value =
-            static_cast<float>(50 * (r + 1) + 40 * (r + 1) * std::sin((phase + 7 * r) / (6.0 + r)));
+        const double wave = std::sin((phase + 7 * r) / (6.0 + r));
+        block.Byte(static_cast<std::size_t>(10 + r), static_cast<std::uint8_t>(std::lround(128 + 100 * wave)));
       }
+      ASSERT_TRUE(Answer(form, block));
       form.Timer4Timer();
     }
   }
@@ -90,8 +101,8 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   }
 
   TempFolder home;
-  // The session's first answer comes before the charts are shown; its clock then stands still,
-  // so that only the test's own ticks reach the views.
+  // The session's first answer comes before the charts are shown; while the session runs on,
+  // only the test's own ticks reach the views.
   SimulatedEcuSession session{home};
   std::vector<std::string> messages;
   int phase = 0;
@@ -109,9 +120,9 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_FALSE(Find<QWidget>(form1, ("Panel5" + std::to_string(k)).c_str())->isHidden()) << k;
     EXPECT_EQ(Text(form1, ("LabelHead" + std::to_string(k)).c_str()), "Параметр " + std::to_string(k));
   }
-  Params(form1)[3].value = 12.5f;
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(11, 128)));  // row 1 -0,5
   form1.Timer4Timer();
-  EXPECT_EQ(Text(form1, "LabelVal3"), "12,5");
+  EXPECT_EQ(Text(form1, "LabelVal1"), "-0,5");
 
   Find<QRadioButton>(form1, "RadioButton4")->click();
   EXPECT_FALSE(Find<QWidget>(form1, "Panel_Graf_One")->isHidden());
@@ -175,7 +186,7 @@ TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFo
 }
 
 TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
-  WindowWithProgram form1(Options());
+  WindowWithProgram form1(Options(SimulatedEcuSession::ViewTimers::SessionClock));
   form1.show();
   TickOnly(form1, {5, 6, 7});
   form1.Key_GraficClick();
@@ -220,15 +231,15 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
 }
 
 TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwitchedOff) {
-  // Warning limits 0 to 5 on row 1, saved before; the parameter panel reads them when it opens.
-  home.Write("ini/d100.ini", "[1]\r\nAKTIVE=1\r\nMIN=0\r\nMAX=5\r\n");
+  // Warning limits 0 to 5 on row 2, saved before; the parameter panel reads them when it opens.
+  home.Write("ini/d100.ini", "[2]\r\nAKTIVE=1\r\nMIN=0\r\nMAX=5\r\n");
   WindowWithProgram form1(Options());
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  TickOnly(form1, {1});
+  TickOnly(form1, {2});
   form1.Key_GraficClick();
-  ASSERT_EQ(form1.Program().Selection().tolerances[1].active, 1);
-  Params(form1)[1].value = 9;
+  ASSERT_EQ(form1.Program().Selection().tolerances[2].active, 1);
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(12, 9)));  // row 2 9
   form1.N27Click();
   form1.Timer4Timer();
   EXPECT_NE(Find<QLabel>(form1, "LabelVal1")->styleSheet().indexOf("#ff0000"), -1);
@@ -249,12 +260,12 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   EXPECT_EQ(vertical->count(), RowCount);
   EXPECT_EQ(vertical->currentIndex(), 0);
   EXPECT_EQ(horizontal->currentIndex(), 1);
-  Params(form1)[0].value = 14.2f;
-  Params(form1)[1].value = 800;
+  // Row 0 14, row 1 -0,75.
+  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 54).Byte(11, 64)));
   form1.Timer4Timer();
   auto* chart7 = Find<ChartView>(form1, "Chart7");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart7->LineSeries(0)->count() == 1; }));
-  EXPECT_EQ(chart7->LineSeries(0)->at(0), QPointF(800, 14.2f));
+  EXPECT_EQ(chart7->LineSeries(0)->at(0), QPointF(-0.75, 14));
   EXPECT_EQ(chart7->ValueAxis(AxisSide::Bottom)->titleText().toStdString(), "Параметр 1");
   EXPECT_EQ(chart7->ValueAxis(AxisSide::Left)->titleText().toStdString(), "Параметр 0");
 }
