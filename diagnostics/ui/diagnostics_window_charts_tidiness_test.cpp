@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -192,17 +193,29 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
  protected:
   explicit DiagnosticsChartsTidiness(std::span<const LongParameter> rows = Parameters) : rows_(rows) {}
 
+  // The parameters are those of a user-defined ECU (type 999): no compiled decoder writes values
+  // this long, but its formula file can. Row r is k4 * x / k1 of byte 2 + r of its block 01 (61
+  // 01 ...), with k1 = 10^9 and k4 the row's value * 10^9 / 2, so that x = 2 gives the value and
+  // x = 1 half of it.
   void SetUp() override {
     std::filesystem::create_directories(home / "ini");
     std::vector<ParameterFileRow> rows;
+    std::string formulas;
     for (const LongParameter& p : rows_) {
+      const std::size_t r = rows.size();
       rows.push_back({.name = p.name, .displayKind = 0, .code = p.code, .unit = p.unit,
                       .max = p.max, .min = p.min, .request = "2101"});
+      const long long k4 = std::llround(static_cast<double>(p.value) * 1e9 / 2);
+      formulas += std::to_string(r) + ";21 01;" + std::to_string(2 + r) + ";0;1000000000;0;0;" +
+                  std::to_string(k4) + ";0;2;6101;\r\n";
     }
-    home.Write("DATA_ECU/100.rec", ParameterFile(rows));
-    home.Write("DATA_ECU/100.err", "0100 A\r\n");
+    home.Write("USER_ECU/list.txt",
+               "0;Long;16;0;0;0;" + std::to_string(rows.size()) + ";0;18 00;;\r\n");
+    home.Write("USER_ECU/0.dt", formulas);
+    home.Write("USER_ECU/0.err", "0100 A\r\n");
+    home.Write("USER_ECU/0.rec", ParameterFile(rows));
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
-    session.Attach(options);
+    session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
     form1 = std::make_unique<WindowWithProgram>(std::move(options));
     ASSERT_TRUE(session.StartUntilFirstAnswer(*form1));
     form1->showNormal();
@@ -215,18 +228,14 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     }
   }
 
-  // Presentation ticks with every value long and negative: each line gets points and each label
-  // its longest text.
+  // Presentation ticks with every value long and negative, from the ECU's answers: each line
+  // gets points and each label its longest text, its whole value on every other tick and the last.
   void RunTicks(int count) {
-    auto& params = const_cast<ParamTable&>(form1->Program().Selection().params);
     for (int i = 0; i < count; ++i) {
-      for (std::size_t r = 0; r < rows_.size(); ++r) {
-        params[r].value = rows_[r].value * (i % 2 == 0 ? 1.0f : 0.5f);
-      }
-      if (i == count - 1) {
-        for (std::size_t r = 0; r < rows_.size(); ++r) params[r].value = rows_[r].value;
-      }
-      for (std::size_t r = 0; r < rows_.size(); ++r) params[r].received = true;
+      const bool whole = i % 2 == 0 || i == count - 1;
+      std::string block = "61 01";
+      for (std::size_t r = 0; r < rows_.size(); ++r) block += whole ? " 02" : " 01";
+      ASSERT_TRUE(session.AnswerUntilDecoded(*form1, "21 01", block));
       form1->Timer4Timer();
     }
   }
@@ -267,9 +276,12 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
 
   std::span<const LongParameter> rows_;
   kovir::testing::TempFolder home;
-  // The session's first answer comes before any view is shown; its clock then stands still, so
-  // that only the test's own ticks reach the views. It outlives the window.
-  SimulatedEcuSession session{home};
+  // The user ECU at 0x10 behind the K-line interface. The session's first answer comes before any
+  // view is shown; while the session runs on, only the test's own ticks reach the views. It
+  // outlives the window.
+  SimulatedEcuSession session{home, SimulatedEcuSession::DefaultScript(),
+                              SimulatedEcuSession::Adapter::KLine,
+                              "TYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\n"};
   std::vector<std::string> messages;
   std::unique_ptr<WindowWithProgram> form1;
 };
