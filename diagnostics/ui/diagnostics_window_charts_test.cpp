@@ -86,7 +86,8 @@ class DiagnosticsLiveCharts : public ::testing::Test {
       JanuaryBlock01 block;
       for (int r = 0; r < 8; ++r) {
         const double wave = std::sin((phase + 7 * r) / (6.0 + r));
-        block.Byte(static_cast<std::size_t>(10 + r), static_cast<std::uint8_t>(std::lround(128 + 100 * wave)));
+        block.Byte(static_cast<std::size_t>(10 + r),
+                   static_cast<std::uint8_t>(std::lround(128 + 100 * wave)));
       }
       ASSERT_TRUE(Answer(form, block));
       form.Timer4Timer();

@@ -144,21 +144,32 @@ class LongNamesWindow : public ::testing::Test {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     session.Attach(options);
     auto form = std::make_unique<WindowWithProgram>(std::move(options));
-    if (startSession) EXPECT_TRUE(session.StartUntilFirstAnswer(*form));
+    if (startSession) {
+      EXPECT_TRUE(session.StartUntilFirstAnswer(*form));
+    }
     form->showNormal();
     form->resize(size);
     EXPECT_TRUE(ProcessEventsUntil([&] { return form->size() == size; })) << form->width() << "x" << form->height();
     return form;
   }
 
-  // Every parameter a long negative value; the presentation cycle shows them in the view that is
-  // open.
-  static void ShowLongValues(DiagnosticsWindow& form) {
+  // The one stand-in for the ECU's answers among the window tests: every parameter a long
+  // negative value with a fraction, written into the program's rows as a decoder leaves them.
+  // The views checked here together need the January ECU (the analysis and identification views
+  // are its type's), and no answer of it carries such values: its block 01 decodes nothing below
+  // -63,5 and nothing with four decimals; a user-defined ECU's formula file could, but its type
+  // has no analysis view.
+  static void StandInLongValuesNoJanuaryAnswerCarries(const DiagnosticsWindow& form) {
     auto& params = const_cast<ParamTable&>(form.Program().Selection().params);
     for (std::size_t r = 0; r < static_cast<std::size_t>(form.Program().Selection().paramCount); ++r) {
       params[r].value = LongValue(r);
       params[r].received = true;  // as an answer leaves it
     }
+  }
+  // Every parameter a long negative value; the presentation cycle shows them in the view that is
+  // open.
+  static void ShowLongValues(DiagnosticsWindow& form) {
+    StandInLongValuesNoJanuaryAnswerCarries(form);
     for (int tick = 0; tick < 3; ++tick) form.Timer4Timer();
   }
 
