@@ -152,7 +152,7 @@ TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) 
   ReceiveText("PD:03:C1EF8F\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0xC1, 0xEF, 0x8F}));
-  EXPECT_EQ(State().PayloadLength, 3);
+  EXPECT_EQ(payloadLengths.back(), 3);
   EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), Command("DD:02:2101"));
@@ -166,7 +166,7 @@ TEST_F(PlnLinkTest, DataLineWithCountZeroHandsOnAnEmptyPayload) {
   ReceiveText("PD:00:\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].empty());
-  EXPECT_EQ(State().PayloadLength, 0);
+  EXPECT_EQ(payloadLengths.back(), 0);
 }
 
 TEST_F(PlnLinkTest, OtherLineIsAnsweredWithTheEmptyCommandAfter200Ms) {
@@ -216,7 +216,7 @@ TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
   clock.AdvanceMs(200 + 20);  // the request, then the rest and the wait for its line's end
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x50, 0x00}));
-  EXPECT_EQ(State().PayloadLength, 2);
+  EXPECT_EQ(payloadLengths.back(), 2);
   EXPECT_EQ(fullPayloads[1][2], 0) << "nothing of the earlier answer stays behind";
 
   // Two whole lines in one chunk: the second is handled right after the first's request.
@@ -235,7 +235,7 @@ TEST_F(PlnLinkTest, DataLineLongerCountHandsOnOnlyTheBytesItCarries) {
   ReceiveText("PD:05:6101AA\r");
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x61, 0x01, 0xAA}));
-  EXPECT_EQ(State().PayloadLength, 3);
+  EXPECT_EQ(payloadLengths.back(), 3);
 }
 
 TEST_F(PlnLinkTest, DataLineThatIsNotHexadecimalIsLoggedAndDroppedThenRepeated) {
