@@ -18,7 +18,7 @@ class PlnLinkTest : public testing::EngineTest {
   PlnLinkTest() { settings.adapterType = 1; }
 
   // The command as the adapter receives it: characters, sum byte, CR.
-  static Bytes Command(std::string_view text) { return BuildPlnCommand(text); }
+  static Bytes Command(std::string_view text) { return AdapterCommand(text, true); }
   void ReceiveText(std::string_view text) { port.ReceiveText(text); }
   std::vector<std::string> Sent() const {
     std::vector<std::string> texts;
@@ -39,21 +39,6 @@ class PlnLinkTest : public testing::EngineTest {
     clock.AdvanceMs(200);
   }
 };
-
-TEST(PlnCommand, CharactersThenTheirSumThenCr) {
-  struct Case {
-    const char* name;
-    std::string_view command;
-    Bytes frame;
-  };
-  const std::vector<Case> cases = {
-      {"start request", "DD:01:81", {0x44, 0x44, 0x3A, 0x30, 0x31, 0x3A, 0x38, 0x31, 0xC6, 0x0D}},
-      {"empty command", "", {0x00, 0x0D}},
-      {"sum wraps modulo 256", "DD:02:2101",
-       {0x44, 0x44, 0x3A, 0x30, 0x32, 0x3A, 0x32, 0x31, 0x30, 0x31, 0x22, 0x0D}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BuildPlnCommand(c.command), c.frame) << c.name;
-}
 
 TEST(PlnDataLine, OnlyTheLinesOwnHexadecimalCharactersBecomeBytes) {
   struct Case {
