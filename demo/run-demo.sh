@@ -48,7 +48,8 @@ trap 'exit 143' TERM HUP
 "$ecusim" --end-with-parent --lifetime 86400 "$script" >"$work/terminal" 2>"$work/ecusim.err" &
 ecusim_pid=$!
 port=
-for _ in $(seq 100); do
+# Up to 15 s: a machine busy building may take seconds to start a process.
+for _ in $(seq 300); do
   port=$(head -n 1 "$work/terminal")
   [ -n "$port" ] && break
   if ! kill -0 "$ecusim_pid" 2>/dev/null; then break; fi

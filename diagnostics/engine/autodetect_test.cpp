@@ -144,7 +144,7 @@ TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
   });
   ASSERT_NE(close, events.end());
   ASSERT_NE(close, events.begin());
-  EXPECT_EQ(std::prev(close)->bytes, BuildPlnCommand("")) << "the step wrote before the restart";
+  EXPECT_EQ(std::prev(close)->bytes, AdapterCommand("", true)) << "the step wrote before the restart";
   EXPECT_TRUE(observer.errors.empty());
 }
 

@@ -110,12 +110,6 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-std::vector<std::uint8_t> Elm327Link::Frame(const std::string& request) {
-  std::vector<std::uint8_t> bytes(request.begin(), request.end());
-  bytes.push_back(0x0D);
-  return bytes;
-}
-
 void Elm327Link::Write(const std::string& command) { host_.Port().Write(Frame(command)); }
 
 void Elm327Link::Receive(std::span<const std::uint8_t> chunk) {

@@ -68,7 +68,6 @@ class Elm327Link final : public LinkSteps {
   // plain text.
   LinkCapabilities Capabilities() const override {
     return {.framesItself = true,
-            .needsWakeUp = false,
             .addsChecksum = false,
             .repeatsPendingFirstFourOnly = false};
   }
@@ -100,7 +99,6 @@ class Elm327Link final : public LinkSteps {
   // The answer cannot be used: the poll moves on one row and the answer time-out sends.
   void NotUsable();
   void Write(const std::string& command);
-  std::vector<std::uint8_t> Frame(const std::string& request) override;
   ReceiveBuffer& Receiving() override { return state_; }
   // Before the request phase, the step's command (the step may move on, as StepCommand says).
   std::optional<std::string> PendingSetUpCommand() override;

@@ -219,7 +219,7 @@ TEST_F(Elm327LinkTest, AnswerAfterTheEchoIsHandedOnAndLogged) {
   ReceiveText("2101\r61 01 AA BB \r\r>");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA, 0xBB}));
-  EXPECT_EQ(State().PayloadLength, 4);
+  EXPECT_EQ(payloadLengths.back(), 4);
   EXPECT_TRUE(Logged(" --- 21016101AABB>"));
   EXPECT_TRUE(Logged(" -E- 8 : 6101AABB"));
   EXPECT_TRUE(Logged(" -1- 6101AABB"));

@@ -117,14 +117,16 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   SessionEngine engine(selected, settings,
                        SessionEngine::Environment{port, clock, clock, log, observer});
   engine.SetProgramFolder(fixture.folder);
+  engine.SetDispatch([](std::int32_t, AnswerPayload payload, std::uint8_t length, std::uint8_t) {
+    for (std::size_t k = length; k < payload.size(); ++k) {
+      if (payload[k] != 0) OracleFailed("an answer is not zero past its length");
+    }
+    return AnswerOutcome{};
+  });
   const auto checkBounds = [&engine] {
     const Link* link = engine.CurrentLink();
     if (link != nullptr && !link->Received().InBounds()) {
       OracleFailed("the receive state left its buffer");
-    }
-    const Session& s = engine.State();
-    for (std::size_t k = s.PayloadLength; k < s.Payload.size(); ++k) {
-      if (s.Payload[k] != 0) OracleFailed("an answer is not zero past its length");
     }
   };
 

@@ -70,6 +70,7 @@ class EngineTest : public ::testing::Test {
       engine->SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
                                  std::uint8_t) {
         answers.emplace_back(payload.begin(), payload.begin() + length);
+        payloadLengths.push_back(length);
         fullPayloads.emplace_back();
         std::copy(payload.begin(), payload.end(), fullPayloads.back().begin());
         dispatchedTypes.push_back(type);
@@ -129,6 +130,7 @@ class EngineTest : public ::testing::Test {
   StartupSettings settings;
   std::unique_ptr<SessionEngine> engine;
   std::vector<std::vector<std::uint8_t>> answers;
+  std::vector<std::uint8_t> payloadLengths;  // the length handed on with each answer
   std::vector<std::array<std::uint8_t, PayloadSize>> fullPayloads;
   std::vector<std::int32_t> dispatchedTypes;
   std::vector<std::string> logErrors;

@@ -27,10 +27,9 @@ class KLineLink final : public LinkSteps {
  public:
   explicit KLineLink(LinkHost& host) : LinkSteps(host) {}
 
-  // The link builds and checks the ECU's frames, wakes the ECU, and checksums every frame.
+  // The link builds and checks the ECU's frames and checksums every frame.
   LinkCapabilities Capabilities() const override {
     return {.framesItself = false,
-            .needsWakeUp = true,
             .addsChecksum = true,
             .repeatsPendingFirstFourOnly = true};
   }

@@ -135,7 +135,7 @@ TEST_F(KLineLinkTest, EchoAndAnswerInOneChunkHandOnThePayloadAndLogBothLines) {
   Receive(Join({Request2101, Answer6101}));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
-  EXPECT_EQ(State().PayloadLength, 3);
+  EXPECT_EQ(payloadLengths.back(), 3);
   for (std::size_t i = 3; i < PayloadSize; ++i) ASSERT_EQ(fullPayloads[0][i], 0) << i;
   const auto lines = LogLines();
   ASSERT_GE(lines.size(), 4u);

@@ -94,11 +94,9 @@ struct LinkCapabilities {
   // apart itself, so the link talks text to it (the PLN adapter, the ELM327); otherwise the link
   // builds and checks the ECU's frames and drops a half-gathered frame before a repeat.
   bool framesItself = false;
-  // The ECU is woken by the link (the K-line's pulse or its 5-baud address) before the first
-  // request and at every repeat of it; an adapter wakes the ECU itself.
-  bool needsWakeUp = false;
-  // The link adds a checksum of its own to each request it writes (the K-line frame's, the PLN
-  // command's sum); the ELM327 takes plain text.
+  // The link adds a checksum of its own to each request it writes: the K-line frame's (part of
+  // the ECU's frame the link builds), the sum byte of the PLN adapter's commands. The ELM327
+  // takes plain text.
   bool addsChecksum = false;
   // No adapter repeats an unanswered request by itself: the answer time-out does, and which of
   // its attempts repeat the pending request (rather than the ECU's start request) is the link's:

@@ -2,6 +2,21 @@
 
 namespace kovir {
 
+std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum) {
+  std::vector<std::uint8_t> command(text.begin(), text.end());
+  if (addsChecksum) {
+    unsigned sum = 0;
+    for (std::uint8_t c : command) sum += c;
+    command.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  }
+  command.push_back(0x0D);
+  return command;
+}
+
+std::vector<std::uint8_t> LinkSteps::Frame(const std::string& request) {
+  return AdapterCommand(request, Capabilities().addsChecksum);
+}
+
 std::string LinkSteps::FirstRowRequest() const { return host_.Ecu().params[0].request; }
 
 void LinkSteps::SendLater(std::string request) {

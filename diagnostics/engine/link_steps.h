@@ -3,11 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "diagnostics/engine/link.h"
 
 namespace kovir {
+
+// A request or command to an adapter that frames the ECU's messages itself: its characters,
+// then, where the link adds a checksum, one byte holding their sum modulo 256, then CR. The PLN
+// adapter's empty command is thus the two bytes 00 0D, the ELM327's a lone CR.
+std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
 
 // The steps every link takes alike, written once and led by the link's capabilities: the send
 // after an answer and the repeat after silence. A link supplies its framing, its start request
@@ -27,9 +33,11 @@ class LinkSteps : public Link {
  protected:
   explicit LinkSteps(LinkHost& host) : host_(host) {}
 
-  // The request in the adapter's framing: the K-line frame with its checksum, the PLN command
-  // with its sum and CR, the ELM327's text and CR.
-  virtual std::vector<std::uint8_t> Frame(const std::string& request) = 0;
+  // The request in the adapter's framing. An adapter that frames itself takes it as text
+  // (AdapterCommand, with the sum where the link adds a checksum: the PLN command with its sum
+  // and CR, the ELM327's text and CR); a link that builds the ECU's frames (the K-line frame with
+  // its checksum) frames it its own way.
+  virtual std::vector<std::uint8_t> Frame(const std::string& request);
   virtual ReceiveBuffer& Receiving() = 0;
   // The command of a set-up step still pending (the ELM327's chain); none in the request phase.
   virtual std::optional<std::string> PendingSetUpCommand() { return std::nullopt; }

@@ -37,15 +37,6 @@ std::string LineText(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildPlnCommand(std::string_view command) {
-  std::vector<std::uint8_t> frame(command.begin(), command.end());
-  unsigned sum = 0;
-  for (std::uint8_t c : frame) sum += c;
-  frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
-  frame.push_back(Cr);
-  return frame;
-}
-
 std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line) {
   // "PD" separator count separator digits: positions 4-5 hold the count.
   if (line.size() < 5) return std::nullopt;
@@ -73,7 +64,7 @@ void PlnLink::BeginSession(std::function<void()> done) {
       BuildAdapterChannelSetup(type, host_.EcuAddress(), host_.TesterAddress()));
   host_.DropPendingCommand();
   // The set-up goes out at once and unlogged; the adapter's "PS" says the channel is ready.
-  host_.Port().Write(BuildPlnCommand(host_.CurrentRequest()));
+  host_.Port().Write(Frame(host_.CurrentRequest()));
   done();
 }
 
@@ -150,12 +141,12 @@ void PlnLink::SendAfterAnswer(std::string_view outgoingText) {
 void PlnLink::RepeatFirstCommand() {
   host_.Log().Line(LogMarker::FirstCommandRepeat, host_.CurrentRequest());
   host_.DropPendingCommand();
-  host_.Port().Write(BuildPlnCommand(host_.CurrentRequest()));
+  host_.Port().Write(Frame(host_.CurrentRequest()));
 }
 
 // While the engine controller is detected, the channel is kept open with the command the
 // engine left in CurrentRequest (a channel set-up, or the empty command).
-void PlnLink::KeepChannelAlive() { host_.Port().Write(BuildPlnCommand(host_.CurrentRequest())); }
+void PlnLink::KeepChannelAlive() { host_.Port().Write(Frame(host_.CurrentRequest())); }
 
 std::string PlnLink::FirstRowRequest() const {
   return RowRequest(host_.Ecu().params[0].request).adapter;

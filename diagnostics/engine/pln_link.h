@@ -12,10 +12,6 @@
 
 namespace kovir {
 
-// The maker's command frame: the command's characters, one byte holding their sum modulo 256,
-// then CR. The empty command is the two bytes 00 0D.
-std::vector<std::uint8_t> BuildPlnCommand(std::string_view command);
-
 // The bytes of a "PD" line ("PD:03:6101AA"): the count in characters 4-5, then two
 // hexadecimal digits per byte from character 7 on. Only the line's own characters are taken:
 // conversion stops at the line's end or at a pair holding a character below "0" (which the
@@ -44,7 +40,6 @@ class PlnLink final : public LinkSteps {
   // adds the sum of each command.
   LinkCapabilities Capabilities() const override {
     return {.framesItself = true,
-            .needsWakeUp = false,
             .addsChecksum = true,
             .repeatsPendingFirstFourOnly = false};
   }
@@ -68,9 +63,6 @@ class PlnLink final : public LinkSteps {
 
  private:
   void HandleLine(std::string_view line);
-  std::vector<std::uint8_t> Frame(const std::string& request) override {
-    return BuildPlnCommand(request);
-  }
   ReceiveBuffer& Receiving() override { return state_; }
   // The first row's request in the adapter form ("DD:<count>:<digits>").
   std::string FirstRowRequest() const override;

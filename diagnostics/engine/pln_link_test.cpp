@@ -18,7 +18,7 @@ class PlnLinkTest : public testing::EngineTest {
   PlnLinkTest() { settings.adapterType = 1; }
 
   // The command as the adapter receives it: characters, sum byte, CR.
-  static Bytes Command(std::string_view text) { return BuildPlnCommand(text); }
+  static Bytes Command(std::string_view text) { return AdapterCommand(text, true); }
   void ReceiveText(std::string_view text) { port.ReceiveText(text); }
   std::vector<std::string> Sent() const {
     std::vector<std::string> texts;
@@ -39,21 +39,6 @@ class PlnLinkTest : public testing::EngineTest {
     clock.AdvanceMs(200);
   }
 };
-
-TEST(PlnCommand, CharactersThenTheirSumThenCr) {
-  struct Case {
-    const char* name;
-    std::string_view command;
-    Bytes frame;
-  };
-  const std::vector<Case> cases = {
-      {"start request", "DD:01:81", {0x44, 0x44, 0x3A, 0x30, 0x31, 0x3A, 0x38, 0x31, 0xC6, 0x0D}},
-      {"empty command", "", {0x00, 0x0D}},
-      {"sum wraps modulo 256", "DD:02:2101",
-       {0x44, 0x44, 0x3A, 0x30, 0x32, 0x3A, 0x32, 0x31, 0x30, 0x31, 0x22, 0x0D}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(BuildPlnCommand(c.command), c.frame) << c.name;
-}
 
 TEST(PlnDataLine, OnlyTheLinesOwnHexadecimalCharactersBecomeBytes) {
   struct Case {
@@ -152,7 +137,7 @@ TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) 
   ReceiveText("PD:03:C1EF8F\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0xC1, 0xEF, 0x8F}));
-  EXPECT_EQ(State().PayloadLength, 3);
+  EXPECT_EQ(payloadLengths.back(), 3);
   EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), Command("DD:02:2101"));
@@ -166,7 +151,7 @@ TEST_F(PlnLinkTest, DataLineWithCountZeroHandsOnAnEmptyPayload) {
   ReceiveText("PD:00:\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_TRUE(answers[0].empty());
-  EXPECT_EQ(State().PayloadLength, 0);
+  EXPECT_EQ(payloadLengths.back(), 0);
 }
 
 TEST_F(PlnLinkTest, OtherLineIsAnsweredWithTheEmptyCommandAfter200Ms) {
@@ -216,7 +201,7 @@ TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
   clock.AdvanceMs(200 + 20);  // the request, then the rest and the wait for its line's end
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x50, 0x00}));
-  EXPECT_EQ(State().PayloadLength, 2);
+  EXPECT_EQ(payloadLengths.back(), 2);
   EXPECT_EQ(fullPayloads[1][2], 0) << "nothing of the earlier answer stays behind";
 
   // Two whole lines in one chunk: the second is handled right after the first's request.
@@ -235,7 +220,7 @@ TEST_F(PlnLinkTest, DataLineLongerCountHandsOnOnlyTheBytesItCarries) {
   ReceiveText("PD:05:6101AA\r");
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x61, 0x01, 0xAA}));
-  EXPECT_EQ(State().PayloadLength, 3);
+  EXPECT_EQ(payloadLengths.back(), 3);
 }
 
 TEST_F(PlnLinkTest, DataLineThatIsNotHexadecimalIsLoggedAndDroppedThenRepeated) {

@@ -53,9 +53,9 @@ constexpr std::array<Sequence, 29> Sequences = {{
 class Scheduler {
  public:
   Scheduler(const Screen& view, Session& session, const SelectedEcu& ecu,
-            std::int32_t adapterType)
+            std::int32_t adapterType, const ReceivedAnswer& answer)
       : view_(view), s_(session), ecu_(ecu), adapterType_(adapterType),
-        b_(session.Payload), paramCount_(std::clamp<std::int32_t>(
+        b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
@@ -254,7 +254,7 @@ class Scheduler {
   Session& s_;
   const SelectedEcu& ecu_;
   std::int32_t adapterType_;
-  std::span<const std::uint8_t, PayloadSize> b_;
+  AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
   ScheduledRequest result_;
 };
@@ -262,8 +262,9 @@ class Scheduler {
 }  // namespace
 
 ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
-                                   const SelectedEcu& ecu, std::int32_t adapterType) {
-  return Scheduler(screen, session, ecu, adapterType).Run();
+                                   const SelectedEcu& ecu, std::int32_t adapterType,
+                                   const ReceivedAnswer& answer) {
+  return Scheduler(screen, session, ecu, adapterType, answer).Run();
 }
 
 }  // namespace kovir

@@ -23,10 +23,11 @@ struct ScheduledRequest {
   std::string refusal;
 };
 
-// The next request after a complete answer (in session.Payload), from what the screen shows,
-// the pending command and the answer. Moves PollIndex, and changes CommandState where the answer
-// or a command without a request calls for it.
+// The next request after a complete answer, from what the screen shows, the pending command
+// and the answer. Moves PollIndex, and changes CommandState where the answer or a command
+// without a request calls for it.
 ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
-                                   const SelectedEcu& ecu, std::int32_t adapterType);
+                                   const SelectedEcu& ecu, std::int32_t adapterType,
+                                   const ReceivedAnswer& answer);
 
 }  // namespace kovir

@@ -18,10 +18,7 @@ class RequestSchedulerTest : public ::testing::Test {
   }
 
   ScheduledRequest Choose(const Bytes& answer, std::int32_t adapterType = 0) {
-    session.Payload.fill(0);
-    std::copy(answer.begin(), answer.end(), session.Payload.begin());
-    session.PayloadLength = static_cast<std::uint8_t>(answer.size());
-    return ChooseNextRequest(view, session, ecu, adapterType);
+    return ChooseNextRequest(view, session, ecu, adapterType, ReceivedAnswer(answer));
   }
   std::string Next(const Bytes& answer) { return Choose(answer).currentRequest.value_or("<none>"); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,22 @@ inline constexpr std::size_t PayloadSize = 256;
 // answer's length.
 using AnswerPayload = std::span<const std::uint8_t, PayloadSize>;
 
+// A complete answer as the engine hands it on, to the decoder, the detection of the engine
+// controller and the choice of the next request: the payload buffer, service identifier first
+// and zero past the answer's length, and that length. What passes 255 bytes, the most its
+// length can say, is not kept.
+struct ReceivedAnswer {
+  ReceivedAnswer() = default;
+  explicit ReceivedAnswer(std::span<const std::uint8_t> payload)
+      : length(static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 255))) {
+    std::copy_n(payload.begin(), length, bytes.begin());
+  }
+  AnswerPayload Payload() const { return bytes; }
+
+  std::array<std::uint8_t, PayloadSize> bytes{};
+  std::uint8_t length = 0;
+};
+
 // What the session, its scheduler and its link share, under the names the rest of the program
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
 struct Session {
@@ -50,10 +67,6 @@ struct Session {
   std::uint8_t AnalysisFirstSample = 0;
   std::uint8_t AutodetectCounter = 0;
   std::uint8_t AutodetectState = 0;
-
-  // The answer handed to the decoders: service identifier first, zero past its end.
-  std::array<std::uint8_t, PayloadSize> Payload{};
-  std::uint8_t PayloadLength = 0;
 };
 
 // What the decoding of an answer asks of the session: the pending command after it (nothing: it

@@ -270,12 +270,8 @@ void SessionEngine::PollNextRow() {
 
 void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
-  // The answer handed to the decoders and the scheduler: zero past its end, and no longer than
-  // its one-byte length can say.
-  const std::size_t length = std::min<std::size_t>(payload.size(), 255);
-  session_.Payload.fill(0);
-  std::copy_n(payload.begin(), length, session_.Payload.begin());
-  session_.PayloadLength = static_cast<std::uint8_t>(length);
+  // The decoders and the scheduler read the answer's buffer zero past its end.
+  const ReceivedAnswer answer(payload);
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   watchdogTimer_->SetEnabled(false);
@@ -284,21 +280,23 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   answered_ = true;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The detection answer is neither decoded nor answered: the restart follows.
-  if (DetectEngineController(measures)) return;
+  if (DetectEngineController(answer, measures)) return;
   AnswerOutcome outcome;
   if (dispatch_) {
-    outcome = dispatch_(selected_.ecuType, session_.Payload, session_.PayloadLength,
-                        session_.CommandState);
+    outcome =
+        dispatch_(selected_.ecuType, answer.Payload(), answer.length, session_.CommandState);
   }
   if (outcome.command) session_.CommandState = *outcome.command;
   if (!outcome.userMessages.empty()) {
-    // The answer's handling ends only when the user has closed the message.
+    // The answer's handling ends only when the user has closed the message: the next request
+    // is chosen by this answer then.
+    answerAwaitingMessages_ = answer;
     heldMessages_.assign(outcome.userMessages.begin(), outcome.userMessages.end());
     const std::string text = heldMessages_.front();  // the observer may report it closed at once
     env_.observer.ShowUserMessage(text);
     return;
   }
-  ContinueAfterAnswer();
+  ContinueAfterAnswer(answer);
 }
 
 void SessionEngine::UserMessageClosed() {
@@ -309,14 +307,15 @@ void SessionEngine::UserMessageClosed() {
     env_.observer.ShowUserMessage(text);
     return;
   }
-  ContinueAfterAnswer();
+  ContinueAfterAnswer(answerAwaitingMessages_);
   RunQueuedInputs();
 }
 
-void SessionEngine::ContinueAfterAnswer() {
+void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
   static const Screen nothingShown;
-  const ScheduledRequest next = ChooseNextRequest(screen_ != nullptr ? *screen_ : nothingShown,
-                                                  session_, selected_, settings_.adapterType);
+  const ScheduledRequest next =
+      ChooseNextRequest(screen_ != nullptr ? *screen_ : nothingShown, session_, selected_,
+                        settings_.adapterType, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
     EndSession();
@@ -327,10 +326,11 @@ void SessionEngine::ContinueAfterAnswer() {
   link_->SendAfterAnswer(next.outgoingText);
 }
 
-bool SessionEngine::DetectEngineController(const AnswerMeasures& measures) {
+bool SessionEngine::DetectEngineController(const ReceivedAnswer& answer,
+                                           const AnswerMeasures& measures) {
   if (selected_.profile.autodetectMode != 1) return false;
   const auto detected =
-      DetectedEngineType(selected_.ecuType, session_.Payload, measures, session_.EcuAddress);
+      DetectedEngineType(selected_.ecuType, answer.Payload(), measures, session_.EcuAddress);
   if (!detected) return false;
   selected_.ecuType = *detected;
   session_.AutodetectState = 2;

@@ -133,7 +133,8 @@ class SessionEngine final : private LinkHost {
                       const AnswerMeasures& measures) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
-  void ContinueAfterAnswer();
+  // The answer's next request: chosen by the answer, then sent by the link.
+  void ContinueAfterAnswer(const ReceivedAnswer& answer);
   void Input(std::function<void()> handler);
   void RunQueuedInputs();
   void Start();
@@ -142,7 +143,7 @@ class SessionEngine final : private LinkHost {
   void FirstRequestRepeat();
   void AnswerTimeout();
   void Watchdog();
-  bool DetectEngineController(const AnswerMeasures& measures);
+  bool DetectEngineController(const ReceivedAnswer& answer, const AnswerMeasures& measures);
   void RestartWithDetectedType();
   void KeepAliveWhileDetecting();
   // The session ends without the user's stop; the link status says why (nothing: the ECU ended
@@ -178,6 +179,8 @@ class SessionEngine final : private LinkHost {
   std::map<std::uint64_t, DeferredId> steps_;
   std::uint64_t nextStep_ = 0;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
+  // The answer whose next request waits for the held messages' boxes to close.
+  ReceivedAnswer answerAwaitingMessages_;
   bool answered_ = false;  // a complete answer since the last session start
 };
 

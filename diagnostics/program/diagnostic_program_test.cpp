@@ -237,10 +237,8 @@ TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer)
     c.screen(*program);
     Session session;
     session.CommandState = c.command;
-    std::copy(c.answer.begin(), c.answer.end(), session.Payload.begin());
-    session.PayloadLength = static_cast<std::uint8_t>(c.answer.size());
-    const ScheduledRequest next =
-        ChooseNextRequest(program->Shown(), session, program->Selection(), 0);
+    const ScheduledRequest next = ChooseNextRequest(
+        program->Shown(), session, program->Selection(), 0, ReceivedAnswer(c.answer));
     EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
     EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
   }

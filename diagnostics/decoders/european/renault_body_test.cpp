@@ -1412,23 +1412,22 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
   view.configurationChoice.switchedOn = true;
   Session session;
   session.CommandState = Command::ConfigurationWrite;
-  const auto answer = [&session](std::initializer_list<std::uint8_t> bytes) {
-    session.Payload.fill(0);
-    std::copy(bytes.begin(), bytes.end(), session.Payload.begin());
-    session.PayloadLength = static_cast<std::uint8_t>(bytes.size());
+  const auto answer = [](std::initializer_list<std::uint8_t> bytes) {
+    const std::vector<std::uint8_t> payload(bytes);
+    return ReceivedAnswer(payload);
   };
-  answer({0x61, 0x01});
-  EXPECT_EQ(ChooseNextRequest(view, session, ecu, 0).currentRequest, "3B2F80");
+  EXPECT_EQ(ChooseNextRequest(view, session, ecu, 0, answer({0x61, 0x01})).currentRequest,
+            "3B2F80");
 
-  answer({0x7B, 0x2F});
+  const ReceivedAnswer written = answer({0x7B, 0x2F});
   DecoderHarness harness;
   DecoderContext context(harness.params, harness.dtcTexts, harness.display);
   context.BeginAnswer(session.CommandState);
   const DecoderResult result =
-      DispatchEcuAnswer(1641, context, Answer(session.Payload, session.PayloadLength));
+      DispatchEcuAnswer(1641, context, Answer(written.Payload(), written.length));
   if (result.command) session.CommandState = *result.command;  // as the engine does
   EXPECT_EQ(session.CommandState, Command::None);
-  EXPECT_NE(ChooseNextRequest(view, session, ecu, 0).currentRequest, "3B2F80");
+  EXPECT_NE(ChooseNextRequest(view, session, ecu, 0, written).currentRequest, "3B2F80");
 }
 
 struct OptionCase {
