@@ -75,8 +75,8 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return 0;
   }
   // The ECU answers `block` from now on, and the session runs until the program has decoded it.
-  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
-    return session.AnswerUntilDecoded(form, block);
+  bool Answer(const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(block);
   }
   // A warm engine: TOG 90.
   static JanuaryBlock01 Warm() { return JanuaryBlock01().Byte(10, 130); }
@@ -142,18 +142,18 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.show();
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 100)));  // TOG 60
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 100)));  // TOG 60
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
   const JanuaryBlock01 warm = Warm().Byte(20, 166);  // UBAT 13,5
-  ASSERT_TRUE(Answer(form1, warm));
+  ASSERT_TRUE(Answer(warm));
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не на холостом ходу"; }));
   ASSERT_TRUE(ProcessEventsUntil([&] { return Cell(form1, 2, 1) == "13,5"; }));
   EXPECT_EQ(Cell(form1, 2, 4), "Да");
   EXPECT_EQ(Cell(form1, 1, 4), "-- -- --");
 
   // The ticks themselves, without waiting a minute: the idle flag set on every sample.
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01(warm).Byte(2, 0x10)));  // PRIZHH
+  ASSERT_TRUE(Answer(JanuaryBlock01(warm).Byte(2, 0x10)));  // PRIZHH
   for (int i = 0; i < 19; ++i) form1.Timer4Timer();
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
   form1.Timer4Timer();
@@ -181,7 +181,7 @@ TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHi
   form1.resize(1024, 768);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(Answer(form1, Warm()));
+  ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 2);
   const QTableWidget* grid = form1.analysisView_->StringGrid_HH_New;
   ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
@@ -215,7 +215,7 @@ TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(Answer(form1, Warm()));
+  ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 2);
   chosenFile = home / "saved.akd";
   form1.KeySaveAnalizClick();
@@ -258,7 +258,7 @@ TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(Answer(form1, Warm()));
+  ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 1);
   chosenFile = home / "grid.txt";
   form1.SpeedButton3Click();
@@ -277,7 +277,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
-  ASSERT_TRUE(Answer(form1, Warm()));
+  ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 1);
   form1.KeyReportClick();
   EXPECT_FALSE(form1.analysisView_->Memo4->isHidden());
@@ -289,7 +289,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   form1.KeyReportClick();
   EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
   EXPECT_FALSE(form1.analysisView_->StringGrid_HH_New->isHidden());
-  ASSERT_TRUE(Answer(form1, Warm().Byte(10, 131)));  // TOG 91
+  ASSERT_TRUE(Answer(Warm().Byte(10, 131)));  // TOG 91
   RunSamples(form1, 1);
   form1.KeyReportClick();
   EXPECT_EQ(form1.analysisView_->Memo4->toPlainText().split('\n')[0].toStdString(),
@@ -301,7 +301,7 @@ TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecor
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.Key_DopuskiClick();
   std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
-  ASSERT_TRUE(Answer(form1, Warm()));
+  ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 4);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);

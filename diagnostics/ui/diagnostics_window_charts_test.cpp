@@ -75,8 +75,8 @@ class DiagnosticsLiveCharts : public ::testing::Test {
   // The ECU answers `block` from now on, and the session runs until the program has decoded it.
   // The rows of type 100 the tests read: row 0 is b10 - 40, row 1 (b11 - 128) / 256 - 0,5, row 2
   // b12.
-  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
-    return session.AnswerUntilDecoded(form, block);
+  bool Answer(const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(block);
   }
   // Ticks of the presentation cycle with moving values: before each, the ECU answers with bytes
   // 10 to 17 (rows 0 to 7) each on a wave of its own.
@@ -89,7 +89,7 @@ class DiagnosticsLiveCharts : public ::testing::Test {
         block.Byte(static_cast<std::size_t>(10 + r),
                    static_cast<std::uint8_t>(std::lround(128 + 100 * wave)));
       }
-      ASSERT_TRUE(Answer(form, block));
+      ASSERT_TRUE(Answer(block));
       form.Timer4Timer();
     }
   }
@@ -121,7 +121,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
     EXPECT_FALSE(Find<QWidget>(form1, ("Panel5" + std::to_string(k)).c_str())->isHidden()) << k;
     EXPECT_EQ(Text(form1, ("LabelHead" + std::to_string(k)).c_str()), "Параметр " + std::to_string(k));
   }
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(11, 128)));  // row 1 -0,5
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(11, 128)));  // row 1 -0,5
   form1.Timer4Timer();
   EXPECT_EQ(Text(form1, "LabelVal1"), "-0,5");
 
@@ -240,7 +240,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
   TickOnly(form1, {2});
   form1.Key_GraficClick();
   ASSERT_EQ(form1.Program().Selection().tolerances[2].active, 1);
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(12, 9)));  // row 2 9
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(12, 9)));  // row 2 9
   form1.N27Click();
   form1.Timer4Timer();
   EXPECT_NE(Find<QLabel>(form1, "LabelVal1")->styleSheet().indexOf("#ff0000"), -1);
@@ -262,7 +262,7 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   EXPECT_EQ(vertical->currentIndex(), 0);
   EXPECT_EQ(horizontal->currentIndex(), 1);
   // Row 0 14, row 1 -0,75.
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 54).Byte(11, 64)));
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 54).Byte(11, 64)));
   form1.Timer4Timer();
   auto* chart7 = Find<ChartView>(form1, "Chart7");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart7->LineSeries(0)->count() == 1; }));

@@ -235,7 +235,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
       const bool whole = i % 2 == 0 || i == count - 1;
       std::string block = "61 01";
       for (std::size_t r = 0; r < rows_.size(); ++r) block += whole ? " 02" : " 01";
-      ASSERT_TRUE(session.AnswerUntilDecoded(*form1, "21 01", block));
+      ASSERT_TRUE(session.AnswerUntilDecoded("21 01", block));
       form1->Timer4Timer();
     }
   }

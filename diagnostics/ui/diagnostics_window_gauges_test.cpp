@@ -75,8 +75,8 @@ class DiagnosticsGaugeViews : public ::testing::Test {
   // into the rows. The rows of type 100 the tests read: row 0 is b10 - 40, row 2 b12, row 8 half
   // of b18 signed (b18 - 255 from 128 on), row 10 b20 * 0,05 + 5,2, row 13 the word at 24 (low
   // byte first) * 0,1, row 14 the word at 26 / 6, row 15 the word at 28 / 50.
-  bool Answer(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
-    return session.AnswerUntilDecoded(form, block);
+  bool Answer(const JanuaryBlock01& block) {
+    return session.AnswerUntilDecoded(block);
   }
   // One presentation tick with the session's data in (called directly: the program's own timer
   // runs on a clock that never moves).
@@ -141,7 +141,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   TickOnly(form1, {1, 2, 10, 14, 15});
   // Row 2, a yes/no row, 1 (it shows its number); row 10 13,6.
   const JanuaryBlock01 first = JanuaryBlock01().Byte(12, 1).Byte(20, 168);
-  ASSERT_TRUE(Answer(form1, first));
+  ASSERT_TRUE(Answer(first));
   form1.Key_ValueClick();
   EXPECT_FALSE(form1.bigValuesView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
@@ -153,7 +153,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   }
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1");
   EXPECT_EQ(form1.bigValuesView_->Label37_V[2]->text().toStdString(), "13,6");
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01(first).WordLowFirst(26, 252)));  // row 14 42
+  ASSERT_TRUE(Answer(JanuaryBlock01(first).WordLowFirst(26, 252)));  // row 14 42
   Tick(form1);
   EXPECT_EQ(form1.bigValuesView_->Label37_V[3]->text().toStdString(), "42");
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1") << "not ДА";
@@ -241,10 +241,10 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   }
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[8]->geometry().left(), 2 * 252);
   // Still refreshed although out of sight.
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 770)));  // row 13 77
+  ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 770)));  // row 13 77
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[11]->Value(), 77);
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
+  ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[11]->ValueText().toStdString(), "1234,5");
 }
@@ -256,17 +256,17 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   form1.N27Click();  // colouring on
   ASSERT_EQ(form1.N27->text().toStdString(), "Выключить");
   form1.Key_ValueClick();
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 61)));  // row 0 21
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::red));
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_N[0]), QColor(0, 128, 0));
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 60)));  // row 0 20
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 60)));  // row 0 20
   Tick(form1);
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::black));
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_N[0]), QColor(0, 128, 0));
 
   form1.Key_MonitorClick();
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 61)));  // row 0 21
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->FontColour(), QColor(Qt::red));
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->Overflow(), 0) << "the scale's limits are 0 and 100";
@@ -274,7 +274,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   ASSERT_EQ(form1.N27->text().toStdString(), "Включить");
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->FontColour(), DialGauge::DefaultFontColour());
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 141)));  // row 0 101
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 141)));  // row 0 101
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->Overflow(), 1);
 }
@@ -289,7 +289,7 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   // Row 0, which reads below zero: 3, -1, 1, 2, 4 and 6 °C, one answer a tick.
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
   for (const std::uint8_t b10 : {43, 39, 41, 42, 44, 46}) {
-    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, b10)));
+    ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, b10)));
     Tick(form1);
   }
   EXPECT_EQ(form1.measurementsView_->Memo5->toPlainText().toStdString(),
@@ -298,9 +298,9 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   EXPECT_EQ(form1.measurementsView_->Measurements()[0].Phase, 2);
 
   // Another parameter: the count starts again, the phase stays.
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 39)));  // -1
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 39)));  // -1
   Tick(form1);
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 41)));  // 1
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 41)));  // 1
   Tick(form1);
   ASSERT_EQ(form1.measurementsView_->Measurements()[0].TickCount, 1);
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(4);
@@ -320,10 +320,10 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
   form1.measurementsView_->CBB_Izmer[1]->setCurrentIndex(9);
   form1.measurementsView_->Izmer_EDITA[0]->setText(QStringLiteral("abc"));
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 39).Byte(18, 253)));  // -1 and -1
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 39).Byte(18, 253)));  // -1 and -1
   Tick(form1);
   for (const std::uint8_t b18 : {4, 6, 8, 10}) {  // row 8 2, 3, 4 and 5
-    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, 41).Byte(18, b18)));  // row 0 1
+    ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 41).Byte(18, b18)));  // row 0 1
     Tick(form1);
   }
   EXPECT_EQ(messages, std::vector<std::string>{"'abc' is not a valid floating point value"});
@@ -346,11 +346,11 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   WindowWithProgram form1(std::move(options));
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 13});
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 136)));  // row 13 13,6
+  ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 136)));  // row 13 13,6
   form1.Key_ValueClick();
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "13,6");
   form1.Key_MonitorClick();
-  ASSERT_TRUE(Answer(form1, JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
+  ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
   form1.Key_SpisokClick();
@@ -361,7 +361,7 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   form1.measurementsView_->Izmer_EDITA[0]->setText(QStringLiteral("0,5"));
   form1.measurementsView_->Izmer_EDITB[0]->setText(QStringLiteral("4,5"));
   for (const std::uint8_t b10 : {39, 41, 42, 43, 45}) {  // -1, 1, 2, 3 and 5 °C
-    ASSERT_TRUE(Answer(form1, JanuaryBlock01().Byte(10, b10)));
+    ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, b10)));
     Tick(form1);
   }
   EXPECT_EQ(form1.measurementsView_->Izmer_EDITC[0]->text().toStdString(), "0,75");
@@ -414,8 +414,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     // Twelve rows, the first four of them (the big values) 13,6, 0, 1234,5 and 99,9.
     TickOnly(form1, {10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23});
-    ASSERT_TRUE(Answer(
-        form1, JanuaryBlock01().Byte(20, 168).WordLowFirst(24, 12345).WordLowFirst(28, 4995)));
+    ASSERT_TRUE(Answer(JanuaryBlock01().Byte(20, 168).WordLowFirst(24, 12345).WordLowFirst(28, 4995)));
 
     form1.Key_ValueClick();
     Tick(form1);

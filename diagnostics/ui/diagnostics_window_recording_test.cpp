@@ -129,7 +129,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.CheckListBox1Click();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
-  ASSERT_TRUE(session.AnswerUntilDecoded(form1, JanuaryBlock01().WordLowFirst(24, 1)));
+  ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().WordLowFirst(24, 1)));
   form1.N6Click();
   EXPECT_TRUE(form1.Program().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");

@@ -37,16 +37,38 @@ class EcuThatCanFallSilent final : public testing::Device {
   void FallSilent() { silent_ = true; }
   void LoadScript(const testing::EcuScript& script) override { ecu_->LoadScript(script); }
   testing::DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    // The tester writes again only once it has taken in the last answer.
+    if (awaited_ == Awaited::Answered) awaited_ = Awaited::TakenIn;
     testing::DeviceReply reply = ecu_->Feed(bytes);
     if (silent_) reply.delayed.clear();
+    if (awaited_ == Awaited::NotYetSent && Carries(reply, awaitedPayload_)) {
+      awaited_ = Awaited::Answered;
+    }
     return reply;
   }
+  // From now on, notes when the ECU sends an answer carrying `payload` (its bytes as the link
+  // frames them, service identifier first) and the tester then writes its next request.
+  void Await(std::vector<std::uint8_t> payload) {
+    awaitedPayload_ = std::move(payload);
+    awaited_ = Awaited::NotYetSent;
+  }
+  bool AwaitedAnswerTakenIn() const { return awaited_ == Awaited::TakenIn; }
   bool HasPartial() const override { return ecu_->HasPartial(); }
   std::optional<std::string> Pause() override { return ecu_->Pause(); }
 
  private:
+  enum class Awaited { Nothing, NotYetSent, Answered, TakenIn };
+  static bool Carries(const testing::DeviceReply& reply, const std::vector<std::uint8_t>& payload) {
+    std::vector<std::uint8_t> sent;
+    for (const std::vector<std::uint8_t>& piece : reply.delayed) sent.insert(sent.end(), piece.begin(), piece.end());
+    return !payload.empty() &&
+           std::search(sent.begin(), sent.end(), payload.begin(), payload.end()) != sent.end();
+  }
+
   std::unique_ptr<testing::Device> ecu_;
   bool silent_ = false;
+  Awaited awaited_ = Awaited::Nothing;
+  std::vector<std::uint8_t> awaitedPayload_;
 };
 
 // The January ECU's (type 100) answer to "21 01" as its decoder reads it: 61 01 and thirty data
@@ -144,29 +166,28 @@ class SimulatedEcuSession {
   void Answer(const std::string& script) { ecu_->LoadScript(testing::ParseEcuScript(script)); }
 
   // From now on the ECU answers `request` with `answer` (hex bytes, "61 01 ..."); the clock moves
-  // on until that answer has reached the program and been decoded into its rows. The window's
-  // events wait meanwhile, so that views ticking on the event loop see no sample in between.
-  bool AnswerUntilDecoded(const DiagnosticsWindow& form, const std::string& request,
-                          const std::string& answer, std::uint32_t limitMs = 5000) {
-    Answer(request + " = " + answer + "\n");
-    std::vector<std::uint8_t> expected;
+  // on until the program has taken that answer in, decoded into its rows: the ECU has sent it
+  // and the tester has written its next request, which it does only after the last answer's
+  // handling. The window's events wait meanwhile, so that views ticking on the event loop see no
+  // sample in between. For the K-line interface, whose frames carry the answer's bytes as they
+  // are.
+  bool AnswerUntilDecoded(const std::string& request, const std::string& answer,
+                          std::uint32_t limitMs = 5000) {
+    std::vector<std::uint8_t> payload;
     for (std::size_t at = 0; at + 1 < answer.size(); at += 3) {
-      expected.push_back(static_cast<std::uint8_t>(std::stoul(answer.substr(at, 2), nullptr, 16)));
+      payload.push_back(static_cast<std::uint8_t>(std::stoul(answer.substr(at, 2), nullptr, 16)));
     }
-    const auto decoded = [&] {
-      const Session& state = form.Program().State();
-      return state.PayloadLength == expected.size() &&
-             std::equal(expected.begin(), expected.end(), state.Payload.begin());
-    };
-    for (std::uint32_t waited = 0; !decoded(); waited += 10) {
+    ecu_->Await(std::move(payload));
+    Answer(request + " = " + answer + "\n");
+    for (std::uint32_t waited = 0; !ecu_->AwaitedAnswerTakenIn(); waited += 10) {
       if (waited >= limitMs) return false;
       clock_.AdvanceMs(10);
     }
     return true;
   }
   // The January ECU's block 01 from now on, until the program has decoded it.
-  bool AnswerUntilDecoded(const DiagnosticsWindow& form, const JanuaryBlock01& block) {
-    return AnswerUntilDecoded(form, "21 01", block.Hex());
+  bool AnswerUntilDecoded(const JanuaryBlock01& block) {
+    return AnswerUntilDecoded("21 01", block.Hex());
   }
 
   // From now on the ECU answers nothing; the session's own clock goes on.
