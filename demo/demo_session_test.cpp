@@ -7,10 +7,13 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
 #include "session_analyser/ui/session_analyser_window.h"
+#include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim_child.h"
 #include "testing/event_wait.h"
 #include "testing/temp_folder.h"
@@ -237,6 +241,52 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
     analysedSpeeds.insert(samples.Value(r, SpeedSlot));
   }
   EXPECT_GT(analysedSpeeds.size(), 1u) << "the analysed engine speed moves";
+}
+
+// A port where nothing answers (the ignition off): a real pseudo-terminal that never writes back.
+// From the first repeat of the start request on, the status bar says that the ECU does not
+// answer, and until an answer the list shows no value as if it had been read.
+TEST(SilentPort, NoAnswerIsToldWithinThreeSecondsOfTheFirstRepeatAndNoValueShowsMeanwhile) {
+  std::string error;
+  std::optional<kovir::testing::PseudoTerminal> terminal = kovir::testing::PseudoTerminal::Open(error);
+  ASSERT_TRUE(terminal.has_value()) << error;
+  TempFolder home;
+  std::vector<std::string> messages;
+  WindowWithProgram form1(InstallDemo(home, terminal->SlavePath(), messages));
+  form1.show();
+  form1.ToolButton3Click();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  form1.Key_ReadParametrsClick();
+
+  // When the program's writes reach the line: the start request, then its repeats 2 s apart.
+  using Clock = std::chrono::steady_clock;
+  std::vector<Clock::time_point> writes;
+  std::set<std::string> shownValues;
+  const auto watch = [&] {
+    std::array<std::uint8_t, 256> bytes{};
+    if (terminal->ReadMaster(bytes, std::chrono::milliseconds(0)) > 0) {
+      if (writes.empty() || Clock::now() - writes.back() > std::chrono::milliseconds(1000)) {
+        writes.push_back(Clock::now());
+      }
+    }
+    for (const auto& [name, value] : ListValues(form1)) shownValues.insert(value);
+  };
+  const auto told = [&] {
+    watch();
+    return form1.StatusPanel2->text().toStdString() == "Нет ответа от ЭБУ";
+  };
+  ASSERT_TRUE(ProcessEventsUntil(told, 20000)) << form1.StatusPanel2->text().toStdString();
+  const Clock::time_point toldAt = Clock::now();
+  // The repeat itself goes out after the wait before each request, so it may reach the line
+  // after the status bar has said so.
+  ASSERT_TRUE(ProcessEventsUntil([&] { watch(); return writes.size() >= 2; }, 5000))
+      << "the start request and its first repeat";
+  EXPECT_LE(toldAt - writes[1], std::chrono::seconds(3));
+  EXPECT_EQ(shownValues.count("0"), 0u) << "a value shown as read before any answer";
+  EXPECT_FALSE(form1.Program().ValuesRead());
+
+  form1.ToolButton3Click();
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
 }
 
 }  // namespace
