@@ -25,24 +25,15 @@ void AddPerIdentifier(std::vector<RowBlock>& blocks, int firstRow,
 const std::vector<RowBlock>& TiggoDelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(11).Scale(4.98L).Over(255),
-                  B(10).Over(10),
-                  B(12).Times(191).Over(255).Sub(40),
-                  B(14).Times(191).Over(255).Sub(40),
-                  B(15).Scale(179.3L).Over(255).Sub(90),
-                  B(23).Scale(4.98L).Over(255),
-                  B(24).Times(99).Over(255),
-                  B(25),
-                  W(26),
-                  W(28).Times(2).Over(255),
-                  B(30),
-                  B(31).Times(3187).Over(255),
-                  B(33).Scale(1.127L).Over(255),
-                  B(37),
-                  B(38).Times(99).Over(255),
-                  B(39).Scale(0.1L),
-                  B(56).Scale(94.3L).Over(255).Add(10.4L),
-                  W(58)});
+    AddRun(r, 0,
+           {B(11).Scale(4.98L).Over(255), B(10).Over(10), B(12).Times(191).Over(255).Sub(40),
+            B(14).Times(191).Over(255).Sub(40), B(15).Scale(179.3L).Over(255).Sub(90),
+            B(23).Scale(4.98L).Over(255), B(24).Times(99).Over(255), B(25), W(26),
+            W(28).Times(2).Over(255)});
+    AddRun(r, 10,
+           {B(30), B(31).Times(3187).Over(255), B(33).Scale(1.127L).Over(255), B(37),
+            B(38).Times(99).Over(255), B(39).Scale(0.1L), B(56).Scale(94.3L).Over(255).Add(10.4L),
+            W(58)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -51,17 +42,11 @@ const std::vector<RowBlock>& TiggoDelphiBlocks() {
 const std::vector<RowBlock>& A15Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {W(34).Over(4),
-                  B(36).Times(10),
-                  B(41).Minus(40),
-                  B(40).Times(5).Over(255),
-                  B(43).Minus(40),
-                  B(42).Times(5).Over(255),
-                  B(53).Scale(4.98L).Over(255),
-                  B(55).Times(100).Over(255),
-                  B(48).Times(5).Over(255),
-                  B(49),
-                  W(66).Over(2560)});
+    AddRun(r, 0,
+           {W(34).Over(4), B(36).Times(10), B(41).Minus(40), B(40).Times(5).Over(255),
+            B(43).Minus(40), B(42).Times(5).Over(255), B(53).Scale(4.98L).Over(255),
+            B(55).Times(100).Over(255), B(48).Times(5).Over(255), B(49)});
+    AddRun(r, 10, {W(66).Over(2560)});
     r.push_back(WeightedPair97Row(11));
     AddRun(r, 12, {B(86).Scale(1.275L).Over(255),
                    Flag(25, 0x10),
@@ -112,59 +97,35 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddRun(r, 1, {AllFlagsLowestFirst(15),
-                  Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
-                  Flags(21, {0x01, 0x02, 0x04}),
-                  Flags(22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80}),
-                  Flags(23, {0x01, 0x02, 0x08, 0x10, 0x80}),
-                  Flags(24, {0x01, 0x02, 0x04, 0x08, 0x10}),
-                  Flags(25, {0x01, 0x02, 0x10, 0x20}),
-                  Flags(26, {0x01, 0x02, 0x04}),
-                  Flags(27, {0x01, 0x02, 0x10, 0x20, 0x40}),
-                  Flags(28, {0x01, 0x02}),
-                  Flags(29, {0x01, 0x02, 0x04, 0x20, 0x40}),
-                  B(33).Scale(17.88L).Over(255),
-                  W(34).Over(4),
-                  B(36).Times(10),
-                  B(37).Times(10),
-                  B(38),
-                  SB255(39).Scale(27.56L).Over(128),
-                  B(40).Scale(4.98L).Over(255),
-                  B(41).Minus(40),
-                  B(42).Scale(4.98L).Over(255),
-                  B(43).Minus(40),
-                  B(44).Minus(40),
-                  B(45).Scale(4.98L).Over(255),
-                  W(48).Over(10),
-                  B(50).Scale(4.98L).Over(255),
-                  W(51),
-                  B(55).Scale(4.98L).Over(255),
-                  B(56).Scale(4.98L).Over(255),
-                  B(57).Times(100).Over(256),
-                  B(58).Scale(4.98L).Over(255),
-                  B(59).Scale(4.98L).Over(255),
-                  ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
-                  B(63),
-                  B(66).Over(10),
-                  B(67).Over(10),
-                  B(68).Over(2).Sub(64),
-                  W(69).Scale(140.08L).Over(65535),
-                  W(71).Scale(1279.96L).Over(65535),
-                  W(73).Scale(1279.96L).Over(65535),
-                  ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L)),
-                  B(81).Times(2).Over(255),
-                  B(83).Times(5).Over(255),
-                  B(84).Times(5).Over(255),
-                  B(87).Times(2).Over(255),
-                  W(90).Scale(3060.03L).Over(65535),
-                  B(92).Scale(0.75L).Sub(48),
-                  B(93).Times(1530).Over(255),
-                  SB255(94).Scale(99.06L).Over(128),
-                  SB255(95).Scale(99.06L).Over(128),
-                  SB255(97).Times(1524).Over(128),
-                  B(98).Scale(0.5L).Over(255),
-                  SB255(99).Times(2540).Over(128),
-                  W(108).Times(393210).Over(65535)});
+    AddRun(r, 1, {AllFlagsLowestFirst(15), Flags(18, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 16,
+           {Flags(21, {0x01, 0x02, 0x04}), Flags(22, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80})});
+    AddRun(r, 26,
+           {Flags(23, {0x01, 0x02, 0x08, 0x10, 0x80}), Flags(24, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(r, 36,
+           {Flags(25, {0x01, 0x02, 0x10, 0x20}), Flags(26, {0x01, 0x02, 0x04}),
+            Flags(27, {0x01, 0x02, 0x10, 0x20, 0x40})});
+    AddRun(r, 48,
+           {Flags(28, {0x01, 0x02}), Flags(29, {0x01, 0x02, 0x04, 0x20, 0x40}),
+            B(33).Scale(17.88L).Over(255), W(34).Over(4), B(36).Times(10)});
+    AddRun(r, 58,
+           {B(37).Times(10), B(38), SB255(39).Scale(27.56L).Over(128), B(40).Scale(4.98L).Over(255),
+            B(41).Minus(40), B(42).Scale(4.98L).Over(255), B(43).Minus(40), B(44).Minus(40),
+            B(45).Scale(4.98L).Over(255), W(48).Over(10)});
+    AddRun(r, 68,
+           {B(50).Scale(4.98L).Over(255), W(51), B(55).Scale(4.98L).Over(255),
+            B(56).Scale(4.98L).Over(255), B(57).Times(100).Over(256), B(58).Scale(4.98L).Over(255),
+            B(59).Scale(4.98L).Over(255), ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
+            B(63), B(66).Over(10), B(67).Over(10), B(68).Over(2).Sub(64),
+            W(69).Scale(140.08L).Over(65535), W(71).Scale(1279.96L).Over(65535),
+            W(73).Scale(1279.96L).Over(65535),
+            ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L).Sub(191.25L)),
+            B(81).Times(2).Over(255), B(83).Times(5).Over(255), B(84).Times(5).Over(255),
+            B(87).Times(2).Over(255), W(90).Scale(3060.03L).Over(65535), B(92).Scale(0.75L).Sub(48),
+            B(93).Times(1530).Over(255), SB255(94).Scale(99.06L).Over(128),
+            SB255(95).Scale(99.06L).Over(128), SB255(97).Times(1524).Over(128),
+            B(98).Scale(0.5L).Over(255), SB255(99).Times(2540).Over(128),
+            W(108).Times(393210).Over(65535)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -173,26 +134,16 @@ const std::vector<RowBlock>& Qq6UaesBlocks() {
 const std::vector<RowBlock>& Qq6SiemensBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
-                  B(4).Scale(4.9L).Over(255),
-                  B(5).Times(191).Over(255).Sub(49),
-                  B(6).Scale(4.9L).Over(255),
-                  B(7).Times(191).Over(255).Sub(49),
-                  B(8).Scale(4.9L).Over(255),
-                  B(12).Scale(4.9L).Over(255),
-                  W(15).Times(5434).Over(65535),
-                  B(20),
-                  W(21),
-                  W(23),
-                  W(28).Scale(20.302L).Over(65535),
-                  W(30).Scale(20.302L).Over(65535),
-                  W(44).Scale(262.14L).Over(65535),
-                  B(57).Scale(99.6L).Over(255),
-                  B(58),
-                  SW(59).Times(100).Over(32767),
-                  SW(61).Times(50).Over(32767),
-                  B(65),
-                  W(71).Scale(7.99L).Over(65535)});
+    AddRun(r, 0,
+           {B(2).Scale(25.9L).Over(255), B(4).Scale(4.9L).Over(255),
+            B(5).Times(191).Over(255).Sub(49), B(6).Scale(4.9L).Over(255),
+            B(7).Times(191).Over(255).Sub(49), B(8).Scale(4.9L).Over(255),
+            B(12).Scale(4.9L).Over(255), W(15).Times(5434).Over(65535), B(20), W(21)});
+    AddRun(r, 10,
+           {W(23), W(28).Scale(20.302L).Over(65535), W(30).Scale(20.302L).Over(65535),
+            W(44).Scale(262.14L).Over(65535), B(57).Scale(99.6L).Over(255), B(58),
+            SW(59).Times(100).Over(32767), SW(61).Times(50).Over(32767), B(65),
+            W(71).Scale(7.99L).Over(65535)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -244,35 +195,20 @@ const std::vector<RowBlock>& B11DelphiBlocks() {
 const std::vector<RowBlock>& UaesBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2),
-                  B(32).Scale(17.88L).Over(255),
-                  W(34).Over(4),
-                  B(36).Times(10),
-                  B(37).Times(10),
-                  B(38),
-                  SB255(39).Scale(27.56L).Over(127),
-                  B(40).Scale(4.97L).Over(255),
-                  B(41).Minus(40),
-                  B(42).Scale(4.97L).Over(255),
-                  B(43).Minus(40),
-                  B(44).Minus(40),
-                  B(45).Scale(4.97L).Over(255),
-                  W(48).Over(10),
-                  B(50).Scale(4.97L).Over(255),
-                  W(51).Over(10),
-                  B(54).Scale(4.97L).Over(255),
-                  B(55).Scale(4.97L).Over(255),
-                  B(56).Scale(99.6L).Over(255),
-                  B(57).Scale(4.97L).Over(255),
-                  B(58).Scale(4.97L).Over(255),
-                  ForEachPosition({60, 61, 62}, B(0).Scale(99.6L).Over(255)),
-                  B(63),
-                  B(66).Over(10),
-                  B(67).Over(10),
-                  B(68).Over(2).Sub(64),
-                  B(69).Scale(140.6L).Over(255),
-                  W(71).Times(1277).Over(65535),
-                  W(73).Times(1277).Over(65535)});
+    AddRun(r, 0,
+           {B(2), B(32).Scale(17.88L).Over(255), W(34).Over(4), B(36).Times(10), B(37).Times(10),
+            B(38), SB255(39).Scale(27.56L).Over(127), B(40).Scale(4.97L).Over(255), B(41).Minus(40),
+            B(42).Scale(4.97L).Over(255)});
+    AddRun(r, 10,
+           {B(43).Minus(40), B(44).Minus(40), B(45).Scale(4.97L).Over(255), W(48).Over(10),
+            B(50).Scale(4.97L).Over(255), W(51).Over(10), B(54).Scale(4.97L).Over(255),
+            B(55).Scale(4.97L).Over(255), B(56).Scale(99.6L).Over(255),
+            B(57).Scale(4.97L).Over(255)});
+    AddRun(r, 20,
+           {B(58).Scale(4.97L).Over(255),
+            ForEachPosition({60, 61, 62}, B(0).Scale(99.6L).Over(255)), B(63), B(66).Over(10),
+            B(67).Over(10), B(68).Over(2).Sub(64), B(69).Scale(140.6L).Over(255),
+            W(71).Times(1277).Over(65535), W(73).Times(1277).Over(65535)});
     // Zero or negative: 0 - b * 191.2 / 255.
     AddRun(r, 31, {ForEachPosition({75, 76, 77, 78}, B(0).Times(-1).Scale(191.2L).Over(255)),
                    B(81).Scale(1.99L).Over(255),
@@ -301,22 +237,14 @@ RowFormula SiemensSignedRow(int row, int k, std::int64_t range) {
 const std::vector<RowBlock>& Qq3Siemens372Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
-                  B(4).Scale(4.896L).Over(255),
-                  B(5).Scale(191.5L).Over(255).Sub(49),
-                  B(6).Scale(4.896L).Over(255),
-                  B(7).Scale(191.5L).Over(255).Sub(49),
-                  B(8).Scale(4.896L).Over(255),
-                  B(11).Scale(4.896L).Over(255),
-                  WL(15).Times(5432).Over(65535),
-                  B(20),
-                  WL(21),
-                  WL(23),
-                  WL(28).Scale(32.03L).Over(65535),
-                  WL(30).Scale(32.03L).Over(65535),
-                  WL(44).Scale(262.1L).Over(65535),
-                  B(57).Scale(99.6L).Over(255),
-                  B(58)});
+    AddRun(r, 0,
+           {B(2).Scale(25.9L).Over(255), B(4).Scale(4.896L).Over(255),
+            B(5).Scale(191.5L).Over(255).Sub(49), B(6).Scale(4.896L).Over(255),
+            B(7).Scale(191.5L).Over(255).Sub(49), B(8).Scale(4.896L).Over(255),
+            B(11).Scale(4.896L).Over(255), WL(15).Times(5432).Over(65535), B(20), WL(21)});
+    AddRun(r, 10,
+           {WL(23), WL(28).Scale(32.03L).Over(65535), WL(30).Scale(32.03L).Over(65535),
+            WL(44).Scale(262.1L).Over(65535), B(57).Scale(99.6L).Over(255), B(58)});
     r.push_back(SiemensSignedRow(16, 59, 100));
     r.push_back(SiemensSignedRow(17, 61, 100));
     AddRun(r, 18, {B(65), WL(71).Scale(7.86L).Over(65535)});
@@ -328,28 +256,19 @@ const std::vector<RowBlock>& Qq3Siemens372Blocks() {
 const std::vector<RowBlock>& Qq3Siemens472Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2).Scale(25.9L).Over(255),
-                  B(4).Times(5).Over(255),
-                  B(5).Scale(192.2L).Over(255).Sub(49),
-                  B(6).Times(5).Over(255),
-                  B(7).Scale(192.2L).Over(255).Sub(49),
-                  B(8).Times(5).Over(255),
-                  B(8).Scale(119.4L).Over(255),
-                  WL(10).Scale(117.9L).Over(65535),
-                  B(12).Times(5).Over(255),
-                  WL(13).Times(2051).Over(65535),
-                  WL(15).Times(5432).Over(65535),
-                  WL(17).Times(1389).Over(65535),
-                  B(20),
-                  WL(21),
-                  WL(23),
-                  B(25).Scale(24.99L).Over(255),
-                  WL(28).Scale(31.999L).Over(65535),
-                  WL(30).Scale(31.999L).Over(65535),
-                  ForEachPosition({32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72)),
-                  ForEachPosition({36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535)),
-                  B(46).Times(1530).Over(255).SubtractedFrom(180),
-                  B(47)});
+    AddRun(r, 0,
+           {B(2).Scale(25.9L).Over(255), B(4).Times(5).Over(255),
+            B(5).Scale(192.2L).Over(255).Sub(49), B(6).Times(5).Over(255),
+            B(7).Scale(192.2L).Over(255).Sub(49), B(8).Times(5).Over(255),
+            B(8).Scale(119.4L).Over(255), WL(10).Scale(117.9L).Over(65535),
+            B(12).Times(5).Over(255), WL(13).Times(2051).Over(65535)});
+    AddRun(r, 10,
+           {WL(15).Times(5432).Over(65535), WL(17).Times(1389).Over(65535), B(20), WL(21), WL(23),
+            B(25).Scale(24.99L).Over(255), WL(28).Scale(31.999L).Over(65535),
+            WL(30).Scale(31.999L).Over(65535),
+            ForEachPosition({32, 33, 34, 35}, B(0).Scale(93.6L).Over(255).SubtractedFrom(72)),
+            ForEachPosition({36, 38, 40, 42, 44}, WL(0).Scale(262.1L).Over(65535)),
+            B(46).Times(1530).Over(255).SubtractedFrom(180), B(47)});
     r.push_back(SiemensSignedRow(29, 49, 50));
     r.push_back(SiemensSignedRow(30, 51, 50));
     r.push_back(SiemensSignedRow(31, 53, 131));
@@ -373,26 +292,16 @@ const std::vector<RowBlock>& Qq3Siemens472Blocks() {
 const std::vector<RowBlock>& Qq3TroitecBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(3).Scale(25.9L).Over(255),
-                  B(5).Scale(4.9L).Over(255),
-                  B(6).Scale(191.5L).Over(255).Sub(49),
-                  B(7).Scale(4.9L).Over(255),
-                  B(8).Scale(191.5L).Over(255).Sub(49),
-                  B(9).Scale(4.9L).Over(255),
-                  B(13).Scale(4.9L).Over(255),
-                  WL(16).Times(5432).Over(65535),
-                  B(21),
-                  WL(22),
-                  WL(24),
-                  WL(29).Scale(32.03L).Over(65535),
-                  WL(31).Scale(32.03L).Over(65535),
-                  WL(45).Scale(262.1L).Over(65535),
-                  B(58).Scale(99.6L).Over(255),
-                  B(59),
-                  SB255(61).Times(100).Over(127),
-                  SB255(63).Times(50).Over(127),
-                  B(66),
-                  WL(72).Scale(6.55L).Over(65535)});
+    AddRun(r, 0,
+           {B(3).Scale(25.9L).Over(255), B(5).Scale(4.9L).Over(255),
+            B(6).Scale(191.5L).Over(255).Sub(49), B(7).Scale(4.9L).Over(255),
+            B(8).Scale(191.5L).Over(255).Sub(49), B(9).Scale(4.9L).Over(255),
+            B(13).Scale(4.9L).Over(255), WL(16).Times(5432).Over(65535), B(21), WL(22)});
+    AddRun(r, 10,
+           {WL(24), WL(29).Scale(32.03L).Over(65535), WL(31).Scale(32.03L).Over(65535),
+            WL(45).Scale(262.1L).Over(65535), B(58).Scale(99.6L).Over(255), B(59),
+            SB255(61).Times(100).Over(127), SB255(63).Times(50).Over(127), B(66),
+            WL(72).Scale(6.55L).Over(65535)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;

@@ -19,19 +19,11 @@ namespace {
 
 // Rows 0-12 of answer 61 01, the same on the three controllers.
 void AddMotronicEngineRows(std::vector<RowFormula>& r) {
-  AddRun(r, 0, {B(2),
-                B(33).Scale(0.068L),
-                W(34).Over(4),
-                B(36).Times(10),
-                B(37).Times(10),
-                B(38),
-                SB255(39).Scale(0.216L),
-                B(40).Times(5).Over(255),
-                B(41).Minus(40),
-                B(42).Times(5).Over(255),
-                B(43).Minus(40),
-                B(44).Minus(40),
-                B(45).Times(5).Over(255)});
+  AddRun(r, 0,
+         {B(2), B(33).Scale(0.068L), W(34).Over(4), B(36).Times(10), B(37).Times(10), B(38),
+          SB255(39).Scale(0.216L), B(40).Times(5).Over(255), B(41).Minus(40),
+          B(42).Times(5).Over(255)});
+  AddRun(r, 10, {B(43).Minus(40), B(44).Minus(40), B(45).Times(5).Over(255)});
 }
 
 // The 54 status bits of the three controllers from row `first` on, each kept at its weight.
@@ -55,41 +47,22 @@ const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    AddRun(r, 13, {B(46).Minus(85),
-                   W(48).Over(10),
-                   B(50).Times(5).Over(255),
-                   W(51),
-                   B(53).Times(5).Over(255),
-                   B(54),
-                   B(55).Times(5).Over(255),
-                   B(56).Times(5).Over(255),
-                   B(57).Times(100).Over(255),
-                   B(58).Times(5).Over(255),
-                   B(59).Times(5).Over(255),
-                   ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
-                   B(63),
-                   B(66).Over(10),
-                   B(67).Over(10),
-                   B(68).Over(2).Sub(64),
-                   W(69).Scale(140.51L).Over(65535),
-                   W(71).Scale(1280.03L).Over(65535),
-                   W(73).Scale(1280.03L).Over(65535),
-                   ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L)),
-                   B(81).Times(2).Over(255),
-                   B(83).Times(5).Over(255),
-                   B(84).Times(5).Over(255),
-                   B(87).Times(2).Over(255),
-                   W(88).Scale(3072.15L).Over(65535).Sub(1536),
-                   W(90).Scale(3072.15L).Over(65535),
-                   B(92).Scale(0.75L).Sub(48),
-                   B(93).Times(100).Over(255),
-                   SB255(94).Scale(99.3L).Over(128),
-                   SB255(95).Scale(99.3L).Over(128),
-                   B(96).Times(100).Over(256),
-                   SB255(97).Times(1524).Over(128),
-                   B(98).Scale(0.5L).Over(255),
-                   SB255(99).Times(2540).Over(128),
-                   W(108)});
+    AddRun(r, 13,
+           {B(46).Minus(85), W(48).Over(10), B(50).Times(5).Over(255), W(51),
+            B(53).Times(5).Over(255), B(54), B(55).Times(5).Over(255), B(56).Times(5).Over(255),
+            B(57).Times(100).Over(255), B(58).Times(5).Over(255)});
+    AddRun(r, 23,
+           {B(59).Times(5).Over(255), ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
+            B(63), B(66).Over(10), B(67).Over(10), B(68).Over(2).Sub(64),
+            W(69).Scale(140.51L).Over(65535), W(71).Scale(1280.03L).Over(65535),
+            W(73).Scale(1280.03L).Over(65535), ForEachPosition({75, 76, 77, 78}, B(0).Scale(0.75L)),
+            B(81).Times(2).Over(255), B(83).Times(5).Over(255), B(84).Times(5).Over(255),
+            B(87).Times(2).Over(255), W(88).Scale(3072.15L).Over(65535).Sub(1536),
+            W(90).Scale(3072.15L).Over(65535), B(92).Scale(0.75L).Sub(48),
+            B(93).Times(100).Over(255), SB255(94).Scale(99.3L).Over(128),
+            SB255(95).Scale(99.3L).Over(128), B(96).Times(100).Over(256),
+            SB255(97).Times(1524).Over(128), B(98).Scale(0.5L).Over(255),
+            SB255(99).Times(2540).Over(128), W(108)});
     AddMotronicStatusRows(r, 53);
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
@@ -100,20 +73,13 @@ const std::vector<RowBlock>& M797MafBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddMotronicEngineRows(r);
-    AddRun(r, 13, {W(46).Times(59997).Over(65536),
-                   W(50).Over(10),
-                   B(52),
-                   B(53).Times(5).Over(255),
-                   W(55).Times(100).Over(65536),
-                   B(58).Scale(0.39L),
-                   B(59).Scale(0.39L),
-                   B(62).Scale(2.56L),
-                   B(66).Over(10),
-                   B(67).Over(10),
-                   B(68).Over(2).Sub(64),
-                   W(72).Scale(140.62L).Over(65536),
-                   W(74).Scale(0.02L),
-                   W(76).Scale(0.02L)});
+    AddRun(r, 13,
+           {W(46).Times(59997).Over(65536), W(50).Over(10), B(52), B(53).Times(5).Over(255),
+            W(55).Times(100).Over(65536), B(58).Scale(0.39L), B(59).Scale(0.39L),
+            B(62).Scale(2.56L), B(66).Over(10), B(67).Over(10)});
+    AddRun(r, 23,
+           {B(68).Over(2).Sub(64), W(72).Scale(140.62L).Over(65536), W(74).Scale(0.02L),
+            W(76).Scale(0.02L)});
     // Zero or negative: 0 - b * 0.75.
     AddRun(r, 27, {ForEachPosition({78, 79, 80, 81}, B(0).Times(-1).Scale(0.75L)),
                    B(84).Scale(1.99L).Over(255),
@@ -163,28 +129,17 @@ RowBlock Mt20uBlock(RowFormula row4, RowFormula row5) {
                 B(10).Over(10)});
   r.push_back(row4);
   r.push_back(row5);
-  AddRun(r, 6, {B(15).Scale(179.3L).Over(255).Sub(90),
-                B(17).Times(20),
-                B(23).Scale(4.98L).Over(255),
-                B(24).Times(100).Over(255),
-                B(25),
-                W(26),
-                W(28).Times(2).Over(255),
-                B(30),
-                B(32).Times(3187).Over(255),
-                B(33).Scale(1.127L).Over(255),
-                B(35),
-                B(36).Over(128),
-                B(37),
-                B(38).Times(99).Over(255),
-                B(39).Over(10),
-                B(56).Scale(94.3L).Over(255).Add(10.4L),
-                W(57),
-                B(68).Scale(99.6L).Over(255),
-                B(73).Scale(1.8L),
-                B(16).Scale(179.1L).Over(255).Sub(90),
-                B(18).Scale(4.972L).Over(255),
-                ForEachPosition({19, 20, 21, 22}, B(0).Scale(89.61L).Over(255))});
+  AddRun(r, 6,
+         {B(15).Scale(179.3L).Over(255).Sub(90), B(17).Times(20), B(23).Scale(4.98L).Over(255),
+          B(24).Times(100).Over(255), B(25), W(26), W(28).Times(2).Over(255), B(30),
+          B(32).Times(3187).Over(255), B(33).Scale(1.127L).Over(255)});
+  AddRun(r, 16,
+         {B(35), B(36).Over(128), B(37), B(38).Times(99).Over(255), B(39).Over(10),
+          B(56).Scale(94.3L).Over(255).Add(10.4L), W(57), B(68).Scale(99.6L).Over(255),
+          B(73).Scale(1.8L), B(16).Scale(179.1L).Over(255).Sub(90)});
+  AddRun(r, 26,
+         {B(18).Scale(4.972L).Over(255),
+          ForEachPosition({19, 20, 21, 22}, B(0).Scale(89.61L).Over(255))});
   // 0 or 1, unlike the status bits of the Motronic controllers.
   AddRun(r, 31, {Bit(43, 6),
                  B(72).Scale(94.3L).Over(255).Add(10.4L),

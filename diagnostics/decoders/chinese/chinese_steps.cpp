@@ -8,18 +8,10 @@
 namespace kovir {
 
 void AddA3A5LayoutRows(std::vector<RowFormula>& r, long double row1Scale) {
-  AddRun(r, 0, {B(2),
-                B(33).Scale(row1Scale),
-                W(34).Over(4),
-                B(36).Times(10),
-                B(37).Times(10),
-                B(38),
-                SB255(39).Scale(0.216L),
-                B(41).Minus(40),
-                B(40).Times(5).Over(255),
-                B(43).Minus(40),
-                B(42).Times(5).Over(255),
-                B(44).Minus(40)});
+  AddRun(r, 0,
+         {B(2), B(33).Scale(row1Scale), W(34).Over(4), B(36).Times(10), B(37).Times(10), B(38),
+          SB255(39).Scale(0.216L), B(41).Minus(40), B(40).Times(5).Over(255), B(43).Minus(40)});
+  AddRun(r, 10, {B(42).Times(5).Over(255), B(44).Minus(40)});
 }
 
 std::vector<RowBlock> Mt20IdentifierBlocks(Mt20Build build) {

@@ -53,26 +53,16 @@ const std::vector<RowBlock>& M797Blocks() {
 const std::vector<RowBlock>& Mt20u2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(19).Scale(94.41L).Over(255).Add(10.35L),
-                  B(20).Over(10),
-                  B(22).Minus(40),
-                  B(24).Minus(40),
-                  B(25).Scale(0.703125L).Sub(90),
-                  B(38),
-                  W(39),
-                  W(41).Scale(0.0078125L),
-                  B(45).Scale(12.5L),
-                  B(86).Scale(0.5L * 3.6L),
-                  L32(65).Scale(0.1L),
-                  W(70),
-                  B(52).Scale(0.1L),
-                  B(69).Scale(94.41L).Over(255).Add(10.35L),
-                  B(80).Scale(99.61L).Over(255),
-                  B(81).Scale(0.75L).Sub(40),
-                  W(87).Scale(3.98L).Over(255).Add(200),
-                  W(89).Scale(133693.44L).Over(255),
-                  B(91).Times(4).Over(255).Sub(1.5L),
-                  W(93).Scale(1.99L * 3.6L).Over(255)});
+    AddRun(r, 0,
+           {B(19).Scale(94.41L).Over(255).Add(10.35L), B(20).Over(10), B(22).Minus(40),
+            B(24).Minus(40), B(25).Scale(0.703125L).Sub(90), B(38), W(39), W(41).Scale(0.0078125L),
+            B(45).Scale(12.5L), B(86).Scale(0.5L * 3.6L)});
+    AddRun(r, 10,
+           {L32(65).Scale(0.1L), W(70), B(52).Scale(0.1L),
+            B(69).Scale(94.41L).Over(255).Add(10.35L), B(80).Scale(99.61L).Over(255),
+            B(81).Scale(0.75L).Sub(40), W(87).Scale(3.98L).Over(255).Add(200),
+            W(89).Scale(133693.44L).Over(255), B(91).Times(4).Over(255).Sub(1.5L),
+            W(93).Scale(1.99L * 3.6L).Over(255)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;

@@ -18,31 +18,17 @@ namespace {
 const std::vector<RowBlock>& Gw413efBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2),
-                  B(33).Scale(0.068L),
-                  W(34).Over(4),
-                  B(36).Times(10),
-                  B(37).Times(10),
-                  B(38),
-                  SB255(39).Scale(0.216L),
-                  B(40).Times(5).Over(255),
-                  B(41).Minus(40),
-                  B(42).Times(5).Over(255),
-                  B(43).Minus(40),
-                  B(44).Minus(40),
-                  B(45).Times(5).Over(255),
-                  B(46).Minus(85),
-                  W(48).Over(10),
-                  B(53).Times(5).Over(255),
-                  B(54),
-                  B(55).Times(5).Over(255),
-                  B(56).Times(5).Over(255),
-                  B(57).Times(100).Over(255),
-                  B(58).Times(5).Over(255),
-                  B(59).Times(5).Over(255),
-                  B(66).Over(10),
-                  B(67).Over(10),
-                  B(68).Over(2).Sub(64)});
+    AddRun(r, 0,
+           {B(2), B(33).Scale(0.068L), W(34).Over(4), B(36).Times(10), B(37).Times(10), B(38),
+            SB255(39).Scale(0.216L), B(40).Times(5).Over(255), B(41).Minus(40),
+            B(42).Times(5).Over(255)});
+    AddRun(r, 10,
+           {B(43).Minus(40), B(44).Minus(40), B(45).Times(5).Over(255), B(46).Minus(85),
+            W(48).Over(10), B(53).Times(5).Over(255), B(54), B(55).Times(5).Over(255),
+            B(56).Times(5).Over(255), B(57).Times(100).Over(255)});
+    AddRun(r, 20,
+           {B(58).Times(5).Over(255), B(59).Times(5).Over(255), B(66).Over(10), B(67).Over(10),
+            B(68).Over(2).Sub(64)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -52,17 +38,11 @@ const std::vector<RowBlock>& Uecus2gBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddA3A5LayoutRows(r, 0.068L);
-    AddRun(r, 12, {W(46).Times(59997).Over(65536),
-                   B(45).Times(5).Over(255),
-                   W(50).Over(10),
-                   B(52),
-                   B(53).Times(5).Over(255),
-                   W(55).Times(100).Over(65536),
-                   B(67).Over(10),
-                   B(68).Over(2).Sub(64),
-                   W(72).Scale(140.62L).Over(65536),
-                   B(86).Times(5).Over(255),
-                   B(87).Times(5).Over(255)});
+    AddRun(r, 12,
+           {W(46).Times(59997).Over(65536), B(45).Times(5).Over(255), W(50).Over(10), B(52),
+            B(53).Times(5).Over(255), W(55).Times(100).Over(65536), B(67).Over(10),
+            B(68).Over(2).Sub(64), W(72).Scale(140.62L).Over(65536), B(86).Times(5).Over(255)});
+    AddRun(r, 22, {B(87).Times(5).Over(255)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -71,19 +51,12 @@ const std::vector<RowBlock>& Uecus2gBlocks() {
 const std::vector<RowBlock>& DeepSpaceflightBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(9).Scale(94.3L).Over(255).Add(10.4L),
-                  B(10).Over(10),
-                  B(12).Times(151).Over(255).Sub(40),
-                  B(14).Times(151).Over(255).Sub(40),
-                  B(15).Scale(179.3L).Over(255).Sub(90),
-                  B(17).Times(20),
-                  B(24).Times(99).Over(255),
-                  B(25),
-                  W(26),
-                  W(28).Times(2).Over(255),
-                  B(33).Scale(1.127L).Over(255),
-                  B(39).Scale(0.1L),
-                  B(72).Scale(3.6L)});
+    AddRun(r, 0,
+           {B(9).Scale(94.3L).Over(255).Add(10.4L), B(10).Over(10),
+            B(12).Times(151).Over(255).Sub(40), B(14).Times(151).Over(255).Sub(40),
+            B(15).Scale(179.3L).Over(255).Sub(90), B(17).Times(20), B(24).Times(99).Over(255),
+            B(25), W(26), W(28).Times(2).Over(255)});
+    AddRun(r, 10, {B(33).Scale(1.127L).Over(255), B(39).Scale(0.1L), B(72).Scale(3.6L)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -92,29 +65,19 @@ const std::vector<RowBlock>& DeepSpaceflightBlocks() {
 const std::vector<RowBlock>& DeepDelphiBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(8),
-                  B(33).Over(10),
-                  B(20).Times(25),
-                  B(35).Times(190).Over(255).Sub(40),
-                  B(34).Times(190).Over(255).Sub(40),
-                  B(39),
-                  B(29).Scale(94.3L).Over(255).Add(10.4L),
-                  B(14).Times(5).Over(255),
-                  B(13).Times(5).Over(255),
-                  B(15),
-                  B(22),
-                  B(16).Times(5).Over(255),
-                  B(27).Times(100).Over(255),
-                  B(21).Scale(20.4L).Over(255),
-                  B(19).Scale(179.3L).Over(255).Sub(90),
-                  B(32).Scale(1.127L).Over(255),
-                  W(17),
-                  B(28).Times(100).Over(256),
-                  B(36).Scale(12.5L),
-                  B(37).Over(10),
-                  Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
-                  Flags(44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
-                  Flags(45, {0x01, 0x08, 0x10, 0x20, 0x80})});
+    AddRun(r, 0,
+           {B(8), B(33).Over(10), B(20).Times(25), B(35).Times(190).Over(255).Sub(40),
+            B(34).Times(190).Over(255).Sub(40), B(39), B(29).Scale(94.3L).Over(255).Add(10.4L),
+            B(14).Times(5).Over(255), B(13).Times(5).Over(255), B(15)});
+    AddRun(r, 10,
+           {B(22), B(16).Times(5).Over(255), B(27).Times(100).Over(255),
+            B(21).Scale(20.4L).Over(255), B(19).Scale(179.3L).Over(255).Sub(90),
+            B(32).Scale(1.127L).Over(255), W(17), B(28).Times(100).Over(256), B(36).Scale(12.5L),
+            B(37).Over(10)});
+    AddRun(r, 20,
+           {Flags(43, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
+            Flags(44, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+    AddRun(r, 34, {Flags(45, {0x01, 0x08, 0x10, 0x20, 0x80})});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -124,54 +87,34 @@ const std::vector<RowBlock>& Me797Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(2));
-    AddRun(r, 1, {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                  Flags(18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01}),
-                  Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                  Flags(23, {0x10, 0x08, 0x02, 0x01}),
-                  Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01}),
-                  Flags(25, {0x20, 0x10, 0x02, 0x01}),
-                  Flags(26, {0x04, 0x02, 0x01}),
-                  Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01}),
-                  Flags(28, {0x02, 0x01}),
-                  Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01}),
-                  B(33).Times(18).Over(255),
-                  W(34).Over(4),
-                  B(36).Times(10),
-                  B(37).Times(10),
-                  B(38),
-                  SB255(39).Scale(27.45L).Over(128),
-                  B(40).Times(5).Over(255),
-                  B(41).Minus(41),
-                  B(42).Times(5).Over(255),
-                  B(43).Minus(41),
-                  B(44).Minus(41),
-                  B(45).Scale(4.98L).Over(255),
-                  W(48).Over(10),
-                  B(50).Times(5).Over(255),
-                  B(55).Times(5).Over(255),
-                  B(56).Times(5).Over(255),
-                  B(57).Times(100).Over(256),
-                  B(58).Times(5).Over(255),
-                  B(59).Times(5).Over(255),
-                  ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)),
-                  B(63),
-                  B(66).Over(10),
-                  B(67).Over(10),
-                  B(68).Over(2).Sub(64),
-                  W(69).Scale(140.51L).Over(65535),
-                  W(71).Scale(1280.03L).Over(65535),
-                  W(73).Scale(1280.03L).Over(65535),
-                  ForEachPosition({75, 76, 77, 78}, B(0).Scale(191.44L).Over(255)),
-                  B(81).Times(2).Over(255),
-                  B(83).Times(5).Over(255),
-                  B(84).Times(5).Over(255),
-                  W(88).Scale(3072.15L).Over(65535).Sub(1536),
-                  W(90).Scale(3072.15L).Over(65535),
-                  B(93).Scale(99.65L).Over(255),
-                  SB255(94).Scale(99.3L).Over(128),
-                  SB255(95).Scale(99.3L).Over(128),
-                  B(96).Times(100).Over(256),
-                  W(108)});
+    AddRun(r, 1,
+           {Flags(15, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+            Flags(18, {0x80, 0x40, 0x20, 0x10, 0x04, 0x02, 0x01})});
+    AddRun(r, 16,
+           {Flags(22, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01}),
+            Flags(23, {0x10, 0x08, 0x02, 0x01})});
+    AddRun(r, 27,
+           {Flags(24, {0x10, 0x08, 0x04, 0x02, 0x01}), Flags(25, {0x20, 0x10, 0x02, 0x01}),
+            Flags(26, {0x04, 0x02, 0x01})});
+    AddRun(r, 39,
+           {Flags(27, {0x40, 0x20, 0x10, 0x02, 0x01}), Flags(28, {0x02, 0x01}),
+            Flags(29, {0x40, 0x20, 0x04, 0x02, 0x01})});
+    AddRun(r, 51,
+           {B(33).Times(18).Over(255), W(34).Over(4), B(36).Times(10), B(37).Times(10), B(38),
+            SB255(39).Scale(27.45L).Over(128), B(40).Times(5).Over(255), B(41).Minus(41),
+            B(42).Times(5).Over(255), B(43).Minus(41)});
+    AddRun(r, 61,
+           {B(44).Minus(41), B(45).Scale(4.98L).Over(255), W(48).Over(10), B(50).Times(5).Over(255),
+            B(55).Times(5).Over(255), B(56).Times(5).Over(255), B(57).Times(100).Over(256),
+            B(58).Times(5).Over(255), B(59).Times(5).Over(255),
+            ForEachPosition({60, 61, 62}, B(0).Times(100).Over(256)), B(63), B(66).Over(10),
+            B(67).Over(10), B(68).Over(2).Sub(64), W(69).Scale(140.51L).Over(65535),
+            W(71).Scale(1280.03L).Over(65535), W(73).Scale(1280.03L).Over(65535),
+            ForEachPosition({75, 76, 77, 78}, B(0).Scale(191.44L).Over(255)),
+            B(81).Times(2).Over(255), B(83).Times(5).Over(255), B(84).Times(5).Over(255),
+            W(88).Scale(3072.15L).Over(65535).Sub(1536), W(90).Scale(3072.15L).Over(65535),
+            B(93).Scale(99.65L).Over(255), SB255(94).Scale(99.3L).Over(128),
+            SB255(95).Scale(99.3L).Over(128), B(96).Times(100).Over(256), W(108)});
     return std::vector<RowBlock>{Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -180,41 +123,21 @@ const std::vector<RowBlock>& Me797Blocks() {
 // Rows 0-40, which both MIT controllers send alike.
 std::vector<RowFormula> MitRows() {
   std::vector<RowFormula> r;
-  AddRun(r, 0, {B(8),
-                B(15).Times(94).Over(255).Add(10.4L),
-                B(15).Times(5).Over(255),
-                B(16).Over(10),
-                B(17).Times(5).Over(255),
-                B(17).Times(94).Over(255).Add(10),
-                B(18).Scale(191.2L).Over(255).Sub(40),
-                B(20).Scale(191.2L).Over(255).Sub(40),
-                B(21).Scale(179.3L).Over(255).Sub(90),
-                B(22).Scale(179.3L).Over(255).Sub(90),
-                B(23).Times(5100).Over(255),
-                B(24).Times(5).Over(255),
-                ForEachPosition({25, 26, 27, 28}, B(0).Scale(89.3L).Over(255)),
-                B(29).Times(100).Over(255),
-                B(29).Times(5).Over(255),
-                B(31),
-                W(32),
-                W(34).Scale(524.3L).Over(65535),
-                B(36),
-                B(38).Scale(12.5L),
-                B(39).Scale(1.127L).Over(255),
-                B(39).Times(100).Over(256),
-                ForEachPosition({40, 41, 42, 43}, B(0)),
-                B(44).Times(100).Over(256),
-                B(45).Over(10),
-                B(62).Times(94).Over(255).Add(10.4L),
-                W(63),
-                W(69),
-                W(71),
-                B(73).Times(100).Over(256),
-                B(74).Scale(191.2L).Over(255).Sub(40),
-                B(78).Times(94).Over(255).Add(10.4L),
-                B(79),
-                W(80).Times(1222).Over(65535),
-                W(82).Times(34359).Over(65535)});
+  AddRun(r, 0,
+         {B(8), B(15).Times(94).Over(255).Add(10.4L), B(15).Times(5).Over(255), B(16).Over(10),
+          B(17).Times(5).Over(255), B(17).Times(94).Over(255).Add(10),
+          B(18).Scale(191.2L).Over(255).Sub(40), B(20).Scale(191.2L).Over(255).Sub(40),
+          B(21).Scale(179.3L).Over(255).Sub(90), B(22).Scale(179.3L).Over(255).Sub(90)});
+  AddRun(r, 10,
+         {B(23).Times(5100).Over(255), B(24).Times(5).Over(255),
+          ForEachPosition({25, 26, 27, 28}, B(0).Scale(89.3L).Over(255)),
+          B(29).Times(100).Over(255), B(29).Times(5).Over(255), B(31), W(32),
+          W(34).Scale(524.3L).Over(65535), B(36), B(38).Scale(12.5L), B(39).Scale(1.127L).Over(255),
+          B(39).Times(100).Over(256), ForEachPosition({40, 41, 42, 43}, B(0)),
+          B(44).Times(100).Over(256), B(45).Over(10), B(62).Times(94).Over(255).Add(10.4L), W(63),
+          W(69), W(71), B(73).Times(100).Over(256), B(74).Scale(191.2L).Over(255).Sub(40),
+          B(78).Times(94).Over(255).Add(10.4L), B(79), W(80).Times(1222).Over(65535),
+          W(82).Times(34359).Over(65535)});
   return r;
 }
 

@@ -29,22 +29,11 @@ const std::vector<RowBlock>& Ems3132Blocks() {
     // The temperature falls as the byte rises: (255 - b13) * 3.7 + 103.
     AddRun(r9, 0, {B(13).Minus(255).Times(-1).Scale(3.7L).Add(103), B(5).Scale(3.7L).Add(103)});
     // (b4 * 32 / 100 + 80) / 100, as one exact integer over 10000.
-    AddRun(r9, 2, {B(4).Plus(250).Times(32).Over(10000),
-                   B(8).Scale(0.625L).Add(-40),
-                   B(7).Scale(0.625L).Add(-40),
-                   W(2),
-                   B(9).Scale(9.76L).Over(1000),
-                   B(10).Scale(9.76L).Over(1000),
-                   B(15).Scale(0.375L),
-                   B(6),
-                   B(12),
-                   B(11),
-                   B(14),
-                   W(22),
-                   W(24),
-                   W(28),
-                   W(30),
-                   W(26)});
+    AddRun(r9, 2,
+           {B(4).Plus(250).Times(32).Over(10000), B(8).Scale(0.625L).Add(-40),
+            B(7).Scale(0.625L).Add(-40), W(2), B(9).Scale(9.76L).Over(1000),
+            B(10).Scale(9.76L).Over(1000), B(15).Scale(0.375L), B(6), B(12), B(11)});
+    AddRun(r9, 12, {B(14), W(22), W(24), W(28), W(30), W(26)});
 
     std::vector<RowFormula> ra;
     AddRun(ra, 18, {W(7).Times(2).Over(500),
@@ -362,164 +351,65 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
     std::vector<RowFormula> a2;
-    AddRun(a2, 0, {Bit(5, 2),
-                   Bit(4, 1),
-                   B(18),
-                   Bit(6, 7),
-                   Bit(5, 3),
-                   Bit(6, 2),
-                   Bit(2, 1),
-                   Bit(6, 1),
-                   B(19).Times(2).Add(-100),
-                   Bit(3, 1),
-                   Bit(3, 7),
-                   Bit(3, 5),
-                   Bit(4, 5),
-                   Bit(3, 2),
-                   B(6),
-                   Bytes(2, 5),
-                   B(8),
-                   B(7),
-                   Bit(2, 7),
-                   Bit(2, 0),
-                   Bit(6, 5),
-                   Bit(6, 4),
-                   Bit(6, 0),
-                   Bit(3, 0),
-                   Bit(2, 3),
-                   Bit(6, 6),
-                   B(12).Scale(0.4L),
-                   Bit(2, 5),
-                   Bit(2, 6),
-                   Bit(3, 3),
-                   Bit(5, 7),
-                   B(11).Scale(3.7L).Add(103),
-                   Bit(6, 3),
-                   W(9),
-                   Bit(4, 7),
-                   Bit(4, 6),
-                   Bit(2, 2),
-                   Bit(4, 0),
-                   B(16).Scale(0.625L).Add(-40),
-                   B(15).Scale(0.625L).Add(-40),
-                   B(17).Scale(0.032L).Add(8),
-                   B(13).Scale(9.76L),
-                   B(14).Scale(9.76L)});
+    AddRun(a2, 0,
+           {Bit(5, 2), Bit(4, 1), B(18), Bit(6, 7), Bit(5, 3), Bit(6, 2), Bit(2, 1), Bit(6, 1),
+            B(19).Times(2).Add(-100), Bit(3, 1)});
+    AddRun(a2, 10, {Bit(3, 7), Bit(3, 5), Bit(4, 5), Bit(3, 2), B(6), Bytes(2, 5), B(8)});
+    AddRun(a2, 20,
+           {B(7), Bit(2, 7), Bit(2, 0), Bit(6, 5), Bit(6, 4), Bit(6, 0), Bit(3, 0), Bit(2, 3),
+            Bit(6, 6), B(12).Scale(0.4L)});
+    AddRun(a2, 30,
+           {Bit(2, 5), Bit(2, 6), Bit(3, 3), Bit(5, 7), B(11).Scale(3.7L).Add(103), Bit(6, 3), W(9),
+            Bit(4, 7), Bit(4, 6), Bit(2, 2)});
+    AddRun(a2, 40,
+           {Bit(4, 0), B(16).Scale(0.625L).Add(-40), B(15).Scale(0.625L).Add(-40),
+            B(17).Scale(0.032L).Add(8), B(13).Scale(9.76L), B(14).Scale(9.76L)});
     list.push_back(Local(0xA2, std::move(a2)));
 
     std::vector<RowFormula> a3;
-    AddRun(a3, 46, {B(6),
-                    Bytes(2, 5),
-                    B(8),
-                    B(10),
-                    B(7),
-                    B(9),
-                    B(15).Scale(0.2L),
-                    B(14).Times(20),
-                    W(11),
-                    B(13)});
+    AddRun(a3, 46, {B(6), Bytes(2, 5), B(8), B(10), B(7), B(9), B(15).Scale(0.2L)});
+    AddRun(a3, 56, {B(14).Times(20), W(11), B(13)});
     list.push_back(Local(0xA3, std::move(a3)));
 
     std::vector<RowFormula> a4;
-    AddRun(a4, 59, {B(17).Scale(0.375L).Add(-23.625L),
-                    B(5),
-                    B(6),
-                    Bytes(2, 4),
-                    Bit(3, 7),
-                    Bit(3, 3),
-                    Bit(3, 4),
-                    Bit(4, 2),
-                    Bit(4, 3),
-                    Bit(3, 6),
-                    Bit(2, 3),
-                    Bit(2, 6),
-                    Bit(2, 7),
-                    Bit(4, 5),
-                    Bit(3, 1),
-                    Bit(2, 1),
-                    Bit(2, 0),
-                    Bit(2, 2),
-                    B(14),
-                    B(11),
-                    B(10),
-                    B(8),
-                    B(9),
-                    B(7),
-                    Bit(2, 5),
-                    Bit(2, 4),
-                    W(12),
-                    W(15).Times(4).Over(1000)});
+    AddRun(a4, 59,
+           {B(17).Scale(0.375L).Add(-23.625L), B(5), B(6), Bytes(2, 4), Bit(3, 7), Bit(3, 3),
+            Bit(3, 4), Bit(4, 2)});
+    AddRun(a4, 69,
+           {Bit(4, 3), Bit(3, 6), Bit(2, 3), Bit(2, 6), Bit(2, 7), Bit(4, 5), Bit(3, 1), Bit(2, 1),
+            Bit(2, 0), Bit(2, 2)});
+    AddRun(a4, 79,
+           {B(14), B(11), B(10), B(8), B(9), B(7), Bit(2, 5), Bit(2, 4), W(12),
+            W(15).Times(4).Over(1000)});
     list.push_back(Local(0xA4, std::move(a4)));
 
     std::vector<RowFormula> a5;
-    AddRun(a5, 89, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9), B(7), W(12)});
+    AddRun(a5, 89, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9)});
+    AddRun(a5, 99, {B(7), W(12)});
     list.push_back(Local(0xA5, std::move(a5)));
 
     std::vector<RowFormula> a6;
-    AddRun(a6, 101, {B(15),
-                     B(5),
-                     B(6),
-                     Bytes(2, 4),
-                     B(14),
-                     B(11),
-                     B(10),
-                     B(8),
-                     B(9),
-                     B(7),
-                     B(16),
-                     W(12),
-                     B(17).Scale(9.76L),
-                     B(18).Scale(9.76L)});
+    AddRun(a6, 101, {B(15), B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8)});
+    AddRun(a6, 111, {B(9), B(7), B(16), W(12), B(17).Scale(9.76L), B(18).Scale(9.76L)});
     list.push_back(Local(0xA6, std::move(a6)));
 
     std::vector<RowFormula> a7;
-    AddRun(a7, 117, {B(5),
-                     B(6),
-                     Bytes(2, 4),
-                     B(14),
-                     B(11),
-                     B(10),
-                     B(8),
-                     B(9),
-                     B(7),
-                     B(18),
-                     B(15).Scale(0.392L),
-                     W(16),
-                     W(12)});
+    AddRun(a7, 117, {B(5), B(6), Bytes(2, 4), B(14), B(11), B(10), B(8), B(9)});
+    AddRun(a7, 127, {B(7), B(18), B(15).Scale(0.392L), W(16), W(12)});
     list.push_back(Local(0xA7, std::move(a7)));
 
     std::vector<RowFormula> a8;
-    AddRun(a8, 132, {B(4),
-                     B(5),
-                     B(2),
-                     B(3),
-                     Bytes(6, 8),
-                     Bit(9, 7),
-                     Bit(9, 5),
-                     Bit(9, 4),
-                     Bit(9, 7),
-                     Bit(9, 6)});
+    AddRun(a8, 132, {B(4), B(5), B(2), B(3), Bytes(6, 8), Bit(9, 7), Bit(9, 5), Bit(9, 4)});
+    AddRun(a8, 142, {Bit(9, 7), Bit(9, 6)});
     list.push_back(Local(0xA8, std::move(a8)));
 
     std::vector<RowFormula> a9;
-    AddRun(a9, 144, {SW(16),
-                     SW(18),
-                     SW(20),
-                     W(22),
-                     W(24),
-                     B(14),
-                     B(6).Scale(0.4L),
-                     B(13).Scale(3.7L).SubtractedFrom(1043.5L),
-                     B(5).Scale(3.7L).Add(103),
-                     W(2),
-                     B(8).Scale(0.625L).Add(-40),
-                     B(7).Scale(0.625L).Add(-40),
-                     B(4).Scale(0.032L).Add(8),
-                     B(9).Scale(9.76L),
-                     B(10).Scale(9.76L),
-                     B(12),
-                     B(15).Scale(0.375L),
-                     B(11)});
+    AddRun(a9, 144,
+           {SW(16), SW(18), SW(20), W(22), W(24), B(14), B(6).Scale(0.4L),
+            B(13).Scale(3.7L).SubtractedFrom(1043.5L), B(5).Scale(3.7L).Add(103), W(2)});
+    AddRun(a9, 154,
+           {B(8).Scale(0.625L).Add(-40), B(7).Scale(0.625L).Add(-40), B(4).Scale(0.032L).Add(8),
+            B(9).Scale(9.76L), B(10).Scale(9.76L), B(12), B(15).Scale(0.375L), B(11)});
     list.push_back(Local(0xA9, std::move(a9)));
 
     std::vector<RowFormula> aa;
@@ -547,214 +437,73 @@ const std::vector<RowBlock>& Ems3132V2Blocks() {
     list.push_back(Local(0xAB, std::move(ab)));
 
     std::vector<RowFormula> ac;
-    AddRun(ac, 180, {Bytes(2, 5),
-                     Bit(4, 7),
-                     Bits(2, 7, 4),
-                     Bit(3, 7),
-                     Bit(4, 4),
-                     Bit(4, 2),
-                     Bit(3, 2),
-                     Bit(5, 0),
-                     Bit(5, 6),
-                     Bit(3, 5),
-                     Bit(3, 6),
-                     Bit(4, 5),
-                     Bit(5, 7),
-                     Bit(3, 4),
-                     Bit(3, 3),
-                     Bit(3, 0),
-                     Bit(3, 1),
-                     Bit(2, 3),
-                     Bit(2, 2),
-                     Bit(4, 0)});
+    AddRun(ac, 180, {Bytes(2, 5), Bit(4, 7), Bits(2, 7, 4), Bit(3, 7)});
+    AddRun(ac, 190,
+           {Bit(4, 4), Bit(4, 2), Bit(3, 2), Bit(5, 0), Bit(5, 6), Bit(3, 5), Bit(3, 6), Bit(4, 5),
+            Bit(5, 7), Bit(3, 4)});
+    AddRun(ac, 200, {Bit(3, 3), Bit(3, 0), Bit(3, 1), Bit(2, 3), Bit(2, 2), Bit(4, 0)});
     list.push_back(Local(0xAC, std::move(ac)));
 
     std::vector<RowFormula> ad;
-    AddRun(ad, 206, {B(17),
-                     W(22),
-                     W(10),
-                     Bit(9, 1),
-                     Bit(9, 5),
-                     Bit(9, 4),
-                     Bit(9, 0),
-                     Bit(9, 6),
-                     Bit(9, 2),
-                     Bit(9, 7),
-                     Bit(5, 6),
-                     Bit(2, 6),
-                     Bit(5, 4)});
+    AddRun(ad, 206,
+           {B(17), W(22), W(10), Bit(9, 1), Bit(9, 5), Bit(9, 4), Bit(9, 0), Bit(9, 6), Bit(9, 2),
+            Bit(9, 7)});
+    AddRun(ad, 216, {Bit(5, 6), Bit(2, 6), Bit(5, 4)});
     AddRun(
         ad, 219,
         {Bit(2, 4), Bit(5, 7), Bit(2, 7), Bit(5, 5), Bit(2, 5), Bit(2, 0), Bit(2, 1), Bytes(2, 4)});
-    AddRun(ad, 229, {B(5),
-                     B(9),
-                     B(8),
-                     B(6),
-                     B(7),
-                     Bits(3, 7, 4),
-                     B(19),
-                     SB255(15),
-                     SB255(16),
-                     SB255(14),
-                     Bits(8, 6, 4),
-                     Bits(8, 0, 2),
-                     Bit(8, 7),
-                     Bits(6, 6, 4),
-                     Bits(6, 0, 2),
-                     Bit(6, 7),
-                     Bits(7, 6, 4),
-                     Bits(7, 0, 2),
-                     Bit(7, 7),
-                     B(13).Times(16).Over(1000),
-                     Bit(4, 6),
-                     Bit(4, 4),
-                     Bit(4, 7),
-                     Bit(4, 5),
-                     Bit(4, 0),
-                     Bit(4, 1),
-                     B(20).Scale(0.1664L),
-                     B(21).Scale(0.1664L),
-                     Bit(2, 3),
-                     B(18),
-                     B(12).Scale(0.39L)});
+    AddRun(ad, 229, {B(5), B(9), B(8), B(6), B(7), Bits(3, 7, 4), B(19)});
+    AddRun(ad, 239, {SB255(15), SB255(16), SB255(14), Bits(8, 6, 4), Bits(8, 0, 2), Bit(8, 7)});
+    AddRun(ad, 249, {Bits(6, 6, 4), Bits(6, 0, 2), Bit(6, 7), Bits(7, 6, 4)});
+    AddRun(ad, 259,
+           {Bits(7, 0, 2), Bit(7, 7), B(13).Times(16).Over(1000), Bit(4, 6), Bit(4, 4), Bit(4, 7),
+            Bit(4, 5), Bit(4, 0)});
+    AddRun(ad, 269,
+           {Bit(4, 1), B(20).Scale(0.1664L), B(21).Scale(0.1664L), Bit(2, 3), B(18),
+            B(12).Scale(0.39L)});
     list.push_back(Local(0xAD, std::move(ad)));
 
     std::vector<RowFormula> ae;
     AddRun(
         ae, 275,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 5)});
-    AddRun(ae, 285, {Bit(2, 4),
-                     Bit(2, 2),
-                     Bit(2, 1),
-                     Bit(2, 6),
-                     Bit(2, 0),
-                     Bit(6, 4),
-                     Bit(6, 6),
-                     Bit(6, 7),
-                     Bit(6, 5),
-                     Bit(4, 7),
-                     Bits(5, 6, 4),
-                     Bit(5, 0),
-                     Bit(5, 1),
-                     Bit(5, 7),
-                     Bits(4, 2, 4),
-                     Bit(3, 2),
-                     Bit(3, 1),
-                     Bit(3, 4),
-                     Bit(7, 7),
-                     Bit(3, 3),
-                     Bits(3, 5, 7),
-                     Bit(3, 0),
-                     Bit(7, 5),
-                     Bit(7, 6),
-                     B(3),
-                     B(7),
-                     Bit(4, 0)});
+    AddRun(ae, 285,
+           {Bit(2, 4), Bit(2, 2), Bit(2, 1), Bit(2, 6), Bit(2, 0), Bit(6, 4), Bit(6, 6), Bit(6, 7),
+            Bit(6, 5), Bit(4, 7)});
+    AddRun(ae, 295, {Bits(5, 6, 4), Bit(5, 0), Bit(5, 1), Bit(5, 7), Bits(4, 2, 4), Bit(3, 2)});
+    AddRun(ae, 305,
+           {Bit(3, 1), Bit(3, 4), Bit(7, 7), Bit(3, 3), Bits(3, 5, 7), Bit(3, 0), Bit(7, 5),
+            Bit(7, 6)});
+    AddRun(ae, 315, {B(3), B(7), Bit(4, 0)});
     list.push_back(Local(0xAE, std::move(ae)));
 
     std::vector<RowFormula> af;
-    AddRun(af, 318, {Bit(16, 6),
-                     Bit(16, 5),
-                     Bit(4, 5),
-                     Bit(4, 2),
-                     Bit(4, 3),
-                     Bit(10, 7),
-                     Bit(7, 1),
-                     Bit(7, 6),
-                     Bit(7, 4),
-                     Bit(7, 7),
-                     Bit(7, 5),
-                     Bit(10, 5),
-                     Bit(10, 6),
-                     Bit(19, 3),
-                     Bit(19, 4),
-                     Bit(19, 2),
-                     Bit(19, 5),
-                     Bit(19, 6),
-                     Bit(4, 1),
-                     Bit(4, 4),
-                     Bit(19, 7),
-                     Bit(19, 1),
-                     Bits(13, 7, 2),
-                     Bit(22, 7),
-                     B(4),
-                     B(7),
-                     B(10),
-                     B(13),
-                     B(16),
-                     B(19),
-                     B(22),
-                     B(3),
-                     B(6),
-                     B(9),
-                     B(12),
-                     B(15),
-                     B(18),
-                     B(21),
-                     B(2),
-                     B(5),
-                     B(8),
-                     B(11),
-                     B(14),
-                     B(17),
-                     B(20),
-                     Bit(18, 2),
-                     Bit(18, 3),
-                     Bit(18, 1),
-                     Bit(21, 7),
-                     Bit(6, 6),
-                     Bit(3, 1),
-                     Bit(3, 5),
-                     Bit(3, 2),
-                     Bit(3, 3),
-                     Bit(6, 4),
-                     Bit(6, 7),
-                     Bit(6, 5),
-                     Bit(9, 5),
-                     Bit(12, 7),
-                     Bit(12, 6),
-                     Bit(12, 2),
-                     Bit(12, 4),
-                     Bit(3, 4),
-                     Bit(9, 7),
-                     Bit(9, 6),
-                     Bit(15, 5),
-                     Bit(18, 4),
-                     Bit(18, 7),
-                     Bit(15, 6),
-                     Bit(18, 5),
-                     Bit(18, 0),
-                     Bit(12, 3),
-                     Bit(12, 2),
-                     Bit(18, 6),
-                     Bit(6, 1),
-                     Bit(5, 6),
-                     Bit(17, 4),
-                     Bit(17, 2),
-                     Bit(17, 3),
-                     Bit(17, 1),
-                     Bit(5, 5),
-                     Bit(2, 1),
-                     Bit(5, 4),
-                     Bit(5, 7),
-                     Bit(2, 5),
-                     Bit(2, 2),
-                     Bit(2, 3),
-                     Bit(8, 5),
-                     Bit(2, 4),
-                     Bits(11, 7, 4),
-                     Bit(17, 5),
-                     Bit(14, 6),
-                     Bit(8, 7),
-                     Bit(8, 6),
-                     Bit(17, 7),
-                     Bit(14, 5),
-                     Bit(11, 3),
-                     Bit(11, 2),
-                     Bit(17, 6),
-                     Bit(5, 1),
-                     Bit(17, 0),
-                     Bit(20, 7)});
+    AddRun(af, 318,
+           {Bit(16, 6), Bit(16, 5), Bit(4, 5), Bit(4, 2), Bit(4, 3), Bit(10, 7), Bit(7, 1),
+            Bit(7, 6), Bit(7, 4), Bit(7, 7)});
+    AddRun(af, 328,
+           {Bit(7, 5), Bit(10, 5), Bit(10, 6), Bit(19, 3), Bit(19, 4), Bit(19, 2), Bit(19, 5),
+            Bit(19, 6), Bit(4, 1), Bit(4, 4)});
+    AddRun(af, 338, {Bit(19, 7), Bit(19, 1), Bits(13, 7, 2), Bit(22, 7), B(4)});
+    AddRun(af, 348, {B(7), B(10), B(13), B(16), B(19), B(22), B(3), B(6), B(9), B(12)});
+    AddRun(af, 358, {B(15), B(18), B(21), B(2), B(5), B(8), B(11), B(14), B(17), B(20)});
+    AddRun(af, 368,
+           {Bit(18, 2), Bit(18, 3), Bit(18, 1), Bit(21, 7), Bit(6, 6), Bit(3, 1), Bit(3, 5),
+            Bit(3, 2), Bit(3, 3), Bit(6, 4)});
+    AddRun(af, 378,
+           {Bit(6, 7), Bit(6, 5), Bit(9, 5), Bit(12, 7), Bit(12, 6), Bit(12, 2), Bit(12, 4),
+            Bit(3, 4), Bit(9, 7), Bit(9, 6)});
+    AddRun(af, 388,
+           {Bit(15, 5), Bit(18, 4), Bit(18, 7), Bit(15, 6), Bit(18, 5), Bit(18, 0), Bit(12, 3),
+            Bit(12, 2), Bit(18, 6), Bit(6, 1)});
+    AddRun(af, 398,
+           {Bit(5, 6), Bit(17, 4), Bit(17, 2), Bit(17, 3), Bit(17, 1), Bit(5, 5), Bit(2, 1),
+            Bit(5, 4), Bit(5, 7), Bit(2, 5)});
+    AddRun(af, 408,
+           {Bit(2, 2), Bit(2, 3), Bit(8, 5), Bit(2, 4), Bits(11, 7, 4), Bit(17, 5), Bit(14, 6)});
+    AddRun(af, 418,
+           {Bit(8, 7), Bit(8, 6), Bit(17, 7), Bit(14, 5), Bit(11, 3), Bit(11, 2), Bit(17, 6),
+            Bit(5, 1), Bit(17, 0), Bit(20, 7)});
     list.push_back(Local(0xAF, std::move(af)));
     return list;
   }();
@@ -766,120 +515,41 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowBlock> list;
     std::vector<RowFormula> a2;
-    AddRun(a2, 0, {Bit(5, 2),
-                   B(18),
-                   Bit(6, 7),
-                   Bit(5, 3),
-                   Bit(23, 1),
-                   Bit(22, 1),
-                   B(19).Times(2).Add(-100),
-                   Bit(3, 7),
-                   Bit(3, 6),
-                   Bit(4, 5),
-                   B(6),
-                   B(22),
-                   B(2),
-                   B(3),
-                   B(23),
-                   B(4),
-                   B(5),
-                   B(8),
-                   B(7),
-                   Bit(23, 6),
-                   Bit(2, 7),
-                   Bit(6, 5),
-                   Bit(6, 4),
-                   Bit(6, 0),
-                   Bit(3, 0),
-                   Bit(3, 5),
-                   Bit(3, 4),
-                   Bit(3, 2),
-                   Bit(3, 1),
-                   Bit(2, 3),
-                   Bit(2, 0),
-                   Bit(2, 5),
-                   Bit(6, 6),
-                   Bit(2, 1),
-                   Bit(2, 6),
-                   Bit(2, 4),
-                   B(20).Scale(0.4L),
-                   B(21).Scale(0.4L),
-                   B(12).Scale(0.4686L),
-                   Bit(3, 3),
-                   Bit(5, 7),
-                   B(11).Scale(3.7L).Add(103),
-                   Bit(6, 3),
-                   W(9),
-                   Bit(4, 7),
-                   Bit(4, 6),
-                   Bit(22, 0),
-                   Bit(2, 2),
-                   Bit(4, 0),
-                   B(16).Scale(0.625L).Add(-40),
-                   B(15).Scale(0.625L).Add(-40),
-                   B(17).Scale(0.032L).Add(8),
-                   B(13).Scale(9.76L),
-                   B(14).Scale(9.76L),
-                   Bit(23, 0),
-                   Bits(4, 4, 2),
-                   Bit(22, 3),
-                   Bit(22, 2),
-                   Bit(22, 4),
-                   Bit(22, 5),
-                   Bit(5, 6),
-                   Bit(5, 5),
-                   Bit(5, 4),
-                   Bit(5, 1),
-                   Bit(5, 0)});
+    AddRun(a2, 0,
+           {Bit(5, 2), B(18), Bit(6, 7), Bit(5, 3), Bit(23, 1), Bit(22, 1),
+            B(19).Times(2).Add(-100), Bit(3, 7), Bit(3, 6), Bit(4, 5)});
+    AddRun(a2, 10, {B(6), B(22), B(2), B(3), B(23), B(4), B(5), B(8), B(7), Bit(23, 6)});
+    AddRun(a2, 20,
+           {Bit(2, 7), Bit(6, 5), Bit(6, 4), Bit(6, 0), Bit(3, 0), Bit(3, 5), Bit(3, 4), Bit(3, 2),
+            Bit(3, 1), Bit(2, 3)});
+    AddRun(a2, 30,
+           {Bit(2, 0), Bit(2, 5), Bit(6, 6), Bit(2, 1), Bit(2, 6), Bit(2, 4), B(20).Scale(0.4L),
+            B(21).Scale(0.4L), B(12).Scale(0.4686L), Bit(3, 3)});
+    AddRun(a2, 40,
+           {Bit(5, 7), B(11).Scale(3.7L).Add(103), Bit(6, 3), W(9), Bit(4, 7), Bit(4, 6),
+            Bit(22, 0), Bit(2, 2), Bit(4, 0), B(16).Scale(0.625L).Add(-40)});
+    AddRun(a2, 50,
+           {B(15).Scale(0.625L).Add(-40), B(17).Scale(0.032L).Add(8), B(13).Scale(9.76L),
+            B(14).Scale(9.76L), Bit(23, 0), Bits(4, 4, 2), Bit(22, 3), Bit(22, 2)});
+    AddRun(a2, 60, {Bit(22, 4), Bit(22, 5), Bit(5, 6), Bit(5, 5), Bit(5, 4), Bit(5, 1), Bit(5, 0)});
     list.push_back(Local(0xA2, std::move(a2)));
 
     std::vector<RowFormula> a3;
-    AddRun(a3, 67, {B(6),
-                    B(17),
-                    B(2),
-                    B(3),
-                    B(18),
-                    B(4),
-                    B(5),
-                    B(8),
-                    B(10),
-                    B(7),
-                    B(9),
-                    B(15).Scale(0.2L),
-                    B(14).Times(20),
-                    W(11),
-                    B(16).Scale(0.0196L),
-                    B(13),
-                    Bit(18, 7)});
+    AddRun(a3, 67, {B(6), B(17), B(2), B(3), B(18), B(4), B(5), B(8), B(10), B(7)});
+    AddRun(a3, 77,
+           {B(9), B(15).Scale(0.2L), B(14).Times(20), W(11), B(16).Scale(0.0196L), B(13),
+            Bit(18, 7)});
     list.push_back(Local(0xA3, std::move(a3)));
 
     std::vector<RowFormula> a4;
-    AddRun(a4, 84, {B(17).Scale(0.375L).Add(-23.625L),
-                    B(5),
-                    B(6),
-                    Bytes(2, 4),
-                    Bit(3, 3),
-                    Bit(3, 4),
-                    Bit(4, 2),
-                    Bit(4, 3),
-                    Bit(3, 6),
-                    Bit(3, 0),
-                    Bit(2, 6),
-                    Bit(2, 7),
-                    Bit(3, 1),
-                    Bit(2, 1),
-                    Bit(2, 0),
-                    B(14),
-                    B(11),
-                    B(10),
-                    B(8),
-                    B(9),
-                    B(7),
-                    Bit(2, 5),
-                    Bit(2, 4),
-                    W(12),
-                    W(15).Times(4).Over(1000),
-                    Bit(2, 2)});
+    AddRun(a4, 84,
+           {B(17).Scale(0.375L).Add(-23.625L), B(5), B(6), Bytes(2, 4), Bit(3, 3), Bit(3, 4),
+            Bit(4, 2), Bit(4, 3)});
+    AddRun(a4, 94,
+           {Bit(3, 6), Bit(3, 0), Bit(2, 6), Bit(2, 7), Bit(3, 1), Bit(2, 1), Bit(2, 0), B(14),
+            B(11), B(10)});
+    AddRun(a4, 104,
+           {B(8), B(9), B(7), Bit(2, 5), Bit(2, 4), W(12), W(15).Times(4).Over(1000), Bit(2, 2)});
     list.push_back(Local(0xA4, std::move(a4)));
 
     std::vector<RowFormula> a5;
@@ -897,163 +567,68 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     list.push_back(Local(0xA5, std::move(a5)));
 
     std::vector<RowFormula> a6;
-    AddRun(a6, 139, {B(24).Scale(0.3906L),
-                     B(25).Scale(0.3906L),
-                     B(22).Scale(0.0196L),
-                     B(23).Scale(0.4686L),
-                     B(21),
-                     B(5),
-                     B(6),
-                     Bytes(2, 4),
-                     B(14),
-                     B(11),
-                     B(10),
-                     B(8),
-                     B(9),
-                     B(7),
-                     B(15).Scale(0.39L),
-                     B(19).Scale(0.39L),
-                     B(20).Scale(0.39L),
-                     B(16),
-                     W(12),
-                     B(17).Scale(9.76L),
-                     B(18).Scale(9.76L)});
+    AddRun(a6, 139,
+           {B(24).Scale(0.3906L), B(25).Scale(0.3906L), B(22).Scale(0.0196L), B(23).Scale(0.4686L),
+            B(21), B(5), B(6), Bytes(2, 4)});
+    AddRun(a6, 149,
+           {B(14), B(11), B(10), B(8), B(9), B(7), B(15).Scale(0.39L), B(19).Scale(0.39L),
+            B(20).Scale(0.39L), B(16)});
+    AddRun(a6, 159, {W(12), B(17).Scale(9.76L), B(18).Scale(9.76L)});
     list.push_back(Local(0xA6, std::move(a6)));
 
     std::vector<RowFormula> a7;
-    AddRun(a7, 162, {W(19).Scale(0.0018L),
-                     B(5),
-                     B(6),
-                     Bytes(2, 4),
-                     B(14),
-                     B(11),
-                     B(22),
-                     B(10),
-                     B(21),
-                     B(8),
-                     B(9),
-                     B(7),
-                     B(15).Scale(0.392L),
-                     W(16),
-                     W(12),
-                     Bit(4, 7),
-                     Bit(4, 6),
-                     Bit(4, 4)});
+    AddRun(a7, 162, {W(19).Scale(0.0018L), B(5), B(6), Bytes(2, 4), B(14), B(11), B(22), B(10)});
+    AddRun(a7, 172,
+           {B(21), B(8), B(9), B(7), B(15).Scale(0.392L), W(16), W(12), Bit(4, 7), Bit(4, 6),
+            Bit(4, 4)});
     list.push_back(Local(0xA7, std::move(a7)));
 
     std::vector<RowFormula> a8;
-    AddRun(a8, 182, {B(10),
-                     B(4),
-                     B(5),
-                     B(11),
-                     B(2),
-                     B(3),
-                     Bytes(6, 9),
-                     Bit(9, 5),
-                     Bit(9, 4),
-                     Bit(9, 7),
-                     Bit(9, 6),
-                     W(12).Scale(0.001526L).Add(-50),
-                     W(14).Scale(0.001526L).Add(-50),
-                     W(16).Scale(0.001526L).Add(-50),
-                     W(18).Scale(0.001526L).Add(-50),
-                     W(20).Scale(0.001526L).Add(-50),
-                     B(22).Scale(0.39215L).Add(-50)});
+    AddRun(a8, 182, {B(10), B(4), B(5), B(11), B(2), B(3), Bytes(6, 9)});
+    AddRun(a8, 192,
+           {Bit(9, 5), Bit(9, 4), Bit(9, 7), Bit(9, 6), W(12).Scale(0.001526L).Add(-50),
+            W(14).Scale(0.001526L).Add(-50), W(16).Scale(0.001526L).Add(-50),
+            W(18).Scale(0.001526L).Add(-50), W(20).Scale(0.001526L).Add(-50),
+            B(22).Scale(0.39215L).Add(-50)});
     list.push_back(Local(0xA8, std::move(a8)));
 
     std::vector<RowFormula> a9;
-    AddRun(a9, 202, {SW(16),
-                     SW(18),
-                     SW(20),
-                     W(22),
-                     W(24),
-                     B(14),
-                     Bit(13, 7),
-                     B(6).Scale(0.4686L),
-                     B(5).Scale(3.7L).Add(103),
-                     W(2),
-                     B(8).Scale(0.625L).Add(-40),
-                     B(7).Scale(0.625L).Add(-40),
-                     B(4).Scale(0.032L).Add(8),
-                     B(9).Scale(9.76L),
-                     B(10).Scale(9.76L),
-                     Bit(12, 7),
-                     B(15).Scale(0.375L),
-                     B(11)});
+    AddRun(a9, 202,
+           {SW(16), SW(18), SW(20), W(22), W(24), B(14), Bit(13, 7), B(6).Scale(0.4686L),
+            B(5).Scale(3.7L).Add(103), W(2)});
+    AddRun(a9, 212,
+           {B(8).Scale(0.625L).Add(-40), B(7).Scale(0.625L).Add(-40), B(4).Scale(0.032L).Add(8),
+            B(9).Scale(9.76L), B(10).Scale(9.76L), Bit(12, 7), B(15).Scale(0.375L), B(11)});
     list.push_back(Local(0xA9, std::move(a9)));
 
     std::vector<RowFormula> aa;
-    AddRun(aa, 220, {SW(21).Scale(0.06L),
-                     B(6),
-                     B(5),
-                     B(9).Scale(0.375L).Add(-23.625L),
-                     B(20).Scale(0.3906L),
-                     W(18).Times(256).Over(3.6L),
-                     W(12).Over(100),
-                     B(4),
-                     B(24),
-                     B(23),
-                     Bit(24, 7),
-                     Bit(24, 6),
-                     Bit(23, 7),
-                     Bit(23, 6),
-                     B(16).Scale(0.4L),
-                     B(10).Scale(0.39L),
-                     B(17).Scale(0.4L),
-                     B(14).Scale(0.39L),
-                     B(15).Scale(0.39L),
-                     B(11),
-                     W(2),
-                     W(7).Scale(0.004L)});
+    AddRun(aa, 220,
+           {SW(21).Scale(0.06L), B(6), B(5), B(9).Scale(0.375L).Add(-23.625L), B(20).Scale(0.3906L),
+            W(18).Times(256).Over(3.6L), W(12).Over(100), B(4), B(24), B(23)});
+    AddRun(aa, 230,
+           {Bit(24, 7), Bit(24, 6), Bit(23, 7), Bit(23, 6), B(16).Scale(0.4L), B(10).Scale(0.39L),
+            B(17).Scale(0.4L), B(14).Scale(0.39L), B(15).Scale(0.39L), B(11)});
+    AddRun(aa, 240, {W(2), W(7).Scale(0.004L)});
     list.push_back(Local(0xAA, std::move(aa)));
 
     std::vector<RowFormula> ab;
-    AddRun(ab, 242, {B(25),
-                     B(12),
-                     B(10),
-                     B(11),
-                     B(9),
-                     B(14).Scale(0.3906L),
-                     B(23).Scale(0.3906L),
-                     B(13).Scale(0.3906L),
-                     B(22).Scale(0.3906L),
-                     B(15).Scale(0.3906L),
-                     B(24).Scale(0.3906L),
-                     B(16).Scale(0.4L),
-                     B(19).Scale(0.39L),
-                     B(17).Scale(0.4L),
-                     B(20).Scale(0.39L),
-                     B(18).Scale(0.4686L),
-                     B(21).Scale(0.39L),
-                     B(8).Scale(0.392L),
-                     W(4),
-                     W(2),
-                     Bit(7, 7),
-                     Bit(6, 7)});
+    AddRun(ab, 242,
+           {B(25), B(12), B(10), B(11), B(9), B(14).Scale(0.3906L), B(23).Scale(0.3906L),
+            B(13).Scale(0.3906L), B(22).Scale(0.3906L), B(15).Scale(0.3906L)});
+    AddRun(ab, 252,
+           {B(24).Scale(0.3906L), B(16).Scale(0.4L), B(19).Scale(0.39L), B(17).Scale(0.4L),
+            B(20).Scale(0.39L), B(18).Scale(0.4686L), B(21).Scale(0.39L), B(8).Scale(0.392L), W(4),
+            W(2)});
+    AddRun(ab, 262, {Bit(7, 7), Bit(6, 7)});
     list.push_back(Local(0xAB, std::move(ab)));
 
     std::vector<RowFormula> ac;
-    AddRun(ac, 264, {Bytes(2, 5),
-                     Bits(2, 7, 4),
-                     Bit(3, 7),
-                     Bit(5, 1),
-                     Bit(4, 4),
-                     Bit(4, 2),
-                     Bit(3, 2),
-                     Bit(5, 0),
-                     Bit(3, 6),
-                     Bit(4, 5),
-                     Bit(3, 4),
-                     Bit(3, 3),
-                     Bit(3, 0),
-                     Bit(3, 1),
-                     Bit(2, 3),
-                     Bit(2, 2),
-                     Bit(4, 0),
-                     Bit(5, 3),
-                     Bit(5, 2),
-                     Bits(5, 6, 4),
-                     Bit(3, 5)});
+    AddRun(ac, 264, {Bytes(2, 5), Bits(2, 7, 4), Bit(3, 7), Bit(5, 1)});
+    AddRun(ac, 274,
+           {Bit(4, 4), Bit(4, 2), Bit(3, 2), Bit(5, 0), Bit(3, 6), Bit(4, 5), Bit(3, 4), Bit(3, 3),
+            Bit(3, 0), Bit(3, 1)});
+    AddRun(ac, 284,
+           {Bit(2, 3), Bit(2, 2), Bit(4, 0), Bit(5, 3), Bit(5, 2), Bits(5, 6, 4), Bit(3, 5)});
     list.push_back(Local(0xAC, std::move(ac)));
 
     std::vector<RowFormula> ad;
@@ -1061,169 +636,56 @@ const std::vector<RowBlock>& Ems3134V2Blocks() {
     AddRun(
         ad, 296,
         {B(22), Bit(9, 5), Bits(9, 0, 2), Bit(9, 7), Bit(5, 7), Bit(2, 7), Bit(5, 5), Bit(2, 5)});
-    AddRun(ad, 306, {Bit(2, 0),
-                     Bit(2, 1),
-                     Bytes(2, 5),
-                     B(9),
-                     B(8),
-                     B(6),
-                     B(7),
-                     Bits(3, 7, 4),
-                     B(19),
-                     SB255(15),
-                     SB255(16),
-                     SB255(14),
-                     Bit(8, 5),
-                     Bits(8, 0, 2),
-                     Bit(8, 7),
-                     Bit(6, 5),
-                     Bits(6, 0, 2),
-                     Bit(6, 7),
-                     Bit(7, 5),
-                     Bits(7, 0, 2),
-                     Bit(7, 7),
-                     B(13).Times(16).Over(1000),
-                     B(23).Times(16).Over(1000),
-                     Bit(4, 7),
-                     Bit(4, 5),
-                     Bit(4, 0),
-                     Bit(4, 1),
-                     Bit(2, 3),
-                     B(18),
-                     B(12).Scale(0.392L),
-                     Bit(4, 4),
-                     Bit(4, 6),
-                     Bit(4, 3),
-                     Bit(4, 2),
-                     Bits(3, 3, 0),
-                     Bit(6, 6),
-                     Bit(6, 4),
-                     Bit(6, 3),
-                     Bit(7, 6),
-                     Bit(7, 4),
-                     Bit(7, 3),
-                     Bit(8, 6),
-                     Bit(8, 4),
-                     Bit(8, 3),
-                     Bit(9, 6),
-                     Bit(9, 4),
-                     Bit(9, 3),
-                     Bits(3, 7, 0)});
+    AddRun(ad, 306, {Bit(2, 0), Bit(2, 1), Bytes(2, 5), B(9), B(8), B(6), B(7)});
+    AddRun(ad, 316,
+           {Bits(3, 7, 4), B(19), SB255(15), SB255(16), SB255(14), Bit(8, 5), Bits(8, 0, 2)});
+    AddRun(ad, 328, {Bit(8, 7), Bit(6, 5), Bits(6, 0, 2), Bit(6, 7), Bit(7, 5), Bits(7, 0, 2)});
+    AddRun(ad, 338,
+           {Bit(7, 7), B(13).Times(16).Over(1000), B(23).Times(16).Over(1000), Bit(4, 7), Bit(4, 5),
+            Bit(4, 0), Bit(4, 1), Bit(2, 3), B(18), B(12).Scale(0.392L)});
+    AddRun(ad, 348,
+           {Bit(4, 4), Bit(4, 6), Bit(4, 3), Bit(4, 2), Bits(3, 3, 0), Bit(6, 6), Bit(6, 4)});
+    AddRun(ad, 358,
+           {Bit(6, 3), Bit(7, 6), Bit(7, 4), Bit(7, 3), Bit(8, 6), Bit(8, 4), Bit(8, 3), Bit(9, 6),
+            Bit(9, 4), Bit(9, 3)});
+    AddRun(ad, 368, {Bits(3, 7, 0)});
     list.push_back(Local(0xAD, std::move(ad)));
 
     std::vector<RowFormula> ae;
     AddRun(
         ae, 376,
         {B(2), B(6), B(4), B(5), Bit(4, 1), Bit(4, 5), Bit(4, 6), Bit(2, 7), Bit(2, 3), Bit(2, 2)});
-    AddRun(ae, 386, {Bit(2, 1),
-                     Bit(2, 6),
-                     Bit(2, 0),
-                     Bit(7, 7),
-                     Bit(4, 7),
-                     Bit(5, 5),
-                     Bit(5, 0),
-                     Bit(5, 1),
-                     Bit(5, 7),
-                     Bit(3, 2),
-                     Bit(3, 1),
-                     Bit(3, 4),
-                     Bit(3, 5),
-                     Bit(3, 7),
-                     Bit(3, 0),
-                     Bit(3, 3),
-                     B(3),
-                     Bit(4, 4),
-                     Bit(6, 4),
-                     Bit(6, 3),
-                     B(12)});
+    AddRun(ae, 386,
+           {Bit(2, 1), Bit(2, 6), Bit(2, 0), Bit(7, 7), Bit(4, 7), Bit(5, 5), Bit(5, 0), Bit(5, 1),
+            Bit(5, 7), Bit(3, 2)});
+    AddRun(ae, 396,
+           {Bit(3, 1), Bit(3, 4), Bit(3, 5), Bit(3, 7), Bit(3, 0), Bit(3, 3), B(3), Bit(4, 4),
+            Bit(6, 4), Bit(6, 3)});
+    AddRun(ae, 406, {B(12)});
     list.push_back(Local(0xAE, std::move(ae)));
 
     std::vector<RowFormula> af;
-    AddRun(af, 407, {Bit(7, 6),
-                     Bit(7, 4),
-                     Bit(4, 5),
-                     Bit(4, 2),
-                     Bit(4, 3),
-                     Bit(7, 7),
-                     Bit(22, 7),
-                     Bit(7, 5),
-                     Bit(13, 7),
-                     Bit(13, 6),
-                     Bit(13, 5),
-                     Bit(13, 4),
-                     Bit(10, 5),
-                     Bit(4, 4),
-                     Bit(10, 7),
-                     Bit(10, 6),
-                     Bit(16, 6),
-                     Bit(13, 3),
-                     Bit(13, 2),
-                     Bit(19, 4),
-                     Bit(19, 2),
-                     Bit(19, 5),
-                     B(4),
-                     B(7),
-                     B(10),
-                     B(13),
-                     B(16),
-                     B(19),
-                     B(22),
-                     B(3),
-                     B(6),
-                     B(9),
-                     B(12),
-                     B(15),
-                     B(18),
-                     B(21),
-                     B(2),
-                     B(5),
-                     B(8),
-                     B(11),
-                     B(14),
-                     B(17),
-                     B(20),
-                     Bit(6, 6),
-                     Bit(6, 4),
-                     Bit(3, 5),
-                     Bit(3, 2),
-                     Bit(3, 3),
-                     Bit(6, 7),
-                     Bit(21, 7),
-                     Bit(6, 5),
-                     Bit(12, 7),
-                     Bit(12, 6),
-                     Bit(12, 2),
-                     Bit(12, 4),
-                     Bit(9, 5),
-                     Bit(3, 4),
-                     Bit(9, 7),
-                     Bit(9, 6),
-                     Bit(18, 4),
-                     Bit(18, 2),
-                     Bit(15, 6),
-                     Bit(18, 5),
-                     Bit(18, 0),
-                     Bit(12, 3),
-                     Bit(12, 2),
-                     Bit(5, 6),
-                     Bit(17, 4),
-                     Bit(17, 2),
-                     Bit(20, 7),
-                     Bit(5, 5),
-                     Bit(5, 4),
-                     Bit(5, 7),
-                     Bit(2, 5),
-                     Bits(2, 2, 4),
-                     Bits(11, 7, 5),
-                     Bit(11, 4),
-                     Bit(8, 5),
-                     Bit(17, 5),
-                     Bit(14, 6),
-                     Bit(8, 7),
-                     Bit(8, 6),
-                     Bit(11, 3),
-                     Bit(11, 2),
-                     Bit(17, 0)});
+    AddRun(af, 407,
+           {Bit(7, 6), Bit(7, 4), Bit(4, 5), Bit(4, 2), Bit(4, 3), Bit(7, 7), Bit(22, 7), Bit(7, 5),
+            Bit(13, 7), Bit(13, 6)});
+    AddRun(af, 417,
+           {Bit(13, 5), Bit(13, 4), Bit(10, 5), Bit(4, 4), Bit(10, 7), Bit(10, 6), Bit(16, 6),
+            Bit(13, 3), Bit(13, 2), Bit(19, 4)});
+    AddRun(af, 427, {Bit(19, 2), Bit(19, 5), B(4), B(7), B(10), B(13), B(16), B(19), B(22), B(3)});
+    AddRun(af, 437, {B(6), B(9), B(12), B(15), B(18), B(21), B(2), B(5), B(8), B(11)});
+    AddRun(af, 447,
+           {B(14), B(17), B(20), Bit(6, 6), Bit(6, 4), Bit(3, 5), Bit(3, 2), Bit(3, 3), Bit(6, 7),
+            Bit(21, 7)});
+    AddRun(af, 457,
+           {Bit(6, 5), Bit(12, 7), Bit(12, 6), Bit(12, 2), Bit(12, 4), Bit(9, 5), Bit(3, 4),
+            Bit(9, 7), Bit(9, 6), Bit(18, 4)});
+    AddRun(af, 467,
+           {Bit(18, 2), Bit(15, 6), Bit(18, 5), Bit(18, 0), Bit(12, 3), Bit(12, 2), Bit(5, 6),
+            Bit(17, 4), Bit(17, 2), Bit(20, 7)});
+    AddRun(af, 477, {Bit(5, 5), Bit(5, 4), Bit(5, 7), Bit(2, 5), Bits(2, 2, 4), Bits(11, 7, 5)});
+    AddRun(af, 487,
+           {Bit(11, 4), Bit(8, 5), Bit(17, 5), Bit(14, 6), Bit(8, 7), Bit(8, 6), Bit(11, 3),
+            Bit(11, 2), Bit(17, 0)});
     list.push_back(Local(0xAF, std::move(af)));
     return list;
   }();

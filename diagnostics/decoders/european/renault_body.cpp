@@ -363,10 +363,11 @@ const std::vector<RowBlock>& BodyCanV3Blocks() {
 
     std::vector<RowFormula> a13;
     AddRowsOf(a13, 124, V2Rows(0x13), 123, 140);
-    AddRun(a13, 142, {Bit(12, 7), FieldAt(12, 3, 0x0F), Bit(13, 7), FieldAt(13, 3, 0x0F),
-                      Bit(14, 7), FieldAt(14, 3, 0x0F), Bit(15, 7), FieldAt(15, 4, 0x07),
-                      FieldAt(15, 1, 0x03), FieldAt(16, 4, 0x0F), Bit(16, 7),
-                      FieldAt(17, 5, 0x07)});
+    AddRun(a13, 142,
+           {Bit(12, 7), FieldAt(12, 3, 0x0F), Bit(13, 7), FieldAt(13, 3, 0x0F), Bit(14, 7),
+            FieldAt(14, 3, 0x0F), Bit(15, 7), FieldAt(15, 4, 0x07), FieldAt(15, 1, 0x03),
+            FieldAt(16, 4, 0x0F)});
+    AddRun(a13, 152, {Bit(16, 7), FieldAt(17, 5, 0x07)});
     list.push_back(Flagged(0x61, 0x13, std::move(a13)));
 
     std::vector<RowFormula> a10;

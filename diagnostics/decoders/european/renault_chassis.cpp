@@ -52,21 +52,26 @@ const std::vector<RowBlock>& AirbagCanBlocks() {
     std::vector<RowFormula> b08;
     AddRun(b08, 25,
            {Bit(2, 4), Bit(2, 2), Bit(3, 3), Bit(3, 2), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
-            Bit(9, 4), Bit(9, 2), Bit(10, 2), Bit(10, 3), Bit(11, 0), Bit(11, 1), Bit(10, 7),
-            Bit(10, 6), Bit(3, 0), Bit(3, 1), Bit(5, 3), Bit(5, 2), Bit(5, 6), Bit(12, 6),
-            Bit(10, 0), Bit(10, 1), Bit(12, 2), Bit(12, 3)});
+            Bit(9, 4), Bit(9, 2)});
+    AddRun(b08, 35,
+           {Bit(10, 2), Bit(10, 3), Bit(11, 0), Bit(11, 1), Bit(10, 7), Bit(10, 6), Bit(3, 0),
+            Bit(3, 1), Bit(5, 3), Bit(5, 2)});
+    AddRun(b08, 45, {Bit(5, 6), Bit(12, 6), Bit(10, 0), Bit(10, 1), Bit(12, 2), Bit(12, 3)});
 
     std::vector<RowFormula> b09;
     AddRun(b09, 51,
-           {Bit(4, 0), Bit(4, 1), Bit(4, 2), Bit(3, 2), Bit(3, 3), Bit(3, 0), Bit(3, 1),
-            Bit(11, 2), Bit(9, 1), Bit(10, 5), Bit(10, 4), Bit(10, 2), Bit(10, 3), Bit(10, 0),
-            Bit(10, 1), Bit(5, 1), Bit(5, 2), Bit(5, 0), Bit(7, 0), Bit(2, 1), Bit(11, 1),
-            Bit(11, 0), Bit(12, 2), Bit(12, 1), Bit(12, 0)});
+           {Bit(4, 0), Bit(4, 1), Bit(4, 2), Bit(3, 2), Bit(3, 3), Bit(3, 0), Bit(3, 1), Bit(11, 2),
+            Bit(9, 1), Bit(10, 5)});
+    AddRun(b09, 61,
+           {Bit(10, 4), Bit(10, 2), Bit(10, 3), Bit(10, 0), Bit(10, 1), Bit(5, 1), Bit(5, 2),
+            Bit(5, 0), Bit(7, 0), Bit(2, 1)});
+    AddRun(b09, 71, {Bit(11, 1), Bit(11, 0), Bit(12, 2), Bit(12, 1), Bit(12, 0)});
 
     std::vector<RowFormula> b0b;
     AddRun(b0b, 76,
            {Bit(2, 4), Bit(2, 2), Bit(3, 2), Bit(3, 3), Bit(4, 0), Bit(4, 1), Bit(3, 6), Bit(3, 7),
-            Bit(3, 0), Bit(5, 6), Bit(3, 1), Bit(5, 2), Bit(5, 3)});
+            Bit(3, 0), Bit(5, 6)});
+    AddRun(b0b, 86, {Bit(3, 1), Bit(5, 2), Bit(5, 3)});
     return std::vector<RowBlock>{
         Flagged(0x61, 0x04, std::move(b04)),
         Flagged(0x61, 0x06, std::move(b06)),
@@ -119,10 +124,13 @@ const std::vector<RowBlock>& PowerSteeringBlocks() {
     std::vector<RowFormula> b;
     AddRun(b, 0,
            {SW(4).Over(10), W(6), SB255(13), SW(17).Over(10), B(25), B(26),
-            B(10).ShiftMask(5, 0x03), B(28), SW(8).Over(100), SW(11), SW(2).Over(256), B(27),
-            B(15), SW(23).Over(10), B(16), Bit(30, 7), Bit(39, 7), Bit(31, 7), Bit(32, 7),
-            Bit(33, 7), Bit(34, 7), Bit(35, 7), Bit(36, 7), Bit(37, 7), Bit(38, 7), Bit(29, 7),
-            SB255(24), W(21), Bit(10, 7), SB255(14)});
+            B(10).ShiftMask(5, 0x03), B(28), SW(8).Over(100), SW(11)});
+    AddRun(b, 10,
+           {SW(2).Over(256), B(27), B(15), SW(23).Over(10), B(16), Bit(30, 7), Bit(39, 7),
+            Bit(31, 7), Bit(32, 7), Bit(33, 7)});
+    AddRun(b, 20,
+           {Bit(34, 7), Bit(35, 7), Bit(36, 7), Bit(37, 7), Bit(38, 7), Bit(29, 7), SB255(24),
+            W(21), Bit(10, 7), SB255(14)});
     return std::vector<RowBlock>{Local(0x01, std::move(b))};
   }();
   return blocks;

@@ -25,7 +25,8 @@ namespace {
 // unused).
 RowBlock Climate4007() {
   std::vector<RowFormula> rows;
-  AddRun(rows, 162, {Bits(3, 7, 0), Bits(4, 6, 2), Bit(4, 0), Bits(5, 6, 0), Bit(6, 7), Bit(6, 6)});
+  AddRun(rows, 162, {Bits(3, 7, 0), Bits(4, 6, 2)});
+  AddRun(rows, 175, {Bit(4, 0), Bits(5, 6, 0), Bit(6, 7), Bit(6, 6)});
   return Did(0x4007, std::move(rows));
 }
 

@@ -338,46 +338,22 @@ constexpr std::array<long double, 6> Gearbox1110Temperature = {
 const std::vector<RowBlock>& Gearbox1110Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(31).Plus(-32).Times(5).Over(9),
-                  B(18).Scale(0.01L),
-                  B(16).Times(32),
-                  B(11).Times(20).Over(255),
-                  B(10).Times(5).Over(510),
-                  B(12),
-                  B(4),
-                  B(5),
-                  B(6).Times(32),
-                  B(7).Times(32),
-                  B(8).Times(5).Over(255),
-                  B(9).Times(5).Over(255),
-                  B(14).Times(32),
-                  B(15).Times(32),
-                  SB255(17),
-                  SB255(19).Scale(0.031L),
-                  B(20).Times(8).Over(255),
-                  B(28).Over(64),
-                  B(29).Scale(0.025L),
-                  B(30).Scale(0.025L),
-                  B(31).Polynomial(Gearbox1110Temperature),
-                  B(32).Times(32),
-                  B(33).Scale(0.01L),
-                  B(34).Plus(-30),
-                  B(35).Plus(-30),
-                  SB255(36).Scale(0.01L),
-                  B(37).Scale(0.025L),
-                  B(38).Scale(0.025L)});
+    AddRun(r, 0,
+           {B(31).Plus(-32).Times(5).Over(9), B(18).Scale(0.01L), B(16).Times(32),
+            B(11).Times(20).Over(255), B(10).Times(5).Over(510), B(12), B(4), B(5), B(6).Times(32),
+            B(7).Times(32)});
+    AddRun(r, 10,
+           {B(8).Times(5).Over(255), B(9).Times(5).Over(255), B(14).Times(32), B(15).Times(32),
+            SB255(17), SB255(19).Scale(0.031L), B(20).Times(8).Over(255), B(28).Over(64),
+            B(29).Scale(0.025L), B(30).Scale(0.025L)});
+    AddRun(r, 20,
+           {B(31).Polynomial(Gearbox1110Temperature), B(32).Times(32), B(33).Scale(0.01L),
+            B(34).Plus(-30), B(35).Plus(-30), SB255(36).Scale(0.01L), B(37).Scale(0.025L),
+            B(38).Scale(0.025L)});
     for (int i = 0; i < 6; ++i) r.push_back(Row(28 + i, W(42 + 2 * i).Scale(0.001L)));
-    AddRun(r, 34, {SW(70).Scale(0.01L),
-                   B(73).Times(32),
-                   AllFlagsLowestFirst(55),
-                   Flags(56, {1, 2, 4, 8, 16, 32, 128}),
-                   Flags(57, {1, 16, 64}),
-                   Flags(58, {16}),
-                   B(64),
-                   B(65).Plus(1),
-                   B(67),
-                   Flags(72, {32}),
-                   B(76)});
+    AddRun(r, 34, {SW(70).Scale(0.01L), B(73).Times(32), AllFlagsLowestFirst(55)});
+    AddRun(r, 44, {Flags(56, {1, 2, 4, 8, 16, 32, 128}), Flags(57, {1, 16, 64})});
+    AddRun(r, 54, {Flags(58, {16}), B(64), B(65).Plus(1), B(67), Flags(72, {32}), B(76)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -390,43 +366,24 @@ namespace {
 const std::vector<RowBlock>& Gearbox1111Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(4),
-                  B(5),
-                  B(6).Times(32),
-                  B(7).Times(32),
-                  B(8).Times(5).Over(255),
-                  B(9).Times(5).Over(255),
-                  B(10).Times(5).Over(510),
-                  B(11).Times(20).Over(255),
-                  B(12),
-                  B(13),
-                  B(14).Times(32),
-                  B(15).Times(64),
-                  B(16).Times(32),
-                  SB255(17),
-                  B(18).Over(100),
-                  SB255(19).Times(31).Over(1000),
-                  B(20).Times(8).Over(255),
-                  B(21).Times(8).Over(255),
-                  B(22).Times(100).Over(255),
-                  B(23).Times(8).Over(255)});
+    AddRun(r, 0,
+           {B(4), B(5), B(6).Times(32), B(7).Times(32), B(8).Times(5).Over(255),
+            B(9).Times(5).Over(255), B(10).Times(5).Over(510), B(11).Times(20).Over(255), B(12),
+            B(13)});
+    AddRun(r, 10,
+           {B(14).Times(32), B(15).Times(64), B(16).Times(32), SB255(17), B(18).Over(100),
+            SB255(19).Times(31).Over(1000), B(20).Times(8).Over(255), B(21).Times(8).Over(255),
+            B(22).Times(100).Over(255), B(23).Times(8).Over(255)});
     for (int i = 0; i < 4; ++i) {
       r.push_back(Row(20 + i, SB255(24 + i).Times(64).Over(10)));
     }
-    AddRun(r, 24, {B(28).Over(64),
-                   B(29).Times(25).Over(1000),
-                   B(30).Times(25).Over(1000),
-                   B(31),
-                   B(32).Times(32),
-                   B(33).Over(100),
-                   SB255(34).Plus(-30),
-                   SB255(35).Plus(-30),
-                   SB255(36).Over(100),
-                   B(37).Times(25).Over(1000),
-                   B(38).Times(25).Over(1000),
-                   SB255(39).Times(2).Add(-100),
-                   SB255(40).Times(2).Add(-100),
-                   B(41).Times(50)});
+    AddRun(r, 24,
+           {B(28).Over(64), B(29).Times(25).Over(1000), B(30).Times(25).Over(1000), B(31),
+            B(32).Times(32), B(33).Over(100), SB255(34).Plus(-30), SB255(35).Plus(-30),
+            SB255(36).Over(100), B(37).Times(25).Over(1000)});
+    AddRun(r, 34,
+           {B(38).Times(25).Over(1000), SB255(39).Times(2).Add(-100), SB255(40).Times(2).Add(-100),
+            B(41).Times(50)});
     for (int i = 0; i < 6; ++i) r.push_back(Row(38 + i, W(42 + 2 * i).Over(1000)));
     AddBitsOf(r, 44, 55, {7, 6, 5, 4, 3, 2, 1, 0});
     AddBitsOf(r, 52, 56, {7, 5, 4, 3, 2, 1, 0});
@@ -479,25 +436,12 @@ const std::vector<RowBlock>& Steering1140Blocks() {
 const std::vector<RowBlock>& Steering1142Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {W(2).Over(256),
-                  SB255(4).Over(10),
-                  SW(5).Over(10),
-                  SW(7).Over(10),
-                  SB255(9),
-                  SB255(10),
-                  SB255(11).Over(10),
-                  B(12).Plus(-50),
-                  B(13),
-                  W(14).Over(100),
-                  Bit(16, 7),
-                  Bit(16, 6),
-                  B(16).ShiftMask(5, 3),
-                  B(16).ShiftMask(3, 3),
-                  B(16).ShiftMask(1, 3),
-                  SB255(17),
-                  SB255(18).Over(10),
-                  B(19).Plus(-50),
-                  B(20)});
+    AddRun(r, 0,
+           {W(2).Over(256), SB255(4).Over(10), SW(5).Over(10), SW(7).Over(10), SB255(9), SB255(10),
+            SB255(11).Over(10), B(12).Plus(-50), B(13), W(14).Over(100)});
+    AddRun(r, 10,
+           {Bit(16, 7), Bit(16, 6), B(16).ShiftMask(5, 3), B(16).ShiftMask(3, 3),
+            B(16).ShiftMask(1, 3), SB255(17), SB255(18).Over(10), B(19).Plus(-50), B(20)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -536,32 +480,15 @@ void AddSteeringGroup(std::vector<RowFormula>& r, int& row, int p, int first, in
 const std::vector<RowBlock>& Steering1141Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {W(2).Over(256),
-                  SB255(4).Over(10),
-                  W(5),
-                  W(7),
-                  SB255(9),
-                  SB255(10),
-                  B(11).Over(10),
-                  B(12).Plus(-50),
-                  B(13),
-                  W(14).Over(100),
-                  Bit(16, 7),
-                  B(16).ShiftMask(5, 3),
-                  Bit(21, 7),
-                  Bit(20, 7),
-                  B(16).ShiftMask(5, 3),
-                  Bit(22, 7),
-                  Bit(22, 4),
-                  Bit(22, 3),
-                  B(22).ShiftMask(2, 3),
-                  Bit(22, 0),
-                  SW(23).Times(155).Over(10000),
-                  SW(25).Times(155).Over(10000),
-                  Bit(19, 7),
-                  B(19).ShiftMask(5, 3),
-                  B(20).ShiftMask(6, 3),
-                  B(20).ShiftMask(4, 7)});
+    AddRun(r, 0,
+           {W(2).Over(256), SB255(4).Over(10), W(5), W(7), SB255(9), SB255(10), B(11).Over(10),
+            B(12).Plus(-50), B(13), W(14).Over(100)});
+    AddRun(r, 10,
+           {Bit(16, 7), B(16).ShiftMask(5, 3), Bit(21, 7), Bit(20, 7), B(16).ShiftMask(5, 3),
+            Bit(22, 7), Bit(22, 4), Bit(22, 3), B(22).ShiftMask(2, 3), Bit(22, 0)});
+    AddRun(r, 20,
+           {SW(23).Times(155).Over(10000), SW(25).Times(155).Over(10000), Bit(19, 7),
+            B(19).ShiftMask(5, 3), B(20).ShiftMask(6, 3), B(20).ShiftMask(4, 7)});
 
     // Rows 26-169: the tail of a group before the answer's data, seven whole groups, and the
     // head of a last group; nothing from byte 130 on.
@@ -609,17 +536,10 @@ namespace {
 const std::vector<RowBlock>& Awd1150Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(2).Times(12).Over(100),
-                  B(5),
-                  B(6),
-                  B(29).ShiftMask(6, 3),
-                  W(21).Over(256),
-                  W(23).Over(256),
-                  B(3),
-                  B(4),
-                  B(7),
-                  B(8),
-                  B(9)});
+    AddRun(r, 0,
+           {B(2).Times(12).Over(100), B(5), B(6), B(29).ShiftMask(6, 3), W(21).Over(256),
+            W(23).Over(256), B(3), B(4), B(7), B(8)});
+    AddRun(r, 10, {B(9)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;

@@ -26,47 +26,28 @@ constexpr auto& SuzukiRoutes = BlocksAndCodes58Routes;
 // 61 00 of the Grand Vitara engines 2100 and 2101, rows 0-31. Rows 14 and 15 both read b[38].
 RowBlock GrandVitaraEngineBlock00() {
   std::vector<RowFormula> r;
-  AddRun(r, 0, {B(13),
-                B(15).Times(100).Over(255),
-                B(16).Minus(40),
-                B(17).Times(2).Over(256),
-                B(18).Times(2).Over(256),
-                B(21),
-                W(22).Over(4),
-                B(24),
-                B(25).Over(2).Sub(64),
-                B(26).Minus(40),
-                W(27).Scale(3.6L).Over(100),
-                B(31).Scale(1.275L).Over(255),
-                B(32).Scale(1.275L).Over(255),
-                B(37).Times(2000).Over(255),
-                B(38).Times(5).Over(255),
-                B(38).Times(100).Over(255),
-                W(39).Over(1000),
-                B(43).Scale(127.5L).Over(255),
-                B(44).Times(100).Over(255),
-                B(49).Times(200).Over(255).Sub(100),
-                B(51).Times(20).Over(255),
-                B(52).Times(100).Over(255),
-                B(54).Times(100).Over(255),
-                B(56).Times(100).Over(255),
-                Flags(67, {2, 64}),
-                Flags(68, {2, 4, 16}),
-                Flags(69, {2, 4}),
-                Flags(70, {64})});
+  AddRun(r, 0,
+         {B(13), B(15).Times(100).Over(255), B(16).Minus(40), B(17).Times(2).Over(256),
+          B(18).Times(2).Over(256), B(21), W(22).Over(4), B(24), B(25).Over(2).Sub(64),
+          B(26).Minus(40)});
+  AddRun(r, 10,
+         {W(27).Scale(3.6L).Over(100), B(31).Scale(1.275L).Over(255), B(32).Scale(1.275L).Over(255),
+          B(37).Times(2000).Over(255), B(38).Times(5).Over(255), B(38).Times(100).Over(255),
+          W(39).Over(1000), B(43).Scale(127.5L).Over(255), B(44).Times(100).Over(255),
+          B(49).Times(200).Over(255).Sub(100)});
+  AddRun(r, 20,
+         {B(51).Times(20).Over(255), B(52).Times(100).Over(255), B(54).Times(100).Over(255),
+          B(56).Times(100).Over(255), Flags(67, {2, 64}), Flags(68, {2, 4, 16}),
+          Flags(69, {2, 4})});
+  AddRun(r, 31, {Flags(70, {64})});
   return Local(0x00, std::move(r));
 }
 
 const std::vector<RowBlock>& Engine2100Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 32, {B(9),
-                   B(14),
-                   Flag(47, 2),
-                   B(47),
-                   Flags(48, {1, 2, 16}),
-                   Flags(49, {1, 2, 16}),
-                   Flags(50, {1, 2, 128})});
+    AddRun(r, 32, {B(9), B(14), Flag(47, 2), B(47), Flags(48, {1, 2, 16}), Flags(49, {1, 2, 16})});
+    AddRun(r, 42, {Flags(50, {1, 2, 128})});
     return std::vector<RowBlock>{GrandVitaraEngineBlock00(), Local(0x01, std::move(r))};
   }();
   return blocks;
@@ -93,19 +74,11 @@ const std::vector<RowBlock>& Engine2101Blocks() {
 const std::vector<RowBlock>& Engine2102Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(16).Minus(40),
-                  W(22).Over(4),
-                  B(24),
-                  B(25).Over(2).Sub(64),
-                  B(26).Minus(40),
-                  W(27).Scale(3.6L).Over(100),
-                  B(38).Times(100).Over(255),
-                  B(31).Scale(1.275L).Over(255),
-                  B(32).Scale(1.275L).Over(255),
-                  B(37).Times(2000).Over(255),
-                  W(39).Over(1000),
-                  B(51).Times(20).Over(255),
-                  B(54).Times(100).Over(255)});
+    AddRun(r, 0,
+           {B(16).Minus(40), W(22).Over(4), B(24), B(25).Over(2).Sub(64), B(26).Minus(40),
+            W(27).Scale(3.6L).Over(100), B(38).Times(100).Over(255), B(31).Scale(1.275L).Over(255),
+            B(32).Scale(1.275L).Over(255), B(37).Times(2000).Over(255)});
+    AddRun(r, 10, {W(39).Over(1000), B(51).Times(20).Over(255), B(54).Times(100).Over(255)});
     return std::vector<RowBlock>{Local(0x00, std::move(r))};
   }();
   return blocks;
@@ -166,31 +139,18 @@ const std::vector<RowBlock>& Engine2103Blocks() {
 const std::vector<RowBlock>& Gearbox2120Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(9),
-                  B(11).Times(100).Over(255),
-                  B(12).Times(50),
-                  B(13).Times(50),
-                  B(14),
-                  B(15).Times(20).Over(255),
-                  B(16).Minus(40),
-                  B(20).Times(100).Over(255),
-                  B(21).Times(128).Over(255),
-                  B(22).Times(128).Over(255),
-                  B(27).Times(25).Sub(3200),
-                  B(29).Minus(40),
-                  B(30),
-                  B(31).Times(128).Over(255),
-                  B(32).Times(128).Over(255),
-                  W(37).Over(4),
-                  B(39).Minus(40),
-                  B(41).Times(510).Over(255).Sub(100),
-                  B(42).Times(510).Over(255).Sub(100),
-                  Flags(46, {16, 32, 64}),
-                  Flags(47, {1, 2, 252}),
-                  Flags(48, {1, 2, 8, 16, 128}),
-                  Flags(49, {1, 2, 8, 16, 128}),
-                  Flags(50, {1, 2, 4, 32, 64, 128}),
-                  Flags(51, {1, 2, 4, 32})});
+    AddRun(r, 0,
+           {B(9), B(11).Times(100).Over(255), B(12).Times(50), B(13).Times(50), B(14),
+            B(15).Times(20).Over(255), B(16).Minus(40), B(20).Times(100).Over(255),
+            B(21).Times(128).Over(255), B(22).Times(128).Over(255)});
+    AddRun(r, 10,
+           {B(27).Times(25).Sub(3200), B(29).Minus(40), B(30), B(31).Times(128).Over(255),
+            B(32).Times(128).Over(255), W(37).Over(4), B(39).Minus(40),
+            B(41).Times(510).Over(255).Sub(100), B(42).Times(510).Over(255).Sub(100),
+            Flags(46, {16, 32, 64})});
+    AddRun(r, 22,
+           {Flags(47, {1, 2, 252}), Flags(48, {1, 2, 8, 16, 128}), Flags(49, {1, 2, 8, 16, 128})});
+    AddRun(r, 35, {Flags(50, {1, 2, 4, 32, 64, 128}), Flags(51, {1, 2, 4, 32})});
     return std::vector<RowBlock>{Local(0x00, std::move(r))};
   }();
   return blocks;
@@ -204,10 +164,10 @@ const std::vector<RowBlock>& Bcm2130Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     r.push_back(B(9));
-    AddRun(r, 1, {Flags(22, {16, 128, 7, 96}),
-                  Flags(23, {1, 32, 64, 6, 24}),
-                  Flags(24, {1, 2, 4, 32, 24}),
-                  Flags(25, {1})});
+    AddRun(r, 1,
+           {Flags(22, {16, 128, 7, 96}), Flags(23, {1, 32, 64, 6, 24}),
+            Flags(24, {1, 2, 4, 32, 24})});
+    AddRun(r, 15, {Flags(25, {1})});
     return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
@@ -218,21 +178,13 @@ const std::vector<RowBlock>& Bcm2130Blocks() {
 const std::vector<RowBlock>& Bcm2131Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(9),
-                  B(10).Times(100).Over(255),
-                  B(11).Times(100).Over(255),
-                  B(12).Minus(40),
-                  B(16).Times(20).Over(255),
-                  B(17).Minus(40),
-                  W(18).Over(4),
-                  B(22).Times(3570).Over(255),
-                  B(23).Times(51).Over(255),
-                  Flags(30, {4}),
-                  Flags(32, {1, 4, 16, 32, 64}),
-                  Flags(33, {2, 4, 8, 16, 32, 64}),
-                  Flags(34, {1, 2, 4, 8, 16, 64}),
-                  Flags(35, {4, 8, 32, 64, 128}),
-                  Flags(36, {1, 16})});
+    AddRun(r, 0,
+           {B(9), B(10).Times(100).Over(255), B(11).Times(100).Over(255), B(12).Minus(40),
+            B(16).Times(20).Over(255), B(17).Minus(40), W(18).Over(4), B(22).Times(3570).Over(255),
+            B(23).Times(51).Over(255), Flags(30, {4})});
+    AddRun(r, 10, {Flags(32, {1, 4, 16, 32, 64}), Flags(33, {2, 4, 8, 16, 32, 64})});
+    AddRun(r, 21, {Flags(34, {1, 2, 4, 8, 16, 64}), Flags(35, {4, 8, 32, 64, 128})});
+    AddRun(r, 32, {Flags(36, {1, 16})});
 
     // Rows 40 and 41 both carry b[15] and 16.
     std::vector<RowFormula> r2;
@@ -273,28 +225,15 @@ const std::vector<RowBlock>& Climate2140Blocks() {
 const std::vector<RowBlock>& Climate2141Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(9).Minus(1).Scale(0.5L).Add(15),
-                  B(10),
-                  B(11),
-                  Flag(12, 2),
-                  B(16).Times(32),
-                  B(17),
-                  B(18).Minus(40),
-                  B(24).Scale(127.5L).Over(255).Sub(40),
-                  B(25).Scale(127.5L).Over(255).Sub(40),
-                  B(26).Scale(4447.8L).Over(255),
-                  B(27).Scale(127.5L).Over(255).Sub(40),
-                  B(28).Times(3570).Over(255),
-                  B(34).Scale(0.02L),
-                  B(35).Scale(0.02L),
-                  ForEachPosition({40, 41, 42}, B(0).Scale(0.02L)),
-                  B(46).Scale(0.02L),
-                  B(47).Scale(0.02L),
-                  Flag(12, 2),
-                  B(51).Over(10),
-                  Flags(62, {1, 2, 8, 128}),
-                  Flags(63, {1, 2, 4}),
-                  Flags(64, {1, 2, 4})});
+    AddRun(r, 0,
+           {B(9).Minus(1).Scale(0.5L).Add(15), B(10), B(11), Flag(12, 2), B(16).Times(32), B(17),
+            B(18).Minus(40), B(24).Scale(127.5L).Over(255).Sub(40),
+            B(25).Scale(127.5L).Over(255).Sub(40), B(26).Scale(4447.8L).Over(255)});
+    AddRun(r, 10,
+           {B(27).Scale(127.5L).Over(255).Sub(40), B(28).Times(3570).Over(255), B(34).Scale(0.02L),
+            B(35).Scale(0.02L), ForEachPosition({40, 41, 42}, B(0).Scale(0.02L)),
+            B(46).Scale(0.02L), B(47).Scale(0.02L), Flag(12, 2), B(51).Over(10),
+            Flags(62, {1, 2, 8, 128}), Flags(63, {1, 2, 4}), Flags(64, {1, 2, 4})});
     return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;
@@ -387,18 +326,11 @@ const std::vector<RowBlock>& Abs2161Blocks() {
 const std::vector<RowBlock>& Awd2170Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(9).Times(100).Over(255),
-                  W(10).Over(4),
-                  B(20),
-                  B(21),
-                  B(28),
-                  B(32).Times(5100).Over(256),
-                  B(33).Times(20).Over(255),
-                  B(34).Minus(40),
-                  W(37).Over(128),
-                  W(39).Over(128),
-                  B(43).Times(256).Sub(32768),
-                  B(45)});
+    AddRun(r, 0,
+           {B(9).Times(100).Over(255), W(10).Over(4), B(20), B(21), B(28),
+            B(32).Times(5100).Over(256), B(33).Times(20).Over(255), B(34).Minus(40),
+            W(37).Over(128), W(39).Over(128)});
+    AddRun(r, 10, {B(43).Times(256).Sub(32768), B(45)});
     return std::vector<RowBlock>{Local(0x08, std::move(r))};
   }();
   return blocks;

@@ -149,18 +149,14 @@ const std::vector<RowBlock>& AutomaticBlocks() {
         Row(8, B(13).Scale(4.98L).Over(255)),
         Row(9, B(14).Times(1275).Over(255)),
     };
-    AddRun(rows, 10, {Flags(15, {0x01, 0x02, 0x04, 0x08}),
-                      Flags(16, {0x01, 0x02, 0x04, 0x08}),
-                      B(17),
-                      B(18).Masked(0x03),
-                      B(19).Masked(0x07),
-                      Flag(20, 0x01),
-                      B(21).Masked(0x07),
-                      B(22).Times(8).Over(255),
-                      B(23).Times(6375).Over(255).Sub(3200),
-                      Flags(24, {0x01, 0x02}),
-                      Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10}),
-                      ForEachPosition({26, 27, 28}, B(0).Times(512).Over(256).Sub(100))});
+    AddRun(rows, 10,
+           {Flags(15, {0x01, 0x02, 0x04, 0x08}), Flags(16, {0x01, 0x02, 0x04, 0x08}), B(17),
+            B(18).Masked(0x03)});
+    AddRun(rows, 20,
+           {B(19).Masked(0x07), Flag(20, 0x01), B(21).Masked(0x07), B(22).Times(8).Over(255),
+            B(23).Times(6375).Over(255).Sub(3200), Flags(24, {0x01, 0x02}),
+            Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(rows, 32, {ForEachPosition({26, 27, 28}, B(0).Times(512).Over(256).Sub(100))});
     return std::vector<RowBlock>{Local(0x01, std::move(rows))};
   }();
   return blocks;

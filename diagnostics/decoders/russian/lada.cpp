@@ -36,16 +36,11 @@ constexpr std::array<float, 8> IdleRegulatorSteps = {2, 4, 8, 16, 16, 32, 64, 12
 // Answer 61 03 of the January 5.1 engines (rows 75-88).
 RowBlock January51Block03() {
   std::vector<RowFormula> r;
-  AddRun(r, 75, {B(2).Times(5).Over(256),
-                 B(3).Times(5).Over(256),
-                 B(4).Times(5).Over(256),
-                 B(5).Times(5).Scale(0.287L).Over(256),
-                 B(6).Times(5).Over(256),
-                 B(7).Times(5).Over(256),
-                 Flags(8, {0x02, 0x80}),
-                 Flags(9, {0x02, 0x08, 0x10}),
-                 Lookup(9, 0x07, IdleRegulatorSteps),
-                 Flags(10, {0x02, 0x04})});
+  AddRun(r, 75,
+         {B(2).Times(5).Over(256), B(3).Times(5).Over(256), B(4).Times(5).Over(256),
+          B(5).Times(5).Scale(0.287L).Over(256), B(6).Times(5).Over(256), B(7).Times(5).Over(256),
+          Flags(8, {0x02, 0x80}), Flags(9, {0x02, 0x08, 0x10})});
+  AddRun(r, 86, {Lookup(9, 0x07, IdleRegulatorSteps), Flags(10, {0x02, 0x04})});
   return Flagged(0x61, 0x03, std::move(r));
 }
 
@@ -80,20 +75,14 @@ const std::vector<RowBlock>& January51R83Blocks() {
     std::vector<RowFormula> r;
     AddRun(r, 0, {B(10).Plus(-40), B(11).Plus(-128).Over(256).Add(-0.5L)});
     AddJanuaryEngineRows(r);
-    AddRun(r, 12, {WL(22).Over(125),
-                   WL(24).Scale(0.1L),
-                   WL(26).Over(6),
-                   WL(28).Over(50),
-                   WL(30).Over(128),
-                   Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                   Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                   AllFlagsLowestFirst(4),
-                   AllFlagsLowestFirst(5),
-                   AllFlagsLowestFirst(6),
-                   AllFlagsLowestFirst(7),
-                   AllFlagsLowestFirst(8),
-                   Flags(9, {0x01, 0x10, 0x20, 0x40, 0x80}),
-                   Hook(24, 29, January51FuelPerDistance)});
+    AddRun(r, 12,
+           {WL(22).Over(125), WL(24).Scale(0.1L), WL(26).Over(6), WL(28).Over(50), WL(30).Over(128),
+            Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 23, {Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}), AllFlagsLowestFirst(4)});
+    AddRun(r, 37, {AllFlagsLowestFirst(5), AllFlagsLowestFirst(6)});
+    AddRun(r, 53, {AllFlagsLowestFirst(7), AllFlagsLowestFirst(8)});
+    AddRun(r, 69,
+           {Flags(9, {0x01, 0x10, 0x20, 0x40, 0x80}), Hook(24, 29, January51FuelPerDistance)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r)), January51Block03()};
   }();
   return blocks;
@@ -103,15 +92,15 @@ const std::vector<RowBlock>& January51Euro2Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddEuro2EngineRows(r);
-    AddRun(r, 18, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                   Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                   AllFlagsLowestFirst(4),
-                   AllFlagsLowestFirst(5),
-                   AllFlagsLowestFirst(6),
-                   Flags(7, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(8, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(23, {0x01, 0x02})});
+    AddRun(r, 18,
+           {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
+            Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 30, {AllFlagsLowestFirst(4), AllFlagsLowestFirst(5)});
+    AddRun(r, 46, {AllFlagsLowestFirst(6), Flags(7, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 60,
+           {Flags(8, {0x01, 0x08, 0x10, 0x20, 0x40, 0x80}),
+            Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 73, {Flags(23, {0x01, 0x02})});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r)), January51Block03()};
   }();
   return blocks;
@@ -121,16 +110,13 @@ const std::vector<RowBlock>& January72Blocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     AddEuro2EngineRows(r);
-    AddRun(r, 18, {B(36).Plus(-40),
-                   AllFlagsLowestFirst(2),
-                   AllFlagsLowestFirst(3),
-                   AllFlagsLowestFirst(4),
-                   Flags(5, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   AllFlagsLowestFirst(6),
-                   Flags(7, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(8, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80}),
-                   Flags(23, {0x01, 0x02})});
+    AddRun(r, 18, {B(36).Plus(-40), AllFlagsLowestFirst(2), AllFlagsLowestFirst(3)});
+    AddRun(r, 35, {AllFlagsLowestFirst(4), Flags(5, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 50, {AllFlagsLowestFirst(6), Flags(7, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 65,
+           {Flags(8, {0x01, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80}),
+            Flags(9, {0x01, 0x02, 0x08, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 79, {Flags(23, {0x01, 0x02})});
 
     std::vector<RowFormula> r3;
     AddRun(r3, 81, {B(2),
@@ -158,32 +144,23 @@ const std::vector<RowBlock>& January72Blocks() {
 
 // Rows 0-17 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
 void AddMp70Rows0To17(std::vector<RowFormula>& r) {
-  AddRun(r, 0, {B(9).Scale(0.01953L),
-                B(10).Scale(0.05L),
-                B(11).Scale(0.0943L),
-                B(12).Scale(0.75L).Sub(48),
-                B(13).Scale(0.75L).SubtractedFrom(108),
-                B(14).Scale(0.75L),
-                B(15).Times(100).Over(255),
-                B(16),
-                B(17).Times(40),
-                W(18).Scale(0.024L),
-                B(20),
-                B(21).Times(10),
-                B(22)});
+  AddRun(r, 0,
+         {B(9).Scale(0.01953L), B(10).Scale(0.05L), B(11).Scale(0.0943L),
+          B(12).Scale(0.75L).Sub(48), B(13).Scale(0.75L).SubtractedFrom(108), B(14).Scale(0.75L),
+          B(15).Times(100).Over(255), B(16), B(17).Times(40), W(18).Scale(0.024L)});
+  AddRun(r, 10, {B(20), B(21).Times(10), B(22)});
   r.push_back(Row(13, B(24).Minus(128)));  // b[23] is not used
   AddRun(r, 14, {B(25).Times(10), B(26).Over(4), B(27).Over(4), B(28).Scale(0.00443L)});
 }
 
 // Rows 21-44 of answer 61 01 of the MP7.0 engines, Euro-2 and Euro-3 alike.
 void AddMp70Rows21To44(std::vector<RowFormula>& r) {
-  AddRun(r, 21, {B(32).Times(100).Over(256),
-                 B(35).Scale(0.00443L),
-                 B(36).Scale(0.0039L),
-                 AllFlagsLowestFirst(33),
-                 Flags(34, {0x01}),
-                 Flags(35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80}),
-                 Flags(37, {0x01, 0x04, 0x08, 0x20, 0x40})});
+  AddRun(r, 21,
+         {B(32).Times(100).Over(256), B(35).Scale(0.00443L), B(36).Scale(0.0039L),
+          AllFlagsLowestFirst(33)});
+  AddRun(r, 32,
+         {Flags(34, {0x01}), Flags(35, {0x01, 0x02, 0x04, 0x08, 0x10, 0x40, 0x80}),
+          Flags(37, {0x01, 0x04, 0x08, 0x20, 0x40})});
 }
 
 const std::vector<RowBlock>& Mp70Euro2Blocks() {
@@ -218,19 +195,13 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
                    Hook(30, 39, Mp70Euro3Row19),
                    Hook(31, 40, Mp70Euro3Row20)});
     AddMp70Rows21To44(r);
-    AddRun(r, 45, {W(41).Over(0.1L),
-                   W(43).Over(0.75L),
-                   B(45).Scale(0.75L).Sub(48),
-                   B(46).Scale(0.75L).Sub(48),
-                   B(47).Minus(128).Scale(0.04902L),
-                   B(48).Scale(0.05L),
-                   B(49).Over(128),
-                   B(50).Scale(0.48098L),
-                   B(51).Scale(0.48098L),
-                   W(52),
-                   W(54),
-                   ForEachPosition({56, 57, 58, 59}, B(0).Over(0.4096L)),
-                   ForEachPosition({60, 61, 62, 63}, B(0).Scale(0.75L).SubtractedFrom(108))});
+    AddRun(r, 45,
+           {W(41).Over(0.1L), W(43).Over(0.75L), B(45).Scale(0.75L).Sub(48),
+            B(46).Scale(0.75L).Sub(48), B(47).Minus(128).Scale(0.04902L), B(48).Scale(0.05L),
+            B(49).Over(128), B(50).Scale(0.48098L), B(51).Scale(0.48098L), W(52)});
+    AddRun(r, 55,
+           {W(54), ForEachPosition({56, 57, 58, 59}, B(0).Over(0.4096L)),
+            ForEachPosition({60, 61, 62, 63}, B(0).Scale(0.75L).SubtractedFrom(108))});
     r.push_back(Row(64, W(64).Minus(32768).Scale(0.00390625L)));  // always subtracted
     AddRun(r, 65, {W(66).Over(16384), B(68).Scale(0.05L)});
     r.push_back(Row(67, W(69).Minus(65536).Scale(0.001L)));  // always negative
@@ -238,16 +209,11 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
     r.push_back(Row(72, W(79).Minus(65536).Scale(0.0000625L)));  // always negative
     AddRun(r, 73, {ForEachPosition({81, 82, 83}, B(0).Minus(128).Scale(0.01L))});
     r.push_back(Row(76, B(84).Minus(256).Scale(0.01L)));  // 256 here, not 128
-    AddRun(r, 77, {B(85).Scale(0.01L),
-                   B(86),
-                   B(88),
-                   B(89).Times(100).Over(256),
-                   B(90).Over(128),
-                   B(91).Minus(60).Scale(0.75L),
-                   AllFlagsLowestFirst(87),
-                   Flags(35, {0x20}),
-                   Flags(34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
-                   Flags(37, {0x80})});
+    AddRun(r, 77,
+           {B(85).Scale(0.01L), B(86), B(88), B(89).Times(100).Over(256), B(90).Over(128),
+            B(91).Minus(60).Scale(0.75L), AllFlagsLowestFirst(87)});
+    AddRun(r, 91,
+           {Flags(35, {0x20}), Flags(34, {0x02, 0x04, 0x08, 0x10, 0x20, 0x40}), Flags(37, {0x80})});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -256,21 +222,13 @@ const std::vector<RowBlock>& Mp70Euro3Blocks() {
 // Rows 0-56 of answer 61 01 of the M7.9.7 engines, Euro-2 and Euro-3 alike.
 void AddM797Rows0To56(std::vector<RowFormula>& r) {
   AddRun(r, 0, {ForEachPosition({3, 4, 5}, B(0).Scale(0.75L).Sub(48))});  // b[2] is not used
-  AddRun(r, 3, {B(6).Scale(0.073675L),
-                B(7).Scale(1.25L),
-                B(8).Times(100).Over(255),
-                B(9).Times(40),
-                W(10).Scale(0.1L),
-                SB255(12).Scale(191.25L).Over(255),
-                B(13).Scale(-0.75L),
-                W(14).Scale(0.75L).Over(32),
-                B(16).Scale(0.75L),
-                B(17).Over(64),
-                W(18).Scale(0.0133L),
-                B(20).Times(10),
-                B(21),
-                W(22).Scale(102.4L).Over(65536),
-                SW(24).Times(100).Over(32768)});
+  AddRun(r, 3,
+         {B(6).Scale(0.073675L), B(7).Scale(1.25L), B(8).Times(100).Over(255), B(9).Times(40),
+          W(10).Scale(0.1L), SB255(12).Scale(191.25L).Over(255), B(13).Scale(-0.75L),
+          W(14).Scale(0.75L).Over(32), B(16).Scale(0.75L), B(17).Over(64)});
+  AddRun(r, 13,
+         {W(18).Scale(0.0133L), B(20).Times(10), B(21), W(22).Scale(102.4L).Over(65536),
+          SW(24).Times(100).Over(32768)});
   // (b[26] * 1.33 - 51) / 255
   AddRun(r, 18, {B(26).Scale(1.33L).Over(255).Sub(51.0L / 255),
                  W(27).Times(2).Over(65536),
@@ -285,11 +243,8 @@ void AddM797Rows0To56(std::vector<RowFormula>& r) {
   r.push_back(Row(34, SW(57).Times(100).Over(32768)));  // b[59] unused
   r.push_back(Row(35, W(60).Times(2).Over(65536)));
   r.push_back(Row(36, SW(61).Times(3072).Over(65536)));  // shares b[61]
-  AddRun(r, 37, {Flags(63, {0x02, 0x04}),
-                 Flags(63, {0x01}),
-                 AllFlagsLowestFirst(64),
-                 AllFlagsLowestFirst(65),
-                 Flags(66, {0x01})});
+  AddRun(r, 37, {Flags(63, {0x02, 0x04}), Flags(63, {0x01}), AllFlagsLowestFirst(64)});
+  AddRun(r, 48, {AllFlagsLowestFirst(65), Flags(66, {0x01})});
 }
 
 // Answer 61 03 of the M7.9.7 engines (rows 57-67), Euro-2 and Euro-3 alike.
@@ -334,36 +289,21 @@ const std::vector<RowBlock>& M797Euro3Blocks() {
 void AddMe1797ValueRows(std::vector<RowFormula>& r, int s) {
   r.push_back(Row(0, B(3 + s).Over(10)));  // b[2 + s] is not used
   r.push_back(Row(1, B(5 + s).Scale(0.75L).Sub(48)));  // b[4] is not used on K-line
-  AddRun(r, 2, {W(6 + s).Over(4),
-                B(8 + s).Scale(1.25L),
-                SB255(9 + s).Scale(0.75L),
-                W(10 + s).Over(156.2L),
-                W(12 + s).Scale(0.02441406L),
-                W(14 + s).Scale(0.0015259L),
-                W(16 + s).Scale(0.0234375L),
-                W(18 + s).Scale(0.1L),
-                B(20 + s).Scale(0.00390625L).Add(0.5L),
-                B(21 + s).Scale(0.005L),
-                B(22 + s).Scale(0.01L),
-                B(23 + s).Scale(0.005L),
-                W(24 + s).Scale(0.00003052L),
-                B(26 + s).Scale(0.015625L),
-                SW(27 + s).Scale(0.0004L),
-                W(29 + s).Scale(0.00003052L),
-                SB255(31 + s).Scale(0.00024414L),
-                B(32 + s).Scale(0.00390625L),
-                W(33 + s).Scale(0.0000006L * 3600),
-                B(35 + s).Scale(0.75L).Sub(48),
-                W(36 + s).Scale(0.0015625L),
-                SW(38 + s).Scale(0.00006104L),
-                SB255(40 + s).Scale(0.75L),
-                B(41 + s).Times(10),
-                SW(42 + s).Scale(0.00305176L),
-                W(44 + s).Scale(0.1L),
-                SW(46 + s).Scale(0.00305176L),
-                SW(48 + s).Scale(0.00305176L),
-                B(50 + s).Scale(0.75L).Sub(48),
-                W(56 + s).Times(6)});
+  AddRun(r, 2,
+         {W(6 + s).Over(4), B(8 + s).Scale(1.25L), SB255(9 + s).Scale(0.75L),
+          W(10 + s).Over(156.2L), W(12 + s).Scale(0.02441406L), W(14 + s).Scale(0.0015259L),
+          W(16 + s).Scale(0.0234375L), W(18 + s).Scale(0.1L),
+          B(20 + s).Scale(0.00390625L).Add(0.5L), B(21 + s).Scale(0.005L)});
+  AddRun(r, 12,
+         {B(22 + s).Scale(0.01L), B(23 + s).Scale(0.005L), W(24 + s).Scale(0.00003052L),
+          B(26 + s).Scale(0.015625L), SW(27 + s).Scale(0.0004L), W(29 + s).Scale(0.00003052L),
+          SB255(31 + s).Scale(0.00024414L), B(32 + s).Scale(0.00390625L),
+          W(33 + s).Scale(0.0000006L * 3600), B(35 + s).Scale(0.75L).Sub(48)});
+  AddRun(r, 22,
+         {W(36 + s).Scale(0.0015625L), SW(38 + s).Scale(0.00006104L), SB255(40 + s).Scale(0.75L),
+          B(41 + s).Times(10), SW(42 + s).Scale(0.00305176L), W(44 + s).Scale(0.1L),
+          SW(46 + s).Scale(0.00305176L), SW(48 + s).Scale(0.00305176L),
+          B(50 + s).Scale(0.75L).Sub(48), W(56 + s).Times(6)});
 }
 
 // The flags of block 01 of the ME17.9.7 and M74 engines: b[51 + s] to b[53 + s] (18 rows) ...
@@ -556,36 +496,27 @@ const std::vector<RowBlock>& M86CanBlocks() {
                   W(13).Scale(1599.1L).Over(65535),
                   W(15).Times(100).Over(65535)});
     r.push_back(Row(8, W(17).Scale(1535.93L).Over(65535)));  // b[19], b[20] are not used
-    AddRun(r, 9, {B(21).Over(255).Add(0.5L),
-                  B(22).Scale(1.27L).Over(255),
-                  B(23).Over(10),
-                  B(24).Scale(1.27L).Over(255),
-                  W(25).Times(2).Over(65535),
-                  B(27).Scale(3.98L).Over(255),
-                  SW(28).Scale(13.1L).Over(32767),
-                  W(30).Times(2).Over(65535),
-                  SB255(32).Scale(0.00024414L),
-                  B(33).Over(255),
-                  W(34).Scale(141.56L).Over(65535),
-                  B(36).Scale(191.4L).Over(255).Sub(49),
-                  W(37).Times(100).Over(65535),
-                  SW(39).Times(2).Over(32767),
-                  SB255(41).Scale(95.3L).Over(127),
-                  B(42).Times(10),
-                  SW(43).Times(100).Over(32767),
-                  W(45).Over(10),
-                  SW(47).Times(100).Over(32767),
-                  SW(49).Times(100).Over(32767),
-                  B(51).Scale(191.4L).Over(255).Sub(49)});
+    AddRun(r, 9,
+           {B(21).Over(255).Add(0.5L), B(22).Scale(1.27L).Over(255), B(23).Over(10),
+            B(24).Scale(1.27L).Over(255), W(25).Times(2).Over(65535), B(27).Scale(3.98L).Over(255),
+            SW(28).Scale(13.1L).Over(32767), W(30).Times(2).Over(65535),
+            SB255(32).Scale(0.00024414L), B(33).Over(255)});
+    AddRun(r, 19,
+           {W(34).Scale(141.56L).Over(65535), B(36).Scale(191.4L).Over(255).Sub(49),
+            W(37).Times(100).Over(65535), SW(39).Times(2).Over(32767),
+            SB255(41).Scale(95.3L).Over(127), B(42).Times(10), SW(43).Times(100).Over(32767),
+            W(45).Over(10), SW(47).Times(100).Over(32767), SW(49).Times(100).Over(32767)});
+    AddRun(r, 29, {B(51).Scale(191.4L).Over(255).Sub(49)});
     // The flag bytes list their bits highest first.
-    AddRun(r, 30, {Flags(52, {0x40, 0x20, 0x04, 0x01}),
-                   Flags(53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   Flags(56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   W(57).Times(6),
-                   Flags(61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   Flags(62, {0x04, 0x02})});
+    AddRun(r, 30,
+           {Flags(52, {0x40, 0x20, 0x04, 0x01}), Flags(53, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 40,
+           {Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
+            Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 56,
+           {Flags(56, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}), W(57).Times(6),
+            Flags(61, {0x80, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 72, {Flags(62, {0x04, 0x02})});
     r.push_back(Row(74, W(63).Times(4096).Over(65535)));  // 65535, not 65536
     r.push_back(Row(75, W(65).Times(4096).Over(65535)));
 
@@ -608,19 +539,12 @@ const std::vector<RowBlock>& M86CanBlocks() {
     AddRun(r3, 104, {B(25), Flags(26, {0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
     r3.push_back(Row(111, B(29).Minus(41)));  // 41, not 40
     r3.push_back(Row(112, B(30).Times(40)));
-    AddRun(r3, 135, {B(3).Scale(0.0942L),
-                     B(4).Scale(0.01953125L),
-                     B(5).Scale(0.01953125L),
-                     W(6).Scale(320.308L).Over(65535),
-                     W(8).Scale(0.0012207L),
-                     W(10).Scale(0.0012207L),
-                     W(12).Scale(0.00322266L),
-                     W(14).Scale(0.00322266L),
-                     B(16).Scale(0.005L),
-                     W(17).Times(2),
-                     B(19).Scale(0.005L),
-                     W(20).Times(2),
-                     W(22).Scale(0.00007629L)});
+    AddRun(r3, 135,
+           {B(3).Scale(0.0942L), B(4).Scale(0.01953125L), B(5).Scale(0.01953125L),
+            W(6).Scale(320.308L).Over(65535), W(8).Scale(0.0012207L), W(10).Scale(0.0012207L),
+            W(12).Scale(0.00322266L), W(14).Scale(0.00322266L), B(16).Scale(0.005L),
+            W(17).Times(2)});
+    AddRun(r3, 145, {B(19).Scale(0.005L), W(20).Times(2), W(22).Scale(0.00007629L)});
 
     // Answer 62 00 07 (rows 113-120).
     std::vector<RowFormula> r7;

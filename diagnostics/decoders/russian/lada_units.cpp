@@ -40,11 +40,10 @@ std::uint8_t Carried(const Answer& answer, std::size_t k) {
 // after it differ by type.
 RowBlock HeaterBlock(std::int32_t type) {
   std::vector<RowFormula> r;
-  AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
-                B(2).Field(0xF0, 4),
-                Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40}),
-                P7(4).Minus(50),
-                P7(6)});
+  AddRun(r, 0,
+         {Flags(2, {0x01, 0x02, 0x04, 0x08}), B(2).Field(0xF0, 4),
+          Flags(3, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40})});
+  AddRun(r, 12, {P7(4).Minus(50), P7(6)});
   if (type == 121) {
     AddRun(r, 14, {WL(8).Over(10), Flags(10, {0x01, 0x02, 0x04, 0x08, 0x10})});
   } else if (type == 122) {
@@ -71,28 +70,16 @@ const std::vector<RowBlock>& PrioraHeaterBlocks() {
 const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04, 0x08}),
-                  Flags(3, {0x01, 0x02, 0x20, 0x80}),
-                  WL(4),
-                  WL(8).Over(10),
-                  Flags(10, {0x01, 0x04, 0x08}),
-                  WL(12),
-                  B(11),
-                  B(14),
-                  B(15),
-                  B(16).Over(10),
-                  WL(17).Over(10),
-                  WL(19).Over(10),
-                  WL(21).Over(10),
-                  Flags(23, {0x01, 0x04}),
-                  WL(24),
-                  WL(26),
-                  WL(28),
-                  B(30),
-                  WL(31).Over(100),
-                  B(33).Over(2),
-                  B(34).Over(10),
-                  B(35)});
+    AddRun(r, 0,
+           {Flags(2, {0x01, 0x02, 0x04, 0x08}), Flags(3, {0x01, 0x02, 0x20, 0x80}), WL(4),
+            WL(8).Over(10)});
+    AddRun(r, 10,
+           {Flags(10, {0x01, 0x04, 0x08}), WL(12), B(11), B(14), B(15), B(16).Over(10),
+            WL(17).Over(10), WL(19).Over(10)});
+    AddRun(r, 20,
+           {WL(21).Over(10), Flags(23, {0x01, 0x04}), WL(24), WL(26), WL(28), B(30),
+            WL(31).Over(100), B(33).Over(2), B(34).Over(10)});
+    AddRun(r, 30, {B(35)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -101,21 +88,13 @@ const std::vector<RowBlock>& PrioraPanasonicClimateBlocks() {
 const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {Flags(2, {0x01, 0x02, 0x04}),
-                  Flags(3, {0x01, 0x02, 0x80}),
-                  WL(8).Over(10),
-                  Flags(10, {0x01, 0x04, 0x08}),
-                  B(11),
-                  B(14),
-                  B(15),
-                  WL(17).Over(10),
-                  WL(19).Over(10),
-                  Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80}),
-                  B(30),
-                  WL(31).Over(100),
-                  B(33).Over(2),
-                  WL(36).Over(100),
-                  WL(38).Over(100)});
+    AddRun(r, 0,
+           {Flags(2, {0x01, 0x02, 0x04}), Flags(3, {0x01, 0x02, 0x80}), WL(8).Over(10),
+            Flags(10, {0x01, 0x04, 0x08})});
+    AddRun(r, 10,
+           {B(11), B(14), B(15), WL(17).Over(10), WL(19).Over(10),
+            Flags(23, {0x04, 0x10, 0x20, 0x40, 0x80})});
+    AddRun(r, 20, {B(30), WL(31).Over(100), B(33).Over(2), WL(36).Over(100), WL(38).Over(100)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -124,19 +103,10 @@ const std::vector<RowBlock>& PrioraHellaClimateBlocks() {
 const std::vector<RowBlock>& VisteonClimateBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(3).Over(2).Sub(40),
-                  B(4).Over(2).Sub(40),
-                  B(5).Over(2).Sub(40),
-                  B(7),
-                  B(8),
-                  B(10),
-                  B(11),
-                  B(12).Minus(40),
-                  B(13),
-                  B(14),
-                  B(15),
-                  Flag(9, 0x01),
-                  Flag(16, 0x01)});
+    AddRun(r, 0,
+           {B(3).Over(2).Sub(40), B(4).Over(2).Sub(40), B(5).Over(2).Sub(40), B(7), B(8), B(10),
+            B(11), B(12).Minus(40), B(13), B(14)});
+    AddRun(r, 10, {B(15), Flag(9, 0x01), Flag(16, 0x01)});
     return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
@@ -185,12 +155,11 @@ const std::vector<RowBlock>& Aps6ImmoBlocks() {
 const std::vector<RowBlock>& Aps61ImmoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {AllFlagsLowestFirst(2),
-                  AllFlagsLowestFirst(3),
-                  Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                  Flags(5, {0x04, 0x40, 0x80}),
-                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                  Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
+    AddRun(r, 0, {AllFlagsLowestFirst(2), AllFlagsLowestFirst(3)});
+    AddRun(r, 16,
+           {Flags(4, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}), Flags(5, {0x04, 0x40, 0x80}),
+            Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 31, {Flags(7, {0x01, 0x04, 0x08, 0x20, 0x40, 0x80})});
     // Rows 37-45 lie past the type's parameter count: kept, never shown.
     std::vector<RowFormula> s;
     AddRun(s, 37, {Flags(2, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
@@ -327,14 +296,9 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
     for (int j = 0; j < 8; ++j) AddRun(r, 8 * j, {AllFlagsLowestFirst(2 + j)});
-    AddRun(r, 64, {Flags(10, {0x01, 0x02}),
-                   AllFlagsLowestFirst(11),
-                   B(12),
-                   B(13),
-                   B(14),
-                   AllFlagsLowestFirst(15),
-                   B(16).Scale(0.0906L),
-                   B(17)});
+    AddRun(r, 64, {Flags(10, {0x01, 0x02}), AllFlagsLowestFirst(11)});
+    AddRun(r, 74, {B(12), B(13), B(14), AllFlagsLowestFirst(15)});
+    AddRun(r, 85, {B(16).Scale(0.0906L), B(17)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -343,16 +307,10 @@ const std::vector<RowBlock>& PrioraBodyBlocks() {
 const std::vector<RowBlock>& BcmBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {AllFlagsLowestFirst(6),
-                  AllFlagsLowestFirst(7),
-                  AllFlagsLowestFirst(8),
-                  AllFlagsLowestFirst(12),
-                  AllFlagsLowestFirst(13),
-                  W(14).Times(23).Over(1000),
-                  B(4),
-                  B(9),
-                  B(10),
-                  B(11)});
+    AddRun(r, 0, {AllFlagsLowestFirst(6), AllFlagsLowestFirst(7)});
+    AddRun(r, 16, {AllFlagsLowestFirst(8), AllFlagsLowestFirst(12)});
+    AddRun(r, 32, {AllFlagsLowestFirst(13), W(14).Times(23).Over(1000), B(4)});
+    AddRun(r, 42, {B(9), B(10), B(11)});
     return std::vector<RowBlock>{LowByteBlock(0x01, std::move(r))};
   }();
   return blocks;
@@ -361,11 +319,10 @@ const std::vector<RowBlock>& BcmBlocks() {
 const std::vector<RowBlock>& PrioraBusoBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
-                  Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                  Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}),
-                  B(7),
-                  B(8)});
+    AddRun(r, 0,
+           {Flags(4, {0x01, 0x02, 0x04, 0x10, 0x20, 0x40, 0x80}),
+            Flags(5, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20})});
+    AddRun(r, 13, {Flags(6, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20}), B(7), B(8)});
     return std::vector<RowBlock>{Flagged(0x61, 0x26, std::move(r))};
   }();
   return blocks;
@@ -679,38 +636,22 @@ const std::vector<RowBlock>& TakataAirbagBlocks() {
 const std::vector<RowBlock>& AutomaticBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(5),
-                  B(6),
-                  W(7),
-                  W(9),
-                  W(11),
-                  SW(13),
-                  B(15).Times(100).Over(255),
-                  B(16).Times(100).Over(255),
-                  B(17).Times(100).Over(255),
-                  B(18).Minus(56),
-                  B(19).Scale(2.5L).Over(255),
-                  W(20).Times(5140).Over(65535)});
+    AddRun(r, 0,
+           {B(5), B(6), W(7), W(9), W(11), SW(13), B(15).Times(100).Over(255),
+            B(16).Times(100).Over(255), B(17).Times(100).Over(255), B(18).Minus(56)});
+    AddRun(r, 10, {B(19).Scale(2.5L).Over(255), W(20).Times(5140).Over(65535)});
     for (int i = 0; i < 12; ++i) r.push_back(Row(12 + i, W(22 + 2 * i)));
     r.push_back(Row(24, W(46).Over(1000)));
     for (int i = 0; i < 4; ++i)
       r.push_back(Row(25 + i, SW(48 + 2 * i).Over(10)));
     AddRun(r, 29, {W(56), SW(58)});
     for (int i = 0; i < 4; ++i) r.push_back(Row(31 + i, W(60 + 2 * i)));
-    AddRun(r, 35, {B(68),
-                   B(69),
-                   Flags(72, {0x80, 0x40, 0x20}),
-                   Flag(73, 0x80),
-                   Flags(74, {0x80, 0x40, 0x20}),
-                   B(75),
-                   Flags(76, {0x40, 0x08, 0x04}),
-                   B(78).Masked(0x07),
-                   B(79).Masked(0x07),
-                   B(80).Masked(0x07),
-                   B(81),
-                   B(82).Masked(0x03),
-                   Flag(84, 0x80),
-                   B(70)});
+    AddRun(r, 35,
+           {B(68), B(69), Flags(72, {0x80, 0x40, 0x20}), Flag(73, 0x80),
+            Flags(74, {0x80, 0x40, 0x20}), B(75)});
+    AddRun(r, 45,
+           {Flags(76, {0x40, 0x08, 0x04}), B(78).Masked(0x07), B(79).Masked(0x07),
+            B(80).Masked(0x07), B(81), B(82).Masked(0x03), Flag(84, 0x80), B(70)});
     return std::vector<RowBlock>{Flagged(0x61, 0x01, std::move(r))};
   }();
   return blocks;
@@ -811,34 +752,21 @@ const std::vector<RowBlock>& AmtZfBlocks() {
 const std::vector<RowBlock>& ClusterBlocks() {
   static const std::vector<RowBlock> blocks = [] {
     std::vector<RowFormula> r;
-    AddRun(r, 0, {B(3),
-                  B(4).Over(10),
-                  B(5).Minus(41),
-                  W(6).Over(4),
-                  B(8),
-                  B(9).Minus(41),
-                  W(10).Scale(141.56L).Over(65535),
-                  L32(12).Over(10),
-                  W(16).Over(10),
-                  W(18).Over(2),
-                  B(20).Over(2),
-                  W(21).Times(6),
-                  W(23),
-                  Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
+    AddRun(r, 0,
+           {B(3), B(4).Over(10), B(5).Minus(41), W(6).Over(4), B(8), B(9).Minus(41),
+            W(10).Scale(141.56L).Over(65535), L32(12).Over(10), W(16).Over(10), W(18).Over(2)});
+    AddRun(r, 10,
+           {B(20).Over(2), W(21).Times(6), W(23), Flags(25, {0x01, 0x02, 0x04, 0x08, 0x10})});
     std::vector<RowFormula> rows0003;
     AddRun(rows0003, 18, {B(3).Over(10),
                           B(4).Times(5).Over(255),
                           B(5).Times(5).Over(255),
                           Flags(6, {0x01, 0x02, 0x04, 0x08})});
     std::vector<RowFormula> s{Row(25, B(3).Masked(0xC0))};
-    AddRun(s, 26, {Flags(3, {0x20, 0x10}),
-                   B(3).Masked(0x0E),
-                   Flag(3, 0x01),
-                   B(4).Masked(0xC0),
-                   Flags(4, {0x20, 0x10, 0x08, 0x04}),
-                   B(4).Masked(0x03),
-                   B(5).Field(0x38, 3),
-                   B(5).Masked(0x07)});
+    AddRun(s, 26,
+           {Flags(3, {0x20, 0x10}), B(3).Masked(0x0E), Flag(3, 0x01), B(4).Masked(0xC0),
+            Flags(4, {0x20, 0x10, 0x08, 0x04}), B(4).Masked(0x03)});
+    AddRun(s, 36, {B(5).Field(0x38, 3), B(5).Masked(0x07)});
     return std::vector<RowBlock>{
         Flagged(0x62, 0x0001, std::move(r)),
         Flagged(0x62, 0x0003, std::move(rows0003)),

@@ -32,26 +32,15 @@ void AddMe1797Rows(std::vector<RowFormula>& r) {
   for (int i = 0; i < 4; ++i) {
     r.push_back(Row(7 + i, SB255(13 + i).Scale(0.75L)));
   }
-  AddRun(r, 11, {W(17).Over(1000),
-                 W(19).Over(10),
-                 W(21).Over(10),
-                 W(23).Times(100).Over(255),
-                 W(25).Times(15984).Over(655360),
-                 W(27).Times(41942).Over(6553600),
-                 W(29).Times(1536).Over(65536),
-                 W(31).Times(3072).Over(65536),
-                 W(33).Times(1536).Over(65536),
-                 SW(35).Times(100).Over(32768),
-                 W(37).Times(2).Over(65536),
-                 B(39).Over(100),
-                 B(40).Over(100),
-                 B(41).Plus(128).Over(256),
-                 W(42).Times(2).Over(65536),
-                 B(44).Over(100),
-                 B(45).Over(100),
-                 W(46).Times(1024).Over(655360),
-                 B(49).Over(10),
-                 W(50).Scale(1.25L).Over(256)});
+  AddRun(r, 11,
+         {W(17).Over(1000), W(19).Over(10), W(21).Over(10), W(23).Times(100).Over(255),
+          W(25).Times(15984).Over(655360), W(27).Times(41942).Over(6553600),
+          W(29).Times(1536).Over(65536), W(31).Times(3072).Over(65536),
+          W(33).Times(1536).Over(65536), SW(35).Times(100).Over(32768)});
+  AddRun(r, 21,
+         {W(37).Times(2).Over(65536), B(39).Over(100), B(40).Over(100), B(41).Plus(128).Over(256),
+          W(42).Times(2).Over(65536), B(44).Over(100), B(45).Over(100),
+          W(46).Times(1024).Over(655360), B(49).Over(10), W(50).Scale(1.25L).Over(256)});
   for (int i = 0; i < 4; ++i) {
     r.push_back(Row(31 + i, W(52 + 2 * i).Times(21066).Over(65536000)));
   }
@@ -113,24 +102,13 @@ const std::vector<RowBlock>& Me1797Euro4Blocks() {
 
 // Rows 0-33 of answer 61 01, the same in the three engines.
 void AddMikasRows(std::vector<RowFormula>& r) {
-  AddRun(r, 0, {W(18),
-                W(20).Over(10),
-                SW(22).Over(10),
-                W(24).Over(100),
-                W(26).Over(10),
-                W(28),
-                B(30).Plus(-40),
-                B(31).Plus(-40),
-                W(32).Over(100),
-                W(34).Over(10),
-                B(36),
-                B(37).Over(10),
-                W(38),
-                B(41).Scale(1.25L).Over(256),
-                B(42).Over(10),
-                Flags(14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80}),
-                Flags(15, {0x01, 0x02, 0x04, 0x08, 0x40}),
-                AllFlagsLowestFirst(16)});
+  AddRun(r, 0,
+         {W(18), W(20).Over(10), SW(22).Over(10), W(24).Over(100), W(26).Over(10), W(28),
+          B(30).Plus(-40), B(31).Plus(-40), W(32).Over(100), W(34).Over(10)});
+  AddRun(r, 10,
+         {B(36), B(37).Over(10), W(38), B(41).Scale(1.25L).Over(256), B(42).Over(10),
+          Flags(14, {0x01, 0x02, 0x04, 0x08, 0x10, 0x80})});
+  AddRun(r, 21, {Flags(15, {0x01, 0x02, 0x04, 0x08, 0x40}), AllFlagsLowestFirst(16)});
 }
 
 // Answer 61 E0: one formula, its row in the 10.3 engines and its row in the 7.6 (-1: none).
@@ -221,32 +199,15 @@ const std::vector<RowBlock>& Mikas76Blocks() {
 
 // Rows 0-34 of answer 61 01.
 void AddMikas11Rows(std::vector<RowFormula>& r) {
-  AddRun(r, 0, {WL(2).Over(2),
-                WL(4).Over(128),
-                WL(6).Over(128),
-                WL(8).Over(128),
-                WL(10).Over(1000),
-                WL(12).Over(16),
-                WL(14).Over(16),
-                WL(16).Over(128),
-                WL(18).Over(200),
-                WL(20).Over(256),
-                WL(22).Over(128),
-                WL(24).Over(8192),
-                WL(26).Over(128),
-                WL(28).Over(128),
-                WL(35).Over(128),
-                WL(37).Over(2),
-                WL(39).Over(128),
-                WL(41),
-                WL(44).Over(1000),
-                WL(46).Over(8192),
-                SWL(48).Over(8192),
-                SWL(50).Over(8192),
-                B(52),
-                SWL(53).Scale(0.75L),
-                SWL(55).Scale(0.75L),
-                B(62)});
+  AddRun(r, 0,
+         {WL(2).Over(2), WL(4).Over(128), WL(6).Over(128), WL(8).Over(128), WL(10).Over(1000),
+          WL(12).Over(16), WL(14).Over(16), WL(16).Over(128), WL(18).Over(200), WL(20).Over(256)});
+  AddRun(r, 10,
+         {WL(22).Over(128), WL(24).Over(8192), WL(26).Over(128), WL(28).Over(128), WL(35).Over(128),
+          WL(37).Over(2), WL(39).Over(128), WL(41), WL(44).Over(1000), WL(46).Over(8192)});
+  AddRun(r, 20,
+         {SWL(48).Over(8192), SWL(50).Over(8192), B(52), SWL(53).Scale(0.75L), SWL(55).Scale(0.75L),
+          B(62)});
   for (int i = 0; i < 5; ++i) r.push_back(Row(26 + i, Flag(30 + i, 0x01)));
   r.push_back(Row(31, Flag(43, 0x01)));
   for (int i = 0; i < 3; ++i) r.push_back(Row(32 + i, Flag(57 + i, 0x01)));
@@ -302,25 +263,16 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
     std::vector<RowFormula> r;
     r.push_back(Row(0, B(4).Over(10)));
     r.push_back(Me17971Temperature(1, 5));
-    AddRun(r, 2, {W(6).Over(4),
-                  B(8).Times(319).Over(255),
-                  SB255(9).Scale(95.3L).Over(127),
-                  W(10).Scale(419.4L).Over(65535),
-                  SW(12).Times(800).Over(32767),
-                  W(14).Times(100).Over(65535),
-                  W(16).Scale(1535.96L).Over(65535),
-                  W(18).Over(10),
-                  B(20).Scale(0.996L).Over(255).Add(0.5L),
-                  W(21).Over(200),
-                  B(23).Over(10),
-                  W(24).Over(200),
-                  W(26).Times(2).Over(65535),
-                  B(28).Scale(3.98L).Over(255),
-                  SW(29).Scale(13.107L).Over(32767),
-                  W(31).Times(2).Over(65535),
-                  SB255(33).Scale(0.031L).Over(127),
-                  B(34).Scale(0.9961L).Over(255),
-                  W(35).Scale(141.56L).Over(65535)});
+    AddRun(r, 2,
+           {W(6).Over(4), B(8).Times(319).Over(255), SB255(9).Scale(95.3L).Over(127),
+            W(10).Scale(419.4L).Over(65535), SW(12).Times(800).Over(32767),
+            W(14).Times(100).Over(65535), W(16).Scale(1535.96L).Over(65535), W(18).Over(10),
+            B(20).Scale(0.996L).Over(255).Add(0.5L), W(21).Over(200)});
+    AddRun(r, 12,
+           {B(23).Over(10), W(24).Over(200), W(26).Times(2).Over(65535),
+            B(28).Scale(3.98L).Over(255), SW(29).Scale(13.107L).Over(32767),
+            W(31).Times(2).Over(65535), SB255(33).Scale(0.031L).Over(127),
+            B(34).Scale(0.9961L).Over(255), W(35).Scale(141.56L).Over(65535)});
     r.push_back(Me17971Temperature(21, 37));
     AddRun(r, 22, {W(38).Scale(102.4L).Over(65535),
                    SW(40).Times(2).Over(32767),
@@ -330,45 +282,34 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
                    SW(47).Times(100).Over(32767),
                    SW(49).Times(100).Over(32767)});
     r.push_back(Me17971Temperature(29, 51));
-    AddRun(r, 30, {Flags(52, {0x40, 0x20, 0x01}),
-                   Flags(53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01}),
-                   Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   W(56).Times(393210).Over(65535),
-                   B(61).Times(4000).Over(255),
-                   Flags(62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                   W(63).Times(256).Over(65535),
-                   B(65).Times(199).Over(255),
-                   W(68).Over(1000),
-                   W(70).Scale(99.941L).Over(65535),
-                   SW(72).Scale(255.58L).Over(32767),
-                   SB255(74).Scale(63.5L).Over(127),
-                   Flags(75, {0x08, 0x04, 0x02, 0x01}),
-                   B(76),
-                   B(77).Times(8).Over(255),
-                   W(78).Scale(1.99992L).Over(65535),
-                   B(80),
-                   B(81)});
+    AddRun(r, 30,
+           {Flags(52, {0x40, 0x20, 0x01}), Flags(53, {0x80, 0x40, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 40,
+           {Flags(54, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x01}),
+            Flags(55, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 55,
+           {W(56).Times(393210).Over(65535), B(61).Times(4000).Over(255),
+            Flags(62, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 65,
+           {W(63).Times(256).Over(65535), B(65).Times(199).Over(255), W(68).Over(1000),
+            W(70).Scale(99.941L).Over(65535), SW(72).Scale(255.58L).Over(32767),
+            SB255(74).Scale(63.5L).Over(127), Flags(75, {0x08, 0x04, 0x02, 0x01})});
+    AddRun(r, 75,
+           {B(76), B(77).Times(8).Over(255), W(78).Scale(1.99992L).Over(65535), B(80), B(81)});
 
     std::vector<RowFormula> rows02;
     rows02.push_back(Row(80, W(18).Scale(3.8211L).Over(65535).Add(-3.812L)));
     for (int i = 0; i < 5; ++i) rows02.push_back(Row(81 + i, W(28 + 2 * i)));
 
     std::vector<RowFormula> r3;
-    AddRun(r3, 86, {B(3).Scale(24.02L).Over(255),
-                    B(4).Scale(4.98L).Over(255),
-                    B(5).Scale(4.98L).Over(255),
-                    W(6).Times(320).Over(65535),
-                    W(8).Times(80).Over(65535),
-                    W(10).Times(80).Over(65535),
-                    W(12).Scale(211.2L).Over(65535),
-                    W(14).Scale(211.2L).Over(65535),
-                    W(16).Scale(327.675L).Over(65535),
-                    W(18).Times(131070).Over(65535),
-                    W(20).Scale(327.675L).Over(65535),
-                    W(22).Times(131070).Over(65535),
-                    W(24).Times(40).Over(65535),
-                    W(26).Times(320).Over(65535)});
+    AddRun(r3, 86,
+           {B(3).Scale(24.02L).Over(255), B(4).Scale(4.98L).Over(255), B(5).Scale(4.98L).Over(255),
+            W(6).Times(320).Over(65535), W(8).Times(80).Over(65535), W(10).Times(80).Over(65535),
+            W(12).Scale(211.2L).Over(65535), W(14).Scale(211.2L).Over(65535),
+            W(16).Scale(327.675L).Over(65535), W(18).Times(131070).Over(65535)});
+    AddRun(r3, 96,
+           {W(20).Scale(327.675L).Over(65535), W(22).Times(131070).Over(65535),
+            W(24).Times(40).Over(65535), W(26).Times(320).Over(65535)});
 
     std::vector<RowFormula> rows06;
     AddRun(rows06, 100, {Flags(3, {0x80, 0x02})});
@@ -383,10 +324,9 @@ const std::vector<RowBlock>& Me17971Euro5Blocks() {
                      Flags(32, {0x08, 0x04, 0x02, 0x01})});
 
     std::vector<RowFormula> rB;
-    AddRun(rB, 116, {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}),
-                     Flag(4, 0x10),
-                     B(5),
-                     W(6).Times(50).Over(65535).Add(-25)});
+    AddRun(rB, 116,
+           {Flags(3, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01}), Flag(4, 0x10), B(5)});
+    AddRun(rB, 126, {W(6).Times(50).Over(65535).Add(-25)});
     std::vector<RowBlock> all{
         Flagged(0x62, 0x01, std::move(r)),
         Flagged(0x62, 0x02, std::move(rows02)),
@@ -437,10 +377,10 @@ const std::vector<RowBlock>& UazBodyBlocks() {
     AddRun(routine11, 24, {Flags(6, {0x80, 0x40, 0x20})});
 
     std::vector<RowFormula> r10;
-    AddRun(r10, 27, {Flags(2, {0x01, 0x04, 0x08, 0x40, 0x80}),
-                     Flags(3, {0x01, 0x02, 0x04, 0x08}),
-                     B(4).Scale(24.5L).Over(255),
-                     B(5).Scale(20.4L).Over(255)});
+    AddRun(r10, 27,
+           {Flags(2, {0x01, 0x04, 0x08, 0x40, 0x80}), Flags(3, {0x01, 0x02, 0x04, 0x08}),
+            B(4).Scale(24.5L).Over(255)});
+    AddRun(r10, 37, {B(5).Scale(20.4L).Over(255)});
     return std::vector<RowBlock>{
         Flagged(0x61, 0x30, std::move(r)),
         Flagged(0x61, 0x65, std::move(r65)),
