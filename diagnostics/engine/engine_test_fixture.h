@@ -36,6 +36,10 @@ class RecordingObserver final : public SessionObserver {
   void ShowDetectedEcu() override { ++detectedEcuShown; }
   void ShowUserMessage(const std::string& text) override { userMessages.push_back(text); }
   void ShowLinkDown() override { ++linkDownShown; }
+  void ShowValuesCleared() override { ++valuesCleared; }
+  void ShowRefusal(RequestPurpose purpose, const std::string& text) override {
+    refusals.emplace_back(purpose, text);
+  }
 
   std::string linkStatus;
   bool sessionRunning = false;
@@ -45,6 +49,8 @@ class RecordingObserver final : public SessionObserver {
   int detectedEcuShown = 0;
   std::vector<std::string> userMessages;  // boxes shown, in order
   int linkDownShown = 0;
+  int valuesCleared = 0;
+  std::vector<std::pair<RequestPurpose, std::string>> refusals;
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

@@ -20,6 +20,9 @@ struct TRecord {
   std::int32_t min = 0;        // lower scale limit
   std::string request;         // hexadecimal digits without blanks; row 0's is the idle request
   bool received = false;       // decoded in the current session
+  // An answer of the session in progress wrote the value: until then it holds the zero of the
+  // start (or the data file's), which no view shows and no recording keeps as a reading.
+  bool read = false;
 };
 
 inline constexpr std::size_t ParamTableSize = 1001;

@@ -78,13 +78,16 @@ void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
                            s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength)))
                      : 0;
   if (collected + lineBytes > MaxLineLength) {
-    // No adapter line is this long: what came is noise, and the next line starts afresh.
+    // No adapter line is this long: what came up to its CR is noise. An answer line behind the
+    // CR in the same read is no noise: it starts afresh.
+    const std::size_t dropped = cr == chunk.end() ? chunk.size() : lineBytes + 1;
     host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
                                              " characters without CR: " +
-                                             std::to_string(collected + chunk.size()) +
+                                             std::to_string(collected + dropped) +
                                              " characters dropped");
     s.RxState = 0;
     s.RxPos = 0;
+    if (cr != chunk.end()) host_.ReceiveLater(std::vector<std::uint8_t>(cr + 1, chunk.end()));
     return;
   }
   std::copy_n(chunk.begin(), lineBytes, s.RxBuffer.begin() + static_cast<std::ptrdiff_t>(collected));

@@ -257,6 +257,36 @@ TEST_F(PlnLinkTest, LineOfMoreThan1000CharactersIsDroppedAndTheNextIsRead) {
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01}));
 }
 
+TEST_F(PlnLinkTest, NoiseLineDropsOnlyItselfAndTheAnswerBehindItsCrInTheSameReadIsTaken) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // each one receive event
+    std::string dropped;             // the log's count of dropped characters
+  };
+  const std::vector<Case> cases = {
+      {"noise and answer in one read", {std::string(1001, 'N') + "\rPD:02:6101\r"},
+       " -X- more than 1000 characters without CR: 1002 characters dropped"},
+      {"noise grown over two reads, answer behind its CR",
+       {std::string(600, 'N'), std::string(401, 'N') + "\rPD:02:6101\r"},
+       " -X- more than 1000 characters without CR: 1002 characters dropped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.clear();
+    engine.reset();
+    StartAndReady();
+    for (std::size_t k = 0; k < c.reads.size(); ++k) {
+      if (k > 0) clock.AdvanceMs(20);
+      ReceiveText(c.reads[k]);
+    }
+    ASSERT_EQ(answers.size(), 1u) << "the answer behind the noise waits for no repeat";
+    EXPECT_EQ(answers[0], (Bytes{0x61, 0x01}));
+    EXPECT_TRUE(Logged(c.dropped));
+    Engine().StartOrStop();  // stop, and let the port close before the next case starts
+    clock.AdvanceMs(3000);
+  }
+}
+
 TEST_F(PlnLinkTest, SilenceRepeatsTheStartRequestOrThePendingOneByAttempt) {
   panels.mainMenu = true;  // the answer C1 leads to "DD:02:2101"
   StartAndReady();

@@ -74,10 +74,18 @@ class Scheduler {
         SetText(clearing ? GetClearCodesRequest(type, adapterType_)
                          : GetReadCodesRequest(type, adapterType_));
       }
+      if (clearing) For(RequestPurpose::Command);
     }
     if (view_.configuration) Configuration();
     if (view_.identification && type != 999) {
-      if (auto request = IdentificationRequest(type, b_)) Set(*request);
+      if (s_.IdentificationRefused) {
+        // The ECU refused the chain: it is not asked again until the user asks, and the link is
+        // kept up with the idle request.
+        Set(RowRequest(ecu_.params[0].request));
+      } else if (auto request = IdentificationRequest(type, b_)) {
+        Set(*request);
+        For(RequestPurpose::Identification);
+      }
     }
     SpecialAnswers();
     return std::move(result_);
@@ -95,6 +103,11 @@ class Scheduler {
   RequestForms RowRequest(const std::string& request) const {
     if (adapterType_ != 1) return {request, {}};
     return kovir::RowRequest(request);
+  }
+  // The request set last serves this purpose (a command: the pending one).
+  void For(RequestPurpose purpose) {
+    result_.purpose = purpose;
+    result_.command = purpose == RequestPurpose::Command ? s_.CommandState : 0;
   }
   // A catalogue text already spelled for the adapter kind.
   void SetText(const std::string& text) {
@@ -125,6 +138,7 @@ class Scheduler {
       if (auto request = ActuatorRequest(type, view_.actuatorItem, s_.CommandState,
                                          view_.actuatorValue, &refusal)) {
         Set(*request);
+        For(RequestPurpose::Command);
         return;
       }
       // A key without a request for this actuator ends the command instead of repeating the
@@ -208,6 +222,7 @@ class Scheduler {
       if (auto request = ConfigurationRequest(type, command, view_.configurationChoice,
                                               NumberTextSeparator, &refusal)) {
         Set(*request);
+        For(RequestPurpose::Command);
         return;
       }
       if (refusal.empty()) return;  // no request for it: the previous one goes out again
@@ -219,6 +234,17 @@ class Scheduler {
 
   void SpecialAnswers() {
     const std::int32_t type = ecu_.ecuType;
+    const ScheduledRequest before = result_;
+    SpecialAnswer(type);
+    // A special answer's own request replaces what the panels chose, and what it was for.
+    if (result_.currentRequest != before.currentRequest ||
+        result_.outgoingText != before.outgoingText) {
+      result_.purpose = RequestPurpose::Other;
+      result_.command = 0;
+    }
+  }
+
+  void SpecialAnswer(std::int32_t type) {
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
         if (type == 999) SetUser(UserEcu().readCodesRequest);

@@ -6,6 +6,7 @@
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 
@@ -21,6 +22,10 @@ struct ScheduledRequest {
   // A typed value that could not go into its request: the command was dropped, and this says
   // why.
   std::string refusal;
+  // What the chosen request is for: a pending command (with its code) or the identification
+  // chain, so that the ECU's refusal of it can be told apart.
+  RequestPurpose purpose = RequestPurpose::Other;
+  std::uint8_t command = 0;
 };
 
 // The next request after a complete answer, from what the screen shows, the pending command

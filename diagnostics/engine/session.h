@@ -67,6 +67,9 @@ struct Session {
   std::uint8_t AnalysisFirstSample = 0;
   std::uint8_t AutodetectCounter = 0;
   std::uint8_t AutodetectState = 0;
+  // The ECU refused the identification chain: it is not asked again until the user opens the
+  // identification anew or a session starts.
+  bool IdentificationRefused = false;
 };
 
 // What the decoding of an answer asks of the session: the pending command after it (nothing: it

@@ -144,6 +144,10 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
   Input([this, commandState] { session_.CommandState = commandState; });
 }
 
+void SessionEngine::AskIdentificationAgain() {
+  Input([this] { session_.IdentificationRefused = false; });
+}
+
 void SessionEngine::BytesArrived() {
   Input([this] { ReadReceivedBytes(); });
 }
@@ -218,8 +222,13 @@ void SessionEngine::Start() {
   for (std::int32_t row = 0; row <= lastRow; ++row) {
     selected_.params[static_cast<std::size_t>(row)].value = 0;
     selected_.params[static_cast<std::size_t>(row)].received = false;
+    selected_.params[static_cast<std::size_t>(row)].read = false;
   }
   answered_ = false;
+  silent_ = false;
+  refusals_.Reset();
+  session_.IdentificationRefused = false;
+  env_.observer.ShowValuesCleared();
   session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
   watchdogTimer_->SetEnabled(false);
@@ -278,6 +287,7 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   keepAliveTimer_->SetEnabled(false);
   session_.NewData = 1;
   answered_ = true;
+  silent_ = false;
   env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(answer, measures)) return;
@@ -312,6 +322,27 @@ void SessionEngine::UserMessageClosed() {
 }
 
 void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
+  switch (refusals_.Judge(answer)) {
+    case RefusalWatch::Verdict::Wait:
+      // The ECU has the request and asks for time: its answer is awaited, nothing is sent.
+      answerTimer_->SetEnabled(true);
+      watchdogTimer_->SetEnabled(true);
+      return;
+    case RefusalWatch::Verdict::End:
+      if (refusals_.RefusedPurpose() == RequestPurpose::Command) {
+        session_.CommandState = Command::None;  // the view's own requests go on at once
+        env_.observer.ShowRefusal(RequestPurpose::Command,
+                                  CommandRefusedText(refusals_.RefusalCode()));
+      } else {
+        session_.IdentificationRefused = true;
+        env_.observer.ShowRefusal(RequestPurpose::Identification,
+                                  IdentificationRefusedText(refusals_.RefusalCode()));
+      }
+      break;
+    case RefusalWatch::Verdict::RepeatOnce:
+    case RefusalWatch::Verdict::None:
+      break;
+  }
   static const Screen nothingShown;
   const ScheduledRequest next =
       ChooseNextRequest(screen_ != nullptr ? *screen_ : nothingShown, session_, selected_,
@@ -323,6 +354,9 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
+  // Nothing chosen: the previous request goes out again, and stays what is awaited.
+  if (next.currentRequest) refusals_.Sent(next.purpose, next.command, *next.currentRequest);
+  else if (!next.outgoingText.empty()) refusals_.Sent(next.purpose, next.command, next.outgoingText);
   link_->SendAfterAnswer(next.outgoingText);
 }
 
@@ -382,7 +416,10 @@ void SessionEngine::RestartWithDetectedType() {
 }
 
 void SessionEngine::TellSilence() {
-  if (!answered_) env_.observer.ShowLinkStatus(NoEcuAnswerText);
+  // Told at the start and mid-session alike: the link panel must not say the link is up
+  // while the ECU says nothing, and the values held meanwhile are no new readings.
+  silent_ = true;
+  env_.observer.ShowLinkStatus(NoEcuAnswerText);
 }
 
 void SessionEngine::FirstRequestRepeat() {

@@ -56,8 +56,13 @@ inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ"
 // does, says "Адаптер отключен" in the link status until the next start, and is the log's last
 // line.
 //
-// Silence is told: from the first repeat of a session that has had no complete answer yet, the
-// link status says "Нет ответа от ЭБУ"; the watchdog's stop leaves it there until the next start.
+// Silence is told: from the first repeat after a time-out, at the start or mid-session, the link
+// status says "Нет ответа от ЭБУ", and "Связь с ЭБУ установлена" again with the next answer; the
+// watchdog's stop leaves it there until the next start.
+//
+// Refusals are told: the ECU's negative answer to a command of the user or to the
+// identification chain ends it after one repeat (RefusalWatch), the view's own requests going
+// on; "response pending" waits for the promised answer.
 //
 // Engine auto-detection (types 117-119): the first data answer that names the engine
 // controller replaces the selected type, and is neither decoded nor answered; one second
@@ -89,6 +94,8 @@ class SessionEngine final : private LinkHost {
   void StartOrStop();   // starts a session, or stops the running one
   void BytesArrived();  // the port has bytes waiting
   void PostCommand(std::uint8_t commandState);
+  // The user opens the identification anew: a chain the ECU refused is asked again.
+  void AskIdentificationAgain();
   // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
   void UserMessageClosed();
 
@@ -101,6 +108,9 @@ class SessionEngine final : private LinkHost {
   // Whether the last session started has had a complete answer: until then the parameter rows
   // hold the zeros of the start (or of the data files), which are no values read.
   bool Answered() const { return answered_; }
+  // Whether the ECU has fallen silent: from the first repeat after an answer time-out (or of the
+  // first request) until the next complete answer. The values held meanwhile are no readings.
+  bool Silent() const { return silent_; }
   bool Stopping() const { return closeTimer_->Enabled(); }
   std::uint32_t AnswerTimeoutMs() const { return answerTimer_->Interval(); }
   bool TimerEnabled(SessionTimer timer) const {
@@ -182,6 +192,8 @@ class SessionEngine final : private LinkHost {
   // The answer whose next request waits for the held messages' boxes to close.
   ReceivedAnswer answerAwaitingMessages_;
   bool answered_ = false;  // a complete answer since the last session start
+  bool silent_ = false;
+  RefusalWatch refusals_;
 };
 
 }  // namespace kovir

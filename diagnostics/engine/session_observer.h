@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/refusals.h"
+
 namespace kovir {
 
 // What the session engine tells the main window. The window only shows it; the engine never
@@ -22,6 +24,14 @@ class SessionObserver {
   // end of the communication): nothing comes from the ECU any more, so nothing in the status bar
   // may look live (the link status has been cleared through ShowLinkStatus already).
   virtual void ShowLinkDown() {}
+  // A session starts: the parameter rows hold no value read in it, so every view drops what an
+  // earlier session showed and shows its placeholders until an answer writes a row.
+  virtual void ShowValuesCleared() {}
+  // The ECU refused a command or the identification chain twice (RefusalWatch): a command is
+  // told in a message box, the identification in its view.
+  virtual void ShowRefusal(RequestPurpose purpose, const std::string& text) {
+    if (purpose == RequestPurpose::Command) ShowError(text);
+  }
   // The 250 ms presentation timer of the window.
   virtual void SetPresentationTimer(bool enabled) = 0;
   // A failure the user must see, in a message box.

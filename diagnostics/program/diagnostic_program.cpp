@@ -39,6 +39,22 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     program_.EndRecordingOnEcuChange();
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
+  void ShowValuesCleared() override {
+    // Nothing of an earlier session may stay on show under the new one's status.
+    program_.ResetList();
+    Window().ShowList();
+    Window().ShowValuesCleared();
+  }
+  void ShowRefusal(RequestPurpose purpose, const std::string& text) override {
+    if (purpose != RequestPurpose::Identification) {
+      Window().ShowError(text);
+      return;
+    }
+    // Said once where the answers would have stood, rather than fields left blank.
+    program_.display_.identification = {};
+    program_.display_.identification[0] = text;
+    Window().ShowDecoderDisplay();
+  }
 
  private:
   ProgramObserver& Window() { return *program_.observer_; }
@@ -252,6 +268,7 @@ void DiagnosticProgram::ShowTroubleCodes() {
 }
 
 void DiagnosticProgram::ShowIdentification() {
+  engine_->AskIdentificationAgain();
   screen_.identification = true;
   screen_.mainMenu = false;
   TellScreen();
@@ -514,6 +531,7 @@ void DiagnosticProgram::RebuildList() {
   if (!ValuesRead()) {
     for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;
   }
+  ShowOnlyReadValues();
 }
 
 void DiagnosticProgram::ClearList() { listGrid_ = ListGrid{}; }
@@ -523,6 +541,18 @@ void DiagnosticProgram::RefreshList() {
   if (state.NewData != 1) return;
   RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, state.UsesReceivedFlags == 1,
                   NumberTextSeparator);
+  ShowOnlyReadValues();
+}
+
+void DiagnosticProgram::ShowOnlyReadValues() {
+  // A row that no answer of this session wrote keeps the placeholder.
+  for (ListGridRow& row : listGrid_.rows) {
+    // "- - -" says the same of the rows whose answers flag them.
+    if (row.parameter < ParamTableSize && !selected_.params[row.parameter].read &&
+        row.value != NotReceivedText) {
+      row.value = AwaitingValueText;
+    }
+  }
 }
 
 void DiagnosticProgram::StartRecording() {
@@ -565,7 +595,22 @@ void DiagnosticProgram::EndRecordingOnEcuChange() {
   StopRecording();
 }
 
+bool DiagnosticProgram::SampleHoldsReadings() const {
+  // Between a start and its first data answer the rows hold the start's zeros; while the ECU is
+  // silent past the answer time-out they hold what it said last. Neither is a reading.
+  if (engine_->Silent()) return false;
+  const std::int32_t rows = std::min(recording_->RecordedRows(), selected_.paramCount);
+  for (std::int32_t r = 0; r < rows; ++r) {
+    if (selected_.params[static_cast<std::size_t>(r)].read) return true;
+  }
+  return false;
+}
+
 PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
+  // Left out rather than written: the files have no place to mark a sample as not read.
+  if (recording_->RecordingActive && !SampleHoldsReadings()) {
+    return PresentationCycle::Outcome::Continue;
+  }
   ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
   try {
     outcome = recording_->Sample(selected_.params);

@@ -288,6 +288,9 @@ class DiagnosticProgram final {
   AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
                          std::uint8_t pendingCommand);
   PresentationCycle::Outcome RecordingSection();
+  // Whether a sample now would hold values that answers of this session wrote.
+  bool SampleHoldsReadings() const;
+  void ShowOnlyReadValues();
   PresentationCycle::Outcome AnalysisSection();
 
   ProgramOptions options_;

@@ -283,13 +283,21 @@ TEST_F(SessionEndToEnd, SilentEcuIsToldAndShowsNoValueUntilItAnswers) {
 // included.
 TEST_F(SessionEndToEnd, ValuesShowFromTheFirstAnswerOn) {
   Install(InstalledEcu{}, MisfireTexts);
-  Run(testing::KLineEcu(Script("21 01 = 61 01 00 00 00\n")));
+  // The whole block, so that the rows the list shows are written by it; the coolant row, which
+  // the list shows first, is b[10] - 40 of it: 28 reads 0.
+  std::string block = "21 01 = 61 01";
+  for (int k = 2; k < 32; ++k) block += k == 10 ? " 28" : " 00";
+  Run(testing::KLineEcu(Script(block + "\n")));
   program->StartOrStop();
   ReadParameters();
   EXPECT_EQ(Value(0), "-- -- -- --");
   ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
   EXPECT_TRUE(program->ValuesRead());
   EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
+  // The start's answer writes no row; the block's answer writes the row the list shows first.
+  ASSERT_FALSE(program->List().rows.empty());
+  const std::size_t first = program->List().rows[0].parameter;
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Selection().params[first].read; }));
   program->RebuildList();
   EXPECT_EQ(Value(0), "0") << "a zero read is shown";
   Stop();

@@ -127,7 +127,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.Key_UnSelectAllClick();
   form1.parameterChoice_->CheckListBox1->item(13)->setCheckState(Qt::Checked);
   form1.CheckListBox1Click();
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
   ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().WordLowFirst(24, 1)));
   form1.N6Click();
@@ -152,7 +152,7 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
 
 TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 3);
 
@@ -188,7 +188,7 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 // lines, so its success is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 2);
   const std::string before = TempFolder::Read(TextFile());
@@ -212,11 +212,13 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
   EXPECT_TRUE(form1.Program().Recording().RecordingActive) << "the same type loaded again";
+  // The files loaded again hold no reading: the next sample waits for the ECU's answer.
+  ASSERT_TRUE(session.UntilRowsRead(form1));
   Tick(form1, 1);
   SelectType(form1, 103);
   EXPECT_FALSE(form1.Program().Recording().RecordingActive);
@@ -236,7 +238,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
 TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff) {
   std::filesystem::create_directories(TextFile());  // record.tmp cannot be created
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
@@ -249,7 +251,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 2);
   std::filesystem::remove(TextFile());

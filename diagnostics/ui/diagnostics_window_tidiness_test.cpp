@@ -164,6 +164,7 @@ class LongNamesWindow : public ::testing::Test {
     for (std::size_t r = 0; r < static_cast<std::size_t>(form.Program().Selection().paramCount); ++r) {
       params[r].value = LongValue(r);
       params[r].received = true;  // as an answer leaves it
+      params[r].read = true;
     }
   }
   // Every parameter a long negative value; the presentation cycle shows them in the view that is

@@ -155,11 +155,28 @@ class SimulatedEcuSession {
     };
   }
 
-  // The start button, then the clock moves on until the ECU's first answer is in the rows.
+  // The start button, then the clock moves on until the ECU's first answer is in.
   bool StartUntilFirstAnswer(DiagnosticsWindow& form) {
     if (!terminal_) return false;
     form.ToolButton3Click();
     return AdvanceUntil([&] { return form.Program().State().NewData == 1; });
+  }
+  // The start button, then the clock moves on until the first answer that writes rows (the
+  // start's own answer writes none).
+  bool StartUntilRowsRead(DiagnosticsWindow& form) {
+    return StartUntilFirstAnswer(form) && UntilRowsRead(form);
+  }
+  // The clock moves on until an answer has written rows of the selected ECU (after a start, or
+  // after its data files were loaded again).
+  bool UntilRowsRead(DiagnosticsWindow& form) {
+    return AdvanceUntil([&] {
+      const SelectedEcu& selected = form.Program().Selection();
+      const auto rows = static_cast<std::size_t>(std::clamp<std::int32_t>(
+          selected.paramCount, 0, static_cast<std::int32_t>(ParamTableSize)));
+      return form.Program().State().NewData == 1 &&
+             std::any_of(selected.params.begin(), selected.params.begin() + rows,
+                         [](const TRecord& row) { return row.read; });
+    });
   }
 
   // Adds or replaces answers of the ECU (script lines), as from now on.

@@ -64,6 +64,7 @@ class DecoderContext {
     void SetStoredValue(std::size_t row, float value) const {
       if (row >= ParamTableSize) return;
       rows_[row].value = value;
+      rows_[row].read = true;
       if (written_ != nullptr) written_->set(row);
     }
     void SetValue(std::size_t row, long double value) const {

@@ -357,6 +357,7 @@ void WriteFormulas(DecoderContext::RowWriter rows, const Answer& answer,
         if (formula->at < length && row >= 0) {
           if (row < static_cast<int>(ParamTableSize)) {
             table[row].value = static_cast<float>(bytes[formula->at] & formula->mask);
+            table[row].read = true;
             if (written != nullptr) written->set(static_cast<std::size_t>(row));
           }
           flag(row);
