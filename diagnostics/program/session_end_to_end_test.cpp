@@ -16,6 +16,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
+#include "testing/ecusim/ecu_that_can_fall_silent.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim/simulated_line.h"
 #include "testing/fake_serial_port.h"
@@ -301,6 +302,127 @@ TEST_F(SessionEndToEnd, ValuesShowFromTheFirstAnswerOn) {
   program->RebuildList();
   EXPECT_EQ(Value(0), "0") << "a zero read is shown";
   Stop();
+}
+
+// The type-100 ECU behind the K-line, which refuses every request it has no answer for with
+// 7F <service> 11, as ecusim does, and which the test can make fall silent.
+class SessionWithAnEcuThatSaysNo : public SessionEndToEnd {
+ protected:
+  void RunJanuary(const std::string& script = JanuaryScript) {
+    Install(InstalledEcu{}, MisfireTexts);
+    auto made = std::make_unique<testing::EcuThatCanFallSilent>(testing::KLineEcu(Script(script)));
+    ecu = made.get();
+    Run(std::move(made));
+  }
+  // Started, on the parameter list, with the coolant (the list's first row) read.
+  void Polling() {
+    program->StartOrStop();
+    ReadParameters();
+    ASSERT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; })) << Value(0);
+  }
+  // The writes to the ECU that carry `request` ("30 0A 06 01").
+  std::size_t WritesOf(const std::vector<std::uint8_t>& request) const {
+    std::size_t count = 0;
+    for (const auto& write : port->Writes()) {
+      if (std::search(write.begin(), write.end(), request.begin(), request.end()) != write.end()) {
+        ++count;
+      }
+    }
+    return count;
+  }
+  // The coolant row's value in every sample of the recording.
+  std::vector<float> RecordedCoolant() const {
+    std::vector<float> values;
+    const ParameterRecording& recording = program->Recording();
+    for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
+      values.push_back(recording.RecordedValue(k, 0));
+    }
+    return values;
+  }
+
+  testing::EcuThatCanFallSilent* ecu = nullptr;
+};
+
+// "Управление реле вентилятора", "Включить устройство": the ECU refuses, the user is told why
+// within seconds, the request is not sent for ever, and the list moves with the engine again.
+TEST_F(SessionWithAnEcuThatSaysNo, RefusedActuatorIsToldAndTheListMovesAgain) {
+  RunJanuary();
+  Polling();
+  const std::vector<std::uint8_t> fanOn = {0x30, 0x0A, 0x06, 0x01};
+  program->ChooseActuator("Управление реле вентилятора", "");
+  program->PostCommand(Command::ActuatorOn);
+  const std::string told = "ЭБУ отклонил команду: сервис не поддерживается";
+  ASSERT_TRUE(AdvanceUntil([&] { return !shown.errors.empty(); }, 5000));
+  EXPECT_EQ(shown.errors, std::vector<std::string>{told});
+  EXPECT_LE(WritesOf(fanOn), 3u);
+  EXPECT_GE(WritesOf(fanOn), 1u);
+
+  // The engine warms up: the list follows within the next few answers.
+  std::string warmer = "21 01 = 61 01";
+  for (int k = 2; k < 32; ++k) warmer += k == 10 ? " 8C" : " 00";
+  ecu->LoadScript(Script(warmer + "\n"));
+  EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "100"; }, 4000)) << Value(0);
+  clock.AdvanceMs(10000);
+  EXPECT_LE(WritesOf(fanOn), 3u) << "the refused command is not asked again";
+  EXPECT_EQ(shown.errors.size(), 1u) << "told once";
+}
+
+// Stop, the ignition off, start: the list shows nothing of the session before.
+TEST_F(SessionWithAnEcuThatSaysNo, RestartOnASilentEcuShowsNoValueOfThePreviousSession) {
+  RunJanuary();
+  Polling();
+  Stop();
+  ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+  ecu->FallSilent();
+  program->StartOrStop();
+  const auto noValueShown = [&] {
+    for (const ListGridRow& row : program->List().rows) {
+      if (row.value != AwaitingValueText) return false;
+    }
+    return true;
+  };
+  ASSERT_FALSE(program->List().rows.empty());
+  EXPECT_TRUE(noValueShown()) << Value(0);
+  ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3000));
+  clock.AdvanceMs(5000);
+  EXPECT_TRUE(noValueShown()) << Value(0);
+}
+
+// Quick restarts with a recording running: no sample holds the start's zeros.
+TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerWrote) {
+  RunJanuary();
+  Polling();
+  program->StartRecording();
+  ASSERT_TRUE(program->Recording().RecordingActive);
+  for (int restart = 0; restart < 5; ++restart) {
+    clock.AdvanceMs(1000);
+    Stop();
+    ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+    program->StartOrStop();
+    ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  }
+  clock.AdvanceMs(1000);
+  const std::vector<float> coolant = RecordedCoolant();
+  ASSERT_GT(coolant.size(), 5u);
+  for (std::size_t k = 0; k < coolant.size(); ++k) EXPECT_EQ(coolant[k], 83.0f) << "sample " << k;
+}
+
+// The ignition off mid-recording: told from the first repeat, and nothing held is recorded past
+// the answer time-out.
+TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValues) {
+  RunJanuary();
+  Polling();
+  program->StartRecording();
+  clock.AdvanceMs(2000);
+  ASSERT_GT(program->Recording().RecordSampleCount, 0);
+  ASSERT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
+  ecu->FallSilent();
+  ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500))
+      << "the first repeat after the answer time-out says so";
+  const std::int64_t samples = program->Recording().RecordSampleCount;
+  clock.AdvanceMs(8000);
+  EXPECT_EQ(program->Recording().RecordSampleCount, samples);
+  EXPECT_EQ(shown.linkStatus, NoEcuAnswerText);
 }
 
 // The adapter pulled out mid-session: the session ends at once rather than after the silent

@@ -547,6 +547,39 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
   }
 }
 
+// "Управление реле вентилятора", "Включить устройство" against the simulated January ECU, which
+// refuses what it has no answer for (7F 30 11): the refusal is told within seconds, and the list
+// follows the engine again.
+TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAgain) {
+  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(3, "P", "2101")));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  form1.show();
+  form1.Key_ReadParametrsClick();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  const QTableWidget* grid = form1.listView_->StringGrid1;
+  const auto coolant = [&] {
+    const QTableWidgetItem* item = grid->item(1, 1);
+    return item != nullptr ? item->text().toStdString() : std::string();
+  };
+  ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().Byte(10, 0x7B)));
+  ASSERT_TRUE(session.AdvanceUntil([&] { return coolant() == "83"; })) << coolant();
+
+  form1.parameterChoice_->GroupBox_IO->ComboBox2->setCurrentText(
+      QStringLiteral("Управление реле вентилятора"));
+  form1.Key_IO_OnClick();
+  ASSERT_TRUE(session.AdvanceUntil([&] { return !messages.empty(); }, 5000));
+  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: сервис не поддерживается"});
+  EXPECT_EQ(form1.Program().State().CommandState, Command::None);
+
+  ASSERT_TRUE(session.AnswerUntilDecoded("21 01", JanuaryBlock01().Byte(10, 0x8C).Hex(), 4000));
+  EXPECT_TRUE(session.AdvanceUntil([&] { return coolant() == "100"; }, 4000)) << coolant();
+  EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   WindowWithProgram form1(Options());
   form1.Key_ReadParametrsClick();
