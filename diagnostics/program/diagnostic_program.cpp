@@ -599,7 +599,8 @@ bool DiagnosticProgram::SampleHoldsReadings() const {
   // Between a start and its first data answer the rows hold the start's zeros; while the ECU is
   // silent past the answer time-out they hold what it said last. Neither is a reading.
   if (engine_->Silent()) return false;
-  const std::int32_t rows = std::min(recording_->RecordedRows(), selected_.paramCount);
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t r = 0; r < rows; ++r) {
     if (selected_.params[static_cast<std::size_t>(r)].read) return true;
   }
@@ -662,6 +663,8 @@ void DiagnosticProgram::SaveAnalysisGridText(const std::filesystem::path& target
 }
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
+  // The analysis file is a recording too: it takes no sample that no answer wrote.
+  if (!SampleHoldsReadings()) return PresentationCycle::Outcome::Continue;
   analysisFile_->writing = screen_.analysisWriting;
   const AnalysisSampleOutcome outcome =
       analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,

@@ -425,6 +425,28 @@ TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValu
   EXPECT_EQ(shown.linkStatus, NoEcuAnswerText);
 }
 
+// The analysis file written through a silence: it grows while the ECU answers, and not from the
+// first repeat after the answer time-out on.
+TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent) {
+  RunJanuary();
+  Polling();
+  program->ShowView(ParameterView::Analysis);
+  program->StartAnalysis();
+  program->SetAnalysisWriting(true);
+  const std::filesystem::path file = home / AnalysisWorkingFileName;
+  const auto size = [&] {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(file, error);
+    return error ? std::uintmax_t{0} : bytes;
+  };
+  ASSERT_TRUE(AdvanceUntil([&] { return size() > 0; }, 3000)) << "written while answered";
+  ecu->FallSilent();
+  ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500));
+  const std::uintmax_t written = size();
+  clock.AdvanceMs(8000);
+  EXPECT_EQ(size(), written);
+}
+
 // The adapter pulled out mid-session: the session ends at once rather than after the silent
 // minute, nothing looks live any more, and the message and the log name the port.
 TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) {
