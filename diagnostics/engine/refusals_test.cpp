@@ -67,11 +67,13 @@ class RefusalTest : public testing::EngineTest {
 
   // An answer of the ECU, then the 200 ms before the next request.
   void Answer(const Bytes& data) {
-    Receive(BuildKLineFrame(data, 0xF1, 0x10, UsesLengthByte(selected.ecuType)));
+    Receive(BuildKLineFrame(data, 0xF1, GetEcuKLineAddress(selected.ecuType),
+                            UsesLengthByte(selected.ecuType)));
     clock.AdvanceMs(200);
   }
   Bytes Frame(std::string_view request) const {
-    return BuildKLineFrame(RequestBytes(request), 0x10, 0xF1, UsesLengthByte(selected.ecuType));
+    return BuildKLineFrame(RequestBytes(request), GetEcuKLineAddress(selected.ecuType), 0xF1,
+                           UsesLengthByte(selected.ecuType));
   }
   std::size_t WritesOf(std::string_view request) const {
     const Bytes frame = Frame(request);
@@ -131,6 +133,27 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       clock.AdvanceMs(3000);
     }
   }
+}
+
+TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
+  selected.ecuType = 143;
+  panels.parameters = false;
+  panels.list = false;
+  panels.configuration = true;
+  panels.configurationChoice.option = "Задержка выключения плафона освещения";
+  panels.configurationChoice.value = "3";
+  StartSession();
+  Answer({0xC1, 0xEF, 0x8F});
+  Answer({0x62, 0x00, 0x01});
+  Engine().PostCommand(Command::ConfigurationWrite);
+  Answer({0x62, 0x00, 0x01});
+  ASSERT_EQ(WritesOf("31 01 00 03 2C 01"), 1u);
+  Answer({0x7F, 0x31, 0x33});
+  Answer({0x7F, 0x31, 0x33});
+  EXPECT_EQ(WritesOf("31 01 00 03 2C 01"), 2u);
+  ASSERT_EQ(observer.refusals.size(), 1u);
+  EXPECT_EQ(observer.refusals[0].second, "ЭБУ отклонил команду: доступ запрещен");
+  EXPECT_EQ(Writes().back(), Frame("22 00 01")) << "the panel's idle request";
 }
 
 TEST_F(RefusalTest, AnAcceptedRepeatKeepsTheCommandAndALaterRefusalCountsAfresh) {
