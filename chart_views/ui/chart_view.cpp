@@ -67,6 +67,10 @@ ChartView::ChartView(ChartModel& model, QWidget* parent)
   // position maps to the plot area directly.
   setFrameShape(QFrame::NoFrame);
   setRenderHint(QPainter::Antialiasing, false);
+  // The whole chart is painted on every change. Painting only what changed leaves the text of an
+  // axis label that became shorter (a new scale's "0" over the old "-40") on an X server's
+  // screen: the chart's labels do not always report the room they drew in before.
+  setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   model_.SetChangeListener([this](const ChartModel::Change& change) {
     switch (change.kind) {
       case ChartModel::Change::Kind::Points: pointsStale_.at(change.series) = true; break;

@@ -176,8 +176,9 @@ ChartsPanel::ChartsPanel(DiagnosticProgram& program, Hooks hooks, QWidget* paren
     connect(left, &QValueAxis::rangeChanged, left, fitLabels);
     view->ValueAxis(AxisSide::Right)->setVisible(false);
     panelLayout->addWidget(view);
+    // One line: a second line of the name would take the plot's height (and with it the room of
+    // its axis labels); a name too long for its room is shortened, whole in the label's hint.
     QLabel* head = OverlayLabel(QStringLiteral("LabelHead%1").arg(k + 1).toUtf8().constData(), 24, view);
-    head->setWordWrap(true);
     // Grey, as light as reading on the black chart needs.
     head->setStyleSheet(QStringLiteral("color: %1; background: transparent")
                             .arg(chart_views::ReadableOnBlack(colours::clGray).name()));
@@ -310,8 +311,8 @@ void ChartsPanel::ShowCharts() {
     const ChartLabels& labels = core.SeparateLabels(k);
     const QString name = QString::fromStdString(labels.name);
     bool layOut = false;
-    if (LabelHead[i]->text() != name) {
-      LabelHead[i]->setText(name);
+    if (LabelHead[i]->toolTip() != name) {
+      LabelHead[i]->setToolTip(name);
       valueWidth_[i] = 0;  // another parameter: its own values make the room
       layOut = true;
     }
@@ -343,16 +344,17 @@ void ChartsPanel::LayOutSeparateChart(int index) {
   QLabel* head = LabelHead[k];
   QLabel* value = LabelVal[k];
   // The labels span the panel less 5 pixels from its left edge. The name and the current value
-  // share a band above the plot, kept free for them, so that no axis label lies under them and the
-  // value hides no point of the line: the name on the left, word-wrapped, the value on the right
-  // in the widest room its texts have needed since the chart took its parameter, so that the
-  // band keeps its height while the value changes.
+  // share a band above the plot, one line high, kept free for them, so that no axis label lies
+  // under them and the value hides no point of the line: the name on the left, shortened with
+  // "…" when it is longer than its room, the value on the right in the widest room its texts
+  // have needed since the chart took its parameter, so that the band keeps its height while the
+  // value changes.
   const int width = std::max(0, view->width() - 5);
   valueWidth_[k] = std::min(std::max(valueWidth_[k], ValueTextWidth(index)), width / 2);
   const int nameWidth = std::max(0, width - valueWidth_[k]);
-  const int headHeight = head->text().isEmpty() ? head->fontMetrics().height() : head->heightForWidth(nameWidth);
-  const int valueHeight = value->fontMetrics().height();
-  const int bandHeight = std::max(headHeight, valueHeight);
+  const QString shownName = head->fontMetrics().elidedText(head->toolTip(), Qt::ElideRight, nameWidth);
+  if (head->text() != shownName) head->setText(shownName);
+  const int bandHeight = std::max(head->fontMetrics().height(), value->fontMetrics().height());
   head->setGeometry(0, 2, nameWidth, bandHeight);
   value->setGeometry(nameWidth, 2, valueWidth_[k], bandHeight);
   view->chart()->setMargins(QMargins(4, 2 + bandHeight, 4, 4));

@@ -2,10 +2,14 @@
 // colour, at 1024×768 and 1280×800, with long names, six lines and long negative values, and with
 // the five separate charts of an engine's usual parameters.
 
+#include <QAction>
 #include <QChart>
 #include <QFontMetricsF>
 #include <QComboBox>
 #include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QLabel>
@@ -27,6 +31,7 @@
 #include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/parameter_choice_dialog.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/simulated_session.h"
@@ -161,6 +166,44 @@ std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
   return found;
 }
 
+// The shown charts whose pixels on the screen are not what they draw now: a text an earlier
+// scale left behind ("-40" under a new "0"), or one the screen kept from a layout that came
+// before. Only the X server's screen shows this; the picture a widget renders for a test is
+// always made afresh. Charts that do not lie wholly on the screen are left out. Waits for the
+// pending paints before it tells.
+std::vector<TextFinding> ChartsNotShownAsDrawn(const QWidget& panel) {
+  const auto differing = [&panel] {
+    std::vector<std::pair<std::string, int>> found;
+    for (const ChartView* view : panel.findChildren<ChartView*>()) {
+      QScreen* screen = view->screen();
+      const QRect global(view->mapToGlobal(QPoint(0, 0)), view->size());
+      if (!view->isVisible() || screen == nullptr || !screen->geometry().contains(global)) continue;
+      const QImage shown = screen->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = const_cast<ChartView*>(view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (shown.size() != drawn.size()) {
+        found.emplace_back(view->objectName().toStdString(), -1);
+        continue;
+      }
+      int pixels = 0;
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) pixels += shown.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+      }
+      if (pixels > 0) found.emplace_back(view->objectName().toStdString(), pixels);
+    }
+    return found;
+  };
+  std::vector<std::pair<std::string, int>> last;
+  kovir::testing::ProcessEventsUntil([&] { return (last = differing()).empty(); }, 3000);
+  std::vector<TextFinding> result;
+  for (const auto& [name, pixels] : last) {
+    result.push_back({name, pixels < 0 ? std::string("not the size it draws")
+                                       : std::to_string(pixels) + " pixels on the screen differ from what it draws"});
+  }
+  return result;
+}
+
 // The shown gauges' texts that are cut (a caption or value line wider than the gauge writes it)
 // and their scale numbers that touch one another or read the same: the gauge paints them, no
 // widget holds them.
@@ -266,6 +309,7 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
       keep("faint", kovir::testing::FaintTexts(*panel));
       keep("over the chart", LabelsOverChartTexts(*panel));
       keep("chart", ChartTextsCutOrOverThePlot(*panel));
+      keep("screen", ChartsNotShownAsDrawn(*panel));
       keep("gauge", GaugeTextsCutOrTouching(*form1->gaugesView_));
       const std::string snapshot = "KOVIR_DIAGNOSTICS-tidy-" + view.name + "-" + std::to_string(form1->width()) +
                                    "x" + std::to_string(form1->height()) + ".png";
@@ -320,6 +364,71 @@ TEST_P(EngineChartsTidiness, FiveSeparateChartsShowWholeAxisLabelsAndKeepTheirPl
   EXPECT_EQ(form1->chartsView_->LabelVal[4]->text().toStdString(), "13,7");
 }
 
+// The left axis labels of each engine parameter's scale, from the top.
+const std::array<std::vector<std::string>, 5> EngineScaleLabels = {{
+    {"120", "40", "-40"}, {"100", "50", "0"}, {"6000", "3000", "0"}, {"60", "20", "-20"}, {"16", "12", "8"}}};
+
+// "Выбор параметра" gives chart 1 the throttle (0..100) in place of the coolant (-40..120): each
+// chart then writes the labels of its own parameter's scale, whole, and nothing of the scale it
+// showed before, neither among its texts nor on the screen; the same holds as soon as "ГРАФИК"
+// shows the charts, before the charts have plotted a point.
+TEST_P(EngineChartsTidiness, AnotherParameterForAChartLeavesNoLabelOfItsOldScale) {
+  ChartsPanel& charts = *form1->chartsView_;
+  const auto settled = [&] {
+    return ProcessEventsUntil([&] {
+      return charts.Panel_Graf->isVisible() && chart_views::ShownChartsAreUpToDate(*form1->chartsView_);
+    });
+  };
+  const auto problems = [&] {
+    std::string found;
+    for (const auto& f : ChartTextsCutOrOverThePlot(charts)) found += "chart " + f.widget + ": " + f.text + "\n";
+    for (const auto& f : LabelsOverChartTexts(charts)) found += "over the chart " + f.widget + ": " + f.text + "\n";
+    for (const auto& f : ChartsNotShownAsDrawn(charts)) found += "screen " + f.widget + ": " + f.text + "\n";
+    return found;
+  };
+  // The scale chart k shows once the lines are chosen by hand: that of the parameter it charts.
+  const auto scaleOf = [&](int k) {
+    const int row = charts.Charts().ChartLineParam(k);
+    return row >= 0 && row < 5 ? EngineScaleLabels[static_cast<std::size_t>(row)] : std::vector<std::string>{};
+  };
+  const auto scalesShown = [&](const std::function<std::vector<std::string>(int)>& expected) {
+    for (int k = 1; k <= 5; ++k) {
+      if (LeftAxisLabels(k) != expected(k)) return false;
+    }
+    return true;
+  };
+  // While the lines follow the selection, chart k charts the k-th selected parameter.
+  const auto selectedScale = [](int k) { return EngineScaleLabels[static_cast<std::size_t>(k - 1)]; };
+  form1->Key_GraficClick();
+  ASSERT_TRUE(settled());
+  ProcessEventsUntil([&] { return scalesShown(selectedScale); });
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(LeftAxisLabels(k), selectedScale(k)) << k;
+  EXPECT_EQ(problems(), "");
+  RunTicks(8);
+
+  form1->findChild<QAction*>("N21")->trigger();
+  auto* dialog = form1->findChild<ParameterChoiceDialog*>("Form_SelParm");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->isVisible());
+  dialog->ListBox1->setCurrentRow(1);
+  dialog->BitBtn1->click();
+  // The view timers are the test's: the chooser's re-setup runs when the test says.
+  charts.Timer11Timer();
+  RunTicks(8);
+  ASSERT_EQ(charts.Charts().ChartLineParam(1), 1);
+  ASSERT_TRUE(settled());
+  ASSERT_EQ(charts.Charts().ShownSeparateCharts(), 5);
+  ProcessEventsUntil([&] { return scalesShown(scaleOf); });
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_FALSE(scaleOf(k).empty()) << k;
+    EXPECT_EQ(LeftAxisLabels(k), scaleOf(k)) << k;
+  }
+  EXPECT_EQ(problems(), "");
+  const std::string snapshot = "KOVIR_DIAGNOSTICS-tidy-separate-five-chosen-" + std::to_string(form1->width()) + "x" +
+                               std::to_string(form1->height()) + ".png";
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(*form1, snapshot));
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, EngineChartsTidiness, ::testing::Values(QSize(1024, 768), QSize(1280, 800)),
                          [](const ::testing::TestParamInfo<QSize>& info) {
                            return chart_views::WindowSizeName(info.param);
@@ -340,6 +449,39 @@ TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) 
        }},
       {"gauges", [&] { form1->Key_MonitorClick(); }}};
   EXPECT_EQ(UnreadableTexts(views), "");
+}
+
+// A separate chart writes its parameter's name on one line above the plot, whole when it fits
+// beside the current value and otherwise shortened with "…" at its end, the whole name in its
+// hint; the plot keeps its height rather than giving it to a second line of the name.
+TEST_P(DiagnosticsChartsTidiness, SeparateChartNamesStayOnOneLineWithTheWholeNameInTheirHint) {
+  ChartsPanel& charts = *form1->chartsView_;
+  form1->Key_GraficClick();
+  RunTicks(8);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return charts.Panel_Graf->isVisible() && chart_views::ShownChartsAreUpToDate(charts); }));
+  ASSERT_EQ(charts.Charts().ShownSeparateCharts(), 5);
+  const QString ellipsis(QChar(0x2026));
+  for (std::size_t k = 0; k < 5; ++k) {
+    const QLabel& head = *charts.LabelHead[k];
+    const QString name = QString::fromUtf8(Parameters[k].name);
+    const QFontMetrics metrics = head.fontMetrics();
+    EXPECT_EQ(head.toolTip(), name) << k + 1;
+    EXPECT_LT(metrics.boundingRect(head.contentsRect(), static_cast<int>(head.alignment()) |
+                                                           (head.wordWrap() ? Qt::TextWordWrap : 0),
+                                   head.text())
+                  .height(),
+              2 * metrics.lineSpacing())
+        << k + 1 << ": " << head.text().toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(head.text()), head.contentsRect().width()) << k + 1;
+    if (head.text() != name) {
+      EXPECT_GT(metrics.horizontalAdvance(name), head.contentsRect().width()) << k + 1;
+      EXPECT_TRUE(head.text().endsWith(ellipsis)) << k + 1 << ": " << head.text().toStdString();
+      EXPECT_TRUE(name.startsWith(head.text().chopped(1))) << k + 1 << ": " << head.text().toStdString();
+    }
+    const ChartView& view = *charts.Chart[k];
+    const QRectF plot = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea())).boundingRect();
+    EXPECT_GE(plot.height(), view.height() / 3.0) << k + 1;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, DiagnosticsChartsTidiness,
