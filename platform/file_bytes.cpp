@@ -1,6 +1,7 @@
 #include "platform/file_bytes.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,48 +56,148 @@ int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::
   ThrowFileError(EEXIST, target);
 }
 
-void WriteFileBytesReplacing(const std::filesystem::path& requested, std::string_view bytes) {
-  std::filesystem::path target = requested;
+namespace {
+
+// The file a save writes to. Replacing, a link is followed: saving over a link writes the file
+// it points to and keeps the link. Keeping, any name already taken (a link or a folder
+// included) is refused before anything is written. A folder is never a file to replace.
+std::filesystem::path SaveTarget(const std::filesystem::path& requested, ExistingFile existing) {
   std::error_code error;
-  // Saving over a link writes the file it points to and keeps the link.
+  if (existing == ExistingFile::Keep) {
+    if (std::filesystem::exists(std::filesystem::symlink_status(requested, error))) {
+      ThrowFileError(EEXIST, requested);
+    }
+    return requested;
+  }
+  std::filesystem::path target = requested;
   if (std::filesystem::is_symlink(target, error)) {
     std::filesystem::path linked = std::filesystem::weakly_canonical(target, error);
     if (!error) target = std::move(linked);
   }
   if (std::filesystem::is_directory(target, error)) ThrowFileError(EISDIR, target);
+  return target;
+}
 
-  std::filesystem::path temporary;
-  const int fd = CreateTemporaryBeside(target, temporary);
-  struct stat existing {};
-  if (::stat(target.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
-  auto fail = [&](int errorNumber) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    ThrowFileError(errorNumber, target);
-  };
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) fail(count < 0 ? errno : EIO);
-    written += static_cast<std::size_t>(count);
+// The temporary file of one save, beside its target: removed again unless it was put in place,
+// so a save that fails at any step leaves nothing of itself behind. A target that is a device
+// or a pipe (/dev/null, /dev/full) holds no file to keep: it is written directly, never replaced
+// by a file of its name.
+class SaveInProgress {
+ public:
+  explicit SaveInProgress(std::filesystem::path target) : target_(std::move(target)) {
+    struct stat existing {};
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+      fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0) ThrowFileError(errno, target_);
+      direct_ = true;
+      return;
+    }
+    fd_ = CreateTemporaryBeside(target_, temporary_);
+    if (exists) ::fchmod(fd_, existing.st_mode & 07777);
   }
-  // The replaced file is gone once the rename is done, so the new one must be on the disk first.
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int errorNumber = errno;
-    ::unlink(temporary.c_str());
-    ThrowFileError(errorNumber, target);
+  ~SaveInProgress() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!direct_ && !placed_) ::unlink(temporary_.c_str());
   }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int errorNumber = errno;
-    ::unlink(temporary.c_str());
-    ThrowFileError(errorNumber, target);
+  SaveInProgress(const SaveInProgress&) = delete;
+  SaveInProgress& operator=(const SaveInProgress&) = delete;
+
+  void Write(const char* data, std::size_t size) {
+    std::size_t written = 0;
+    while (written < size) {
+      const ssize_t count = ::write(fd_, data + written, size - written);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) ThrowFileError(count < 0 ? errno : EIO, target_);
+      written += static_cast<std::size_t>(count);
+    }
   }
+
+  void PutInPlace(ExistingFile existing) {
+    if (direct_) {
+      if (::close(std::exchange(fd_, -1)) != 0) ThrowFileError(errno, target_);
+      return;
+    }
+    // The replaced file is gone once the move is done, so the new one must be on the disk first.
+    if (::fsync(fd_) != 0) ThrowFileError(errno, target_);
+    if (::close(std::exchange(fd_, -1)) != 0) ThrowFileError(errno, target_);
+    if (const int errorNumber = MoveIntoPlace(temporary_, target_, existing); errorNumber != 0) {
+      ThrowFileError(errorNumber, target_);
+    }
+    placed_ = true;
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  int fd_ = -1;
+  bool direct_ = false;
+  bool placed_ = false;
+};
+
+}  // namespace
+
+int MoveIntoPlace(const std::filesystem::path& written, const std::filesystem::path& target,
+                  ExistingFile existing) {
+  if (existing == ExistingFile::Replace) {
+    return ::rename(written.c_str(), target.c_str()) == 0 ? 0 : errno;
+  }
+  // The refusal and the move in one step, so a file that took the name meanwhile stays.
+  if (::renameat2(AT_FDCWD, written.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without that move: a new link never replaces a name either.
+  if (::link(written.c_str(), target.c_str()) == 0) {
+    ::unlink(written.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  // Nor links: the name is checked just before the move.
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) return EEXIST;
+  return ::rename(written.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void SaveFileBytes(const std::filesystem::path& requested, std::string_view bytes,
+                   ExistingFile existing) {
+  SaveInProgress save(SaveTarget(requested, existing));
+  save.Write(bytes.data(), bytes.size());
+  save.PutInPlace(existing);
+}
+
+void SaveFileCopy(const std::filesystem::path& source, const std::filesystem::path& requested,
+                  ExistingFile existing, std::uint64_t length) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(source, ignored)) ThrowFileError(EISDIR, source);
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (in < 0) ThrowFileError(errno, source);
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closeSource{in};
+  SaveInProgress save(SaveTarget(requested, existing));
+  // In blocks, so that a long recording is never held in memory whole.
+  std::vector<char> block(1 << 16);
+  std::uint64_t left = length;
+  while (left > 0) {
+    const ssize_t got =
+        ::read(in, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left)));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowFileError(errno, source);
+    if (got == 0) break;
+    left -= static_cast<std::uint64_t>(got);
+    save.Write(block.data(), static_cast<std::size_t>(got));
+  }
+  save.PutInPlace(existing);
+}
+
+void WriteFileBytesReplacing(const std::filesystem::path& target, std::string_view bytes) {
+  SaveFileBytes(target, bytes, ExistingFile::Replace);
 }
 
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target) {
-  WriteFileBytesReplacing(target, ReadFileBytes(source));
+  SaveFileCopy(source, target, ExistingFile::Replace);
 }
 
 void CopyFileRefusingExisting(const std::filesystem::path& source,

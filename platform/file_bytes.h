@@ -19,13 +19,37 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 // the target.
 int CreateTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created);
 
-// Puts `bytes` in place of `target`: written to a temporary file beside it, flushed to the disk
-// and renamed over it, so that a failure at any point leaves an existing target whole. The
-// new file keeps the permissions of the one it replaces; a link is followed, not replaced.
-// Raises PlatformError with the platform's file error text.
+// Whether a save may put its file in place of a file of that name that the user already has:
+// only once the user has said so (the save dialog asks first). Keep never touches an existing
+// file (a link or a folder of that name included): the save fails with "Файл уже существует"
+// and the path, also when that name appears while the new file is being written.
+enum class ExistingFile { Keep, Replace };
+
+// Saves `bytes` as `target`: written to a temporary file beside it, flushed to the disk and
+// only then moved to the target's name, so that a failure at any point (a full disk, a folder
+// the user may not write) leaves an existing target whole and no part-written file behind.
+// A replaced file's permissions stay with the new one; a link is followed, not replaced.
+// Raises PlatformError with the platform's file error text and the target's path.
+void SaveFileBytes(const std::filesystem::path& target, std::string_view bytes,
+                   ExistingFile existing);
+
+// Saves the first `length` bytes of `source` (all of them by default) as `target` by the same
+// rule, copied in blocks, so that a long recording is never held in memory whole.
+void SaveFileCopy(const std::filesystem::path& source, const std::filesystem::path& target,
+                  ExistingFile existing,
+                  std::uint64_t length = std::numeric_limits<std::uint64_t>::max());
+
+// Moves the complete file `written` to `target`'s name: over an existing file with Replace;
+// with Keep only while the name is free, checked in the same step as the move where the file
+// system allows. Returns 0, or the errno of the failure (EEXIST: the name is taken); `written`
+// is then left for the caller to remove.
+int MoveIntoPlace(const std::filesystem::path& written, const std::filesystem::path& target,
+                  ExistingFile existing);
+
+// SaveFileBytes with Replace, for the program's own files (user ECU packs and their list).
 void WriteFileBytesReplacing(const std::filesystem::path& target, std::string_view bytes);
 
-// A byte-for-byte copy of `source` in place of `target`, by the same rule.
+// A byte-for-byte copy of `source` in place of `target`: SaveFileCopy with Replace.
 void CopyFileReplacing(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // A byte-for-byte copy of `source` (its first `length` bytes at most) as a new file `target`.

@@ -25,8 +25,8 @@ constexpr std::size_t RecordsPerWrite = 4096;
 
 }  // namespace
 
-RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
-    : path_(std::move(path)), mode_(mode) {
+RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode, ExistingFile whenTaken)
+    : path_(std::move(path)), mode_(mode), existing_(whenTaken) {
   if (mode_ == Mode::Append) {
     appendFd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     if (appendFd_ < 0) ThrowRecordFileError(errno, path_);
@@ -56,18 +56,37 @@ RecordFileWriter::RecordFileWriter(std::filesystem::path path, Mode mode)
   }
 
   std::error_code error;
+  // A name the user was not asked about is left to whatever has it (a link or a folder too).
+  if (existing_ == ExistingFile::Keep &&
+      std::filesystem::exists(std::filesystem::symlink_status(path_, error))) {
+    ThrowRecordFileError(EEXIST, path_);
+  }
   // Saving over a link writes the file it points to and keeps the link.
-  if (std::filesystem::is_symlink(path_, error)) {
+  if (existing_ == ExistingFile::Replace && std::filesystem::is_symlink(path_, error)) {
     std::filesystem::path linked = std::filesystem::weakly_canonical(path_, error);
     if (!error) path_ = std::move(linked);
   }
   // A folder of that name is not a file the records could replace.
   if (std::filesystem::is_directory(path_, error)) ThrowRecordFileError(EISDIR, path_);
 
+  struct stat existing {};
+  const bool exists = ::stat(path_.c_str(), &existing) == 0;
+  // A device or a pipe (/dev/full) is no file to keep: written directly, never replaced by a
+  // file of its name.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) ThrowRecordFileError(errno, path_);
+    file_ = ::fdopen(fd, "wb");
+    if (file_ == nullptr) {
+      const int errorNumber = errno;
+      ::close(fd);
+      ThrowRecordFileError(errorNumber, path_);
+    }
+    return;
+  }
   const int fd = CreateTemporaryBeside(path_, writingPath_);
   // The new file keeps the permissions of the one it replaces.
-  struct stat existing {};
-  if (::stat(path_.c_str(), &existing) == 0) ::fchmod(fd, existing.st_mode & 07777);
+  if (exists) ::fchmod(fd, existing.st_mode & 07777);
   file_ = ::fdopen(fd, "wb");
   if (file_ == nullptr) {
     const int errorNumber = errno;
@@ -82,7 +101,7 @@ RecordFileWriter::~RecordFileWriter() {
   if (file_ == nullptr) return;
   std::fclose(file_);
   // An unfinished replacement is dropped; the earlier file of that name was never touched.
-  if (mode_ == Mode::Replace) ::unlink(writingPath_.c_str());
+  if (mode_ == Mode::Replace && !writingPath_.empty()) ::unlink(writingPath_.c_str());
 }
 
 void RecordFileWriter::Append(const TRecordAnalizFile& record) {
@@ -142,6 +161,11 @@ void RecordFileWriter::Finish() {
 
   errno = 0;
   bool written = std::fflush(file) == 0;
+  if (writingPath_.empty()) {  // a device written directly
+    const int errorNumber = errno;
+    if (std::fclose(file) != 0 || !written) ThrowRecordFileError(written ? errno : errorNumber, path_);
+    return;
+  }
   // The replaced file is gone once the rename is done, so the new one must be on the disk first.
   if (written && mode_ == Mode::Replace) written = ::fsync(::fileno(file)) == 0;
   int errorNumber = errno;
@@ -150,8 +174,10 @@ void RecordFileWriter::Finish() {
     errorNumber = errno;
   }
 
-  if (written && ::rename(writingPath_.c_str(), path_.c_str()) == 0) return;
-  if (written) errorNumber = errno;
+  if (written) {
+    errorNumber = MoveIntoPlace(writingPath_, path_, existing_);
+    if (errorNumber == 0) return;
+  }
   ::unlink(writingPath_.c_str());
   ThrowRecordFileError(errorNumber, path_);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <span>
 
+#include "platform/file_bytes.h"
 #include "recordfile/record_analiz_file.h"
 
 namespace kovir {
@@ -12,7 +13,9 @@ namespace kovir {
 // Writes whole records to an .apm or .akd file.
 // - Replace: the records go to a temporary file beside the target, and Finish() puts it in the
 //   target's place; an earlier file of that name is replaced only by a complete new one, and a
-//   writer destroyed without Finish() leaves it untouched.
+//   writer destroyed without Finish() leaves it untouched. With ExistingFile::Keep (the user
+//   was not asked about a file of that name) an existing target is never replaced: the writer
+//   refuses it when made, and Finish() when the name was taken meanwhile.
 // - Append: records are added to the end of the file (created when missing), as the growing
 //   analysis file needs across timer ticks; Finish() closes. The file only ever ends on a whole
 //   record: an append that fails part-way (a full disk) cuts the file back to the last whole
@@ -24,7 +27,8 @@ class RecordFileWriter {
  public:
   enum class Mode { Replace, Append };
 
-  RecordFileWriter(std::filesystem::path path, Mode mode);
+  RecordFileWriter(std::filesystem::path path, Mode mode,
+                   ExistingFile existing = ExistingFile::Replace);
   ~RecordFileWriter();
   RecordFileWriter(const RecordFileWriter&) = delete;
   RecordFileWriter& operator=(const RecordFileWriter&) = delete;
@@ -44,6 +48,7 @@ class RecordFileWriter {
   std::filesystem::path path_;
   std::filesystem::path writingPath_;
   Mode mode_;
+  ExistingFile existing_;
   std::FILE* file_ = nullptr;  // Replace
   int appendFd_ = -1;          // Append
   bool appendRegular_ = false;  // a regular file, which can be cut back

@@ -575,14 +575,16 @@ void DiagnosticProgram::StopRecording() {
   observer_->ShowRecording(false);
 }
 
-std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target) {
+std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target,
+                                                  ExistingFile existing) {
   std::string failure;
-  return recording_->SaveText(target, &failure) ? std::string(RecordingSavedText)
+  return recording_->SaveText(target, existing, &failure) ? std::string(RecordingSavedText)
                                                 : RecordingSaveFailedMessage(failure);
 }
 
-void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target) {
-  recording_->SaveApm(target);
+void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target,
+                                         ExistingFile existing) {
+  recording_->SaveApm(target, existing);
 }
 
 void DiagnosticProgram::EndRecordingOnEcuChange() {
@@ -654,12 +656,20 @@ std::vector<std::string> DiagnosticProgram::AnalysisReport() const {
   return BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats);
 }
 
-void DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target) const {
-  analysisFile_->SaveCopy(target);
+std::optional<std::string> DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target,
+                                                              ExistingFile existing) const {
+  try {
+    analysisFile_->SaveCopy(target, existing);
+    return std::nullopt;
+  } catch (const PlatformError& error) {
+    // No sample written yet, or the target cannot be written: an earlier file stays whole.
+    return std::string(SaveFailedText) + "\n" + error.what();
+  }
 }
 
-void DiagnosticProgram::SaveAnalysisGridText(const std::filesystem::path& target) const {
-  WriteAnalysisGridText(target, analysisGrid_);
+void DiagnosticProgram::SaveAnalysisGridText(const std::filesystem::path& target,
+                                             ExistingFile existing) const {
+  WriteAnalysisGridText(target, analysisGrid_, existing);
 }
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {

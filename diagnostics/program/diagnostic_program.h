@@ -46,6 +46,7 @@
 #include "diagnostics/views/user_ecu_packs.h"
 #include "diagnostics/views/warning_limits.h"
 #include "platform/clock.h"
+#include "platform/file_bytes.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/timers.h"
@@ -252,9 +253,12 @@ class DiagnosticProgram final {
   const ParameterRecording& Recording() const { return *recording_; }
   void StartRecording();
   void StopRecording();
+  // The saves replace a file of the chosen name only when `existing` says the user agreed to
+  // it (the window's save dialog asks); otherwise that file stays as it was and the save fails.
   // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
-  std::string SaveRecordingText(const std::filesystem::path& target);
-  void SaveRecordingApm(const std::filesystem::path& target);  // throws PlatformError
+  std::string SaveRecordingText(const std::filesystem::path& target, ExistingFile existing);
+  // Throws PlatformError with the reason and the path.
+  void SaveRecordingApm(const std::filesystem::path& target, ExistingFile existing);
   // Loading another ECU (or another user ECU) ends the recording.
   void EndRecordingOnEcuChange();
 
@@ -270,9 +274,13 @@ class DiagnosticProgram final {
   void StartAnalysis();
   void RestartAnalysis();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
   std::vector<std::string> AnalysisReport() const;
-  void SaveAnalysisFile(const std::filesystem::path& target) const;  // throws PlatformError
-  // "СОХРАНИТЬ ДАННЫЕ": the analysis grid as text.
-  void SaveAnalysisGridText(const std::filesystem::path& target) const;  // throws PlatformError
+  // "СОХРАНИТЬ": the analysis file as an .akd file. What the window shows when it fails:
+  // "Неудача!", then the reason and the path.
+  std::optional<std::string> SaveAnalysisFile(const std::filesystem::path& target,
+                                              ExistingFile existing) const;
+  // "СОХРАНИТЬ ДАННЫЕ": the analysis grid as text. Throws PlatformError with the reason and the
+  // path.
+  void SaveAnalysisGridText(const std::filesystem::path& target, ExistingFile existing) const;
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);

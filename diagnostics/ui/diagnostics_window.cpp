@@ -17,7 +17,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <array>
-#include <cerrno>
 #include <optional>
 
 #include "chart_views/ui/combo_box_fit.h"
@@ -36,7 +35,6 @@
 #include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/views/analysis_report.h"
-#include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "platform/qt/message_box.h"
@@ -92,7 +90,7 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     // now: "Запись" comes back with the next sample.
     form_.StatusPanel3->setText(QString());
   }
-  void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running, true); }
+  void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running); }
   void SetSessionActionEnabled(bool enabled) override {
     form_.SpeedButton2->setEnabled(enabled);
     form_.N13->setEnabled(enabled);
@@ -160,9 +158,8 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
       dialog.setAcceptMode(QFileDialog::AcceptSave);
       dialog.setNameFilter(QString::fromUtf8(dialogSettings.filter));
       dialog.setDefaultSuffix(QString::fromUtf8(dialogSettings.defaultExtension));
-      // The dialogs never asked before replacing a file; the save itself keeps the old file
-      // whole until the new one is complete.
-      dialog.setOption(QFileDialog::DontConfirmOverwrite);
+      // Qt's own question (in Russian) comes before a file of that name is replaced: a "no"
+      // keeps the dialog open, so a name it returns that exists is one the user gave up.
       if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::filesystem::path();
       }
@@ -236,7 +233,7 @@ DiagnosticsWindow::~DiagnosticsWindow() { program_.DetachWindow(); }
 
 void DiagnosticsWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
-  ShowButtonPicture(false, false);
+  ShowButtonPicture(false);
   const std::vector<std::string> messages = program_.Open();
   const StartupSettings& settings = program_.Settings();
   StatusPanel0->setText(Text(settings.portName));
@@ -290,24 +287,31 @@ void DiagnosticsWindow::KeyReportClick() {
   analysisView_->SetReportText(program_.AnalysisReport());
 }
 
+std::optional<DiagnosticsWindow::SaveChoice> DiagnosticsWindow::ChooseSaveFile(
+    const SaveDialogSettings& dialog) {
+  std::filesystem::path file = options_.chooseSaveFile(dialog);
+  if (file.empty()) return std::nullopt;
+  // The dialog returns a name that is taken only once the user has agreed to replace that
+  // file; a file that takes a free name after the dialog closed was never agreed to.
+  std::error_code error;
+  const bool taken = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+  return SaveChoice{std::move(file), taken ? ExistingFile::Replace : ExistingFile::Keep};
+}
+
 void DiagnosticsWindow::KeySaveAnalizClick() {
-  const std::filesystem::path target =
-      options_.chooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
-  if (target.empty()) return;
-  try {
-    program_.SaveAnalysisFile(target);
-  } catch (const PlatformError&) {
-    // No sample written yet, or the target cannot be written: the earlier file stays whole.
-    options_.showMessage(SaveFailedText);
+  const std::optional<SaveChoice> target =
+      ChooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
+  if (!target) return;
+  if (std::optional<std::string> failure = program_.SaveAnalysisFile(target->file, target->existing)) {
+    options_.showMessage(*failure);
   }
 }
 
 void DiagnosticsWindow::SpeedButton3Click() {
-  const std::filesystem::path target =
-      options_.chooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
-  if (target.empty()) return;
+  const std::optional<SaveChoice> target = ChooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
+  if (!target) return;
   try {
-    program_.SaveAnalysisGridText(target);
+    program_.SaveAnalysisGridText(target->file, target->existing);
   } catch (const PlatformError& error) {
     options_.showMessage(error.what());
   }
@@ -423,7 +427,7 @@ void DiagnosticsWindow::Timer4Timer() { program_.PresentationTick(); }
 
 void DiagnosticsWindow::Timer9Timer() { program_.StatusTick(); }
 
-void DiagnosticsWindow::ShowButtonPicture(bool running, bool warn) {
+void DiagnosticsWindow::ShowButtonPicture(bool running) {
   struct Face {
     const char* file;
     const char* caption;  // in place of a missing picture
@@ -440,23 +444,10 @@ void DiagnosticsWindow::ShowButtonPicture(bool running, bool warn) {
     SpeedButton2->setText(QString());
     return;
   }
-  // A missing picture never holds up a start or a stop: the button says in words what it does.
+  // The pictures are optional: without one the button says in words what it does, and there
+  // is nothing for the user to put right, so nothing is told.
   SpeedButton2->setIcon(QIcon());
   SpeedButton2->setText(QString::fromUtf8(face.caption));
-  // Told once per run, at the first start or stop (a first start on a bare folder has its own
-  // message about the data files), naming every picture that is missing.
-  if (!warn || pictureWarned_) return;
-  pictureWarned_ = true;
-  std::string message;
-  for (const Face* each : {&StartFace, &StopFace}) {
-    const std::filesystem::path path = folder / each->file;
-    if (!QPixmap(QString::fromStdString(path.string())).isNull()) continue;
-    std::error_code error;
-    const int reason = std::filesystem::exists(path, error) ? EIO : ENOENT;
-    if (!message.empty()) message += '\n';
-    message += FileErrorMessage(reason, path);
-  }
-  options_.showMessage(message);
 }
 
 void DiagnosticsWindow::FormClose() {

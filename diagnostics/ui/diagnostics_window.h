@@ -8,10 +8,13 @@
 
 #include <QMainWindow>
 #include <array>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "diagnostics/ui/diagnostics_window_options.h"
+#include "platform/file_bytes.h"
 
 class QAction;
 class QComboBox;
@@ -171,11 +174,17 @@ class DiagnosticsWindow : public QMainWindow {
   void EmptyGaugeViews();
   void ShowRecordingControls();
   void ShowScreen(const Screen& screen);  // every panel shown or hidden as the program says
-  void ShowButtonPicture(bool running, bool warn);  // the start/stop button's face
+  void ShowButtonPicture(bool running);  // the start/stop button's face
+  // Where the user chose to save, and whether a file of that name may be replaced; nothing
+  // when the user cancelled.
+  struct SaveChoice {
+    std::filesystem::path file;
+    ExistingFile existing;
+  };
+  std::optional<SaveChoice> ChooseSaveFile(const SaveDialogSettings& dialog);
 
   DiagnosticsWindowOptions options_;
   bool limitsOn_ = false;
-  bool pictureWarned_ = false;  // a missing button picture is told once per run
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   std::unique_ptr<ProgramView> view_;

@@ -238,11 +238,26 @@ TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarge
   chosenFile = home.Write("saved.akd", "an earlier analysis");
   form1.KeySaveAnalizClick();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Неудача!");
+  // The reason and the file it concerns: no sample has made the working file yet.
+  EXPECT_EQ(messages[0], "Неудача!\nФайл не найден\n" + (home / "rec_anz.tmp").string());
   EXPECT_EQ(TempFolder::Read(chosenFile), "an earlier analysis");
   chosenFile.clear();  // cancelled: nothing happens
   form1.KeySaveAnalizClick();
   EXPECT_EQ(messages.size(), 1u);
+}
+
+// A save onto a full file system: "Неудача!", then the reason and the path.
+TEST_F(DiagnosticsAnalysisView, SaveOntoAFullDiskNamesTheReasonAndThePath) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.Key_DopuskiClick();
+  RunSamples(form1, 3);
+  ASSERT_GT(std::filesystem::file_size(home / "rec_anz.tmp"), 0u);
+  chosenFile = "/dev/full";
+  form1.KeySaveAnalizClick();
+  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nДиск заполнен\n/dev/full"});
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -372,6 +374,10 @@ TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
   EXPECT_EQ(dialog.DopuskiEcuList.front(), 100);
   EXPECT_EQ(static_cast<std::size_t>(dialog.ComboBox1->count()), dialog.DopuskiEcuList.size());
   EXPECT_EQ(Str(dialog.ComboBox1->itemText(0)), GetEcuName(100));
+  EXPECT_EQ(dialog.ComboBox2->count(), 0) << "no parameter file is read before the user opens it";
+
+  form1.N28->trigger();
+  EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ComboBox2->count(), 3);
   EXPECT_EQ(Str(dialog.ComboBox2->currentText()), "P0");
   // Never saved: unchecked and empty.
@@ -381,6 +387,7 @@ TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
 
   dialog.ComboBox2->setCurrentIndex(1);
   dialog.Edit1->setText("7");
+  dialog.hide();
   form1.N28->trigger();
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.ComboBox2->currentIndex(), 1) << "shown as it was left";
@@ -392,6 +399,7 @@ TEST_F(WarningLimitWindow, DialogIsMadeAtStartAndShownByTheMenu) {
 TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
   WindowWithProgram form1(Options());
   WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  form1.N28->trigger();
   dialog.ComboBox2->setCurrentIndex(2);
   dialog.CheckBox1->setChecked(true);
   dialog.Edit1->setText("10");
@@ -416,6 +424,7 @@ TEST_F(WarningLimitWindow, SavingWritesTheParametersSectionAndShowsItAgain) {
 TEST_F(WarningLimitWindow, LimitThatIsNotANumberWritesNothing) {
   WindowWithProgram form1(Options());
   WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  form1.N28->trigger();
   dialog.CheckBox1->setChecked(true);
   dialog.Edit1->setText("10");
   dialog.Edit2->setText("abc");
@@ -452,14 +461,58 @@ TEST_F(WarningLimitWindow, ChoosingAnotherTypeListsItsParameters) {
   EXPECT_FALSE(std::filesystem::exists(home / "ini/d101.ini"));
 }
 
-TEST_F(WarningLimitWindow, MissingParameterFileAtStartIsToldOnceAndStartUpGoesOn) {
+// The first type's parameter file is the dialog's business: the start-up says nothing of it, and
+// the dialog tells it once when the user opens it.
+TEST_F(WarningLimitWindow, MissingParameterFileIsToldOnceWhenTheDialogOpensNotAtStartUp) {
   std::filesystem::remove(home / "DATA_ECU/100.rec");
   StoreType(1680);
   WindowWithProgram form1(Options());
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(form1.Program().Selection().ecuType, 1680);
+  form1.N28->trigger();
   EXPECT_EQ(messages,
             (std::vector<std::string>{"Файл не найден\n" + (home / "DATA_ECU/100.rec").string()}));
   EXPECT_EQ(form1.warningLimitsDialog_->ComboBox2->count(), 0);
-  EXPECT_EQ(form1.Program().Selection().ecuType, 1680);
+  form1.warningLimitsDialog_->hide();
+  form1.N28->trigger();
+  EXPECT_EQ(messages.size(), 1u) << "shown again as it was left";
+}
+
+// What a workshop met: a program folder set up for the body unit 143 only, without the start/stop
+// pictures and without any file of type 100. Neither is a fault the user must put right, so from
+// the start-up to five seconds into a session no message box comes up.
+TEST_F(WarningLimitWindow, FolderOfType143WithoutPicturesOrType100FilesShowsNoMessageBox) {
+  // The unit behind an ELM327, as OptionsWithUnit sets it up, but with the presentation cycle
+  // and the views' timers running on the session's clock, as in a session the user watches.
+  WriteDataFiles(143, 4, "220001");
+  session = std::make_unique<SimulatedEcuSession>(home, "22 00 01 = 62 00 01 00 00 00 00\n",
+                                                  SimulatedEcuSession::Adapter::Elm327,
+                                                  "TYPE_BLOK=143\r\n");
+  DiagnosticsWindowOptions options = Options();
+  session->Attach(options);
+  std::filesystem::remove(home / "DATA_ECU/100.rec");
+  std::filesystem::remove(home / "DATA_ECU/100.err");
+  std::filesystem::remove_all(home / "BMP");
+  options.showMessage = nullptr;  // the program's own message boxes
+  std::vector<std::string> boxes;
+  const auto boxesShown = [&boxes] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box == nullptr || !box->isVisible()) continue;
+      boxes.push_back(Str(box->text()));
+      box->close();
+    }
+    return !boxes.empty();
+  };
+  WindowWithProgram form1(std::move(options));
+  form1.show();
+  ASSERT_EQ(form1.Program().Selection().ecuType, 143);
+  EXPECT_FALSE(kovir::testing::ProcessEventsUntil(boxesShown, 500)) << boxes.front();
+  ASSERT_TRUE(Start(form1));
+  EXPECT_EQ(Str(form1.SpeedButton2->text()), "Стоп");
+  // Five seconds of the session's own time, the window's events running throughout.
+  EXPECT_FALSE(session->AdvanceUntil(boxesShown, 5000)) << boxes.front();
+  EXPECT_EQ(form1.Program().State().LinkActive, 1);
 }
 
 TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {
@@ -484,6 +537,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush);
 
   WarningLimitsDialog& dialog = *form1.warningLimitsDialog_;
+  form1.N28->trigger();
   dialog.ComboBox2->setCurrentIndex(0);
   dialog.CheckBox1->setChecked(true);
   dialog.Edit1->setText("10");

@@ -43,7 +43,9 @@ struct DiagnosticsWindowOptions {
   // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;
   // by default a modal box. Without it, a given showMessage stands in for it.
   std::function<void(const std::string&)> showUserMessage;
-  // Asks where to save; an empty path means the user cancelled. By default a file dialog.
+  // Asks where to save; an empty path means the user cancelled. By default a file dialog,
+  // which asks before it returns the name of an existing file: a name it returns that is taken
+  // is one the user agreed to replace.
   std::function<std::filesystem::path(const SaveDialogSettings&)> chooseSaveFile;
   // The serial ports the adapter dialog offers, probed once when it is made; by default the
   // system's serial devices that no other program holds. Without it no port is listed.

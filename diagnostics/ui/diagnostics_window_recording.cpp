@@ -42,18 +42,17 @@ void DiagnosticsWindow::N6Click() { program_.StartRecording(); }
 void DiagnosticsWindow::N8Click() { program_.StopRecording(); }
 
 void DiagnosticsWindow::N9Click() {
-  const std::filesystem::path target =
-      options_.chooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
-  if (target.empty()) return;
-  options_.showMessage(program_.SaveRecordingText(target));
+  const std::optional<SaveChoice> target = ChooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
+  if (!target) return;
+  options_.showMessage(program_.SaveRecordingText(target->file, target->existing));
 }
 
 void DiagnosticsWindow::apm1Click() {
-  const std::filesystem::path target =
-      options_.chooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
-  if (target.empty()) return;
+  const std::optional<SaveChoice> target =
+      ChooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
+  if (!target) return;
   try {
-    program_.SaveRecordingApm(target);
+    program_.SaveRecordingApm(target->file, target->existing);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
     options_.showMessage(error.what());

@@ -150,7 +150,10 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) {
+// The save dialog asks before it returns the name of an existing file (the dialog's own test is
+// in file_dialog_language_test): a name it returns that is taken is one the user agreed to
+// replace, and both saves then replace that file.
+TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
@@ -158,8 +161,8 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
 
   chosenFile = home.Write("old.txt", "the mechanic's notes");
   form1.N9Click();
-  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nФайл уже существует\n" + chosenFile.string()});
-  EXPECT_EQ(TempFolder::Read(chosenFile), "the mechanic's notes");
+  EXPECT_EQ(messages, std::vector<std::string>{"Файл успешно записан!"});
+  EXPECT_EQ(TempFolder::Read(chosenFile), TempFolder::Read(TextFile()));
   chosenFile = home / "new.txt";
   form1.N9Click();
   EXPECT_EQ(messages.back(), "Файл успешно записан!");
@@ -181,6 +184,21 @@ TEST_F(DiagnosticsRecording, TextSaveRefusesAnExistingFileAndApmSaveReplacesIt) 
                          "SaveDialog1|Text Files (*.txt)|", "SaveDialog1|Text Files (*.txt)|",
                          "SaveDialog4|Files APM (*.apm)|apm", "SaveDialog1|Text Files (*.txt)|",
                          "SaveDialog4|Files APM (*.apm)|apm"}));
+}
+
+// A save onto a full file system names the reason and the path.
+TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.N6Click();
+  Tick(form1, 3);
+  chosenFile = "/dev/full";
+  form1.apm1Click();
+  form1.N9Click();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Диск заполнен\n/dev/full",
+                                                "Неудача!\nДиск заполнен\n/dev/full"}));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 // The disk fills in the middle of a sample's line: the recording ends with one message naming

@@ -94,9 +94,11 @@ TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
 
 TEST_F(DiagnosticsMainWindow, MissingDataFilesAreReportedAndTheWindowStaysUsable) {
   WindowWithProgram form1(Options());
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
-  // The warning-limit dialog, made after the main window, reads the first type's parameters.
+  // The warning-limit dialog reads the first type's parameters when the user opens it.
+  form1.N28->trigger();
+  ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/100.rec").string());
   EXPECT_EQ(form1.modeMenu_->Label3->text().toStdString(), "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83");
 }
@@ -170,8 +172,8 @@ TEST_F(DiagnosticsMainWindow, ClosingSavesTheSelectionAndStartingAgainRestoresIt
 }
 
 // A first start on an empty program folder: one message for the missing data file of the main
-// window and one of the warning-limit dialog, and the close saves this run's settings all the
-// same.
+// window (the warning-limit dialog reads nothing until it is opened), and the close saves this
+// run's settings all the same.
 TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSavesAtClose) {
   TempFolder home;
   std::vector<std::string> messages;
@@ -182,13 +184,12 @@ TEST(DiagnosticsFirstStart, EmptyProgramFolderStartsWithTheDataFileMessagesAndSa
   {
     WindowWithProgram form1(options);
     EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Путь не найден\n" + (home / "DATA_ECU/100.err").string(),
-                            "Путь не найден\n" + (home / "DATA_ECU/100.rec").string()}));
+                            "Путь не найден\n" + (home / "DATA_ECU/100.err").string()}));
     EXPECT_TRUE(std::filesystem::is_directory(home / "LOG"));
     EXPECT_FALSE(std::filesystem::exists(home / "DATA_ECU")) << "the data files are the user's";
     form1.close();
   }
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.size(), 1u);
   const std::filesystem::path setup = home / "ini/setup.ini";
   EXPECT_EQ(IniNumber(setup, "SETUP", "TYPE_BLOK", 0), 100);
   EXPECT_EQ(IniNumber(setup, "SETUP", "TYPE_ADAPTER", -1), 0);
@@ -337,9 +338,9 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   EXPECT_FALSE(form1.Program().PresentationTimer().Enabled());
 }
 
-// Without the BMP folder the button says in words what it does; one warning names the missing
-// pictures, and the start and the stop go on without waiting for it.
-TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
+// Without the BMP folder the button says in words what it does, which is all the user needs:
+// nothing is told, neither at the start-up nor at the start or the stop.
+TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndNoMessage) {
   std::filesystem::remove_all(home / "BMP");
   WindowWithProgram form1(Options());
   EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
@@ -349,14 +350,12 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndOneWarning) {
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
-  EXPECT_EQ(messages, (std::vector<std::string>{
-                          "Путь не найден\n" + (home / "BMP/start.bmp").string() +
-                          "\nПуть не найден\n" + (home / "BMP/stop.bmp").string()}));
+  EXPECT_TRUE(messages.empty()) << messages.front();
   form1.ToolButton3Click();
   EXPECT_EQ(form1.Program().State().LinkActive, 0) << "the stop takes effect at once";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
-  EXPECT_EQ(messages.size(), 1u) << "told once";
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 TEST_F(DiagnosticsSession, PicturesInPlaceShowNoText) {
@@ -365,15 +364,17 @@ TEST_F(DiagnosticsSession, PicturesInPlaceShowNoText) {
   EXPECT_FALSE(form1.SpeedButton2->icon().isNull());
 }
 
-// The program's own message boxes: one raised in the middle of a start or a stop returns at
-// once, so the engine goes on (a modal box here would hold this test forever).
+// The program's own message boxes: one raised while a session runs returns at once, so the
+// engine goes on (a modal box here would hold this test forever).
 TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
   std::filesystem::remove_all(home / "BMP");
   DiagnosticsWindowOptions options = Options();
   options.showMessage = nullptr;
+  options.chooseSaveFile = [this](const SaveDialogSettings&) { return home / "saved.txt"; };
   WindowWithProgram form1(options);
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  form1.N9Click();  // nothing recorded yet: the save fails and says so
   form1.ToolButton3Click();
   EXPECT_EQ(form1.Program().State().LinkActive, 0);
   EXPECT_TRUE(form1.Program().Stopping());
@@ -382,7 +383,7 @@ TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
     auto* box = qobject_cast<QMessageBox*>(widget);
     if (box == nullptr || !box->isVisible()) continue;
     ++boxes;
-    EXPECT_NE(box->text().toStdString().find("BMP/stop.bmp"), std::string::npos);
+    EXPECT_EQ(box->text().toStdString(), "Неудача!\nЗапись еще не сделана");
     box->close();
   }
   EXPECT_EQ(boxes, 1);

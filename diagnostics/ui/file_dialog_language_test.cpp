@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTranslator>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +81,94 @@ TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
 TEST_F(DiagnosticsFileDialogs, TheAdapterDialogCancelsInRussian) {
   WindowWithProgram form1(WindowTestOptions(home, messages));
   EXPECT_EQ(form1.adapterDialog_->BitBtn2->text().toStdString(), "Отмена");
+}
+
+// Runs `open`, which shows a save dialog; once the dialog is up, chooses `file` in it and answers
+// the question the dialog may ask about replacing that file with `answer`. A dialog still open
+// after that is cancelled. Returns the question asked (empty when none was) and, in
+// `stayedOpen`, whether the dialog stayed open after the choice.
+std::string ChooseExistingFile(const std::function<void()>& open, const std::filesystem::path& file,
+                               QMessageBox::StandardButton answer, bool& stayedOpen) {
+  std::string question;
+  bool chosen = false;
+  stayedOpen = false;
+  // The question comes up while the dialog's own handler runs, so a timer of its own answers it
+  // (a timer does not fire again while its handler runs).
+  QTimer answerer;
+  answerer.setInterval(20);
+  QObject::connect(&answerer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    question = box->text().toStdString();
+    box->button(answer)->click();
+  });
+  answerer.start();
+  QTimer poll;
+  poll.setInterval(20);
+  int polls = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (++polls > 750) {  // a failing test still ends
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr || !dialog->isVisible() || chosen) return;
+    chosen = true;
+    // Typed as the user types it: selectFile() leaves a name box that has the focus alone.
+    auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText(QString::fromStdString(file.string()));
+    // Returns once the dialog has asked and been answered (this timer answers it meanwhile).
+    static_cast<QDialog*>(dialog)->accept();
+    stayedOpen = dialog->isVisible();
+    if (stayedOpen) dialog->reject();
+  });
+  poll.start();
+  open();
+  poll.stop();
+  answerer.stop();
+  return question;
+}
+
+// Every save of the main window asks with Qt's own question before it replaces a file: "no"
+// leaves the file's bytes as they were, "yes" replaces it.
+TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
+  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  // What each save has to write: the recording's text file and the analysis file's records.
+  home.Write("record.tmp", "\xC2\xF0\xE5\xEC\xFF;\r\n0;\r\n");
+  home.Write("rec_anz.tmp", std::string(48, '\x01'));
+  WindowWithProgram form1(WindowTestOptions(home, messages));
+  messages.clear();  // the empty program folder's missing data files
+  const struct {
+    const char* name;
+    std::function<void()> open;
+    const char* file;
+  } saves[] = {
+      {"Сохранить запись", [&] { form1.N9Click(); }, "old.txt"},
+      {"Сохранить запись в формате (*.apm)", [&] { form1.apm1Click(); }, "old.apm"},
+      {"СОХРАНИТЬ (.akd)", [&] { form1.KeySaveAnalizClick(); }, "old.akd"},
+      {"СОХРАНИТЬ ДАННЫЕ", [&] { form1.SpeedButton3Click(); }, "grid.txt"},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    const std::filesystem::path file = home.Write(save.file, "the user's own file");
+    bool stayedOpen = false;
+    const std::string question = ChooseExistingFile(save.open, file, QMessageBox::No, stayedOpen);
+    EXPECT_NE(question.find(std::string(save.file) + " уже существует"), std::string::npos)
+        << question;
+    EXPECT_TRUE(stayedOpen) << "a no leaves the user in the dialog";
+    EXPECT_EQ(TempFolder::Read(file), "the user's own file");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    EXPECT_FALSE(ChooseExistingFile(save.open, file, QMessageBox::Yes, stayedOpen).empty());
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_NE(TempFolder::Read(file), "the user's own file") << "a yes replaces the file";
+    EXPECT_FALSE(std::filesystem::exists(home / (std::string(save.file) + ".part")));
+    messages.clear();
+  }
+  EXPECT_EQ(TempFolder::Read(home / "old.txt"), TempFolder::Read(home / "record.tmp"));
+  EXPECT_EQ(TempFolder::Read(home / "old.akd"), TempFolder::Read(home / "rec_anz.tmp"));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class SessionEndToEnd : public ::testing::Test {
     const std::string type = std::to_string(installed.type);
     home.Write("DATA_ECU/" + type + ".rec", rec);
     home.Write("DATA_ECU/" + type + ".err", dtcTexts);
-    // The warning-limit dialog lists the parameters of the first catalogue type at start.
+    // The warning-limit dialog lists the parameters of the first catalogue type when opened.
     if (installed.type != 100) home.Write("DATA_ECU/100.rec", rec);
     std::string setup = "[SETUP]\r\nCOM_NAME=" + terminal->SlavePath() + "\r\n";
     if (installed.type != 100) setup += "TYPE_BLOK=" + type + "\r\n";
@@ -150,9 +150,9 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
-// No BMP folder: the button says "Старт" and "Стоп", the program's own (modeless) warning does
-// not hold up the stop, and one warning names the missing pictures.
-TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndOneWarning) {
+// No BMP folder: the button says "Старт" and "Стоп", which is all the user needs, and no message
+// box comes up.
+TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndNoMessage) {
   DiagnosticsWindowOptions options = Install(InstalledEcu{}, "0100 A\r\n");
   std::filesystem::remove_all(home / "BMP");
   options.showMessage = nullptr;  // the program's own message boxes
@@ -172,11 +172,10 @@ TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndOneWarn
     auto* box = qobject_cast<QMessageBox*>(widget);
     if (box == nullptr || !box->isVisible()) continue;
     ++boxes;
-    EXPECT_NE(box->text().toStdString().find((home / "BMP/stop.bmp").string()),
-              std::string::npos);
+    ADD_FAILURE() << box->text().toStdString();
     box->close();
   }
-  EXPECT_EQ(boxes, 1) << "one warning names the missing pictures";
+  EXPECT_EQ(boxes, 0) << "the missing pictures are no fault to tell";
 }
 
 // A recording of the January ECU's live values, saved through the menu as an .apm file, then

@@ -77,7 +77,17 @@ void WarningLimitsDialog::FormCreate() {
     DopuskiEcuList.push_back(ecu.type);
   }
   ComboBox1->setCurrentIndex(DopuskiEcuList.empty() ? -1 : 0);
-  if (!DopuskiEcuList.empty()) ShowParametersOf(DopuskiEcuList.front());
+  // The first type's parameters wait for the user: a program folder without that type's files
+  // is no fault at start-up, only once the user asks for them.
+  ComboBox2->clear();
+  parametersRead_ = false;
+}
+
+void WarningLimitsDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (parametersRead_) return;
+  const std::int32_t type = ChosenType();
+  if (type != 0) ShowParametersOf(type);
 }
 
 void WarningLimitsDialog::ComboBox1Change() {
@@ -116,6 +126,7 @@ void WarningLimitsDialog::ClearLimits() {
 }
 
 void WarningLimitsDialog::ShowParametersOf(std::int32_t ecuType) {
+  parametersRead_ = true;
   ComboBox2->clear();
   std::string error;
   const std::optional<std::vector<std::string>> read =

@@ -21,9 +21,10 @@ namespace kovir::diagnostics {
 
 // The dialog "Настройка допусков предупреждения": the warning limits of any parameter of any
 // catalogue type, independently of the type the main window has selected. It is made once at
-// program start and shown modeless as it was left; saving writes only the type's limit file
-// (through the program), which the program reads again at the next ECU selection or parameter
-// panel.
+// program start with the list of types only; the first type's parameters (a file the program
+// folder may well lack) are read when the user first opens it, and from then on it is shown
+// modeless as it was left. Saving writes only the type's limit file (through the program),
+// which the program reads again at the next ECU selection or parameter panel.
 class WarningLimitsDialog : public QDialog {
   Q_OBJECT
 
@@ -34,7 +35,7 @@ class WarningLimitsDialog : public QDialog {
                       QWidget* parent = nullptr);
 
   // Handlers, named as the controls and events they serve.
-  void FormCreate();
+  void FormCreate();  // the list of types; no file is read
   void ComboBox1Change();  // an ECU type chosen
   void ComboBox2Change();  // a parameter chosen
   void Button1Click();     // "Сохранить"
@@ -53,6 +54,9 @@ class WarningLimitsDialog : public QDialog {
   QLineEdit* Edit2 = nullptr;
   QPushButton* Button1 = nullptr;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   std::int32_t ChosenType() const;
   void ClearLimits();
@@ -63,6 +67,7 @@ class WarningLimitsDialog : public QDialog {
 
   DiagnosticProgram& program_;
   std::function<void(const std::string&)> showMessage_;
+  bool parametersRead_ = false;  // a type's parameter list was read (or tried)
 };
 
 }  // namespace kovir::diagnostics

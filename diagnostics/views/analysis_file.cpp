@@ -61,11 +61,11 @@ void AnalysisFile::EndSample(const AnalysisTable& table, const ParamTable& param
   }
 }
 
-void AnalysisFile::SaveCopy(const std::filesystem::path& target) const {
+void AnalysisFile::SaveCopy(const std::filesystem::path& target, ExistingFile existing) const {
   std::string bytes = ReadFileBytes(file_);
   bytes.resize(bytes.size() - bytes.size() % RecordSize);
   if (bytes.empty()) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, file_));
-  WriteFileBytesReplacing(target, bytes);
+  SaveFileBytes(target, bytes, existing);
 }
 
 void AnalysisFile::Restart() {

@@ -10,6 +10,7 @@
 #include "diagnostics/engine/param_table.h"
 #include "diagnostics/views/analysis_table.h"
 #include "diagnostics/views/tolerance_analysis.h"
+#include "platform/file_bytes.h"
 #include "recordfile/record_analiz_file.h"
 
 namespace kovir {
@@ -45,11 +46,13 @@ class AnalysisFile : public AnalysisFileHooks {
   std::int64_t AnalysisSampleCount = 0;
 
   const std::filesystem::path& Path() const { return file_; }
-  // The whole records of rec_anz.tmp in place of `target` (an .akd file): should an append have
-  // left part of a record behind, the copy stops before it. Raises PlatformError when the file
-  // cannot be read, holds no whole record, or the target cannot be written (which then keeps
-  // what it held).
-  void SaveCopy(const std::filesystem::path& target) const;
+  // The whole records of rec_anz.tmp saved as `target` (an .akd file): should an append have
+  // left part of a record behind, the copy stops before it. An earlier file of that name is
+  // replaced when `existing` says the user agreed to it, and otherwise kept. Raises
+  // PlatformError with the reason and the path when the file cannot be read, holds no whole
+  // record, the target exists and may not be replaced, or cannot be written (a target of that
+  // name then keeps what it held).
+  void SaveCopy(const std::filesystem::path& target, ExistingFile existing) const;
   // The error of the last failed file operation, once.
   std::optional<std::string> TakeError() { return std::exchange(error_, std::nullopt); }
 

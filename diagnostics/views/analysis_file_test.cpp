@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <map>
 
 #include "diagnostics/views/analysis_catalogue.h"
+#include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_file_reader.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
@@ -155,13 +159,50 @@ TEST_F(AnalysisFileTest, SavedCopyHoldsTheWholeRecordsOnly) {
   const std::string whole = TempFolder::Read(file.Path());
   ASSERT_EQ(whole.size(), 2 * 1104u);
   folder.Write(AnalysisWorkingFileName, whole + std::string(30, 'x'));
-  file.SaveCopy(folder / "saved.akd");
+  file.SaveCopy(folder / "saved.akd", ExistingFile::Keep);
   EXPECT_EQ(TempFolder::Read(folder / "saved.akd"), whole);
 
   folder.Write(AnalysisWorkingFileName, std::string(47, 'x'));
   const auto kept = folder.Write("kept.akd", "an earlier analysis");
-  EXPECT_THROW(file.SaveCopy(kept), PlatformError);
+  EXPECT_THROW(file.SaveCopy(kept, ExistingFile::Replace), PlatformError);
   EXPECT_EQ(TempFolder::Read(kept), "an earlier analysis");
+}
+
+// "СОХРАНИТЬ" onto an .akd file the user already has: kept without the user's yes, replaced
+// with it; a save that fails while it writes names the reason and the path and keeps the file.
+TEST_F(AnalysisFileTest, SavedCopyReplacesAnExistingFileOnlyWhenTheUserAgreed) {
+  Load({"TOG", "FREQ"});
+  Samples(30);
+  const std::string whole = TempFolder::Read(file.Path());
+  const auto kept = folder.Write("kept.akd", "an earlier analysis");
+  try {
+    file.SaveCopy(kept, ExistingFile::Keep);
+    ADD_FAILURE() << "replaced a file the user was not asked about";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), "Файл уже существует\n" + kept.string());
+  }
+  EXPECT_EQ(TempFolder::Read(kept), "an earlier analysis");
+
+  try {
+    const testing::FileSizeLimit fullDisk(1000);
+    file.SaveCopy(kept, ExistingFile::Replace);
+    ADD_FAILURE() << "wrote past the limit";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), SystemErrorText(EFBIG) + "\n" + kept.string());
+  }
+  EXPECT_EQ(TempFolder::Read(kept), "an earlier analysis");
+
+  file.SaveCopy(kept, ExistingFile::Replace);
+  EXPECT_EQ(TempFolder::Read(kept), whole);
+  EXPECT_FALSE(std::filesystem::exists(folder / "kept.akd.part"));
+
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  try {
+    file.SaveCopy("/dev/full", ExistingFile::Replace);
+    ADD_FAILURE() << "wrote to a full device";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), std::string("Диск заполнен\n/dev/full"));
+  }
 }
 
 }  // namespace

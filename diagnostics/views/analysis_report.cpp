@@ -56,10 +56,11 @@ std::string AnalysisGridLine(const AnalysisGridRow& row) {
   return line;
 }
 
-void WriteAnalysisGridText(const std::filesystem::path& file, const AnalysisGrid& grid) {
+void WriteAnalysisGridText(const std::filesystem::path& file, const AnalysisGrid& grid,
+                           ExistingFile existing) {
   std::string text;
   for (const AnalysisGridRow& row : grid.rows) text += Utf8ToCp1251(AnalysisGridLine(row)) + "\r\n";
-  WriteFileBytesReplacing(file, text);
+  SaveFileBytes(file, text, existing);
 }
 
 std::vector<std::string> BuildAnalysisReport(const AnalysisGrid& grid, const AnalysisTable& table,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diagnostics/views/analysis_table.h"
+#include "platform/file_bytes.h"
 
 namespace kovir {
 
@@ -13,8 +14,10 @@ namespace kovir {
 std::string AnalysisGridLine(const AnalysisGridRow& row);
 
 // The grid export: one line per data row, code page 1251, CR LF. Written beside the target and
-// renamed over it; raises PlatformError.
-void WriteAnalysisGridText(const std::filesystem::path& file, const AnalysisGrid& grid);
+// moved to its name; an earlier file of that name is replaced when `existing` says the user
+// agreed to it, and otherwise kept. Raises PlatformError with the reason and the path.
+void WriteAnalysisGridText(const std::filesystem::path& file, const AnalysisGrid& grid,
+                           ExistingFile existing);
 
 inline constexpr const char* ReportHeadingLine = "--- Анализ данных ---";
 inline constexpr const char* ShortIdleLine =

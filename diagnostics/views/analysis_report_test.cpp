@@ -25,16 +25,17 @@ TEST(AnalysisGridText, OneLinePerDataRowInCodePage1251) {
                GridRow("Напряжение в бортовой сети, В", "13,6", "12,5", "14,5", "Да"),
                GridRow("Обороты двигателя, об/мин", "812,5", "700", "800", "Нет")};
   const auto target = folder.Write("grid.txt", "an older, longer file that is replaced");
-  WriteAnalysisGridText(target, grid);
+  WriteAnalysisGridText(target, grid, ExistingFile::Replace);
   const std::string text = TempFolder::Read(target);
   EXPECT_EQ(Cp1251ToUtf8(text),
             "Температура охлаждающей жидкости, °С;90;---;---;-- -- --;\r\n"
             "Напряжение в бортовой сети, В;13,6;12,5;14,5;Да;\r\n"
             "Обороты двигателя, об/мин;812,5;700;800;Нет;\r\n");
   EXPECT_EQ(text.substr(0, 2), "\xD2\xE5");
-  WriteAnalysisGridText(target, AnalysisGrid{});
+  WriteAnalysisGridText(target, AnalysisGrid{}, ExistingFile::Replace);
   EXPECT_EQ(TempFolder::Read(target), "");
-  EXPECT_THROW(WriteAnalysisGridText(folder / "no-folder/grid.txt", grid), PlatformError);
+  EXPECT_THROW(WriteAnalysisGridText(folder / "no-folder/grid.txt", grid, ExistingFile::Replace),
+               PlatformError);
 }
 
 class AnalysisReportTest : public ::testing::Test {

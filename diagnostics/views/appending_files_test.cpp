@@ -201,7 +201,7 @@ TEST(TextRecordingOnAFullDisk, SavedCopyHoldsTheWholeLinesOnly) {
     writer.AppendOne();
   }
   ASSERT_EQ(writer.messages.size(), 1u);
-  ASSERT_TRUE(writer.Recording().SaveText(home / "saved.txt"));
+  ASSERT_TRUE(writer.Recording().SaveText(home / "saved.txt", ExistingFile::Keep));
   EXPECT_EQ(TempFolder::Read(home / "saved.txt"), before);
 }
 
@@ -213,11 +213,11 @@ TEST(TextRecordingOnAFullDisk, CopyOfATornFileStopsAtItsLastWholeLine) {
   writer.Begin();
   const std::string whole = TempFolder::Read(writer.File());
   home.Write(RecordingTextFileName, whole + "0,75;4,98046");
-  ASSERT_TRUE(writer.Recording().SaveText(home / "saved.txt"));
+  ASSERT_TRUE(writer.Recording().SaveText(home / "saved.txt", ExistingFile::Keep));
   EXPECT_EQ(TempFolder::Read(home / "saved.txt"), whole);
 
   home.Write(RecordingTextFileName, "Время;P0;P");
-  EXPECT_FALSE(writer.Recording().SaveText(home / "none.txt"));
+  EXPECT_FALSE(writer.Recording().SaveText(home / "none.txt", ExistingFile::Keep));
   EXPECT_FALSE(std::filesystem::exists(home / "none.txt"));
 }
 

@@ -154,8 +154,8 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
   }
 }
 
-void ParameterRecording::SaveApm(const std::filesystem::path& target) const {
-  RecordFileWriter writer(target, RecordFileWriter::Mode::Replace);
+void ParameterRecording::SaveApm(const std::filesystem::path& target, ExistingFile existing) const {
+  RecordFileWriter writer(target, RecordFileWriter::Mode::Replace, existing);
   const std::size_t perSample = columnRecords_.size();
   std::vector<RecordBytes> records(static_cast<std::size_t>(SamplesPerWrite) * perSample);
   for (std::int64_t first = 0; first < RecordSampleCount; first += SamplesPerWrite) {
@@ -171,7 +171,8 @@ std::string RecordingSaveFailedMessage(std::string_view reason) {
   return std::string(RecordingSaveFailedText) + "\n" + std::string(reason);
 }
 
-bool ParameterRecording::SaveText(const std::filesystem::path& target, std::string* failure) const {
+bool ParameterRecording::SaveText(const std::filesystem::path& target, ExistingFile existing,
+                                  std::string* failure) const {
   const auto fail = [failure](std::string reason) {
     if (failure != nullptr) *failure = std::move(reason);
     return false;
@@ -184,7 +185,7 @@ bool ParameterRecording::SaveText(const std::filesystem::path& target, std::stri
     // before it; a file without one whole line is no recording to save.
     const std::uint64_t whole = WholeLinesLength(textFile_);
     if (whole == 0) return fail(RecordingNotMadeText);
-    CopyFileRefusingExisting(textFile_, target, whole);
+    SaveFileCopy(textFile_, target, existing, whole);
     return true;
   } catch (const PlatformError& platformError) {
     return fail(platformError.what());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diagnostics/engine/param_table.h"
+#include "platform/file_bytes.h"
 #include "recordfile/record_analiz_file.h"
 
 namespace kovir {
@@ -73,14 +74,17 @@ class ParameterRecording {
   // Ends the recording; the buffer, the sample count and record.tmp stay for the saves.
   void Stop() { RecordingActive = false; }
 
-  // The records of the samples so far in place of `target` (an earlier file of that name is
-  // replaced only by a complete new one); an empty file when there is no sample.
-  void SaveApm(const std::filesystem::path& target) const;
-  // The whole lines of record.tmp copied to `target`, which must not exist yet; false when the
-  // copy failed (an existing target included; that file is left as it was) or record.tmp holds
-  // no whole line. `failure`, when given, then receives the reason: RecordingNotMadeText, or the
-  // platform's file error with the path ("Файл уже существует\n/home/user/old.txt").
-  bool SaveText(const std::filesystem::path& target, std::string* failure = nullptr) const;
+  // The records of the samples so far saved as `target`; an empty file when there is no sample.
+  // An earlier file of that name is replaced (only by a complete new one) when `existing` says
+  // the user agreed to it, and otherwise kept, the save failing with "Файл уже существует".
+  void SaveApm(const std::filesystem::path& target, ExistingFile existing) const;
+  // The whole lines of record.tmp saved as `target`, an earlier file of that name replaced by
+  // the same rule; false when the save failed (the earlier file is then as it was) or
+  // record.tmp holds no whole line. `failure`, when given, then receives the reason:
+  // RecordingNotMadeText, or the platform's file error with the path
+  // ("Файл уже существует\n/home/user/old.txt").
+  bool SaveText(const std::filesystem::path& target, ExistingFile existing,
+                std::string* failure = nullptr) const;
 
   // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into
   // `out`, which holds room for them.

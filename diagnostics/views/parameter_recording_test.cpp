@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -9,8 +11,10 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/file_size_limit.h"
 #include "testing/temp_folder.h"
 
 namespace kovir {
@@ -62,7 +66,7 @@ TEST_F(ParameterRecordingTest, ThreeSamplesOfType100WithTwoParametersGiveNineRec
   }
   EXPECT_EQ(recording.RecordSampleCount, 3);
   const auto target = home / "three.apm";
-  recording.SaveApm(target);
+  recording.SaveApm(target, ExistingFile::Keep);
   ASSERT_EQ(std::filesystem::file_size(target), 432u);
   const std::vector<RecordBytes> records = ReadRecords(target);
   for (int s = 0; s < 3; ++s) {
@@ -126,7 +130,7 @@ TEST_F(ParameterRecordingTest, SecondStartBeginsAgainAtSampleZeroAndTruncatesThe
   EXPECT_EQ(recording.RecordSampleCount, 0);
   recording.Sample(params);
   EXPECT_EQ(TempFolder::Read(recording.TextFile()), "\xc2\xf0\xe5\xec\xff;P0;\r\n0;2;\r\n");
-  recording.SaveApm(home / "again.apm");
+  recording.SaveApm(home / "again.apm", ExistingFile::Keep);
   EXPECT_EQ(std::filesystem::file_size(home / "again.apm"), 2 * RecordSize);
 }
 
@@ -144,7 +148,7 @@ TEST_F(ParameterRecordingTest, TypeCountAndTickedRowsAreFixedAtTheStart) {
   EXPECT_FALSE(recording.RecordingActive);
   EXPECT_EQ(recording.Sample(params), ParameterRecording::SampleOutcome::Idle);
   EXPECT_EQ(TempFolder::Read(recording.TextFile()), "\xc2\xf0\xe5\xec\xff;P1;\r\n0;0;\r\n0.25;0;\r\n");
-  recording.SaveApm(home / "fixed.apm");
+  recording.SaveApm(home / "fixed.apm", ExistingFile::Keep);
   const std::vector<RecordBytes> records = ReadRecords(home / "fixed.apm");
   ASSERT_EQ(records.size(), 6u);
   for (const RecordBytes& bytes : records) EXPECT_EQ(Decode(bytes).key.rfind("KD100-", 0), 0u);
@@ -159,7 +163,7 @@ TEST_F(ParameterRecordingTest, RowsBeyondSevenHundredAreNotRecorded) {
   recording.Sample(params);
   EXPECT_EQ(TempFolder::Read(recording.TextFile()), "\xc2\xf0\xe5\xec\xff;\r\n0;\r\n")
       << "a ticked row past the limit is not recorded as text either";
-  recording.SaveApm(home / "wide.apm");
+  recording.SaveApm(home / "wide.apm", ExistingFile::Keep);
   const std::vector<RecordBytes> records = ReadRecords(home / "wide.apm");
   ASSERT_EQ(records.size(), 701u);
   EXPECT_EQ(Decode(records[700]).key, "KD1651-2BC");
@@ -183,7 +187,7 @@ TEST_F(ParameterRecordingTest, RecordingEndsWithSampleTenThousandAndOne) {
   const std::string text = TempFolder::Read(recording.TextFile());
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), RecordingSampleLimit + 1);
   EXPECT_NE(text.find("\r\n2500;\r\n"), std::string::npos) << "the last line, sample 10000";
-  recording.SaveApm(home / "full.apm");
+  recording.SaveApm(home / "full.apm", ExistingFile::Keep);
   const std::vector<RecordBytes> records = ReadRecords(home / "full.apm");
   ASSERT_EQ(records.size(), 2u * RecordingSampleLimit);
   EXPECT_EQ(Decode(records.back()).time, 10000);
@@ -210,7 +214,7 @@ TEST(ParameterRecordingFailures, FailedRestartEndsTheRunningRecordingAndKeepsIts
   EXPECT_THROW(recording.Start(100, params, 2, '.'), PlatformError);
   EXPECT_FALSE(recording.RecordingActive);
   EXPECT_EQ(recording.RecordSampleCount, 1);
-  recording.SaveApm(home / "kept.apm");
+  recording.SaveApm(home / "kept.apm", ExistingFile::Keep);
   EXPECT_EQ(std::filesystem::file_size(home / "kept.apm"), 3 * RecordSize);
 }
 
@@ -226,14 +230,14 @@ TEST(ParameterRecordingFailures, FailedAppendEndsTheRecordingAndTheSamplesCanBeS
   EXPECT_EQ(recording.RecordSampleCount, 2) << "the failed tick's sample stays counted";
   EXPECT_FALSE(std::filesystem::exists(home / RecordingTextFileName))
       << "no headerless record.tmp appears";
-  recording.SaveApm(home / "kept.apm");
+  recording.SaveApm(home / "kept.apm", ExistingFile::Keep);
   EXPECT_EQ(std::filesystem::file_size(home / "kept.apm"), 6 * RecordSize);
 }
 
 TEST_F(ParameterRecordingTest, TextSaveThatFailsTellsWhy) {
   const ParamTable params = Params(1, {0});
   std::string failure;
-  EXPECT_FALSE(recording.SaveText(home / "never.txt", &failure));
+  EXPECT_FALSE(recording.SaveText(home / "never.txt", ExistingFile::Keep, &failure));
   EXPECT_EQ(failure, "Запись еще не сделана") << "no recording was started";
   EXPECT_FALSE(std::filesystem::exists(home / "never.txt"));
 
@@ -251,14 +255,14 @@ TEST_F(ParameterRecordingTest, TextSaveThatFailsTellsWhy) {
   };
   for (const auto& c : cases) {
     failure.clear();
-    EXPECT_FALSE(recording.SaveText(c.target, &failure)) << c.name;
+    EXPECT_FALSE(recording.SaveText(c.target, ExistingFile::Keep, &failure)) << c.name;
     EXPECT_EQ(failure, c.reason) << c.name;
     EXPECT_EQ(RecordingSaveFailedMessage(failure), "Неудача!\n" + c.reason) << c.name;
   }
   EXPECT_EQ(TempFolder::Read(home / "old.txt"), "the user's own");
 
   home.Write(RecordingTextFileName, "Время;P0;P");
-  EXPECT_FALSE(recording.SaveText(home / "torn.txt", &failure));
+  EXPECT_FALSE(recording.SaveText(home / "torn.txt", ExistingFile::Keep, &failure));
   EXPECT_EQ(failure, "Запись еще не сделана") << "no whole line";
 }
 
@@ -267,23 +271,23 @@ TEST_F(ParameterRecordingTest, TextSaveRefusesAnExistingFileAndCopiesToANewOne) 
   recording.Start(100, params, 1, '.');
   recording.Sample(params);
   const auto existing = home.Write("old.txt", "the user's own");
-  EXPECT_FALSE(recording.SaveText(existing));
+  EXPECT_FALSE(recording.SaveText(existing, ExistingFile::Keep));
   EXPECT_EQ(TempFolder::Read(existing), "the user's own");
-  EXPECT_TRUE(recording.SaveText(home / "new"));
+  EXPECT_TRUE(recording.SaveText(home / "new", ExistingFile::Keep));
   EXPECT_EQ(TempFolder::Read(home / "new"), TempFolder::Read(recording.TextFile()));
 }
 
 TEST_F(ParameterRecordingTest, ApmSaveReplacesAnExistingFileAndIsEmptyWithoutSamples) {
   const auto target = home.Write("old.apm", std::string(1000, 'x'));
-  recording.SaveApm(target);
+  recording.SaveApm(target, ExistingFile::Replace);
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_EQ(std::filesystem::file_size(target), 0u) << "nothing recorded yet";
   const ParamTable params = Params(2);
   recording.Start(100, params, 2, '.');
-  recording.SaveApm(target);
+  recording.SaveApm(target, ExistingFile::Replace);
   EXPECT_EQ(std::filesystem::file_size(target), 0u) << "started, no sample";
   recording.Sample(params);
-  recording.SaveApm(target);
+  recording.SaveApm(target, ExistingFile::Replace);
   EXPECT_EQ(std::filesystem::file_size(target), 3 * RecordSize);
   EXPECT_FALSE(std::filesystem::exists(home / "old.apm.part"));
 }
@@ -298,6 +302,70 @@ TEST_F(ParameterRecordingTest, EncodingRefusesSamplesNotTakenAndTooSmallRoom) {
   EXPECT_EQ(Decode(room[3]).time, 1);
   EXPECT_THROW(recording.EncodeSamples(1, 2, room), std::out_of_range);
   EXPECT_THROW(recording.EncodeSamples(0, 2, std::span<RecordBytes>(room).first(5)), std::out_of_range);
+}
+
+// Both saves onto a file the user already has: without the user's yes the file keeps its bytes
+// and the save says why; with it the file is replaced by the recording.
+TEST_F(ParameterRecordingTest, SavesReplaceAnExistingFileOnlyWhenTheUserAgreed) {
+  const ParamTable params = Params(2, {0});
+  recording.Start(100, params, 2, '.');
+  recording.Sample(params);
+  const auto oldText = home.Write("old.txt", "the mechanic's notes");
+  const auto oldApm = home.Write("old.apm", "an older recording");
+
+  std::string failure;
+  EXPECT_FALSE(recording.SaveText(oldText, ExistingFile::Keep, &failure));
+  EXPECT_EQ(failure, "Файл уже существует\n" + oldText.string());
+  EXPECT_EQ(TempFolder::Read(oldText), "the mechanic's notes");
+  try {
+    recording.SaveApm(oldApm, ExistingFile::Keep);
+    ADD_FAILURE() << "replaced a file the user was not asked about";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), "Файл уже существует\n" + oldApm.string());
+  }
+  EXPECT_EQ(TempFolder::Read(oldApm), "an older recording");
+
+  EXPECT_TRUE(recording.SaveText(oldText, ExistingFile::Replace, &failure)) << failure;
+  EXPECT_EQ(TempFolder::Read(oldText), TempFolder::Read(recording.TextFile()));
+  recording.SaveApm(oldApm, ExistingFile::Replace);
+  EXPECT_EQ(std::filesystem::file_size(oldApm), 3 * RecordSize);
+  EXPECT_FALSE(std::filesystem::exists(home / "old.txt.part"));
+  EXPECT_FALSE(std::filesystem::exists(home / "old.apm.part"));
+}
+
+// A save that fails while it writes tells the reason and the path, and the earlier file of that
+// name is whole.
+TEST_F(ParameterRecordingTest, SaveThatFailsWhileWritingKeepsTheEarlierFile) {
+  const ParamTable params = Params(2, {0, 1});
+  recording.Start(100, params, 2, '.');
+  for (int s = 0; s < 50; ++s) recording.Sample(params);
+  const auto oldText = home.Write("old.txt", "the mechanic's notes");
+  const auto oldApm = home.Write("old.apm", "an older recording");
+  std::string failure;
+  {
+    const testing::FileSizeLimit fullDisk(100);
+    EXPECT_FALSE(recording.SaveText(oldText, ExistingFile::Replace, &failure));
+    try {
+      recording.SaveApm(oldApm, ExistingFile::Replace);
+      ADD_FAILURE() << "wrote past the limit";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.what(), SystemErrorText(EFBIG) + "\n" + oldApm.string());
+    }
+  }
+  EXPECT_EQ(failure, SystemErrorText(EFBIG) + "\n" + oldText.string());
+  EXPECT_EQ(TempFolder::Read(oldText), "the mechanic's notes");
+  EXPECT_EQ(TempFolder::Read(oldApm), "an older recording");
+
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  EXPECT_FALSE(recording.SaveText("/dev/full", ExistingFile::Replace, &failure));
+  EXPECT_EQ(failure, "Диск заполнен\n/dev/full");
+  try {
+    recording.SaveApm("/dev/full", ExistingFile::Replace);
+    ADD_FAILURE() << "wrote to a full device";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), std::string("Диск заполнен\n/dev/full"));
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace
