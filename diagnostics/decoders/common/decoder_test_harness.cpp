@@ -77,6 +77,10 @@ void PrintTo(const RowCase& c, std::ostream* out) {
   *out << c.name << " (type " << c.type << ", row " << c.row << ")";
 }
 
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
+
+void PrintTo(const RowsCase& c, std::ostream* out) { *out << c.name; }
+
 void CheckRows(const std::vector<RowCase>& cases) {
   for (const RowCase& c : cases) {
     DecoderHarness harness;

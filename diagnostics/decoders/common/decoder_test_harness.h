@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/answer.h"
@@ -150,5 +151,40 @@ void PrintTo(const RowCase& c, std::ostream* out);
 void CheckRows(const std::vector<RowCase>& cases);
 // The same, and the answer flags no row received.
 void CheckRowsUnflagged(const std::vector<RowCase>& cases);
+
+// A row case of a parameterised test whose case names already say the type and row: it is named
+// in the test's output (and in its list of cases) by its name alone.
+struct ValueCase : RowCase {};
+void PrintTo(const ValueCase& c, std::ostream* out);
+
+// Several rows after one answer, each with the value it must hold.
+struct RowsCase {
+  const char* name;
+  std::int32_t type;
+  PayloadBuilder answer;
+  std::vector<std::pair<std::size_t, float>> rows;
+};
+// Named by its name alone.
+void PrintTo(const RowsCase& c, std::ostream* out);
+
+// One answer block of one decoder: the answer's head (service and identifier bytes; the test
+// fills the data after them), the length that carries every byte the block reads, the rows it
+// writes with their values, and the rows it flags received. `Expected` is how a make's tests
+// write the block's formulas out again, in their own notation over a test answer's bytes.
+template <typename Expected>
+struct BlockCase {
+  const char* name;
+  std::int32_t type;
+  std::vector<std::uint8_t> head;
+  std::size_t length;
+  Expected rows;
+  std::set<std::size_t> received;
+  bool everyRowReadsTheLastByte = false;  // one byte short writes nothing at all
+};
+// Named by its name alone.
+template <typename Expected>
+void PrintTo(const BlockCase<Expected>& c, std::ostream* out) {
+  *out << c.name;
+}
 
 }  // namespace kovir::testing

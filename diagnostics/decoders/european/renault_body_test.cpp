@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
@@ -23,6 +25,7 @@ namespace {
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
 using testing::RowListOracle;
+using testing::RowsCase;
 using testing::WithinOneUlp;
 
 // The answer length that carries every byte a list names (the highest bN, plus one).
@@ -1207,90 +1210,90 @@ TEST(RenaultBodyTables, IdentifierCountsAsTheUnitsKnowThem) {
 // Values at the edges, as the unit's own examples give them.
 // ---------------------------------------------------------------------------------------------
 
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  std::vector<std::uint8_t> head;
-  std::vector<std::pair<std::size_t, std::uint8_t>> bytes;  // further bytes
-  std::size_t length;
-  std::vector<std::pair<std::size_t, float>> rows;
-};
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+// An answer of `length` bytes: its head, then further bytes at their positions.
+PayloadBuilder AnswerOf(std::initializer_list<std::uint8_t> head,
+                        std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes,
+                        std::size_t length) {
+  PayloadBuilder payload({});
+  std::size_t k = 0;
+  for (std::uint8_t b : head) payload.Set(k++, b);
+  for (const auto& [position, value] : bytes) payload.Set(position, value);
+  payload.Length(length);
+  return payload;
+}
 
-std::vector<ValueCase> ValueCases() {
+std::vector<RowsCase> ValueCases() {
   return {
-      {"Logan61DE", 1640, {0x61, 0xDE, 0x00, 0x01, 0x02}, {{14, 0xFF}, {7, 38}}, 15,
+      {"Logan61DE", 1640, AnswerOf({0x61, 0xDE, 0x00, 0x01, 0x02}, {{14, 0xFF}, {7, 38}}, 15),
        {{178, 20.0f}, {179, 0.5f}, {180, 258.0f}}},
-      {"Logan61D1", 1640, {0x61, 0xD1}, {{46, 100}, {52, 10}, {43, 7}, {55, 40}}, 58,
+      {"Logan61D1", 1640, AnswerOf({0x61, 0xD1}, {{46, 100}, {52, 10}, {43, 7}, {55, 40}}, 58),
        {{2, 9.8f}, {4, 9.0f}, {19, 3.5f}, {7, 240.0f}}},
-      {"Logan61D0Bit", 1640, {0x61, 0xD0, 0x80, 0x00, 0x00, 0x00}, {}, 6,
+      {"Logan61D0Bit", 1640, AnswerOf({0x61, 0xD0, 0x80, 0x00, 0x00, 0x00}, {}, 6),
        {{34, 1.0f}, {33, 0.0f}, {35, 0.0f}, {57, 0.0f}}},
-      {"BodyCan6124", 1641, {0x61, 0x24, 0xFF, 0xFF}, {{6, 0xFF}}, 38,
+      {"BodyCan6124", 1641, AnswerOf({0x61, 0x24, 0xFF, 0xFF}, {{6, 0xFF}}, 38),
        {{6, 2550.0f}, {4, 655.35f}}},
-      {"Emm62800000", 1642, {0x62, 0x80, 0x00, 0x01, 0x02, 0x03}, {}, 6, {{0, 66051.0f}}},
-      {"Emm62806100", 1642, {0x62, 0x80, 0x61, 0x00, 0x27, 0x10}, {}, 6, {{28, 100.0f}}},
-      {"Emm62805700", 1642, {0x62, 0x80, 0x57, 0x00, 0x64}, {}, 5, {{4, 39.063f}}},
-      {"Emm628064FF", 1642, {0x62, 0x80, 0x64, 0xFF}, {}, 4, {{10, 127.5f}}},
-      {"Emm62803500", 1642, {0x62, 0x80, 0x35, 0x00}, {}, 4, {{19, -40.0f}}},
-      {"Emm62806500", 1642, {0x62, 0x80, 0x65, 0x00, 0x08}, {}, 5, {{32, 1.0f}}},
-      {"BodyCanV2_6127", 1643, {0x61, 0x27, 0x30, 0x39}, {{13, 0x01}, {14, 0x00}}, 15,
+      {"Emm62800000", 1642, AnswerOf({0x62, 0x80, 0x00, 0x01, 0x02, 0x03}, {}, 6), {{0, 66051.0f}}},
+      {"Emm62806100", 1642, AnswerOf({0x62, 0x80, 0x61, 0x00, 0x27, 0x10}, {}, 6), {{28, 100.0f}}},
+      {"Emm62805700", 1642, AnswerOf({0x62, 0x80, 0x57, 0x00, 0x64}, {}, 5), {{4, 39.063f}}},
+      {"Emm628064FF", 1642, AnswerOf({0x62, 0x80, 0x64, 0xFF}, {}, 4), {{10, 127.5f}}},
+      {"Emm62803500", 1642, AnswerOf({0x62, 0x80, 0x35, 0x00}, {}, 4), {{19, -40.0f}}},
+      {"Emm62806500", 1642, AnswerOf({0x62, 0x80, 0x65, 0x00, 0x08}, {}, 5), {{32, 1.0f}}},
+      {"BodyCanV2_6127", 1643, AnswerOf({0x61, 0x27, 0x30, 0x39}, {{13, 0x01}, {14, 0x00}}, 15),
        {{0, 12.345f}, {6, 25.6f}}},
-      {"BodyCanV3_6127", 1644, {0x61, 0x27, 0x30, 0x39}, {{13, 0x01}, {14, 0x00}}, 15,
+      {"BodyCanV3_6127", 1644, AnswerOf({0x61, 0x27, 0x30, 0x39}, {{13, 0x01}, {14, 0x00}}, 15),
        {{0, 12.345f}, {6, 25.6f}}},
-      {"BodyCanV2_61C0", 1643, {0x61, 0xC0, 0x02, 0x06, 250}, {}, 6,
+      {"BodyCanV2_61C0", 1643, AnswerOf({0x61, 0xC0, 0x02, 0x06, 250}, {}, 6),
        {{8, 4.5f}, {11, 3.0f}, {12, 1.0f}}},
-      {"BodyCanV2_61C1", 1643, {0x61, 0xC1, 0, 16, 7}, {}, 11,
+      {"BodyCanV2_61C1", 1643, AnswerOf({0x61, 0xC1, 0, 16, 7}, {}, 11),
        {{13, 1.0f}, {16, 700.0f}, {32, -40.0f}}},
-      {"BodyCanV2_6110", 1643, {0x61, 0x10}, {{22, 128}, {18, 0}}, 33,
+      {"BodyCanV2_6110", 1643, AnswerOf({0x61, 0x10}, {{22, 128}, {18, 0}}, 33),
        {{144, 50.0f}, {179, -80.0f}}},
-      {"BodyCanV3_6110", 1644, {0x61, 0x10}, {{22, 128}, {18, 0}}, 33,
+      {"BodyCanV3_6110", 1644, AnswerOf({0x61, 0x10}, {{22, 128}, {18, 0}}, 33),
        {{157, 50.0f}, {192, -80.0f}}},
-      {"BodyCanV2_6110Byte13", 1643, {0x61, 0x10}, {{13, 0xE0}}, 33,
+      {"BodyCanV2_6110Byte13", 1643, AnswerOf({0x61, 0x10}, {{13, 0xE0}}, 33),
        {{211, 1.0f}, {212, 1.0f}, {213, 1.0f}}},
-      {"BodyCanV2_6111", 1643, {0x61, 0x11}, {{39, 0xFF}}, 41, {{281, 15.0f}}},
-      {"BodyCanV3_6111", 1644, {0x61, 0x11}, {{39, 0xFF}}, 99, {{292, 255.0f}}},
-      {"BodyCanV3_6101", 1644, {0x61, 0x01}, {{44, 7}}, 45, {{123, 7.0f}}},
-      {"ClusterV1_620207", 1680, {0x62, 0x02, 0x07, 0xFF, 0xFF, 0xFF, 0x00}, {}, 7,
+      {"BodyCanV2_6111", 1643, AnswerOf({0x61, 0x11}, {{39, 0xFF}}, 41), {{281, 15.0f}}},
+      {"BodyCanV3_6111", 1644, AnswerOf({0x61, 0x11}, {{39, 0xFF}}, 99), {{292, 255.0f}}},
+      {"BodyCanV3_6101", 1644, AnswerOf({0x61, 0x01}, {{44, 7}}, 45), {{123, 7.0f}}},
+      {"ClusterV1_620207", 1680, AnswerOf({0x62, 0x02, 0x07, 0xFF, 0xFF, 0xFF, 0x00}, {}, 7),
        {{34, 16777215.0f}, {154, -1.0f}}},
-      {"ClusterV3_620207", 1683, {0x62, 0x02, 0x07, 0xFF, 0xFF, 0xFF, 0x00}, {}, 7,
+      {"ClusterV3_620207", 1683, AnswerOf({0x62, 0x02, 0x07, 0xFF, 0xFF, 0xFF, 0x00}, {}, 7),
        {{34, 16777215.0f}, {154, -1.0f}}},
-      {"ClusterV1_62012C", 1680, {0x62, 0x01, 0x2C, 0xFF}, {}, 4, {{43, 25500.0f}}},
-      {"ClusterV1_620119", 1680, {0x62, 0x01, 0x19, 0x0A}, {}, 4, {{40, 10.0f}}},
-      {"LadaCluster620001", 1682, {0x62, 0x00, 0x01}, {{21, 0x80}, {22, 0x00}}, 26,
+      {"ClusterV1_62012C", 1680, AnswerOf({0x62, 0x01, 0x2C, 0xFF}, {}, 4), {{43, 25500.0f}}},
+      {"ClusterV1_620119", 1680, AnswerOf({0x62, 0x01, 0x19, 0x0A}, {}, 4), {{40, 10.0f}}},
+      {"LadaCluster620001", 1682, AnswerOf({0x62, 0x00, 0x01}, {{21, 0x80}, {22, 0x00}}, 26),
        {{9, 64.0f}, {10, 196608.0f}}},
-      {"LadaCluster620001Full", 1682, {0x62, 0x00, 0x01}, {{21, 0xFF}, {22, 0xFF}}, 26,
+      {"LadaCluster620001Full", 1682, AnswerOf({0x62, 0x00, 0x01}, {{21, 0xFF}, {22, 0xFF}}, 26),
        {{9, 127.5f}, {10, 393210.0f}, {2, -41.0f}}},
-      {"LadaCluster620200", 1682, {0x62, 0x02, 0x00, 0x80, 0x00, 0x00, 0x00}, {}, 7,
+      {"LadaCluster620200", 1682, AnswerOf({0x62, 0x02, 0x00, 0x80, 0x00, 0x00, 0x00}, {}, 7),
        {{40, -2147483648.0f}}},
-      {"ClusterV4_62200C", 1684, {0x62, 0x20, 0x0C, 0, 0, 0, 0, 0}, {}, 8,
+      {"ClusterV4_62200C", 1684, AnswerOf({0x62, 0x20, 0x0C, 0, 0, 0, 0, 0}, {}, 8),
        {{113, -400.0f}, {114, 0.0f}}},
-      {"ClusterV4_622101", 1684, {0x62, 0x21, 0x01, 0xFF, 0xFF, 0xFF}, {}, 6, {{49, 0.15f}}},
-      {"ClusterV4_622102", 1684, {0x62, 0x21, 0x02, 0xFF, 0x00, 0x00}, {}, 6, {{50, 0.15f}}},
-      {"ClusterV4_62013C", 1684, {0x62, 0x01, 0x3C, 0xFF}, {}, 4, {{197, 25500.0f}}},
-      {"ClusterV4_622701", 1684, {0x62, 0x27, 0x01, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}, {}, 12,
+      {"ClusterV4_622101", 1684, AnswerOf({0x62, 0x21, 0x01, 0xFF, 0xFF, 0xFF}, {}, 6),
+       {{49, 0.15f}}},
+      {"ClusterV4_622102", 1684, AnswerOf({0x62, 0x21, 0x02, 0xFF, 0x00, 0x00}, {}, 6),
+       {{50, 0.15f}}},
+      {"ClusterV4_62013C", 1684, AnswerOf({0x62, 0x01, 0x3C, 0xFF}, {}, 4), {{197, 25500.0f}}},
+      {"ClusterV4_622701", 1684, AnswerOf({0x62, 0x27, 0x01, 0x80, 0, 0, 0, 0, 0, 0, 0, 0}, {}, 12),
        {{218, 1.0f}, {219, 0.0f}, {220, 0.0f}, {221, 0.0f}, {222, 0.0f}}},
-      {"ClusterV4_62F012", 1684, {0x62, 0xF0, 0x12, 0xFF, 0xC0}, {}, 5, {{291, 1023.0f}}},
-      {"ClusterV4_62F196", 1684, {0x62, 0xF1, 0x96, 0x80, 0x40}, {}, 5, {{286, 513.0f}}},
+      {"ClusterV4_62F012", 1684, AnswerOf({0x62, 0xF0, 0x12, 0xFF, 0xC0}, {}, 5), {{291, 1023.0f}}},
+      {"ClusterV4_62F196", 1684, AnswerOf({0x62, 0xF1, 0x96, 0x80, 0x40}, {}, 5), {{286, 513.0f}}},
   };
 }
 
-class RenaultBodyValues : public ::testing::TestWithParam<ValueCase> {};
+class RenaultBodyValues : public ::testing::TestWithParam<RowsCase> {};
 
 TEST_P(RenaultBodyValues, RowHoldsTheUnitsValue) {
-  const ValueCase& c = GetParam();
-  PayloadBuilder payload({});
-  for (std::size_t k = 0; k < c.head.size(); ++k) payload.Set(k, c.head[k]);
-  for (const auto& [k, value] : c.bytes) payload.Set(k, value);
-  payload.Length(c.length);
+  const RowsCase& c = GetParam();
   DecoderHarness harness;
-  harness.Decode(c.type, payload.Build());
+  harness.Decode(c.type, c.answer.Build());
   for (const auto& [row, expected] : c.rows) {
     EXPECT_PRED2(WithinOneUlp, harness.Row(row), expected) << "row " << row;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RenaultBodyValues, ::testing::ValuesIn(ValueCases()),
-                         [](const ::testing::TestParamInfo<ValueCase>& info) {
+                         [](const ::testing::TestParamInfo<RowsCase>& info) {
                            return std::string(info.param.name);
                          });
 

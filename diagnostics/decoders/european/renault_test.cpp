@@ -22,6 +22,7 @@ namespace {
 using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
+using testing::ValueCase;
 using testing::RowListOracle;
 
 // The row lists of the engine answers, as the decoders are reviewed against them.
@@ -776,16 +777,6 @@ TEST(RenaultEms3130Can, Answer59WithoutTheEmptyLine) {
   harness.Decode(1602, PayloadBuilder({0x59, 0x02, 0xAF, 0x01, 0x30}).Build());  // length 5
   EXPECT_TRUE(harness.display.shownCodes.empty());
 }
-
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;  // DecoderHarness::Untouched: the row keeps its value
-};
-
-void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
 class RenaultEngineValues : public ::testing::TestWithParam<ValueCase> {};
 

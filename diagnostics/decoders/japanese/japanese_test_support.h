@@ -17,7 +17,10 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir::testing {
+namespace kovir::japanese_testing {
+
+using testing::DecoderHarness;
+using testing::PayloadBuilder;
 
 // The bytes of a test answer, read as the row lists read them.
 struct Bytes {
@@ -40,18 +43,8 @@ inline void Masks(Rows& e, std::size_t first, const Bytes& p, int k,
   for (int mask : masks) e.emplace_back(first++, p.And(k, mask));
 }
 
-// One answer block of one decoder: its head bytes, the length that carries every byte it reads,
-// the rows it writes with their values, and the rows it flags received.
-struct BlockCase {
-  const char* name;
-  std::int32_t type;
-  std::vector<std::uint8_t> head;
-  std::size_t length;
-  Rows (*rows)(const Bytes&);
-  std::set<std::size_t> received;
-};
-
-inline void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+// One answer block of one decoder, its rows written out over a test answer's bytes.
+using BlockCase = testing::BlockCase<Rows (*)(const Bytes&)>;
 
 inline std::set<std::size_t> RowSet(std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
   std::set<std::size_t> rows;
@@ -115,4 +108,4 @@ inline void CheckBlockOneByteShort(const BlockCase& c) {
   }
 }
 
-}  // namespace kovir::testing
+}  // namespace kovir::japanese_testing

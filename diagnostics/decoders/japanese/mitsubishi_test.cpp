@@ -18,14 +18,19 @@
 namespace kovir {
 namespace {
 
+using japanese_testing::AnswerOf;
+using japanese_testing::BlockCase;
+using japanese_testing::Bytes;
+using japanese_testing::CheckBlockCase;
+using japanese_testing::CheckBlockOneByteShort;
+using japanese_testing::Filling;
+using japanese_testing::Masks;
+using japanese_testing::RowSet;
+using japanese_testing::Rows;
 using testing::Block;
-using testing::BlockCase;
-using testing::Bytes;
 using testing::DecoderHarness;
-using testing::Masks;
 using testing::PayloadBuilder;
-using testing::Rows;
-using testing::RowSet;
+using testing::ValueCase;
 
 // ---------------------------------------------------------------------------------------------
 // Every row of every block, written out again from the row lists.
@@ -219,11 +224,11 @@ const BlockCase MitsubishiBlockCases[] = {
 class MitsubishiBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(MitsubishiBlocks, WritesAndFlagsEveryRowFromItsFormula) {
-  testing::CheckBlockCase(GetParam());
+  CheckBlockCase(GetParam());
 }
 
 TEST_P(MitsubishiBlocks, AnswerOneByteShortFlagsOnlyTheRowsItCarries) {
-  testing::CheckBlockOneByteShort(GetParam());
+  CheckBlockOneByteShort(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Mitsubishi, MitsubishiBlocks, ::testing::ValuesIn(MitsubishiBlockCases),
@@ -234,7 +239,7 @@ TEST(Mitsubishi, BlocksOfATypeFillExactlyItsRows) {
   std::map<std::int32_t, std::set<std::size_t>> filled;
   for (const BlockCase& c : MitsubishiBlockCases) {
     DecoderHarness harness;
-    harness.Decode(c.type, testing::AnswerOf(testing::Filling(c.head, false), c.length).Build());
+    harness.Decode(c.type, AnswerOf(Filling(c.head, false), c.length).Build());
     for (std::size_t row : harness.WrittenRows()) {
       EXPECT_TRUE(filled[c.type].insert(row).second) << c.name << " row " << row;
     }
@@ -253,16 +258,6 @@ PayloadBuilder Answer61(std::initializer_list<std::uint8_t> bytes) {
   PayloadBuilder answer(bytes);
   return answer;
 }
-
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;  // DecoderHarness::Untouched: the row keeps its value
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class MitsubishiValues : public ::testing::TestWithParam<ValueCase> {};
 
@@ -340,9 +335,9 @@ TEST(Mitsubishi, OtherAnswersWriteNothing) {
   for (const BlockCase& c : MitsubishiBlockCases) {
     DecoderHarness harness;
     harness.Decode(c.type, Answer61({0x7F, 0x21, 0x12}).Build());
-    auto other = testing::Filling(c.head, false);
+    auto other = Filling(c.head, false);
     other.at[0] = 0x62;
-    harness.Decode(c.type, testing::AnswerOf(other, c.length).Build());
+    harness.Decode(c.type, AnswerOf(other, c.length).Build());
     EXPECT_TRUE(harness.WrittenRows().empty()) << c.name;
     EXPECT_TRUE(harness.ReceivedRows().empty()) << c.name;
     EXPECT_TRUE(harness.display.shownCodes.empty()) << c.name;

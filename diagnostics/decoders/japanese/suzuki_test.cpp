@@ -16,13 +16,19 @@
 namespace kovir {
 namespace {
 
+using japanese_testing::AnswerOf;
+using japanese_testing::BlockCase;
+using japanese_testing::Bytes;
+using japanese_testing::CheckBlockCase;
+using japanese_testing::CheckBlockOneByteShort;
+using japanese_testing::Filling;
+using japanese_testing::Masks;
+using japanese_testing::RowSet;
+using japanese_testing::Rows;
 using testing::Block;
-using testing::BlockCase;
-using testing::Bytes;
 using testing::DecoderHarness;
-using testing::Masks;
 using testing::PayloadBuilder;
-using testing::Rows;
+using testing::ValueCase;
 
 // ---------------------------------------------------------------------------------------------
 // Every row of every block, written out again from the row lists.
@@ -362,11 +368,11 @@ const BlockCase SuzukiBlockCases[] = {
 class SuzukiBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(SuzukiBlocks, WritesEveryRowFromItsFormulaAndFlagsNone) {
-  testing::CheckBlockCase(GetParam());
+  CheckBlockCase(GetParam());
 }
 
 TEST_P(SuzukiBlocks, AnswerOneByteShortLeavesTheRowsOfItsLastByte) {
-  testing::CheckBlockOneByteShort(GetParam());
+  CheckBlockOneByteShort(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Suzuki, SuzukiBlocks, ::testing::ValuesIn(SuzukiBlockCases),
@@ -377,7 +383,7 @@ TEST(Suzuki, BlocksOfATypeFillExactlyItsRows) {
   std::map<std::int32_t, std::set<std::size_t>> filled;
   for (const BlockCase& c : SuzukiBlockCases) {
     DecoderHarness harness;
-    harness.Decode(c.type, testing::AnswerOf(testing::Filling(c.head, false), c.length).Build());
+    harness.Decode(c.type, AnswerOf(Filling(c.head, false), c.length).Build());
     for (std::size_t row : harness.WrittenRows()) {
       EXPECT_TRUE(filled[c.type].insert(row).second) << c.name << " row " << row;
     }
@@ -386,22 +392,12 @@ TEST(Suzuki, BlocksOfATypeFillExactlyItsRows) {
   for (const auto& [type, rows] : filled) {
     const std::size_t count = static_cast<std::size_t>(GetEcuParamCount(type));
     const std::size_t last = type == 2131 ? count : count - 1;
-    EXPECT_EQ(rows, testing::RowSet({{0, last}})) << type;
+    EXPECT_EQ(rows, RowSet({{0, last}})) << type;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Single values.
-
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;  // DecoderHarness::Untouched: the row keeps its value
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class SuzukiValues : public ::testing::TestWithParam<ValueCase> {};
 
@@ -448,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Suzuki, SuzukiValues, ::testing::ValuesIn(SuzukiValueCa
 TEST(Suzuki, Type2102Answers61_01And61_08ChangeNothing) {
   for (std::uint8_t id : {0x01, 0x08}) {
     DecoderHarness harness;
-    harness.Decode(2102, testing::AnswerOf(testing::Filling({0x61, id}, false), 80).Build());
+    harness.Decode(2102, AnswerOf(Filling({0x61, id}, false), 80).Build());
     EXPECT_TRUE(harness.WrittenRows().empty()) << int(id);
   }
 }
@@ -466,9 +462,9 @@ TEST(Suzuki, OtherAnswersWriteNothing) {
     DecoderHarness harness;
     harness.Decode(c.type, PayloadBuilder({0x7F, 0x21, 0x12}).Build());
     harness.Decode(c.type, Block(0x05, 80).Build());
-    auto other = testing::Filling(c.head, false);
+    auto other = Filling(c.head, false);
     other.at[0] = 0x62;
-    harness.Decode(c.type, testing::AnswerOf(other, c.length).Build());
+    harness.Decode(c.type, AnswerOf(other, c.length).Build());
     EXPECT_TRUE(harness.WrittenRows().empty()) << c.name;
     EXPECT_TRUE(harness.display.shownCodes.empty()) << c.name;
   }

@@ -23,6 +23,7 @@ namespace kovir::lada_testing {
 using testing::Block;
 using testing::DecoderHarness;
 using testing::PayloadBuilder;
+using testing::ValueCase;
 
 // A 62 answer with the data identifier hi lo and every byte up to `length` - 1 present.
 inline PayloadBuilder Did(std::uint8_t high, std::uint8_t low, std::size_t length) {
@@ -59,19 +60,8 @@ inline void AllBits(Rows& e, std::size_t first, const Bytes& p, int k) {
   Bits(e, first, p, k, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80});
 }
 
-// One answer block of one decoder: its head bytes, the length that carries every byte it reads,
-// the rows it writes with their values, and the rows it flags received.
-struct BlockCase {
-  const char* name;
-  std::int32_t type;
-  std::vector<std::uint8_t> head;
-  std::size_t length;
-  Rows (*rows)(const Bytes&);
-  std::set<std::size_t> received;
-  bool everyRowReadsTheLastByte = false;  // one byte short writes nothing at all
-};
-
-inline void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+// One answer block of one decoder, its rows written out over a test answer's bytes.
+using BlockCase = testing::BlockCase<Rows (*)(const Bytes&)>;
 
 inline std::set<std::size_t> Runs(std::initializer_list<std::pair<std::size_t, std::size_t>> runs) {
   std::set<std::size_t> rows;
@@ -96,16 +86,6 @@ inline Bytes Filling(const std::vector<std::uint8_t>& head, bool complement) {
 class LadaBlocks : public ::testing::TestWithParam<BlockCase> {};
 
 // Single values from the row lists' own examples.
-struct ValueCase {
-  const char* name;
-  std::int32_t type;
-  PayloadBuilder answer;
-  std::size_t row;
-  float value;  // DecoderHarness::Untouched: the row keeps its value
-};
-
-inline void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
-
 class LadaValues : public ::testing::TestWithParam<ValueCase> {};
 
 }  // namespace kovir::lada_testing

@@ -443,16 +443,8 @@ RefRows UazBodyRoutine10() {
   return r;
 }
 
-// One block of one decoder: the answer's head, the length that carries every byte the block
-// reads, what it writes and what it flags.
-struct BlockCase {
-  std::string name;
-  std::int32_t type;
-  std::vector<std::uint8_t> head;  // service and identifier bytes; data follow them
-  std::size_t length;
-  RefRows rows;
-  std::set<std::size_t> received;
-};
+// One block of one decoder, its rows written out as formulas over the answer.
+using BlockCase = testing::BlockCase<RefRows>;
 
 std::set<std::size_t> Union(std::set<std::size_t> a, const std::set<std::size_t>& b) {
   a.insert(b.begin(), b.end());
@@ -520,7 +512,7 @@ const Pattern Patterns[] = {
 TEST(RusOtherBlocks, EveryRowFollowsItsFormulaAndEachBlockFlagsItsRun) {
   for (const BlockCase& c : BlockCases()) {
     for (const Pattern& pattern : Patterns) {
-      SCOPED_TRACE(c.name + ", " + pattern.name);
+      SCOPED_TRACE(std::string(c.name) + ", " + pattern.name);
       PayloadBuilder builder({});
       for (std::size_t k = 0; k < c.head.size(); ++k) builder.Set(k, c.head[k]);
       for (std::size_t k = c.head.size(); k < c.length; ++k) builder.Set(k, pattern.byteAt(k));
