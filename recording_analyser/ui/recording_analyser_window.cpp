@@ -381,6 +381,8 @@ void RecordingAnalyserWindow::Button1Click() {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);
+  // The results of the recording before are not this one's.
+  chart_views::ClearResultPages(*this, 0);
   ShowData1Lists();
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
@@ -429,6 +431,10 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);
+  // The results that took in the ДАТА2 before, the counts kept for the statistics included, are
+  // not this one's.
+  chart_views::ClearResultPages(*this, 0);
+  statistics_.ColumnStats2 = MakeColumnStats();
   ShowData2Items();
 
   SpinEdit21->setEnabled(true);
@@ -460,11 +466,18 @@ void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& f
   RuleArray& results = data1 ? rules_.RuleResults1 : rules_.RuleResults2;
   AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
                         rules_.RuleThresholds, results);
-  const RuleReport report = WriteRuleReport(results, set, NumberTextSeparator);
-  FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
-  if (report.clearsMemo) Memo2->clear();
-  for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
-  ShowStatus(RuleReportStatus(set, file, report.criticalCount));
+  const std::vector<RuleReport> reports = LoadedRuleReports(
+      rules_.RuleResults1, data1 ? std::nullopt : std::optional<std::span<const long double>>(rules_.RuleResults2),
+      NumberTextSeparator);
+  // The page and the memo take the reports whole: nothing an earlier file left (its report, the
+  // offset view's analysis) stays among them.
+  StringGrid6->clearContents();
+  Memo2->clear();
+  for (const RuleReport& report : reports) {
+    FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
+    for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
+  }
+  ShowStatus(RuleReportStatus(set, file, reports.back().criticalCount));
   if (ShowsReportPage(set, LineCount(Memo2))) ShowPage(7);
 }
 

@@ -332,10 +332,12 @@ void SessionAnalyserWindow::Button1Click() {
       const SampleTable::LoadCounts counts = sampleTable_.Load(file);
       if (counts.skipped > 0) Report(SkippedRecordsText(counts.skipped));
     } catch (const PlatformError& error) {
-      // The table keeps what it held; nothing is redrawn, enabled or analysed.
+      // The table keeps what it held, and so do the pages; nothing is redrawn, enabled or analysed.
       Report(error.what());
       return;
     }
+    // The results of the file before are not this file's.
+    chart_views::ClearResultPages(*this, 1);
   }
   RedrawAfterLoad();
 }
