@@ -43,6 +43,12 @@ void RecordMarks::SetEnd(std::int32_t record) {
   caption_ = "Анализ (от " + (start_ >= 0 ? std::to_string(start_) + " до " : " до ") + std::to_string(record) + ")";
 }
 
+bool RecordMarks::AllowAnalysis() const { return RecordMarksAllowAnalysis(start_, end_); }
+
+bool RecordMarksAllowAnalysis(std::int32_t startRecord, std::int32_t endRecord) {
+  return startRecord >= 0 && endRecord >= 0 && startRecord < endRecord;
+}
+
 std::string ValueMarks::ProcessingCaption() const {
   return "Обработка (от " + NumberText(ProcessingStartValue) + " до " + NumberText(ProcessingEndValue) +
          ")";

@@ -30,6 +30,8 @@ class RecordMarks {
 
   std::int32_t AnalysisStartRecord() const { return start_; }
   std::int32_t AnalysisEndRecord() const { return end_; }
+  // Whether "Анализ (от CT до КН)" analyses the marked records (RecordMarksAllowAnalysis).
+  bool AllowAnalysis() const;
   // "Анализ (от CT до КН)" until a mark is set; then "Анализ (от 57 до 0)", with an empty place
   // for a mark that is not set ("Анализ (от 57 до  )", "Анализ (от  до 90)").
   const std::string& N3Caption() const { return caption_; }
@@ -40,6 +42,10 @@ class RecordMarks {
   std::int32_t end_;
   std::string caption_ = "Анализ (от CT до КН)";
 };
+
+// The record marks allow an analysis when both are set (not negative) and the start lies
+// before the end.
+bool RecordMarksAllowAnalysis(std::int32_t startRecord, std::int32_t endRecord);
 
 // The value marks `ProcessingStartValue` and `ProcessingEndValue` of the Y=F(x) charts, shared by
 // `Chart2` (`N5`, `N6`, from ValueAtCursor) and `Chart3` (`N11`, `N12`, from

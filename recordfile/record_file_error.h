@@ -8,4 +8,9 @@ namespace kovir {
 // fails without telling why (no error number) is still a failure of the device.
 [[noreturn]] void ThrowRecordFileError(int errorNumber, const std::filesystem::path& path);
 
+// The refusal of a file that holds whole records but not one the loader can place (another file
+// chosen by mistake): both analysers give it with the file's path on a second line and keep what
+// they had loaded.
+inline constexpr const char* NoValidRecordText = "В файле нет ни одной правильной записи";
+
 }  // namespace kovir

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "recordfile/cell_vector.h"
+#include "recordfile/record_file_error.h"
 
 namespace kovir::recording_analyser {
 
@@ -188,7 +189,7 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind,
                         const ReadProgress& progress = {});
 
 // The refusal of a file that holds whole records but not one valid one.
-inline constexpr const char* NoValidRecordText = "В файле нет ни одной правильной записи";
+using kovir::NoValidRecordText;
 
 // The index of the last row of a data set with this row clock, rounded to the nearest integer.
 std::int32_t LastRowIndex(long double rowClock);

@@ -85,6 +85,14 @@ RuleReport WriteRuleReport(std::span<const long double> results, DataSetId set, 
   return report;
 }
 
+std::vector<RuleReport> LoadedRuleReports(std::span<const long double> results1,
+                                          std::optional<std::span<const long double>> results2,
+                                          char decimalSeparator) {
+  std::vector<RuleReport> reports{WriteRuleReport(results1, DataSetId::Data1, decimalSeparator)};
+  if (results2) reports.push_back(WriteRuleReport(*results2, DataSetId::Data2, decimalSeparator));
+  return reports;
+}
+
 std::string RuleReportStatus(DataSetId set, std::string_view fileName, int criticalCount) {
   std::string status(RuleReportLayoutOf(set).statusPrefix);
   if (criticalCount == 0) {

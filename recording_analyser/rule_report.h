@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,13 @@ struct RuleReport {
 // no samples shows "- - -". A time verdict is tested only when its entry is not 0, a percentage
 // verdict only when its group counted samples; a value exactly at a limit gives no line.
 RuleReport WriteRuleReport(std::span<const long double> results, DataSetId set, char decimalSeparator);
+
+// What `StringGrid6` and `Memo2` hold after a load: the report of ДАТА1 and, when ДАТА2 is loaded
+// (`results2` given), the report of ДАТА2 below it, in that order. Nothing of a file loaded before
+// stays: a ДАТА1 load drops the report of ДАТА2, a second ДАТА2 load replaces the first one's.
+std::vector<RuleReport> LoadedRuleReports(std::span<const long double> results1,
+                                          std::optional<std::span<const long double>> results2,
+                                          char decimalSeparator);
 
 // Panel 0 of the status bar after the load that produced the report.
 std::string RuleReportStatus(DataSetId set, std::string_view fileName, int criticalCount);

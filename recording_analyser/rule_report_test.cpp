@@ -132,6 +132,28 @@ TEST(RuleReport, CriticalStatus) {
   EXPECT_TRUE(ShowsReportPage(DataSetId::Data1, report.memoLines.size()));
 }
 
+// After a load the page and the memo hold the reports of the sets now loaded, never one of a file
+// loaded before.
+TEST(RuleReport, LoadedReportsAreData1AndThenData2WhenLoaded) {
+  const RuleArray data1 = Results({{0, 20.25L}});
+  const RuleArray data2 = Results({{8, 2.25L}, {60, 21}});
+  const std::vector<RuleReport> alone = LoadedRuleReports(data1, std::nullopt, ',');
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0].memoLines, (std::vector<std::string>{"Результат анализа ДАТА1.", LowVoltageCritical}));
+  EXPECT_EQ(alone[0].gridRowCount, 60);
+  EXPECT_EQ(alone[0].rows.front().caption, "ДАТА1: Время при пониженном напряжении в бортовой сети");
+
+  const std::vector<RuleReport> both = LoadedRuleReports(data1, data2, ',');
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[0].memoLines, alone[0].memoLines);
+  EXPECT_EQ(both[1].memoLines, (std::vector<std::string>{"Результат анализа ДАТА2.",
+                                                         "Критическая ошибка! Фактор старения нейтрализатора больше 0.45."}));
+  EXPECT_EQ(both[1].criticalCount, 1);
+  EXPECT_EQ(both[1].gridRowCount, 120);
+  EXPECT_EQ(both[1].rows.front().row, 61);
+  EXPECT_EQ(both[1].rows[8].value, "2,25");
+}
+
 TEST(RuleReport, FifteenSignificantDigits) {
   const RuleReport report = WriteRuleReport(Results({{14, 3}, {15, 1}}), DataSetId::Data1, ',');
   EXPECT_EQ(report.rows[14].value, "33,3333333333333");

@@ -2,8 +2,9 @@
 // bytes must load without a fault, and what is loaded must be what the records say. The oracle
 // reads the same bytes record by record on its own (a model of the table: the last record for
 // each cell, rows from Time × 4 half to even, "PRIZHH" in slot 22, everything outside the table
-// skipped) and compares every cell and the last sample index; then the full analysis and the
-// processing statistics run over the loaded table, which must read nothing outside it.
+// skipped, a file with nothing inside refused) and compares every cell and the last sample index;
+// then the full analysis and the processing statistics run over the loaded table, which must read
+// nothing outside it.
 //
 // `make fuzz` runs it; `make test` replays testdata/analysis_file_corpus.
 
@@ -18,6 +19,7 @@
 
 #include "platform/platform_error.h"
 #include "recordfile/record_analiz_file.h"
+#include "recordfile/record_file_error.h"
 #include "session_analyser/processing_statistics.h"
 #include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
@@ -75,19 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     const SampleTable::LoadCounts counts = table.Load(file);
     if (records == 0) OracleFailed("a file without a whole record loaded");
+    if (!stored) OracleFailed("a file without one record inside the table loaded");
     if (counts.records != records || counts.skipped != skipped) OracleFailed("record counts differ from the model");
     if (counts.trailingBytes != input.size() % kovir::RecordSize) OracleFailed("trailing bytes miscounted");
-  } catch (const kovir::PlatformError&) {
-    if (records != 0) OracleFailed("a file of whole records failed to load");
+  } catch (const kovir::PlatformError& error) {
+    if (records != 0 && stored) OracleFailed("a file with a record inside the table failed to load");
+    if (records != 0 && std::string(error.what()).rfind(kovir::NoValidRecordText, 0) != 0) {
+      OracleFailed("a file without one record inside the table refused with another text");
+    }
     if (table.Key(3, 4) != "OLD" || table.Value(3, 4) != 7) OracleFailed("a failed load changed the table");
     return 0;
   }
 
-  const long double expectedTime = stored ? lastTime : 0.0L;
-  if (!SameValue(table.LastSampleTime(), expectedTime)) OracleFailed("last sample time differs");
+  if (!SameValue(table.LastSampleTime(), lastTime)) OracleFailed("last sample time differs");
   const std::int32_t lastIndex = table.LastSampleIndex();
   if (lastIndex < 0 || lastIndex > 65535) OracleFailed("last sample index outside the table");
-  if (stored && lastIndex != static_cast<std::int32_t>(std::nearbyint(std::fmax(lastTime * 4, 0.0L)))) {
+  if (lastIndex != static_cast<std::int32_t>(std::nearbyint(std::fmax(lastTime * 4, 0.0L)))) {
     OracleFailed("last sample index is not the last stored Time × 4");
   }
   std::int32_t highestRow = -1;

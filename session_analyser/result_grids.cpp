@@ -47,10 +47,6 @@ std::vector<GridRow> ProcessingGrid(const AnalysisResults& results, char decimal
   return grid;
 }
 
-bool RecordMarksAllowAnalysis(std::int32_t startRecord, std::int32_t endRecord) {
-  return startRecord >= 0 && endRecord >= 0 && startRecord < endRecord;
-}
-
 std::string AnalysisRangeCaption(std::int32_t startRecord, std::int32_t endRecord) {
   return "Анализ (от " + std::to_string(startRecord) + " до " + std::to_string(endRecord) + ") записи";
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_views/marks_and_ranges.h"
 #include "platform/number_format.h"
 #include "session_analyser/sample_range_analysis.h"
 
@@ -27,9 +28,9 @@ std::vector<GridRow> FullAnalysisGrid(const AnalysisResults& results, char decim
 inline constexpr std::size_t ProcessingGridRows = 94;
 std::vector<GridRow> ProcessingGrid(const AnalysisResults& results, char decimalSeparator = NumberTextSeparator);
 
-// The record marks allow an analysis when both are set (not negative) and the start lies
-// before the end.
-bool RecordMarksAllowAnalysis(std::int32_t startRecord, std::int32_t endRecord);
+// The record marks allow an analysis when both are set and the start lies before the end (the
+// rule of both analysers' record menus).
+using chart_views::RecordMarksAllowAnalysis;
 // "Анализ (от 10 до 20) записи": the caption of the marked-range page.
 std::string AnalysisRangeCaption(std::int32_t startRecord, std::int32_t endRecord);
 // "Обработка (от 1000 до 2000) значения": the caption of the processing page.

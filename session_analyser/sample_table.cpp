@@ -10,6 +10,7 @@
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "recordfile/record_blocks.h"
+#include "recordfile/record_file_error.h"
 
 namespace kovir::session_analyser {
 
@@ -149,7 +150,10 @@ SampleTable::LoadCounts SampleTable::Load(const std::filesystem::path& file) {
     stored = true;
   }
   counts.records = recordsBefore;
-  loaded.SetLastSampleTime(stored ? lastTime : 0.0L);
+  // Records of which not one has a cell are no analysis file (another file chosen by mistake):
+  // taken, they would show as a file of zeros in place of the one the user had loaded.
+  if (!stored) throw PlatformError(FileErrorMessage(NoValidRecordText, file));
+  loaded.SetLastSampleTime(lastTime);
 
   *this = std::move(loaded);
   return counts;

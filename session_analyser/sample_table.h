@@ -51,8 +51,9 @@ class SampleTable {
   // earlier one. LastSampleTime() becomes the Time of the last record stored.
   //
   // A file that cannot be opened, holds no whole record ("Read beyond end of file") or fails
-  // while it is read raises PlatformError with the platform's text and the file's path; the
-  // table and LastSampleTime() stay as they were.
+  // while it is read raises PlatformError with the platform's text and the file's path; one whose
+  // records all lie outside the table is refused the same way with NoValidRecordText. Either way
+  // the table and LastSampleTime() stay as they were.
   LoadCounts Load(const std::filesystem::path& file);
 
   // Rows the table has room for: always Rows.

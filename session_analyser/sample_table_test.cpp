@@ -271,8 +271,49 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SampleTableLoadFailure,
     ::testing::Values(FailingFile{"Missing", SIZE_MAX, "Файл не найден"},
                       FailingFile{"Empty", 0, "Чтение за концом файла"},
-                      FailingFile{"ShorterThanOneRecord", 47, "Чтение за концом файла"}),
+                      FailingFile{"ShorterThanOneRecord", 47, "Чтение за концом файла"},
+                      // 104 records, each with the Slot 0x01010101.
+                      FailingFile{"NoRecordInsideTheTable", 104 * 48, "В файле нет ни одной правильной записи"}),
     [](const ::testing::TestParamInfo<FailingFile>& info) { return std::string(info.param.name); });
+
+// Another file chosen by mistake: whole records, but none with a cell. It is refused with the
+// file's name, and the file loaded before stays, rows and keys alike.
+TEST(SampleTableLoad, FileWithoutOneRecordInsideTheTableIsRefusedWithItsName) {
+  TempFolder folder;
+  AkdFile good;
+  good.Sample({{"TOG", 91}, {"PRIZHH", 1}}).Sample({{"TOG", 92}, {"PRIZHH", 0}});
+  SampleTable table;
+  table.Load(good.Write(folder / "good.akd"));
+
+  AkdFile bad;
+  bad.Record(-1, "TOG", 1, 0)
+      .Record(std::numeric_limits<long double>::quiet_NaN(), "TOG", 2, 0)
+      .Record(16384, "PRIZHH", 1, 22)
+      .Record(0, "X", 5, 26)
+      .Record(0.25L, "X", 6, -1);
+  const auto path = bad.Write(folder / "not a session.akd");
+  try {
+    table.Load(path);
+    FAIL() << "a file without one record inside the table loaded";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), "В файле нет ни одной правильной записи\n" + path.string());
+  }
+  EXPECT_EQ(table.LastSampleIndex(), 1);
+  EXPECT_EQ(table.LastSampleTime(), 0.25L);
+  EXPECT_EQ(table.Value(0, 0), 91.0L);
+  EXPECT_EQ(table.Value(1, 0), 92.0L);
+  EXPECT_EQ(table.Key(1, 0), "TOG");
+  EXPECT_EQ(table.Value(0, 22), 1.0L);
+  EXPECT_EQ(table.Key(1, 22), "PRIZHH");
+
+  // One record with a cell among them makes it a file like any other.
+  bad.Record(0.5L, "UBAT", 13, 1);
+  const SampleTable::LoadCounts counts = table.Load(bad.Write(folder / "one good.akd"));
+  EXPECT_EQ(counts.skipped, 5u);
+  EXPECT_EQ(table.LastSampleIndex(), 2);
+  EXPECT_EQ(table.Value(2, 1), 13.0L);
+  EXPECT_FALSE(table.HasKey(0, 0));
+}
 
 TEST(SampleTable, SetRefusesCellsOutsideTheTable) {
   SampleTable table;

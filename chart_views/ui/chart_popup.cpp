@@ -20,4 +20,10 @@ void ChartPopup::OpenAt(const QPoint& position) {
   menu_->popup(chart_->mapToGlobal(position));
 }
 
+double PopupValue(const PopupBottomValue& choice, ChartView& chart) {
+  if (choice) return choice(chart);
+  const ChartPopup* popup = ChartPopup::Of(chart);
+  return popup != nullptr ? popup->BottomValue() : 0.0;
+}
+
 }  // namespace kovir::chart_views

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <functional>
 
 class QMenu;
 
@@ -34,5 +35,12 @@ class ChartPopup : public QObject {
   QMenu* menu_;
   double bottomValue_ = 0;
 };
+
+// The bottom-axis value a chart's popup items act on, when the window chooses it (tests do); none:
+// PopupValue gives the value under the right click that opened the chart's menu.
+using PopupBottomValue = std::function<double(ChartView&)>;
+// The value `choice` gives for `chart`, or without one the value under the right click that opened
+// the chart's menu (0 for a chart without a menu).
+double PopupValue(const PopupBottomValue& choice, ChartView& chart);
 
 }  // namespace kovir::chart_views

@@ -39,26 +39,45 @@ void CompleteWindowOptions(WindowOptions& options, QWidget* window, const char* 
   }
 }
 
+namespace {
+
+// The result pages both windows have, as they are before any result.
+struct ResultPage {
+  QTableWidget* WindowControls::*grid;
+  const char* name;
+  int rows;
+  const char* caption;  // none: the window's own
+};
+constexpr ResultPage ResultPages[] = {{&WindowControls::StringGrid1, "StringGrid1", 500, nullptr},
+                                      {&WindowControls::StringGrid2, "StringGrid2", 500, "Анализ (от CT до КН)"},
+                                      {&WindowControls::StringGrid3, "StringGrid3", 50, "Запись №"},
+                                      {&WindowControls::StringGrid4, "StringGrid4", 5, "Обработка (от СТ до КН)"},
+                                      {&WindowControls::StringGrid5, "StringGrid5", 5, "Значение"}};
+
+}  // namespace
+
 void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid) {
   controls.PageControl1 = Named(new QTabWidget(parent), "PageControl1");
   QTabWidget* pages = controls.PageControl1;
   pages->setMinimumHeight(minimumHeight);
-  const struct {
-    QTableWidget*& grid;
-    const char* name;
-    int rows;
-    const char* caption;
-  } grids[] = {{controls.StringGrid1, "StringGrid1", 500, firstCaption},
-               {controls.StringGrid2, "StringGrid2", 500, "Анализ (от CT до КН)"},
-               {controls.StringGrid3, "StringGrid3", 50, "Запись №"},
-               {controls.StringGrid4, "StringGrid4", 5, "Обработка (от СТ до КН)"},
-               {controls.StringGrid5, "StringGrid5", 5, "Значение"}};
-  for (const auto& page : grids) {
-    page.grid = grid(page.name, page.rows, pages);
-    pages->addTab(page.grid, QString::fromUtf8(page.caption));
+  for (const ResultPage& page : ResultPages) {
+    QTableWidget*& made = controls.*page.grid;
+    made = grid(page.name, page.rows, pages);
+    pages->addTab(made, QString::fromUtf8(page.caption != nullptr ? page.caption : firstCaption));
   }
   pages->setCurrentIndex(0);
+}
+
+void ClearResultPages(WindowControls& controls, int headerRows) {
+  for (const ResultPage& page : ResultPages) {
+    if (page.caption == nullptr) continue;
+    QTableWidget* grid = controls.*page.grid;
+    // Rows taken away take their texts with them; the header row stays as it is.
+    grid->setRowCount(headerRows);
+    grid->setRowCount(page.rows - 1 + headerRows);
+    controls.PageControl1->setTabText(controls.PageControl1->indexOf(grid), QString::fromUtf8(page.caption));
+  }
 }
 
 WindowFrame BuildWindowFrame(QMainWindow* window) {

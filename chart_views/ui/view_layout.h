@@ -70,6 +70,11 @@ using GridMaker = std::function<QTableWidget*(const QString& name, int rows, QWi
 // "Запись №", "Обработка (от СТ до КН)" and "Значение".
 void AddResultPages(WindowControls& controls, QWidget* parent, int minimumHeight, const char* firstCaption,
                     const GridMaker& grid);
+// Puts the pages `StringGrid2` .. `StringGrid5` back as AddResultPages made them, so that a newly
+// loaded file shows no result of the one before: their first captions, and their first row
+// counts without a value. A grid's first row is its header, in its cells (`headerRows` 1, whose
+// texts stay) or in the grid's own header (0). `StringGrid1` is the load's own.
+void ClearResultPages(WindowControls& controls, int headerRows);
 
 // The frame of a main window that holds the views: its central column (no margins, no spacing) and the
 // green splitter `Splitter1` whose upper part `ViewArea` lays the views out top to bottom.

@@ -1,11 +1,11 @@
 #pragma once
 
-// What the recording analyser's own pages and menus (the offset view, the charts' popup menus)
-// all reach of the window frame that holds them: the loader, the charts' models and axis
-// controller, the frame's range strip, result pages and progress bar, and the window's services
-// (messages, the pointer's bottom-axis value). What a page or menu sets or fills beyond that is
-// named in its own small struct of targets (record_menu.h, value_chart_menu.h, offset_panel.h).
-// The frame owns all of it and hands it to each; none knows the frame.
+// What the recording analyser's own view (the offset view) and its results reach of the window
+// frame that holds them: the loader, the charts' models and axis controller, the frame's range
+// strip, result pages and progress bar, and the window's services (messages, the pointer's
+// bottom-axis value). What the view sets or fills beyond that is named in its own small struct of
+// targets (offset_panel.h). The frame owns all of it and hands it over; the view does not know the
+// frame.
 
 #include <QString>
 #include <QTableWidget>

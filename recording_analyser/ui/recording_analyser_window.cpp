@@ -27,6 +27,7 @@
 #include "platform/platform_error.h"
 #include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/derived_parameters.h"
+#include "recording_analyser/record_values.h"
 #include "recording_analyser/rule_report.h"
 
 namespace kovir::recording_analyser {
@@ -53,10 +54,7 @@ RecordingAnalyserWindow::RecordingAnalyserWindow(RecordingAnalyserWindowOptions 
                 timers_, [this](const std::string& text) { options_.showMessage(text); }) {
   chart_views::CompleteWindowOptions(options_, this, OpenDialog1Filter);
   if (!options_.popupBottomAxisValue) {
-    options_.popupBottomAxisValue = [](ChartView& chart) {
-      const chart_views::ChartPopup* popup = chart_views::ChartPopup::Of(chart);
-      return popup != nullptr ? popup->BottomValue() : 0.0;
-    };
+    options_.popupBottomAxisValue = [](ChartView& chart) { return chart_views::PopupValue({}, chart); };
   }
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("Анализатор данных полученых от PLN-mini/PLN-VARAVIR/KOVIR-RAZORADODOD (версия 1.8)"));
@@ -245,14 +243,85 @@ void RecordingAnalyserWindow::BuildViews(QWidget* parent) {
   extended_ = new chart_views::ExtendedPanel(source_, chart3Model_, axisSync_, PanelHost(), parent);
   offset_ = new OffsetPanel(
       context, {No_Grafics, statistics_, [this](const StatsGrid& rows) { ShowAnalysis(rows); }}, parent);
-  chart1Menu_ = new RecordMenu(
-      context, {ranges_.ProcessingRange1, ranges_.ProcessingRange2, SpinEdit21, SpinEdit22, statistics_},
-      sixLines_->Chart1);
-  const ValueMenuTargets valueMenuTargets{processingValues_, statistics_};
-  chart2Menu_ = new ValueChartMenu(context, valueMenuTargets, 2, yOfX_->Chart2, yOfX_->ComboBox8,
-                                   {"PopupMenu2", {"N5", "N6", "N7", "N8", "N18", "N24"}});
-  chart3Menu_ = new ValueChartMenu(context, valueMenuTargets, 3, extended_->Chart3, extended_->ComboBox15,
-                                   {"PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"}});
+  BuildPopupMenus();
+}
+
+void RecordingAnalyserWindow::BuildPopupMenus() {
+  chart_views::RecordMenuSetup records;
+  records.marks = chart_views::RecordMarks::AtFirstRecord();
+  records.analyseMarkedRecords = [this](std::int32_t start, std::int32_t end) { AnalyseRecords(start, end); };
+  records.showRecordValues = [this](std::int32_t record) { ShowRecord(record); };
+  records.showPage = [this](int page) { ShowResultPage(page); };
+  records.ranges = {{&ranges_.ProcessingRange1, SpinEdit19, SpinEdit20, {"N9", "Диапазон обрабоки ДАТА 1 - Старт"},
+                     {"N10", "Диапазон обрабоки ДАТА 1 - Стоп"}},
+                    {&ranges_.ProcessingRange2, SpinEdit21, SpinEdit22, {"N21", "Диапазон обрабоки ДАТА 2 - Старт"},
+                     {"N22", "Диапазон обрабоки ДАТА 2 - Стоп"}}};
+  records.bottomLimits = &axisSync_;
+  records.popupBottomValue = options_.popupBottomAxisValue;
+  chart1Menu_ = new chart_views::RecordMenu(sixLines_->Chart1, std::move(records));
+
+  const auto valueMenu = [this](int chart, ChartView* view, const char* name, std::array<const char*, 6> items) {
+    chart_views::ValueChartMenuSetup values;
+    values.chart = chart;
+    values.model = chart == 2 ? &chart2Model_ : &chart3Model_;
+    values.chart2 = &chart2Model_;
+    values.marks = &processingValues_;
+    values.processValueRange = [this, chart](std::int32_t span) { ProcessRange(chart, span); };
+    values.processValue = [this, chart](double value, std::int32_t span) { ProcessValueAt(chart, value, span); };
+    values.showMessage = options_.showMessage;
+    values.bottomLimits = &axisSync_;
+    values.menuName = name;
+    values.itemNames = items;
+    values.popupBottomValue = options_.popupBottomAxisValue;
+    return new chart_views::ValueChartMenu(view, std::move(values));
+  };
+  chart2Menu_ = valueMenu(2, yOfX_->Chart2, "PopupMenu2", {"N5", "N6", "N7", "N8", "N18", "N24"});
+  chart3Menu_ = valueMenu(3, extended_->Chart3, "PopupMenu3", {"N11", "N12", "N13", "N14", "N19", "N25"});
+}
+
+const QComboBox* RecordingAnalyserWindow::XList(int chart) const {
+  return chart == 2 ? yOfX_->ComboBox8 : extended_->ComboBox15;
+}
+
+void RecordingAnalyserWindow::ShowResultPage(int page) {
+  ShowPage(page);
+  SetGridColumns(qobject_cast<QTableWidget*>(PageControl1->widget(page)));
+}
+
+void RecordingAnalyserWindow::AnalyseRecords(std::int32_t start, std::int32_t end) {
+  PageControl1->setTabText(1, Text(RecordRangeCaption(start, end)));
+  const std::int32_t columns1 = loader_.Data1ColumnCount();
+  const std::int32_t columns2 = loader_.Data2ColumnCount();
+  ComputeColumnStats(loader_.Data1(), columns1, StatsRowChoice::Records(start, end), statistics_.ColumnStats1);
+  if (columns2 > 0) {
+    ComputeColumnStats(loader_.Data2(), columns2, StatsRowChoice::Records(start, end), statistics_.ColumnStats2);
+  }
+  const std::vector<std::string> captions1 = ColumnCaptions(loader_.Data1(), columns1);
+  const std::vector<std::string> captions2 = ColumnCaptions(loader_.Data2(), columns2);
+  const StatsGrid grid = ComparisonGrid(RecordRangeGrid, statistics_.ColumnStats1, captions1, columns1,
+                                        statistics_.ColumnStats2, captions2, columns2, NumberTextSeparator);
+  FillGrid(StringGrid2, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+}
+
+void RecordingAnalyserWindow::ShowRecord(std::int32_t record) {
+  PageControl1->setTabText(2, Text(RecordPageCaption(record)));
+  const StatsGrid grid = RecordValuesGrid(loader_.Data1(), loader_.Data1ColumnKeys(), loader_.Data1ColumnCount(),
+                                          loader_.Data2(), loader_.Data2ColumnCount(), record, NumberTextSeparator);
+  FillGrid(StringGrid3, grid.rowCount, grid.rows, &StatsGridRow::label, &StatsGridRow::value);
+}
+
+void RecordingAnalyserWindow::ProcessRange(int chart, std::int32_t span) {
+  Context().ShowGridUpdate(StringGrid4, ValueRangeStatistics(loader_, processingValues_,
+                                                             chart_views::ChosenParameter(XList(chart)), span,
+                                                             statistics_.ColumnStats1, statistics_.ColumnStats2,
+                                                             NumberTextSeparator));
+}
+
+void RecordingAnalyserWindow::ProcessValueAt(int chart, double bottomAxisValue, std::int32_t span) {
+  Context().ShowGridUpdate(StringGrid5, ValueStatisticsAt(loader_, chart == 3, bottomAxisValue,
+                                                          chart_views::ChosenParameter(XList(chart)), span,
+                                                          statistics_.ColumnStats1, statistics_.ColumnStats2,
+                                                          NumberTextSeparator));
 }
 
 void RecordingAnalyserWindow::BindAxisControls() {
@@ -381,6 +450,8 @@ void RecordingAnalyserWindow::Button1Click() {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);
+  // The results of the recording before are not this one's.
+  chart_views::ClearResultPages(*this, 0);
   ShowData1Lists();
 
   ShowStatus("Открытие файла ДАТА1(Рисование графиков): " + file);
@@ -429,6 +500,10 @@ void RecordingAnalyserWindow::SpeedButton6Click() {
     return;
   }
   for (const std::string& note : result.notes) AppendMemo1(note);
+  // The results that took in the ДАТА2 before, the counts kept for the statistics included, are
+  // not this one's.
+  chart_views::ClearResultPages(*this, 0);
+  statistics_.ColumnStats2 = MakeColumnStats();
   ShowData2Items();
 
   SpinEdit21->setEnabled(true);
@@ -460,11 +535,18 @@ void RecordingAnalyserWindow::ShowRuleReport(DataSetId set, const std::string& f
   RuleArray& results = data1 ? rules_.RuleResults1 : rules_.RuleResults2;
   AnalyzeWholeRecording(data, data1 ? loader_.Data1ColumnCount() : loader_.Data2ColumnCount(), 0, data.LastRow(),
                         rules_.RuleThresholds, results);
-  const RuleReport report = WriteRuleReport(results, set, NumberTextSeparator);
-  FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
-  if (report.clearsMemo) Memo2->clear();
-  for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
-  ShowStatus(RuleReportStatus(set, file, report.criticalCount));
+  const std::vector<RuleReport> reports = LoadedRuleReports(
+      rules_.RuleResults1, data1 ? std::nullopt : std::optional<std::span<const long double>>(rules_.RuleResults2),
+      NumberTextSeparator);
+  // The page and the memo take the reports whole: nothing an earlier file left (its report, the
+  // offset view's analysis) stays among them.
+  StringGrid6->clearContents();
+  Memo2->clear();
+  for (const RuleReport& report : reports) {
+    FillGrid(StringGrid6, report.gridRowCount, report.rows, &RuleGridRow::caption, &RuleGridRow::value);
+    for (const std::string& line : report.memoLines) Memo2->appendPlainText(Text(line));
+  }
+  ShowStatus(RuleReportStatus(set, file, reports.back().criticalCount));
   if (ShowsReportPage(set, LineCount(Memo2))) ShowPage(7);
 }
 

@@ -19,8 +19,8 @@
 #include "recording_analyser/loader_views.h"
 #include "recording_analyser/ui/offset_panel.h"
 #include "recording_analyser/ui/panel_context.h"
-#include "recording_analyser/ui/record_menu.h"
-#include "recording_analyser/ui/value_chart_menu.h"
+#include "chart_views/ui/record_menu.h"
+#include "chart_views/ui/value_chart_menu.h"
 
 class QCheckBox;
 class QComboBox;
@@ -52,9 +52,9 @@ struct RecordingAnalyserWindowOptions : chart_views::WindowOptions {
 // the toolbar, the range strip, the view panels and the result pages. The data sets and lists
 // are the core's (DataSetLoader); the frame loads them, shows the whole recording's statistics
 // and the rule report. It composes the six-line, Y=F(x) and extended Y=F(x) panels both analysers
-// share over ДАТА1 and ДАТА2, and adds its own: the offset view and the charts' popup menus, to
-// which it hands the loader, the charts' models and the axis controller, and to each what it sets
-// or fills (its targets): the ranges, the value marks, the statistics results.
+// share over ДАТА1 and ДАТА2 with the charts' popup menus, and adds its own offset view, to which
+// it hands the loader, the charts' models and the axis controller, and what the view fills (its
+// targets). The menus' statistics run here, over both data sets.
 class RecordingAnalyserWindow : public QMainWindow, public chart_views::WindowControls {
   Q_OBJECT
 
@@ -79,10 +79,10 @@ class RecordingAnalyserWindow : public QMainWindow, public chart_views::WindowCo
   OffsetPanel& Offset() { return *offset_; }
   // The processing ranges and limit bounds the Y=F(x) views plot.
   const PlotRanges& Ranges() const { return ranges_; }
-  // The popup menus of `Chart1` .. `Chart3`.
-  RecordMenu& Chart1Menu() { return *chart1Menu_; }
-  ValueChartMenu& Chart2Menu() { return *chart2Menu_; }
-  ValueChartMenu& Chart3Menu() { return *chart3Menu_; }
+  // The popup menus of `Chart1` .. `Chart3`, the ones both analysers have.
+  chart_views::RecordMenu& Chart1Menu() { return *chart1Menu_; }
+  chart_views::ValueChartMenu& Chart2Menu() { return *chart2Menu_; }
+  chart_views::ValueChartMenu& Chart3Menu() { return *chart3Menu_; }
 
   // Handlers, named as the controls and events they serve.
   void Button1Click();       // SpeedButton1 "Открыть ДАТА1"
@@ -132,6 +132,18 @@ class RecordingAnalyserWindow : public QMainWindow, public chart_views::WindowCo
   void BuildViews(QWidget* parent);
   void BuildPages(QWidget* parent);
   void BindAxisControls();
+  // The charts' popup menus over the data sets.
+  void BuildPopupMenus();
+  // What the popup menus ask of the window: the statistics of the marked records, a record's
+  // values, the statistics of a chart's X over the value marks or at one value (with the span of
+  // the chart's bottom axis), and a result page shown with its grid's column rule.
+  void AnalyseRecords(std::int32_t start, std::int32_t end);
+  void ShowRecord(std::int32_t record);
+  void ProcessRange(int chart, std::int32_t span);
+  void ProcessValueAt(int chart, double bottomAxisValue, std::int32_t span);
+  void ShowResultPage(int page);
+  // The X list of `Chart2` (chart 2) or `Chart3` (chart 3).
+  const QComboBox* XList(int chart) const;
   // What the offset view and the popup menus all reach of the frame.
   PanelContext Context();
   // The processing ranges and the limit variable the Y=F(x) views plot.
@@ -180,9 +192,9 @@ class RecordingAnalyserWindow : public QMainWindow, public chart_views::WindowCo
   chart_views::YOfXPanel* yOfX_ = nullptr;
   chart_views::ExtendedPanel* extended_ = nullptr;
   OffsetPanel* offset_ = nullptr;
-  RecordMenu* chart1Menu_ = nullptr;
-  ValueChartMenu* chart2Menu_ = nullptr;
-  ValueChartMenu* chart3Menu_ = nullptr;
+  chart_views::RecordMenu* chart1Menu_ = nullptr;
+  chart_views::ValueChartMenu* chart2Menu_ = nullptr;
+  chart_views::ValueChartMenu* chart3Menu_ = nullptr;
 
   // The lists by role, for the loaders' passes over them.
   std::vector<QComboBox*> comparisonLists_;  // ComboBox1..6, CB4_1..3: ДАТА1 and ДАТА2 items

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -293,6 +294,106 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
     EXPECT_EQ(form1.SixLines().ComboBox1->count(), 13);
     EXPECT_EQ(Lines(form1.Memo1).back(), "Окрытие файла ДАТА2: " + nextFile);
   }
+}
+
+// The result pages both analysers have, as they are before any result.
+void ExpectNoResultOnThePages(const Window& form1, const char* when) {
+  const struct {
+    const QTableWidget* grid;
+    int rows;  // under the header
+    const char* caption;
+  } pages[] = {{form1.StringGrid2, 499, "Анализ (от CT до КН)"},
+               {form1.StringGrid3, 49, "Запись №"},
+               {form1.StringGrid4, 4, "Обработка (от СТ до КН)"},
+               {form1.StringGrid5, 4, "Значение"}};
+  for (const auto& page : pages) {
+    const std::string name = page.grid->objectName().toStdString() + " " + when;
+    EXPECT_EQ(form1.PageControl1->tabText(form1.PageControl1->indexOf(page.grid)).toStdString(), page.caption)
+        << name;
+    EXPECT_EQ(page.grid->rowCount(), page.rows) << name;
+    for (int row = 1; row <= page.grid->rowCount(); ++row) {
+      ASSERT_EQ(Cell(page.grid, row, 0), "") << name << " row " << row;
+      ASSERT_EQ(Cell(page.grid, row, 1), "") << name << " row " << row;
+    }
+  }
+}
+
+TEST_F(RecordingAnalyserWindow, ANewRecordingShowsNoResultOfTheOneBefore) {
+  const std::string data1 = home.Write("data1.apm", KdRecording(100, 5, 40)).string();
+  const std::string data2 = home.Write("data2.apm", KdRecording(101, 4, 30)).string();
+  const std::string other = home.Write("other.apm", KdRecording(102, 3, 20)).string();
+  const std::filesystem::path broken = home.Write("broken.apm", std::string(480, '\xFF'));
+  Window form1(Options());
+  const auto choose = [&](const char* item, double value) {
+    pointerX = value;
+    QAction* action = form1.findChild<QAction*>(item);
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
+  };
+  // The marked records, a record's values, the statistics over the value marks and at one value.
+  const auto showEveryResult = [&] {
+    choose("N1", 10);
+    choose("N2", 12);
+    choose("N3", 0);
+    choose("N4", 8);
+    choose("N5", 12);
+    choose("N6", 32);
+    choose("N7", 0);
+    choose("N8", 21);
+  };
+  const auto expectEveryResultShown = [&](const char* when) {
+    EXPECT_EQ(form1.PageControl1->tabText(1).toStdString(), "Анализ (от 10 до 12) записи") << when;
+    EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "101") << when;
+    EXPECT_EQ(form1.PageControl1->tabText(2).toStdString(), "Запись № 8") << when;
+    EXPECT_EQ(Cell(form1.StringGrid3, 1, 1), "2") << when;
+    EXPECT_EQ(form1.PageControl1->tabText(3).toStdString(), "Обработка (от 12 до 32) значения") << when;
+    EXPECT_FALSE(Cell(form1.StringGrid4, 1, 1).empty()) << when;
+    EXPECT_EQ(form1.PageControl1->tabText(4).toStdString().rfind("Значение ", 0), 0u) << when;
+    EXPECT_FALSE(Cell(form1.StringGrid5, 1, 1).empty()) << when;
+  };
+
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  showEveryResult();
+  expectEveryResultShown("after ДАТА1");
+  // A file that is refused changes nothing.
+  nextFile = broken.string();
+  form1.SpeedButton1->click();
+  EXPECT_EQ(messages, std::vector<std::string>{"В файле нет ни одной правильной записи\n" + broken.string()});
+  expectEveryResultShown("after a refused ДАТА1");
+  form1.SpeedButton6->click();
+  expectEveryResultShown("after a refused ДАТА2");
+
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  ExpectNoResultOnThePages(form1, "after a new ДАТА1");
+  EXPECT_EQ(Cell(form1.StringGrid1, 2, 1), "391") << "the load's own statistics";
+
+  showEveryResult();
+  nextFile = data2;
+  form1.SpeedButton6->click();
+  ExpectNoResultOnThePages(form1, "after ДАТА2");
+
+  // A second ДАТА2 takes the place of the first one's report too.
+  showEveryResult();
+  nextFile = other;
+  form1.SpeedButton6->click();
+  ExpectNoResultOnThePages(form1, "after another ДАТА2");
+  const std::vector<std::string> report = Lines(form1.Memo2);
+  ASSERT_FALSE(report.empty());
+  EXPECT_EQ(report[0], "Результат анализа ДАТА1.");
+  EXPECT_EQ(std::count(report.begin(), report.end(), "Результат анализа ДАТА2."), 1);
+  EXPECT_EQ(form1.StringGrid6->rowCount(), 119);
+  EXPECT_EQ(Cell(form1.StringGrid6, 1, 0).rfind("ДАТА1: ", 0), 0u);
+  EXPECT_EQ(Cell(form1.StringGrid6, 61, 0).rfind("ДАТА2: ", 0), 0u);
+  for (int row = 56; row <= 60; ++row) EXPECT_EQ(Cell(form1.StringGrid6, row, 0), "") << row;
+
+  // A new ДАТА1 leaves only its own report.
+  nextFile = data1;
+  form1.SpeedButton1->click();
+  EXPECT_EQ(form1.StringGrid6->rowCount(), 59);
+  const std::vector<std::string> data1Report = Lines(form1.Memo2);
+  EXPECT_EQ(std::count(data1Report.begin(), data1Report.end(), "Результат анализа ДАТА2."), 0);
 }
 
 TEST_F(RecordingAnalyserWindow, NoSecondLoadStartsWhileOneRuns) {

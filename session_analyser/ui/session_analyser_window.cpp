@@ -1,13 +1,11 @@
 #include "session_analyser/ui/session_analyser_window.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -37,7 +35,6 @@
 
 namespace kovir::session_analyser {
 
-using chart_views::AxisSide;
 using chart_views::LimitEditor;
 using chart_views::Named;
 using chart_views::SelectItem;
@@ -196,26 +193,45 @@ void SessionAnalyserWindow::BuildPages() {
 }
 
 void SessionAnalyserWindow::BuildPopupMenus() {
-  PopupMenu1 = Named(new QMenu(this), "PopupMenu1");
-  PopupMenu2 = Named(new QMenu(this), "PopupMenu2");
-  PopupMenu3 = Named(new QMenu(this), "PopupMenu3");
-  const auto item = [&](QMenu* menu, QAction*& action, const char* name, const char* caption) {
-    action = Named(menu->addAction(QString::fromUtf8(caption)), name);
+  chart_views::RecordMenuSetup records;
+  records.marks = chart_views::RecordMarks::NotSet();
+  records.analyseMarkedRecords = [this](std::int32_t start, std::int32_t end) { AnalyseRecords(start, end); };
+  records.showRecordValues = [this](std::int32_t record) { ShowRecord(record); };
+  records.showPage = [this](int page) { ShowPage(page); };
+  records.ranges = {{&range_, SpinEdit19, SpinEdit20, {"N9", "Диапазон обрабоки - Старт"},
+                     {"N10", "Диапазон обрабоки - Стоп"}}};
+  recordMenu_ = new chart_views::RecordMenu(SixLines().Chart1, std::move(records));
+  const chart_views::RecordMenu& menu1 = *recordMenu_;
+  PopupMenu1 = menu1.PopupMenu1;
+  N1 = menu1.N1;
+  N2 = menu1.N2;
+  N3 = menu1.N3;
+  N4 = menu1.N4;
+  N9 = menu1.N9;
+  N10 = menu1.N10;
+
+  const auto valueMenu = [this](int chart, chart_views::ChartView* view, const char* name,
+                                std::array<const char*, 6> items) {
+    chart_views::ValueChartMenuSetup values;
+    values.chart = chart;
+    values.model = &Model(chart);
+    values.chart2 = &Model(2);
+    values.marks = &valueMarks_;
+    values.processValueRange = [this, chart](std::int32_t span) { ProcessRange(chart, span); };
+    values.processValue = [this, chart](double value, std::int32_t span) { ProcessValueAt(chart, value, span); };
+    values.showMessage = [this](const std::string& message) { Report(message); };
+    values.menuName = name;
+    values.itemNames = items;
+    return new chart_views::ValueChartMenu(view, std::move(values));
   };
-  item(PopupMenu1, N1, "N1", "Стартовая позиция");
-  item(PopupMenu1, N2, "N2", "Конечная позиция");
-  item(PopupMenu1, N3, "N3", "Анализ (от CT до КН)");
-  item(PopupMenu1, N4, "N4", "Значения записи");
-  item(PopupMenu1, N9, "N9", "Диапазон обрабоки - Старт");
-  item(PopupMenu1, N10, "N10", "Диапазон обрабоки - Стоп");
-  item(PopupMenu2, N5, "N5", "Начальное значение");
-  item(PopupMenu2, N6, "N6", "Конечное значение");
-  item(PopupMenu2, N7, "N7", "Обработка от СТ до КН");
-  item(PopupMenu2, N8, "N8", "Значение");
-  item(PopupMenu3, N11, "N11", "Начальное значение");
-  item(PopupMenu3, N12, "N12", "Конечное значение");
-  item(PopupMenu3, N13, "N13", "Обработка от СТ до КН");
-  item(PopupMenu3, N14, "N14", "Значение");
+  valueMenus_ = {valueMenu(2, YOfX().Chart2, "PopupMenu2", {"N5", "N6", "N7", "N8"}),
+                 valueMenu(3, Extended().Chart3, "PopupMenu3", {"N11", "N12", "N13", "N14"})};
+  const auto take = [](const chart_views::ValueChartMenu& menu, QMenu*& popup, std::array<QAction**, 4> items) {
+    popup = menu.Menu;
+    for (std::size_t k = 0; k < items.size(); ++k) *items[k] = menu.Items[k];
+  };
+  take(ValueMenu(2), PopupMenu2, {&N5, &N6, &N7, &N8});
+  take(ValueMenu(3), PopupMenu3, {&N11, &N12, &N13, &N14});
 }
 
 void SessionAnalyserWindow::ConnectHandlers() {
@@ -229,29 +245,6 @@ void SessionAnalyserWindow::ConnectHandlers() {
   views_.BindAxisControls(*axisControls_);
   connect(SpinEdit19, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit19Change);
   connect(SpinEdit20, &LimitEditor::TextChanged, this, &SessionAnalyserWindow::SpinEdit20Change);
-
-  popups_ = {new chart_views::ChartPopup(SixLines().Chart1, PopupMenu1),
-             new chart_views::ChartPopup(YOfX().Chart2, PopupMenu2),
-             new chart_views::ChartPopup(Extended().Chart3, PopupMenu3)};
-  // An item acts at the bottom-axis value where its chart's menu was opened.
-  const auto at = [this](QAction* action, int chart, std::function<void(double)> analysis) {
-    connect(action, &QAction::triggered, this,
-            [this, chart, analysis] { analysis(popups_[static_cast<std::size_t>(chart - 1)]->BottomValue()); });
-  };
-  at(N1, 1, [this](double value) { MarkAnalysisStart(value); });
-  at(N2, 1, [this](double value) { MarkAnalysisEnd(value); });
-  connect(N3, &QAction::triggered, this, &SessionAnalyserWindow::AnalyseMarkedRecords);
-  at(N4, 1, [this](double value) { ShowRecordValues(value); });
-  at(N9, 1, [this](double value) { StartRangeAt(value); });
-  at(N10, 1, [this](double value) { EndRangeAt(value); });
-  at(N5, 2, [this](double value) { ValueMarkAt(2, true, value); });
-  at(N6, 2, [this](double value) { ValueMarkAt(2, false, value); });
-  connect(N7, &QAction::triggered, this, [this] { ProcessValueRange(2); });
-  at(N8, 2, [this](double value) { ProcessValue(2, value); });
-  at(N11, 3, [this](double value) { ValueMarkAt(3, true, value); });
-  at(N12, 3, [this](double value) { ValueMarkAt(3, false, value); });
-  connect(N13, &QAction::triggered, this, [this] { ProcessValueRange(3); });
-  at(N14, 3, [this](double value) { ProcessValue(3, value); });
 }
 
 void SessionAnalyserWindow::FormCreate() {
@@ -332,10 +325,12 @@ void SessionAnalyserWindow::Button1Click() {
       const SampleTable::LoadCounts counts = sampleTable_.Load(file);
       if (counts.skipped > 0) Report(SkippedRecordsText(counts.skipped));
     } catch (const PlatformError& error) {
-      // The table keeps what it held; nothing is redrawn, enabled or analysed.
+      // The table keeps what it held, and so do the pages; nothing is redrawn, enabled or analysed.
       Report(error.what());
       return;
     }
+    // The results of the file before are not this file's.
+    chart_views::ClearResultPages(*this, 1);
   }
   RedrawAfterLoad();
 }
@@ -393,47 +388,41 @@ void SessionAnalyserWindow::SpeedButton5Click() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Record marks, record values, the full analysis of the marked range.
+// The popup items: record marks, record values, the full analysis of the marked range, the
+// processing range, value marks and the processing statistics.
 
-void SessionAnalyserWindow::MarkAnalysisStart(double bottomAxisValue) {
-  if (marks_.MarkStart(bottomAxisValue)) N3->setText(Text(marks_.N3Caption()));
+void SessionAnalyserWindow::MarkAnalysisStart(double bottomAxisValue) { recordMenu_->MarkStart(bottomAxisValue); }
+void SessionAnalyserWindow::MarkAnalysisEnd(double bottomAxisValue) { recordMenu_->MarkEnd(bottomAxisValue); }
+void SessionAnalyserWindow::AnalyseMarkedRecords() { recordMenu_->AnalyseMarkedRecords(); }
+void SessionAnalyserWindow::ShowRecordValues(double bottomAxisValue) { recordMenu_->ShowRecordValues(bottomAxisValue); }
+void SessionAnalyserWindow::StartRangeAt(double bottomAxisValue) { recordMenu_->RangeEndAt(0, true, bottomAxisValue); }
+void SessionAnalyserWindow::EndRangeAt(double bottomAxisValue) { recordMenu_->RangeEndAt(0, false, bottomAxisValue); }
+
+void SessionAnalyserWindow::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
+  ValueMenu(chart).ValueMarkAt(start, bottomAxisValue);
 }
 
-void SessionAnalyserWindow::MarkAnalysisEnd(double bottomAxisValue) {
-  if (marks_.MarkEnd(bottomAxisValue)) N3->setText(Text(marks_.N3Caption()));
+void SessionAnalyserWindow::ProcessValueRange(int chart) { ValueMenu(chart).ValueRangeStatisticsClick(); }
+
+void SessionAnalyserWindow::ProcessValue(int chart, double bottomAxisValue) {
+  ValueMenu(chart).ValueStatisticsAt(bottomAxisValue);
 }
 
-void SessionAnalyserWindow::AnalyseMarkedRecords() {
-  const std::int32_t start = marks_.AnalysisStartRecord();
-  const std::int32_t end = marks_.AnalysisEndRecord();
-  if (RecordMarksAllowAnalysis(start, end)) {
-    AnalyzeSampleRange(sampleTable_, start, end, analysisResults_);
-    PageControl1->setTabText(TabSheet3, Text(AnalysisRangeCaption(start, end)));
-    ShowGrid(StringGrid2, FullAnalysisGrid(analysisResults_));
-  }
-  PageControl1->setCurrentIndex(TabSheet3);
-  ShowColumnRule(StringGrid2);
+void SessionAnalyserWindow::ShowPage(int page) {
+  PageControl1->setCurrentIndex(page);
+  ShowColumnRule(qobject_cast<QTableWidget*>(PageControl1->widget(page)));
 }
 
-void SessionAnalyserWindow::ShowRecordValues(double bottomAxisValue) {
-  if (const auto record = chart_views::RecordAtCursor(bottomAxisValue)) {
-    const std::vector<GridRow> grid = RecordValuesGrid(sampleTable_, *record);
-    PageControl1->setTabText(TabSheet4, Text(RecordPageCaption(*record)));
-    ShowGrid(StringGrid3, grid);
-  }
-  PageControl1->setCurrentIndex(TabSheet4);
-  ShowColumnRule(StringGrid3);
+void SessionAnalyserWindow::AnalyseRecords(std::int32_t start, std::int32_t end) {
+  AnalyzeSampleRange(sampleTable_, start, end, analysisResults_);
+  PageControl1->setTabText(TabSheet3, Text(AnalysisRangeCaption(start, end)));
+  ShowGrid(StringGrid2, FullAnalysisGrid(analysisResults_));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Processing range.
-
-void SessionAnalyserWindow::StartRangeAt(double bottomAxisValue) {
-  if (const auto record = range_.SetFromCursor(true, bottomAxisValue)) SpinEdit19->SetText(std::to_string(*record));
-}
-
-void SessionAnalyserWindow::EndRangeAt(double bottomAxisValue) {
-  if (const auto record = range_.SetFromCursor(false, bottomAxisValue)) SpinEdit20->SetText(std::to_string(*record));
+void SessionAnalyserWindow::ShowRecord(std::int32_t record) {
+  const std::vector<GridRow> grid = RecordValuesGrid(sampleTable_, record);
+  PageControl1->setTabText(TabSheet4, Text(RecordPageCaption(record)));
+  ShowGrid(StringGrid3, grid);
 }
 
 void SessionAnalyserWindow::SpinEdit19Change() {
@@ -443,23 +432,10 @@ void SessionAnalyserWindow::SpinEdit19Change() {
 
 void SessionAnalyserWindow::SpinEdit20Change() { range_.EndEdited(SpinEdit20->Text()); }
 
-// ---------------------------------------------------------------------------------------------
-// Value marks and the processing statistics.
-
-void SessionAnalyserWindow::ValueMarkAt(int chart, bool start, double bottomAxisValue) {
-  if (const auto error = chart_views::ValueMarkAt(valueMarks_, Model(2), chart, start, bottomAxisValue)) {
-    Report(*error);
-    return;
-  }
-  (chart == 2 ? N7 : N13)->setText(Text(valueMarks_.ProcessingCaption()));
-}
-
-void SessionAnalyserWindow::ProcessValueRange(int chart) {
+void SessionAnalyserWindow::ProcessRange(int chart, std::int32_t span) {
   const double start = valueMarks_.ProcessingStartValue;
   const double end = valueMarks_.ProcessingEndValue;
   if (start < end) {
-    const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
-    const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
     const std::int32_t xSlot = SlotOfParameterEntry(XList(chart)->currentIndex());
     ComputeStatsInRange(sampleTable_, xSlot, span, start, end, analysisResults_);
     PageControl1->setTabText(TabSheet1, Text(ProcessingRangeCaption(start, end)));
@@ -469,11 +445,9 @@ void SessionAnalyserWindow::ProcessValueRange(int chart) {
   ShowColumnRule(StringGrid4);
 }
 
-void SessionAnalyserWindow::ProcessValue(int chart, double bottomAxisValue) {
+void SessionAnalyserWindow::ProcessValueAt(int chart, double bottomAxisValue, std::int32_t span) {
   // The value under the pointer with its sign and exponent.
   const double value = chart_views::BottomAxisValueAtCursor(bottomAxisValue);
-  const chart_views::AxisModel& bottom = Model(chart).Axis(AxisSide::Bottom);
-  const std::int32_t span = chart_views::AxisSpan(bottom.Minimum(), bottom.Maximum());
   const std::int32_t xSlot = SlotOfParameterEntry(XList(chart)->currentIndex());
   const std::optional<double> found = FindValueAtOrAbove(sampleTable_, xSlot, span, value);
   if (!found) {

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <array>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +13,10 @@
 #include "chart_views/marks_and_ranges.h"
 #include "chart_views/ui/view_layout.h"
 #include "chart_views/parameter_views.h"
-#include "chart_views/ui/chart_popup.h"
 #include "chart_views/ui/extended_panel.h"
+#include "chart_views/ui/record_menu.h"
 #include "chart_views/ui/six_line_panel.h"
+#include "chart_views/ui/value_chart_menu.h"
 #include "chart_views/ui/view_panel_host.h"
 #include "chart_views/ui/view_panels.h"
 #include "chart_views/ui/y_of_x_panel.h"
@@ -56,10 +56,10 @@ struct SessionAnalyserWindowOptions : chart_views::WindowOptions {};
 // the three chart views both analysers share (six lines, Y=F(x), extended Y=F(x)), the full
 // analysis, record values and processing statistics on the result pages.
 //
-// The window is the frame and the loader: it owns the sample table, the charts' models, the marks
-// and ranges and the axis controller, composes the shared view panels over the sample table, and
-// adds its analysis pages and the charts' popup menus. Every handler computes what it shows first
-// and then shows it; none lets the event loop run in the middle, so no handler can be entered
+// The window is the frame and the loader: it owns the sample table, the charts' models, the value
+// marks and range and the axis controller, composes the shared view panels and the charts' popup
+// menus over the sample table, and adds its analysis pages. Every handler computes what it shows
+// first and then shows it; none lets the event loop run in the middle, so no handler can be entered
 // again while it runs. Popup items act on the bottom-axis value under the pointer where the
 // chart's menu was opened; the analyses take that value, so tests call them with the value they
 // mean.
@@ -75,7 +75,7 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowCont
   const SampleTable& Samples() const { return sampleTable_; }
   const chart_views::ChartModel& ChartModel(int chart) const;
   const chart_views::AxisSyncController& AxisSync() const { return *axisSync_; }
-  const chart_views::RecordMarks& Marks() const { return marks_; }
+  const chart_views::RecordMarks& Marks() const { return recordMenu_->Marks(); }
   const chart_views::ValueMarks& ValueMarks() const { return valueMarks_; }
   const chart_views::ProcessingRange& Range() const { return range_; }
 
@@ -126,6 +126,16 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowCont
   void FormResize();
   void PageControl1Change();
   void ShowColumnRule(QTableWidget* grid);
+  // Shows a result page from a popup item, with its grid's column rule.
+  void ShowPage(int page);
+  // What the popup menus ask of the window: the analysis of the marked records, a record's
+  // values, and the statistics of a chart's X over the value marks or at one value, with the
+  // span of the chart's bottom axis.
+  void AnalyseRecords(std::int32_t start, std::int32_t end);
+  void ShowRecord(std::int32_t record);
+  void ProcessRange(int chart, std::int32_t span);
+  void ProcessValueAt(int chart, double bottomAxisValue, std::int32_t span);
+  chart_views::ValueChartMenu& ValueMenu(int chart) { return *valueMenus_.at(static_cast<std::size_t>(chart - 2)); }
   // What the shared view panels ask of this window.
   chart_views::ViewPanelHost PanelHost();
 
@@ -143,7 +153,6 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowCont
   SampleTable sampleTable_;
   SampleTableYOfXSource source_{sampleTable_};
   AnalysisResults analysisResults_{};
-  chart_views::RecordMarks marks_ = chart_views::RecordMarks::NotSet();
   chart_views::ValueMarks valueMarks_;
   chart_views::ProcessingRange range_;
   std::unique_ptr<Timers> timers_;
@@ -153,8 +162,10 @@ class SessionAnalyserWindow : public QMainWindow, public chart_views::WindowCont
   // The three views, shared with the recording analyser; they belong to the view area. A line is
   // redrawn by a view button only when it no longer shows what the range and lists ask for.
   chart_views::ViewPanels views_;
-  // The popup menus of Chart1 .. Chart3, with the point of the right click that opened each.
-  std::array<chart_views::ChartPopup*, 3> popups_{};
+  // The popup menus of Chart1 (its record marks not set at first) and of Chart2 and Chart3; they
+  // belong to their charts.
+  chart_views::RecordMenu* recordMenu_ = nullptr;
+  std::array<chart_views::ValueChartMenu*, 2> valueMenus_{};
 
  public:
   // Controls keep the names the mechanics' manuals and screenshots use (those both analysers'

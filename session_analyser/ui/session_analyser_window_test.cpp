@@ -221,6 +221,97 @@ TEST_F(SessionAnalyserWindow, AFileThatCannotBeReadIsReportedAndChangesNothing) 
   EXPECT_EQ(form1.StringGrid1->rowCount(), 500);
 }
 
+// Every result page written from the forty samples: the marked range, a record's values, the
+// statistics over the value marks and at one value.
+void ShowEveryResult(Window& form1) {
+  form1.MarkAnalysisStart(10);
+  form1.MarkAnalysisEnd(20);
+  form1.AnalyseMarkedRecords();
+  form1.ShowRecordValues(8);
+  form1.ValueMarkAt(2, true, 1000);
+  form1.ValueMarkAt(2, false, 2000);
+  form1.ProcessValueRange(2);
+  form1.ProcessValue(2, 1200);
+}
+
+// What ShowEveryResult leaves on the pages.
+void ExpectEveryResultShown(const Window& form1) {
+  EXPECT_EQ(TabText(form1, 1), "Анализ (от 10 до 20) записи");
+  EXPECT_EQ(Cell(form1.StringGrid2, 1, 1), "2,5");
+  EXPECT_EQ(TabText(form1, 2), "Запись № 8");
+  EXPECT_EQ(Cell(form1.StringGrid3, 3, 1), "1200");
+  EXPECT_EQ(TabText(form1, 3), "Обработка (от 1000 до 2000) значения");
+  EXPECT_EQ(Cell(form1.StringGrid4, 1, 1), "21");
+  EXPECT_EQ(TabText(form1, 4), "Значение 1200");
+  EXPECT_EQ(Cell(form1.StringGrid5, 1, 1), "1");
+}
+
+TEST_F(SessionAnalyserWindow, ANewFileShowsNoResultOfTheFileBefore) {
+  OpenFortySamples();
+  ShowEveryResult(form1);
+  ExpectEveryResultShown(form1);
+
+  AkdFile other;
+  for (int s = 0; s < 8; ++s) other.Sample({{"FREQ", 3000.0L + s}, {"ALLTIME", s / 4.0L}});
+  Open(other, "other.akd");
+  EXPECT_TRUE(messages.empty());
+  const char* pages[] = {"Анализ все данных", "Анализ (от CT до КН)", "Запись №", "Обработка (от СТ до КН)",
+                         "Значение"};
+  for (int page = 0; page < 5; ++page) EXPECT_EQ(TabText(form1, page), pages[page]);
+  const struct {
+    const QTableWidget* grid;
+    int rows;
+  } grids[] = {{form1.StringGrid2, 500}, {form1.StringGrid3, 50}, {form1.StringGrid4, 5}, {form1.StringGrid5, 5}};
+  for (const auto& g : grids) {
+    const std::string name = g.grid->objectName().toStdString();
+    EXPECT_EQ(g.grid->rowCount(), g.rows) << name;
+    EXPECT_EQ(Cell(g.grid, 0, 0), "Название параметра") << name;
+    EXPECT_EQ(Cell(g.grid, 0, 1), "Значение") << name;
+    for (int row = 1; row < g.grid->rowCount(); ++row) {
+      ASSERT_EQ(Cell(g.grid, row, 0), "") << name << " row " << row;
+      ASSERT_EQ(Cell(g.grid, row, 1), "") << name << " row " << row;
+    }
+  }
+  // The whole-file analysis is the new file's: eight samples, 1,75 s.
+  EXPECT_EQ(Cell(form1.StringGrid1, 1, 1), "1,75");
+  EXPECT_EQ(form1.SpinEdit20->Text(), "7");
+
+  // The pages take this file's results again.
+  form1.ShowRecordValues(3);
+  EXPECT_EQ(TabText(form1, 2), "Запись № 3");
+  EXPECT_EQ(Cell(form1.StringGrid3, 3, 1), "3003");
+}
+
+// Another file chosen by mistake (whole records, none with a cell): refused with its name, before
+// a first file and after one; what was loaded and shown stays, and nothing is redrawn.
+TEST_F(SessionAnalyserWindow, AFileWithoutOneValidRecordIsRefusedWithItsNameAndKeepsEverything) {
+  AkdFile bad;
+  for (int k = 0; k < 104; ++k) bad.Record(k * 0.25L, "FREQ", 900, 26 + k);
+  const std::string badFile = bad.Write(folder.Path() / "not a session.akd").string();
+  const std::string refusal = "В файле нет ни одной правильной записи\n" + badFile;
+
+  nextFile = badFile;
+  form1.Button1Click();
+  EXPECT_EQ(messages, std::vector<std::string>{refusal});
+  EXPECT_EQ(form1.ProgressBar1->value(), 0);
+  EXPECT_FALSE(form1.SpeedButton3->isEnabled());
+  EXPECT_EQ(form1.StringGrid1->rowCount(), 500);
+
+  OpenFortySamples();
+  ShowEveryResult(form1);
+  form1.ProgressBar1->setValue(0);
+  messages.clear();
+  nextFile = badFile;
+  form1.Button1Click();
+  EXPECT_EQ(messages, std::vector<std::string>{refusal});
+  EXPECT_EQ(form1.ProgressBar1->value(), 0) << "nothing is redrawn";
+  EXPECT_EQ(form1.Samples().LastSampleIndex(), 39);
+  EXPECT_EQ(form1.Samples().Value(39, 2), 2750.0L);
+  EXPECT_EQ(Points(1, 2).size(), 40u);
+  EXPECT_EQ(Cell(form1.StringGrid1, 1, 1), "9,75");
+  ExpectEveryResultShown(form1);
+}
+
 TEST_F(SessionAnalyserWindow, RecordsWithoutACellAreCountedInAMessage) {
   AkdFile file = FortySamples();
   file.Record(-1, "FREQ", 900, 2).Record(1, "FREQ", 900, 40).Record(9.75L, "FREQ", 2750, 2);
