@@ -250,7 +250,7 @@ TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarge
 TEST_F(DiagnosticsAnalysisView, SaveOntoAFullDiskNamesTheReasonAndThePath) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.Key_DopuskiClick();
   RunSamples(form1, 3);
   ASSERT_GT(std::filesystem::file_size(home / "rec_anz.tmp"), 0u);

@@ -190,7 +190,7 @@ TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) 
 TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 3);
   chosenFile = "/dev/full";
