@@ -120,8 +120,7 @@ bool BigValuesPanel::Fill() {
   for (QWidget* place : Panel37Places) place->show();
   const SelectedEcu& selected = program_.Selection();
   const BigValueFill fill =
-      kovir::FillBigValues(selected.params, selected.paramCount, NumberTextSeparator,
-                           program_.ValuesRead());
+      kovir::FillBigValues(selected.params, selected.paramCount, NumberTextSeparator);
   if (fill.switchToList) return false;
   for (std::size_t k = 0; k < Panel37Places.size(); ++k) {
     if (k >= fill.places.size()) {
@@ -133,6 +132,13 @@ bool BigValuesPanel::Fill() {
         ->ShowValue(QString::fromStdString(fill.places[k].value));
   }
   return true;
+}
+
+void BigValuesPanel::ShowValuesCleared() {
+  for (QLabel* value : Label37_V) {
+    static_cast<BigValueLabel*>(value)->ShowValue(QString::fromUtf8(NoBigValueText));
+    SetFontColour(value, LimitFontColour(FontColour::Default));
+  }
 }
 
 PresentationCycle::Outcome BigValuesPanel::BigValueSection() {

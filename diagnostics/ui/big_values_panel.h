@@ -20,6 +20,8 @@ class BigValuesPanel : public QWidget {
   // Shows the ticked parameters' names and values; false when none is ticked, for the list to
   // be shown instead.
   bool Fill();
+  // A session starts: every place shows "—" until its row is read.
+  void ShowValuesCleared();
 
   QWidget* Panel370 = nullptr;
   QWidget* Panel371 = nullptr;

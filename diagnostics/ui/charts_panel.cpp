@@ -421,6 +421,11 @@ void ChartsPanel::LayoutParameterViews() {
   if (core_.Mode() == ChartMode::Common) LayOutChartLegend();
 }
 
+void ChartsPanel::ShowValuesCleared() {
+  core_.ClearValues();
+  ShowCharts();
+}
+
 void ChartsPanel::RelayForSelection() {
   if (program_.Shown().charts && !program_.Selection().chartChoiceActive) LayoutParameterViews();
 }

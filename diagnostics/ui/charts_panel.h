@@ -53,6 +53,8 @@ class ChartsPanel : public QWidget {
   void RelayForSelection();
   void FillAxisLists();  // the y=F(x) lists from the selected ECU's parameters
   void LayOutChartLegend();
+  // A session starts: the charts drop every line and value of the one before.
+  void ShowValuesCleared();
 
  private:
   void ShowCharts();

@@ -122,6 +122,12 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
   }
   void RefreshValueStatus() override { form_.configuration_->RefreshValueStatus(); }
   void ShowList() override { form_.listView_->ShowList(); }
+  void ShowValuesCleared() override {
+    // The session that starts has read nothing yet: no view keeps a number of the one before.
+    form_.bigValuesView_->ShowValuesCleared();
+    form_.gaugesView_->ShowValuesCleared();
+    form_.chartsView_->ShowValuesCleared();
+  }
   void ShowRecording(bool sampleTaken) override {
     // A sample taken after a lost link brings the status back.
     if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLineSeries>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/program/diagnostic_program.h"
+#include "chart_views/ui/chart_view.h"
 #include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/gauges_panel.h"
 #include "diagnostics/ui/measurements_panel.h"
@@ -277,6 +280,79 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 141)));  // row 0 101
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->Overflow(), 1);
+}
+
+// A session's values stay its own: once it is stopped and the next one starts with a silent ECU,
+// no view shows a number of the one before, neither when the start clears them nor on the ticks
+// and view keys that follow while nothing has been read.
+TEST_F(DiagnosticsGaugeViews, ANewSessionShowsNoValueOfTheOneBefore) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ShowAt(form1, 1024, 768);
+  TickOnly(form1, {0, 2});
+  ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 130).Byte(12, 1)));  // row 0 90, row 2 1
+  form1.Key_ValueClick();
+  Tick(form1);
+  ASSERT_EQ(form1.bigValuesView_->Label37_V[0]->text().toStdString(), "90");
+  ASSERT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1");
+  form1.Key_MonitorClick();
+  Tick(form1);
+  DialGauge* coolant = form1.gaugesView_->Ab270Meter[0];
+  ASSERT_EQ(coolant->ValueLine().text.toStdString(), "90,0 об/мин");
+  form1.Key_GraficClick();
+  for (int k = 0; k < 3; ++k) Tick(form1);
+  const LiveCharts& charts = form1.chartsView_->Charts();
+  ASSERT_EQ(charts.Chart(1).Points(0).size(), 3u);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.chartsView_->Chart[0]->LineSeries(0)->count() == 3; }));
+  ASSERT_EQ(form1.chartsView_->LabelVal[0]->text().toStdString(), "90");
+
+  form1.ToolButton3Click();  // stop
+  ASSERT_TRUE(session.AdvanceUntil([&] {
+    return form1.Program().State().LinkActive == 0 && form1.SpeedButton2->isEnabled();
+  }));
+  session.FallSilent();
+  form1.ToolButton3Click();  // start again: the ECU answers nothing
+  const auto nothingShown = [&] {
+    const std::string place = form1.bigValuesView_->Label37_V[0]->text().toStdString();
+    if (place != "—" || form1.bigValuesView_->Label37_V[1]->text().toStdString() != "—") {
+      return "big value " + place;
+    }
+    for (int k = 0; k < 2; ++k) {
+      const DialGauge* gauge = form1.gaugesView_->Ab270Meter[static_cast<std::size_t>(k)];
+      if (gauge->HasValue() || gauge->ValueLine().text.toStdString() != "—" ||
+          gauge->PointerFraction() != 0 || gauge->Overflow() != 0) {
+        return "gauge " + gauge->ValueLine().text.toStdString();
+      }
+    }
+    for (int chart = 1; chart <= SeparateChartCount; ++chart) {
+      const std::size_t i = static_cast<std::size_t>(chart - 1);
+      if (!charts.Chart(chart).Points(0).empty() || form1.chartsView_->Chart[i]->LineSeries(0)->count() != 0 ||
+          !form1.chartsView_->LabelVal[i]->text().isEmpty()) {
+        return "chart " + std::to_string(chart);
+      }
+    }
+    return std::string();
+  };
+  ASSERT_TRUE(session.AdvanceUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  EXPECT_EQ(nothingShown(), "") << "from the start on";
+  ASSERT_TRUE(session.AdvanceUntil([&] {
+    return form1.StatusPanel2->text().toStdString() == "Нет ответа от ЭБУ";
+  }));
+  // The views' ticks and keys while nothing is read bring no number back either.
+  Tick(form1);
+  EXPECT_EQ(nothingShown(), "") << "after a tick of the charts";
+  form1.Key_MonitorClick();
+  Tick(form1);
+  EXPECT_EQ(nothingShown(), "") << "after the gauges' set-up and a tick";
+  EXPECT_EQ(coolant->Caption().toStdString(), "КОД0") << "the gauge itself stays";
+  form1.Key_ValueClick();
+  Tick(form1);
+  EXPECT_EQ(nothingShown(), "") << "after the big values' fill and a tick";
+  EXPECT_EQ(form1.bigValuesView_->Label37_N[0]->text().toStdString(), "Параметр номер 0");
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-values-cleared.png"));
+  form1.Key_MonitorClick();
+  WaitForViewToFill(form1.gaugesView_);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-gauges-cleared.png"));
 }
 
 TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {

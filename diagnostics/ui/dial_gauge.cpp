@@ -20,6 +20,7 @@ constexpr int SubSteps = 2;
 constexpr double StartAngle = 225;  // degrees, counter-clockwise from three o'clock
 constexpr double SweepAngle = 270;  // clockwise
 constexpr int MinimumLabelPixels = 7;
+constexpr const char* NoValueText = "—";
 
 // Where a value lies on the scale, 0 at its start and 1 at its end; outside values stop at
 // the ends, and a scale without length keeps the pointer at its start.
@@ -88,9 +89,21 @@ void DialGauge::SetLimits(double lower, double upper) {
 
 void DialGauge::SetValue(double value) {
   // NaN never equals itself: a value that is no number repaints each time, which is harmless.
-  if (value == value_) return;
+  if (hasValue_ && value == value_) return;
   value_ = value;
+  hasValue_ = true;
   update();
+}
+
+void DialGauge::ClearValue() {
+  if (!hasValue_) return;
+  hasValue_ = false;
+  value_ = 0;
+  update();
+}
+
+double DialGauge::PointerFraction() const {
+  return hasValue_ ? ScaleFraction(value_, scaleStart_, scaleEnd_) : 0;
 }
 
 void DialGauge::SetRemembered(double maximum, double minimum) {
@@ -111,6 +124,7 @@ void DialGauge::SetDecimalSeparator(char separator) {
 }
 
 QString DialGauge::ValueText() const {
+  if (!hasValue_) return QString::fromUtf8(NoValueText);
   if (!std::isfinite(value_)) return QStringLiteral("---");
   QString text = QString::number(value_, 'f', 1);
   text.replace(QLatin1Char('.'), QLatin1Char(decimalSeparator_));
@@ -118,6 +132,7 @@ QString DialGauge::ValueText() const {
 }
 
 int DialGauge::Overflow() const {
+  if (!hasValue_) return 0;
   if (value_ < lowerLimit_) return -1;
   if (value_ > upperLimit_) return 1;
   return 0;
@@ -156,7 +171,10 @@ DialGauge::Geometry DialGauge::Layout() const {
   return g;
 }
 
-QString DialGauge::ValueLineText() const { return unit_.isEmpty() ? ValueText() : ValueText() + ' ' + unit_; }
+QString DialGauge::ValueLineText() const {
+  // Without a value the unit would stand beside nothing.
+  return unit_.isEmpty() || !hasValue_ ? ValueText() : ValueText() + ' ' + unit_;
+}
 
 DialGauge::GaugeText DialGauge::CaptionText() const { return Layout().caption; }
 DialGauge::GaugeText DialGauge::ValueLine() const { return Layout().valueLine; }
@@ -298,7 +316,7 @@ void DialGauge::paintEvent(QPaintEvent*) {
   }
 
   // The pointer and its hub.
-  const double fraction = ScaleFraction(value_, scaleStart_, scaleEnd_);
+  const double fraction = PointerFraction();
   painter.setPen(QPen(QColor(0, 255, 0), std::max(2.0, face / 30), Qt::SolidLine, Qt::RoundCap));
   painter.drawLine(centre, OnDial(centre, tickOuter * 0.95, fraction));
   painter.setPen(Qt::NoPen);

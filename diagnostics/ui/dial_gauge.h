@@ -17,6 +17,9 @@ namespace kovir::diagnostics {
 // limit the value has passed. Caption, unit and value are written in the font colour, which
 // the warning limits set.
 //
+// Until a value is set, and again after ClearValue, the gauge has no value: its value line reads
+// "—" and the pointer rests at the scale start with no overflow mark.
+//
 // Setting a new value schedules one repaint; setting the same value again paints nothing.
 class DialGauge : public QWidget {
  public:
@@ -27,6 +30,7 @@ class DialGauge : public QWidget {
   void SetScale(double start, double end);
   void SetLimits(double lower, double upper);  // beyond them the overflow mark shows
   void SetValue(double value);
+  void ClearValue();  // no reading to show
   void SetRemembered(double maximum, double minimum);  // kept, not drawn
   void SetFontColour(const QColor& colour);
   void SetDecimalSeparator(char separator);  // of the value text, the user's regional one
@@ -38,6 +42,9 @@ class DialGauge : public QWidget {
   double LowerLimit() const { return lowerLimit_; }
   double UpperLimit() const { return upperLimit_; }
   double Value() const { return value_; }
+  bool HasValue() const { return hasValue_; }
+  // Where the pointer stands: 0 at the scale start, 1 at its end.
+  double PointerFraction() const;
   double RememberedMaximum() const { return rememberedMax_; }
   double RememberedMinimum() const { return rememberedMin_; }
   const QColor& FontColour() const { return fontColour_; }
@@ -97,6 +104,7 @@ class DialGauge : public QWidget {
   double lowerLimit_ = 0;
   double upperLimit_ = 100;
   double value_ = 0;
+  bool hasValue_ = false;
   double rememberedMax_ = 0;
   double rememberedMin_ = 0;
   QColor fontColour_ = DefaultFontColour();

@@ -38,7 +38,11 @@ bool GaugesPanel::SetUp() {
     gauge->SetUnit(QString::fromStdString(settings.unit));
     gauge->SetScale(settings.scaleMin, settings.scaleMax);
     gauge->SetLimits(settings.lowerLimit, settings.upperLimit);
-    gauge->SetValue(settings.value);
+    if (settings.read) {
+      gauge->SetValue(settings.value);
+    } else {
+      gauge->ClearValue();
+    }
     gauge->SetRemembered(settings.rememberedMax, settings.rememberedMin);
   }
   return true;
@@ -63,6 +67,13 @@ void GaugesPanel::HideGauges() {
   for (DialGauge* gauge : Ab270Meter) gauge->hide();
 }
 
+void GaugesPanel::ShowValuesCleared() {
+  for (DialGauge* gauge : Ab270Meter) {
+    gauge->ClearValue();
+    gauge->SetFontColour(DialGauge::DefaultFontColour());
+  }
+}
+
 void GaugesPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayOut();
@@ -73,6 +84,7 @@ PresentationCycle::Outcome GaugesPanel::GaugeSection() {
   const std::vector<GaugeRefresh> gauges =
       RefreshGauges(selected.params, selected.paramCount, selected.tolerances, limitsOn_());
   for (std::size_t k = 0; k < gauges.size() && k < Ab270Meter.size(); ++k) {
+    if (!gauges[k].read) Ab270Meter[k]->ClearValue();
     if (gauges[k].value) Ab270Meter[k]->SetValue(*gauges[k].value);
     const FontColour colour = gauges[k].fontColour;
     Ab270Meter[k]->SetFontColour(colour == FontColour::Default ? DialGauge::DefaultFontColour()

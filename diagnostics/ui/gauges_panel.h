@@ -23,6 +23,8 @@ class GaugesPanel : public QWidget {
   bool SetUp();
   void LayOut();
   void HideGauges();
+  // A session starts: no gauge shows a value of the one before.
+  void ShowValuesCleared();
 
   std::array<DialGauge*, 12> Ab270Meter{};  // Ab270Meter1 .. Ab270Meter12
 

@@ -31,6 +31,7 @@ class AnalysisFileTest : public ::testing::Test {
   void Load(const std::vector<std::string>& codes) {
     for (std::size_t r = 0; r < codes.size(); ++r) {
       params[r].code = codes[r];
+      params[r].read = true;  // every bound row as an answer leaves it
       rowOf[codes[r]] = r;
     }
     BuildAnalysisTable(table, limits, params, static_cast<std::int32_t>(codes.size()),

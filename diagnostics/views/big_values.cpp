@@ -26,13 +26,15 @@ bool LimitsColourRow(std::size_t row, const std::vector<ToleranceRow>& tolerance
   return limitsOn && row < tolerances.size() && tolerances[row].active == 1;
 }
 
+std::string BigValueText(const TRecord& row, char decimalSeparator) {
+  return row.read ? FormatShortestFloat(row.value, decimalSeparator) : std::string(NoBigValueText);
+}
+
 BigValueFill FillBigValues(const ParamTable& params, std::int32_t paramCount,
-                           char decimalSeparator, bool valuesRead) {
+                           char decimalSeparator) {
   BigValueFill fill;
   for (const std::size_t row : FirstSelectedRows(params, paramCount, BigValuePlaceCount)) {
-    fill.places.push_back({row, params[row].name,
-                           valuesRead ? FormatShortestFloat(params[row].value, decimalSeparator)
-                                      : std::string(NoBigValueText)});
+    fill.places.push_back({row, params[row].name, BigValueText(params[row], decimalSeparator)});
   }
   fill.switchToList = fill.places.empty();
   return fill;
@@ -44,10 +46,12 @@ std::vector<BigValueRefresh> RefreshBigValues(const ParamTable& params, std::int
   std::vector<BigValueRefresh> places;
   for (const std::size_t row : FirstSelectedRows(params, paramCount, BigValuePlaceCount)) {
     BigValueRefresh place;
-    place.value = FormatShortestFloat(params[row].value, decimalSeparator);
+    place.value = BigValueText(params[row], decimalSeparator);
     if (LimitsColourRow(row, tolerances, limitsOn)) {
       place.nameColour = FontColour::Green;
-      if (OutsideLimits(params[row].value, tolerances[row])) place.valueColour = FontColour::Red;
+      if (params[row].read && OutsideLimits(params[row].value, tolerances[row])) {
+        place.valueColour = FontColour::Red;
+      }
     }
     places.push_back(std::move(place));
   }

@@ -50,14 +50,17 @@ struct BigValueFill {
   bool switchToList = false;
 };
 
-// A place's value while nothing has been read (before the session's first answer).
+// A place's value while no answer of the session in progress has written its row: the row holds
+// the zero of the start (or an earlier session's value), which is no reading.
 inline constexpr const char* NoBigValueText = "—";
 
-// Names and values of places A to D. The value is always the number, whatever the row's display
-// kind: a yes/no parameter shows 0 or 1, not "НЕТ"/"ДА"; without `valuesRead` it is
-// NoBigValueText, since the rows hold zeros nobody read.
+// The value text of a place: the number, whatever the row's display kind (a yes/no parameter
+// shows 0 or 1, not "НЕТ"/"ДА"), once the row has been read; NoBigValueText until then.
+std::string BigValueText(const TRecord& row, char decimalSeparator);
+
+// Names and values of places A to D.
 BigValueFill FillBigValues(const ParamTable& params, std::int32_t paramCount,
-                           char decimalSeparator, bool valuesRead = true);
+                           char decimalSeparator);
 
 // One refresh of a place: the new value text and both label colours. The name is not rewritten.
 struct BigValueRefresh {
@@ -67,7 +70,8 @@ struct BigValueRefresh {
 };
 
 // Every tick: the value text of each shown place, black unless colouring is on and the row's
-// limits are active; then the name turns green and the value red when it lies outside.
+// limits are active; then the name turns green and the value red when it lies outside. A row not
+// read yet lies neither inside nor outside: its "—" stays black.
 std::vector<BigValueRefresh> RefreshBigValues(const ParamTable& params, std::int32_t paramCount,
                                               const std::vector<ToleranceRow>& tolerances,
                                               bool limitsOn, char decimalSeparator);

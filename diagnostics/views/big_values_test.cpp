@@ -13,6 +13,7 @@ class BigValuesTest : public ::testing::Test {
     for (int r = 0; r < 8; ++r) {
       params[r].name = "P" + std::to_string(r);
       params[r].value = static_cast<float>(r) + 0.5f;
+      params[r].read = true;  // as an answer leaves it
     }
   }
   void Tick(std::initializer_list<int> rows) {
@@ -38,7 +39,8 @@ TEST_F(BigValuesTest, FiveTickedRowsFillPlacesAToDWithTheFirstFour) {
 TEST_F(BigValuesTest, BeforeAnythingWasReadThePlacesShowNoValue) {
   Tick({1, 2});
   params[2].value = 0;
-  const BigValueFill fill = FillBigValues(params, 8, ',', false);
+  params[1].read = params[2].read = false;  // as the session's start leaves them
+  const BigValueFill fill = FillBigValues(params, 8, ',');
   ASSERT_EQ(fill.places.size(), 2u);
   EXPECT_EQ(fill.places[0].name, "P1");
   EXPECT_EQ(fill.places[0].value, "—");
@@ -133,6 +135,48 @@ TEST_F(BigValuesTest, ColoursUseTheLimitsOfTheRowShown) {
   // A table shorter than the row (no limits read) colours nothing.
   EXPECT_EQ(RefreshBigValues(params, 8, {}, true, '.')[1].nameColour, FontColour::Default);
 }
+
+
+// Whether an answer of the session in progress wrote the row decides whether its number shows:
+// the zero of the start, or a value an earlier session left, is no reading.
+struct ReadingCase {
+  const char* name;
+  bool read;
+  float value;
+  const char* text;
+  FontColour valueColour;  // limits 10 to 20, colouring on
+};
+
+void PrintTo(const ReadingCase& c, std::ostream* out) { *out << c.name; }
+
+class BigValueReading : public BigValuesTest, public ::testing::WithParamInterface<ReadingCase> {};
+
+TEST_P(BigValueReading, FillAndRefreshShowTheNumberOnlyOnceTheRowWasRead) {
+  const ReadingCase& c = GetParam();
+  Tick({3, 5});
+  params[5].read = c.read;
+  params[5].value = c.value;
+  tolerances[5] = {1, 10, 20};
+  const BigValueFill fill = FillBigValues(params, 8, ',');
+  ASSERT_EQ(fill.places.size(), 2u);
+  EXPECT_EQ(fill.places[0].value, "3,5") << "a row read beside it shows its number";
+  EXPECT_EQ(fill.places[1].name, "P5") << "the name shows whether or not the row was read";
+  EXPECT_EQ(fill.places[1].value, c.text);
+  const auto places = RefreshBigValues(params, 8, tolerances, true, ',');
+  ASSERT_EQ(places.size(), 2u);
+  EXPECT_EQ(places[1].value, c.text);
+  EXPECT_EQ(places[1].nameColour, FontColour::Green);
+  EXPECT_EQ(places[1].valueColour, c.valueColour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BigValueReading,
+    ::testing::Values(
+        ReadingCase{"NotReadShowsADash", false, 0, "—", FontColour::Default},
+        ReadingCase{"NotReadHidesAnEarlierSessionsValue", false, 15, "—", FontColour::Default},
+        ReadingCase{"ReadAsZeroShowsZero", true, 0, "0", FontColour::Red},
+        ReadingCase{"ReadShowsItsNumber", true, 13.6f, "13,6", Black}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir

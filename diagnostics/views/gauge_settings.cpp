@@ -17,6 +17,7 @@ GaugeSetUp SetUpGauges(const ParamTable& params, std::int32_t paramCount) {
     gauge.value = record.value;
     gauge.rememberedMax = record.value;
     gauge.rememberedMin = record.value;
+    gauge.read = record.read;
     setUp.gauges.push_back(std::move(gauge));
   }
   setUp.switchToList = setUp.gauges.empty();
@@ -30,6 +31,11 @@ std::vector<GaugeRefresh> RefreshGauges(const ParamTable& params, std::int32_t p
   for (const std::size_t row : FirstSelectedRows(params, paramCount, GaugeCount)) {
     const TRecord& record = params[row];
     GaugeRefresh gauge;
+    if (!record.read) {
+      gauge.read = false;
+      gauges.push_back(gauge);
+      continue;
+    }
     // A yes/no parameter moves the pointer between 0 and its value; a hexadecimal one shows
     // its number.
     if (record.displayKind <= 2) gauge.value = record.value;

@@ -21,7 +21,9 @@ inline constexpr std::size_t GaugeCount = 12;
 
 // What the set-up writes into one gauge: caption = the short code, unit, scale and limits from
 // the row's Min and Max (the limits drive the overflow mark), value and the remembered extremes
-// = the current value.
+// = the current value. A row no answer of the session in progress has written (`read` false)
+// gives the gauge no value: it writes "—" and its pointer rests at the scale start, with no
+// overflow mark, rather than show the zero of the start as a reading.
 struct GaugeSettings {
   std::size_t parameter = 0;  // the ParamTable row shown
   std::string caption;
@@ -33,6 +35,7 @@ struct GaugeSettings {
   float value = 0;
   float rememberedMax = 0;
   float rememberedMin = 0;
+  bool read = false;
 };
 
 // The set-up: settings for gauges 1.. of the first twelve ticked rows; the gauges beyond are
@@ -46,9 +49,12 @@ GaugeSetUp SetUpGauges(const ParamTable& params, std::int32_t paramCount);
 // One refresh of a gauge: the new value (none for a display kind the gauge cannot show, which
 // keeps its value) and its font colour. The colour is set on every refresh, so a gauge goes back
 // to its default colour once colouring is off or its place shows a row without active limits.
+// A row not read yet (`read` false) gives no value and the default colour: the gauge shows no
+// value, and a zero nobody read is neither inside nor outside the limits.
 struct GaugeRefresh {
   std::optional<float> value;
   FontColour fontColour = FontColour::Default;
+  bool read = true;
 };
 std::vector<GaugeRefresh> RefreshGauges(const ParamTable& params, std::int32_t paramCount,
                                         const std::vector<ToleranceRow>& tolerances,

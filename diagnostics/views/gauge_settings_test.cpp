@@ -17,6 +17,7 @@ class GaugeSettingsTest : public ::testing::Test {
       params[r].min = -r;
       params[r].max = 100 + r;
       params[r].value = static_cast<float>(r) * 2;
+      params[r].read = true;  // as an answer leaves it
     }
   }
   ParamTable params;
@@ -114,6 +115,54 @@ TEST_F(GaugeSettingsTest, GaugeTakenByAnotherRowLosesTheRedOfTheFormerRow) {
   params[7].selected = true;
   EXPECT_EQ(RefreshGauges(params, 20, tolerances, true)[0].fontColour, FontColour::Default);
 }
+
+
+// A gauge shows a value only once an answer of the session in progress has written its row:
+// the zero of the start is neither a reading nor inside or outside the limits.
+struct GaugeReadingCase {
+  const char* name;
+  bool read;
+  float value;
+  std::optional<float> shown;  // the refresh's value
+  FontColour colour;           // limits 10 to 20, colouring on
+};
+
+void PrintTo(const GaugeReadingCase& c, std::ostream* out) { *out << c.name; }
+
+class GaugeReading : public GaugeSettingsTest,
+                     public ::testing::WithParamInterface<GaugeReadingCase> {};
+
+TEST_P(GaugeReading, SetUpAndRefreshGiveAValueOnlyOnceTheRowWasRead) {
+  const GaugeReadingCase& c = GetParam();
+  params[4].selected = params[8].selected = true;
+  params[8].read = c.read;
+  params[8].value = c.value;
+  tolerances[8] = {1, 10, 20};
+  const GaugeSetUp setUp = SetUpGauges(params, 20);
+  ASSERT_EQ(setUp.gauges.size(), 2u);
+  EXPECT_TRUE(setUp.gauges[0].read);
+  EXPECT_EQ(setUp.gauges[1].read, c.read);
+  EXPECT_EQ(setUp.gauges[1].caption, "C8") << "caption, unit and scale stand without a reading";
+  EXPECT_EQ(setUp.gauges[1].scaleMax, 108);
+  const auto gauges = RefreshGauges(params, 20, tolerances, true);
+  ASSERT_EQ(gauges.size(), 2u);
+  EXPECT_EQ(gauges[0].value, std::optional<float>(8));
+  EXPECT_EQ(gauges[1].read, c.read);
+  EXPECT_EQ(gauges[1].value, c.shown);
+  EXPECT_EQ(gauges[1].fontColour, c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GaugeReading,
+    ::testing::Values(
+        GaugeReadingCase{"NotReadHasNoValue", false, 0, std::nullopt, FontColour::Default},
+        GaugeReadingCase{"NotReadHidesAnEarlierSessionsValue", false, 15, std::nullopt,
+                         FontColour::Default},
+        GaugeReadingCase{"ReadAsZeroShowsZero", true, 0, 0.0f, FontColour::Red},
+        GaugeReadingCase{"ReadShowsItsValue", true, 15, 15.0f, FontColour::Green}),
+    [](const ::testing::TestParamInfo<GaugeReadingCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace kovir

@@ -256,9 +256,15 @@ void LiveCharts::ChooseXYRows(int verticalRow, int horizontalRow) {
 
 bool LiveCharts::Feed(Line& line, std::int32_t row) {
   if (!ValidRow(row)) return false;
-  const std::optional<TimePoint> point =
-      TimePointOf(selected_.params[static_cast<std::size_t>(row)], decimalSeparator_);
+  const TRecord& record = selected_.params[static_cast<std::size_t>(row)];
+  if (!record.read) {
+    // What the label shows before any data: nothing.
+    line.labels.value.clear();
+    return false;
+  }
+  const std::optional<TimePoint> point = TimePointOf(record, decimalSeparator_);
   if (!point) return false;
+  if (line.points.empty()) line.firstTick = chartTickCount_;
   line.points.push_back(point->y);
   line.labels.value = point->text;
   return true;
@@ -277,12 +283,15 @@ void LiveCharts::ShowWindow(ChartModel& chart, std::size_t series, const Line& l
   // line has grown.
   const AxisModel& time = chart.Axis(AxisSide::Bottom);
   const auto count = static_cast<std::ptrdiff_t>(line.points.size());
-  const auto first = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(std::ceil(time.Minimum())), 0, count);
-  const auto last = std::clamp<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(std::floor(time.Maximum())) + 1, first, count);
+  const std::ptrdiff_t offset = line.firstTick;
+  const auto first = std::clamp<std::ptrdiff_t>(
+      static_cast<std::ptrdiff_t>(std::ceil(time.Minimum())) - offset, 0, count);
+  const auto last = std::clamp<std::ptrdiff_t>(
+      static_cast<std::ptrdiff_t>(std::floor(time.Maximum())) + 1 - offset, first, count);
   ChartPoints window;
   window.reserve(static_cast<std::size_t>(last - first));
   for (std::ptrdiff_t i = first; i < last; ++i) {
-    window.push_back({static_cast<double>(i), line.points[static_cast<std::size_t>(i)]});
+    window.push_back({static_cast<double>(offset + i), line.points[static_cast<std::size_t>(i)]});
   }
   chart.SetPoints(series, std::move(window));
 }
@@ -293,9 +302,9 @@ void LiveCharts::TickSeparate(bool limitsOn) {
     const std::vector<std::int32_t> rows = FirstSelectedRows(SeparateChartCount);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       Line& chart = separate_[k];
-      Feed(chart, rows[k]);
+      const bool fed = Feed(chart, rows[k]);
       const ToleranceRow& limits = selected_.tolerances.at(static_cast<std::size_t>(rows[k]));
-      if (limitsOn && limits.active == 1) {
+      if (fed && limitsOn && limits.active == 1) {
         chart.labels.valueColour = ValueColour(selected_.params[static_cast<std::size_t>(rows[k])], limits);
       }
     }
@@ -320,11 +329,11 @@ void LiveCharts::TickCommon(bool limitsOn) {
     const std::vector<std::int32_t> rows = FirstSelectedRows(CommonLineCount);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       Line& line = common_[k];
-      Feed(line, rows[k]);
+      const bool fed = Feed(line, rows[k]);
       const ToleranceRow& limits = selected_.tolerances.at(static_cast<std::size_t>(rows[k]));
       if (limitsOn && limits.active == 1) {
         line.labels.nameColour = LabelColour::Yellow;
-        line.labels.valueColour = ValueColour(selected_.params[static_cast<std::size_t>(rows[k])], limits);
+        if (fed) line.labels.valueColour = ValueColour(selected_.params[static_cast<std::size_t>(rows[k])], limits);
       }
     }
   } else {
@@ -345,9 +354,26 @@ void LiveCharts::TickXY() {
     Chart(XYChart).Clear(0);
     return;
   }
-  const double x = selected_.params[static_cast<std::size_t>(xyHorizontalRow_)].value;
-  const double y = selected_.params[static_cast<std::size_t>(xyVerticalRow_)].value;
-  Chart(XYChart).SetPoints(0, xy_.Plot(x, y));
+  const TRecord& horizontal = selected_.params[static_cast<std::size_t>(xyHorizontalRow_)];
+  const TRecord& vertical = selected_.params[static_cast<std::size_t>(xyVerticalRow_)];
+  // A pair with an unread side is no pair: the curve keeps what it has.
+  if (!horizontal.read || !vertical.read) return;
+  Chart(XYChart).SetPoints(0, xy_.Plot(horizontal.value, vertical.value));
+}
+
+void LiveCharts::ClearValues() {
+  RestartSeparate();
+  RestartCommon();
+  Chart(XYChart).Clear(0);
+  xy_.Reset();
+  for (Line& chart : separate_) {
+    chart.labels.value.clear();
+    chart.labels.valueColour = LabelColour::Default;
+  }
+  for (Line& line : common_) {
+    line.labels.value.clear();
+    line.labels.valueColour = LabelColour::Default;
+  }
 }
 
 void LiveCharts::Tick(bool limitsOn) {

@@ -18,8 +18,8 @@ namespace kovir {
 // four points a second, as five separate charts or one common chart of six lines, or one
 // parameter against another (y=F(x)).
 //
-// What it owns: the lines (every point since the line's last restart; a point's X is the number
-// of points the line held before it), the labels' texts and colours, the hand choice of lines,
+// What it owns: the lines (every point since the line's last restart; a point's X is the tick it
+// was taken in since then), the labels' texts and colours, the hand choice of lines,
 // and one ChartModel per chart (`Chart1`..`Chart5` one series each, `Chart6` six, `Chart7` one)
 // whose series hold only the points of the visible time window, so that the chart views redraw
 // at most 60 points a line whatever the hour of points a line holds.
@@ -27,6 +27,9 @@ namespace kovir {
 // `chartChoiceActive`, which the ECU selection clears on every load), read at each call and
 // never written: whether the lines are the user's own choice belongs to the selection's owner,
 // and the charts tell it through `markHandChoice`.
+// A row that no answer of the session in progress has written (`read` false) holds the zero of
+// the start or an earlier session's value: its line takes no point and its label shows no value
+// until the row is read, and the y=F(x) curve takes no pair while either of its rows is unread.
 // The window shows the state after each call; nothing here waits or knows of widgets.
 enum class ChartMode { Separate, Common, XY };
 
@@ -111,6 +114,9 @@ class LiveCharts {
 
   // One presentation tick of the visible mode; `limitsOn` is the warning-limit colouring switch.
   void Tick(bool limitsOn);
+  // A session starts: nothing of the earlier one stays on show. Every line and the y=F(x) curve
+  // start again empty and every value label is emptied; names, chosen lines and the mode stay.
+  void ClearValues();
 
   // State shown by the window.
   int ChartLineBeingChosen() const { return chartLineBeingChosen_; }
@@ -134,6 +140,9 @@ class LiveCharts {
  private:
   struct Line {
     std::vector<double> points;
+    // The tick of the first point: a line whose row is read only after the others' starts where
+    // its first reading was taken, not at the charts' start.
+    std::int32_t firstTick = 0;
     ChartLabels labels;
   };
 

@@ -26,6 +26,7 @@ class LiveChartsTest : public ::testing::Test {
       row.min = 0;
       row.max = 100;
       row.value = static_cast<float>(10 * r);
+      row.read = true;  // as an answer leaves it
       row.selected = false;
     }
   }
@@ -417,6 +418,87 @@ TEST(LegendLayout, NoTextOfALineLiesUnderAnotherAndTheNameKeepsItsWidth) {
       EXPECT_GE(p.boxLeft, k < 3 ? 0 : half);
     }
   }
+}
+
+
+// A row no answer of the session has written gets no point and no value text; once read, its line
+// starts at the tick of its first reading, beside the lines read from the start.
+TEST_F(LiveChartsTest, SeparateLineOfARowNotReadStaysEmptyAndStartsAtItsFirstReading) {
+  Tick({1, 2});
+  selected.params[2].read = false;
+  charts.ShowCharts();
+  Ticks(2);
+  EXPECT_TRUE(charts.SeparateLine(2).empty());
+  EXPECT_TRUE(charts.Chart(2).Points(0).empty());
+  EXPECT_EQ(charts.SeparateLabels(2).value, "");
+  EXPECT_EQ(charts.Chart(1).Points(0), (ChartPoints{{0, 10}, {1, 10}}));
+  selected.params[2].read = true;
+  selected.params[2].value = 0;  // read as zero: a point at zero
+  Ticks(2);
+  EXPECT_EQ(charts.Chart(2).Points(0), (ChartPoints{{2, 0}, {3, 0}}));
+  EXPECT_EQ(charts.SeparateLabels(2).value, "0");
+  EXPECT_EQ(charts.Chart(1).Points(0).size(), 4u);
+}
+
+TEST_F(LiveChartsTest, CommonLineOfARowNotReadStaysEmptyWithoutAVerdict) {
+  Tick({3, 4});
+  selected.params[4].read = false;
+  selected.tolerances[4] = {1, 100, 200};  // 40 would lie outside
+  charts.SwitchMode(ChartMode::Common);
+  Ticks(3, true);
+  EXPECT_TRUE(charts.Chart(6).Points(1).empty());
+  EXPECT_EQ(charts.CommonLabels(2).value, "");
+  EXPECT_EQ(charts.CommonLabels(2).valueColour, LabelColour::Default);
+  EXPECT_EQ(charts.Chart(6).Points(0).size(), 3u);
+  selected.params[4].read = true;
+  Ticks(1, true);
+  EXPECT_EQ(charts.Chart(6).Points(1), (ChartPoints{{3, 40}}));
+  EXPECT_EQ(charts.CommonLabels(2).value, "40");
+  EXPECT_EQ(charts.CommonLabels(2).valueColour, LabelColour::Red);
+}
+
+TEST_F(LiveChartsTest, XYCurveTakesNoPairWhileEitherRowIsNotRead) {
+  charts.SwitchMode(ChartMode::XY);  // row 0 upright, row 1 across
+  selected.params[0].read = false;
+  Ticks(2);
+  EXPECT_TRUE(charts.Chart(7).Points(0).empty());
+  EXPECT_EQ(charts.XY().XYPlotIndex(), 0);
+  selected.params[0].read = true;
+  selected.params[1].read = false;
+  Ticks(1);
+  EXPECT_TRUE(charts.Chart(7).Points(0).empty());
+  selected.params[1].read = true;
+  Ticks(1);
+  EXPECT_EQ(charts.Chart(7).Points(0), (ChartPoints{{10, 0}}));
+}
+
+TEST_F(LiveChartsTest, ClearedValuesLeaveNoLineNoPointAndNoValueText) {
+  Tick({0, 1});
+  charts.ShowCharts();
+  Ticks(5);
+  charts.ClearValues();
+  for (int chart = 1; chart <= 2; ++chart) {
+    EXPECT_TRUE(charts.SeparateLine(chart).empty());
+    EXPECT_TRUE(charts.Chart(chart).Points(0).empty());
+    EXPECT_EQ(charts.SeparateLabels(chart).value, "");
+    EXPECT_EQ(charts.SeparateLabels(chart).name, "P" + std::to_string(chart - 1)) << "names stay";
+  }
+  EXPECT_EQ(charts.ChartTickCount(), 0);
+  EXPECT_EQ(TimeAxis(1), (chart_views::DataRange{0, 60}));
+
+  charts.SwitchMode(ChartMode::Common);
+  Ticks(3);
+  charts.SwitchMode(ChartMode::XY);
+  Ticks(3);
+  ASSERT_FALSE(charts.Chart(7).Points(0).empty());
+  charts.ClearValues();
+  for (int line = 1; line <= CommonLineCount; ++line) {
+    EXPECT_TRUE(charts.Chart(6).Points(static_cast<std::size_t>(line - 1)).empty());
+    EXPECT_EQ(charts.CommonLabels(line).value, "");
+  }
+  EXPECT_TRUE(charts.Chart(7).Points(0).empty());
+  EXPECT_EQ(charts.XY().XYPlotIndex(), 0);
+  EXPECT_EQ(charts.Mode(), ChartMode::XY);
 }
 
 }  // namespace

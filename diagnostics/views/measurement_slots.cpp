@@ -47,6 +47,7 @@ MeasurementSlots::TickResult MeasurementSlots::Tick(const Entries& entries,
     if (!from || !to) continue;
 
     const TRecord& row = params[static_cast<std::size_t>(entry.parameterItem - 1)];
+    if (!row.read) continue;
     const auto v = static_cast<long double>(row.value);
     // Finish first, count next, re-arm last: the finishing tick is not counted, and a value
     // that jumps from below From to To in one tick gives 0 seconds.

@@ -15,7 +15,9 @@ namespace kovir {
 // value to the To value (idle to 3000 rpm, coolant 20 to 90 °C), in whole 250 ms ticks. A slot
 // arms when its value is seen below From, counts the ticks at or above From and below To, and
 // finishes with a result line when the value reaches To; the tick that reaches To is not counted.
-// The slots advance on every presentation tick whatever view is shown.
+// The slots advance on every presentation tick whatever view is shown. A slot whose row no answer
+// of the session in progress has written is skipped like one without a parameter: the zero of the
+// start is no reading, so it neither arms, counts nor finishes the measurement.
 //
 // A From or To box that holds no number skips its slot like an empty box, so the other slots go
 // on counting; each such entry is told to the user once, not on every tick.

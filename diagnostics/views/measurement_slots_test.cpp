@@ -28,6 +28,7 @@ TEST_P(MeasurementSequence, LinesAndResultBox) {
   const SequenceCase& c = GetParam();
   ParamTable params;
   params[2].name = "Обороты";
+  params[2].read = true;  // the values below are what answers wrote
   MeasurementSlots slots;
   Entries entries;
   entries[0] = {3, c.from, c.to};
@@ -75,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
 class MeasurementSlotsTest : public ::testing::Test {
  protected:
   MeasurementSlotsTest() {
-    for (int r = 0; r < 5; ++r) params[r].name = "P" + std::to_string(r);
+    for (int r = 0; r < 5; ++r) {
+      params[r].name = "P" + std::to_string(r);
+      params[r].read = true;  // the values the tests set are what answers wrote
+    }
     for (std::size_t n = 0; n < MeasurementSlots::SlotCount; ++n) {
       entries[n] = {static_cast<int>(n) + 1, "0", "5"};  // slot n on row n
     }
@@ -169,6 +173,38 @@ TEST(MeasurementElapsedText, QuartersOfASecondInFourDigits) {
     EXPECT_EQ(MeasurementSlots::ElapsedText(c.ticks, ','), c.text) << c.ticks;
   }
   EXPECT_EQ(MeasurementSlots::ElapsedText(3, '.'), "0.75");
+}
+
+
+// A slot takes no sample of a row no answer of the session has written: the zero of the start
+// would arm it (0 is below From 1) and a stale value could finish it.
+TEST_F(MeasurementSlotsTest, SlotTakesNoSampleOfARowNotRead) {
+  entries[0] = {1, "1", "5"};
+  params[0].read = false;
+  for (int i = 0; i < 3; ++i) {
+    const auto result = slots.Tick(entries, params, 5, ',');
+    EXPECT_FALSE(result.resultTexts[0].has_value()) << "the result box keeps its text";
+    EXPECT_TRUE(result.lines.empty());
+  }
+  EXPECT_EQ(slots[0].Phase, 0) << "a zero nobody read does not arm the slot";
+  params[0].read = true;  // read as zero: below From, the slot arms
+  const auto armed = slots.Tick(entries, params, 5, ',');
+  EXPECT_EQ(slots[0].Phase, 1);
+  EXPECT_EQ(armed.resultTexts[0], std::optional<std::string>("0"));
+  params[0].value = 2;
+  slots.Tick(entries, params, 5, ',');
+  params[0].value = 3;
+  slots.Tick(entries, params, 5, ',');
+  params[0].read = false;  // a new session: the rows start unread again
+  params[0].value = 0;
+  slots.Tick(entries, params, 5, ',');
+  EXPECT_EQ(slots[0].TickCount, 2) << "no tick is timed for a value nobody read";
+  EXPECT_EQ(slots[0].Phase, 1) << "and none re-arms the slot";
+  params[0].read = true;
+  params[0].value = 6;
+  const auto finished = slots.Tick(entries, params, 5, ',');
+  ASSERT_EQ(finished.lines.size(), 1u);
+  EXPECT_EQ(finished.lines[0], "P0: от 1 до 5 за время 0,5 сек.");
 }
 
 }  // namespace

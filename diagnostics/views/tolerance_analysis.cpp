@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "diagnostics/views/analysis_catalogue.h"
 #include "platform/number_format.h"
@@ -270,19 +271,21 @@ void ToleranceAnalysis::EnterIdle() {
       accumulators_[b].deviationCount = 0;
     }
     if (block.stepTime.Used() || block.targetStep.Used()) {
-      references_[b].step = Current(block.parameter);
+      if (unread_[block.parameter]) {
+        references_[b].stepPending = true;
+      } else {
+        references_[b].step = Current(block.parameter);
+      }
     }
   }
 }
 
-void ToleranceAnalysis::TakePreviousValues() {
-  for (std::size_t b = 0; b < Blocks.size(); ++b) {
-    const StatisticBlock& block = Blocks[b];
-    const double v = Current(block.parameter);
-    if (block.change.minimum != None) accumulators_[b].previous = v;
-    if (block.idleChange.minimum != None) accumulators_[b].idlePrevious = v;
-    if (block.ignitionJumps.Used()) references_[b].jump = v;
-  }
+void ToleranceAnalysis::TakePreviousValues(std::size_t b) {
+  const StatisticBlock& block = Blocks[b];
+  const double v = Current(block.parameter);
+  if (block.change.minimum != None) accumulators_[b].previous = v;
+  if (block.idleChange.minimum != None) accumulators_[b].idlePrevious = v;
+  if (block.ignitionJumps.Used()) references_[b].jump = v;
 }
 
 std::int32_t ToleranceAnalysis::BandCount(std::size_t row, double low, double high) const {
@@ -303,6 +306,14 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle) {
   References& reference = references_[b];
   const double v = Current(block.parameter);
   const double coolant = Current(0);
+  if (reference.previousPending) {
+    reference.previousPending = false;
+    TakePreviousValues(b);
+  }
+  if (reference.stepPending) {
+    reference.stepPending = false;
+    reference.step = v;
+  }
 
   // Idle part.
   if (idle) {
@@ -346,9 +357,12 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle) {
   }
 
   // Oscillation families, idle samples only, counted by coolant class.
-  if (!idle) return;
+  if (!idle || unread_[0]) return;
   const std::size_t cls = CoolantClass(coolant);
-  if (block.speedMismatch.Used() && std::fabs(Current(2) - Current(17)) > 50) ++a.mismatch[cls];
+  if (block.speedMismatch.Used() && !unread_[2] && !unread_[17] &&
+      std::fabs(Current(2) - Current(17)) > 50) {
+    ++a.mismatch[cls];
+  }
   if (block.targetStep.Used() && std::fabs(v - reference.step) > block.stepThreshold) {
     ++a.targetSteps[cls];
     reference.step = v;
@@ -419,16 +433,24 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
                                                 const ParamTable& params,
                                                 std::uint8_t& analysisFirstSample,
                                                 AnalysisFileHooks* file) {
-  auto valueOf = [&](std::size_t row) {
-    return static_cast<double>(params[static_cast<std::size_t>(table[row].paramIndex)].value);
+  auto rowOf = [&](std::size_t row) -> const TRecord& {
+    return params[static_cast<std::size_t>(table[row].paramIndex)];
   };
+  auto valueOf = [&](std::size_t row) { return static_cast<double>(rowOf(row).value); };
 
   if (file != nullptr) file->BeginSample();
   for (std::size_t e = 0; e < HistoryRows; ++e) {
+    unread_[e] = false;
     if (!table[e].Bound()) continue;
+    double& slot = AnalysisHistory[e][static_cast<std::size_t>(AnalysisHistoryPos)];
+    if (!rowOf(e).read) {
+      unread_[e] = true;
+      slot = std::numeric_limits<double>::quiet_NaN();
+      continue;
+    }
     const double v = valueOf(e);
     AnalysisStats[e] = v;
-    AnalysisHistory[e][static_cast<std::size_t>(AnalysisHistoryPos)] = v;
+    slot = v;
   }
   ++AnalysisHistoryPos;
   if (file != nullptr) file->EndSample(table, params);
@@ -446,7 +468,8 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
     if (file != nullptr) file->Restart();
   }
 
-  const double idleFlag = table[IdleFlagRow].Bound() ? valueOf(IdleFlagRow) : 0;
+  const double idleFlag =
+      table[IdleFlagRow].Bound() && rowOf(IdleFlagRow).read ? valueOf(IdleFlagRow) : 0;
   if (idleFlag != 0 && IdleActive == 0) {
     ++IdleConfirmCount;
     if (IdleConfirmCount >= IdleConfirmSamples) {
@@ -461,19 +484,22 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
   const double coolant = Current(0);
   if (idle) {
     ++IdleSampleCount;
-    if (coolant >= WarmCoolant) ++WarmIdleSampleCount;
+    if (!unread_[0] && coolant >= WarmCoolant) ++WarmIdleSampleCount;
   }
 
+  // Each block takes its previous values at its row's first reading, which for a row read
+  // already is this sample.
   if (analysisFirstSample == 1) {
     analysisFirstSample = 0;
-    TakePreviousValues();
+    for (References& reference : references_) reference.previousPending = true;
   }
 
   reportEnabled_ = WarmIdleSampleCount > ReportWarmIdleSamples;
 
   for (std::size_t b = 0; b < Blocks.size(); ++b) {
     if (b == BlocksBeforeTotalCount) ++TotalSampleCount;
-    RunBlock(b, table[Blocks[b].parameter].Bound(), idle);
+    const std::size_t parameter = Blocks[b].parameter;
+    RunBlock(b, table[parameter].Bound() && !unread_[parameter], idle);
     StoreResults(b);
   }
   AnalysisStats[21] = TotalSampleCount / SamplesPerSecond;

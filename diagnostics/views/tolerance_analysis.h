@@ -49,6 +49,14 @@ std::string AnalysisVerdict(double value, long double minLimit, long double maxL
 //
 // The engine counts as idling from the 20th consecutive sample with the ECU's idle flag set
 // until the first sample without it; warm means coolant at 80 °C or more.
+//
+// A bound row that no answer of the session in progress has written holds the zero of the start
+// or an earlier session's value, which is no reading: a sample takes nothing of it. Its current
+// value stays as it was, its history slot holds no value (NaN, which no band counts), its
+// statistics are left alone, an unread idle flag counts as not set, and without a coolant
+// reading no warm idling is timed and no oscillation is counted. The previous values and
+// references that the first sample or the idle entry would take from an unread row are taken at
+// its first reading instead.
 class ToleranceAnalysis {
  public:
   static constexpr std::size_t HistoryRows = 22;
@@ -107,15 +115,21 @@ class ToleranceAnalysis {
   struct References {
     double step = 0;  // the step-time (or target-step) reference, set at idle entry and on events
     double jump = 0;  // the ignition jump reference
+    // Taken at the row's first reading: the first sample's previous values, the idle entry's
+    // step reference.
+    bool previousPending = false;
+    bool stepPending = false;
   };
 
   double Current(std::size_t row) const { return AnalysisStats[row]; }
   void EnterIdle();
-  void TakePreviousValues();
+  void TakePreviousValues(std::size_t block);
   void RunBlock(std::size_t block, bool bound, bool idle);
   void StoreResults(std::size_t block);
   std::int32_t BandCount(std::size_t row, double low, double high) const;
 
+  // Per current-value row: bound, but not read in the session in progress (this sample).
+  std::array<bool, HistoryRows> unread_{};
   std::vector<Accumulators> accumulators_;
   std::vector<References> references_;
   bool reportEnabled_ = false;

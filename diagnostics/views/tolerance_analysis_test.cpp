@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "diagnostics/views/analysis_catalogue.h"
@@ -27,6 +28,7 @@ class ToleranceAnalysisTest : public ::testing::Test {
                                                                   AnalysisSourceCodes.end()}) {
     for (std::size_t r = 0; r < codes.size(); ++r) {
       params[r].code = codes[r];
+      params[r].read = true;  // every bound row as an answer leaves it
       rowOf[codes[r]] = r;
     }
     BuildAnalysisTable(table, limits, params, static_cast<std::int32_t>(codes.size()),
@@ -36,6 +38,15 @@ class ToleranceAnalysisTest : public ::testing::Test {
   }
 
   void Set(const std::string& code, float value) { params[rowOf.at(code)].value = value; }
+  // As a session's start leaves a row until an answer writes it: zero, and not read.
+  void Unread(const std::string& code) {
+    params[rowOf.at(code)].value = 0;
+    params[rowOf.at(code)].read = false;
+  }
+  void Read(const std::string& code, float value) {
+    Set(code, value);
+    params[rowOf.at(code)].read = true;
+  }
   AnalysisSampleOutcome Sample() { return analysis.Sample(table, params, firstSample, &hooks); }
   AnalysisSampleOutcome Samples(int count) {
     AnalysisSampleOutcome last;
@@ -273,6 +284,69 @@ TEST_F(ToleranceAnalysisTest, HistoryWrapsAfter7201Samples) {
   Sample();
   EXPECT_EQ(analysis.AnalysisHistoryPos, 0);
   EXPECT_EQ(analysis.AnalysisHistoryFull, 1);
+}
+
+// A new session's rows hold zeros until its answers write them: the analysis takes no sample of
+// such a row, so no zero nobody read enters a minimum, a mean or a band time.
+TEST_F(ToleranceAnalysisTest, NoStatisticTakesAZeroNobodyRead) {
+  Set("MAF", 20);
+  Samples(2);
+  firstSample = 1;  // a new session starts
+  Unread("MAF");
+  Samples(3);
+  EXPECT_EQ(Stat(10), 20) << "the current value is not replaced by the zero";
+  EXPECT_EQ(Stat(77), 20) << "minimum";
+  EXPECT_EQ(Stat(79), 20) << "mean";
+  EXPECT_EQ(analysis.TotalSampleCount, 5) << "the other rows were sampled";
+  Read("MAF", 0);  // a zero that was read is a value like any other
+  Sample();
+  EXPECT_EQ(Stat(10), 0);
+  EXPECT_EQ(Stat(77), 0);
+  EXPECT_DOUBLE_EQ(Stat(79), 40.0 / 3);
+}
+
+TEST_F(ToleranceAnalysisTest, BandTimesCountNoSampleOfARowNotRead) {
+  IdleWith("FREQ", 800);
+  Unread("FREQ");
+  Samples(2);
+  EXPECT_TRUE(std::isnan(analysis.AnalysisHistory[2][20])) << "the slot holds no value";
+  Read("FREQ", 800);
+  Sample();
+  EXPECT_EQ(Stat(34), 800) << "the idle minimum never saw the zero";
+  EXPECT_EQ(Stat(63), 21 / 4.0) << "20 + 1 readings in the low band, the unread ones in none";
+  EXPECT_EQ(Stat(64), 21 / 4.0);
+}
+
+TEST_F(ToleranceAnalysisTest, FirstReadingOfARowTakesItsPreviousValue) {
+  Unread("FREQ");
+  Samples(2);  // the session's first samples come before FREQ is read
+  Read("FREQ", 100);
+  Sample();
+  EXPECT_EQ(Stat(140), 0) << "the first reading is compared with itself: a change of 0";
+  Read("FREQ", 110);
+  Sample();
+  EXPECT_EQ(Stat(140), 10);
+}
+
+TEST_F(ToleranceAnalysisTest, AnIdleFlagNotReadIsNotSet) {
+  Set("PRIZHH", 1);
+  params[rowOf.at("PRIZHH")].read = false;
+  Samples(25);
+  EXPECT_EQ(analysis.IdleActive, 0);
+  EXPECT_EQ(analysis.IdleConfirmCount, 0);
+}
+
+TEST_F(ToleranceAnalysisTest, WithoutACoolantReadingNoWarmIdlingIsTimedAndNoJumpCounted) {
+  Set("UOZ", 10);
+  IdleWith("UOZ", 10);
+  ASSERT_EQ(analysis.WarmIdleSampleCount, 1);
+  Unread("TOG");
+  Set("UOZ", 20);  // a jump, but of no coolant class
+  Samples(2);
+  EXPECT_EQ(analysis.IdleSampleCount, 3);
+  EXPECT_EQ(analysis.WarmIdleSampleCount, 1);
+  EXPECT_EQ(Stat(158) + Stat(190) + Stat(198), 0);
+  EXPECT_EQ(Stat(134), 90) << "the coolant minimum never saw the zero";
 }
 
 class WithoutIdleFlag : public ToleranceAnalysisTest {
