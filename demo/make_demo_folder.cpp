@@ -13,6 +13,7 @@
 
 #include "demo/demo_data_files.h"
 #include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/views/analysis_table.h"
 #include "platform/platform_error.h"
 
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[3];
   const std::filesystem::path paramFile = kovir::ParamFilePath(folder, DemoEcuType, 0);
   const std::filesystem::path troubleCodeFile = kovir::DtcTextFilePath(folder, DemoEcuType, 0);
-  const std::filesystem::path selectionFile = folder / "ini" / "paramon.ini";
-  const std::filesystem::path limitFile = folder / "DATA_ECU" / "100.dop";
+  const std::filesystem::path selectionFile = kovir::TickedParametersFile(folder);
+  const std::filesystem::path limitFile = kovir::DopLimitFile(folder, DemoEcuType);
   std::error_code error;
   std::filesystem::create_directories(paramFile.parent_path(), error);
   std::filesystem::create_directories(selectionFile.parent_path(), error);

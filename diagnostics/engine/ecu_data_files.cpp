@@ -1,5 +1,7 @@
 #include "diagnostics/engine/ecu_data_files.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -36,10 +38,8 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
 std::filesystem::path DataFilePath(const std::filesystem::path& programFolder,
                                    std::int32_t ecuType, std::int32_t userEcuIndex,
                                    const char* extension) {
-  if (ecuType == 999) {
-    return programFolder / "USER_ECU" / (std::to_string(userEcuIndex) + extension);
-  }
-  return programFolder / "DATA_ECU" / (std::to_string(ecuType) + extension);
+  if (ecuType == 999) return UserEcuFile(programFolder, userEcuIndex, extension);
+  return DataFile(programFolder, ecuType, extension);
 }
 
 }  // namespace

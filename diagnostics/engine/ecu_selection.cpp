@@ -1,5 +1,7 @@
 #include "diagnostics/engine/ecu_selection.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -125,9 +127,9 @@ SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& p
   PutInForce(selected, nodeType, std::move(load));
   if (selected.profile.autodetectMode == 1) return SelectionOutcome::Autodetect;
 
-  IniFile paramon(programFolder / "ini" / "paramon.ini");
+  IniFile paramon(TickedParametersFile(programFolder));
   RestoreSelectedParameters(paramon, nodeType, selected.paramCount, selected.params);
-  const IniFile limits(programFolder / "ini" / ("d" + std::to_string(nodeType) + ".ini"));
+  const IniFile limits(WarningLimitFile(programFolder, nodeType));
   ReadToleranceLimits(limits, selected.paramCount, decimalSeparator, selected.tolerances);
   return SelectionOutcome::Loaded;
 }

@@ -1,5 +1,7 @@
 #include "diagnostics/engine/exchange_log.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,7 +142,7 @@ void ExchangeLog::StartSession(std::int32_t ecuType, std::string_view ecuName) {
 
   // The name and the two first lines share one reading, so the name tells when the file began.
   const LocalDateTime at = wallClock_();
-  const std::filesystem::path folder = programFolder_ / "LOG";
+  const std::filesystem::path folder = LogFolder(programFolder_);
   std::error_code ignored;
   // A folder that cannot be made shows as the file's own failure just below ("Path not found").
   std::filesystem::create_directories(folder, ignored);

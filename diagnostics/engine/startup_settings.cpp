@@ -1,5 +1,7 @@
 #include "diagnostics/engine/startup_settings.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include "diagnostics/engine/user_ecu_list.h"
 
 namespace kovir {
@@ -18,9 +20,9 @@ std::int32_t ReadSetting(const IniFile& ini, const SettingsStore& store, const c
 }  // namespace
 
 void CreateWritableFolders(const std::filesystem::path& programFolder) {
-  for (const char* folder : {"ini", "LOG"}) {
+  for (const std::filesystem::path& folder : {IniFolder(programFolder), LogFolder(programFolder)}) {
     std::error_code ignored;
-    std::filesystem::create_directories(programFolder / folder, ignored);
+    std::filesystem::create_directories(folder, ignored);
   }
 }
 

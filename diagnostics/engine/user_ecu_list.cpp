@@ -1,5 +1,7 @@
 #include "diagnostics/engine/user_ecu_list.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -114,7 +116,7 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text) {
 
 UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder) {
   try {
-    return ParseUserEcuList(ReadFileBytes(programFolder / "USER_ECU" / "list.txt"));
+    return ParseUserEcuList(ReadFileBytes(UserEcuListFile(programFolder)));
   } catch (const PlatformError&) {
     return UserEcuList{};  // no user ECUs: nothing to choose, nothing to report
   }
@@ -171,9 +173,9 @@ std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, char de
 std::vector<std::string> ReadUserEcuParams(const std::filesystem::path& programFolder,
                                            std::int32_t userEcuIndex, char decimalSeparator,
                                            UserEcuParams& params) {
-  const std::string name = std::to_string(userEcuIndex) + ".dt";
-  const auto file = programFolder / "USER_ECU" / name;
-  return ParseUserEcuParams(ReadFileBytes(file), decimalSeparator, params, "USER_ECU/" + name);
+  const auto file = UserEcuFile(programFolder, userEcuIndex, ".dt");
+  return ParseUserEcuParams(ReadFileBytes(file), decimalSeparator, params,
+                            file.lexically_relative(programFolder).generic_string());
 }
 
 }  // namespace kovir

@@ -125,11 +125,11 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
     return PresentationCycle::Outcome::Continue;
   });
   presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
-  recording_ = std::make_unique<ParameterRecording>(options_.programFolder / RecordingTextFileName);
+  recording_ = std::make_unique<ParameterRecording>(RecordingTextFile(options_.programFolder));
   presentation_.SetSection(PresentationCycle::Section::RecordingSample,
                            [this] { return RecordingSection(); });
   analysis_ = std::make_unique<ToleranceAnalysis>();
-  analysisFile_ = std::make_unique<AnalysisFile>(options_.programFolder / AnalysisWorkingFileName);
+  analysisFile_ = std::make_unique<AnalysisFile>(kovir::AnalysisWorkingFile(options_.programFolder));
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
   presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
@@ -147,7 +147,7 @@ std::vector<std::string> DiagnosticProgram::Open() {
   // A bare program folder gets the folders the program writes to, so this run's settings are
   // saved at close.
   CreateWritableFolders(options_.programFolder);
-  const IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
+  const IniFile setupIni(SettingsFile(options_.programFolder));
   settings_ = ReadStartupSettings(setupIni, store_);
   log_->SetEnabled(true);
   if (!statusBarTimer_) {
@@ -167,7 +167,7 @@ void DiagnosticProgram::StatusTick() {
 std::optional<std::string> DiagnosticProgram::Close() {
   if (closed_) return std::nullopt;
   closed_ = true;
-  IniFile setupIni(options_.programFolder / "ini" / "setup.ini");
+  IniFile setupIni(SettingsFile(options_.programFolder));
   try {
     SaveStartupSettings(setupIni, store_, settings_);
   } catch (const PlatformError& error) {
@@ -402,7 +402,7 @@ AdapterChoice DiagnosticProgram::StoredAdapterChoice() const {
 }
 
 std::int32_t DiagnosticProgram::PreselectedAdapter() const {
-  return PreselectedAdapterType(IniFile(options_.programFolder / "ini" / "setup.ini"), store_);
+  return PreselectedAdapterType(IniFile(SettingsFile(options_.programFolder)), store_);
 }
 
 std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
@@ -449,7 +449,7 @@ std::optional<std::string> DiagnosticProgram::SaveWarningLimits(std::int32_t ecu
 
 std::optional<std::string> DiagnosticProgram::ReadUserEcuPacks(InstalledUserEcus& installed) const {
   try {
-    installed = ReadInstalledUserEcus(options_.programFolder / "USER_ECU");
+    installed = ReadInstalledUserEcus(UserEcuFolder(options_.programFolder));
   } catch (const PlatformError& error) {
     installed = InstalledUserEcus{};
     return std::string(error.what());
@@ -459,7 +459,7 @@ std::optional<std::string> DiagnosticProgram::ReadUserEcuPacks(InstalledUserEcus
 
 std::optional<std::string> DiagnosticProgram::AddUserEcuPack(const std::filesystem::path& pack) {
   try {
-    InstallUserEcuPack(options_.programFolder / "USER_ECU", pack);
+    InstallUserEcuPack(UserEcuFolder(options_.programFolder), pack);
   } catch (const PlatformError& error) {
     return std::string(error.what());
   }
@@ -468,7 +468,7 @@ std::optional<std::string> DiagnosticProgram::AddUserEcuPack(const std::filesyst
 
 std::optional<std::string> DiagnosticProgram::RemoveUserEcuPack(std::size_t line) {
   try {
-    RemoveUserEcu(options_.programFolder / "USER_ECU", line);
+    RemoveUserEcu(UserEcuFolder(options_.programFolder), line);
   } catch (const PlatformError& error) {
     return std::string(error.what());
   }
@@ -480,14 +480,13 @@ bool DiagnosticProgram::RestoreParameterChoice() {
   // the same file.
   bool paramonWritable = true;
   try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    IniFile paramon(TickedParametersFile(options_.programFolder));
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
   } catch (const PlatformError& error) {
     paramonWritable = false;
     ShowError(error.what());
   }
-  const IniFile limits(options_.programFolder / "ini" /
-                       ("d" + std::to_string(selected_.ecuType) + ".ini"));
+  const IniFile limits(WarningLimitFile(options_.programFolder, selected_.ecuType));
   ReadToleranceLimits(limits, selected_.paramCount, options_.decimalSeparator,
                       selected_.tolerances);
   return paramonWritable;
@@ -499,7 +498,7 @@ void DiagnosticProgram::TakeTicks(const std::vector<bool>& ticks, bool store) {
   for (std::int32_t r = 0; r < count; ++r) selected_.params[r].selected = ticks[r];
   if (!store) return;
   try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    IniFile paramon(TickedParametersFile(options_.programFolder));
     StoreSelection(paramon, selected_.ecuType, selected_.params, count);
   } catch (const PlatformError& error) {
     ShowError(error.what());
@@ -508,7 +507,7 @@ void DiagnosticProgram::TakeTicks(const std::vector<bool>& ticks, bool store) {
 
 void DiagnosticProgram::TickAll(std::int32_t count, bool ticked) {
   try {
-    IniFile paramon(options_.programFolder / "ini" / "paramon.ini");
+    IniFile paramon(TickedParametersFile(options_.programFolder));
     SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, count, ticked);
   } catch (const PlatformError& error) {
     ShowError(error.what());

@@ -1,5 +1,7 @@
 #include "diagnostics/ui/diagnostics_window.h"
 
+#include "diagnostics/engine/folder_layout.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -442,7 +444,7 @@ void DiagnosticsWindow::ShowButtonPicture(bool running) {
   static constexpr Face StartFace{"start.bmp", "Старт", "Начать тестирование"};
   static constexpr Face StopFace{"stop.bmp", "Стоп", "Остановить тестирование"};
   const Face& face = running ? StopFace : StartFace;
-  const std::filesystem::path folder = options_.programFolder / "BMP";
+  const std::filesystem::path folder = ButtonPictureFolder(options_.programFolder);
   const QPixmap picture(QString::fromStdString((folder / face.file).string()));
   SpeedButton2->setToolTip(QString::fromUtf8(face.hint));
   if (!picture.isNull()) {

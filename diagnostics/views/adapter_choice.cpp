@@ -25,10 +25,6 @@ constexpr std::int32_t BuiltInPortCount = 256;
 
 }  // namespace
 
-std::filesystem::path AdapterChoiceFile(const std::filesystem::path& programFolder) {
-  return programFolder / "setup.ini";
-}
-
 AdapterChoice ReadAdapterChoice(const IniFile& dialogIni, const SettingsStore& store) {
   AdapterChoice choice;
   choice.comName = dialogIni.ReadString(SetupSection, "COM_NAME", "");

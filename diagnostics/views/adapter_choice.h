@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
@@ -21,9 +22,6 @@ struct AdapterChoice {
   std::int32_t timesOn = 0;      // TIMES_ON
   std::int32_t elmVariant = 0;   // TYPE_ELM327
 };
-
-// The dialog's own settings file: setup.ini beside the program, not the main window's.
-std::filesystem::path AdapterChoiceFile(const std::filesystem::path& programFolder);
 
 // What the dialog shows when it is made: COM_NAME from setup.ini, when empty from the store;
 // TYPE_ADAPTER and TYPE_ELM327 from setup.ini, when missing or -1 from the store, else 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagnostics/engine/folder_layout.h"
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,6 @@
 namespace kovir {
 
 // The working analysis file in the program folder; "СОХРАНИТЬ" copies it to an .akd file.
-inline constexpr const char* AnalysisWorkingFileName = "rec_anz.tmp";
 inline constexpr std::size_t AnalysisSlotCount = 23;  // slots 0..21 the rows, 22 the idle flag
 inline constexpr const char* AbsentSlotKey = "---";
 inline constexpr const char* SaveFailedText = "Неудача!";  // the .akd copy failed

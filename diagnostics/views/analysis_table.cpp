@@ -36,11 +36,6 @@ TRecordDop DecodeDopRecord(std::span<const std::uint8_t, DopRecordSize> record) 
 
 }  // namespace
 
-std::filesystem::path DopLimitFile(const std::filesystem::path& programFolder,
-                                   std::int32_t ecuType) {
-  return programFolder / "DATA_ECU" / (std::to_string(ecuType) + ".dop");
-}
-
 std::optional<std::string> ReadDopLimitFile(const std::filesystem::path& file,
                                             DopLimitTable& limits) {
   ClearLimits(limits);

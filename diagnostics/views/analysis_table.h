@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/param_table.h"
 
 namespace kovir {
@@ -53,8 +54,6 @@ std::optional<std::string> ReadDopLimitFile(const std::filesystem::path& file,
 // The records of a limit file's bytes by the same rules (the file reader's decoding step).
 void DecodeDopLimits(std::span<const std::uint8_t> bytes, DopLimitTable& limits);
 
-// The limit file of an ECU type.
-std::filesystem::path DopLimitFile(const std::filesystem::path& programFolder, std::int32_t ecuType);
 
 // Builds the analysis table for the loaded parameters: keys and captions from the catalogue,
 // every row bound to the last parameter row carrying its source code, limits of rows 0..200

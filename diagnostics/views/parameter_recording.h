@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "diagnostics/engine/param_table.h"
+#include "diagnostics/engine/folder_layout.h"
 #include "platform/file_bytes.h"
 #include "recordfile/record_analiz_file.h"
 
 namespace kovir {
 
 // The text recording in the program folder; "Сохранить запись" copies it to a .txt file.
-inline constexpr const char* RecordingTextFileName = "record.tmp";
 // Status bar panel 3 while a recording runs.
 inline constexpr const char* RecordingStatusText = "Запись";
 inline constexpr const char* RecordingSavedText = "Файл успешно записан!";

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/views/user_ecu_packs.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace kovir {
 
 namespace {
 
-constexpr const char* ListFileName = "list.txt";
+constexpr const char* ListFileName = UserEcuListFileName;
 constexpr const char* EcuFileExtensions[] = {".dt", ".err", ".txt", ".rec"};
 
 std::filesystem::path EcuFile(const std::filesystem::path& folder, std::size_t number,

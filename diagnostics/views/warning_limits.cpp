@@ -22,16 +22,10 @@ std::vector<DopuskiEcu> DopuskiEcuTypes() {
   return types;
 }
 
-std::filesystem::path WarningLimitFile(const std::filesystem::path& programFolder,
-                                       std::int32_t ecuType) {
-  return programFolder / "ini" / ("d" + std::to_string(ecuType) + ".ini");
-}
-
 std::vector<std::string> ParameterNamesOfType(const std::filesystem::path& programFolder,
                                               std::int32_t ecuType) {
   std::vector<std::string> names;
-  for (TRecord& record : ReadParamFile(programFolder / "DATA_ECU" /
-                                       (std::to_string(ecuType) + ".rec"))) {
+  for (TRecord& record : ReadParamFile(DataFile(programFolder, ecuType, ".rec"))) {
     names.push_back(std::move(record.name));
   }
   return names;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/folder_layout.h"
 #include "platform/ini_file.h"
 
 namespace kovir {
@@ -24,10 +25,6 @@ struct DopuskiEcu {
   std::string name;
 };
 std::vector<DopuskiEcu> DopuskiEcuTypes();
-
-// ini/d<type>.ini of the program folder.
-std::filesystem::path WarningLimitFile(const std::filesystem::path& programFolder,
-                                       std::int32_t ecuType);
 
 // The parameter names of a catalogue type, from DATA_ECU/<type>.rec in file order. A file that
 // cannot be read raises PlatformError with the platform's file error.
