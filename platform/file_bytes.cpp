@@ -181,8 +181,8 @@ void SaveFileCopy(const std::filesystem::path& source, const std::filesystem::pa
   std::vector<char> block(1 << 16);
   std::uint64_t left = length;
   while (left > 0) {
-    const ssize_t got =
-        ::read(in, block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left)));
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), left));
+    const ssize_t got = ::read(in, block.data(), wanted);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) ThrowFileError(errno, source);
     if (got == 0) break;

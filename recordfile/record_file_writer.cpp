@@ -163,7 +163,9 @@ void RecordFileWriter::Finish() {
   bool written = std::fflush(file) == 0;
   if (writingPath_.empty()) {  // a device written directly
     const int errorNumber = errno;
-    if (std::fclose(file) != 0 || !written) ThrowRecordFileError(written ? errno : errorNumber, path_);
+    if (std::fclose(file) != 0 || !written) {
+      ThrowRecordFileError(written ? errno : errorNumber, path_);
+    }
     return;
   }
   // The replaced file is gone once the rename is done, so the new one must be on the disk first.

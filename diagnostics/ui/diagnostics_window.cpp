@@ -167,7 +167,8 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
       dialog.setNameFilter(QString::fromUtf8(dialogSettings.filter));
       dialog.setDefaultSuffix(QString::fromUtf8(dialogSettings.defaultExtension));
       // Qt's own question (in Russian) comes before a file of that name is replaced: a "no"
-      // keeps the dialog open, so a name it returns that exists is one the user gave up.
+      // keeps the dialog open, so a name it returns that exists is one the user agreed to
+      // replace.
       if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::filesystem::path();
       }
@@ -310,13 +311,14 @@ void DiagnosticsWindow::KeySaveAnalizClick() {
   const std::optional<SaveChoice> target =
       ChooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (!target) return;
-  if (std::optional<std::string> failure = program_.SaveAnalysisFile(target->file, target->existing)) {
-    options_.showMessage(*failure);
-  }
+  const std::optional<std::string> failure =
+      program_.SaveAnalysisFile(target->file, target->existing);
+  if (failure) options_.showMessage(*failure);
 }
 
 void DiagnosticsWindow::SpeedButton3Click() {
-  const std::optional<SaveChoice> target = ChooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
+  const std::optional<SaveChoice> target =
+      ChooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
   if (!target) return;
   try {
     program_.SaveAnalysisGridText(target->file, target->existing);

@@ -42,7 +42,8 @@ void DiagnosticsWindow::N6Click() { program_.StartRecording(); }
 void DiagnosticsWindow::N8Click() { program_.StopRecording(); }
 
 void DiagnosticsWindow::N9Click() {
-  const std::optional<SaveChoice> target = ChooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
+  const std::optional<SaveChoice> target =
+      ChooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (!target) return;
   options_.showMessage(program_.SaveRecordingText(target->file, target->existing));
 }
