@@ -115,7 +115,7 @@ class DemoSession : public ::testing::Test {
   // Stops the session; nothing was reported on the way.
   void Stop(DiagnosticsWindow& form1) {
     form1.ToolButton3Click();
-    EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
+    EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
     EXPECT_TRUE(messages.empty()) << messages.front();
   }
 
@@ -159,7 +159,7 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
   WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string stays =
       "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
@@ -181,7 +181,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.show();
   form1.ToolButton3Click();
   form1.Key_ReadParametrsClick();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().NewData == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
   form1.Key_DopuskiClick();
   ASSERT_TRUE(form1.analysisView_->CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
   // The demo's limits give verdicts: the battery within them, the engine still cold.
@@ -202,7 +202,7 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
       << verdict("Температура охлаждающей жидкости, °С");
   form1.N6->trigger();
   ASSERT_TRUE(
-      ProcessEventsUntil([&] { return form1.Program().Recording().RecordSampleCount >= 12; }));
+      ProcessEventsUntil([&] { return form1.Program().Recorder().Recording().RecordSampleCount >= 12; }));
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();
@@ -255,7 +255,7 @@ TEST(SilentPort, NoAnswerIsToldWithinThreeSecondsOfTheFirstRepeatAndNoValueShows
   WindowWithProgram form1(InstallDemo(home, terminal->SlavePath(), messages));
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   form1.Key_ReadParametrsClick();
 
   // When the program's writes reach the line: the start request, then its repeats 2 s apart.
@@ -283,10 +283,10 @@ TEST(SilentPort, NoAnswerIsToldWithinThreeSecondsOfTheFirstRepeatAndNoValueShows
       << "the start request and its first repeat";
   EXPECT_LE(toldAt - writes[1], std::chrono::seconds(3));
   EXPECT_EQ(shownValues.count("0"), 0u) << "a value shown as read before any answer";
-  EXPECT_FALSE(form1.Program().ValuesRead());
+  EXPECT_FALSE(form1.Program().Choice().ValuesRead());
 
   form1.ToolButton3Click();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
 }
 
 }  // namespace

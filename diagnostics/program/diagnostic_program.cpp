@@ -36,12 +36,12 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     program_.settings_.ecuType = program_.selected_.ecuType;
     program_.display_.configValuesReady = 0;
     program_.PresentSelectedEcu();
-    program_.EndRecordingOnEcuChange();
+    program_.recorder_->EndOnEcuChange();
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
   void ShowValuesCleared() override {
     // Nothing of an earlier session may stay on show under the new one's status.
-    program_.ResetList();
+    program_.choice_->ResetList();
     Window().ShowList();
     Window().ShowValuesCleared();
   }
@@ -103,6 +103,8 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       engineObserver_(std::make_unique<EngineObserver>(*this)),
       store_(options_.settingsStoreFile.empty() ? SettingsStore::DefaultPath()
                                                 : options_.settingsStoreFile) {
+  const auto showError = [this](const std::string& text) { ShowError(text); };
+  files_ = std::make_unique<FolderFiles>(options_.programFolder, store_);
   port_ = platform_.makePort();
   log_ = std::make_unique<ExchangeLog>(options_.programFolder,
                                        options_.wallClock ? options_.wallClock : SystemWallClock(),
@@ -119,36 +121,37 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   engine_->SetScreen(screen_);
   engine_->SetProgramFolder(options_.programFolder);
 
+  presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
+  presentationTimer_->SetInterval(250);
+  choice_ = std::make_unique<ParameterChoice>(selected_, *engine_, options_.programFolder,
+                                              options_.decimalSeparator, showError);
+  recorder_ = std::make_unique<ParameterRecorder>(
+      selected_, *engine_, options_.programFolder, options_.decimalSeparator,
+      [this]() -> ProgramObserver& { return *observer_; });
+  analysisRun_ = std::make_unique<AnalysisRun>(selected_, *engine_, *presentationTimer_,
+                                               options_.programFolder, showError);
+
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
-    RefreshList();
+    choice_->RefreshList();
     observer_->ShowList();
     return PresentationCycle::Outcome::Continue;
   });
-  presentation_.SetErrorReport([this](const std::string& text) { ShowError(text); });
-  recording_ = std::make_unique<ParameterRecording>(RecordingTextFile(options_.programFolder));
+  presentation_.SetErrorReport(showError);
   presentation_.SetSection(PresentationCycle::Section::RecordingSample,
-                           [this] { return RecordingSection(); });
-  analysis_ = std::make_unique<ToleranceAnalysis>();
-  analysisFile_ = std::make_unique<AnalysisFile>(kovir::AnalysisWorkingFile(options_.programFolder));
+                           [this] { return recorder_->Sample(); });
   presentation_.SetSection(PresentationCycle::Section::ToleranceAnalysis,
                            [this] { return AnalysisSection(); });
-  presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
-  presentationTimer_->SetInterval(250);
   presentationTimer_->SetEnabled(true);
 }
 
 DiagnosticProgram::~DiagnosticProgram() = default;
 
-const Session& DiagnosticProgram::State() const { return engine_->State(); }
-bool DiagnosticProgram::StepPending() const { return engine_->StepPending(); }
-bool DiagnosticProgram::Stopping() const { return engine_->Stopping(); }
 
 std::vector<std::string> DiagnosticProgram::Open() {
   // A bare program folder gets the folders the program writes to, so this run's settings are
   // saved at close.
   CreateWritableFolders(options_.programFolder);
-  const IniFile setupIni(SettingsFile(options_.programFolder));
-  settings_ = ReadStartupSettings(setupIni, store_);
+  settings_ = files_->ReadSettings();
   log_->SetEnabled(true);
   if (!statusBarTimer_) {
     statusBarTimer_ = platform_.presentationTimers.CreateTimer([this] { StatusTick(); });
@@ -167,15 +170,7 @@ void DiagnosticProgram::StatusTick() {
 std::optional<std::string> DiagnosticProgram::Close() {
   if (closed_) return std::nullopt;
   closed_ = true;
-  IniFile setupIni(SettingsFile(options_.programFolder));
-  try {
-    SaveStartupSettings(setupIni, store_, settings_);
-  } catch (const PlatformError& error) {
-    // The program ends all the same; only this run's settings are lost, and the message says
-    // which file could not be written.
-    return std::string(error.what());
-  }
-  return std::nullopt;
+  return files_->SaveSettings(settings_);
 }
 
 AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload payload,
@@ -228,14 +223,14 @@ void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
     screen_.mainMenu = true;
     TellScreen();
   }
-  EndRecordingOnEcuChange();
+  recorder_->EndOnEcuChange();
 }
 
 void DiagnosticProgram::PresentSelectedEcu() {
-  ResetList();
-  RefreshList();
+  choice_->ResetList();
+  choice_->RefreshList();
   std::optional<std::string> analysisError;
-  if (selected_.profile.analysisCapable) analysisError = BuildAnalysisTableOfType();
+  if (selected_.profile.analysisCapable) analysisError = analysisRun_->BuildTableOfType();
   observer_->ShowSelectedEcu();
   if (analysisError) ShowError(*analysisError);
 }
@@ -243,13 +238,13 @@ void DiagnosticProgram::PresentSelectedEcu() {
 void DiagnosticProgram::ShowParameters() {
   PostCommand(Command::Parameters);
   ShowView(ParameterView::List);
-  const bool paramonWritable = RestoreParameterChoice();
+  const bool paramonWritable = choice_->Restore();
   std::vector<bool> ticks;
   const std::int32_t count = std::clamp<std::int32_t>(selected_.paramCount, 0, ParamTableSize);
   for (std::int32_t r = 0; r < count; ++r) ticks.push_back(selected_.params[r].selected);
-  TakeTicks(ticks, paramonWritable);
-  RebuildList();
-  RefreshList();
+  choice_->TakeTicks(ticks, paramonWritable);
+  choice_->RebuildList();
+  choice_->RefreshList();
   observer_->ShowParameterChoice();
 }
 
@@ -397,294 +392,27 @@ ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string
 
 void DiagnosticProgram::ClearConfigurationStatus() { display_.valueLabel.clear(); }
 
-AdapterChoice DiagnosticProgram::StoredAdapterChoice() const {
-  return ReadAdapterChoice(IniFile(AdapterChoiceFile(options_.programFolder)), store_);
-}
-
-std::int32_t DiagnosticProgram::PreselectedAdapter() const {
-  return PreselectedAdapterType(IniFile(SettingsFile(options_.programFolder)), store_);
-}
-
 std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
                                                              const std::string& portText,
                                                              AdapterChoice choice) {
-  try {
-    IniFile dialogIni(AdapterChoiceFile(options_.programFolder));
-    AcceptAdapterChoice(typedByHand, portText, choice, dialogIni, store_, settings_);
-  } catch (const PlatformError& error) {
-    return std::string(error.what());
+  if (auto failure = files_->StoreAdapterChoice(typedByHand, portText, choice, settings_)) {
+    return failure;
   }
   EnableLog();
   return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> DiagnosticProgram::WarningLimitParameters(
-    std::int32_t ecuType, std::string& error) const {
-  try {
-    return ParameterNamesOfType(options_.programFolder, ecuType);
-  } catch (const PlatformError& failure) {
-    error = failure.what();
-    return std::nullopt;
-  }
-}
-
-ShownLimits DiagnosticProgram::WarningLimitsOf(std::int32_t ecuType, int parameter) const {
-  const IniFile limits(WarningLimitFile(options_.programFolder, ecuType));
-  return ReadShownLimits(limits, parameter, options_.decimalSeparator);
-}
-
-std::optional<std::string> DiagnosticProgram::SaveWarningLimits(std::int32_t ecuType,
-                                                                 int parameter, bool active,
-                                                                 const std::string& minimum,
-                                                                 const std::string& maximum) {
-  try {
-    IniFile limits(WarningLimitFile(options_.programFolder, ecuType));
-    kovir::SaveWarningLimits(limits, parameter, active, minimum, maximum,
-                             options_.decimalSeparator);
-  } catch (const PlatformError& error) {
-    return std::string(error.what());
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> DiagnosticProgram::ReadUserEcuPacks(InstalledUserEcus& installed) const {
-  try {
-    installed = ReadInstalledUserEcus(UserEcuFolder(options_.programFolder));
-  } catch (const PlatformError& error) {
-    installed = InstalledUserEcus{};
-    return std::string(error.what());
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> DiagnosticProgram::AddUserEcuPack(const std::filesystem::path& pack) {
-  try {
-    InstallUserEcuPack(UserEcuFolder(options_.programFolder), pack);
-  } catch (const PlatformError& error) {
-    return std::string(error.what());
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> DiagnosticProgram::RemoveUserEcuPack(std::size_t line) {
-  try {
-    RemoveUserEcu(UserEcuFolder(options_.programFolder), line);
-  } catch (const PlatformError& error) {
-    return std::string(error.what());
-  }
-  return std::nullopt;
-}
-
-bool DiagnosticProgram::RestoreParameterChoice() {
-  // A paramon.ini that cannot be written is told once: the ticks are then not stored again into
-  // the same file.
-  bool paramonWritable = true;
-  try {
-    IniFile paramon(TickedParametersFile(options_.programFolder));
-    RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
-  } catch (const PlatformError& error) {
-    paramonWritable = false;
-    ShowError(error.what());
-  }
-  const IniFile limits(WarningLimitFile(options_.programFolder, selected_.ecuType));
-  ReadToleranceLimits(limits, selected_.paramCount, options_.decimalSeparator,
-                      selected_.tolerances);
-  return paramonWritable;
-}
-
-void DiagnosticProgram::TakeTicks(const std::vector<bool>& ticks, bool store) {
-  const std::int32_t count =
-      std::min<std::int32_t>(selected_.paramCount, static_cast<std::int32_t>(ticks.size()));
-  for (std::int32_t r = 0; r < count; ++r) selected_.params[r].selected = ticks[r];
-  if (!store) return;
-  try {
-    IniFile paramon(TickedParametersFile(options_.programFolder));
-    StoreSelection(paramon, selected_.ecuType, selected_.params, count);
-  } catch (const PlatformError& error) {
-    ShowError(error.what());
-  }
-}
-
-void DiagnosticProgram::TickAll(std::int32_t count, bool ticked) {
-  try {
-    IniFile paramon(TickedParametersFile(options_.programFolder));
-    SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, count, ticked);
-  } catch (const PlatformError& error) {
-    ShowError(error.what());
-  }
-}
-
-void DiagnosticProgram::ResetList() {
-  RebuildList();
-  for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;  // until the first answer
-}
-
-bool DiagnosticProgram::ValuesRead() const {
-  // New data waiting for the views comes from an answer too.
-  return engine_->Answered() || engine_->State().NewData == 1;
-}
-
-void DiagnosticProgram::RebuildList() {
-  listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
-  // A zero nobody read must not look like a reading.
-  if (!ValuesRead()) {
-    for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;
-  }
-  ShowOnlyReadValues();
-}
-
-void DiagnosticProgram::ClearList() { listGrid_ = ListGrid{}; }
-
-void DiagnosticProgram::RefreshList() {
-  const Session& state = engine_->State();
-  if (state.NewData != 1) return;
-  RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, state.UsesReceivedFlags == 1,
-                  NumberTextSeparator);
-  ShowOnlyReadValues();
-}
-
-void DiagnosticProgram::ShowOnlyReadValues() {
-  // A row that no answer of this session wrote keeps the placeholder.
-  for (ListGridRow& row : listGrid_.rows) {
-    // "- - -" says the same of the rows whose answers flag them.
-    if (row.parameter < ParamTableSize && !selected_.params[row.parameter].read &&
-        row.value != NotReceivedText) {
-      row.value = AwaitingValueText;
-    }
-  }
-}
-
-void DiagnosticProgram::StartRecording() {
-  // Nothing to record before the session's first answer.
-  if (engine_->State().NewData != 1) return;
-  try {
-    recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
-                      options_.decimalSeparator);
-  } catch (const PlatformError& error) {
-    observer_->ShowRecording(false);
-    ShowError(error.what());
-    return;
-  }
-  recordedUserEcu_ = selected_.userEcuIndex;
-  observer_->ShowRecording(false);
-}
-
-void DiagnosticProgram::StopRecording() {
-  recording_->Stop();
-  observer_->ShowRecording(false);
-}
-
-std::string DiagnosticProgram::SaveRecordingText(const std::filesystem::path& target,
-                                                  ExistingFile existing) {
-  std::string failure;
-  return recording_->SaveText(target, existing, &failure) ? std::string(RecordingSavedText)
-                                                : RecordingSaveFailedMessage(failure);
-}
-
-void DiagnosticProgram::SaveRecordingApm(const std::filesystem::path& target,
-                                         ExistingFile existing) {
-  recording_->SaveApm(target, existing);
-}
-
-void DiagnosticProgram::EndRecordingOnEcuChange() {
-  if (!recording_->RecordingActive) return;
-  // Another user ECU has other parameters under the same type number.
-  if (recording_->RecordsEcu(selected_.ecuType, selected_.paramCount) &&
-      selected_.userEcuIndex == recordedUserEcu_) {
-    return;
-  }
-  StopRecording();
-}
-
-bool DiagnosticProgram::SampleHoldsReadings() const {
-  // Between a start and its first data answer the rows hold the start's zeros; while the ECU is
-  // silent past the answer time-out they hold what it said last. Neither is a reading.
-  if (engine_->Silent()) return false;
-  const std::int32_t rows =
-      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
-  for (std::int32_t r = 0; r < rows; ++r) {
-    if (selected_.params[static_cast<std::size_t>(r)].read) return true;
-  }
-  return false;
-}
-
-PresentationCycle::Outcome DiagnosticProgram::RecordingSection() {
-  // Left out rather than written: the files have no place to mark a sample as not read.
-  if (recording_->RecordingActive && !SampleHoldsReadings()) {
-    return PresentationCycle::Outcome::Continue;
-  }
-  ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
-  try {
-    outcome = recording_->Sample(selected_.params);
-  } catch (const PlatformError& error) {
-    // The recording has ended: told once, and what it took can still be saved.
-    observer_->ShowRecording(false);
-    ShowError(error.what());
-    return PresentationCycle::Outcome::Continue;
-  }
-  if (outcome == ParameterRecording::SampleOutcome::Full) {
-    observer_->ShowRecording(false);
-    ShowError(RecordingFullText);
-  } else if (outcome == ParameterRecording::SampleOutcome::Taken) {
-    observer_->ShowRecording(true);
-  }
-  return PresentationCycle::Outcome::Continue;
-}
-
-std::optional<std::string> DiagnosticProgram::BuildAnalysisTableOfType() {
-  std::optional<std::string> error =
-      BuildAnalysisTable(analysisTable_, dopLimits_, selected_.params, selected_.paramCount,
-                         DopLimitFile(options_.programFolder, selected_.ecuType));
-  analysisGrid_ = LayOutAnalysisGrid(analysisTable_, NumberTextSeparator);
-  return error;
-}
-
-void DiagnosticProgram::StartAnalysis() {
-  RestartAnalysis();
-  // The analysis polls only what it analyses; this choice is not stored as the user's own.
-  SelectAnalysedParameters(selected_.params, selected_.paramCount, analysisTable_);
-  analysisFile_->Restart();
-  if (std::optional<std::string> error = analysisFile_->TakeError()) ShowError(*error);
-}
-
-void DiagnosticProgram::RestartAnalysis() {
-  analysis_->StartAfresh(engine_->State().AnalysisFirstSample, presentationTimer_->Enabled());
-}
-
-std::vector<std::string> DiagnosticProgram::AnalysisReport() const {
-  return BuildAnalysisReport(analysisGrid_, analysisTable_, analysis_->AnalysisStats);
-}
-
-std::optional<std::string> DiagnosticProgram::SaveAnalysisFile(const std::filesystem::path& target,
-                                                              ExistingFile existing) const {
-  try {
-    analysisFile_->SaveCopy(target, existing);
-    return std::nullopt;
-  } catch (const PlatformError& error) {
-    // No sample written yet, or the target cannot be written: an earlier file stays whole.
-    return std::string(SaveFailedText) + "\n" + error.what();
-  }
-}
-
-void DiagnosticProgram::SaveAnalysisGridText(const std::filesystem::path& target,
-                                             ExistingFile existing) const {
-  WriteAnalysisGridText(target, analysisGrid_, existing);
-}
-
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
   // The analysis file is a recording too: it takes no sample that no answer wrote.
-  if (!SampleHoldsReadings()) return PresentationCycle::Outcome::Continue;
-  analysisFile_->writing = screen_.analysisWriting;
-  const AnalysisSampleOutcome outcome =
-      analysis_->Sample(analysisTable_, selected_.params, engine_->State().AnalysisFirstSample,
-                        analysisFile_.get());
-  if (std::optional<std::string> error = analysisFile_->TakeError()) {
+  if (!RowsHoldReadings(selected_, *engine_)) return PresentationCycle::Outcome::Continue;
+  std::optional<std::string> error;
+  const AnalysisSampleOutcome outcome = analysisRun_->Sample(screen_.analysisWriting, error);
+  if (error) {
     // Told once: the analysis goes on unwritten until the user ticks "Запись" again.
     screen_.analysisWriting = false;
     TellScreen();
     ShowError(*error);
   }
-  analysis_->ShowValues(analysisGrid_, analysisTable_, NumberTextSeparator);
   observer_->ShowAnalysis(outcome);
   return outcome.endTick ? PresentationCycle::Outcome::EndTick
                          : PresentationCycle::Outcome::Continue;
@@ -716,7 +444,7 @@ void DiagnosticProgram::PresentationTick() {
   guards.bigValuesVisible = shown.bigValues;
   guards.gaugesVisible = shown.gauges;
   guards.chartsVisible = shown.charts;
-  guards.recordingActive = recording_->RecordingActive;
+  guards.recordingActive = recorder_->Recording().RecordingActive;
   presentation_.Tick(guards);
 }
 

@@ -32,8 +32,13 @@
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
+#include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
+#include "diagnostics/program/analysis_run.h"
+#include "diagnostics/program/folder_files.h"
+#include "diagnostics/program/parameter_choice.h"
+#include "diagnostics/program/parameter_recorder.h"
 #include "diagnostics/views/analysis_file.h"
 #include "diagnostics/views/adapter_choice.h"
 #include "diagnostics/views/analysis_table.h"
@@ -68,7 +73,7 @@ class ProgramObserver : public SessionObserver {
   // The engine's detected type reaches the window as ShowSelectedEcu.
   void ShowDetectedEcu() override {}
   // The selected ECU changed (chosen, detected or read at the start): the window sets up the
-  // mode keys, the parameter choice, the list (DiagnosticProgram::List()), the analysis grid and
+  // mode keys, the parameter choice, the list (DiagnosticProgram::Choice().List()), the analysis grid and
   // the views' lists from the selection.
   virtual void ShowSelectedEcu() = 0;
   // "ПРОСМОТР ПАРАМЕТРОВ" began: the ticks (the selection's) and the list are shown afresh.
@@ -79,12 +84,12 @@ class ProgramObserver : public SessionObserver {
   virtual void ShowConfigurationValue(const std::string& text) = 0;
   // The status of a configuration write was set: the window's ten-second refresh clears it.
   virtual void RefreshValueStatus() = 0;
-  // The rows of the parameter list (DiagnosticProgram::List()) have new values.
+  // The rows of the parameter list (DiagnosticProgram::Choice().List()) have new values.
   virtual void ShowList() = 0;
   // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
   // a lost link, the status comes back with it).
   virtual void ShowRecording(bool sampleTaken) = 0;
-  // A tick of the tolerance analysis: its grid (DiagnosticProgram::AnalysisView()), the report
+  // A tick of the tolerance analysis: its grid (DiagnosticProgram::Analysis().View()), the report
   // key and the status line.
   virtual void ShowAnalysis(const AnalysisSampleOutcome& outcome) = 0;
   // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
@@ -143,13 +148,12 @@ class DiagnosticProgram final {
   std::optional<std::string> Close();
 
   // What the program holds, to be read; it changes only by the program's verbs.
-  const ProgramOptions& Options() const { return options_; }
   const SelectedEcu& Selection() const { return selected_; }
   const StartupSettings& Settings() const { return settings_; }
   const DecoderDisplay& Display() const { return display_; }
-  const Session& State() const;
-  bool StepPending() const;  // the engine holds its inputs until a wait is over
-  bool Stopping() const;     // the port closes after a stop
+  // The session: its state (State()), whether a wait holds its inputs (StepPending()), whether
+  // the port closes after a stop (Stopping()).
+  const SessionEngine& Engine() const { return *engine_; }
   const ExchangeLog& Log() const { return *log_; }
   const Timer& PresentationTimer() const { return *presentationTimer_; }
   // A timer of a view's own (live charts, the configuration value), on the presentation timers.
@@ -196,91 +200,28 @@ class DiagnosticProgram final {
   // request whose value does not fit is refused with its reason shown, before the wire.
   void SetActuator();
   void WriteConfiguration();
-  void EnableLog();  // an adapter chosen: the next session is logged again
+  // "Настройка" > "Выбор адаптера" OK: the choice stored (Files()) and in force, the next
+  // session logged again. Returns why it could not be stored (nothing is then applied).
+  std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
+                                           AdapterChoice choice);
 
   // The configuration panel: the value the ECU gave for `option` into its editor (the ready
   // flag is then cleared), and the status label cleared after its ten seconds.
   ConfigurationReadBack ReadBackConfiguration(const std::string& option);
   void ClearConfigurationStatus();
 
-  // "Настройка" > "Выбор адаптера": the choice stored beside the program and in the settings
-  // store, the adapter kind the dialog shows first, and OK: the choice stored and in force, the
-  // next session logged again. Returns why it could not be stored (nothing is then applied).
-  AdapterChoice StoredAdapterChoice() const;
-  std::int32_t PreselectedAdapter() const;
-  std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
-                                           AdapterChoice choice);
-
-  // "Допуски" > "Настройка": the parameter names of any catalogue type (nothing, and the reason
-  // in `error`, when its parameter file cannot be read), a parameter's limits as its limit file
-  // holds them, and "Сохранить": the limits written to the file only; the selected type's
-  // limits in force are read again at the next ECU choice or "ПРОСМОТР ПАРАМЕТРОВ" and colour the
-  // list as they were until then. Returns why they could not be written.
-  std::optional<std::vector<std::string>> WarningLimitParameters(std::int32_t ecuType,
-                                                                 std::string& error) const;
-  ShownLimits WarningLimitsOf(std::int32_t ecuType, int parameter) const;
-  std::optional<std::string> SaveWarningLimits(std::int32_t ecuType, int parameter, bool active,
-                                               const std::string& minimum,
-                                               const std::string& maximum);
-
-  // "Пользовательские блоки": the installed user ECUs, a pack installed, an ECU removed (by its
-  // list.txt line). Each returns why it failed.
-  std::optional<std::string> ReadUserEcuPacks(InstalledUserEcus& installed) const;
-  std::optional<std::string> AddUserEcuPack(const std::filesystem::path& pack);
-  std::optional<std::string> RemoveUserEcuPack(std::size_t line);
-
   // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
   // type (stored again) and its warning limits.
   void ShowParameters();
 
-  // The parameter list and its ticks (paramon.ini).
-  // "ПАРАМЕТРЫ": the stored ticks and the warning limits of the type; false when paramon.ini
-  // cannot be written (told once).
-  bool RestoreParameterChoice();
-  void TakeTicks(const std::vector<bool>& ticks, bool store);
-  void TickAll(std::int32_t count, bool ticked);
-  const ListGrid& List() const { return listGrid_; }
-  // Whether the parameter rows hold values read from the ECU: not before the first answer of
-  // the last session started (nor before any session), when they hold the zeros of the start or
-  // of the data files.
-  bool ValuesRead() const;
-  void ResetList();    // every ticked row waits for its first value
-  void RebuildList();  // the ticked rows as they are
-  void ClearList();    // no row
-  void RefreshList();  // new values into the rows
-
-  // The recording ("Запись параметров").
-  const ParameterRecording& Recording() const { return *recording_; }
-  void StartRecording();
-  void StopRecording();
-  // The saves replace a file of the chosen name only when `existing` says the user agreed to
-  // it (the window's save dialog asks); otherwise that file stays as it was and the save fails.
-  // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
-  std::string SaveRecordingText(const std::filesystem::path& target, ExistingFile existing);
-  // Throws PlatformError with the reason and the path.
-  void SaveRecordingApm(const std::filesystem::path& target, ExistingFile existing);
-  // Loading another ECU (or another user ECU) ends the recording.
-  void EndRecordingOnEcuChange();
-
-  // The tolerance analysis ("АНАЛИЗ") and its working file.
-  const ToleranceAnalysis& Analysis() const { return *analysis_; }
-  const AnalysisTable& AnalysisRows() const { return analysisTable_; }
-  const AnalysisGrid& AnalysisView() const { return analysisGrid_; }
-  const AnalysisFile& AnalysisWorkingFile() const { return *analysisFile_; }
-  // The analysed rows of the selected type and their limits; the message when the limit file
-  // could not be read.
-  std::optional<std::string> BuildAnalysisTableOfType();
-  // "АНАЛИЗ": the analysis starts afresh, polls only what it analyses and writes anew.
-  void StartAnalysis();
-  void RestartAnalysis();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
-  std::vector<std::string> AnalysisReport() const;
-  // "СОХРАНИТЬ": the analysis file as an .akd file. What the window shows when it fails:
-  // "Неудача!", then the reason and the path.
-  std::optional<std::string> SaveAnalysisFile(const std::filesystem::path& target,
-                                              ExistingFile existing) const;
-  // "СОХРАНИТЬ ДАННЫЕ": the analysis grid as text. Throws PlatformError with the reason and the
-  // path.
-  void SaveAnalysisGridText(const std::filesystem::path& target, ExistingFile existing) const;
+  // The parts the program is composed of, each with its own state, files and verbs.
+  ParameterChoice& Choice() { return *choice_; }  // ticks, warning limits, the list
+  const ParameterChoice& Choice() const { return *choice_; }
+  ParameterRecorder& Recorder() { return *recorder_; }  // "Запись параметров"
+  const ParameterRecorder& Recorder() const { return *recorder_; }
+  AnalysisRun& Analysis() { return *analysisRun_; }  // "АНАЛИЗ"
+  const AnalysisRun& Analysis() const { return *analysisRun_; }
+  FolderFiles& Files() { return *files_; }  // settings, adapter choice, user ECU packs
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
@@ -295,11 +236,8 @@ class DiagnosticProgram final {
   bool AnyParameterTicked() const;
   AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
                          std::uint8_t pendingCommand);
-  PresentationCycle::Outcome RecordingSection();
-  // Whether a sample now would hold values that answers of this session wrote.
-  bool SampleHoldsReadings() const;
-  void ShowOnlyReadValues();
   PresentationCycle::Outcome AnalysisSection();
+  void EnableLog();  // an adapter chosen: the next session is logged again
 
   ProgramOptions options_;
   KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
@@ -311,7 +249,6 @@ class DiagnosticProgram final {
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
-  ListGrid listGrid_;
   PresentationCycle presentation_;
   bool closed_ = false;
   std::unique_ptr<SerialPort> port_;
@@ -319,14 +256,11 @@ class DiagnosticProgram final {
   std::unique_ptr<SessionEngine> engine_;
   std::unique_ptr<Timer> presentationTimer_;  // the 250 ms presentation cycle
   std::unique_ptr<Timer> statusBarTimer_;     // the status bar's port and adapter, every second
-  std::unique_ptr<ParameterRecording> recording_;
-  std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
   Screen screen_;
-  AnalysisTable analysisTable_{};
-  DopLimitTable dopLimits_{};
-  AnalysisGrid analysisGrid_;
-  std::unique_ptr<ToleranceAnalysis> analysis_;
-  std::unique_ptr<AnalysisFile> analysisFile_;
+  std::unique_ptr<FolderFiles> files_;
+  std::unique_ptr<ParameterChoice> choice_;
+  std::unique_ptr<ParameterRecorder> recorder_;
+  std::unique_ptr<AnalysisRun> analysisRun_;
 };
 
 }  // namespace kovir

@@ -86,15 +86,15 @@ class DiagnosticProgramTest : public ::testing::Test {
   // first block of values shown.
   void StartOnTheList() {
     EXPECT_TRUE(program->Open().empty());
-    ASSERT_TRUE(program->RestoreParameterChoice());
-    program->TakeTicks(std::vector<bool>(88, true), false);
-    program->ResetList();
+    ASSERT_TRUE(program->Choice().Restore());
+    program->Choice().TakeTicks(std::vector<bool>(88, true), false);
+    program->Choice().ResetList();
     program->ShowView(ParameterView::List);
     program->StartOrStop();
     clock.AdvanceMs(1000);
   }
   std::string Value(std::size_t row) const {
-    const ListGrid& list = program->List();
+    const ListGrid& list = program->Choice().List();
     return row < list.rows.size() ? list.rows[row].value : std::string();
   }
   std::size_t Count(const Bytes& frame) const {
@@ -130,9 +130,9 @@ TEST_F(DiagnosticProgramTest, StatusBarIsToldThePortAndAdapterEverySecondAfterOp
 
 TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
   ASSERT_TRUE(program->Open().empty());
-  program->ResetList();
-  ASSERT_EQ(program->List().rows.size(), 88u);
-  EXPECT_EQ(program->List().rows[0].name, "P0");
+  program->Choice().ResetList();
+  ASSERT_EQ(program->Choice().List().rows.size(), 88u);
+  EXPECT_EQ(program->Choice().List().rows[0].name, "P0");
   EXPECT_EQ(Value(0), "-- -- -- --") << "no value before the first answer";
 
   AnswerStart();
@@ -148,7 +148,7 @@ TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
   EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
   EXPECT_TRUE(shown.sessionRunning);
   EXPECT_GE(Count(Request2101), 1u);
-  EXPECT_EQ(program->State().NewData, 1);
+  EXPECT_EQ(program->Engine().State().NewData, 1);
   EXPECT_EQ(Value(0), "83");
   EXPECT_GT(shown.listShown, 0);
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
@@ -156,7 +156,7 @@ TEST_F(DiagnosticProgramTest, SessionFromTheStartRequestToValuesInTheList) {
   program->StartOrStop();
   clock.AdvanceMs(3500);
   EXPECT_FALSE(port->IsOpen());
-  EXPECT_EQ(program->State().LinkActive, 0);
+  EXPECT_EQ(program->Engine().State().LinkActive, 0);
   EXPECT_EQ(Value(0), "83") << "the list keeps the last values";
 }
 
@@ -171,7 +171,7 @@ TEST_F(DiagnosticProgramTest, TroubleCodesAndIdentificationReachTheDisplay) {
   ASSERT_TRUE(program->Shown().mainMenu) << "a run opens on the mode menu";
   program->StartOrStop();
   clock.AdvanceMs(600);
-  ASSERT_EQ(program->State().LinkActive, 1);
+  ASSERT_EQ(program->Engine().State().LinkActive, 1);
 
   program->ShowTroubleCodes();
   clock.AdvanceMs(1000);
@@ -260,10 +260,10 @@ TEST_F(DiagnosticProgramTest, SilentEcuGetsItsRepeatsThenTheWatchdogEndsTheSessi
   ASSERT_GE(writes.size(), 8u);
   for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(writes[i], Request2101) << i;
   EXPECT_EQ(writes[7], StartFrame);
-  EXPECT_EQ(program->State().LinkActive, 1);
+  EXPECT_EQ(program->Engine().State().LinkActive, 1);
 
   clock.AdvanceMs(60000);
-  EXPECT_EQ(program->State().LinkActive, 0);
+  EXPECT_EQ(program->Engine().State().LinkActive, 0);
   EXPECT_FALSE(port->IsOpen());
   EXPECT_FALSE(shown.sessionRunning);
   EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
@@ -276,25 +276,25 @@ TEST_F(DiagnosticProgramTest, RecordingTakesASampleEveryPresentationTick) {
   port->Answer(Request2101, {Reply(Block2101())}, 20);
   StartOnTheList();
   ASSERT_EQ(Value(0), "83");
-  program->StartRecording();
-  ASSERT_TRUE(program->Recording().RecordingActive);
+  program->Recorder().Start();
+  ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
   EXPECT_EQ(shown.recordingShown, 1);
   clock.AdvanceMs(1000);
-  EXPECT_EQ(program->Recording().RecordSampleCount, 4);
+  EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, 4);
   const std::string text = TempFolder::Read(home / RecordingTextFileName);
   EXPECT_NE(text.find(";P0;P1;"), std::string::npos) << text.substr(0, 40);
 
-  program->StopRecording();
-  EXPECT_FALSE(program->Recording().RecordingActive);
+  program->Recorder().Stop();
+  EXPECT_FALSE(program->Recorder().Recording().RecordingActive);
   clock.AdvanceMs(1000);
-  EXPECT_EQ(program->Recording().RecordSampleCount, 4);
+  EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, 4);
 }
 
 TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   ASSERT_TRUE(program->Open().empty());
   const std::string port = terminal ? terminal->SlavePath() : "";
   // "Выбор адаптера": the ELM327 on the same port.
-  AdapterChoice choice = program->StoredAdapterChoice();
+  AdapterChoice choice = program->Files().StoredAdapterChoice();
   choice.adapterType = 2;
   ASSERT_EQ(program->ChooseAdapter(false, port, choice), std::nullopt);
   EXPECT_EQ(program->Close(), std::nullopt);

@@ -153,7 +153,7 @@ class SessionEndToEnd : public ::testing::Test {
   // list from block 01.
   void TroubleCodesThenLiveValuesOfTheJanuaryEcu() {
     program->StartOrStop();
-    ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().NewData == 1; }));
     ReadCodes();
     const std::vector<std::string> codes = {"MSA : 0300 Пропуски"};
     EXPECT_TRUE(AdvanceUntil([&] { return program->Display().shownCodes == codes; }));
@@ -163,11 +163,11 @@ class SessionEndToEnd : public ::testing::Test {
     EXPECT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; }));
   }
   std::string Name(std::size_t row) const {
-    const ListGrid& list = program->List();
+    const ListGrid& list = program->Choice().List();
     return row < list.rows.size() ? list.rows[row].name : std::string();
   }
   std::string Value(std::size_t row) const {
-    const ListGrid& list = program->List();
+    const ListGrid& list = program->Choice().List();
     return row < list.rows.size() ? list.rows[row].value : std::string();
   }
   std::vector<std::string> Lines() const { return LogLines(program->Log().FileName()); }
@@ -182,7 +182,7 @@ class SessionEndToEnd : public ::testing::Test {
   // The stop button, and the session's end.
   void Stop() {
     program->StartOrStop();
-    EXPECT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }));
+    EXPECT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 0; }));
     EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
   }
 
@@ -207,7 +207,7 @@ TEST_F(SessionEndToEnd, KLineSessionWithTheSimulatedEcuIsLogged) {
       return line.rfind(" -M- 6101", 0) == 0;
     });
   })) << "the simulator's answer to 21 01";
-  EXPECT_EQ(program->State().NewData, 1);
+  EXPECT_EQ(program->Engine().State().NewData, 1);
   // A stop pressed during the wait before a request takes effect once the request is out.
   Stop();
 
@@ -230,7 +230,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcu) {
   Install(InstalledEcu{}, MisfireTexts);
   Run(testing::KLineEcu(Script(JanuaryScript)), ',');
   ASSERT_NO_FATAL_FAILURE(TroubleCodesThenLiveValuesOfTheJanuaryEcu());
-  ASSERT_GT(program->List().rows.size(), 0u);
+  ASSERT_GT(program->Choice().List().rows.size(), 0u);
   EXPECT_EQ(Name(0), "P0");
   EXPECT_EQ(Value(0), "83");
   Stop();
@@ -246,14 +246,14 @@ TEST_F(SessionEndToEnd, SilentEcuIsToldAndShowsNoValueUntilItAnswers) {
   ReadParameters();
   program->ShowView(ParameterView::BigValues);
   const auto noValueShown = [&] {
-    for (const ListGridRow& row : program->List().rows) {
+    for (const ListGridRow& row : program->Choice().List().rows) {
       if (row.value.find('0') != std::string::npos) return false;
     }
     return true;
   };
-  ASSERT_GT(program->List().rows.size(), 0u);
+  ASSERT_GT(program->Choice().List().rows.size(), 0u);
   EXPECT_TRUE(noValueShown()) << Value(0);
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 1; }));
   const std::size_t startWrites = port->Writes().size();
   EXPECT_EQ(shown.linkStatus, "") << "nothing is repeated yet";
 
@@ -261,17 +261,17 @@ TEST_F(SessionEndToEnd, SilentEcuIsToldAndShowsNoValueUntilItAnswers) {
   ASSERT_TRUE(AdvanceUntil([&] { return port->Writes().size() > startWrites; }, 3000));
   EXPECT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3000));
   EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
-  program->RebuildList();  // a tick changed meanwhile
+  program->Choice().RebuildList();  // a tick changed meanwhile
   EXPECT_TRUE(noValueShown()) << Value(0);
-  EXPECT_FALSE(program->ValuesRead());
+  EXPECT_FALSE(program->Choice().ValuesRead());
 
   // The minute runs out: the session ends and says why, and keeps saying it.
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }, 61000));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 0; }, 61000));
   EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
   EXPECT_FALSE(shown.sessionRunning);
   clock.AdvanceMs(10000);
   EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
-  program->RebuildList();
+  program->Choice().RebuildList();
   EXPECT_TRUE(noValueShown()) << Value(0);
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
 
@@ -292,14 +292,14 @@ TEST_F(SessionEndToEnd, ValuesShowFromTheFirstAnswerOn) {
   program->StartOrStop();
   ReadParameters();
   EXPECT_EQ(Value(0), "-- -- -- --");
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
-  EXPECT_TRUE(program->ValuesRead());
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().NewData == 1; }));
+  EXPECT_TRUE(program->Choice().ValuesRead());
   EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
   // The start's answer writes no row; the block's answer writes the row the list shows first.
-  ASSERT_FALSE(program->List().rows.empty());
-  const std::size_t first = program->List().rows[0].parameter;
+  ASSERT_FALSE(program->Choice().List().rows.empty());
+  const std::size_t first = program->Choice().List().rows[0].parameter;
   ASSERT_TRUE(AdvanceUntil([&] { return program->Selection().params[first].read; }));
-  program->RebuildList();
+  program->Choice().RebuildList();
   EXPECT_EQ(Value(0), "0") << "a zero read is shown";
   Stop();
 }
@@ -333,7 +333,7 @@ class SessionWithAnEcuThatSaysNo : public SessionEndToEnd {
   // The coolant row's value in every sample of the recording.
   std::vector<float> RecordedCoolant() const {
     std::vector<float> values;
-    const ParameterRecording& recording = program->Recording();
+    const ParameterRecording& recording = program->Recorder().Recording();
     for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
       values.push_back(recording.RecordedValue(k, 0));
     }
@@ -372,16 +372,16 @@ TEST_F(SessionWithAnEcuThatSaysNo, RestartOnASilentEcuShowsNoValueOfThePreviousS
   RunJanuary();
   Polling();
   Stop();
-  ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+  ASSERT_TRUE(AdvanceUntil([&] { return !program->Engine().Stopping(); }));
   ecu->FallSilent();
   program->StartOrStop();
   const auto noValueShown = [&] {
-    for (const ListGridRow& row : program->List().rows) {
+    for (const ListGridRow& row : program->Choice().List().rows) {
       if (row.value != AwaitingValueText) return false;
     }
     return true;
   };
-  ASSERT_FALSE(program->List().rows.empty());
+  ASSERT_FALSE(program->Choice().List().rows.empty());
   EXPECT_TRUE(noValueShown()) << Value(0);
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3000));
   clock.AdvanceMs(5000);
@@ -392,14 +392,14 @@ TEST_F(SessionWithAnEcuThatSaysNo, RestartOnASilentEcuShowsNoValueOfThePreviousS
 TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerWrote) {
   RunJanuary();
   Polling();
-  program->StartRecording();
-  ASSERT_TRUE(program->Recording().RecordingActive);
+  program->Recorder().Start();
+  ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
   for (int restart = 0; restart < 5; ++restart) {
     clock.AdvanceMs(1000);
     Stop();
-    ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+    ASSERT_TRUE(AdvanceUntil([&] { return !program->Engine().Stopping(); }));
     program->StartOrStop();
-    ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().NewData == 1; }));
   }
   clock.AdvanceMs(1000);
   const std::vector<float> coolant = RecordedCoolant();
@@ -412,16 +412,16 @@ TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerW
 TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValues) {
   RunJanuary();
   Polling();
-  program->StartRecording();
+  program->Recorder().Start();
   clock.AdvanceMs(2000);
-  ASSERT_GT(program->Recording().RecordSampleCount, 0);
+  ASSERT_GT(program->Recorder().Recording().RecordSampleCount, 0);
   ASSERT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
   ecu->FallSilent();
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500))
       << "the first repeat after the answer time-out says so";
-  const std::int64_t samples = program->Recording().RecordSampleCount;
+  const std::int64_t samples = program->Recorder().Recording().RecordSampleCount;
   clock.AdvanceMs(8000);
-  EXPECT_EQ(program->Recording().RecordSampleCount, samples);
+  EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, samples);
   EXPECT_EQ(shown.linkStatus, NoEcuAnswerText);
 }
 
@@ -431,7 +431,7 @@ TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent)
   RunJanuary();
   Polling();
   program->ShowView(ParameterView::Analysis);
-  program->StartAnalysis();
+  program->Analysis().Start();
   program->SetAnalysisWriting(true);
   const std::filesystem::path file = home / AnalysisWorkingFileName;
   const auto size = [&] {
@@ -456,7 +456,7 @@ TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) 
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == "Связь с ЭБУ установлена"; }));
   line->Unplug();
   // Within one watchdog period at the very most.
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }, 61000));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 0; }, 61000));
   AdvanceUntil([&] { return !shown.errors.empty(); });
   EXPECT_NE(shown.linkStatus, "Связь с ЭБУ установлена");
   EXPECT_EQ(shown.linkStatus, "Адаптер отключен");
@@ -475,16 +475,16 @@ TEST_F(SessionEndToEnd, NothingIsSentAfterTheStop) {
   Install(InstalledEcu{}, "0100 A\r\n");
   Run(testing::KLineEcu({}));
   program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().NewData == 1; }));
   EXPECT_TRUE(shown.sessionRunning);
   program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().LinkActive == 0; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 0; }));
   EXPECT_FALSE(shown.sessionRunning);
 
   clock.AdvanceMs(300);
   const std::size_t beforeClose = port->Writes().size();
   EXPECT_GT(beforeClose, 0u);
-  ASSERT_TRUE(AdvanceUntil([&] { return !program->Stopping(); }));
+  ASSERT_TRUE(AdvanceUntil([&] { return !program->Engine().Stopping(); }));
   clock.AdvanceMs(300);
   EXPECT_EQ(port->Writes().size(), beforeClose) << "a request went out after the stop";
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
@@ -582,7 +582,7 @@ TEST_F(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSessio
   const auto answersBefore = Count(blockLine);
   ASSERT_TRUE(AdvanceUntil([&] { return Count(blockLine) > answersBefore; }, 10000))
       << "the session goes on after the error text";
-  EXPECT_EQ(program->State().LinkActive, 1);
+  EXPECT_EQ(program->Engine().State().LinkActive, 1);
   Stop();
   EXPECT_TRUE(Logged(" ->- AT SH7E0"));
   EXPECT_FALSE(Logged(" ->- AT IB10")) << "no K-line baud rate";
@@ -597,7 +597,7 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {
   // 1750 is written as Round((1750 - 1700) * 254 / 200) = 64 = 0x40.
   Run(testing::KLineEcu(Script("21 01 = " + block + "\n3B 01 40 = 7B 01\n"), 0x22), ',');
   program->StartOrStop();
-  ASSERT_TRUE(AdvanceUntil([&] { return program->State().NewData == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().NewData == 1; }));
   program->ShowConfiguration();
   ConfigurationChoice choice;
   choice.option = "Размер колес";
@@ -669,7 +669,7 @@ TEST_P(SessionEndToEndDetection, Type117FindsTheJanuaryEcuAndStartsOverWithIt) {
   const std::filesystem::path detectionLog = program->Log().FileName();
   ASSERT_TRUE(AdvanceUntil([&] { return program->Selection().ecuType == 100; }, 30000));
   ASSERT_TRUE(AdvanceUntil([&] {
-    return program->State().LinkActive == 1 && program->Log().FileName() != detectionLog;
+    return program->Engine().State().LinkActive == 1 && program->Log().FileName() != detectionLog;
   }));
   EXPECT_EQ(program->Selection().paramCount, 88);
   ASSERT_GE(program->Selection().params.size(), 1u) << "the parameter lists of type 100";

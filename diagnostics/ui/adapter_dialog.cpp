@@ -83,7 +83,7 @@ void AdapterDialog::FormCreate() {
     }
   }
   SetAdapterItems();
-  const AdapterChoice stored = env_.program.StoredAdapterChoice();
+  const AdapterChoice stored = env_.program.Files().StoredAdapterChoice();
   ComboBox1->setCurrentIndex(
       stored.comName.empty()
           ? -1

@@ -136,8 +136,8 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.ShowRecordingControls();
   }
   void ShowAnalysis(const AnalysisSampleOutcome& outcome) override {
-    form_.analysisView_->KeyReport->setEnabled(form_.program_.Analysis().ReportEnabled());
-    form_.analysisView_->ShowGrid(form_.program_.AnalysisView());
+    form_.analysisView_->KeyReport->setEnabled(form_.program_.Analysis().Analysis().ReportEnabled());
+    form_.analysisView_->ShowGrid(form_.program_.Analysis().View());
     form_.analysisView_->ShowStatus(outcome);
   }
   void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
@@ -264,7 +264,7 @@ void DiagnosticsWindow::ShowSelectedEcu() {
   configuration_->ApplyProfile(selected.profile);
   parameterChoice_->FillParameters(selected);
   listView_->ShowList();
-  if (selected.profile.analysisCapable) analysisView_->ShowGrid(program_.AnalysisView());
+  if (selected.profile.analysisCapable) analysisView_->ShowGrid(program_.Analysis().View());
   measurementsView_->FillLists();
   chartsView_->FillAxisLists();
 }
@@ -279,21 +279,21 @@ void DiagnosticsWindow::ShowParameterChoice() {
 void DiagnosticsWindow::Key_DopuskiClick() {
   program_.ShowView(ParameterView::Analysis);
   analysisView_->FitColumns();
-  program_.StartAnalysis();
-  analysisView_->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
+  program_.Analysis().Start();
+  analysisView_->KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
   analysisView_->ShowReport(false);
   parameterChoice_->ShowTicks(program_.Selection());
 }
 
 void DiagnosticsWindow::SpeedButton1Click() {
-  program_.RestartAnalysis();
-  analysisView_->KeyReport->setEnabled(program_.Analysis().ReportEnabled());
+  program_.Analysis().Restart();
+  analysisView_->KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
 }
 
 void DiagnosticsWindow::KeyReportClick() {
   analysisView_->ShowReport(analysisView_->Memo4->isHidden());
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
-  analysisView_->SetReportText(program_.AnalysisReport());
+  analysisView_->SetReportText(program_.Analysis().Report());
 }
 
 std::optional<DiagnosticsWindow::SaveChoice> DiagnosticsWindow::ChooseSaveFile(
@@ -312,7 +312,7 @@ void DiagnosticsWindow::KeySaveAnalizClick() {
       ChooseSaveFile({"SaveDialog3", "Analiz Files (*.akd)", "akd"});
   if (!target) return;
   const std::optional<std::string> failure =
-      program_.SaveAnalysisFile(target->file, target->existing);
+      program_.Analysis().SaveFile(target->file, target->existing);
   if (failure) options_.showMessage(*failure);
 }
 
@@ -321,14 +321,14 @@ void DiagnosticsWindow::SpeedButton3Click() {
       ChooseSaveFile({"SaveDialog2", "Text Files (*.txt)", ""});
   if (!target) return;
   try {
-    program_.SaveAnalysisGridText(target->file, target->existing);
+    program_.Analysis().SaveGridText(target->file, target->existing);
   } catch (const PlatformError& error) {
     options_.showMessage(error.what());
   }
 }
 
 void DiagnosticsWindow::ShowListGrid() {
-  program_.RefreshList();
+  program_.Choice().RefreshList();
   listView_->ShowList();
 }
 
@@ -398,8 +398,8 @@ void DiagnosticsWindow::CheckListBox1Click() { TakeCheckMarks(true); }
 
 void DiagnosticsWindow::TakeCheckMarks(bool store) {
   if (!program_.Shown().parameters) return;
-  program_.TakeTicks(parameterChoice_->Ticks(), store);
-  program_.RebuildList();
+  program_.Choice().TakeTicks(parameterChoice_->Ticks(), store);
+  program_.Choice().RebuildList();
   ShowListGrid();
   RefreshGaugeViewsForSelection();
   chartsView_->RelayForSelection();
@@ -407,9 +407,9 @@ void DiagnosticsWindow::TakeCheckMarks(bool store) {
 
 void DiagnosticsWindow::Key_SelectAllClick() {
   parameterChoice_->TickAll(true);
-  program_.TickAll(parameterChoice_->CheckListBox1->count(), true);
+  program_.Choice().TickAll(parameterChoice_->CheckListBox1->count(), true);
   if (program_.Shown().parameters) {
-    program_.RebuildList();
+    program_.Choice().RebuildList();
     ShowListGrid();
     RefreshGaugeViewsForSelection();
     chartsView_->RelayForSelection();
@@ -418,8 +418,8 @@ void DiagnosticsWindow::Key_SelectAllClick() {
 
 void DiagnosticsWindow::Key_UnSelectAllClick() {
   parameterChoice_->TickAll(false);
-  program_.TickAll(parameterChoice_->CheckListBox1->count(), false);
-  program_.ClearList();
+  program_.Choice().TickAll(parameterChoice_->CheckListBox1->count(), false);
+  program_.Choice().ClearList();
   ShowListGrid();
   EmptyGaugeViews();
   chartsView_->RelayForSelection();

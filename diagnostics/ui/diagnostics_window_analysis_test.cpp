@@ -158,7 +158,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
   form1.Timer4Timer();
   EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
-  while (form1.Program().Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
+  while (form1.Program().Analysis().Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
@@ -167,7 +167,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
   form1.Timer4Timer();
   EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
-  EXPECT_EQ(form1.Program().Analysis().TotalSampleCount, 1);
+  EXPECT_EQ(form1.Program().Analysis().Analysis().TotalSampleCount, 1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
 }
 
@@ -322,7 +322,7 @@ TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecor
   EXPECT_NE(messages[0].find("rec_anz.tmp"), std::string::npos);
   EXPECT_FALSE(form1.analysisView_->CB_WriteAnaliz->isChecked());
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
-  EXPECT_GE(form1.Program().Analysis().TotalSampleCount, 4);
+  EXPECT_GE(form1.Program().Analysis().Analysis().TotalSampleCount, 4);
 }
 
 }  // namespace

@@ -512,7 +512,7 @@ TEST_F(WarningLimitWindow, FolderOfType143WithoutPicturesOrType100FilesShowsNoMe
   EXPECT_EQ(Str(form1.SpeedButton2->text()), "Стоп");
   // Five seconds of the session's own time, the window's events running throughout.
   EXPECT_FALSE(session->AdvanceUntil(boxesShown, 5000)) << boxes.front();
-  EXPECT_EQ(form1.Program().State().LinkActive, 1);
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 1);
 }
 
 TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpensAgain) {

@@ -38,7 +38,7 @@ void DiagnosticsWindow::SelectAdapterClick() {
   adapterDialog_->show();
   adapterDialog_->raise();
   adapterDialog_->SetAdapterItems();
-  adapterDialog_->ComboBox2->setCurrentIndex(program_.PreselectedAdapter());
+  adapterDialog_->ComboBox2->setCurrentIndex(program_.Files().PreselectedAdapter());
 }
 
 void DiagnosticsWindow::N4Click() {

@@ -308,7 +308,7 @@ TEST_F(DiagnosticsGaugeViews, ANewSessionShowsNoValueOfTheOneBefore) {
 
   form1.ToolButton3Click();  // stop
   ASSERT_TRUE(session.AdvanceUntil([&] {
-    return form1.Program().State().LinkActive == 0 && form1.SpeedButton2->isEnabled();
+    return form1.Program().Engine().State().LinkActive == 0 && form1.SpeedButton2->isEnabled();
   }));
   session.FallSilent();
   form1.ToolButton3Click();  // start again: the ECU answers nothing
@@ -333,7 +333,7 @@ TEST_F(DiagnosticsGaugeViews, ANewSessionShowsNoValueOfTheOneBefore) {
     }
     return std::string();
   };
-  ASSERT_TRUE(session.AdvanceUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(session.AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   EXPECT_EQ(nothingShown(), "") << "from the start on";
   ASSERT_TRUE(session.AdvanceUntil([&] {
     return form1.StatusPanel2->text().toStdString() == "Нет ответа от ЭБУ";

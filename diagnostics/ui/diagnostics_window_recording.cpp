@@ -32,20 +32,20 @@ void DiagnosticsWindow::BuildRecordingMenu() {
 
 void DiagnosticsWindow::ShowRecordingControls() {
   // The ticked set stays as it is while recording.
-  const bool recording = program_.Recording().RecordingActive;
+  const bool recording = program_.Recorder().Recording().RecordingActive;
   parameterChoice_->SetChoiceEnabled(!recording);
   StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
 }
 
-void DiagnosticsWindow::N6Click() { program_.StartRecording(); }
+void DiagnosticsWindow::N6Click() { program_.Recorder().Start(); }
 
-void DiagnosticsWindow::N8Click() { program_.StopRecording(); }
+void DiagnosticsWindow::N8Click() { program_.Recorder().Stop(); }
 
 void DiagnosticsWindow::N9Click() {
   const std::optional<SaveChoice> target =
       ChooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (!target) return;
-  options_.showMessage(program_.SaveRecordingText(target->file, target->existing));
+  options_.showMessage(program_.Recorder().SaveText(target->file, target->existing));
 }
 
 void DiagnosticsWindow::apm1Click() {
@@ -53,7 +53,7 @@ void DiagnosticsWindow::apm1Click() {
       ChooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
   if (!target) return;
   try {
-    program_.SaveRecordingApm(target->file, target->existing);
+    program_.Recorder().SaveApm(target->file, target->existing);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
     options_.showMessage(error.what());

@@ -107,13 +107,13 @@ TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
 TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
   WindowWithProgram form1(Options());
   form1.N6->trigger();
-  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   EXPECT_TRUE(messages.empty());
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 0);
+  EXPECT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 0);
   // There is nothing to save then, and the save says why.
   chosenFile = home / "saved.txt";
   form1.N9Click();
@@ -131,16 +131,16 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
   ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().WordLowFirst(24, 1)));
   form1.N6Click();
-  EXPECT_TRUE(form1.Program().Recording().RecordingActive);
+  EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   EXPECT_FALSE(form1.parameterChoice_->CheckListBox1->isEnabled());
   EXPECT_FALSE(form1.parameterChoice_->Key_SelectAll->isEnabled());
   EXPECT_FALSE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
   Tick(form1, 2);
-  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
+  EXPECT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 2);
   form1.N8Click();
   Tick(form1, 2);
-  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2) << "no sample after the stop";
+  EXPECT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 2) << "no sample after the stop";
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   EXPECT_TRUE(form1.parameterChoice_->Key_SelectAll->isEnabled());
@@ -216,7 +216,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_EQ(TempFolder::Read(TextFile()), before);
   Tick(form1, 2);
@@ -234,16 +234,16 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   form1.N6Click();
   Tick(form1, 1);
   SelectType(form1, 100);
-  EXPECT_TRUE(form1.Program().Recording().RecordingActive) << "the same type loaded again";
+  EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive) << "the same type loaded again";
   // The files loaded again hold no reading: the next sample waits for the ECU's answer.
   ASSERT_TRUE(session.UntilRowsRead(form1));
   Tick(form1, 1);
   SelectType(form1, 103);
-  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   Tick(form1, 2);
-  EXPECT_EQ(form1.Program().Recording().RecordSampleCount, 2);
+  EXPECT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 2);
   chosenFile = home / "first-type.apm";
   form1.apm1Click();
   const std::vector<ApmRecord> records = ApmRecords(chosenFile);
@@ -260,7 +260,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
   form1.N6Click();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   Tick(form1, 3);
@@ -276,7 +276,7 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   Tick(form1, 3);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
-  EXPECT_FALSE(form1.Program().Recording().RecordingActive);
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   chosenFile = home / "kept.apm";

@@ -260,7 +260,7 @@ class DiagnosticsSession : public DiagnosticsMainWindow {
   // Moves the engine's time on, a few milliseconds at a time, until the session has begun.
   bool LinkBecomesActive(DiagnosticsWindow& form1) {
     return ProcessEventsUntil([&] {
-      if (form1.Program().State().LinkActive == 1) return true;
+      if (form1.Program().Engine().State().LinkActive == 1) return true;
       engineTime.AdvanceMs(5);
       return false;
     });
@@ -276,16 +276,16 @@ TEST_F(DiagnosticsSession, WindowKeepsPaintingWhileTheEngineWaits) {
   PaintCounter counter;
   form1.modeMenu_->Label3->installEventFilter(&counter);
   form1.ToolButton3Click();
-  ASSERT_TRUE(form1.Program().StepPending()) << "the wait after opening the port";
+  ASSERT_TRUE(form1.Program().Engine().StepPending()) << "the wait after opening the port";
   form1.modeMenu_->Label3->update();
   // Painting goes on while the engine waits out the 300 ms after opening the port.
   ASSERT_TRUE(ProcessEventsUntil([&] { return counter.paints > 0; }));
-  EXPECT_TRUE(form1.Program().StepPending());
+  EXPECT_TRUE(form1.Program().Engine().StepPending());
   engineTime.AdvanceMs(299);
-  EXPECT_TRUE(form1.Program().StepPending()) << "the wait is not over before its 300 ms";
+  EXPECT_TRUE(form1.Program().Engine().StepPending()) << "the wait is not over before its 300 ms";
   // The wake-up that follows takes its own few milliseconds of engine time.
   ASSERT_TRUE(LinkBecomesActive(form1));
-  EXPECT_FALSE(form1.Program().StepPending());
+  EXPECT_FALSE(form1.Program().Engine().StepPending());
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
   // The start frame reaches the adapter once the port has written it out.
@@ -318,8 +318,8 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   ASSERT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
   // Then it falls silent, and the session ends within the minute that follows.
   session.FallSilent();
-  EXPECT_TRUE(session.AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }, 61000));
-  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_TRUE(session.AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }, 61000));
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 0);
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
@@ -329,7 +329,7 @@ TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
   WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   form1.ToolButton3Click();
   EXPECT_FALSE(form1.SpeedButton2->isEnabled());
   EXPECT_FALSE(form1.N13->isEnabled());
@@ -346,13 +346,13 @@ TEST_F(DiagnosticsSession, MissingButtonPicturesGiveATextButtonAndNoMessage) {
   EXPECT_TRUE(messages.empty()) << "the start-up shows no picture warning of its own";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Остановить тестирование");
   EXPECT_TRUE(form1.SpeedButton2->icon().isNull());
   EXPECT_TRUE(messages.empty()) << messages.front();
   form1.ToolButton3Click();
-  EXPECT_EQ(form1.Program().State().LinkActive, 0) << "the stop takes effect at once";
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 0) << "the stop takes effect at once";
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -373,11 +373,11 @@ TEST_F(DiagnosticsSession, DefaultMessageBoxDoesNotHoldBackTheStop) {
   options.chooseSaveFile = [this](const SaveDialogSettings&) { return home / "saved.txt"; };
   WindowWithProgram form1(options);
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   form1.N9Click();  // nothing recorded yet: the save fails and says so
   form1.ToolButton3Click();
-  EXPECT_EQ(form1.Program().State().LinkActive, 0);
-  EXPECT_TRUE(form1.Program().Stopping());
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 0);
+  EXPECT_TRUE(form1.Program().Engine().Stopping());
   int boxes = 0;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* box = qobject_cast<QMessageBox*>(widget);
@@ -435,7 +435,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   DiagnosticsWindow* window = nullptr;
   options.showUserMessage = [&](const std::string& text) {
     boxes.push_back(text);
-    pendingWhileOpen = window->Program().StepPending();
+    pendingWhileOpen = window->Program().Engine().StepPending();
     writeAdapter(AnswerFrame(block));
     ProcessEventsFor(600);  // longer than the wait before a request
     sentWhileOpen = readAdapter();
@@ -445,7 +445,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   window = &form1;
   ASSERT_EQ(form1.Program().Selection().ecuType, 191);
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 1; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   ProcessEventsFor(100);
   readAdapter();  // the start frame
   writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
@@ -463,12 +463,12 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   params[9].selected = true;
   params[10].selected = true;
   ListGrid grid = BuildListGrid(params, 45, ',');
-  RefreshListGrid(grid, params, 45, form1.Program().State().UsesReceivedFlags == 1, ',');
+  RefreshListGrid(grid, params, 45, form1.Program().Engine().State().UsesReceivedFlags == 1, ',');
   ASSERT_EQ(grid.rows.size(), 2u);
   EXPECT_EQ(grid.rows[0].value, "64");
   EXPECT_EQ(grid.rows[1].value, "196608");
   form1.ToolButton3Click();
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
 }
 
 // An empty port name would open the folder /dev/: refused before anything is opened or logged.
@@ -478,7 +478,7 @@ TEST_F(DiagnosticsSession, EmptyPortNameIsRefusedAndNothingIsLogged) {
   form1.ToolButton3Click();
   ProcessEventsFor(50);
   EXPECT_EQ(messages, (std::vector<std::string>{"Порт не выбран"}));
-  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 0);
   EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
 }
 
@@ -544,7 +544,7 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
                         Case{&DiagnosticsWindow::btn_hard_resetClick, Command::HardReset},
                         Case{&DiagnosticsWindow::btn_learningClick, Command::ResetWithLearning}}) {
     (form1.*c.click)();
-    EXPECT_EQ(form1.Program().State().CommandState, c.command);
+    EXPECT_EQ(form1.Program().Engine().State().CommandState, c.command);
   }
 }
 
@@ -574,7 +574,7 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
   form1.Key_IO_OnClick();
   ASSERT_TRUE(session.AdvanceUntil([&] { return !messages.empty(); }, 5000));
   EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: сервис не поддерживается"});
-  EXPECT_EQ(form1.Program().State().CommandState, Command::None);
+  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::None);
 
   ASSERT_TRUE(session.AnswerUntilDecoded("21 01", JanuaryBlock01().Byte(10, 0x8C).Hex(), 4000));
   EXPECT_TRUE(session.AdvanceUntil([&] { return coolant() == "100"; }, 4000)) << coolant();
@@ -588,10 +588,10 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
   form1.Key_IO_SetClick();
   EXPECT_EQ(messages.size(), 1u);
-  EXPECT_EQ(form1.Program().State().CommandState, Command::Parameters);
+  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters);
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
   form1.Key_IO_SetClick();
-  EXPECT_EQ(form1.Program().State().CommandState, Command::ActuatorSet);
+  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorSet);
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {

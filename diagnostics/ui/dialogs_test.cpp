@@ -162,7 +162,7 @@ TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
   WindowWithProgram form1(options);
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
   // Another port and the PLN adapter chosen: the status bar learns of them at its next tick.
-  AdapterChoice choice = form1.Program().StoredAdapterChoice();
+  AdapterChoice choice = form1.Program().Files().StoredAdapterChoice();
   choice.adapterType = 1;
   ASSERT_EQ(form1.Program().ChooseAdapter(false, Path(1), choice), std::nullopt);
   clock.AdvanceMs(999);
@@ -274,7 +274,7 @@ TEST_F(DiagnosticsDialogs, SessionRefusesAStoredPortThatIsNoTerminal) {
   kovir::testing::ProcessEventsFor(50);
   EXPECT_EQ(messages, (std::vector<std::string>{std::string(NotASerialPortText) +
                                                 "\n/etc/passwd"}));
-  EXPECT_EQ(form1.Program().State().LinkActive, 0);
+  EXPECT_EQ(form1.Program().Engine().State().LinkActive, 0);
   EXPECT_TRUE(std::filesystem::is_empty(home / "LOG"));
 }
 

@@ -28,7 +28,7 @@ ParameterListPanel::ParameterListPanel(const DiagnosticProgram& program,
 }
 
 void ParameterListPanel::ShowList() {
-  const ListGrid& listGrid = program_.List();
+  const ListGrid& listGrid = program_.Choice().List();
   const bool limitsOn = limitsOn_();
   const int rows = static_cast<int>(listGrid.rows.size()) + 1;
   if (StringGrid1->rowCount() != rows) StringGrid1->setRowCount(rows);

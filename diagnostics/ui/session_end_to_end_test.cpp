@@ -131,7 +131,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
   form1.Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
   AdvanceUntil([&] { return form1.troubleCodes_->Memo1->toPlainText().toStdString() == codes; });
@@ -145,7 +145,7 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   EXPECT_EQ(Cell(form1.listView_->StringGrid1, 1, 1), "83");
   kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-list.png");
   form1.ToolButton3Click();
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
@@ -159,12 +159,12 @@ TEST_F(SessionEndToEnd, WithoutPicturesStartAndStopWorkWithTextButtonsAndNoMessa
   WindowWithProgram form1(options);
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
   form1.ToolButton3Click();
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Стоп");
   form1.ToolButton3Click();
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
   EXPECT_EQ(form1.SpeedButton2->text().toStdString(), "Старт");
-  ASSERT_TRUE(AdvanceUntil([&] { return !form1.Program().Stopping(); }));
+  ASSERT_TRUE(AdvanceUntil([&] { return !form1.Program().Engine().Stopping(); }));
   EXPECT_FALSE(port->IsOpen());
 
   int boxes = 0;
@@ -219,14 +219,14 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
     return FormatGeneral(form1.Program().Selection().params[0].value, '.') == expected[0];
   })) << "the block decoded";
   form1.N6->trigger();
-  ASSERT_TRUE(form1.Program().Recording().RecordingActive);
+  ASSERT_TRUE(form1.Program().Recorder().Recording().RecordingActive);
   ASSERT_TRUE(
-      AdvanceUntil([&] { return form1.Program().Recording().RecordSampleCount >= 8; }, 20000));
+      AdvanceUntil([&] { return form1.Program().Recorder().Recording().RecordSampleCount >= 8; }, 20000));
   form1.N8->trigger();
   form1.apm1->trigger();
-  const std::int64_t samples = form1.Program().Recording().RecordSampleCount;
+  const std::int64_t samples = form1.Program().Recorder().Recording().RecordSampleCount;
   form1.ToolButton3Click();
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
   ASSERT_EQ(std::filesystem::file_size(saved), static_cast<std::uintmax_t>(samples) * 89 * 48);
 
@@ -277,7 +277,7 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
-  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().State().NewData == 1; }));
+  ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
   form1.Key_DopModeClick();
   form1.configuration_->ComboBox3->setCurrentIndex(0);
   emit form1.configuration_->ComboBox3->activated(0);
@@ -297,7 +297,7 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
       << "cleared within the timer's 10 s";
   EXPECT_TRUE(form1.configuration_->Timer12().Enabled()) << "the timer is never stopped";
   form1.ToolButton3Click();
-  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().State().LinkActive == 0; }));
+  EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

@@ -119,7 +119,7 @@ class SimulatedEcuSession {
   bool StartUntilFirstAnswer(DiagnosticsWindow& form) {
     if (!terminal_) return false;
     form.ToolButton3Click();
-    return AdvanceUntil([&] { return form.Program().State().NewData == 1; });
+    return AdvanceUntil([&] { return form.Program().Engine().State().NewData == 1; });
   }
   // The start button, then the clock moves on until the first answer that writes rows (the
   // start's own answer writes none).
@@ -133,7 +133,7 @@ class SimulatedEcuSession {
       const SelectedEcu& selected = form.Program().Selection();
       const auto rows = static_cast<std::size_t>(std::clamp<std::int32_t>(
           selected.paramCount, 0, static_cast<std::int32_t>(ParamTableSize)));
-      return form.Program().State().NewData == 1 &&
+      return form.Program().Engine().State().NewData == 1 &&
              std::any_of(selected.params.begin(), selected.params.begin() + rows,
                          [](const TRecord& row) { return row.read; });
     });

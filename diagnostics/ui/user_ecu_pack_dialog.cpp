@@ -35,7 +35,7 @@ UserEcuPackDialog::UserEcuPackDialog(DiagnosticProgram& program,
   connect(Button2, &QPushButton::clicked, this, &UserEcuPackDialog::Button2Click);
   OpenDialog1 = [this] {
     const QString file = QFileDialog::getOpenFileName(
-        this, QString(), QString::fromStdString(program_.Options().programFolder.string()),
+        this, QString(), QString::fromStdString(program_.Files().Folder().string()),
         QString::fromUtf8(PackFileFilter));
     return std::filesystem::path(file.toStdString());
   };
@@ -45,7 +45,7 @@ void UserEcuPackDialog::FillList() {
   ListBox1->clear();
   lines_.clear();
   InstalledUserEcus installed;
-  if (const std::optional<std::string> error = program_.ReadUserEcuPacks(installed)) {
+  if (const std::optional<std::string> error = program_.Files().ReadUserEcuPacks(installed)) {
     showMessage_(*error);
     return;
   }
@@ -56,7 +56,7 @@ void UserEcuPackDialog::FillList() {
 void UserEcuPackDialog::Button1Click() {
   const std::filesystem::path pack = OpenDialog1 ? OpenDialog1() : std::filesystem::path();
   if (pack.empty()) return;
-  if (const std::optional<std::string> error = program_.AddUserEcuPack(pack)) {
+  if (const std::optional<std::string> error = program_.Files().AddUserEcuPack(pack)) {
     showMessage_(*error);
     return;
   }
@@ -69,7 +69,7 @@ void UserEcuPackDialog::Button2Click() {
   // With nothing selected there is nothing to remove, and nothing is renumbered.
   if (item < 0 || static_cast<std::size_t>(item) >= lines_.size()) return;
   if (const std::optional<std::string> error =
-          program_.RemoveUserEcuPack(lines_[static_cast<std::size_t>(item)])) {
+          program_.Files().RemoveUserEcuPack(lines_[static_cast<std::size_t>(item)])) {
     showMessage_(*error);
     return;
   }

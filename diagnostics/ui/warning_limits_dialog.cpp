@@ -108,7 +108,7 @@ void WarningLimitsDialog::Button1Click() {
   // Without a parameter (its type's file could not be read) there is no section to write.
   if (type == 0 || parameter < 0) return;
   const std::optional<std::string> error =
-      program_.SaveWarningLimits(type, parameter, CheckBox1->isChecked(),
+      program_.Choice().SaveLimits(type, parameter, CheckBox1->isChecked(),
                                  Edit1->text().toStdString(), Edit2->text().toStdString());
   if (error && showMessage_) showMessage_(*error);
 }
@@ -130,7 +130,7 @@ void WarningLimitsDialog::ShowParametersOf(std::int32_t ecuType) {
   ComboBox2->clear();
   std::string error;
   const std::optional<std::vector<std::string>> read =
-      program_.WarningLimitParameters(ecuType, error);
+      program_.Choice().LimitParameters(ecuType, error);
   if (!read) {
     if (showMessage_) showMessage_(error);
     return;
@@ -142,7 +142,7 @@ void WarningLimitsDialog::ShowParametersOf(std::int32_t ecuType) {
 }
 
 void WarningLimitsDialog::ShowLimits(std::int32_t ecuType, int parameter) {
-  const ShownLimits shown = program_.WarningLimitsOf(ecuType, parameter);
+  const ShownLimits shown = program_.Choice().LimitsOf(ecuType, parameter);
   if (shown.active) CheckBox1->setChecked(*shown.active);
   if (shown.minimum) Edit1->setText(Text(*shown.minimum));
   if (shown.maximum) Edit2->setText(Text(*shown.maximum));

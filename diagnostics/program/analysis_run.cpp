@@ -1,0 +1,71 @@
+#include "diagnostics/program/analysis_run.h"
+
+#include "diagnostics/engine/folder_layout.h"
+#include "diagnostics/engine/session_engine.h"
+#include "diagnostics/views/analysis_report.h"
+#include "platform/number_format.h"
+#include "platform/platform_error.h"
+
+namespace kovir {
+
+AnalysisRun::AnalysisRun(SelectedEcu& selected, SessionEngine& engine,
+                         const Timer& presentationTimer,
+                         const std::filesystem::path& programFolder,
+                         std::function<void(const std::string&)> showError)
+    : selected_(selected),
+      engine_(engine),
+      presentationTimer_(presentationTimer),
+      folder_(programFolder),
+      showError_(std::move(showError)),
+      analysis_(std::make_unique<ToleranceAnalysis>()),
+      file_(std::make_unique<AnalysisFile>(AnalysisWorkingFile(programFolder))) {}
+
+std::optional<std::string> AnalysisRun::BuildTableOfType() {
+  std::optional<std::string> error =
+      BuildAnalysisTable(table_, dopLimits_, selected_.params, selected_.paramCount,
+                         DopLimitFile(folder_, selected_.ecuType));
+  grid_ = LayOutAnalysisGrid(table_, NumberTextSeparator);
+  return error;
+}
+
+void AnalysisRun::Start() {
+  Restart();
+  // The analysis polls only what it analyses; this choice is not stored as the user's own.
+  SelectAnalysedParameters(selected_.params, selected_.paramCount, table_);
+  file_->Restart();
+  if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
+}
+
+void AnalysisRun::Restart() {
+  analysis_->StartAfresh(engine_.State().AnalysisFirstSample, presentationTimer_.Enabled());
+}
+
+std::vector<std::string> AnalysisRun::Report() const {
+  return BuildAnalysisReport(grid_, table_, analysis_->AnalysisStats);
+}
+
+std::optional<std::string> AnalysisRun::SaveFile(const std::filesystem::path& target,
+                                                 ExistingFile existing) const {
+  try {
+    file_->SaveCopy(target, existing);
+    return std::nullopt;
+  } catch (const PlatformError& error) {
+    // No sample written yet, or the target cannot be written: an earlier file stays whole.
+    return std::string(SaveFailedText) + "\n" + error.what();
+  }
+}
+
+void AnalysisRun::SaveGridText(const std::filesystem::path& target, ExistingFile existing) const {
+  WriteAnalysisGridText(target, grid_, existing);
+}
+
+AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::string>& error) {
+  file_->writing = writing;
+  const AnalysisSampleOutcome outcome = analysis_->Sample(
+      table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get());
+  error = file_->TakeError();
+  analysis_->ShowValues(grid_, table_, NumberTextSeparator);
+  return outcome;
+}
+
+}  // namespace kovir

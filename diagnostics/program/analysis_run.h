@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/views/analysis_file.h"
+#include "diagnostics/views/analysis_table.h"
+#include "diagnostics/views/tolerance_analysis.h"
+#include "platform/file_bytes.h"
+#include "platform/timers.h"
+
+namespace kovir {
+
+class SessionEngine;
+
+// "АНАЛИЗ": the tolerance analysis of the selected type, its rows and limits (DATA_ECU/<type>.dop),
+// the grid it shows, its working file (rec_anz.tmp) and report, and their saves.
+class AnalysisRun {
+ public:
+  AnalysisRun(SelectedEcu& selected, SessionEngine& engine, const Timer& presentationTimer,
+              const std::filesystem::path& programFolder,
+              std::function<void(const std::string&)> showError);
+
+  const ToleranceAnalysis& Analysis() const { return *analysis_; }
+  const AnalysisTable& Rows() const { return table_; }
+  const AnalysisGrid& View() const { return grid_; }
+  const AnalysisFile& WorkingFile() const { return *file_; }
+
+  // The analysed rows of the selected type and their limits; the message when the limit file
+  // could not be read.
+  std::optional<std::string> BuildTableOfType();
+  // "АНАЛИЗ": the analysis starts afresh, polls only what it analyses and writes anew.
+  void Start();
+  void Restart();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  std::vector<std::string> Report() const;
+  // "СОХРАНИТЬ": the working file copied; "Неудача!" with the reason and the path when it
+  // failed. `existing`: the user agreed to replace a file of that name.
+  std::optional<std::string> SaveFile(const std::filesystem::path& target,
+                                      ExistingFile existing) const;
+  // "СОХРАНИТЬ ДАННЫЕ": the grid as text.
+  void SaveGridText(const std::filesystem::path& target, ExistingFile existing) const;  // throws
+
+  // One sample of the presentation cycle, written to the working file when `writing`; a write
+  // that failed is handed back once in `error`.
+  AnalysisSampleOutcome Sample(bool writing, std::optional<std::string>& error);
+
+ private:
+  SelectedEcu& selected_;
+  SessionEngine& engine_;
+  const Timer& presentationTimer_;
+  std::filesystem::path folder_;
+  std::function<void(const std::string&)> showError_;
+  AnalysisTable table_{};
+  DopLimitTable dopLimits_{};
+  AnalysisGrid grid_;
+  std::unique_ptr<ToleranceAnalysis> analysis_;
+  std::unique_ptr<AnalysisFile> file_;
+};
+
+}  // namespace kovir
