@@ -174,7 +174,6 @@ class DiagnosticsWindow : public QMainWindow {
   void ShowButtonPicture(bool running, bool warn);  // the start/stop button's face
 
   DiagnosticsWindowOptions options_;
-  bool limitsOn_ = false;
   bool pictureWarned_ = false;  // a missing button picture is told once per run
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
