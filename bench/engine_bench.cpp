@@ -49,15 +49,15 @@ void RunExchanges(benchmark::State& state, bool logging) {
     benchmark::DoNotOptimize(payload.data());
     return AnswerOutcome{};
   });
-  // The parameter panel with three ticked rows: the poll runs after every answer.
+  // The parameters polled, three rows ticked: the poll runs after every answer.
   selected.params[0].request = "2101";
   for (int row = 1; row <= 3; ++row) {
     selected.params[row].request = "2101";
     selected.params[row].selected = true;
   }
-  Screen screen;
-  screen.parameters = true;
-  engine.SetScreen(screen);
+  PollPlan plan;
+  plan.parameters = true;
+  engine.SetPollPlan(plan);
   engine.StartOrStop();
   clock.AdvanceMs(350);
 

@@ -214,7 +214,8 @@ TEST_F(Elm327LinkTest, AnswerTimeoutRepeatsTheStepsCommand) {
 }
 
 TEST_F(Elm327LinkTest, AnswerAfterTheEchoIsHandedOnAndLogged) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   StartInRequests();
   ReceiveText("2101\r61 01 AA BB \r\r>");
   ASSERT_EQ(answers.size(), 1u);
@@ -229,7 +230,8 @@ TEST_F(Elm327LinkTest, AnswerAfterTheEchoIsHandedOnAndLogged) {
 }
 
 TEST_F(Elm327LinkTest, TroubleCodeAnswerIsNotCutAtItsPrefix) {
-  panels.troubleCodes = true;
+  plan.troubleCodes = true;
+  PlanChanged();
   StartInRequests();
   ReceiveText("2101\r61 01 AA BB\r\r>");
   clock.AdvanceMs(200);
@@ -290,7 +292,8 @@ TEST_F(Elm327LinkTest, SearchingBeforeTheAnswerIsCutAway) {
 }
 
 TEST_F(Elm327LinkTest, ErrorTextInMidSessionCostsAFewRepeatsAndTheSessionGoesOn) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   for (auto& row : selected.params) row.request = "2101";
   StartInRequests();
   // The chip answers every request; its fourth answer is an error text.
@@ -423,7 +426,8 @@ TEST_F(Elm327LinkTest, NineHundredCharactersWithoutPromptAreDropped) {
 }
 
 TEST_F(Elm327LinkTest, CharactersAfterThePromptWaitForTheNextEvent) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   StartInRequests();
   ReceiveText("2101\r61 01 AA BB\r\r>2101\r61 01");
   ASSERT_EQ(answers.size(), 1u);

@@ -72,7 +72,7 @@ class EngineTest : public ::testing::Test {
     if (!engine) {
       engine = std::make_unique<SessionEngine>(
           selected, settings, SessionEngine::Environment{port, clock, clock, log, observer});
-      engine->SetScreen(panels);
+      engine->SetPollPlan(plan);
       engine->SetDispatch([this](std::int32_t type, AnswerPayload payload, std::uint8_t length,
                                  std::uint8_t) {
         answers.emplace_back(payload.begin(), payload.begin() + length);
@@ -84,6 +84,11 @@ class EngineTest : public ::testing::Test {
       });
     }
     return *engine;
+  }
+  // The plan changed: the engine polls by it from the next answer on, as when the program
+  // hands it a fresh one.
+  void PlanChanged() {
+    if (engine) engine->SetPollPlan(plan);
   }
   Session& State() { return Engine().State(); }
   // The own state of the session's link, of the kind the test set up (KLineLink, PlnLink,
@@ -131,7 +136,7 @@ class EngineTest : public ::testing::Test {
   ExchangeLog log{home.Path(), [] { return LocalDateTime{2026, 12, 13, 9, 5, 3}; },
                   [this](const std::string& message) { logErrors.push_back(message); }};
   RecordingObserver observer;
-  Screen panels;
+  PollPlan plan;  // what the engine polls (handed over by Engine() and PlanChanged())
   SelectedEcu selected;
   StartupSettings settings;
   std::unique_ptr<SessionEngine> engine;

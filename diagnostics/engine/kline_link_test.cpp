@@ -56,7 +56,8 @@ TEST_F(KLineLinkTest, StartAnswerToTheTypesOwnTesterAddressIsHandedOn) {
     answers.clear();
     selected.ecuType = type;
     StartSession();
-    panels.mainMenu = true;  // the idle request "2101" after every answer
+    plan.idle = true;  // the idle request "2101" after every answer
+    PlanChanged();
     ASSERT_EQ(Writes().size(), 1u) << type;
     EXPECT_EQ(Writes()[0], startFrameFc) << type;
     Receive(Join({startFrameFc, startAnswerFc}));
@@ -117,7 +118,8 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
     port.ClearEvents();
     selected.ecuType = c.type;
     StartSession();
-    panels.mainMenu = true;  // the idle request "2101" after every answer
+    plan.idle = true;  // the idle request "2101" after every answer
+    PlanChanged();
     Receive(Join({c.startFrame, c.answer}));
     EXPECT_EQ(Writes().size(), 1u) << "nothing before the 200 ms wait";
     clock.AdvanceMs(199);
@@ -280,7 +282,8 @@ TEST_F(KLineLinkTest, SilentEcuIsWokenEvery2SecondsAndStoppedAfterAMinute) {
 
 TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForAStart) {
   StartSession();
-  panels.mainMenu = true;  // the idle request "2101" after every answer
+  plan.idle = true;  // the idle request "2101" after every answer
+  PlanChanged();
   Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
@@ -299,7 +302,8 @@ TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForA
 
 TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
   StartSession();
-  panels.mainMenu = true;  // the idle request "2101" after every answer
+  plan.idle = true;  // the idle request "2101" after every answer
+  PlanChanged();
   Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   State().ConnectAttempts = 255;

@@ -132,7 +132,8 @@ TEST_F(PlnLinkTest, ReadyLineSendsTheStartRequestOfTheBusAfter200Ms) {
 }
 
 TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) {
-  panels.mainMenu = true;  // the idle request "2101" after every answer
+  plan.idle = true;  // the idle request "2101" after every answer
+  PlanChanged();
   StartAndReady();
   ReceiveText("PD:03:C1EF8F\r");
   ASSERT_EQ(answers.size(), 1u);
@@ -191,7 +192,8 @@ TEST_F(PlnLinkTest, LineSplitOverThreeEventsIsAssembledOnceWithOneWaitAfterTheFi
 }
 
 TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   StartAndReady();
   ReceiveText("PD:03:6101AA\rPD:0");
   ASSERT_EQ(answers.size(), 1u);
@@ -224,7 +226,8 @@ TEST_F(PlnLinkTest, DataLineLongerCountHandsOnOnlyTheBytesItCarries) {
 }
 
 TEST_F(PlnLinkTest, DataLineThatIsNotHexadecimalIsLoggedAndDroppedThenRepeated) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   StartAndReady();
   ReceiveText("PD:02:61ZZ\r");
   EXPECT_TRUE(answers.empty());
@@ -288,7 +291,8 @@ TEST_F(PlnLinkTest, NoiseLineDropsOnlyItselfAndTheAnswerBehindItsCrInTheSameRead
 }
 
 TEST_F(PlnLinkTest, SilenceRepeatsTheStartRequestOrThePendingOneByAttempt) {
-  panels.mainMenu = true;  // the answer C1 leads to "DD:02:2101"
+  plan.idle = true;  // the answer C1 leads to "DD:02:2101"
+  PlanChanged();
   StartAndReady();
   ReceiveText("PD:03:C1EF8F\r");
   clock.AdvanceMs(200);

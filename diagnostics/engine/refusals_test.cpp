@@ -60,9 +60,9 @@ class RefusalTest : public testing::EngineTest {
     selected.params[0].request = "2101";
     selected.params[1].request = "2101";
     selected.params[1].selected = true;
-    panels.parameters = true;
-    panels.list = true;
-    panels.actuatorItem = "Управление реле вентилятора";
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле вентилятора";
+    PlanChanged();
   }
 
   // An answer of the ECU, then the 200 ms before the next request.
@@ -106,12 +106,13 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       port.ClearEvents();
       observer.errors.clear();
       observer.refusals.clear();
-      panels.troubleCodes = command.troubleCodes;
-      panels.parameters = !command.troubleCodes;
+      plan.troubleCodes = command.troubleCodes;
+      plan.parameters = !command.troubleCodes;
+      PlanChanged();
       const std::string request =
           command.troubleCodes
               ? GetClearCodesRequest(100, 0)
-              : ActuatorRequest(100, panels.actuatorItem, command.code, "", nullptr)->plain;
+              : ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr)->plain;
       const std::uint8_t service = RequestBytes(request).at(0);
       Polling();
       Engine().PostCommand(command.code);
@@ -137,11 +138,11 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
 
 TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
   selected.ecuType = 143;
-  panels.parameters = false;
-  panels.list = false;
-  panels.configuration = true;
-  panels.configurationChoice.option = "Задержка выключения плафона освещения";
-  panels.configurationChoice.value = "3";
+  plan.parameters = false;
+  plan.configuration = true;
+  plan.configurationChoice.option = "Задержка выключения плафона освещения";
+  plan.configurationChoice.value = "3";
+  PlanChanged();
   StartSession();
   Answer({0xC1, 0xEF, 0x8F});
   Answer({0x62, 0x00, 0x01});
@@ -192,9 +193,9 @@ TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {
 }
 
 TEST_F(RefusalTest, RefusedIdentificationIsToldOnceAndNotAskedUntilTheUserAsksAgain) {
-  panels.parameters = false;
-  panels.list = false;
-  panels.identification = true;
+  plan.parameters = false;
+  plan.identification = true;
+  PlanChanged();
   StartSession();
   Answer({0xC1, 0xEF, 0x8F});  // the start's answer asks for the idle request
   Answer({0x61, 0x01, 0x10});  // the chain's first request follows

@@ -24,7 +24,7 @@ std::int64_t ByteCount(std::size_t textLength) {
   return textLength % 2 != 0 && half % 2 != 0 ? half + 1 : half;
 }
 
-// The answer-driven request sequences of the parameter panel.
+// The answer-driven request sequences of the parameter polling.
 struct Sequence {
   std::int32_t type;
   int service;  // -1: whatever the answer
@@ -52,20 +52,20 @@ constexpr std::array<Sequence, 29> Sequences = {{
 
 class Scheduler {
  public:
-  Scheduler(const Screen& view, Session& session, const SelectedEcu& ecu,
+  Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
             std::int32_t adapterType, const ReceivedAnswer& answer)
-      : view_(view), s_(session), ecu_(ecu), adapterType_(adapterType),
+      : plan_(plan), s_(session), ecu_(ecu), adapterType_(adapterType),
         b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
     const std::int32_t type = ecu_.ecuType;
-    if (view_.mainMenu) {
+    if (plan_.idle) {
       if (type == 999) NextUserParameter();
       else Set(RowRequest(ecu_.params[0].request));
     }
-    if (view_.parameters) Parameters();
-    if (view_.troubleCodes) {
+    if (plan_.parameters) Parameters();
+    if (plan_.troubleCodes) {
       const bool clearing = s_.CommandState == Command::ClearCodes;
       if (type == 999) {
         const TRecordUserECU& user = UserEcu();
@@ -76,8 +76,8 @@ class Scheduler {
       }
       if (clearing) For(RequestPurpose::Command);
     }
-    if (view_.configuration) Configuration();
-    if (view_.identification && type != 999) {
+    if (plan_.configuration) Configuration();
+    if (plan_.identification && type != 999) {
       if (s_.IdentificationRefused) {
         // The ECU refused the chain: it is not asked again until the user asks, and the link is
         // kept up with the idle request.
@@ -135,8 +135,8 @@ class Scheduler {
     const std::int32_t type = ecu_.ecuType;
     if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
       std::string refusal;
-      if (auto request = ActuatorRequest(type, view_.actuatorItem, s_.CommandState,
-                                         view_.actuatorValue, &refusal)) {
+      if (auto request = ActuatorRequest(type, plan_.actuatorItem, s_.CommandState,
+                                         plan_.actuatorValue, &refusal)) {
         Set(*request);
         For(RequestPurpose::Command);
         return;
@@ -219,7 +219,7 @@ class Scheduler {
         command >= Command::ConfigurationRead && command <= Command::ResetWithLearning;
     if (pending) {
       std::string refusal;
-      if (auto request = ConfigurationRequest(type, command, view_.configurationChoice,
+      if (auto request = ConfigurationRequest(type, command, plan_.configurationChoice,
                                               NumberTextSeparator, &refusal)) {
         Set(*request);
         For(RequestPurpose::Command);
@@ -236,7 +236,7 @@ class Scheduler {
     const std::int32_t type = ecu_.ecuType;
     const ScheduledRequest before = result_;
     SpecialAnswer(type);
-    // A special answer's own request replaces what the panels chose, and what it was for.
+    // A special answer's own request replaces what the plan chose, and what it was for.
     if (result_.currentRequest != before.currentRequest ||
         result_.outgoingText != before.outgoingText) {
       result_.purpose = RequestPurpose::Other;
@@ -276,7 +276,7 @@ class Scheduler {
     }
   }
 
-  const Screen& view_;
+  const PollPlan& plan_;
   Session& s_;
   const SelectedEcu& ecu_;
   std::int32_t adapterType_;
@@ -287,10 +287,10 @@ class Scheduler {
 
 }  // namespace
 
-ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
+ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType,
                                    const ReceivedAnswer& answer) {
-  return Scheduler(screen, session, ecu, adapterType, answer).Run();
+  return Scheduler(plan, session, ecu, adapterType, answer).Run();
 }
 
 }  // namespace kovir

@@ -6,8 +6,8 @@
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/poll_plan.h"
 #include "diagnostics/engine/refusals.h"
-#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
@@ -28,10 +28,10 @@ struct ScheduledRequest {
   std::uint8_t command = 0;
 };
 
-// The next request after a complete answer, from what the screen shows, the pending command
-// and the answer. Moves PollIndex, and changes CommandState where the answer or a command
+// The next request after a complete answer, from what is polled, the pending command and the
+// answer. Moves PollIndex, and changes CommandState where the answer or a command
 // without a request calls for it.
-ScheduledRequest ChooseNextRequest(const Screen& screen, Session& session,
+ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType,
                                    const ReceivedAnswer& answer);
 

@@ -18,7 +18,7 @@ class RequestSchedulerTest : public ::testing::Test {
   }
 
   ScheduledRequest Choose(const Bytes& answer, std::int32_t adapterType = 0) {
-    return ChooseNextRequest(view, session, ecu, adapterType, ReceivedAnswer(answer));
+    return ChooseNextRequest(plan, session, ecu, adapterType, ReceivedAnswer(answer));
   }
   std::string Next(const Bytes& answer) { return Choose(answer).currentRequest.value_or("<none>"); }
 
@@ -33,13 +33,13 @@ class RequestSchedulerTest : public ::testing::Test {
     ecu.paramCount = row;
   }
 
-  Screen view;
+  PollPlan plan;  // what is polled
   Session session;
   SelectedEcu ecu;
 };
 
 TEST_F(RequestSchedulerTest, PollPassesOverRowsTheAnswerAlreadyCarried) {
-  view.parameters = true;
+  plan.parameters = true;
   Rows({{"2101", true}, {"2101", true}, {"2101", true}, {"2102", true}});
   EXPECT_EQ(Next({0x61, 0x01, 0x10}), "2102");
   EXPECT_EQ(session.PollIndex, 4);
@@ -72,8 +72,8 @@ TEST_F(RequestSchedulerTest, PollCases) {
   for (const Case& c : cases) {
     for (auto& row : ecu.params) row = TRecord{};
     ecu.params[0].request = "2101";
-    view = Screen{};
-    view.parameters = true;
+    plan = PollPlan{};
+    plan.parameters = true;
     Rows({});
     int r = 1;
     for (const auto& [request, selected] : c.rows) {
@@ -110,8 +110,8 @@ TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredReque
       {"an empty request", "", {0x61}, ""},
   };
   for (const Case& c : cases) {
-    view = Screen{};
-    view.parameters = true;
+    plan = PollPlan{};
+    plan.parameters = true;
     Rows({{c.request, true}, {"2199", true}});
     session = Session{};
     EXPECT_EQ(Next(c.answer), c.next) << c.name;
@@ -119,7 +119,7 @@ TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredReque
 }
 
 TEST_F(RequestSchedulerTest, ModeMenuAsksTheIdleRequestInTheAdapterSpelling) {
-  view.mainMenu = true;
+  plan.idle = true;
   EXPECT_EQ(Next({0x61, 0x01}), "2101");
   EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:2101");
   EXPECT_EQ(Choose({0x61, 0x01}, 2).outgoingText, "2101");
@@ -128,7 +128,7 @@ TEST_F(RequestSchedulerTest, ModeMenuAsksTheIdleRequestInTheAdapterSpelling) {
 }
 
 TEST_F(RequestSchedulerTest, ClearingRepeatsUntilConfirmedThenReads) {
-  view.troubleCodes = true;
+  plan.troubleCodes = true;
   session.CommandState = Command::ClearCodes;
   EXPECT_EQ(Next({0x7F, 0x14, 0x22}), "14 00 00");
   EXPECT_EQ(Next({0x61, 0x01}), "14 00 00");
@@ -139,7 +139,7 @@ TEST_F(RequestSchedulerTest, ClearingRepeatsUntilConfirmedThenReads) {
 }
 
 TEST_F(RequestSchedulerTest, ClearConfirmationOnTheParameterPanelStillTurnsToReading) {
-  view.parameters = true;
+  plan.parameters = true;
   session.CommandState = Command::ClearCodes;
   EXPECT_EQ(Next({0x54, 0x00}), "18 00 FF 00");
   EXPECT_EQ(session.CommandState, Command::ReadCodes);
@@ -162,7 +162,7 @@ TEST_F(RequestSchedulerTest, SpecialAnswers) {
                         Case{100, 0, 0, {0x50, 0x81}, "2101"}}) {
     ecu.ecuType = c.type;
     ecu.profile.autodetectMode = c.autodetect;
-    view = Screen{};
+    plan = PollPlan{};
     session = Session{};
     const ScheduledRequest next = Choose(c.answer, c.adapter);
     const std::string text =
@@ -175,15 +175,15 @@ TEST_F(RequestSchedulerTest, SpecialAnswers) {
 }
 
 TEST_F(RequestSchedulerTest, StopCommunicationAnswerSendsNothing) {
-  view.mainMenu = true;
+  plan.idle = true;
   const ScheduledRequest next = Choose({0xC2});
   EXPECT_TRUE(next.stopCommunication);
 }
 
 TEST_F(RequestSchedulerTest, ActuatorCommandReplacesThePollUntilSettled) {
   ecu.ecuType = 107;
-  view.parameters = true;
-  view.actuatorItem = "Управление реле стартера";
+  plan.parameters = true;
+  plan.actuatorItem = "Управление реле стартера";
   Rows({{"2101", true}});
   session.CommandState = Command::ActuatorOn;
   EXPECT_EQ(Next({0x61, 0x01}), "30 0E 06 01");
@@ -195,8 +195,8 @@ TEST_F(RequestSchedulerTest, ActuatorCommandReplacesThePollUntilSettled) {
 // A key without a request ends the command; the parameters are polled again.
 TEST_F(RequestSchedulerTest, ActuatorKeyWithoutARequestCancelsTheCommand) {
   ecu.ecuType = 102;
-  view.parameters = true;
-  view.actuatorItem = "Управление реле бензонасоса";
+  plan.parameters = true;
+  plan.actuatorItem = "Управление реле бензонасоса";
   Rows({{"2102", true}});
   session.CommandState = Command::ActuatorQuery;
   EXPECT_EQ(Next({0x61, 0x01}), "2102");
@@ -204,9 +204,9 @@ TEST_F(RequestSchedulerTest, ActuatorKeyWithoutARequestCancelsTheCommand) {
 }
 
 TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesOut) {
-  view.parameters = true;
-  view.actuatorItem = "Желаемые обороты ХХ";
-  view.actuatorValue = "300";
+  plan.parameters = true;
+  plan.actuatorItem = "Желаемые обороты ХХ";
+  plan.actuatorValue = "300";
   Rows({{"2102", true}});
   session.CommandState = Command::ActuatorSet;
   const ScheduledRequest next = Choose({0x61, 0x01});
@@ -215,10 +215,10 @@ TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesO
   EXPECT_FALSE(next.refusal.empty());
 
   ecu.ecuType = 161;
-  view = Screen{};
-  view.configuration = true;
-  view.configurationChoice.option = "Размер колес";
-  view.configurationChoice.value = "2500";
+  plan = PollPlan{};
+  plan.configuration = true;
+  plan.configurationChoice.option = "Размер колес";
+  plan.configurationChoice.value = "2500";
   session.CommandState = Command::ConfigurationWrite;
   const ScheduledRequest config = Choose({0x61, 0x01});
   EXPECT_EQ(config.currentRequest, "21 01") << "the panel's idle request";
@@ -227,11 +227,11 @@ TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesO
 
 TEST_F(RequestSchedulerTest, ConfigurationPanel) {
   ecu.ecuType = 143;
-  view.configuration = true;
+  plan.configuration = true;
   EXPECT_EQ(Next({0x62, 0x00, 0x01}), "220001");
   session.CommandState = Command::ConfigurationWrite;
-  view.configurationChoice.option = "Задержка выключения плафона освещения";
-  view.configurationChoice.value = "3";
+  plan.configurationChoice.option = "Задержка выключения плафона освещения";
+  plan.configurationChoice.value = "3";
   EXPECT_EQ(Next({0x62, 0x00, 0x01}), "31 01 00 03 2C 01");
   EXPECT_EQ(Choose({0x62}, 1).outgoingText, "DD:06:310100032C01");
   ecu.ecuType = 190;
@@ -247,7 +247,7 @@ TEST_F(RequestSchedulerTest, AnswerDrivenSequences) {
     const char* request;
   };
   Rows({{"2110", true}});
-  view.parameters = true;
+  plan.parameters = true;
   for (const Case& c : {Case{131, {0x70, 0x51}, "30 64 01"}, Case{140, {0x61, 0x35}, "31 10 00 00 00"},
                         Case{154, {0x7F, 0x21}, "21 C2"}, Case{162, {0x61, 0x04}, "21 02"},
                         Case{170, {0x61, 0x01}, "21 26"}, Case{330, {0x71, 0x10}, "21 30"},
@@ -261,14 +261,14 @@ TEST_F(RequestSchedulerTest, AnswerDrivenSequences) {
 TEST_F(RequestSchedulerTest, LaterPanelsWinAndNoPanelRepeatsThePrevious) {
   EXPECT_EQ(Choose({0x61, 0x01}).currentRequest, std::nullopt);
   EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "");
-  view.mainMenu = true;
-  view.troubleCodes = true;
+  plan.idle = true;
+  plan.troubleCodes = true;
   EXPECT_EQ(Next({0x61, 0x01}), "18 00 FF 00");
 }
 
 TEST_F(RequestSchedulerTest, IdentificationPanel) {
   ecu.ecuType = 108;
-  view.identification = true;
+  plan.identification = true;
   EXPECT_EQ(Next({0x62, 0xF1, 0x94}), "22 00 97");
   EXPECT_EQ(Next({0x7F, 0x22, 0x31}), "22 00 90");
 }
@@ -280,12 +280,12 @@ TEST_F(RequestSchedulerTest, UserEcuPollsItsOwnParametersInTurn) {
   ecu.userEcus.rows[1].readCodesRequest = "18 00";
   ecu.userEcus.rows[1].clearCodesRequest = "14 00";
   for (int row = 0; row < 3; ++row) ecu.userEcuParams[row].request = "21 0" + std::to_string(row);
-  view.mainMenu = true;
+  plan.idle = true;
   std::vector<std::string> requests;
   for (int i = 0; i < 4; ++i) requests.push_back(Next({0x61, 0x01}));
   EXPECT_EQ(requests, (std::vector<std::string>{"21 00", "21 01", "21 02", "21 00"}));
-  view = Screen{};
-  view.troubleCodes = true;
+  plan = PollPlan{};
+  plan.troubleCodes = true;
   EXPECT_EQ(Next({0x58}), "18 00");
   session.CommandState = Command::ClearCodes;
   EXPECT_EQ(Next({0x58}), "14 00");
@@ -312,8 +312,8 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
        {Case{"PlnAdapter", 1, {"DD:02:2101", "DD:02:2102"}, "DD:04:1800FF00", "DD:03:14FF00"},
         Case{"Elm327", 2, {"21 01", "2102"}, "18 00 FF 00", "14FF00"}}) {
     session = Session{};
-    view = Screen{};
-    view.mainMenu = true;
+    plan = PollPlan{};
+    plan.idle = true;
     std::vector<std::string> polled;
     for (int i = 0; i < 2; ++i) {
       const ScheduledRequest next = Choose({0x61, 0x01}, c.adapterType);
@@ -321,8 +321,8 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
       polled.push_back(next.outgoingText);
     }
     EXPECT_EQ(polled, c.polled) << c.name;
-    view = Screen{};
-    view.troubleCodes = true;
+    plan = PollPlan{};
+    plan.troubleCodes = true;
     EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.readCodes) << c.name;
     session.CommandState = Command::ClearCodes;
     EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.clearCodes) << c.name;

@@ -343,10 +343,8 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
     case RefusalWatch::Verdict::None:
       break;
   }
-  static const Screen nothingShown;
   const ScheduledRequest next =
-      ChooseNextRequest(screen_ != nullptr ? *screen_ : nothingShown, session_, selected_,
-                        settings_.adapterType, answer);
+      ChooseNextRequest(plan_, session_, selected_, settings_.adapterType, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
     EndSession();

@@ -10,13 +10,14 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/link.h"
+#include "diagnostics/engine/poll_plan.h"
 #include "diagnostics/engine/request_scheduler.h"
-#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -83,9 +84,9 @@ class SessionEngine final : private LinkHost {
   ~SessionEngine() override;
 
   void SetDispatch(AnswerDispatch dispatch) { dispatch_ = std::move(dispatch); }
-  // What the screen shows, which the next request is chosen by: the program's own value, read
-  // after every answer (nothing shown until it is set). It outlives the engine.
-  void SetScreen(const Screen& screen) { screen_ = &screen; }
+  // What is polled, which the next request is chosen by after every answer; nothing until it
+  // is set. The program sets it afresh whenever what it shows changes.
+  void SetPollPlan(PollPlan plan) { plan_ = std::move(plan); }
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
@@ -172,7 +173,7 @@ class SessionEngine final : private LinkHost {
   Environment env_;
   Session session_;
   AnswerDispatch dispatch_;
-  const Screen* screen_ = nullptr;
+  PollPlan plan_;
   std::unique_ptr<Link> link_;
   std::string device_;  // the port the session opened
   std::unique_ptr<Timer> firstRequestTimer_;  // first-command time-out

@@ -236,8 +236,9 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
 
 TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   StartSession();
-  panels.parameters = true;
-  panels.actuatorItem = "Управление реле бензонасоса";
+  plan.parameters = true;
+  plan.actuatorItem = "Управление реле бензонасоса";
+  PlanChanged();
   Receive(KLineStartAnswer);
   ASSERT_TRUE(Engine().StepPending());
   Engine().PostCommand(Command::ActuatorOn);
@@ -263,7 +264,8 @@ class UserMessageTest : public SessionEngineTest {
           if (payload[0] == 0x51) outcome.userMessages = messagesPerReset;
           return outcome;
         });
-    panels.parameters = true;
+    plan.parameters = true;
+    PlanChanged();
     StartSession();
     Receive(KLineStartAnswer);
     clock.AdvanceMs(200);  // the first parameter request goes out
@@ -333,7 +335,8 @@ TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
 
 TEST_F(SessionEngineTest, LogHasTheTwoInfoLinesAndEveryRequestSent) {
   StartSession();
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   Receive(KLineStartAnswer);
   clock.AdvanceMs(200);
   const auto lines = LogLines();

@@ -8,7 +8,7 @@
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/views/analysis_report.h"
 #include "diagnostics/views/big_values.h"
-#include "diagnostics/views/navigation.h"
+#include "diagnostics/program/navigation.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -118,7 +118,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
     return Dispatch(ecuType, payload, payloadLength, pendingCommand);
   });
   screen_.mainMenu = true;  // a run opens on the mode menu
-  engine_->SetScreen(screen_);
+  PlanPolling();
   engine_->SetProgramFolder(options_.programFolder);
 
   presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
@@ -187,6 +187,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   if (result.valueText) {
     // The value box is the screen's: the next write goes by it unless the user types another.
     screen_.configurationChoice.value = *result.valueText;
+    PlanPolling();
     observer_->ShowConfigurationValue(*result.valueText);
   }
   if (result.refreshValueStatus) observer_->RefreshValueStatus();
@@ -196,6 +197,9 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
   kovir::ChooseNode(selected_, options_.programFolder, nodeType);
+  // Whether the node is a user ECU's is the selection's to decide; showing it is the screen's.
+  screen_.userChooser = selected_.userChooserVisible;
+  TellScreen();
 }
 
 void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
@@ -237,6 +241,7 @@ void DiagnosticProgram::PresentSelectedEcu() {
 
 void DiagnosticProgram::ShowParameters() {
   PostCommand(Command::Parameters);
+  screen_.analysisReport = false;  // the analysis opens on its grid
   ShowView(ParameterView::List);
   const bool paramonWritable = choice_->Restore();
   std::vector<bool> ticks;
@@ -330,11 +335,13 @@ void DiagnosticProgram::ExitOneLevel() {
 void DiagnosticProgram::ChooseActuator(std::string item, std::string value) {
   screen_.actuatorItem = std::move(item);
   screen_.actuatorValue = std::move(value);
+  PlanPolling();
 }
 
 void DiagnosticProgram::ChooseConfigurationOption(const ConfigurationChoice& choice) {
   // The wheel-size decoder reads the chosen option; the value it reads comes back in its result.
   screen_.configurationChoice = choice;
+  PlanPolling();
 }
 
 void DiagnosticProgram::SetAnalysisWriting(bool writing) {
@@ -342,6 +349,24 @@ void DiagnosticProgram::SetAnalysisWriting(bool writing) {
   screen_.analysisWriting = writing;
   TellScreen();
 }
+
+void DiagnosticProgram::ShowAnalysisReport(bool shown) {
+  screen_.analysisReport = shown;
+  TellScreen();
+}
+
+void DiagnosticProgram::SwitchLimitColouring() {
+  screen_.limitColouring = !screen_.limitColouring;
+  TellScreen();
+}
+
+void DiagnosticProgram::TellScreen() {
+  // First the plan: the engine may answer before the window has shown anything.
+  PlanPolling();
+  observer_->ShowScreen(screen_);
+}
+
+void DiagnosticProgram::PlanPolling() { engine_->SetPollPlan(PollPlanFor(screen_)); }
 
 void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 

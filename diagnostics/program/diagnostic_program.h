@@ -30,7 +30,6 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
-#include "diagnostics/engine/screen.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/engine/session_observer.h"
@@ -39,6 +38,7 @@
 #include "diagnostics/program/folder_files.h"
 #include "diagnostics/program/parameter_choice.h"
 #include "diagnostics/program/parameter_recorder.h"
+#include "diagnostics/program/screen.h"
 #include "diagnostics/views/analysis_file.h"
 #include "diagnostics/views/adapter_choice.h"
 #include "diagnostics/views/analysis_table.h"
@@ -181,9 +181,14 @@ class DiagnosticProgram final {
   void ChooseActuator(std::string item, std::string value);
   void ChooseConfigurationOption(const ConfigurationChoice& choice);
   void SetAnalysisWriting(bool writing);  // "Запись" of the analysis
+  // The analysis report in place of its grid, or the grid again (told even when unchanged).
+  void ShowAnalysisReport(bool shown);
+  // The warning limits' colouring of the values switched on or off (N27).
+  void SwitchLimitColouring();
 
   // The ECU tree and the ECU choice.
-  void ShowNode(std::int32_t nodeType);  // a node of the tree clicked
+  // A node of the tree clicked; a user ECU's node shows the user ECU chooser.
+  void ShowNode(std::int32_t nodeType);
   // "Выбрать": loads the data files of the chosen node (and user ECU), lists its parameters and
   // offers its modes. A file that cannot be loaded is shown, and the selection in force kept.
   // Another ECU ends the recording.
@@ -232,7 +237,9 @@ class DiagnosticProgram final {
  private:
   class EngineObserver;
   void ShowError(const std::string& message) { observer_->ShowError(message); }
-  void TellScreen() { observer_->ShowScreen(screen_); }
+  // The screen changed: the engine polls by it from its next answer on, and the window shows it.
+  void TellScreen();
+  void PlanPolling();  // the engine's plan afresh from the screen
   bool AnyParameterTicked() const;
   AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
                          std::uint8_t pendingCommand);

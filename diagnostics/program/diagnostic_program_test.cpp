@@ -238,10 +238,45 @@ TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer)
     Session session;
     session.CommandState = c.command;
     const ScheduledRequest next = ChooseNextRequest(
-        program->Shown(), session, program->Selection(), 0, ReceivedAnswer(c.answer));
+        PollPlanFor(program->Shown()), session, program->Selection(), 0, ReceivedAnswer(c.answer));
     EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
     EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
   }
+}
+
+// The user ECU chooser, the warning limits' colouring and the analysis report are the screen's:
+// each changes by its verb and the window is told, and none of them changes what is polled.
+TEST_F(DiagnosticProgramTest, ChooserColouringAndReportAreToldByTheirVerbs) {
+  ASSERT_TRUE(program->Open().empty());
+  const Screen opening = program->Shown();
+  EXPECT_FALSE(opening.userChooser);
+  EXPECT_FALSE(opening.limitColouring) << "N27 opens on \"Включить\"";
+  EXPECT_FALSE(opening.analysisReport);
+
+  int told = shown.screenShown;
+  program->ShowNode(999);  // the user ECUs' node
+  EXPECT_TRUE(program->Shown().userChooser);
+  EXPECT_TRUE(shown.screen.userChooser);
+  EXPECT_EQ(shown.screenShown, ++told);
+  program->ShowNode(100);
+  EXPECT_FALSE(shown.screen.userChooser);
+  EXPECT_EQ(shown.screenShown, ++told);
+
+  program->SwitchLimitColouring();
+  EXPECT_TRUE(shown.screen.limitColouring);
+  EXPECT_EQ(shown.screenShown, ++told);
+  program->SwitchLimitColouring();
+  EXPECT_FALSE(shown.screen.limitColouring);
+  EXPECT_EQ(shown.screenShown, ++told);
+
+  program->ShowView(ParameterView::Analysis);
+  program->ShowAnalysisReport(true);
+  EXPECT_TRUE(shown.screen.analysisReport);
+  program->ShowAnalysisReport(true);
+  EXPECT_TRUE(shown.screen.analysisReport) << "told again: the window may have hidden it";
+  program->ShowParameters();
+  EXPECT_FALSE(shown.screen.analysisReport) << "the parameters open on the analysis grid";
+  EXPECT_TRUE(shown.screen.list);
 }
 
 // The ECU falls silent after one block: the pending request is repeated every 3 s, four times,

@@ -271,7 +271,6 @@ void DiagnosticsWindow::ShowSelectedEcu() {
 
 void DiagnosticsWindow::ShowParameterChoice() {
   chartsView_->LayOutChartLegend();
-  analysisView_->ShowReport(false);
   parameterChoice_->ShowTicks(program_.Selection());
   listView_->ShowList();
 }
@@ -281,7 +280,7 @@ void DiagnosticsWindow::Key_DopuskiClick() {
   analysisView_->FitColumns();
   program_.Analysis().Start();
   analysisView_->KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
-  analysisView_->ShowReport(false);
+  program_.ShowAnalysisReport(false);
   parameterChoice_->ShowTicks(program_.Selection());
 }
 
@@ -291,7 +290,7 @@ void DiagnosticsWindow::SpeedButton1Click() {
 }
 
 void DiagnosticsWindow::KeyReportClick() {
-  analysisView_->ShowReport(analysisView_->Memo4->isHidden());
+  program_.ShowAnalysisReport(!program_.Shown().analysisReport);
   // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
   analysisView_->SetReportText(program_.Analysis().Report());
 }
@@ -347,18 +346,19 @@ void DiagnosticsWindow::ShowScreen(const Screen& screen) {
        {screen.bigValues, bigValuesView_},
        {screen.measurements, measurementsView_}}};
   for (const auto& [shown, panel] : panels) panel->setVisible(shown);
+  Label1->setVisible(screen.userChooser);
+  ComboBox1->setVisible(screen.userChooser);
   analysisView_->CB_WriteAnaliz->setChecked(screen.analysisWriting);
+  analysisView_->ShowReport(screen.analysisReport);
+  N27->setText(screen.limitColouring ? QStringLiteral("Выключить") : QStringLiteral("Включить"));
 }
 
 void DiagnosticsWindow::ToolButton1Click() { program_.ShowEcuTree(); }
 
 void DiagnosticsWindow::TreeView1Click() {
-  const SelectedEcu& selected = program_.Selection();
-  const bool wasVisible = selected.userChooserVisible;
+  const bool wasVisible = program_.Shown().userChooser;
   program_.ShowNode(SelectedNodeType(TreeView1));
-  Label1->setVisible(selected.userChooserVisible);
-  ComboBox1->setVisible(selected.userChooserVisible);
-  if (selected.userChooserVisible || wasVisible) FillUserEcus(ComboBox1, selected);
+  if (program_.Shown().userChooser || wasVisible) FillUserEcus(ComboBox1, program_.Selection());
 }
 
 void DiagnosticsWindow::SelectEBUClick() {
@@ -428,8 +428,7 @@ void DiagnosticsWindow::Key_UnSelectAllClick() {
 void DiagnosticsWindow::Key_SpisokClick() { program_.ShowView(ParameterView::List); }
 
 void DiagnosticsWindow::N27Click() {
-  limitsOn_ = !limitsOn_;
-  N27->setText(limitsOn_ ? QStringLiteral("Выключить") : QStringLiteral("Включить"));
+  program_.SwitchLimitColouring();
   ShowListGrid();
 }
 

@@ -184,7 +184,6 @@ class DiagnosticsWindow : public QMainWindow {
   std::optional<SaveChoice> ChooseSaveFile(const SaveDialogSettings& dialog);
 
   DiagnosticsWindowOptions options_;
-  bool limitsOn_ = false;
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   std::unique_ptr<ProgramView> view_;

@@ -141,12 +141,13 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
   auto* views = new QWidget(parameterPanel_);
   auto* viewsLayout = new QVBoxLayout(views);
   viewsLayout->setContentsMargins(0, 0, 0, 0);
-  listView_ = new ParameterListPanel(
-      program_, [this] { return limitsOn_; }, views);
+  // Whether the warning limits colour the values is the program's screen's (N27).
+  const auto limitColouring = [this] { return program_.Shown().limitColouring; };
+  listView_ = new ParameterListPanel(program_, limitColouring, views);
   viewsLayout->addWidget(listView_, 1);
   chartsView_ =
       new ChartsPanel(program_,
-                      {.limitsOn = [this] { return limitsOn_; },
+                      {.limitsOn = limitColouring,
                        .parameterNames =
                            [this] {
                              QStringList names;
@@ -156,11 +157,9 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
                            },
                        .beginHandChoice = [this] { program_.ShowChartLineChoice(); }},
                       views);
-  gaugesView_ = new GaugesPanel(
-      program_, [this] { return limitsOn_; }, views);
+  gaugesView_ = new GaugesPanel(program_, limitColouring, views);
   analysisView_ = new AnalysisPanel(views);
-  bigValuesView_ = new BigValuesPanel(
-      program_, [this] { return limitsOn_; }, views);
+  bigValuesView_ = new BigValuesPanel(program_, limitColouring, views);
   measurementsView_ = new MeasurementsPanel(
       program_, [this](const std::string& error) { options_.showMessage(error); }, views);
   for (QWidget* view : std::initializer_list<QWidget*>{chartsView_, gaugesView_, analysisView_,

@@ -1409,17 +1409,17 @@ TEST(RenaultBodyCan, Answer7BConfirmsAConfigurationWrite) {
 TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
   SelectedEcu ecu;
   ecu.ecuType = 1641;
-  Screen view;
-  view.configuration = true;
-  view.configurationChoice.option = "Функция \"вежливый поворотник\"";
-  view.configurationChoice.switchedOn = true;
+  PollPlan plan;
+  plan.configuration = true;
+  plan.configurationChoice.option = "Функция \"вежливый поворотник\"";
+  plan.configurationChoice.switchedOn = true;
   Session session;
   session.CommandState = Command::ConfigurationWrite;
   const auto answer = [](std::initializer_list<std::uint8_t> bytes) {
     const std::vector<std::uint8_t> payload(bytes);
     return ReceivedAnswer(payload);
   };
-  EXPECT_EQ(ChooseNextRequest(view, session, ecu, 0, answer({0x61, 0x01})).currentRequest,
+  EXPECT_EQ(ChooseNextRequest(plan, session, ecu, 0, answer({0x61, 0x01})).currentRequest,
             "3B2F80");
 
   const ReceivedAnswer written = answer({0x7B, 0x2F});
@@ -1430,7 +1430,7 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
       DispatchEcuAnswer(1641, context, Answer(written.Payload(), written.length));
   if (result.command) session.CommandState = *result.command;  // as the engine does
   EXPECT_EQ(session.CommandState, Command::None);
-  EXPECT_NE(ChooseNextRequest(view, session, ecu, 0, written).currentRequest, "3B2F80");
+  EXPECT_NE(ChooseNextRequest(plan, session, ecu, 0, written).currentRequest, "3B2F80");
 }
 
 struct OptionCase {

@@ -187,7 +187,8 @@ class UserEcuSessionTest : public testing::EngineTest {
 };
 
 TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   StartSession();
   Receive(Frame({0xC1, 0xEF, 0x8F}));
   clock.AdvanceMs(200);
@@ -210,7 +211,8 @@ TEST_F(UserEcuSessionTest, ModeMenuPollsTheRowsInTurn) {
   StartSession();
   Receive(Frame({0xC1, 0xEF, 0x8F}));
   clock.AdvanceMs(200);
-  panels.mainMenu = true;
+  plan.idle = true;
+  PlanChanged();
   std::vector<Bytes> requests;
   for (int i = 0; i < 4; ++i) {
     Receive(Frame({0x61, 0x09}));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagnostics/engine/screen.h"
+#include "diagnostics/program/screen.h"
 
 namespace kovir {
 

@@ -1,4 +1,4 @@
-#include "diagnostics/views/navigation.h"
+#include "diagnostics/program/navigation.h"
 
 #include <gtest/gtest.h>
 

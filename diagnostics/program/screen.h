@@ -3,20 +3,22 @@
 #include <string>
 
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/poll_plan.h"
 
 namespace kovir {
 
 // What the main window shows: the working panels, the parameter panel's view, the actuator and
-// the configuration option chosen. The program owns it and changes it by its verbs; the window
-// sets its widgets from it, the engine chooses its next request by it and the presentation
-// cycle runs the sections of the views it shows. Each panel has its own flag: a menu command can
-// show one beside another.
+// the configuration option chosen, and the smaller switches of what is on show. The program owns
+// it and changes it by its verbs; the window sets its widgets from it, the presentation cycle
+// runs the sections of the views it shows, and the engine polls by the plan derived from it
+// (PollPlanFor). Each panel has its own flag: a menu command can show one beside another.
 // The views of the parameter panel.
 enum class ParameterView { List, Charts, Gauges, Analysis, BigValues, Measurements };
 
 struct Screen {
   bool mainMenu = false;        // Panel_MainMenu, the mode keys
   bool ecuTree = false;         // Panel2, "Выбор блока"
+  bool userChooser = false;     // Label1 and ComboBox1 under the tree: a user ECU's node chosen
   bool parameters = false;      // Panel3, "ПРОСМОТР ПАРАМЕТРОВ"
   bool troubleCodes = false;    // Panel4
   bool identification = false;  // Panel6
@@ -29,9 +31,18 @@ struct Screen {
   bool bigValues = false;       // Panel37, "ЗНАЧЕНИЯ"
   bool measurements = false;    // Panel38, "ИЗМЕРЕНИЯ"
   bool analysisWriting = true;  // "Запись" of the analysis ticked (CB_WriteAnaliz)
-  std::string actuatorItem;     // ComboBox2
-  std::string actuatorValue;    // IO_Value
-  ConfigurationChoice configurationChoice;
+  bool analysisReport = false;  // the analysis report (Memo4) in place of its grid
+  // The warning limits colour the values (N27 then reads "Выключить").
+  bool limitColouring = false;
+  std::string actuatorItem{};   // ComboBox2
+  std::string actuatorValue{};  // IO_Value
+  ConfigurationChoice configurationChoice{};
 };
+
+// What the engine polls while the screen shows this: the mode menu keeps the link up with the
+// idle request, each working panel polls its own requests (the parameters with the chosen
+// actuator, the configuration with the chosen option). A new view mode that needs requests
+// gets its row here.
+PollPlan PollPlanFor(const Screen& screen);
 
 }  // namespace kovir
