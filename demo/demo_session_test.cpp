@@ -22,10 +22,12 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/charts_panel.h"
-#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
-#include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
 #include "session_analyser/ui/session_analyser_window.h"
@@ -131,7 +133,7 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
 
   const auto started = std::chrono::steady_clock::now();
   form1.ToolButton3Click();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   const std::string speed = "Обороты двигателя, об/мин";
   auto shown = [&form1, &speed] {
     const auto values = ListValues(form1);
@@ -148,7 +150,7 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
       << "the engine speed stays at " << first.at(speed);
 
   // The charts follow the same values; a picture of them for people to look at.
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   ProcessEventsUntil([&] { return form1.chartsView_->Charts().SeparateLine(3).size() >= 8; });
   kovir::testing::SaveSnapshot(form1, "demo-live-chart.png");
   Stop(form1);
@@ -160,7 +162,7 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
-  form1.Key_ReadErrorsClick();
+  form1.modeMenu_->Key_ReadErrorsClick();
   const std::string stays =
       "MSA : 0300 Случайные или множественные пропуски воспламенения (демо)\n";
   const std::string comes = "A : 0562 Низкое напряжение бортовой сети (демо)\n";
@@ -180,9 +182,9 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(form1.analysisView_->CB_WriteAnaliz->isChecked()) << "\"Запись\" is ticked from the start";
   // The demo's limits give verdicts: the battery within them, the engine still cold.
   auto verdict = [&form1](const std::string& caption) {
@@ -256,7 +258,7 @@ TEST(SilentPort, NoAnswerIsToldWithinThreeSecondsOfTheFirstRepeatAndNoValueShows
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
 
   // When the program's writes reach the line: the start request, then its repeats 2 s apart.
   using Clock = std::chrono::steady_clock;

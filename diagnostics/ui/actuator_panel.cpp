@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
 
 namespace kovir::diagnostics {
 
-ActuatorPanel::ActuatorPanel(QWidget* parent) : QGroupBox(parent) {
+ActuatorPanel::ActuatorPanel(DiagnosticProgram& program, QWidget* parent)
+    : QGroupBox(parent), program_(program) {
   setObjectName("GroupBox_IO");
   auto* io = new QGridLayout(this);
   ComboBox2 = new QComboBox(this);
@@ -37,7 +39,25 @@ ActuatorPanel::ActuatorPanel(QWidget* parent) : QGroupBox(parent) {
     io->addWidget(key, keyRow++, 0, 1, 2);
   }
   connect(ComboBox2, &QComboBox::currentTextChanged, ComboBox2, &QComboBox::setToolTip);
+  connect(Key_IO_On, &QPushButton::clicked, this, &ActuatorPanel::Key_IO_OnClick);
+  connect(Key_IO_Off, &QPushButton::clicked, this, &ActuatorPanel::Key_IO_OffClick);
+  connect(Key_IO_Return, &QPushButton::clicked, this, &ActuatorPanel::Key_IO_ReturnClick);
+  connect(Key_IO_Set, &QPushButton::clicked, this, &ActuatorPanel::Key_IO_SetClick);
+  connect(Key_IO_TValue, &QPushButton::clicked, this, &ActuatorPanel::Key_IO_TValueClick);
+  // The actuator and its value as the user chooses or types them, or the decoders show them.
+  const auto chooseActuator = [this] {
+    program_.ChooseActuator(CurrentActuator(), CurrentValue());
+  };
+  connect(ComboBox2, &QComboBox::currentTextChanged, this, chooseActuator);
+  connect(IO_Value, &QLineEdit::textChanged, this, chooseActuator);
 }
+
+void ActuatorPanel::Key_IO_OnClick() { program_.PostCommand(Command::ActuatorOn); }
+void ActuatorPanel::Key_IO_OffClick() { program_.PostCommand(Command::ActuatorOff); }
+void ActuatorPanel::Key_IO_ReturnClick() { program_.PostCommand(Command::ActuatorReturn); }
+void ActuatorPanel::Key_IO_TValueClick() { program_.PostCommand(Command::ActuatorQuery); }
+
+void ActuatorPanel::Key_IO_SetClick() { program_.SetActuator(); }
 
 void ActuatorPanel::ApplyProfile(const EcuModeProfile& profile) {
   const ActuatorControls controls = profile.actuatorControls;

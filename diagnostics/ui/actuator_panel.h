@@ -10,20 +10,30 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The actuator box of the parameter panel (GroupBox_IO): the actuator chosen, its value and the
 // keys that switch it, hand it back to the ECU, set or ask its state. The selected ECU says which
-// keys it has; the window connects them.
+// keys it has; the keys, the actuator and the value chosen go to the program.
 class ActuatorPanel : public QGroupBox {
  public:
-  explicit ActuatorPanel(QWidget* parent);
+  ActuatorPanel(DiagnosticProgram& program, QWidget* parent);
 
   void ApplyProfile(const EcuModeProfile& profile);
   // The value the decoders last read; an empty one leaves what the user typed.
   void ShowValue(const std::string& ioValue);
   std::string CurrentActuator() const;
   std::string CurrentValue() const;
+
+  void Key_IO_OnClick();
+  void Key_IO_OffClick();
+  void Key_IO_ReturnClick();
+  void Key_IO_SetClick();
+  void Key_IO_TValueClick();
 
   QComboBox* ComboBox2 = nullptr;
   QLabel* Label_IOn = nullptr;
@@ -34,6 +44,9 @@ class ActuatorPanel : public QGroupBox {
   QPushButton* Key_IO_Return = nullptr;
   QPushButton* Key_IO_Set = nullptr;
   QPushButton* Key_IO_TValue = nullptr;
+
+ private:
+  DiagnosticProgram& program_;
 };
 
 }  // namespace kovir::diagnostics

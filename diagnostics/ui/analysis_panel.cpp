@@ -9,12 +9,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/grid_column_fit.h"
 #include "diagnostics/ui/panel_widgets.h"
 
 namespace kovir::diagnostics {
 
-AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
+AnalysisPanel::AnalysisPanel(DiagnosticProgram& program, QWidget* parent)
+    : QWidget(parent), program_(program) {
   setObjectName("Panel36");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -61,6 +63,25 @@ AnalysisPanel::AnalysisPanel(QWidget* parent) : QWidget(parent) {
   Memo4->setReadOnly(true);
   Memo4->hide();
   layout->addWidget(Memo4, 1);
+  connect(SpeedButton1, &QPushButton::clicked, this, &AnalysisPanel::SpeedButton1Click);
+  connect(KeyReport, &QPushButton::clicked, this, &AnalysisPanel::KeyReportClick);
+  connect(CB_WriteAnaliz, &QCheckBox::toggled, this,
+          [this](bool ticked) { program_.SetAnalysisWriting(ticked); });
+}
+
+void AnalysisPanel::ShowReportEnabled() {
+  KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
+}
+
+void AnalysisPanel::SpeedButton1Click() {
+  program_.Analysis().Restart();
+  ShowReportEnabled();
+}
+
+void AnalysisPanel::KeyReportClick() {
+  program_.ShowAnalysisReport(!program_.Shown().analysisReport);
+  // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
+  SetReportText(program_.Analysis().Report());
 }
 
 void AnalysisPanel::ShowGrid(const AnalysisGrid& grid) {

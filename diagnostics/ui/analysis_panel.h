@@ -13,16 +13,21 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 class GridColumnFit;
 
 // The analysis view of the parameter panel (Panel36, "АНАЛИЗ"): its keys, the status line, and
 // the grid of values against their limits with the report memo over it. The program runs the
-// tolerance analysis; the window connects the keys and hands the panel what to show.
+// tolerance analysis; the panel's keys and "Запись" go to it, and the window hands the panel
+// what to show. The saves are the window's: they ask for a file in the window's dialog.
 class AnalysisPanel : public QWidget {
  public:
-  explicit AnalysisPanel(QWidget* parent);
+  AnalysisPanel(DiagnosticProgram& program, QWidget* parent);
 
   void ShowGrid(const AnalysisGrid& grid);
   void ShowStatus(const AnalysisSampleOutcome& outcome);
@@ -31,6 +36,10 @@ class AnalysisPanel : public QWidget {
   // The value, limit and verdict columns as wide as their widest texts, at least 70 pixels; the
   // caption column takes what they leave, a caption too long for it shown whole as its hint.
   void FitColumns();
+  void ShowReportEnabled();  // "ОТЧЕТ" as the analysis allows it
+
+  void SpeedButton1Click();  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
+  void KeyReportClick();     // "ОТЧЕТ"
 
   QWidget* Panel_Analiz = nullptr;
   QPushButton* SpeedButton1 = nullptr;  // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
@@ -43,6 +52,7 @@ class AnalysisPanel : public QWidget {
   QPlainTextEdit* Memo4 = nullptr;
 
  private:
+  DiagnosticProgram& program_;
   GridColumnFit* columns_ = nullptr;
 };
 

@@ -112,7 +112,20 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   connect(RadioButton1, &QRadioButton::toggled, this, choose);
   connect(RadioButton2, &QRadioButton::toggled, this, choose);
   connect(ComboBox4, &QComboBox::currentTextChanged, this, choose);
+  connect(btn_get_value, &QPushButton::clicked, this, &ConfigurationPanel::btn_get_valueClick);
+  connect(btn_set_value, &QPushButton::clicked, this, &ConfigurationPanel::btn_set_valueClick);
+  connect(btn_soft_reset, &QPushButton::clicked, this, &ConfigurationPanel::btn_soft_resetClick);
+  connect(btn_hard_reset, &QPushButton::clicked, this, &ConfigurationPanel::btn_hard_resetClick);
+  connect(btn_learning, &QPushButton::clicked, this, &ConfigurationPanel::btn_learningClick);
 }
+
+void ConfigurationPanel::btn_get_valueClick() { program_.PostCommand(Command::ConfigurationRead); }
+
+void ConfigurationPanel::btn_set_valueClick() { program_.WriteConfiguration(); }
+
+void ConfigurationPanel::btn_soft_resetClick() { program_.PostCommand(Command::SoftReset); }
+void ConfigurationPanel::btn_hard_resetClick() { program_.PostCommand(Command::HardReset); }
+void ConfigurationPanel::btn_learningClick() { program_.PostCommand(Command::ResetWithLearning); }
 
 void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
   GroupBox_Param->setVisible(profile.configurationVisible);

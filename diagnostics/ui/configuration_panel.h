@@ -20,7 +20,8 @@ namespace kovir::diagnostics {
 // (a value, on or off, or a list item), the keys that read and write it, the reset keys, and
 // the status label that a confirmed write fills and Timer12 clears. While the panel is shown,
 // its read-back section of the presentation cycle puts the value the ECU gave into the editor.
-// The window connects the keys; the panel keeps the editors and the decoders' display in step.
+// Its keys ask the program to read, write or reset; the panel keeps the editors and the
+// decoders' display in step.
 class ConfigurationPanel : public QWidget {
  public:
   ConfigurationPanel(DiagnosticProgram& program, QWidget* parent);
@@ -33,6 +34,11 @@ class ConfigurationPanel : public QWidget {
   void RefreshValueStatus();
   void ComboBox3Change();  // an option chosen: its editor
   void Timer12Timer();     // clears the status label
+  void btn_get_valueClick();
+  void btn_set_valueClick();
+  void btn_soft_resetClick();
+  void btn_hard_resetClick();
+  void btn_learningClick();
   const Timer& Timer12() const { return *timer12_; }
 
   QGroupBox* GroupBox_Param = nullptr;

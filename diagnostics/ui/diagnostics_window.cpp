@@ -136,16 +136,13 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.ShowRecordingControls();
   }
   void ShowAnalysis(const AnalysisSampleOutcome& outcome) override {
-    form_.analysisView_->KeyReport->setEnabled(form_.program_.Analysis().Analysis().ReportEnabled());
+    form_.analysisView_->ShowReportEnabled();
     form_.analysisView_->ShowGrid(form_.program_.Analysis().View());
     form_.analysisView_->ShowStatus(outcome);
   }
   void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) override {
-    form_.StatusPanel0->setText(
-        QString::fromUtf8(portName.data(), static_cast<qsizetype>(portName.size())));
-    if (adapterCaption.empty()) return;
-    form_.StatusPanel1->setText(
-        QString::fromUtf8(adapterCaption.data(), static_cast<qsizetype>(adapterCaption.size())));
+    // The one-second tick names the adapter in the status bar only.
+    form_.ShowPortAndAdapter(portName, {}, adapterCaption);
   }
 
  private:
@@ -192,42 +189,19 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
   BuildMenus();
   layout->addWidget(BuildTopBar(central));
   const std::initializer_list<QWidget*> panels = {
-      modeMenu_ = new ModeMenuPanel(central),
+      modeMenu_ = new ModeMenuPanel(program_, central),
       BuildTreePanel(central),
-      troubleCodes_ = new TroubleCodesPanel(central),
+      troubleCodes_ = new TroubleCodesPanel(program_, central),
       identification_ = new IdentificationPanel(central),
       BuildParameterPanel(central),
       configuration_ = new ConfigurationPanel(program_, central)};
   for (QWidget* panel : panels) layout->addWidget(panel, 1);
   ShowScreen(program_.Shown());
-  connect(modeMenu_->Key_ReadErrors, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_ReadErrorsClick);
-  connect(modeMenu_->Key_ReadParametrs, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_ReadParametrsClick);
-  connect(modeMenu_->Key_ReadIdentificator, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_ReadIdentificatorClick);
-  connect(modeMenu_->Key_DopMode, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_DopModeClick);
-  connect(configuration_->btn_get_value, &QPushButton::clicked, this,
-          &DiagnosticsWindow::btn_get_valueClick);
-  connect(configuration_->btn_set_value, &QPushButton::clicked, this,
-          &DiagnosticsWindow::btn_set_valueClick);
-  connect(configuration_->btn_soft_reset, &QPushButton::clicked, this,
-          &DiagnosticsWindow::btn_soft_resetClick);
-  connect(configuration_->btn_hard_reset, &QPushButton::clicked, this,
-          &DiagnosticsWindow::btn_hard_resetClick);
-  connect(configuration_->btn_learning, &QPushButton::clicked, this,
-          &DiagnosticsWindow::btn_learningClick);
-  connect(analysisView_->SpeedButton1, &QPushButton::clicked, this,
-          &DiagnosticsWindow::SpeedButton1Click);
+  // The panels handle their own keys; the analysis saves ask for a file in the window's dialog.
   connect(analysisView_->SpeedButton3, &QPushButton::clicked, this,
           &DiagnosticsWindow::SpeedButton3Click);
-  connect(analysisView_->KeyReport, &QPushButton::clicked, this,
-          &DiagnosticsWindow::KeyReportClick);
   connect(analysisView_->KeySaveAnaliz, &QPushButton::clicked, this,
           &DiagnosticsWindow::KeySaveAnalizClick);
-  connect(troubleCodes_->Key_Clear_Errors, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_Clear_ErrorsClick);
   BuildStatusBar();
   FillTree(TreeView1);
   setMinimumSize(1024, 700);
@@ -245,12 +219,9 @@ void DiagnosticsWindow::FormCreate() {
   ShowButtonPicture(false);
   const std::vector<std::string> messages = program_.Open();
   const StartupSettings& settings = program_.Settings();
-  StatusPanel0->setText(Text(settings.portName));
+  // The start-up's captions: the PLN adapter is "ПЛН" until the first tick of the status bar.
   const AdapterCaptions captions = AdapterCaptionsFor(settings.adapterType);
-  if (!captions.menuCaption.empty()) {
-    modeMenu_->Label2->setText(Text(captions.menuCaption));
-    StatusPanel1->setText(Text(captions.statusCaption));
-  }
+  ShowPortAndAdapter(settings.portName, captions.menuCaption, captions.statusCaption);
   FillUserEcus(ComboBox1, program_.Selection());
   program_.PresentSelectedEcu();
   for (const std::string& message : messages) options_.showMessage(message);
@@ -273,26 +244,6 @@ void DiagnosticsWindow::ShowParameterChoice() {
   chartsView_->LayOutChartLegend();
   parameterChoice_->ShowTicks(program_.Selection());
   listView_->ShowList();
-}
-
-void DiagnosticsWindow::Key_DopuskiClick() {
-  program_.ShowView(ParameterView::Analysis);
-  analysisView_->FitColumns();
-  program_.Analysis().Start();
-  analysisView_->KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
-  program_.ShowAnalysisReport(false);
-  parameterChoice_->ShowTicks(program_.Selection());
-}
-
-void DiagnosticsWindow::SpeedButton1Click() {
-  program_.Analysis().Restart();
-  analysisView_->KeyReport->setEnabled(program_.Analysis().Analysis().ReportEnabled());
-}
-
-void DiagnosticsWindow::KeyReportClick() {
-  program_.ShowAnalysisReport(!program_.Shown().analysisReport);
-  // Rebuilt on every click, also when hiding: the report is a snapshot of this moment.
-  analysisView_->SetReportText(program_.Analysis().Report());
 }
 
 std::optional<DiagnosticsWindow::SaveChoice> DiagnosticsWindow::ChooseSaveFile(
@@ -331,6 +282,17 @@ void DiagnosticsWindow::ShowListGrid() {
   listView_->ShowList();
 }
 
+void DiagnosticsWindow::ShowPortAndAdapter(std::string_view portName,
+                                           std::string_view menuCaption,
+                                           std::string_view statusCaption) {
+  const auto text = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  };
+  StatusPanel0->setText(text(portName));
+  if (!menuCaption.empty()) modeMenu_->Label2->setText(text(menuCaption));
+  if (!statusCaption.empty()) StatusPanel1->setText(text(statusCaption));
+}
+
 void DiagnosticsWindow::ShowScreen(const Screen& screen) {
   const std::array<std::pair<bool, QWidget*>, 12> panels = {
       {{screen.mainMenu, modeMenu_},
@@ -367,65 +329,7 @@ void DiagnosticsWindow::SelectEBUClick() {
 
 void DiagnosticsWindow::ToolButton3Click() { program_.StartOrStop(); }
 
-void DiagnosticsWindow::Key_ReadErrorsClick() { program_.ShowTroubleCodes(); }
-
-void DiagnosticsWindow::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
-
-void DiagnosticsWindow::Key_ReadParametrsClick() { program_.ShowParameters(); }
-
-void DiagnosticsWindow::Key_ReadIdentificatorClick() { program_.ShowIdentification(); }
-
-void DiagnosticsWindow::Key_DopModeClick() { program_.ShowConfiguration(); }
-
 void DiagnosticsWindow::Key_ExitClick() { program_.ExitOneLevel(); }
-
-void DiagnosticsWindow::Key_IO_OnClick() { program_.PostCommand(Command::ActuatorOn); }
-void DiagnosticsWindow::Key_IO_OffClick() { program_.PostCommand(Command::ActuatorOff); }
-void DiagnosticsWindow::Key_IO_ReturnClick() { program_.PostCommand(Command::ActuatorReturn); }
-void DiagnosticsWindow::Key_IO_TValueClick() { program_.PostCommand(Command::ActuatorQuery); }
-
-void DiagnosticsWindow::Key_IO_SetClick() { program_.SetActuator(); }
-
-void DiagnosticsWindow::btn_get_valueClick() { program_.PostCommand(Command::ConfigurationRead); }
-
-void DiagnosticsWindow::btn_set_valueClick() { program_.WriteConfiguration(); }
-
-void DiagnosticsWindow::btn_soft_resetClick() { program_.PostCommand(Command::SoftReset); }
-void DiagnosticsWindow::btn_hard_resetClick() { program_.PostCommand(Command::HardReset); }
-void DiagnosticsWindow::btn_learningClick() { program_.PostCommand(Command::ResetWithLearning); }
-
-void DiagnosticsWindow::CheckListBox1Click() { TakeCheckMarks(true); }
-
-void DiagnosticsWindow::TakeCheckMarks(bool store) {
-  if (!program_.Shown().parameters) return;
-  program_.Choice().TakeTicks(parameterChoice_->Ticks(), store);
-  program_.Choice().RebuildList();
-  ShowListGrid();
-  RefreshGaugeViewsForSelection();
-  chartsView_->RelayForSelection();
-}
-
-void DiagnosticsWindow::Key_SelectAllClick() {
-  parameterChoice_->TickAll(true);
-  program_.Choice().TickAll(parameterChoice_->CheckListBox1->count(), true);
-  if (program_.Shown().parameters) {
-    program_.Choice().RebuildList();
-    ShowListGrid();
-    RefreshGaugeViewsForSelection();
-    chartsView_->RelayForSelection();
-  }
-}
-
-void DiagnosticsWindow::Key_UnSelectAllClick() {
-  parameterChoice_->TickAll(false);
-  program_.Choice().TickAll(parameterChoice_->CheckListBox1->count(), false);
-  program_.Choice().ClearList();
-  ShowListGrid();
-  EmptyGaugeViews();
-  chartsView_->RelayForSelection();
-}
-
-void DiagnosticsWindow::Key_SpisokClick() { program_.ShowView(ParameterView::List); }
 
 void DiagnosticsWindow::N27Click() {
   program_.SwitchLimitColouring();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "diagnostics/ui/diagnostics_window_options.h"
 #include "platform/file_bytes.h"
@@ -59,37 +60,14 @@ class DiagnosticsWindow : public QMainWindow {
   DiagnosticProgram& Program() { return program_; }
   const DiagnosticProgram& Program() const { return program_; }
 
-  // Handlers, named as the controls and events they serve.
+  // Handlers, named as the controls and events they serve: those of the window's own top bar,
+  // ECU tree and menus, and the analysis saves, which ask for a file in the window's dialog.
+  // The panels' keys are handled by their panels (modeMenu_->Key_ReadErrorsClick(), ...).
   void ToolButton1Click();  // "Выбор блока"
   void TreeView1Click();
   void SelectEBUClick();
   void ToolButton3Click();  // start / stop
-  void Key_ReadErrorsClick();
-  void Key_Clear_ErrorsClick();
-  void Key_ReadParametrsClick();
-  void Key_ReadIdentificatorClick();
-  void Key_DopModeClick();
   void Key_ExitClick();
-  void Key_IO_OnClick();
-  void Key_IO_OffClick();
-  void Key_IO_ReturnClick();
-  void Key_IO_SetClick();
-  void Key_IO_TValueClick();
-  void btn_get_valueClick();
-  void btn_set_valueClick();
-  void btn_soft_resetClick();
-  void btn_hard_resetClick();
-  void btn_learningClick();
-  void CheckListBox1Click();
-  void Key_SelectAllClick();
-  void Key_UnSelectAllClick();
-  void Key_SpisokClick();
-  void Key_ValueClick();      // "ЗНАЧЕНИЯ"
-  void Key_GraficClick();     // "ГРАФИК"
-  void Key_MonitorClick();    // "МОНИТОР"
-  void Key_IzmerClick();      // "ИЗМЕРЕНИЯ"
-  void Key_DopuskiClick();    // "АНАЛИЗ"
-  void SpeedButton1Click();   // "СБРОС НАКОПЛЕННЫХ ЗНАЧЕНИЙ"
   void SpeedButton3Click();   // "СОХРАНИТЬ ДАННЫЕ"
   void KeyReportClick();      // "ОТЧЕТ"
   void KeySaveAnalizClick();  // "СОХРАНИТЬ"
@@ -169,9 +147,10 @@ class DiagnosticsWindow : public QMainWindow {
   void ShowSelectedEcu();           // the modes, the parameter choice and the lists of the ECU
   void ShowParameterChoice();       // the ticks and the list afresh
   void ShowListGrid();              // new values into the list, then shown
-  void TakeCheckMarks(bool store);  // CheckListBox1Click's work
-  void RefreshGaugeViewsForSelection();
-  void EmptyGaugeViews();
+  // The port, and the adapter's captions in the mode menu and the status bar; an empty caption
+  // leaves the one shown.
+  void ShowPortAndAdapter(std::string_view portName, std::string_view menuCaption,
+                          std::string_view statusCaption);
   void ShowRecordingControls();
   void ShowScreen(const Screen& screen);  // every panel shown or hidden as the program says
   void ShowButtonPicture(bool running);  // the start/stop button's face

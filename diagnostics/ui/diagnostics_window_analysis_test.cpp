@@ -120,7 +120,7 @@ TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
 TEST_F(DiagnosticsAnalysisView, OpeningTheViewPollsTheAnalysedParametersOnly) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   EXPECT_FALSE(form1.analysisView_->isHidden());
   EXPECT_FALSE(form1.parameterPanel_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
@@ -141,7 +141,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.show();
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 100)));  // TOG 60
   ASSERT_TRUE(ProcessEventsUntil([&] { return Status(form1) == "Двигатель не прогрет"; }));
   EXPECT_NE(form1.analysisView_->Label_Dop_Status_HH_New->styleSheet().indexOf("red"), -1);
@@ -163,7 +163,7 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
   ASSERT_TRUE(form1.Program().PresentationTimer().Enabled());
-  form1.SpeedButton1Click();
+  form1.analysisView_->SpeedButton1Click();
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
   form1.Timer4Timer();
   EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(DiagnosticsAnalysisView, ColumnsHoldTheirTextsAndALongCaptionShowsAsItsHi
   form1.show();
   form1.resize(1024, 768);
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.size() == QSize(1024, 768); }));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 2);
   const QTableWidget* grid = form1.analysisView_->StringGrid_HH_New;
@@ -207,14 +207,14 @@ TEST_F(DiagnosticsAnalysisView, ReadingParametersHidesTheReport) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   form1.analysisView_->Memo4->show();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
 }
 
 TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 2);
   chosenFile = home / "saved.akd";
@@ -234,7 +234,7 @@ TEST_F(DiagnosticsAnalysisView, SaveCopiesTheWorkingFileAndReplacesAnEarlierCopy
 TEST_F(DiagnosticsAnalysisView, SaveWithoutAnySampleSaysItFailedAndKeepsTheTarget) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   chosenFile = home.Write("saved.akd", "an earlier analysis");
   form1.KeySaveAnalizClick();
   ASSERT_EQ(messages.size(), 1u);
@@ -251,7 +251,7 @@ TEST_F(DiagnosticsAnalysisView, SaveOntoAFullDiskNamesTheReasonAndThePath) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   RunSamples(form1, 3);
   ASSERT_GT(std::filesystem::file_size(home / "rec_anz.tmp"), 0u);
   chosenFile = "/dev/full";
@@ -265,14 +265,14 @@ TEST_F(DiagnosticsAnalysisView, OpeningTheViewDeletesTheWorkingFile) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   EXPECT_TRUE(std::filesystem::exists(home / "rec_anz.tmp"));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   EXPECT_FALSE(std::filesystem::exists(home / "rec_anz.tmp"));
 }
 
 TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 1);
   chosenFile = home / "grid.txt";
@@ -291,22 +291,22 @@ TEST_F(DiagnosticsAnalysisView, GridExportWritesOneLinePerDataRow) {
 TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 1);
-  form1.KeyReportClick();
+  form1.analysisView_->KeyReportClick();
   EXPECT_FALSE(form1.analysisView_->Memo4->isHidden());
   EXPECT_TRUE(form1.analysisView_->StringGrid_HH_New->isHidden());
   const QStringList lines = form1.analysisView_->Memo4->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 221 + 2);
   EXPECT_EQ(lines[221].toStdString(), "--- Анализ данных ---");
   EXPECT_EQ(lines[0].toStdString(), Cell(form1, 1, 0) + ";90;---;---;-- -- --;");
-  form1.KeyReportClick();
+  form1.analysisView_->KeyReportClick();
   EXPECT_TRUE(form1.analysisView_->Memo4->isHidden());
   EXPECT_FALSE(form1.analysisView_->StringGrid_HH_New->isHidden());
   ASSERT_TRUE(Answer(Warm().Byte(10, 131)));  // TOG 91
   RunSamples(form1, 1);
-  form1.KeyReportClick();
+  form1.analysisView_->KeyReportClick();
   EXPECT_EQ(form1.analysisView_->Memo4->toPlainText().split('\n')[0].toStdString(),
             Cell(form1, 1, 0) + ";91;---;---;-- -- --;");
 }
@@ -314,7 +314,7 @@ TEST_F(DiagnosticsAnalysisView, ReportShowsAndHidesAFreshSnapshot) {
 TEST_F(DiagnosticsAnalysisView, WorkingFileThatCannotBeWrittenIsToldOnceAndRecordingStops) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
-  form1.Key_DopuskiClick();
+  form1.parameterChoice_->Key_DopuskiClick();
   std::filesystem::create_directories(home / "rec_anz.tmp");  // stands in for a locked file
   ASSERT_TRUE(Answer(Warm()));
   RunSamples(form1, 4);

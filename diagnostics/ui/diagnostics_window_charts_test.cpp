@@ -65,8 +65,8 @@ class DiagnosticsLiveCharts : public ::testing::Test {
 
   // Opens the parameter panel with exactly `rows` ticked.
   static void TickOnly(DiagnosticsWindow& form, const std::vector<int>& rows) {
-    form.Key_ReadParametrsClick();
-    form.Key_UnSelectAllClick();
+    form.modeMenu_->Key_ReadParametrsClick();
+    form.parameterChoice_->Key_UnSelectAllClick();
     for (int r : rows) form.parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   static const ParamTable& Params(const DiagnosticsWindow& form) {
@@ -114,7 +114,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {1, 2, 3, 4, 5, 6, 7});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   EXPECT_FALSE(form1.chartsView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
   for (int k = 1; k <= 5; ++k) {
@@ -138,7 +138,7 @@ TEST_F(DiagnosticsLiveCharts, SevenTickedRowsFillFiveChartsAndSixLinesAndNoMore)
   }
 
   // "ГРАФИК" from the common chart goes back to the separate charts.
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   EXPECT_TRUE(Find<QRadioButton>(form1, "RadioButton3")->isChecked());
   EXPECT_EQ(form1.chartsView_->Charts().Mode(), ChartMode::Separate);
   EXPECT_FALSE(Find<QWidget>(form1, "Panel_Graf")->isHidden());
@@ -149,7 +149,7 @@ TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList)
   WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 9});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   QWidget* first = Find<QWidget>(form1, "Panel51");
   QWidget* second = Find<QWidget>(form1, "Panel52");
   EXPECT_FALSE(first->isHidden());
@@ -158,8 +158,8 @@ TEST_F(DiagnosticsLiveCharts, TwoRowsShowTwoHalfHeightChartsAndNoneShowsTheList)
   ASSERT_TRUE(ProcessEventsUntil([&] { return first->height() > 50; }));
   EXPECT_NEAR(first->height(), second->height(), 2);
 
-  form1.Key_UnSelectAllClick();
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_UnSelectAllClick();
+  form1.parameterChoice_->Key_GraficClick();
   EXPECT_TRUE(form1.chartsView_->isHidden());
   EXPECT_FALSE(form1.listView_->isHidden());
   EXPECT_TRUE(form1.modeMenu_->isHidden());
@@ -170,7 +170,7 @@ TEST_F(DiagnosticsLiveCharts, EachSeriesShowsTheNewestSixtyTicksAndTheTimeAxisFo
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {2});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   RunTicks(form1, 70);
   auto* chart1 = Find<ChartView>(form1, "Chart1");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart1->ValueAxis(AxisSide::Bottom)->min() == 10; }));
@@ -190,7 +190,7 @@ TEST_F(DiagnosticsLiveCharts, HandChoiceThroughThePopupAndTheChooser) {
   WindowWithProgram form1(Options(SimulatedEcuSession::ViewTimers::SessionClock));
   form1.show();
   TickOnly(form1, {5, 6, 7});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   Find<QAction>(form1, "N23")->trigger();
   auto* dialog = form1.findChild<ParameterChoiceDialog*>("Form_SelParm");
   ASSERT_NE(dialog, nullptr);
@@ -219,7 +219,7 @@ TEST_F(DiagnosticsLiveCharts, RightAxisBoxMovesTheLineAtOnceAndKeepsItAfterARest
   WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 1, 2});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   Find<QRadioButton>(form1, "RadioButton4")->click();
   auto* chart6 = Find<ChartView>(form1, "Chart6");
   Find<QCheckBox>(form1, "CB_GrafAll_2")->click();
@@ -238,7 +238,7 @@ TEST_F(DiagnosticsLiveCharts, ValueLabelLosesItsWarningColourWhenColouringIsSwit
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {2});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   ASSERT_EQ(form1.Program().Selection().tolerances[2].active, 1);
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(12, 9)));  // row 2 9
   form1.N27Click();
@@ -254,7 +254,7 @@ TEST_F(DiagnosticsLiveCharts, XYChartTakesItsAxesFromTheTwoLists) {
   form1.show();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 1});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   Find<QRadioButton>(form1, "RadioButton5")->click();
   auto* vertical = Find<QComboBox>(form1, "CB_Graf_efx_x");
   auto* horizontal = Find<QComboBox>(form1, "CB_Graf_efx_y");
@@ -275,7 +275,7 @@ TEST_F(DiagnosticsLiveCharts, RightClickOnAChartOrALegendControlOpensItsLinesPop
   WindowWithProgram form1(Options());
   form1.show();
   TickOnly(form1, {0, 1});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   const auto rightClick = [](QWidget* target) {
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(target, &event);
@@ -324,7 +324,7 @@ TEST_F(DiagnosticsLiveCharts, SnapshotsOfTheThreeModesWithSixLinesRunning) {
   form1.resize(1024, 768);
   form1.show();
   TickOnly(form1, {0, 1, 2, 3, 4, 5});
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   RunTicks(form1, 80);
   auto* chart1 = Find<ChartView>(form1, "Chart1");
   ASSERT_TRUE(ProcessEventsUntil([&] { return chart1->LineSeries(0)->count() == 60; }));

@@ -29,11 +29,12 @@
 
 #include "chart_views/ui/window_testing.h"
 #include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/gauges_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_choice_dialog.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
-#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
@@ -264,8 +265,8 @@ class DiagnosticsChartsTidiness : public ::testing::TestWithParam<QSize> {
     form1->showNormal();
     form1->resize(GetParam());
     ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == GetParam(); }));
-    form1->Key_ReadParametrsClick();
-    form1->Key_UnSelectAllClick();
+    form1->modeMenu_->Key_ReadParametrsClick();
+    form1->parameterChoice_->Key_UnSelectAllClick();
     for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
       form1->parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
     }
@@ -353,10 +354,11 @@ class EngineChartsTidiness : public DiagnosticsChartsTidiness {
 // steps are whole, and each current value beside the plot rather than over its line; the gauges
 // of the same five (the battery's 8..16 among them) write no scale number twice.
 TEST_P(EngineChartsTidiness, FiveSeparateChartsShowWholeAxisLabelsAndKeepTheirPlotsClear) {
-  const std::vector<chart_views::ViewToShow> views{{"separate-five", [&] { form1->Key_GraficClick(); }},
-                                                   {"gauges-five", [&] { form1->Key_MonitorClick(); }}};
+  const std::vector<chart_views::ViewToShow> views{
+      {"separate-five", [&] { form1->parameterChoice_->Key_GraficClick(); }},
+      {"gauges-five", [&] { form1->parameterChoice_->Key_MonitorClick(); }}};
   EXPECT_EQ(UnreadableTexts(views), "");
-  form1->Key_GraficClick();
+  form1->parameterChoice_->Key_GraficClick();
   ASSERT_EQ(form1->chartsView_->Charts().ShownSeparateCharts(), 5);
   EXPECT_EQ(LeftAxisLabels(1), (std::vector<std::string>{"120", "40", "-40"}));
   EXPECT_EQ(LeftAxisLabels(3), (std::vector<std::string>{"6000", "3000", "0"}));
@@ -399,7 +401,7 @@ TEST_P(EngineChartsTidiness, AnotherParameterForAChartLeavesNoLabelOfItsOldScale
   };
   // While the lines follow the selection, chart k charts the k-th selected parameter.
   const auto selectedScale = [](int k) { return EngineScaleLabels[static_cast<std::size_t>(k - 1)]; };
-  form1->Key_GraficClick();
+  form1->parameterChoice_->Key_GraficClick();
   ASSERT_TRUE(settled());
   ProcessEventsUntil([&] { return scalesShown(selectedScale); });
   for (int k = 1; k <= 5; ++k) EXPECT_EQ(LeftAxisLabels(k), selectedScale(k)) << k;
@@ -437,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(WindowSizes, EngineChartsTidiness, ::testing::Values(QS
 TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) {
   ChartsPanel& charts = *form1->chartsView_;
   const std::vector<chart_views::ViewToShow> views{
-      {"separate", [&] { form1->Key_GraficClick(); }},
+      {"separate", [&] { form1->parameterChoice_->Key_GraficClick(); }},
       {"common", [&] { charts.RadioButton4->click(); }},
       {"yfx",
        [&] {
@@ -447,7 +449,7 @@ TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) 
          charts.CB_Graf_efx_y->setCurrentIndex(6);
          charts.CB_Graf_efx_xChange();
        }},
-      {"gauges", [&] { form1->Key_MonitorClick(); }}};
+      {"gauges", [&] { form1->parameterChoice_->Key_MonitorClick(); }}};
   EXPECT_EQ(UnreadableTexts(views), "");
 }
 
@@ -456,7 +458,7 @@ TEST_P(DiagnosticsChartsTidiness, NoTextOfTheChartsOrGaugesIsCutCoveredOrFaint) 
 // hint; the plot keeps its height rather than giving it to a second line of the name.
 TEST_P(DiagnosticsChartsTidiness, SeparateChartNamesStayOnOneLineWithTheWholeNameInTheirHint) {
   ChartsPanel& charts = *form1->chartsView_;
-  form1->Key_GraficClick();
+  form1->parameterChoice_->Key_GraficClick();
   RunTicks(8);
   ASSERT_TRUE(ProcessEventsUntil([&] { return charts.Panel_Graf->isVisible() && chart_views::ShownChartsAreUpToDate(charts); }));
   ASSERT_EQ(charts.Charts().ShownSeparateCharts(), 5);

@@ -19,9 +19,10 @@
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/configuration_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/simulated_session.h"
-#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
@@ -133,7 +134,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
     form.show();
     form.resize(size);
     ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.size() == size; }));
-    form.Key_DopModeClick();
+    form.modeMenu_->Key_DopModeClick();
     ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form.configuration_->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   }
@@ -147,7 +148,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   // Identifier 01 05, b3 & 0x03 = 2.
   WindowWithProgram form1(OptionsWithUnit(1680, "22 01 05 = 62 01 05 02\n"));
   form1.show();
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   ASSERT_TRUE(Start(form1));
   EXPECT_EQ(Str(form1.configuration_->GroupBox_Param->title()), "Настройка конфигурации");
   EXPECT_EQ(form1.configuration_->ComboBox3->count(), 11);
@@ -168,7 +169,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   // Identifier 01 04, b3 & 0x01 = 1: miles.
   WindowWithProgram form1(OptionsWithUnit(1680, "22 01 04 = 62 01 04 01\n"));
   form1.show();
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   ASSERT_TRUE(Start(form1));
   ChooseOption(form1, 0);
   // The value comes in, and the user leaves the panel before the views show it.
@@ -178,7 +179,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   form1.Timer4Timer();
   EXPECT_EQ(form1.Program().Display().configValuesReady, 1);
   EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Мили");
   EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
@@ -188,7 +189,7 @@ TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValu
   // Identifier 01 19, b3 & 0x1F = 5: five hundred.
   WindowWithProgram form1(OptionsWithUnit(1680, "22 01 19 = 62 01 19 05\n"));
   form1.show();
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   ASSERT_TRUE(Start(form1));
   EXPECT_FALSE(Shown(form1.configuration_->Edit1));
   ChooseOption(form1, 9);
@@ -216,7 +217,7 @@ TEST_F(ConfigurationPanelWindow, BodyUnitSwitchesBetweenButtonsAndValueBox) {
   // Routine 00 05's result, b4 & 0x01: on.
   WindowWithProgram form1(OptionsWithUnit(143, "31 03 00 05 = 71 03 00 05 01\n"));
   form1.show();
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   ASSERT_TRUE(Start(form1));
   ChooseOption(form1, 2);  // "Режим ступенчатой разблокировки дверей"
   EXPECT_TRUE(Shown(form1.configuration_->RadioButton1));
@@ -321,7 +322,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
   {
     WindowWithProgram form1(OptionsWithUnit(1680));
     form1.show();
-    form1.Key_DopModeClick();
+    form1.modeMenu_->Key_DopModeClick();
     ASSERT_TRUE(Start(form1));
     StoreValueNoAnswerCarries(form1, 0, 1);
     form1.Timer4Timer();
@@ -331,7 +332,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
   }
   WindowWithProgram form1(OptionsWithUnit(190));
   form1.show();
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   ASSERT_TRUE(Start(form1));
   EXPECT_FALSE(Shown(form1.configuration_->GroupBox_Param));
   StoreValueNoAnswerCarries(form1, 0, 1);
@@ -528,7 +529,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   EXPECT_EQ(Str(form1.N27->text()), "Включить");
   form1.N27->trigger();
   EXPECT_EQ(Str(form1.N27->text()), "Выключить");
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ASSERT_TRUE(
       session.AdvanceUntil([&] { return form1.Program().Selection().params[0].value == 15; }));
@@ -546,7 +547,7 @@ TEST_F(WarningLimitWindow, ColouringSwitchAndNewLimitsAfterTheParameterPanelOpen
   form1.Timer4Timer();
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().style(), Qt::NoBrush)
       << "the old limits until the panel opens again";
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   form1.Timer4Timer();
   EXPECT_EQ(form1.listView_->StringGrid1->item(1, 1)->background().color(), QColor(Qt::red));
 

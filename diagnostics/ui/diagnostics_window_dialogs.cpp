@@ -7,7 +7,6 @@
 #include "diagnostics/ui/about_dialog.h"
 #include "diagnostics/ui/adapter_dialog.h"
 #include "diagnostics/ui/diagnostics_window.h"
-#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/user_ecu_pack_dialog.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
 
@@ -17,12 +16,9 @@ void DiagnosticsWindow::CreateDialogs() {
   // After OK of the adapter dialog: the port and the adapter in the status bar and the menu, and
   // the next session logged again.
   const auto showChosenAdapter = [this] {
-    StatusPanel0->setText(QString::fromStdString(program_.Settings().portName));
     const AdapterCaptions captions = ChosenAdapterCaptionsFor(program_.Settings().adapterType);
-    if (!captions.menuCaption.empty()) {
-      modeMenu_->Label2->setText(QString::fromStdString(captions.menuCaption));
-      StatusPanel1->setText(QString::fromStdString(captions.statusCaption));
-    }
+    ShowPortAndAdapter(program_.Settings().portName, captions.menuCaption,
+                       captions.statusCaption);
   };
   adapterDialog_ = new AdapterDialog(
       AdapterDialog::Environment{program_, options_.listSerialPorts, options_.showMessage,

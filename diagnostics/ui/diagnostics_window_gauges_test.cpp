@@ -12,16 +12,17 @@
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
-#include "diagnostics/program/diagnostic_program.h"
 #include "chart_views/ui/chart_view.h"
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/big_values_panel.h"
 #include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/dial_gauge.h"
 #include "diagnostics/ui/gauges_panel.h"
 #include "diagnostics/ui/measurements_panel.h"
+#include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
-#include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "diagnostics/views/gauge_settings.h"
@@ -70,8 +71,8 @@ class DiagnosticsGaugeViews : public ::testing::Test {
 
   // Opens the parameter panel with exactly the rows given ticked.
   static void TickOnly(DiagnosticsWindow& form, std::initializer_list<int> rows) {
-    if (form.parameterPanel_->isHidden()) form.Key_ReadParametrsClick();
-    form.Key_UnSelectAllClick();
+    if (form.parameterPanel_->isHidden()) form.modeMenu_->Key_ReadParametrsClick();
+    form.parameterChoice_->Key_UnSelectAllClick();
     for (const int r : rows) form.parameterChoice_->CheckListBox1->item(r)->setCheckState(Qt::Checked);
   }
   // The ECU answers `block` from now on, and the session runs until the program has decoded it
@@ -145,7 +146,7 @@ TEST_F(DiagnosticsGaugeViews, BigValuesShowTheFirstFourTickedRows) {
   // Row 2, a yes/no row, 1 (it shows its number); row 10 13,6.
   const JanuaryBlock01 first = JanuaryBlock01().Byte(12, 1).Byte(20, 168);
   ASSERT_TRUE(Answer(first));
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   EXPECT_FALSE(form1.bigValuesView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
   const std::array<const char*, 4> names = {"Параметр номер 1", "Параметр номер 2",
@@ -169,7 +170,7 @@ TEST_F(DiagnosticsGaugeViews, OneTickedRowFillsTheTopLeftQuarterOnly) {
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {3});
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   WaitForViewToFill(form1.bigValuesView_);
   EXPECT_TRUE(form1.bigValuesView_->Panel37Places[1]->isHidden());
   EXPECT_TRUE(form1.bigValuesView_->Panel37Places[2]->isHidden());
@@ -184,7 +185,7 @@ TEST_F(DiagnosticsGaugeViews, MonitorWithNothingTickedShowsTheList) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {});
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   EXPECT_TRUE(form1.gaugesView_->isHidden());
   EXPECT_FALSE(form1.listView_->isHidden());
   EXPECT_FALSE(form1.parameterPanel_->isHidden());
@@ -198,19 +199,19 @@ TEST_F(DiagnosticsGaugeViews, UnselectAllLeavesTheEmptyGaugePanelButLeavesTheBig
   ASSERT_FALSE(form1.gaugesView_->isHidden());
   EXPECT_FALSE(form1.gaugesView_->Ab270Meter[1]->isHidden());
   EXPECT_TRUE(form1.gaugesView_->Ab270Meter[2]->isHidden());
-  form1.Key_UnSelectAllClick();
+  form1.parameterChoice_->Key_UnSelectAllClick();
   EXPECT_FALSE(form1.gaugesView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
   for (const DialGauge* gauge : form1.gaugesView_->Ab270Meter) EXPECT_TRUE(gauge->isHidden());
   // "ВЫДЕЛИТЬ ВСЕ" sets the gauges up again.
-  form1.Key_SelectAllClick();
+  form1.parameterChoice_->Key_SelectAllClick();
   for (const DialGauge* gauge : form1.gaugesView_->Ab270Meter) EXPECT_FALSE(gauge->isHidden());
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[11]->Caption().toStdString(), "КОД11");
 
   TickOnly(form1, {0});
   form1.N_Value->trigger();  // "Значения" in the menu
   ASSERT_FALSE(form1.bigValuesView_->isHidden());
-  form1.Key_UnSelectAllClick();
+  form1.parameterChoice_->Key_UnSelectAllClick();
   EXPECT_TRUE(form1.bigValuesView_->isHidden());
   EXPECT_FALSE(form1.listView_->isHidden());
 }
@@ -222,7 +223,7 @@ TEST_F(DiagnosticsGaugeViews, ThirteenTickedRowsFillTwelveGaugesByPanelWidth) {
   // The twelfth gauge shows row 13, whose word carries a fraction.
   const std::array<int, 13> ticked = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14};
   TickOnly(form1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14});
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   WaitForViewToFill(form1.gaugesView_);
   GaugePanelWidth(form1, 1200);
   for (std::size_t k = 0; k < GaugeCount; ++k) {
@@ -258,7 +259,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   TickOnly(form1, {0});
   form1.N27Click();  // colouring on
   ASSERT_EQ(form1.N27->text().toStdString(), "Выключить");
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::red));
@@ -268,7 +269,7 @@ TEST_F(DiagnosticsGaugeViews, WarningLimitsColourBigValuesAndGauges) {
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_V[0]), QColor(Qt::black));
   EXPECT_EQ(FontColourOf(form1.bigValuesView_->Label37_N[0]), QColor(0, 128, 0));
 
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 61)));  // row 0 21
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[0]->FontColour(), QColor(Qt::red));
@@ -291,15 +292,15 @@ TEST_F(DiagnosticsGaugeViews, ANewSessionShowsNoValueOfTheOneBefore) {
   ShowAt(form1, 1024, 768);
   TickOnly(form1, {0, 2});
   ASSERT_TRUE(Answer(JanuaryBlock01().Byte(10, 130).Byte(12, 1)));  // row 0 90, row 2 1
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   Tick(form1);
   ASSERT_EQ(form1.bigValuesView_->Label37_V[0]->text().toStdString(), "90");
   ASSERT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "1");
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   Tick(form1);
   DialGauge* coolant = form1.gaugesView_->Ab270Meter[0];
   ASSERT_EQ(coolant->ValueLine().text.toStdString(), "90,0 об/мин");
-  form1.Key_GraficClick();
+  form1.parameterChoice_->Key_GraficClick();
   for (int k = 0; k < 3; ++k) Tick(form1);
   const LiveCharts& charts = form1.chartsView_->Charts();
   ASSERT_EQ(charts.Chart(1).Points(0).size(), 3u);
@@ -341,16 +342,16 @@ TEST_F(DiagnosticsGaugeViews, ANewSessionShowsNoValueOfTheOneBefore) {
   // The views' ticks and keys while nothing is read bring no number back either.
   Tick(form1);
   EXPECT_EQ(nothingShown(), "") << "after a tick of the charts";
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   Tick(form1);
   EXPECT_EQ(nothingShown(), "") << "after the gauges' set-up and a tick";
   EXPECT_EQ(coolant->Caption().toStdString(), "КОД0") << "the gauge itself stays";
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   Tick(form1);
   EXPECT_EQ(nothingShown(), "") << "after the big values' fill and a tick";
   EXPECT_EQ(form1.bigValuesView_->Label37_N[0]->text().toStdString(), "Параметр номер 0");
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-values-cleared.png"));
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   WaitForViewToFill(form1.gaugesView_);
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-gauges-cleared.png"));
 }
@@ -359,7 +360,7 @@ TEST_F(DiagnosticsGaugeViews, MeasurementTimesTheRiseAndWritesOneLine) {
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0});
-  form1.Key_IzmerClick();
+  form1.parameterChoice_->Key_IzmerClick();
   EXPECT_FALSE(form1.measurementsView_->isHidden());
   EXPECT_TRUE(form1.listView_->isHidden());
   // Row 0, which reads below zero: 3, -1, 1, 2, 4 and 6 °C, one answer a tick.
@@ -392,7 +393,7 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   // Rows 0 and 8, both of which read below zero.
   TickOnly(form1, {0, 8});
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   form1.measurementsView_->CBB_Izmer[0]->setCurrentIndex(1);
   form1.measurementsView_->CBB_Izmer[1]->setCurrentIndex(9);
   form1.measurementsView_->Izmer_EDITA[0]->setText(QStringLiteral("abc"));
@@ -408,7 +409,7 @@ TEST_F(DiagnosticsGaugeViews, BadFromBoxIsToldOnceAndTheRestKeepsUpdating) {
   EXPECT_EQ(form1.measurementsView_->Memo5->toPlainText().toStdString(),
             "Параметр номер 8: от 0 до 5 за время 0,75 сек.");
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[1]->Value(), 5);
-  form1.Key_SpisokClick();
+  form1.parameterChoice_->Key_SpisokClick();
   Tick(form1);
   EXPECT_EQ(form1.listView_->StringGrid1->item(2, 1)->text().toStdString(), "5");
   EXPECT_EQ(messages.size(), 1u);
@@ -423,13 +424,13 @@ TEST_F(DiagnosticsGaugeViews, TheWindowShowsAndReadsTheDecimalCommaWhateverTheFi
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   TickOnly(form1, {0, 13});
   ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 136)));  // row 13 13,6
-  form1.Key_ValueClick();
+  form1.parameterChoice_->Key_ValueClick();
   EXPECT_EQ(form1.bigValuesView_->Label37_V[1]->text().toStdString(), "13,6");
-  form1.Key_MonitorClick();
+  form1.parameterChoice_->Key_MonitorClick();
   ASSERT_TRUE(Answer(JanuaryBlock01().WordLowFirst(24, 12345)));  // row 13 1234,5
   Tick(form1);
   EXPECT_EQ(form1.gaugesView_->Ab270Meter[1]->ValueText().toStdString(), "1234,5");
-  form1.Key_SpisokClick();
+  form1.parameterChoice_->Key_SpisokClick();
   Tick(form1);
   EXPECT_EQ(form1.listView_->StringGrid1->item(2, 1)->text().toStdString(), "1234,5");
 
@@ -492,7 +493,7 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     TickOnly(form1, {10, 12, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23});
     ASSERT_TRUE(Answer(JanuaryBlock01().Byte(20, 168).WordLowFirst(24, 12345).WordLowFirst(28, 4995)));
 
-    form1.Key_ValueClick();
+    form1.parameterChoice_->Key_ValueClick();
     Tick(form1);
     WaitForViewToFill(form1.bigValuesView_);
     ExpectNothingClipped(form1.bigValuesView_);
@@ -504,13 +505,13 @@ TEST_F(DiagnosticsGaugeViews, ViewsAreTidyAtEachWindowSize) {
     }
     EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-bigvalues-" + size + ".png"));
 
-    form1.Key_MonitorClick();
+    form1.parameterChoice_->Key_MonitorClick();
     Tick(form1);
     WaitForViewToFill(form1.gaugesView_);
     ExpectGaugesApart(form1);
     EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-gauges-" + size + ".png"));
 
-    form1.Key_IzmerClick();
+    form1.parameterChoice_->Key_IzmerClick();
     WaitForViewToFill(form1.measurementsView_);
     ExpectNothingClipped(form1.measurementsView_);
     EXPECT_NEAR(form1.measurementsView_->GroupBoxA[0]->height(), form1.measurementsView_->height() / 6, 8);

@@ -1,5 +1,6 @@
 // The widgets of the main window: built once, in code, with layouts so that the window stays
-// tidy at any size. Handlers live in diagnostics_window.cpp.
+// tidy at any size. The window's handlers live in diagnostics_window.cpp; the panels handle
+// their own keys.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,22 +48,23 @@ void DiagnosticsWindow::BuildMenus() {
   N13->setObjectName("N13");
   N13->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
   connect(N13, &QAction::triggered, this, &DiagnosticsWindow::ToolButton3Click);
+  // The menu items do what the panels' keys do; the panels come after the menus.
   connect(diagnosticsMenu->addAction(Utf8("Чтение ошибок")), &QAction::triggered, this,
-          &DiagnosticsWindow::Key_ReadErrorsClick);
+          [this] { modeMenu_->Key_ReadErrorsClick(); });
   connect(diagnosticsMenu->addAction(Utf8("Чтение параметров")), &QAction::triggered, this,
-          &DiagnosticsWindow::Key_ReadParametrsClick);
+          [this] { modeMenu_->Key_ReadParametrsClick(); });
   connect(diagnosticsMenu->addAction(Utf8("Выход")), &QAction::triggered, this,
           &DiagnosticsWindow::Key_ExitClick);
   diagnosticsMenu->addSeparator();
   QAction* list = diagnosticsMenu->addAction(Utf8("Список"));
   list->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-  connect(list, &QAction::triggered, this, &DiagnosticsWindow::Key_SpisokClick);
+  connect(list, &QAction::triggered, this, [this] { parameterChoice_->Key_SpisokClick(); });
   QAction* all = diagnosticsMenu->addAction(Utf8("Выделить все параметры"));
   all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-  connect(all, &QAction::triggered, this, &DiagnosticsWindow::Key_SelectAllClick);
+  connect(all, &QAction::triggered, this, [this] { parameterChoice_->Key_SelectAllClick(); });
   QAction* none = diagnosticsMenu->addAction(Utf8("Убрать выделение всех параметров"));
   none->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
-  connect(none, &QAction::triggered, this, &DiagnosticsWindow::Key_UnSelectAllClick);
+  connect(none, &QAction::triggered, this, [this] { parameterChoice_->Key_UnSelectAllClick(); });
   AddGaugeMenuItems(diagnosticsMenu);
 
   auto* limitsMenu = menuBar()->addMenu(Utf8("Допуски"));
@@ -158,7 +160,7 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
                        .beginHandChoice = [this] { program_.ShowChartLineChoice(); }},
                       views);
   gaugesView_ = new GaugesPanel(program_, limitColouring, views);
-  analysisView_ = new AnalysisPanel(views);
+  analysisView_ = new AnalysisPanel(program_, views);
   bigValuesView_ = new BigValuesPanel(program_, limitColouring, views);
   measurementsView_ = new MeasurementsPanel(
       program_, [this](const std::string& error) { options_.showMessage(error); }, views);
@@ -168,54 +170,23 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
   }
   layout->addWidget(views, 1);
 
-  parameterChoice_ = new ParameterSelectionPanel(parameterPanel_);
+  parameterChoice_ = new ParameterSelectionPanel(
+      program_,
+      {.list = listView_,
+       .charts = chartsView_,
+       .gauges = gaugesView_,
+       .analysis = analysisView_,
+       .bigValues = bigValuesView_},
+      parameterPanel_);
   layout->addWidget(parameterChoice_);
 
-  connect(parameterChoice_->CheckListBox1, &QListWidget::itemChanged, this,
-          [this] { CheckListBox1Click(); });
-  connect(parameterChoice_->Key_SelectAll, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_SelectAllClick);
-  connect(parameterChoice_->Key_UnSelectAll, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_UnSelectAllClick);
-  connect(parameterChoice_->Key_Spisok, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_SpisokClick);
-  connect(parameterChoice_->Key_Dopuski, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_DopuskiClick);
-  connect(parameterChoice_->GroupBox_IO->Key_IO_On, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IO_OnClick);
-  connect(parameterChoice_->GroupBox_IO->Key_IO_Off, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IO_OffClick);
-  connect(parameterChoice_->GroupBox_IO->Key_IO_Return, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IO_ReturnClick);
-  connect(parameterChoice_->GroupBox_IO->Key_IO_Set, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IO_SetClick);
-  connect(parameterChoice_->GroupBox_IO->Key_IO_TValue, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IO_TValueClick);
-  // The actuator and its value as the user chooses or types them, or the decoders show them.
-  const auto chooseActuator = [this] {
-    program_.ChooseActuator(parameterChoice_->GroupBox_IO->CurrentActuator(),
-                            parameterChoice_->GroupBox_IO->CurrentValue());
-  };
-  connect(parameterChoice_->GroupBox_IO->ComboBox2, &QComboBox::currentTextChanged, this,
-          chooseActuator);
-  connect(parameterChoice_->GroupBox_IO->IO_Value, &QLineEdit::textChanged, this, chooseActuator);
-  connect(analysisView_->CB_WriteAnaliz, &QCheckBox::toggled, this,
-          [this](bool ticked) { program_.SetAnalysisWriting(ticked); });
-  connect(parameterChoice_->Key_Grafic, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_GraficClick);
-  connect(parameterChoice_->Key_Value, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_ValueClick);
-  connect(parameterChoice_->Key_Monitor, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_MonitorClick);
-  connect(parameterChoice_->Key_Izmer, &QPushButton::clicked, this,
-          &DiagnosticsWindow::Key_IzmerClick);
   // "График" (Ctrl+G) under "Список" in the "Диагностика" menu.
   for (QAction* menuAction : menuBar()->actions()) {
     QMenu* menu = menuAction->menu();
     if (menu == nullptr || menuAction->text() != Utf8("Диагностика")) continue;
     auto* grafic = new QAction(Utf8("График"), menu);
     grafic->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    connect(grafic, &QAction::triggered, this, &DiagnosticsWindow::Key_GraficClick);
+    connect(grafic, &QAction::triggered, this, [this] { parameterChoice_->Key_GraficClick(); });
     const QList<QAction*> items = menu->actions();
     QAction* before = nullptr;
     for (qsizetype i = 0; i + 1 < items.size(); ++i) {

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "diagnostics/program/diagnostic_program.h"
-#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_selection_panel.h"
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
@@ -123,10 +124,10 @@ TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing
 
 TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   WindowWithProgram form1(Options());
-  form1.Key_ReadParametrsClick();
-  form1.Key_UnSelectAllClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
+  form1.parameterChoice_->Key_UnSelectAllClick();
   form1.parameterChoice_->CheckListBox1->item(13)->setCheckState(Qt::Checked);
-  form1.CheckListBox1Click();
+  form1.parameterChoice_->CheckListBox1Click();
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
   ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().WordLowFirst(24, 1)));

@@ -16,10 +16,13 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMessageBox>
+#include <functional>
+
 #include <gtest/gtest.h>
 
-#include "platform/platform_error.h"
 #include "diagnostics/program/diagnostic_program.h"  // the session's state
+#include "diagnostics/ui/actuator_panel.h"
+#include "diagnostics/ui/configuration_panel.h"
 #include "diagnostics/ui/identification_panel.h"
 #include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
@@ -27,6 +30,7 @@
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/views/parameter_list.h"
+#include "platform/platform_error.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
 #include "testing/program_folder_files.h"
@@ -508,19 +512,19 @@ TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
   WindowWithProgram form1(Options());
   form1.Key_ExitClick();  // nothing to leave
   EXPECT_FALSE(form1.modeMenu_->isHidden());
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   EXPECT_TRUE(form1.modeMenu_->isHidden());
   EXPECT_FALSE(form1.parameterPanel_->isHidden());
   EXPECT_FALSE(form1.listView_->isHidden());
   form1.Key_ExitClick();
   EXPECT_FALSE(form1.modeMenu_->isHidden());
   EXPECT_TRUE(form1.parameterPanel_->isHidden());
-  form1.Key_ReadErrorsClick();
+  form1.modeMenu_->Key_ReadErrorsClick();
   EXPECT_FALSE(form1.troubleCodes_->isHidden());
   form1.Key_ExitClick();
   EXPECT_TRUE(form1.troubleCodes_->isHidden());
   EXPECT_FALSE(form1.modeMenu_->isHidden());
-  form1.Key_ReadIdentificatorClick();
+  form1.modeMenu_->Key_ReadIdentificatorClick();
   EXPECT_FALSE(form1.identification_->isHidden());
   form1.Key_ExitClick();
   EXPECT_TRUE(form1.identification_->isHidden());
@@ -529,21 +533,25 @@ TEST_F(DiagnosticsNavigation, ExitGoesBackOneLevel) {
 TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
   WindowWithProgram form1(Options());
   struct Case {
-    void (DiagnosticsWindow::*click)();
+    std::function<void()> click;
     std::uint8_t command;
   };
-  for (const Case& c : {Case{&DiagnosticsWindow::Key_ReadErrorsClick, Command::ReadCodes},
-                        Case{&DiagnosticsWindow::Key_Clear_ErrorsClick, Command::ClearCodes},
-                        Case{&DiagnosticsWindow::Key_ReadParametrsClick, Command::Parameters},
-                        Case{&DiagnosticsWindow::Key_IO_OnClick, Command::ActuatorOn},
-                        Case{&DiagnosticsWindow::Key_IO_OffClick, Command::ActuatorOff},
-                        Case{&DiagnosticsWindow::Key_IO_ReturnClick, Command::ActuatorReturn},
-                        Case{&DiagnosticsWindow::Key_IO_TValueClick, Command::ActuatorQuery},
-                        Case{&DiagnosticsWindow::btn_get_valueClick, Command::ConfigurationRead},
-                        Case{&DiagnosticsWindow::btn_soft_resetClick, Command::SoftReset},
-                        Case{&DiagnosticsWindow::btn_hard_resetClick, Command::HardReset},
-                        Case{&DiagnosticsWindow::btn_learningClick, Command::ResetWithLearning}}) {
-    (form1.*c.click)();
+  for (const Case& c :
+       {Case{[&] { form1.modeMenu_->Key_ReadErrorsClick(); }, Command::ReadCodes},
+        Case{[&] { form1.troubleCodes_->Key_Clear_ErrorsClick(); }, Command::ClearCodes},
+        Case{[&] { form1.modeMenu_->Key_ReadParametrsClick(); }, Command::Parameters},
+        Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick(); }, Command::ActuatorOn},
+        Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OffClick(); },
+             Command::ActuatorOff},
+        Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_ReturnClick(); },
+             Command::ActuatorReturn},
+        Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_TValueClick(); },
+             Command::ActuatorQuery},
+        Case{[&] { form1.configuration_->btn_get_valueClick(); }, Command::ConfigurationRead},
+        Case{[&] { form1.configuration_->btn_soft_resetClick(); }, Command::SoftReset},
+        Case{[&] { form1.configuration_->btn_hard_resetClick(); }, Command::HardReset},
+        Case{[&] { form1.configuration_->btn_learningClick(); }, Command::ResetWithLearning}}) {
+    c.click();
     EXPECT_EQ(form1.Program().Engine().State().CommandState, c.command);
   }
 }
@@ -559,7 +567,7 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
   session.Attach(options);
   WindowWithProgram form1(std::move(options));
   form1.show();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
   const QTableWidget* grid = form1.listView_->StringGrid1;
   const auto coolant = [&] {
@@ -571,7 +579,7 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
 
   form1.parameterChoice_->GroupBox_IO->ComboBox2->setCurrentText(
       QStringLiteral("Управление реле вентилятора"));
-  form1.Key_IO_OnClick();
+  form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick();
   ASSERT_TRUE(session.AdvanceUntil([&] { return !messages.empty(); }, 5000));
   EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: сервис не поддерживается"});
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::None);
@@ -583,22 +591,22 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   WindowWithProgram form1(Options());
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   form1.parameterChoice_->GroupBox_IO->ComboBox2->setCurrentText(QStringLiteral("Желаемые обороты ХХ"));
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("300"));
-  form1.Key_IO_SetClick();
+  form1.parameterChoice_->GroupBox_IO->Key_IO_SetClick();
   EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters);
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
-  form1.Key_IO_SetClick();
+  form1.parameterChoice_->GroupBox_IO->Key_IO_SetClick();
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorSet);
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   WindowWithProgram form1(Options());
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89);
-  form1.Key_UnSelectAllClick();
+  form1.parameterChoice_->Key_UnSelectAllClick();
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 1) << "the header row alone";
   form1.parameterChoice_->CheckListBox1->item(5)->setCheckState(Qt::Checked);
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 2);
@@ -606,7 +614,7 @@ TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
   const std::filesystem::path paramon = home / "ini/paramon.ini";
   EXPECT_EQ(IniNumber(paramon, "100", "5", -1), 1);
   EXPECT_EQ(IniNumber(paramon, "100", "4", -1), 0);
-  form1.Key_SelectAllClick();
+  form1.parameterChoice_->Key_SelectAllClick();
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89);
 }
 
@@ -616,7 +624,7 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
   std::filesystem::create_directories(home / "ini/paramon.ini");  // a folder in its place
   WindowWithProgram form1(Options());
   messages.clear();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   EXPECT_EQ(messages, (std::vector<std::string>{"Не удается записать файл " +
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));

@@ -197,7 +197,7 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
       {"mode-menu", [] {}, [&] { return static_cast<QWidget*>(form.modeMenu_); }},
       {"trouble-codes",
        [&] {
-         form.Key_ReadErrorsClick();
+         form.modeMenu_->Key_ReadErrorsClick();
          std::vector<std::string> codes;
          for (int n = 0; n < 6; ++n) codes.push_back("P0130 " + LongName(static_cast<std::size_t>(n)));
          form.troubleCodes_->ShowCodes(codes);
@@ -205,7 +205,7 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
        [&] { return static_cast<QWidget*>(form.troubleCodes_); }},
       {"identification",
        [&] {
-         form.Key_ReadIdentificatorClick();
+         form.modeMenu_->Key_ReadIdentificatorClick();
          std::array<std::string, 8> identification;
          for (std::size_t n = 0; n < identification.size(); ++n) identification[n] = "-1234567890,12345 " + LongName(n);
          form.identification_->ShowIdentification(identification);
@@ -213,21 +213,21 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
        [&] { return static_cast<QWidget*>(form.identification_); }},
       {"list",
        [&] {
-         form.Key_ReadParametrsClick();
+         form.modeMenu_->Key_ReadParametrsClick();
          ShowLongValues(form);
        },
        [&] { return static_cast<QWidget*>(form.listView_); }},
       {"big-values",
        [&] {
-         form.Key_ReadParametrsClick();
-         form.Key_ValueClick();
+         form.modeMenu_->Key_ReadParametrsClick();
+         form.parameterChoice_->Key_ValueClick();
          ShowLongValues(form);
        },
        [&] { return static_cast<QWidget*>(form.bigValuesView_); }},
       {"measurements",
        [&] {
-         form.Key_ReadParametrsClick();
-         form.Key_IzmerClick();
+         form.modeMenu_->Key_ReadParametrsClick();
+         form.parameterChoice_->Key_IzmerClick();
          for (std::size_t n = 0; n < form.measurementsView_->CBB_Izmer.size(); ++n) {
            form.measurementsView_->CBB_Izmer[n]->setCurrentIndex(static_cast<int>(n) + 1);
            form.measurementsView_->Izmer_EDITA[n]->setText(QStringLiteral("-98765,4321098765"));
@@ -238,8 +238,8 @@ TEST_P(DiagnosticsTidiness, NoTextIsCutAndNoTwoTextsOverlap) {
        [&] { return static_cast<QWidget*>(form.measurementsView_); }},
       {"analysis",
        [&] {
-         form.Key_ReadParametrsClick();
-         form.Key_DopuskiClick();
+         form.modeMenu_->Key_ReadParametrsClick();
+         form.parameterChoice_->Key_DopuskiClick();
          ShowLongValues(form);
        },
        [&] { return static_cast<QWidget*>(form.analysisView_); }},
@@ -260,13 +260,13 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
   DiagnosticsWindow& form = *form1;
   ConfigurationPanel& panel = *form.configuration_;
   const auto choose = [&](int option) {
-    form.Key_DopModeClick();
+    form.modeMenu_->Key_DopModeClick();
     panel.ComboBox3->setCurrentIndex(option);
     emit panel.ComboBox3->activated(option);
   };
   const auto shown = [&] { return static_cast<QWidget*>(&panel); };
   const std::vector<WindowView> views{
-      {"configuration", [&] { form.Key_DopModeClick(); }, shown},
+      {"configuration", [&] { form.modeMenu_->Key_DopModeClick(); }, shown},
       {"configuration-on-off", [&] { choose(0); }, shown},
       {"configuration-value",
        [&] {
@@ -283,7 +283,7 @@ TEST_P(DiagnosticsTidiness, ConfigurationPanelIsWholeBeforeAndAfterAnOptionIsCho
 // fit whole in their hints.
 TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
   const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
-  form->Key_ReadParametrsClick();
+  form->modeMenu_->Key_ReadParametrsClick();
   ShowLongValues(*form);
   const QTableWidget* grid = form->listView_->StringGrid1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return grid->isVisible(); }));
@@ -300,7 +300,7 @@ TEST_F(LongNamesWindow, ListShowsLongValuesWholeAndLongNamesAsHints) {
 // Pointing at a parameter of the choice list shows its whole name, which the narrow column cuts.
 TEST_F(LongNamesWindow, PointingAtAParameterShowsItsName) {
   const std::unique_ptr<WindowWithProgram> form = OpenWindow(QSize(1024, 768));
-  form->Key_ReadParametrsClick();
+  form->modeMenu_->Key_ReadParametrsClick();
   QListWidget* list = form->parameterChoice_->CheckListBox1;
   ASSERT_TRUE(ProcessEventsUntil([&] { return list->isVisible(); }));
   for (const int row : {0, 2}) {

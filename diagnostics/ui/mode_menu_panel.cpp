@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
 
 namespace kovir::diagnostics {
@@ -21,7 +22,8 @@ QPushButton* ModeButton(const char* name, const char* caption, QWidget* parent) 
 
 }  // namespace
 
-ModeMenuPanel::ModeMenuPanel(QWidget* parent) : QWidget(parent) {
+ModeMenuPanel::ModeMenuPanel(DiagnosticProgram& program, QWidget* parent)
+    : QWidget(parent), program_(program) {
   setObjectName("Panel_MainMenu");
   auto* layout = new QVBoxLayout(this);
   Label3 = new QLabel(this);
@@ -40,7 +42,20 @@ ModeMenuPanel::ModeMenuPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(button);
   }
   layout->addStretch();
+  connect(Key_ReadErrors, &QPushButton::clicked, this, &ModeMenuPanel::Key_ReadErrorsClick);
+  connect(Key_ReadParametrs, &QPushButton::clicked, this, &ModeMenuPanel::Key_ReadParametrsClick);
+  connect(Key_ReadIdentificator, &QPushButton::clicked, this,
+          &ModeMenuPanel::Key_ReadIdentificatorClick);
+  connect(Key_DopMode, &QPushButton::clicked, this, &ModeMenuPanel::Key_DopModeClick);
 }
+
+void ModeMenuPanel::Key_ReadErrorsClick() { program_.ShowTroubleCodes(); }
+
+void ModeMenuPanel::Key_ReadParametrsClick() { program_.ShowParameters(); }
+
+void ModeMenuPanel::Key_ReadIdentificatorClick() { program_.ShowIdentification(); }
+
+void ModeMenuPanel::Key_DopModeClick() { program_.ShowConfiguration(); }
 
 void ModeMenuPanel::ApplyProfile(const EcuModeProfile& profile) {
   Key_ReadErrors->setVisible(profile.readErrorsVisible);

@@ -7,15 +7,25 @@
 class QLabel;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The mode menu (Panel_MainMenu): the selected ECU and adapter, and the keys of the working
-// modes the ECU offers. The window connects the keys and sets the adapter's caption.
+// modes the ECU offers. Each key asks the program for its mode; the window sets the adapter's
+// caption.
 class ModeMenuPanel : public QWidget {
  public:
-  explicit ModeMenuPanel(QWidget* parent);
+  ModeMenuPanel(DiagnosticProgram& program, QWidget* parent);
 
   void ApplyProfile(const EcuModeProfile& profile);
+
+  void Key_ReadErrorsClick();
+  void Key_ReadParametrsClick();
+  void Key_ReadIdentificatorClick();
+  void Key_DopModeClick();
 
   QLabel* Label3 = nullptr;  // the ECU
   QLabel* Label2 = nullptr;  // the adapter
@@ -23,6 +33,9 @@ class ModeMenuPanel : public QWidget {
   QPushButton* Key_ReadParametrs = nullptr;
   QPushButton* Key_ReadIdentificator = nullptr;
   QPushButton* Key_DopMode = nullptr;
+
+ private:
+  DiagnosticProgram& program_;
 };
 
 }  // namespace kovir::diagnostics

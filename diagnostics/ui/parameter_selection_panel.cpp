@@ -4,16 +4,25 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/actuator_panel.h"
+#include "diagnostics/ui/analysis_panel.h"
+#include "diagnostics/ui/big_values_panel.h"
+#include "diagnostics/ui/charts_panel.h"
+#include "diagnostics/ui/gauges_panel.h"
 #include "diagnostics/ui/panel_widgets.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 
 namespace kovir::diagnostics {
 
-ParameterSelectionPanel::ParameterSelectionPanel(QWidget* parent) : QWidget(parent) {
+ParameterSelectionPanel::ParameterSelectionPanel(DiagnosticProgram& program, Views views,
+                                                 QWidget* parent)
+    : QWidget(parent), program_(program), views_(views) {
   setObjectName("Panel32");
   setFixedWidth(320);
   auto* column = new QVBoxLayout(this);
@@ -28,7 +37,7 @@ ParameterSelectionPanel::ParameterSelectionPanel(QWidget* parent) : QWidget(pare
   selectRow->addWidget(Key_UnSelectAll);
   column->addLayout(selectRow);
 
-  GroupBox_IO = new ActuatorPanel(this);
+  GroupBox_IO = new ActuatorPanel(program_, this);
   column->addWidget(GroupBox_IO);
 
   auto* keys = new QGridLayout();
@@ -45,6 +54,18 @@ ParameterSelectionPanel::ParameterSelectionPanel(QWidget* parent) : QWidget(pare
   keys->addWidget(Key_Dopuski, 2, 0);
   keys->addWidget(Key_Izmer, 2, 1);
   column->addLayout(keys);
+
+  connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { CheckListBox1Click(); });
+  connect(Key_SelectAll, &QPushButton::clicked, this,
+          &ParameterSelectionPanel::Key_SelectAllClick);
+  connect(Key_UnSelectAll, &QPushButton::clicked, this,
+          &ParameterSelectionPanel::Key_UnSelectAllClick);
+  connect(Key_Spisok, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_SpisokClick);
+  connect(Key_Dopuski, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_DopuskiClick);
+  connect(Key_Grafic, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_GraficClick);
+  connect(Key_Value, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_ValueClick);
+  connect(Key_Monitor, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_MonitorClick);
+  connect(Key_Izmer, &QPushButton::clicked, this, &ParameterSelectionPanel::Key_IzmerClick);
 }
 
 void ParameterSelectionPanel::ApplyProfile(const EcuModeProfile& profile) {
@@ -95,6 +116,78 @@ void ParameterSelectionPanel::SetChoiceEnabled(bool enabled) {
   CheckListBox1->setEnabled(enabled);
   Key_SelectAll->setEnabled(enabled);
   Key_UnSelectAll->setEnabled(enabled);
+}
+
+void ParameterSelectionPanel::CheckListBox1Click() { TicksChanged(TickChange::Clicked); }
+
+void ParameterSelectionPanel::Key_SelectAllClick() { TicksChanged(TickChange::AllTicked); }
+
+void ParameterSelectionPanel::Key_UnSelectAllClick() { TicksChanged(TickChange::AllCleared); }
+
+void ParameterSelectionPanel::TicksChanged(TickChange change) {
+  const bool cleared = change == TickChange::AllCleared;
+  if (change == TickChange::Clicked) {
+    // A tick counts only while the parameters are shown.
+    if (!program_.Shown().parameters) return;
+    program_.Choice().TakeTicks(Ticks(), true);
+  } else {
+    // The keys (and their menu items) store all or none whatever is shown; clearing empties
+    // the list and the views at once.
+    TickAll(!cleared);
+    program_.Choice().TickAll(CheckListBox1->count(), !cleared);
+    if (!cleared && !program_.Shown().parameters) return;
+  }
+  if (cleared) {
+    program_.Choice().ClearList();
+  } else {
+    program_.Choice().RebuildList();
+  }
+  program_.Choice().RefreshList();
+  views_.list->ShowList();
+  const Screen& shown = program_.Shown();
+  if (shown.bigValues) views_.bigValues->Fill();
+  if (shown.gauges) {
+    if (cleared) {
+      views_.gauges->HideGauges();
+    } else {
+      views_.gauges->SetUp();
+    }
+  }
+  // With nothing ticked the big values give way to the (empty) list; the gauges too when the
+  // last tick was taken off by hand, while after "УБРАТЬ ВСЕ" the gauge panel stays, empty.
+  program_.EmptyViewsGiveWayToList(!cleared);
+  views_.charts->RelayForSelection();
+}
+
+void ParameterSelectionPanel::Key_SpisokClick() { program_.ShowView(ParameterView::List); }
+
+void ParameterSelectionPanel::Key_ValueClick() {
+  views_.bigValues->Fill();
+  program_.ShowView(ParameterView::BigValues);
+}
+
+void ParameterSelectionPanel::Key_GraficClick() {
+  views_.charts->Key_GraficClick();
+  program_.ShowView(ParameterView::Charts);
+}
+
+void ParameterSelectionPanel::Key_MonitorClick() {
+  views_.gauges->SetUp();
+  program_.ShowView(ParameterView::Gauges);
+  if (program_.Shown().gauges) views_.gauges->LayOut();
+}
+
+void ParameterSelectionPanel::Key_IzmerClick() {
+  program_.ShowView(ParameterView::Measurements);
+}
+
+void ParameterSelectionPanel::Key_DopuskiClick() {
+  program_.ShowView(ParameterView::Analysis);
+  views_.analysis->FitColumns();
+  program_.Analysis().Start();
+  views_.analysis->ShowReportEnabled();
+  program_.ShowAnalysisReport(false);
+  ShowTicks(program_.Selection());
 }
 
 }  // namespace kovir::diagnostics

@@ -22,10 +22,11 @@
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/configuration_panel.h"
-#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/diagnostics_window.h"
-#include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
+#include "diagnostics/ui/window_test_options.h"
 #include "platform/number_format.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
 #include "testing/decode/decode_tool.h"
@@ -132,12 +133,12 @@ TEST_F(SessionEndToEnd, TroubleCodesAndLiveValuesOfTheJanuaryEcuInTheWindow) {
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
-  form1.Key_ReadErrorsClick();
+  form1.modeMenu_->Key_ReadErrorsClick();
   const std::string codes = "MSA : 0300 Пропуски\n";
   AdvanceUntil([&] { return form1.troubleCodes_->Memo1->toPlainText().toStdString() == codes; });
   EXPECT_EQ(form1.troubleCodes_->Memo1->toPlainText().toStdString(), codes);
 
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   AdvanceUntil([&] { return Cell(form1.listView_->StringGrid1, 1, 1) == "83"; });
   ASSERT_GT(form1.listView_->StringGrid1->rowCount(), 1);
   EXPECT_EQ(Cell(form1.listView_->StringGrid1, 0, 0), "Наименование параметра");
@@ -214,7 +215,7 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   WindowWithProgram form1(options);
   form1.show();
   form1.ToolButton3Click();
-  form1.Key_ReadParametrsClick();
+  form1.modeMenu_->Key_ReadParametrsClick();
   ASSERT_TRUE(AdvanceUntil([&] {
     return FormatGeneral(form1.Program().Selection().params[0].value, '.') == expected[0];
   })) << "the block decoded";
@@ -278,18 +279,18 @@ TEST_F(SessionEndToEnd, WheelSizeIsReadAndWrittenAndTheConfirmationIsCleared) {
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().NewData == 1; }));
-  form1.Key_DopModeClick();
+  form1.modeMenu_->Key_DopModeClick();
   form1.configuration_->ComboBox3->setCurrentIndex(0);
   emit form1.configuration_->ComboBox3->activated(0);
   ASSERT_EQ(form1.configuration_->ComboBox3->currentText().toStdString(), "Размер колес");
 
-  form1.btn_get_valueClick();
+  form1.configuration_->btn_get_valueClick();
   const std::string read = "1750,3937007874";  // 64 * 200 / 254 + 1700
   EXPECT_TRUE(AdvanceUntil([&] { return form1.configuration_->Edit1->text().toStdString() == read; }))
       << form1.configuration_->Edit1->text().toStdString();
 
   form1.configuration_->Edit1->setText("1750");
-  form1.btn_set_valueClick();
+  form1.configuration_->btn_set_valueClick();
   ASSERT_TRUE(AdvanceUntil(
       [&] { return form1.configuration_->Label34->text().toStdString() == "Значение установлено"; }));
   EXPECT_TRUE(form1.configuration_->Timer12().Enabled());

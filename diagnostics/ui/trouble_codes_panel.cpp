@@ -1,13 +1,16 @@
 #include "diagnostics/ui/trouble_codes_panel.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
 
 namespace kovir::diagnostics {
 
-TroubleCodesPanel::TroubleCodesPanel(QWidget* parent) : QWidget(parent) {
+TroubleCodesPanel::TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent)
+    : QWidget(parent), program_(program) {
   setObjectName("Panel4");
   auto* layout = new QVBoxLayout(this);
   Memo1 = new QPlainTextEdit(this);
@@ -16,7 +19,11 @@ TroubleCodesPanel::TroubleCodesPanel(QWidget* parent) : QWidget(parent) {
   Key_Clear_Errors = NamedButton("Key_Clear_Errors", "СБРОС", this);
   layout->addWidget(Memo1, 1);
   layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
+  connect(Key_Clear_Errors, &QPushButton::clicked, this,
+          &TroubleCodesPanel::Key_Clear_ErrorsClick);
 }
+
+void TroubleCodesPanel::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
 
 void TroubleCodesPanel::ShowCodes(const std::vector<std::string>& shownCodes) {
   std::string text;

@@ -7,13 +7,20 @@
 class QPlainTextEdit;
 class QPushButton;
 
+namespace kovir {
+class DiagnosticProgram;
+}
+
 namespace kovir::diagnostics {
 
 // The trouble-code panel (Panel4): the codes the ECU reports, one a line, and the key that
-// clears them. The window connects the key; the panel only shows what the decoders put out.
+// clears them. The key asks the program to clear the codes; the panel only shows what the
+// decoders put out.
 class TroubleCodesPanel : public QWidget {
  public:
-  explicit TroubleCodesPanel(QWidget* parent);
+  TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent);
+
+  void Key_Clear_ErrorsClick();
 
   // Rewrites the memo only when the list changed, so a reader's scroll position and selection
   // survive the repeated reads of an unchanged list.
@@ -21,6 +28,9 @@ class TroubleCodesPanel : public QWidget {
 
   QPlainTextEdit* Memo1 = nullptr;
   QPushButton* Key_Clear_Errors = nullptr;
+
+ private:
+  DiagnosticProgram& program_;
 };
 
 }  // namespace kovir::diagnostics
