@@ -92,14 +92,10 @@ ProgramObserver& Nowhere() {
 
 DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
                                      KeptPlatform kept)
-    : DiagnosticProgram(std::move(options), std::move(platform), Nowhere(), std::move(kept)) {}
-
-DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
-                                     ProgramObserver& observer, KeptPlatform kept)
     : options_(std::move(options)),
       kept_(std::move(kept)),
       platform_(std::move(platform)),
-      observer_(&observer),
+      observer_(&Nowhere()),
       engineObserver_(std::make_unique<EngineObserver>(*this)),
       store_(options_.settingsStoreFile.empty() ? SettingsStore::DefaultPath()
                                                 : options_.settingsStoreFile) {
@@ -449,8 +445,9 @@ void DiagnosticProgram::SetSection(PresentationCycle::Section section,
   windowSections_.push_back(section);
 }
 
-void DiagnosticProgram::DetachWindow() {
-  observer_ = &Nowhere();
+void DiagnosticProgram::AttachWindow(ProgramObserver* window) {
+  observer_ = window != nullptr ? window : &Nowhere();
+  if (window != nullptr) return;
   for (const PresentationCycle::Section section : windowSections_) {
     presentation_.SetSection(section, {});
   }

@@ -126,19 +126,16 @@ struct KeptPlatform {
 
 class DiagnosticProgram final {
  public:
-  // The program tells nothing until a window attaches (SetObserver), unless it is given one.
+  // The program tells nothing until a window attaches (AttachWindow).
   DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, KeptPlatform kept = {});
-  DiagnosticProgram(ProgramOptions options, ProgramPlatform platform, ProgramObserver& observer,
-                    KeptPlatform kept = {});
   ~DiagnosticProgram();
   DiagnosticProgram(const DiagnosticProgram&) = delete;
   DiagnosticProgram& operator=(const DiagnosticProgram&) = delete;
 
-  // The window the program tells what to show; the program outlives it.
-  void SetObserver(ProgramObserver& observer) { observer_ = &observer; }
-  // The window goes: the program tells nothing more, and the sections its views registered are
-  // no longer run.
-  void DetachWindow();
+  // The window the program tells what to show; the program outlives it. When the window goes
+  // (nullptr), the program tells nothing more, and the sections its views registered are no
+  // longer run.
+  void AttachWindow(ProgramObserver* window);
 
   // The start of a run: makes the folders the program writes to, reads the startup settings and
   // selects the ECU of the last run; the status bar's refresh starts. Returns the messages for

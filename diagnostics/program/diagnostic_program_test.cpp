@@ -74,8 +74,8 @@ class DiagnosticProgramTest : public ::testing::Test {
                           auto made = std::make_unique<FakeSerialPort>(clock, clock);
                           port = made.get();
                           return made;
-                        }},
-        shown);
+                        }});
+    program->AttachWindow(&shown);
     port->SetEcho(true);  // the K-line adapter hears its own transmission
   }
 

@@ -127,8 +127,8 @@ class SessionEndToEnd : public ::testing::Test {
                           line = std::make_unique<SimulatedLine>(*made, clock, clock,
                                                                  std::move(device_));
                           return made;
-                        }},
-        shown);
+                        }});
+    program->AttachWindow(&shown);
     const std::vector<std::string> messages = program->Open();
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_TRUE(program->Shown().mainMenu) << "a run opens on the mode menu";

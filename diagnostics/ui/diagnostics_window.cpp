@@ -155,7 +155,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
       options_(std::move(options)),
       view_(std::make_unique<ProgramView>(*this)),
       program_(program) {
-  program_.SetObserver(*view_);
+  program_.AttachWindow(view_.get());
   if (!options_.chooseSaveFile) {
     options_.chooseSaveFile = [this](const SaveDialogSettings& dialogSettings) {
       QFileDialog dialog(this);
@@ -212,7 +212,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
 
 // The program outlives the window: from here on it tells nothing and runs none of the views'
 // sections.
-DiagnosticsWindow::~DiagnosticsWindow() { program_.DetachWindow(); }
+DiagnosticsWindow::~DiagnosticsWindow() { program_.AttachWindow(nullptr); }
 
 void DiagnosticsWindow::FormCreate() {
   setWindowState(windowState() | Qt::WindowMaximized);
