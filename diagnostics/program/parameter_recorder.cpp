@@ -4,7 +4,7 @@
 
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/program_observer.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
