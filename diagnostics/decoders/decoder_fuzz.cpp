@@ -63,7 +63,7 @@ bool SameRows(const kovir::ParamTable& a, const kovir::ParamTable& b) {
 bool SameDisplay(const kovir::DecoderDisplay& a, const kovir::DecoderDisplay& b) {
   return a.shownCodes == b.shownCodes && a.stagingCodes == b.stagingCodes &&
          a.identification == b.identification && a.ioValue == b.ioValue &&
-         a.configValuesReady == b.configValuesReady && a.valueLabel == b.valueLabel &&
+         a.valueLabel == b.valueLabel &&
          std::bit_cast<std::array<std::uint64_t, 101>>(a.configValues) ==
              std::bit_cast<std::array<std::uint64_t, 101>>(b.configValues);
 }
@@ -75,6 +75,7 @@ void Decode(std::int32_t ecuType, Outcome& outcome, const std::array<std::uint8_
   context.BeginAnswer(outcome.pendingCommand, "Размер колес");
   const kovir::Answer answer(buffer, length);
   outcome.result = kovir::DispatchEcuAnswer(ecuType, context, answer);
+  kovir::ApplyToDisplay(outcome.result, outcome.display);
 }
 
 }  // namespace
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (asSent.result.command != withFiller.result.command) OracleFailed("the command depends on bytes past the answer");
   if (asSent.result.valueText != withFiller.result.valueText ||
       asSent.result.userMessages != withFiller.result.userMessages ||
-      asSent.result.refreshValueStatus != withFiller.result.refreshValueStatus) {
+      asSent.result.refreshValueStatus != withFiller.result.refreshValueStatus ||
+      asSent.result.configurationRead != withFiller.result.configurationRead) {
     OracleFailed("a result depends on bytes past the answer");
   }
   return 0;

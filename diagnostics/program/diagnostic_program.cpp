@@ -34,7 +34,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   void ShowDetectedEcu() override {
     // The detected type is the one chosen now: it is what is saved at close.
     program_.settings_.ecuType = program_.selected_.ecuType;
-    program_.display_.configValuesReady = 0;
+    program_.configValuesReady_ = 0;
     program_.PresentSelectedEcu();
     program_.recorder_->EndOnEcuChange();
   }
@@ -179,6 +179,14 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
+  ShowDecoderResult(result);
+  // The pending command and the messages are the session's: the engine applies them.
+  return AnswerOutcome{result.command, std::move(result.userMessages)};
+}
+
+void DiagnosticProgram::ShowDecoderResult(const DecoderResult& result) {
+  ApplyToDisplay(result, display_);
+  if (result.configurationRead) configValuesReady_ = 1;
   observer_->ShowDecoderDisplay();
   if (result.valueText) {
     // The value box is the screen's: the next write goes by it unless the user types another.
@@ -187,8 +195,6 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
     observer_->ShowConfigurationValue(*result.valueText);
   }
   if (result.refreshValueStatus) observer_->RefreshValueStatus();
-  // The pending command and the messages are the session's: the engine applies them.
-  return AnswerOutcome{result.command, std::move(result.userMessages)};
 }
 
 void DiagnosticProgram::ShowNode(std::int32_t nodeType) {
@@ -408,7 +414,7 @@ std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
 
 ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {
   return kovir::ReadBackConfiguration(selected_.ecuType, option, display_.configValues,
-                                      display_.configValuesReady, NumberTextSeparator);
+                                      configValuesReady_, NumberTextSeparator);
 }
 
 void DiagnosticProgram::ClearConfigurationStatus() { display_.valueLabel.clear(); }
@@ -459,7 +465,7 @@ void DiagnosticProgram::PresentationTick() {
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;
   guards.configurationVisible = shown.configuration;
-  guards.configValuesReady = display_.configValuesReady == 1;
+  guards.configValuesReady = configValuesReady_ == 1;
   guards.analysisVisible = shown.analysis;
   guards.analysisCapable = selected_.profile.analysisCapable;
   guards.listVisible = shown.list;

@@ -176,6 +176,12 @@ class DiagnosticProgram final {
   // flag is then cleared), and the status label cleared after its ten seconds.
   ConfigurationReadBack ReadBackConfiguration(const std::string& option);
   void ClearConfigurationStatus();
+  // Whether configuration values read from the ECU wait for the panel's next read-back.
+  bool ConfigValuesReady() const { return configValuesReady_ == 1; }
+  // What a decoder handed back for an answer, shown: its display changes, the configuration
+  // values it read (then ready for the read-back), the value box and the refresh of the write
+  // status. The pending command and the messages are the engine's; Dispatch hands them on.
+  void ShowDecoderResult(const DecoderResult& result);
 
   // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
   // type (stored again) and its warning limits.
@@ -218,6 +224,8 @@ class DiagnosticProgram final {
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
+  // Configuration values read and not yet shown by the read-back (1), or none (0).
+  std::uint8_t configValuesReady_ = 0;
   PresentationCycle presentation_;
   bool closed_ = false;
   std::unique_ptr<SerialPort> port_;

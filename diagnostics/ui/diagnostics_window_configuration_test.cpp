@@ -97,16 +97,17 @@ class ConfigurationPanelWindow : public ::testing::Test {
   // value is in the decoders' display.
   bool ReadValue(DiagnosticsWindow& form) {
     form.configuration_->btn_get_value->click();
-    return session->AdvanceUntil([&] { return form.Program().Display().configValuesReady == 1; });
+    return session->AdvanceUntil([&] { return form.Program().ConfigValuesReady(); });
   }
 
   // A value no answer of the unit carries (a fraction, a number outside an on/off option's 0
   // and 1), stored in `entry` as a configuration decoder stores one, with the ready flag, while
   // the session runs: what the panel makes of it.
   static void StoreValueNoAnswerCarries(DiagnosticsWindow& form, std::size_t entry, double value) {
-    auto& display = const_cast<DecoderDisplay&>(form.Program().Display());
-    display.configValues[entry] = value;
-    display.configValuesReady = 1;
+    DecoderResult stored;
+    stored.configValues.emplace_back(entry, value);
+    stored.configurationRead = true;
+    form.Program().ShowDecoderResult(stored);
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
@@ -160,7 +161,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   ASSERT_TRUE(ReadValue(form1));
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Галлон US");
-  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+  EXPECT_FALSE(form1.Program().ConfigValuesReady());
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
@@ -177,12 +178,12 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   form1.Key_ExitClick();
   ASSERT_TRUE(form1.configuration_->isHidden());
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Program().Display().configValuesReady, 1);
+  EXPECT_TRUE(form1.Program().ConfigValuesReady());
   EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
   form1.modeMenu_->Key_DopModeClick();
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Мили");
-  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+  EXPECT_FALSE(form1.Program().ConfigValuesReady());
 }
 
 TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
@@ -326,7 +327,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
     ASSERT_TRUE(Start(form1));
     StoreValueNoAnswerCarries(form1, 0, 1);
     form1.Timer4Timer();
-    EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+    EXPECT_FALSE(form1.Program().ConfigValuesReady());
     EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
     EXPECT_TRUE(form1.configuration_->Edit1->text().isEmpty());
   }
@@ -337,7 +338,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
   EXPECT_FALSE(Shown(form1.configuration_->GroupBox_Param));
   StoreValueNoAnswerCarries(form1, 0, 1);
   form1.Timer4Timer();
-  EXPECT_EQ(form1.Program().Display().configValuesReady, 0);
+  EXPECT_FALSE(form1.Program().ConfigValuesReady());
 }
 
 TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {

@@ -119,8 +119,8 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
     }
   }
   DecoderDisplay display;
-  // What the answers left, one after the other: the last command they set and all their
-  // messages.
+  // What the answers left, one after the other: the display, the last command they set and all
+  // their messages.
   DecoderResult results;
   std::bitset<ParamTableSize> written;
   DecoderContext context(params, dtcTexts, display);
@@ -136,6 +136,7 @@ int RunDecodeTool(std::span<const std::string> arguments, std::ostream& out, std
     const Answer answer(buffer, static_cast<std::uint8_t>(bytes.size()));
     context.BeginAnswer(results.command.value_or(Command::None));
     DecoderResult result = DispatchEcuAnswer(*ecuType, context, answer);
+    ApplyToDisplay(result, display);
     if (result.command) results.command = result.command;
     results.userMessages.insert(results.userMessages.end(), result.userMessages.begin(),
                                 result.userMessages.end());

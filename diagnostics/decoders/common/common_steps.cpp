@@ -24,7 +24,7 @@ void SetLabel(DecoderContext& context, const IdentificationMap& map, std::uint8_
               const Answer& answer, std::size_t first) {
   for (std::size_t label = 0; label < map.size(); ++label) {
     if (map[label] == option) {
-      context.Display().identification[label] = LabelText(answer, first);
+      context.ShowIdentification(label, LabelText(answer, first));
       return;
     }
   }
@@ -45,9 +45,9 @@ void ShowActuatorReply(DecoderContext& context, const Answer& answer) {
   // The state byte follows the status byte; a reply cut before it shows no state (the buffer is
   // zero there, and a 0 would read as "off").
   if (answer.b(0) == 0x70 && answer.b(2) == 1 && answer.Length() > 3) {
-    context.Display().ioValue = std::to_string(answer.b(3));
+    context.ShowActuatorValue(std::to_string(answer.b(3)));
   } else if (answer.b(0) == 0x6F && answer.b(3) == 1 && answer.Length() > 4) {
-    context.Display().ioValue = std::to_string(answer.b(4));
+    context.ShowActuatorValue(std::to_string(answer.b(4)));
   }
   context.ActuatorAnswered();
 }

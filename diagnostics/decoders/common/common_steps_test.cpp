@@ -23,8 +23,10 @@ TEST(Identification, OptionChoosesTheLabelOfItsMap) {
                         Case{&KoreanIdentification, 0x93, 3},
                         Case{&KoreanIdentification, 0x98, -1}}) {
     DecoderHarness harness;
-    ShowEcuIdentification(harness.context,
-                          PayloadBuilder({0x5A, c.option}).Text(2, "ABC").Build(), *c.map);
+    harness.Run([&](DecoderContext& context) {
+      ShowEcuIdentification(context,
+                            PayloadBuilder({0x5A, c.option}).Text(2, "ABC").Build(), *c.map);
+    });
     for (int label = 0; label < 8; ++label) {
       EXPECT_EQ(harness.display.identification[label], label == c.label ? "ABC" : "")
           << int(c.option) << " label " << label;
@@ -35,25 +37,37 @@ TEST(Identification, OptionChoosesTheLabelOfItsMap) {
 TEST(Identification, TextEndsAtTheAnswerOrAZeroByte) {
   DecoderHarness harness;
   harness.display.identification[0] = "old";
-  ShowEcuIdentification(harness.context, PayloadBuilder({0x5A, 0x90}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification(context, PayloadBuilder({0x5A, 0x90}).Build());
+  });
   EXPECT_EQ(harness.display.identification[0], "");
-  ShowEcuIdentification(harness.context,
-                        PayloadBuilder({0x5A, 0x90}).Text(2, std::string("AB\0CD", 5)).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification(context,
+                          PayloadBuilder({0x5A, 0x90}).Text(2, std::string("AB\0CD", 5)).Build());
+  });
   EXPECT_EQ(harness.display.identification[0], "AB");
   // Code page 1251 on the wire: "ВАЗ".
-  ShowEcuIdentification(harness.context,
-                        PayloadBuilder({0x5A, 0x91}).Text(2, "\xC2\xC0\xC7").Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification(context,
+                          PayloadBuilder({0x5A, 0x91}).Text(2, "\xC2\xC0\xC7").Build());
+  });
   EXPECT_EQ(harness.display.identification[1], "ВАЗ");
-  ShowEcuIdentification(harness.context, PayloadBuilder({0x5A, 0x92}).Text(2, "XYZ").Length(3).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification(context, PayloadBuilder({0x5A, 0x92}).Text(2, "XYZ").Length(3).Build());
+  });
   EXPECT_EQ(harness.display.identification[2], "X");
 }
 
 TEST(Identification, CanAnswer62TakesItsTextAfterTheIdentifier) {
   DecoderHarness harness;
-  ShowEcuIdentification62(harness.context,
-                          PayloadBuilder({0x62, 0x00, 0x90}).Text(3, "XTA21700080123456").Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification62(context,
+                            PayloadBuilder({0x62, 0x00, 0x90}).Text(3, "XTA21700080123456").Build());
+  });
   EXPECT_EQ(harness.display.identification[0], "XTA21700080123456");
-  ShowEcuIdentification62(harness.context, PayloadBuilder({0x62, 0xF1, 0x9A}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ShowEcuIdentification62(context, PayloadBuilder({0x62, 0xF1, 0x9A}).Build());
+  });
   EXPECT_EQ(harness.display.identification[7], "");
 }
 

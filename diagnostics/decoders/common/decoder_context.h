@@ -17,21 +17,21 @@ struct UserEcuDefinition;
 
 // What decoders show besides the parameter table: the trouble-code lists, the identification
 // texts, the actuator value, the configuration values and the status of a configuration write.
-// Decoders write it (a list of codes is built in stagingCodes before it is shown); the window
-// shows it. The program takes the configuration values once (configValuesReady) and clears the
-// status when its time is up.
+// It is the program's: the program changes it by the results the decoders hand back
+// (ApplyToDisplay) and the window shows it; a decoder only reads it. A list of codes is built in
+// stagingCodes and replaces the shown list only when a line differs.
 struct DecoderDisplay {
   std::vector<std::string> shownCodes;    // the trouble-code list the user sees
   std::vector<std::string> stagingCodes;  // where a new list is built
   std::array<std::string, 8> identification{};  // the identification texts, one per line
   std::string ioValue;                    // the state an actuator replied with
   std::array<double, 101> configValues{};
-  std::uint8_t configValuesReady = 0;
   std::string valueLabel;  // the status of a configuration write ("Значение установлено")
 };
 
-// What a decoder wants done beyond writing its rows and texts: the engine and the program do it
-// once the decoder has returned.
+// What a decoder wants done beyond writing its rows: the engine and the program do it once the
+// decoder has returned. Its display changes (the fields from stagingCodes on) are applied to the
+// display by ApplyToDisplay; a field left empty leaves the display as it was.
 struct DecoderResult {
   // The pending command once the answer is handled (Command::None: the answer finished it;
   // Command::ActuatorAnswered: an actuator replied); nothing when it stands.
@@ -43,15 +43,46 @@ struct DecoderResult {
   std::vector<std::string> userMessages;
   // The status of a configuration write was set: its refresh clears it some seconds later.
   bool refreshValueStatus = false;
+
+  // The trouble-code list the answer built (the display's staging list after it), and the list
+  // to show instead of the shown one (given only when the two differ).
+  std::optional<std::vector<std::string>> stagingCodes;
+  std::optional<std::vector<std::string>> shownCodes;
+  // Identification texts set, by line.
+  std::array<std::optional<std::string>, 8> identification{};
+  // The state an actuator replied with.
+  std::optional<std::string> ioValue;
+  // Configuration values read, as {entry, value} in the order they were read; `configurationRead`
+  // says the answer read the configuration, so that the program shows the values once.
+  std::vector<std::pair<std::size_t, double>> configValues;
+  bool configurationRead = false;
+  // The status of a configuration write.
+  std::optional<std::string> valueLabel;
 };
 
+// The result's display changes written into `display`, as the program shows them. A
+// configuration entry past the display's values is dropped.
+inline void ApplyToDisplay(const DecoderResult& result, DecoderDisplay& display) {
+  if (result.stagingCodes) display.stagingCodes = *result.stagingCodes;
+  if (result.shownCodes) display.shownCodes = *result.shownCodes;
+  for (std::size_t line = 0; line < result.identification.size(); ++line) {
+    if (result.identification[line]) display.identification[line] = *result.identification[line];
+  }
+  if (result.ioValue) display.ioValue = *result.ioValue;
+  for (const auto& [entry, value] : result.configValues) {
+    if (entry < display.configValues.size()) display.configValues[entry] = value;
+  }
+  if (result.valueLabel) display.valueLabel = *result.valueLabel;
+}
+
 // Exactly what a decoder may touch: parameter values and received flags, the trouble-code text
-// table (read), the display, and what the answer is decoded under (the pending command and the
-// configuration option chosen, both read). Whatever else a decoder wants done it records in the
-// result, which the dispatch of the answer hands back.
+// table (read), the display as it is shown (read), and what the answer is decoded under (the
+// pending command and the configuration option chosen, both read). Whatever else a decoder wants
+// done, its display changes too, it records in the result, which the dispatch of the answer
+// hands back.
 class DecoderContext {
  public:
-  DecoderContext(ParamTable& params, const DtcTextTable& dtcTexts, DecoderDisplay& display)
+  DecoderContext(ParamTable& params, const DtcTextTable& dtcTexts, const DecoderDisplay& display)
       : params_(params), dtcTexts_(dtcTexts), display_(display) {}
 
   // Writes row values and received flags, as SetValue and SetReceived do, for code that writes
@@ -95,7 +126,36 @@ class DecoderContext {
   float Value(std::size_t row) const { return row < ParamTableSize ? params_[row].value : 0.0f; }
 
   const DtcTextTable& DtcTexts() const { return dtcTexts_; }
-  DecoderDisplay& Display() { return display_; }
+  // The trouble-code lists as this answer leaves them so far: its own when it set them, else the
+  // display's.
+  const std::vector<std::string>& ShownCodes() const {
+    return result_.shownCodes ? *result_.shownCodes : display_.shownCodes;
+  }
+  const std::vector<std::string>& StagingCodes() const {
+    return result_.stagingCodes ? *result_.stagingCodes : display_.stagingCodes;
+  }
+  // A new list starts empty in staging.
+  void StartCodeList() { result_.stagingCodes.emplace(); }
+  // The staging list to add lines to: the display's, until this answer changes it.
+  std::vector<std::string>& StagingCodesToBuild() {
+    if (!result_.stagingCodes) result_.stagingCodes = display_.stagingCodes;
+    return *result_.stagingCodes;
+  }
+  // The list to show instead of the shown one.
+  void ShowCodes(std::vector<std::string> lines) { result_.shownCodes = std::move(lines); }
+  // Identification line `line` (0-7; another line is ignored) shows `text`.
+  void ShowIdentification(std::size_t line, std::string text) {
+    if (line < result_.identification.size()) result_.identification[line] = std::move(text);
+  }
+  // The state an actuator replied with.
+  void ShowActuatorValue(std::string value) { result_.ioValue = std::move(value); }
+  // A configuration value read: `entry` of the values the panel reads back.
+  void StoreConfigurationValue(std::size_t entry, double value) {
+    result_.configValues.emplace_back(entry, value);
+    result_.configurationRead = true;
+  }
+  // The status of a configuration write (see also RefreshValueStatus).
+  void ShowValueStatus(std::string text) { result_.valueLabel = std::move(text); }
 
   // What the next answer is decoded under: the session's pending command and the configuration
   // option the user has chosen. Starts a fresh result.
@@ -137,7 +197,7 @@ class DecoderContext {
  private:
   ParamTable& params_;
   const DtcTextTable& dtcTexts_;
-  DecoderDisplay& display_;
+  const DecoderDisplay& display_;
   std::uint8_t pendingCommand_ = Command::None;
   std::string configurationOption_;
   DecoderResult result_;

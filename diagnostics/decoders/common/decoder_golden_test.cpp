@@ -229,10 +229,12 @@ class GoldenRun {
     context.TrackWrites(&written);
     const Answer answer(golden.bytes, static_cast<std::uint8_t>(golden.length));
     const DecoderResult result = DispatchEcuAnswer(ecuType_, context, answer);
+    // What the display shows once the program has applied the result.
+    ApplyToDisplay(result, display);
     const bool displayChanged = !display.shownCodes.empty() || !display.stagingCodes.empty() ||
                                 !result.userMessages.empty() || !display.ioValue.empty() ||
                                 result.valueText.has_value() || !display.valueLabel.empty() ||
-                                display.configValuesReady != 0 || result.refreshValueStatus ||
+                                result.configurationRead || result.refreshValueStatus ||
                                 result.command.value_or(0) != 0 ||
                                 display.identification != DecoderDisplay{}.identification ||
                                 display.configValues != DecoderDisplay{}.configValues;
@@ -267,7 +269,8 @@ class GoldenRun {
         out << "config" << k << ": " << FormatGeneral(display.configValues[k], '.') << "\n";
       }
     }
-    if (display.configValuesReady != 0) out << "configReady: " << int(display.configValuesReady) << "\n";
+    // The program's ready state after the answer, on a display as new.
+    if (result.configurationRead) out << "configReady: 1\n";
     if (result.valueText && !result.valueText->empty()) {
       out << "edit1: " << *result.valueText << "\n";
     }

@@ -37,6 +37,8 @@ void DecoderHarness::Decode(std::int32_t ecuType, const Answer& answer) {
 }
 
 void DecoderHarness::Apply(const DecoderResult& result) {
+  ApplyToDisplay(result, display);
+  if (result.configurationRead) configValuesReady = 1;
   if (result.command) commandState = *result.command;
   if (result.valueText) valueText = *result.valueText;
   valueStatusRefreshed = valueStatusRefreshed || result.refreshValueStatus;

@@ -101,11 +101,14 @@ class DecoderHarness {
   DecoderDisplay display;
   std::bitset<ParamTableSize> written;
   DecoderContext context{params, dtcTexts, display};
-  // What the engine and the program keep, as the results of the answers leave it: the pending
-  // command, the configuration option chosen (read by the decoders), the value box, whether the
-  // refresh of a write's status was asked for (it stays asked), and the messages shown in order.
+  // What the engine and the program keep, as the results of the answers leave it: the display,
+  // the pending command, the configuration option chosen (read by the decoders), whether
+  // configuration values were read (1; the program clears it when it shows them), the value box,
+  // whether the refresh of a write's status was asked for (it stays asked), and the messages
+  // shown in order.
   std::uint8_t commandState = 0;
   std::string configurationOption;
+  std::uint8_t configValuesReady = 0;
   std::string valueText;
   bool valueStatusRefreshed = false;
   std::vector<std::string> userMessages;

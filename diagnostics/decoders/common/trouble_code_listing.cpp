@@ -18,7 +18,7 @@ std::size_t WholeRecords(const Answer& answer, std::size_t first, std::size_t re
 }
 
 void Finish(DecoderContext& context, const ListingStyle& style) {
-  auto& staging = context.Display().stagingCodes;
+  auto& staging = context.StagingCodesToBuild();
   if (staging.empty() && style.emptyListLine) staging.emplace_back(NoTroubleCodesLine);
   ShowTroubleCodeList(context);
 }
@@ -26,8 +26,7 @@ void Finish(DecoderContext& context, const ListingStyle& style) {
 }  // namespace
 
 void ShowTroubleCodeList(DecoderContext& context) {
-  DecoderDisplay& display = context.Display();
-  if (display.shownCodes != display.stagingCodes) display.shownCodes = display.stagingCodes;
+  if (context.ShownCodes() != context.StagingCodes()) context.ShowCodes(context.StagingCodes());
 }
 
 std::string TroubleCodeText(std::uint8_t high, std::uint8_t low) {
@@ -44,7 +43,7 @@ std::string StatusLetters(std::uint8_t status) {
 
 void AddTroubleCode(DecoderContext& context, std::string_view code, std::string_view letters,
                     const ListingStyle& style) {
-  auto& staging = context.Display().stagingCodes;
+  auto& staging = context.StagingCodesToBuild();
   const std::string prefix =
       style.separator ? std::string(letters) + " : " : std::string();
   bool found = false;
@@ -58,7 +57,7 @@ void AddTroubleCode(DecoderContext& context, std::string_view code, std::string_
 }
 
 void ListTroubleCodes(DecoderContext& context, const Answer& answer, const ListingStyle& style) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   const std::size_t records = style.recordsPastAnswer
                                   ? std::min<std::size_t>(answer.b(1), (AnswerBufferSize - 2) / 3)
                                   : WholeRecords(answer, 2, 3, answer.b(1));
@@ -72,7 +71,7 @@ void ListTroubleCodes(DecoderContext& context, const Answer& answer, const Listi
 
 void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer, const ListingStyle& style,
                          std::string_view alsoSkipped) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   // The count rounds half records to the even neighbour: a last half record takes its code bytes
   // from the answer, and a status byte past the answer reads as 0.
   const std::size_t length = answer.Length();
@@ -97,7 +96,7 @@ void ListUdsTroubleCodes(DecoderContext& context, const Answer& answer, const Li
 }
 
 void ListTroubleCodes59Counted(DecoderContext& context, const Answer& answer) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   const std::size_t records = WholeRecords(answer, 2, 4, answer.b(1));
   for (std::size_t i = 0; i < records; ++i) {
     const std::size_t at = 2 + 4 * i;
@@ -110,7 +109,7 @@ void ListTroubleCodes59Counted(DecoderContext& context, const Answer& answer) {
 namespace {
 
 void ListTwoByteRecords(DecoderContext& context, const Answer& answer, bool separator) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   const ListingStyle style{true, false, separator};
   const std::size_t records = WholeRecords(answer, 2, 2, answer.b(1));
   for (std::size_t i = 0; i < records; ++i) {
@@ -132,7 +131,7 @@ void ListTroubleCodes53(DecoderContext& context, const Answer& answer) {
 
 void ListTroubleCodesFromBits(DecoderContext& context, std::span<const FixedCode> entries,
                               bool withLetters) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   const ListingStyle style{true, withLetters, withLetters};
   for (const FixedCode& entry : entries) {
     if (entry.reported) AddTroubleCode(context, entry.code, entry.letters, style);
@@ -142,7 +141,7 @@ void ListTroubleCodesFromBits(DecoderContext& context, std::span<const FixedCode
 
 void ListTroubleCodesGrouped(DecoderContext& context, const Answer& answer,
                              std::span<const CodeGroup> groups) {
-  context.Display().stagingCodes.clear();
+  context.StartCodeList();
   const ListingStyle style{true, false, false};
   const std::size_t records = WholeRecords(answer, 2, 3, answer.b(1));
   for (std::size_t i = 0; i < records; ++i) {

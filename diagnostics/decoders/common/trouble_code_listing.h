@@ -33,11 +33,11 @@ inline constexpr ListingStyle WithoutLetters{true, false, true};
 // ECU reported).
 inline constexpr ListingStyle E3Listing{false, true, true, false};
 
-// Copies the staging list into the shown list when the two differ in any line or in their
-// line count, so codes that have healed never stay on screen.
+// Hands the staging list back as the list to show when it differs from the shown one in any
+// line or in its line count, so codes that have healed never stay on screen.
 void ShowTroubleCodeList(DecoderContext& context);
 
-// Adds the lines of one code to the staging list: every line of the text table that starts with
+// Adds the lines of one code to the staging list (the answer's own, else the display's): every line of the text table that starts with
 // the code, or code + UnknownCodeText when none does.
 void AddTroubleCode(DecoderContext& context, std::string_view code, std::string_view letters,
                     const ListingStyle& style);

@@ -30,23 +30,31 @@ TEST_F(ListingTest, Answer58LinesCarryLettersAndTheTextOrTheUnknownMark) {
                         Case{0x40, {"03", "0300"}, {"S : 0300"}},
                         Case{0x20, {"0a1b x"}, {"A : 0300 - Неизвестная ошибка"}}}) {
     harness.dtcTexts = c.texts;
-    ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x01, 0x03, 0x00, c.status}).Build());
+    harness.Run([&](DecoderContext& context) {
+      ListTroubleCodes(context, PayloadBuilder({0x58, 0x01, 0x03, 0x00, c.status}).Build());
+    });
     EXPECT_EQ(Shown(), c.shown) << int(c.status);
   }
 }
 
 TEST_F(ListingTest, CaseOfTheCodeMatters) {
   harness.dtcTexts = {"0a1b lower", "0A1B upper"};
-  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x01, 0x0A, 0x1B, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes(context, PayloadBuilder({0x58, 0x01, 0x0A, 0x1B, 0x00}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" : 0A1B upper"}));
 }
 
 TEST_F(ListingTest, EmptyListShowsItsLineOrNothing) {
   harness.display.shownCodes = {"M : 0300 old"};
-  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes(context, PayloadBuilder({0x58, 0x00}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
   harness.display.shownCodes = {"M : 0300 old"};
-  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x00}).Build(), WithoutEmptyLine);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes(context, PayloadBuilder({0x58, 0x00}).Build(), WithoutEmptyLine);
+  });
   EXPECT_TRUE(Shown().empty()) << "codes of an earlier answer never stay on screen";
 }
 
@@ -54,20 +62,24 @@ TEST_F(ListingTest, EmptyListShowsItsLineOrNothing) {
 TEST_F(ListingTest, ShownListIsReplacedWheneverTheNewListDiffers) {
   harness.display.shownCodes = {"L1", "L2"};
   harness.display.stagingCodes = {"L1"};
-  ShowTroubleCodeList(harness.context);
+  harness.Run([](DecoderContext& context) { ShowTroubleCodeList(context); });
   EXPECT_EQ(Shown(), (Lines{"L1"}));
   harness.display.stagingCodes = {"L2"};
-  ShowTroubleCodeList(harness.context);
+  harness.Run([](DecoderContext& context) { ShowTroubleCodeList(context); });
   EXPECT_EQ(Shown(), (Lines{"L2"}));
 }
 
 TEST_F(ListingTest, RecordsPastTheAnswerAreNotListed) {
   // Two records announced, one carried; then a count of 255 in a full buffer.
-  ListTroubleCodes(harness.context, PayloadBuilder({0x58, 0x02, 0x01, 0x00, 0x80, 0x02}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes(context, PayloadBuilder({0x58, 0x02, 0x01, 0x00, 0x80, 0x02}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"}));
   PayloadBuilder full({0x58, 0xFF});
   full.Length(255);
-  ListTroubleCodes(harness.context, full.Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes(context, full.Build());
+  });
   EXPECT_EQ(Shown().size(), 84u) << "the records that lie wholly inside 255 bytes";
 }
 
@@ -80,48 +92,68 @@ TEST_F(ListingTest, Answer59CountsRecordsByLength) {
     PayloadBuilder answer({0x59, 0x02, 0xFF});
     for (std::size_t k = 3; k < 20; ++k) answer.Set(k, static_cast<std::uint8_t>(k));
     answer.Length(c.length);
-    ListUdsTroubleCodes(harness.context, answer.Build());
+    harness.Run([&](DecoderContext& context) {
+      ListUdsTroubleCodes(context, answer.Build());
+    });
     EXPECT_EQ(Shown().size(), c.lines) << c.length;
   }
-  ListUdsTroubleCodes(harness.context, PayloadBuilder({0x59, 0x02, 0xFF}).Length(3).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(context, PayloadBuilder({0x59, 0x02, 0xFF}).Length(3).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
 TEST_F(ListingTest, Answer59HalfRecordReadsItsMissingStatusAsZero) {
-  ListUdsTroubleCodes(harness.context,
-                      PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(context,
+                        PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" : 0123 - Неизвестная ошибка"}));
   // Whatever the buffer holds past the answer is not read as the status.
-  ListUdsTroubleCodes(harness.context,
-                      PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}).Length(6).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(context,
+                        PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}).Length(6).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" : 0123 - Неизвестная ошибка"}));
 }
 
 TEST_F(ListingTest, Answer59SkipsEmptyCodes) {
-  ListUdsTroubleCodes(
-      harness.context,
-      PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA, 0xAA, 0x00, 0x80}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(
+        context,
+        PayloadBuilder({0x59, 0x02, 0xFF, 0x00, 0x00, 0x00, 0x80, 0xAA, 0xAA, 0x00, 0x80}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
 TEST_F(ListingTest, CountedAnswer59HasFourByteRecordsAndNoEmptyLine) {
-  ListTroubleCodes59Counted(
-      harness.context,
-      PayloadBuilder({0x59, 0x02, 0x00, 0x00, 0x80, 0x77, 0xFF, 0xFF, 0x20, 0x77}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes59Counted(
+        context,
+        PayloadBuilder({0x59, 0x02, 0x00, 0x00, 0x80, 0x77, 0xFF, 0xFF, 0x20, 0x77}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{"M : 0000 - Неизвестная ошибка", "A : FFFF - Неизвестная ошибка"}));
   harness.display.shownCodes = {"old"};
-  ListTroubleCodes59Counted(harness.context, PayloadBuilder({0x59, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes59Counted(context, PayloadBuilder({0x59, 0x00}).Build());
+  });
   EXPECT_TRUE(Shown().empty());
 }
 
 TEST_F(ListingTest, TwoByteRecords) {
   harness.dtcTexts = {"0102 Датчик"};
   const auto answer = PayloadBuilder({0x58, 0x02, 0x01, 0x02, 0x03, 0x04}).Build();
-  ListTroubleCodes57Short(harness.context, answer);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes57Short(context, answer);
+  });
   EXPECT_EQ(Shown(), (Lines{" : 0102 Датчик", " : 0304 - Неизвестная ошибка"}));
-  ListTroubleCodes53(harness.context, answer);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes53(context, answer);
+  });
   EXPECT_EQ(Shown(), (Lines{"0102 Датчик", "0304 - Неизвестная ошибка"}));
-  ListTroubleCodes53(harness.context, PayloadBuilder({0x53, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodes53(context, PayloadBuilder({0x53, 0x00}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
@@ -129,11 +161,17 @@ TEST_F(ListingTest, CodesFromStatusBits) {
   harness.dtcTexts = {"6001 Обрыв"};
   const std::array<FixedCode, 3> entries = {{{"6001", true, "SA"}, {"6002", false, "A"},
                                              {"6003", true, "A"}}};
-  ListTroubleCodesFromBits(harness.context, entries, true);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesFromBits(context, entries, true);
+  });
   EXPECT_EQ(Shown(), (Lines{"SA : 6001 Обрыв", "A : 6003 - Неизвестная ошибка"}));
-  ListTroubleCodesFromBits(harness.context, entries, false);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesFromBits(context, entries, false);
+  });
   EXPECT_EQ(Shown(), (Lines{"6001 Обрыв", "6003 - Неизвестная ошибка"}));
-  ListTroubleCodesFromBits(harness.context, std::span<const FixedCode>(entries).first(0), true);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesFromBits(context, std::span<const FixedCode>(entries).first(0), true);
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
@@ -141,12 +179,16 @@ TEST_F(ListingTest, GroupedCodesExpandByTheirStatusBits) {
   static constexpr std::array<std::pair<std::uint8_t, std::string_view>, 2> Bits9201 = {
       {{0x02, "6062"}, {0x04, "6063"}}};
   const std::array<CodeGroup, 1> groups = {{{"9201", Bits9201}}};
-  ListTroubleCodesGrouped(
-      harness.context,
-      PayloadBuilder({0x57, 0x02, 0x92, 0x01, 0x06, 0x12, 0x34, 0xFF}).Build(), groups);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesGrouped(
+        context,
+        PayloadBuilder({0x57, 0x02, 0x92, 0x01, 0x06, 0x12, 0x34, 0xFF}).Build(), groups);
+  });
   EXPECT_EQ(Shown(), (Lines{"6062 - Неизвестная ошибка", "6063 - Неизвестная ошибка"}));
-  ListTroubleCodesGrouped(harness.context, PayloadBuilder({0x57, 0x01, 0x92, 0x01, 0x01}).Build(),
-                          groups);
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesGrouped(context, PayloadBuilder({0x57, 0x01, 0x92, 0x01, 0x01}).Build(),
+                            groups);
+  });
   EXPECT_EQ(Shown(), (Lines{" Ошибки не обнаружены"}));
 }
 
@@ -169,10 +211,14 @@ TEST_F(ListingTest, Answer59WithoutTheEmptyLine) {
              {"M : 0123 - Неизвестная ошибка"}, {"M : 0123 - Неизвестная ошибка"}}}) {
     SCOPED_TRACE(c.name);
     harness.display.shownCodes = {"M : 0300 old"};
-    ListUdsTroubleCodes(harness.context, c.answer.Build());
+    harness.Run([&](DecoderContext& context) {
+      ListUdsTroubleCodes(context, c.answer.Build());
+    });
     EXPECT_EQ(Shown(), c.withLine);
     harness.display.shownCodes = {"M : 0300 old"};
-    ListUdsTroubleCodes(harness.context, c.answer.Build(), WithoutEmptyLine);
+    harness.Run([&](DecoderContext& context) {
+      ListUdsTroubleCodes(context, c.answer.Build(), WithoutEmptyLine);
+    });
     EXPECT_EQ(Shown(), c.withoutLine);
   }
 }
@@ -182,34 +228,50 @@ TEST_F(ListingTest, Answer59SkipsAFurtherCode) {
   const auto answer = PayloadBuilder({0x59, 0x02, 0xFF, 0xFF, 0xFF, 0x00, 0x80, 0x01, 0x23, 0x00,
                                       0x20})
                           .Build();
-  ListUdsTroubleCodes(harness.context, answer, WithoutEmptyLine, "FFFF");
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(context, answer, WithoutEmptyLine, "FFFF");
+  });
   EXPECT_EQ(Shown(), (Lines{"A : 0123 - Неизвестная ошибка"}));
-  ListUdsTroubleCodes(harness.context, answer, WithoutEmptyLine);
+  harness.Run([&](DecoderContext& context) {
+    ListUdsTroubleCodes(context, answer, WithoutEmptyLine);
+  });
   EXPECT_EQ(Shown(), (Lines{"M : FFFF - Неизвестная ошибка", "A : 0123 - Неизвестная ошибка"}));
 }
 
 TEST_F(ListingTest, AnswerE3ListsEveryLineOfEveryRecord) {
   harness.dtcTexts = {"0100 first", "0100 second"};
-  ListTroubleCodesE3(harness.context,
-                     PayloadBuilder({0xE3, 0x02, 0x01, 0x00, 0x80, 0x01, 0x00, 0x20}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context,
+                       PayloadBuilder({0xE3, 0x02, 0x01, 0x00, 0x80, 0x01, 0x00, 0x20}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{"M : 0100 first", "M : 0100 second", "A : 0100 first",
                             "A : 0100 second"}));
   harness.dtcTexts = {"0abc lower"};
-  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x01, 0x0A, 0xBC, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context, PayloadBuilder({0xE3, 0x01, 0x0A, 0xBC, 0x00}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{" : 0ABC - Неизвестная ошибка"}));
 }
 
 // An E3 count past the answer lists only the records the answer carried whole.
 TEST_F(ListingTest, AnswerE3CountPastTheAnswerListsOnlyWholeRecords) {
-  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context, PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"}));
-  ListTroubleCodesE3(harness.context,
-                     PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80, 0x02}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context,
+                       PayloadBuilder({0xE3, 0x03, 0x01, 0x00, 0x80, 0x02}).Build());
+  });
   EXPECT_EQ(Shown(), (Lines{"M : 0100 - Неизвестная ошибка"})) << "a part record is not listed";
-  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0xFF}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context, PayloadBuilder({0xE3, 0xFF}).Build());
+  });
   EXPECT_TRUE(Shown().empty());
   harness.display.shownCodes = {"M : 0300 old"};
-  ListTroubleCodesE3(harness.context, PayloadBuilder({0xE3, 0x00}).Build());
+  harness.Run([&](DecoderContext& context) {
+    ListTroubleCodesE3(context, PayloadBuilder({0xE3, 0x00}).Build());
+  });
   EXPECT_TRUE(Shown().empty());
 }
 

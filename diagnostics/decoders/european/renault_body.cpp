@@ -184,9 +184,7 @@ void StoreBodyCanOption(DecoderContext& context, const Answer& answer) {
     bit = 7;
   }
   if (entry < 0) return;
-  DecoderDisplay& display = context.Display();
-  display.configValues[static_cast<std::size_t>(entry)] = (answer.b(2) >> bit) & 1;
-  display.configValuesReady = 1;
+  context.StoreConfigurationValue(static_cast<std::size_t>(entry), (answer.b(2) >> bit) & 1);
   context.FinishCommand();
 }
 
@@ -496,9 +494,7 @@ void StoreClusterOption(DecoderContext& context, const Answer& answer) {
   const std::uint16_t identifier = static_cast<std::uint16_t>(answer.b(1) << 8 | answer.b(2));
   for (const ClusterOption& o : ClusterOptions) {
     if (o.identifier != identifier) continue;
-    DecoderDisplay& display = context.Display();
-    display.configValues[o.entry] = answer.b(3) & o.mask;
-    display.configValuesReady = 1;
+    context.StoreConfigurationValue(o.entry, answer.b(3) & o.mask);
     context.FinishCommand();
     return;
   }

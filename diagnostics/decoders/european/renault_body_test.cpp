@@ -1348,16 +1348,16 @@ TEST(RenaultBodyCan, Answer615BStoresTheTurnSignalOption) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(harness.Row(168 + i), expected[i]);
   EXPECT_EQ(harness.display.configValues[0], 1.0);
   EXPECT_EQ(harness.display.configValues[1], 7.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
   EXPECT_EQ(harness.commandState, 0);
 
-  harness.display.configValuesReady = 0;
+  harness.configValuesReady = 0;
   harness.commandState = 11;  // a polled parameter request drew it: the code ends all the same
   harness.Decode(1641, PayloadBuilder({0x61, 0x5B, 0xEF}).Build());
   const std::vector<float> inverse = {1, 1, 1, 0, 1};
   for (std::size_t i = 0; i < inverse.size(); ++i) EXPECT_EQ(harness.Row(168 + i), inverse[i]);
   EXPECT_EQ(harness.display.configValues[0], 0.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
   EXPECT_EQ(harness.commandState, 0);
 }
 
@@ -1369,7 +1369,7 @@ TEST(RenaultBodyCan, Answer615EStoresTheRearWiperOption) {
   EXPECT_EQ(harness.Row(272), 1.0f);
   EXPECT_EQ(harness.display.configValues[1], 1.0);
   EXPECT_EQ(harness.display.configValues[0], 5.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
   EXPECT_EQ(harness.commandState, 0);
 }
 
@@ -1379,7 +1379,7 @@ TEST(RenaultBodyCan, OnlyOptionAnswersCarryingTheirByteTouchTheOptions) {
   harness.Decode(1641, PayloadBuilder({0x61, 0x5B}).Build());  // b2 not carried
   harness.Decode(1641, PayloadBuilder({0x61, 0x5C, 0xFF}).Length(8).Build());
   harness.Decode(1641, PayloadBuilder({0x61, 0x01, 0xFF}).Build());
-  EXPECT_EQ(harness.display.configValuesReady, 0);
+  EXPECT_EQ(harness.configValuesReady, 0);
   EXPECT_EQ(harness.display.configValues[0], 0.0);
   EXPECT_EQ(harness.commandState, 26);
 }
@@ -1394,7 +1394,7 @@ TEST(RenaultBodyCan, Answer7BConfirmsAConfigurationWrite) {
     EXPECT_EQ(harness.commandState, 0);
     EXPECT_TRUE(harness.WrittenRows().empty());
     EXPECT_EQ(harness.display.configValues[0], 1.0);
-    EXPECT_EQ(harness.display.configValuesReady, 0);
+    EXPECT_EQ(harness.configValuesReady, 0);
   }
   DecoderHarness other;
   other.commandState = 27;
@@ -1456,7 +1456,7 @@ TEST(RenaultClusterCanV1, ConfigurationIdentifiersGiveThePanelItsValues) {
                                  .Build());
         EXPECT_EQ(harness.Row(o.row), static_cast<float>(b3 & o.mask)) << o.identifier;
         EXPECT_EQ(harness.display.configValues[o.entry], b3 & o.mask) << o.identifier;
-        EXPECT_EQ(harness.display.configValuesReady, 1);
+        EXPECT_EQ(harness.configValuesReady, 1);
         EXPECT_EQ(harness.commandState, 0);
         for (std::size_t entry = 0; entry <= 10; ++entry) {
           if (entry != o.entry) {
@@ -1473,7 +1473,7 @@ TEST(RenaultClusterCanV1, OilPressureOptionWhilePollingEndsTheCommand) {
   harness.Decode(1680, PayloadBuilder({0x62, 0x01, 0x19, 0x0A}).Build());
   EXPECT_EQ(harness.Row(40), 10.0f);
   EXPECT_EQ(harness.display.configValues[9], 10.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
   EXPECT_EQ(harness.commandState, 0);
   EXPECT_EQ(harness.display.configValues[1], 0.0);
 }
@@ -1483,7 +1483,7 @@ TEST(RenaultClusterCanV1, OptionAnswerWithoutItsValueChangesNothing) {
   harness.commandState = 26;
   harness.Decode(1680, PayloadBuilder({0x62, 0x01, 0x19}).Build());
   EXPECT_TRUE(harness.WrittenRows().empty());
-  EXPECT_EQ(harness.display.configValuesReady, 0);
+  EXPECT_EQ(harness.configValuesReady, 0);
   EXPECT_EQ(harness.commandState, 26);
 }
 
@@ -1496,7 +1496,7 @@ TEST(RenaultClusterCanV1, WritesAndResetsAreConfirmedSilently) {
       EXPECT_EQ(harness.commandState, 0);
       EXPECT_TRUE(harness.WrittenRows().empty());
       EXPECT_TRUE(harness.userMessages.empty());
-      EXPECT_EQ(harness.display.configValuesReady, 0);
+      EXPECT_EQ(harness.configValuesReady, 0);
     }
   }
 }

@@ -349,17 +349,15 @@ void ShowBodyHexLabel(DecoderContext& context, const Answer& answer) {
     text.push_back(Digits[answer.b(k) >> 4]);
     text.push_back(Digits[answer.b(k) & 0x0F]);
   }
-  context.Display().identification[1 + (answer.b(1) - 0x20)] = text;
+  context.ShowIdentification(1 + (answer.b(1) - 0x20), text);
 }
 
 // Answer 61 30 is also the configuration read of the Kalina Norma body unit: its two options
 // are bits 0x08 and 0x10 of b[2], as 0 or 1.
 void StoreBodyConfiguration(DecoderContext& context, const Answer& answer) {
   if (answer.Length() < 3) return;
-  auto& display = context.Display();
-  display.configValues[0] = (answer.b(2) & 0x08) != 0 ? 1 : 0;
-  display.configValues[1] = (answer.b(2) & 0x10) != 0 ? 1 : 0;
-  display.configValuesReady = 1;
+  context.StoreConfigurationValue(0, (answer.b(2) & 0x08) != 0 ? 1 : 0);
+  context.StoreConfigurationValue(1, (answer.b(2) & 0x10) != 0 ? 1 : 0);
   context.FinishCommand();
 }
 
@@ -397,8 +395,7 @@ void StoreBcmConfiguration(DecoderContext& context, const Answer& answer) {
         value = answer.WL(4) / 100.0;
         break;
     }
-    context.Display().configValues[option.entry] = value;
-    context.Display().configValuesReady = 1;
+    context.StoreConfigurationValue(option.entry, value);
     return;
   }
 }
@@ -587,7 +584,7 @@ void ShowWheelSize(DecoderContext& context, const Answer& answer) {
 // pending"), which ends the write too instead of leaving it to be sent again and again.
 void ShowWheelSizeWritten(DecoderContext& context, const char* text) {
   context.FinishCommand();
-  context.Display().valueLabel = text;
+  context.ShowValueStatus(text);
   context.RefreshValueStatus();
 }
 
@@ -812,7 +809,7 @@ void ListCodesShort(DecoderContext& context, const Answer& answer, std::span<con
 
 void ShowBodyIdentification(DecoderContext& context, const Answer& answer,
                             std::span<const RowBlock>) {
-  context.Display().identification[0] = BodyIdentificationText(answer);
+  context.ShowIdentification(0, BodyIdentificationText(answer));
 }
 // Answers 61 20-23 carry a hexadecimal label; 61 30 also the body configuration.
 void ReadKalinaNormaBody(DecoderContext& context, const Answer& answer,

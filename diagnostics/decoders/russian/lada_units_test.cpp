@@ -847,21 +847,21 @@ TEST(LadaUnits, KalinaNormaBodyTextsAndConfiguration) {
   for (std::size_t row : {0, 2, 3, 4, 5}) EXPECT_EQ(harness.Row(row), 0.0f) << row;
   EXPECT_EQ(harness.display.configValues[0], 0.0);
   EXPECT_EQ(harness.display.configValues[1], 0.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
   EXPECT_EQ(harness.commandState, Command::None);
 
-  harness.display.configValuesReady = 0;
+  harness.configValuesReady = 0;
   harness.Decode(140, Block(0x30, 10).Set(2, 0x18).Build());
   EXPECT_EQ(harness.Row(2), 8.0f) << "the row keeps the bit unshifted";
   EXPECT_EQ(harness.display.configValues[0], 1.0);
   EXPECT_EQ(harness.display.configValues[1], 1.0);
-  EXPECT_EQ(harness.display.configValuesReady, 1);
+  EXPECT_EQ(harness.configValuesReady, 1);
 
   harness.commandState = Command::ConfigurationRead;
-  harness.display.configValuesReady = 0;
+  harness.configValuesReady = 0;
   harness.Decode(140, PayloadBuilder({0x71, 0x10, 0x07, 0, 0, 0}).Build());
   EXPECT_EQ(harness.commandState, Command::ConfigurationRead) << "the routine answer leaves it";
-  EXPECT_EQ(harness.display.configValuesReady, 0);
+  EXPECT_EQ(harness.configValuesReady, 0);
 
   harness.Decode(140, PayloadBuilder({0x61, 0x21, 0xFF, 0x0A, 0x1B, 0x2C, 0x3D}).Build());
   EXPECT_EQ(harness.display.identification[2], "0A1B2C3D");
@@ -902,7 +902,7 @@ TEST(LadaUnits, BcmRoutineResultsAreConfigurationValues) {
       EXPECT_EQ(harness.display.configValues[entry], entry == c.entry ? c.value : -1.0)
           << c.entry << " " << entry;
     }
-    EXPECT_EQ(harness.display.configValuesReady, 1) << c.entry;
+    EXPECT_EQ(harness.configValuesReady, 1) << c.entry;
     EXPECT_EQ(harness.commandState, Command::None) << c.entry;
     EXPECT_TRUE(harness.WrittenRows().empty());
   }
@@ -917,7 +917,7 @@ TEST(LadaUnits, BcmOtherRoutineAnswersOnlyEndTheCommand) {
     for (std::size_t k = 0; k < bytes.size(); ++k) answer.Set(k, bytes[k]);
     harness.Decode(143, answer.Build());
     EXPECT_EQ(harness.commandState, Command::None);
-    EXPECT_EQ(harness.display.configValuesReady, 0);
+    EXPECT_EQ(harness.configValuesReady, 0);
     for (double value : harness.display.configValues) EXPECT_EQ(value, 0.0);
   }
 }
@@ -1045,6 +1045,7 @@ TEST(LadaUnits, NothingComesFromPastTheAnswer) {
               row.received = false;
             }
             runs[run].display = DecoderDisplay{};
+            runs[run].configValuesReady = 0;
             PayloadBuilder answer({});
             for (std::size_t k = 0; k < AnswerBufferSize; ++k) {
               const std::uint8_t pattern = static_cast<std::uint8_t>(k * 37 + 11);
@@ -1065,7 +1066,7 @@ TEST(LadaUnits, NothingComesFromPastTheAnswer) {
           ASSERT_EQ(runs[0].display.shownCodes, runs[1].display.shownCodes) << name;
           ASSERT_EQ(runs[0].display.identification, runs[1].display.identification) << name;
           ASSERT_EQ(runs[0].display.configValues, runs[1].display.configValues) << name;
-          ASSERT_EQ(runs[0].display.configValuesReady, runs[1].display.configValuesReady) << name;
+          ASSERT_EQ(runs[0].configValuesReady, runs[1].configValuesReady) << name;
           ASSERT_EQ(runs[0].valueText, runs[1].valueText) << name;
           ASSERT_EQ(runs[0].display.valueLabel, runs[1].display.valueLabel) << name;
           ASSERT_EQ(runs[0].commandState, runs[1].commandState) << name;

@@ -50,7 +50,7 @@ void DecodeUserEcuAnswer(DecoderContext& context, const Answer& answer,
                           context);
   if (auto lines = ListUserEcuTroubleCodes(answer.Bytes(), answer.Length(), ecu->entry,
                                            context.DtcTexts())) {
-    context.Display().shownCodes = std::move(*lines);
+    context.ShowCodes(std::move(*lines));
   }
 }
 

@@ -178,6 +178,7 @@ class UserEcuSessionTest : public testing::EngineTest {
       const UserEcuDefinition userEcu = UserEcuOf(selected);
       context.SetUserEcu(&userEcu);
       DecoderResult result = DispatchEcuAnswer(type, context, kovir::Answer(payload, length));
+      ApplyToDisplay(result, display);  // as the program shows it
       return AnswerOutcome{result.command, std::move(result.userMessages)};
     });
   }
