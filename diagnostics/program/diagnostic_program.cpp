@@ -34,7 +34,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   void ShowDetectedEcu() override {
     // The detected type is the one chosen now: it is what is saved at close.
     program_.settings_.ecuType = program_.selected_.ecuType;
-    program_.configValuesReady_ = 0;
+    program_.configuration_->Forget();
     program_.PresentSelectedEcu();
     program_.recorder_->EndOnEcuChange();
   }
@@ -101,6 +101,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
                                                 : options_.settingsStoreFile) {
   const auto showError = [this](const std::string& text) { ShowError(text); };
   files_ = std::make_unique<FolderFiles>(options_.programFolder, store_);
+  configuration_ = std::make_unique<ConfigurationValues>(selected_, display_);
   port_ = platform_.makePort();
   log_ = std::make_unique<ExchangeLog>(options_.programFolder,
                                        options_.wallClock ? options_.wallClock : SystemWallClock(),
@@ -186,7 +187,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
 
 void DiagnosticProgram::ShowDecoderResult(const DecoderResult& result) {
   ApplyToDisplay(result, display_);
-  if (result.configurationRead) configValuesReady_ = 1;
+  configuration_->Take(result);
   observer_->ShowDecoderDisplay();
   if (result.valueText) {
     // The value box is the screen's: the next write goes by it unless the user types another.
@@ -412,13 +413,6 @@ std::unique_ptr<LiveCharts> DiagnosticProgram::MakeLiveCharts() {
       NumberTextSeparator);
 }
 
-ConfigurationReadBack DiagnosticProgram::ReadBackConfiguration(const std::string& option) {
-  return kovir::ReadBackConfiguration(selected_.ecuType, option, display_.configValues,
-                                      configValuesReady_, NumberTextSeparator);
-}
-
-void DiagnosticProgram::ClearConfigurationStatus() { display_.valueLabel.clear(); }
-
 std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
                                                              const std::string& portText,
                                                              AdapterChoice choice) {
@@ -465,7 +459,7 @@ void DiagnosticProgram::PresentationTick() {
   PresentationCycle::Guards guards;
   guards.newData = engine_->State().NewData == 1;
   guards.configurationVisible = shown.configuration;
-  guards.configValuesReady = configValuesReady_ == 1;
+  guards.configValuesReady = configuration_->Ready();
   guards.analysisVisible = shown.analysis;
   guards.analysisCapable = selected_.profile.analysisCapable;
   guards.listVisible = shown.list;

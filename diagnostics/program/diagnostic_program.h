@@ -35,6 +35,7 @@
 #include "diagnostics/engine/session_observer.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "diagnostics/program/analysis_run.h"
+#include "diagnostics/program/configuration_values.h"
 #include "diagnostics/program/folder_files.h"
 #include "diagnostics/program/parameter_choice.h"
 #include "diagnostics/program/parameter_recorder.h"
@@ -172,17 +173,6 @@ class DiagnosticProgram final {
   std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
                                            AdapterChoice choice);
 
-  // The configuration panel: the value the ECU gave for `option` into its editor (the ready
-  // flag is then cleared), and the status label cleared after its ten seconds.
-  ConfigurationReadBack ReadBackConfiguration(const std::string& option);
-  void ClearConfigurationStatus();
-  // Whether configuration values read from the ECU wait for the panel's next read-back.
-  bool ConfigValuesReady() const { return configValuesReady_ == 1; }
-  // What a decoder handed back for an answer, shown: its display changes, the configuration
-  // values it read (then ready for the read-back), the value box and the refresh of the write
-  // status. The pending command and the messages are the engine's; Dispatch hands them on.
-  void ShowDecoderResult(const DecoderResult& result);
-
   // "ПРОСМОТР ПАРАМЕТРОВ": the parameters are polled and listed with the ticks stored for the
   // type (stored again) and its warning limits.
   void ShowParameters();
@@ -195,6 +185,8 @@ class DiagnosticProgram final {
   AnalysisRun& Analysis() { return *analysisRun_; }  // "АНАЛИЗ"
   const AnalysisRun& Analysis() const { return *analysisRun_; }
   FolderFiles& Files() { return *files_; }  // settings, adapter choice, user ECU packs
+  ConfigurationValues& Configuration() { return *configuration_; }  // the values read back
+  const ConfigurationValues& Configuration() const { return *configuration_; }
 
   // The presentation cycle; the window's views register their sections.
   void SetSection(PresentationCycle::Section section, PresentationCycle::SectionRun run);
@@ -213,6 +205,10 @@ class DiagnosticProgram final {
                          std::uint8_t pendingCommand);
   PresentationCycle::Outcome AnalysisSection();
   void EnableLog();  // an adapter chosen: the next session is logged again
+  // What a decoder handed back for an answer, shown: its display changes, the configuration
+  // values it read (then waiting for the panel), the value box and the refresh of the write
+  // status. The pending command and the messages are the engine's; Dispatch hands them on.
+  void ShowDecoderResult(const DecoderResult& result);
 
   ProgramOptions options_;
   KeptPlatform kept_;  // first in, last out: the engine and the timers run on it
@@ -224,8 +220,7 @@ class DiagnosticProgram final {
   StartupSettings settings_;
   SelectedEcu selected_;
   DecoderDisplay display_;
-  // Configuration values read and not yet shown by the read-back (1), or none (0).
-  std::uint8_t configValuesReady_ = 0;
+  std::unique_ptr<ConfigurationValues> configuration_;
   PresentationCycle presentation_;
   bool closed_ = false;
   std::unique_ptr<SerialPort> port_;

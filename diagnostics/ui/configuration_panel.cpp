@@ -180,7 +180,7 @@ void ConfigurationPanel::ShowEditors(const ConfigurationEditorSwitch& editors) {
 PresentationCycle::Outcome ConfigurationPanel::ReadBackSection() {
   // The read-back clears the ready flag.
   const ConfigurationReadBack readBack =
-      program_.ReadBackConfiguration(ComboBox3->currentText().toStdString());
+      program_.Configuration().ReadBack(ComboBox3->currentText().toStdString());
   // The two buttons exclude each other: checking one unchecks the other.
   if (readBack.switchedOn) (*readBack.switchedOn ? RadioButton1 : RadioButton2)->setChecked(true);
   if (readBack.valueText) Edit1->setText(Text(*readBack.valueText));
@@ -204,7 +204,7 @@ void ConfigurationPanel::ShowValue(const std::string& text) {
 void ConfigurationPanel::RefreshValueStatus() { timer12_->SetEnabled(true); }
 
 void ConfigurationPanel::Timer12Timer() {
-  program_.ClearConfigurationStatus();
+  program_.Configuration().ClearStatus();
   if (!Label34->text().isEmpty()) Label34->clear();
 }
 

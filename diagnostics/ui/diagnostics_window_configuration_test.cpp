@@ -97,7 +97,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
   // value is in the decoders' display.
   bool ReadValue(DiagnosticsWindow& form) {
     form.configuration_->btn_get_value->click();
-    return session->AdvanceUntil([&] { return form.Program().ConfigValuesReady(); });
+    return session->AdvanceUntil([&] { return form.Program().Configuration().Ready(); });
   }
 
   // A value no answer of the unit carries (a fraction, a number outside an on/off option's 0
@@ -107,7 +107,7 @@ class ConfigurationPanelWindow : public ::testing::Test {
     DecoderResult stored;
     stored.configValues.emplace_back(entry, value);
     stored.configurationRead = true;
-    form.Program().ShowDecoderResult(stored);
+    form.Program().Configuration().Take(stored);
   }
 
   static bool Shown(const QWidget* widget) { return !widget->isHidden(); }
@@ -161,7 +161,7 @@ TEST_F(ConfigurationPanelWindow, ClusterConsumptionUnitReadsBackAsGallonUs) {
   ASSERT_TRUE(ReadValue(form1));
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Галлон US");
-  EXPECT_FALSE(form1.Program().ConfigValuesReady());
+  EXPECT_FALSE(form1.Program().Configuration().Ready());
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-configuration.png"));
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
@@ -178,12 +178,12 @@ TEST_F(ConfigurationPanelWindow, RefreshWhileThePanelIsHiddenWaitsForIt) {
   form1.Key_ExitClick();
   ASSERT_TRUE(form1.configuration_->isHidden());
   form1.Timer4Timer();
-  EXPECT_TRUE(form1.Program().ConfigValuesReady());
+  EXPECT_TRUE(form1.Program().Configuration().Ready());
   EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
   form1.modeMenu_->Key_DopModeClick();
   form1.Timer4Timer();
   EXPECT_EQ(Str(form1.configuration_->ComboBox4->currentText()), "Мили");
-  EXPECT_FALSE(form1.Program().ConfigValuesReady());
+  EXPECT_FALSE(form1.Program().Configuration().Ready());
 }
 
 TEST_F(ConfigurationPanelWindow, ClusterOilPressureWarningShowsHundredsInTheValueBox) {
@@ -327,7 +327,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
     ASSERT_TRUE(Start(form1));
     StoreValueNoAnswerCarries(form1, 0, 1);
     form1.Timer4Timer();
-    EXPECT_FALSE(form1.Program().ConfigValuesReady());
+    EXPECT_FALSE(form1.Program().Configuration().Ready());
     EXPECT_EQ(form1.configuration_->ComboBox4->currentIndex(), -1);
     EXPECT_TRUE(form1.configuration_->Edit1->text().isEmpty());
   }
@@ -338,7 +338,7 @@ TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsCons
   EXPECT_FALSE(Shown(form1.configuration_->GroupBox_Param));
   StoreValueNoAnswerCarries(form1, 0, 1);
   form1.Timer4Timer();
-  EXPECT_FALSE(form1.Program().ConfigValuesReady());
+  EXPECT_FALSE(form1.Program().Configuration().Ready());
 }
 
 TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
