@@ -4,11 +4,11 @@
 //
 // DiagnosticProgram owns the program's state and life: the startup settings and their saving at
 // close, the ECU selection and its data files, the session engine with its port, timers and
-// exchange log, the decoder display the decoders write to, the parameter list, the recording,
-// and the 250 ms presentation cycle. A window shows what the program tells it through
-// ProgramObserver and forwards the user's clicks; the views that only a window can draw
-// (gauges, charts, the analysis grid, the configuration editors) register their own sections of
-// the presentation cycle with the program.
+// exchange log, the decoder display (changed by the results the decoders hand back), the
+// parameter list, the recording and the 250 ms presentation cycle. A window shows what the
+// program tells it through ProgramObserver and forwards the user's clicks; the views that only a
+// window can draw (gauges, charts, the analysis grid, the configuration editors) register their
+// own sections of the presentation cycle with the program.
 //
 // The platform comes in from outside (clock, timers, the factory of the serial port), so the
 // whole program runs on a manual clock and a scripted port in tests. The timers are the

@@ -61,8 +61,8 @@ TEST(Identification, TextEndsAtTheAnswerOrAZeroByte) {
 TEST(Identification, CanAnswer62TakesItsTextAfterTheIdentifier) {
   DecoderHarness harness;
   harness.Run([&](DecoderContext& context) {
-    ShowEcuIdentification62(context,
-                            PayloadBuilder({0x62, 0x00, 0x90}).Text(3, "XTA21700080123456").Build());
+    ShowEcuIdentification62(
+        context, PayloadBuilder({0x62, 0x00, 0x90}).Text(3, "XTA21700080123456").Build());
   });
   EXPECT_EQ(harness.display.identification[0], "XTA21700080123456");
   harness.Run([&](DecoderContext& context) {

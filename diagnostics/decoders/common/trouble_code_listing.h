@@ -37,8 +37,8 @@ inline constexpr ListingStyle E3Listing{false, true, true, false};
 // line or in its line count, so codes that have healed never stay on screen.
 void ShowTroubleCodeList(DecoderContext& context);
 
-// Adds the lines of one code to the staging list (the answer's own, else the display's): every line of the text table that starts with
-// the code, or code + UnknownCodeText when none does.
+// Adds the lines of one code to the staging list (the answer's own, else the display's): every
+// line of the text table that starts with the code, or code + UnknownCodeText when none does.
 void AddTroubleCode(DecoderContext& context, std::string_view code, std::string_view letters,
                     const ListingStyle& style);
 

@@ -111,8 +111,8 @@ TEST_F(ListingTest, Answer59HalfRecordReadsItsMissingStatusAsZero) {
   EXPECT_EQ(Shown(), (Lines{" : 0123 - Неизвестная ошибка"}));
   // Whatever the buffer holds past the answer is not read as the status.
   harness.Run([&](DecoderContext& context) {
-    ListUdsTroubleCodes(context,
-                        PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}).Length(6).Build());
+    ListUdsTroubleCodes(
+        context, PayloadBuilder({0x59, 0x02, 0xFF, 0x01, 0x23, 0x00, 0x80}).Length(6).Build());
   });
   EXPECT_EQ(Shown(), (Lines{" : 0123 - Неизвестная ошибка"}));
 }
