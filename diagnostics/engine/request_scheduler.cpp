@@ -94,9 +94,12 @@ class Scheduler {
  private:
   // To set a request: the K-line takes the plain form as its CurrentRequest, the PLN adapter
   // the adapter form, the ELM327 the plain form.
+  // A request set serves no command until For() says it does, so a later rule's request never
+  // keeps the purpose of the one it replaced.
   void Set(const RequestForms& request) {
     if (adapterType_ == 0) result_.currentRequest = request.plain;
     else result_.outgoingText = adapterType_ == 1 ? request.adapter : request.plain;
+    For(RequestPurpose::Other);
   }
   // A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
   // adapter form with the byte count of its text, built only for the adapter that sends it.
@@ -113,6 +116,7 @@ class Scheduler {
   void SetText(const std::string& text) {
     if (adapterType_ == 0) result_.currentRequest = text;
     else result_.outgoingText = text;
+    For(RequestPurpose::Other);
   }
   // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
   // out in the adapter's form like every catalogue request, never as an empty command.
@@ -234,17 +238,6 @@ class Scheduler {
 
   void SpecialAnswers() {
     const std::int32_t type = ecu_.ecuType;
-    const ScheduledRequest before = result_;
-    SpecialAnswer(type);
-    // A special answer's own request replaces what the plan chose, and what it was for.
-    if (result_.currentRequest != before.currentRequest ||
-        result_.outgoingText != before.outgoingText) {
-      result_.purpose = RequestPurpose::Other;
-      result_.command = 0;
-    }
-  }
-
-  void SpecialAnswer(std::int32_t type) {
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
         if (type == 999) SetUser(UserEcu().readCodesRequest);

@@ -351,10 +351,13 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
     return;
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
-  if (next.currentRequest) session_.CurrentRequest = *next.currentRequest;
   // Nothing chosen: the previous request goes out again, and stays what is awaited.
-  if (next.currentRequest) refusals_.Sent(next.purpose, next.command, *next.currentRequest);
-  else if (!next.outgoingText.empty()) refusals_.Sent(next.purpose, next.command, next.outgoingText);
+  if (next.currentRequest) {
+    session_.CurrentRequest = *next.currentRequest;
+    refusals_.Sent(next.purpose, next.command, *next.currentRequest);
+  } else if (!next.outgoingText.empty()) {
+    refusals_.Sent(next.purpose, next.command, next.outgoingText);
+  }
   link_->SendAfterAnswer(next.outgoingText);
 }
 

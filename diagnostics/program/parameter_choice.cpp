@@ -70,9 +70,6 @@ bool ParameterChoice::ValuesRead() const {
 void ParameterChoice::RebuildList() {
   listGrid_ = BuildListGrid(selected_.params, selected_.paramCount, NumberTextSeparator);
   // A zero nobody read must not look like a reading.
-  if (!ValuesRead()) {
-    for (ListGridRow& row : listGrid_.rows) row.value = AwaitingValueText;
-  }
   ShowOnlyReadValues();
 }
 
