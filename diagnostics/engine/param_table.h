@@ -23,6 +23,9 @@ struct TRecord {
   // An answer of the session in progress wrote the value: until then it holds the zero of the
   // start (or the data file's), which no view shows and no recording keeps as a reading.
   bool read = false;
+  // The ECU refused this row's request in the session in progress: the row is not given, and
+  // no view or recording waits for it.
+  bool refused = false;
 };
 
 inline constexpr std::size_t ParamTableSize = 1001;

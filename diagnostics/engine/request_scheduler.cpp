@@ -132,7 +132,10 @@ class Scheduler {
     const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
     SetUser(ecu_.userEcuParams[static_cast<std::size_t>(index)].request);
     ++s_.PollIndex;
-    if (s_.PollIndex >= ecu_.paramCount) s_.PollIndex = 0;
+    if (s_.PollIndex >= ecu_.paramCount) {
+      s_.PollIndex = 0;
+      ++s_.PollRounds;
+    }
   }
 
   void Parameters() {
@@ -181,7 +184,10 @@ class Scheduler {
         }
       }
       if (!hit) s_.PollIndex = 0;
-      if (s_.PollIndex == 0) return 0;
+      if (s_.PollIndex == 0) {
+        ++s_.PollRounds;
+        return 0;
+      }
       const std::string& request = ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request;
       if (!AnswerIsFor(request)) return s_.PollIndex;
     }

@@ -63,6 +63,9 @@ struct Session {
   std::uint8_t TesterAddress = 0xF1;
   std::uint8_t ConnectAttempts = 0;  // answer time-outs of the session; wraps from 255 to 0
   std::int32_t PollIndex = 0;
+  // Rounds of the parameter poll completed in this session: one more each time the poll comes
+  // back to row 0. A ticked row that no answer wrote in a whole round is not being given.
+  std::uint32_t PollRounds = 0;
   std::uint8_t UsesReceivedFlags = 0;
   std::uint8_t AnalysisFirstSample = 0;
   std::uint8_t AutodetectCounter = 0;

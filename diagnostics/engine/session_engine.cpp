@@ -202,6 +202,7 @@ void SessionEngine::Start() {
 
   const std::int32_t type = selected_.ecuType;
   session_.PollIndex = 0;
+  session_.PollRounds = 0;
   env_.observer.ShowLinkStatus("");
   env_.log.StartSession(type, GetEcuName(type));
   answerTimer_->SetInterval(type == 1600 || type == 1603 ? 5000 : 3000);
@@ -223,6 +224,7 @@ void SessionEngine::Start() {
     selected_.params[static_cast<std::size_t>(row)].value = 0;
     selected_.params[static_cast<std::size_t>(row)].received = false;
     selected_.params[static_cast<std::size_t>(row)].read = false;
+    selected_.params[static_cast<std::size_t>(row)].refused = false;
   }
   answered_ = false;
   silent_ = false;
