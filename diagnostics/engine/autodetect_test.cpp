@@ -129,13 +129,17 @@ TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
   settings.adapterType = 1;
   port.SetEcho(true);
   Engine().StartOrStop();
-  clock.AdvanceMs(1000);
+  clock.AdvanceMs(400);
+  port.ReceiveText("PS\r");  // the channel is ready: the start request goes out
+  clock.AdvanceMs(300);
+  port.ReceiveText("PD:03:C1EF8F\r");  // the start's answer: block 01 is asked for
+  clock.AdvanceMs(300);
   port.ReceiveText("PD:22:6101\r");  // block 01 announced with 34 bytes: the January 5.1
   clock.AdvanceMs(900);
   port.ReceiveText("OK\r");  // answered with the empty command 200 ms later, after the restart
   clock.AdvanceMs(50);
   port.Receive(Bytes(SessionEngine::ReadBufferSize + 32, 'A'));
-  clock.AdvanceMs(400);
+  clock.AdvanceMs(800);  // the restart waits for the steps under way
   EXPECT_EQ(selected.ecuType, 100);
   EXPECT_EQ(Opens(), 2u);
   const auto& events = port.Events();

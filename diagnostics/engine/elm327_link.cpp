@@ -216,7 +216,14 @@ void Elm327Link::HandleRequestAnswer(std::string_view answer) {
         UpperHex(static_cast<std::uint32_t>(ElmHexDigit(echo[0]) + 4), 1) + echo.substr(1, 5);
     const bool whole = std::any_of(WholeAnswerPrefixes.begin(), WholeAnswerPrefixes.end(),
                                    [&](std::string_view p) { return prefix.starts_with(p); });
-    if (!whole && !text.starts_with(prefix)) {
+    // The ECU's refusal of the request ("7F", its service, the reason) is an answer too: taken
+    // for silence, it would send a mechanic looking for a wiring fault.
+    const std::string refusal = "7F" + echo.substr(0, 2);
+    const std::size_t refusalAt = text.find(refusal);
+    if (!whole && !text.starts_with(prefix) && refusalAt != std::string::npos &&
+        text.find(prefix) == std::string::npos) {
+      text.erase(0, refusalAt);
+    } else if (!whole && !text.starts_with(prefix)) {
       // Leading noise, such as the letters left of the chip's SEARCHING..., is cut away.
       const std::size_t at = text.find(prefix);
       if (at == std::string::npos) {

@@ -69,7 +69,8 @@ class Elm327Link final : public LinkSteps {
   LinkCapabilities Capabilities() const override {
     return {.framesItself = true,
             .addsChecksum = false,
-            .repeatsPendingFirstFourOnly = false};
+            .repeatsPendingFirstFourOnly = false,
+            .emptyLineRepeatsLastCommand = true};
   }
 
   std::uint32_t BaudRate() const override { return 38400; }

@@ -247,7 +247,6 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     std::string text;
   };
   const std::vector<Case> cases = {
-      {"negative answer", "2101\r7F 21 12\r\r>"},
       {"answer C1", "2101\rC1 EF 8F\r\r>"},
       {"answer E3", "2101\rE3 01\r\r>"},
       {"NO DATA", "2101\rNO DATA\r\r>"},
@@ -338,7 +337,15 @@ TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
     port.ClearEvents();
     answers.clear();
     selected.ecuType = 108;
-    StartInRequests();
+    plan.troubleCodes = std::string_view(c.request) == "19 02 8F";
+    PlanChanged();
+    StartInRequests();  // the start request "22 00 01" is in flight
+    if (plan.troubleCodes) {
+      // The start's answer: the trouble codes are read next.
+      ReceiveText("22 00 01\r62 00 01\r\r>");
+      clock.AdvanceMs(200);
+      answers.clear();
+    }
     LinkState<Elm327Link>().ElmEcho = c.request;
     ReceiveText(c.reply);
     ASSERT_EQ(answers.size(), 1u) << c.name;

@@ -40,6 +40,10 @@ class RecordingObserver final : public SessionObserver {
   void ShowRefusal(RequestPurpose purpose, const std::string& text) override {
     refusals.emplace_back(purpose, text);
   }
+  void ShowIdentificationRefused(std::optional<std::size_t> line,
+                                 const std::string& text) override {
+    identificationRefusals.emplace_back(line, text);
+  }
 
   std::string linkStatus;
   bool sessionRunning = false;
@@ -51,6 +55,7 @@ class RecordingObserver final : public SessionObserver {
   int linkDownShown = 0;
   int valuesCleared = 0;
   std::vector<std::pair<RequestPurpose, std::string>> refusals;
+  std::vector<std::pair<std::optional<std::size_t>, std::string>> identificationRefusals;
 };
 
 // A session engine on a scripted port and a manual clock, with its log in a temporary folder.

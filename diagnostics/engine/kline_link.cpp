@@ -91,6 +91,7 @@ void KLineLink::BeginSession(std::function<void()> done) {
   host_.DropPendingCommand();
   host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
                                      host_.TesterAddress(), false));
+  host_.RequestWritten(host_.CurrentRequest());
   done();
 }
 
@@ -229,9 +230,8 @@ bool KLineLink::FinishFrame() {
   if (frame[1] != TesterSource && frame[1] != host_.TesterAddress()) return false;
   // The measure that tells the engine controllers apart: the data length + 4 with the length
   // in the format byte, + 3 with a separate length byte.
-  host_.CompleteAnswer(data,
-                       AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
-  return true;
+  return host_.CompleteAnswer(
+      data, AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
 }
 
 void KLineLink::SendAfterAnswer(std::string_view) { SendLater(host_.CurrentRequest()); }
@@ -261,6 +261,7 @@ void KLineLink::RepeatFirstCommand() {
   FastInitialisation();
   host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
                                      host_.TesterAddress(), false));
+  host_.RequestWritten(host_.CurrentRequest());
 }
 
 }  // namespace kovir

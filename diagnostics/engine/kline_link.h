@@ -59,7 +59,8 @@ class KLineLink final : public LinkSteps {
   void ReceiveFrames(std::span<const std::uint8_t> chunk);
   // Takes the chunk in state 0: skips leading whole frames and starts collecting the last.
   void StartFrame(std::span<const std::uint8_t> chunk);
-  // The frame in RxBuffer is whole; returns true when it was an answer for the tester.
+  // The frame in RxBuffer is whole; returns true when it was an answer for the tester that the
+  // session took.
   bool FinishFrame();
 
   // A request framed for polling: the short or the length-byte header, source 0xF1.

@@ -14,10 +14,25 @@ using Bytes = std::vector<std::uint8_t>;
 using Chunks = std::vector<Bytes>;
 using Kind = testing::FakeSerialPort::EventKind;
 
-class KLineLinkTest : public testing::EngineTest {};
+using testing::KLineStartAnswer;
+
+class KLineLinkTest : public testing::EngineTest {
+ protected:
+  // A session past its start, with row 0's request "21 01" in flight: only an answer to it is
+  // handed on. What the start left (its answer, its log lines) is forgotten.
+  void StartPolling() {
+    plan.idle = true;
+    PlanChanged();
+    StartSession();
+    Receive(KLineStartAnswer);
+    clock.AdvanceMs(200);
+    answers.clear();
+    payloadLengths.clear();
+    fullPayloads.clear();
+  }
+};
 
 const Bytes StartFrame100 = {0x81, 0x10, 0xF1, 0x81, 0x03};
-using testing::KLineStartAnswer;
 const Bytes Request2101 = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5};
 const Bytes Answer6101 = {0x83, 0xF1, 0x10, 0x61, 0x01, 0xAA, 0x90};
 
@@ -133,16 +148,17 @@ TEST_F(KLineLinkTest, RequestAfterAnAnswerWaits200MsAndUsesTheTypesHeader) {
 }
 
 TEST_F(KLineLinkTest, EchoAndAnswerInOneChunkHandOnThePayloadAndLogBothLines) {
-  StartSession();
+  StartPolling();
+  const std::size_t before = LogLines().size();
   Receive(Join({Request2101, Answer6101}));
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
   EXPECT_EQ(payloadLengths.back(), 3);
   for (std::size_t i = 3; i < PayloadSize; ++i) ASSERT_EQ(fullPayloads[0][i], 0) << i;
   const auto lines = LogLines();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[2], " -A- 83F1106101AA90");
-  EXPECT_EQ(lines[3], " -M- 6101AA");
+  ASSERT_GE(lines.size(), before + 2);
+  EXPECT_EQ(lines[before], " -A- 83F1106101AA90");
+  EXPECT_EQ(lines[before + 1], " -M- 6101AA");
 }
 
 // Every way an answer can arrive, and every way a chunk can fail to be one.
@@ -154,8 +170,10 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
   };
   const Bytes answerLength = {0x80, 0xF1, 0x01, 0x03, 0x61, 0x01, 0xAA, 0x81};
   const Bytes echoLength = {0x80, 0x01, 0xF1, 0x02, 0x21, 0x01, 0x96};
-  Bytes longAnswer = {0xBF, 0xF1, 0x10};
-  longAnswer.insert(longAnswer.end(), 63, 0x11);
+  Bytes longAnswer = {0xBF, 0xF1, 0x10, 0x61, 0x01};
+  longAnswer.insert(longAnswer.end(), 61, 0x11);
+  Bytes longPayload = {0x61, 0x01};
+  longPayload.insert(longPayload.end(), 61, 0x11);
   longAnswer.push_back(KLineChecksum(longAnswer));
   Bytes badChecksum = Answer6101;
   badChecksum.back() ^= 0xFF;
@@ -173,18 +191,17 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
        {{0x61, 0x01, 0xAA}}},
       {"echo split, answer behind its rest", {{0x82, 0x10, 0xF1}, Join({{0x21, 0x01, 0xA5}, Answer6101})},
        {{0x61, 0x01, 0xAA}}},
-      {"format 0xBF carries 63 bytes", {longAnswer}, {Bytes(63, 0x11)}},
+      {"format 0xBF carries 63 bytes", {longAnswer}, {longPayload}},
       {"format 0xC0 is no frame", {{0xC0, 0xF1, 0x10, 0x61}}, {}},
       {"bytes below 0x80 are no frame", {{0x61, 0x01, 0xAA}}, {}},
       {"wrong checksum is never decoded", {badChecksum}, {}},
       {"frame for another station", {{0x83, 0xF2, 0x10, 0x61, 0x01, 0xAA, 0x91}}, {}},
       {"incomplete answer waits", {{0x83, 0xF1, 0x10, 0x61}}, {}},
-      {"two-byte answer", {{0x82, 0xF1, 0x10, 0x50, 0x81, 0x54}}, {{0x50, 0x81}}},
+      {"two-byte answer", {{0x82, 0xF1, 0x10, 0x61, 0x01, 0xE5}}, {{0x61, 0x01}}},
   };
   for (const Case& c : cases) {
     engine.reset();
-    answers.clear();
-    StartSession();
+    StartPolling();
     for (const Bytes& chunk : c.chunks) Receive(chunk);
     EXPECT_EQ(answers, c.payloads) << c.name;
     Engine().StartOrStop();
@@ -202,7 +219,7 @@ TEST_F(KLineLinkTest, WrongChecksumIsLoggedAndDropped) {
 }
 
 TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
-  StartSession();
+  StartPolling();
   Receive({0x83, 0xF1});  // half an answer
   Receive(Bytes(SessionEngine::ReadBufferSize + 1, 0x55));
   EXPECT_EQ(LinkState<KLineLink>().RxState, 0);

@@ -78,8 +78,14 @@ class LinkHost {
   // A complete answer (service identifier first; what passes 255 bytes, the most its length can
   // say, is not kept): decode it and send the next request. Every link hands over its measures
   // of the answer with it.
-  virtual void CompleteAnswer(std::span<const std::uint8_t> payload,
+  // Whether the answer was taken: one that does not answer the request in flight is logged as
+  // dropped and left, and the bytes after it may still hold the answer.
+  virtual bool CompleteAnswer(std::span<const std::uint8_t> payload,
                               const AnswerMeasures& measures) = 0;
+  // A request went out to the ECU in this text (plain or in the adapter's form): until it is
+  // answered, only its answer is handed on. A text without a service (the adapter's empty command
+  // or set-up texts) changes nothing.
+  virtual void RequestWritten(std::string_view request) = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -102,6 +108,9 @@ struct LinkCapabilities {
   // its attempts repeat the pending request (rather than the ECU's start request) is the link's:
   // the first four of the session on the K-line, attempts 4-7, 12-15, ... through an adapter.
   bool repeatsPendingFirstFourOnly = false;
+  // The adapter takes an empty line as "the last command again" (the ELM327): nothing may leave
+  // it to guess, so the request is always spelled out.
+  bool emptyLineRepeatsLastCommand = false;
 };
 
 // One adapter kind: how its port is opened, how the session's first command is sent, how

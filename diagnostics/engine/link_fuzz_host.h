@@ -52,10 +52,12 @@ class LinkFuzzHost final : public LinkHost {
   ExchangeLog& Log() override { return log_; }
   void After(std::uint32_t, std::function<void()>) override {}
   void EnableTimer(SessionTimer, bool) override {}
-  void CompleteAnswer(std::span<const std::uint8_t> payload, const AnswerMeasures&) override {
+  bool CompleteAnswer(std::span<const std::uint8_t> payload, const AnswerMeasures&) override {
     if (payload.size() >= PayloadSize) OracleFailed("an answer longer than the payload buffer");
     answers_.emplace_back(payload.begin(), payload.end());
+    return true;
   }
+  void RequestWritten(std::string_view) override {}
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
 
   // One receive event, then the events the link left for the rest of its chunk.

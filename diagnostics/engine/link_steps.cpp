@@ -23,6 +23,7 @@ void LinkSteps::SendLater(std::string request) {
   host_.After(SendWaitMs, [this, request = std::move(request)] {
     host_.Log().Line(LogMarker::Sent, request);
     host_.Port().Write(Frame(request));
+    host_.RequestWritten(request);
     Receiving().RxState = 0;
     host_.EnableTimer(SessionTimer::Answer, true);
     host_.EnableTimer(SessionTimer::Watchdog, true);
@@ -46,6 +47,7 @@ void LinkSteps::RepeatAfterSilence() {
   }
   host_.After(SendWaitMs, [this, command] {
     host_.Port().Write(Frame(command));
+    host_.RequestWritten(command);
     Receiving().RxState = 0;
   });
 }

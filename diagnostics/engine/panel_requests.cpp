@@ -1,5 +1,6 @@
 #include "diagnostics/engine/panel_requests.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -238,14 +239,67 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
   }
 }
 
+namespace {
+
+// The chain of a type: its steps, its first request, and where its answers carry the option.
+struct Chain {
+  std::span<const ChainStep> steps;
+  std::string_view first;
+  bool optionInByte2 = false;
+};
+
+std::optional<Chain> ChainOf(std::int32_t ecuType) {
+  if (ecuType >= 100 && ecuType <= 107) return Chain{LadaChain, "1A 90", false};
+  if (ecuType >= 108 && ecuType <= 111) return Chain{LadaCanChain, "22 00 90", true};
+  if ((ecuType >= 1500 && ecuType <= 1529) || (ecuType >= 1580 && ecuType <= 1599)) {
+    return Chain{HyundaiChain, "1A 90", false};
+  }
+  if (ecuType == 140) return Chain{BodyUnitChain, "1A 80", false};
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
                                                   std::span<const std::uint8_t> answer) {
-  if (ecuType >= 100 && ecuType <= 107) return NextInChain(LadaChain, "1A 90", answer, false);
-  if (ecuType >= 108 && ecuType <= 111) return NextInChain(LadaCanChain, "22 00 90", answer, true);
-  if ((ecuType >= 1500 && ecuType <= 1529) || (ecuType >= 1580 && ecuType <= 1599)) {
-    return NextInChain(HyundaiChain, "1A 90", answer, false);
+  const std::optional<Chain> chain = ChainOf(ecuType);
+  if (!chain) return std::nullopt;
+  return NextInChain(chain->steps, chain->first, answer, chain->optionInByte2);
+}
+
+std::vector<std::string_view> IdentificationChain(std::int32_t ecuType) {
+  std::vector<std::string_view> requests;
+  const std::optional<Chain> chain = ChainOf(ecuType);
+  if (!chain) return requests;
+  requests.push_back(chain->first);
+  for (const ChainStep& step : chain->steps) {
+    if (std::find(requests.begin(), requests.end(), step.next) == requests.end()) {
+      requests.push_back(step.next);
+    }
   }
-  if (ecuType == 140) return NextInChain(BodyUnitChain, "1A 80", answer, false);
+  return requests;
+}
+
+std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request) {
+  const std::vector<std::string_view> chain = IdentificationChain(ecuType);
+  for (std::size_t line = 0; line < chain.size(); ++line) {
+    if (chain[line] == request) return line;
+  }
+  return std::nullopt;
+}
+
+std::optional<RequestForms> IdentificationRequestAfter(std::int32_t ecuType,
+                                                       std::string_view request,
+                                                       const std::vector<std::string>& refused) {
+  const std::vector<std::string_view> chain = IdentificationChain(ecuType);
+  const std::optional<std::size_t> at = IdentificationLine(ecuType, request);
+  std::size_t next = at ? *at + 1 : 0;
+  for (std::size_t tried = 0; tried < chain.size(); ++tried, ++next) {
+    const std::string_view candidate = chain[next % chain.size()];
+    if (std::find(refused.begin(), refused.end(), candidate) == refused.end()) {
+      return Request(candidate);
+    }
+  }
   return std::nullopt;
 }
 

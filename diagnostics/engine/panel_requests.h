@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "diagnostics/engine/request_forms.h"
@@ -35,5 +36,14 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
 // first request after any answer it does not expect. Nothing for a type without a chain.
 std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
                                                   std::span<const std::uint8_t> answer);
+// The chain's requests in the order it asks them (none for a type without a chain).
+std::vector<std::string_view> IdentificationChain(std::int32_t ecuType);
+// The identification line a request of the chain fills: its place in the chain.
+std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request);
+// The chain's next request after `request` (the first when `request` is none of it) that is not
+// among `refused`; nothing when the ECU refused every one.
+std::optional<RequestForms> IdentificationRequestAfter(std::int32_t ecuType,
+                                                       std::string_view request,
+                                                       const std::vector<std::string>& refused);
 
 }  // namespace kovir

@@ -38,6 +38,18 @@ class PlnLinkTest : public testing::EngineTest {
     ReceiveText("PS\r");
     clock.AdvanceMs(200);
   }
+  // A session past its start, with row 0's request "DD:02:2101" in flight: only an answer to it
+  // is handed on. The start's own answer is forgotten.
+  void StartAndPolling() {
+    plan.idle = true;
+    PlanChanged();
+    StartAndReady();
+    ReceiveText("PD:03:C1EF8F\r");
+    clock.AdvanceMs(200);
+    answers.clear();
+    payloadLengths.clear();
+    fullPayloads.clear();
+  }
 };
 
 TEST(PlnDataLine, OnlyTheLinesOwnHexadecimalCharactersBecomeBytes) {
@@ -147,12 +159,11 @@ TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) 
   EXPECT_TRUE(Logged(" ->- DD:02:2101"));
 }
 
-TEST_F(PlnLinkTest, DataLineWithCountZeroHandsOnAnEmptyPayload) {
-  StartAndReady();
+TEST_F(PlnLinkTest, DataLineWithCountZeroAnswersNoRequest) {
+  StartAndPolling();
   ReceiveText("PD:00:\r");
-  ASSERT_EQ(answers.size(), 1u);
-  EXPECT_TRUE(answers[0].empty());
-  EXPECT_EQ(payloadLengths.back(), 0);
+  EXPECT_TRUE(answers.empty()) << "an empty payload answers no request in flight";
+  EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << "the answer time-out runs on";
 }
 
 TEST_F(PlnLinkTest, OtherLineIsAnsweredWithTheEmptyCommandAfter200Ms) {
@@ -177,7 +188,7 @@ TEST_F(PlnLinkTest, OtherLineIsAnsweredWithTheEmptyCommandAfter200Ms) {
 }
 
 TEST_F(PlnLinkTest, LineSplitOverThreeEventsIsAssembledOnceWithOneWaitAfterTheFirst) {
-  StartAndReady();
+  StartAndPolling();
   ReceiveText("PD:0");
   EXPECT_TRUE(Engine().StepPending()) << "the 20 ms wait for the rest of the line";
   clock.AdvanceMs(20);
@@ -192,32 +203,30 @@ TEST_F(PlnLinkTest, LineSplitOverThreeEventsIsAssembledOnceWithOneWaitAfterTheFi
 }
 
 TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
-  plan.idle = true;
-  PlanChanged();
-  StartAndReady();
+  StartAndPolling();
   ReceiveText("PD:03:6101AA\rPD:0");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
   EXPECT_TRUE(Logged(" --- PD:03:6101AA")) << "the line ends at its CR, without it";
-  ReceiveText("2:5000\r");  // arrives during the wait before the request
+  ReceiveText("2:6101\r");  // arrives during the wait before the request
   clock.AdvanceMs(200 + 20);  // the request, then the rest and the wait for its line's end
   ASSERT_EQ(answers.size(), 2u);
-  EXPECT_EQ(answers[1], (Bytes{0x50, 0x00}));
+  EXPECT_EQ(answers[1], (Bytes{0x61, 0x01}));
   EXPECT_EQ(payloadLengths.back(), 2);
   EXPECT_EQ(fullPayloads[1][2], 0) << "nothing of the earlier answer stays behind";
 
   // Two whole lines in one chunk: the second is handled right after the first's request.
   clock.AdvanceMs(200);
-  ReceiveText("PD:01:61\rPD:02:6102\r");
+  ReceiveText("PD:01:61\rPD:03:6101BB\r");
   EXPECT_EQ(answers.size(), 3u);
   clock.AdvanceMs(200);
   ASSERT_EQ(answers.size(), 4u);
-  EXPECT_EQ(answers[3], (Bytes{0x61, 0x02}));
+  EXPECT_EQ(answers[3], (Bytes{0x61, 0x01, 0xBB}));
 }
 
 TEST_F(PlnLinkTest, DataLineLongerCountHandsOnOnlyTheBytesItCarries) {
-  StartAndReady();
-  ReceiveText("PD:06:500011223344\r");  // older buffer contents past the next line's end
+  StartAndPolling();
+  ReceiveText("PD:06:610111223344\r");  // older buffer contents past the next line's end
   clock.AdvanceMs(200);
   ReceiveText("PD:05:6101AA\r");
   ASSERT_EQ(answers.size(), 2u);
@@ -243,7 +252,7 @@ TEST_F(PlnLinkTest, DataLineThatIsNotHexadecimalIsLoggedAndDroppedThenRepeated) 
 }
 
 TEST_F(PlnLinkTest, LineOfMoreThan1000CharactersIsDroppedAndTheNextIsRead) {
-  StartAndReady();
+  StartAndPolling();
   ReceiveText(std::string(1001, 'A'));
   EXPECT_EQ(LinkState<PlnLink>().RxState, 0);
   EXPECT_EQ(LinkState<PlnLink>().RxPos, 0);
@@ -275,9 +284,8 @@ TEST_F(PlnLinkTest, NoiseLineDropsOnlyItselfAndTheAnswerBehindItsCrInTheSameRead
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    answers.clear();
     engine.reset();
-    StartAndReady();
+    StartAndPolling();
     for (std::size_t k = 0; k < c.reads.size(); ++k) {
       if (k > 0) clock.AdvanceMs(20);
       ReceiveText(c.reads[k]);
@@ -358,7 +366,13 @@ TEST_F(PlnLinkTest, DetectionTakesTheCountTheDataLineAnnounces) {
     answers.clear();
     selected.ecuType = c.selected;
     selected.profile = ConfigureEcuModes(c.selected);
-    StartAndReady();
+    // The CAN detection reads what its start request "22 00 01" brings; the K-line one asks
+    // "21 01" after the start's answer.
+    if (c.selected == 119) {
+      StartAndReady();
+    } else {
+      StartAndPolling();
+    }
     ReceiveText(c.line + "\r");
     EXPECT_EQ(selected.ecuType, c.detected) << c.name;
     EXPECT_TRUE(answers.empty()) << c.name << ": a detection answer is not decoded";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
@@ -114,9 +115,17 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
               ? GetClearCodesRequest(100, 0)
               : ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr)->plain;
       const std::uint8_t service = RequestBytes(request).at(0);
+      // The answer to the view's own request: the block, or the list of codes.
+      const Bytes viewsAnswer =
+          command.troubleCodes
+              ? Bytes{static_cast<std::uint8_t>(RequestBytes(GetReadCodesRequest(100, 0)).at(0) +
+                                                0x40),
+                      0x00}
+              : Bytes{0x61, 0x01, 0x10};
       Polling();
+      if (command.troubleCodes) Answer(viewsAnswer);  // the codes are read from now on
       Engine().PostCommand(command.code);
-      Answer({0x61, 0x01, 0x10});  // the poll's answer: the command goes out next
+      Answer(viewsAnswer);  // the poll's answer: the command goes out next
       ASSERT_EQ(WritesOf(request), 1u);
       Answer({0x7F, service, code});
       EXPECT_EQ(WritesOf(request), 2u) << "one repeat";
@@ -144,8 +153,8 @@ TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
   plan.configurationChoice.value = "3";
   PlanChanged();
   StartSession();
-  Answer({0xC1, 0xEF, 0x8F});
-  Answer({0x62, 0x00, 0x01});
+  Answer({0xC1, 0xEF, 0x8F});  // the start's answer asks for row 0's request
+  Answer({0x61, 0x01, 0x10});  // then the panel's idle request follows
   Engine().PostCommand(Command::ConfigurationWrite);
   Answer({0x62, 0x00, 0x01});
   ASSERT_EQ(WritesOf("31 01 00 03 2C 01"), 1u);
@@ -192,27 +201,90 @@ TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {
   EXPECT_EQ(State().CommandState, Command::ActuatorOn);
 }
 
-TEST_F(RefusalTest, RefusedIdentificationIsToldOnceAndNotAskedUntilTheUserAsksAgain) {
-  plan.parameters = false;
-  plan.identification = true;
-  PlanChanged();
-  StartSession();
-  Answer({0xC1, 0xEF, 0x8F});  // the start's answer asks for the idle request
-  Answer({0x61, 0x01, 0x10});  // the chain's first request follows
-  ASSERT_EQ(WritesOf("1A 90"), 1u);
-  Answer({0x7F, 0x1A, 0x11});
-  Answer({0x7F, 0x1A, 0x11});
-  ASSERT_EQ(observer.refusals.size(), 1u);
-  EXPECT_EQ(observer.refusals[0].first, RequestPurpose::Identification);
-  EXPECT_EQ(observer.refusals[0].second, IdentificationRefusedText(0x11));
-  EXPECT_EQ(WritesOf("1A 90"), 2u);
-  EXPECT_EQ(Writes().back(), Frame("2101")) << "the idle request keeps the link up";
-  for (int k = 0; k < 5; ++k) Answer({0x61, 0x01, 0x10});
-  EXPECT_EQ(WritesOf("1A 90"), 2u);
-  EXPECT_EQ(observer.refusals.size(), 1u) << "said once";
-  Engine().AskIdentificationAgain();
-  Answer({0x61, 0x01, 0x10});
-  EXPECT_EQ(WritesOf("1A 90"), 3u);
+// The request the last write carried (the K-line frame's data), as the ECU reads it.
+Bytes LastRequest(const std::vector<Bytes>& writes) {
+  if (writes.empty() || writes.back().size() < 4) return {};
+  const Bytes& frame = writes.back();
+  return Bytes(frame.begin() + 3, frame.end() - 1);
+}
+
+// The identification chain of a LADA engine (1A 90, 91, 92, 94, 97, 98, 99, 9A) with one or all
+// of its identifiers refused: a refused one is asked twice, said in its own line once, and passed
+// over; the others are asked and answered in turn; nothing is asked again for it until the user
+// opens the identification anew.
+TEST_F(RefusalTest, RefusedIdentifiersArePassedOverAndToldInTheirLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> refused;  // identifiers the ECU refuses with 7F 1A 12
+  };
+  const std::vector<std::uint8_t> chain = {0x90, 0x91, 0x92, 0x94, 0x97, 0x98, 0x99, 0x9A};
+  for (const Case& c : {Case{"the first", {0x90}}, Case{"one in the middle", {0x94}},
+                        Case{"the last", {0x9A}}, Case{"two", {0x91, 0x98}},
+                        Case{"every one", chain}}) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    observer.identificationRefusals.clear();
+    observer.refusals.clear();
+    plan.parameters = false;
+    plan.identification = true;
+    PlanChanged();
+    StartSession();
+    Answer({0xC1, 0xEF, 0x8F});  // the start's answer asks for the idle request
+    Answer({0x61, 0x01, 0x10});  // the chain's first request follows
+    // The ECU answers 60 requests as it would: the identification's text, or the refusal.
+    std::map<std::uint8_t, int> asked;
+    for (int k = 0; k < 60; ++k) {
+      const Bytes request = LastRequest(Writes());
+      ASSERT_GE(request.size(), 2u);
+      if (request[0] != 0x1A) {
+        Answer({0x61, 0x01, 0x10});  // the idle request
+        continue;
+      }
+      ++asked[request[1]];
+      const bool refuses =
+          std::find(c.refused.begin(), c.refused.end(), request[1]) != c.refused.end();
+      Answer(refuses ? Bytes{0x7F, 0x1A, 0x12} : Bytes{0x5A, request[1], 'X'});
+    }
+    for (const std::uint8_t identifier : chain) {
+      const bool refused =
+          std::find(c.refused.begin(), c.refused.end(), identifier) != c.refused.end();
+      if (refused) {
+        EXPECT_EQ(asked[identifier], 2) << "asked, repeated once, then passed over: "
+                                        << int{identifier};
+      } else {
+        EXPECT_GE(asked[identifier], 3) << "the chain goes on round: " << int{identifier};
+      }
+    }
+    ASSERT_EQ(observer.identificationRefusals.size(), c.refused.size()) << "each said once";
+    for (std::size_t k = 0; k < c.refused.size(); ++k) {
+      const auto at = std::find(chain.begin(), chain.end(), c.refused[k]);
+      EXPECT_EQ(observer.identificationRefusals[k].first,
+                static_cast<std::size_t>(at - chain.begin()));
+      EXPECT_EQ(observer.identificationRefusals[k].second, IdentificationRefusedText(0x12));
+    }
+    EXPECT_TRUE(observer.refusals.empty()) << "no message box for the identification";
+    if (c.refused.size() == chain.size()) {
+      EXPECT_EQ(Writes().back(), Frame("2101")) << "the idle request keeps the link up";
+    }
+    // The user opens the identification anew: the refused ones are asked again.
+    Engine().AskIdentificationAgain();
+    std::map<std::uint8_t, int> askedAgain;
+    for (int k = 0; k < 2 * static_cast<int>(chain.size()) + 2; ++k) {
+      const Bytes request = LastRequest(Writes());
+      if (request.size() >= 2 && request[0] == 0x1A) {
+        ++askedAgain[request[1]];
+        Answer({0x5A, request[1], 'Y'});
+      } else {
+        Answer({0x61, 0x01, 0x10});
+      }
+    }
+    for (const std::uint8_t identifier : c.refused) {
+      EXPECT_GE(askedAgain[identifier], 1) << int{identifier};
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
 }
 
 TEST_F(RefusalTest, SilenceMidSessionIsToldFromTheFirstRepeatUntilTheNextAnswer) {

@@ -77,16 +77,7 @@ class Scheduler {
       if (clearing) For(RequestPurpose::Command);
     }
     if (plan_.configuration) Configuration();
-    if (plan_.identification && type != 999) {
-      if (s_.IdentificationRefused) {
-        // The ECU refused the chain: it is not asked again until the user asks, and the link is
-        // kept up with the idle request.
-        Set(RowRequest(ecu_.params[0].request));
-      } else if (auto request = IdentificationRequest(type, b_)) {
-        Set(*request);
-        For(RequestPurpose::Identification);
-      }
-    }
+    if (plan_.identification && type != 999) Identification();
     SpecialAnswers();
     return std::move(result_);
   }
@@ -186,11 +177,20 @@ class Scheduler {
       if (!hit) s_.PollIndex = 0;
       if (s_.PollIndex == 0) {
         ++s_.PollRounds;
+        // A new round asks every refused block once again.
+        s_.RefusedThisRound.clear();
         return 0;
       }
       const std::string& request = ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request;
-      if (!AnswerIsFor(request)) return s_.PollIndex;
+      if (!AnswerIsFor(request) && !RefusedThisRound(request)) return s_.PollIndex;
     }
+  }
+
+  bool RefusedThisRound(const std::string& request) const {
+    if (s_.RefusedThisRound.empty()) return false;
+    const std::string key = RequestKey(request);
+    return std::find(s_.RefusedThisRound.begin(), s_.RefusedThisRound.end(), key) !=
+           s_.RefusedThisRound.end();
   }
 
   // Whether the answer answers this request: the answer's service less 0x40 in hexadecimal (a
@@ -235,11 +235,52 @@ class Scheduler {
         For(RequestPurpose::Command);
         return;
       }
-      if (refusal.empty()) return;  // no request for it: the previous one goes out again
+      // A command the type has no request for ends: nothing is sent for it, and the panel's
+      // idle request goes on.
       s_.CommandState = Command::None;
       result_.refusal = refusal;
     }
     if (auto idle = ConfigurationIdleRequest(type)) Set(*idle);
+  }
+
+  void Identification() {
+    const std::int32_t type = ecu_.ecuType;
+    std::optional<RequestForms> request;
+    if (!s_.IdentificationRefused) {
+      switch (s_.IdentificationNext) {
+        case Session::IdentificationTurn::Repeat:
+          request = Request(s_.IdentificationAsked);
+          break;
+        case Session::IdentificationTurn::PassOver:
+          request = IdentificationRequestAfter(type, s_.IdentificationAsked, s_.RefusedIdentifiers);
+          break;
+        case Session::IdentificationTurn::Answered:
+          request = IdentificationRequest(type, b_);
+          // A request the ECU refused is not asked again: the chain goes on after it.
+          if (request && IsRefusedIdentifier(request->plain)) {
+            request = IdentificationRequestAfter(type, request->plain, s_.RefusedIdentifiers);
+          }
+          break;
+      }
+    }
+    s_.IdentificationNext = Session::IdentificationTurn::Answered;
+    if (!request) {
+      // No chain, or the ECU refused all of it: the idle request keeps the link up until the
+      // user asks again.
+      if (!s_.IdentificationRefused && !IdentificationChain(type).empty()) {
+        s_.IdentificationRefused = true;
+      }
+      if (s_.IdentificationRefused) Set(RowRequest(ecu_.params[0].request));
+      return;
+    }
+    s_.IdentificationAsked = request->plain;
+    Set(*request);
+    For(RequestPurpose::Identification);
+  }
+
+  bool IsRefusedIdentifier(std::string_view request) const {
+    return std::find(s_.RefusedIdentifiers.begin(), s_.RefusedIdentifiers.end(), request) !=
+           s_.RefusedIdentifiers.end();
   }
 
   void SpecialAnswers() {
@@ -290,6 +331,13 @@ ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType,
                                    const ReceivedAnswer& answer) {
   return Scheduler(plan, session, ecu, adapterType, answer).Run();
+}
+
+ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu,
+                                   std::int32_t adapterType) {
+  PollPlan idle;
+  idle.idle = true;
+  return Scheduler(idle, session, ecu, adapterType, ReceivedAnswer{}).Run();
 }
 
 }  // namespace kovir

@@ -34,5 +34,9 @@ struct ScheduledRequest {
 ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
                                    const SelectedEcu& ecu, std::int32_t adapterType,
                                    const ReceivedAnswer& answer);
+// The idle request that keeps the link up while nothing else may be sent (row 0's, or the
+// user-defined ECU's parameters in turn); it serves no command.
+ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu,
+                                   std::int32_t adapterType);
 
 }  // namespace kovir

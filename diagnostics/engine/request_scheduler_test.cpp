@@ -236,8 +236,8 @@ TEST_F(RequestSchedulerTest, ConfigurationPanel) {
   EXPECT_EQ(Choose({0x62}, 1).outgoingText, "DD:06:310100032C01");
   ecu.ecuType = 190;
   session.CommandState = Command::HardReset;
-  EXPECT_EQ(Choose({0x62}).currentRequest, std::nullopt) << "no request: the previous repeats";
-  EXPECT_EQ(session.CommandState, Command::HardReset);
+  EXPECT_EQ(Choose({0x62}).currentRequest, std::nullopt) << "no request, and no idle request";
+  EXPECT_EQ(session.CommandState, Command::None) << "a command the type cannot send ends";
 }
 
 TEST_F(RequestSchedulerTest, AnswerDrivenSequences) {

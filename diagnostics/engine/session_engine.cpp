@@ -39,7 +39,10 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
     : selected_(selected), settings_(settings), env_(environment) {
   firstRequestTimer_ = env_.timers.CreateTimer([this] { Input([this] { FirstRequestRepeat(); }); });
   answerTimer_ = env_.timers.CreateTimer([this] { Input([this] { AnswerTimeout(); }); });
-  watchdogTimer_ = env_.timers.CreateTimer([this] { Input([this] { Watchdog(); }); });
+  // A watchdog tick, like a stop, goes ahead of the received bytes waiting: whatever the line
+  // brings in, a silent session ends within its minute.
+  watchdogTimer_ = env_.timers.CreateTimer(
+      [this] { Input([this] { Watchdog(); }, InputKind::AheadOfReceivedBytes); });
   closeTimer_ = env_.timers.CreateTimer([this] { Input([this] { PortClosed(); }); });
   keepAliveTimer_ =
       env_.timers.CreateTimer([this] { Input([this] { KeepAliveWhileDetecting(); }); });
@@ -61,9 +64,15 @@ SessionEngine::~SessionEngine() {
   env_.port.SetErrorHandler(nullptr);
 }
 
-void SessionEngine::Input(std::function<void()> handler) {
+void SessionEngine::Input(std::function<void()> handler, InputKind kind) {
   if (StepPending()) {
-    queued_.push_back(std::move(handler));
+    auto at = queued_.end();
+    if (kind == InputKind::AheadOfReceivedBytes) {
+      at = std::find_if(queued_.begin(), queued_.end(), [](const QueuedInput& input) {
+        return input.kind == InputKind::ReceivedBytes;
+      });
+    }
+    queued_.insert(at, QueuedInput{std::move(handler), kind});
     return;
   }
   handler();
@@ -76,7 +85,7 @@ void SessionEngine::RunQueuedInputs() {
   if (draining_) return;
   draining_ = true;
   while (!StepPending() && !queued_.empty()) {
-    auto handler = std::move(queued_.front());
+    auto handler = std::move(queued_.front().handler);
     queued_.pop_front();
     handler();
   }
@@ -128,16 +137,22 @@ std::unique_ptr<Link> SessionEngine::MakeLink() {
 }
 
 void SessionEngine::StartOrStop() {
-  Input([this] {
-    // The port of the last session is still closing: a new start would open it under the
-    // pending close.
-    if (Stopping()) return;
-    if (session_.LinkActive == 0) {
-      Start();
-    } else {
-      Stop();
-    }
-  });
+  Input(
+      [this] {
+        // The port of the last session is still closing: a new start would open it under the
+        // pending close, so it is taken once the port has closed. Every press counts: a second
+        // one meanwhile takes the start back.
+        if (Stopping()) {
+          startAfterClose_ = !startAfterClose_;
+          return;
+        }
+        if (session_.LinkActive == 0) {
+          Start();
+        } else {
+          Stop();
+        }
+      },
+      InputKind::AheadOfReceivedBytes);
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
@@ -145,11 +160,23 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
 }
 
 void SessionEngine::AskIdentificationAgain() {
-  Input([this] { session_.IdentificationRefused = false; });
+  Input([this] {
+    session_.IdentificationRefused = false;
+    session_.RefusedIdentifiers.clear();
+  });
 }
 
 void SessionEngine::BytesArrived() {
-  Input([this] { ReadReceivedBytes(); });
+  // However often the port says so while a step is pending, one read takes all that waits:
+  // a line that talks without pause cannot pile up inputs ahead of a stop.
+  if (readQueued_) return;
+  readQueued_ = true;
+  Input(
+      [this] {
+        readQueued_ = false;
+        ReadReceivedBytes();
+      },
+      InputKind::ReceivedBytes);
 }
 
 void SessionEngine::ReadReceivedBytes() {
@@ -175,7 +202,8 @@ void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
-  queued_.push_front([this, rest = std::move(rest)] { ReceiveChunk(rest); });
+  queued_.push_front(QueuedInput{[this, rest = std::move(rest)] { ReceiveChunk(rest); },
+                                 InputKind::ReceivedBytes});
 }
 
 void SessionEngine::Start() {
@@ -205,8 +233,11 @@ void SessionEngine::Start() {
   session_.PollRounds = 0;
   env_.observer.ShowLinkStatus("");
   env_.log.StartSession(type, GetEcuName(type));
-  answerTimer_->SetInterval(type == 1600 || type == 1603 ? 5000 : 3000);
+  answerTimeoutMs_ = type == 1600 || type == 1603 ? 5000 : 3000;
+  answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
+  inFlight_.reset();
+  panelRefusalsInARow_ = 0;
   session_.NewData = 0;
   session_.TesterAddress = type == 1100 || type == 1102 ? 0xFC : 0xF1;
   session_.ConnectAttempts = 0;
@@ -230,6 +261,10 @@ void SessionEngine::Start() {
   silent_ = false;
   refusals_.Reset();
   session_.IdentificationRefused = false;
+  session_.IdentificationAsked.clear();
+  session_.IdentificationNext = Session::IdentificationTurn::Answered;
+  session_.RefusedIdentifiers.clear();
+  session_.RefusedThisRound.clear();
   env_.observer.ShowValuesCleared();
   session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
@@ -263,6 +298,7 @@ void SessionEngine::Stop() {
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
+  inFlight_.reset();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
@@ -279,10 +315,29 @@ void SessionEngine::PollNextRow() {
   session_.CurrentRequest = selected_.params[row].request;
 }
 
-void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
+void SessionEngine::RequestWritten(std::string_view request) {
+  if (!RequestService(request)) return;  // the adapter's own command: no answer of the ECU
+  inFlight_ = std::string(request);
+}
+
+bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
   // The decoders and the scheduler read the answer's buffer zero past its end.
   const ReceivedAnswer answer(payload);
+  // An answer late for a request already answered or repeated, or one that no request asked
+  // for, would be taken for the answer to the next: the session would run out of step with the
+  // ECU for good. It is left, and the answer time-out runs on.
+  if (!inFlight_ || !AnswersRequest(*inFlight_, answer)) {
+    env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
+    // A link that stopped the answer time-out for what it took to be an answer lets it run.
+    if (session_.LinkActive == 1) answerTimer_->SetEnabled(true);
+    return false;
+  }
+  const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
+  // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
+  const bool pending = verdict == RefusalWatch::Verdict::Wait;
+  answeredRequest_ = *inFlight_;
+  if (!pending) inFlight_.reset();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   watchdogTimer_->SetEnabled(false);
@@ -290,9 +345,14 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   session_.NewData = 1;
   answered_ = true;
   silent_ = false;
-  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  if (pending) {
+    env_.observer.ShowLinkStatus(EcuAsksToWaitText);
+  } else {
+    answerTimer_->SetInterval(answerTimeoutMs_);
+    env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  }
   // The detection answer is neither decoded nor answered: the restart follows.
-  if (DetectEngineController(answer, measures)) return;
+  if (DetectEngineController(answer, measures)) return true;
   AnswerOutcome outcome;
   if (dispatch_) {
     outcome =
@@ -303,12 +363,14 @@ void SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.
     answerAwaitingMessages_ = answer;
+    verdictAwaitingMessages_ = verdict;
     heldMessages_.assign(outcome.userMessages.begin(), outcome.userMessages.end());
     const std::string text = heldMessages_.front();  // the observer may report it closed at once
     env_.observer.ShowUserMessage(text);
-    return;
+    return true;
   }
-  ContinueAfterAnswer(answer);
+  ContinueAfterAnswer(answer, verdict);
+  return true;
 }
 
 void SessionEngine::UserMessageClosed() {
@@ -319,33 +381,84 @@ void SessionEngine::UserMessageClosed() {
     env_.observer.ShowUserMessage(text);
     return;
   }
-  ContinueAfterAnswer(answerAwaitingMessages_);
+  ContinueAfterAnswer(answerAwaitingMessages_, verdictAwaitingMessages_);
   RunQueuedInputs();
 }
 
-void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
-  switch (refusals_.Judge(answer)) {
+void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
+  const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
+  const std::uint8_t code = refusals_.RefusalCode();
+  if (refusals_.RefusedPurpose() == RequestPurpose::Command) {
+    session_.CommandState = Command::None;  // the view's own requests go on at once
+    env_.observer.ShowRefusal(RequestPurpose::Command,
+                              unanswered ? CommandUnansweredText() : CommandRefusedText(code));
+    return;
+  }
+  // One identification the ECU does not give is passed over: the chain goes on with the next,
+  // and the field says why it stays empty.
+  session_.RefusedIdentifiers.push_back(session_.IdentificationAsked);
+  session_.IdentificationNext = Session::IdentificationTurn::PassOver;
+  env_.observer.ShowIdentificationRefused(
+      IdentificationLine(selected_.ecuType, session_.IdentificationAsked),
+      unanswered ? IdentificationUnansweredText() : IdentificationRefusedText(code));
+}
+
+void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
+  // The rows of a refused block are passed over for the rest of the polling round, so the other
+  // blocks keep their rate; they show as not read.
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  bool polled = false;
+  for (std::int32_t row = 0; row < rows; ++row) {
+    TRecord& record = selected_.params[static_cast<std::size_t>(row)];
+    if (record.request.empty() || !SameRequest(record.request, answeredRequest_)) continue;
+    record.refused = true;
+    polled = true;
+  }
+  if (polled) {
+    const std::string request = RequestKey(answeredRequest_);
+    if (std::find(session_.RefusedThisRound.begin(), session_.RefusedThisRound.end(), request) ==
+        session_.RefusedThisRound.end()) {
+      session_.RefusedThisRound.push_back(request);
+    }
+  }
+  // Refused again with nothing answered between: the ECU refuses what the panel asks, which the
+  // status bar says rather than that the link is well.
+  if (++panelRefusalsInARow_ >= 2 && answer.length >= 3) {
+    env_.observer.ShowLinkStatus(RequestRefusedText(answer.bytes[2]));
+  }
+}
+
+void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
+                                        RefusalWatch::Verdict verdict) {
+  switch (verdict) {
     case RefusalWatch::Verdict::Wait:
-      // The ECU has the request and asks for time: its answer is awaited, nothing is sent.
+      // The ECU has the request and asks for time: its answer is awaited a little longer than
+      // it may take, nothing is sent. Each "response pending" starts the wait afresh.
+      answerTimer_->SetInterval(RefusalWatch::PendingAnswerWaitMs);
       answerTimer_->SetEnabled(true);
       watchdogTimer_->SetEnabled(true);
       return;
     case RefusalWatch::Verdict::End:
-      if (refusals_.RefusedPurpose() == RequestPurpose::Command) {
-        session_.CommandState = Command::None;  // the view's own requests go on at once
-        env_.observer.ShowRefusal(RequestPurpose::Command,
-                                  CommandRefusedText(refusals_.RefusalCode()));
-      } else {
-        session_.IdentificationRefused = true;
-        env_.observer.ShowRefusal(RequestPurpose::Identification,
-                                  IdentificationRefusedText(refusals_.RefusalCode()));
-      }
+    case RefusalWatch::Verdict::GiveUp:
+      EndRefused(verdict);
       break;
     case RefusalWatch::Verdict::RepeatOnce:
+      if (refusals_.RefusedPurpose() == RequestPurpose::Identification) {
+        session_.IdentificationNext = Session::IdentificationTurn::Repeat;
+      }
+      break;
     case RefusalWatch::Verdict::None:
+      if (answer.bytes[0] == 0x7F && refusals_.SentPurpose() == RequestPurpose::Other) {
+        PanelRequestRefused(answer);
+      } else if (answer.bytes[0] != 0x7F) {
+        panelRefusalsInARow_ = 0;
+        ClearRefusedRows();
+        EndAnsweredCommand(answer);
+      }
       break;
   }
-  const ScheduledRequest next =
+  ScheduledRequest next =
       ChooseNextRequest(plan_, session_, selected_, settings_.adapterType, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
@@ -353,7 +466,27 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
     return;
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
-  // Nothing chosen: the previous request goes out again, and stays what is awaited.
+  const LinkCapabilities link = link_->Capabilities();
+  if (!next.currentRequest && next.outgoingText.empty()) {
+    // Nothing chosen, the screen polling nothing: the previous request goes out again, unless it
+    // served a command or the identification, which must never be sent again unasked for; then
+    // the idle request keeps the link up. An adapter that takes an empty line for its last
+    // command is given the request in full.
+    if (refusals_.SentPurpose() != RequestPurpose::Other) {
+      next = ChooseIdleRequest(session_, selected_, settings_.adapterType);
+    } else if (link.emptyLineRepeatsLastCommand) {
+      next.outgoingText = session_.CurrentRequest;
+      if (next.outgoingText.empty()) {
+        next = ChooseIdleRequest(session_, selected_, settings_.adapterType);
+      }
+    }
+  }
+  if (link.emptyLineRepeatsLastCommand && next.outgoingText.empty()) {
+    // No request to spell: nothing is written, and the answer time-out's repeat follows.
+    answerTimer_->SetEnabled(true);
+    watchdogTimer_->SetEnabled(true);
+    return;
+  }
   if (next.currentRequest) {
     session_.CurrentRequest = *next.currentRequest;
     refusals_.Sent(next.purpose, next.command, *next.currentRequest);
@@ -361,6 +494,30 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer) {
     refusals_.Sent(next.purpose, next.command, next.outgoingText);
   }
   link_->SendAfterAnswer(next.outgoingText);
+}
+
+void SessionEngine::ClearRefusedRows() {
+  if (answeredRequest_.empty()) return;
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  for (std::int32_t row = 0; row < rows; ++row) {
+    TRecord& record = selected_.params[static_cast<std::size_t>(row)];
+    if (record.refused && SameRequest(record.request, answeredRequest_)) record.refused = false;
+  }
+}
+
+void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
+  // A configuration write or a reset is done once the ECU confirms it: going on it would
+  // write the value again and again.
+  if (refusals_.SentPurpose() != RequestPurpose::Command) return;
+  const std::uint8_t command = refusals_.SentCommand();
+  const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
+                    command == Command::HardReset || command == Command::ResetWithLearning;
+  const std::optional<std::uint8_t> service = refusals_.SentService();
+  if (!once || !service || session_.CommandState != command) return;
+  if (answer.bytes[0] == static_cast<std::uint8_t>(*service + 0x40)) {
+    session_.CommandState = Command::None;
+  }
 }
 
 bool SessionEngine::DetectEngineController(const ReceivedAnswer& answer,
@@ -450,7 +607,8 @@ void SessionEngine::KeepAliveWhileDetecting() {
 }
 
 void SessionEngine::AnswerTimeout() {
-  answerTimer_->SetInterval(settings_.longKeepAlive == 1 ? 5000 : 3000);
+  answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;
+  answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
   TellSilence();
   link_->RepeatAfterSilence();
@@ -468,6 +626,7 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
+  inFlight_.reset();
   session_.NewData = 0;
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
@@ -495,6 +654,10 @@ void SessionEngine::PortClosed() {
   env_.observer.SetSessionActionEnabled(true);
   env_.port.Close();
   closeTimer_->SetEnabled(false);
+  if (startAfterClose_) {
+    startAfterClose_ = false;
+    Start();
+  }
 }
 
 }  // namespace kovir

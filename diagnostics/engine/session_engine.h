@@ -37,6 +37,8 @@ inline constexpr const char* NoPortChosenText = "Порт не выбран";
 // The link panel of the status bar while a session repeats its start unanswered, and after the
 // watchdog ended a silent session, until the next start.
 inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
+// The link panel while the ECU asks the tester to wait for its answer ("response pending").
+inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подождать ответа";
 
 
 // The diagnostic session: start and stop, the silence timers, the hand-over of every complete
@@ -140,13 +142,27 @@ class SessionEngine final : private LinkHost {
   ExchangeLog& Log() override { return env_.log; }
   void After(std::uint32_t ms, std::function<void()> next) override;
   void EnableTimer(SessionTimer timer, bool enabled) override;
-  void CompleteAnswer(std::span<const std::uint8_t> payload,
+  bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
+  void RequestWritten(std::string_view request) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
-  // The answer's next request: chosen by the answer, then sent by the link.
-  void ContinueAfterAnswer(const ReceivedAnswer& answer);
-  void Input(std::function<void()> handler);
+  // The answer's next request: chosen by the answer and what the refusal watch made of it, then
+  // sent by the link.
+  void ContinueAfterAnswer(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict);
+  // The command or the identification request that the ECU refused twice, or kept asking to
+  // wait for, ends; the user is told.
+  void EndRefused(RefusalWatch::Verdict verdict);
+  // The ECU refused a request the panel polls by itself (a parameter block, the idle request).
+  void PanelRequestRefused(const ReceivedAnswer& answer);
+  // The rows of the request just answered are given again.
+  void ClearRefusedRows();
+  // A configuration write or a reset that the ECU confirmed ends.
+  void EndAnsweredCommand(const ReceivedAnswer& answer);
+  // How an input waits while a step is pending: in arrival order, or (a stop, the watchdog)
+  // ahead of the received bytes that wait, which a stopped session no longer reads.
+  enum class InputKind { Ordered, ReceivedBytes, AheadOfReceivedBytes };
+  void Input(std::function<void()> handler, InputKind kind = InputKind::Ordered);
   void RunQueuedInputs();
   void Start();
   void Stop();
@@ -184,7 +200,22 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
   std::filesystem::path programFolder_;
   bool draining_ = false;  // RunQueuedInputs is at work
-  std::deque<std::function<void()>> queued_;
+  struct QueuedInput {
+    std::function<void()> handler;
+    InputKind kind;
+  };
+  std::deque<QueuedInput> queued_;
+  // A read of the port waits in the queue: it will take every byte waiting then, so a further
+  // "bytes arrived" adds nothing.
+  bool readQueued_ = false;
+  // A start pressed while the stopped session's port was closing: taken once it has closed.
+  bool startAfterClose_ = false;
+  // The request written to the ECU and not answered yet; nothing between an answer and the next
+  // request. Only its answer is handed on, so at most one request is ever in flight.
+  std::optional<std::string> inFlight_;
+  std::string answeredRequest_;  // the request the answer being handled answers
+  std::uint32_t answerTimeoutMs_ = 3000;  // the answer time-out outside a "response pending"
+  int panelRefusalsInARow_ = 0;  // the panel's own requests refused with no answer between
   // The deferred steps scheduled and not yet finished, by their own number: a step stays here
   // while it runs, so that whatever comes in meanwhile waits for it.
   std::map<std::uint64_t, DeferredId> steps_;
@@ -192,6 +223,7 @@ class SessionEngine final : private LinkHost {
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   // The answer whose next request waits for the held messages' boxes to close.
   ReceivedAnswer answerAwaitingMessages_;
+  RefusalWatch::Verdict verdictAwaitingMessages_ = RefusalWatch::Verdict::None;
   bool answered_ = false;  // a complete answer since the last session start
   bool silent_ = false;
   RefusalWatch refusals_;

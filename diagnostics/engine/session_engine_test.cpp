@@ -74,7 +74,7 @@ TEST_F(SessionEngineTest, CompleteAnswerRaisesNewDataAndTheLinkStatus) {
   EXPECT_EQ(dispatchedTypes, (std::vector<std::int32_t>{100}));
 }
 
-TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMeanwhile) {
+TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndTakesAStartMeanwhileThen) {
   StartSession();
   Engine().StartOrStop();
   EXPECT_EQ(State().LinkActive, 0);
@@ -85,13 +85,15 @@ TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndRefusesAStartMean
   EXPECT_EQ(State().CurrentRequest, "81");
   EXPECT_TRUE(port.IsOpen());
   clock.AdvanceMs(1000);
-  Engine().StartOrStop();  // still closing: refused
+  Engine().StartOrStop();  // still closing: taken once the port has closed
   EXPECT_EQ(State().LinkActive, 0);
-  clock.AdvanceMs(2000);
-  EXPECT_FALSE(port.IsOpen());
+  EXPECT_EQ(Opens(), 1u);
+  clock.AdvanceMs(2000 - 1);
+  EXPECT_TRUE(port.IsOpen()) << "the port of the stopped session, not yet closed";
+  clock.AdvanceMs(1);
   EXPECT_TRUE(observer.actionEnabled);
-  EXPECT_EQ(observer.linkStatus, "");
-  StartSession();
+  EXPECT_EQ(Opens(), 2u) << "the start pressed meanwhile, on a freshly opened port";
+  clock.AdvanceMs(350);
   EXPECT_EQ(State().LinkActive, 1);
 }
 
@@ -252,7 +254,8 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   EXPECT_EQ(State().LinkActive, 0) << "then the stop";
 }
 
-// A decoder that confirms a reset (answer 51) leaves a message for the user.
+// A decoder that leaves a message for the user (as one that confirms a reset does) on the answer
+// to the request in flight, "21 01".
 class UserMessageTest : public SessionEngineTest {
  protected:
   void SetUp() override {
@@ -261,7 +264,7 @@ class UserMessageTest : public SessionEngineTest {
           dispatchedTypes.push_back(type);
           answers.emplace_back(payload.begin(), payload.begin() + length);
           AnswerOutcome outcome;
-          if (payload[0] == 0x51) outcome.userMessages = messagesPerReset;
+          if (payload[0] == 0x61) outcome.userMessages = messagesPerReset;
           return outcome;
         });
     plan.parameters = true;
@@ -274,7 +277,7 @@ class UserMessageTest : public SessionEngineTest {
   std::vector<std::string> messagesPerReset = {"Команда сброс: выполнена"};
 };
 
-const Bytes ResetAnswer = {0x82, 0xF1, 0x10, 0x51, 0x01, 0xD5};
+const Bytes ResetAnswer = {0x82, 0xF1, 0x10, 0x61, 0x01, 0xE5};
 
 TEST_F(UserMessageTest, ResetMessageHoldsTheNextRequestUntilItsBoxIsClosed) {
   const std::size_t sent = Writes().size();
@@ -380,7 +383,8 @@ TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
 // An adapter whose driver hands over what it hears inside the write that caused it: the K-line
 // interface its own transmission back, then the answer; the text adapters their answer. Whatever the adapter says during a wait, and however the
 // user presses start/stop meanwhile, the press waits for the wait, so a session is opened once
-// and the press that follows it stops it.
+// and the press that follows it stops it; a press while the port closes starts the next session
+// once it has closed.
 struct ReentrantCase {
   const char* name;
   std::int32_t adapterType;
@@ -431,9 +435,13 @@ TEST_P(ReentrantPortTest, PressesWaitForTheStepTheAdapterAnswersIn) {
     Engine().StartOrStop();
     clock.AdvanceMs(pressAtMs);
     Engine().StartOrStop();
-    Engine().StartOrStop();  // a double click: the second press finds the port closing
+    // A double click: the second press finds the port closing, and is taken once it has closed.
+    Engine().StartOrStop();
     clock.AdvanceMs(6000);
-    EXPECT_EQ(Opens(), 1u) << "pressed at " << pressAtMs << " ms";
+    EXPECT_EQ(Opens(), 2u) << "pressed at " << pressAtMs << " ms";
+    Engine().StartOrStop();  // and the press after it stops that session
+    clock.AdvanceMs(6000);
+    EXPECT_EQ(Opens(), 2u) << "pressed at " << pressAtMs << " ms";
     EXPECT_EQ(State().LinkActive, 0) << "pressed at " << pressAtMs << " ms";
     EXPECT_FALSE(Engine().StepPending()) << "pressed at " << pressAtMs << " ms";
     EXPECT_FALSE(port.IsOpen()) << "pressed at " << pressAtMs << " ms";

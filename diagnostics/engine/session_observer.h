@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,10 @@ class SessionObserver {
   virtual void ShowRefusal(RequestPurpose purpose, const std::string& text) {
     if (purpose == RequestPurpose::Command) ShowError(text);
   }
+  // The ECU does not give one identification (refused twice, or asked to wait too long): the
+  // text goes into that identification's line (none: the type's lines do not name it).
+  virtual void ShowIdentificationRefused(std::optional<std::size_t> /*line*/,
+                                         const std::string& /*text*/) {}
   // The 250 ms presentation timer of the window.
   virtual void SetPresentationTimer(bool enabled) = 0;
   // A failure the user must see, in a message box.

@@ -55,6 +55,13 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     program_.display_.identification[0] = text;
     Window().ShowDecoderDisplay();
   }
+  void ShowIdentificationRefused(std::optional<std::size_t> line,
+                                 const std::string& text) override {
+    // Said in the field the ECU does not fill, rather than a field left blank.
+    auto& lines = program_.display_.identification;
+    lines[line && *line < lines.size() ? *line : 0] = text;
+    Window().ShowDecoderDisplay();
+  }
 
  private:
   ProgramObserver& Window() { return *program_.observer_; }

@@ -54,9 +54,9 @@ class DiagnosticsMainWindow : public ::testing::Test {
     return WindowTestOptions(home, messages);
   }
 
-  void WriteDataFiles(std::int32_t type, int rows) {
+  void WriteDataFiles(std::int32_t type, int rows, std::string_view request = "") {
     home.Write("DATA_ECU/" + std::to_string(type) + ".rec",
-               ParameterFile(NumberedParameters(rows)));
+               ParameterFile(NumberedParameters(rows, "P", request)));
     home.Write("DATA_ECU/" + std::to_string(type) + ".err", "0100 A\r\n");
   }
 
@@ -408,7 +408,7 @@ std::string AnswerFrame(std::vector<std::uint8_t> data) {
 // from it wait until the box is closed. Its values then show in the list (its rows are flagged
 // received).
 TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
-  WriteDataFiles(191, 45);
+  WriteDataFiles(191, 45, "220001");  // the mode menu's idle request: 22 00 01
   const std::string port = IniText(home / "ini/setup.ini", "SETUP", "COM_NAME", "");
   home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + port + "\r\nTYPE_BLOK=191\r\n");
   auto readAdapter = [this] {
@@ -443,7 +443,7 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
     writeAdapter(AnswerFrame(block));
     ProcessEventsFor(600);  // longer than the wait before a request
     sentWhileOpen = readAdapter();
-    row9WrittenWhileOpen = window->Program().Selection().params[9].received;
+    row9WrittenWhileOpen = window->Program().Selection().params[9].value != 0;
   };
   WindowWithProgram form1(options);
   window = &form1;
@@ -452,8 +452,20 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   ProcessEventsFor(100);
   readAdapter();  // the start frame
+  writeAdapter(AnswerFrame({0xC1, 0xEF, 0x8F}));  // the start's answer: the idle request follows
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }));
+  // The user asks for a soft reset on the configuration panel, and goes back to the mode menu
+  // once it is on its way.
+  form1.Program().ShowConfiguration();
+  form1.Program().PostCommand(Command::SoftReset);
+  // The idle request's answer, its rows 9 and 10 at zero: the reset goes out next.
+  std::vector<std::uint8_t> zeros = block;
+  zeros[21] = 0;
+  writeAdapter(AnswerFrame(zeros));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }));
+  form1.Program().ExitOneLevel();
   writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].received; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].value != 0; }));
   EXPECT_EQ(boxes, (std::vector<std::string>{"Команда сброс: выполнена"}));
   EXPECT_TRUE(pendingWhileOpen);
   EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";

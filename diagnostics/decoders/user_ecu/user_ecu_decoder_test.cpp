@@ -193,6 +193,10 @@ TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
   StartSession();
   Receive(Frame({0xC1, 0xEF, 0x8F}));
   clock.AdvanceMs(200);
+  // The trouble codes are read from the answer to the idle request on.
+  plan.idle = false;
+  plan.troubleCodes = true;
+  PlanChanged();
   Receive(Frame({0x61, 0x01, 0, 0, 0, 0x34, 0x12}));
   EXPECT_EQ(selected.params[0].value, 0x1234);
   EXPECT_FALSE(selected.params[0].received);
@@ -216,7 +220,7 @@ TEST_F(UserEcuSessionTest, ModeMenuPollsTheRowsInTurn) {
   PlanChanged();
   std::vector<Bytes> requests;
   for (int i = 0; i < 4; ++i) {
-    Receive(Frame({0x61, 0x09}));
+    Receive(Frame({0x61, Writes().back().at(4)}));  // the block asked for
     clock.AdvanceMs(200);
     requests.push_back(Writes().back());
   }
