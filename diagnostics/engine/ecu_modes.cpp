@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/session.h"
 
 namespace kovir {
 
@@ -280,6 +282,14 @@ EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* use
     profile.analysisKeysVisible = true;
   }
   ConfigureActuators(profile, ecuType);
+  // A reset key whose request the type lacks is not shown: pressed, it would send nothing the
+  // unit understands.
+  auto hasRequest = [ecuType](std::uint8_t command) {
+    return ConfigurationRequest(ecuType, command, ConfigurationChoice{}, ',').has_value();
+  };
+  profile.softResetVisible = profile.softResetVisible && hasRequest(Command::SoftReset);
+  profile.hardResetVisible = profile.hardResetVisible && hasRequest(Command::HardReset);
+  profile.learningVisible = profile.learningVisible && hasRequest(Command::ResetWithLearning);
   return profile;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/session.h"
+
 namespace kovir {
 namespace {
 
@@ -118,13 +122,34 @@ TEST(EcuModes, ConfigurationPanelPerType) {
 }
 
 TEST(EcuModes, ClusterTypesOfferTheThreeResets) {
-  const auto cluster = ConfigureEcuModes(190);
+  const auto cluster = ConfigureEcuModes(191);
   EXPECT_FALSE(cluster.configurationVisible);
   EXPECT_TRUE(cluster.hardResetVisible);
   EXPECT_TRUE(cluster.learningVisible);
   EXPECT_EQ(cluster.learningCaption, "Обучение электроники");
   EXPECT_FALSE(cluster.readIdentificationVisible);
   EXPECT_FALSE(cluster.readIdentificationEnabled);
+}
+
+// A reset key is shown only where the type has its request: pressed elsewhere it would send
+// nothing the unit understands (the cluster 190 and the body unit 143 among them).
+TEST(EcuModes, EveryResetKeyShownHasItsRequest) {
+  int shown = 0;
+  for (std::int32_t type = 1; type <= 3000; ++type) {
+    if (GetEcuName(type).empty()) continue;
+    const EcuModeProfile profile = ConfigureEcuModes(type);
+    const std::pair<bool, std::uint8_t> keys[] = {{profile.softResetVisible, Command::SoftReset},
+                                                  {profile.hardResetVisible, Command::HardReset},
+                                                  {profile.learningVisible, Command::ResetWithLearning}};
+    for (const auto& [visible, command] : keys) {
+      const bool request = ConfigurationRequest(type, command, ConfigurationChoice{}, ',').has_value();
+      EXPECT_EQ(visible, request) << "type " << type << ", command " << int{command};
+      shown += visible ? 1 : 0;
+    }
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_FALSE(ConfigureEcuModes(143).softResetVisible);
+  EXPECT_FALSE(ConfigureEcuModes(190).hardResetVisible);
 }
 
 // Every set-up is complete: a type chosen after another shows nothing of the first.

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
+
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_modes.h"
 
 namespace kovir {
 namespace {
@@ -328,6 +333,72 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
     EXPECT_EQ(Choose({0x58}, c.adapterType).outgoingText, c.clearCodes) << c.name;
     EXPECT_EQ(Choose({0x54}, c.adapterType).outgoingText, c.readCodes) << c.name;
   }
+}
+
+// Every key of every type, through every adapter: a request is chosen whole, or nothing is. An
+// empty request would reach the adapter as an empty line, which an ELM327 takes for "the last
+// command again" (a configuration write, written twice).
+TEST_F(RequestSchedulerTest, EveryKeyOfEveryTypeChoosesAWholeRequestOrNothing) {
+  const std::uint8_t keys[] = {Command::None,          Command::ReadCodes,
+                               Command::ClearCodes,    Command::ActuatorOn,
+                               Command::ActuatorOff,   Command::ActuatorReturn,
+                               Command::ActuatorSet,   Command::ActuatorQuery,
+                               Command::ConfigurationRead, Command::ConfigurationWrite,
+                               Command::SoftReset,     Command::HardReset,
+                               Command::ResetWithLearning};
+  int types = 0;
+  for (std::int32_t type = 1; type <= 3000; ++type) {
+    if (GetEcuName(type).empty()) continue;
+    ++types;
+    const EcuModeProfile profile = ConfigureEcuModes(type);
+    ecu.ecuType = type;
+    ecu.profile = profile;
+    ecu.paramCount = 2;
+    ecu.params[0].request = "2101";
+    ecu.params[1].request = "2102";
+    ecu.params[1].selected = true;
+    std::vector<std::string> items = profile.actuatorItems;
+    if (items.empty()) items.push_back("");
+    std::vector<std::string> options = profile.configurationOptions;
+    if (options.empty()) options.push_back("");
+    for (std::int32_t adapter = 0; adapter <= 2; ++adapter) {
+      for (const std::uint8_t key : keys) {
+        for (int panel = 0; panel < 4; ++panel) {
+          for (std::size_t choice = 0; choice < std::max(items.size(), options.size()); ++choice) {
+            plan = PollPlan{};
+            plan.parameters = panel == 0;
+            plan.troubleCodes = panel == 1;
+            plan.configuration = panel == 2;
+            plan.identification = panel == 3;
+            plan.actuatorItem = items[choice % items.size()];
+            plan.actuatorValue = "1";
+            plan.configurationChoice.option = options[choice % options.size()];
+            plan.configurationChoice.value = "1";
+            plan.configurationChoice.switchedOn = true;
+            session = Session{};
+            session.CommandState = key;
+            const ScheduledRequest next = Choose({0x61, 0x01}, adapter);
+            const std::string where = "type " + std::to_string(type) + ", adapter " +
+                                      std::to_string(adapter) + ", key " + std::to_string(key) +
+                                      ", panel " + std::to_string(panel);
+            if (next.currentRequest) {
+              ASSERT_FALSE(next.currentRequest->empty()) << where;
+              ASSERT_TRUE(RequestService(*next.currentRequest).has_value()) << where;
+            }
+            if (!next.outgoingText.empty()) {
+              ASSERT_TRUE(RequestService(next.outgoingText).has_value()) << where;
+            }
+            // A key the type has no request for ends rather than waiting for ever.
+            const bool sent = next.currentRequest || !next.outgoingText.empty();
+            if (!sent && panel == 2 && key >= Command::ConfigurationRead) {
+              ASSERT_EQ(session.CommandState, Command::None) << where;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(types, 0);
 }
 
 }  // namespace

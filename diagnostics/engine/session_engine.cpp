@@ -473,6 +473,11 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     // the idle request keeps the link up. An adapter that takes an empty line for its last
     // command is given the request in full.
     if (refusals_.SentPurpose() != RequestPurpose::Other) {
+      if (refusals_.SentPurpose() == RequestPurpose::Command &&
+          verdict == RefusalWatch::Verdict::RepeatOnce) {
+        // The screen no longer sends the command the ECU has just refused: it ends now, told.
+        EndRefused(RefusalWatch::Verdict::End);
+      }
       next = ChooseIdleRequest(session_, selected_, settings_.adapterType);
     } else if (link.emptyLineRepeatsLastCommand) {
       next.outgoingText = session_.CurrentRequest;

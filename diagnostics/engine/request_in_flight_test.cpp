@@ -1,0 +1,403 @@
+// The session against an ECU that answers late, asks to wait or refuses, on the K-line: at most
+// one request is ever in flight, no answer is taken for another request, a command goes out once,
+// and a stop or a start is never lost.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/link_steps.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The type-100 ECU at address 0x10 on the other end of the line. It reads each request the
+// tester writes and answers it after `answerDelayMs`, one request after the other, as the unit
+// does: an answer it owes holds back the answers to what comes after. A test changes how it
+// answers a request through `script`: the answers (each with its delay after the request) to
+// the request with this number (from 0, the start request).
+class ScriptedEcu {
+ public:
+  struct Reply {
+    std::uint32_t delayMs;
+    Bytes data;
+  };
+  using Script = std::function<std::optional<std::vector<Reply>>(int number, const Bytes& request)>;
+
+  ScriptedEcu(testing::FakeSerialPort& port, testing::ManualClock& clock) : port_(port), clock_(clock) {
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Heard(written); });
+  }
+
+  Script script;
+  std::uint32_t answerDelayMs = 30;
+
+  // The requests it heard, in order, with the tick each came at.
+  std::vector<std::pair<std::uint32_t, Bytes>> heard;
+  // The most requests it ever held unanswered at once, from `countFromMs` on.
+  int mostOutstanding = 0;
+  std::uint32_t countFromMs = 0;
+
+  std::size_t Heard(const Bytes& request) const {
+    return static_cast<std::size_t>(std::count_if(
+        heard.begin(), heard.end(), [&](const auto& entry) { return entry.second == request; }));
+  }
+
+ private:
+  void Heard(std::span<const std::uint8_t> written) {
+    if (written.size() < 4 || (written[0] & 0xC0) != 0x80 || written[1] != 0x10) return;
+    const Bytes request(written.begin() + 3, written.end() - 1);
+    const int number = static_cast<int>(heard.size());
+    heard.emplace_back(clock_.TickCount(), request);
+    std::vector<Reply> replies;
+    if (script) {
+      if (auto scripted = script(number, request)) replies = *scripted;
+      else replies = Usual(request);
+    } else {
+      replies = Usual(request);
+    }
+    ++outstanding_;
+    if (clock_.TickCount() >= countFromMs) mostOutstanding = std::max(mostOutstanding, outstanding_);
+    // Sequential: no answer before the one the unit still owes.
+    std::uint32_t at = clock_.TickCount();
+    for (std::size_t k = 0; k < replies.size(); ++k) {
+      at = std::max(at + 1, clock_.TickCount() + replies[k].delayMs);
+      at = std::max(at, busyUntil_ + 1);
+      busyUntil_ = at;
+      const bool last = k + 1 == replies.size();
+      Bytes frame = BuildKLineFrame(replies[k].data, 0xF1, 0x10, false);
+      clock_.Defer(at - clock_.TickCount(), [this, frame, last] {
+        if (last) --outstanding_;
+        port_.Receive(frame);
+      });
+    }
+    if (replies.empty()) --outstanding_;
+  }
+
+  static std::vector<Reply> Usual(const Bytes& request) {
+    Bytes answer = request;
+    answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+    if (request[0] == 0x81) answer = {0xC1, 0xEF, 0x8F};
+    if (request[0] == 0x21) answer.insert(answer.end(), {0x10, 0x20});
+    return {{30, answer}};
+  }
+
+  testing::FakeSerialPort& port_;
+  testing::ManualClock& clock_;
+  int outstanding_ = 0;
+  std::uint32_t busyUntil_ = 0;
+};
+
+class OneRequestInFlightTest : public testing::EngineTest {
+ protected:
+  OneRequestInFlightTest() {
+    selected.paramCount = 3;
+    selected.params[0].request = "2101";
+    selected.params[1].request = "2101";
+    selected.params[2].request = "2103";
+    selected.params[1].selected = true;
+    selected.params[2].selected = true;
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле вентилятора";
+    NewEngine();
+  }
+
+  // A fresh engine whose answers are checked against the request written last.
+  void NewEngine() {
+    engine.reset();
+    Engine().SetDispatch([this](std::int32_t, AnswerPayload payload, std::uint8_t length,
+                                std::uint8_t) {
+      const Bytes answer(payload.begin(), payload.begin() + length);
+      answers.push_back(answer);
+      const Bytes request = LastRequest();
+      if (!Pairs(request, answer)) mispaired.push_back(answer);
+      AnswerOutcome outcome;
+      // The actuator replied: its command ends, as the decoders end it.
+      if (length > 0 && payload[0] == 0x70) outcome.command = Command::ActuatorAnswered;
+      return outcome;
+    });
+  }
+
+  // The data of the request written last.
+  Bytes LastRequest() const {
+    const auto writes = Writes();
+    for (auto it = writes.rbegin(); it != writes.rend(); ++it) {
+      if (it->size() >= 4) return Bytes(it->begin() + 3, it->end() - 1);
+    }
+    return {};
+  }
+  // Whether an answer is the ECU's answer to this request, as the unit spells it.
+  static bool Pairs(const Bytes& request, const Bytes& answer) {
+    if (request.empty() || answer.empty()) return false;
+    if (answer[0] == 0x7F) return answer.size() >= 2 && answer[1] == request[0];
+    if (answer[0] != static_cast<std::uint8_t>(request[0] + 0x40)) return false;
+    return request.size() < 2 || request[0] == 0x81 || (answer.size() >= 2 && answer[1] == request[1]);
+  }
+
+  Bytes FanOn() const {
+    return RequestBytes(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain);
+  }
+
+  std::vector<Bytes> mispaired;
+  ScriptedEcu ecu{port, clock};
+};
+
+// How the ECU goes out of step: one answer late past the time-out and the repeat, a "response
+// pending" with the answer after it, a leftover "response pending" before the start. The
+// session keeps pairing answers with their requests, keeps one request at the ECU, writes the
+// fan command once, and stops within one answer time-out.
+TEST_F(OneRequestInFlightTest, ALateOrPendingAnswerLeavesTheSessionInStep) {
+  struct Case {
+    const char* name;
+    ScriptedEcu::Script script;
+    bool strayPendingAtOpen = false;
+  };
+  const std::vector<Case> cases = {
+      {"an answer 3.6 s late, the repeat answered too",
+       [](int number, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+         if (number != 6) return std::nullopt;
+         Bytes answer = request;
+         answer[0] += 0x40;
+         answer.insert(answer.end(), {0x10, 0x20});
+         return std::vector<ScriptedEcu::Reply>{{3600, answer}};
+       }},
+      {"78, then the answer 3.5 s later, the repeat answered too",
+       [](int number, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+         if (number != 6) return std::nullopt;
+         Bytes answer = request;
+         answer[0] += 0x40;
+         answer.insert(answer.end(), {0x10, 0x20});
+         return std::vector<ScriptedEcu::Reply>{{30, {0x7F, request[0], 0x78}}, {3530, answer}};
+       }},
+      {"a leftover 78 between the port opening and 81", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    mispaired.clear();
+    ecu.heard.clear();
+    ecu.script = c.script;
+    ecu.mostOutstanding = 0;
+    ecu.countFromMs = clock.TickCount() + 8000;  // once the trouble has passed
+    const std::uint32_t start = clock.TickCount();
+    Engine().StartOrStop();
+    if (c.strayPendingAtOpen) {
+      clock.AdvanceMs(100);
+      Receive(BuildKLineFrame(Bytes{0x7F, 0x30, 0x78}, 0xF1, 0x10, false));
+      clock.AdvanceMs(251);  // "81" is written at 350 ms
+      Receive(BuildKLineFrame(Bytes{0x7F, 0x30, 0x78}, 0xF1, 0x10, false));
+    }
+    clock.AdvanceMs(start + 20000 - clock.TickCount());
+    EXPECT_TRUE(mispaired.empty()) << mispaired.size() << " answers taken for another request";
+    EXPECT_EQ(ecu.mostOutstanding, 1) << "one request at the ECU at a time";
+    EXPECT_GT(answers.size(), 60u) << "the poll goes on at its rate";
+    // A press of the fan relay reaches the ECU at the next answer, once.
+    const std::uint32_t pressed = clock.TickCount();
+    Engine().PostCommand(Command::ActuatorOn);
+    clock.AdvanceMs(2000);
+    ASSERT_EQ(ecu.Heard(FanOn()), 1u);
+    const auto fan = std::find_if(ecu.heard.begin(), ecu.heard.end(),
+                                  [&](const auto& entry) { return entry.second == FanOn(); });
+    EXPECT_LE(fan->first - pressed, 500u) << "the press reaches the ECU without delay";
+    clock.AdvanceMs(10000);
+    EXPECT_EQ(ecu.Heard(FanOn()), 1u) << "a command goes out once";
+    // The stop, taken once the send step under way has run: the port is closed within the
+    // close delay.
+    Engine().StartOrStop();
+    clock.AdvanceMs(LinkSteps::SendWaitMs);
+    EXPECT_EQ(State().LinkActive, 0);
+    clock.AdvanceMs(3000);
+    EXPECT_FALSE(port.IsOpen());
+    const std::size_t heardAtStop = ecu.heard.size();
+    clock.AdvanceMs(5000);
+    EXPECT_EQ(ecu.heard.size(), heardAtStop) << "nothing is written once stopped";
+  }
+}
+
+// The fan command answered "response pending" and then its answer after a while: nothing is
+// written meanwhile, the command goes out once, and the poll goes on afterwards.
+TEST_F(OneRequestInFlightTest, ResponsePendingWaitsForThePromisedAnswerWithoutARepeat) {
+  struct Case {
+    const char* name;
+    std::uint32_t answerAfterMs;  // after the 78
+  };
+  for (const Case& c : {Case{"after 1 s", 1000}, Case{"after 3.5 s", 3500}, Case{"after 5 s", 5000}}) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    port.ClearEvents();
+    observer.linkStatus.clear();
+    ecu.heard.clear();
+    const Bytes fan = FanOn();
+    std::string statusWhileWaiting;
+    ecu.script = [&](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+      if (request != fan) return std::nullopt;
+      return std::vector<ScriptedEcu::Reply>{{30, {0x7F, 0x30, 0x78}},
+                                             {30 + c.answerAfterMs, {0x70, 0x0A, 0x06}}};
+    };
+    StartSession();
+    clock.AdvanceMs(2000);
+    Engine().PostCommand(Command::ActuatorOn);
+    clock.AdvanceMs(800);
+    statusWhileWaiting = observer.linkStatus;
+    clock.AdvanceMs(c.answerAfterMs + 2000);
+    EXPECT_EQ(ecu.Heard(fan), 1u) << "the command goes out once";
+    EXPECT_EQ(statusWhileWaiting, EcuAsksToWaitText);
+    EXPECT_EQ(observer.linkStatus, "Связь с ЭБУ установлена");
+    const std::size_t heard = ecu.heard.size();
+    clock.AdvanceMs(1000);
+    EXPECT_GT(ecu.heard.size(), heard) << "the poll goes on";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(OneRequestInFlightTest, EndlessResponsePendingEndsTheCommandAndIsTold) {
+  const Bytes fan = FanOn();
+  // "Wait" every 2 s, for as long as the tester listens.
+  ecu.script = [&](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+    if (request != fan) return std::nullopt;
+    std::vector<ScriptedEcu::Reply> replies;
+    for (std::uint32_t at = 30; at < 120000; at += 2000) replies.push_back({at, {0x7F, 0x30, 0x78}});
+    return replies;
+  };
+  StartSession();
+  clock.AdvanceMs(2000);
+  Engine().PostCommand(Command::ActuatorOn);
+  clock.AdvanceMs(1000);
+  EXPECT_TRUE(observer.refusals.empty());
+  clock.AdvanceMs(RefusalWatch::PendingLimitMs + 2000);
+  ASSERT_EQ(observer.refusals.size(), 1u);
+  EXPECT_EQ(observer.refusals[0].first, RequestPurpose::Command);
+  EXPECT_EQ(observer.refusals[0].second, CommandUnansweredText());
+  EXPECT_EQ(observer.refusals[0].second, "ЭБУ не ответил на команду");
+  EXPECT_EQ(State().CommandState, Command::None);
+  EXPECT_EQ(ecu.Heard(fan), 1u) << "never sent again";
+  EXPECT_EQ(State().LinkActive, 1);
+}
+
+// The fan relay switched on, then "Выбор блока" opened while the command runs: nothing polls,
+// and the command is not sent again, whether the ECU refuses it or carries it out.
+TEST_F(OneRequestInFlightTest, ACommandIsNotSentAgainWhenTheScreenPollsNothing) {
+  struct Case {
+    const char* name;
+    Bytes answer;
+    std::size_t mostWrites;
+    std::size_t refusalsTold;
+  };
+  for (const Case& c : {Case{"refused", {0x7F, 0x30, 0x22}, 2, 1},
+                        Case{"carried out", {0x70, 0x0A, 0x06}, 1, 0}}) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    port.ClearEvents();
+    observer.refusals.clear();
+    ecu.heard.clear();
+    plan = PollPlan{};
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле вентилятора";
+    PlanChanged();
+    const Bytes fan = FanOn();
+    ecu.script = [&](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+      if (request != fan) return std::nullopt;
+      return std::vector<ScriptedEcu::Reply>{{30, c.answer}};
+    };
+    StartSession();
+    clock.AdvanceMs(2000);
+    Engine().PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 1000 && ecu.Heard(fan) == 0; ms += 10) clock.AdvanceMs(10);
+    ASSERT_EQ(ecu.Heard(fan), 1u) << "the command goes out with the next request";
+    plan = PollPlan{};  // "Выбор блока": nothing is polled
+    PlanChanged();
+    clock.AdvanceMs(20000);
+    EXPECT_LE(ecu.Heard(fan), c.mostWrites);
+    EXPECT_GE(ecu.Heard(fan), 1u);
+    EXPECT_EQ(observer.refusals.size(), c.refusalsTold);
+    EXPECT_EQ(State().LinkActive, 1) << "the idle request keeps the link up";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+TEST_F(OneRequestInFlightTest, AStartPressedWhileTheStopRunsStartsOnceThePortHasClosed) {
+  for (const std::uint32_t afterMs : {500u, 1500u, 2500u}) {
+    SCOPED_TRACE(afterMs);
+    NewEngine();
+    port.ClearEvents();
+    StartSession();
+    clock.AdvanceMs(2000);
+    Engine().StartOrStop();  // stop
+    clock.AdvanceMs(afterMs);
+    Engine().StartOrStop();  // start, while the port still closes
+    clock.AdvanceMs(3000 - afterMs + 350 + 1000);
+    EXPECT_EQ(State().LinkActive, 1) << "the press was taken";
+    EXPECT_TRUE(observer.sessionRunning);
+    EXPECT_TRUE(port.IsOpen());
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// The ECU refuses one parameter block: it is asked once a polling round, the other block keeps
+// its rate, and the refused rows are marked as not given.
+TEST_F(OneRequestInFlightTest, ARefusedBlockIsAskedOnceARoundAndTheOthersKeepTheirRate) {
+  selected.paramCount = 6;
+  for (int row = 1; row < 6; ++row) {
+    selected.params[static_cast<std::size_t>(row)].request = row < 3 ? "2101" : "2103";
+    selected.params[static_cast<std::size_t>(row)].selected = true;
+  }
+  auto run = [&](bool refuse) {
+    NewEngine();
+    port.ClearEvents();
+    ecu.heard.clear();
+    ecu.script = [&](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+      if (!refuse || request != Bytes{0x21, 0x03}) return std::nullopt;
+      return std::vector<ScriptedEcu::Reply>{{30, {0x7F, 0x21, 0x12}}};
+    };
+    StartSession();
+    clock.AdvanceMs(20000);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    return std::pair{ecu.Heard({0x21, 0x01}), ecu.Heard({0x21, 0x03})};
+  };
+  const auto [block01, block03] = run(false);
+  const auto [block01Refused, block03Refused] = run(true);
+  EXPECT_GE(block01Refused * 3, block01 * 2) << "block 01 keeps at least two thirds of its rate";
+  EXPECT_LE(block03Refused, block01Refused) << "block 03 at most once a round";
+  EXPECT_GE(block03Refused, 2u) << "asked again each round";
+  for (int row = 3; row < 6; ++row) {
+    EXPECT_TRUE(selected.params[static_cast<std::size_t>(row)].refused) << row;
+    EXPECT_FALSE(selected.params[static_cast<std::size_t>(row)].read) << row;
+  }
+  EXPECT_FALSE(selected.params[1].refused);
+}
+
+// The ECU refuses the idle request, the only one the screen polls: the status bar says that it
+// refuses and why, not that it is silent.
+TEST_F(OneRequestInFlightTest, ARefusedIdleRequestIsToldAsARefusalNotAsSilence) {
+  plan = PollPlan{};
+  plan.idle = true;
+  PlanChanged();
+  ecu.script = [](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+    if (request != Bytes{0x21, 0x01}) return std::nullopt;
+    return std::vector<ScriptedEcu::Reply>{{30, {0x7F, 0x21, 0x11}}};
+  };
+  StartSession();
+  for (int k = 0; k < 20; ++k) {
+    clock.AdvanceMs(500);
+    EXPECT_NE(observer.linkStatus, NoEcuAnswerText) << k;
+  }
+  EXPECT_EQ(observer.linkStatus, RequestRefusedText(0x11));
+  EXPECT_EQ(observer.linkStatus, "ЭБУ отклонил запрос: сервис не поддерживается");
+  EXPECT_FALSE(Engine().Silent());
+}
+
+}  // namespace
+}  // namespace kovir
