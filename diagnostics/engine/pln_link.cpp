@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
   return bytes;
 }
 
-void PlnLink::PrepareSession() { state_.CanBus = 0; }
+void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
   const std::int32_t type = host_.Ecu().ecuType;
@@ -75,7 +75,6 @@ void PlnLink::ResetReceive() {
 
 void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
   PlnLinkState& s = state_;
-  const std::string limit = std::to_string(MaxLineLength);
   // Lines that are only dropped (noise, the port's echo) are passed over within this read; what
   // follows a line that was acted on waits for a receive event of its own.
   while (!chunk.empty()) {
@@ -88,8 +87,9 @@ void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
       // The noise goes on to its CR: no part of it is a line of its own.
       if (!ended) return;
       s.droppingLine = false;
-      host_.Log().Line(LogMarker::Dropped, "the rest of a line of more than " + limit +
-                                               " characters: " + std::to_string(lineBytes + 1) +
+      host_.Log().Line(LogMarker::Dropped, "the rest of a line of more than " +
+                                               std::to_string(MaxLineLength) + " characters: " +
+                                               std::to_string(lineBytes + 1) +
                                                " characters dropped");
       chunk = rest;
       continue;
@@ -100,7 +100,8 @@ void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
       // No adapter line is this long: it is noise, dropped whole up to its CR. An answer line
       // behind the CR is no noise: it starts afresh.
       const std::size_t dropped = ended ? lineBytes + 1 : chunk.size();
-      host_.Log().Line(LogMarker::Dropped, "more than " + limit + " characters without CR: " +
+      host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
+                                               " characters without CR: " +
                                                std::to_string(collected + dropped) +
                                                " characters dropped");
       s.Reset();
@@ -160,7 +161,9 @@ bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> re
   }
   // What followed this line's CR starts the next line; it is taken as a receive event of its
   // own once this line has been acted on.
-  const auto actOn = [&] { host_.ReceiveLater(std::vector<std::uint8_t>(rest.begin(), rest.end())); };
+  const auto actOn = [&] {
+    host_.ReceiveLater(std::vector<std::uint8_t>(rest.begin(), rest.end()));
+  };
   if (line.starts_with("PS")) {
     actOn();
     host_.EnableTimer(SessionTimer::FirstCommand, false);

@@ -62,8 +62,7 @@ class PlnLink final : public LinkSteps {
   explicit PlnLink(LinkHost& host) : LinkSteps(host) {}
 
   // The adapter frames, checksums and takes apart the ECU's messages and wakes the ECU; the link
-  // adds the sum of each command.
-  // Its lines end with CR, and noise is dropped up to its CR here.
+  // adds the sum of each command, and drops a line of noise up to its CR itself.
   LinkCapabilities Capabilities() const override {
     return {.framesItself = true,
             .addsChecksum = true,

@@ -518,7 +518,8 @@ class PlnEchoTest : public PlnLinkTest {
   void Loopback(const EchoCase& c, bool answering) {
     port.DuringWrite([this, c, answering](std::span<const std::uint8_t> written) {
       const std::string frame(written.begin(), written.end());
-      const std::string text = frame.substr(0, frame.size() - std::min<std::size_t>(2, frame.size()));
+      const std::string text =
+          frame.substr(0, frame.size() - std::min<std::size_t>(2, frame.size()));
       const std::string echo = EchoOf(c, frame);
       const std::string answer = answering ? AdapterAnswerOf(text) : "";
       if (c.withTheAnswer) {
