@@ -1,14 +1,16 @@
 // Fuzz target for the receivers of the two text adapters, the maker's PLN adapter and the
 // ELM327: the bytes come from the adapter, cut wherever the serial driver cut them.
 //
-// Oracles: a PLN data line, after a line of no meaning and cut into any pieces, is handed on
-// exactly once with its exact payload; an ELM327 answer after the echo of its request, cut into
-// any pieces, is handed on exactly once with its exact payload, on CAN in the chip's
-// multi-frame form with any padding. Any bytes in any pieces, in the set-up or the request
+// Oracles: a PLN data line, after a line of no meaning, a noise line past the line limit and the
+// port's echo of the channel set-up (each where the input asks for it), cut into any pieces, is
+// handed on exactly once with its exact payload, and only the line of no meaning is answered;
+// an ELM327 answer after the echo of its request, cut into any pieces, is handed on exactly once
+// with its exact payload, on CAN in the chip's multi-frame form with any padding. Any bytes in any pieces, in the set-up or the request
 // phase, never take the receive state out of its buffer, and every answer handed on is zero
 // past its length.
 //
-// Input: flags, payload length, the payload, the padding byte, then the sizes of the pieces.
+// Input: flags, payload length, the payload, the padding byte (ELM327) or the noise line's length
+// (PLN), then the sizes of the pieces.
 // The whole input is then fed again as raw pieces to both receivers, and run as the script of
 // a whole session engine on each of the two links, its waits run and its port delivering
 // inside Write (engine_fuzz_session.h).
@@ -63,17 +65,32 @@ void CheckPlnLine(std::span<const std::uint8_t> input) {
   const std::uint8_t flags = in.Next();
   std::vector<std::uint8_t> payload(in.Next());
   for (std::uint8_t& byte : payload) byte = in.Next();
+  Host& host = FreshHost();
+  kovir::PlnLink link(host);
   std::string text;
+  if ((flags & 2) != 0) {
+    // A port that hears itself gives back the set-up the link writes, sum byte and all.
+    link.BeginSession([] {});
+    const std::vector<std::uint8_t> setUp = kovir::AdapterCommand(host.CurrentRequest(), true);
+    text += std::string(setUp.begin(), setUp.end());
+  }
+  if ((flags & 4) != 0) {
+    // Noise past the line limit, dropped whole up to its CR however it is cut.
+    text += std::string(kovir::PlnLink::MaxLineLength + 1 + in.Next() * 8u, 'N') + "\r";
+  }
   if ((flags & 1) != 0) text += "OK\r";  // a line of no meaning first, in the same stream
   text += "PD:" + Hex(static_cast<std::uint8_t>(payload.size())) + ":";
   for (std::uint8_t byte : payload) text += Hex(byte);
   text += '\r';
 
-  Host& host = FreshHost();
-  kovir::PlnLink link(host);
   FeedInPieces(host, link, text, in);
   if (host.Answers().size() != 1) OracleFailed("a PLN data line was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("a PLN data line was handed on changed");
+  // Only the line of no meaning is answered with the empty command: the echo and every piece of
+  // the noise are dropped, never taken as lines of their own.
+  if (link.State().lineAnswered != ((flags & 1) != 0)) {
+    OracleFailed("the echo or a piece of noise was taken as a line");
+  }
 }
 
 void CheckElmAnswer(std::span<const std::uint8_t> input) {

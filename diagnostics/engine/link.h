@@ -111,6 +111,12 @@ struct LinkCapabilities {
   // The adapter takes an empty line as "the last command again" (the ELM327): nothing may leave
   // it to guess, so the request is always spelled out.
   bool emptyLineRepeatsLastCommand = false;
+  // The link bounds its lines itself: what passes its line limit is dropped up to the line's
+  // end and what follows is kept, so a read of any size is handed to it whole (the PLN adapter's
+  // CR lines). Otherwise a read of more than the engine takes at once is a fault of the line and
+  // is dropped before the link sees it (a K-line flood; the ELM327, which drops a read that
+  // passes its bound whole, prompt and all).
+  bool dropsOverlongLinesItself = false;
 };
 
 // One adapter kind: how its port is opened, how the session's first command is sent, how

@@ -55,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
   return bytes;
 }
 
-void PlnLink::PrepareSession() { state_.CanBus = 0; }
+void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
   const std::int32_t type = host_.Ecu().ecuType;
@@ -68,72 +68,145 @@ void PlnLink::BeginSession(std::function<void()> done) {
   done();
 }
 
-void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
-  if (chunk.empty()) return;
-  PlnLinkState& s = state_;
-  const auto cr = std::find(chunk.begin(), chunk.end(), Cr);
-  const auto lineBytes = static_cast<std::size_t>(cr - chunk.begin());
-  const std::size_t collected =
-      s.RxState == 1 ? static_cast<std::size_t>(std::clamp<std::int32_t>(
-                           s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength)))
-                     : 0;
-  if (collected + lineBytes > MaxLineLength) {
-    // No adapter line is this long: what came up to its CR is noise. An answer line behind the
-    // CR in the same read is no noise: it starts afresh.
-    const std::size_t dropped = cr == chunk.end() ? chunk.size() : lineBytes + 1;
-    host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
-                                             " characters without CR: " +
-                                             std::to_string(collected + dropped) +
-                                             " characters dropped");
-    s.RxState = 0;
-    s.RxPos = 0;
-    if (cr != chunk.end()) host_.ReceiveLater(std::vector<std::uint8_t>(cr + 1, chunk.end()));
-    return;
-  }
-  std::copy_n(chunk.begin(), lineBytes, s.RxBuffer.begin() + static_cast<std::ptrdiff_t>(collected));
-  if (cr == chunk.end()) {
-    s.RxPos = static_cast<std::int32_t>(collected + lineBytes);
-    if (s.RxState == 0) {
-      s.RxState = 1;
-      host_.After(LineWaitMs, [] {});
-    }
-    return;
-  }
-  s.RxState = 0;
-  s.RxPos = 0;
-  const std::string line = LineText(std::span(s.RxBuffer).first(collected + lineBytes));
-  // What follows the CR starts the next line; it is taken as a receive event of its own once
-  // this line has been answered.
-  host_.ReceiveLater(std::vector<std::uint8_t>(cr + 1, chunk.end()));
-  HandleLine(line);
+void PlnLink::ResetReceive() {
+  state_.Reset();
+  state_.droppingLine = false;
 }
 
-void PlnLink::HandleLine(std::string_view line) {
+void PlnLink::Receive(std::span<const std::uint8_t> chunk) {
+  PlnLinkState& s = state_;
+  // Lines that are only dropped (noise, the port's echo) are passed over within this read; what
+  // follows a line that was acted on waits for a receive event of its own.
+  while (!chunk.empty()) {
+    const auto cr = std::find(chunk.begin(), chunk.end(), Cr);
+    const auto lineBytes = static_cast<std::size_t>(cr - chunk.begin());
+    const bool ended = cr != chunk.end();
+    const std::span<const std::uint8_t> rest =
+        ended ? chunk.subspan(lineBytes + 1) : std::span<const std::uint8_t>();
+    if (s.droppingLine) {
+      // The noise goes on to its CR: no part of it is a line of its own.
+      if (!ended) return;
+      s.droppingLine = false;
+      host_.Log().Line(LogMarker::Dropped, "the rest of a line of more than " +
+                                               std::to_string(MaxLineLength) + " characters: " +
+                                               std::to_string(lineBytes + 1) +
+                                               " characters dropped");
+      chunk = rest;
+      continue;
+    }
+    const auto collected = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength)));
+    if (collected + lineBytes > MaxLineLength) {
+      // No adapter line is this long: it is noise, dropped whole up to its CR. An answer line
+      // behind the CR is no noise: it starts afresh.
+      const std::size_t dropped = ended ? lineBytes + 1 : chunk.size();
+      host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
+                                               " characters without CR: " +
+                                               std::to_string(collected + dropped) +
+                                               " characters dropped");
+      s.Reset();
+      s.droppingLine = !ended;
+      chunk = rest;
+      continue;
+    }
+    std::copy_n(chunk.begin(), lineBytes,
+                s.RxBuffer.begin() + static_cast<std::ptrdiff_t>(collected));
+    if (!ended) {
+      s.RxPos = static_cast<std::int32_t>(collected + lineBytes);
+      s.RxState = 1;
+      // Only the first piece of a line waits for the rest.
+      if (collected == 0) host_.After(LineWaitMs, [] {});
+      return;
+    }
+    const std::string line = LineText(std::span(s.RxBuffer).first(collected + lineBytes));
+    s.Reset();
+    if (HandleLine(line, rest)) return;
+    chunk = rest;
+  }
+}
+
+bool PlnLink::IsEchoOfCommandWritten(std::string_view line) {
+  std::deque<WrittenCommand>& unheard = state_.unheardEchoes;
+  for (std::size_t k = 0; k < unheard.size(); ++k) {
+    const WrittenCommand& command = unheard[k];
+    const std::string& text = command.text;
+    const std::vector<std::uint8_t> frame = AdapterCommand(text, true);
+    const auto sum = static_cast<char>(frame[frame.size() - 2]);
+    bool echo = false;
+    if (command.emptyLineDue) {
+      echo = line.empty();
+    } else if (text.empty()) {
+      echo = line.empty() || line == std::string_view(&sum, 1);
+    } else {
+      echo = line == text || (line.size() == text.size() + 1 && line.starts_with(text));
+    }
+    if (!echo) continue;
+    // A sum byte that is CR ends the echo's first line early; the command's own CR follows.
+    const bool emptyLineDue = !command.emptyLineDue && sum == static_cast<char>(Cr) && line == text;
+    WrittenCommand heard = command;
+    // The echoes come back in the order written: older ones not heard by now never will be.
+    unheard.erase(unheard.begin(), unheard.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    if (emptyLineDue) unheard.push_front(WrittenCommand{heard.text, true});
+    return true;
+  }
+  return false;
+}
+
+bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> rest) {
   host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(line));
+  if (IsEchoOfCommandWritten(line)) {
+    // The port hears its own writes (a K-line cable, a loopback): the adapter said nothing.
+    host_.Log().Line(LogMarker::Dropped, "echo of the command written");
+    return false;
+  }
+  // What followed this line's CR starts the next line; it is taken as a receive event of its
+  // own once this line has been acted on.
+  const auto actOn = [&] {
+    host_.ReceiveLater(std::vector<std::uint8_t>(rest.begin(), rest.end()));
+  };
   if (line.starts_with("PS")) {
+    actOn();
     host_.EnableTimer(SessionTimer::FirstCommand, false);
     host_.EnableTimer(SessionTimer::Answer, false);
     host_.EnableTimer(SessionTimer::KeepAlive, true);
     const std::string start = state_.CanBus == 0 ? std::string(KLineStartRequest)
                                                  : GetAdapterStartRequest(host_.Ecu().ecuType);
     SendAfterAnswer(start);
-    return;
+    return true;
   }
   if (line.starts_with("PD")) {
     const auto bytes = ParsePlnDataLine(line);
     if (!bytes) {
       // Nothing of a damaged answer is decoded; the answer time-out asks again.
       host_.Log().Line(LogMarker::Dropped, "not hexadecimal");
-      return;
+      return false;
     }
+    actOn();
     // The detection of the engine controller goes by the count the line announces, not by
     // the bytes it carried.
     host_.CompleteAnswer(
         *bytes, AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0});
-    return;
+    return true;
+  }
+  if (state_.lineAnswered) {
+    // One empty command for each command written: a device that answers the empty command
+    // with another line of no payload would otherwise keep the link busy with nothing for ever.
+    host_.Log().Line(LogMarker::Dropped, "no payload after the empty command: not answered");
+    return false;
   }
   // A line without payload: the adapter is answered with the empty command.
+  actOn();
+  state_.lineAnswered = true;
   SendAfterAnswer("");
+  return true;
+}
+
+std::vector<std::uint8_t> PlnLink::Frame(const std::string& request) {
+  std::deque<WrittenCommand>& unheard = state_.unheardEchoes;
+  unheard.push_back(WrittenCommand{request});
+  if (unheard.size() > MaxUnheardEchoes) unheard.pop_front();
+  if (!request.empty()) state_.lineAnswered = false;
+  return LinkSteps::Frame(request);
 }
 
 void PlnLink::SendAfterAnswer(std::string_view outgoingText) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,24 +25,49 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 // adapter's ready line "PS", and then sends every request as "DD:<count>:<digits>"; each ECU
 // answer comes back as a "PD" line. Every command carries a checksum and ends with CR; the
 // adapter's lines end with CR and carry no checksum.
-// The PLN link's own state: the line being gathered and whether the channel is a CAN one.
+// A command written, as its echo would come back.
+struct WrittenCommand {
+  std::string text;
+  // Its sum byte was CR: the echo's line of its characters has been read, its empty line is due.
+  bool emptyLineDue = false;
+};
+
+// The PLN link's own state: the line being gathered and whether the channel is a CAN one, and
+// what it needs to take every line whole and to tell the adapter's lines from the port's echo.
+// A line is gathered while RxPos is above 0: the send and repeat steps that start a new answer
+// (RxState 0) leave a line that has begun alone, so its head is never lost and its tail never
+// taken as a line.
 struct PlnLinkState : ReceiveBuffer {
   std::uint8_t CanBus = 0;
+  // The line being received has passed the line limit without its CR: it is noise, and
+  // everything up to its CR is dropped, over as many reads as it takes.
+  bool droppingLine = false;
+  // The commands written whose echo has not been heard, oldest first: a port that hears its
+  // own writes gives each back as a line, with or without its sum byte. The lines of one read are
+  // taken in turn, each after the command the one before it asked for, so an echo may be read
+  // after a later command has gone out.
+  std::deque<WrittenCommand> unheardEchoes;
+  // A line of no payload has been answered with the empty command since the last command other
+  // than the empty command was written.
+  bool lineAnswered = false;
 };
 
 class PlnLink final : public LinkSteps {
  public:
   // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
   static constexpr std::size_t MaxLineLength = RxBufferSize - 1;
+  // The most commands whose echo is awaited at once; the oldest is forgotten first.
+  static constexpr std::size_t MaxUnheardEchoes = 8;
 
   explicit PlnLink(LinkHost& host) : LinkSteps(host) {}
 
   // The adapter frames, checksums and takes apart the ECU's messages and wakes the ECU; the link
-  // adds the sum of each command.
+  // adds the sum of each command, and drops a line of noise up to its CR itself.
   LinkCapabilities Capabilities() const override {
     return {.framesItself = true,
             .addsChecksum = true,
-            .repeatsPendingFirstFourOnly = false};
+            .repeatsPendingFirstFourOnly = false,
+            .dropsOverlongLinesItself = true};
   }
 
   std::uint32_t BaudRate() const override { return 38400; }
@@ -50,7 +76,7 @@ class PlnLink final : public LinkSteps {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void ResetReceive() override { state_.Reset(); }
+  void ResetReceive() override;
   const ReceiveBuffer& Received() const override { return state_; }
   // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
   void SendAfterAnswer(std::string_view outgoingText) override;
@@ -62,7 +88,15 @@ class PlnLink final : public LinkSteps {
   const PlnLinkState& State() const { return state_; }
 
  private:
-  void HandleLine(std::string_view line);
+  // Acts on one whole line; `rest`, what followed its CR in the read, is left for a receive
+  // event of its own before anything is handed on or sent. False when the line was only logged
+  // and dropped: `rest` is then the caller's to take at once.
+  bool HandleLine(std::string_view line, std::span<const std::uint8_t> rest);
+  // The line is the port's echo of a command written: its characters alone, or followed by one
+  // byte (its sum byte, or what the line made of it).
+  bool IsEchoOfCommandWritten(std::string_view line);
+  // Every command the link writes goes through here: it is remembered to tell its echo.
+  std::vector<std::uint8_t> Frame(const std::string& request) override;
   ReceiveBuffer& Receiving() override { return state_; }
   // The first row's request in the adapter form ("DD:<count>:<digits>").
   std::string FirstRowRequest() const override;

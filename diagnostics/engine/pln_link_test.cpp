@@ -259,12 +259,13 @@ TEST_F(PlnLinkTest, LineOfMoreThan1000CharactersIsDroppedAndTheNextIsRead) {
   const auto lines = LogLines();
   EXPECT_EQ(lines.back().rfind(" -X- more than 1000 characters without CR", 0), 0u)
       << lines.back();
+  ReceiveText("\r");  // the noise ends: what comes after its CR is read again
   // A long line that grows past the bound over several chunks goes the same way.
   ReceiveText(std::string(600, 'A'));
   clock.AdvanceMs(20);
   ReceiveText(std::string(401, 'A'));
   EXPECT_EQ(LinkState<PlnLink>().RxState, 0);
-  ReceiveText("PD:02:6101\r");
+  ReceiveText("\rPD:02:6101\r");
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01}));
 }
@@ -342,6 +343,360 @@ TEST_F(PlnLinkTest, PendingStartRequestOfARepeatBecomesTheIdleRequest) {
   clock.AdvanceMs(3000 + 200);
   EXPECT_EQ(State().CurrentRequest, "DD:02:21010");
   EXPECT_EQ(Sent().back(), "DD:02:21010");
+}
+
+
+std::string Noise(std::size_t characters) { return std::string(characters, 'N'); }
+
+// Lines of the exchange log that an adapter line made (" --- "), in order, without the marker.
+std::vector<std::string> AdapterLines(const std::vector<std::string>& log) {
+  std::vector<std::string> lines;
+  for (const auto& line : log) {
+    if (line.rfind(" --- ", 0) == 0) lines.push_back(line.substr(5));
+  }
+  return lines;
+}
+
+std::size_t CountStarting(const std::vector<std::string>& log, std::string_view start) {
+  return static_cast<std::size_t>(std::count_if(
+      log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(start); }));
+}
+
+// Noise comes in one read with the answer behind it, often more than a K-line read may hold:
+// only the noise is dropped, and the answer is taken at once, with no repeat.
+TEST_F(PlnLinkTest, AnswerBehindOverlongNoiseIsTakenWhateverTheReadsSize) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> reads;  // one receive event each, 20 ms apart
+    std::vector<Bytes> answers;
+    std::size_t drops;  // " -X- " lines
+  };
+  const Bytes a6101 = {0x61, 0x01};
+  const std::vector<Case> cases = {
+      {"1,001 characters, CR and an answer", {Noise(1001) + "\rPD:02:6101\r"}, {a6101}, 1},
+      {"1,100 characters, CR and an answer: more than 1024 bytes",
+       {Noise(1100) + "\rPD:02:6101\r"}, {a6101}, 1},
+      {"8,000 characters, CR and an answer", {Noise(8000) + "\rPD:02:6101\r"}, {a6101}, 1},
+      {"two noise lines and an answer", {Noise(1500) + "\r" + Noise(1200) + "\rPD:02:6101\r"},
+       {a6101}, 2},
+      {"noise begun in an earlier read goes on past 1024 bytes",
+       {Noise(600), Noise(1100) + "\rPD:02:6101\r"}, {a6101}, 1},
+      {"noise of 2,000 characters without CR, its CR and the answer in the next read",
+       {Noise(2000), "NN\rPD:02:6101\r"}, {a6101}, 2},
+      {"an answer, noise and an answer in one read",
+       {"PD:02:6101\r" + Noise(1500) + "\rPD:03:6101BB\r"}, {a6101, {0x61, 0x01, 0xBB}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    StartAndPolling();
+    for (std::size_t k = 0; k < c.reads.size(); ++k) {
+      if (k > 0) clock.AdvanceMs(20);
+      ReceiveText(c.reads[k]);
+    }
+    clock.AdvanceMs(400);  // the send step of each answer, then what waited behind it
+    EXPECT_EQ(answers, c.answers);
+    EXPECT_EQ(State().ConnectAttempts, 0) << "no answer waited for a repeat";
+    const auto lines = LogLines();
+    EXPECT_EQ(CountStarting(lines, " -X- "), c.drops);
+    EXPECT_EQ(CountStarting(lines, " -X- more than 1024 bytes"), 0u) << "no read dropped whole";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// An answer that arrives as the answer time-out fires, and noise that passes the line limit in a
+// read without its CR: every line is taken whole, from its first character to its CR, or
+// dropped whole; no tail of one is ever taken as a line of its own.
+TEST_F(PlnLinkTest, EveryLineIsTakenOrDroppedWholeAroundTimeOutsAndAcrossReads) {
+  struct Piece {
+    std::uint32_t atMs;  // after the start request went out (its time-out fires at 3000)
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::vector<Bytes> answers;
+    std::vector<std::string> lines;  // logged as adapter lines after "PS"
+  };
+  const Bytes aC101AA = {0xC1, 0x01, 0xAA};  // answers to the start request in flight
+  const Bytes a6102 = {0xC1, 0x02};
+  const std::vector<Case> cases = {
+      {"answer whole before the time-out", {{100, "PD:03:C101AA\r"}}, {aC101AA}, {"PD:03:C101AA"}},
+      {"head just before the time-out, tail during the repeat's wait",
+       {{2990, "PD:03:C1"}, {3100, "01AA\r"}}, {aC101AA}, {"PD:03:C101AA"}},
+      {"head just before the time-out, tail after the repeat went out",
+       {{2990, "PD:03:C1"}, {3400, "01AA\r"}}, {aC101AA}, {"PD:03:C101AA"}},
+      {"head during the repeat's wait, tail after it", {{3100, "PD:03:C1"}, {3400, "01AA\r"}},
+       {aC101AA}, {"PD:03:C101AA"}},
+      {"three pieces around the time-out",
+       {{2950, "PD:0"}, {3005, "3:C101"}, {3250, "AA\r"}}, {aC101AA}, {"PD:03:C101AA"}},
+      {"head before the time-out, tail after the second repeat",
+       {{2990, "PD:03:C1"}, {6400, "01AA\r"}}, {aC101AA}, {"PD:03:C101AA"}},
+      {"noise past the limit in one read, an answer's text in its tail",
+       {{100, Noise(1001)}, {150, "PD:02:C101\r"}, {400, "PD:02:C102\r"}}, {a6102},
+       {"PD:02:C102"}},
+      {"noise grown past the limit over reads, an answer's text in its tail",
+       {{100, Noise(600)}, {150, Noise(401)}, {200, "PD:02:C101\r"}, {400, "PD:02:C102\r"}},
+       {a6102}, {"PD:02:C102"}},
+      {"noise past the limit, its tail with an answer's text over two reads",
+       {{100, Noise(1001)}, {150, "PD:02:"}, {200, "6101\rPD:02:C102\r"}}, {a6102},
+       {"PD:02:C102"}},
+      {"noise past the limit as the time-out fires, an answer's text in its tail",
+       {{2990, Noise(1001)}, {3100, "PD:02:C101\r"}, {3400, "PD:02:C102\r"}}, {a6102},
+       {"PD:02:C102"}},
+      {"noise past the limit in reads of more than 1024 bytes, answer behind its CR",
+       {{100, Noise(1100)}, {150, Noise(2000)}, {200, "N\rPD:02:C102\r"}}, {a6102},
+       {"PD:02:C102"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.clear();
+    engine.reset();
+    StartAndReady();
+    std::uint32_t now = 0;
+    for (const Piece& piece : c.pieces) {
+      clock.AdvanceMs(piece.atMs - now);
+      now = piece.atMs;
+      ReceiveText(piece.text);
+    }
+    clock.AdvanceMs(500);
+    EXPECT_EQ(answers, c.answers);
+    std::vector<std::string> lines = AdapterLines(LogLines());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "PS");
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, c.lines) << "no line made of a tail";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// A port that gives back every write (a K-line cable or a loopback with the PLN setting), in
+// the ways a driver and the line may deliver it; the adapter behind it answers after 50 ms.
+enum class SumByte { Kept, Left, Garbled };
+
+struct EchoCase {
+  const char* name;
+  SumByte sum;          // what the echo makes of the command's sum byte
+  bool inPieces;        // the echo comes in two reads, 5 ms apart
+  bool withTheAnswer;   // the echo comes with the adapter's answer, in one read
+};
+
+const std::vector<EchoCase> EchoCases = {
+    {"echo of the whole frame", SumByte::Kept, false, false},
+    {"echo without the sum byte", SumByte::Left, false, false},
+    {"echo with its sum byte garbled", SumByte::Garbled, false, false},
+    {"echo in two reads", SumByte::Kept, true, false},
+    {"echo and the answer in one read", SumByte::Kept, false, true},
+};
+
+// The echo of a frame (characters, sum byte, CR) as the case's port gives it back.
+std::string EchoOf(const EchoCase& c, const std::string& frame) {
+  const std::string text = frame.substr(0, frame.size() - std::min<std::size_t>(2, frame.size()));
+  switch (c.sum) {
+    case SumByte::Left:
+      return text + "\r";
+    case SumByte::Garbled:
+      return text + (frame[frame.size() - 2] == '?' ? "!" : "?") + "\r";
+    case SumByte::Kept:
+    default:
+      return frame;
+  }
+}
+
+constexpr std::uint32_t AdapterDelayMs = 50;
+// The port closes this long after a stop.
+constexpr std::uint32_t CloseDelayMs = 3000;
+
+// The adapter's answer to a command's text (no sum, no CR): the ready line to the set-up, the
+// ECU's answers to the start and the idle request; nothing to the rest.
+std::string AdapterAnswerOf(const std::string& text) {
+  if (text.starts_with("DS:")) return "PS\r";
+  if (text == "DD:01:81") return "PD:03:C1EF8F\r";
+  if (text == "DD:02:2101") return "PD:03:C101AA\r";
+  return "";
+}
+
+class PlnEchoTest : public PlnLinkTest {
+ protected:
+  // The adapter answers the set-up, the start request and the idle request when `answering`;
+  // nothing answers when not (a cable with no adapter at its end).
+  void Loopback(const EchoCase& c, bool answering) {
+    port.DuringWrite([this, c, answering](std::span<const std::uint8_t> written) {
+      const std::string frame(written.begin(), written.end());
+      const std::string text =
+          frame.substr(0, frame.size() - std::min<std::size_t>(2, frame.size()));
+      const std::string echo = EchoOf(c, frame);
+      const std::string answer = answering ? AdapterAnswerOf(text) : "";
+      if (c.withTheAnswer) {
+        clock.Defer(AdapterDelayMs, [this, all = echo + answer] { port.ReceiveText(all); });
+        return;
+      }
+      if (c.inPieces) {
+        const std::size_t half = echo.size() / 2;
+        port.ReceiveText(echo.substr(0, half));
+        clock.Defer(5, [this, rest = echo.substr(half)] { port.ReceiveText(rest); });
+      } else {
+        port.ReceiveText(echo);
+      }
+      if (!answer.empty()) {
+        clock.Defer(AdapterDelayMs, [this, answer] { port.ReceiveText(answer); });
+      }
+    });
+  }
+  std::size_t EmptyCommands() const {
+    const auto writes = Writes();
+    return static_cast<std::size_t>(std::count(writes.begin(), writes.end(), Command("")));
+  }
+  // When the port closed after `fromMs` (none: still open).
+  std::optional<std::uint32_t> ClosedAt(std::uint32_t fromMs) const {
+    for (const auto& event : port.Events()) {
+      if (event.kind == Kind::Close && event.tickMs >= fromMs) return event.tickMs;
+    }
+    return std::nullopt;
+  }
+};
+
+// The echo of every command is logged as the adapter's lines are, and dropped: it is never
+// answered with the empty command, the adapter's answers keep their pace, and after 70 s one
+// press of stop closes the port within the close delay.
+TEST_F(PlnEchoTest, EchoIsNotAnsweredAndOneStopClosesThePortAfter70Seconds) {
+  for (const EchoCase& c : EchoCases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    plan.idle = true;  // "DD:02:2101" after every answer
+    Loopback(c, true);
+    const std::uint32_t start = clock.TickCount();
+    Engine().StartOrStop();
+    clock.AdvanceMs(70000);
+    EXPECT_EQ(EmptyCommands(), 0u) << "an echo was answered";
+    // The set-up, then one answer for each send wait and the adapter's delay.
+    EXPECT_GE(answers.size(), (70000u - 1000u) / (LinkSteps::SendWaitMs + AdapterDelayMs));
+    EXPECT_EQ(State().ConnectAttempts, 0) << "no answer was missed";
+    const auto lines = LogLines();
+    const Bytes frame = Command("DD:02:2101");
+    const std::string echo = EchoOf(c, std::string(frame.begin(), frame.end()));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        " --- " + Cp1251ToUtf8(echo.substr(0, echo.size() - 1))),
+              lines.end())
+        << "the echo is logged as a received line";
+    EXPECT_GT(CountStarting(lines, " -X- echo of the command written"), 250u);
+
+    const std::uint32_t stop = clock.TickCount();
+    ASSERT_EQ(stop - start, 70000u);
+    Engine().StartOrStop();
+    clock.AdvanceMs(CloseDelayMs + LinkSteps::SendWaitMs);
+    const auto closed = ClosedAt(stop);
+    ASSERT_TRUE(closed.has_value()) << "the port is still open after the close delay";
+    // A send step already under way when stop is pressed is let finish first.
+    EXPECT_LE(*closed - stop, CloseDelayMs + LinkSteps::SendWaitMs);
+    EXPECT_EQ(State().LinkActive, 0);
+    EXPECT_FALSE(Engine().StepPending());
+    clock.AdvanceMs(1000);
+  }
+}
+
+// Nothing but the port's own echo comes back, before the adapter's ready line or after it: the
+// first command and the requests are repeated by their time-outs alone, and the watchdog ends
+// the session within its minute.
+TEST_F(PlnEchoTest, WatchdogEndsASessionThatHearsOnlyItsOwnEchoWithinItsMinute) {
+  struct Case {
+    const char* name;
+    bool ready;  // the adapter reports the channel ready, then nothing answers
+  };
+  for (const EchoCase& echo : EchoCases) {
+    for (const Case& c : {Case{"no adapter", false}, Case{"adapter ready, ECU silent", true}}) {
+      SCOPED_TRACE(std::string(echo.name) + ", " + c.name);
+      engine.reset();
+      port.ClearEvents();
+      Loopback(echo, false);
+      const std::uint32_t start = clock.TickCount();
+      Engine().StartOrStop();
+      if (c.ready) {
+        clock.AdvanceMs(1000);
+        ReceiveText("PS\r");
+      }
+      clock.AdvanceMs(start + 60000 - clock.TickCount());
+      clock.AdvanceMs(LinkSteps::SendWaitMs);  // at most one send step runs ahead of it
+      EXPECT_EQ(State().LinkActive, 0) << "the session outlived its watchdog";
+      EXPECT_FALSE(port.IsOpen());
+      EXPECT_EQ(observer.linkStatus, NoEcuAnswerText);
+      EXPECT_EQ(EmptyCommands(), 0u) << "an echo was answered";
+      EXPECT_FALSE(Engine().StepPending());
+      clock.AdvanceMs(5000);
+    }
+  }
+}
+
+// A line of no payload is answered with the empty command, once for each command written: an
+// adapter's line before each answer as before, while a device that answers the empty command
+// with another such line, or a loopback that garbles the text it gives back, cannot keep the
+// link busy with empty commands; the answers keep their pace.
+TEST_F(PlnEchoTest, LineOfNoPayloadIsAnsweredOncePerCommandWritten) {
+  struct Case {
+    const char* name;
+    // What comes back for a frame written: at once, and (`later`) 50 ms later.
+    std::string (*back)(const std::string& frame, std::string& later);
+    bool oneForEachRequest;  // one empty command for each request (else at most one each)
+  };
+  const std::vector<Case> cases = {
+      {"the adapter puts a line of no payload before each answer",
+       [](const std::string& frame, std::string& later) -> std::string {
+         const std::string text = frame.substr(0, frame.size() - 2);
+         later = (text.starts_with("DD:") ? "OK\r" : "") + AdapterAnswerOf(text);
+         return "";
+       },
+       true},
+      {"the adapter answers the empty command with a line of no payload",
+       [](const std::string& frame, std::string& later) -> std::string {
+         const std::string text = frame.substr(0, frame.size() - 2);
+         later = text.empty() ? "OK\r" : AdapterAnswerOf(text);
+         return "";
+       },
+       false},
+      {"a loopback that garbles a character of the text",
+       [](const std::string& frame, std::string& later) -> std::string {
+         const std::string text = frame.substr(0, frame.size() - 2);
+         later = AdapterAnswerOf(text);
+         std::string echo = frame;
+         if (text.size() > 5) echo[5] = '?';
+         return echo;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    plan.idle = true;
+    port.DuringWrite([this, &c](std::span<const std::uint8_t> written) {
+      std::string later;
+      port.ReceiveText(c.back(std::string(written.begin(), written.end()), later));
+      if (!later.empty()) {
+        clock.Defer(AdapterDelayMs, [this, later] { port.ReceiveText(later); });
+      }
+    });
+    Engine().StartOrStop();
+    clock.AdvanceMs(70000);
+    const auto writes = Writes();
+    const auto requests = static_cast<std::size_t>(
+        std::count_if(writes.begin(), writes.end(), [](const Bytes& w) {
+          return std::string(w.begin(), w.end()).starts_with("DD:");
+        }));
+    if (c.oneForEachRequest) {
+      EXPECT_GE(EmptyCommands() + 1, requests) << "a line before an answer went unanswered";
+    }
+    EXPECT_LE(EmptyCommands(), requests);
+    // Each answer's round: its send wait, at most one empty command's, the adapter's delay.
+    EXPECT_GE(answers.size(), 69000u / (2 * LinkSteps::SendWaitMs + AdapterDelayMs));
+    Engine().StartOrStop();
+    clock.AdvanceMs(10000);
+  }
+  port.DuringWrite(nullptr);
 }
 
 }  // namespace

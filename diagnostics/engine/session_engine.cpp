@@ -185,7 +185,9 @@ void SessionEngine::ReadReceivedBytes() {
   std::vector<std::uint8_t> bytes(waiting);
   bytes.resize(env_.port.Read(bytes));
   if (bytes.empty()) return;
-  if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_) {
+  // A link that drops its own overlong lines keeps the answer behind the noise of a big read.
+  if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_ &&
+      !link_->Capabilities().dropsOverlongLinesItself) {
     link_->ResetReceive();
     env_.log.Line(LogMarker::Dropped,
                   "more than " + std::to_string(ReadBufferSize) + " bytes at once: " +
