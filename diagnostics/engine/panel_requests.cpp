@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session.h"
 #include "platform/number_format.h"
 
@@ -115,31 +116,33 @@ std::optional<RequestForms> WriteRequest(std::int32_t type, const ConfigurationC
     return std::nullopt;
   }
   const std::string_view option = choice.option;
-  if (type == 143 && option == "Задержка стеклоочистителей после омывателя") {
+  const ConfigurationSet set = ProfileOf(type).configuration;
+  const bool comfort = set == ConfigurationSet::ComfortUnit;
+  if (comfort && option == "Задержка стеклоочистителей после омывателя") {
     return ValueRequest("31 01 00 01", ByteFromInteger(choice.value, [](std::int64_t v) {
                           return Round(static_cast<long double>(v) / 10);
                         }),
                         refusal);
   }
-  if (type == 143 && option == "Задержка выключения плафона освещения") {
+  if (comfort && option == "Задержка выключения плафона освещения") {
     return DelayRequest("31 01 00 03", choice.value, refusal);
   }
-  if (type == 143 && option == "Задержка включения режима энергосбережения") {
+  if (comfort && option == "Задержка включения режима энергосбережения") {
     return DelayRequest("31 01 00 04", choice.value, refusal);
   }
-  if (type == 161 && option == "Размер колес") {
+  if (set == ConfigurationSet::Dashboard && option == "Размер колес") {
     return ValueRequest("3B 01", ByteFromNumber(choice.value, separator, [](long double v) {
                           return Round((v - 1700) * 254 / 200);
                         }),
                         refusal);
   }
-  if (type == 1680 && option == "Предупреждение о давлении масла") {
+  if (set == ConfigurationSet::InstrumentCluster && option == "Предупреждение о давлении масла") {
     return ValueRequest("2E 01 19", ByteFromInteger(choice.value, [](std::int64_t v) {
                           return Round(static_cast<long double>(v) / 100);
                         }),
                         refusal);
   }
-  if (type == 1680) {
+  if (set == ConfigurationSet::InstrumentCluster) {
     for (const ValueList& list : ValueLists) {
       if (list.option != option) continue;
       for (std::size_t i = 0; i < list.items.size(); ++i) {
@@ -193,30 +196,31 @@ constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61,
 }  // namespace
 
 std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType) {
-  switch (ecuType) {
-    case 140:
+  switch (ProfileOf(ecuType).configuration) {
+    case ConfigurationSet::BodyUnit:
       return Request("21 35");
-    case 143:
+    case ConfigurationSet::ComfortUnit:
       return Request("220001");
-    case 161:
+    case ConfigurationSet::Dashboard:
       return Request("21 01");
-    case 191:
-    case 192:
+    case ConfigurationSet::ResetCluster:
       return Request("22 02 00");
-    case 1680:
+    case ConfigurationSet::InstrumentCluster:
       return Request("22 01 01");
-    default:
+    case ConfigurationSet::None:
       return std::nullopt;
   }
+  return std::nullopt;
 }
 
 std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator, std::string* refusal) {
-  const bool cluster = ecuType == 191 || ecuType == 192;
+  const ConfigurationSet set = ProfileOf(ecuType).configuration;
+  const bool cluster = set == ConfigurationSet::ResetCluster;
   switch (command) {
     case Command::ConfigurationRead:
-      if (ecuType == 140) return Request("21 30");
+      if (set == ConfigurationSet::BodyUnit) return Request("21 30");
       for (const OptionRequest& entry : ReadRequests) {
         if (entry.type == ecuType && entry.option == choice.option) return Request(entry.request);
       }
@@ -224,7 +228,7 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
     case Command::ConfigurationWrite:
       return WriteRequest(ecuType, choice, decimalSeparator, refusal);
     case Command::SoftReset:
-      if (ecuType == 1680) return Request("1103");
+      if (set == ConfigurationSet::InstrumentCluster) return Request("1103");
       if (cluster) return Request("1101");
       return std::nullopt;
     case Command::HardReset:
@@ -240,12 +244,18 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
 
 std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
                                                   std::span<const std::uint8_t> answer) {
-  if (ecuType >= 100 && ecuType <= 107) return NextInChain(LadaChain, "1A 90", answer, false);
-  if (ecuType >= 108 && ecuType <= 111) return NextInChain(LadaCanChain, "22 00 90", answer, true);
-  if ((ecuType >= 1500 && ecuType <= 1529) || (ecuType >= 1580 && ecuType <= 1599)) {
-    return NextInChain(HyundaiChain, "1A 90", answer, false);
+  switch (ProfileOf(ecuType).identification) {
+    case IdentificationChain::Lada:
+      return NextInChain(LadaChain, "1A 90", answer, false);
+    case IdentificationChain::LadaCan:
+      return NextInChain(LadaCanChain, "22 00 90", answer, true);
+    case IdentificationChain::Hyundai:
+      return NextInChain(HyundaiChain, "1A 90", answer, false);
+    case IdentificationChain::BodyUnit:
+      return NextInChain(BodyUnitChain, "1A 80", answer, false);
+    case IdentificationChain::None:
+      return std::nullopt;
   }
-  if (ecuType == 140) return NextInChain(BodyUnitChain, "1A 80", answer, false);
   return std::nullopt;
 }
 

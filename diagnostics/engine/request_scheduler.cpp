@@ -7,6 +7,7 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/number_format.h"
 
 namespace kovir {
@@ -54,20 +55,21 @@ class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
             std::int32_t adapterType, const ReceivedAnswer& answer)
-      : plan_(plan), s_(session), ecu_(ecu), adapterType_(adapterType),
+      : plan_(plan), s_(session), ecu_(ecu), profile_(ProfileOf(ecu.ecuType)),
+        adapterType_(adapterType),
         b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
     const std::int32_t type = ecu_.ecuType;
     if (plan_.idle) {
-      if (type == 999) NextUserParameter();
+      if (profile_.userDefined) NextUserParameter();
       else Set(RowRequest(ecu_.params[0].request));
     }
     if (plan_.parameters) Parameters();
     if (plan_.troubleCodes) {
       const bool clearing = s_.CommandState == Command::ClearCodes;
-      if (type == 999) {
+      if (profile_.userDefined) {
         const TRecordUserECU& user = UserEcu();
         SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
       } else {
@@ -77,7 +79,7 @@ class Scheduler {
       if (clearing) For(RequestPurpose::Command);
     }
     if (plan_.configuration) Configuration();
-    if (plan_.identification && type != 999) {
+    if (plan_.identification && !profile_.userDefined) {
       if (s_.IdentificationRefused) {
         // The ECU refused the chain: it is not asked again until the user asks, and the link is
         // kept up with the idle request.
@@ -153,7 +155,7 @@ class Scheduler {
       s_.CommandState = Command::None;
       result_.refusal = refusal;
     }
-    if (type == 999) {
+    if (profile_.userDefined) {
       NextUserParameter();
       return;
     }
@@ -246,14 +248,12 @@ class Scheduler {
     const std::int32_t type = ecu_.ecuType;
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
-        if (type == 999) SetUser(UserEcu().readCodesRequest);
+        if (profile_.userDefined) SetUser(UserEcu().readCodesRequest);
         else SetText(GetReadCodesRequest(type, adapterType_));
         s_.CommandState = Command::ReadCodes;
         return;
       case 0x85:  // the end of the 5-baud wake-up
-        if (type == 1600 || type == 1603) {
-          Set(adapterType_ == 1 ? RequestForms{"", "DD:02:21A9"} : Request("10 C0"));
-        }
+        if (profile_.wakeUpEndRequest) Set(profile_.wakeUpEndRequest->Forms());
         return;
       case 0xC1:  // communication started
         if (ecu_.profile.autodetectMode == 1) {
@@ -278,6 +278,7 @@ class Scheduler {
   const PollPlan& plan_;
   Session& s_;
   const SelectedEcu& ecu_;
+  const EcuProfile profile_;
   std::int32_t adapterType_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
