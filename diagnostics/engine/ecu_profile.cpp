@@ -81,6 +81,9 @@ constexpr ProfileRange<bool> AnalysisKeys[] = {
     {1600, 1604, true}, {1700, 1704, true}, {1800, 1804, true}, {2000, 2006, true},
     {2100, 2101, true}};
 
+// Types with rows whose answers no decoder takes yet.
+constexpr ProfileRange<bool> Undecoded[] = {{1805, 1807, true}, {1820, 1820, true}};
+
 EcuProfile MakeRow(std::int32_t type) {
   EcuProfile row;
   row.type = type;
@@ -106,6 +109,8 @@ EcuProfile MakeRow(std::int32_t type) {
   row.configuration = ValueIn(ConfigurationSets, type, ConfigurationSet::None);
   row.actuators = ValueIn(ActuatorSets, type, ActuatorSet::None);
   row.analysisKeys = ValueIn(AnalysisKeys, type, false);
+  row.decoded = row.rows > 0 && !ValueIn(Undecoded, type, false);
+  if (row.userDefined) row.decoded = true;  // by its own formula file
   return row;
 }
 

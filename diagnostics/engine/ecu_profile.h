@@ -111,6 +111,10 @@ struct EcuProfile {
   ConfigurationSet configuration = ConfigurationSet::None;
   ActuatorSet actuators = ActuatorSet::None;
   bool analysisKeys = false;  // the tolerance analysis and measurement keys
+
+  // A decoder of the registry (diagnostics/decoders) takes the type's answers. A few types have
+  // rows but no decoder yet: their answers are logged, their values stay empty.
+  bool decoded = true;
 };
 
 // The row of the type. A number that is no ECU type gets a row as its number falls (no name, no

@@ -86,12 +86,50 @@ TEST(EcuTree, BuiltInTextReadsWithoutASingleBadLine) {
                                      << (result.errors.empty() ? 0 : result.errors[0].lineNumber);
 }
 
-TEST(EcuTree, HoldsTwelveHundredEightySevenNodesAndEightHundredThirtyTwoLeaves) {
+// What the text of the tree holds, counted from its lines without the parser: a line is a node,
+// a line without blanks in front a make, a line that the next line does not go deeper than a
+// leaf, and the number after a line's first tab its ECU type (0 for none).
+struct TextCounts {
+  std::size_t makes = 0;
+  std::size_t nodes = 0;
+  std::size_t leaves = 0;
+  std::size_t ecuTypes = 0;
+};
+
+TextCounts CountTreeText(std::string_view text) {
+  std::vector<std::pair<std::size_t, int>> lines;  // depth in blanks, ECU type
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    const std::string_view fields = line.substr(tab + 1);
+    lines.emplace_back(line.find_first_not_of(' '),
+                       std::stoi(std::string(fields.substr(0, fields.find('\t')))));
+  }
+  TextCounts counts;
+  std::vector<int> types;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ++counts.nodes;
+    if (lines[i].first == 0) ++counts.makes;
+    if (i + 1 == lines.size() || lines[i + 1].first <= lines[i].first) ++counts.leaves;
+    if (lines[i].second != 0) types.push_back(lines[i].second);
+  }
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  counts.ecuTypes = types.size();
+  return counts;
+}
+
+TEST(EcuTree, HoldsANodeForEveryLineOfItsTextAndALeafForEveryLastLine) {
   const auto& tree = BuiltInTree();
-  EXPECT_EQ(tree.size(), 25u);
-  EXPECT_EQ(EcuTreeNodeCount(tree), 1287u);
-  EXPECT_EQ(EcuTreeLeafCount(tree), 832u);
-  EXPECT_EQ(EcuTypesInTree(tree).size(), 297u);
+  const TextCounts counts = CountTreeText(EcuTreeText());
+  EXPECT_GT(counts.leaves, 0u);
+  EXPECT_EQ(tree.size(), counts.makes);
+  EXPECT_EQ(EcuTreeNodeCount(tree), counts.nodes);
+  EXPECT_EQ(EcuTreeLeafCount(tree), counts.leaves);
+  EXPECT_EQ(EcuTypesInTree(tree).size(), counts.ecuTypes);
 }
 
 struct MakeCounts {
@@ -375,7 +413,7 @@ TEST(EcuTreeCaptionOrder, SortingTheShippedTreeChangesOnlyTheTwoPowerSteeringLis
   // two lists listed with Mando second are the only levels where the two differ.
   std::vector<EcuTreeNode> sorted = BuiltInTree();
   SortEcuTree(sorted);
-  EXPECT_EQ(EcuTreeNodeCount(sorted), 1287u);
+  EXPECT_EQ(EcuTreeNodeCount(sorted), EcuTreeNodeCount(BuiltInTree()));
 
   std::vector<std::string> changed;
   const auto compare = [&](const auto& self, std::span<const EcuTreeNode> shown,
