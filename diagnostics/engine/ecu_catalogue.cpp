@@ -691,6 +691,26 @@ std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) 
   return SpellCodesRequest(ReadCodesRequests, DefaultReadCodes, ecuType, adapterType);
 }
 
+CatalogueSpellings StartRequestSpellings(std::int32_t ecuType) {
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart);
+  return {request.plain, request.adapter};
+}
+
+CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType) {
+  if (ecuType == UserDefinedEcuType) return {};
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType).value_or(DefaultReadCodes);
+  return {request.plain, request.adapter};
+}
+
+CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType) {
+  if (ecuType == UserDefinedEcuType) return {};
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(ClearCodesRequests, ecuType).value_or(DefaultClearCodes);
+  return {request.plain, request.adapter};
+}
+
 std::uint8_t GetEcuKLineAddress(std::int32_t ecuType) {
   return FindInRanges<std::uint8_t>(KLineAddresses, ecuType).value_or(DefaultKLineAddress);
 }

@@ -56,6 +56,16 @@ std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType)
 // "18 00 FF 00" / "DD:04:1800FF00" for unlisted types.
 std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
 
+// The two spellings of each of the three requests as the catalogue keeps them for the program's
+// run: {plain, adapter form}. The trouble-code requests of the user-defined ECU are empty.
+struct CatalogueSpellings {
+  std::string_view plain;
+  std::string_view adapter;
+};
+CatalogueSpellings StartRequestSpellings(std::int32_t ecuType);
+CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType);
+CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType);
+
 // Link settings ---------------------------------------------------------------------------------
 
 // The KWP2000 target address of the ECU on K-line; 0x10 for unlisted types.

@@ -81,6 +81,70 @@ constexpr ProfileRange<bool> AnalysisKeys[] = {
     {1600, 1604, true}, {1700, 1704, true}, {1800, 1804, true}, {2000, 2006, true},
     {2100, 2101, true}};
 
+// The answer-driven request sequences of the parameter polling: after an answer of this service
+// and option, the next request.
+constexpr AnswerSequenceStep Sequence130[] = {
+    {0x61, 0x23, "30 64 01"},
+    {0x70, 0x64, "21 23"},
+};
+constexpr AnswerSequenceStep Sequence131[] = {
+    {0x61, 0x23, "30 65 01"},
+    {0x70, 0x65, "30 51 01"},
+    {0x70, 0x51, "30 64 01"},
+    {0x70, 0x64, "30 50 01"},
+    {0x70, 0x50, "30 66 01"},
+    {0x70, 0x66, "30 67 01"},
+    {0x70, 0x67, "21 23"},
+};
+constexpr AnswerSequenceStep Sequence132[] = {
+    {0x61, 0x26, "21 23"},
+    {0x61, 0x23, "21 26"},
+};
+constexpr AnswerSequenceStep Sequence140[] = {
+    {0x61, 0x30, "21 35"},
+    {0x61, 0x35, "31 10 00 00 00"},
+    {0x71, 0x10, "21 30"},
+};
+constexpr AnswerSequenceStep Sequence141[] = {
+    {0x61, 0x33, "21 34"},
+    {0x61, 0x34, "21 35"},
+    {0x61, 0x35, "21 33"},
+};
+constexpr AnswerSequenceStep Sequence154[] = {
+    {-1, -1, "21 C2"},
+};
+constexpr AnswerSequenceStep Sequence161[] = {
+    {0x61, 0x02, "21 03"},
+    {0x61, 0x03, "21 04"},
+    {0x61, 0x04, "21 02"},
+};
+constexpr AnswerSequenceStep Sequence162[] = {
+    {0x61, 0x02, "21 03"},
+    {0x61, 0x03, "21 04"},
+    {0x61, 0x04, "21 02"},
+};
+constexpr AnswerSequenceStep Sequence170[] = {
+    {-1, -1, "21 26"},
+};
+constexpr AnswerSequenceStep Sequence330[] = {
+    {0x61, 0x30, "21 65"},
+    {0x61, 0x65, "31 11 00"},
+    {0x71, 0x11, "31 10 00"},
+    {0x71, 0x10, "21 30"},
+};
+constexpr ProfileRange<std::span<const AnswerSequenceStep>> Sequences[] = {
+    {130, 130, Sequence130},
+    {131, 131, Sequence131},
+    {132, 132, Sequence132},
+    {140, 140, Sequence140},
+    {141, 141, Sequence141},
+    {154, 154, Sequence154},
+    {161, 161, Sequence161},
+    {162, 162, Sequence162},
+    {170, 170, Sequence170},
+    {330, 330, Sequence330},
+};
+
 // Types with rows whose answers no decoder takes yet.
 constexpr ProfileRange<bool> Undecoded[] = {{1805, 1807, true}, {1820, 1820, true}};
 
@@ -102,6 +166,12 @@ EcuProfile MakeRow(std::int32_t type) {
     row.firstAnswerTimeoutMs = 5000;
     row.wakeUpEndRequest = ProfileRequest{"10 C0", "DD:02:21A9"};
   }
+  const auto spellings = [](CatalogueSpellings request) {
+    return ProfileRequest{request.plain, request.adapter};
+  };
+  row.startRequest = spellings(StartRequestSpellings(type));
+  row.readCodesRequest = spellings(ReadCodesRequestSpellings(type));
+  row.clearCodesRequest = spellings(ClearCodesRequestSpellings(type));
   row.lengthByte = ValueIn(LengthBytes, type, false);
   row.marksReceivedRows = ValueIn(ReceivedRowMarks, type, false);
   row.modes = ValueIn(ModeSetUps, type, ModeSetUp::Plain);
@@ -109,6 +179,7 @@ EcuProfile MakeRow(std::int32_t type) {
   row.configuration = ValueIn(ConfigurationSets, type, ConfigurationSet::None);
   row.actuators = ValueIn(ActuatorSets, type, ActuatorSet::None);
   row.analysisKeys = ValueIn(AnalysisKeys, type, false);
+  row.sequence = ValueIn(Sequences, type, std::span<const AnswerSequenceStep>());
   row.decoded = row.rows > 0 && !ValueIn(Undecoded, type, false);
   if (row.userDefined) row.decoded = true;  // by its own formula file
   return row;

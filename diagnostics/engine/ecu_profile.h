@@ -58,6 +58,14 @@ enum class ActuatorSet : std::uint8_t {
   Hyundai,
 };
 
+// One step of an answer-driven request sequence of the parameter polling: after an answer of
+// this service and option (b[0] and b[1]), this request instead of the next row's.
+struct AnswerSequenceStep {
+  int service;  // -1: whatever the answer
+  int option;
+  std::string_view next;
+};
+
 // A request of the row in both spellings: plain for the K-line and the ELM327, the adapter form
 // for the PLN adapter (they may name different requests).
 struct ProfileRequest {
@@ -98,12 +106,19 @@ struct EcuProfile {
   StartKind kLineAdapterStart = StartKind::FastInit;
   std::uint32_t firstAnswerTimeoutMs = 3000;
   std::optional<ProfileRequest> wakeUpEndRequest;
+  // The catalogue's requests: the start (1684 names another request in each spelling) and the
+  // trouble codes read and cleared (empty for the user-defined ECU, whose list has its own).
+  ProfileRequest startRequest;
+  ProfileRequest readCodesRequest;
+  ProfileRequest clearCodesRequest;
   // K-line frames always carry a length byte (also the ELM327's "AT SH80" and the PLN
   // adapter's channel variant 3).
   bool lengthByte = false;
 
   // The list view marks the rows not yet received in this session.
   bool marksReceivedRows = false;
+  // The parameter polling's answer-driven requests, the first step that fits the answer.
+  std::span<const AnswerSequenceStep> sequence;
 
   // The window and the panels.
   ModeSetUp modes = ModeSetUp::Plain;

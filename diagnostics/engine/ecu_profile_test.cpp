@@ -162,6 +162,12 @@ TEST(EcuProfileTable, EveryRowAgreesWithTheCatalogue) {
     EXPECT_EQ(row.can, IsCanEcu(row.type));
     EXPECT_EQ(row.can, row.canRequestId.has_value()) << "a CAN type needs its identifier";
     EXPECT_EQ(row.kLineAddress, GetEcuKLineAddress(row.type));
+    EXPECT_EQ(row.startRequest.Forms(),
+              (RequestForms{GetElmStartRequest(row.type), GetAdapterStartRequest(row.type)}));
+    EXPECT_EQ(row.readCodesRequest.Forms(),
+              (RequestForms{GetReadCodesRequest(row.type, 0), GetReadCodesRequest(row.type, 1)}));
+    EXPECT_EQ(row.clearCodesRequest.Forms(),
+              (RequestForms{GetClearCodesRequest(row.type, 0), GetClearCodesRequest(row.type, 1)}));
     EXPECT_NE(row.kLineAddress, row.testerAddress);
     // The ELM327 header names the tester byte of the row, or F1 (see elmTesterByte).
     EXPECT_TRUE(row.elmTesterByte == "F1" || row.elmTesterByte == HexByte(row.testerAddress));
@@ -177,14 +183,14 @@ TEST(EcuProfileTable, EveryRequestOfARowIsWellFormedForEveryAdapter) {
     const std::int32_t type = row.type;
     const EcuModeProfile modes = ConfigureEcuModes(type);
     for (const std::int32_t adapter : {0, 1, 2}) {
-      ExpectSpelledFor(adapter, {GetElmStartRequest(type), GetAdapterStartRequest(type)}, type,
-                       "start");
+      ExpectSpelledFor(adapter, row.startRequest.Forms(), type, "start");
       if (!row.userDefined) {
         // The user-defined ECU's trouble-code requests are its own list's.
-        const std::string read = GetReadCodesRequest(type, adapter);
-        const std::string clear = GetClearCodesRequest(type, adapter);
-        ExpectSpelledFor(adapter, {read, read}, type, "read codes");
-        ExpectSpelledFor(adapter, {clear, clear}, type, "clear codes");
+        ExpectSpelledFor(adapter, row.readCodesRequest.Forms(), type, "read codes");
+        ExpectSpelledFor(adapter, row.clearCodesRequest.Forms(), type, "clear codes");
+      }
+      for (const AnswerSequenceStep& step : row.sequence) {
+        ExpectSpelledFor(adapter, Request(step.next), type, "answer-driven request");
       }
       if (row.wakeUpEndRequest) {
         ExpectSpelledFor(adapter, row.wakeUpEndRequest->Forms(), type, "end of the wake-up");

@@ -25,32 +25,6 @@ std::int64_t ByteCount(std::size_t textLength) {
   return textLength % 2 != 0 && half % 2 != 0 ? half + 1 : half;
 }
 
-// The answer-driven request sequences of the parameter polling.
-struct Sequence {
-  std::int32_t type;
-  int service;  // -1: whatever the answer
-  int option;
-  std::string_view next;
-};
-
-constexpr std::array<Sequence, 29> Sequences = {{
-    {130, 0x61, 0x23, "30 64 01"},       {130, 0x70, 0x64, "21 23"},
-    {131, 0x61, 0x23, "30 65 01"},       {131, 0x70, 0x65, "30 51 01"},
-    {131, 0x70, 0x51, "30 64 01"},       {131, 0x70, 0x64, "30 50 01"},
-    {131, 0x70, 0x50, "30 66 01"},       {131, 0x70, 0x66, "30 67 01"},
-    {131, 0x70, 0x67, "21 23"},          {132, 0x61, 0x26, "21 23"},
-    {132, 0x61, 0x23, "21 26"},          {140, 0x61, 0x30, "21 35"},
-    {140, 0x61, 0x35, "31 10 00 00 00"}, {140, 0x71, 0x10, "21 30"},
-    {141, 0x61, 0x33, "21 34"},          {141, 0x61, 0x34, "21 35"},
-    {141, 0x61, 0x35, "21 33"},          {154, -1, -1, "21 C2"},
-    {161, 0x61, 0x02, "21 03"},          {161, 0x61, 0x03, "21 04"},
-    {161, 0x61, 0x04, "21 02"},          {162, 0x61, 0x02, "21 03"},
-    {162, 0x61, 0x03, "21 04"},          {162, 0x61, 0x04, "21 02"},
-    {170, -1, -1, "21 26"},              {330, 0x61, 0x30, "21 65"},
-    {330, 0x61, 0x65, "31 11 00"},       {330, 0x71, 0x11, "31 10 00"},
-    {330, 0x71, 0x10, "21 30"},
-}};
-
 class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
@@ -160,8 +134,7 @@ class Scheduler {
       return;
     }
     Set(RowRequest(ecu_.params[static_cast<std::size_t>(PollNextRow())].request));
-    for (const Sequence& sequence : Sequences) {
-      if (sequence.type != type) continue;
+    for (const AnswerSequenceStep& sequence : profile_.sequence) {
       if (sequence.service < 0 || (b_[0] == sequence.service && b_[1] == sequence.option)) {
         Set(Request(sequence.next));
         break;
