@@ -92,6 +92,22 @@ TEST(EcuProfileTable, EveryTypeOfTheEcuTreeHasARow) {
   }
 }
 
+// A type with a decoder that no leaf carries can be chosen only by the engine-controller
+// detection or as the stored last type: the ones that are so today are named (the Mitsubishi and
+// SsangYong leaves carry no type).
+TEST(EcuProfileTable, EveryDecodedTypeIsOnTheEcuTreeSaveThoseReachedOtherwise) {
+  const std::vector<int> tree = TreeTypes();
+  std::vector<std::int32_t> offTree;
+  for (const EcuProfile& row : EcuProfiles()) {
+    if (row.decoded && !std::binary_search(tree.begin(), tree.end(), row.type)) {
+      offTree.push_back(row.type);
+    }
+  }
+  EXPECT_EQ(offTree, (std::vector<std::int32_t>{172, 193, 203, 500, UserDefinedEcuType, 1531, 1900,
+                                                1930, 1931, 1960, 1970, 1990, 2400}))
+      << "a type with a decoder needs its leaf in ecu_tree.txt";
+}
+
 TEST(EcuProfileTable, RowsAscendOneForEachTypeAndTheUserDefinedEcuIsOneOfThem) {
   const auto rows = EcuProfiles();
   for (std::size_t i = 1; i < rows.size(); ++i) {
