@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
@@ -60,12 +61,22 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 8> BodyUnitR
     {"Звуковой сигнал", "31 10 00 01 30"},
 }};
 
-std::optional<Column> ColumnOf(std::int32_t type) {
-  if (type == 100) return January51;
-  if (type == 101 || type == 102) return January72;
-  if (type >= 105 && type <= 107) return BoschM797;
-  if (type >= 108 && type <= 111) return CanEngines;
-  if (type == 1524 || type == 1529 || type == 1595) return Hyundai;
+std::optional<Column> ColumnOf(ActuatorSet actuators) {
+  switch (actuators) {
+    case ActuatorSet::January51:
+      return January51;
+    case ActuatorSet::January72:
+      return January72;
+    case ActuatorSet::BoschM797:
+      return BoschM797;
+    case ActuatorSet::CanEngines:
+      return CanEngines;
+    case ActuatorSet::Hyundai:
+      return Hyundai;
+    case ActuatorSet::BodyUnit:
+    case ActuatorSet::None:
+      return std::nullopt;
+  }
   return std::nullopt;
 }
 
@@ -74,14 +85,15 @@ std::optional<Column> ColumnOf(std::int32_t type) {
 std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_view item,
                                             std::uint8_t command, std::string_view value,
                                             std::string* refusal) {
-  if (ecuType == 140) {
+  const ActuatorSet actuators = ProfileOf(ecuType).actuators;
+  if (actuators == ActuatorSet::BodyUnit) {
     if (command != Command::ActuatorOn) return std::nullopt;
     for (const auto& [caption, request] : BodyUnitRoutines) {
       if (caption == item) return Request(request);
     }
     return std::nullopt;
   }
-  const auto column = ColumnOf(ecuType);
+  const auto column = ColumnOf(actuators);
   if (!column) return std::nullopt;
   int id = -1;
   for (const auto& entry : Identifiers) {

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "diagnostics/engine/ecu_profile.h"
+
 namespace kovir {
 
 namespace {
@@ -43,7 +45,7 @@ constexpr std::string_view ChinaEngineM797Map = "ЭБУ: Контроллер д
 constexpr std::string_view ChinaEngineMt20uV1 = "ЭБУ: Контроллер двигателя Delphi MT20U v.1 - China";
 constexpr std::string_view ChinaEngineMt20uV2 = "ЭБУ: Контроллер двигателя Delphi MT20U v.2 - China";
 
-// Every ECU type the program knows. Numbers not here (999, the user-defined ECU, included) have
+// Every ECU type the program knows. Numbers not here (the user-defined ECU's included) have
 // no name, no rows and are not CAN.
 constexpr EcuEntry EcuEntries[] = {
     {100, "ЭБУ: LADA(ВАЗ) Январь 5.1 Р-83", 88, false},
@@ -405,8 +407,8 @@ constexpr TypeRange<CatalogueRequest> StartRequests[] = {
     {2200, 2200, Start2133},
 };
 
-// Clear-codes requests; every other type (but 999) clears with "14 00 00". The range 1150-1152
-// takes in 1152, which the catalogue does not name.
+// Clear-codes requests; every other type (but the user-defined ECU) clears with "14 00 00". The
+// range 1150-1152 takes in 1152, which the catalogue does not name.
 constexpr CatalogueRequest Clear14FF00{"14 FF 00", "DD:03:14FF00"};
 constexpr CatalogueRequest Clear14FFFFFF{"14 FF FF FF", "DD:04:14FFFFFF"};
 constexpr CatalogueRequest Clear148000{"14 80 00", "DD:03:148000"};
@@ -439,7 +441,7 @@ constexpr TypeRange<CatalogueRequest> ClearCodesRequests[] = {
     {1101, 1101, Clear141000}, {1110, 1110, Clear141000},
 };
 
-// Read-codes requests; every other type (but 999) reads with "18 00 FF 00".
+// Read-codes requests; every other type (but the user-defined ECU) reads with "18 00 FF 00".
 constexpr CatalogueRequest Read17FF00{"17 FF 00", "DD:03:17FF00"};
 constexpr CatalogueRequest Read1902FF{"19 02 FF", "DD:03:1902FF"};
 constexpr CatalogueRequest Read19DAFF00{"19 DA FF 00", "DD:04:19DAFF00"};
@@ -597,9 +599,6 @@ constexpr CatalogueRequest DefaultClearCodes{"14 00 00", "DD:03:140000"};
 constexpr CatalogueRequest DefaultReadCodes{"18 00 FF 00", "DD:04:1800FF00"};
 constexpr std::uint8_t DefaultKLineAddress = 0x10;
 
-// The user-defined ECU takes its trouble-code requests from its own list entry.
-constexpr std::int32_t UserDefinedEcuType = 999;
-
 // AdapterType values.
 constexpr std::int32_t KLineAdapter = 0;
 constexpr std::int32_t PlnAdapter = 1;
@@ -653,6 +652,11 @@ std::string GetEcuName(std::int32_t ecuType) {
   return entry != nullptr ? std::string(entry->name) : std::string();
 }
 
+std::string_view EcuNameView(std::int32_t ecuType) {
+  const EcuEntry* entry = FindEcu(ecuType);
+  return entry != nullptr ? entry->name : std::string_view();
+}
+
 std::int32_t GetEcuParamCount(std::int32_t ecuType) {
   const EcuEntry* entry = FindEcu(ecuType);
   return entry != nullptr ? entry->paramCount : 0;
@@ -661,6 +665,12 @@ std::int32_t GetEcuParamCount(std::int32_t ecuType) {
 bool IsCanEcu(std::int32_t ecuType) {
   const EcuEntry* entry = FindEcu(ecuType);
   return entry != nullptr && entry->can;
+}
+
+std::vector<std::int32_t> CatalogueEcuTypes() {
+  std::vector<std::int32_t> types;
+  for (const EcuEntry& entry : EcuEntries) types.push_back(entry.type);
+  return types;
 }
 
 std::string GetElmStartRequest(std::int32_t ecuType) {
@@ -681,6 +691,26 @@ std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) 
   return SpellCodesRequest(ReadCodesRequests, DefaultReadCodes, ecuType, adapterType);
 }
 
+CatalogueSpellings StartRequestSpellings(std::int32_t ecuType) {
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart);
+  return {request.plain, request.adapter};
+}
+
+CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType) {
+  if (ecuType == UserDefinedEcuType) return {};
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType).value_or(DefaultReadCodes);
+  return {request.plain, request.adapter};
+}
+
+CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType) {
+  if (ecuType == UserDefinedEcuType) return {};
+  const CatalogueRequest request =
+      FindInRanges<CatalogueRequest>(ClearCodesRequests, ecuType).value_or(DefaultClearCodes);
+  return {request.plain, request.adapter};
+}
+
 std::uint8_t GetEcuKLineAddress(std::int32_t ecuType) {
   return FindInRanges<std::uint8_t>(KLineAddresses, ecuType).value_or(DefaultKLineAddress);
 }
@@ -698,7 +728,7 @@ std::string GetElmHeaderCommand(std::int32_t ecuType) {
 }
 
 std::string GetElmProtocolCommand(std::int32_t ecuType, std::uint8_t canBus) {
-  if (ecuType == 1600 || ecuType == 1603) return "AT SP4";
+  if (ProfileOf(ecuType).start == StartKind::SlowInit) return "AT SP4";
   return canBus == 1 ? "AT SP6" : "AT SP5";
 }
 
@@ -715,25 +745,8 @@ std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddre
     command += " 1:81";
     return command;
   }
-  std::string command;
-  switch (ecuType) {
-    case 1600:
-    case 1603:
-      command = "DS:01:0T2P1 ";
-      break;
-    case 2100:
-    case 2101:
-    case 2102:
-    case 2130:
-    case 2140:
-    case 2150:
-    case 2160:
-      command = "DS:01:0T3P1 ";
-      break;
-    default:
-      command = "DS:01:0T1P1 ";
-      break;
-  }
+  std::string command = "DS:01:0TnP1 ";
+  command[8] = PlnChannelVariant(ProfileOf(ecuType));
   AppendHexDigits(command, ecuAddress, 2);
   command += ' ';
   AppendHexDigits(command, testerAddress, 2);

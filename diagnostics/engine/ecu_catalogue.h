@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kovir {
 
@@ -11,7 +13,7 @@ namespace kovir {
 // read or clear the trouble codes, and how each adapter addresses the ECU.
 //
 // Every function is a pure lookup in constant tables: no state, no side effects, no failure. Any
-// int is a valid argument; a number that is no ECU type (999, the user-defined ECU, included)
+// int is a valid argument; a number that is no ECU type (the user-defined ECU's included)
 // gets the default of the lookup. Texts are UTF-8.
 
 // Names, row counts and bus ---------------------------------------------------------------------
@@ -19,6 +21,8 @@ namespace kovir {
 // The caption of the ECU label and of the log's second line; empty for a number the catalogue
 // does not name (203 has rows but no name). Seven names keep a trailing blank.
 std::string GetEcuName(std::int32_t ecuType);
+// The same caption, kept by the catalogue for the program's run.
+std::string_view EcuNameView(std::int32_t ecuType);
 
 // The number of ParamTable rows of the type (at most 801, always below the table's 1001 rows);
 // 0 for the auto-detection types 117-119 and for every number the catalogue does not know.
@@ -26,6 +30,9 @@ std::int32_t GetEcuParamCount(std::int32_t ecuType);
 
 // True for the ECU types reached over CAN; becomes CanBus at session start.
 bool IsCanEcu(std::int32_t ecuType);
+
+// Every type the catalogue holds, in ascending order.
+std::vector<std::int32_t> CatalogueEcuTypes();
 
 // Service requests ------------------------------------------------------------------------------
 // Two spellings of every request: plain ("21 01": two upper-case hexadecimal digits per byte,
@@ -41,13 +48,23 @@ std::string GetAdapterStartRequest(std::int32_t ecuType);
 
 // The clear-codes request in the spelling of the adapter kind (AdapterType: 0 K-line and
 // 2 ELM327 plain, 1 PLN adapter form); "14 00 00" / "DD:03:140000" for unlisted types. Empty for
-// the user-defined type 999, whose requests come from its own list, and for any other adapter
+// the user-defined ECU, whose requests come from its own list, and for any other adapter
 // kind.
 std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
 
 // The read-codes request, spelled and defaulted as GetClearCodesRequest;
 // "18 00 FF 00" / "DD:04:1800FF00" for unlisted types.
 std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
+
+// The two spellings of each of the three requests as the catalogue keeps them for the program's
+// run: {plain, adapter form}. The trouble-code requests of the user-defined ECU are empty.
+struct CatalogueSpellings {
+  std::string_view plain;
+  std::string_view adapter;
+};
+CatalogueSpellings StartRequestSpellings(std::int32_t ecuType);
+CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType);
+CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType);
 
 // Link settings ---------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/cp1251.h"
 #include "platform/file_bytes.h"
 #include "platform/file_error.h"
@@ -38,7 +39,7 @@ std::int32_t Int32At(std::string_view record, std::size_t offset) {
 std::filesystem::path DataFilePath(const std::filesystem::path& programFolder,
                                    std::int32_t ecuType, std::int32_t userEcuIndex,
                                    const char* extension) {
-  if (ecuType == 999) return UserEcuFile(programFolder, userEcuIndex, extension);
+  if (ProfileOf(ecuType).userDefined) return UserEcuFile(programFolder, userEcuIndex, extension);
   return DataFile(programFolder, ecuType, extension);
 }
 

@@ -31,7 +31,7 @@ struct EcuDataFiles {
 };
 
 // Where the data files of a type live: DATA_ECU/<type>.err and .rec, and for the user-defined
-// ECU 999 USER_ECU/<userEcuIndex>.err and .rec.
+// ECU USER_ECU/<userEcuIndex>.err and .rec.
 std::filesystem::path DtcTextFilePath(const std::filesystem::path& programFolder,
                                       std::int32_t ecuType, std::int32_t userEcuIndex);
 std::filesystem::path ParamFilePath(const std::filesystem::path& programFolder,

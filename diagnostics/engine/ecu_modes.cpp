@@ -6,19 +6,11 @@
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/session.h"
+#include "diagnostics/engine/ecu_profile.h"
 
 namespace kovir {
 
 namespace {
-
-using Range = std::pair<std::int32_t, std::int32_t>;
-
-bool InRanges(std::int32_t type, std::initializer_list<Range> ranges) {
-  for (const auto& [first, last] : ranges) {
-    if (type >= first && type <= last) return true;
-  }
-  return false;
-}
 
 const std::array<std::string, 8> LadaEngineIdentification = {
     "VIN(Vehicle Identification Number):",
@@ -173,115 +165,129 @@ void WithdrawIdentification(EcuModeProfile& profile) {
   profile.readIdentificationEnabled = false;
 }
 
-void ConfigureCatalogueType(EcuModeProfile& profile, std::int32_t type) {
-  const std::string name = GetEcuName(type);
-  profile.ecuCaption = name.empty() ? "ЭБУ: " + std::to_string(type) : name;
+// A number the catalogue does not name is shown as it is.
+void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std::int32_t type) {
+  profile.ecuCaption = row.name.empty() ? "ЭБУ: " + std::to_string(type) : std::string(row.name);
 
-  if (type >= 117 && type <= 119) {
-    profile.readErrorsVisible = false;
-    profile.readParametersVisible = false;
-    profile.autodetectMode = 1;
-  }
-  if (type >= 100 && type <= 111) {
-    profile.analysisCapable = true;
-    OfferIdentification(profile, LadaEngineIdentification, 8);
-  }
-  if (type == 140) {
-    OfferIdentification(profile, BodyUnitIdentification, 5);
-    OfferAdditionalModes(profile);
-    SetUpConfiguration(profile,
-                       {"Конфигурация работы с автономной сиреной",
-                        "Конфигурация авторазблокировки дверей при выключении зажигания"},
-                       ConfigurationEditor::OnOff);
-  }
-  if (type == 143) {
-    OfferAdditionalModes(profile);
-    SetUpConfiguration(profile,
-                       {"Включение плафона после выключении зажигания",
-                        "Авто разблокировка дверей после выключении зажигания",
-                        "Режим ступенчатой разблокировки дверей",
-                        "Режим автоматического опускания/поднимания стекол",
-                        "Задержка стеклоочистителей после омывателя",
-                        "Задержка выключения плафона освещения",
-                        "Задержка включения режима энергосбережения"},
-                       ConfigurationEditor::ValueAndOnOff);
-  }
-  if (type == 161) {
-    WithdrawIdentification(profile);
-    OfferAdditionalModes(profile);
-    SetUpConfiguration(profile, {"Размер колес"}, ConfigurationEditor::Value);
-    profile.resetGroupVisible = false;
-  }
-  if (type >= 190 && type <= 194) {
-    WithdrawIdentification(profile);
-    OfferAdditionalModes(profile);
-    profile.configurationVisible = false;
-    profile.resetGroupVisible = true;
-    profile.softResetVisible = true;
-    profile.hardResetVisible = true;
-    profile.learningVisible = true;
-    profile.learningCaption = "Обучение электроники";
-  }
-  if (type == 1641) {
-    OfferAdditionalModes(profile);
-    SetUpConfiguration(profile,
-                       {"Функция \"вежливый поворотник\"",
-                        "Автоматический задний дворник при движении назад"},
-                       ConfigurationEditor::OnOff);
-  }
-  if (type == 1680) {
-    OfferAdditionalModes(profile);
-    SetUpConfiguration(profile,
-                       {"Единица измерения пробега", "Единица измерения расхода",
-                        "Наличие и тип бортового компьютера",
-                        "Предупреждение о непристегнутом ремне безопасности",
-                        "Предупреждение о превышение скорости", "Функция Freeshift",
-                        "Индикация часов", "Внешняя температура",
-                        "Подсветка панели приборов в дневном режиме",
-                        "Предупреждение о давлении масла", "Подсветка Ambilight"},
-                       ConfigurationEditor::List);
-  }
-  if (InRanges(type, {{1500, 1529}, {1580, 1599}})) {
-    OfferIdentification(profile, HyundaiIdentification, 8);
+  switch (row.modes) {
+    case ModeSetUp::Plain:
+      break;
+    case ModeSetUp::Autodetect:
+      profile.readErrorsVisible = false;
+      profile.readParametersVisible = false;
+      profile.autodetectMode = 1;
+      break;
+    case ModeSetUp::LadaEngine:
+      profile.analysisCapable = true;
+      OfferIdentification(profile, LadaEngineIdentification, 8);
+      break;
+    case ModeSetUp::BodyUnit:
+      OfferIdentification(profile, BodyUnitIdentification, 5);
+      OfferAdditionalModes(profile);
+      SetUpConfiguration(profile,
+                         {"Конфигурация работы с автономной сиреной",
+                          "Конфигурация авторазблокировки дверей при выключении зажигания"},
+                         ConfigurationEditor::OnOff);
+      break;
+    case ModeSetUp::ComfortUnit:
+      OfferAdditionalModes(profile);
+      SetUpConfiguration(profile,
+                         {"Включение плафона после выключении зажигания",
+                          "Авто разблокировка дверей после выключении зажигания",
+                          "Режим ступенчатой разблокировки дверей",
+                          "Режим автоматического опускания/поднимания стекол",
+                          "Задержка стеклоочистителей после омывателя",
+                          "Задержка выключения плафона освещения",
+                          "Задержка включения режима энергосбережения"},
+                         ConfigurationEditor::ValueAndOnOff);
+      break;
+    case ModeSetUp::Dashboard:
+      WithdrawIdentification(profile);
+      OfferAdditionalModes(profile);
+      SetUpConfiguration(profile, {"Размер колес"}, ConfigurationEditor::Value);
+      profile.resetGroupVisible = false;
+      break;
+    case ModeSetUp::ResetCluster:
+      WithdrawIdentification(profile);
+      OfferAdditionalModes(profile);
+      profile.configurationVisible = false;
+      profile.resetGroupVisible = true;
+      profile.softResetVisible = true;
+      profile.hardResetVisible = true;
+      profile.learningVisible = true;
+      profile.learningCaption = "Обучение электроники";
+      break;
+    case ModeSetUp::BodyController:
+      OfferAdditionalModes(profile);
+      SetUpConfiguration(profile,
+                         {"Функция \"вежливый поворотник\"",
+                          "Автоматический задний дворник при движении назад"},
+                         ConfigurationEditor::OnOff);
+      break;
+    case ModeSetUp::InstrumentCluster:
+      OfferAdditionalModes(profile);
+      SetUpConfiguration(profile,
+                         {"Единица измерения пробега", "Единица измерения расхода",
+                          "Наличие и тип бортового компьютера",
+                          "Предупреждение о непристегнутом ремне безопасности",
+                          "Предупреждение о превышение скорости", "Функция Freeshift",
+                          "Индикация часов", "Внешняя температура",
+                          "Подсветка панели приборов в дневном режиме",
+                          "Предупреждение о давлении масла", "Подсветка Ambilight"},
+                         ConfigurationEditor::List);
+      break;
+    case ModeSetUp::HyundaiEngine:
+      OfferIdentification(profile, HyundaiIdentification, 8);
+      break;
   }
 }
 
-void ConfigureActuators(EcuModeProfile& profile, std::int32_t type) {
+void ConfigureActuators(EcuModeProfile& profile, const EcuProfile& row) {
   auto offer = [&profile](ActuatorControls controls, const std::vector<std::string>& items) {
     profile.actuatorControls = controls;
     profile.actuatorItems = items;
   };
-  if (type == 100) offer(ActuatorControls::Full, January51Actuators);
-  if (type == 101 || type == 102) offer(ActuatorControls::Full, January72Actuators);
-  if (type >= 105 && type <= 107) offer(ActuatorControls::Full, BoschM797Actuators);
-  if (type >= 108 && type <= 111) offer(ActuatorControls::Full, CanEngineActuators);
-  if (type == 140) offer(ActuatorControls::OnOff, BodyUnitActuators);
-  if (type == 1524 || type == 1529 || type == 1595) {
-    offer(ActuatorControls::OnOffReturn, HyundaiActuators);
+  switch (row.actuators) {
+    case ActuatorSet::None:
+      break;
+    case ActuatorSet::January51:
+      offer(ActuatorControls::Full, January51Actuators);
+      break;
+    case ActuatorSet::January72:
+      offer(ActuatorControls::Full, January72Actuators);
+      break;
+    case ActuatorSet::BoschM797:
+      offer(ActuatorControls::Full, BoschM797Actuators);
+      break;
+    case ActuatorSet::CanEngines:
+      offer(ActuatorControls::Full, CanEngineActuators);
+      break;
+    case ActuatorSet::BodyUnit:
+      offer(ActuatorControls::OnOff, BodyUnitActuators);
+      break;
+    case ActuatorSet::Hyundai:
+      offer(ActuatorControls::OnOffReturn, HyundaiActuators);
+      break;
   }
-  if (type >= 100 && type <= 111) profile.analysisKeysVisible = true;
 }
 
 }  // namespace
 
 EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* userEcu) {
+  const EcuProfile row = ProfileOf(ecuType);
   EcuModeProfile profile;
-  if (ecuType == 999) {
+  if (row.userDefined) {
     profile.ecuCaption =
         "ЭБУ: Пользовательский блок - " + (userEcu != nullptr ? userEcu->name : std::string());
   } else {
-    ConfigureCatalogueType(profile, ecuType);
+    ConfigureCatalogueType(profile, row, ecuType);
   }
-  profile.paramCount = GetEcuParamCount(ecuType);
-
-  if (InRanges(ecuType, {{200, 205}, {300, 305}, {400, 402}, {500, 500}, {1000, 1001},
-                         {1100, 1102}, {1200, 1203}, {1300, 1307}, {1400, 1406}, {1500, 1529},
-                         {1580, 1599}, {1600, 1604}, {1700, 1704}, {1800, 1804}, {2000, 2006},
-                         {2100, 2101}})) {
+  profile.paramCount = row.rows;
+  if (row.analysisKeys) {
     profile.analysisCapable = true;
     profile.analysisKeysVisible = true;
   }
-  ConfigureActuators(profile, ecuType);
+  ConfigureActuators(profile, row);
   // A reset key whose request the type lacks is not shown: pressed, it would send nothing the
   // unit understands.
   auto hasRequest = [ecuType](std::uint8_t command) {

@@ -59,7 +59,7 @@ struct EcuModeProfile {
   std::int32_t paramCount = 0;
 };
 
-// The set-up for `ecuType`. For the user-defined ECU 999, `userEcu` is its list entry (its
+// The set-up for `ecuType`. For the user-defined ECU, `userEcu` is its list entry (its
 // name goes into the caption; the parameter count comes from the entry when it is loaded).
 EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* userEcu = nullptr);
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
@@ -38,7 +39,7 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
   load.paramCount = load.profile.paramCount;
   if (load.profile.autodetectMode == 1) return load;
   std::vector<std::string> formulaWarnings;
-  if (ecuType == 999) {
+  if (ProfileOf(ecuType).userDefined) {
     const TRecordUserECU* entry = UserEcuEntry(selected, userEcuIndex);
     load.paramCount = entry != nullptr ? entry->parameterCount : 0;
     load.userEcuParams = selected.userEcuParams;
@@ -57,7 +58,7 @@ void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
   selected.profile = std::move(load.profile);
   selected.paramCount = load.paramCount;
   if (selected.profile.autodetectMode == 1) return;
-  if (ecuType == 999) {
+  if (ProfileOf(ecuType).userDefined) {
     selected.userEcuIndex = load.userEcuIndex;
     selected.userEcuParams = std::move(load.userEcuParams);
   }
@@ -107,20 +108,21 @@ void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char de
 
 void ChooseNode(SelectedEcu& selected, const std::filesystem::path& programFolder,
                 std::int32_t nodeType) {
-  selected.userChooserVisible = nodeType == 999;
+  selected.userChooserVisible = ProfileOf(nodeType).userDefined;
   if (selected.userChooserVisible) selected.userEcus = ReadUserEcuList(programFolder);
 }
 
 SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& programFolder,
                            std::int32_t nodeType, std::int32_t userChoice, char decimalSeparator) {
   if (nodeType == 0) return SelectionOutcome::NothingSelected;
+  const bool userDefined = ProfileOf(nodeType).userDefined;
   // Item k of the chooser stands for the user ECU whose line made that item.
-  if (nodeType == 999 && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=
+  if (userDefined && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=
                                                  selected.userEcus.indices.size())) {
     return SelectionOutcome::NothingSelected;
   }
   const std::int32_t userEcuIndex =
-      nodeType == 999 ? selected.userEcus.indices[static_cast<std::size_t>(userChoice)]
+      userDefined ? selected.userEcus.indices[static_cast<std::size_t>(userChoice)]
                       : selected.userEcuIndex;
   PendingLoad load = ReadForType(selected, programFolder, nodeType, userEcuIndex, decimalSeparator);
   selected.chartChoiceActive = false;

@@ -50,8 +50,8 @@ void RestoreSelectedParameters(IniFile& paramon, std::int32_t ecuType, std::int3
 void ReadToleranceLimits(const IniFile& limits, std::int32_t paramCount, char decimalSeparator,
                          std::vector<ToleranceRow>& tolerances);
 
-// A click on a tree node: the user ECU chooser is shown only for a node that carries 999,
-// and then refilled from USER_ECU/list.txt.
+// A click on a tree node: the user ECU chooser is shown only for a node that carries the
+// user-defined ECU, and then refilled from USER_ECU/list.txt.
 void ChooseNode(SelectedEcu& selected, const std::filesystem::path& programFolder,
                 std::int32_t nodeType);
 

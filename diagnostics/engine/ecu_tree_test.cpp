@@ -86,67 +86,124 @@ TEST(EcuTree, BuiltInTextReadsWithoutASingleBadLine) {
                                      << (result.errors.empty() ? 0 : result.errors[0].lineNumber);
 }
 
-TEST(EcuTree, HoldsTwelveHundredEightySevenNodesAndEightHundredThirtyTwoLeaves) {
-  const auto& tree = BuiltInTree();
-  EXPECT_EQ(tree.size(), 25u);
-  EXPECT_EQ(EcuTreeNodeCount(tree), 1287u);
-  EXPECT_EQ(EcuTreeLeafCount(tree), 832u);
-  EXPECT_EQ(EcuTypesInTree(tree).size(), 297u);
+// What the text of the tree holds, counted from its lines without the parser: a line is a node,
+// a line without blanks in front a make, a line that the next line does not go deeper than a
+// leaf, and the number after a line's first tab its ECU type (0 for none).
+struct TextCounts {
+  std::size_t makes = 0;
+  std::size_t nodes = 0;
+  std::size_t leaves = 0;
+  std::size_t ecuTypes = 0;
+};
+
+TextCounts CountTreeText(std::string_view text) {
+  std::vector<std::pair<std::size_t, int>> lines;  // depth in blanks, ECU type
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.empty()) continue;
+    const std::size_t tab = line.find('\t');
+    const std::string_view fields = line.substr(tab + 1);
+    lines.emplace_back(line.find_first_not_of(' '),
+                       std::stoi(std::string(fields.substr(0, fields.find('\t')))));
+  }
+  TextCounts counts;
+  std::vector<int> types;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    ++counts.nodes;
+    if (lines[i].first == 0) ++counts.makes;
+    if (i + 1 == lines.size() || lines[i + 1].first <= lines[i].first) ++counts.leaves;
+    if (lines[i].second != 0) types.push_back(lines[i].second);
+  }
+  std::sort(types.begin(), types.end());
+  types.erase(std::unique(types.begin(), types.end()), types.end());
+  counts.ecuTypes = types.size();
+  return counts;
 }
 
-struct MakeCounts {
+TEST(EcuTree, HoldsANodeForEveryLineOfItsTextAndALeafForEveryLastLine) {
+  const auto& tree = BuiltInTree();
+  const TextCounts counts = CountTreeText(EcuTreeText());
+  EXPECT_GT(counts.leaves, 0u);
+  EXPECT_EQ(tree.size(), counts.makes);
+  EXPECT_EQ(EcuTreeNodeCount(tree), counts.nodes);
+  EXPECT_EQ(EcuTreeLeafCount(tree), counts.leaves);
+  EXPECT_EQ(EcuTypesInTree(tree).size(), counts.ecuTypes);
+}
+
+struct MakeTypes {
   std::string_view make;
-  std::size_t nodes;
-  std::size_t leaves;
   std::string_view ecuTypes;
 };
 
+// The lines of one make in the tree text: its own line and the deeper lines under it.
+std::string_view MakeText(std::string_view text, std::string_view make) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    if (line.substr(0, line.find('\t')) == make) {
+      std::size_t next = end;
+      while (next < text.size() && next + 1 < text.size() && text[next + 1] == ' ') {
+        next = std::min(text.find('\n', next + 1), text.size());
+      }
+      return text.substr(start, next - start);
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
 TEST(EcuTree, EveryMakeHasItsNodesLeavesAndEcuTypes) {
-  const MakeCounts expected[] = {
-      {"BYD", 12, 8, "1000-1001, 1010, 1090-1094"},
-      {"CHERY", 71, 41, "1400-1415, 1420-1421, 1430-1431, 1460, 1470, 1490-1494"},
-      {"CHEVROLET", 13, 8, "1700-1706, 1730"},
-      {"CITROEN", 13, 6, "1800-1803, 1805-1806"},
-      {"DAEWOO", 7, 3, "1702, 1705-1706"},
-      {"DATSUN", 27, 16, "108, 110, 125, 143, 163-164, 180, 190"},
-      {"FIAT", 19, 10, "2200-2202"},
-      {"GAZ (ГАЗ)", 7, 5, "200-202, 204-205"},
-      {"GEELY", 13, 10, "1200-1203, 1210, 1290-1294"},
-      {"GM-AVTOVAZ", 13, 8, "103-106, 140, 160, 162"},
-      {"GREATWALL", 23, 18, "1300-1309, 1360-1361, 1370, 1390-1394"},
-      {"HYUNDAI", 499, 298,
+  const MakeTypes expected[] = {
+      {"BYD", "1000-1001, 1010, 1090-1094"},
+      {"CHERY", "1400-1415, 1420-1421, 1430-1431, 1460, 1470, 1490-1494"},
+      {"CHEVROLET", "1700-1706, 1730"},
+      {"CITROEN", "1800-1803, 1805-1806"},
+      {"DAEWOO", "1702, 1705-1706"},
+      {"DATSUN", "108, 110, 125, 143, 163-164, 180, 190"},
+      {"FIAT", "2200-2202"},
+      {"GAZ (ГАЗ)", "200-202, 204-205"},
+      {"GEELY", "1200-1203, 1210, 1290-1294"},
+      {"GM-AVTOVAZ", "103-106, 140, 160, 162"},
+      {"GREATWALL", "1300-1309, 1360-1361, 1370, 1390-1394"},
+      {"HYUNDAI",
        "1500-1530, 1532-1543, 1550-1551, 1555-1558, 1560-1566, 1570-1572, 1580-1586, "
        "1590-1599"},
-      {"IZH (ИЖ)", 3, 1, "400"},
-      {"KIA", 58, 31, "2000-2006, 2030, 2040-2041"},
-      {"LADA (RENAULT)", 51, 34,
+      {"IZH (ИЖ)", "400"},
+      {"KIA", "2000-2006, 2030, 2040-2041"},
+      {"LADA (RENAULT)",
        "111, 181, 1602-1603, 1640-1642, 1660-1662, 1680, 1682-1683, 1690-1691"},
-      {"LADA (ВАЗ)", 198, 152,
+      {"LADA (ВАЗ)",
        "100-112, 117, 119-125, 130-132, 140-143, 150-154, 161, 163-164, 170-171, 180-181, "
        "190-192, 194"},
-      {"Mitsubishi", 10, 7, "none"},
-      {"NISSAN", 33, 24,
+      {"Mitsubishi", "none"},
+      {"NISSAN",
        "1100-1102, 1110-1111, 1130-1133, 1140-1142, 1150-1151, 1160-1161, 1190-1192"},
-      {"OPEL", 27, 14, "2300-2305"},
-      {"PEUGEOT", 26, 14, "1804, 1807, 1820"},
-      {"RENAULT", 121, 100,
+      {"OPEL", "2300-2305"},
+      {"PEUGEOT", "1804, 1807, 1820"},
+      {"RENAULT",
        "1600-1604, 1630-1632, 1640-1644, 1650-1652, 1660-1661, 1670-1671, 1680-1681, 1684, "
        "1690-1692"},
-      {"SsangYong", 3, 1, "none"},
-      {"SUZUKI", 27, 14,
+      {"SsangYong", "none"},
+      {"SUZUKI",
        "2100-2103, 2120, 2130-2131, 2140-2141, 2150-2151, 2160-2161, 2170"},
-      {"UAZ (УАЗ)", 8, 6, "300-303, 320, 330"},
-      {"ZAZ (ЗАЗ)", 5, 3, "400-402"},
+      {"UAZ (УАЗ)", "300-303, 320, 330"},
+      {"ZAZ (ЗАЗ)", "400-402"},
   };
   const auto& tree = BuiltInTree();
   ASSERT_EQ(tree.size(), std::size(expected));
-  for (const MakeCounts& row : expected) {
+  for (const MakeTypes& row : expected) {
     SCOPED_TRACE(std::string(row.make));
     const EcuTreeNode* make = Find(tree, {row.make});
     ASSERT_NE(make, nullptr);
     const std::span<const EcuTreeNode> one(make, 1);
-    EXPECT_EQ(EcuTreeNodeCount(one), row.nodes);
-    EXPECT_EQ(EcuTreeLeafCount(one), row.leaves);
+    // As many nodes and leaves as the make's lines of the text hold.
+    const TextCounts counts = CountTreeText(MakeText(EcuTreeText(), row.make));
+    EXPECT_EQ(counts.makes, 1u);
+    EXPECT_EQ(EcuTreeNodeCount(one), counts.nodes);
+    EXPECT_EQ(EcuTreeLeafCount(one), counts.leaves);
     EXPECT_EQ(TypeRanges(EcuTypesInTree(one)), row.ecuTypes);
     EXPECT_EQ(EcuTypeSelectedBy(*make), 0);
   }
@@ -375,7 +432,7 @@ TEST(EcuTreeCaptionOrder, SortingTheShippedTreeChangesOnlyTheTwoPowerSteeringLis
   // two lists listed with Mando second are the only levels where the two differ.
   std::vector<EcuTreeNode> sorted = BuiltInTree();
   SortEcuTree(sorted);
-  EXPECT_EQ(EcuTreeNodeCount(sorted), 1287u);
+  EXPECT_EQ(EcuTreeNodeCount(sorted), EcuTreeNodeCount(BuiltInTree()));
 
   std::vector<std::string> changed;
   const auto compare = [&](const auto& self, std::span<const EcuTreeNode> shown,

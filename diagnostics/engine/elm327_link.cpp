@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/request_forms.h"
 #include "platform/cp1251.h"
@@ -276,11 +277,11 @@ std::string Elm327Link::StepCommand(std::int32_t& step) const {
       }
       return "AT IB10";
     case ElmStep::KLineHeader:
-      return std::string(UsesLengthByte(type) ? "AT SH80" : "AT SH81") +
+      return std::string(ProfileOf(type).lengthByte ? "AT SH80" : "AT SH81") +
              HexByte(host_.EcuAddress()) +
-             (type == 1100 ? "FC" : "F1");
+             std::string(ProfileOf(type).elmTesterByte);
     case ElmStep::Header:
-      if (type == 1600 || type == 1603) {
+      if (ProfileOf(type).start == StartKind::SlowInit) {
         step = ElmStep::WakeUpPeriod;
         return StepCommand(step);
       }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "diagnostics/engine/ecu_profile.h"
+
 namespace kovir {
 
 namespace {
@@ -52,11 +54,6 @@ std::vector<std::uint8_t> BuildKLineFrame(std::span<const std::uint8_t> data, st
   return frame;
 }
 
-bool UsesLengthByte(std::int32_t type) {
-  for (std::int32_t t : {2100, 2101, 2102, 2130, 2140, 2150, 2160}) {
-    if (type == t) return true;
-  }
-  return false;
-}
+bool UsesLengthByte(std::int32_t type) { return ProfileOf(type).lengthByte; }
 
 }  // namespace kovir

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <string>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/kline_frame.h"
 
 namespace kovir {
@@ -26,8 +27,9 @@ std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
 
 void KLineLink::PrepareSession() {
   KLineLinkState& s = state_;
-  s.LengthByteHeader = UsesLengthByte(host_.Ecu().ecuType) ? 1 : 0;
-  s.SlowInit = host_.Ecu().ecuType == 1600 ? 1 : 0;
+  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  s.LengthByteHeader = profile.lengthByte ? 1 : 0;
+  s.SlowInit = profile.kLineAdapterStart == StartKind::SlowInit ? 1 : 0;
 }
 
 void KLineLink::FastInitialisation() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session.h"
 #include "platform/number_format.h"
 
@@ -116,31 +117,33 @@ std::optional<RequestForms> WriteRequest(std::int32_t type, const ConfigurationC
     return std::nullopt;
   }
   const std::string_view option = choice.option;
-  if (type == 143 && option == "Задержка стеклоочистителей после омывателя") {
+  const ConfigurationSet set = ProfileOf(type).configuration;
+  const bool comfort = set == ConfigurationSet::ComfortUnit;
+  if (comfort && option == "Задержка стеклоочистителей после омывателя") {
     return ValueRequest("31 01 00 01", ByteFromInteger(choice.value, [](std::int64_t v) {
                           return Round(static_cast<long double>(v) / 10);
                         }),
                         refusal);
   }
-  if (type == 143 && option == "Задержка выключения плафона освещения") {
+  if (comfort && option == "Задержка выключения плафона освещения") {
     return DelayRequest("31 01 00 03", choice.value, refusal);
   }
-  if (type == 143 && option == "Задержка включения режима энергосбережения") {
+  if (comfort && option == "Задержка включения режима энергосбережения") {
     return DelayRequest("31 01 00 04", choice.value, refusal);
   }
-  if (type == 161 && option == "Размер колес") {
+  if (set == ConfigurationSet::Dashboard && option == "Размер колес") {
     return ValueRequest("3B 01", ByteFromNumber(choice.value, separator, [](long double v) {
                           return Round((v - 1700) * 254 / 200);
                         }),
                         refusal);
   }
-  if (type == 1680 && option == "Предупреждение о давлении масла") {
+  if (set == ConfigurationSet::InstrumentCluster && option == "Предупреждение о давлении масла") {
     return ValueRequest("2E 01 19", ByteFromInteger(choice.value, [](std::int64_t v) {
                           return Round(static_cast<long double>(v) / 100);
                         }),
                         refusal);
   }
-  if (type == 1680) {
+  if (set == ConfigurationSet::InstrumentCluster) {
     for (const ValueList& list : ValueLists) {
       if (list.option != option) continue;
       for (std::size_t i = 0; i < list.items.size(); ++i) {
@@ -194,30 +197,31 @@ constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61,
 }  // namespace
 
 std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType) {
-  switch (ecuType) {
-    case 140:
+  switch (ProfileOf(ecuType).configuration) {
+    case ConfigurationSet::BodyUnit:
       return Request("21 35");
-    case 143:
+    case ConfigurationSet::ComfortUnit:
       return Request("220001");
-    case 161:
+    case ConfigurationSet::Dashboard:
       return Request("21 01");
-    case 191:
-    case 192:
+    case ConfigurationSet::ResetCluster:
       return Request("22 02 00");
-    case 1680:
+    case ConfigurationSet::InstrumentCluster:
       return Request("22 01 01");
-    default:
+    case ConfigurationSet::None:
       return std::nullopt;
   }
+  return std::nullopt;
 }
 
 std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator, std::string* refusal) {
-  const bool cluster = ecuType == 191 || ecuType == 192;
+  const ConfigurationSet set = ProfileOf(ecuType).configuration;
+  const bool cluster = set == ConfigurationSet::ResetCluster;
   switch (command) {
     case Command::ConfigurationRead:
-      if (ecuType == 140) return Request("21 30");
+      if (set == ConfigurationSet::BodyUnit) return Request("21 30");
       for (const OptionRequest& entry : ReadRequests) {
         if (entry.type == ecuType && entry.option == choice.option) return Request(entry.request);
       }
@@ -225,7 +229,7 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
     case Command::ConfigurationWrite:
       return WriteRequest(ecuType, choice, decimalSeparator, refusal);
     case Command::SoftReset:
-      if (ecuType == 1680) return Request("1103");
+      if (set == ConfigurationSet::InstrumentCluster) return Request("1103");
       if (cluster) return Request("1101");
       return std::nullopt;
     case Command::HardReset:
@@ -249,12 +253,18 @@ struct Chain {
 };
 
 std::optional<Chain> ChainOf(std::int32_t ecuType) {
-  if (ecuType >= 100 && ecuType <= 107) return Chain{LadaChain, "1A 90", false};
-  if (ecuType >= 108 && ecuType <= 111) return Chain{LadaCanChain, "22 00 90", true};
-  if ((ecuType >= 1500 && ecuType <= 1529) || (ecuType >= 1580 && ecuType <= 1599)) {
-    return Chain{HyundaiChain, "1A 90", false};
+  switch (ProfileOf(ecuType).identification) {
+    case IdentificationChain::Lada:
+      return Chain{LadaChain, "1A 90", false};
+    case IdentificationChain::LadaCan:
+      return Chain{LadaCanChain, "22 00 90", true};
+    case IdentificationChain::Hyundai:
+      return Chain{HyundaiChain, "1A 90", false};
+    case IdentificationChain::BodyUnit:
+      return Chain{BodyUnitChain, "1A 80", false};
+    case IdentificationChain::None:
+      return std::nullopt;
   }
-  if (ecuType == 140) return Chain{BodyUnitChain, "1A 80", false};
   return std::nullopt;
 }
 
@@ -267,7 +277,7 @@ std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
   return NextInChain(chain->steps, chain->first, answer, chain->optionInByte2);
 }
 
-std::vector<std::string_view> IdentificationChain(std::int32_t ecuType) {
+std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType) {
   std::vector<std::string_view> requests;
   const std::optional<Chain> chain = ChainOf(ecuType);
   if (!chain) return requests;
@@ -281,7 +291,7 @@ std::vector<std::string_view> IdentificationChain(std::int32_t ecuType) {
 }
 
 std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request) {
-  const std::vector<std::string_view> chain = IdentificationChain(ecuType);
+  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
   for (std::size_t line = 0; line < chain.size(); ++line) {
     if (chain[line] == request) return line;
   }
@@ -291,7 +301,7 @@ std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_
 std::optional<RequestForms> IdentificationRequestAfter(std::int32_t ecuType,
                                                        std::string_view request,
                                                        const std::vector<std::string>& refused) {
-  const std::vector<std::string_view> chain = IdentificationChain(ecuType);
+  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
   const std::optional<std::size_t> at = IdentificationLine(ecuType, request);
   std::size_t next = at ? *at + 1 : 0;
   for (std::size_t tried = 0; tried < chain.size(); ++tried, ++next) {

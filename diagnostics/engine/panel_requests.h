@@ -37,7 +37,7 @@ std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint
 std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
                                                   std::span<const std::uint8_t> answer);
 // The chain's requests in the order it asks them (none for a type without a chain).
-std::vector<std::string_view> IdentificationChain(std::int32_t ecuType);
+std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType);
 // The identification line a request of the chain fills: its place in the chain.
 std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request);
 // The chain's next request after `request` (the first when `request` is none of it) that is not

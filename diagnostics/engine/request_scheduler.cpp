@@ -7,6 +7,7 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/number_format.h"
 
 namespace kovir {
@@ -24,50 +25,25 @@ std::int64_t ByteCount(std::size_t textLength) {
   return textLength % 2 != 0 && half % 2 != 0 ? half + 1 : half;
 }
 
-// The answer-driven request sequences of the parameter polling.
-struct Sequence {
-  std::int32_t type;
-  int service;  // -1: whatever the answer
-  int option;
-  std::string_view next;
-};
-
-constexpr std::array<Sequence, 29> Sequences = {{
-    {130, 0x61, 0x23, "30 64 01"},       {130, 0x70, 0x64, "21 23"},
-    {131, 0x61, 0x23, "30 65 01"},       {131, 0x70, 0x65, "30 51 01"},
-    {131, 0x70, 0x51, "30 64 01"},       {131, 0x70, 0x64, "30 50 01"},
-    {131, 0x70, 0x50, "30 66 01"},       {131, 0x70, 0x66, "30 67 01"},
-    {131, 0x70, 0x67, "21 23"},          {132, 0x61, 0x26, "21 23"},
-    {132, 0x61, 0x23, "21 26"},          {140, 0x61, 0x30, "21 35"},
-    {140, 0x61, 0x35, "31 10 00 00 00"}, {140, 0x71, 0x10, "21 30"},
-    {141, 0x61, 0x33, "21 34"},          {141, 0x61, 0x34, "21 35"},
-    {141, 0x61, 0x35, "21 33"},          {154, -1, -1, "21 C2"},
-    {161, 0x61, 0x02, "21 03"},          {161, 0x61, 0x03, "21 04"},
-    {161, 0x61, 0x04, "21 02"},          {162, 0x61, 0x02, "21 03"},
-    {162, 0x61, 0x03, "21 04"},          {162, 0x61, 0x04, "21 02"},
-    {170, -1, -1, "21 26"},              {330, 0x61, 0x30, "21 65"},
-    {330, 0x61, 0x65, "31 11 00"},       {330, 0x71, 0x11, "31 10 00"},
-    {330, 0x71, 0x10, "21 30"},
-}};
-
 class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
             std::int32_t adapterType, const ReceivedAnswer& answer)
-      : plan_(plan), s_(session), ecu_(ecu), adapterType_(adapterType),
+      : plan_(plan), s_(session), ecu_(ecu), profile_(ProfileOf(ecu.ecuType)),
+        adapterType_(adapterType),
         b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
     const std::int32_t type = ecu_.ecuType;
     if (plan_.idle) {
-      if (type == 999) NextUserParameter();
+      if (profile_.userDefined) NextUserParameter();
       else Set(RowRequest(ecu_.params[0].request));
     }
     if (plan_.parameters) Parameters();
     if (plan_.troubleCodes) {
       const bool clearing = s_.CommandState == Command::ClearCodes;
-      if (type == 999) {
+      if (profile_.userDefined) {
         const TRecordUserECU& user = UserEcu();
         SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
       } else {
@@ -77,7 +53,7 @@ class Scheduler {
       if (clearing) For(RequestPurpose::Command);
     }
     if (plan_.configuration) Configuration();
-    if (plan_.identification && type != 999) Identification();
+    if (plan_.identification && !profile_.userDefined) Identification();
     SpecialAnswers();
     return std::move(result_);
   }
@@ -144,13 +120,12 @@ class Scheduler {
       s_.CommandState = Command::None;
       result_.refusal = refusal;
     }
-    if (type == 999) {
+    if (profile_.userDefined) {
       NextUserParameter();
       return;
     }
     Set(RowRequest(ecu_.params[static_cast<std::size_t>(PollNextRow())].request));
-    for (const Sequence& sequence : Sequences) {
-      if (sequence.type != type) continue;
+    for (const AnswerSequenceStep& sequence : profile_.sequence) {
       if (sequence.service < 0 || (b_[0] == sequence.service && b_[1] == sequence.option)) {
         Set(Request(sequence.next));
         break;
@@ -267,7 +242,7 @@ class Scheduler {
     if (!request) {
       // No chain, or the ECU refused all of it: the idle request keeps the link up until the
       // user asks again.
-      if (!s_.IdentificationRefused && !IdentificationChain(type).empty()) {
+      if (!s_.IdentificationRefused && !IdentificationRequests(type).empty()) {
         s_.IdentificationRefused = true;
       }
       if (s_.IdentificationRefused) Set(RowRequest(ecu_.params[0].request));
@@ -287,14 +262,12 @@ class Scheduler {
     const std::int32_t type = ecu_.ecuType;
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
-        if (type == 999) SetUser(UserEcu().readCodesRequest);
+        if (profile_.userDefined) SetUser(UserEcu().readCodesRequest);
         else SetText(GetReadCodesRequest(type, adapterType_));
         s_.CommandState = Command::ReadCodes;
         return;
       case 0x85:  // the end of the 5-baud wake-up
-        if (type == 1600 || type == 1603) {
-          Set(adapterType_ == 1 ? RequestForms{"", "DD:02:21A9"} : Request("10 C0"));
-        }
+        if (profile_.wakeUpEndRequest) Set(profile_.wakeUpEndRequest->Forms());
         return;
       case 0xC1:  // communication started
         if (ecu_.profile.autodetectMode == 1) {
@@ -319,6 +292,7 @@ class Scheduler {
   const PollPlan& plan_;
   Session& s_;
   const SelectedEcu& ecu_;
+  const EcuProfile profile_;
   std::int32_t adapterType_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;

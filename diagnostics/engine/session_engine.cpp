@@ -5,6 +5,7 @@
 
 #include "diagnostics/engine/autodetect.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/pln_link.h"
@@ -21,16 +22,6 @@ constexpr std::uint32_t WatchdogMs = 60000;
 constexpr std::uint32_t CloseDelayMs = 3000;
 constexpr std::uint32_t DetectionRestartMs = 1000;
 constexpr std::uint32_t KeepAliveMs = 1000;
-constexpr std::int32_t UserEcuType = 999;
-
-// ECU types whose list view marks the rows not yet received in this session.
-bool UsesReceivedFlagsFor(std::int32_t type) {
-  if (type >= 100 && type <= 999) return true;
-  for (std::int32_t t : {1110, 1111, 1130, 1132, 1140, 1142, 1150, 1151, 1190, 1191, 1192, 1651}) {
-    if (type == t) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -231,24 +222,25 @@ void SessionEngine::Start() {
   }
 
   const std::int32_t type = selected_.ecuType;
+  const EcuProfile profile = ProfileOf(type);
   session_.PollIndex = 0;
   session_.PollRounds = 0;
   env_.observer.ShowLinkStatus("");
   env_.log.StartSession(type, GetEcuName(type));
-  answerTimeoutMs_ = type == 1600 || type == 1603 ? 5000 : 3000;
+  answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
   inFlight_.reset();
   panelRefusalsInARow_ = 0;
   session_.NewData = 0;
-  session_.TesterAddress = type == 1100 || type == 1102 ? 0xFC : 0xF1;
+  session_.TesterAddress = profile.testerAddress;
   session_.ConnectAttempts = 0;
-  if (type == UserEcuType) {
+  if (profile.userDefined) {
     const auto index = static_cast<std::size_t>(
         std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
     session_.EcuAddress = selected_.userEcus.rows[index].address;
   } else {
-    session_.EcuAddress = GetEcuKLineAddress(type);
+    session_.EcuAddress = profile.kLineAddress;
   }
   // Rows 0..ParamCount inclusive start the session empty.
   const std::int32_t lastRow =
@@ -268,7 +260,7 @@ void SessionEngine::Start() {
   session_.RefusedIdentifiers.clear();
   session_.RefusedThisRound.clear();
   env_.observer.ShowValuesCleared();
-  session_.UsesReceivedFlags = UsesReceivedFlagsFor(type) ? 1 : 0;
+  session_.UsesReceivedFlags = profile.marksReceivedRows ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
   watchdogTimer_->SetEnabled(false);
   watchdogTimer_->SetEnabled(true);

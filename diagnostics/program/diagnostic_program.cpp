@@ -183,7 +183,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   DecoderContext context(selected_.params, selected_.dtcTexts, display_);
   context.SetDecimalSeparator(NumberTextSeparator);
   context.BeginAnswer(pendingCommand, screen_.configurationChoice.option);
-  // The user-defined ECU's decoder (type 999) decodes by its own data files.
+  // The user-defined ECU's decoder decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));

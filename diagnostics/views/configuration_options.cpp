@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/number_format.h"
 
 namespace kovir {
@@ -125,11 +126,12 @@ ConfigurationEditorSwitch SwitchConfigurationEditor(std::int32_t ecuType,
   ConfigurationEditorSwitch editors;
   const ConfigurationOption* chosen = FindConfigurationOption(ecuType, option);
   if (chosen == nullptr) return editors;
-  if (ecuType == 143) {
+  const ConfigurationSet set = ProfileOf(ecuType).configuration;
+  if (set == ConfigurationSet::ComfortUnit) {
     const bool onOff = chosen->editor == Editor::OnOff;
     editors.valueEditorVisible = !onOff;
     editors.onOffChoiceVisible = onOff;
-  } else if (ecuType == 1680) {
+  } else if (set == ConfigurationSet::InstrumentCluster) {
     const bool valueBox = chosen->editor == Editor::Hundredfold;
     editors.valueEditorVisible = valueBox;
     editors.valueListVisible = !valueBox;

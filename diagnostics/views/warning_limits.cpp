@@ -1,6 +1,6 @@
 #include "diagnostics/views/warning_limits.h"
 
-#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/ecu_data_files.h"
 #include "platform/number_format.h"
 
@@ -15,9 +15,8 @@ constexpr std::int32_t NeverSaved = -1;
 
 std::vector<DopuskiEcu> DopuskiEcuTypes() {
   std::vector<DopuskiEcu> types;
-  for (std::int32_t type = 100; type <= 3000; ++type) {
-    std::string name = GetEcuName(type);
-    if (!name.empty()) types.push_back({type, std::move(name)});
+  for (const EcuProfile& row : EcuProfiles()) {
+    if (!row.name.empty()) types.push_back({row.type, std::string(row.name)});
   }
   return types;
 }

@@ -189,7 +189,7 @@ class DecoderContext {
   // Rows written by decoders while this is set (for the test harness and the decode tool).
   void TrackWrites(std::bitset<ParamTableSize>* written) { written_ = written; }
 
-  // The user-defined ECU in force (type 999), whose data files say how its answers decode;
+  // The user-defined ECU in force, whose data files say how its answers decode;
   // none for every other type.
   const UserEcuDefinition* UserEcu() const { return userEcu_; }
   void SetUserEcu(const UserEcuDefinition* userEcu) { userEcu_ = userEcu; }

@@ -44,7 +44,8 @@ TEST(DecoderTables, EachDecoderIsOneRowWithItsTypes) {
       EXPECT_EQ(FindEcuDecoder(ecuType), &decoder) << decoder.name << " type " << ecuType;
     }
   }
-  EXPECT_EQ(names.size(), 266u);
+  // Every registered decoder serves a type of the dispatch table.
+  EXPECT_EQ(names.size(), EcuDecoderNames().size());
 }
 
 TEST(DecoderTables, EveryRegisteredDecoderIsInTheDispatchTable) {

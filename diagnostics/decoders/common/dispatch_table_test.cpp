@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 
 namespace kovir {
 namespace {
@@ -30,17 +32,27 @@ bool InCatalogue(std::int32_t ecuType) {
   return GetEcuParamCount(ecuType) > 0 || !GetEcuName(ecuType).empty();
 }
 
-TEST(EcuDecoderTable, Dispatches304TypesAscendingTo266Decoders) {
+// The decoded rows of the profile table, in ascending order.
+std::vector<std::int32_t> DecodedTypes() {
+  std::vector<std::int32_t> types;
+  for (const EcuProfile& row : EcuProfiles()) {
+    if (row.decoded) types.push_back(row.type);
+  }
+  return types;
+}
+
+TEST(EcuDecoderTable, DispatchesEveryDecodedTypeAscendingToOneOfTheRegisteredDecoders) {
   const auto table = EcuDecoderTable();
-  ASSERT_EQ(table.size(), 304u);
+  const std::vector<std::int32_t> decoded = DecodedTypes();
+  ASSERT_EQ(table.size(), decoded.size());
   EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) {
     return a.ecuType <= b.ecuType;  // strictly ascending: no type listed twice
   }));
-  EXPECT_EQ(table.front().ecuType, 100);
-  EXPECT_EQ(table.back().ecuType, 2400);
+  EXPECT_EQ(table.front().ecuType, decoded.front());
+  EXPECT_EQ(table.back().ecuType, decoded.back());
 
   const auto names = EcuDecoderNames();
-  EXPECT_EQ(names.size(), 266u);
+  EXPECT_EQ(names.size(), RegisteredDecoders().size());
   EXPECT_TRUE(std::adjacent_find(names.begin(), names.end(), std::greater_equal<>()) ==
               names.end());  // ascending and distinct
   for (std::string_view name : names) EXPECT_TRUE(name.starts_with("Decode")) << name;
@@ -126,6 +138,26 @@ TEST(EcuDecoderTable, EveryDispatchedTypeIsACatalogueType) {
   EXPECT_EQ(found, dispatchedOutsideCatalogue);
   EXPECT_GT(GetEcuParamCount(203), 0);
   EXPECT_TRUE(GetEcuName(203).empty());
+}
+
+// A row that has parameters is decoded, unless the table says it is not yet; a row that says so
+// has no decoder.
+TEST(EcuProfileTable, EveryRowWithParametersHasADecoder) {
+  for (const EcuProfile& row : EcuProfiles()) {
+    if (row.decoded) {
+      EXPECT_FALSE(EcuDecoderName(row.type).empty())
+          << "ECU type " << row.type << " has rows but no decoder: it needs a registry row in "
+          << "its make's decoder file and its line in testdata/ecu_decoders.txt";
+    } else {
+      EXPECT_TRUE(EcuDecoderName(row.type).empty())
+          << "ECU type " << row.type << " has a decoder but its row says it has none";
+    }
+    if (row.rows > 0 || row.userDefined) {
+      EXPECT_TRUE(row.decoded || row.type == 1805 || row.type == 1806 || row.type == 1807 ||
+                  row.type == 1820)
+          << "ECU type " << row.type << " is left without a decoder";
+    }
+  }
 }
 
 TEST(EcuDecoderTable, CatalogueTypesWithoutADecoderAreAutoDetectionAndTheUndecodedOnes) {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "diagnostics/decoders/common/answer.h"
-
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/number_format.h"
 
 namespace kovir {
@@ -67,7 +67,7 @@ UserEcuDefinition UserEcuOf(const SelectedEcu& selected) {
 
 std::span<const RegisteredDecoder> UserEcuDecoders() {
   static const std::array<RegisteredDecoder, 1> decoders = {{
-      {{999}, "DecodeUserEcu", UserEcuRoutes, {}},
+      {{UserDefinedEcuType}, "DecodeUserEcu", UserEcuRoutes, {}},
   }};
   return decoders;
 }

@@ -15,7 +15,7 @@
 
 namespace kovir {
 
-// The user-defined ECU (type 999) has no compiled tables: its formula file says which answer
+// The user-defined ECU has no compiled tables: its formula file says which answer
 // bytes give which parameter, and its trouble codes are listed from its text file. Its decoder
 // takes every answer, as the other decoders take theirs, from the definition the context
 // carries.
