@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <functional>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -599,6 +600,102 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
   ASSERT_TRUE(session.AnswerUntilDecoded("21 01", JanuaryBlock01().Byte(10, 0x8C).Hex(), 4000));
   EXPECT_TRUE(session.AdvanceUntil([&] { return coolant() == "100"; }, 4000)) << coolant();
   EXPECT_EQ(messages.size(), 1u);
+}
+
+// The lines of the session's exchange log, without their date and time, read as code page 1251
+// text (the requests and frames are plain ASCII).
+std::vector<std::string> ExchangeLogLines(const std::filesystem::path& folder) {
+  std::vector<std::string> lines;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::string line;
+    while (std::getline(file, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > 19) lines.push_back(line.substr(19));
+    }
+  }
+  return lines;
+}
+
+// The simulated January ECU answers one "21 02" 3.6 s late, after the answer time-out and the
+// repeat, and answers the repeat too; twice in a session. No answer is taken for another request,
+// the fan relay reaches the ECU within 2 s of its press, and the start/stop button stops and
+// starts within 4 s each.
+TEST_F(DiagnosticsMainWindow, AnAnswerLatePastTheRepeatLeavesTheSessionInStep) {
+  std::vector<testing::ParameterFileRow> rows = NumberedParameters(3, "P", "2101");
+  rows[2].request = "2102";
+  home.Write("DATA_ECU/100.rec", ParameterFile(rows));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  std::string block02 = "61 02";
+  for (int k = 2; k < 20; ++k) block02 += " 00";
+  SimulatedEcuSession session(home, SimulatedEcuSession::DefaultScript() +
+                                        "21 02 = " + block02 + "\n30 0A 06 01 = 70 0A 06\n");
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  form1.show();
+  form1.modeMenu_->Key_ReadParametrsClick();
+  form1.parameterChoice_->Key_SelectAllClick();
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  for (int late = 0; late < 2; ++late) {
+    session.AnswerLateOnce({0x21, 0x02}, 3600);
+    // 8 s of session, the line read every millisecond: the late answer and the answer to its
+    // repeat come in reads of their own.
+    session.AdvanceUntil([] { return false; }, 8000, 1);
+  }
+  // Each answer handed on (a payload line with no drop after it) answers the request sent last.
+  const std::vector<std::string> log = ExchangeLogLines(home / "LOG");
+  std::string sent = "81";  // the start frame goes out unlogged
+  int taken = 0;
+  for (std::size_t k = 0; k < log.size(); ++k) {
+    if (log[k].starts_with(" ->- ")) sent = log[k].substr(5);
+    if (!log[k].starts_with(" -M- ")) continue;
+    // A frame for the ECU is the interface's echo of the request.
+    if (k == 0 || !log[k - 1].starts_with(" -A- ") || log[k - 1].substr(7, 2) != "F1") continue;
+    if (k + 1 < log.size() && log[k + 1].starts_with(" -X- ")) continue;  // left, not taken
+    const std::string payload = log[k].substr(5);
+    std::string request;
+    for (char c : sent) {
+      if (c != ' ') request.push_back(c);
+    }
+    ASSERT_GE(payload.size(), 2u);
+    ASSERT_GE(request.size(), 2u);
+    const int service = std::stoi(request.substr(0, 2), nullptr, 16);
+    const int answer = std::stoi(payload.substr(0, 2), nullptr, 16);
+    if (service == 0x81) {
+      EXPECT_EQ(answer, 0xC1) << k;
+    } else {
+      EXPECT_EQ(answer, service + 0x40) << "line " << k << ": " << payload << " for " << sent;
+      EXPECT_EQ(payload.substr(2, 2), request.substr(2, 2))
+          << "line " << k << ": " << payload << " for " << sent;
+    }
+    ++taken;
+  }
+  EXPECT_GT(taken, 40);
+
+  form1.parameterChoice_->GroupBox_IO->ComboBox2->setCurrentText(
+      QStringLiteral("Управление реле вентилятора"));
+  form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick();
+  const auto fanWritten = [&] {
+    const std::vector<std::string> lines = ExchangeLogLines(home / "LOG");
+    return std::count(lines.begin(), lines.end(), " ->- 30 0A 06 01");
+  };
+  EXPECT_TRUE(session.AdvanceUntil([&] { return fanWritten() == 1; }, 2000))
+      << "the press reaches the ECU within 2 s";
+  session.AdvanceUntil([] { return false; }, 5000);
+  EXPECT_EQ(fanWritten(), 1) << "and goes out once";
+
+  form1.ToolButton3Click();  // stop
+  EXPECT_TRUE(session.AdvanceUntil(
+      [&] { return form1.Program().Engine().State().LinkActive == 0; }, 4000))
+      << "stopped within 4 s";
+  EXPECT_TRUE(form1.Program().Engine().Stopping()) << "the port still closes";
+  form1.ToolButton3Click();  // start again at once: taken once the port has closed
+  EXPECT_TRUE(session.AdvanceUntil(
+      [&] { return form1.Program().Engine().State().LinkActive == 1; }, 4000))
+      << "started within 4 s";
+  form1.ToolButton3Click();
+  session.AdvanceUntil([&] { return !form1.Program().Engine().Stopping(); }, 4000);
 }
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {

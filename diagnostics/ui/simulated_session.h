@@ -169,14 +169,21 @@ class SimulatedEcuSession {
 
   // From now on the ECU answers nothing; the session's own clock goes on.
   void FallSilent() { ecu_->FallSilent(); }
+  // The next time the program asks `request`, the ECU answers `ms` late (and the repeat too).
+  void AnswerLateOnce(std::vector<std::uint8_t> request, std::uint32_t ms) {
+    ecu_->AnswerLateOnce(std::move(request), ms);
+  }
 
-  // The clock moves on and the window's events run until `done` holds, at most `limitMs`.
-  bool AdvanceUntil(const std::function<bool()>& done, std::uint32_t limitMs = 5000) {
-    for (std::uint32_t waited = 0;; waited += 10) {
+  // The clock moves on and the window's events run until `done` holds, at most `limitMs`; the
+  // events run every `stepMs` (what the ECU sends within one step reaches the program in one
+  // read).
+  bool AdvanceUntil(const std::function<bool()>& done, std::uint32_t limitMs = 5000,
+                    std::uint32_t stepMs = 10) {
+    for (std::uint32_t waited = 0;; waited += stepMs) {
       QCoreApplication::processEvents();
       if (done()) return true;
       if (waited >= limitMs) return false;
-      clock_.AdvanceMs(10);
+      clock_.AdvanceMs(stepMs);
     }
   }
 

@@ -25,6 +25,12 @@ class EcuThatCanFallSilent final : public Device {
     if (awaited_ == Awaited::Answered) awaited_ = Awaited::TakenIn;
     DeviceReply reply = ecu_->Feed(bytes);
     if (silent_) reply.delayed.clear();
+    if (!lateRequest_.empty() && !reply.delayed.empty() &&
+        std::search(bytes.begin(), bytes.end(), lateRequest_.begin(), lateRequest_.end()) !=
+            bytes.end()) {
+      reply.lateByMs = lateByMs_;
+      lateRequest_.clear();
+    }
     if (awaited_ == Awaited::NotYetSent && Carries(reply, awaitedPayload_)) {
       awaited_ = Awaited::Answered;
     }
@@ -37,6 +43,12 @@ class EcuThatCanFallSilent final : public Device {
     awaited_ = Awaited::NotYetSent;
   }
   bool AwaitedAnswerTakenIn() const { return awaited_ == Awaited::TakenIn; }
+  // The next time the tester asks `request` (its data bytes), the answer comes `ms` later than
+  // usual; the requests after it are answered in turn once it has gone out.
+  void AnswerLateOnce(std::vector<std::uint8_t> request, std::uint32_t ms) {
+    lateRequest_ = std::move(request);
+    lateByMs_ = ms;
+  }
   bool HasPartial() const override { return ecu_->HasPartial(); }
   std::optional<std::string> Pause() override { return ecu_->Pause(); }
 
@@ -53,6 +65,8 @@ class EcuThatCanFallSilent final : public Device {
   bool silent_ = false;
   Awaited awaited_ = Awaited::Nothing;
   std::vector<std::uint8_t> awaitedPayload_;
+  std::vector<std::uint8_t> lateRequest_;
+  std::uint32_t lateByMs_ = 0;
 };
 
 }  // namespace kovir::testing

@@ -31,6 +31,9 @@ struct DeviceReply {
   std::vector<std::uint8_t> immediate;             // at once: the K-line interface's echo
   std::vector<std::vector<std::uint8_t>> delayed;  // after the answer delay, SimulatedPieceGap apart
   std::vector<std::string> reports;                // shown on standard error
+  // The unit is slow this once: its answer comes this much later than the answer delay, and
+  // what it answers after it waits for it.
+  std::uint32_t lateByMs = 0;
 };
 
 class Device {

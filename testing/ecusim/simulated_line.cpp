@@ -26,7 +26,7 @@ void SimulatedLine::Heard(std::span<const std::uint8_t> bytes) {
   lastByteMs_ = now;
   DeviceReply reply = device_->Feed(bytes);
   port_.Receive(reply.immediate);
-  std::uint32_t due = now + answerDelayMs_;
+  std::uint32_t due = now + answerDelayMs_ + reply.lateByMs;
   const auto gap = static_cast<std::uint32_t>(SimulatedPieceGap.count());
   for (std::vector<std::uint8_t>& piece : reply.delayed) {
     if (pendingPieces_ > 0) due = std::max(due, lastDueMs_ + gap);
