@@ -241,6 +241,27 @@ TEST_F(Elm327LinkTest, TroubleCodeAnswerIsNotCutAtItsPrefix) {
   EXPECT_EQ(answers[1], (Bytes{0x58, 0x01, 0x03, 0x00, 0xE0}));
 }
 
+// The body unit 143 refuses its idle request "22 00 01" (7F 22 11): the refusal is an answer,
+// handed on as one, and the status bar says the unit refuses it, never that it is silent.
+TEST_F(Elm327LinkTest, RefusalOfTheIdleRequestIsHandedOnAndToldAsARefusal) {
+  selected.ecuType = 143;
+  selected.params[0].request = "220001";
+  plan.idle = true;
+  PlanChanged();
+  StartInRequests();
+  ASSERT_EQ(LastSent(), "22 00 01");
+  for (int k = 0; k < 10; ++k) {
+    const std::string request = LastSent();
+    ReceiveText(request + "\r7F 22 11\r\r>");
+    clock.AdvanceMs(200);
+    EXPECT_NE(observer.linkStatus, NoEcuAnswerText) << k;
+  }
+  ASSERT_FALSE(answers.empty());
+  EXPECT_EQ(answers.back(), (Bytes{0x7F, 0x22, 0x11}));
+  EXPECT_EQ(observer.linkStatus, "ЭБУ отклонил запрос: сервис не поддерживается");
+  EXPECT_EQ(State().ConnectAttempts, 0) << "no answer waited for a time-out";
+}
+
 TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswerTimeout) {
   struct Case {
     const char* name;

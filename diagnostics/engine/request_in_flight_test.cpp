@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/link_steps.h"
@@ -38,6 +41,7 @@ class ScriptedEcu {
 
   Script script;
   std::uint32_t answerDelayMs = 30;
+  std::uint8_t address = 0x10;  // the unit's K-line address
 
   // The requests it heard, in order, with the tick each came at.
   std::vector<std::pair<std::uint32_t, Bytes>> heard;
@@ -52,8 +56,10 @@ class ScriptedEcu {
 
  private:
   void Heard(std::span<const std::uint8_t> written) {
-    if (written.size() < 4 || (written[0] & 0xC0) != 0x80 || written[1] != 0x10) return;
-    const Bytes request(written.begin() + 3, written.end() - 1);
+    if (written.size() < 4 || (written[0] & 0xC0) != 0x80 || written[1] != address) return;
+    const std::size_t header = written[0] == 0x80 ? 4 : 3;
+    if (written.size() < header + 2) return;
+    const Bytes request(written.begin() + static_cast<std::ptrdiff_t>(header), written.end() - 1);
     const int number = static_cast<int>(heard.size());
     heard.emplace_back(clock_.TickCount(), request);
     std::vector<Reply> replies;
@@ -72,7 +78,7 @@ class ScriptedEcu {
       at = std::max(at, busyUntil_ + 1);
       busyUntil_ = at;
       const bool last = k + 1 == replies.size();
-      Bytes frame = BuildKLineFrame(replies[k].data, 0xF1, 0x10, false);
+      Bytes frame = BuildKLineFrame(replies[k].data, 0xF1, address, false);
       clock_.Defer(at - clock_.TickCount(), [this, frame, last] {
         if (last) --outstanding_;
         port_.Receive(frame);
@@ -377,6 +383,46 @@ TEST_F(OneRequestInFlightTest, ARefusedBlockIsAskedOnceARoundAndTheOthersKeepThe
     EXPECT_FALSE(selected.params[static_cast<std::size_t>(row)].read) << row;
   }
   EXPECT_FALSE(selected.params[1].refused);
+}
+
+// Every configuration write of every type, the ECU confirming it: the write goes out once, and
+// the panel's idle request follows.
+TEST_F(OneRequestInFlightTest, EveryConfirmedConfigurationWriteGoesOutOnce) {
+  int writes = 0;
+  for (std::int32_t type = 1; type <= 3000; ++type) {
+    if (GetEcuName(type).empty()) continue;
+    const EcuModeProfile modes = ConfigureEcuModes(type);
+    for (const std::string& option : modes.configurationOptions) {
+      ConfigurationChoice choice;
+      choice.option = option;
+      choice.value = "1";
+      choice.switchedOn = true;
+      choice.listItem = "Активно";
+      const auto write = ConfigurationRequest(type, Command::ConfigurationWrite, choice, ',');
+      if (!write) continue;
+      SCOPED_TRACE("type " + std::to_string(type) + ", " + option);
+      ++writes;
+      selected.ecuType = type;
+      selected.profile = modes;
+      selected.paramCount = 1;
+      ecu.address = GetEcuKLineAddress(type);
+      ecu.heard.clear();
+      ecu.script = nullptr;
+      plan = PollPlan{};
+      plan.configuration = true;
+      plan.configurationChoice = choice;
+      NewEngine();
+      StartSession();
+      clock.AdvanceMs(1000);
+      Engine().PostCommand(Command::ConfigurationWrite);
+      clock.AdvanceMs(5000);
+      EXPECT_EQ(ecu.Heard(RequestBytes(write->plain)), 1u);
+      EXPECT_EQ(State().CommandState, Command::None);
+      Engine().StartOrStop();
+      clock.AdvanceMs(3000);
+    }
+  }
+  EXPECT_GT(writes, 0);
 }
 
 // The ECU refuses the idle request, the only one the screen polls: the status bar says that it
