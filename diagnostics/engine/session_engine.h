@@ -63,9 +63,18 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // status says "Нет ответа от ЭБУ", and "Связь с ЭБУ установлена" again with the next answer; the
 // watchdog's stop leaves it there until the next start.
 //
-// Refusals are told: the ECU's negative answer to a command of the user or to the
-// identification chain ends it after one repeat (RefusalWatch), the view's own requests going
-// on; "response pending" waits for the promised answer.
+// One request is in flight at a time: an answer is handed on only when it answers the request
+// written last (AnswersRequest); any other frame is logged and left, and the answer time-out runs
+// on, so an answer that comes late never pairs with the request after it.
+//
+// Refusals are told: the ECU's negative answer to a command of the user ends it after one repeat
+// (RefusalWatch), the view's own requests going on; a refused identifier is passed over and told
+// in its line; a refused parameter block waits for the next polling round. "Response pending"
+// waits for the promised answer, PendingAnswerWaitMs a time, for PendingLimitMs at most.
+//
+// Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
+// read waits at most, and a start pressed while the port of the stopped session closes is taken
+// once it has closed.
 //
 // Engine auto-detection (types 117-119): the first data answer that names the engine
 // controller replaces the selected type, and is neither decoded nor answered; one second
@@ -121,7 +130,7 @@ class SessionEngine final : private LinkHost {
   }
 
   // The most bytes one receive event takes; more waiting bytes are a fault of the line and are
-  // dropped.
+  // dropped, unless the link bounds its lines itself (the PLN adapter's).
   static constexpr std::size_t ReadBufferSize = 1024;
 
  private:
