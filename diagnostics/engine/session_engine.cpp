@@ -323,8 +323,11 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // ECU for good. It is left, and the answer time-out runs on.
   if (!inFlight_ || !AnswersRequest(*inFlight_, answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
-    // A link that stopped the answer time-out for what it took to be an answer lets it run.
-    if (session_.LinkActive == 1) answerTimer_->SetEnabled(true);
+    // A link that stopped the answer time-out for what it took to be an answer lets it run
+    // again (before the first answer the first command's own repeat is at work).
+    if (session_.LinkActive == 1 && !firstRequestTimer_->Enabled()) {
+      answerTimer_->SetEnabled(true);
+    }
     return false;
   }
   const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
@@ -443,6 +446,9 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       break;
     case RefusalWatch::Verdict::None:
+      if (answer.bytes[0] == 0x7F && answer.bytes[2] == ResponsePendingCode) {
+        break;  // the panel's request is taken up: no refusal, and no answer with rows yet
+      }
       if (answer.bytes[0] == 0x7F && refusals_.SentPurpose() == RequestPurpose::Other) {
         PanelRequestRefused(answer);
       } else if (answer.bytes[0] != 0x7F) {

@@ -225,9 +225,10 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
     selected.ecuType = c.type;
     settings.longKeepAlive = c.longKeepAlive;
     Engine().StartOrStop();
+    // 1600's handshake is skipped, its start frame written at once: the timer is what is tested.
+    LinkState<KLineLink>().SlowInit = 0;
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
     clock.AdvanceMs(2400);
-    LinkState<KLineLink>().SlowInit = 0;  // skip 1600's handshake: the timer is what is tested
     Receive(KLineStartAnswer);
     clock.AdvanceMs(200 + c.first);
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
