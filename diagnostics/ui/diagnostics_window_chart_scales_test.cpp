@@ -4,9 +4,6 @@
 // resized; and the screen shows what each chart draws. Run offscreen and on a real X server, where
 // the fonts and the screen's pixels are a user's.
 
-#include <QAction>
-#include <QApplication>
-#include <QChart>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -38,7 +34,6 @@
 namespace kovir::diagnostics {
 namespace {
 
-using chart_views::ChartView;
 using chart_views::LeftAxisLabels;
 using kovir::testing::ParameterFile;
 using kovir::testing::ParameterFileRow;
@@ -260,10 +255,10 @@ const std::vector<WayToCharts> WaysToCharts = {
 };
 
 // The user shows another view first and lets it run, then the separate charts: each writes its
-// scale whole. Back on that view the coolant's tick is taken off, so that while the charts are
-// hidden each of them takes another parameter (chart 3 the air flow's 0..1000 in place of the
-// battery's 8..16): the charts show the new scales whole. A resize and the way back to the
-// first size leave them whole.
+// scale whole. Back on that view the first ticked row's tick is taken off, so that while the
+// charts are hidden each of them takes another parameter (after the keys, chart 3 row 11's
+// 0..1000 in place of row 10's 8..16): the charts show the new scales whole. A resize and the way
+// back to the first size leave them whole.
 TEST_P(SeparateChartScales, AreWholeWhicheverViewCameBeforeAfterAHiddenChangeAndAfterAResize) {
   ShowTheWaysView();
   RunTicks(6);
