@@ -1,11 +1,12 @@
-# make run   installs what is missing, builds, and starts KOVIR_DIAGNOSTICS
+# make run   installs what is missing, builds the three programs and what they need (not the
+#            tests, benchmarks or corpus replays), and starts KOVIR_DIAGNOSTICS
 # make test  installs what is missing, builds, runs every test, then builds the core a second
 #            time under AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again
 #            (the committed fuzz corpora are replayed by both, as ordinary tests); at its end it
 #            prints how long each phase took, wall clock and CPU
 # make fuzz  installs clang if missing, builds the libFuzzer targets with every library
 #            instrumented and under both sanitizers, and runs each for FUZZ_SECONDS on all cores
-.PHONY: run test deps build build-sanitized clean fuzz fuzz-deps
+.PHONY: run test deps configure build build-programs build-sanitized clean fuzz fuzz-deps
 
 BUILD_DIR ?= build
 SANITIZED_DIR ?= build-sanitized
@@ -23,9 +24,19 @@ deps:
 # cost a quarter of the build's time.
 BUILD_TYPE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
-build: deps
+# The programs a user starts; the build of each brings the libraries it links and the files it
+# puts beside its executable.
+PROGRAMS = KOVIR_DIAGNOSTICS Vorodev_PLNMiniRec Vorodev_KOVIRDiag
+
+configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
+
+# Every target: the programs, the tests, the benchmarks and the corpus replays.
+build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-programs: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS)
 
 build-sanitized: deps
 	cmake -S . -B $(SANITIZED_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVIR_CORE_ONLY=ON -DKOVIR_SANITIZE=ON
@@ -34,7 +45,7 @@ build-sanitized: deps
 PHASE_LOG = $(BUILD_DIR)/phase-times.txt
 PHASE = ./scripts/phase.sh $(PHASE_LOG)
 
-run: build
+run: build-programs
 	./$(BUILD_DIR)/diagnostics/ui/KOVIR_DIAGNOSTICS
 
 test:
@@ -64,8 +75,6 @@ clean:
 #            a demo program folder, talking to ecusim, which plays an engine warming up
 .PHONY: demo
 
-demo: deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target KOVIR_DIAGNOSTICS ecusim kovir_demo_folder \
-	  Vorodev_PLNMiniRec Vorodev_KOVIRDiag
+demo: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAMS) ecusim kovir_demo_folder
 	./demo/run-demo.sh $(BUILD_DIR)

@@ -135,7 +135,27 @@ void ChartView::ScheduleRefresh() {
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QChartView::resizeEvent(event);
+  MeasureAxisLabels();
   ScheduleRefresh();
+}
+
+void ChartView::showEvent(QShowEvent* event) {
+  QChartView::showEvent(event);
+  MeasureAxisLabels();
+}
+
+void ChartView::MeasureAxisLabels() {
+  // Qt Charts keeps the room an axis's labels need, measured once, for every later layout. It
+  // measures again when the axis's range changes, but only while the axis has a plot area to lay
+  // out against: a range set while the chart is hidden (or too small for a plot area) leaves the
+  // room of the range before, and the new, wider labels are cut to "…", also after any resize,
+  // which reuses that room. Hiding and showing an axis has it measure its labels again.
+  for (QValueAxis* axis : {left_, right_, bottom_}) {
+    if (!axis->isVisible()) continue;
+    axis->setVisible(false);
+    axis->setVisible(true);
+  }
+  if (chart()->layout() != nullptr) chart()->layout()->activate();
 }
 
 void ChartView::Refresh() {
@@ -162,7 +182,9 @@ void ChartView::Refresh() {
   for (std::size_t i = 0; i < series_.size(); ++i) {
     if (stateStale_[i]) ShowSeriesState(i);
   }
-  ShowAxes();
+  // A range set while the chart is hidden is measured when the chart is shown; one set while it
+  // is shown but has no plot area, here.
+  if (ShowAxes() && isVisible() && chart()->plotArea().isEmpty()) MeasureAxisLabels();
   FitAxisTitles();
   for (std::size_t k = 0; k < refilled.size(); ++k) series_[refilled[k]]->replace(points[k]);
 }
@@ -197,15 +219,18 @@ void ChartView::FitAxisTitles() {
   fittingTitles_ = false;
 }
 
-void ChartView::ShowAxes() {
+bool ChartView::ShowAxes() {
+  bool changed = false;
   for (const AxisSide side : {AxisSide::Left, AxisSide::Right, AxisSide::Bottom}) {
     const AxisModel& axis = model_.Axis(side);
     QValueAxis* shown = ValueAxis(side);
     const auto [low, high] = DrawnRange(axis.Minimum(), axis.Maximum());
+    changed = changed || shown->min() != low || shown->max() != high;
     shown->setRange(low, high);
     const QString title = QString::fromStdString(axis.Title());
     if (shown->titleText() != title) shown->setTitleText(title);
   }
+  return changed;
 }
 
 void ChartView::ShowSeriesState(std::size_t i) {

@@ -54,10 +54,15 @@ class ChartView : public QChartView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ScheduleRefresh();
-  void ShowAxes();
+  // Sets each axis to its model's range; true when a range changed.
+  bool ShowAxes();
+  // Has Qt Charts measure the labels of every shown axis again and lays the chart out with the
+  // room they need.
+  void MeasureAxisLabels();
   void ShowSeriesState(std::size_t series);
   // Each axis title at the largest size, down to a floor, at which it fits the length of its axis.
   void FitAxisTitles();

@@ -10,7 +10,10 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -105,6 +109,71 @@ inline bool ShownChartsAreUpToDate(const QWidget& window) {
     }
   }
   return true;
+}
+
+// The texts a chart draws itself (axis labels and titles), in the view's coordinates.
+inline std::vector<std::pair<QString, QRectF>> ChartTexts(const ChartView& view) {
+  std::vector<std::pair<QString, QRectF>> texts;
+  for (const QGraphicsItem* item : view.scene()->items()) {
+    if (!item->isVisible()) continue;
+    QString text;
+    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) text = rich->toPlainText();
+    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) text = simple->text();
+    if (text.trimmed().isEmpty()) continue;
+    texts.emplace_back(text, view.mapFromScene(item->sceneBoundingRect()).boundingRect());
+  }
+  return texts;
+}
+
+// The labels a chart writes left of its plot area (its left axis's), from the top.
+inline std::vector<std::string> LeftAxisLabels(const ChartView& view) {
+  std::vector<std::pair<QString, QRectF>> labels;
+  const QRectF plot = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea())).boundingRect();
+  for (const auto& text : ChartTexts(view)) {
+    if (text.second.right() <= plot.left() + 1) labels.push_back(text);
+  }
+  std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second.top() < b.second.top(); });
+  std::vector<std::string> result;
+  for (const auto& label : labels) result.push_back(label.first.toStdString());
+  return result;
+}
+
+// The shown charts of `panel` whose pixels on the screen are not what they draw now: a text an
+// earlier scale left behind ("-40" under a new "0"), or one the screen kept from a layout that
+// came before. Only the X server's screen shows this; the picture a widget renders for a test is
+// always made afresh. Charts that do not lie wholly on the screen are left out. Waits for the
+// pending paints before it tells.
+inline std::vector<kovir::testing::TextFinding> ChartsNotShownAsDrawn(const QWidget& panel) {
+  const auto differing = [&panel] {
+    std::vector<std::pair<std::string, int>> found;
+    for (const ChartView* view : panel.findChildren<ChartView*>()) {
+      QScreen* screen = view->screen();
+      const QRect global(view->mapToGlobal(QPoint(0, 0)), view->size());
+      if (!view->isVisible() || screen == nullptr || !screen->geometry().contains(global)) continue;
+      const QImage shown = screen->grabWindow(0, global.x(), global.y(), global.width(), global.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+      const QImage drawn = const_cast<ChartView*>(view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      if (shown.size() != drawn.size()) {
+        found.emplace_back(view->objectName().toStdString(), -1);
+        continue;
+      }
+      int pixels = 0;
+      for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) pixels += shown.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
+      }
+      if (pixels > 0) found.emplace_back(view->objectName().toStdString(), pixels);
+    }
+    return found;
+  };
+  std::vector<std::pair<std::string, int>> last;
+  kovir::testing::ProcessEventsUntil([&] { return (last = differing()).empty(); }, 3000);
+  std::vector<kovir::testing::TextFinding> result;
+  for (const auto& [name, pixels] : last) {
+    result.push_back({name, pixels < 0 ? std::string("not the size it draws")
+                                       : std::to_string(pixels) + " pixels on the screen differ from what it draws"});
+  }
+  return result;
 }
 
 // The shown limit editors of `window` that cannot show a six-digit limit with its sign whole.

@@ -46,7 +46,9 @@
 namespace kovir::diagnostics {
 namespace {
 
+using chart_views::ChartTexts;
 using chart_views::ChartView;
+using chart_views::ChartsNotShownAsDrawn;
 using kovir::testing::ParameterFile;
 using kovir::testing::ParameterFileRow;
 using kovir::testing::ProcessEventsUntil;
@@ -129,20 +131,6 @@ std::vector<TextFinding> LabelsOverChartTexts(const QWidget& panel) {
   return found;
 }
 
-// The texts a chart draws itself (axis labels and titles), in the view's coordinates.
-std::vector<std::pair<QString, QRectF>> ChartTexts(const ChartView& view) {
-  std::vector<std::pair<QString, QRectF>> texts;
-  for (const QGraphicsItem* item : view.scene()->items()) {
-    if (!item->isVisible()) continue;
-    QString text;
-    if (const auto* rich = dynamic_cast<const QGraphicsTextItem*>(item)) text = rich->toPlainText();
-    if (const auto* simple = dynamic_cast<const QGraphicsSimpleTextItem*>(item)) text = simple->text();
-    if (text.trimmed().isEmpty()) continue;
-    texts.emplace_back(text, view.mapFromScene(item->sceneBoundingRect()).boundingRect());
-  }
-  return texts;
-}
-
 // The chart texts the chart shortened with an ellipsis because their room was too small ("12..."
 // for 120), and the labels drawn over a chart's plot, where they hide its line.
 std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
@@ -165,44 +153,6 @@ std::vector<TextFinding> ChartTextsCutOrOverThePlot(const QWidget& panel) {
     }
   }
   return found;
-}
-
-// The shown charts whose pixels on the screen are not what they draw now: a text an earlier
-// scale left behind ("-40" under a new "0"), or one the screen kept from a layout that came
-// before. Only the X server's screen shows this; the picture a widget renders for a test is
-// always made afresh. Charts that do not lie wholly on the screen are left out. Waits for the
-// pending paints before it tells.
-std::vector<TextFinding> ChartsNotShownAsDrawn(const QWidget& panel) {
-  const auto differing = [&panel] {
-    std::vector<std::pair<std::string, int>> found;
-    for (const ChartView* view : panel.findChildren<ChartView*>()) {
-      QScreen* screen = view->screen();
-      const QRect global(view->mapToGlobal(QPoint(0, 0)), view->size());
-      if (!view->isVisible() || screen == nullptr || !screen->geometry().contains(global)) continue;
-      const QImage shown = screen->grabWindow(0, global.x(), global.y(), global.width(), global.height())
-                               .toImage()
-                               .convertToFormat(QImage::Format_RGB32);
-      const QImage drawn = const_cast<ChartView*>(view)->grab().toImage().convertToFormat(QImage::Format_RGB32);
-      if (shown.size() != drawn.size()) {
-        found.emplace_back(view->objectName().toStdString(), -1);
-        continue;
-      }
-      int pixels = 0;
-      for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) pixels += shown.pixel(x, y) != drawn.pixel(x, y) ? 1 : 0;
-      }
-      if (pixels > 0) found.emplace_back(view->objectName().toStdString(), pixels);
-    }
-    return found;
-  };
-  std::vector<std::pair<std::string, int>> last;
-  kovir::testing::ProcessEventsUntil([&] { return (last = differing()).empty(); }, 3000);
-  std::vector<TextFinding> result;
-  for (const auto& [name, pixels] : last) {
-    result.push_back({name, pixels < 0 ? std::string("not the size it draws")
-                                       : std::to_string(pixels) + " pixels on the screen differ from what it draws"});
-  }
-  return result;
 }
 
 // The shown gauges' texts that are cut (a caption or value line wider than the gauge writes it)
@@ -337,16 +287,7 @@ class EngineChartsTidiness : public DiagnosticsChartsTidiness {
 
   // The left axis labels of separate chart `k` (1..5), from the top.
   std::vector<std::string> LeftAxisLabels(int k) {
-    const ChartView& view = *form1->chartsView_->Chart[static_cast<std::size_t>(k - 1)];
-    std::vector<std::pair<QString, QRectF>> labels;
-    const QRectF plot = view.mapFromScene(view.chart()->mapToScene(view.chart()->plotArea())).boundingRect();
-    for (const auto& text : ChartTexts(view)) {
-      if (text.second.right() <= plot.left() + 1) labels.push_back(text);
-    }
-    std::sort(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second.top() < b.second.top(); });
-    std::vector<std::string> result;
-    for (const auto& label : labels) result.push_back(label.first.toStdString());
-    return result;
+    return chart_views::LeftAxisLabels(*form1->chartsView_->Chart[static_cast<std::size_t>(k - 1)]);
   }
 };
 
