@@ -49,7 +49,8 @@ std::string GetAdapterStartRequest(std::int32_t ecuType);
 // The clear-codes request in the spelling of the adapter kind (AdapterType: 0 K-line and
 // 2 ELM327 plain, 1 PLN adapter form); "14 00 00" / "DD:03:140000" for unlisted types. Empty for
 // the user-defined ECU, whose requests come from its own list, and for any other adapter
-// kind.
+// kind. A session does not ask this: it takes both forms from the type's row
+// (ClearCodesRequestSpellings), and its link spells them for its adapter.
 std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
 
 // The read-codes request, spelled and defaulted as GetClearCodesRequest;

@@ -24,6 +24,7 @@
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session_engine.h"
+#include "diagnostics/engine/spelled_choice.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim/simulated_line.h"
 #include "testing/fake_serial_port.h"
@@ -190,7 +191,7 @@ void RecordSession(std::ostream& out, std::int32_t type, std::int32_t adapterTyp
   out << "  later answer time-out " << engine.AnswerTimeoutMs() << " ms\n";
 }
 
-std::string Describe(const ScheduledRequest& next) {
+std::string Describe(const testing::SpelledChoice& next) {
   std::string text;
   if (next.currentRequest) text += "current \"" + *next.currentRequest + "\" ";
   text += "out \"" + next.outgoingText + "\"";
@@ -230,15 +231,18 @@ void RecordPolls(std::ostream& out, std::int32_t type, std::int32_t adapterType)
     Session session;
     session.CommandState = kind.command;
     out << "  poll " << kind.name << ": "
-        << Describe(ChooseNextRequest(kind.plan, session, selected, adapterType, answer)) << "\n";
+        << Describe(testing::SpellFor(adapterType,
+                                      ChooseNextRequest(kind.plan, session, selected, answer)))
+        << "\n";
   }
   // The special answers: codes cleared, the end of the 5-baud wake-up, communication started.
   for (std::uint8_t service : {0x54, 0x85, 0xC1, 0x50}) {
     Session session;
     const std::uint8_t payload[] = {service, 0x00};
     out << "  after " << HexByteText(service) << ": "
-        << Describe(ChooseNextRequest(PollPlan{}, session, selected, adapterType,
-                                      ReceivedAnswer(payload)))
+        << Describe(testing::SpellFor(
+               adapterType,
+               ChooseNextRequest(PollPlan{}, session, selected, ReceivedAnswer(payload))))
         << "\n";
   }
 }

@@ -81,6 +81,15 @@ class Elm327Link final : public LinkSteps {
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override { state_.Reset(); }
   const ReceiveBuffer& Received() const override { return state_; }
+  // The plain text. Nothing for an empty one: the chip would take the empty line for its last
+  // command again.
+  static std::optional<std::string> Spelling(const ChosenRequest& request) {
+    if (request.plain.empty()) return std::nullopt;
+    return request.plain;
+  }
+  std::optional<std::string> Spell(const ChosenRequest& request) const override {
+    return Spelling(request);
+  }
   // The send step: the command of the current step (in the request phase the outgoing text,
   // which becomes ElmEcho) goes out with CR after 200 ms.
   void SendAfterAnswer(std::string_view outgoingText) override;

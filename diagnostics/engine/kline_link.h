@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,13 @@ class KLineLink final : public LinkSteps {
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override { state_.Reset(); }
   const ReceiveBuffer& Received() const override { return state_; }
+  // The plain text, whatever it holds: the link frames it as the ECU's request.
+  static std::optional<std::string> Spelling(const ChosenRequest& request) {
+    return request.plain;
+  }
+  std::optional<std::string> Spell(const ChosenRequest& request) const override {
+    return Spelling(request);
+  }
   void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;
 

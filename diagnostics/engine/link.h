@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "platform/clock.h"
@@ -138,9 +140,14 @@ class Link {
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;
   virtual const ReceiveBuffer& Received() const = 0;
+  // The request the scheduler chose, in the spelling this adapter takes: the plain text (the
+  // K-line, the ELM327) or the adapter form (the PLN adapter). Nothing when the spelling is no
+  // request: to an adapter that talks text an empty line is its own empty command (to the ELM327
+  // "the last command again"), never a request for the ECU. The K-line link frames any text.
+  virtual std::optional<std::string> Spell(const ChosenRequest& request) const = 0;
   // The end of a receive event that completed an answer: write the next request. The K-line
   // link sends CurrentRequest; the adapters that take text send `outgoingText`, the command
-  // chosen in this receive event (empty when none was).
+  // chosen in this receive event as Spell spelled it (empty when none was).
   virtual void SendAfterAnswer(std::string_view outgoingText) = 0;
   // The first-command time-out, every 2 s until the first answer.
   virtual void RepeatFirstCommand() = 0;

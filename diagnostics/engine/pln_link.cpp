@@ -209,6 +209,12 @@ std::vector<std::uint8_t> PlnLink::Frame(const std::string& request) {
   return LinkSteps::Frame(request);
 }
 
+std::optional<std::string> PlnLink::Spelling(const ChosenRequest& request) {
+  std::string text = request.adapter ? *request.adapter : RowRequest(request.plain).adapter;
+  if (text.empty()) return std::nullopt;
+  return text;
+}
+
 void PlnLink::SendAfterAnswer(std::string_view outgoingText) {
   host_.SetCurrentRequest(std::string(outgoingText));
   SendLater(std::string(outgoingText));

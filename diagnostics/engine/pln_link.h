@@ -78,6 +78,12 @@ class PlnLink final : public LinkSteps {
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override;
   const ReceiveBuffer& Received() const override { return state_; }
+  // The adapter form ("DD:<count>:<digits>"); a parameter row's is built from its text by its
+  // byte count. Nothing for an empty form, the adapter's empty command.
+  static std::optional<std::string> Spelling(const ChosenRequest& request);
+  std::optional<std::string> Spell(const ChosenRequest& request) const override {
+    return Spelling(request);
+  }
   // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
   void SendAfterAnswer(std::string_view outgoingText) override;
   void RepeatFirstCommand() override;

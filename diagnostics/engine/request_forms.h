@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kovir {
 
@@ -21,6 +22,23 @@ RequestForms Request(std::string_view plain);
 // A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
 // adapter form with the byte count of its text (its length halved, a half to even).
 RequestForms RowRequest(std::string_view request);
+
+// A request as the scheduler chose it, before the link of the session's adapter spells it
+// (Link::Spell): its plain text, and its PLN adapter form where the request names one. A request
+// of the parameter table names none: the adapter form is built from the row's text and its byte
+// count (RowRequest) by the link that sends that form, and by no other.
+struct ChosenRequest {
+  std::string plain;
+  std::optional<std::string> adapter;
+  bool operator==(const ChosenRequest&) const = default;
+};
+
+// A request chosen in both of its spellings.
+inline ChosenRequest Chosen(RequestForms forms) {
+  return {std::move(forms.plain), std::move(forms.adapter)};
+}
+// The request of a parameter-table row, chosen as the row spells it.
+inline ChosenRequest ChosenRow(std::string_view request) { return {std::string(request), {}}; }
 
 // A byte as two upper-case hexadecimal digits.
 std::string HexByte(std::uint8_t value);

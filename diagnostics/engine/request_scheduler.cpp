@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
@@ -28,14 +29,12 @@ std::int64_t ByteCount(std::size_t textLength) {
 class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
-            std::int32_t adapterType, const ReceivedAnswer& answer)
+            const ReceivedAnswer& answer)
       : plan_(plan), s_(session), ecu_(ecu), profile_(ProfileOf(ecu.ecuType)),
-        adapterType_(adapterType),
         b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
-    const std::int32_t type = ecu_.ecuType;
     if (plan_.idle) {
       if (profile_.userDefined) NextUserParameter();
       else Set(RowRequest(ecu_.params[0].request));
@@ -47,8 +46,7 @@ class Scheduler {
         const TRecordUserECU& user = UserEcu();
         SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
       } else {
-        SetText(clearing ? GetClearCodesRequest(type, adapterType_)
-                         : GetReadCodesRequest(type, adapterType_));
+        Set(clearing ? profile_.clearCodesRequest.Forms() : profile_.readCodesRequest.Forms());
       }
       if (clearing) For(RequestPurpose::Command);
     }
@@ -59,31 +57,20 @@ class Scheduler {
   }
 
  private:
-  // To set a request: the K-line takes the plain form as its CurrentRequest, the PLN adapter
-  // the adapter form, the ELM327 the plain form.
-  // A request set serves no command until For() says it does, so a later rule's request never
-  // keeps the purpose of the one it replaced.
-  void Set(const RequestForms& request) {
-    if (adapterType_ == 0) result_.currentRequest = request.plain;
-    else result_.outgoingText = adapterType_ == 1 ? request.adapter : request.plain;
+  // To set a request: the link spells it for its adapter. A request set serves no command until
+  // For() says it does, so a later rule's request never keeps the purpose of the one it
+  // replaced.
+  void Set(ChosenRequest request) {
+    result_.request = std::move(request);
     For(RequestPurpose::Other);
   }
-  // A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
-  // adapter form with the byte count of its text, built only for the adapter that sends it.
-  RequestForms RowRequest(const std::string& request) const {
-    if (adapterType_ != 1) return {request, {}};
-    return kovir::RowRequest(request);
-  }
+  void Set(const RequestForms& request) { Set(Chosen(request)); }
+  // A request of the parameter table, as the row spells it.
+  static ChosenRequest RowRequest(const std::string& request) { return ChosenRow(request); }
   // The request set last serves this purpose (a command: the pending one).
   void For(RequestPurpose purpose) {
     result_.purpose = purpose;
     result_.command = purpose == RequestPurpose::Command ? s_.CommandState : 0;
-  }
-  // A catalogue text already spelled for the adapter kind.
-  void SetText(const std::string& text) {
-    if (adapterType_ == 0) result_.currentRequest = text;
-    else result_.outgoingText = text;
-    For(RequestPurpose::Other);
   }
   // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
   // out in the adapter's form like every catalogue request, never as an empty command.
@@ -259,11 +246,10 @@ class Scheduler {
   }
 
   void SpecialAnswers() {
-    const std::int32_t type = ecu_.ecuType;
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
         if (profile_.userDefined) SetUser(UserEcu().readCodesRequest);
-        else SetText(GetReadCodesRequest(type, adapterType_));
+        else Set(profile_.readCodesRequest.Forms());
         s_.CommandState = Command::ReadCodes;
         return;
       case 0x85:  // the end of the 5-baud wake-up
@@ -293,7 +279,6 @@ class Scheduler {
   Session& s_;
   const SelectedEcu& ecu_;
   const EcuProfile profile_;
-  std::int32_t adapterType_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
   ScheduledRequest result_;
@@ -302,16 +287,14 @@ class Scheduler {
 }  // namespace
 
 ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
-                                   const SelectedEcu& ecu, std::int32_t adapterType,
-                                   const ReceivedAnswer& answer) {
-  return Scheduler(plan, session, ecu, adapterType, answer).Run();
+                                   const SelectedEcu& ecu, const ReceivedAnswer& answer) {
+  return Scheduler(plan, session, ecu, answer).Run();
 }
 
-ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu,
-                                   std::int32_t adapterType) {
+ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu) {
   PollPlan idle;
   idle.idle = true;
-  return Scheduler(idle, session, ecu, adapterType, ReceivedAnswer{}).Run();
+  return Scheduler(idle, session, ecu, ReceivedAnswer{}).Run();
 }
 
 }  // namespace kovir

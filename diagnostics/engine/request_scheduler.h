@@ -8,15 +8,15 @@
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/poll_plan.h"
 #include "diagnostics/engine/refusals.h"
+#include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
 
 struct ScheduledRequest {
-  // The K-line link's next CurrentRequest; nothing: the previous request goes out again.
-  std::optional<std::string> currentRequest;
-  // The PLN adapter's and the ELM327's text to send (empty when nothing was chosen).
-  std::string outgoingText;
+  // The request chosen, for the session's link to spell for its adapter (Link::Spell); nothing
+  // when none was chosen.
+  std::optional<ChosenRequest> request;
   // The ECU ended the communication (answer C2): nothing is sent, the session ends.
   bool stopCommunication = false;
   // A typed value that could not go into its request: the command was dropped, and this says
@@ -32,11 +32,9 @@ struct ScheduledRequest {
 // answer. Moves PollIndex, and changes CommandState where the answer or a command
 // without a request calls for it.
 ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
-                                   const SelectedEcu& ecu, std::int32_t adapterType,
-                                   const ReceivedAnswer& answer);
+                                   const SelectedEcu& ecu, const ReceivedAnswer& answer);
 // The idle request that keeps the link up while nothing else may be sent (row 0's, or the
 // user-defined ECU's parameters in turn); it serves no command.
-ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu,
-                                   std::int32_t adapterType);
+ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu);
 
 }  // namespace kovir

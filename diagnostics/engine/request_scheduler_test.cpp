@@ -8,11 +8,13 @@
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/spelled_choice.h"
 
 namespace kovir {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::SpelledChoice;
 
 class RequestSchedulerTest : public ::testing::Test {
  protected:
@@ -22,8 +24,10 @@ class RequestSchedulerTest : public ::testing::Test {
     ecu.params[0].request = "2101";
   }
 
-  ScheduledRequest Choose(const Bytes& answer, std::int32_t adapterType = 0) {
-    return ChooseNextRequest(plan, session, ecu, adapterType, ReceivedAnswer(answer));
+  // The choice as the link of the adapter kind spells it.
+  SpelledChoice Choose(const Bytes& answer, std::int32_t adapterType = 0) {
+    return testing::SpellFor(adapterType,
+                             ChooseNextRequest(plan, session, ecu, ReceivedAnswer(answer)));
   }
   std::string Next(const Bytes& answer) { return Choose(answer).currentRequest.value_or("<none>"); }
 
@@ -169,7 +173,7 @@ TEST_F(RequestSchedulerTest, SpecialAnswers) {
     ecu.profile.autodetectMode = c.autodetect;
     plan = PollPlan{};
     session = Session{};
-    const ScheduledRequest next = Choose(c.answer, c.adapter);
+    const SpelledChoice next = Choose(c.answer, c.adapter);
     const std::string text =
         c.adapter == 0 ? next.currentRequest.value_or("<previous>") : next.outgoingText;
     EXPECT_EQ(text, c.text) << c.type << " adapter " << c.adapter;
@@ -181,7 +185,7 @@ TEST_F(RequestSchedulerTest, SpecialAnswers) {
 
 TEST_F(RequestSchedulerTest, StopCommunicationAnswerSendsNothing) {
   plan.idle = true;
-  const ScheduledRequest next = Choose({0xC2});
+  const SpelledChoice next = Choose({0xC2});
   EXPECT_TRUE(next.stopCommunication);
 }
 
@@ -214,7 +218,7 @@ TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesO
   plan.actuatorValue = "300";
   Rows({{"2102", true}});
   session.CommandState = Command::ActuatorSet;
-  const ScheduledRequest next = Choose({0x61, 0x01});
+  const SpelledChoice next = Choose({0x61, 0x01});
   EXPECT_EQ(next.currentRequest, "2102");
   EXPECT_EQ(session.CommandState, Command::None);
   EXPECT_FALSE(next.refusal.empty());
@@ -225,7 +229,7 @@ TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesO
   plan.configurationChoice.option = "Размер колес";
   plan.configurationChoice.value = "2500";
   session.CommandState = Command::ConfigurationWrite;
-  const ScheduledRequest config = Choose({0x61, 0x01});
+  const SpelledChoice config = Choose({0x61, 0x01});
   EXPECT_EQ(config.currentRequest, "21 01") << "the panel's idle request";
   EXPECT_EQ(session.CommandState, Command::None);
 }
@@ -321,7 +325,7 @@ TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
     plan.idle = true;
     std::vector<std::string> polled;
     for (int i = 0; i < 2; ++i) {
-      const ScheduledRequest next = Choose({0x61, 0x01}, c.adapterType);
+      const SpelledChoice next = Choose({0x61, 0x01}, c.adapterType);
       EXPECT_EQ(next.currentRequest, std::nullopt) << c.name;
       polled.push_back(next.outgoingText);
     }
@@ -377,7 +381,7 @@ TEST_F(RequestSchedulerTest, EveryKeyOfEveryTypeChoosesAWholeRequestOrNothing) {
             plan.configurationChoice.switchedOn = true;
             session = Session{};
             session.CommandState = key;
-            const ScheduledRequest next = Choose({0x61, 0x01}, adapter);
+            const SpelledChoice next = Choose({0x61, 0x01}, adapter);
             const std::string where = "type " + std::to_string(type) + ", adapter " +
                                       std::to_string(adapter) + ", key " + std::to_string(key) +
                                       ", panel " + std::to_string(panel);

@@ -1,6 +1,8 @@
 #include "diagnostics/engine/session_engine.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "diagnostics/engine/autodetect.h"
@@ -458,8 +460,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       break;
   }
-  ScheduledRequest next =
-      ChooseNextRequest(plan_, session_, selected_, settings_.adapterType, answer);
+  ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
     EndSession();
@@ -467,7 +468,14 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   }
   if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   const LinkCapabilities link = link_->Capabilities();
-  if (!next.currentRequest && next.outgoingText.empty()) {
+  // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
+  // its spelling is no request.
+  const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<std::string> {
+    if (!chosen.request) return std::nullopt;
+    return link_->Spell(*chosen.request);
+  };
+  std::optional<std::string> text = spelled(next);
+  if (!text) {
     // Nothing chosen, the screen polling nothing: the previous request goes out again, unless it
     // served a command or the identification, which must never be sent again unasked for; then
     // the idle request keeps the link up. An adapter that takes an empty line for its last
@@ -478,27 +486,29 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
         // The screen no longer sends the command the ECU has just refused: it ends now, told.
         EndRefused(RefusalWatch::Verdict::End);
       }
-      next = ChooseIdleRequest(session_, selected_, settings_.adapterType);
+      next = ChooseIdleRequest(session_, selected_);
+      text = spelled(next);
     } else if (link.emptyLineRepeatsLastCommand) {
-      next.outgoingText = session_.CurrentRequest;
-      if (next.outgoingText.empty()) {
-        next = ChooseIdleRequest(session_, selected_, settings_.adapterType);
+      text = session_.CurrentRequest;
+      if (text->empty()) {
+        next = ChooseIdleRequest(session_, selected_);
+        text = spelled(next);
       }
     }
   }
-  if (link.emptyLineRepeatsLastCommand && next.outgoingText.empty()) {
+  if (link.emptyLineRepeatsLastCommand && !text) {
     // No request to spell: nothing is written, and the answer time-out's repeat follows.
     answerTimer_->SetEnabled(true);
     watchdogTimer_->SetEnabled(true);
     return;
   }
-  if (next.currentRequest) {
-    session_.CurrentRequest = *next.currentRequest;
-    refusals_.Sent(next.purpose, next.command, *next.currentRequest);
-  } else if (!next.outgoingText.empty()) {
-    refusals_.Sent(next.purpose, next.command, next.outgoingText);
+  // Nothing to send: the K-line link sends its CurrentRequest again, the PLN adapter is sent its
+  // empty command.
+  if (text) {
+    session_.CurrentRequest = *text;
+    refusals_.Sent(next.purpose, next.command, *text);
   }
-  link_->SendAfterAnswer(next.outgoingText);
+  link_->SendAfterAnswer(text.value_or(std::string()));
 }
 
 void SessionEngine::ClearRefusedRows() {

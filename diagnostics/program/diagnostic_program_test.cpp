@@ -13,6 +13,7 @@
 
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"
+#include "diagnostics/engine/spelled_choice.h"
 #include "platform/ini_file.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
@@ -237,8 +238,9 @@ TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer)
     c.screen(*program);
     Session session;
     session.CommandState = c.command;
-    const ScheduledRequest next = ChooseNextRequest(
-        PollPlanFor(program->Shown()), session, program->Selection(), 0, ReceivedAnswer(c.answer));
+    const testing::SpelledChoice next = testing::SpellFor(
+        0, ChooseNextRequest(PollPlanFor(program->Shown()), session, program->Selection(),
+                             ReceivedAnswer(c.answer)));
     EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
     EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
   }

@@ -18,6 +18,7 @@
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session.h"
+#include "diagnostics/engine/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -1419,8 +1420,11 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
     const std::vector<std::uint8_t> payload(bytes);
     return ReceivedAnswer(payload);
   };
-  EXPECT_EQ(ChooseNextRequest(plan, session, ecu, 0, answer({0x61, 0x01})).currentRequest,
-            "3B2F80");
+  // As the K-line link spells it.
+  EXPECT_EQ(
+      testing::SpellFor(0, ChooseNextRequest(plan, session, ecu, answer({0x61, 0x01})))
+          .currentRequest,
+      "3B2F80");
 
   const ReceivedAnswer written = answer({0x7B, 0x2F});
   DecoderHarness harness;
@@ -1430,7 +1434,8 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
       DispatchEcuAnswer(1641, context, Answer(written.Payload(), written.length));
   if (result.command) session.CommandState = *result.command;  // as the engine does
   EXPECT_EQ(session.CommandState, Command::None);
-  EXPECT_NE(ChooseNextRequest(plan, session, ecu, 0, written).currentRequest, "3B2F80");
+  EXPECT_NE(testing::SpellFor(0, ChooseNextRequest(plan, session, ecu, written)).currentRequest,
+            "3B2F80");
 }
 
 struct OptionCase {
