@@ -394,6 +394,13 @@ TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerW
   Polling();
   program->Recorder().Start();
   ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
+  // Block 01 writes rows 0..73: the rest of the ticked rows are never given, which is told once
+  // for the whole recording.
+  ASSERT_TRUE(AdvanceUntil([&] { return !shown.errors.empty(); }));
+  EXPECT_EQ(shown.errors, std::vector<std::string>{
+                              "ЭБУ не передает параметры: P74, P75, P76, P77, P78, P79, P80, "
+                              "P81, P82, P83, P84, P85, P86, P87"});
+  shown.errors.clear();
   for (int restart = 0; restart < 5; ++restart) {
     clock.AdvanceMs(1000);
     Stop();

@@ -78,6 +78,7 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   tickedRows_ = std::move(ticked);
   // The whole buffer now, so that no sample allocates.
   recordingBuffer_.assign(static_cast<std::size_t>(RecordingSampleLimit) * static_cast<std::size_t>(rows), 0.0f);
+  sampleTicks_.assign(static_cast<std::size_t>(RecordingSampleLimit), 0);
   columnRecords_.clear();
   columnRecords_.reserve(static_cast<std::size_t>(rows) + 1);
   for (std::int32_t column = 0; column <= rows; ++column) {
@@ -89,11 +90,16 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   }
   RecordSampleCount = 0;
   RecordingActive = true;
+  started_ = true;
 }
 
-ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& params) {
+ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& params,
+                                                            std::int64_t tick) {
   if (!RecordingActive) return SampleOutcome::Idle;
   const std::int64_t sample = RecordSampleCount;
+  // Time runs forward only: a tick at or before the last sample's is the one after it.
+  tick = std::max(tick, NextTick());
+  sampleTicks_[static_cast<std::size_t>(sample)] = tick;
   const std::span<float> values(recordingBuffer_.data() + sample * recordedRows_,
                                 static_cast<std::size_t>(recordedRows_));
   for (std::int32_t r = 0; r < recordedRows_; ++r) values[static_cast<std::size_t>(r)] = params[static_cast<std::size_t>(r)].value;
@@ -102,7 +108,7 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   const bool full = RecordSampleCount >= RecordingSampleLimit;
   if (full) RecordingActive = false;
   try {
-    AppendTextLine(sample, values);
+    AppendTextLine(tick, values);
   } catch (const PlatformError&) {
     RecordingActive = false;
     throw;
@@ -110,8 +116,8 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   return full ? SampleOutcome::Full : SampleOutcome::Taken;
 }
 
-void ParameterRecording::AppendTextLine(std::int64_t sample, std::span<const float> values) const {
-  std::string line = FormatGeneral(static_cast<long double>(sample) * 0.25L, decimalSeparator_) + ";";
+void ParameterRecording::AppendTextLine(std::int64_t tick, std::span<const float> values) const {
+  std::string line = FormatGeneral(static_cast<long double>(tick) * 0.25L, decimalSeparator_) + ";";
   for (std::int32_t row : tickedRows_) {
     line += FormatGeneral(static_cast<long double>(values[static_cast<std::size_t>(row)]),
                           decimalSeparator_);
@@ -136,8 +142,10 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
   }
   std::size_t at = 0;
   for (std::int64_t sample = first; sample < first + count; ++sample) {
-    const ExtendedBytes time = EncodeExtended(static_cast<long double>(sample));
-    const long double seconds = static_cast<long double>(sample) * 0.25L;
+    // Time is the sample's tick, so a reader sees the ticks that hold no sample.
+    const std::int64_t tick = SampleTick(sample);
+    const ExtendedBytes time = EncodeExtended(static_cast<long double>(tick));
+    const long double seconds = static_cast<long double>(tick) * 0.25L;
     const float* values = recordingBuffer_.data() + sample * recordedRows_;
     for (std::size_t column = 0; column < perSample; ++column, ++at) {
       RecordBytes& record = out[at];
@@ -155,6 +163,10 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
 }
 
 void ParameterRecording::SaveApm(const std::filesystem::path& target, ExistingFile existing) const {
+  // An empty file would be no recording: nothing is written, and the user is told why.
+  if (RecordSampleCount == 0) {
+    throw PlatformError(started_ ? RecordingEmptyText : RecordingNotMadeText);
+  }
   RecordFileWriter writer(target, RecordFileWriter::Mode::Replace, existing);
   const std::size_t perSample = columnRecords_.size();
   std::vector<RecordBytes> records(static_cast<std::size_t>(SamplesPerWrite) * perSample);
@@ -180,6 +192,8 @@ bool ParameterRecording::SaveText(const std::filesystem::path& target, ExistingF
   // No record.tmp: no recording was ever started here.
   std::error_code error;
   if (!std::filesystem::exists(textFile_, error) && !error) return fail(RecordingNotMadeText);
+  // Started here but no sample taken: record.tmp holds the header alone.
+  if (started_ && RecordSampleCount == 0) return fail(RecordingEmptyText);
   try {
     // Whole lines only: should a failed append have left part of a line behind, the copy stops
     // before it; a file without one whole line is no recording to save.
