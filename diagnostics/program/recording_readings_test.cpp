@@ -20,10 +20,13 @@
 #include "diagnostics/program/shown_to_the_user.h"
 #include "platform/cp1251.h"
 #include "platform/platform_error.h"
+#include "chart_views/line_data.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/recording_reader.h"
 #include "recordfile/record_analiz_file.h"
 #include "session_analyser/sample_table.h"
+#include "session_analyser/session_views.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
@@ -357,6 +360,14 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
       stats);
   EXPECT_EQ(stats[0], Coolant) << "MIN";
   EXPECT_EQ(stats[1], Coolant) << "MAX";
+  // The recording analyser's line breaks once, at the gap, and nowhere else.
+  const chart_views::ChartPoints line =
+      chart_views::KeyedFilteredLinePoints(recording_analyser::ChartDataSet(set), 1);
+  std::vector<double> breaks;
+  for (const chart_views::ChartPoint& point : line) {
+    if (point.gap) breaks.push_back(point.x);
+  }
+  EXPECT_EQ(breaks, std::vector<double>{static_cast<double>(gapAt) - 0.5});
 
   // The analysis file: the same gap on its Time, and the session analyser's table holds no
   // sample on the ticks of the gap.
@@ -383,6 +394,22 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
       EXPECT_FALSE(table.HasKey(row, slot)) << "row " << row << " slot " << slot;
     }
   }
+  // The session analyser's line of the coolant breaks once, over the ticks of the gap.
+  const std::int32_t coolantSlot = [&] {
+    for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) {
+      if (program->Analysis().Rows()[slot].paramIndex == 0) return static_cast<std::int32_t>(slot);
+    }
+    return -1;
+  }();
+  ASSERT_GE(coolantSlot, 0);
+  const chart_views::ChartPoints drawn = session_analyser::SixLineSeries(
+      table, chart_views::SeriesId{chart_views::DataSetChoice::First, static_cast<std::size_t>(coolantSlot)});
+  std::vector<double> gaps;
+  for (const chart_views::ChartPoint& point : drawn) {
+    if (point.gap) gaps.push_back(point.x);
+    else EXPECT_EQ(point.y, Coolant) << "no value made up at " << point.x;
+  }
+  EXPECT_EQ(gaps, std::vector<double>{static_cast<double>(rowOf(times[widestAt - 1]) + 1)});
   // The analysis polls every row without a short code, and no answer writes row 74.
   EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не передает параметры: P74"});
 }
