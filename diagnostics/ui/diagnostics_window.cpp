@@ -131,7 +131,7 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.chartsView_->ShowValuesCleared();
   }
   void ShowRecording(bool sampleTaken) override {
-    // A sample taken after a lost link brings the status back.
+    // A sample of a running recording changes nothing on show.
     if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;
     form_.ShowRecordingControls();
   }
