@@ -1,6 +1,7 @@
 #include "diagnostics/program/analysis_run.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/session_engine.h"
@@ -58,6 +59,10 @@ std::vector<std::int32_t> AnalysisRun::AnalysedRows() const {
 }
 
 bool AnalysisRun::ReadingsReady() {
+  if (reading_.Silent() && heldSamples_ > 0) {
+    file_->TakeBack(std::exchange(heldSamples_, 0));
+    if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
+  }
   const std::vector<std::int32_t> rows = AnalysedRows();
   const std::vector<std::int32_t> untold = reading_.TakeUntoldWithheld(rows);
   if (!untold.empty()) showError_(std::string(ParametersNotGivenText) + RowNames(selected_, untold));
@@ -95,8 +100,16 @@ AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::strin
   originMs_ = now;
   file_->SetSampleTick(static_cast<std::int64_t>((elapsedMs_ + SampleTicks::TickMs / 2) /
                                                  SampleTicks::TickMs));
+  const std::int64_t writtenBefore = file_->SamplesWritten();
   const AnalysisSampleOutcome outcome = analysis_->Sample(
       table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get());
+  if (file_->SamplesWritten() <= writtenBefore) {
+    heldSamples_ = 0;  // nothing written, or the file restarted
+  } else {
+    const std::uint64_t answers = reading_.AnswersDecoded();
+    heldSamples_ = answers == answersAtLastSample_ ? heldSamples_ + 1 : 0;
+    answersAtLastSample_ = answers;
+  }
   error = file_->TakeError();
   analysis_->ShowValues(grid_, table_, NumberTextSeparator);
   return outcome;

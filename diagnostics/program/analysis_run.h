@@ -66,6 +66,10 @@ class AnalysisRun {
   const Clock& clock_;
   std::uint32_t originMs_;         // the tick clock's origin: the run's construction
   std::uint64_t elapsedMs_ = 0;    // since then, added up across the clock's wrap
+  // Samples written since the first one after the ECU's last answer: taken back from the file
+  // when the ECU falls silent, as the recording's are.
+  std::int64_t heldSamples_ = 0;
+  std::uint64_t answersAtLastSample_ = 0;
   const Timer& presentationTimer_;
   std::filesystem::path folder_;
   std::function<void(const std::string&)> showError_;

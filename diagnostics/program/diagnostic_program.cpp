@@ -188,6 +188,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
+  reading_->AnswerDecoded();
   ShowDecoderResult(result);
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};

@@ -1,6 +1,7 @@
 #include "diagnostics/program/parameter_recorder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/program/program_observer.h"
@@ -37,6 +38,8 @@ void ParameterRecorder::Start() {
   }
   recordedUserEcu_ = selected_.userEcuIndex;
   ticks_.Start(clock_.TickCount());
+  heldSamples_ = 0;
+  answersAtLastSample_ = reading_.AnswersDecoded();
   window_().ShowRecording(false);
 }
 
@@ -74,6 +77,15 @@ void ParameterRecorder::EndOnEcuChange() {
 
 PresentationCycle::Outcome ParameterRecorder::Sample() {
   if (!recording_->RecordingActive) return PresentationCycle::Outcome::Continue;
+  if (reading_.Silent() && heldSamples_ > 0) {
+    try {
+      recording_->TakeBack(std::exchange(heldSamples_, 0));
+    } catch (const PlatformError& error) {
+      window_().ShowRecording(false);
+      window_().ShowError(error.what());
+      return PresentationCycle::Outcome::Continue;
+    }
+  }
   const std::vector<std::int32_t>& ticked = recording_->TickedRows();
   // Told once: which ticked parameters the ECU does not give, whose columns then hold what the
   // rows held (0 when nothing was read).
@@ -93,6 +105,9 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
     window_().ShowError(error.what());
     return PresentationCycle::Outcome::Continue;
   }
+  const std::uint64_t answers = reading_.AnswersDecoded();
+  heldSamples_ = answers == answersAtLastSample_ ? heldSamples_ + 1 : 0;
+  answersAtLastSample_ = answers;
   if (outcome == ParameterRecording::SampleOutcome::Full) {
     window_().ShowRecording(false);
     window_().ShowError(RecordingFullText);

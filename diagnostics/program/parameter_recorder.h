@@ -33,7 +33,9 @@ inline constexpr const char* RecordingEndedWithTheLinkText =
 // A sample is taken only when the reading state says every ticked row it records holds a reading
 // of the session (or is withheld by the ECU, which the user is told once); its
 // time is the presentation tick it is taken on, counted on the clock from the start, so the
-// ticks without a sample are a gap in the files.
+// ticks without a sample are a gap in the files. When the ECU falls silent, the samples taken
+// since the first one after its last answer, which only repeat that answer, are taken back: the
+// gap starts where the answers stopped.
 class ParameterRecorder {
  public:
   ParameterRecorder(const SelectedEcu& selected, ReadingState& reading, const Clock& clock,
@@ -61,6 +63,9 @@ class ParameterRecorder {
   ReadingState& reading_;
   const Clock& clock_;
   SampleTicks ticks_;
+  // Samples taken since the first one after the ECU's last answer: they hold what it said last.
+  std::int64_t heldSamples_ = 0;
+  std::uint64_t answersAtLastSample_ = 0;
   char decimalSeparator_;
   WindowOfTheProgram window_;
   std::unique_ptr<ParameterRecording> recording_;

@@ -39,6 +39,11 @@ class ReadingState {
   // Once per presentation tick, before anything asks: notes from which polling round each
   // polled row is waited for.
   void Tick();
+  // An answer of the ECU was decoded into the rows.
+  void AnswerDecoded() { ++answersDecoded_; }
+  // Answers decoded since the program started: a sample taken with the same count as the one
+  // before holds no answer the one before did not.
+  std::uint64_t AnswersDecoded() const { return answersDecoded_; }
 
   // The session's answers have reached the rows: the views may show them.
   bool ValuesArrived() const;
@@ -82,6 +87,7 @@ class ReadingState {
   std::vector<std::uint32_t> waitedFrom_;
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
   bool idleAnswered_ = false;
+  std::uint64_t answersDecoded_ = 0;
   std::int32_t toldOfType_ = -1;  // the ECU type and user ECU told_ is of
   std::int32_t toldOfUserEcu_ = -1;  // an answer to the idle request wrote rows in this session
 };

@@ -148,7 +148,9 @@ class RecordingWhatWasRead : public ::testing::Test {
     if (!reply) return;
     const int heardIn = session;
     clock.Defer(delayMs, [this, heardIn, answer = *reply] {
-      if (port->IsOpen() && session == heardIn) port->Receive(answer);
+      if (!port->IsOpen() || session != heardIn) return;
+      port->Receive(answer);
+      answeredAtMs.push_back(clock.TickCount());
     });
   }
 
@@ -184,8 +186,9 @@ class RecordingWhatWasRead : public ::testing::Test {
   void Advance(std::uint32_t ms) {
     for (std::uint32_t step = 0; step < ms; step += 10) {
       clock.AdvanceMs(10);
-      const std::int64_t count = program->Recorder().Recording().RecordSampleCount;
-      while (static_cast<std::int64_t>(takenAtMs.size()) < count) takenAtMs.push_back(clock.TickCount());
+      const auto count = static_cast<std::size_t>(program->Recorder().Recording().RecordSampleCount);
+      if (takenAtMs.size() > count) takenAtMs.resize(count);  // samples taken back
+      while (takenAtMs.size() < count) takenAtMs.push_back(clock.TickCount());
     }
   }
   const ParameterRecording& Recording() const { return program->Recorder().Recording(); }
@@ -214,6 +217,7 @@ class RecordingWhatWasRead : public ::testing::Test {
   bool refuseBlock03 = false;
   bool silent = false;
   std::vector<std::uint32_t> takenAtMs;  // the clock when each sample was seen taken
+  std::vector<std::uint32_t> answeredAtMs;  // the clock when each answer of the ECU went out
 };
 
 // Three starts, the first 21 03 of each session answered 1.5 s late: no sample holds row 75
@@ -310,21 +314,25 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
   StartSession();
   program->Recorder().Start();
   Advance(3000);
-  const std::int64_t before = Recording().RecordSampleCount;
-  ASSERT_GE(before, 8);
+  ASSERT_GE(Recording().RecordSampleCount, 8);
   silent = true;
+  const std::uint32_t lastAnswerMs = answeredAtMs.back();
   Advance(8000);
+  const std::size_t answersBefore = answeredAtMs.size();
   silent = false;
   Advance(6000);
   program->Recorder().Stop();
   StopSession();
+  ASSERT_GT(answeredAtMs.size(), answersBefore);
+  const std::uint32_t nextAnswerMs = answeredAtMs[answersBefore];
+  const double silence = (nextAnswerMs - lastAnswerMs) / 1000.0;
+  ASSERT_GT(silence, 8.0);
   const std::int64_t count = Recording().RecordSampleCount;
-  ASSERT_GT(count, before + 4);
   ASSERT_EQ(static_cast<std::int64_t>(takenAtMs.size()), count);
 
-  // Sample by sample, the time since the sample before is the time the clock says passed. The
-  // values held count as the last reading until the answer time-out (3 s) has passed unanswered:
-  // from then on, until the ECU answers again, no sample is taken.
+  // Sample by sample, the time since the sample before is the time the clock says passed; the
+  // samples that only repeated the last answer while the ECU was silent have been taken back,
+  // so the gap is the silence, from its last answer to its next, to within a tick.
   const auto samples = TextSamples();
   ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
   std::int64_t gapAt = -1;
@@ -333,13 +341,27 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
                            Seconds(samples[static_cast<std::size_t>(k - 1)][0]);
     const double passed = (takenAtMs[static_cast<std::size_t>(k)] - takenAtMs[static_cast<std::size_t>(k - 1)]) / 1000.0;
     EXPECT_NEAR(written, passed, 0.25) << "sample " << k;
-    if (written > 8 - 3) gapAt = k;
+    if (written > 1) {
+      EXPECT_EQ(gapAt, -1) << "one gap only, at sample " << k;
+      gapAt = k;
+      EXPECT_NEAR(written, silence, 0.25) << "the silence, to within a tick";
+    }
   }
-  ASSERT_GT(gapAt, 0) << "no gap of the silence's length";
-  EXPECT_GE(gapAt, before) << "the gap follows the samples before the silence";
+  ASSERT_GT(gapAt, 0) << "no gap";
+  EXPECT_LE(takenAtMs[static_cast<std::size_t>(gapAt - 1)], lastAnswerMs + 250)
+      << "the last sample before the gap holds the last answer";
   EXPECT_NEAR(Seconds(samples.back()[0]) - Seconds(samples.front()[0]),
               (takenAtMs.back() - takenAtMs.front()) / 1000.0, 0.25)
       << "the recording's time is the clock's";
+  // The same in the .apm file.
+  const std::vector<TRecordAnalizFile> apm = [&] {
+    program->Recorder().SaveApm(home / "gap-check.apm", ExistingFile::Keep);
+    return Records(home / "gap-check.apm");
+  }();
+  ASSERT_EQ(apm.size(), static_cast<std::size_t>(count) * 89);
+  EXPECT_NEAR(static_cast<double>(apm[static_cast<std::size_t>(gapAt) * 89].value -
+                                  apm[static_cast<std::size_t>(gapAt - 1) * 89].value),
+              silence, 0.25);
 
   program->Recorder().SaveApm(home / "gap.apm", ExistingFile::Keep);
   recording_analyser::Recording read =
@@ -383,7 +405,7 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
       widestAt = k;
     }
   }
-  EXPECT_GT(widest, 8.0L - 3);
+  EXPECT_NEAR(static_cast<double>(widest), silence, 0.25) << "the silence, to within a tick";
   session_analyser::SampleTable table;
   table.Load(program->Analysis().WorkingFile().Path());
   const auto rowOf = [](long double time) { return session_analyser::SampleRowOfTime(time); };

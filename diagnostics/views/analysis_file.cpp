@@ -57,9 +57,20 @@ void AnalysisFile::EndSample(const AnalysisTable& table, const ParamTable& param
     RecordFileWriter writer(file_, RecordFileWriter::Mode::Append);
     writer.Append(records);
     writer.Finish();
+    ++samplesWritten_;
   } catch (const PlatformError& error) {
     error_ = error.what();
   }
+}
+
+void AnalysisFile::TakeBack(std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 0, samplesWritten_);
+  if (count == 0) return;
+  samplesWritten_ -= count;
+  std::error_code error;
+  std::filesystem::resize_file(
+      file_, static_cast<std::uintmax_t>(samplesWritten_) * AnalysisSlotCount * RecordSize, error);
+  if (error) error_ = FileErrorMessage(error.value(), file_);
 }
 
 std::int64_t AnalysisFile::SampleTime() {
@@ -85,6 +96,7 @@ void AnalysisFile::Restart() {
   AnalysisSampleCount = 0;
   firstTick_.reset();
   lastTime_ = -1;
+  samplesWritten_ = 0;
   std::error_code error;
   if (!std::filesystem::remove(file_, error) && error && error != std::errc::no_such_file_or_directory) {
     error_ = FileErrorMessage(error.value(), file_);

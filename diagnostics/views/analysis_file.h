@@ -43,6 +43,12 @@ class AnalysisFile : public AnalysisFileHooks {
   void EndSample(const AnalysisTable& table, const ParamTable& params) override;
   // The sample count to 0 and the file deleted (a missing file is no error).
   void Restart() override;
+  // Takes back the last `count` samples written since the restart: the file ends again on the
+  // sample before them, so the ticks they stood on are a gap. A file that cannot be cut keeps
+  // the error for the window, as a failed append does.
+  void TakeBack(std::int64_t count);
+  // Samples written whole since the restart.
+  std::int64_t SamplesWritten() const { return samplesWritten_; }
 
   // Whether samples are written ("Запись"); the restart applies either way.
   bool writing = true;
@@ -71,6 +77,7 @@ class AnalysisFile : public AnalysisFileHooks {
   std::optional<std::int64_t> sampleTick_;
   std::optional<std::int64_t> firstTick_;  // of the first sample written since the restart
   std::int64_t lastTime_ = -1;
+  std::int64_t samplesWritten_ = 0;
 };
 
 }  // namespace kovir

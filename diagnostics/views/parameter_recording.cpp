@@ -69,7 +69,8 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   // A start that cannot create its file starts nothing; a recording that ran ends here, and
   // what it took can still be saved.
   RecordingActive = false;
-  WriteTextFile(textFile_, O_CREAT | O_TRUNC, Utf8ToCp1251(header));
+  const std::string headerBytes = Utf8ToCp1251(header);
+  WriteTextFile(textFile_, O_CREAT | O_TRUNC, headerBytes);
 
   decimalSeparator_ = decimalSeparator;
   ecuType_ = ecuType;
@@ -79,6 +80,8 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   // The whole buffer now, so that no sample allocates.
   recordingBuffer_.assign(static_cast<std::size_t>(RecordingSampleLimit) * static_cast<std::size_t>(rows), 0.0f);
   sampleTicks_.assign(static_cast<std::size_t>(RecordingSampleLimit), 0);
+  textLengths_.assign(static_cast<std::size_t>(RecordingSampleLimit) + 1, 0);
+  textLengths_[0] = headerBytes.size();
   columnRecords_.clear();
   columnRecords_.reserve(static_cast<std::size_t>(rows) + 1);
   for (std::int32_t column = 0; column <= rows; ++column) {
@@ -108,7 +111,8 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   const bool full = RecordSampleCount >= RecordingSampleLimit;
   if (full) RecordingActive = false;
   try {
-    AppendTextLine(tick, values);
+    textLengths_[static_cast<std::size_t>(sample) + 1] =
+        textLengths_[static_cast<std::size_t>(sample)] + AppendTextLine(tick, values);
   } catch (const PlatformError&) {
     RecordingActive = false;
     throw;
@@ -116,7 +120,18 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   return full ? SampleOutcome::Full : SampleOutcome::Taken;
 }
 
-void ParameterRecording::AppendTextLine(std::int64_t tick, std::span<const float> values) const {
+void ParameterRecording::TakeBack(std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 0, RecordSampleCount);
+  if (count == 0) return;
+  RecordSampleCount -= count;
+  if (::truncate(textFile_.c_str(),
+                 static_cast<off_t>(textLengths_[static_cast<std::size_t>(RecordSampleCount)])) != 0) {
+    RecordingActive = false;
+    ThrowFileError(errno, textFile_);
+  }
+}
+
+std::uint64_t ParameterRecording::AppendTextLine(std::int64_t tick, std::span<const float> values) const {
   std::string line = FormatGeneral(static_cast<long double>(tick) * 0.25L, decimalSeparator_) + ";";
   for (std::int32_t row : tickedRows_) {
     line += FormatGeneral(static_cast<long double>(values[static_cast<std::size_t>(row)]),
@@ -127,6 +142,7 @@ void ParameterRecording::AppendTextLine(std::int64_t tick, std::span<const float
   // Numbers and separators only: the same bytes in code page 1251. Without O_CREAT a removed
   // record.tmp is an error, not a new file without its header.
   WriteTextFile(textFile_, O_APPEND, line);
+  return line.size();
 }
 
 float ParameterRecording::RecordedValue(std::int64_t sample, std::int32_t row) const {

@@ -77,6 +77,11 @@ class ParameterRecording {
   // A sample on the tick after the last one (tick 0 first).
   SampleOutcome Sample(const ParamTable& params) { return Sample(params, NextTick()); }
 
+  // Takes back the last `count` samples (at most those taken): the buffer forgets them and
+  // record.tmp ends again on the line before them, so the ticks they stood on are a gap. A
+  // record.tmp that cannot be cut ends the recording and raises, like a failed append.
+  void TakeBack(std::int64_t count);
+
   // Ends the recording; the buffer, the sample count and record.tmp stay for the saves.
   void Stop() { RecordingActive = false; }
 
@@ -123,7 +128,8 @@ class ParameterRecording {
   const std::filesystem::path& TextFile() const { return textFile_; }
 
  private:
-  void AppendTextLine(std::int64_t tick, std::span<const float> values) const;
+  // Appends the sample's line to record.tmp; its length in bytes.
+  std::uint64_t AppendTextLine(std::int64_t tick, std::span<const float> values) const;
 
   std::filesystem::path textFile_;
   char decimalSeparator_ = '.';
@@ -135,6 +141,9 @@ class ParameterRecording {
   std::vector<float> recordingBuffer_;
   // The tick of each sample, reserved with the buffer.
   std::vector<std::int64_t> sampleTicks_;
+  // The length of record.tmp after each sample's line (and after the header, first), reserved
+  // with the buffer.
+  std::vector<std::uint64_t> textLengths_;
   bool started_ = false;  // a recording was started in this run
   // Each column's record with its key, slot and Valid 1; time, value and check word are filled
   // per sample.

@@ -334,6 +334,29 @@ TEST_F(ParameterRecordingTest, TicksWithoutASampleAreAGapOnBothTimeAxes) {
   }
 }
 
+// Samples taken back (they only repeated what a silent ECU said last) leave record.tmp on the
+// line before them and the buffer without them; the next sample follows on its own tick.
+TEST_F(ParameterRecordingTest, SamplesTakenBackLeaveTheFileOnTheLineBeforeThem) {
+  ParamTable params = Params(1, {0});
+  recording.Start(100, params, 1, '.');
+  for (const std::int64_t tick : {0, 1, 2, 3}) {
+    params[0].value = static_cast<float>(tick);
+    recording.Sample(params, tick);
+  }
+  recording.TakeBack(2);
+  EXPECT_EQ(recording.RecordSampleCount, 2);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()), Utf8ToCp1251("Время;P0;\r\n0;0;\r\n0.25;1;\r\n"));
+  params[0].value = 40;
+  recording.Sample(params, 40);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()),
+            Utf8ToCp1251("Время;P0;\r\n0;0;\r\n0.25;1;\r\n10;40;\r\n"));
+  EXPECT_EQ(recording.SampleTick(2), 40);
+  EXPECT_EQ(recording.RecordedValue(2, 0), 40.0f);
+  recording.TakeBack(10);
+  EXPECT_EQ(recording.RecordSampleCount, 0);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()), Utf8ToCp1251("Время;P0;\r\n"));
+}
+
 TEST_F(ParameterRecordingTest, EncodingRefusesSamplesNotTakenAndTooSmallRoom) {
   const ParamTable params = Params(2);
   recording.Start(100, params, 2, '.');
