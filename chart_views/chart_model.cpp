@@ -39,7 +39,8 @@ std::optional<DataRange> XRange(const ChartPoints& points) {
 }
 
 std::optional<DataRange> YRange(const ChartPoints& points) {
-  return RangeOf(points, [](const ChartPoint& p) { return p.y; });
+  // A break's Y is no value.
+  return RangeOf(points, [](const ChartPoint& p) { return p.gap ? std::nan("") : p.y; });
 }
 
 ChartModel::ChartModel(std::size_t seriesCount) : series_(seriesCount) {

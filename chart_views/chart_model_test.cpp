@@ -41,6 +41,13 @@ TEST(ChartModel, ValuesThatAreNotFiniteTakeNoPartInTheFit) {
   EXPECT_EQ(chart.Axis(AxisSide::Left).Maximum(), 3);
 }
 
+TEST(ChartModel, ABreakInALineTakesNoPartInTheFitOfValues) {
+  ChartModel chart(1);
+  chart.SetPoints(0, {{0, 1}, GapAt(0.5), {1, 3}});
+  EXPECT_EQ(chart.Axis(AxisSide::Left).Minimum(), 1) << "the break's Y is no value";
+  EXPECT_EQ(chart.Axis(AxisSide::Left).Maximum(), 3);
+}
+
 TEST(ChartModel, HiddenSeriesKeepTheirPoints) {
   ChartModel chart(1);
   chart.SetPoints(0, PointsInOrder({1, 2}));

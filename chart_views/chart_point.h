@@ -11,8 +11,13 @@ namespace kovir::chart_views {
 struct ChartPoint {
   double x = 0;
   double y = 0;
+  // A break in the line at X: the line ends at the point before and starts again at the point
+  // after, with nothing drawn between (a recording's time without a sample). Its Y is no value.
+  bool gap = false;
   friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
 };
+// The break of a line at `x`.
+inline ChartPoint GapAt(double x) { return ChartPoint{x, 0, true}; }
 using ChartPoints = std::vector<ChartPoint>;
 
 // Orders points as a series that keeps its X ascending holds them after adding them one by one:

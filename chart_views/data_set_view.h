@@ -24,6 +24,12 @@ class DataSetView {
   // Cells outside the table carry no key and hold 0.
   virtual bool KeyPresent(std::size_t row, std::size_t column) const = 0;
   virtual long double Value(std::size_t row, std::size_t column) const = 0;
+  // Whether the row holds a sample: a row of a tick on which no sample was taken (a set placing
+  // its samples at their time) holds none, and no line is drawn through it.
+  virtual bool RowHoldsSample(std::size_t /*row*/) const { return true; }
+  // Whether the recording took no sample on the ticks just before this row (a set with a row per
+  // sample whose times run on with a gap): the line breaks before the row.
+  virtual bool GapBefore(std::size_t /*row*/) const { return false; }
 };
 
 // The rows of a set that may be read: 0 .. ReadableLastRow(set). Every chart loop is cut to

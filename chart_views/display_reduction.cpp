@@ -8,7 +8,8 @@
 namespace kovir::chart_views {
 namespace {
 
-bool CanBeDrawn(const ChartPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+// A break is kept where its X can be placed; it is drawn as the end of one piece of the line.
+bool CanBeDrawn(const ChartPoint& p) { return std::isfinite(p.x) && (p.gap || std::isfinite(p.y)); }
 
 }  // namespace
 
@@ -56,11 +57,17 @@ ChartPoints ReduceForDisplay(std::span<const ChartPoint> line, const DisplayLine
   };
   std::size_t begin = firstVisible;
   while (begin < endVisible) {
+    // Every break is kept, in its place: the pieces of the line on either side are reduced apart.
+    if (drawable[begin].gap) {
+      reduced.push_back(drawable[begin]);
+      ++begin;
+      continue;
+    }
     const std::int64_t column = columnOf(drawable[begin].x);
     std::size_t end = begin + 1;
     std::size_t lowest = begin;
     std::size_t highest = begin;
-    while (end < endVisible && columnOf(drawable[end].x) == column) {
+    while (end < endVisible && !drawable[end].gap && columnOf(drawable[end].x) == column) {
       if (drawable[end].y < drawable[lowest].y) lowest = end;
       if (drawable[end].y > drawable[highest].y) highest = end;
       ++end;

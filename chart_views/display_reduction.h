@@ -32,8 +32,9 @@ class DisplayLine {
 // lowest, the highest and the last of its points in that column (in their order along the line),
 // and the nearest point beyond each visible end, so that the line still leaves the plot area
 // where it did. The drawn line then covers in every column exactly the Y range of the full line.
-// Points whose X or Y is not finite cannot be drawn and are left out; a line whose X does not
-// ascend is returned whole (drawing it all is always right). Data and statistics never see this.
+// Points whose X or Y is not finite cannot be drawn and are left out; a break (ChartPoint::gap)
+// is kept in its place, the pieces on either side reduced apart. A line whose X does not ascend
+// is returned whole (drawing it all is always right). Data and statistics never see this.
 ChartPoints ReduceForDisplay(std::span<const ChartPoint> line, double xMinimum, double xMaximum, int widthPixels);
 
 // The same for a line prepared once: the visible points are found by binary search, and only

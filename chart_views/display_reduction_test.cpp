@@ -84,5 +84,24 @@ TEST(ReduceForDisplay, AZeroWidthAxisPutsEveryVisiblePointInOneColumn) {
   EXPECT_LE(reduced.size(), 5u);
 }
 
+// A break stays in its place however the line is reduced, and the pieces on either side of it are
+// reduced apart: no column's lowest or highest point reaches across it.
+TEST(ReduceForDisplay, ABreakStaysBetweenThePiecesItSeparates) {
+  ChartPoints line;
+  for (int i = 0; i < 500; ++i) line.push_back({static_cast<double>(i), static_cast<double>(i % 5)});
+  line.push_back(GapAt(499.5));
+  for (int i = 500; i < 1000; ++i) line.push_back({static_cast<double>(i), 100.0 + i % 5});
+  const ChartPoints reduced = ReduceForDisplay(line, 0, 999, 10);
+  ASSERT_LT(reduced.size(), line.size());
+  const auto gap = std::find_if(reduced.begin(), reduced.end(), [](const ChartPoint& p) { return p.gap; });
+  ASSERT_NE(gap, reduced.end());
+  EXPECT_EQ(*gap, GapAt(499.5));
+  EXPECT_EQ(std::count_if(reduced.begin(), reduced.end(), [](const ChartPoint& p) { return p.gap; }), 1);
+  for (auto p = reduced.begin(); p != gap; ++p) EXPECT_LT(p->x, 499.5);
+  for (auto p = gap + 1; p != reduced.end(); ++p) EXPECT_GT(p->x, 499.5);
+  EXPECT_EQ(ReduceForDisplay(ChartPoints{{0, 1}, GapAt(0.5), {1, 2}}, 0, 1, 100),
+            (ChartPoints{{0, 1}, GapAt(0.5), {1, 2}}));
+}
+
 }  // namespace
 }  // namespace kovir::chart_views

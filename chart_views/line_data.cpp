@@ -15,13 +15,19 @@ long double FilterSpike(long double p, long double v, long double q) {
 
 ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column) {
   ChartPoints points;
+  std::size_t drawn = 0;  // the X of the next point: the points before it, breaks left out
+  bool gapPending = false;
   const std::int64_t last = ReadableLastRow(set);
   for (std::int64_t i = 0; i <= last; ++i) {
     const auto row = static_cast<std::size_t>(i);
+    if (set.GapBefore(row)) gapPending = true;
     if (!set.KeyPresent(row, column)) continue;
     long double v = set.Value(row, column);
     if (i > 0 && i < last) v = FilterSpike(set.Value(row - 1, column), v, set.Value(row + 1, column));
-    points.push_back({static_cast<double>(points.size()), static_cast<double>(v)});
+    if (gapPending && drawn > 0) points.push_back(GapAt(static_cast<double>(drawn) - 0.5));
+    gapPending = false;
+    points.push_back({static_cast<double>(drawn), static_cast<double>(v)});
+    ++drawn;
   }
   return points;
 }
@@ -30,9 +36,20 @@ ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column) {
   ChartPoints points;
   const std::int64_t last = ReadableLastRow(set);
   if (last >= 0) points.reserve(static_cast<std::size_t>(last) + 1);
+  bool gapPending = false;
   for (std::int64_t i = 0; i <= last; ++i) {
-    points.push_back({static_cast<double>(i), static_cast<double>(set.Value(static_cast<std::size_t>(i), column))});
+    const auto row = static_cast<std::size_t>(i);
+    if (!set.RowHoldsSample(row)) {
+      if (!points.empty() && !points.back().gap) points.push_back(GapAt(static_cast<double>(i)));
+      continue;
+    }
+    if (set.GapBefore(row) && !points.empty() && !points.back().gap) {
+      points.push_back(GapAt(static_cast<double>(i) - 0.5));
+    }
+    points.push_back({static_cast<double>(i), static_cast<double>(set.Value(row, column))});
   }
+  // A break needs a point after it.
+  if (!points.empty() && points.back().gap) points.pop_back();
   return points;
 }
 

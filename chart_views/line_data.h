@@ -19,12 +19,14 @@ long double FilterSpike(long double p, long double v, long double q);
 // the window filters spikes). Rows 0 .. the last loaded row, in order: a row whose cell carries no key
 // gives no point, so the points after it close up (X is the number of points before it); rows
 // strictly between the first and the last pass through FilterSpike with the stored neighbours,
-// keyed or not, never with a value the filter already replaced.
+// keyed or not, never with a value the filter already replaced. Where the set has a gap before a
+// row, a break (GapAt, half a point before the row's point) keeps the line from crossing it.
 ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
 
 // Every row of a column, keyed or not, unfiltered, X = the row number: rows 0 .. the last loaded
 // row (a six-line view's lines where the window does not filter, and after a first set's load
-// where it does).
+// where it does). Rows that hold no sample give no point but one break per run of them, and a
+// gap before a row a break half a row before it: no line is drawn across a gap.
 ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
 
 }  // namespace kovir::chart_views

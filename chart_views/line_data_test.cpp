@@ -100,5 +100,31 @@ TEST(EveryRowLinePoints, ReadsOnlyTheLoadedSamples) {
   EXPECT_EQ(EveryRowLinePoints(set, 0), PointsInOrder({1, 2}));
 }
 
+// A recording's time without a sample: no line is drawn across it, and no point is made for it.
+TEST(EveryRowLinePoints, RowsWithoutASampleGiveOneBreakAndNoPoint) {
+  const TestDataSet set = TestDataSet({{10, 11, 0, 0, 0, 15, 16, 0}}).WithoutSample(2).WithoutSample(3).WithoutSample(4).WithoutSample(7);
+  EXPECT_EQ(EveryRowLinePoints(set, 0), (ChartPoints{{0, 10}, {1, 11}, GapAt(2), {5, 15}, {6, 16}}))
+      << "a break needs a point after it";
+}
+
+TEST(EveryRowLinePoints, AGapBeforeARowBreaksTheLineHalfARowBeforeIt) {
+  const TestDataSet set = TestDataSet({{10, 11, 12}}).GapBeforeRow(2);
+  EXPECT_EQ(EveryRowLinePoints(set, 0), (ChartPoints{{0, 10}, {1, 11}, GapAt(1.5), {2, 12}}));
+}
+
+TEST(EveryRowLinePoints, ASetWithoutGapsGivesEveryRowAsBefore) {
+  const TestDataSet set({{10, 11, 12}});
+  EXPECT_EQ(EveryRowLinePoints(set, 0), (ChartPoints{{0, 10}, {1, 11}, {2, 12}}));
+}
+
+TEST(KeyedFilteredLinePoints, AGapBeforeARowBreaksTheClosedUpLine) {
+  // Row 2 has no key: the points close up; the gap before row 3 breaks the line before its point.
+  const TestDataSet set = TestDataSet({{10, 11, 0, 12, 13}}).Unkey(2, 0).GapBeforeRow(3);
+  EXPECT_EQ(KeyedFilteredLinePoints(set, 0), (ChartPoints{{0, 10}, {1, 11}, GapAt(1.5), {2, 12}, {3, 13}}));
+  EXPECT_EQ(KeyedFilteredLinePoints(TestDataSet({{10, 11, 12}}).GapBeforeRow(0), 0),
+            (ChartPoints{{0, 10}, {1, 11}, {2, 12}}))
+      << "nothing before the first point to break from";
+}
+
 }  // namespace
 }  // namespace kovir::chart_views

@@ -24,6 +24,16 @@ class TestDataSet final : public DataSetView {
     unkeyed_.insert({row, column});
     return *this;
   }
+  // A row on which no sample was taken (a set placing its samples at their time).
+  TestDataSet& WithoutSample(std::size_t row) {
+    withoutSample_.insert(row);
+    return *this;
+  }
+  // Samples were left out before this row (a set with a row per sample).
+  TestDataSet& GapBeforeRow(std::size_t row) {
+    gapBefore_.insert(row);
+    return *this;
+  }
   TestDataSet& LoadedUpTo(std::int64_t lastRow) {
     lastLoadedRow_ = lastRow;
     return *this;
@@ -38,12 +48,16 @@ class TestDataSet final : public DataSetView {
     if (column >= columns_.size() || row >= columns_[column].size()) return 0;
     return columns_[column][row];
   }
+  bool RowHoldsSample(std::size_t row) const override { return !withoutSample_.contains(row); }
+  bool GapBefore(std::size_t row) const override { return gapBefore_.contains(row); }
 
  private:
   std::vector<std::vector<long double>> columns_;
   std::size_t rows_ = 0;
   std::int64_t lastLoadedRow_ = -1;
   std::set<std::pair<std::size_t, std::size_t>> unkeyed_;
+  std::set<std::size_t> withoutSample_;
+  std::set<std::size_t> gapBefore_;
 };
 
 // Points at X = 0, 1, 2 ... with the given Y values.
@@ -53,6 +67,12 @@ inline ChartPoints PointsInOrder(const std::vector<double>& ys) {
   return points;
 }
 
-inline void PrintTo(const ChartPoint& point, std::ostream* os) { *os << "(" << point.x << ", " << point.y << ")"; }
+inline void PrintTo(const ChartPoint& point, std::ostream* os) {
+  if (point.gap) {
+    *os << "(break at " << point.x << ")";
+    return;
+  }
+  *os << "(" << point.x << ", " << point.y << ")";
+}
 
 }  // namespace kovir::chart_views

@@ -208,6 +208,10 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();
+  // The analysis polls every row without a short code, and no answer of the demo's ECU writes
+  // row 74: the user is told once that the ECU does not give it.
+  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ не передает параметры: Параметр 74"});
+  messages.clear();
   Stop(form1);
 
   TempFolder analyserHome;

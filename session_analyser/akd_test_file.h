@@ -48,6 +48,11 @@ class AkdFile {
     for (const auto& [key, value] : values) Record(time, std::string(key), value, AnalysisSlotOf(key));
     return *this;
   }
+  // `ticks` ticks on which no sample was taken: a gap on the time axis.
+  AkdFile& Gap(std::int32_t ticks) {
+    samples_ += ticks;
+    return *this;
+  }
   std::int32_t Samples() const { return samples_; }
   const std::vector<TRecordAnalizFile>& Records() const { return records_; }
 

@@ -21,6 +21,10 @@ class ChartSampleTable final : public chart_views::DataSetView {
   bool KeyPresent(std::size_t row, std::size_t column) const override {
     return Fits(row) && Fits(column) && table_.HasKey(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));
   }
+  // A row on a tick with no sample (the program was not sampling) holds no cell at all.
+  bool RowHoldsSample(std::size_t row) const override {
+    return Fits(row) && table_.HasSample(static_cast<std::int32_t>(row));
+  }
   long double Value(std::size_t row, std::size_t column) const override {
     if (!Fits(row) || !Fits(column)) return 0.0L;
     return table_.Value(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));

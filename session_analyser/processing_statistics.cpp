@@ -65,6 +65,7 @@ class ProcessingStatistics {
   template <typename Selected>
   void Run(std::int32_t xSlot, std::int32_t digit, Selected selected, AnalysisResults& results) {
     for (sample_ = 0; sample_ <= table_.LastSampleIndex(); ++sample_) {
+      if (!table_.HasSample(sample_)) continue;  // a gap in the recording's time
       const double x = static_cast<double>(table_.Value(sample_, xSlot));
       if (!selected(RoundBySpan(x, digit))) continue;
       ++selectedCount_;
@@ -177,6 +178,7 @@ std::optional<double> FindValueAtOrAbove(const SampleTable& table, std::int32_t 
   const double target = RoundBySpan(value, digit);
   std::optional<double> found;
   for (std::int32_t sample = 0; sample <= table.LastSampleIndex(); ++sample) {
+    if (!table.HasSample(sample)) continue;
     const double x = RoundBySpan(static_cast<double>(table.Value(sample, xSlot)), digit);
     if (x >= target && (!found || x < *found)) found = x;
   }

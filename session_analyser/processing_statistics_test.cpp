@@ -44,6 +44,31 @@ TEST_F(ProcessingStatisticsTest, MarksThousandToTwoThousandSelectFrom999AndAHalf
   EXPECT_EQ(ProcessingRangeCaption(1000, 2000), "Обработка (от 1000 до 2000) значения");
 }
 
+// The ticks of a gap hold no sample: the statistics are those of the samples, as in a file
+// without the gap, and no zero is invented for the gap's rows.
+TEST_F(ProcessingStatisticsTest, AGapInTheRecordingsTimeCountsNoSample) {
+  AkdFile gapless, withGap;
+  for (AkdFile* file : {&gapless, &withGap}) {
+    file->Sample({{"FREQ", 800}, {"UOZ", 5}}).Sample({{"FREQ", 900}, {"UOZ", 7}});
+    if (file == &withGap) file->Gap(32);
+    file->Sample({{"FREQ", 1000}, {"UOZ", 9}});
+  }
+  AnalysisResults expected{};
+  Load(gapless);
+  ComputeStatsInRange(table_, FreqSlot, 3000, 0, 5000, expected);
+  Load(withGap);
+  ComputeStatsInRange(table_, FreqSlot, 3000, 0, 5000, results_);
+  EXPECT_EQ(results_[0], 3.0L) << "three samples";
+  for (std::size_t k = 0; k < results_.size(); ++k) {
+    if (std::isnan(expected[k])) {
+      EXPECT_TRUE(std::isnan(results_[k])) << k;
+    } else {
+      EXPECT_EQ(results_[k], expected[k]) << k;
+    }
+  }
+  EXPECT_EQ(FindValueAtOrAbove(table_, FreqSlot, 3000, 0), 800.0) << "the gap's rows hold no 0";
+}
+
 TEST_F(ProcessingStatisticsTest, OneValueInWholeUnitsMatchesItsBucket) {
   AkdFile file;
   for (const long double freq : {1499.6L, 1500.4L, 1500.5L, 1499.4L}) file.Sample({{"FREQ", freq}});

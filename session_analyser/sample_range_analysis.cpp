@@ -71,7 +71,10 @@ using BandCounts = std::array<std::int32_t, CoolantBands>;
 class SampleRangeAnalysis {
  public:
   SampleRangeAnalysis(const SampleTable& table, std::int32_t first, std::int32_t last)
-      : table_(table), parameterOf_(table), first_(first), last_(last) {}
+      : table_(table), parameterOf_(table), first_(FirstSample(table, first, last)), last_(last) {
+    // The ticks of a gap hold no sample: the range counts the samples it holds.
+    for (std::int32_t row = first_ + 1; row <= last_; ++row) processed_ += table_.HasSample(row) ? 1 : 0;
+  }
 
   void Run(AnalysisResults& results) {
     if (last_ >= first_) {
@@ -82,6 +85,13 @@ class SampleRangeAnalysis {
   }
 
  private:
+  // The first row of the range that holds a sample; after `last` when none does.
+  static std::int32_t FirstSample(const SampleTable& table, std::int32_t first, std::int32_t last) {
+    std::int32_t row = first;
+    while (row <= last && row >= 0 && !table.HasSample(row)) ++row;
+    return row;
+  }
+
   long double Value(std::int32_t slot) const { return table_.Value(sample_, slot); }
   long double Value(Parameter parameter) const { return Value(SlotOf(parameter)); }
 
@@ -124,6 +134,7 @@ class SampleRangeAnalysis {
     uozJumpReference_ = static_cast<double>(Value(Parameter::Uoz));
 
     for (sample_ = first_ + 1; sample_ <= last_; ++sample_) {
+      if (!table_.HasSample(sample_)) continue;
       TakeIdleStep();
       for (std::int32_t slot = 0; slot < SampleTable::Slots; ++slot) {
         const Parameter parameter = parameterOf_(table_.CellKey(sample_, slot));
@@ -332,6 +343,7 @@ class SampleRangeAnalysis {
     sample_ = first_;
     IdleDetectionStep();
     for (sample_ = first_ + 1; sample_ <= last_; ++sample_) {
+      if (!table_.HasSample(sample_)) continue;
       IdleDetectionStep();
       if (!idle_) continue;
       for (std::int32_t slot = 0; slot < SampleTable::Slots; ++slot) {
@@ -357,7 +369,7 @@ class SampleRangeAnalysis {
   }
 
   void Store(AnalysisResults& r) const {
-    const std::int64_t processed = std::max<std::int64_t>(std::int64_t{last_} - first_, 0);
+    const std::int64_t processed = processed_;
     const auto seconds = [](std::int64_t samples) { return static_cast<long double>(samples) / 4; };
     const auto spread = [&r](std::size_t at, const RangeSpread& s) {
       r[at] = s.minimum.value;
@@ -493,6 +505,7 @@ class SampleRangeAnalysis {
   const std::int32_t first_;
   const std::int32_t last_;
   std::int32_t sample_ = 0;
+  std::int64_t processed_ = 0;  // the samples of the range after its first
 
   // Idle detection.
   bool idle_ = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 
 #include "session_analyser/akd_test_file.h"
@@ -38,6 +40,29 @@ class SampleRangeAnalysisTest : public ::testing::Test {
   SampleTable table_;
   AnalysisResults results_{};
 };
+
+// A gap in the recording's time (ticks without a sample) inside an idle run: the analysis is that
+// of the samples, as in the file without the gap; the gap's rows break no run and count no time.
+TEST_F(SampleRangeAnalysisTest, AGapInTheRecordingsTimeChangesNoResult) {
+  AkdFile gapless, withGap;
+  for (AkdFile* file : {&gapless, &withGap}) {
+    file->Sample({{"PRIZHH", 0}, {"FREQ", 2000}, {"TOG", 85}, {"UBAT", 13.5L}});
+    IdleRun(*file, 12, {{"FREQ", 820}, {"GFREQHH", 800}, {"TOG", 90}, {"UBAT", 14}});
+    if (file == &withGap) file->Gap(40);
+    IdleRun(*file, 12, {{"FREQ", 780}, {"GFREQHH", 800}, {"TOG", 91}, {"UBAT", 14.2L}});
+  }
+  const AnalysisResults expected = AnalyzeAll(gapless);
+  const AnalysisResults& results = AnalyzeAll(withGap);
+  for (std::size_t k = 0; k < results.size(); ++k) {
+    if (expected[k] != expected[k]) {
+      EXPECT_NE(results[k], results[k]) << k;
+    } else {
+      EXPECT_EQ(results[k], expected[k]) << k;
+    }
+  }
+  EXPECT_TRUE(std::any_of(results.begin(), results.end(), [](long double r) { return r != 0; }))
+      << "the samples were analysed";
+}
 
 TEST_F(SampleRangeAnalysisTest, NineteenIdleFlagsThenZeroGiveNoIdleSample) {
   AkdFile file;

@@ -68,6 +68,15 @@ class SampleTable {
     return Inside(row, slot) && row < rowsHeld_ ? keys_[Index(row, slot)] : NoKey;
   }
   bool HasKey(std::int32_t row, std::int32_t slot) const { return CellKey(row, slot) != NoKey; }
+  // Whether a record filled a cell of the row: a tick on which the diagnostic program took no
+  // sample (a silence, a stop, a screen polling no parameter) is a row without one, which no
+  // statistic counts.
+  bool HasSample(std::int32_t row) const {
+    for (std::int32_t slot = 0; slot < Slots; ++slot) {
+      if (HasKey(row, slot)) return true;
+    }
+    return false;
+  }
   long double Value(std::int32_t row, std::int32_t slot) const {
     return Inside(row, slot) && row < rowsHeld_ ? values_[Index(row, slot)] : 0.0L;
   }

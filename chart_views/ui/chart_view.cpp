@@ -249,7 +249,8 @@ QList<QPointF> ChartView::PointsToShow(std::size_t i) const {
       ReduceForDisplay(model_.Points(i), model_.Display(i), bottom.Minimum(), bottom.Maximum(), reducedWidth_);
   QList<QPointF> points;
   points.reserve(static_cast<qsizetype>(reduced.size()));
-  for (const ChartPoint& p : reduced) points.append(QPointF(p.x, p.y));
+  // Qt draws no line to or from a point whose Y is not a number: a break in the line.
+  for (const ChartPoint& p : reduced) points.append(QPointF(p.x, p.gap ? qQNaN() : p.y));
   return points;
 }
 

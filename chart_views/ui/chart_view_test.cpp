@@ -88,6 +88,38 @@ TEST_F(ChartViewTest, ALongLineIsDrawnReducedWithItsEndsKept) {
   EXPECT_EQ(model.Points(0).size(), 65536u);  // the data keeps every point
 }
 
+// A break in a line: the series holds a point without a value there, and the chart draws
+// nothing between the pieces on either side, what it shows being what the line holds.
+TEST_F(ChartViewTest, ABreakInALineIsDrawnAsNothing) {
+  model.SetPoints(0, {{0, 0}, {1, 10}, GapAt(1.5), {2, 10}, {3, 0}});
+  ASSERT_TRUE(ProcessEventsUntil([&] { return view.LineSeries(0)->count() == 5; }));
+  EXPECT_TRUE(std::isnan(view.LineSeries(0)->at(2).y()));
+  EXPECT_EQ(view.LineSeries(0)->at(3), QPointF(2, 10));
+  QImage image(view.size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    view.render(&painter);
+  }
+  const QColor pen = view.LineSeries(0)->pen().color();
+  const QRectF plot = view.chart()->plotArea();
+  const QValueAxis* bottom = view.ValueAxis(AxisSide::Bottom);
+  const auto penPixelsAt = [&](double x) {
+    const int column = static_cast<int>(plot.left() + plot.width() * (x - bottom->min()) / (bottom->max() - bottom->min()));
+    int count = 0;
+    for (int row = static_cast<int>(plot.top()); row < static_cast<int>(plot.bottom()); ++row) {
+      const QColor seen = image.pixelColor(column, row);
+      count += std::abs(seen.red() - pen.red()) + std::abs(seen.green() - pen.green()) +
+                       std::abs(seen.blue() - pen.blue()) < 60;
+    }
+    return count;
+  };
+  EXPECT_GT(penPixelsAt(0.5), 0) << "the line is drawn where it has points";
+  EXPECT_GT(penPixelsAt(2.5), 0);
+  EXPECT_EQ(penPixelsAt(1.3), 0) << "nothing drawn across the break";
+  EXPECT_EQ(penPixelsAt(1.7), 0);
+}
+
 TEST_F(ChartViewTest, AxisLimitsOfTheModelAreShownAndALimitChangeRedoesTheReduction) {
   model.SetPoints(0, LongLine(65536, 1));
   model.Axis(AxisSide::Bottom).SetAutomatic(false);

@@ -1,19 +1,29 @@
 #include "diagnostics/program/analysis_run.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/session_engine.h"
+#include "diagnostics/program/reading_state.h"
+#include "diagnostics/views/analysis_catalogue.h"
 #include "diagnostics/views/analysis_report.h"
+#include "diagnostics/views/sample_ticks.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
 
 AnalysisRun::AnalysisRun(SelectedEcu& selected, SessionEngine& engine,
+                         ReadingState& reading, const Clock& clock,
                          const Timer& presentationTimer,
                          const std::filesystem::path& programFolder,
                          std::function<void(const std::string&)> showError)
     : selected_(selected),
       engine_(engine),
+      reading_(reading),
+      clock_(clock),
+      originMs_(clock.TickCount()),
       presentationTimer_(presentationTimer),
       folder_(programFolder),
       showError_(std::move(showError)),
@@ -34,6 +44,29 @@ void AnalysisRun::Start() {
   SelectAnalysedParameters(selected_.params, selected_.paramCount, table_);
   file_->Restart();
   if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
+}
+
+std::vector<std::int32_t> AnalysisRun::AnalysedRows() const {
+  std::vector<std::int32_t> rows;
+  const auto add = [&](std::size_t row) {
+    if (!table_[row].Bound()) return;
+    const std::int32_t parameter = table_[row].paramIndex;
+    if (std::find(rows.begin(), rows.end(), parameter) == rows.end()) rows.push_back(parameter);
+  };
+  for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) add(slot);
+  add(IdleFlagRow);
+  return rows;
+}
+
+bool AnalysisRun::ReadingsReady() {
+  if (reading_.Silent() && heldSamples_ > 0) {
+    file_->TakeBack(std::exchange(heldSamples_, 0));
+    if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
+  }
+  const std::vector<std::int32_t> rows = AnalysedRows();
+  const std::vector<std::int32_t> untold = reading_.TakeUntoldWithheld(rows);
+  if (!untold.empty()) showError_(std::string(ParametersNotGivenText) + RowNames(selected_, untold));
+  return reading_.SampleReady(rows);
 }
 
 void AnalysisRun::Restart() {
@@ -61,8 +94,22 @@ void AnalysisRun::SaveGridText(const std::filesystem::path& target, ExistingFile
 
 AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::string>& error) {
   file_->writing = writing;
+  // The tick of this sample on the clock, whose steps are added up across its wrap.
+  const std::uint32_t now = clock_.TickCount();
+  elapsedMs_ += static_cast<std::uint32_t>(now - originMs_);
+  originMs_ = now;
+  file_->SetSampleTick(static_cast<std::int64_t>((elapsedMs_ + SampleTicks::TickMs / 2) /
+                                                 SampleTicks::TickMs));
+  const std::int64_t writtenBefore = file_->SamplesWritten();
   const AnalysisSampleOutcome outcome = analysis_->Sample(
       table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get());
+  if (file_->SamplesWritten() <= writtenBefore) {
+    heldSamples_ = 0;  // nothing written, or the file restarted
+  } else {
+    const std::uint64_t answers = reading_.AnswersDecoded();
+    heldSamples_ = answers == answersAtLastSample_ ? heldSamples_ + 1 : 0;
+    answersAtLastSample_ = answers;
+  }
   error = file_->TakeError();
   analysis_->ShowValues(grid_, table_, NumberTextSeparator);
   return outcome;

@@ -11,17 +11,20 @@
 #include "diagnostics/views/analysis_table.h"
 #include "diagnostics/views/tolerance_analysis.h"
 #include "platform/file_bytes.h"
+#include "platform/clock.h"
 #include "platform/timers.h"
 
 namespace kovir {
 
 class SessionEngine;
+class ReadingState;
 
 // "АНАЛИЗ": the tolerance analysis of the selected type, its rows and limits (DATA_ECU/<type>.dop),
 // the grid it shows, its working file (rec_anz.tmp) and report, and their saves.
 class AnalysisRun {
  public:
-  AnalysisRun(SelectedEcu& selected, SessionEngine& engine, const Timer& presentationTimer,
+  AnalysisRun(SelectedEcu& selected, SessionEngine& engine, ReadingState& reading,
+              const Clock& clock, const Timer& presentationTimer,
               const std::filesystem::path& programFolder,
               std::function<void(const std::string&)> showError);
 
@@ -44,13 +47,29 @@ class AnalysisRun {
   // "СОХРАНИТЬ ДАННЫЕ": the grid as text.
   void SaveGridText(const std::filesystem::path& target, ExistingFile existing) const;  // throws
 
-  // One sample of the presentation cycle, written to the working file when `writing`; a write
-  // that failed is handed back once in `error`.
+  // Whether the analysed rows hold readings of the session, by the rule of the recording (each
+  // polled one read or withheld by the ECU): a sample waits until they do, and the ticks it
+  // waits are a gap in the working file. The analysed rows the ECU does not give are told once
+  // per "АНАЛИЗ".
+  bool ReadingsReady();
+  // One sample of the presentation cycle, written to the working file when `writing`, its time
+  // the tick it is taken on; a write that failed is handed back once in `error`.
   AnalysisSampleOutcome Sample(bool writing, std::optional<std::string>& error);
 
  private:
   SelectedEcu& selected_;
+  // The rows of the parameter table the working file records (its slots and the idle flag).
+  std::vector<std::int32_t> AnalysedRows() const;
+
   SessionEngine& engine_;
+  ReadingState& reading_;
+  const Clock& clock_;
+  std::uint32_t originMs_;         // the tick clock's origin: the run's construction
+  std::uint64_t elapsedMs_ = 0;    // since then, added up across the clock's wrap
+  // Samples written since the first one after the ECU's last answer: taken back from the file
+  // when the ECU falls silent, as the recording's are.
+  std::int64_t heldSamples_ = 0;
+  std::uint64_t answersAtLastSample_ = 0;
   const Timer& presentationTimer_;
   std::filesystem::path folder_;
   std::function<void(const std::string&)> showError_;

@@ -26,7 +26,12 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   void SetSessionActionEnabled(bool enabled) override {
     Window().SetSessionActionEnabled(enabled);
   }
-  void ShowLinkDown() override { Window().ShowLinkDown(); }
+  void ShowLinkDown() override {
+    // Nothing more comes of this session: the recording ends with it, and says so, rather than
+    // run on under a status bar that no longer shows it.
+    program_.recorder_->EndWithTheLink();
+    Window().ShowLinkDown();
+  }
   void SetPresentationTimer(bool enabled) override {
     program_.presentationTimer_->SetEnabled(enabled);
   }
@@ -41,6 +46,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
   void ShowValuesCleared() override {
     // Nothing of an earlier session may stay on show under the new one's status.
+    program_.reading_->SessionStarted();
     program_.choice_->ResetList();
     Window().ShowList();
     Window().ShowValuesCleared();
@@ -117,6 +123,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
       selected_, settings_,
       SessionEngine::Environment{*port_, platform_.timers, platform_.clock, *log_,
                                  *engineObserver_});
+  reading_ = std::make_unique<ReadingState>(selected_, *engine_);
   engine_->SetDispatch([this](std::int32_t ecuType, AnswerPayload payload,
                               std::uint8_t payloadLength, std::uint8_t pendingCommand) {
     return Dispatch(ecuType, payload, payloadLength, pendingCommand);
@@ -127,13 +134,14 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
 
   presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
   presentationTimer_->SetInterval(250);
-  choice_ = std::make_unique<ParameterChoice>(selected_, *engine_, options_.programFolder,
+  choice_ = std::make_unique<ParameterChoice>(selected_, *reading_, options_.programFolder,
                                               options_.decimalSeparator, showError);
   recorder_ = std::make_unique<ParameterRecorder>(
-      selected_, *engine_, options_.programFolder, options_.decimalSeparator,
+      selected_, *reading_, platform_.clock, options_.programFolder, options_.decimalSeparator,
       [this]() -> ProgramObserver& { return *observer_; });
-  analysisRun_ = std::make_unique<AnalysisRun>(selected_, *engine_, *presentationTimer_,
-                                               options_.programFolder, showError);
+  analysisRun_ = std::make_unique<AnalysisRun>(selected_, *engine_, *reading_, platform_.clock,
+                                               *presentationTimer_, options_.programFolder,
+                                               showError);
 
   presentation_.SetSection(PresentationCycle::Section::ListView, [this] {
     choice_->RefreshList();
@@ -187,6 +195,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
+  reading_->AnswerDecoded();
   ShowDecoderResult(result);
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};
@@ -241,6 +250,7 @@ void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
 }
 
 void DiagnosticProgram::PresentSelectedEcu() {
+  reading_->EcuChanged();
   choice_->ResetList();
   choice_->RefreshList();
   std::optional<std::string> analysisError;
@@ -432,7 +442,7 @@ std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
 
 PresentationCycle::Outcome DiagnosticProgram::AnalysisSection() {
   // The analysis file is a recording too: it takes no sample that no answer wrote.
-  if (!RowsHoldReadings(selected_, *engine_)) return PresentationCycle::Outcome::Continue;
+  if (!analysisRun_->ReadingsReady()) return PresentationCycle::Outcome::Continue;
   std::optional<std::string> error;
   const AnalysisSampleOutcome outcome = analysisRun_->Sample(screen_.analysisWriting, error);
   if (error) {
@@ -463,8 +473,19 @@ void DiagnosticProgram::AttachWindow(ProgramObserver* window) {
 
 void DiagnosticProgram::PresentationTick() {
   const Screen& shown = screen_;
+  // What of the parameter rows the engine polls now: another panel's requests take the place of
+  // the parameters' (the codes, the identification, the configuration), and the mode menu polls
+  // only its idle request.
+  const PollPlan plan = PollPlanFor(shown);
+  using Polling = ReadingState::Polling;
+  Polling polling = plan.parameters ? Polling::Parameters
+                    : plan.idle     ? Polling::IdleRequest
+                                    : Polling::None;
+  if (plan.troubleCodes || plan.identification || plan.configuration) polling = Polling::None;
+  reading_->SetPolling(polling);
+  reading_->Tick();
   PresentationCycle::Guards guards;
-  guards.newData = engine_->State().NewData == 1;
+  guards.newData = reading_->ValuesArrived();
   guards.configurationVisible = shown.configuration;
   guards.configValuesReady = configuration_->Ready();
   guards.analysisVisible = shown.analysis;

@@ -40,6 +40,7 @@
 #include "diagnostics/program/parameter_choice.h"
 #include "diagnostics/program/parameter_recorder.h"
 #include "diagnostics/program/program_observer.h"
+#include "diagnostics/program/reading_state.h"
 #include "diagnostics/program/screen.h"
 #include "diagnostics/views/analysis_file.h"
 #include "diagnostics/views/adapter_choice.h"
@@ -118,6 +119,9 @@ class DiagnosticProgram final {
   // the port closes after a stop (Stopping()).
   const SessionEngine& Engine() const { return *engine_; }
   const ExchangeLog& Log() const { return *log_; }
+  // What the parameter rows hold of the session: what the views, the recording and the analysis
+  // file ask before they show or keep a value.
+  const ReadingState& Reading() const { return *reading_; }
   const Timer& PresentationTimer() const { return *presentationTimer_; }
   // A timer of a view's own (live charts, the configuration value), on the presentation timers.
   std::unique_ptr<Timer> MakeViewTimer(std::function<void()> tick);
@@ -226,6 +230,7 @@ class DiagnosticProgram final {
   std::unique_ptr<SerialPort> port_;
   std::unique_ptr<ExchangeLog> log_;
   std::unique_ptr<SessionEngine> engine_;
+  std::unique_ptr<ReadingState> reading_;
   std::unique_ptr<Timer> presentationTimer_;  // the 250 ms presentation cycle
   std::unique_ptr<Timer> statusBarTimer_;     // the status bar's port and adapter, every second
   Screen screen_;

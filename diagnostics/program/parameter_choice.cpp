@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "diagnostics/engine/folder_layout.h"
-#include "diagnostics/engine/session_engine.h"
+#include "diagnostics/program/reading_state.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 
 namespace kovir {
 
-ParameterChoice::ParameterChoice(SelectedEcu& selected, const SessionEngine& engine,
+ParameterChoice::ParameterChoice(SelectedEcu& selected, const ReadingState& reading,
                                  std::filesystem::path programFolder, char decimalSeparator,
                                  std::function<void(const std::string&)> showError)
     : selected_(selected),
-      engine_(engine),
+      reading_(reading),
       folder_(std::move(programFolder)),
       decimalSeparator_(decimalSeparator),
       showError_(std::move(showError)) {}
@@ -64,7 +64,7 @@ void ParameterChoice::ResetList() {
 
 bool ParameterChoice::ValuesRead() const {
   // New data waiting for the views comes from an answer too.
-  return engine_.Answered() || engine_.State().NewData == 1;
+  return reading_.Answered();
 }
 
 void ParameterChoice::RebuildList() {
@@ -76,9 +76,8 @@ void ParameterChoice::RebuildList() {
 void ParameterChoice::ClearList() { listGrid_ = ListGrid{}; }
 
 void ParameterChoice::RefreshList() {
-  const Session& state = engine_.State();
-  if (state.NewData != 1) return;
-  RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, state.UsesReceivedFlags == 1,
+  if (!reading_.ValuesArrived()) return;
+  RefreshListGrid(listGrid_, selected_.params, selected_.paramCount, reading_.UsesReceivedFlags(),
                   NumberTextSeparator);
   ShowOnlyReadValues();
 }
@@ -87,7 +86,7 @@ void ParameterChoice::ShowOnlyReadValues() {
   // A row that no answer of this session wrote keeps the placeholder.
   for (ListGridRow& row : listGrid_.rows) {
     // "- - -" says the same of the rows whose answers flag them.
-    if (row.parameter < ParamTableSize && !selected_.params[row.parameter].read &&
+    if (row.parameter < ParamTableSize && !reading_.Read(static_cast<std::int32_t>(row.parameter)) &&
         row.value != NotReceivedText) {
       row.value = AwaitingValueText;
     }

@@ -13,14 +13,14 @@
 
 namespace kovir {
 
-class SessionEngine;
+class ReadingState;
 
 // The parameter choice: the ticks of the selected type and their file (ini/paramon.ini), the
 // warning limits (ini/d<type>.ini), and the list grid that shows the ticked rows. A row's value
 // shows only once an answer of the session in progress has written it.
 class ParameterChoice {
  public:
-  ParameterChoice(SelectedEcu& selected, const SessionEngine& engine,
+  ParameterChoice(SelectedEcu& selected, const ReadingState& reading,
                   std::filesystem::path programFolder, char decimalSeparator,
                   std::function<void(const std::string&)> showError);
 
@@ -56,7 +56,7 @@ class ParameterChoice {
   void ShowOnlyReadValues();
 
   SelectedEcu& selected_;
-  const SessionEngine& engine_;
+  const ReadingState& reading_;
   std::filesystem::path folder_;
   char decimalSeparator_;
   std::function<void(const std::string&)> showError_;

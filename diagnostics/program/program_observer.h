@@ -35,8 +35,8 @@ class ProgramObserver : public SessionObserver {
   virtual void RefreshValueStatus() = 0;
   // The rows of the parameter list (DiagnosticProgram::Choice().List()) have new values.
   virtual void ShowList() = 0;
-  // The recording started, stopped or ended; with `sampleTaken`, a sample was recorded (after
-  // a lost link, the status comes back with it).
+  // The recording started, stopped or ended (a lost link ends it too); with `sampleTaken`, a
+  // sample was recorded.
   virtual void ShowRecording(bool sampleTaken) = 0;
   // A tick of the tolerance analysis: its grid (DiagnosticProgram::Analysis().View()), the report
   // key and the status line.

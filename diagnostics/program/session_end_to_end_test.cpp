@@ -394,6 +394,13 @@ TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerW
   Polling();
   program->Recorder().Start();
   ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
+  // Block 01 writes rows 0..73: the rest of the ticked rows are never given, which is told once
+  // for the whole recording.
+  ASSERT_TRUE(AdvanceUntil([&] { return !shown.errors.empty(); }));
+  EXPECT_EQ(shown.errors, std::vector<std::string>{
+                              "ЭБУ не передает параметры: P74, P75, P76, P77, P78, P79, P80, "
+                              "P81, P82, P83, P84, P85, P86, P87"});
+  shown.errors.clear();
   for (int restart = 0; restart < 5; ++restart) {
     clock.AdvanceMs(1000);
     Stop();
@@ -407,8 +414,8 @@ TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerW
   for (std::size_t k = 0; k < coolant.size(); ++k) EXPECT_EQ(coolant[k], 83.0f) << "sample " << k;
 }
 
-// The ignition off mid-recording: told from the first repeat, and nothing held is recorded past
-// the answer time-out.
+// The ignition off mid-recording: told from the first repeat; nothing held is recorded past the
+// answer time-out, and what only repeated the last answer before it is taken back.
 TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValues) {
   RunJanuary();
   Polling();
@@ -419,14 +426,20 @@ TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValu
   ecu->FallSilent();
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500))
       << "the first repeat after the answer time-out says so";
+  const std::int64_t atTheTimeOut = program->Recorder().Recording().RecordSampleCount;
+  // The next tick takes back the samples that only repeated the last answer meanwhile.
+  clock.AdvanceMs(250);
   const std::int64_t samples = program->Recorder().Recording().RecordSampleCount;
+  EXPECT_LT(samples, atTheTimeOut);
+  EXPECT_GT(samples, 0);
   clock.AdvanceMs(8000);
   EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, samples);
   EXPECT_EQ(shown.linkStatus, NoEcuAnswerText);
 }
 
-// The analysis file written through a silence: it grows while the ECU answers, and not from the
-// first repeat after the answer time-out on.
+// The analysis file written through a silence: it grows while the ECU answers, not from the
+// first repeat after the answer time-out on, and loses the samples that only repeated the last
+// answer before it.
 TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent) {
   RunJanuary();
   Polling();
@@ -442,7 +455,12 @@ TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent)
   ASSERT_TRUE(AdvanceUntil([&] { return size() > 0; }, 3000)) << "written while answered";
   ecu->FallSilent();
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500));
+  const std::uintmax_t atTheTimeOut = size();
+  // The next tick takes back the samples that only repeated the last answer meanwhile.
+  clock.AdvanceMs(250);
   const std::uintmax_t written = size();
+  EXPECT_LT(written, atTheTimeOut);
+  EXPECT_GT(written, 0u);
   clock.AdvanceMs(8000);
   EXPECT_EQ(size(), written);
 }

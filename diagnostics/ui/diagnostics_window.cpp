@@ -88,9 +88,9 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   }
   void ShowLinkDown() override {
-    // The recording stays on and goes on with the next session's data, but nothing is recorded
-    // now: "Запись" comes back with the next sample.
-    form_.StatusPanel3->setText(QString());
+    // The program has ended the recording with the session and said so: the status bar and the
+    // ticks show it ended.
+    form_.ShowRecordingControls();
   }
   void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running); }
   void SetSessionActionEnabled(bool enabled) override {
@@ -131,7 +131,7 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.chartsView_->ShowValuesCleared();
   }
   void ShowRecording(bool sampleTaken) override {
-    // A sample taken after a lost link brings the status back.
+    // A sample of a running recording changes nothing on show.
     if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;
     form_.ShowRecordingControls();
   }

@@ -44,6 +44,8 @@ QTreeWidgetItem* TreeItemOfType(QTreeWidgetItem* item, int type) {
 }
 
 // ECU types 100 (88 rows "P0".."P87") and 103 (45 rows "Q0".."Q44") installed, type 100 loaded.
+// Every row is ticked; the simulated ECU's block 01 writes rows 0..73 and no answer the others,
+// which the user is told once, at the recording's first sample (TakeNotGiven).
 class DiagnosticsRecording : public ::testing::Test {
  protected:
   DiagnosticsRecording() {
@@ -76,6 +78,13 @@ class DiagnosticsRecording : public ::testing::Test {
     ASSERT_EQ(form.Program().Selection().ecuType, type);
   }
   std::filesystem::path TextFile() const { return home / "record.tmp"; }
+  // The one message of the recording's first sample: rows 74..87 are not given.
+  void TakeNotGiven() {
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "ЭБУ не передает параметры: P74, P75, P76, P77, P78, P79, P80, "
+                                "P81, P82, P83, P84, P85, P86, P87");
+    messages.erase(messages.begin());
+  }
 
   TempFolder home;
   SimulatedEcuSession session{home};  // answers "21 01"; outlives every test's window
@@ -105,20 +114,24 @@ TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
   EXPECT_EQ(*(limits + 1), "Запись параметров");
 }
 
-TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerDoesNothingAndShowsNothing) {
+TEST_F(DiagnosticsRecording, StartBeforeTheFirstAnswerStartsNothingAndSaysWhy) {
   WindowWithProgram form1(Options());
   form1.N6->trigger();
   EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_FALSE(std::filesystem::exists(TextFile()));
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<std::string>{RecordingNoSessionText});
   form1.Timer4Timer();
   EXPECT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 0);
-  // There is nothing to save then, and the save says why.
+  // There is nothing to save then, and the saves say why and write nothing.
   chosenFile = home / "saved.txt";
   form1.N9Click();
-  EXPECT_EQ(messages, std::vector<std::string>{"Неудача!\nЗапись еще не сделана"});
+  EXPECT_EQ(messages.back(), "Неудача!\nЗапись еще не сделана");
+  EXPECT_FALSE(std::filesystem::exists(chosenFile));
+  chosenFile = home / "saved.apm";
+  form1.apm1Click();
+  EXPECT_EQ(messages.back(), RecordingNotMadeText);
   EXPECT_FALSE(std::filesystem::exists(chosenFile));
 }
 
@@ -159,6 +172,7 @@ TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) 
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 3);
+  TakeNotGiven();
 
   chosenFile = home.Write("old.txt", "the mechanic's notes");
   form1.N9Click();
@@ -194,6 +208,7 @@ TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 3);
+  TakeNotGiven();
   chosenFile = "/dev/full";
   form1.apm1Click();
   form1.N9Click();
@@ -210,6 +225,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 2);
+  TakeNotGiven();
   const std::string before = TempFolder::Read(TextFile());
   {
     const kovir::testing::FileSizeLimit fullDisk(before.size() + 30);
@@ -234,6 +250,7 @@ TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTh
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 1);
+  TakeNotGiven();
   SelectType(form1, 100);
   EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive) << "the same type loaded again";
   // The files loaded again hold no reading: the next sample waits for the ECU's answer.
@@ -273,6 +290,7 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   form1.N6Click();
   Tick(form1, 2);
+  TakeNotGiven();
   std::filesystem::remove(TextFile());
   Tick(form1, 3);
   ASSERT_EQ(messages.size(), 1u);

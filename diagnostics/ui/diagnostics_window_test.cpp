@@ -328,6 +328,10 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Нет ответа от ЭБУ");
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
+  // The recording has ended with the session, and the user is told so.
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
+  EXPECT_NE(std::find(messages.begin(), messages.end(), std::string(RecordingEndedWithTheLinkText)),
+            messages.end());
 }
 
 TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {

@@ -140,15 +140,19 @@ TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
   home.Write("rec_anz.tmp", std::string(48, '\x01'));
   WindowWithProgram form1(WindowTestOptions(home, messages));
   messages.clear();  // the empty program folder's missing data files
+  // The .apm save of a recording without a sample writes nothing and says so, after the
+  // question as before.
   const struct {
     const char* name;
     std::function<void()> open;
     const char* file;
+    const char* refusal;
   } saves[] = {
-      {"Сохранить запись", [&] { form1.N9Click(); }, "old.txt"},
-      {"Сохранить запись в формате (*.apm)", [&] { form1.apm1Click(); }, "old.apm"},
-      {"СОХРАНИТЬ (.akd)", [&] { form1.KeySaveAnalizClick(); }, "old.akd"},
-      {"СОХРАНИТЬ ДАННЫЕ", [&] { form1.SpeedButton3Click(); }, "grid.txt"},
+      {"Сохранить запись", [&] { form1.N9Click(); }, "old.txt", nullptr},
+      {"Сохранить запись в формате (*.apm)", [&] { form1.apm1Click(); }, "old.apm",
+       RecordingNotMadeText},
+      {"СОХРАНИТЬ (.akd)", [&] { form1.KeySaveAnalizClick(); }, "old.akd", nullptr},
+      {"СОХРАНИТЬ ДАННЫЕ", [&] { form1.SpeedButton3Click(); }, "grid.txt", nullptr},
   };
   for (const auto& save : saves) {
     SCOPED_TRACE(save.name);
@@ -163,6 +167,12 @@ TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
 
     EXPECT_FALSE(ChooseExistingFile(save.open, file, QMessageBox::Yes, stayedOpen).empty());
     EXPECT_FALSE(stayedOpen);
+    if (save.refusal != nullptr) {
+      EXPECT_EQ(TempFolder::Read(file), "the user's own file") << "nothing to write";
+      EXPECT_EQ(messages, std::vector<std::string>{save.refusal});
+      messages.clear();
+      continue;
+    }
     EXPECT_NE(TempFolder::Read(file), "the user's own file") << "a yes replaces the file";
     EXPECT_FALSE(std::filesystem::exists(home / (std::string(save.file) + ".part")));
     messages.clear();

@@ -228,8 +228,15 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   const std::int64_t samples = form1.Program().Recorder().Recording().RecordSampleCount;
   form1.ToolButton3Click();
   EXPECT_TRUE(AdvanceUntil([&] { return form1.Program().Engine().State().LinkActive == 0; }));
-  EXPECT_TRUE(messages.empty()) << messages.front();
+  // The simulated ECU answers block 01 only: the rows of block 03 are never given, which the
+  // user is told once; their columns hold the start's 0.
+  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ не передает параметры: P75, P76, P77, P78, "
+                                               "P79, P80, P81, P82, P83, P84, P85, P86, P87"});
   ASSERT_EQ(std::filesystem::file_size(saved), static_cast<std::uintmax_t>(samples) * 89 * 48);
+  // The first sample waited for block 03 to be known as not given: its time is the tick it was
+  // taken on, and the samples after it follow tick by tick.
+  const long double firstTime =
+      static_cast<long double>(form1.Program().Recorder().Recording().SampleTick(0)) * 0.25L;
 
   TempFolder analyserHome;  // no modul.set: no derived columns
   std::vector<std::string> analyserMessages;
@@ -257,7 +264,7 @@ TEST_F(SessionEndToEnd, RecordingOfTheJanuaryEcuOpensInTheRecordingAnalyser) {
   const auto& data = analyser.Loader().Data1();
   ASSERT_EQ(data.LastRow(), samples - 1);
   for (std::int32_t r = 0; r <= data.LastRow(); ++r) {
-    EXPECT_EQ(data.table.Value(static_cast<std::size_t>(r), 0), r * 0.25L) << "row " << r;
+    EXPECT_EQ(data.table.Value(static_cast<std::size_t>(r), 0), firstTime + r * 0.25L) << "row " << r;
     for (std::size_t column = 1; column <= 88; ++column) {
       EXPECT_EQ(FormatGeneral(data.table.Value(static_cast<std::size_t>(r), column), '.'),
                 expected[column - 1])

@@ -1,5 +1,6 @@
 #include "diagnostics/views/analysis_file.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "diagnostics/views/analysis_catalogue.h"
@@ -50,15 +51,38 @@ void AnalysisFile::BeginSample() {
 
 void AnalysisFile::EndSample(const AnalysisTable& table, const ParamTable& params) {
   if (!writing) return;
-  const long double time = static_cast<long double>(AnalysisSampleCount - 1) * SecondsPerSample;
+  const long double time = static_cast<long double>(SampleTime()) * SecondsPerSample;
   const auto records = AnalysisSampleRecords(table, params, time);
   try {
     RecordFileWriter writer(file_, RecordFileWriter::Mode::Append);
     writer.Append(records);
     writer.Finish();
+    ++samplesWritten_;
   } catch (const PlatformError& error) {
     error_ = error.what();
   }
+}
+
+void AnalysisFile::TakeBack(std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 0, samplesWritten_);
+  if (count == 0) return;
+  samplesWritten_ -= count;
+  std::error_code error;
+  std::filesystem::resize_file(
+      file_, static_cast<std::uintmax_t>(samplesWritten_) * AnalysisSlotCount * RecordSize, error);
+  if (error) error_ = FileErrorMessage(error.value(), file_);
+}
+
+std::int64_t AnalysisFile::SampleTime() {
+  std::int64_t time = AnalysisSampleCount - 1;
+  if (sampleTick_) {
+    if (!firstTick_) firstTick_ = *sampleTick_;
+    time = *sampleTick_ - *firstTick_;
+  }
+  // Time runs forward only, whatever the ticks given.
+  time = std::max(time, lastTime_ + 1);
+  lastTime_ = time;
+  return time;
 }
 
 void AnalysisFile::SaveCopy(const std::filesystem::path& target, ExistingFile existing) const {
@@ -70,6 +94,9 @@ void AnalysisFile::SaveCopy(const std::filesystem::path& target, ExistingFile ex
 
 void AnalysisFile::Restart() {
   AnalysisSampleCount = 0;
+  firstTick_.reset();
+  lastTime_ = -1;
+  samplesWritten_ = 0;
   std::error_code error;
   if (!std::filesystem::remove(file_, error) && error && error != std::errc::no_such_file_or_directory) {
     error_ = FileErrorMessage(error.value(), file_);

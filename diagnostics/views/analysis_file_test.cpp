@@ -110,6 +110,29 @@ TEST_F(AnalysisFileTest, UntickedSamplesAreNotWrittenAndTimesGoOnWithoutOverlap)
   EXPECT_EQ(records[3 * 23].time, 0.75L);
 }
 
+// The sample's time is its tick, counted from the first sample written after the restart: ticks
+// without a sample are a gap. Samples taken back leave the file on the sample before them.
+TEST_F(AnalysisFileTest, TimesAreTheTicksAndSamplesTakenBackLeaveAGap) {
+  Load({"TOG", "FREQ"});
+  for (const std::int64_t tick : {100, 101, 102, 103, 104}) {
+    file.SetSampleTick(tick);
+    Samples(1);
+  }
+  file.TakeBack(2);
+  EXPECT_EQ(FileSize(), 3u * 1104u);
+  EXPECT_EQ(file.SamplesWritten(), 3);
+  file.SetSampleTick(140);
+  Samples(1);
+  const auto records = ReadBack(file.Path());
+  ASSERT_EQ(records.size(), 4u * 23u);
+  EXPECT_EQ(records[0].time, 0.0L);
+  EXPECT_EQ(records[2 * 23].time, 0.5L);
+  EXPECT_EQ(records[3 * 23].time, 10.0L) << "tick 140 is 40 ticks after the first";
+  file.TakeBack(10);
+  EXPECT_EQ(FileSize(), 0u) << "no more than was written";
+  EXPECT_EQ(file.TakeError(), std::nullopt);
+}
+
 TEST_F(AnalysisFileTest, ResetWhileTheTimerRunsAppendsTheSampleThenDeletesTheFile) {
   Load({"TOG", "FREQ"});
   Samples(5);

@@ -69,7 +69,8 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   // A start that cannot create its file starts nothing; a recording that ran ends here, and
   // what it took can still be saved.
   RecordingActive = false;
-  WriteTextFile(textFile_, O_CREAT | O_TRUNC, Utf8ToCp1251(header));
+  const std::string headerBytes = Utf8ToCp1251(header);
+  WriteTextFile(textFile_, O_CREAT | O_TRUNC, headerBytes);
 
   decimalSeparator_ = decimalSeparator;
   ecuType_ = ecuType;
@@ -78,6 +79,9 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   tickedRows_ = std::move(ticked);
   // The whole buffer now, so that no sample allocates.
   recordingBuffer_.assign(static_cast<std::size_t>(RecordingSampleLimit) * static_cast<std::size_t>(rows), 0.0f);
+  sampleTicks_.assign(static_cast<std::size_t>(RecordingSampleLimit), 0);
+  textLengths_.assign(static_cast<std::size_t>(RecordingSampleLimit) + 1, 0);
+  textLengths_[0] = headerBytes.size();
   columnRecords_.clear();
   columnRecords_.reserve(static_cast<std::size_t>(rows) + 1);
   for (std::int32_t column = 0; column <= rows; ++column) {
@@ -89,11 +93,16 @@ void ParameterRecording::Start(std::int32_t ecuType, const ParamTable& params,
   }
   RecordSampleCount = 0;
   RecordingActive = true;
+  started_ = true;
 }
 
-ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& params) {
+ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& params,
+                                                            std::int64_t tick) {
   if (!RecordingActive) return SampleOutcome::Idle;
   const std::int64_t sample = RecordSampleCount;
+  // Time runs forward only: a tick at or before the last sample's is the one after it.
+  tick = std::max(tick, NextTick());
+  sampleTicks_[static_cast<std::size_t>(sample)] = tick;
   const std::span<float> values(recordingBuffer_.data() + sample * recordedRows_,
                                 static_cast<std::size_t>(recordedRows_));
   for (std::int32_t r = 0; r < recordedRows_; ++r) values[static_cast<std::size_t>(r)] = params[static_cast<std::size_t>(r)].value;
@@ -102,7 +111,8 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   const bool full = RecordSampleCount >= RecordingSampleLimit;
   if (full) RecordingActive = false;
   try {
-    AppendTextLine(sample, values);
+    textLengths_[static_cast<std::size_t>(sample) + 1] =
+        textLengths_[static_cast<std::size_t>(sample)] + AppendTextLine(tick, values);
   } catch (const PlatformError&) {
     RecordingActive = false;
     throw;
@@ -110,8 +120,19 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
   return full ? SampleOutcome::Full : SampleOutcome::Taken;
 }
 
-void ParameterRecording::AppendTextLine(std::int64_t sample, std::span<const float> values) const {
-  std::string line = FormatGeneral(static_cast<long double>(sample) * 0.25L, decimalSeparator_) + ";";
+void ParameterRecording::TakeBack(std::int64_t count) {
+  count = std::clamp<std::int64_t>(count, 0, RecordSampleCount);
+  if (count == 0) return;
+  RecordSampleCount -= count;
+  if (::truncate(textFile_.c_str(),
+                 static_cast<off_t>(textLengths_[static_cast<std::size_t>(RecordSampleCount)])) != 0) {
+    RecordingActive = false;
+    ThrowFileError(errno, textFile_);
+  }
+}
+
+std::uint64_t ParameterRecording::AppendTextLine(std::int64_t tick, std::span<const float> values) const {
+  std::string line = FormatGeneral(static_cast<long double>(tick) * 0.25L, decimalSeparator_) + ";";
   for (std::int32_t row : tickedRows_) {
     line += FormatGeneral(static_cast<long double>(values[static_cast<std::size_t>(row)]),
                           decimalSeparator_);
@@ -121,6 +142,7 @@ void ParameterRecording::AppendTextLine(std::int64_t sample, std::span<const flo
   // Numbers and separators only: the same bytes in code page 1251. Without O_CREAT a removed
   // record.tmp is an error, not a new file without its header.
   WriteTextFile(textFile_, O_APPEND, line);
+  return line.size();
 }
 
 float ParameterRecording::RecordedValue(std::int64_t sample, std::int32_t row) const {
@@ -136,8 +158,10 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
   }
   std::size_t at = 0;
   for (std::int64_t sample = first; sample < first + count; ++sample) {
-    const ExtendedBytes time = EncodeExtended(static_cast<long double>(sample));
-    const long double seconds = static_cast<long double>(sample) * 0.25L;
+    // Time is the sample's tick, so a reader sees the ticks that hold no sample.
+    const std::int64_t tick = SampleTick(sample);
+    const ExtendedBytes time = EncodeExtended(static_cast<long double>(tick));
+    const long double seconds = static_cast<long double>(tick) * 0.25L;
     const float* values = recordingBuffer_.data() + sample * recordedRows_;
     for (std::size_t column = 0; column < perSample; ++column, ++at) {
       RecordBytes& record = out[at];
@@ -155,6 +179,10 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
 }
 
 void ParameterRecording::SaveApm(const std::filesystem::path& target, ExistingFile existing) const {
+  // An empty file would be no recording: nothing is written, and the user is told why.
+  if (RecordSampleCount == 0) {
+    throw PlatformError(started_ ? RecordingEmptyText : RecordingNotMadeText);
+  }
   RecordFileWriter writer(target, RecordFileWriter::Mode::Replace, existing);
   const std::size_t perSample = columnRecords_.size();
   std::vector<RecordBytes> records(static_cast<std::size_t>(SamplesPerWrite) * perSample);
@@ -180,6 +208,8 @@ bool ParameterRecording::SaveText(const std::filesystem::path& target, ExistingF
   // No record.tmp: no recording was ever started here.
   std::error_code error;
   if (!std::filesystem::exists(textFile_, error) && !error) return fail(RecordingNotMadeText);
+  // Started here but no sample taken: record.tmp holds the header alone.
+  if (started_ && RecordSampleCount == 0) return fail(RecordingEmptyText);
   try {
     // Whole lines only: should a failed append have left part of a line behind, the copy stops
     // before it; a file without one whole line is no recording to save.

@@ -23,6 +23,8 @@ inline constexpr const char* RecordingSaveFailedText = "Неудача!";
 // Why "Сохранить запись" failed when there is nothing to copy: no recording was started (a start
 // before the first answer is ignored) or record.tmp holds no whole line.
 inline constexpr const char* RecordingNotMadeText = "Запись еще не сделана";
+// Why a save of a recording that was started but holds no sample writes no file.
+inline constexpr const char* RecordingEmptyText = "В записи нет ни одного отсчета";
 // "Неудача!" with the reason of the failure on the next line.
 std::string RecordingSaveFailedMessage(std::string_view reason);
 // A recording holds samples 0..10000 (about 41.7 minutes at four a second) and the first 700
@@ -65,23 +67,35 @@ class ParameterRecording {
     Taken,
     Full,  // the sample limit is reached: the recording has ended after this sample
   };
-  // One sample: the values of the recorded rows into the buffer, then one line appended to
-  // record.tmp: time (sample × 0.25) + ";" and each ticked row's value + ";", 15 significant
-  // digits of the value widened from 32 bits. A failed append ends the recording and raises
-  // (the sample stays in the buffer); with Full, the sample has been taken and its line written.
-  SampleOutcome Sample(const ParamTable& params);
+  // One sample taken on `tick` (250 ms ticks from the start; later than the sample before): the
+  // values of the recorded rows into the buffer, then one line appended to record.tmp: time
+  // (tick × 0.25) + ";" and each ticked row's value + ";", 15 significant digits of the value
+  // widened from 32 bits. Ticks left out between two samples are a gap on the time axis. A
+  // failed append ends the recording and raises (the sample stays in the buffer); with Full, the
+  // sample has been taken and its line written.
+  SampleOutcome Sample(const ParamTable& params, std::int64_t tick);
+  // A sample on the tick after the last one (tick 0 first).
+  SampleOutcome Sample(const ParamTable& params) { return Sample(params, NextTick()); }
+
+  // Takes back the last `count` samples (at most those taken): the buffer forgets them and
+  // record.tmp ends again on the line before them, so the ticks they stood on are a gap. A
+  // record.tmp that cannot be cut ends the recording and raises, like a failed append.
+  void TakeBack(std::int64_t count);
 
   // Ends the recording; the buffer, the sample count and record.tmp stay for the saves.
   void Stop() { RecordingActive = false; }
 
-  // The records of the samples so far saved as `target`; an empty file when there is no sample.
-  // An earlier file of that name is replaced (only by a complete new one) when `existing` says
-  // the user agreed to it, and otherwise kept, the save failing with "Файл уже существует".
+  // The records of the samples so far saved as `target`. A recording without a sample writes no
+  // file and raises PlatformError with RecordingEmptyText (RecordingNotMadeText when none was
+  // started). An earlier file of that name is replaced (only by a complete new one) when
+  // `existing` says the user agreed to it, and otherwise kept, the save failing with "Файл уже
+  // существует".
   void SaveApm(const std::filesystem::path& target, ExistingFile existing) const;
   // The whole lines of record.tmp saved as `target`, an earlier file of that name replaced by
   // the same rule; false when the save failed (the earlier file is then as it was) or
-  // record.tmp holds no whole line. `failure`, when given, then receives the reason:
-  // RecordingNotMadeText, or the platform's file error with the path
+  // record.tmp holds no whole line, or the recording started in this run holds no sample.
+  // `failure`, when given, then receives the reason: RecordingNotMadeText, RecordingEmptyText,
+  // or the platform's file error with the path
   // ("Файл уже существует\n/home/user/old.txt").
   bool SaveText(const std::filesystem::path& target, ExistingFile existing,
                 std::string* failure = nullptr) const;
@@ -103,10 +117,19 @@ class ParameterRecording {
   std::int32_t RecordsPerSample() const { return recordedRows_ + 1; }
   // The value of `row` in sample `sample` as it was recorded.
   float RecordedValue(std::int64_t sample, std::int32_t row) const;
+  // The tick sample `sample` was taken on: its .apm Time, and four times its time in seconds.
+  std::int64_t SampleTick(std::int64_t sample) const { return sampleTicks_.at(static_cast<std::size_t>(sample)); }
+  // The tick after the last sample's (0 before the first).
+  std::int64_t NextTick() const {
+    return RecordSampleCount > 0 ? SampleTick(RecordSampleCount - 1) + 1 : 0;
+  }
+  // The rows ticked at the start, whose values record.tmp holds.
+  const std::vector<std::int32_t>& TickedRows() const { return tickedRows_; }
   const std::filesystem::path& TextFile() const { return textFile_; }
 
  private:
-  void AppendTextLine(std::int64_t sample, std::span<const float> values) const;
+  // Appends the sample's line to record.tmp; its length in bytes.
+  std::uint64_t AppendTextLine(std::int64_t tick, std::span<const float> values) const;
 
   std::filesystem::path textFile_;
   char decimalSeparator_ = '.';
@@ -116,6 +139,12 @@ class ParameterRecording {
   std::vector<std::int32_t> tickedRows_;
   // RecordingBuffer: sample s, row k at s * recordedRows_ + k.
   std::vector<float> recordingBuffer_;
+  // The tick of each sample, reserved with the buffer.
+  std::vector<std::int64_t> sampleTicks_;
+  // The length of record.tmp after each sample's line (and after the header, first), reserved
+  // with the buffer.
+  std::vector<std::uint64_t> textLengths_;
+  bool started_ = false;  // a recording was started in this run
   // Each column's record with its key, slot and Valid 1; time, value and check word are filled
   // per sample.
   std::vector<RecordBytes> columnRecords_;

@@ -277,19 +277,84 @@ TEST_F(ParameterRecordingTest, TextSaveRefusesAnExistingFileAndCopiesToANewOne) 
   EXPECT_EQ(TempFolder::Read(home / "new"), TempFolder::Read(recording.TextFile()));
 }
 
-TEST_F(ParameterRecordingTest, ApmSaveReplacesAnExistingFileAndIsEmptyWithoutSamples) {
+// A recording without a sample is no recording: neither save writes a file, and each says why.
+TEST_F(ParameterRecordingTest, SavesOfARecordingWithoutASampleWriteNoFileAndSayWhy) {
   const auto target = home.Write("old.apm", std::string(1000, 'x'));
-  recording.SaveApm(target, ExistingFile::Replace);
-  EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_EQ(std::filesystem::file_size(target), 0u) << "nothing recorded yet";
-  const ParamTable params = Params(2);
+  const auto savedText = home / "saved.txt";
+  const auto apmFailure = [&](ExistingFile existing) -> std::string {
+    try {
+      recording.SaveApm(target, existing);
+    } catch (const PlatformError& error) {
+      return error.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(apmFailure(ExistingFile::Replace), RecordingNotMadeText) << "nothing recorded yet";
+  const ParamTable params = Params(2, {1});
   recording.Start(100, params, 2, '.');
-  recording.SaveApm(target, ExistingFile::Replace);
-  EXPECT_EQ(std::filesystem::file_size(target), 0u) << "started, no sample";
+  EXPECT_EQ(apmFailure(ExistingFile::Replace), RecordingEmptyText) << "started, no sample";
+  EXPECT_EQ(TempFolder::Read(target), std::string(1000, 'x')) << "the earlier file stays whole";
+  std::string failure;
+  EXPECT_FALSE(recording.SaveText(savedText, ExistingFile::Keep, &failure));
+  EXPECT_EQ(failure, RecordingEmptyText);
+  EXPECT_FALSE(std::filesystem::exists(savedText));
+
   recording.Sample(params);
   recording.SaveApm(target, ExistingFile::Replace);
   EXPECT_EQ(std::filesystem::file_size(target), 3 * RecordSize);
   EXPECT_FALSE(std::filesystem::exists(home / "old.apm.part"));
+  EXPECT_TRUE(recording.SaveText(savedText, ExistingFile::Keep));
+}
+
+// The ticks a sample was not taken on (a silence, a stop, a screen polling no parameter) are a
+// gap on the time axis of record.tmp and of the .apm file: Time the tick, the time record's value
+// the tick in seconds.
+TEST_F(ParameterRecordingTest, TicksWithoutASampleAreAGapOnBothTimeAxes) {
+  ParamTable params = Params(1, {0});
+  recording.Start(100, params, 1, '.');
+  for (const std::int64_t tick : {0, 1, 2, 35, 36}) {
+    params[0].value = static_cast<float>(tick);
+    ASSERT_EQ(recording.Sample(params, tick), ParameterRecording::SampleOutcome::Taken) << tick;
+  }
+  params[0].value = 99;
+  ASSERT_EQ(recording.Sample(params, 20), ParameterRecording::SampleOutcome::Taken)
+      << "a tick out of order";
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()),
+            Utf8ToCp1251("Время;P0;\r\n0;0;\r\n0.25;1;\r\n0.5;2;\r\n8.75;35;\r\n9;36;\r\n"
+                         "9.25;99;\r\n"));
+  const auto target = home / "gap.apm";
+  recording.SaveApm(target, ExistingFile::Keep);
+  const std::vector<RecordBytes> records = ReadRecords(target);
+  ASSERT_EQ(records.size(), 12u);
+  const std::vector<long double> ticks = {0, 1, 2, 35, 36, 37};
+  for (std::size_t s = 0; s < ticks.size(); ++s) {
+    EXPECT_EQ(Decode(records[2 * s]).time, ticks[s]) << s;
+    EXPECT_EQ(Decode(records[2 * s]).value, ticks[s] * 0.25L) << s;
+    EXPECT_EQ(Decode(records[2 * s + 1]).time, ticks[s]) << s;
+  }
+}
+
+// Samples taken back (they only repeated what a silent ECU said last) leave record.tmp on the
+// line before them and the buffer without them; the next sample follows on its own tick.
+TEST_F(ParameterRecordingTest, SamplesTakenBackLeaveTheFileOnTheLineBeforeThem) {
+  ParamTable params = Params(1, {0});
+  recording.Start(100, params, 1, '.');
+  for (const std::int64_t tick : {0, 1, 2, 3}) {
+    params[0].value = static_cast<float>(tick);
+    recording.Sample(params, tick);
+  }
+  recording.TakeBack(2);
+  EXPECT_EQ(recording.RecordSampleCount, 2);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()), Utf8ToCp1251("Время;P0;\r\n0;0;\r\n0.25;1;\r\n"));
+  params[0].value = 40;
+  recording.Sample(params, 40);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()),
+            Utf8ToCp1251("Время;P0;\r\n0;0;\r\n0.25;1;\r\n10;40;\r\n"));
+  EXPECT_EQ(recording.SampleTick(2), 40);
+  EXPECT_EQ(recording.RecordedValue(2, 0), 40.0f);
+  recording.TakeBack(10);
+  EXPECT_EQ(recording.RecordSampleCount, 0);
+  EXPECT_EQ(TempFolder::Read(recording.TextFile()), Utf8ToCp1251("Время;P0;\r\n"));
 }
 
 TEST_F(ParameterRecordingTest, EncodingRefusesSamplesNotTakenAndTooSmallRoom) {

@@ -532,6 +532,40 @@ TEST_F(RecordingAnalyserWindow, AllFourChartsAreChartViewsAndTheOffsetAxisContro
 }
 
 
+// A recording of the diagnostic program with a silence in it: its time column jumps from 0,5 to
+// 9 s. The six-line chart breaks its line there and draws nothing across; the rows are the
+// samples, as in any recording.
+TEST_F(RecordingAnalyserWindow, AGapInARecordingsTimeBreaksTheLines) {
+  std::string bytes;
+  const std::vector<std::pair<long double, long double>> samples = {
+      {0, 10}, {0.25L, 11}, {0.5L, 12}, {9, 13}, {9.25L, 14}};
+  for (std::size_t sample = 0; sample < samples.size(); ++sample) {
+    for (int column = 0; column < 2; ++column) {
+      TRecordAnalizFile record;
+      record.time = samples[sample].first * 4;
+      record.key = column == 0 ? "KD100-000" : "KD100-001";
+      record.value = column == 0 ? samples[sample].first : samples[sample].second;
+      record.slot = column;
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+  }
+  Window form1(Options());
+  form1.show();
+  nextFile = home.Write("gap.apm", bytes).string();
+  form1.SpeedButton1->click();
+  const auto& points = form1.Chart1Model().Points(0);
+  ASSERT_EQ(points.size(), 6u);
+  EXPECT_EQ(points[2], (kovir::chart_views::ChartPoint{2, 12}));
+  EXPECT_TRUE(points[3].gap);
+  EXPECT_EQ(points[3].x, 2.5);
+  EXPECT_EQ(points[4], (kovir::chart_views::ChartPoint{3, 13}));
+  QLineSeries* shown = form1.SixLines().Chart1->LineSeries(0);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return shown->count() == 6; }));
+  EXPECT_NE(shown->at(3).y(), shown->at(3).y()) << "no value, so no line, at the break";
+}
+
 TEST_F(RecordingAnalyserWindow, Data1LoadDrawsSixLinesAndWritesStatisticsReportAndLimits) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 40)).string();
   Window form1(Options());

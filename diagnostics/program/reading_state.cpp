@@ -1,0 +1,147 @@
+#include "diagnostics/program/reading_state.h"
+
+#include <algorithm>
+
+#include "diagnostics/engine/session_engine.h"
+
+namespace kovir {
+
+namespace {
+
+// A round completed after the one in which the row was first waited for may still have begun
+// after its request went out; the round after that has asked it for certain.
+constexpr std::uint32_t RoundsBeforeWithheld = 2;
+
+}  // namespace
+
+ReadingState::ReadingState(const SelectedEcu& selected, const SessionEngine& engine)
+    : selected_(selected),
+      engine_(engine),
+      waitedFrom_(ParamTableSize, 0),
+      told_(ParamTableSize, false) {}
+
+void ReadingState::SessionStarted() {
+  std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
+  idleAnswered_ = false;
+}
+
+bool ReadingState::Inside(std::int32_t row) const {
+  return row >= 0 && row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize);
+}
+
+bool ReadingState::Polled(std::int32_t row) const {
+  if (!Inside(row)) return false;
+  switch (polling_) {
+    case Polling::None:
+      return false;
+    case Polling::IdleRequest:
+      // The user-defined ECU's idle polling goes through all its parameters in turn.
+      return selected_.ecuType == 999 ||
+             selected_.params[static_cast<std::size_t>(row)].request == selected_.params[0].request;
+    case Polling::Parameters:
+      return selected_.params[static_cast<std::size_t>(row)].selected;
+  }
+  return false;
+}
+
+void ReadingState::Tick() {
+  if (!SessionRunning()) return;
+  idleAnswered_ = false;
+  if (polling_ == Polling::IdleRequest && selected_.ecuType != 999) {
+    for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
+      if (Polled(row) && Read(row)) {
+        idleAnswered_ = true;
+        break;
+      }
+    }
+  }
+  const std::uint32_t round = engine_.State().PollRounds;
+  for (std::int32_t row = 0; row < static_cast<std::int32_t>(waitedFrom_.size()); ++row) {
+    std::uint32_t& from = waitedFrom_[static_cast<std::size_t>(row)];
+    if (!Polled(row) || Read(row)) {
+      // A row unticked or read is waited for afresh should it be ticked again unread.
+      if (!Read(row)) from = 0;
+      continue;
+    }
+    if (from == 0) from = round + 1;
+  }
+}
+
+bool ReadingState::ValuesArrived() const { return engine_.State().NewData == 1; }
+
+bool ReadingState::Answered() const { return engine_.Answered() || ValuesArrived(); }
+
+bool ReadingState::UsesReceivedFlags() const { return engine_.State().UsesReceivedFlags == 1; }
+
+bool ReadingState::SessionRunning() const { return engine_.State().LinkActive == 1; }
+
+bool ReadingState::SessionAnswered() const {
+  return SessionRunning() && Answered();
+}
+
+bool ReadingState::Silent() const { return engine_.Silent(); }
+
+bool ReadingState::Read(std::int32_t row) const {
+  return Inside(row) && selected_.params[static_cast<std::size_t>(row)].read;
+}
+
+bool ReadingState::Withheld(std::int32_t row) const {
+  if (!Inside(row) || Read(row)) return false;
+  if (selected_.params[static_cast<std::size_t>(row)].refused) return true;
+  if (idleAnswered_ && polling_ == Polling::IdleRequest && Polled(row)) return true;
+  const std::uint32_t from = waitedFrom_[static_cast<std::size_t>(row)];
+  return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;
+}
+
+bool ReadingState::SampleReady(std::span<const std::int32_t> rows) const {
+  if (!ValuesArrived() || Silent() || polling_ == Polling::None) return false;
+  bool anyRead = false;
+  for (const std::int32_t row : rows) {
+    if (Withheld(row)) continue;
+    if (!Polled(row) || !Read(row)) return false;
+    anyRead = true;
+  }
+  if (!rows.empty()) return anyRead;
+  // A sample of no row still needs a reading of the session.
+  for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
+    if (Read(row)) return true;
+  }
+  return false;
+}
+
+std::vector<std::int32_t> ReadingState::WithheldAmong(std::span<const std::int32_t> rows) const {
+  std::vector<std::int32_t> withheld;
+  for (const std::int32_t row : rows) {
+    if (Withheld(row)) withheld.push_back(row);
+  }
+  return withheld;
+}
+
+void ReadingState::EcuChanged() {
+  if (selected_.ecuType == toldOfType_ && selected_.userEcuIndex == toldOfUserEcu_) return;
+  toldOfType_ = selected_.ecuType;
+  toldOfUserEcu_ = selected_.userEcuIndex;
+  std::fill(told_.begin(), told_.end(), false);
+}
+
+std::vector<std::int32_t> ReadingState::TakeUntoldWithheld(std::span<const std::int32_t> rows) {
+  std::vector<std::int32_t> untold;
+  for (const std::int32_t row : WithheldAmong(rows)) {
+    if (told_[static_cast<std::size_t>(row)]) continue;
+    told_[static_cast<std::size_t>(row)] = true;
+    untold.push_back(row);
+  }
+  return untold;
+}
+
+std::string RowNames(const SelectedEcu& selected, std::span<const std::int32_t> rows) {
+  std::string names;
+  for (const std::int32_t row : rows) {
+    if (row < 0 || row >= static_cast<std::int32_t>(ParamTableSize)) continue;
+    if (!names.empty()) names += ", ";
+    names += selected.params[static_cast<std::size_t>(row)].name;
+  }
+  return names;
+}
+
+}  // namespace kovir
