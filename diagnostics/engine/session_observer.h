@@ -29,8 +29,8 @@ class SessionObserver {
   // A session starts: the parameter rows hold no value read in it, so every view drops what an
   // earlier session showed and shows its placeholders until an answer writes a row.
   virtual void ShowValuesCleared() {}
-  // The ECU refused a command or the identification chain twice (RefusalWatch): a command is
-  // told in a message box, the identification in its view.
+  // The ECU refused a command twice, or kept asking to wait for it (RefusalWatch): told in a
+  // message box. An identification is told in its own line (ShowIdentificationRefused).
   virtual void ShowRefusal(RequestPurpose purpose, const std::string& text) {
     if (purpose == RequestPurpose::Command) ShowError(text);
   }

@@ -51,16 +51,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     Window().ShowList();
     Window().ShowValuesCleared();
   }
-  void ShowRefusal(RequestPurpose purpose, const std::string& text) override {
-    if (purpose != RequestPurpose::Identification) {
-      Window().ShowError(text);
-      return;
-    }
-    // Said once where the answers would have stood, rather than fields left blank.
-    program_.display_.identification = {};
-    program_.display_.identification[0] = text;
-    Window().ShowDecoderDisplay();
-  }
+  void ShowRefusal(RequestPurpose, const std::string& text) override { Window().ShowError(text); }
   void ShowIdentificationRefused(std::optional<std::size_t> line,
                                  const std::string& text) override {
     // Said in the field the ECU does not fill, rather than a field left blank.
