@@ -47,9 +47,6 @@ bool AnswersRequest(std::string_view request, const ReceivedAnswer& answer);
 // ("21 03", "2103" and "DD:02:2103" are all "2103"); what follows the first character that is no
 // hexadecimal pair is left out.
 std::string RequestKey(std::string_view request);
-inline bool SameRequest(std::string_view a, std::string_view b) {
-  return RequestKey(a) == RequestKey(b);
-}
 
 // The negative answers to the user's commands and to the identification chain. An ECU that
 // refuses a request refuses it again: without this the request would go out after every
@@ -84,8 +81,7 @@ class RefusalWatch {
   std::uint8_t SentCommand() const { return command_; }
   // The service of what went out last, if its text has one.
   std::optional<std::uint8_t> SentService() const { return service_; }
-  // What was refused, for the message (valid after Judge said End).
-  RequestPurpose RefusedPurpose() const { return purpose_; }
+  // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
 
  private:

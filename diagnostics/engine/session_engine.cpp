@@ -387,7 +387,7 @@ void SessionEngine::UserMessageClosed() {
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
   const std::uint8_t code = refusals_.RefusalCode();
-  if (refusals_.RefusedPurpose() == RequestPurpose::Command) {
+  if (refusals_.SentPurpose() == RequestPurpose::Command) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
@@ -405,16 +405,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
 void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // The rows of a refused block are passed over for the rest of the polling round, so the other
   // blocks keep their rate; they show as not read.
-  const std::int32_t rows =
-      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
-  bool polled = false;
-  for (std::int32_t row = 0; row < rows; ++row) {
-    TRecord& record = selected_.params[static_cast<std::size_t>(row)];
-    if (record.request.empty() || !SameRequest(record.request, answeredRequest_)) continue;
-    record.refused = true;
-    polled = true;
-  }
-  if (polled) {
+  if (MarkRowsOfAnsweredRequest(true)) {
     const std::string request = RequestKey(answeredRequest_);
     if (std::find(session_.RefusedThisRound.begin(), session_.RefusedThisRound.end(), request) ==
         session_.RefusedThisRound.end()) {
@@ -443,7 +434,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       EndRefused(verdict);
       break;
     case RefusalWatch::Verdict::RepeatOnce:
-      if (refusals_.RefusedPurpose() == RequestPurpose::Identification) {
+      if (refusals_.SentPurpose() == RequestPurpose::Identification) {
         session_.IdentificationNext = Session::IdentificationTurn::Repeat;
       }
       break;
@@ -455,7 +446,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
         PanelRequestRefused(answer);
       } else if (answer.bytes[0] != 0x7F) {
         panelRefusalsInARow_ = 0;
-        ClearRefusedRows();
+        MarkRowsOfAnsweredRequest(false);
         EndAnsweredCommand(answer);
       }
       break;
@@ -511,14 +502,21 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   link_->SendAfterAnswer(text.value_or(std::string()));
 }
 
-void SessionEngine::ClearRefusedRows() {
-  if (answeredRequest_.empty()) return;
+bool SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
+  const std::string key = RequestKey(answeredRequest_);
+  if (key.empty()) return false;
   const std::int32_t rows =
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  bool polled = false;
   for (std::int32_t row = 0; row < rows; ++row) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
-    if (record.refused && SameRequest(record.request, answeredRequest_)) record.refused = false;
+    // Given again: only a row marked refused can change.
+    if (!refused && !record.refused) continue;
+    if (RequestKey(record.request) != key) continue;
+    record.refused = refused;
+    polled = true;
   }
+  return polled;
 }
 
 void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {

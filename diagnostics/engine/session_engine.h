@@ -164,8 +164,9 @@ class SessionEngine final : private LinkHost {
   void EndRefused(RefusalWatch::Verdict verdict);
   // The ECU refused a request the panel polls by itself (a parameter block, the idle request).
   void PanelRequestRefused(const ReceivedAnswer& answer);
-  // The rows of the request just answered are given again.
-  void ClearRefusedRows();
+  // The rows that the request just answered polls are marked refused by the ECU, or given again;
+  // whether any row polls it.
+  bool MarkRowsOfAnsweredRequest(bool refused);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
   // How an input waits while a step is pending: in arrival order, or (a stop, the watchdog)
