@@ -71,7 +71,7 @@ void CheckPlnLine(std::span<const std::uint8_t> input) {
   if ((flags & 2) != 0) {
     // A port that hears itself gives back the set-up the link writes, sum byte and all.
     link.BeginSession([] {});
-    const std::vector<std::uint8_t> setUp = kovir::AdapterCommand(host.CurrentRequest(), true);
+    const std::vector<std::uint8_t> setUp = kovir::AdapterCommand(host.CurrentRequest().text, true);
     text += std::string(setUp.begin(), setUp.end());
   }
   if ((flags & 4) != 0) {
@@ -124,7 +124,8 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   kovir::Elm327Link link(host);
   link.State().ElmInitState = kovir::ElmStep::Requests;
   link.State().CanBus = canBus ? 1 : 0;
-  link.State().ElmEcho = request;
+  link.State().Written =
+      *link.Spell(kovir::ChosenRequest{request, {}}, kovir::RequestPurpose::RowPoll);
   FeedInPieces(host, link, text, in);
   if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");
@@ -137,7 +138,8 @@ void CheckRawBytes(std::span<const std::uint8_t> input, std::int32_t elmStep, bo
   link.State().CanBus = canBus ? 1 : 0;
   if constexpr (std::is_same_v<LinkType, kovir::Elm327Link>) {
     link.State().ElmInitState = elmStep;
-    link.State().ElmEcho = "21 01";
+    link.State().Written =
+        *link.Spell(kovir::ChosenRequest{"21 01", {}}, kovir::RequestPurpose::RowPoll);
   }
   std::size_t at = 0;
   std::size_t sizeAt = input.size();

@@ -638,13 +638,6 @@ std::string SpellCodesRequest(std::span<const TypeRange<CatalogueRequest>> table
   }
 }
 
-void AppendHexDigits(std::string& text, unsigned value, int digits) {
-  static constexpr char HexDigits[] = "0123456789ABCDEF";
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    text.push_back(HexDigits[(value >> shift) & 0xFu]);
-  }
-}
-
 }  // namespace
 
 std::string GetEcuName(std::int32_t ecuType) {
@@ -720,16 +713,11 @@ std::optional<std::uint16_t> GetEcuCanRequestId(std::int32_t ecuType) {
 }
 
 std::string GetElmHeaderCommand(std::int32_t ecuType) {
-  const std::optional<std::uint16_t> canId = GetEcuCanRequestId(ecuType);
-  if (!canId) return "AT SW00";
-  std::string command = "AT SH";
-  AppendHexDigits(command, *canId, 3);
-  return command;
+  return ElmHeaderCommand(ProfileOf(ecuType));
 }
 
 std::string GetElmProtocolCommand(std::int32_t ecuType, std::uint8_t canBus) {
-  if (ProfileOf(ecuType).start == StartKind::SlowInit) return "AT SP4";
-  return canBus == 1 ? "AT SP6" : "AT SP5";
+  return ElmProtocolCommand(ProfileOf(ecuType), canBus == 1);
 }
 
 std::int32_t GetElmNextInitStep(std::int32_t /*ecuType*/, std::uint8_t canBus) {
@@ -738,20 +726,7 @@ std::int32_t GetElmNextInitStep(std::int32_t /*ecuType*/, std::uint8_t canBus) {
 
 std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddress,
                                      std::uint8_t testerAddress) {
-  if (const std::optional<std::uint16_t> canId = GetEcuCanRequestId(ecuType)) {
-    // The adapter takes the 11-bit identifier left-aligned in a 16-bit word.
-    std::string command = "DS:01:1T1P1 ";
-    AppendHexDigits(command, static_cast<unsigned>(*canId) << 5, 4);
-    command += " 1:81";
-    return command;
-  }
-  std::string command = "DS:01:0TnP1 ";
-  command[8] = PlnChannelVariant(ProfileOf(ecuType));
-  AppendHexDigits(command, ecuAddress, 2);
-  command += ' ';
-  AppendHexDigits(command, testerAddress, 2);
-  command += " 1:81";
-  return command;
+  return AdapterChannelSetup(ProfileOf(ecuType), ecuAddress, testerAddress);
 }
 
 }  // namespace kovir

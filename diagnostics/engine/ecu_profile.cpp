@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "platform/number_format.h"
 
 namespace kovir {
 
@@ -216,6 +217,28 @@ char PlnChannelVariant(const EcuProfile& profile) {
   if (profile.start == StartKind::SlowInit) return '2';
   if (profile.lengthByte) return '3';
   return '1';
+}
+
+std::string ElmHeaderCommand(const EcuProfile& profile) {
+  if (!profile.canRequestId) return "AT SW00";
+  return "AT SH" + UpperHex(*profile.canRequestId, 3);
+}
+
+std::string ElmProtocolCommand(const EcuProfile& profile, bool canBus) {
+  if (profile.start == StartKind::SlowInit) return "AT SP4";
+  return canBus ? "AT SP6" : "AT SP5";
+}
+
+std::string AdapterChannelSetup(const EcuProfile& profile, std::uint8_t ecuAddress,
+                                std::uint8_t testerAddress) {
+  if (profile.canRequestId) {
+    // The adapter takes the 11-bit identifier left-aligned in a 16-bit word.
+    return "DS:01:1T1P1 " + UpperHex(static_cast<unsigned>(*profile.canRequestId) << 5, 4) +
+           " 1:81";
+  }
+  std::string command = "DS:01:0TnP1 ";
+  command[8] = PlnChannelVariant(profile);
+  return command + UpperHex(ecuAddress, 2) + ' ' + UpperHex(testerAddress, 2) + " 1:81";
 }
 
 }  // namespace kovir

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "diagnostics/engine/request_forms.h"
@@ -142,5 +143,16 @@ std::span<const EcuProfile> EcuProfiles();
 // The PLN adapter's channel variant n of "DS:01:0TnP1": 2 for a 5-baud start, 3 for frames
 // with a length byte, else 1.
 char PlnChannelVariant(const EcuProfile& profile);
+
+// What the links send the adapters for a row: the ELM327's header command ("AT SH" and the three
+// hexadecimal digits of the CAN request identifier, "AT SH7E0", for a CAN type, else "AT SW00"),
+// its protocol command ("AT SP4" for a 5-baud start whatever the bus, else "AT SP6" on CAN and
+// "AT SP5" on the K-line), and the PLN adapter's channel set-up (CAN: "DS:01:1T1P1 ", the CAN
+// request identifier shifted left by 5 bits in four digits, " 1:81"; K-line: "DS:01:0TnP1 ",
+// the ECU and tester addresses, " 1:81", n being PlnChannelVariant).
+std::string ElmHeaderCommand(const EcuProfile& profile);
+std::string ElmProtocolCommand(const EcuProfile& profile, bool canBus);
+std::string AdapterChannelSetup(const EcuProfile& profile, std::uint8_t ecuAddress,
+                                std::uint8_t testerAddress);
 
 }  // namespace kovir

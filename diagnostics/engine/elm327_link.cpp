@@ -4,9 +4,9 @@
 #include <array>
 #include <cctype>
 
-#include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/request_forms.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
@@ -53,7 +53,8 @@ std::optional<std::size_t> MultiFrameCount(std::string_view text) {
 }  // namespace
 
 std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
-                                           std::optional<std::size_t> count) {
+                                           std::optional<std::size_t> count,
+                                           std::optional<std::uint8_t> positiveAnswer) {
   ElmPayload payload;
   if (text.empty()) return payload;
   if (canBus && text[0] == '0') {
@@ -77,7 +78,9 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
     }
     return payload;
   }
-  if (text[0] < '5' || text[0] > '9') return payload;  // not an answer: nothing handed on
+  const bool expected = positiveAnswer && text.size() >= 2 && ElmHexPair(text, 0) == positiveAnswer;
+  // Not an answer: nothing handed on.
+  if ((text[0] < '5' || text[0] > '9') && !expected) return payload;
   payload.complete = true;
   const std::size_t limit = std::min(count.value_or(MaxPayload), MaxPayload);
   for (std::size_t at = 0; at + 1 < text.size() && payload.bytes.size() < limit; at += 2) {
@@ -94,13 +97,13 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
 void Elm327Link::PrepareSession() { state_.CanBus = 0; }
 
 void Elm327Link::BeginSession(std::function<void()> done) {
-  state_.CanBus = IsCanEcu(host_.Ecu().ecuType) ? 1 : 0;
+  state_.CanBus = ProfileOf(host_.Ecu().ecuType).can ? 1 : 0;
   state_.ElmInitState = ElmStep::Reset;
-  host_.SetCurrentRequest("81");
+  host_.SetCurrentRequest(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
   host_.DropPendingCommand();
   auto reset = [this, done = std::move(done)] {
     // The session's first command is not logged.
-    Write("AT Z");
+    Write(AdapterSetUpCommand("AT Z"));
     done();
   };
   // The second variant of the adapter needs a further second before it listens.
@@ -111,53 +114,132 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-void Elm327Link::Write(const std::string& command) { host_.Port().Write(Frame(command)); }
+std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request, RequestPurpose purpose,
+                                         std::uint8_t command) const {
+  std::optional<std::string> text = Spelling(request);
+  if (!text) return std::nullopt;
+  std::vector<std::uint8_t> bytes = RequestBytes(*text);
+  return SpelledRequest{std::move(*text), std::move(bytes), purpose, command};
+}
 
-void Elm327Link::Receive(std::span<const std::uint8_t> chunk) {
-  if (chunk.empty()) return;
+std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
+  if (request.text.empty()) return {};  // the chip would repeat its last command
+  state_.Written = request;
+  return LinkSteps::Frame(request);
+}
+
+void Elm327Link::ResetReceive() {
   ElmLinkState& s = state_;
-  const auto collected = static_cast<std::size_t>(std::clamp<std::int32_t>(
-      s.RxPos, 0, static_cast<std::int32_t>(MaxCollected)));
-  auto drop = [this, &s](std::size_t characters) {
-    host_.Log().Line(LogMarker::Dropped, "no prompt in " + std::to_string(characters) +
-                                             " characters: dropped");
-    s.RxPos = 0;
-  };
-  if (collected + chunk.size() > MaxCollected) return drop(collected + chunk.size());
-  std::copy(chunk.begin(), chunk.end(), s.RxBuffer.begin() + static_cast<std::ptrdiff_t>(collected));
-  const std::size_t size = collected + chunk.size();
-  s.RxPos = static_cast<std::int32_t>(size);
-  const auto begin = s.RxBuffer.begin();
-  const auto end = begin + static_cast<std::ptrdiff_t>(size);
-  if (std::find(begin, end, Prompt) == end) {
-    if (size >= DropThreshold) return drop(size);
-    host_.After(AnswerWaitMs, [] {});
+  s.Reset();
+  s.afterPrompt.clear();
+  s.lines.clear();
+  s.exchangeCharacters = 0;
+  s.droppingLine = false;
+  s.linesActedOn = 0;
+  s.echoPassed = false;
+  s.exchangeFramed = false;
+  s.exchangeAnswered = false;
+  s.exchangeUnused.clear();
+}
+
+void Elm327Link::EndLine() {
+  ElmLinkState& s = state_;
+  if (s.droppingLine) {
+    s.droppingLine = false;
     return;
   }
-  std::string text;
-  for (auto it = begin; it != end; ++it) {
-    if (*it != '\r' && *it != '\n') text.push_back(static_cast<char>(*it));
+  std::string line;
+  for (std::int32_t k = 0; k < s.RxPos; ++k) {
+    const char c = static_cast<char>(s.RxBuffer[static_cast<std::size_t>(k)]);
+    if (c != ' ' && c != '\0') line.push_back(c);
   }
-  const std::size_t prompt = text.find(Prompt);
-  // What came after the prompt waits for the next receive event.
-  const std::string rest = text.substr(prompt + 1);
-  std::copy(rest.begin(), rest.end(), s.RxBuffer.begin());
-  s.RxPos = static_cast<std::int32_t>(rest.size());
+  s.RxPos = 0;
+  if (line.empty()) return;
+  if (s.lines.size() == MaxLines) {
+    // The oldest line goes: one acted on already if there is one.
+    s.lines.erase(s.lines.begin());
+    if (s.linesActedOn > 0) --s.linesActedOn;
+  }
+  s.lines.push_back(std::move(line));
+}
+
+void Elm327Link::Receive(std::span<const std::uint8_t> received) {
+  if (received.empty()) return;
+  ElmLinkState& s = state_;
+  // What came after the last prompt is read first, now that more has come.
+  std::vector<std::uint8_t> joined;
+  std::span<const std::uint8_t> chunk = received;
+  if (!s.afterPrompt.empty()) {
+    joined = std::move(s.afterPrompt);
+    s.afterPrompt.clear();
+    joined.insert(joined.end(), received.begin(), received.end());
+    chunk = joined;
+  }
+  s.RxPos = std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength));
+  for (std::size_t at = 0; at < chunk.size(); ++at) {
+    const auto c = static_cast<char>(chunk[at]);
+    ++s.exchangeCharacters;
+    if (c == Prompt) {
+      EndLine();
+      // What came after the prompt begins the next exchange: it waits for the next receive
+      // event, after the request this exchange leads to.
+      std::vector<std::uint8_t> rest(chunk.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                                     chunk.end());
+      HandleExchange();
+      s.afterPrompt = std::move(rest);
+      return;
+    }
+    if (c == '\r' || c == '\n') {
+      EndLine();
+    } else if (s.droppingLine) {
+      continue;
+    } else if (static_cast<std::size_t>(s.RxPos) == MaxLineLength) {
+      // No line of the chip is this long: it is noise, dropped whole up to its CR, and the
+      // lines after it are read on.
+      host_.Log().Line(LogMarker::Dropped, "more than " + std::to_string(MaxLineLength) +
+                                               " characters without CR: the line dropped");
+      s.RxPos = 0;
+      s.droppingLine = true;
+    } else {
+      s.RxBuffer[static_cast<std::size_t>(s.RxPos++)] = chunk[at];
+    }
+  }
+  if (s.exchangeCharacters >= DropThreshold) {
+    host_.Log().Line(LogMarker::Dropped, "no prompt in " + std::to_string(s.exchangeCharacters) +
+                                             " characters: dropped");
+    ResetReceive();
+    return;
+  }
+  // The ECU's messages are acted on as their lines come in: a "response pending" holds the
+  // request in flight long before the chip's prompt ends the exchange.
+  if (s.ElmInitState == ElmStep::Requests) ActOnLines(false);
+  host_.After(AnswerWaitMs, [] {});
+}
+
+void Elm327Link::HandleExchange() {
+  ElmLinkState& s = state_;
   std::string answer;
-  for (char c : std::string_view(text).substr(0, prompt + 1)) {
-    if (c != ' ' && c != '\0') answer.push_back(c);
-  }
+  for (const std::string& line : s.lines) answer += line;
+  answer.push_back(Prompt);
   host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(answer));
-  if (s.ElmInitState != ElmStep::Requests || answer.starts_with('A')) {
+  if (s.ElmInitState != ElmStep::Requests) {
+    ResetReceive();
     HandleSetUpAnswer(answer);
-  } else {
-    HandleRequestAnswer(answer);
+    return;
   }
+  ActOnLines(true);
+  const bool framed = s.exchangeFramed;
+  const std::string unused = std::move(s.exchangeUnused);
+  ResetReceive();
+  if (framed) return;
+  // No message of the ECU in the whole exchange.
+  host_.Log().Line(LogMarker::ElmAnswer, std::to_string(unused.size()) + " : " + unused);
+  NotUsable();
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
   ElmLinkState& s = state_;
-  std::string outgoingText;  // the session's first request, once the chain is complete
+  std::optional<SpelledRequest> first;  // the session's first request, once the chain is complete
   if (answer.starts_with("AT") || answer.starts_with("ELM") || answer.starts_with("OK")) {
     host_.EnableTimer(SessionTimer::FirstCommand, false);
     host_.EnableTimer(SessionTimer::Answer, false);
@@ -176,82 +258,110 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
       case ElmStep::AnswerTimeout: s.ElmInitState = ElmStep::Requests; break;
       default: break;
     }
-    if (before != ElmStep::Requests && s.ElmInitState == ElmStep::Requests) {
+    if (s.ElmInitState == ElmStep::Requests) {
       // The chain is complete: the session opens with the type's start request, or for the
       // types that start with "21 01" with the request of parameter row 0.
-      outgoingText = GetElmStartRequest(host_.Ecu().ecuType);
-      if (outgoingText == "21 01") outgoingText = host_.Ecu().params[0].request;
-      host_.SetCurrentRequest(outgoingText);
+      ChosenRequest start{std::string(ProfileOf(host_.Ecu().ecuType).startRequest.plain), {}};
+      if (start.plain == "21 01") start = ChosenRow(host_.Ecu().params[0].request);
+      first = Spell(start, RequestPurpose::Start);
+      if (!first) first = Spell(ChosenRequest{"21 01", {}}, RequestPurpose::Start);
     }
   }
   // An error text of the chip leaves the step as it is: its command goes out again.
-  SendAfterAnswer(outgoingText);
+  SendAfterAnswer(std::move(first));
 }
 
-void Elm327Link::HandleRequestAnswer(std::string_view answer) {
+void Elm327Link::ActOnLines(bool exchangeEnded) {
   ElmLinkState& s = state_;
-  host_.EnableTimer(SessionTimer::FirstCommand, false);
-  host_.EnableTimer(SessionTimer::Answer, false);
-  // Only digits, the prompt and the frame separator are kept: letters of the chip's own texts
-  // survive only where they are hexadecimal digits.
-  std::string text;
-  for (char c : answer) {
-    if (ElmHexDigit(c) >= 0 || c == Prompt || c == ':') text.push_back(c);
-  }
-  std::erase(s.ElmEcho, ' ');
-  const std::string& echo = s.ElmEcho;
-  // The chip echoes the request before its answer.
-  if (!text.empty() && text[0] >= '1' && text[0] <= '4') {
-    text.erase(0, std::min(echo.size(), text.size()));
-  }
+  const SpelledRequest& written = s.Written;
   const bool canBus = s.CanBus == 1;
-  std::optional<std::size_t> count;
-  bool usable = !echo.empty() && ElmHexDigit(echo[0]) >= 0 && text != std::string(1, Prompt);
-  if (usable && canBus && text.starts_with('0')) {
-    count = MultiFrameCount(text);
-    usable = count.has_value();
+  // The chip echoes the request before the ECU's messages.
+  std::string echo;
+  for (char c : written.text) {
+    if (c != ' ') echo.push_back(c);
   }
-  if (usable) {
-    // A positive answer starts with the request's service + 0x40 and its next bytes.
-    const std::string prefix =
-        UpperHex(static_cast<std::uint32_t>(ElmHexDigit(echo[0]) + 4), 1) + echo.substr(1, 5);
-    const bool whole = std::any_of(WholeAnswerPrefixes.begin(), WholeAnswerPrefixes.end(),
-                                   [&](std::string_view p) { return prefix.starts_with(p); });
-    // The ECU's refusal of the request ("7F", its service, the reason) is an answer too: taken
-    // for silence, it would send a mechanic looking for a wiring fault.
-    const std::string refusal = "7F" + echo.substr(0, 2);
-    const std::size_t refusalAt = text.find(refusal);
-    if (!whole && !text.starts_with(prefix) && refusalAt != std::string::npos &&
-        text.find(prefix) == std::string::npos) {
-      text.erase(0, refusalAt);
-    } else if (!whole && !text.starts_with(prefix)) {
-      // Leading noise, such as the letters left of the chip's SEARCHING..., is cut away.
-      const std::size_t at = text.find(prefix);
-      if (at == std::string::npos) {
-        usable = false;
-      } else {
-        text.erase(0, at);
-      }
+  // The answer to what was written starts with its service + 0x40 (C1 to the start request
+  // 81) and, unless its answers need not, its next bytes.
+  std::optional<std::uint8_t> positive;
+  std::string prefix;
+  bool whole = false;
+  if (written.AsksTheEcu()) {
+    positive = static_cast<std::uint8_t>(written.bytes[0] + 0x40);
+    const std::string service = HexByte(*positive);
+    whole = std::any_of(WholeAnswerPrefixes.begin(), WholeAnswerPrefixes.end(),
+                        [&](std::string_view p) { return service == p; });
+    prefix = service;
+    for (std::size_t k = 1; !whole && k < written.bytes.size() && k < 3; ++k) {
+      prefix += HexByte(written.bytes[k]);
     }
   }
-  if (text.ends_with(Prompt)) text.pop_back();
-  host_.Log().Line(LogMarker::ElmAnswer, std::to_string(text.size()) + " : " + text);
-  if (!usable || text.empty() || (text[0] >= 'B' && text[0] <= 'F')) return NotUsable();
-  const auto payload = ConvertElmAnswer(text, canBus, count);
-  if (!payload) return NotUsable();
-  host_.Log().Line(payload->complete ? LogMarker::ElmHandedOn : LogMarker::ElmNothingHandedOn,
-                   HexBytes(payload->bytes));
-  if (!payload->complete) {
-    // Nothing to decode: a lone CR goes out.
-    SendAfterAnswer("");
-    return;
+  // Only digits and the frame separator are kept: letters of the chip's own texts survive only
+  // where they are hexadecimal digits.
+  const auto clean = [](std::string_view line) {
+    std::string text;
+    for (char c : line) {
+      if (ElmHexDigit(c) >= 0 || c == ':') text.push_back(c);
+    }
+    return text;
+  };
+  for (; s.linesActedOn < s.lines.size(); ++s.linesActedOn) {
+    const std::string& line = s.lines[s.linesActedOn];
+    if (!s.echoPassed) {
+      s.echoPassed = true;
+      if (!echo.empty() && line == echo) continue;
+    }
+    // The answer has been taken: what follows it in the exchange answers nothing.
+    if (s.exchangeAnswered) continue;
+    std::string text = clean(line);
+    std::optional<std::size_t> count;
+    if (canBus && text.starts_with('0')) {
+      // The chip's multi-frame form: the count, then the numbered frames, to the prompt.
+      if (!exchangeEnded) return;
+      while (s.linesActedOn + 1 < s.lines.size()) text += clean(s.lines[++s.linesActedOn]);
+      count = MultiFrameCount(text);
+      const std::size_t at = whole ? 0 : text.find(prefix);
+      if (!count || !written.AsksTheEcu() || at == std::string::npos) {
+        s.exchangeUnused += text;
+        continue;
+      }
+      // The answer's bytes from its prefix on, as many as the count says.
+      text.erase(0, at);
+    } else if (text != line || !written.AsksTheEcu()) {
+      // A text of the chip's own, or noise: an answer may still stand in it after the noise
+      // (the letters left of SEARCHING..., say). Nothing answers a request that was not written.
+      const std::size_t refusalAt = positive ? text.find("7F" + HexByte(written.bytes[0]))
+                                             : std::string::npos;
+      const std::size_t answerAt = prefix.empty() ? std::string::npos : text.find(prefix);
+      const std::size_t at = std::min(answerAt, refusalAt);
+      if (at == std::string::npos) {
+        s.exchangeUnused += text;
+        continue;
+      }
+      text.erase(0, at);
+    }
+    if (text.size() < 2 ||
+        (text[0] >= 'B' && text[0] <= 'F' && ElmHexPair(text, 0) != positive)) {
+      s.exchangeUnused += text;  // the start of no answer
+      continue;
+    }
+    host_.Log().Line(LogMarker::ElmAnswer, std::to_string(text.size()) + " : " + text);
+    const auto payload = ConvertElmAnswer(text, canBus, count, positive);
+    if (!payload) continue;
+    s.exchangeFramed = true;
+    host_.Log().Line(payload->complete ? LogMarker::ElmHandedOn : LogMarker::ElmNothingHandedOn,
+                     HexBytes(payload->bytes));
+    if (!payload->complete) continue;  // nothing written for it: the answer time-out runs on
+    const auto hexDigits = std::count_if(text.begin(), text.end(), [](char c) {
+      return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+    });
+    const std::vector<std::uint8_t>& bytes = payload->bytes;
+    const bool taken = host_.CompleteAnswer(
+        bytes, AnswerMeasures{static_cast<std::int32_t>(hexDigits),
+                              static_cast<std::int32_t>(bytes.size())});
+    // After a "response pending" the answer it promised may follow in the same exchange.
+    const bool pending = bytes.size() >= 3 && bytes[0] == 0x7F && bytes[2] == ResponsePendingCode;
+    if (taken && !pending) s.exchangeAnswered = true;
   }
-  const auto hexDigits = std::count_if(text.begin(), text.end(), [](char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-  });
-  host_.CompleteAnswer(payload->bytes,
-                       AnswerMeasures{static_cast<std::int32_t>(hexDigits),
-                                      static_cast<std::int32_t>(payload->bytes.size())});
 }
 
 void Elm327Link::NotUsable() {
@@ -261,31 +371,30 @@ void Elm327Link::NotUsable() {
 
 std::string Elm327Link::StepCommand(std::int32_t& step) const {
   const ElmLinkState& s = state_;
-  const std::int32_t type = host_.Ecu().ecuType;
+  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
   switch (step) {
     case ElmStep::EchoOn:
       return "AT E1";
     case ElmStep::HeadersOff:
       return "AT H0";
     case ElmStep::Protocol:
-      return GetElmProtocolCommand(type, s.CanBus);
+      return ElmProtocolCommand(profile, s.CanBus == 1);
     case ElmStep::IsoBaudRate:
       // A CAN link has no K-line baud rate: its header is next.
-      if (GetElmNextInitStep(type, s.CanBus) == ElmStep::Header) {
+      if (s.CanBus == 1) {
         step = ElmStep::Header;
         return StepCommand(step);
       }
       return "AT IB10";
     case ElmStep::KLineHeader:
-      return std::string(ProfileOf(type).lengthByte ? "AT SH80" : "AT SH81") +
-             HexByte(host_.EcuAddress()) +
-             std::string(ProfileOf(type).elmTesterByte);
+      return std::string(profile.lengthByte ? "AT SH80" : "AT SH81") +
+             HexByte(host_.EcuAddress()) + std::string(profile.elmTesterByte);
     case ElmStep::Header:
-      if (ProfileOf(type).start == StartKind::SlowInit) {
+      if (profile.start == StartKind::SlowInit) {
         step = ElmStep::WakeUpPeriod;
         return StepCommand(step);
       }
-      return GetElmHeaderCommand(type);
+      return ElmHeaderCommand(profile);
     case ElmStep::WakeUpPeriod:
       return "AT SW96";
     case ElmStep::SlowInitAddress:
@@ -294,50 +403,51 @@ std::string Elm327Link::StepCommand(std::int32_t& step) const {
       return "AT WM817AF13E";
     case ElmStep::AnswerTimeout:
       return "AT STFF";
+    case ElmStep::Requests:
+      return "";
     default:
-      return "";  // the reset's answer is awaited: a lone CR
+      // The reset's answer is awaited: it is asked again in full, never with an empty line.
+      return "AT Z";
   }
 }
 
-void Elm327Link::SendAfterAnswer(std::string_view outgoingText) {
+void Elm327Link::SendAfterAnswer(std::optional<SpelledRequest> outgoing) {
   ElmLinkState& s = state_;
-  std::string command;
+  SpelledRequest command;
   if (s.ElmInitState == ElmStep::Requests) {
-    command = outgoingText;
-    s.ElmEcho = command;
+    // Nothing chosen: the request being repeated goes out again, spelled out in full.
+    command = outgoing ? std::move(*outgoing) : host_.CurrentRequest();
   } else {
     std::int32_t step = s.ElmInitState;
-    command = StepCommand(step);
+    command = AdapterSetUpCommand(StepCommand(step));
     s.ElmInitState = step;
   }
   host_.SetCurrentRequest(command);
-  SendLater(command);
+  SendLater(std::move(command));
 }
 
 void Elm327Link::RepeatFirstCommand() {
   // The chip did not answer its reset: the chain starts over.
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
   state_.ElmInitState = ElmStep::Reset;
-  host_.SetCurrentRequest("81");
+  host_.SetCurrentRequest(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
   host_.DropPendingCommand();
-  Write("AT Z");
+  Write(AdapterSetUpCommand("AT Z"));
 }
 
-std::optional<std::string> Elm327Link::PendingSetUpCommand() {
+std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
   if (state_.ElmInitState == ElmStep::Requests) return std::nullopt;
   std::int32_t step = state_.ElmInitState;
-  std::string command = StepCommand(step);
+  SpelledRequest command = AdapterSetUpCommand(StepCommand(step));
   state_.ElmInitState = step;
   return command;
 }
 
-std::string Elm327Link::StartRequest() const {
-  const std::int32_t type = host_.Ecu().ecuType;
-  return IsCanEcu(type) ? GetElmStartRequest(type) : "81";
-}
-
-void Elm327Link::RepeatChosen(const std::string&, bool pending) {
-  if (pending) state_.ElmEcho = host_.CurrentRequest();
+SpelledRequest Elm327Link::StartRequest() const {
+  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  return Spell(ChosenRequest{profile.can ? std::string(profile.startRequest.plain) : "81", {}},
+               RequestPurpose::Start)
+      .value_or(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
 }
 
 }  // namespace kovir

@@ -40,27 +40,55 @@ struct ElmPayload {
 // prefix cut has already taken the count away. A text that starts with no answer's first
 // digit hands nothing on. No value when the text is not usable (a count that is not
 // hexadecimal).
+// An answer whose first byte is `positiveAnswer` (the positive answer to the request written:
+// C1 to the start request 81, E3 to A3) is converted whatever its first digit.
 std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
-                                           std::optional<std::size_t> count = std::nullopt);
+                                           std::optional<std::size_t> count = std::nullopt,
+                                           std::optional<std::uint8_t> positiveAnswer = std::nullopt);
 
-// The ELM327 link's own state: the text gathered up to the chip's prompt, the step of the set-up
-// chain, the request the chip echoes, and whether the ECU is reached over CAN.
+// The ELM327 link's own state: the line being gathered (RxBuffer, RxPos), the lines of the
+// exchange before the chip's prompt, the step of the set-up chain, the request written last
+// (whose echo the chip gives back as the exchange's first line), and whether the ECU is reached
+// over CAN.
 struct ElmLinkState : ReceiveBuffer {
   std::int32_t ElmInitState = ElmStep::Reset;
-  std::string ElmEcho;
+  SpelledRequest Written;
   std::uint8_t CanBus = 0;
+  // The exchange's whole lines so far, blanks left out, empty ones dropped.
+  std::vector<std::string> lines;
+  // Every character of the exchange so far, the dropped ones included.
+  std::size_t exchangeCharacters = 0;
+  // The line being received has passed the line limit without its CR: it is noise, and
+  // everything up to its CR is dropped, over as many reads as it takes.
+  bool droppingLine = false;
+  // What came after the exchange's prompt in the same read: the next exchange's beginning.
+  std::vector<std::uint8_t> afterPrompt;
+  // The request phase acts on each line as it comes in: how many have been, whether the first
+  // was looked at for the echo, whether a message of the ECU was read, whether the answer was
+  // taken (the lines after it answer nothing), and what no message could be made of.
+  std::size_t linesActedOn = 0;
+  bool echoPassed = false;
+  bool exchangeFramed = false;
+  bool exchangeAnswered = false;
+  std::string exchangeUnused;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
-// commands chosen by ECU type; then each request goes out as hexadecimal text and each answer
-// is read up to the chip's prompt ">", freed of the echo of the request and of leading noise,
-// and converted to bytes. The chip frames, checksums and (on CAN) reassembles by itself.
+// commands chosen by ECU type; then each request goes out as hexadecimal text, and the chip
+// hands on the exchange as lines up to its prompt ">": the echo of the request, then every
+// message of the ECU (a "response pending" and the answer after it included) on a line of its
+// own, or its own texts ("SEARCHING...", "NO DATA"). Each message becomes a frame of bytes for the
+// session; nothing is ever written for a line, and no empty line is ever written to the chip,
+// which would take it as "the last command again". The chip frames, checksums and (on CAN)
+// reassembles by itself.
 class Elm327Link final : public LinkSteps {
  public:
-  // Characters gathered without a prompt are dropped from this many on; RxBuffer never holds
-  // more than MaxCollected.
+  // An exchange still without its prompt after this many characters is dropped. A line of more
+  // than MaxLineLength characters is noise, dropped up to its CR; RxBuffer never holds more.
   static constexpr std::size_t DropThreshold = 800;
-  static constexpr std::size_t MaxCollected = RxBufferSize - 1;
+  static constexpr std::size_t MaxLineLength = RxBufferSize - 1;
+  // The most lines an exchange keeps; the oldest go first.
+  static constexpr std::size_t MaxLines = 64;
 
   explicit Elm327Link(LinkHost& host) : LinkSteps(host) {}
 
@@ -70,7 +98,8 @@ class Elm327Link final : public LinkSteps {
     return {.framesItself = true,
             .addsChecksum = false,
             .repeatsPendingFirstFourOnly = false,
-            .emptyLineRepeatsLastCommand = true};
+            .emptyLineRepeatsLastCommand = true,
+            .dropsOverlongLinesItself = true};
   }
 
   std::uint32_t BaudRate() const override { return 38400; }
@@ -79,7 +108,7 @@ class Elm327Link final : public LinkSteps {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void ResetReceive() override { state_.Reset(); }
+  void ResetReceive() override;
   const ReceiveBuffer& Received() const override { return state_; }
   // The plain text. Nothing for an empty one: the chip would take the empty line for its last
   // command again.
@@ -87,16 +116,15 @@ class Elm327Link final : public LinkSteps {
     if (request.plain.empty()) return std::nullopt;
     return request.plain;
   }
-  std::optional<std::string> Spell(const ChosenRequest& request) const override {
-    return Spelling(request);
-  }
-  // The send step: the command of the current step (in the request phase the outgoing text,
-  // which becomes ElmEcho) goes out with CR after 200 ms.
-  void SendAfterAnswer(std::string_view outgoingText) override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
+                               std::uint8_t command = 0) const override;
+  // The send step: the command of the current step (in the request phase the outgoing request;
+  // nothing chosen, the request being repeated) goes out with CR after 200 ms.
+  void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
-  // IsoBaudRate to Header); empty for Reset, whose repeat is a lone CR, and for Requests.
+  // IsoBaudRate to Header): "AT Z" for Reset, whose answer is awaited; empty for Requests.
   std::string StepCommand(std::int32_t& step) const;
 
   // The link's state, for the checks that start it mid-session.
@@ -104,18 +132,26 @@ class Elm327Link final : public LinkSteps {
   const ElmLinkState& State() const { return state_; }
 
  private:
+  // The line gathered is whole: it joins the exchange's lines.
+  void EndLine();
+  // The prompt has ended the exchange: its lines are acted on.
+  void HandleExchange();
   void HandleSetUpAnswer(std::string_view answer);
-  void HandleRequestAnswer(std::string_view answer);
-  // The answer cannot be used: the poll moves on one row and the answer time-out sends.
+  // Acts on the exchange's lines not acted on yet: the echo is passed over, each message of the
+  // ECU is handed on as a frame, the chip's texts and noise are kept for the log. The chip's
+  // multi-frame form waits for the exchange's end.
+  void ActOnLines(bool exchangeEnded);
+  // The exchange carried no message of the ECU: the poll moves on one row and the answer
+  // time-out, running on, repeats.
   void NotUsable();
-  void Write(const std::string& command);
   ReceiveBuffer& Receiving() override { return state_; }
+  // Remembers what is written: its echo opens the exchange that answers it. An empty text is
+  // never written.
+  std::vector<std::uint8_t> Frame(const SpelledRequest& request) override;
   // Before the request phase, the step's command (the step may move on, as StepCommand says).
-  std::optional<std::string> PendingSetUpCommand() override;
+  std::optional<SpelledRequest> PendingSetUpCommand() override;
   // "81" for a K-line ECU, the type's own for a CAN one.
-  std::string StartRequest() const override;
-  // The pending request sent again is echoed again.
-  void RepeatChosen(const std::string& command, bool pending) override;
+  SpelledRequest StartRequest() const override;
   ElmLinkState state_;
 };
 

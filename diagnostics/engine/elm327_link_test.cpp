@@ -59,6 +59,13 @@ class Elm327LinkTest : public testing::EngineTest {
     Start();
     AnswerSetUp();
   }
+  // The link's last write was this request (nothing: no request).
+  void Wrote(const std::string& request) {
+    auto& link = dynamic_cast<Elm327Link&>(*Engine().CurrentLink());
+    link.State().Written =
+        request.empty() ? SpelledRequest{}
+                        : *link.Spell(ChosenRequest{request, {}}, RequestPurpose::RowPoll);
+  }
 };
 
 TEST(ElmAnswer, AnswerTextBecomesPayloadBytes) {
@@ -160,7 +167,7 @@ TEST_F(Elm327LinkTest, SetUpChainOfTheType) {
     selected.ecuType = c.type;
     StartInRequests();
     EXPECT_EQ(Sent(), c.chain) << c.type;
-    EXPECT_EQ(LinkState<Elm327Link>().ElmEcho, c.chain.back()) << c.type;
+    EXPECT_EQ(LinkState<Elm327Link>().Written.text, c.chain.back()) << c.type;
     EXPECT_TRUE(Logged(" --- ATE1OK>")) << c.type;
     EXPECT_TRUE(Logged(" ->- " + c.chain.back())) << c.type;
     Engine().StartOrStop();
@@ -184,17 +191,18 @@ TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT Z"}));
   EXPECT_TRUE(Logged(" -2- AT Z"));
   EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
-  EXPECT_EQ(State().CurrentRequest, "81");
+  EXPECT_EQ(State().CurrentRequest.text, "81");
 }
 
-TEST_F(Elm327LinkTest, AnswerTimeoutInTheResetStepWritesALoneCr) {
+// The reset is asked again in full: an empty line would leave the chip to guess.
+TEST_F(Elm327LinkTest, AnswerTimeoutInTheResetStepWritesTheResetAgain) {
   Start();
   ReceiveText("BUFFER FULL\r\r>");  // no answer of the reset: the step stays
   clock.AdvanceMs(200);
-  EXPECT_EQ(Writes().back(), testing::Bytes("\r"));
+  EXPECT_EQ(Writes().back(), testing::Bytes("AT Z\r"));
   ReceiveText("?\r\r>");
   clock.AdvanceMs(200 + 3000);
-  EXPECT_EQ(Writes().back(), testing::Bytes("\r")) << "the answer time-out's repeat";
+  EXPECT_EQ(Writes().back(), testing::Bytes("AT Z\r")) << "the answer time-out's repeat";
 }
 
 TEST_F(Elm327LinkTest, AnswerTimeoutRepeatsTheStepsCommand) {
@@ -282,12 +290,12 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     engine.reset();
     port.ClearEvents();
     StartInRequests();
-    ASSERT_EQ(LinkState<Elm327Link>().ElmEcho, "2101") << c.name;
+    ASSERT_EQ(LinkState<Elm327Link>().Written.text, "2101") << c.name;
     const auto before = Writes().size();
     ReceiveText(c.text);
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_EQ(State().PollIndex, 1) << c.name;
-    EXPECT_EQ(State().CurrentRequest, "2102") << c.name;
+    EXPECT_EQ(State().CurrentRequest.text, "2102") << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
     const auto lines = LogLines();
     EXPECT_EQ(lines.back().rfind(" -E- ", 0), 0u) << c.name << ": " << lines.back();
@@ -332,7 +340,9 @@ TEST_F(Elm327LinkTest, ErrorTextInMidSessionCostsAFewRepeatsAndTheSessionGoesOn)
   }
   EXPECT_EQ(State().LinkActive, 1) << "the watchdog never stopped the session";
   EXPECT_GT(answers.size(), 100u);
-  EXPECT_EQ(State().ConnectAttempts, 4) << "three start requests, then the pending one";
+  // The error text costs one answer time-out: its repeat asks the ECU to start, and the
+  // start's answer (its echo "81" first) is taken, so the poll goes on at once.
+  EXPECT_EQ(State().ConnectAttempts, 1);
 }
 
 TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
@@ -367,7 +377,7 @@ TEST_F(Elm327LinkTest, CanMultiFrameAnswerHandsOnExactlyItsCount) {
       clock.AdvanceMs(200);
       answers.clear();
     }
-    LinkState<Elm327Link>().ElmEcho = c.request;
+    Wrote(c.request);
     ReceiveText(c.reply);
     ASSERT_EQ(answers.size(), 1u) << c.name;
     EXPECT_EQ(answers[0].size(), c.length) << c.name;
@@ -394,7 +404,7 @@ TEST_F(Elm327LinkTest, DeadEndsOfThePartAreNotUsable) {
     port.ClearEvents();
     selected.ecuType = c.type;
     StartInRequests();
-    LinkState<Elm327Link>().ElmEcho = c.echo;
+    Wrote(c.echo);
     ReceiveText(c.reply);
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
@@ -404,16 +414,18 @@ TEST_F(Elm327LinkTest, DeadEndsOfThePartAreNotUsable) {
   }
 }
 
-TEST_F(Elm327LinkTest, KLineAnswerStartingWithAnEchoDigitHandsNothingOnAndSendsALoneCr) {
+// No empty line is ever written: the chip would take it for "the last command again".
+TEST_F(Elm327LinkTest, KLineAnswerStartingWithAnEchoDigitHandsNothingOnAndWritesNothing) {
   StartInRequests();
-  LinkState<Elm327Link>().ElmEcho = "18 00 FF 00";
-  ReceiveText("18 00 FF 00\r18 00 FF 00\r\r>");  // the echo twice: what is left starts with 1
+  Wrote("18 00 FF 00");
+  const auto before = Writes().size();
+  ReceiveText("18 00 FF 00\r18 00 FF 00\r\r>");  // the echo twice: the second line is no answer
   EXPECT_TRUE(answers.empty());
   EXPECT_TRUE(Logged(" -0- "));
   clock.AdvanceMs(200);
-  EXPECT_EQ(Writes().back(), testing::Bytes("\r"));
-  EXPECT_EQ(LinkState<Elm327Link>().ElmEcho, "");
-  EXPECT_EQ(State().CurrentRequest, "");
+  EXPECT_EQ(Writes().size(), before);
+  EXPECT_EQ(LinkState<Elm327Link>().Written.text, "18 00 FF 00");
+  EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << "the answer time-out repeats";
 }
 
 TEST_F(Elm327LinkTest, SilenceInTheRequestPhaseRepeatsByAttempt) {
@@ -481,7 +493,7 @@ TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
     selected.ecuType = 119;
     selected.profile = ConfigureEcuModes(119);
     StartInRequests();
-    LinkState<Elm327Link>().ElmEcho = "22 00 01";
+    Wrote("22 00 01");
     // The chip's multi-frame form: the count, six bytes in frame 0, seven in every other,
     // the last one padded.
     Bytes bytes = {0x62, 0x00, 0x01};

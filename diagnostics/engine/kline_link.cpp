@@ -27,6 +27,9 @@ std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
 
 void KLineLink::PrepareSession() {
   KLineLinkState& s = state_;
+  writtenFrame_.clear();
+  echoAwaited_ = false;
+  lineEchoes_ = false;
   const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
   s.LengthByteHeader = profile.lengthByte ? 1 : 0;
   s.SlowInit = profile.kLineAdapterStart == StartKind::SlowInit ? 1 : 0;
@@ -89,12 +92,37 @@ void KLineLink::BeginSession(std::function<void()> done) {
     return;
   }
   FastInitialisation();
-  host_.SetCurrentRequest("81");
+  host_.SetCurrentRequest(StartRequest());
   host_.DropPendingCommand();
-  host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
-                                     host_.TesterAddress(), false));
-  host_.RequestWritten(host_.CurrentRequest());
+  WriteStartFrame();
   done();
+}
+
+std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request, RequestPurpose purpose,
+                                        std::uint8_t command) const {
+  return SpelledRequest{request.plain, RequestBytes(request.plain), purpose, command};
+}
+
+SpelledRequest KLineLink::StartRequest() const {
+  return SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0};
+}
+
+void KLineLink::WriteStartFrame() {
+  const SpelledRequest& request = host_.CurrentRequest();
+  writtenFrame_ = BuildKLineFrame(request.bytes, host_.EcuAddress(), host_.TesterAddress(), false);
+  echoAwaited_ = true;
+  host_.Port().Write(writtenFrame_);
+  host_.RequestWritten(request);
+}
+
+bool KLineLink::HeardOwnEcho(std::span<const std::uint8_t> frame) {
+  if (!echoAwaited_ || !std::equal(frame.begin(), frame.end(), writtenFrame_.begin(),
+                                   writtenFrame_.end())) {
+    return false;
+  }
+  echoAwaited_ = false;
+  lineEchoes_ = true;
+  return true;
 }
 
 void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
@@ -144,7 +172,7 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
       s.SlowInitState = 3;
       s.SlowInit = 0;
       s.RxPos = 0;
-      host_.SetCurrentRequest("10 C0");
+      host_.SetCurrentRequest(SpelledRequest{"10 C0", {0x10, 0xC0}, RequestPurpose::Start, 0});
       return SendLater(host_.CurrentRequest());
     default:
       return;
@@ -199,7 +227,9 @@ void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
     }
     const std::size_t length = FrameLength(bytes);
     if (bytes.size() > length) {
-      bytes = bytes.subspan(length);  // a whole frame before another: the echo of the request
+      // A whole frame before another: the echo of the request, or what came before it.
+      HeardOwnEcho(bytes.first(length));
+      bytes = bytes.subspan(length);
       continue;
     }
     std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
@@ -222,6 +252,7 @@ bool KLineLink::FinishFrame() {
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
   host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
+  if (HeardOwnEcho(frame)) return false;
   if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) {
     // A damaged answer is never decoded; the answer time-out asks again.
     host_.Log().Line(LogMarker::Dropped, "checksum");
@@ -230,27 +261,34 @@ bool KLineLink::FinishFrame() {
   // The ECU answers the start frame to the source it came from: 0xFC for the types that start
   // with it, 0xF1 for every other request.
   if (frame[1] != TesterSource && frame[1] != host_.TesterAddress()) return false;
+  // On a line that echoes, the answer to the request written comes after its echo: what comes
+  // before it answers an earlier request (a late answer to a repeat of the same request).
+  if (lineEchoes_ && echoAwaited_) {
+    host_.Log().Line(LogMarker::Dropped, "an answer before the echo of the request written");
+    return false;
+  }
   // The measure that tells the engine controllers apart: the data length + 4 with the length
   // in the format byte, + 3 with a separate length byte.
   return host_.CompleteAnswer(
       data, AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
 }
 
-void KLineLink::SendAfterAnswer(std::string_view) { SendLater(host_.CurrentRequest()); }
+void KLineLink::SendAfterAnswer(std::optional<SpelledRequest>) { SendLater(host_.CurrentRequest()); }
 
-std::vector<std::uint8_t> KLineLink::Frame(const std::string& request) {
+std::vector<std::uint8_t> KLineLink::Frame(const SpelledRequest& request) {
   const bool lengthByte = state_.LengthByteHeader == 1;
   // Polling sends the same few requests again and again: a frame is built from the request's
-  // text only when the request or the header changed since the last one.
-  if (!pollFrameValid_ || request != pollRequest_ || host_.EcuAddress() != pollEcuAddress_ ||
-      lengthByte != pollLengthByte_) {
-    pollRequest_ = request;
+  // bytes only when the request or the header changed since the last one.
+  if (!pollFrameValid_ || request.bytes != pollRequest_ ||
+      host_.EcuAddress() != pollEcuAddress_ || lengthByte != pollLengthByte_) {
+    pollRequest_ = request.bytes;
     pollEcuAddress_ = host_.EcuAddress();
     pollLengthByte_ = lengthByte;
-    pollFrame_ =
-        BuildKLineFrame(RequestBytes(pollRequest_), pollEcuAddress_, TesterSource, lengthByte);
+    pollFrame_ = BuildKLineFrame(pollRequest_, pollEcuAddress_, TesterSource, lengthByte);
     pollFrameValid_ = true;
   }
+  writtenFrame_ = pollFrame_;
+  echoAwaited_ = true;
   return pollFrame_;
 }
 
@@ -261,9 +299,7 @@ void KLineLink::RepeatFirstCommand() {
     return;
   }
   FastInitialisation();
-  host_.Port().Write(BuildKLineFrame(RequestBytes(host_.CurrentRequest()), host_.EcuAddress(),
-                                     host_.TesterAddress(), false));
-  host_.RequestWritten(host_.CurrentRequest());
+  WriteStartFrame();
 }
 
 }  // namespace kovir

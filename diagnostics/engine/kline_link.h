@@ -42,14 +42,13 @@ class KLineLink final : public LinkSteps {
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override { state_.Reset(); }
   const ReceiveBuffer& Received() const override { return state_; }
-  // The plain text, whatever it holds: the link frames it as the ECU's request.
+  // The plain text, whatever it holds: the link frames its bytes as the ECU's request.
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
     return request.plain;
   }
-  std::optional<std::string> Spell(const ChosenRequest& request) const override {
-    return Spelling(request);
-  }
-  void SendAfterAnswer(std::string_view outgoingText) override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
+                               std::uint8_t command = 0) const override;
+  void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
 
   // The wake-up pulse: break at 0, cleared after 25 ms, back after 50 ms (blocks its 50 ms).
@@ -70,15 +69,26 @@ class KLineLink final : public LinkSteps {
   // The frame in RxBuffer is whole; returns true when it was an answer for the tester that the
   // session took.
   bool FinishFrame();
+  // Whether the frame is the line's echo of the request written last; the line then echoes,
+  // and from now on no answer counts before its request's echo.
+  bool HeardOwnEcho(std::span<const std::uint8_t> frame);
+  // The session's start request written at once in the start frame's form (the type's tester
+  // address).
+  void WriteStartFrame();
 
   // A request framed for polling: the short or the length-byte header, source 0xF1.
-  std::vector<std::uint8_t> Frame(const std::string& request) override;
+  std::vector<std::uint8_t> Frame(const SpelledRequest& request) override;
   ReceiveBuffer& Receiving() override { return state_; }
-  std::string StartRequest() const override { return "81"; }
+  SpelledRequest StartRequest() const override;
 
   KLineLinkState state_;
+  // The frame written last, whose echo a line that hears its own writes gives back before the
+  // answer; whether that echo is still awaited; whether this session's line echoes at all.
+  std::vector<std::uint8_t> writtenFrame_;
+  bool echoAwaited_ = false;
+  bool lineEchoes_ = false;
   // The request framed last and its frame (see Frame).
-  std::string pollRequest_;
+  std::vector<std::uint8_t> pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;
   bool pollLengthByte_ = false;
   bool pollFrameValid_ = false;

@@ -11,6 +11,7 @@
 
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/request.h"
 #include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/startup_settings.h"
@@ -56,9 +57,10 @@ struct ReceiveBuffer {
 class LinkHost {
  public:
   virtual ~LinkHost() = default;
-  // The request being sent or repeated (`CurrentRequest`); a link's set-up steps replace it.
-  virtual const std::string& CurrentRequest() const = 0;
-  virtual void SetCurrentRequest(std::string request) = 0;
+  // The request being sent or repeated (`CurrentRequest`), as the link spelled it; a link's
+  // set-up steps replace it.
+  virtual const SpelledRequest& CurrentRequest() const = 0;
+  virtual void SetCurrentRequest(SpelledRequest request) = 0;
   virtual std::uint8_t EcuAddress() const = 0;
   virtual std::uint8_t TesterAddress() const = 0;
   // The session's first command is going out: a command posted before it is dropped.
@@ -66,7 +68,8 @@ class LinkHost {
   // One more answer time-out of the session (`ConnectAttempts`, wrapping from 255 to 0); the
   // count after it.
   virtual std::uint8_t CountConnectAttempt() = 0;
-  // An answer that cannot be used: the poll moves on one row, whose request is the next.
+  // An exchange that carried no answer at all: the poll moves on one row, whose request (as
+  // the link spells it) is the next.
   virtual void PollNextRow() = 0;
   virtual const SelectedEcu& Ecu() const = 0;
   virtual const StartupSettings& Settings() const = 0;
@@ -77,17 +80,17 @@ class LinkHost {
   // in meanwhile waits until it has run, as if the wait had been a busy loop.
   virtual void After(std::uint32_t ms, std::function<void()> next) = 0;
   virtual void EnableTimer(SessionTimer timer, bool enabled) = 0;
-  // A complete answer (service identifier first; what passes 255 bytes, the most its length can
-  // say, is not kept): decode it and send the next request. Every link hands over its measures
-  // of the answer with it.
+  // A frame of the ECU, as bytes (service identifier first; what passes 255 bytes, the most its
+  // length can say, is not kept): when it answers the request in flight it is decoded and the
+  // next request is sent. Every link hands over its measures of the answer with it.
   // Whether the answer was taken: one that does not answer the request in flight is logged as
-  // dropped and left, and the bytes after it may still hold the answer.
+  // dropped and left, the answer time-out running on, and the bytes after it may still hold the
+  // answer.
   virtual bool CompleteAnswer(std::span<const std::uint8_t> payload,
                               const AnswerMeasures& measures) = 0;
-  // A request went out to the ECU in this text (plain or in the adapter's form): until it is
-  // answered, only its answer is handed on. A text without a service (the adapter's empty command
-  // or set-up texts) changes nothing.
-  virtual void RequestWritten(std::string_view request) = 0;
+  // The link wrote this request: until it is answered, only its answer is handed on. One that
+  // asks the ECU nothing (the adapter's own commands) changes nothing.
+  virtual void RequestWritten(const SpelledRequest& request) = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -111,13 +114,12 @@ struct LinkCapabilities {
   // the first four of the session on the K-line, attempts 4-7, 12-15, ... through an adapter.
   bool repeatsPendingFirstFourOnly = false;
   // The adapter takes an empty line as "the last command again" (the ELM327): nothing may leave
-  // it to guess, so the request is always spelled out.
+  // it to guess, so the request is always spelled out, and no empty line is ever written to it.
   bool emptyLineRepeatsLastCommand = false;
   // The link bounds its lines itself: what passes its line limit is dropped up to the line's
   // end and what follows is kept, so a read of any size is handed to it whole (the PLN adapter's
-  // CR lines). Otherwise a read of more than the engine takes at once is a fault of the line and
-  // is dropped before the link sees it (a K-line flood; the ELM327, which drops a read that
-  // passes its bound whole, prompt and all).
+  // and the ELM327's CR lines). Otherwise a read of more than the engine takes at once is a
+  // fault of the line and is dropped before the link sees it (a K-line flood).
   bool dropsOverlongLinesItself = false;
 };
 
@@ -140,15 +142,18 @@ class Link {
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;
   virtual const ReceiveBuffer& Received() const = 0;
-  // The request the scheduler chose, in the spelling this adapter takes: the plain text (the
-  // K-line, the ELM327) or the adapter form (the PLN adapter). Nothing when the spelling is no
-  // request: to an adapter that talks text an empty line is its own empty command (to the ELM327
-  // "the last command again"), never a request for the ECU. The K-line link frames any text.
-  virtual std::optional<std::string> Spell(const ChosenRequest& request) const = 0;
+  // The request the scheduler chose, for this purpose, in the spelling this adapter takes: the
+  // plain text (the K-line, the ELM327) or the adapter form (the PLN adapter), with the bytes it
+  // asks of the ECU. Nothing when the spelling is no request: to an adapter that talks text an
+  // empty line is its own empty command (to the ELM327 "the last command again"), never a
+  // request for the ECU. The K-line link frames any text.
+  virtual std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
+                                       std::uint8_t command = 0) const = 0;
   // The end of a receive event that completed an answer: write the next request. The K-line
-  // link sends CurrentRequest; the adapters that take text send `outgoingText`, the command
-  // chosen in this receive event as Spell spelled it (empty when none was).
-  virtual void SendAfterAnswer(std::string_view outgoingText) = 0;
+  // link sends CurrentRequest; the adapters that take text send `outgoing`, the request chosen
+  // in this receive event as Spell spelled it (nothing when none was: the PLN adapter is sent
+  // its empty command).
+  virtual void SendAfterAnswer(std::optional<SpelledRequest> outgoing) = 0;
   // The first-command time-out, every 2 s until the first answer.
   virtual void RepeatFirstCommand() = 0;
   // The answer time-out while the session runs.

@@ -35,8 +35,8 @@ class LinkFuzzHost final : public LinkHost {
   LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
 
   Session& State() { return session_; }
-  const std::string& CurrentRequest() const override { return session_.CurrentRequest; }
-  void SetCurrentRequest(std::string request) override {
+  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
+  void SetCurrentRequest(SpelledRequest request) override {
     session_.CurrentRequest = std::move(request);
   }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
@@ -57,7 +57,7 @@ class LinkFuzzHost final : public LinkHost {
     answers_.emplace_back(payload.begin(), payload.end());
     return true;
   }
-  void RequestWritten(std::string_view) override {}
+  void RequestWritten(const SpelledRequest&) override {}
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
 
   // One receive event, then the events the link left for the rest of its chunk.

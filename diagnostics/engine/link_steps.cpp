@@ -1,5 +1,7 @@
 #include "diagnostics/engine/link_steps.h"
 
+#include "diagnostics/engine/ecu_selection.h"
+
 namespace kovir {
 
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum) {
@@ -13,17 +15,28 @@ std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksu
   return command;
 }
 
-std::vector<std::uint8_t> LinkSteps::Frame(const std::string& request) {
-  return AdapterCommand(request, Capabilities().addsChecksum);
+SpelledRequest AdapterSetUpCommand(std::string text) {
+  return SpelledRequest{std::move(text), {}, RequestPurpose::AdapterSetUp, 0};
 }
 
-std::string LinkSteps::FirstRowRequest() const { return host_.Ecu().params[0].request; }
+std::vector<std::uint8_t> LinkSteps::Frame(const SpelledRequest& request) {
+  return AdapterCommand(request.text, Capabilities().addsChecksum);
+}
 
-void LinkSteps::SendLater(std::string request) {
+SpelledRequest LinkSteps::FirstRowRequest() const {
+  return Spell(ChosenRow(host_.Ecu().params[0].request), RequestPurpose::RowPoll)
+      .value_or(host_.CurrentRequest());
+}
+
+void LinkSteps::Write(const SpelledRequest& request) {
+  host_.Port().Write(Frame(request));
+  host_.RequestWritten(request);
+}
+
+void LinkSteps::SendLater(SpelledRequest request) {
   host_.After(SendWaitMs, [this, request = std::move(request)] {
-    host_.Log().Line(LogMarker::Sent, request);
-    host_.Port().Write(Frame(request));
-    host_.RequestWritten(request);
+    host_.Log().Line(LogMarker::Sent, request.text);
+    Write(request);
     Receiving().RxState = 0;
     host_.EnableTimer(SessionTimer::Answer, true);
     host_.EnableTimer(SessionTimer::Watchdog, true);
@@ -32,22 +45,21 @@ void LinkSteps::SendLater(std::string request) {
 
 void LinkSteps::RepeatAfterSilence() {
   const LinkCapabilities facts = Capabilities();
-  std::string command;
-  if (std::optional<std::string> step = PendingSetUpCommand()) {
+  SpelledRequest command;
+  if (std::optional<SpelledRequest> step = PendingSetUpCommand()) {
     command = std::move(*step);
   } else {
     // A half-gathered frame would never be completed by the answer to the repeat.
     if (!facts.framesItself) Receiving().Reset();
     const std::uint8_t attempts = host_.CountConnectAttempt();
-    if (host_.CurrentRequest() == "81") host_.SetCurrentRequest(FirstRowRequest());
+    if (host_.CurrentRequest().text == "81") host_.SetCurrentRequest(FirstRowRequest());
     const bool pending =
         facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4 : (attempts & 0x04) != 0;
     command = pending ? host_.CurrentRequest() : StartRequest();
     RepeatChosen(command, pending);
   }
   host_.After(SendWaitMs, [this, command] {
-    host_.Port().Write(Frame(command));
-    host_.RequestWritten(command);
+    Write(command);
     Receiving().RxState = 0;
   });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/engine/link.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 
@@ -14,6 +15,9 @@ namespace kovir {
 // then, where the link adds a checksum, one byte holding their sum modulo 256, then CR. The PLN
 // adapter's empty command is thus the two bytes 00 0D, the ELM327's a lone CR.
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
+
+// An adapter's own command (set-up, channel, keep-alive): text that asks the ECU nothing.
+SpelledRequest AdapterSetUpCommand(std::string text);
 
 // The steps every link takes alike, written once and led by the link's capabilities: the send
 // after an answer and the repeat after silence. A link supplies its framing, its start request
@@ -36,21 +40,23 @@ class LinkSteps : public Link {
   // The request in the adapter's framing. An adapter that frames itself takes it as text
   // (AdapterCommand, with the sum where the link adds a checksum: the PLN command with its sum
   // and CR, the ELM327's text and CR); a link that builds the ECU's frames (the K-line frame with
-  // its checksum) frames it its own way.
-  virtual std::vector<std::uint8_t> Frame(const std::string& request);
+  // its checksum) frames its bytes its own way.
+  virtual std::vector<std::uint8_t> Frame(const SpelledRequest& request);
   virtual ReceiveBuffer& Receiving() = 0;
   // The command of a set-up step still pending (the ELM327's chain); none in the request phase.
-  virtual std::optional<std::string> PendingSetUpCommand() { return std::nullopt; }
-  // The first row's request in the form the link sends ("81" is no request to repeat).
-  virtual std::string FirstRowRequest() const;
+  virtual std::optional<SpelledRequest> PendingSetUpCommand() { return std::nullopt; }
+  // The first row's request as the link spells it ("81" is no request to repeat).
+  SpelledRequest FirstRowRequest() const;
   // The ECU's start request, sent by the attempts that do not repeat the pending request.
-  virtual std::string StartRequest() const = 0;
+  virtual SpelledRequest StartRequest() const = 0;
   // The link's own part of a repeat: the command chosen, and whether it is the pending request.
-  virtual void RepeatChosen(const std::string& /*command*/, bool /*pending*/) {}
+  virtual void RepeatChosen(const SpelledRequest& /*command*/, bool /*pending*/) {}
 
+  // Writes the request in the link's framing and tells the session what is in flight.
+  void Write(const SpelledRequest& request);
   // The send step after an answer: after the send wait `request` is logged, written in the
   // link's framing, the receive starts afresh, and the answer time-out and the watchdog run.
-  void SendLater(std::string request);
+  void SendLater(SpelledRequest request);
 
   LinkHost& host_;
 };

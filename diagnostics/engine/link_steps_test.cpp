@@ -47,32 +47,38 @@ TEST_F(LinkStepsTest, EachLinkStatesWhatItsAdapterDoesItself) {
 // Each link spells the request the scheduler chose for its adapter: the K-line link and the
 // ELM327 the plain text, the PLN adapter its form, a parameter row's built from the row's text
 // by its byte count (half its length, a half to even). An empty text is no request to an adapter
-// that talks text; the K-line link frames whatever it is given.
+// that talks text; the K-line link frames whatever it is given. What the request asks of the
+// ECU is held as the bytes of the spelling the link writes, up to its first digit without a pair.
 TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
   struct Case {
     const char* name;
     std::int32_t adapterType;
     ChosenRequest chosen;
     std::optional<std::string> spelled;
+    std::vector<std::uint8_t> bytes = {};
   };
   // 1684's start request names another request in each spelling.
   const ChosenRequest start1684 = Chosen({"10 03", "DD:02:10C0"});
   const std::vector<Case> cases = {
-      {"K-line, a catalogue request", 0, Chosen(Request("18 00 FF 00")), "18 00 FF 00"},
-      {"K-line, two forms", 0, start1684, "10 03"},
-      {"K-line, a parameter row", 0, ChosenRow("2101"), "2101"},
+      {"K-line, a catalogue request", 0, Chosen(Request("18 00 FF 00")), "18 00 FF 00",
+       {0x18, 0x00, 0xFF, 0x00}},
+      {"K-line, two forms", 0, start1684, "10 03", {0x10, 0x03}},
+      {"K-line, a parameter row", 0, ChosenRow("2101"), "2101", {0x21, 0x01}},
       {"K-line, an empty row", 0, ChosenRow(""), ""},
-      {"PLN adapter, a catalogue request", 1, Chosen(Request("18 00 FF 00")), "DD:04:1800FF00"},
-      {"PLN adapter, two forms", 1, start1684, "DD:02:10C0"},
-      {"PLN adapter, a parameter row", 1, ChosenRow("2101"), "DD:02:2101"},
-      {"PLN adapter, a row of five digits", 1, ChosenRow("21012"), "DD:02:21012"},
-      {"PLN adapter, a row of three digits", 1, ChosenRow("210"), "DD:02:210"},
-      {"PLN adapter, a row of seven digits", 1, ChosenRow("2101010"), "DD:04:2101010"},
+      {"PLN adapter, a catalogue request", 1, Chosen(Request("18 00 FF 00")), "DD:04:1800FF00",
+       {0x18, 0x00, 0xFF, 0x00}},
+      {"PLN adapter, two forms", 1, start1684, "DD:02:10C0", {0x10, 0xC0}},
+      {"PLN adapter, a parameter row", 1, ChosenRow("2101"), "DD:02:2101", {0x21, 0x01}},
+      {"PLN adapter, a row of five digits", 1, ChosenRow("21012"), "DD:02:21012", {0x21, 0x01}},
+      {"PLN adapter, a row of three digits", 1, ChosenRow("210"), "DD:02:210", {0x21}},
+      {"PLN adapter, a row of seven digits", 1, ChosenRow("2101010"), "DD:04:2101010",
+       {0x21, 0x01, 0x01}},
       {"PLN adapter, an empty row", 1, ChosenRow(""), "DD:00:"},
       {"PLN adapter, an empty form", 1, Chosen({"21 01", ""}), std::nullopt},
-      {"ELM327, a catalogue request", 2, Chosen(Request("18 00 FF 00")), "18 00 FF 00"},
-      {"ELM327, two forms", 2, start1684, "10 03"},
-      {"ELM327, a parameter row", 2, ChosenRow("2101"), "2101"},
+      {"ELM327, a catalogue request", 2, Chosen(Request("18 00 FF 00")), "18 00 FF 00",
+       {0x18, 0x00, 0xFF, 0x00}},
+      {"ELM327, two forms", 2, start1684, "10 03", {0x10, 0x03}},
+      {"ELM327, a parameter row", 2, ChosenRow("2101"), "2101", {0x21, 0x01}},
       {"ELM327, an empty row", 2, ChosenRow(""), std::nullopt},
   };
   for (const Case& c : cases) {
@@ -80,7 +86,15 @@ TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
     settings.adapterType = c.adapterType;
     Engine().StartOrStop();
     ASSERT_NE(Engine().CurrentLink(), nullptr) << c.name;
-    EXPECT_EQ(Engine().CurrentLink()->Spell(c.chosen), c.spelled) << c.name;
+    const std::optional<SpelledRequest> spelled =
+        Engine().CurrentLink()->Spell(c.chosen, RequestPurpose::Command, Command::ActuatorOn);
+    EXPECT_EQ(spelled ? std::optional<std::string>(spelled->text) : std::nullopt, c.spelled)
+        << c.name;
+    if (spelled) {
+      EXPECT_EQ(spelled->bytes, c.bytes) << c.name;
+      EXPECT_EQ(spelled->purpose, RequestPurpose::Command) << c.name;
+      EXPECT_EQ(spelled->command, Command::ActuatorOn) << c.name;
+    }
     Engine().StartOrStop();
     clock.AdvanceMs(5000);
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/request_forms.h"
 #include "platform/cp1251.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
 // The start request of a K-line ECU in the adapter form.
-constexpr std::string_view KLineStartRequest = "DD:01:81";
+constexpr std::string_view KLineStartInAdapterForm = "DD:01:81";
 
 int PlnHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,6 +33,21 @@ std::optional<std::uint8_t> PlnHexPair(char high, char low) {
 
 std::string LineText(std::span<const std::uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
+}
+
+// The bytes a command in the adapter form asks of the ECU: the digits after "DD:<count>:", up
+// to the first character that is no hexadecimal pair. Nothing for the adapter's own commands.
+std::vector<std::uint8_t> AdapterFormBytes(std::string_view text) {
+  std::vector<std::uint8_t> bytes;
+  if (!text.starts_with("DD:")) return bytes;
+  const std::size_t colon = text.find(':', 3);
+  if (colon == std::string_view::npos) return bytes;
+  for (std::size_t at = colon + 1; at + 1 < text.size(); at += 2) {
+    const auto byte = PlnHexPair(text[at], text[at + 1]);
+    if (!byte) break;
+    bytes.push_back(*byte);
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -58,13 +73,13 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
-  const std::int32_t type = host_.Ecu().ecuType;
-  state_.CanBus = IsCanEcu(type) ? 1 : 0;
-  host_.SetCurrentRequest(
-      BuildAdapterChannelSetup(type, host_.EcuAddress(), host_.TesterAddress()));
+  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  state_.CanBus = profile.can ? 1 : 0;
+  host_.SetCurrentRequest(AdapterSetUpCommand(
+      AdapterChannelSetup(profile, host_.EcuAddress(), host_.TesterAddress())));
   host_.DropPendingCommand();
   // The set-up goes out at once and unlogged; the adapter's "PS" says the channel is ready.
-  host_.Port().Write(Frame(host_.CurrentRequest()));
+  Write(host_.CurrentRequest());
   done();
 }
 
@@ -169,9 +184,7 @@ bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> re
     host_.EnableTimer(SessionTimer::FirstCommand, false);
     host_.EnableTimer(SessionTimer::Answer, false);
     host_.EnableTimer(SessionTimer::KeepAlive, true);
-    const std::string start = state_.CanBus == 0 ? std::string(KLineStartRequest)
-                                                 : GetAdapterStartRequest(host_.Ecu().ecuType);
-    SendAfterAnswer(start);
+    SendAfterAnswer(StartRequest());
     return true;
   }
   if (line.starts_with("PD")) {
@@ -197,15 +210,15 @@ bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> re
   // A line without payload: the adapter is answered with the empty command.
   actOn();
   state_.lineAnswered = true;
-  SendAfterAnswer("");
+  SendAfterAnswer(std::nullopt);
   return true;
 }
 
-std::vector<std::uint8_t> PlnLink::Frame(const std::string& request) {
+std::vector<std::uint8_t> PlnLink::Frame(const SpelledRequest& request) {
   std::deque<WrittenCommand>& unheard = state_.unheardEchoes;
-  unheard.push_back(WrittenCommand{request});
+  unheard.push_back(WrittenCommand{request.text});
   if (unheard.size() > MaxUnheardEchoes) unheard.pop_front();
-  if (!request.empty()) state_.lineAnswered = false;
+  if (!request.text.empty()) state_.lineAnswered = false;
   return LinkSteps::Frame(request);
 }
 
@@ -215,32 +228,40 @@ std::optional<std::string> PlnLink::Spelling(const ChosenRequest& request) {
   return text;
 }
 
-void PlnLink::SendAfterAnswer(std::string_view outgoingText) {
-  host_.SetCurrentRequest(std::string(outgoingText));
-  SendLater(std::string(outgoingText));
+std::optional<SpelledRequest> PlnLink::Spell(const ChosenRequest& request, RequestPurpose purpose,
+                                      std::uint8_t command) const {
+  std::optional<std::string> text = Spelling(request);
+  if (!text) return std::nullopt;
+  std::vector<std::uint8_t> bytes = AdapterFormBytes(*text);
+  return SpelledRequest{std::move(*text), std::move(bytes), purpose, command};
+}
+
+void PlnLink::SendAfterAnswer(std::optional<SpelledRequest> outgoing) {
+  // Nothing chosen: the adapter's empty command.
+  SpelledRequest request = outgoing ? std::move(*outgoing) : AdapterSetUpCommand("");
+  host_.SetCurrentRequest(request);
+  SendLater(std::move(request));
 }
 
 void PlnLink::RepeatFirstCommand() {
-  host_.Log().Line(LogMarker::FirstCommandRepeat, host_.CurrentRequest());
+  host_.Log().Line(LogMarker::FirstCommandRepeat, host_.CurrentRequest().text);
   host_.DropPendingCommand();
-  host_.Port().Write(Frame(host_.CurrentRequest()));
+  Write(host_.CurrentRequest());
 }
 
 // While the engine controller is detected, the channel is kept open with the command the
 // engine left in CurrentRequest (a channel set-up, or the empty command).
-void PlnLink::KeepChannelAlive() { host_.Port().Write(Frame(host_.CurrentRequest())); }
+void PlnLink::KeepChannelAlive() { Write(host_.CurrentRequest()); }
 
-std::string PlnLink::FirstRowRequest() const {
-  return RowRequest(host_.Ecu().params[0].request).adapter;
+SpelledRequest PlnLink::StartRequest() const {
+  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const std::string text =
+      state_.CanBus == 1 ? std::string(profile.startRequest.adapter) : std::string(KLineStartInAdapterForm);
+  return SpelledRequest{text, AdapterFormBytes(text), RequestPurpose::Start, 0};
 }
 
-std::string PlnLink::StartRequest() const {
-  const std::int32_t type = host_.Ecu().ecuType;
-  return IsCanEcu(type) ? GetAdapterStartRequest(type) : std::string(KLineStartRequest);
-}
-
-void PlnLink::RepeatChosen(const std::string& command, bool) {
-  host_.Log().Line(LogMarker::AnswerRepeat, command);
+void PlnLink::RepeatChosen(const SpelledRequest& command, bool) {
+  host_.Log().Line(LogMarker::AnswerRepeat, command.text);
 }
 
 }  // namespace kovir

@@ -81,11 +81,11 @@ class PlnLink final : public LinkSteps {
   // The adapter form ("DD:<count>:<digits>"); a parameter row's is built from its text by its
   // byte count. Nothing for an empty form, the adapter's empty command.
   static std::optional<std::string> Spelling(const ChosenRequest& request);
-  std::optional<std::string> Spell(const ChosenRequest& request) const override {
-    return Spelling(request);
-  }
-  // The send step: the outgoing text becomes CurrentRequest and goes out after 200 ms.
-  void SendAfterAnswer(std::string_view outgoingText) override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
+                               std::uint8_t command = 0) const override;
+  // The send step: the outgoing request (the empty command when none) becomes CurrentRequest and
+  // goes out after 200 ms.
+  void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
   void KeepChannelAlive() override;
 
@@ -102,14 +102,12 @@ class PlnLink final : public LinkSteps {
   // byte (its sum byte, or what the line made of it).
   bool IsEchoOfCommandWritten(std::string_view line);
   // Every command the link writes goes through here: it is remembered to tell its echo.
-  std::vector<std::uint8_t> Frame(const std::string& request) override;
+  std::vector<std::uint8_t> Frame(const SpelledRequest& request) override;
   ReceiveBuffer& Receiving() override { return state_; }
-  // The first row's request in the adapter form ("DD:<count>:<digits>").
-  std::string FirstRowRequest() const override;
   // "DD:01:81" for a K-line ECU, the type's own for a CAN one.
-  std::string StartRequest() const override;
+  SpelledRequest StartRequest() const override;
   // Every repeat is logged with the text sent.
-  void RepeatChosen(const std::string& command, bool pending) override;
+  void RepeatChosen(const SpelledRequest& command, bool pending) override;
 
   PlnLinkState state_;
 };

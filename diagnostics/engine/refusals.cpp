@@ -77,26 +77,6 @@ std::vector<std::uint8_t> RequestHead(std::string_view text, std::size_t most) {
   return bytes;
 }
 
-// How many bytes after the service name what is asked for, where the positive answer repeats
-// them: the local identifier, the session or routine, the identification option.
-std::size_t RepeatedIdentifierLength(std::uint8_t service) {
-  switch (service) {
-    case 0x10:  // start diagnostic session
-    case 0x1A:  // read ECU identification
-    case 0x21:  // read data by local identifier
-    case 0x30:  // input/output control by local identifier
-    case 0x31:  // routine control
-    case 0x3B:  // write data by local identifier
-      return 1;
-    case 0x22:  // read data by identifier
-    case 0x2E:  // write data by identifier
-    case 0x2F:  // input/output control by identifier
-      return 2;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 std::optional<std::uint8_t> RequestService(std::string_view text) {
@@ -115,53 +95,45 @@ std::string RequestKey(std::string_view request) {
   return key;
 }
 
-bool AnswersRequest(std::string_view request, const ReceivedAnswer& answer) {
-  if (answer.length == 0) return false;
-  const std::vector<std::uint8_t> head = RequestHead(request, 3);
-  if (head.empty()) return false;
-  const std::uint8_t service = head[0];
-  const std::uint8_t first = answer.bytes[0];
-  if (first == 0xC1 || first == 0xC2 || first == 0x85) return true;
-  if (first == 0x7F) return answer.length >= 2 && answer.bytes[1] == service;
-  if (first != static_cast<std::uint8_t>(service + 0x40)) return false;
-  // An answer too short to carry the identifier is not told apart by it.
-  const std::size_t repeated = std::min(RepeatedIdentifierLength(service), head.size() - 1);
-  for (std::size_t k = 1; k <= repeated && k < answer.length; ++k) {
-    if (answer.bytes[k] != head[k]) return false;
-  }
-  return true;
-}
-
-void RefusalWatch::Sent(RequestPurpose purpose, std::uint8_t command, std::string_view request) {
-  const std::optional<std::uint8_t> service = RequestService(request);
+void RefusalWatch::Sent(const SpelledRequest& request) {
+  const std::optional<std::uint8_t> service =
+      request.AsksTheEcu() ? std::optional<std::uint8_t>(request.bytes[0]) : std::nullopt;
   // The same command going out again keeps its count: that is the repeat.
-  if (purpose != purpose_ || command != command_ || service != service_) {
+  if (request.purpose != purpose_ || request.command != command_ || service != service_) {
     refusals_ = 0;
     pendingSinceMs_.reset();
   }
-  purpose_ = purpose;
-  command_ = command;
+  purpose_ = request.purpose;
+  command_ = request.command;
   service_ = service;
 }
 
 RefusalWatch::Verdict RefusalWatch::Judge(const ReceivedAnswer& answer, std::uint32_t nowMs) {
+  // The answer answers the request in flight: a negative one refuses what went out last.
   const bool refusal = answer.length >= 3 && answer.bytes[0] == 0x7F;
-  const bool ofWhatWasAsked = purpose_ != RequestPurpose::Other && service_ &&
-                              refusal && answer.bytes[1] == *service_;
-  if (!ofWhatWasAsked) {
+  const bool toldToTheUser =
+      IsUsersCommand(purpose_) || purpose_ == RequestPurpose::Identification;
+  if (!refusal) {
     refusals_ = 0;
     pendingSinceMs_.reset();
     return Verdict::None;
   }
   code_ = answer.bytes[2];
   if (code_ == ResponsePendingCode) {
+    // The ECU has the request, whatever it is for, and asks for time: nothing else may go out
+    // before its answer, or two requests would be at the ECU.
     if (!pendingSinceMs_) pendingSinceMs_ = nowMs;
     if (nowMs - *pendingSinceMs_ < PendingLimitMs) return Verdict::Wait;
     pendingSinceMs_.reset();
     refusals_ = 0;
-    return Verdict::GiveUp;
+    // A request of the panel's own is given up without a word: the next one goes out.
+    return toldToTheUser ? Verdict::GiveUp : Verdict::None;
   }
   pendingSinceMs_.reset();
+  if (!toldToTheUser) {
+    refusals_ = 0;
+    return Verdict::None;
+  }
   if (++refusals_ < 2) return Verdict::RepeatOnce;
   refusals_ = 0;
   return Verdict::End;

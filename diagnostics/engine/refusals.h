@@ -5,14 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
-
-// What a request that went out was for: a command the user gave (an actuator, a configuration
-// read or write, a reset, clearing the codes), the identification chain, or anything else (the
-// parameters, the codes read, a start).
-enum class RequestPurpose : std::uint8_t { Other, Command, Identification };
 
 // The ECU's negative answer "7F <service> 78": it has the request and asks the tester to wait.
 inline constexpr std::uint8_t ResponsePendingCode = 0x78;
@@ -31,21 +27,14 @@ std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);
 
-// The service identifier a request text asks for: the first byte of plain hexadecimal text
-// ("30 0A 06 01", "2101") or of the PLN adapter's form ("DD:04:300A0601"); nothing for a text
-// without one (the empty command, "AT" set-up texts are never chosen after an answer).
+// The service identifier of a request text of the tables, plain ("30 0A 06 01", "2101") or in
+// the PLN adapter's form ("DD:04:300A0601"); nothing for a text without one (the empty command).
 std::optional<std::uint8_t> RequestService(std::string_view text);
 
-// Whether a complete answer answers this request: its service is the request's plus 0x40
-// (repeating the request's identifier where such an answer carries it), or it is the negative
-// answer 7F to the request's service, or one of the answers an ECU gives whatever was asked last:
-// the start of the communication (C1), its end (C2) and the end of the 5-baud wake-up (85). A
-// request text without a service (the adapter's empty command, its own set-up texts) is answered
-// by nothing.
-bool AnswersRequest(std::string_view request, const ReceivedAnswer& answer);
-// A request's bytes in upper-case hexadecimal without blanks, whichever form it is written in
-// ("21 03", "2103" and "DD:02:2103" are all "2103"); what follows the first character that is no
-// hexadecimal pair is left out.
+// The bytes of a request text of the tables (a parameter row's) in upper-case hexadecimal without
+// blanks, whichever form it is written in ("21 03", "2103" and "DD:02:2103" are all "2103"); what
+// follows the first character that is no hexadecimal pair is left out. It is the HexKey of the
+// request the links make of that text.
 std::string RequestKey(std::string_view request);
 
 // The negative answers to the user's commands and to the identification chain. An ECU that
@@ -57,11 +46,11 @@ class RefusalWatch {
  public:
   enum class Verdict {
     None,       // no refusal of what was asked: the answer is handled as ever
-    Wait,       // response pending: nothing is sent, the answer time-out runs again
+    Wait,       // response pending, whatever was asked: nothing is sent, a longer wait starts
     RepeatOnce, // the first refusal: the request goes out once more
     End,        // refused again: the command (or the chain) ends, and the user is told
-    GiveUp,     // the ECU has asked to wait for longer than PendingLimitMs: the command (or the
-                // chain) ends, and the user is told that the ECU did not answer it
+    GiveUp,     // the ECU has asked to wait for a command (or the chain) for longer than
+                // PendingLimitMs: it ends, and the user is told that the ECU did not answer it
   };
 
   // How long the tester waits for an answer after each "response pending": the ECU may take
@@ -72,20 +61,21 @@ class RefusalWatch {
 
   // A session starts: nothing is outstanding.
   void Reset() { *this = RefusalWatch{}; }
-  // The request chosen after an answer went out for this purpose (the command code with it).
-  void Sent(RequestPurpose purpose, std::uint8_t command, std::string_view request);
+  // The request chosen after an answer goes out.
+  void Sent(const SpelledRequest& request);
   // A complete answer to what went out last, come in at this tick.
   Verdict Judge(const ReceivedAnswer& answer, std::uint32_t nowMs);
-  // What went out last was a command of the user (and which) or a link of the identification.
+  // What went out last was for: a command of the user (and which), a link of the
+  // identification, the panel's own request.
   RequestPurpose SentPurpose() const { return purpose_; }
   std::uint8_t SentCommand() const { return command_; }
-  // The service of what went out last, if its text has one.
+  // The service of what went out last, if it asked the ECU anything.
   std::optional<std::uint8_t> SentService() const { return service_; }
   // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
 
  private:
-  RequestPurpose purpose_ = RequestPurpose::Other;
+  RequestPurpose purpose_ = RequestPurpose::RowPoll;
   std::uint8_t command_ = 0;
   std::optional<std::uint8_t> service_;
   int refusals_ = 0;

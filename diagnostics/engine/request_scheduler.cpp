@@ -48,7 +48,7 @@ class Scheduler {
       } else {
         Set(clearing ? profile_.clearCodesRequest.Forms() : profile_.readCodesRequest.Forms());
       }
-      if (clearing) For(RequestPurpose::Command);
+      if (clearing) ForCommand();
     }
     if (plan_.configuration) Configuration();
     if (plan_.identification && !profile_.userDefined) Identification();
@@ -62,15 +62,29 @@ class Scheduler {
   // replaced.
   void Set(ChosenRequest request) {
     result_.request = std::move(request);
-    For(RequestPurpose::Other);
+    For(RequestPurpose::RowPoll);
   }
   void Set(const RequestForms& request) { Set(Chosen(request)); }
   // A request of the parameter table, as the row spells it.
   static ChosenRequest RowRequest(const std::string& request) { return ChosenRow(request); }
-  // The request set last serves this purpose (a command: the pending one).
+  // The request set last serves this purpose.
   void For(RequestPurpose purpose) {
     result_.purpose = purpose;
-    result_.command = purpose == RequestPurpose::Command ? s_.CommandState : 0;
+    result_.command = 0;
+  }
+  // The request set last serves the pending command: a configuration read or write, a reset,
+  // or another command of the user.
+  void ForCommand() {
+    const std::uint8_t command = s_.CommandState;
+    if (command == Command::ConfigurationRead || command == Command::ConfigurationWrite) {
+      result_.purpose = RequestPurpose::Configuration;
+    } else if (command == Command::SoftReset || command == Command::HardReset ||
+               command == Command::ResetWithLearning) {
+      result_.purpose = RequestPurpose::Reset;
+    } else {
+      result_.purpose = RequestPurpose::Command;
+    }
+    result_.command = command;
   }
   // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
   // out in the adapter's form like every catalogue request, never as an empty command.
@@ -82,13 +96,24 @@ class Scheduler {
     return ecu_.userEcus.rows[index];
   }
 
+  // The user's parameters in turn, each with its own request. A block the ECU refused in this
+  // round is asked once a round, however many parameters use it: the others are passed over.
   void NextUserParameter() {
-    const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
-    SetUser(ecu_.userEcuParams[static_cast<std::size_t>(index)].request);
-    ++s_.PollIndex;
-    if (s_.PollIndex >= ecu_.paramCount) {
-      s_.PollIndex = 0;
-      ++s_.PollRounds;
+    const std::int32_t count = std::clamp<std::int32_t>(ecu_.paramCount, 1, UserEcuParamsSize);
+    for (std::int32_t tries = 0; tries <= count; ++tries) {
+      const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
+      // A new round asks every refused block once again.
+      if (index == 0) s_.RefusedThisRound.clear();
+      const std::string& request = ecu_.userEcuParams[static_cast<std::size_t>(index)].request;
+      ++s_.PollIndex;
+      if (s_.PollIndex >= ecu_.paramCount) {
+        s_.PollIndex = 0;
+        ++s_.PollRounds;
+      }
+      if (!RefusedThisRound(request)) {
+        SetUser(request);
+        return;
+      }
     }
   }
 
@@ -99,7 +124,7 @@ class Scheduler {
       if (auto request = ActuatorRequest(type, plan_.actuatorItem, s_.CommandState,
                                          plan_.actuatorValue, &refusal)) {
         Set(*request);
-        For(RequestPurpose::Command);
+        ForCommand();
         return;
       }
       // A key without a request for this actuator ends the command instead of repeating the
@@ -194,7 +219,7 @@ class Scheduler {
       if (auto request = ConfigurationRequest(type, command, plan_.configurationChoice,
                                               NumberTextSeparator, &refusal)) {
         Set(*request);
-        For(RequestPurpose::Command);
+        ForCommand();
         return;
       }
       // A command the type has no request for ends: nothing is sent for it, and the panel's
@@ -253,7 +278,10 @@ class Scheduler {
         s_.CommandState = Command::ReadCodes;
         return;
       case 0x85:  // the end of the 5-baud wake-up
-        if (profile_.wakeUpEndRequest) Set(profile_.wakeUpEndRequest->Forms());
+        if (profile_.wakeUpEndRequest) {
+          Set(profile_.wakeUpEndRequest->Forms());
+          For(RequestPurpose::Start);
+        }
         return;
       case 0xC1:  // communication started
         if (ecu_.profile.autodetectMode == 1) {

@@ -22,9 +22,9 @@ struct ScheduledRequest {
   // A typed value that could not go into its request: the command was dropped, and this says
   // why.
   std::string refusal;
-  // What the chosen request is for: a pending command (with its code) or the identification
-  // chain, so that the ECU's refusal of it can be told apart.
-  RequestPurpose purpose = RequestPurpose::Other;
+  // What the chosen request is for: a pending command (with its code), the identification
+  // chain or the panel's own polling, so that the ECU's refusal of it can be told apart.
+  RequestPurpose purpose = RequestPurpose::RowPoll;
   std::uint8_t command = 0;
 };
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/request.h"
+
 namespace kovir {
 
 // Pending command of the session, posted by the window's buttons and cleared by the engine, or by
@@ -52,10 +54,15 @@ struct ReceivedAnswer {
   std::uint8_t length = 0;
 };
 
+// The ECU's start request on the K-line ("81"): what a session that starts or stops holds until
+// its link sets up its own.
+inline SpelledRequest KLineStartRequest() { return SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0}; }
+
 // What the session, its scheduler and its link share, under the names the rest of the program
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
 struct Session {
-  std::string CurrentRequest = "81";  // the request being sent or repeated
+  // The request being sent or repeated, as the session's link spelled it.
+  SpelledRequest CurrentRequest = KLineStartRequest();
   std::uint8_t CommandState = Command::None;
   std::uint8_t NewData = 0;     // 1 once a complete answer has arrived in this session
   std::uint8_t LinkActive = 0;  // 1 from session start until stop

@@ -10,6 +10,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
+#include "diagnostics/engine/link_steps.h"
 #include "diagnostics/engine/pln_link.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
@@ -232,7 +233,7 @@ void SessionEngine::Start() {
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
-  inFlight_.reset();
+  inFlight_.Clear();
   panelRefusalsInARow_ = 0;
   session_.NewData = 0;
   session_.TesterAddress = profile.testerAddress;
@@ -290,11 +291,11 @@ void SessionEngine::Stop() {
   env_.observer.SetSessionActionEnabled(false);
   closeTimer_->SetEnabled(true);
   env_.observer.ShowLinkStatus("Остановка связи");
-  session_.CurrentRequest = "81";
+  session_.CurrentRequest = KLineStartRequest();
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
-  inFlight_.reset();
+  inFlight_.Clear();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
@@ -308,12 +309,11 @@ void SessionEngine::PollNextRow() {
   if (session_.PollIndex >= selected_.paramCount || session_.PollIndex < 0) session_.PollIndex = 0;
   const auto row =
       std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
-  session_.CurrentRequest = selected_.params[row].request;
-}
-
-void SessionEngine::RequestWritten(std::string_view request) {
-  if (!RequestService(request)) return;  // the adapter's own command: no answer of the ECU
-  inFlight_ = std::string(request);
+  // A row without a request leaves the request being repeated as it is.
+  const ChosenRequest chosen = ChosenRow(selected_.params[row].request);
+  if (auto request = link_->Spell(chosen, RequestPurpose::RowPoll)) {
+    session_.CurrentRequest = std::move(*request);
+  }
 }
 
 bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
@@ -323,7 +323,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // An answer late for a request already answered or repeated, or one that no request asked
   // for, would be taken for the answer to the next: the session would run out of step with the
   // ECU for good. It is left, and the answer time-out runs on.
-  if (!inFlight_ || !AnswersRequest(*inFlight_, answer)) {
+  if (!inFlight_.Answers(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
@@ -335,8 +335,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
-  answeredRequest_ = *inFlight_;
-  if (!pending) inFlight_.reset();
+  if (!pending) inFlight_.Answered();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   watchdogTimer_->SetEnabled(false);
@@ -387,7 +386,7 @@ void SessionEngine::UserMessageClosed() {
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
   const std::uint8_t code = refusals_.RefusalCode();
-  if (refusals_.SentPurpose() == RequestPurpose::Command) {
+  if (IsUsersCommand(refusals_.SentPurpose())) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
@@ -405,12 +404,13 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
 void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // The rows of a refused block are passed over for the rest of the polling round, so the other
   // blocks keep their rate; they show as not read.
-  if (MarkRowsOfAnsweredRequest(true)) {
-    const std::string request = RequestKey(answeredRequest_);
-    if (std::find(session_.RefusedThisRound.begin(), session_.RefusedThisRound.end(), request) ==
-        session_.RefusedThisRound.end()) {
-      session_.RefusedThisRound.push_back(request);
-    }
+  // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
+  MarkRowsOfAnsweredRequest(true);
+  const std::string request = HexKey(inFlight_.Current().bytes);
+  if (!request.empty() && std::find(session_.RefusedThisRound.begin(),
+                                    session_.RefusedThisRound.end(),
+                                    request) == session_.RefusedThisRound.end()) {
+    session_.RefusedThisRound.push_back(request);
   }
   // Refused again with nothing answered between: the ECU refuses what the panel asks, which the
   // status bar says rather than that the link is well.
@@ -442,7 +442,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       if (answer.bytes[0] == 0x7F && answer.bytes[2] == ResponsePendingCode) {
         break;  // the panel's request is taken up: no refusal, and no answer with rows yet
       }
-      if (answer.bytes[0] == 0x7F && refusals_.SentPurpose() == RequestPurpose::Other) {
+      if (answer.bytes[0] == 0x7F) {
         PanelRequestRefused(answer);
       } else if (answer.bytes[0] != 0x7F) {
         panelRefusalsInARow_ = 0;
@@ -461,33 +461,30 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   const LinkCapabilities link = link_->Capabilities();
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
-  const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<std::string> {
+  const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<SpelledRequest> {
     if (!chosen.request) return std::nullopt;
-    return link_->Spell(*chosen.request);
+    return link_->Spell(*chosen.request, chosen.purpose, chosen.command);
   };
-  std::optional<std::string> text = spelled(next);
-  if (!text) {
+  std::optional<SpelledRequest> request = spelled(next);
+  if (!request) {
     // Nothing chosen, the screen polling nothing: the previous request goes out again, unless it
     // served a command or the identification, which must never be sent again unasked for; then
     // the idle request keeps the link up. An adapter that takes an empty line for its last
     // command is given the request in full.
-    if (refusals_.SentPurpose() != RequestPurpose::Other) {
-      if (refusals_.SentPurpose() == RequestPurpose::Command &&
-          verdict == RefusalWatch::Verdict::RepeatOnce) {
+    const RequestPurpose sent = refusals_.SentPurpose();
+    if (IsUsersCommand(sent) || sent == RequestPurpose::Identification) {
+      if (IsUsersCommand(sent) && verdict == RefusalWatch::Verdict::RepeatOnce) {
         // The screen no longer sends the command the ECU has just refused: it ends now, told.
         EndRefused(RefusalWatch::Verdict::End);
       }
-      next = ChooseIdleRequest(session_, selected_);
-      text = spelled(next);
+      request = spelled(ChooseIdleRequest(session_, selected_));
     } else if (link.emptyLineRepeatsLastCommand) {
-      text = session_.CurrentRequest;
-      if (text->empty()) {
-        next = ChooseIdleRequest(session_, selected_);
-        text = spelled(next);
-      }
+      request = session_.CurrentRequest.text.empty()
+                    ? spelled(ChooseIdleRequest(session_, selected_))
+                    : std::optional<SpelledRequest>(session_.CurrentRequest);
     }
   }
-  if (link.emptyLineRepeatsLastCommand && !text) {
+  if (link.emptyLineRepeatsLastCommand && !request) {
     // No request to spell: nothing is written, and the answer time-out's repeat follows.
     answerTimer_->SetEnabled(true);
     watchdogTimer_->SetEnabled(true);
@@ -495,34 +492,30 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   }
   // Nothing to send: the K-line link sends its CurrentRequest again, the PLN adapter is sent its
   // empty command.
-  if (text) {
-    session_.CurrentRequest = *text;
-    refusals_.Sent(next.purpose, next.command, *text);
+  if (request) {
+    session_.CurrentRequest = *request;
+    refusals_.Sent(*request);
   }
-  link_->SendAfterAnswer(text.value_or(std::string()));
+  link_->SendAfterAnswer(std::move(request));
 }
 
-bool SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
-  const std::string key = RequestKey(answeredRequest_);
-  if (key.empty()) return false;
+void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
+  const std::string key = HexKey(inFlight_.Current().bytes);
+  if (key.empty()) return;
   const std::int32_t rows =
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
-  bool polled = false;
   for (std::int32_t row = 0; row < rows; ++row) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    if (RequestKey(record.request) != key) continue;
-    record.refused = refused;
-    polled = true;
+    if (RequestKey(record.request) == key) record.refused = refused;
   }
-  return polled;
 }
 
 void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   // A configuration write or a reset is done once the ECU confirms it: going on it would
   // write the value again and again.
-  if (refusals_.SentPurpose() != RequestPurpose::Command) return;
+  if (!IsUsersCommand(refusals_.SentPurpose())) return;
   const std::uint8_t command = refusals_.SentCommand();
   const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
                     command == Command::HardReset || command == Command::ResetWithLearning;
@@ -553,7 +546,7 @@ void SessionEngine::RestartWithDetectedType() {
   // A stop (or a lost adapter) in the meantime is the user's last word: no new session.
   const bool restart = session_.LinkActive == 1;
   session_.PollIndex = 0;
-  session_.CurrentRequest = "81";
+  session_.CurrentRequest = KLineStartRequest();
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   session_.LinkActive = 0;
@@ -571,7 +564,7 @@ void SessionEngine::RestartWithDetectedType() {
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
   env_.port.Close();
-  session_.CurrentRequest = "81";
+  session_.CurrentRequest = KLineStartRequest();
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   session_.NewData = 0;
@@ -612,9 +605,9 @@ void SessionEngine::KeepAliveWhileDetecting() {
   std::string text;
   if (selected_.ecuType == AutodetectKLine) {
     AlternateDetectionAddress(session_);
-    text = BuildAdapterChannelSetup(AutodetectKLine, session_.EcuAddress, 0xF1);
+    text = AdapterChannelSetup(ProfileOf(AutodetectKLine), session_.EcuAddress, 0xF1);
   }
-  session_.CurrentRequest = text;
+  session_.CurrentRequest = AdapterSetUpCommand(text);
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }
@@ -635,11 +628,11 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
   session_.LinkActive = 0;
   env_.port.Close();
   session_.ConnectAttempts = 0;
-  session_.CurrentRequest = "81";
+  session_.CurrentRequest = KLineStartRequest();
   session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
-  inFlight_.reset();
+  inFlight_.Clear();
   session_.NewData = 0;
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);

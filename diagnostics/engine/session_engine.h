@@ -17,6 +17,7 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/poll_plan.h"
+#include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
@@ -63,9 +64,11 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // status says "Нет ответа от ЭБУ", and "Связь с ЭБУ установлена" again with the next answer; the
 // watchdog's stop leaves it there until the next start.
 //
-// One request is in flight at a time: an answer is handed on only when it answers the request
-// written last (AnswersRequest); any other frame is logged and left, and the answer time-out runs
-// on, so an answer that comes late never pairs with the request after it.
+// One request is in flight at a time (RequestInFlight): the link spells it and tells what it
+// wrote, as bytes; an answer is handed on only when it answers that request; any other frame is
+// logged and left, and the answer time-out runs on, so an answer that comes late never pairs
+// with the request after it. A "response pending" keeps the request in flight, whatever it is
+// for: nothing else goes out before its answer.
 //
 // Refusals are told: the ECU's negative answer to a command of the user ends it after one repeat
 // (RefusalWatch), the view's own requests going on; a refused identifier is passed over and told
@@ -135,8 +138,8 @@ class SessionEngine final : private LinkHost {
 
  private:
   // LinkHost
-  const std::string& CurrentRequest() const override { return session_.CurrentRequest; }
-  void SetCurrentRequest(std::string request) override {
+  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
+  void SetCurrentRequest(SpelledRequest request) override {
     session_.CurrentRequest = std::move(request);
   }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
@@ -153,7 +156,7 @@ class SessionEngine final : private LinkHost {
   void EnableTimer(SessionTimer timer, bool enabled) override;
   bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
-  void RequestWritten(std::string_view request) override;
+  void RequestWritten(const SpelledRequest& request) override { inFlight_.Written(request); }
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -164,9 +167,8 @@ class SessionEngine final : private LinkHost {
   void EndRefused(RefusalWatch::Verdict verdict);
   // The ECU refused a request the panel polls by itself (a parameter block, the idle request).
   void PanelRequestRefused(const ReceivedAnswer& answer);
-  // The rows that the request just answered polls are marked refused by the ECU, or given again;
-  // whether any row polls it.
-  bool MarkRowsOfAnsweredRequest(bool refused);
+  // The rows that the request just answered polls are marked refused by the ECU, or given again.
+  void MarkRowsOfAnsweredRequest(bool refused);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
   // How an input waits while a step is pending: in arrival order, or (a stop, the watchdog)
@@ -222,8 +224,7 @@ class SessionEngine final : private LinkHost {
   bool startAfterClose_ = false;
   // The request written to the ECU and not answered yet; nothing between an answer and the next
   // request. Only its answer is handed on, so at most one request is ever in flight.
-  std::optional<std::string> inFlight_;
-  std::string answeredRequest_;  // the request the answer being handled answers
+  RequestInFlight inFlight_;
   std::uint32_t answerTimeoutMs_ = 3000;  // the answer time-out outside a "response pending"
   int panelRefusalsInARow_ = 0;  // the panel's own requests refused with no answer between
   // The deferred steps scheduled and not yet finished, by their own number: a step stays here

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "diagnostics/engine/request.h"
+#include "diagnostics/engine/session.h"
+
+namespace kovir {
+
+// Whether a complete answer answers a request of these bytes: its service is the request's plus
+// 0x40 (repeating the request's identifier where such an answer carries it), or it is the
+// negative answer 7F to the request's service, or one of the answers an ECU gives whatever was
+// asked last: the start of the communication (C1), its end (C2) and the end of the 5-baud wake-up
+// (85). A request without bytes (the adapter's own command) is answered by nothing.
+bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+
+// The one request at the ECU: written by the link and not answered yet. Only its answer is handed
+// on, so an answer that comes late never pairs with the request after it, and at most one
+// request is ever at the ECU. A "response pending" keeps it in flight, whatever it is for.
+class RequestInFlight {
+ public:
+  // The link wrote this request; one that asks the ECU nothing changes nothing.
+  void Written(const SpelledRequest& request) {
+    if (request.AsksTheEcu()) inFlight_ = request;
+  }
+  // Whether the answer answers the request in flight.
+  bool Answers(const ReceivedAnswer& answer) const {
+    return inFlight_ && AnswersRequest(inFlight_->bytes, answer);
+  }
+  // The request in flight has been answered: it is the one the answer is handled for.
+  void Answered() {
+    if (inFlight_) answered_ = std::move(*inFlight_);
+    inFlight_.reset();
+  }
+  // Nothing is in flight any more (a stop, a session's start or end).
+  void Clear() { inFlight_.reset(); }
+  bool Pending() const { return inFlight_.has_value(); }
+  // The request the answer being handled answers (or, while it waits, is in flight).
+  const SpelledRequest& Current() const { return inFlight_ ? *inFlight_ : answered_; }
+
+ private:
+  std::optional<SpelledRequest> inFlight_;
+  SpelledRequest answered_;
+};
+
+}  // namespace kovir
