@@ -72,6 +72,18 @@ void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
 
 }  // namespace
 
+void ClearRowsForSession(SelectedEcu& selected) {
+  const std::int32_t lastRow =
+      std::min<std::int32_t>(selected.paramCount, static_cast<std::int32_t>(ParamTableSize) - 1);
+  for (std::int32_t row = 0; row <= lastRow; ++row) {
+    TRecord& record = selected.params[static_cast<std::size_t>(row)];
+    record.value = 0;
+    record.received = false;
+    record.read = false;
+    record.refused = false;
+  }
+}
+
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount) {
   for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
     params[static_cast<std::size_t>(row)].selected = true;

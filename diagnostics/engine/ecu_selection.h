@@ -40,6 +40,10 @@ struct SelectedEcu {
 // Ticks rows 0..paramCount-1 (the parameter list starts with every row ticked).
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount);
 
+// A session starts: rows 0..paramCount inclusive hold no value, nothing received, read or
+// refused.
+void ClearRowsForSession(SelectedEcu& selected);
+
 // Restores the ticks of the type from ini/paramon.ini (section = type, key = row, 1 ticked,
 // 0 not, anything else leaves the row as it is). Rows without a key are written with 1 at once.
 void RestoreSelectedParameters(IniFile& paramon, std::int32_t ecuType, std::int32_t paramCount,

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/request_forms.h"
 
 namespace kovir {
 namespace {
@@ -478,6 +481,246 @@ TEST_F(Elm327LinkTest, CharactersAfterThePromptWaitForTheNextEvent) {
 }
 
 }  // namespace
+// An ELM327 on the other end of the line, passing on what the ECU sends as the chip does: the
+// echo of each request at once, each message of the ECU on a line of its own as it comes, then
+// the prompt. It answers its set-up commands at once. `script` says what it passes on for the
+// request with this number (from 0, the session's first request) and text: pieces of text, each
+// with its delay after the request; without a script a request gets its usual answer.
+class ChipOnTheLine {
+ public:
+  struct Piece {
+    std::uint32_t delayMs;
+    std::string text;
+  };
+  using Script = std::function<std::optional<std::vector<Piece>>(int number, const std::string&)>;
+
+  ChipOnTheLine(testing::FakeSerialPort& port, testing::ManualClock& clock)
+      : port_(port), clock_(clock) {
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Heard(written); });
+  }
+
+  Script script;
+  // The requests written, with the tick each came at; every write, the empty ones included.
+  std::vector<std::pair<std::uint32_t, std::string>> requests;
+  std::vector<std::string> writes;
+  // Requests written while an exchange was still open (before its prompt): a second request at
+  // the ECU.
+  int writtenIntoAnOpenExchange = 0;
+
+  // The usual answer: the request's service + 0x40 and its bytes, the start's C1 EF 8F, a block's
+  // two data bytes after its identifier.
+  static std::string UsualAnswer(const std::string& request) {
+    const std::vector<std::uint8_t> bytes = RequestBytes(request);
+    if (bytes.empty()) return "?";
+    if (bytes[0] == 0x81) return "C1 EF 8F";
+    if (bytes[0] == 0xA3) return "E3 01 02 03";
+    std::string answer = HexByte(static_cast<std::uint8_t>(bytes[0] + 0x40));
+    for (std::size_t k = 1; k < bytes.size(); ++k) answer += " " + HexByte(bytes[k]);
+    if (bytes[0] == 0x21) answer += " 10 20";
+    return answer;
+  }
+
+ private:
+  void Heard(std::span<const std::uint8_t> written) {
+    std::string text(written.begin(), written.end());
+    writes.push_back(text);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.starts_with("AT")) {
+      Pass(10, text + "\r" + (text == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
+      return;
+    }
+    if (open_) ++writtenIntoAnOpenExchange;
+    const int number = static_cast<int>(requests.size());
+    requests.emplace_back(clock_.TickCount(), text);
+    std::optional<std::vector<Piece>> pieces;
+    if (script) pieces = script(number, text);
+    if (!pieces) pieces = std::vector<Piece>{{10, text + "\r" + UsualAnswer(text) + "\r\r>"}};
+    open_ = true;
+    for (const Piece& piece : *pieces) Pass(piece.delayMs, piece.text);
+  }
+  void Pass(std::uint32_t delayMs, std::string text) {
+    clock_.Defer(delayMs, [this, text] {
+      if (text.ends_with('>')) open_ = false;
+      port_.ReceiveText(text);
+    });
+  }
+
+  testing::FakeSerialPort& port_;
+  testing::ManualClock& clock_;
+  bool open_ = false;
+};
+
+// The ELM327 keeps step as the K-line does: one request at the ECU, each written once, every
+// message of an exchange read, nothing written for a line, never an empty line.
+class Elm327ExchangeTest : public Elm327LinkTest {
+ protected:
+  Elm327ExchangeTest() {
+    selected.paramCount = 3;
+    selected.params[0].request = "2101";
+    selected.params[1].request = "2101";
+    selected.params[2].request = "2103";
+    selected.params[1].selected = true;
+    selected.params[2].selected = true;
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле вентилятора";
+  }
+  void NewEngine() {
+    engine.reset();
+    Engine().SetDispatch([this](std::int32_t, AnswerPayload payload, std::uint8_t length,
+                                std::uint8_t) {
+      answers.emplace_back(payload.begin(), payload.begin() + length);
+      answerTicks.push_back(clock.TickCount());
+      AnswerOutcome outcome;
+      // The actuator replied: its command ends, as the decoders end it.
+      if (length > 0 && payload[0] == 0x70) outcome.command = Command::ActuatorAnswered;
+      return outcome;
+    });
+  }
+  std::string FanOn() const {
+    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain;
+  }
+  std::vector<std::uint8_t> FanOnAnswer() const {
+    std::vector<std::uint8_t> answer = RequestBytes(FanOn());
+    answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+    return answer;
+  }
+  std::size_t Written(const std::string& request) const {
+    return static_cast<std::size_t>(std::count_if(
+        chip.requests.begin(), chip.requests.end(),
+        [&](const auto& entry) { return entry.second == request; }));
+  }
+  bool Handed(const std::vector<std::uint8_t>& answer) const {
+    return std::find(answers.begin(), answers.end(), answer) != answers.end();
+  }
+
+  std::vector<std::uint32_t> answerTicks;
+  ChipOnTheLine chip{port, clock};
+};
+
+TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenOnce) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    bool fanOn;         // the fan is switched on once polling runs
+    bool troubleCodes;  // the trouble-code screen
+    // What the chip passes on for a request, given the fan request's text.
+    std::function<std::optional<std::vector<Piece>>(int, const std::string&, const std::string&)>
+        script;
+    // The answer handed on; with the fan on, also the fan's answer.
+    std::vector<std::uint8_t> answer;
+  };
+  const std::vector<std::uint8_t> block01 = {0x61, 0x01, 0x10, 0x20};
+  const std::vector<Case> cases = {
+      {"response pending and the answer in one exchange", 100, true, false,
+       [](int, const std::string& request, const std::string& fan)
+           -> std::optional<std::vector<Piece>> {
+         if (request != fan) return std::nullopt;
+         return std::vector<Piece>{{10, fan + "\r7F 30 78\r"},
+                                   {1000, ChipOnTheLine::UsualAnswer(fan) + "\r\r>"}};
+       },
+       {}},
+      {"three response pendings over 6 s, then the answer", 100, true, false,
+       [](int, const std::string& request, const std::string& fan)
+           -> std::optional<std::vector<Piece>> {
+         if (request != fan) return std::nullopt;
+         return std::vector<Piece>{{10, fan + "\r7F 30 78\r"},
+                                   {2000, "7F 30 78\r"},
+                                   {4000, "7F 30 78\r"},
+                                   {6000, ChipOnTheLine::UsualAnswer(fan) + "\r\r>"}};
+       },
+       {}},
+      {"a stale block answer while the command is in flight", 100, true, false,
+       [](int, const std::string& request, const std::string& fan)
+           -> std::optional<std::vector<Piece>> {
+         if (request != fan) return std::nullopt;
+         return std::vector<Piece>{{10, "61 01 10 20\r\r>"},
+                                   {400, fan + "\r" + ChipOnTheLine::UsualAnswer(fan) + "\r\r>"}};
+       },
+       {}},
+      {"1,200 characters of noise, then the answer, in one read", 100, false, false,
+       [](int number, const std::string& request, const std::string&)
+           -> std::optional<std::vector<Piece>> {
+         if (number != 3) return std::nullopt;
+         return std::vector<Piece>{
+             {10, std::string(1200, '#') + request + "\r" +
+                      ChipOnTheLine::UsualAnswer(request) + "\r\r>"}};
+       },
+       block01},
+      {"type 1100 reads its codes with A3", 1100, false, true,
+       [](int, const std::string&, const std::string&) -> std::optional<std::vector<Piece>> {
+         return std::nullopt;
+       },
+       {0xE3, 0x01, 0x02, 0x03}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    chip.requests.clear();
+    chip.writes.clear();
+    chip.writtenIntoAnOpenExchange = 0;
+    selected.ecuType = c.type;
+    plan.troubleCodes = c.troubleCodes;
+    plan.parameters = !c.troubleCodes;
+    PlanChanged();
+    const std::string fan = FanOn();
+    chip.script = [&c, fan](int number, const std::string& request) {
+      return c.script(number, request, fan);
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);  // set up, and polling
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    if (c.fanOn) Engine().PostCommand(Command::ActuatorOn);
+    for (int step = 0; step < 1000; ++step) clock.AdvanceMs(10);
+
+    EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+    EXPECT_EQ(chip.writtenIntoAnOpenExchange, 0) << "a request written before the prompt";
+    if (c.fanOn) {
+      EXPECT_EQ(Written(fan), 1u) << "the fan command";
+      EXPECT_TRUE(Handed(FanOnAnswer())) << "the fan's answer";
+    }
+    if (!c.answer.empty()) EXPECT_TRUE(Handed(c.answer)) << HexBytes(c.answer);
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    EXPECT_GT(answers.size(), 20u) << "the polling went on";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// After an answer time-out the repeat asks the ECU to start: the chip echoes "81" before the
+// start's answer, which is taken, and the data come back within one answer time-out.
+TEST_F(Elm327ExchangeTest, AfterATimeOutTheStartsAnswerIsTakenAndTheDataComeBack) {
+  NewEngine();
+  int blockRequests = 0;
+  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+    // The fourth block request goes unanswered: the chip says so after its own wait.
+    if (request == "2101" && ++blockRequests == 4) {
+      return std::vector<ChipOnTheLine::Piece>{{3500, request + "\rNO DATA\r\r>"}};
+    }
+    return std::nullopt;
+  };
+  Engine().StartOrStop();
+  for (int step = 0; step < 1500; ++step) clock.AdvanceMs(10);
+  const auto repeat = std::find_if(chip.requests.begin(), chip.requests.end(), [](const auto& r) {
+    return r.second == "81" && r.first > 3000;
+  });
+  ASSERT_NE(repeat, chip.requests.end()) << "the answer time-out's repeat asks for a start";
+  EXPECT_TRUE(Logged(" -1- C1EF8F")) << "the start's answer is handed on";
+  std::optional<std::uint32_t> backAt;
+  for (std::size_t k = 0; k < answers.size(); ++k) {
+    if (answerTicks[k] > repeat->first && answers[k][0] == 0x61) {
+      backAt = answerTicks[k];
+      break;
+    }
+  }
+  ASSERT_TRUE(backAt.has_value()) << "no data after the repeat";
+  EXPECT_LE(*backAt - repeat->first, 3000u);
+  EXPECT_EQ(State().ConnectAttempts, 1);
+  EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+}
+
 // A CAN controller is told apart by the bytes its answer text gave: 67 bytes are the M86, any
 // other count the M74.
 TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {

@@ -343,3 +343,65 @@ TEST_F(KLineLinkTest, UnansweredStartRequestIsReplacedByTheIdleRequestOnTimeout)
 
 }  // namespace
 }  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// The line hears every request the tester writes, a few milliseconds later, as the bytes go
+// out. With one block polled, an answer that comes after the next request went out but before
+// that request's echo answers the request before it (the ECU answering a repeat late): taken, it
+// would show an old value as new. On a line that echoes, no answer counts before its request's
+// echo.
+TEST_F(KLineLinkTest, AnAnswerBeforeTheEchoOfItsRequestIsDropped) {
+  struct Case {
+    const char* name;
+    std::uint32_t staleAfterMs;  // after the write, and before its echo at 5 ms
+    std::uint32_t answerAfterMs;
+  };
+  for (const Case& c : {Case{"stale answer 1 ms after the write", 1, 40},
+                        Case{"stale answer 4 ms after the write", 4, 25}}) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    int requests = 0;
+    port.DuringWrite([&](std::span<const std::uint8_t> written) {
+      const Bytes echo(written.begin(), written.end());
+      clock.Defer(5, [this, echo] { Receive(echo); });
+      if (echo.size() < 5 || echo[3] != 0x21) return;
+      // The polled block's answers carry the number of the request they answer.
+      const auto number = static_cast<std::uint8_t>(++requests);
+      if (number == 3) {
+        // The second request's own answer, late: it comes after the third went out.
+        clock.Defer(c.staleAfterMs, [this] {
+          Receive(BuildKLineFrame(Bytes{0x61, 0x01, 0xEE}, 0xF1, 0x10, false));
+        });
+      }
+      clock.Defer(c.answerAfterMs, [this, number] {
+        Receive(BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, 0x10, false));
+      });
+    });
+    plan.idle = true;
+    PlanChanged();
+    Engine().StartOrStop();
+    clock.AdvanceMs(350);
+    clock.AdvanceMs(20);
+    Receive(KLineStartAnswer);
+    for (int step = 0; step < 100; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 4u);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), Bytes{0x61, 0x01, 0xEE}), 0)
+        << "the late answer was taken for the request after it";
+    for (std::size_t k = 1; k < answers.size(); ++k) {
+      EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << k;
+    }
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        " -X- an answer before the echo of the request written"),
+              lines.end());
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+}  // namespace
+}  // namespace kovir

@@ -1,6 +1,9 @@
 #include "diagnostics/engine/link_steps.h"
 
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/engine/elm327_link.h"
+#include "diagnostics/engine/kline_link.h"
+#include "diagnostics/engine/pln_link.h"
 
 namespace kovir {
 
@@ -13,6 +16,19 @@ std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksu
   }
   command.push_back(0x0D);
   return command;
+}
+
+std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host) {
+  switch (adapterType) {
+    case 0:
+      return std::make_unique<KLineLink>(host);
+    case 1:
+      return std::make_unique<PlnLink>(host);
+    case 2:
+      return std::make_unique<Elm327Link>(host);
+    default:
+      return nullptr;
+  }
 }
 
 SpelledRequest AdapterSetUpCommand(std::string text) {

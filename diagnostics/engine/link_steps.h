@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,8 +14,11 @@ namespace kovir {
 
 // A request or command to an adapter that frames the ECU's messages itself: its characters,
 // then, where the link adds a checksum, one byte holding their sum modulo 256, then CR. The PLN
-// adapter's empty command is thus the two bytes 00 0D, the ELM327's a lone CR.
+// adapter's empty command is thus the two bytes 00 0D; the ELM327 link never writes an empty text.
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
+
+// The link of the adapter kind (0 K-line, 1 PLN adapter, 2 ELM327); nothing for another number.
+std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host);
 
 // An adapter's own command (set-up, channel, keep-alive): text that asks the ECU nothing.
 SpelledRequest AdapterSetUpCommand(std::string text);

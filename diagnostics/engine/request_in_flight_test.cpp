@@ -12,6 +12,7 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
@@ -443,6 +444,219 @@ TEST_F(OneRequestInFlightTest, ARefusedIdleRequestIsToldAsARefusalNotAsSilence) 
   EXPECT_EQ(observer.linkStatus, RequestRefusedText(0x11));
   EXPECT_EQ(observer.linkStatus, "ЭБУ отклонил запрос: сервис не поддерживается");
   EXPECT_FALSE(Engine().Silent());
+}
+
+}  // namespace
+}  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// The type-100 ECU behind each kind of adapter, speaking the adapter's wire: K-line frames, the
+// PLN adapter's "PD" lines after its "PS", or the ELM327's echo, lines and prompt. It answers
+// every set-up command at once, and each request after `answerDelayMs` unless `script` says
+// otherwise for the request with this number (from 0) and bytes: the ECU's messages, each with
+// its delay after the request.
+class EcuBehindAnAdapter {
+ public:
+  struct Reply {
+    std::uint32_t delayMs;
+    Bytes data;
+  };
+  using Script = std::function<std::optional<std::vector<Reply>>(int number, const Bytes& request)>;
+
+  EcuBehindAnAdapter(testing::FakeSerialPort& port, testing::ManualClock& clock, int adapterType)
+      : port_(port), clock_(clock), adapterType_(adapterType) {
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Heard(written); });
+  }
+
+  Script script;
+  // The requests heard, with the tick each came at.
+  std::vector<std::pair<std::uint32_t, Bytes>> heard;
+
+ private:
+  static std::string Hex(const Bytes& bytes, const char* between) {
+    std::string text;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      if (k > 0) text += between;
+      text += HexByte(bytes[k]);
+    }
+    return text;
+  }
+  void Pass(std::uint32_t delayMs, Bytes bytes) {
+    clock_.Defer(delayMs, [this, bytes] { port_.Receive(bytes); });
+  }
+  void PassText(std::uint32_t delayMs, const std::string& text) {
+    Pass(delayMs, Bytes(text.begin(), text.end()));
+  }
+  void Heard(std::span<const std::uint8_t> written) {
+    Bytes request;
+    std::string echo;
+    if (adapterType_ == 0) {
+      if (written.size() < 5 || (written[0] & 0xC0) != 0x80 || written[1] != 0x10) return;
+      request.assign(written.begin() + 3, written.end() - 1);
+    } else if (adapterType_ == 1) {
+      if (written.size() < 2) return;
+      const std::string text(written.begin(), written.end() - 2);  // less the sum and CR
+      if (text.starts_with("DS:")) return PassText(10, "PS\r");
+      if (!text.starts_with("DD:")) return;
+      request = RequestBytes(text.substr(6));
+    } else {
+      std::string text(written.begin(), written.end());
+      if (!text.empty() && text.back() == '\r') text.pop_back();
+      if (text.starts_with("AT")) {
+        return PassText(10, text + "\r" + (text == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
+      }
+      request = RequestBytes(text);
+      echo = text;
+    }
+    if (request.empty()) return;
+    const int number = static_cast<int>(heard.size());
+    heard.emplace_back(clock_.TickCount(), request);
+    std::optional<std::vector<Reply>> replies;
+    if (script) replies = script(number, request);
+    if (!replies) {
+      Bytes answer = request;
+      answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+      if (request[0] == 0x81) answer = {0xC1, 0xEF, 0x8F};
+      if (request[0] == 0x21) answer.insert(answer.end(), {0x10, 0x20});
+      replies = std::vector<Reply>{{30, answer}};
+    }
+    if (adapterType_ == 2) PassText(5, echo + "\r");
+    for (std::size_t k = 0; k < replies->size(); ++k) {
+      const Reply& reply = (*replies)[k];
+      if (adapterType_ == 0) {
+        Pass(reply.delayMs, BuildKLineFrame(reply.data, 0xF1, 0x10, false));
+      } else if (adapterType_ == 1) {
+        PassText(reply.delayMs, "PD:" + HexByte(static_cast<std::uint8_t>(reply.data.size())) +
+                                    ":" + Hex(reply.data, "") + "\r");
+      } else {
+        const bool last = k + 1 == replies->size();
+        PassText(reply.delayMs, Hex(reply.data, " ") + "\r" + (last ? "\r>" : ""));
+      }
+    }
+  }
+
+  testing::FakeSerialPort& port_;
+  testing::ManualClock& clock_;
+  int adapterType_;
+};
+
+const char* AdapterName(int adapterType) {
+  switch (adapterType) {
+    case 0: return "K-line";
+    case 1: return "PLN adapter";
+    default: return "ELM327";
+  }
+}
+
+// A parameter request answered "response pending" and then its answer 1.5 s later: nothing is
+// written meanwhile, on every adapter, with one block polled or two. Sent on, the next request
+// would put two requests at the ECU, and every later answer would be handed on one request late.
+TEST_F(OneRequestInFlightTest, ResponsePendingToABlockRequestWritesNothingUntilItsAnswer) {
+  for (int adapterType : {0, 1, 2}) {
+    for (int blocks : {1, 2}) {
+      SCOPED_TRACE(std::string(AdapterName(adapterType)) + ", " + std::to_string(blocks) +
+                   " block(s) polled");
+      NewEngine();
+      port.ClearEvents();
+      answers.clear();
+      mispaired.clear();
+      settings.adapterType = adapterType;
+      selected.params[2].selected = blocks == 2;
+      EcuBehindAnAdapter line(port, clock, adapterType);
+      std::optional<std::uint32_t> pendingRequestAt;
+      line.script = [&](int number, const Bytes& request)
+          -> std::optional<std::vector<EcuBehindAnAdapter::Reply>> {
+        if (pendingRequestAt || number < 6 || request[0] != 0x21) return std::nullopt;
+        pendingRequestAt = clock.TickCount();
+        Bytes answer = request;
+        answer[0] = 0x61;
+        answer.insert(answer.end(), {0x77, 0x77});
+        return std::vector<EcuBehindAnAdapter::Reply>{{30, {0x7F, 0x21, 0x78}}, {1530, answer}};
+      };
+      Engine().StartOrStop();
+      for (int step = 0; step < 1200; ++step) clock.AdvanceMs(10);
+      ASSERT_TRUE(pendingRequestAt.has_value());
+      const auto written = std::count_if(line.heard.begin(), line.heard.end(), [&](const auto& r) {
+        return r.first > *pendingRequestAt && r.first < *pendingRequestAt + 1530;
+      });
+      EXPECT_EQ(written, 0) << "a request written while the ECU asked to wait";
+      EXPECT_EQ(std::count_if(answers.begin(), answers.end(),
+                              [](const Bytes& a) { return a.size() >= 3 && a[2] == 0x77; }),
+                1)
+          << "the promised answer";
+      EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+      EXPECT_GT(line.heard.size(), 30u) << "the poll goes on";
+      Engine().StartOrStop();
+      clock.AdvanceMs(3000);
+    }
+  }
+  selected.params[2].selected = true;
+}
+
+// An identification request answered "response pending", then only frames that answer nothing
+// (an earlier request's answers): they never restart the wait, so within one wait after the 78
+// the request is repeated and the silence told, on the K-line and through an ELM327.
+TEST_F(OneRequestInFlightTest, FramesAnsweringNothingNeverStretchTheWait) {
+  for (int adapterType : {0, 2}) {
+    SCOPED_TRACE(AdapterName(adapterType));
+    NewEngine();
+    port.ClearEvents();
+    settings.adapterType = adapterType;
+    plan = PollPlan{};
+    plan.identification = true;
+    PlanChanged();
+    EcuBehindAnAdapter line(port, clock, adapterType);
+    std::optional<std::uint32_t> pendingAt;
+    line.script = [&](int, const Bytes& request)
+        -> std::optional<std::vector<EcuBehindAnAdapter::Reply>> {
+      if (pendingAt || request[0] != 0x1A) return std::nullopt;
+      pendingAt = clock.TickCount() + 30;
+      std::vector<EcuBehindAnAdapter::Reply> replies{{30, {0x7F, 0x1A, 0x78}}};
+      for (std::uint32_t at = 1000; at < 20000; at += 1000) {
+        replies.push_back({at, {0x61, 0x01, 0x10, 0x20}});
+      }
+      return replies;
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 1500; ++step) clock.AdvanceMs(10);
+    ASSERT_TRUE(pendingAt.has_value()) << "the identification was asked";
+    const auto repeat = std::find_if(line.heard.begin(), line.heard.end(),
+                                     [&](const auto& r) { return r.first > *pendingAt; });
+    ASSERT_NE(repeat, line.heard.end()) << "nothing written after the 78";
+    EXPECT_LE(repeat->first - *pendingAt, RefusalWatch::PendingAnswerWaitMs + 250)
+        << "the wait was stretched";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    plan = PollPlan{};
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле вентилятора";
+  }
+}
+
+// The user-defined ECU's parameters each name their block; the ECU refuses one block that
+// three of them use. It is asked once a round, as a refused block of any other type is, and the
+// other block keeps its rate.
+TEST_F(OneRequestInFlightTest, TheUserDefinedEcuAsksARefusedBlockOnceARound) {
+  selected.ecuType = UserDefinedEcuType;
+  selected.userEcuIndex = 0;
+  selected.userEcus.rows[0].address = 0x10;
+  selected.paramCount = 4;
+  for (const int k : {0, 1, 2}) selected.userEcuParams[static_cast<std::size_t>(k)].request = "21 01";
+  selected.userEcuParams[3].request = "21 02";
+  ecu.script = [](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
+    if (request != Bytes{0x21, 0x01}) return std::nullopt;
+    return std::vector<ScriptedEcu::Reply>{{30, {0x7F, 0x21, 0x12}}};
+  };
+  NewEngine();
+  StartSession();
+  clock.AdvanceMs(10000);
+  const std::size_t refused = ecu.Heard({0x21, 0x01});
+  const std::size_t given = ecu.Heard({0x21, 0x02});
+  EXPECT_GT(given, 10u);
+  EXPECT_LE(refused, given + 1) << "the refused block was asked for each parameter using it";
+  EXPECT_EQ(State().LinkActive, 1);
 }
 
 }  // namespace

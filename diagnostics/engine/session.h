@@ -90,6 +90,19 @@ struct Session {
   // The parameter requests the ECU refused in the polling round in progress: their rows are
   // passed over until the next round asks them once again.
   std::vector<std::string> RefusedThisRound;
+
+  // A session starts: nothing polled, answered, asked or refused yet.
+  void StartAfresh() {
+    PollIndex = 0;
+    PollRounds = 0;
+    NewData = 0;
+    ConnectAttempts = 0;
+    IdentificationRefused = false;
+    IdentificationAsked.clear();
+    IdentificationNext = IdentificationTurn::Answered;
+    RefusedIdentifiers.clear();
+    RefusedThisRound.clear();
+  }
 };
 
 // What the decoding of an answer asks of the session: the pending command after it (nothing: it

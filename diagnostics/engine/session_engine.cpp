@@ -8,10 +8,7 @@
 #include "diagnostics/engine/autodetect.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_profile.h"
-#include "diagnostics/engine/elm327_link.h"
-#include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/link_steps.h"
-#include "diagnostics/engine/pln_link.h"
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "platform/program_folder.h"
@@ -30,72 +27,38 @@ constexpr std::uint32_t KeepAliveMs = 1000;
 
 SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
                              Environment environment)
-    : selected_(selected), settings_(settings), env_(environment) {
-  firstRequestTimer_ = env_.timers.CreateTimer([this] { Input([this] { FirstRequestRepeat(); }); });
-  answerTimer_ = env_.timers.CreateTimer([this] { Input([this] { AnswerTimeout(); }); });
+    : selected_(selected),
+      settings_(settings),
+      env_(environment),
+      inputs_(environment.timers, [this] { return !heldMessages_.empty(); }) {
+  firstRequestTimer_ = env_.timers.CreateTimer([this] { inputs_.Input([this] { FirstRequestRepeat(); }); });
+  answerTimer_ = env_.timers.CreateTimer([this] { inputs_.Input([this] { AnswerTimeout(); }); });
   // A watchdog tick, like a stop, goes ahead of the received bytes waiting: whatever the line
   // brings in, a silent session ends within its minute.
   watchdogTimer_ = env_.timers.CreateTimer(
-      [this] { Input([this] { Watchdog(); }, InputKind::AheadOfReceivedBytes); });
-  closeTimer_ = env_.timers.CreateTimer([this] { Input([this] { PortClosed(); }); });
+      [this] { inputs_.Input([this] { Watchdog(); }, InputQueue::Kind::AheadOfReceivedBytes); });
+  closeTimer_ = env_.timers.CreateTimer([this] { inputs_.Input([this] { PortClosed(); }); });
   keepAliveTimer_ =
-      env_.timers.CreateTimer([this] { Input([this] { KeepAliveWhileDetecting(); }); });
+      env_.timers.CreateTimer([this] { inputs_.Input([this] { KeepAliveWhileDetecting(); }); });
   firstRequestTimer_->SetInterval(FirstCommandTimeoutMs);
   answerTimer_->SetInterval(3000);
   watchdogTimer_->SetInterval(WatchdogMs);
   closeTimer_->SetInterval(CloseDelayMs);
-  restartTimer_ = env_.timers.CreateTimer([this] { Input([this] { RestartWithDetectedType(); }); });
+  restartTimer_ = env_.timers.CreateTimer([this] { inputs_.Input([this] { RestartWithDetectedType(); }); });
   restartTimer_->SetInterval(DetectionRestartMs);
   keepAliveTimer_->SetInterval(KeepAliveMs);
   env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
-      [this](const std::string& reason) { Input([this, reason] { LinkLost(reason); }); });
+      [this](const std::string& reason) { inputs_.Input([this, reason] { LinkLost(reason); }); });
 }
 
 SessionEngine::~SessionEngine() {
-  for (const auto& [step, id] : steps_) env_.timers.Cancel(id);
   env_.port.SetDataReadyHandler(nullptr);
   env_.port.SetErrorHandler(nullptr);
 }
 
-void SessionEngine::Input(std::function<void()> handler, InputKind kind) {
-  if (StepPending()) {
-    auto at = queued_.end();
-    if (kind == InputKind::AheadOfReceivedBytes) {
-      at = std::find_if(queued_.begin(), queued_.end(), [](const QueuedInput& input) {
-        return input.kind == InputKind::ReceivedBytes;
-      });
-    }
-    queued_.insert(at, QueuedInput{std::move(handler), kind});
-    return;
-  }
-  handler();
-  RunQueuedInputs();  // the rest of a chunk the handler left for a receive event of its own
-}
-
-void SessionEngine::RunQueuedInputs() {
-  // An input handled inside a handler (a port that hears its own writes) must not run the
-  // queue ahead of the handler it interrupted.
-  if (draining_) return;
-  draining_ = true;
-  while (!StepPending() && !queued_.empty()) {
-    auto handler = std::move(queued_.front().handler);
-    queued_.pop_front();
-    handler();
-  }
-  draining_ = false;
-}
-
 void SessionEngine::After(std::uint32_t ms, std::function<void()> next) {
-  // The step counts as pending until it has returned: a port that delivers inside the step's
-  // write, a timer or a press meanwhile is queued behind it, and cannot replace the link the
-  // step still runs in.
-  const std::uint64_t step = ++nextStep_;
-  steps_[step] = env_.timers.Defer(ms, [this, step, next = std::move(next)] {
-    next();
-    steps_.erase(step);
-    RunQueuedInputs();
-  });
+  inputs_.After(ms, std::move(next));
 }
 
 Timer& SessionEngine::TimerFor(SessionTimer timer) {
@@ -116,22 +79,8 @@ void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
   TimerFor(timer).SetEnabled(enabled);
 }
 
-std::unique_ptr<Link> SessionEngine::MakeLink() {
-  LinkHost& host = *this;
-  switch (settings_.adapterType) {
-    case 0:
-      return std::make_unique<KLineLink>(host);
-    case 1:
-      return std::make_unique<PlnLink>(host);
-    case 2:
-      return std::make_unique<Elm327Link>(host);
-    default:
-      return nullptr;
-  }
-}
-
 void SessionEngine::StartOrStop() {
-  Input(
+  inputs_.Input(
       [this] {
         // The port of the last session is still closing: a new start would open it under the
         // pending close, so it is taken once the port has closed. Every press counts: a second
@@ -146,15 +95,15 @@ void SessionEngine::StartOrStop() {
           Stop();
         }
       },
-      InputKind::AheadOfReceivedBytes);
+      InputQueue::Kind::AheadOfReceivedBytes);
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
-  Input([this, commandState] { session_.CommandState = commandState; });
+  inputs_.Input([this, commandState] { session_.CommandState = commandState; });
 }
 
 void SessionEngine::AskIdentificationAgain() {
-  Input([this] {
+  inputs_.Input([this] {
     session_.IdentificationRefused = false;
     session_.RefusedIdentifiers.clear();
   });
@@ -165,12 +114,12 @@ void SessionEngine::BytesArrived() {
   // a line that talks without pause cannot pile up inputs ahead of a stop.
   if (readQueued_) return;
   readQueued_ = true;
-  Input(
+  inputs_.Input(
       [this] {
         readQueued_ = false;
         ReadReceivedBytes();
       },
-      InputKind::ReceivedBytes);
+      InputQueue::Kind::ReceivedBytes);
 }
 
 void SessionEngine::ReadReceivedBytes() {
@@ -198,8 +147,7 @@ void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
-  queued_.push_front(QueuedInput{[this, rest = std::move(rest)] { ReceiveChunk(rest); },
-                                 InputKind::ReceivedBytes});
+  inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });
 }
 
 void SessionEngine::Start() {
@@ -216,7 +164,7 @@ void SessionEngine::Start() {
     env_.observer.ShowError(refusal.what());
     return;
   }
-  link_ = MakeLink();
+  link_ = MakeAdapterLink(settings_.adapterType, *this);
   if (!link_) return;
   if (!env_.port.Open(device_, link_->BaudRate())) {
     link_.reset();
@@ -226,8 +174,7 @@ void SessionEngine::Start() {
 
   const std::int32_t type = selected_.ecuType;
   const EcuProfile profile = ProfileOf(type);
-  session_.PollIndex = 0;
-  session_.PollRounds = 0;
+  session_.StartAfresh();
   env_.observer.ShowLinkStatus("");
   env_.log.StartSession(type, GetEcuName(type));
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
@@ -235,9 +182,7 @@ void SessionEngine::Start() {
   answerTimer_->SetEnabled(false);
   inFlight_.Clear();
   panelRefusalsInARow_ = 0;
-  session_.NewData = 0;
   session_.TesterAddress = profile.testerAddress;
-  session_.ConnectAttempts = 0;
   if (profile.userDefined) {
     const auto index = static_cast<std::size_t>(
         std::clamp<std::int32_t>(selected_.userEcuIndex, 0, UserEcuListSize - 1));
@@ -245,23 +190,10 @@ void SessionEngine::Start() {
   } else {
     session_.EcuAddress = profile.kLineAddress;
   }
-  // Rows 0..ParamCount inclusive start the session empty.
-  const std::int32_t lastRow =
-      std::min<std::int32_t>(selected_.paramCount, static_cast<std::int32_t>(ParamTableSize) - 1);
-  for (std::int32_t row = 0; row <= lastRow; ++row) {
-    selected_.params[static_cast<std::size_t>(row)].value = 0;
-    selected_.params[static_cast<std::size_t>(row)].received = false;
-    selected_.params[static_cast<std::size_t>(row)].read = false;
-    selected_.params[static_cast<std::size_t>(row)].refused = false;
-  }
+  ClearRowsForSession(selected_);
   answered_ = false;
   silent_ = false;
   refusals_.Reset();
-  session_.IdentificationRefused = false;
-  session_.IdentificationAsked.clear();
-  session_.IdentificationNext = Session::IdentificationTurn::Answered;
-  session_.RefusedIdentifiers.clear();
-  session_.RefusedThisRound.clear();
   env_.observer.ShowValuesCleared();
   session_.UsesReceivedFlags = profile.marksReceivedRows ? 1 : 0;
   // Every start gets a full minute, whatever an earlier session left of the watchdog's period.
@@ -291,17 +223,21 @@ void SessionEngine::Stop() {
   env_.observer.SetSessionActionEnabled(false);
   closeTimer_->SetEnabled(true);
   env_.observer.ShowLinkStatus("Остановка связи");
+  HaltLink();
+  env_.observer.SetPresentationTimer(false);
+  // A stopped session needs no watchdog; left running it would stop the next session early.
+  watchdogTimer_->SetEnabled(false);
+}
+
+void SessionEngine::HaltLink() {
+  session_.LinkActive = 0;
   session_.CurrentRequest = KLineStartRequest();
-  session_.CommandState = Command::Stopping;
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
-  env_.observer.SetPresentationTimer(false);
-  // A stopped session needs no watchdog; left running it would stop the next session early.
-  watchdogTimer_->SetEnabled(false);
 }
 
 void SessionEngine::PollNextRow() {
@@ -380,7 +316,7 @@ void SessionEngine::UserMessageClosed() {
     return;
   }
   ContinueAfterAnswer(answerAwaitingMessages_, verdictAwaitingMessages_);
-  RunQueuedInputs();
+  inputs_.RunQueued();
 }
 
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
@@ -546,10 +482,7 @@ void SessionEngine::RestartWithDetectedType() {
   // A stop (or a lost adapter) in the meantime is the user's last word: no new session.
   const bool restart = session_.LinkActive == 1;
   session_.PollIndex = 0;
-  session_.CurrentRequest = KLineStartRequest();
-  session_.CommandState = Command::None;
-  if (link_) link_->ResetReceive();
-  session_.LinkActive = 0;
+  HaltLink();
 
   std::string loadError;
   try {
@@ -560,17 +493,10 @@ void SessionEngine::RestartWithDetectedType() {
   env_.observer.ShowDetectedEcu();
 
   // The link of the detection session stops, as a stop would, but at once.
-  session_.CommandState = Command::Stopping;
   env_.observer.ShowSessionRunning(false);
-  session_.LinkActive = 0;
   env_.port.Close();
-  session_.CurrentRequest = KLineStartRequest();
-  session_.CommandState = Command::None;
-  if (link_) link_->ResetReceive();
+  HaltLink();
   session_.NewData = 0;
-  answerTimer_->SetEnabled(false);
-  firstRequestTimer_->SetEnabled(false);
-  keepAliveTimer_->SetEnabled(false);
   env_.observer.ShowLinkStatus("");
 
   if (!loadError.empty()) {
@@ -625,20 +551,12 @@ void SessionEngine::Watchdog() { EndSession(NoEcuAnswerText); }
 
 void SessionEngine::EndSession(std::string_view linkStatus) {
   env_.observer.ShowSessionRunning(false);
-  session_.LinkActive = 0;
   env_.port.Close();
   session_.ConnectAttempts = 0;
-  session_.CurrentRequest = KLineStartRequest();
-  session_.CommandState = Command::Stopping;
-  session_.CommandState = Command::None;
-  if (link_) link_->ResetReceive();
-  inFlight_.Clear();
+  HaltLink();
   session_.NewData = 0;
-  answerTimer_->SetEnabled(false);
-  firstRequestTimer_->SetEnabled(false);
   // Once is enough: a watchdog left running would fire into the next session.
   watchdogTimer_->SetEnabled(false);
-  keepAliveTimer_->SetEnabled(false);  // the keep-alive ends with the session
   // "Связь с ЭБУ установлена" would show a dead link as a live one.
   env_.observer.ShowLinkStatus(linkStatus);
   env_.observer.ShowLinkDown();

@@ -15,6 +15,7 @@
 
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/input_queue.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/poll_plan.h"
 #include "diagnostics/engine/request_in_flight.h"
@@ -119,7 +120,7 @@ class SessionEngine final : private LinkHost {
   // The link of the session started last (none before the first start), for the checks of
   // a link's own state.
   Link* CurrentLink() { return link_.get(); }
-  bool StepPending() const { return !steps_.empty() || !heldMessages_.empty(); }
+  bool StepPending() const { return inputs_.StepPending(); }
   // Whether the last session started has had a complete answer: until then the parameter rows
   // hold the zeros of the start (or of the data files), which are no values read.
   bool Answered() const { return answered_; }
@@ -171,13 +172,10 @@ class SessionEngine final : private LinkHost {
   void MarkRowsOfAnsweredRequest(bool refused);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
-  // How an input waits while a step is pending: in arrival order, or (a stop, the watchdog)
-  // ahead of the received bytes that wait, which a stopped session no longer reads.
-  enum class InputKind { Ordered, ReceivedBytes, AheadOfReceivedBytes };
-  void Input(std::function<void()> handler, InputKind kind = InputKind::Ordered);
-  void RunQueuedInputs();
   void Start();
   void Stop();
+  // The link stops: nothing in flight or gathered, nothing more written for this session.
+  void HaltLink();
   void FinishStart();
   void FirstRequestRepeat();
   void AnswerTimeout();
@@ -194,7 +192,6 @@ class SessionEngine final : private LinkHost {
   void ReadReceivedBytes();
   void ReceiveChunk(std::span<const std::uint8_t> chunk);
   Timer& TimerFor(SessionTimer timer);
-  std::unique_ptr<Link> MakeLink();
 
   SelectedEcu& selected_;
   StartupSettings& settings_;
@@ -211,12 +208,6 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> restartTimer_;  // the restart 1 s after an engine controller was detected
   std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
   std::filesystem::path programFolder_;
-  bool draining_ = false;  // RunQueuedInputs is at work
-  struct QueuedInput {
-    std::function<void()> handler;
-    InputKind kind;
-  };
-  std::deque<QueuedInput> queued_;
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
   bool readQueued_ = false;
@@ -227,10 +218,6 @@ class SessionEngine final : private LinkHost {
   RequestInFlight inFlight_;
   std::uint32_t answerTimeoutMs_ = 3000;  // the answer time-out outside a "response pending"
   int panelRefusalsInARow_ = 0;  // the panel's own requests refused with no answer between
-  // The deferred steps scheduled and not yet finished, by their own number: a step stays here
-  // while it runs, so that whatever comes in meanwhile waits for it.
-  std::map<std::uint64_t, DeferredId> steps_;
-  std::uint64_t nextStep_ = 0;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   // The answer whose next request waits for the held messages' boxes to close.
   ReceivedAnswer answerAwaitingMessages_;
@@ -238,6 +225,7 @@ class SessionEngine final : private LinkHost {
   bool answered_ = false;  // a complete answer since the last session start
   bool silent_ = false;
   RefusalWatch refusals_;
+  InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };
 
 }  // namespace kovir
