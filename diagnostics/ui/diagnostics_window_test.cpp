@@ -711,6 +711,7 @@ struct StartDuringTheClose {
   const char* name;
   std::uint32_t afterStopMs;
 };
+void PrintTo(const StartDuringTheClose& start, std::ostream* out) { *out << start.name; }
 
 class CtrlNDuringTheClose : public DiagnosticsMainWindow,
                             public ::testing::WithParamInterface<StartDuringTheClose> {
