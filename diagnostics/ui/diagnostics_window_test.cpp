@@ -337,14 +337,16 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
             messages.end());
 }
 
-TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
+// Only the button is refused while the port closes: the menu item "Старт диагностики" and its
+// Ctrl+N stay enabled.
+TEST_F(DiagnosticsSession, StartButtonIsRefusedWhileThePortCloses) {
   WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   form1.ToolButton3Click();
   EXPECT_FALSE(form1.SpeedButton2->isEnabled());
-  EXPECT_FALSE(form1.N13->isEnabled());
+  EXPECT_TRUE(form1.N13->isEnabled());
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
   EXPECT_FALSE(form1.Program().PresentationTimer().Enabled());
