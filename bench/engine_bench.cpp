@@ -6,9 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/floor_ratio.h"
@@ -23,6 +26,38 @@
 
 namespace kovir {
 namespace {
+
+// The ECU's frame to the tester (0xF1) from its address 0x10: the format byte with the length,
+// the data, the checksum.
+std::vector<std::uint8_t> EcuFrame(std::span<const std::uint8_t> data) {
+  std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(0x80 + data.size()), 0xF1, 0x10};
+  frame.insert(frame.end(), data.begin(), data.end());
+  std::uint8_t sum = 0;
+  for (const std::uint8_t byte : frame) sum = static_cast<std::uint8_t>(sum + byte);
+  frame.push_back(sum);
+  return frame;
+}
+
+// What a K-line interface hears after a write: the echo of the written frame, then the ECU's
+// answer, as one chunk.
+std::vector<std::uint8_t> EchoAndAnswer(std::span<const std::uint8_t> written,
+                                        std::span<const std::uint8_t> answer) {
+  std::vector<std::uint8_t> chunk(written.begin(), written.end());
+  chunk.insert(chunk.end(), answer.begin(), answer.end());
+  return chunk;
+}
+
+// The log's lines from `from` on (each with its CR LF).
+std::vector<std::string> LinesFrom(const std::string& text, std::size_t from) {
+  std::vector<std::string> lines;
+  while (from < text.size()) {
+    const std::size_t end = text.find("\r\n", from);
+    if (end == std::string::npos) break;
+    lines.push_back(text.substr(from, end + 2 - from));
+    from = end + 2;
+  }
+  return lines;
+}
 
 void RunExchanges(benchmark::State& state, bool logging) {
   testing::TempFolder home;
@@ -58,36 +93,70 @@ void RunExchanges(benchmark::State& state, bool logging) {
   PollPlan plan;
   plan.parameters = true;
   engine.SetPollPlan(plan);
+
+  // The session starts: the port opens, the ECU is woken and the start request "81" goes out.
+  // Its echo and the ECU's C1 EF 8F answer it; 200 ms later the engine asks for block 01.
   engine.StartOrStop();
   clock.AdvanceMs(350);
+  if (port.Writes().empty()) {
+    state.SkipWithError("the start request was not written");
+    return;
+  }
+  const std::vector<std::uint8_t> startAnswer = EcuFrame(std::vector<std::uint8_t>{0xC1, 0xEF, 0x8F});
+  port.Receive(EchoAndAnswer(port.Writes().back(), startAnswer));
+  clock.AdvanceMs(200);
+  const std::vector<std::uint8_t> request = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5};
+  if (port.Writes().back() != request) {
+    state.SkipWithError("the start was not answered: block 01 was not asked");
+    return;
+  }
 
-  // The echo of "21 01" and a 20-byte answer, as one chunk.
-  std::vector<std::uint8_t> chunk = {0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5, 0x94, 0xF1, 0x10, 0x61, 0x01};
-  for (int i = 0; i < 18; ++i) chunk.push_back(static_cast<std::uint8_t>(i));
-  std::uint8_t sum = 0;
-  for (std::size_t i = 6; i < chunk.size(); ++i) sum = static_cast<std::uint8_t>(sum + chunk[i]);
-  chunk.push_back(sum);
-
-  // A batch of exchanges, timed as one (the fake port's record of them is cleared after each
-  // batch, outside the time).
+  // Each exchange: the echo of "21 01" and a 20-byte answer as one chunk, then the send wait,
+  // after which the engine writes its next "21 01".
+  std::vector<std::uint8_t> data = {0x61, 0x01};
+  for (int i = 0; i < 18; ++i) data.push_back(static_cast<std::uint8_t>(i));
+  const std::vector<std::uint8_t> answer = EcuFrame(data);
+  const std::vector<std::uint8_t> chunk = EchoAndAnswer(request, answer);
+  const auto exchange = [&] {
+    port.Receive(chunk);
+    clock.AdvanceMs(200);  // the send wait: the next request goes out
+  };
+  // Every exchange of a batch took its answer and wrote the next request, and nothing else.
+  bool inStep = true;
   constexpr int Runs = 20;
   const auto exchanges = [&] {
-    const double seconds = bench::SecondsFor(Runs, [&] {
-      port.Receive(chunk);
-      clock.AdvanceMs(200);  // the send wait: the request goes out
-    });
     port.ClearEvents();
+    const double seconds = bench::SecondsFor(Runs, exchange);
+    const std::vector<std::vector<std::uint8_t>> writes = port.Writes();
+    if (writes.size() != Runs ||
+        std::any_of(writes.begin(), writes.end(), [&](const auto& w) { return w != request; })) {
+      inStep = false;
+    }
     return seconds;
   };
+
   if (!logging) {
     for (auto _ : state) state.SetIterationTime(exchanges() / Runs);
   } else {
-    // The floors: the same three lines an exchange logs (the answer frame, its data bytes, the
-    // next request), written in plain C by open, write and close for each line, and by one write
-    // per line to a file kept open.
-    const std::string frameLine = "13/12/2026 09:00:00 -A- " + HexBytes(std::span(chunk).subspan(6)) + "\r\n";
-    const std::string dataLine = "13/12/2026 09:00:00 -M- " + HexBytes(std::span(chunk).subspan(9, 20)) + "\r\n";
-    const std::string sentLine = "13/12/2026 09:00:00 ->- 2101\r\n";
+    // The lines one exchange logs, read back from the log after one exchange: the answer frame,
+    // its data bytes and the next request, and any other line the exchange writes. The floors
+    // write each of them once: in plain C by open, write and close, and by one write to a file
+    // kept open.
+    const std::size_t beforeOne = testing::TempFolder::Read(log.FileName()).size();
+    exchange();
+    const std::string afterOne = testing::TempFolder::Read(log.FileName());
+    const std::vector<std::string> exchangeLines = LinesFrom(afterOne, beforeOne);
+    const auto holds = [&](std::string_view marker, const std::string& text) {
+      return std::any_of(exchangeLines.begin(), exchangeLines.end(), [&](const std::string& line) {
+        return line.size() > 19 && line.compare(19, std::string::npos,
+                                                std::string(marker) + text + "\r\n") == 0;
+      });
+    };
+    if (!holds(LogMarker::KLineFrame, HexBytes(answer)) ||
+        !holds(LogMarker::KLinePayload, HexBytes(data)) || !holds(LogMarker::Sent, "2101")) {
+      state.SkipWithError("an exchange does not log its answer, data and next request");
+      return;
+    }
     const std::string floorFile = (home / "floor.log").string();
     const auto writeLine = [](int descriptor, const std::string& line) {
       benchmark::DoNotOptimize(::write(descriptor, line.data(), line.size()));
@@ -100,37 +169,38 @@ void RunExchanges(benchmark::State& state, bool logging) {
     const int openFloor = ::open((home / "open-floor.log").c_str(),
                                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     bench::FloorRatio ratio(state, {"open_write_close", "write_to_open_file"});
+    int runs = 0;
     for (auto _ : state) {
       const double work = exchanges();
+      runs += Runs;
       const double reopening = bench::SecondsFor(Runs, [&] {
-        openWriteClose(frameLine);
-        openWriteClose(dataLine);
-        openWriteClose(sentLine);
+        for (const std::string& line : exchangeLines) openWriteClose(line);
       });
       const double writing = bench::SecondsFor(Runs, [&] {
-        writeLine(openFloor, frameLine);
-        writeLine(openFloor, dataLine);
-        writeLine(openFloor, sentLine);
+        for (const std::string& line : exchangeLines) writeLine(openFloor, line);
       });
       ratio.Add(work, Runs, {reopening, writing});
     }
     ratio.Report();
+    state.counters["log_lines_per_exchange"] = static_cast<double>(exchangeLines.size());
     ::close(openFloor);
-    // Each exchange logs exactly the three lines the floors write.
-    const std::string logged = testing::TempFolder::Read(log.FileName());
-    if (logged.find(frameLine.substr(19)) == std::string::npos ||
-        logged.find(dataLine.substr(19)) == std::string::npos ||
-        logged.find(sentLine.substr(19)) == std::string::npos) {
-      state.SkipWithError("the log does not hold the floor's lines");
+    // Each timed exchange logged the same lines as the first.
+    const std::vector<std::string> logged =
+        LinesFrom(testing::TempFolder::Read(log.FileName()), afterOne.size());
+    bool same = logged.size() == exchangeLines.size() * static_cast<std::size_t>(runs);
+    for (std::size_t k = 0; same && k < logged.size(); ++k) {
+      same = logged[k] == exchangeLines[k % exchangeLines.size()];
     }
+    if (!same) state.SkipWithError("the log does not hold each exchange's lines");
   }
-  if (port.IsOpen() && engine.State().NewData != 1) state.SkipWithError("no answer was taken");
+  if (!inStep) state.SkipWithError("an exchange did not write the next request once");
+  if (engine.State().NewData != 1) state.SkipWithError("no answer was taken");
 }
 
 // Log off: under 1 microsecond per exchange.
 void BM_ExchangeWithoutLog(benchmark::State& state) { RunExchanges(state, false); }
-// Log on: at most 1.3 times one write per line to an open file (an answer's frame and data lines
-// go out in one write, so an exchange takes two writes where the floor takes three), and under 8
+// Log on: at most 1.5 times one write per logged line to an open file (an answer's frame and data
+// lines go out in one write, so an exchange takes a write fewer than the floor), and under 8
 // microseconds.
 void BM_ExchangeWithLog(benchmark::State& state) { RunExchanges(state, true); }
 

@@ -94,8 +94,9 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
   }
   void ShowSessionRunning(bool running) override { form_.ShowButtonPicture(running); }
   void SetSessionActionEnabled(bool enabled) override {
+    // Only the button is refused while the stopped session's port closes; the menu item and its
+    // Ctrl+N stay enabled, and a start through them is taken once the port has closed.
     form_.SpeedButton2->setEnabled(enabled);
-    form_.N13->setEnabled(enabled);
   }
   void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
   void ShowSelectedEcu() override { form_.ShowSelectedEcu(); }

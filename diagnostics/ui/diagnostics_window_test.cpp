@@ -16,6 +16,9 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMessageBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTest>
 #include <functional>
 #include <fstream>
 
@@ -334,14 +337,16 @@ TEST_F(DiagnosticsSession, WatchdogStopClearsTheLinkAndRecordingStatus) {
             messages.end());
 }
 
-TEST_F(DiagnosticsSession, StartActionIsRefusedWhileThePortCloses) {
+// Only the button is refused while the port closes: the menu item "Старт диагностики" and its
+// Ctrl+N stay enabled.
+TEST_F(DiagnosticsSession, StartButtonIsRefusedWhileThePortCloses) {
   WindowWithProgram form1(Options());
   form1.show();
   form1.ToolButton3Click();
   ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Engine().State().LinkActive == 1; }));
   form1.ToolButton3Click();
   EXPECT_FALSE(form1.SpeedButton2->isEnabled());
-  EXPECT_FALSE(form1.N13->isEnabled());
+  EXPECT_TRUE(form1.N13->isEnabled());
   EXPECT_EQ(form1.StatusPanel2->text().toStdString(), "Остановка связи");
   EXPECT_EQ(form1.SpeedButton2->toolTip().toStdString(), "Начать тестирование");
   EXPECT_FALSE(form1.Program().PresentationTimer().Enabled());
@@ -701,6 +706,94 @@ TEST_F(DiagnosticsMainWindow, AnAnswerLatePastTheRepeatLeavesTheSessionInStep) {
   form1.ToolButton3Click();
   session.AdvanceUntil([&] { return !form1.Program().Engine().Stopping(); }, 4000);
 }
+
+// A start pressed with Ctrl+N while the stopped session's port closes (3 s), this long after the
+// stop.
+struct StartDuringTheClose {
+  const char* name;
+  std::uint32_t afterStopMs;
+};
+void PrintTo(const StartDuringTheClose& start, std::ostream* out) { *out << start.name; }
+
+class CtrlNDuringTheClose : public DiagnosticsMainWindow,
+                            public ::testing::WithParamInterface<StartDuringTheClose> {
+ protected:
+  // The pixels of `picture` that are plainly coloured (the start picture's green), not grey.
+  static int ColouredPixels(const QImage& picture) {
+    int coloured = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        const int high = std::max({colour.red(), colour.green(), colour.blue()});
+        const int low = std::min({colour.red(), colour.green(), colour.blue()});
+        if (high - low > 60) ++coloured;
+      }
+    }
+    return coloured;
+  }
+};
+
+// The menu item "Старт диагностики" and its Ctrl+N stay enabled while the port closes; only the
+// start/stop button is refused, and shows its picture greyed. The key's start is taken once the
+// port has closed: a new session then runs with the ECU.
+TEST_P(CtrlNDuringTheClose, StartsTheSessionOnceThePortHasClosed) {
+  WriteDataFiles(100, 3, "2101");
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  form1.showNormal();
+  form1.move(0, 0);
+  form1.resize(1024, 768);
+  form1.activateWindow();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return form1.isActiveWindow(); }));
+  const SessionEngine& engine = form1.Program().Engine();
+  const auto pressCtrlN = [&] { QTest::keyClick(&form1, Qt::Key_N, Qt::ControlModifier); };
+  const auto buttonColours = [&] { return ColouredPixels(form1.SpeedButton2->grab().toImage()); };
+
+  form1.modeMenu_->Key_ReadParametrsClick();
+  pressCtrlN();  // start
+  ASSERT_TRUE(session.AdvanceUntil([&] { return engine.State().NewData == 1; }));
+  pressCtrlN();  // stop
+  ASSERT_TRUE(session.AdvanceUntil([&] { return engine.State().LinkActive == 0; }));
+  const std::uint32_t stoppedAt = session.NowMs();
+  session.AdvanceUntil([&] { return session.NowMs() - stoppedAt >= GetParam().afterStopMs; },
+                       GetParam().afterStopMs);
+  ASSERT_TRUE(engine.Stopping()) << "the port still closes";
+  EXPECT_FALSE(form1.SpeedButton2->isEnabled());
+  EXPECT_EQ(buttonColours(), 0) << "the disabled button shows its picture greyed";
+  EXPECT_TRUE(form1.N13->isEnabled());
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(
+      form1, std::string("KOVIR_DIAGNOSTICS-closing-") + GetParam().name + ".png"));
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(
+        form1, std::string("KOVIR_DIAGNOSTICS-closing-screen-") + GetParam().name + ".png"));
+  }
+
+  pressCtrlN();  // start, while the port closes
+  bool startedWhileClosing = false;
+  EXPECT_TRUE(session.AdvanceUntil(
+      [&] {
+        if (engine.State().LinkActive == 1 && engine.Stopping()) startedWhileClosing = true;
+        return engine.State().LinkActive == 1 && engine.State().NewData == 1;
+      },
+      6000))
+      << "a session runs with the ECU again";
+  EXPECT_FALSE(startedWhileClosing);
+  EXPECT_GE(session.NowMs() - stoppedAt, 3000u) << "started once the port had closed";
+  EXPECT_TRUE(form1.SpeedButton2->isEnabled());
+  EXPECT_TRUE(form1.N13->isEnabled());
+  EXPECT_GT(buttonColours(), 0) << "the enabled button shows its picture in colour";
+  EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(DiagnosticsMainWindow, CtrlNDuringTheClose,
+                         ::testing::Values(StartDuringTheClose{"HalfASecondAfterTheStop", 500},
+                                           StartDuringTheClose{"TwoAndAHalfSecondsAfterTheStop",
+                                                               2500}),
+                         [](const ::testing::TestParamInfo<StartDuringTheClose>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   WindowWithProgram form1(Options());

@@ -174,6 +174,9 @@ class SimulatedEcuSession {
     ecu_->AnswerLateOnce(std::move(request), ms);
   }
 
+  // The session clock's tick, in milliseconds.
+  std::uint32_t NowMs() const { return clock_.TickCount(); }
+
   // The clock moves on and the window's events run until `done` holds, at most `limitMs`; the
   // events run every `stepMs` (what the ECU sends within one step reaches the program in one
   // read).
