@@ -20,7 +20,8 @@ class SessionObserver {
   // The start/stop button: the stop picture and "Остановить тестирование" while a session
   // runs, else the start picture and "Начать тестирование".
   virtual void ShowSessionRunning(bool running) = 0;
-  // The start/stop action (button and menu item) is refused while the port is still closing.
+  // The start/stop button is refused while the port is still closing; the menu item and its key
+  // stay enabled, and a start through them is taken once the port has closed.
   virtual void SetSessionActionEnabled(bool enabled) = 0;
   // The session ended without the user's stop (the watchdog, the adapter lost, the ECU's own
   // end of the communication): nothing comes from the ECU any more, so nothing in the status bar
