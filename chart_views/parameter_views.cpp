@@ -9,17 +9,30 @@ namespace {
 constexpr int Chart2SyncCode = 7;
 constexpr int Chart3SyncCode = 13;
 
-// The pairs of one line in row order over rows start..end of a set, judged by the limit variable
-// on the first set's row of the same index (no range: every loaded row, no limit); none for a
-// list without a selection or a second set not loaded.
-ChartPoints Pairs(const YOfXSource& source, bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) {
+// Reads one line's pairs over rows start..end of a set, judged by the limit variable on the first
+// set's row of the same index (no range: every loaded row, no limit); none for a list without a
+// selection or a second set not loaded.
+using PairReader = ChartPoints (*)(const DataSetView&, std::int64_t, std::int64_t, std::size_t, std::size_t,
+                                   const RowTest&);
+ChartPoints ReadPairs(PairReader read, const YOfXSource& source, bool data1, ParameterColumn x, ParameterColumn y,
+                      const YOfXRows* rows) {
   const DataSetView* set = data1 ? &source.Data1() : source.Data2();
   if (!x || !y || set == nullptr) return {};
-  if (rows == nullptr) return CollectPairs(*set, 0, set->LastLoadedRow(), *x, *y);
+  if (rows == nullptr) return read(*set, 0, set->LastLoadedRow(), *x, *y, {});
   const DataSetView& limitSet = source.Data1();
   const LimitVariable limit = rows->limit;
   const auto passes = [&](std::int64_t row) { return RowPassesLimit(limit, limitSet, row); };
-  return CollectPairs(*set, data1 ? rows->start1 : rows->start2, data1 ? rows->end1 : rows->end2, *x, *y, passes);
+  return read(*set, data1 ? rows->start1 : rows->start2, data1 ? rows->end1 : rows->end2, *x, *y, passes);
+}
+
+// The pairs in row order, as the processing methods take them.
+ChartPoints Pairs(const YOfXSource& source, bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) {
+  return ReadPairs(&CollectPairs, source, data1, x, y, rows);
+}
+
+// The same pairs as a line as its series holds it: ordered by X, broken at the set's gaps.
+ChartPoints PairLine(const YOfXSource& source, bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows* rows) {
+  return ReadPairs(&YOfXLine, source, data1, x, y, rows);
 }
 
 // The rows of the first set a drawing reads; every empty range is the same drawing.
@@ -80,7 +93,7 @@ YOfXView::YOfXView(const YOfXSource& source, ChartModel& chart2, AxisSyncControl
     : source_(source), chart_(chart2), axes_(axes), rule_(rule) {}
 
 ChartPoints YOfXView::Line(bool data1, ParameterColumn x, ParameterColumn y, const YOfXRows& rows) const {
-  return SortedForChart(Pairs(source_, data1, x, y, &rows));
+  return PairLine(source_, data1, x, y, &rows);
 }
 
 YOfXDrawing YOfXView::Drawing(ParameterColumn y, const YOfXRows& rows, const YOfXControls& controls) const {
@@ -98,7 +111,7 @@ void YOfXView::DrawAfterData1Load(const YOfXControls& controls) {
   const YOfXRows whole{0, static_cast<std::int32_t>(source_.Data1().LastLoadedRow()), 0, 0, {}};
   for (std::size_t line = 0; line < 3; ++line) {
     DrawData1(line, Drawing(controls.y[line], whole, controls),
-              SortedForChart(Pairs(source_, true, controls.x, controls.y[line], nullptr)));
+              PairLine(source_, true, controls.x, controls.y[line], nullptr));
     chart_.SetShown(Series7 + line, true);
   }
 }
@@ -172,7 +185,7 @@ YOfXDrawing ExtendedYOfXView::Drawing(int method, const YOfXRows& rows, const Ex
 
 void ExtendedYOfXView::DrawAfterData1Load(const ExtendedControls& controls) {
   if (controls.noGrafics) return;
-  const ChartPoints raw = SortedForChart(RawPairs(true, controls.x, controls.y, nullptr));
+  const ChartPoints raw = PairLine(source_, true, controls.x, controls.y, nullptr);
   const YOfXRows whole{0, static_cast<std::int32_t>(source_.Data1().LastLoadedRow()), 0, 0, {}};
   for (std::size_t s = 0; s < 3; ++s) {
     const bool rawMethod = controls.methods[s] == 0;
@@ -194,7 +207,7 @@ void ExtendedYOfXView::DrawByMethods(const ExtendedControls& controls, const YOf
   // draws from it, the raw series show it sorted by X.
   const auto draw = [&](bool data1, std::size_t first) {
     ChartPoints pairs = RawPairs(data1, controls.x, controls.y, &rows);
-    const ChartPoints raw = SortedForChart(pairs);
+    const ChartPoints raw = PairLine(source_, data1, controls.x, controls.y, &rows);
     for (std::size_t s = 0; s < 3; ++s) {
       const int method = controls.methods[s];
       chart_.SetPoints(first + s, method == 0 ? raw : ApplyProcessingMethod(method, pairs));
@@ -211,7 +224,7 @@ void ExtendedYOfXView::DrawByMethods(const ExtendedControls& controls, const YOf
 }
 
 void ExtendedYOfXView::RedrawRaw(std::size_t series, const ExtendedControls& controls, const YOfXRows& rows) {
-  chart_.SetPoints(Series10 + series, SortedForChart(RawPairs(true, controls.x, controls.y, &rows)));
+  chart_.SetPoints(Series10 + series, PairLine(source_, true, controls.x, controls.y, &rows));
   chart_.SetShown(Series10 + series, true);
   drawn_[series] = Drawing(0, rows, controls);
 }

@@ -32,13 +32,20 @@ bool RowPassesLimit(const LimitVariable& limit, const DataSetView& data1, std::i
 using RowTest = std::function<bool(std::int64_t row)>;
 
 // The pairs of one Y=F(x) line in row order: for each row start .. end of `set` (cut to the rows
-// loaded; an end below the start gives none) that passes `passes`, X = the row's value in
-// `xColumn` and Y = its value in `yColumn`, narrowed to 64-bit floats. These are also the pair
-// lists `PointPairs1`, `PointPairs2` and `PointPairs` that the processing methods take.
+// loaded; an end below the start gives none) that holds a sample and passes `passes`, X = the
+// row's value in `xColumn` and Y = its value in `yColumn`, narrowed to 64-bit floats (a row on a
+// tick without a sample holds no value of either). These are also the pair lists `PointPairs1`,
+// `PointPairs2` and `PointPairs` that the processing methods take.
 ChartPoints CollectPairs(const DataSetView& set, std::int64_t start, std::int64_t end, std::size_t xColumn,
                          std::size_t yColumn, const RowTest& passes = {});
 
-// A Y=F(x) line as its series holds it: the pairs ordered by X, equal X in row order.
+// A Y=F(x) line as its series holds it: the pairs of CollectPairs ordered by X, equal X in row
+// order. Where the recording has a gap (ticks without a sample, or a gap before a row) the line
+// breaks: the pairs of each stretch without a gap are ordered by X on their own, the stretches
+// follow one another in row order, and a break between two of them (at the largest finite X of
+// the one before, so a line whose stretches follow one another in X still ascends) keeps the
+// line from joining a sample taken before a gap to one taken after it. A set without gaps gives
+// one stretch: every pair ordered by X.
 ChartPoints YOfXLine(const DataSetView& set, std::int64_t start, std::int64_t end, std::size_t xColumn,
                      std::size_t yColumn, const RowTest& passes = {});
 

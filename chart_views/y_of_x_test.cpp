@@ -31,6 +31,46 @@ TEST(YOfXLine, ASingleRowRangeGivesOnePoint) {
   EXPECT_EQ(YOfXLine(Data1, 2, 2, 0, 1), (ChartPoints{{2, 12}}));
 }
 
+// A recording's gap breaks a Y=F(x) line: the pairs of each stretch without a gap run by X on
+// their own, the stretches in row order, a break between them at the largest X before it.
+TEST(YOfXLine, BreaksWhereTheRecordingHasAGap) {
+  // Column 0 is X, column 1 is Y (ten times X), column 2 the limit parameter.
+  const auto set = [] { return TestDataSet({{1, 3, 2, 5, 4, 6}, {10, 30, 20, 50, 40, 60}, {0, 0, 0, 9, 0, 0}}); };
+  const LimitVariable limit{true, 2, 0, 0};  // row 3 does not pass
+  const struct {
+    const char* name;
+    TestDataSet data;
+    std::int64_t start;
+    bool limited;
+    ChartPoints line;
+  } cases[] = {
+      {"no gap: every pair by X", set(), 0, false, {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}, {6, 60}}},
+      {"a gap before row 3", set().GapBeforeRow(3), 0, false,
+       {{1, 10}, {2, 20}, {3, 30}, GapAt(3), {4, 40}, {5, 50}, {6, 60}}},
+      {"stretches that overlap in X", set().GapBeforeRow(2), 0, false,
+       {{1, 10}, {3, 30}, GapAt(3), {2, 20}, {4, 40}, {5, 50}, {6, 60}}},
+      {"a row without a sample", set().WithoutSample(3), 0, false,
+       {{1, 10}, {2, 20}, {3, 30}, GapAt(3), {4, 40}, {6, 60}}},
+      {"two gaps", set().GapBeforeRow(2).GapBeforeRow(4), 0, false,
+       {{1, 10}, {3, 30}, GapAt(3), {2, 20}, {5, 50}, GapAt(5), {4, 40}, {6, 60}}},
+      {"a gap before the first row of the range", set().GapBeforeRow(3), 3, false, {{4, 40}, {5, 50}, {6, 60}}},
+      {"the row after the gap left out by the limit", set().GapBeforeRow(3), 0, true,
+       {{1, 10}, {2, 20}, {3, 30}, GapAt(3), {4, 40}, {6, 60}}},
+      {"rows without a sample at both ends", set().WithoutSample(0).WithoutSample(5), 0, false,
+       {{2, 20}, {3, 30}, {4, 40}, {5, 50}}},
+  };
+  for (const auto& c : cases) {
+    const RowTest passes = [&](std::int64_t r) { return !c.limited || RowPassesLimit(limit, c.data, r); };
+    EXPECT_EQ(YOfXLine(c.data, c.start, 5, 0, 1, passes), c.line) << c.name;
+  }
+}
+
+// The pairs the processing methods take carry no break and no value of a tick without a sample.
+TEST(CollectPairs, ARowWithoutASampleGivesNoPairAndAGapNoBreak) {
+  const TestDataSet set = TestDataSet({{2, 1, 0, 3}, {12, 11, 0, 13}}).WithoutSample(2).GapBeforeRow(1);
+  EXPECT_EQ(CollectPairs(set, 0, 3, 0, 1), (ChartPoints{{2, 12}, {1, 11}, {3, 13}}));
+}
+
 TEST(RowPassesLimit, UncheckedPassesEveryRowWhateverTheBounds) {
   const LimitVariable limit{false, 2, 10, 0};
   for (std::int64_t row = 0; row < 5; ++row) EXPECT_TRUE(RowPassesLimit(limit, Data1, row));

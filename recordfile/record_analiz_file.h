@@ -42,6 +42,8 @@ inline constexpr std::size_t ValueOffset = 24;
 inline constexpr std::size_t SlotOffset = 36;
 inline constexpr std::size_t CheckWordOffset = 40;
 inline constexpr std::size_t ValidOffset = 44;
+// The bytes every writer leaves zero: after the key field, after the value, after Valid.
+inline constexpr std::size_t ReservedOffsets[] = {21, 22, 23, 34, 35, 45, 46, 47};
 }  // namespace RecordLayout
 using RecordBytes = std::array<std::uint8_t, RecordSize>;
 
@@ -57,6 +59,15 @@ struct DecodedRecord {
 // Reads every field of one record. A length byte above 10 is never trusted: the key is cut to
 // the 10 bytes of its field.
 DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes);
+
+// Whether 48 bytes have the form every writer of recordings and analysis files gives a record:
+// Valid 1 and the reserved bytes zero. The key, the value, the slot and the check word may be
+// anything; bytes of another kind of file have this form by chance about once in 2^72 records.
+inline bool HasRecordForm(const std::uint8_t* record) {
+  std::uint8_t reserved = 0;
+  for (const std::size_t offset : RecordLayout::ReservedOffsets) reserved |= record[offset];
+  return record[RecordLayout::ValidOffset] == 1 && reserved == 0;
+}
 
 // The check word of a record with this value: derived from the value's 10 bytes and a fixed
 // constant of the program, upper 16 bits zero.

@@ -19,7 +19,7 @@ namespace kovir::recording_analyser {
 // clock, a cell's key and value. It refers to the data set, which must outlive it.
 class ChartDataSet final : public chart_views::DataSetView {
  public:
-  explicit ChartDataSet(const DataSet& set) : set_(set), timed_(HasTimeColumn(set)) {}
+  explicit ChartDataSet(const DataSet& set) : set_(set) {}
 
   std::size_t RowCount() const override { return set_.table.RowCount(); }
   std::int64_t LastLoadedRow() const override { return set_.LastRow(); }
@@ -30,34 +30,16 @@ class ChartDataSet final : public chart_views::DataSetView {
   // A row per sample, column 0 its time (keyed "KD<type>-000" by the diagnostic program): where
   // the time jumps by more than a tick and a half, the program took no sample meanwhile (a
   // silence, a stop, a screen polling no parameter). The times of an older recording run on
-  // 0.25 s apart and never break.
+  // 0.25 s apart and never break. Whether the time column is such a clock is found by each load
+  // (DataSet::timeInTicks), so a view made before a load reads the set loaded now.
   bool GapBefore(std::size_t row) const override {
-    if (!timed_ || row == 0) return false;
+    if (!set_.timeInTicks || row == 0) return false;
     return set_.table.Value(row, 0) - set_.table.Value(row - 1, 0) > GapSeconds;
   }
   static constexpr long double GapSeconds = 0.375L;
 
  private:
-  // Whether column 0 is the recording's clock: keyed as the time column and running on in ticks
-  // of 0.25 s, one tick between most samples.
-  static bool HasTimeColumn(const DataSet& set) {
-    const std::string_view key = set.table.KeyText(set.table.ColumnKey(0));
-    if (key.size() < 7 || key.substr(0, 2) != "KD" || key.substr(key.size() - 4) != "-000") return false;
-    if (!std::all_of(key.begin() + 2, key.end() - 4, [](char c) { return c >= '0' && c <= '9'; })) return false;
-    const std::span<const long double> times = set.table.Values(0);
-    std::size_t oneTick = 0;
-    for (std::size_t row = 1; row < times.size(); ++row) {
-      const long double step = times[row] - times[row - 1];
-      if (!(step > 0.125L)) return false;
-      const long double ticks = step / 0.25L;
-      if (std::fabs(ticks - std::nearbyint(ticks)) > 0.01L) return false;
-      if (std::nearbyint(ticks) == 1) ++oneTick;
-    }
-    return 2 * oneTick >= times.size();
-  }
-
   const DataSet& set_;
-  bool timed_;
 };
 
 // The series item `item` of the comparison lists (`ComboBox1` .. `ComboBox6`, `CB4_1` .. `CB4_3`)

@@ -1,5 +1,9 @@
 #include "recording_analyser/data_set_loader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "recording_analyser/captions/parameter_captions.h"
@@ -44,6 +48,22 @@ std::vector<std::size_t> NamedColumns(const DataTable& table) {
 
 }  // namespace
 
+bool TimeColumnRunsInTicks(const DataTable& table) {
+  const std::string_view key = table.KeyText(table.ColumnKey(0));
+  if (key.size() < 7 || key.substr(0, 2) != "KD" || key.substr(key.size() - 4) != "-000") return false;
+  if (!std::all_of(key.begin() + 2, key.end() - 4, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  const std::span<const long double> times = table.Values(0);
+  std::size_t oneTick = 0;
+  for (std::size_t row = 1; row < times.size(); ++row) {
+    const long double step = times[row] - times[row - 1];
+    if (!(step > 0.125L)) return false;
+    const long double ticks = step / 0.25L;
+    if (std::fabs(ticks - std::nearbyint(ticks)) > 0.01L) return false;
+    if (std::nearbyint(ticks) == 1) ++oneTick;
+  }
+  return 2 * oneTick >= times.size();
+}
+
 DataSetLoader::DataSetLoader(std::vector<TDerivedParameter> derivedParameters, CaptionLookup caption)
     : derivedParameters_(std::move(derivedParameters)), caption_(std::move(caption)) {
   if (!caption_) caption_ = [](std::string_view key) { return GetParameterCaption(key); };
@@ -58,6 +78,7 @@ LoadResult DataSetLoader::LoadData1(const std::filesystem::path& file, const Loa
   DataSet loaded;
   loaded.table = std::move(recording.table);
   loaded.rowClock = recording.rowClock;
+  loaded.timeInTicks = TimeColumnRunsInTicks(loaded.table);
   std::size_t derivedNotAdded = 0;
   std::vector<DerivedColumn> derived = AddDerivedColumns(loaded.table, derivedParameters_, &derivedNotAdded);
 
@@ -105,6 +126,7 @@ LoadResult DataSetLoader::LoadData2(const std::filesystem::path& file, const Loa
   DataSet loaded;
   loaded.table = std::move(recording.table);
   loaded.rowClock = recording.rowClock;
+  loaded.timeInTicks = TimeColumnRunsInTicks(loaded.table);
 
   // The "ДАТА2: " items of an earlier ДАТА2 load go; the ДАТА1 items stay at the head.
   std::vector<std::string> comparisonItems(comparisonItems_.begin(),

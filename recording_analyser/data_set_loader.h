@@ -26,9 +26,16 @@ enum class DataSetId { Data1, Data2 };
 struct DataSet {
   DataTable table;
   long double rowClock = 0;
+  // Whether column 0 is the recording's clock (TimeColumnRunsInTicks), found by the load.
+  bool timeInTicks = false;
   // The index of the last loaded row: round(rowClock * 4); 0 before the first load.
   std::int32_t LastRow() const { return LastRowIndex(rowClock); }
 };
+
+// Whether column 0 of a table is a recording's clock: keyed as the diagnostic program keys its
+// time column ("KD<type>-000") and running on in ticks of 0.25 s, one tick between most samples.
+// The times of such a recording jump where it took no sample.
+bool TimeColumnRunsInTicks(const DataTable& table);
 
 // The column a parameter-list item stands for.
 struct ItemColumn {

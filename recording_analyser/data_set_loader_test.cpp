@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "platform/platform_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
+#include "testing/noise_file.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::recording_analyser {
@@ -150,6 +153,76 @@ TEST_F(DataSetLoaderTest, FailedLoadLeavesBothDataSetsAndTheirListsAsTheyWere) {
   } catch (const PlatformError& error) {
     EXPECT_EQ(std::string(error.what()), FileErrorMessage(ReadBeyondEndOfFileText, shortFile));
   }
+}
+
+// Files that are no recording, whatever their size: each is refused with "В файле нет ни одной
+// правильной записи" and the file's name, in both data sets, and what was loaded stays.
+struct NotARecording {
+  const char* name;
+  std::string head;          // the bytes before the noise
+  std::uint64_t noiseBytes;  // deterministic noise after them
+};
+void PrintTo(const NotARecording& c, std::ostream* os) { *os << c.name; }
+
+// A recording's first sample (13 right records) with one byte of its last record changed.
+std::string FirstSampleWithLastRecord(std::size_t offset, char byte) {
+  std::string bytes = NumberedRecordingBytes("A", 13, 1);
+  bytes[bytes.size() - RecordSize + offset] = byte;
+  return bytes;
+}
+
+class NotARecordingTest : public DataSetLoaderTest, public ::testing::WithParamInterface<NotARecording> {};
+
+TEST_P(NotARecordingTest, IsRefusedAndTheLoadedDataSetsStay) {
+  DataSetLoader loader({}, TestCaption);
+  loader.LoadData1(data1File);
+  loader.LoadData2(data2File);
+  const std::vector<std::string> comparison = loader.ComparisonListItems();
+  const auto file = folder / "not a recording.apm";
+  testing::WriteNoiseFile(file, GetParam().head, GetParam().noiseBytes, 20261215);
+  for (const auto& load : {&DataSetLoader::LoadData1, &DataSetLoader::LoadData2}) {
+    try {
+      (loader.*load)(file, {});
+      ADD_FAILURE() << "read as a recording";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(std::string(error.what()), FileErrorMessage(NoValidRecordText, file));
+    }
+    EXPECT_EQ(loader.ComparisonListItems(), comparison);
+    EXPECT_EQ(loader.Data1().LastRow(), 2);
+    EXPECT_EQ(loader.Data1().table.Key(2, 12), "A12");
+    EXPECT_EQ(loader.Data1().table.Value(2, 12), 212.0L);
+    EXPECT_EQ(loader.Data2().LastRow(), 4);
+    EXPECT_EQ(loader.Data2().table.Key(4, 8), "B8");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotARecordingTest,
+    ::testing::Values(
+        NotARecording{"FiveKilobytesOfNoise", "", 5000},
+        NotARecording{"TwoHundredFiftyMegabytesOfNoise", "", std::uint64_t{250} << 20},
+        NotARecording{"ARightSampleThenNoise", NumberedRecordingBytes("A", 13, 1), 5000},
+        // Right records but for one byte of the last: its Valid byte 0, or a reserved byte set.
+        NotARecording{"LastRecordNotMarkedValid", FirstSampleWithLastRecord(44, '\0'), 0},
+        NotARecording{"LastRecordWithAByteAfterItsKeyField", FirstSampleWithLastRecord(22, '\x01'), 0},
+        NotARecording{"LastRecordWithAByteAfterItsValue", FirstSampleWithLastRecord(35, '\x01'), 0},
+        NotARecording{"LastRecordWithAByteAfterItsValidByte", FirstSampleWithLastRecord(47, '\x01'), 0}),
+    [](const ::testing::TestParamInfo<NotARecording>& info) { return std::string(info.param.name); });
+
+// What a writer may leave as it likes stays free: the key's bytes after its length, the check
+// word, a key length above 10 (read as 10), a slot outside the table (skipped).
+TEST_F(DataSetLoaderTest, BytesNoRightRecordFixesStillLoad) {
+  std::string bytes = NumberedRecordingBytes("A", 13, 2);
+  bytes[20] = 'z';                               // the key field's last byte, after "A0"
+  bytes[RecordSize + 40] = '\x5A';              // a check word of another writer
+  bytes[RecordSize + 43] = '\x7F';
+  bytes[2 * RecordSize + 10] = static_cast<char>(200);  // key length above 10
+  bytes[3 * RecordSize + 39] = '\x80';          // slot below 0
+  DataSetLoader loader({}, TestCaption);
+  EXPECT_EQ(loader.LoadData1(folder.Write("free.apm", bytes)).status, LoadStatus::Loaded);
+  EXPECT_EQ(loader.Data1().LastRow(), 1);
+  EXPECT_EQ(loader.Data1().table.Key(0, 0), "A0");
+  EXPECT_EQ(loader.Data1().table.Value(1, 12), 112.0L);
 }
 
 TEST_F(DataSetLoaderTest, LoadStartedWhileALoadRunsIsRefused) {

@@ -67,6 +67,43 @@ TEST_F(YOfXViewsTest, LineRunsInXOrderWithEqualXInRowOrder) {
   EXPECT_EQ(axes.PendingAxisSync(), 7);
 }
 
+// The same pairs as YOfXData1Rows, recorded with a gap of 2.5 s (ten ticks without a sample)
+// after the third sample: the time column steps by one tick of 0.25 s but there.
+const std::vector<SampleValues> YOfXRowsWithAGap = {
+    {0, 3, 30, 300}, {0.25L, 1, 10, 100}, {0.5L, 2, 20, 200}, {3, 1, 11, 110}, {3.25L, 5, 50, 500}, {3.5L, 2, 21, 210},
+};
+
+// The lines of the Y=F(x) views break at the gap as the time charts do: the samples before it and
+// those after it run by X each, a break between them; a method's curve, which reduces the pairs
+// by X, is the same as without the gap.
+TEST_F(YOfXViewsTest, PairLinesBreakAtTheRecordingsGap) {
+  loader.LoadData1(folder.Write("gap.apm", KdRecording(YOfXRowsWithAGap)));
+  ASSERT_EQ(loader.Data1().LastRow(), 5);
+  const ChartPoints y1 = {{1, 10}, {2, 20}, {3, 30}, chart_views::GapAt(3), {1, 11}, {2, 21}, {5, 50}};
+  const ChartPoints y2 = {{1, 100}, {2, 200}, {3, 300}, chart_views::GapAt(3), {1, 110}, {2, 210}, {5, 500}};
+
+  yOfX.DrawAfterData1Load(Chart2Controls());
+  EXPECT_EQ(chart2.Points(Series7), y1) << "after the load";
+  yOfX.DrawForNewX(Chart2Controls(), WholeRows());
+  EXPECT_EQ(chart2.Points(Series7), y1) << "a new X";
+  EXPECT_EQ(chart2.Points(Series7 + 1), y2) << "a new X";
+
+  ExtendedControls c = Chart3Controls();
+  extended.DrawAfterData1Load(c);
+  EXPECT_EQ(chart3.Points(Series10), y1) << "after the load";
+  c.methods = {0, 1, 0};
+  extended.DrawByMethods(c, WholeRows());
+  EXPECT_EQ(chart3.Points(Series10), y1) << "by methods";
+  EXPECT_EQ(chart3.Points(Series10 + 1), (ChartPoints{{1, 10.5}, {2, 20.5}, {3, 30}, {5, 50}}));
+  c.methods = {0, 0, 0};
+  YOfXRows fromRow1 = WholeRows();
+  fromRow1.start1 = 1;
+  extended.ReplotRawPairs(c, fromRow1);
+  EXPECT_EQ(chart3.Points(Series10),
+            (ChartPoints{{1, 10}, {2, 20}, chart_views::GapAt(2), {1, 11}, {2, 21}, {5, 50}}))
+      << "a range";
+}
+
 TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checked) {
   LoadData1();
   LoadData2();

@@ -5,8 +5,9 @@
 // against what the reader, both loads and the derived columns make of the same bytes: every
 // cell (key and value), the row count and row clock, the counts of skipped records, every
 // modul.set entry, every derived column and its cells, and the named columns of both data sets.
-// A load is refused exactly when the model refuses it: no whole record, a table that would
-// outgrow the memory budget, or no record whose slot lies in the table (bytes that are no
+// A load is refused exactly when the model refuses it: no whole record, a record without the
+// form every writer gives one (Valid byte 1, bytes 21-23, 34-35 and 45-47 zero), a table that
+// would outgrow the memory budget, or no record whose slot lies in the table (bytes that are no
 // recording at all).
 //
 // Input: the recording, then modul.set, separated by PartSeparator.
@@ -52,6 +53,7 @@ struct ModelTable {
   std::vector<std::map<std::size_t, Cell>> rows{1};
   ra::RecordingReadCounts counts;
   std::size_t columns = 0;
+  bool formless = false;  // some whole record lacks the form of a written record
 
   std::size_t CellsHeld() const {
     std::map<std::size_t, std::size_t> lastRow;
@@ -73,6 +75,10 @@ ModelTable ModelRecording(std::span<const std::uint8_t> bytes, ra::DataSetKind k
   for (std::size_t at = 0; at + kovir::RecordSize <= bytes.size(); at += kovir::RecordSize) {
     const kovir::DecodedRecord decoded = kovir::DecodeRecord(bytes.subspan(at).first<kovir::RecordSize>());
     const kovir::TRecordAnalizFile& record = decoded.record;
+    for (const std::size_t reserved : kovir::RecordLayout::ReservedOffsets) {
+      if (bytes[at + reserved] != 0) model.formless = true;
+    }
+    if (record.valid != 1) model.formless = true;
     const bool first = model.counts.records == 0;
     ++model.counts.records;
     if (decoded.keyLengthClamped) ++model.counts.clampedKeys;
@@ -108,10 +114,10 @@ std::size_t CellBudget(std::uint64_t records) {
   return static_cast<std::size_t>(std::max<std::uint64_t>(records * ra::MaxCellsPerRecord, ra::MinCellBudget));
 }
 
-// The reader's refusals: nothing to read, a table beyond the memory budget, or no record in the
-// table's slots.
+// The reader's refusals: nothing to read, bytes that are no record, a table beyond the memory
+// budget, or no record in the table's slots.
 bool Refused(const ModelTable& model) {
-  return model.counts.records == 0 || model.counts.validRecords == 0 ||
+  return model.counts.records == 0 || model.formless || model.counts.validRecords == 0 ||
          model.CellsHeld() > CellBudget(model.counts.records);
 }
 

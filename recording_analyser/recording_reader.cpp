@@ -187,6 +187,12 @@ Recording ReadRecording(const std::filesystem::path& file, DataSetKind kind, con
   for (; !block.empty(); block = input.NextBlock()) {
     const std::uint8_t* const end = block.data() + block.size();
     for (const std::uint8_t* record = block.data(); record != end; record += RecordSize) {
+      // Every writer gives each record its form; 48 bytes without it are no record, and a file
+      // holding them is another file chosen by mistake (or a recording overwritten), however
+      // many records before them look right. Refused at once: its rows are never read.
+      if (!HasRecordForm(record)) [[unlikely]] {
+        throw PlatformError(FileErrorMessage(NoValidRecordText, file));
+      }
       if (!(TimeBytesAt(record) == lastTimeBytes)) [[unlikely]] {
         // Only a Time other than the record before it can begin a row: with the same Time,
         // either that record began the row or this Time begins none. So the Time is decoded

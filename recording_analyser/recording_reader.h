@@ -178,9 +178,11 @@ struct Recording {
 //
 // A file that cannot be opened or read, or that holds no whole record, raises PlatformError with
 // the platform's file error text ("Read beyond end of file" for a file shorter than one record)
-// and the file's path on a second line; nothing read before the error is kept. A file of which
-// not one record has its Slot inside the table (not a recording at all: another file chosen by
-// mistake) is refused the same way with NoValidRecordText. A recording whose records lie so far
+// and the file's path on a second line; nothing read before the error is kept. A file that is
+// not a recording at all (another file chosen by mistake, whatever its size) is refused the same
+// way with NoValidRecordText: one whose whole records include 48 bytes without the form every
+// writer gives a record (HasRecordForm: Valid 1, the reserved bytes zero), refused at the first
+// of them, or one of which not one record has its Slot inside the table. A recording whose records lie so far
 // apart in the table that its cells would need far more memory than its records (more than
 // MaxCellsPerRecord cells per record, beyond MinCellBudget) is refused with SparseRecordingText,
 // before that memory is taken. `progress` is called now and then while records are read, and

@@ -2,7 +2,8 @@
 // bytes must load without a fault, and what is loaded must be what the records say. The oracle
 // reads the same bytes record by record on its own (a model of the table: the last record for
 // each cell, rows from Time × 4 half to even, "PRIZHH" in slot 22, everything outside the table
-// skipped, a file with nothing inside refused) and compares every cell and the last sample index;
+// skipped, a file with nothing inside or with 48 bytes without the form of a written record
+// (Valid byte 1, bytes 21-23, 34-35 and 45-47 zero) refused) and compares every cell and the last sample index;
 // then the full analysis and the processing statistics run over the loaded table, which must read
 // nothing outside it.
 //
@@ -56,9 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool stored = false;
   long double lastTime = 0;
   std::uint64_t skipped = 0;
+  bool formless = false;
   for (std::size_t at = 0; at + kovir::RecordSize <= input.size(); at += kovir::RecordSize) {
     const kovir::TRecordAnalizFile record =
         kovir::DecodeRecord(input.subspan(at).first<kovir::RecordSize>()).record;
+    for (const std::size_t reserved : kovir::RecordLayout::ReservedOffsets) {
+      if (input[at + reserved] != 0) formless = true;
+    }
+    if (record.valid != 1) formless = true;
     const long double quarters = record.time * 4;
     const long double row = std::nearbyint(quarters);  // the default rounding: halves to even
     const std::int32_t slot = record.key == "PRIZHH" ? 22 : record.slot;
@@ -78,12 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SampleTable::LoadCounts counts = table.Load(file);
     if (records == 0) OracleFailed("a file without a whole record loaded");
     if (!stored) OracleFailed("a file without one record inside the table loaded");
+    if (formless) OracleFailed("a file with bytes that are no record loaded");
     if (counts.records != records || counts.skipped != skipped) OracleFailed("record counts differ from the model");
     if (counts.trailingBytes != input.size() % kovir::RecordSize) OracleFailed("trailing bytes miscounted");
   } catch (const kovir::PlatformError& error) {
-    if (records != 0 && stored) OracleFailed("a file with a record inside the table failed to load");
+    if (records != 0 && stored && !formless) OracleFailed("a file with a record inside the table failed to load");
     if (records != 0 && std::string(error.what()).rfind(kovir::NoValidRecordText, 0) != 0) {
-      OracleFailed("a file without one record inside the table refused with another text");
+      OracleFailed("a file that is no analysis file refused with another text");
     }
     if (table.Key(3, 4) != "OLD" || table.Value(3, 4) != 7) OracleFailed("a failed load changed the table");
     return 0;

@@ -107,6 +107,10 @@ SampleTable::LoadCounts SampleTable::Load(const std::filesystem::path& file) {
   for (; !block.empty(); block = input.NextBlock()) {
     const std::uint8_t* const end = block.data() + block.size();
     for (const std::uint8_t* record = block.data(); record != end; record += RecordSize) {
+      // 48 bytes without the form every writer gives a record are no record: the file is
+      // another one chosen by mistake (or an analysis file overwritten), however many records
+      // before them look right, and it is refused at once.
+      if (!HasRecordForm(record)) [[unlikely]] throw PlatformError(FileErrorMessage(NoValidRecordText, file));
       if (!(TimeBytesAt(record) == timeBytes)) [[unlikely]] {
         if (storedInSample) {
           lastTime = time;

@@ -51,9 +51,11 @@ class SampleTable {
   // earlier one. LastSampleTime() becomes the Time of the last record stored.
   //
   // A file that cannot be opened, holds no whole record ("Read beyond end of file") or fails
-  // while it is read raises PlatformError with the platform's text and the file's path; one whose
-  // records all lie outside the table is refused the same way with NoValidRecordText. Either way
-  // the table and LastSampleTime() stay as they were.
+  // while it is read raises PlatformError with the platform's text and the file's path. A file
+  // that is no analysis file, whatever its size, is refused the same way with NoValidRecordText:
+  // one whose whole records include 48 bytes without the form every writer gives a record
+  // (HasRecordForm: Valid 1, the reserved bytes zero), or one whose records all lie outside the
+  // table. Either way the table and LastSampleTime() stay as they were.
   LoadCounts Load(const std::filesystem::path& file);
 
   // Rows the table has room for: always Rows.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "platform/platform_error.h"
 #include "session_analyser/akd_test_file.h"
+#include "testing/noise_file.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::session_analyser {
@@ -275,6 +278,56 @@ INSTANTIATE_TEST_SUITE_P(
                       // 104 records, each with the Slot 0x01010101.
                       FailingFile{"NoRecordInsideTheTable", 104 * 48, "В файле нет ни одной правильной записи"}),
     [](const ::testing::TestParamInfo<FailingFile>& info) { return std::string(info.param.name); });
+
+// Files that are no analysis file, whatever their size: each is refused with "В файле нет ни
+// одной правильной записи" and the file's name, and the file loaded before stays.
+struct NotAnAnalysisFile {
+  const char* name;
+  int rightSamples;          // samples of right records before the noise
+  std::int64_t changedByte;  // a byte of the last right record set to `byte`; -1: none
+  char byte;
+  std::uint64_t noiseBytes;  // deterministic noise after them
+};
+void PrintTo(const NotAnAnalysisFile& c, std::ostream* os) { *os << c.name; }
+
+class NotAnAnalysisFileTest : public ::testing::TestWithParam<NotAnAnalysisFile> {};
+
+TEST_P(NotAnAnalysisFileTest, IsRefusedAndTheLoadedFileStays) {
+  TempFolder folder;
+  AkdFile good;
+  good.Sample({{"TOG", 91}, {"PRIZHH", 1}}).Sample({{"TOG", 92}, {"PRIZHH", 0}});
+  SampleTable table;
+  table.Load(good.Write(folder / "good.akd"));
+
+  AkdFile right;
+  for (int sample = 0; sample < GetParam().rightSamples; ++sample) right.Sample({{"TOG", 50}, {"PRIZHH", 1}});
+  std::string head = TempFolder::Read(right.Write(folder / "right.akd"));
+  if (GetParam().changedByte >= 0) head[head.size() - RecordSize + GetParam().changedByte] = GetParam().byte;
+  const auto path = folder / "not a session.akd";
+  kovir::testing::WriteNoiseFile(path, head, GetParam().noiseBytes, 20261215);
+  try {
+    table.Load(path);
+    FAIL() << "a file that is no analysis file loaded";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(std::string(error.what()), "В файле нет ни одной правильной записи\n" + path.string());
+  }
+  EXPECT_EQ(table.LastSampleIndex(), 1);
+  EXPECT_EQ(table.Key(1, 0), "TOG");
+  EXPECT_EQ(table.Value(1, 0), 92.0L);
+  EXPECT_EQ(table.Key(1, SampleTable::IdleFlagSlot), "PRIZHH");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAnAnalysisFileTest,
+    ::testing::Values(NotAnAnalysisFile{"FiveKilobytesOfNoise", 0, -1, 0, 5000},
+                      NotAnAnalysisFile{"TwoHundredFiftyMegabytesOfNoise", 0, -1, 0, std::uint64_t{250} << 20},
+                      NotAnAnalysisFile{"RightSamplesThenNoise", 3, -1, 0, 5000},
+                      // Right records but for one byte of the last: Valid 0, or a reserved byte set.
+                      NotAnAnalysisFile{"LastRecordNotMarkedValid", 3, 44, '\0', 0},
+                      NotAnAnalysisFile{"LastRecordWithAByteAfterItsKeyField", 3, 21, '\x01', 0},
+                      NotAnAnalysisFile{"LastRecordWithAByteAfterItsValue", 3, 34, '\x01', 0},
+                      NotAnAnalysisFile{"LastRecordWithAByteAfterItsValidByte", 3, 45, '\x01', 0}),
+    [](const ::testing::TestParamInfo<NotAnAnalysisFile>& info) { return std::string(info.param.name); });
 
 // Another file chosen by mistake: whole records, but none with a cell. It is refused with the
 // file's name, and the file loaded before stays, rows and keys alike.

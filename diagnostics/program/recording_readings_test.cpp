@@ -376,6 +376,7 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
   recording_analyser::DataSet set;
   set.table = std::move(read.table);
   set.rowClock = read.rowClock;
+  set.timeInTicks = recording_analyser::TimeColumnRunsInTicks(set.table);  // as a load finds it
   recording_analyser::ColumnStats stats = recording_analyser::MakeColumnStats();
   recording_analyser::ComputeColumnStats(
       set, 2, recording_analyser::StatsRowChoice::Records(0, static_cast<std::int32_t>(count - 1)),

@@ -252,8 +252,9 @@ TEST_F(RecordingAnalyserWindow, UnreadableModulSetIsReportedAndStartUpStillCompl
   EXPECT_EQ(form1.Offset().CB4_2_1->count(), 10);
 }
 
-// A file that is no recording (garbage of whole records, an empty file, a cut record) is
-// refused: the loaded data stay, the message names the file and the status line says why.
+// A file that is no recording (garbage of whole records, after right ones or not, an empty file,
+// a cut record) is refused: the loaded data stay, the message names the file and the status line
+// says why.
 TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
   const std::string data1 = home.Write("data1.apm", KdRecording(100, 13, 2)).string();
   std::string noise(4800, '\0');
@@ -267,6 +268,7 @@ TEST_F(RecordingAnalyserWindow, FailedLoadIsReportedAndKeepsTheLoadedData) {
     std::string bytes;
     std::string reason;
   } cases[] = {{"random.apm", noise, recording_analyser::NoValidRecordText},
+               {"right sample then random.apm", KdRecording(101, 13, 1) + noise, recording_analyser::NoValidRecordText},
                {"empty.apm", "", ReadBeyondEndOfFileText},
                {"short.apm", std::string(47, '\0'), ReadBeyondEndOfFileText}};
   Window form1(Options());
