@@ -164,6 +164,25 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A recording stopped before its first sample: both saves say there is nothing to save before
+// any file dialog opens.
+TEST_F(DiagnosticsRecording, SaveWithoutASampleSaysSoBeforeTheFileDialog) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  form1.N6Click();
+  form1.N8Click();
+  ASSERT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 0);
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  chosenFile = home / "saved.apm";
+  form1.apm1Click();
+  EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
+                                                "В записи нет ни одного отсчета"}));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
+}
+
 // The save dialog asks before it returns the name of an existing file (the dialog's own test is
 // in file_dialog_language_test): a name it returns that is taken is one the user agreed to
 // replace, and both saves then replace that file.
