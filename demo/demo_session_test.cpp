@@ -241,11 +241,17 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   const auto& samples = sessions.Samples();
   ASSERT_GE(samples.LastSampleIndex(), 1);
   constexpr std::int32_t SpeedSlot = 2;
+  // A sample waits until every analysed row was read since the one before, which here takes
+  // more than one tick: the ticks between hold no sample.
   std::set<long double> analysedSpeeds;
+  std::int32_t sampled = 0;
   for (std::int32_t r = 0; r <= samples.LastSampleIndex(); ++r) {
+    if (samples.Key(r, SpeedSlot).empty()) continue;
+    ++sampled;
     EXPECT_EQ(samples.Key(r, SpeedSlot), "FREQ") << r;
     analysedSpeeds.insert(samples.Value(r, SpeedSlot));
   }
+  EXPECT_GE(sampled, 2);
   EXPECT_GT(analysedSpeeds.size(), 1u) << "the analysed engine speed moves";
 }
 

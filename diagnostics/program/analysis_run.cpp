@@ -42,6 +42,8 @@ void AnalysisRun::Start() {
   Restart();
   // The analysis polls only what it analyses; this choice is not stored as the user's own.
   SelectAnalysedParameters(selected_.params, selected_.paramCount, table_);
+  // What the rows hold now was read before: the first sample waits for answers after it.
+  answersAtLastSample_ = reading_.AnswersDecoded();
   file_->Restart();
   if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
 }
@@ -59,14 +61,10 @@ std::vector<std::int32_t> AnalysisRun::AnalysedRows() const {
 }
 
 bool AnalysisRun::ReadingsReady() {
-  if (reading_.Silent() && heldSamples_ > 0) {
-    file_->TakeBack(std::exchange(heldSamples_, 0));
-    if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
-  }
   const std::vector<std::int32_t> rows = AnalysedRows();
   const std::vector<std::int32_t> untold = reading_.TakeUntoldWithheld(rows);
   if (!untold.empty()) showError_(std::string(ParametersNotGivenText) + RowNames(selected_, untold));
-  return reading_.SampleReady(rows);
+  return reading_.SampleReady(rows, answersAtLastSample_);
 }
 
 void AnalysisRun::Restart() {
@@ -94,22 +92,16 @@ void AnalysisRun::SaveGridText(const std::filesystem::path& target, ExistingFile
 
 AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::string>& error) {
   file_->writing = writing;
-  // The tick of this sample on the clock, whose steps are added up across its wrap.
+  // The tick of this sample on the clock, whose steps are added up across its wrap; a step to a
+  // sample the user's pause leaves unwritten is left out, a silence is not.
   const std::uint32_t now = clock_.TickCount();
-  elapsedMs_ += static_cast<std::uint32_t>(now - originMs_);
+  if (writing) elapsedMs_ += static_cast<std::uint32_t>(now - originMs_);
   originMs_ = now;
   file_->SetSampleTick(static_cast<std::int64_t>((elapsedMs_ + SampleTicks::TickMs / 2) /
                                                  SampleTicks::TickMs));
-  const std::int64_t writtenBefore = file_->SamplesWritten();
   const AnalysisSampleOutcome outcome = analysis_->Sample(
       table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get());
-  if (file_->SamplesWritten() <= writtenBefore) {
-    heldSamples_ = 0;  // nothing written, or the file restarted
-  } else {
-    const std::uint64_t answers = reading_.AnswersDecoded();
-    heldSamples_ = answers == answersAtLastSample_ ? heldSamples_ + 1 : 0;
-    answersAtLastSample_ = answers;
-  }
+  answersAtLastSample_ = reading_.AnswersDecoded();
   error = file_->TakeError();
   analysis_->ShowValues(grid_, table_, NumberTextSeparator);
   return outcome;

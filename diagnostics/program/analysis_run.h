@@ -48,12 +48,15 @@ class AnalysisRun {
   void SaveGridText(const std::filesystem::path& target, ExistingFile existing) const;  // throws
 
   // Whether the analysed rows hold readings of the session, by the rule of the recording (each
-  // polled one read or withheld by the ECU): a sample waits until they do, and the ticks it
-  // waits are a gap in the working file. The analysed rows the ECU does not give are told once
-  // per "АНАЛИЗ".
+  // polled one read since the sample before, or withheld by the ECU): a sample, of the statistics
+  // and of the working file alike, waits until they do, and the ticks it waits are a gap in the
+  // working file. The analysed rows the ECU does not give are told once per "АНАЛИЗ".
   bool ReadingsReady();
   // One sample of the presentation cycle, written to the working file when `writing`, its time
-  // the tick it is taken on; a write that failed is handed back once in `error`.
+  // the tick it is taken on; a write that failed is handed back once in `error`. The user's pause
+  // of "Запись" is no gap: the time from a sample to the next one counts only when the next one is
+  // written, so the times go on from the last sample written when writing resumes, while a
+  // silence, which takes no sample, stays a gap.
   AnalysisSampleOutcome Sample(bool writing, std::optional<std::string>& error);
 
  private:
@@ -64,11 +67,12 @@ class AnalysisRun {
   SessionEngine& engine_;
   ReadingState& reading_;
   const Clock& clock_;
-  std::uint32_t originMs_;         // the tick clock's origin: the run's construction
-  std::uint64_t elapsedMs_ = 0;    // since then, added up across the clock's wrap
-  // Samples written since the first one after the ECU's last answer: taken back from the file
-  // when the ECU falls silent, as the recording's are.
-  std::int64_t heldSamples_ = 0;
+  std::uint32_t originMs_;         // the clock at the last sample (the run's construction first)
+  // The time of the samples since then, added up across the clock's wrap, but for the steps to
+  // a sample not written.
+  std::uint64_t elapsedMs_ = 0;
+  // The answers decoded at the last sample (at "АНАЛИЗ" before the first): the next one takes
+  // only rows written after it.
   std::uint64_t answersAtLastSample_ = 0;
   const Timer& presentationTimer_;
   std::filesystem::path folder_;

@@ -1,6 +1,7 @@
 #include "diagnostics/program/diagnostic_program.h"
 
 #include <algorithm>
+#include <bitset>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
@@ -9,6 +10,7 @@
 #include "diagnostics/views/analysis_report.h"
 #include "diagnostics/views/big_values.h"
 #include "diagnostics/program/navigation.h"
+#include "platform/file_error.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -21,21 +23,41 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
  public:
   explicit EngineObserver(DiagnosticProgram& program) : program_(program) {}
 
-  void ShowLinkStatus(std::string_view text) override { Window().ShowLinkStatus(text); }
+  void ShowLinkStatus(std::string_view text) override {
+    adapterGone_ = text == AdapterDisconnectedText;
+    Window().ShowLinkStatus(text);
+  }
   void ShowSessionRunning(bool running) override { Window().ShowSessionRunning(running); }
   void SetSessionActionEnabled(bool enabled) override {
     Window().SetSessionActionEnabled(enabled);
   }
   void ShowLinkDown() override {
     // Nothing more comes of this session: the recording ends with it, and says so, rather than
-    // run on under a status bar that no longer shows it.
-    program_.recorder_->EndWithTheLink();
+    // run on under a status bar that no longer shows it. A lost adapter is told in a box of its
+    // own next: the recording's end is told in that one box.
+    if (program_.recorder_->EndWithTheLink()) {
+      if (adapterGone_) {
+        recordingEndUntold_ = true;
+      } else {
+        Window().ShowError(RecordingEndedWithTheLinkText);
+      }
+    }
     Window().ShowLinkDown();
   }
   void SetPresentationTimer(bool enabled) override {
     program_.presentationTimer_->SetEnabled(enabled);
   }
-  void ShowError(const std::string& message) override { Window().ShowError(message); }
+  void ShowError(const std::string& message) override {
+    if (std::exchange(recordingEndUntold_, false)) {
+      Window().ShowError(message + "\n" + RecordingEndedWithTheLinkText);
+      return;
+    }
+    Window().ShowError(message);
+  }
+  // The recording's end, should no box of the adapter have come to tell it in.
+  void TellRecordingEnd() {
+    if (std::exchange(recordingEndUntold_, false)) Window().ShowError(RecordingEndedWithTheLinkText);
+  }
   void ShowDetectedEcu() override {
     // The detected type is the one chosen now: it is what is saved at close.
     program_.settings_.ecuType = program_.selected_.ecuType;
@@ -63,6 +85,8 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
  private:
   ProgramObserver& Window() { return *program_.observer_; }
   DiagnosticProgram& program_;
+  bool adapterGone_ = false;          // the link status says the adapter is lost
+  bool recordingEndUntold_ = false;   // the recording ended with it, to be told in its box
 };
 
 namespace {
@@ -165,6 +189,8 @@ std::vector<std::string> DiagnosticProgram::Open() {
 }
 
 void DiagnosticProgram::StatusTick() {
+  engineObserver_->TellRecordingEnd();
+  recorder_->WatchSamples();
   // The adapter dialog's names, not the start-up's: the PLN adapter is shown as the PLN-mini.
   observer_->ShowPortAndAdapter(settings_.portName,
                                 ChosenAdapterCaptionsFor(settings_.adapterType).statusCaption);
@@ -185,8 +211,12 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   // The user-defined ECU's decoder decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
+  // Which rows this answer wrote: a sample takes only rows written since the sample before.
+  std::bitset<ParamTableSize> written;
+  context.TrackWrites(&written);
   DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
-  reading_->AnswerDecoded();
+  context.TrackWrites(nullptr);
+  reading_->AnswerDecoded(written);
   ShowDecoderResult(result);
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};
@@ -377,7 +407,23 @@ void DiagnosticProgram::TellScreen() {
   observer_->ShowScreen(screen_);
 }
 
-void DiagnosticProgram::PlanPolling() { engine_->SetPollPlan(PollPlanFor(screen_)); }
+void DiagnosticProgram::PlanPolling() {
+  engine_->SetPollPlan(PollPlanFor(screen_));
+  TellReadingThePolling();
+}
+
+void DiagnosticProgram::TellReadingThePolling() {
+  const PollPlan plan = PollPlanFor(screen_);
+  // What of the parameter rows the engine polls now: another panel's requests take the place of
+  // the parameters' (the codes, the identification, the configuration), and the mode menu polls
+  // only its idle request.
+  using Polling = ReadingState::Polling;
+  Polling polling = plan.parameters ? Polling::Parameters
+                    : plan.idle     ? Polling::IdleRequest
+                                    : Polling::None;
+  if (plan.troubleCodes || plan.identification || plan.configuration) polling = Polling::None;
+  reading_->SetPolling(polling);
+}
 
 void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
@@ -464,16 +510,8 @@ void DiagnosticProgram::AttachWindow(ProgramObserver* window) {
 
 void DiagnosticProgram::PresentationTick() {
   const Screen& shown = screen_;
-  // What of the parameter rows the engine polls now: another panel's requests take the place of
-  // the parameters' (the codes, the identification, the configuration), and the mode menu polls
-  // only its idle request.
-  const PollPlan plan = PollPlanFor(shown);
-  using Polling = ReadingState::Polling;
-  Polling polling = plan.parameters ? Polling::Parameters
-                    : plan.idle     ? Polling::IdleRequest
-                                    : Polling::None;
-  if (plan.troubleCodes || plan.identification || plan.configuration) polling = Polling::None;
-  reading_->SetPolling(polling);
+  engineObserver_->TellRecordingEnd();
+  TellReadingThePolling();
   reading_->Tick();
   PresentationCycle::Guards guards;
   guards.newData = reading_->ValuesArrived();
@@ -487,6 +525,8 @@ void DiagnosticProgram::PresentationTick() {
   guards.chartsVisible = shown.charts;
   guards.recordingActive = recorder_->Recording().RecordingActive;
   presentation_.Tick(guards);
+  // Outside the sample too: with no new data the recording's section does not run.
+  recorder_->WatchSamples();
 }
 
 }  // namespace kovir

@@ -204,6 +204,8 @@ class DiagnosticProgram final {
   // The screen changed: the engine polls by it from its next answer on, and the window shows it.
   void TellScreen();
   void PlanPolling();  // the engine's plan afresh from the screen
+  // The reading state told what of the parameter rows the screen has the engine poll.
+  void TellReadingThePolling();
   bool AnyParameterTicked() const;
   AnswerOutcome Dispatch(std::int32_t ecuType, AnswerPayload payload, std::uint8_t payloadLength,
                          std::uint8_t pendingCommand);

@@ -32,26 +32,74 @@ void ParameterRecorder::Start() {
     recording_->Start(selected_.ecuType, selected_.params, selected_.paramCount,
                       decimalSeparator_);
   } catch (const PlatformError& error) {
+    status_.clear();
     window_().ShowRecording(false);
     window_().ShowError(error.what());
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
   ticks_.Start(clock_.TickCount());
-  heldSamples_ = 0;
+  // What the rows hold now was read before the start: the first sample waits for answers after it.
   answersAtLastSample_ = reading_.AnswersDecoded();
+  lastSampleMs_ = clock_.TickCount();
+  // On a screen that polls none of its parameters the user hears at once that nothing is taken.
+  const bool notPolled = reading_.WhyNoSample(recording_->TickedRows()) ==
+                         ReadingState::NoSample::NotPolled;
+  status_ = notPolled ? RecordingNotPolledStatusText : RecordingStatusText;
   window_().ShowRecording(false);
 }
 
-void ParameterRecorder::EndWithTheLink() {
-  if (!recording_->RecordingActive) return;
+bool ParameterRecorder::EndWithTheLink() {
+  if (!recording_->RecordingActive) return false;
   Stop();
-  window_().ShowError(RecordingEndedWithTheLinkText);
+  return true;
 }
 
 void ParameterRecorder::Stop() {
   recording_->Stop();
+  status_.clear();
   window_().ShowRecording(false);
+}
+
+void ParameterRecorder::SetStatus(std::string status) {
+  if (status == status_) return;
+  status_ = std::move(status);
+  window_().ShowRecording(false);
+}
+
+std::string ParameterRecorder::ReasonOfNoSample() const {
+  switch (reading_.WhyNoSample(recording_->TickedRows())) {
+    case ReadingState::NoSample::NoSession:
+      return RecordingNoSessionStatusText;
+    case ReadingState::NoSample::Silent:
+      return RecordingSilentStatusText;
+    case ReadingState::NoSample::NotPolled:
+      return RecordingNotPolledStatusText;
+    case ReadingState::NoSample::Waiting:
+      return RecordingWaitingStatusText;
+  }
+  return RecordingWaitingStatusText;
+}
+
+void ParameterRecorder::WatchSamples() {
+  if (!recording_->RecordingActive) {
+    if (!status_.empty()) SetStatus({});
+    return;
+  }
+  // "Запись" says samples are being taken: after a while without one it gives way to why.
+  if (status_ == RecordingStatusText &&
+      static_cast<std::uint32_t>(clock_.TickCount() - lastSampleMs_) < NoSampleToldAfterMs) {
+    return;
+  }
+  SetStatus(ReasonOfNoSample());
+}
+
+std::optional<std::string> ParameterRecorder::NothingToSaveAsText() const {
+  return recording_->NothingToSaveAsText();
+}
+
+std::optional<std::string> ParameterRecorder::NothingToSaveAsApm() const {
+  return recording_->NothingToSaveAsApm();
 }
 
 std::string ParameterRecorder::SaveText(const std::filesystem::path& target,
@@ -77,15 +125,6 @@ void ParameterRecorder::EndOnEcuChange() {
 
 PresentationCycle::Outcome ParameterRecorder::Sample() {
   if (!recording_->RecordingActive) return PresentationCycle::Outcome::Continue;
-  if (reading_.Silent() && heldSamples_ > 0) {
-    try {
-      recording_->TakeBack(std::exchange(heldSamples_, 0));
-    } catch (const PlatformError& error) {
-      window_().ShowRecording(false);
-      window_().ShowError(error.what());
-      return PresentationCycle::Outcome::Continue;
-    }
-  }
   const std::vector<std::int32_t>& ticked = recording_->TickedRows();
   // Told once: which ticked parameters the ECU does not give, whose columns then hold what the
   // rows held (0 when nothing was read).
@@ -95,24 +134,32 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
   }
   // Left out rather than written: the files have no place to mark a value as not read, and the
   // tick left out is a gap on their time axis.
-  if (!reading_.SampleReady(ticked)) return PresentationCycle::Outcome::Continue;
+  if (!reading_.SampleReady(ticked, answersAtLastSample_)) {
+    WatchSamples();
+    return PresentationCycle::Outcome::Continue;
+  }
   ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
   try {
     outcome = recording_->Sample(selected_.params, ticks_.Next(clock_.TickCount()));
   } catch (const PlatformError& error) {
     // The recording has ended: told once, and what it took can still be saved.
+    status_.clear();
     window_().ShowRecording(false);
     window_().ShowError(error.what());
     return PresentationCycle::Outcome::Continue;
   }
-  const std::uint64_t answers = reading_.AnswersDecoded();
-  heldSamples_ = answers == answersAtLastSample_ ? heldSamples_ + 1 : 0;
-  answersAtLastSample_ = answers;
+  answersAtLastSample_ = reading_.AnswersDecoded();
+  lastSampleMs_ = clock_.TickCount();
   if (outcome == ParameterRecording::SampleOutcome::Full) {
+    status_.clear();
     window_().ShowRecording(false);
     window_().ShowError(RecordingFullText);
   } else if (outcome == ParameterRecording::SampleOutcome::Taken) {
-    window_().ShowRecording(true);
+    if (status_ != RecordingStatusText) {
+      SetStatus(RecordingStatusText);
+    } else {
+      window_().ShowRecording(true);
+    }
   }
   return PresentationCycle::Outcome::Continue;
 }

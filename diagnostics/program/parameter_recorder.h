@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,16 +27,26 @@ inline constexpr const char* RecordingNoAnswerText =
 // the communication): the recording ends with it, and the user is told.
 inline constexpr const char* RecordingEndedWithTheLinkText =
     "Запись остановлена: связь с ЭБУ прервана. Записанное можно сохранить";
+// The status bar in place of "Запись" while the recording takes no sample, with the reason:
+// from the start on a screen that polls none of its parameters, else after NoSampleToldAfterMs
+// without one. "Запись" comes back with the next sample.
+inline constexpr const char* RecordingNoSessionStatusText = "Запись: нет отсчетов, нет связи с ЭБУ";
+inline constexpr const char* RecordingSilentStatusText = "Запись: нет отсчетов, ЭБУ не отвечает";
+inline constexpr const char* RecordingNotPolledStatusText =
+    "Запись: нет отсчетов, записываемые параметры здесь не опрашиваются";
+inline constexpr const char* RecordingWaitingStatusText =
+    "Запись: нет отсчетов, ожидание ответа ЭБУ";
+inline constexpr std::uint32_t NoSampleToldAfterMs = 2000;
 
 // "Запись параметров": the recording of the parameter rows (record.tmp and the samples for the
 // .apm file), its saves, and its sample of the presentation cycle.
 //
-// A sample is taken only when the reading state says every ticked row it records holds a reading
-// of the session (or is withheld by the ECU, which the user is told once); its
-// time is the presentation tick it is taken on, counted on the clock from the start, so the
-// ticks without a sample are a gap in the files. When the ECU falls silent, the samples taken
-// since the first one after its last answer, which only repeat that answer, are taken back: the
-// gap starts where the answers stopped.
+// A sample is taken only when the reading state says every ticked row it records was read since
+// the sample before (or since the start), or is withheld by the ECU, which the user is told once;
+// its time is the presentation tick it is taken on, counted on the clock from the start, so the
+// ticks without a sample (a silence, a wait, a screen that polls none of its rows) are a gap in
+// the files, and no value is kept twice. While it takes none the status bar says why
+// (StatusText).
 class ParameterRecorder {
  public:
   ParameterRecorder(const SelectedEcu& selected, ReadingState& reading, const Clock& clock,
@@ -47,8 +58,14 @@ class ParameterRecorder {
   // user is told why.
   void Start();
   void Stop();
-  // The session ended without the user's stop: a running recording ends, and the user is told.
-  void EndWithTheLink();
+  // The session ended without the user's stop: a running recording ends. Returns whether one
+  // ended: the user is then to be told RecordingEndedWithTheLinkText.
+  bool EndWithTheLink();
+  // Why there is nothing to save, before a file is chosen: RecordingNotMadeText or
+  // RecordingEmptyText; none when a save can write a file (the text save copies a record.tmp of
+  // an earlier run too).
+  std::optional<std::string> NothingToSaveAsText() const;
+  std::optional<std::string> NothingToSaveAsApm() const;
   // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
   // `existing`: the user agreed to replace a file of that name.
   std::string SaveText(const std::filesystem::path& target, ExistingFile existing);
@@ -57,15 +74,26 @@ class ParameterRecorder {
   void EndOnEcuChange();
   // The presentation cycle's sample.
   PresentationCycle::Outcome Sample();
+  // What the status bar says of the recording: nothing when none runs, "Запись" while it takes
+  // samples, else why it takes none.
+  const std::string& StatusText() const { return status_; }
+  // Looks at the time since the last sample (the presentation tick, the status bar's second):
+  // the window is told when the status changes.
+  void WatchSamples();
 
  private:
   const SelectedEcu& selected_;
   ReadingState& reading_;
   const Clock& clock_;
+  void SetStatus(std::string status);
+  std::string ReasonOfNoSample() const;
+
   SampleTicks ticks_;
-  // Samples taken since the first one after the ECU's last answer: they hold what it said last.
-  std::int64_t heldSamples_ = 0;
+  // The answers decoded at the last sample (at the start before the first): the next one takes
+  // only rows written after it.
   std::uint64_t answersAtLastSample_ = 0;
+  std::uint32_t lastSampleMs_ = 0;  // the clock at the last sample, or at the start
+  std::string status_;
   char decimalSeparator_;
   WindowOfTheProgram window_;
   std::unique_ptr<ParameterRecording> recording_;

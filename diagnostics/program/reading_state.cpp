@@ -18,7 +18,15 @@ ReadingState::ReadingState(const SelectedEcu& selected, const SessionEngine& eng
     : selected_(selected),
       engine_(engine),
       waitedFrom_(ParamTableSize, 0),
-      told_(ParamTableSize, false) {}
+      told_(ParamTableSize, false),
+      writtenAt_(ParamTableSize, 0) {}
+
+void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
+  ++answersDecoded_;
+  for (std::size_t row = 0; row < ParamTableSize; ++row) {
+    if (written.test(row)) writtenAt_[row] = answersDecoded_;
+  }
+}
 
 void ReadingState::SessionStarted() {
   std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
@@ -93,20 +101,34 @@ bool ReadingState::Withheld(std::int32_t row) const {
   return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;
 }
 
-bool ReadingState::SampleReady(std::span<const std::int32_t> rows) const {
+bool ReadingState::SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt) const {
   if (!ValuesArrived() || Silent() || polling_ == Polling::None) return false;
+  // Read in this session (a new session's start clears it) and written after the sample before.
+  const auto readSince = [&](std::int32_t row) {
+    return Read(row) && writtenAt_[static_cast<std::size_t>(row)] > sampledAt;
+  };
   bool anyRead = false;
   for (const std::int32_t row : rows) {
     if (Withheld(row)) continue;
-    if (!Polled(row) || !Read(row)) return false;
+    if (!Polled(row) || !readSince(row)) return false;
     anyRead = true;
   }
   if (!rows.empty()) return anyRead;
-  // A sample of no row still needs a reading of the session.
+  // A sample of no row still needs a reading of the session since the sample before.
   for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
-    if (Read(row)) return true;
+    if (readSince(row)) return true;
   }
   return false;
+}
+
+ReadingState::NoSample ReadingState::WhyNoSample(std::span<const std::int32_t> rows) const {
+  if (!SessionRunning() || !ValuesArrived()) return NoSample::NoSession;
+  if (Silent()) return NoSample::Silent;
+  if (polling_ == Polling::None) return NoSample::NotPolled;
+  for (const std::int32_t row : rows) {
+    if (!Withheld(row) && !Polled(row)) return NoSample::NotPolled;
+  }
+  return NoSample::Waiting;
 }
 
 std::vector<std::int32_t> ReadingState::WithheldAmong(std::span<const std::int32_t> rows) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,10 +20,12 @@ class SessionEngine;
 // answer wrote it, or (on the mode menu, whose idle request goes round no poll) when the answer
 // to the idle request, which is the row's request too, came and did not write it: the ECU does
 // not give it, and nothing waits for it any more. A sample of a
-// set of rows (a recording's, the analysis file's) waits until each of them is polled and read,
-// or withheld; none is taken while the ECU is silent or while the screen does not poll them
-// (trouble codes, identification, configuration; the mode menu polls only row 0's request), so
-// that time is a gap in the files and what they hold is what was read.
+// set of rows (a recording's, the analysis file's) waits until each of them is polled and read
+// since the sample before, or withheld; none is taken while the ECU is silent, while it makes the
+// session wait (a command, "response pending", a reconnection, which writes no row) or while the
+// screen does not poll them (trouble codes, identification, configuration; the mode menu polls
+// only row 0's request), so that time is a gap in the files and what they hold is what was read:
+// a value held since an earlier sample is never sampled again.
 class ReadingState {
  public:
   ReadingState(const SelectedEcu& selected, const SessionEngine& engine);
@@ -39,10 +42,11 @@ class ReadingState {
   // Once per presentation tick, before anything asks: notes from which polling round each
   // polled row is waited for.
   void Tick();
-  // An answer of the ECU was decoded into the rows.
-  void AnswerDecoded() { ++answersDecoded_; }
-  // Answers decoded since the program started: a sample taken with the same count as the one
-  // before holds no answer the one before did not.
+  // An answer of the ECU was decoded: `written` holds the rows it wrote (none for the answer to
+  // a start request, a command or a trouble-code read).
+  void AnswerDecoded(const std::bitset<ParamTableSize>& written);
+  // Answers decoded since the program started: a sample remembers the count it was taken at, and
+  // the next one takes only rows written by the answers after it.
   std::uint64_t AnswersDecoded() const { return answersDecoded_; }
 
   // The session's answers have reached the rows: the views may show them.
@@ -63,10 +67,19 @@ class ReadingState {
   bool Withheld(std::int32_t row) const;
 
   // Whether a sample of `rows` holds readings now: values arrived, the ECU not silent, and each
-  // row of them polled now and read, or withheld; at least one read (with no row, a reading of
-  // the session). A row the screen does not poll holds what it was given before, no reading of
-  // now: no sample is taken until it is polled again.
-  bool SampleReady(std::span<const std::int32_t> rows) const;
+  // row of them polled now and written by an answer of this session after the sample before
+  // (taken when AnswersDecoded() was `sampledAt`), or withheld; at least one read (with no row,
+  // a row read since). A row the screen does not poll holds what it was given before, no reading
+  // of now: no sample is taken until it is polled again.
+  bool SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt = 0) const;
+  // Why a sample of `rows` takes nothing now, as the user is told it.
+  enum class NoSample {
+    NoSession,   // no session runs
+    Silent,      // the ECU does not answer
+    NotPolled,   // the screen does not poll the rows
+    Waiting,     // polled, but no answer wrote them: a command or "response pending" waits
+  };
+  NoSample WhyNoSample(std::span<const std::int32_t> rows) const;
   // The rows of `rows` withheld now.
   std::vector<std::int32_t> WithheldAmong(std::span<const std::int32_t> rows) const;
   // The rows of `rows` withheld now that the user has not been told of yet, from now on told:
@@ -88,6 +101,9 @@ class ReadingState {
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
   bool idleAnswered_ = false;
   std::uint64_t answersDecoded_ = 0;
+  // Per row: the count of answers decoded when an answer last wrote it (0: none since the start
+  // of the program).
+  std::vector<std::uint64_t> writtenAt_;
   std::int32_t toldOfType_ = -1;  // the ECU type and user ECU told_ is of
   std::int32_t toldOfUserEcu_ = -1;  // an answer to the idle request wrote rows in this session
 };

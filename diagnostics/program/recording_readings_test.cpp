@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"
@@ -51,10 +53,11 @@ const Bytes Request2101 = Request({0x21, 0x01});
 const Bytes Request2103 = Request({0x21, 0x03});
 const Bytes ReadCodes = Request({0x18, 0x00, 0xFF, 0x00});
 
-// Block 01 with the coolant byte b[10] at 0x7B: 123 - 40 = 83 degrees in row 0.
-Bytes Block01() {
+// Block 01 with the coolant byte b[10] at 0x7B: 123 - 40 = 83 degrees in row 0 (or another
+// coolant byte: 0x64 is 100 - 40 = 60 degrees).
+Bytes Block01(std::uint8_t coolantByte = 0x7B) {
   Bytes block = {0x61, 0x01};
-  for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? 0x7B : 0x00);
+  for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? coolantByte : 0x00);
   return block;
 }
 // Block 03 whose b[2] is 0x80: row 75 is b[2] × 5 / 256 = 2.5.
@@ -132,14 +135,30 @@ class RecordingWhatWasRead : public ::testing::Test {
   // The ECU hears a request: block 01 and block 03 as the case wants them.
   void Heard(const Bytes& written) {
     if (written == StartFrame) {
+      // A start while the port stays open is the reconnection after a silence.
+      if (session > 0 && port->IsOpen()) reconnectedAtMs.push_back(clock.TickCount());
       ++session;
       firstBlock03 = true;
+      return;
+    }
+    if (command && written == command->request) {
+      // "Response pending" at once, the answer later.
+      commandHeardAtMs = clock.TickCount();
+      const int heardIn = session;
+      clock.Defer(30, [this, heardIn] {
+        if (port->IsOpen() && session == heardIn) port->Receive(Reply({0x7F, 0x30, 0x78}));
+      });
+      clock.Defer(30 + command->answerAfterMs, [this, heardIn] {
+        if (!port->IsOpen() || session != heardIn) return;
+        port->Receive(Reply(command->answer));
+        commandAnsweredAtMs = clock.TickCount();
+      });
       return;
     }
     if (silent) return;
     std::optional<Bytes> reply;
     std::uint32_t delayMs = 20;
-    if (written == Request2101) reply = Reply(Block01());
+    if (written == Request2101) reply = Reply(Block01(coolantByte));
     if (written == Request2103) {
       reply = refuseBlock03 ? Reply({0x7F, 0x21, 0x12}) : Reply(Block03());
       if (firstBlock03 && lateFirstBlock03) delayMs = 1500;
@@ -154,6 +173,18 @@ class RecordingWhatWasRead : public ::testing::Test {
     });
   }
 
+  // Type 100 loaded again with the rows carrying the codes `codeOf` gives them.
+  void ReinstallWithCodes(const std::function<std::string(int)>& codeOf) {
+    std::string rec;
+    for (int row = 0; row < 88; ++row) {
+      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                        .code = codeOf(row), .unit = "", .max = 0, .min = 0,
+                                        .request = row < 75 ? "2101" : "2103"});
+    }
+    home.Write("DATA_ECU/100.rec", rec);
+    program->ChooseEcu(100, 0);
+    ASSERT_EQ(program->Selection().params[0].code, codeOf(0));
+  }
   // The list with `rows` ticked (stored for the type, so a later start keeps them).
   void TickOnTheList(const std::vector<int>& rows) {
     ASSERT_TRUE(program->Choice().Restore());
@@ -216,6 +247,17 @@ class RecordingWhatWasRead : public ::testing::Test {
   bool lateFirstBlock03 = false;
   bool refuseBlock03 = false;
   bool silent = false;
+  std::uint8_t coolantByte = 0x7B;
+  // A command the ECU answers "7F 30 78" at once and then `answer` after `answerAfterMs`.
+  struct PendingCommand {
+    Bytes request;
+    Bytes answer;
+    std::uint32_t answerAfterMs;
+  };
+  std::optional<PendingCommand> command;
+  std::uint32_t commandHeardAtMs = 0;
+  std::uint32_t commandAnsweredAtMs = 0;
+  std::vector<std::uint32_t> reconnectedAtMs;  // the clock when a reconnection's start went out
   std::vector<std::uint32_t> takenAtMs;  // the clock when each sample was seen taken
   std::vector<std::uint32_t> answeredAtMs;  // the clock when each answer of the ECU went out
 };
@@ -308,6 +350,11 @@ TEST_F(RecordingWhatWasRead, RefusedBlockIsToldOnceAndHoldsNothingBack) {
 // has the time of the last before it plus the time that passed, in record.tmp and the .apm file;
 // both analysers' loaders read the gap, and the statistics are those of the samples.
 TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
+  // The analysis polls the coolant and every row without a code: here only rows of block 01, so
+  // that a sample, which waits for every row it takes, is taken on every tick.
+  ReinstallWithCodes([](int row) {
+    return row == 0 ? std::string("TOG") : row >= 75 ? "Z" + std::to_string(row) : std::string();
+  });
   TickOnTheList({0});
   program->ShowView(ParameterView::Analysis);
   program->Analysis().Start();
@@ -330,9 +377,9 @@ TEST_F(RecordingWhatWasRead, SilenceIsAGapOnTheTimeAxisThatBothAnalysersRead) {
   const std::int64_t count = Recording().RecordSampleCount;
   ASSERT_EQ(static_cast<std::int64_t>(takenAtMs.size()), count);
 
-  // Sample by sample, the time since the sample before is the time the clock says passed; the
-  // samples that only repeated the last answer while the ECU was silent have been taken back,
-  // so the gap is the silence, from its last answer to its next, to within a tick.
+  // Sample by sample, the time since the sample before is the time the clock says passed; no
+  // sample repeated the last answer while the ECU was silent, so the gap is the silence, from
+  // its last answer to its next, to within a tick.
   const auto samples = TextSamples();
   ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
   std::int64_t gapAt = -1;
@@ -446,11 +493,16 @@ TEST_F(RecordingWhatWasRead, ScreenPollingNoParameterTakesNoSampleAndAnEmptyReco
   program->ShowTroubleCodes();
   program->Recorder().Start();
   ASSERT_TRUE(Recording().RecordingActive);
+  EXPECT_EQ(program->Recorder().StatusText(), RecordingNotPolledStatusText) << "told at once";
   Advance(5000);
   EXPECT_GT(program->Display().shownCodes.size(), 0u) << "the codes were read meanwhile";
   EXPECT_EQ(Recording().RecordSampleCount, 0);
 
   program->Recorder().Stop();
+  EXPECT_EQ(program->Recorder().StatusText(), "");
+  // Told before a file is chosen.
+  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::string(RecordingEmptyText));
+  EXPECT_EQ(program->Recorder().NothingToSaveAsText(), std::string(RecordingEmptyText));
   EXPECT_THROW(
       {
         try {
@@ -472,6 +524,8 @@ TEST_F(RecordingWhatWasRead, ScreenPollingNoParameterTakesNoSampleAndAnEmptyReco
   program->ShowView(ParameterView::List);
   ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > 0; }));
   EXPECT_GE(Recording().SampleTick(0), 2000 / 250) << "the codes' time is a gap before it";
+  EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText);
+  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::nullopt);
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
 }
 
@@ -510,12 +564,221 @@ TEST_F(RecordingWhatWasRead, AdapterLossEndsTheRecordingAndSaysSo) {
   EXPECT_FALSE(Recording().RecordingActive);
   const std::int64_t taken = Recording().RecordSampleCount;
   EXPECT_GT(shown.recordingShown, told) << "the window is told the recording ended";
-  EXPECT_NE(std::find(shown.errors.begin(), shown.errors.end(),
-                      std::string(RecordingEndedWithTheLinkText)),
-            shown.errors.end());
+  // One box tells the one event: the adapter's failure with its device, then the recording's end.
+  ASSERT_EQ(shown.errors.size(), 1u);
+  EXPECT_EQ(shown.errors[0].rfind("Устройство отключено\n", 0), 0u) << shown.errors[0];
+  const std::string ended = std::string("\n") + RecordingEndedWithTheLinkText;
+  EXPECT_TRUE(shown.errors[0].ends_with(ended)) << shown.errors[0];
+  EXPECT_EQ(program->Recorder().StatusText(), "");
   StartSession();
   Advance(2000);
   EXPECT_EQ(Recording().RecordSampleCount, taken);
+}
+
+
+// "АНАЛИЗ" during a recording ticks what it analyses: with an analysis table that binds the
+// recorded coolant (code TOG) the samples go on, there and back on the list; with one that binds
+// no row of the type (every code unknown to it) nothing is polled, no sample is taken, and the
+// status bar says why within 3 s in place of "Запись", there and back on the list.
+struct AnalysisCase {
+  const char* name;
+  bool coolantAnalysed;
+};
+class RecordingThroughAnalysis : public RecordingWhatWasRead,
+                                 public ::testing::WithParamInterface<AnalysisCase> {};
+
+TEST_P(RecordingThroughAnalysis, SamplesGoOnOrTheStatusBarSaysWhy) {
+  if (!GetParam().coolantAnalysed) {
+    // The same rows under codes that no row of the analysis table carries.
+    ReinstallWithCodes([](int row) { return "Z" + std::to_string(row); });
+  }
+  TickOnTheList({0});
+  StartSession();
+  program->Recorder().Start();
+  Advance(1500);
+  ASSERT_GT(Recording().RecordSampleCount, 0);
+  EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText);
+
+  for (const ParameterView view : {ParameterView::Analysis, ParameterView::List}) {
+    SCOPED_TRACE(view == ParameterView::Analysis ? "АНАЛИЗ" : "СПИСОК");
+    program->ShowView(view);
+    if (view == ParameterView::Analysis) program->Analysis().Start();
+    const std::int64_t before = Recording().RecordSampleCount;
+    Advance(3000);
+    if (GetParam().coolantAnalysed) {
+      EXPECT_GE(Recording().RecordSampleCount, before + 4) << "the samples go on";
+      EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText);
+    } else {
+      EXPECT_LE(Recording().RecordSampleCount, before + 1) << "no row polled, none taken";
+      EXPECT_EQ(program->Recorder().StatusText(), RecordingNotPolledStatusText);
+    }
+  }
+  EXPECT_TRUE(Recording().RecordingActive) << "the user can always stop and save";
+  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnalysisTables, RecordingThroughAnalysis,
+    ::testing::Values(AnalysisCase{"TableBindsTheRecordedRow", true},
+                      AnalysisCase{"TableBindsNoRowOfTheType", false}),
+    [](const ::testing::TestParamInfo<AnalysisCase>& info) { return std::string(info.param.name); });
+
+// An actuator command answered "7F 30 78" and then its answer after 1.5 s and after 4 s: nothing
+// is polled meanwhile, so the recording takes no sample in the wait, and the wait is a gap of its
+// length in record.tmp and the .apm file; the status bar says so once the wait passes 2 s.
+struct CommandCase {
+  const char* name;
+  std::uint32_t answerAfterMs;
+};
+class RecordingThroughACommand : public RecordingWhatWasRead,
+                                 public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(RecordingThroughACommand, WaitForTheAnswerIsAGapInTheRecording) {
+  const CommandCase& c = GetParam();
+  const Bytes fanOn =
+      Request(RequestBytes(ActuatorRequest(100, "Управление реле вентилятора", Command::ActuatorOn,
+                                           "", nullptr)->plain));
+  command = PendingCommand{fanOn, {0x70, 0x0A, 0x06}, c.answerAfterMs};
+  TickOnTheList({0});
+  StartSession();
+  program->Recorder().Start();
+  Advance(2000);
+  ASSERT_GT(Recording().RecordSampleCount, 2);
+  program->ChooseActuator("Управление реле вентилятора", "");
+  program->PostCommand(Command::ActuatorOn);
+  ASSERT_TRUE(AdvanceUntil([&] { return commandHeardAtMs != 0; }));
+  bool waitTold = false;
+  ASSERT_TRUE(AdvanceUntil([&] {
+    waitTold = waitTold || program->Recorder().StatusText() == RecordingWaitingStatusText;
+    return commandAnsweredAtMs != 0;
+  }, c.answerAfterMs + 1000));
+  // Past 2 s without a sample the status bar says the recording waits.
+  if (c.answerAfterMs >= 3000) EXPECT_TRUE(waitTold);
+  Advance(2000);
+  EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText) << "samples again";
+  program->Recorder().Stop();
+
+  // No sample in the wait (the one after the command went out may still take the answer before
+  // it), and the gap in record.tmp and the .apm file is the wait.
+  for (const std::uint32_t at : takenAtMs) {
+    EXPECT_FALSE(at > commandHeardAtMs + 250 && at <= commandAnsweredAtMs) << "sample at " << at;
+  }
+  const auto samples = TextSamples();
+  ASSERT_EQ(static_cast<std::int64_t>(samples.size()), Recording().RecordSampleCount);
+  double widest = 0;
+  std::size_t widestAt = 0;
+  for (std::size_t k = 1; k < samples.size(); ++k) {
+    const double step = Seconds(samples[k][0]) - Seconds(samples[k - 1][0]);
+    if (step > widest) {
+      widest = step;
+      widestAt = k;
+    }
+  }
+  EXPECT_NEAR(widest, c.answerAfterMs / 1000.0, 0.6) << "the wait, to within two ticks";
+  program->Recorder().SaveApm(home / "command.apm", ExistingFile::Keep);
+  const std::vector<TRecordAnalizFile> apm = Records(home / "command.apm");
+  ASSERT_EQ(apm.size(), samples.size() * 89);
+  EXPECT_DOUBLE_EQ(static_cast<double>(apm[widestAt * 89].value - apm[(widestAt - 1) * 89].value),
+                   widest);
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AnswerTimes, RecordingThroughACommand,
+    ::testing::Values(CommandCase{"AnsweredAfterOneAndAHalfSeconds", 1500},
+                      CommandCase{"AnsweredAfterFourSeconds", 4000}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+// The ECU is silent until the tester starts it again ("81" answered "C1 EF 8F"), and the first
+// block answer after that comes with another coolant: no sample is taken on the reconnection,
+// and the first sample after the silence holds the first block answer after it.
+TEST_F(RecordingWhatWasRead, ReconnectionIsNoReadingTheFirstSampleAfterASilenceHoldsTheNextAnswer) {
+  TickOnTheList({0});
+  StartSession();
+  program->Recorder().Start();
+  Advance(2000);
+  silent = true;
+  Advance(500);  // the last answer before the silence may still be sampled
+  const std::int64_t before = Recording().RecordSampleCount;
+  ASSERT_GT(before, 2);
+  const std::size_t reconnectionsBefore = reconnectedAtMs.size();
+  ASSERT_TRUE(AdvanceUntil([&] { return reconnectedAtMs.size() > reconnectionsBefore; }, 30000));
+  // The start's answer is in; the blocks are answered again, with 60 degrees.
+  Advance(100);
+  EXPECT_EQ(Recording().RecordSampleCount, before) << "the reconnection is no reading";
+  coolantByte = 0x64;
+  silent = false;
+  const std::size_t answersBefore = answeredAtMs.size();
+  ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > before; }, 10000));
+  ASSERT_GT(answeredAtMs.size(), answersBefore);
+  EXPECT_EQ(Recording().RecordedValue(before, 0), 60.0f) << "the first sample after the silence";
+  EXPECT_GE(takenAtMs[static_cast<std::size_t>(before)], answeredAtMs[answersBefore]);
+  const auto samples = TextSamples();
+  ASSERT_GT(samples.size(), static_cast<std::size_t>(before));
+  EXPECT_EQ(samples[static_cast<std::size_t>(before) - 1][1], "83");
+  EXPECT_EQ(samples[static_cast<std::size_t>(before)][1], "60");
+}
+
+// "Запись" of the analysis unticked for 3 s and ticked again: the working file's times go on
+// from the last sample written without a gap; a silence of the ECU stays one.
+TEST_F(RecordingWhatWasRead, AnalysisFilePausedByTheUserGoesOnWithoutAGap) {
+  TickOnTheList({0});
+  program->ShowView(ParameterView::Analysis);
+  program->Analysis().Start();
+  StartSession();
+  Advance(4000);
+  const auto times = [&] {
+    std::vector<long double> at;
+    const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
+    for (std::size_t k = 0; k < records.size(); k += AnalysisSlotCount) at.push_back(records[k].time);
+    return at;
+  };
+  const std::size_t beforePause = times().size();
+  ASSERT_GT(beforePause, 2u);
+  program->SetAnalysisWriting(false);
+  Advance(3000);
+  EXPECT_EQ(times().size(), beforePause) << "nothing written in the pause";
+  program->SetAnalysisWriting(true);
+  Advance(3000);
+  const std::vector<long double> paused = times();
+  ASSERT_GT(paused.size(), beforePause + 2);
+  for (std::size_t k = 1; k < paused.size(); ++k) {
+    EXPECT_LE(paused[k] - paused[k - 1], 0.5L) << "no gap at sample " << k;
+  }
+  // A silence while writing is a gap.
+  silent = true;
+  Advance(4000);
+  silent = false;
+  Advance(3000);
+  const std::vector<long double> silenced = times();
+  long double widest = 0;
+  for (std::size_t k = 1; k < silenced.size(); ++k) widest = std::max(widest, silenced[k] - silenced[k - 1]);
+  EXPECT_GT(widest, 3.0L) << "the silence is a gap";
+}
+
+// A silence of 3 s (the answer time-out) under the tolerance analysis: the statistics take a
+// sample only when the working file does, so no held value shifts them.
+TEST_F(RecordingWhatWasRead, ToleranceStatisticsTakeNoSampleTheFileDoesNot) {
+  TickOnTheList({0});
+  program->ShowView(ParameterView::Analysis);
+  program->Analysis().Start();
+  StartSession();
+  Advance(4000);
+  const auto written = [&] {
+    return Records(program->Analysis().WorkingFile().Path()).size() / AnalysisSlotCount;
+  };
+  const std::size_t fileBefore = written();
+  const std::int32_t statisticsBefore = program->Analysis().Analysis().TotalSampleCount;
+  ASSERT_GT(fileBefore, 2u);
+  silent = true;
+  const std::uint32_t lastAnswerMs = answeredAtMs.back();
+  Advance(3000);
+  EXPECT_LE(program->Analysis().Analysis().TotalSampleCount, statisticsBefore + 1)
+      << "no sample of the held values after the last answer at " << lastAnswerMs;
+  silent = false;
+  Advance(2000);
+  EXPECT_EQ(program->Analysis().Analysis().TotalSampleCount - statisticsBefore,
+            static_cast<std::int32_t>(written() - fileBefore));
 }
 
 }  // namespace

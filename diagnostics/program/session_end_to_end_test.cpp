@@ -414,8 +414,8 @@ TEST_F(SessionWithAnEcuThatSaysNo, RecordingAcrossRestartsHoldsNoSampleNoAnswerW
   for (std::size_t k = 0; k < coolant.size(); ++k) EXPECT_EQ(coolant[k], 83.0f) << "sample " << k;
 }
 
-// The ignition off mid-recording: told from the first repeat; nothing held is recorded past the
-// answer time-out, and what only repeated the last answer before it is taken back.
+// The ignition off mid-recording: told from the first repeat; nothing held is recorded, neither
+// in the answer time-out nor after it.
 TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValues) {
   RunJanuary();
   Polling();
@@ -424,22 +424,24 @@ TEST_F(SessionWithAnEcuThatSaysNo, SilenceMidRecordingIsToldAndRecordsNoHeldValu
   ASSERT_GT(program->Recorder().Recording().RecordSampleCount, 0);
   ASSERT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
   ecu->FallSilent();
+  clock.AdvanceMs(500);  // the last answer before the silence may still be sampled
+  const std::int64_t lastAnswered = program->Recorder().Recording().RecordSampleCount;
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500))
       << "the first repeat after the answer time-out says so";
   const std::int64_t atTheTimeOut = program->Recorder().Recording().RecordSampleCount;
-  // The next tick takes back the samples that only repeated the last answer meanwhile.
+  // No sample repeated the last answer meanwhile: there is nothing to take back.
+  EXPECT_EQ(atTheTimeOut, lastAnswered);
   clock.AdvanceMs(250);
   const std::int64_t samples = program->Recorder().Recording().RecordSampleCount;
-  EXPECT_LT(samples, atTheTimeOut);
+  EXPECT_EQ(samples, atTheTimeOut);
   EXPECT_GT(samples, 0);
   clock.AdvanceMs(8000);
   EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, samples);
   EXPECT_EQ(shown.linkStatus, NoEcuAnswerText);
 }
 
-// The analysis file written through a silence: it grows while the ECU answers, not from the
-// first repeat after the answer time-out on, and loses the samples that only repeated the last
-// answer before it.
+// The analysis file written through a silence: it grows while the ECU answers, and takes no
+// sample that only repeats the last answer, neither in the answer time-out nor after it.
 TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent) {
   RunJanuary();
   Polling();
@@ -454,12 +456,15 @@ TEST_F(SessionWithAnEcuThatSaysNo, AnalysisFileTakesNoSampleWhileTheEcuIsSilent)
   };
   ASSERT_TRUE(AdvanceUntil([&] { return size() > 0; }, 3000)) << "written while answered";
   ecu->FallSilent();
+  clock.AdvanceMs(500);  // the last answer before the silence may still be sampled
+  const std::uintmax_t lastAnswered = size();
   ASSERT_TRUE(AdvanceUntil([&] { return shown.linkStatus == NoEcuAnswerText; }, 3500));
   const std::uintmax_t atTheTimeOut = size();
-  // The next tick takes back the samples that only repeated the last answer meanwhile.
+  // No sample repeated the last answer meanwhile: there is nothing to take back.
+  EXPECT_EQ(atTheTimeOut, lastAnswered);
   clock.AdvanceMs(250);
   const std::uintmax_t written = size();
-  EXPECT_LT(written, atTheTimeOut);
+  EXPECT_EQ(written, atTheTimeOut);
   EXPECT_GT(written, 0u);
   clock.AdvanceMs(8000);
   EXPECT_EQ(size(), written);

@@ -132,7 +132,8 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.chartsView_->ShowValuesCleared();
   }
   void ShowRecording(bool sampleTaken) override {
-    // A sample of a running recording changes nothing on show.
+    // A sample of a running recording changes nothing on show: the program tells a change of
+    // its status with sampleTaken false.
     if (sampleTaken && !form_.StatusPanel3->text().isEmpty()) return;
     form_.ShowRecordingControls();
   }

@@ -76,7 +76,14 @@ class DiagnosticsAnalysisView : public ::testing::Test {
   }
   // The ECU answers `block` from now on, and the session runs until the program has decoded it.
   bool Answer(const JanuaryBlock01& block) {
+    answering = block;
     return session.AnswerUntilDecoded(block);
+  }
+  // A sample of the running view, ticked directly after an answer of the ECU: a sample takes
+  // only values read since the one before.
+  void AnsweredSample(DiagnosticsWindow& form) {
+    ASSERT_TRUE(session.AnswerUntilDecoded(answering));
+    form.Timer4Timer();
   }
   // A warm engine: TOG 90.
   static JanuaryBlock01 Warm() { return JanuaryBlock01().Byte(10, 130); }
@@ -88,10 +95,10 @@ class DiagnosticsAnalysisView : public ::testing::Test {
     return form.analysisView_->Label_Dop_Status_HH_New->text().toStdString();
   }
 
-  // Samples of the running view, ticked directly (the timer may add its own between them while
-  // the window's events run; while an answer comes in, they wait).
-  static void RunSamples(DiagnosticsWindow& form, int count) {
-    for (int i = 0; i < count; ++i) form.Timer4Timer();
+  // Samples of the running view, ticked directly, each after an answer (the timer may add its
+  // own between them while the window's events run; while an answer comes in, they wait).
+  void RunSamples(DiagnosticsWindow& form, int count) {
+    for (int i = 0; i < count; ++i) AnsweredSample(form);
   }
 
   TempFolder home;
@@ -99,6 +106,7 @@ class DiagnosticsAnalysisView : public ::testing::Test {
   std::vector<std::string> messages;
   std::vector<std::string> dialogs;
   std::filesystem::path chosenFile;
+  JanuaryBlock01 answering;  // what the ECU answers "21 01" with
 };
 
 TEST_F(DiagnosticsAnalysisView, GridShowsEveryBoundStatisticWithItsLimits) {
@@ -154,18 +162,18 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
 
   // The ticks themselves, without waiting a minute: the idle flag set on every sample.
   ASSERT_TRUE(Answer(JanuaryBlock01(warm).Byte(2, 0x10)));  // PRIZHH
-  for (int i = 0; i < 19; ++i) form1.Timer4Timer();
+  for (int i = 0; i < 19; ++i) AnsweredSample(form1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
-  form1.Timer4Timer();
+  AnsweredSample(form1);
   EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
-  while (form1.Program().Analysis().Analysis().WarmIdleSampleCount < 241) form1.Timer4Timer();
+  while (form1.Program().Analysis().Analysis().WarmIdleSampleCount < 241) AnsweredSample(form1);
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.
   ASSERT_TRUE(form1.Program().PresentationTimer().Enabled());
   form1.analysisView_->SpeedButton1Click();
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
-  form1.Timer4Timer();
+  AnsweredSample(form1);
   EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
   EXPECT_EQ(form1.Program().Analysis().Analysis().TotalSampleCount, 1);
   EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");

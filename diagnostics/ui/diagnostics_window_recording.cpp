@@ -34,7 +34,8 @@ void DiagnosticsWindow::ShowRecordingControls() {
   // The ticked set stays as it is while recording.
   const bool recording = program_.Recorder().Recording().RecordingActive;
   parameterChoice_->SetChoiceEnabled(!recording);
-  StatusPanel3->setText(recording ? QString::fromUtf8(RecordingStatusText) : QString());
+  // "Запись" while it takes samples, or why it takes none.
+  StatusPanel3->setText(QString::fromStdString(program_.Recorder().StatusText()));
 }
 
 void DiagnosticsWindow::N6Click() { program_.Recorder().Start(); }
@@ -42,6 +43,11 @@ void DiagnosticsWindow::N6Click() { program_.Recorder().Start(); }
 void DiagnosticsWindow::N8Click() { program_.Recorder().Stop(); }
 
 void DiagnosticsWindow::N9Click() {
+  // Nothing to save is told before a file is chosen.
+  if (const auto nothing = program_.Recorder().NothingToSaveAsText()) {
+    options_.showMessage(RecordingSaveFailedMessage(*nothing));
+    return;
+  }
   const std::optional<SaveChoice> target =
       ChooseSaveFile({"SaveDialog1", "Text Files (*.txt)", ""});
   if (!target) return;
@@ -49,6 +55,10 @@ void DiagnosticsWindow::N9Click() {
 }
 
 void DiagnosticsWindow::apm1Click() {
+  if (const auto nothing = program_.Recorder().NothingToSaveAsApm()) {
+    options_.showMessage(*nothing);
+    return;
+  }
   const std::optional<SaveChoice> target =
       ChooseSaveFile({"SaveDialog4", "Files APM (*.apm)", "apm"});
   if (!target) return;

@@ -21,6 +21,7 @@
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
+#include "platform/number_format.h"
 #include "testing/file_size_limit.h"
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
@@ -59,13 +60,20 @@ class DiagnosticsRecording : public ::testing::Test {
   DiagnosticsWindowOptions Options() {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     options.chooseSaveFile = RecordedSaveDialog(dialogs, chosenFile);
-    session.Attach(options);
+    // The presentation cycle ticks only when a test ticks it.
+    session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
     return options;
   }
 
-  // Ticks of the presentation cycle after the session's first answer.
-  static void Tick(DiagnosticsWindow& form, int count) {
-    for (int i = 0; i < count; ++i) form.Timer4Timer();
+  // Ticks of the presentation cycle after the session's first answer, each after an answer of
+  // the ECU (`block`): a sample takes only values read since the one before.
+  void Tick(DiagnosticsWindow& form, int count) {
+    for (int i = 0; i < count; ++i) {
+      if (form.Program().Engine().State().LinkActive == 1) {
+        ASSERT_TRUE(session.AnswerUntilDecoded(block));
+      }
+      form.Timer4Timer();
+    }
   }
   void SelectType(DiagnosticsWindow& form, int type) {
     QTreeWidgetItem* item = nullptr;
@@ -91,6 +99,7 @@ class DiagnosticsRecording : public ::testing::Test {
   std::vector<std::string> messages;
   std::vector<std::string> dialogs;
   std::filesystem::path chosenFile;
+  JanuaryBlock01 block;  // what the ECU answers "21 01" with
 };
 
 TEST_F(DiagnosticsRecording, MenuHoldsTheFourCommandsInOrder) {
@@ -143,7 +152,8 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   form1.parameterChoice_->CheckListBox1Click();
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   // Row 13 is the word at 24 (low byte first) * 0,1: 0,1, which a float holds only nearly.
-  ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01().WordLowFirst(24, 1)));
+  block = JanuaryBlock01().WordLowFirst(24, 1);
+  ASSERT_TRUE(session.AnswerUntilDecoded(block));
   form1.N6Click();
   EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
@@ -159,9 +169,35 @@ TEST_F(DiagnosticsRecording, StartLocksTheTicksEachTickSamplesAndStopUnlocks) {
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   EXPECT_TRUE(form1.parameterChoice_->Key_SelectAll->isEnabled());
   EXPECT_TRUE(form1.parameterChoice_->Key_UnSelectAll->isEnabled());
+  // Each sample's time is the tick it was taken on, an answer of the ECU after the one before.
+  const ParameterRecording& recording = form1.Program().Recorder().Recording();
+  const auto time = [&](std::int64_t sample) {
+    return FormatGeneral(static_cast<long double>(recording.SampleTick(sample)) * 0.25L, ',');
+  };
+  EXPECT_LT(recording.SampleTick(0), recording.SampleTick(1));
   EXPECT_EQ(TempFolder::Read(TextFile()),
-            Utf8ToCp1251("Время;P13;\r\n0;0,100000001490116;\r\n0,25;0,100000001490116;\r\n"));
+            Utf8ToCp1251("Время;P13;\r\n" + time(0) + ";0,100000001490116;\r\n" + time(1) +
+                         ";0,100000001490116;\r\n"));
   EXPECT_TRUE(messages.empty());
+}
+
+// A recording stopped before its first sample: both saves say there is nothing to save before
+// any file dialog opens.
+TEST_F(DiagnosticsRecording, SaveWithoutASampleSaysSoBeforeTheFileDialog) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  form1.N6Click();
+  form1.N8Click();
+  ASSERT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 0);
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  chosenFile = home / "saved.apm";
+  form1.apm1Click();
+  EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
+                                                "В записи нет ни одного отсчета"}));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
 }
 
 // The save dialog asks before it returns the name of an existing file (the dialog's own test is
@@ -187,7 +223,8 @@ TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) 
   form1.apm1Click();
   EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
   EXPECT_EQ(ApmRecords(chosenFile)[89].key, "KD100-000");
-  EXPECT_EQ(ApmRecords(chosenFile)[89].value, 0.25L);
+  EXPECT_EQ(ApmRecords(chosenFile)[89].value,
+            static_cast<long double>(form1.Program().Recorder().Recording().SampleTick(1)) * 0.25L);
   EXPECT_EQ(messages.size(), 2u);
 
   // A cancelled dialog does nothing.
@@ -227,9 +264,11 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
   Tick(form1, 2);
   TakeNotGiven();
   const std::string before = TempFolder::Read(TextFile());
+  // The answer the sample takes comes in before the disk is full: the exchange log's line too.
+  ASSERT_TRUE(session.AnswerUntilDecoded(block));
   {
     const kovir::testing::FileSizeLimit fullDisk(before.size() + 30);
-    Tick(form1, 1);
+    form1.Timer4Timer();
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];

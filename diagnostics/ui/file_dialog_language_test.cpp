@@ -19,9 +19,11 @@
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/user_ecu_pack_dialog.h"
 #include "diagnostics/ui/adapter_dialog.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
+#include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
@@ -30,6 +32,8 @@ namespace {
 using kovir::testing::ButtonTexts;
 using kovir::testing::EnglishWordsTold;
 using kovir::testing::LookAtModalDialog;
+using kovir::testing::NumberedParameters;
+using kovir::testing::ParameterFile;
 using kovir::testing::TempFolder;
 using ::testing::Contains;
 
@@ -50,8 +54,19 @@ class DiagnosticsFileDialogs : public ::testing::Test {
 
 TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
-  WindowWithProgram form1(WindowTestOptions(home, messages));
-  messages.clear();  // the empty program folder's missing data files
+  // A recording with a sample, so that both of its saves open their dialogs.
+  SimulatedEcuSession session{home};
+  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(88, "P", "2101")));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+  session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
+  WindowWithProgram form1(options);
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  form1.N6Click();
+  ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01()));
+  form1.Timer4Timer();
+  ASSERT_GT(form1.Program().Recorder().Recording().RecordSampleCount, 0);
+  messages.clear();
   const struct {
     const char* name;
     std::function<void()> open;
@@ -140,8 +155,13 @@ TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
   home.Write("rec_anz.tmp", std::string(48, '\x01'));
   WindowWithProgram form1(WindowTestOptions(home, messages));
   messages.clear();  // the empty program folder's missing data files
-  // The .apm save of a recording without a sample writes nothing and says so, after the
-  // question as before.
+  // The .apm save of a recording without a sample writes nothing and says so before any dialog
+  // opens: there is no question to ask.
+  const std::filesystem::path apm = home.Write("old.apm", "the user's own file");
+  form1.apm1Click();
+  EXPECT_EQ(messages, std::vector<std::string>{RecordingNotMadeText});
+  EXPECT_EQ(TempFolder::Read(apm), "the user's own file");
+  messages.clear();
   const struct {
     const char* name;
     std::function<void()> open;
@@ -149,8 +169,6 @@ TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
     const char* refusal;
   } saves[] = {
       {"Сохранить запись", [&] { form1.N9Click(); }, "old.txt", nullptr},
-      {"Сохранить запись в формате (*.apm)", [&] { form1.apm1Click(); }, "old.apm",
-       RecordingNotMadeText},
       {"СОХРАНИТЬ (.akd)", [&] { form1.KeySaveAnalizClick(); }, "old.akd", nullptr},
       {"СОХРАНИТЬ ДАННЫЕ", [&] { form1.SpeedButton3Click(); }, "grid.txt", nullptr},
   };

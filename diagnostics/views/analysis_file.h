@@ -31,7 +31,8 @@ std::array<TRecordAnalizFile, AnalysisSlotCount> AnalysisSampleRecords(
 // rec_anz.tmp as the analysis cycle writes it: 23 records per sample while "Запись" is ticked.
 // A sample's time is the tick it is taken on (SetSampleTick), counted from the first sample
 // written after the last restart, so the ticks without a sample (a silence, a stop, a screen
-// polling no parameter, "Запись" unticked) are a gap on the time axis; without a tick, samples
+// polling no parameter) are a gap on the time axis, while the caller's ticks leave out the time
+// "Запись" was unticked, which is no gap; without a tick, samples
 // are 0.25 s apart. A failed append does not stop the analysis: the error is kept for the window
 // to show once (it then unticks "Запись"); the sample keeps its count, so the times go on
 // without overlap when writing resumes.

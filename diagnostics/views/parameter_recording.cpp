@@ -178,6 +178,21 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
   }
 }
 
+std::optional<std::string> ParameterRecording::NothingToSaveAsApm() const {
+  if (RecordSampleCount > 0) return std::nullopt;
+  return std::string(started_ ? RecordingEmptyText : RecordingNotMadeText);
+}
+
+std::optional<std::string> ParameterRecording::NothingToSaveAsText() const {
+  if (started_) {
+    if (RecordSampleCount == 0) return std::string(RecordingEmptyText);
+    return std::nullopt;
+  }
+  std::error_code error;
+  if (!std::filesystem::exists(textFile_, error) && !error) return std::string(RecordingNotMadeText);
+  return std::nullopt;
+}
+
 void ParameterRecording::SaveApm(const std::filesystem::path& target, ExistingFile existing) const {
   // An empty file would be no recording: nothing is written, and the user is told why.
   if (RecordSampleCount == 0) {

@@ -100,6 +100,12 @@ class ParameterRecording {
   bool SaveText(const std::filesystem::path& target, ExistingFile existing,
                 std::string* failure = nullptr) const;
 
+  // Why a save would write no file, told before a file is chosen: RecordingNotMadeText or
+  // RecordingEmptyText, as SaveText and SaveApm would fail; none when there is something to save
+  // (the text save also copies a record.tmp left by an earlier run).
+  std::optional<std::string> NothingToSaveAsText() const;
+  std::optional<std::string> NothingToSaveAsApm() const;
+
   // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into
   // `out`, which holds room for them.
   void EncodeSamples(std::int64_t first, std::int64_t count, std::span<RecordBytes> out) const;

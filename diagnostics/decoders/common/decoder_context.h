@@ -186,7 +186,8 @@ class DecoderContext {
   char DecimalSeparator() const { return decimalSeparator_; }
   void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
 
-  // Rows written by decoders while this is set (for the test harness and the decode tool).
+  // Rows written by decoders while this is set (for the program's readings, the test harness and
+  // the decode tool).
   void TrackWrites(std::bitset<ParamTableSize>* written) { written_ = written; }
 
   // The user-defined ECU in force, whose data files say how its answers decode;
