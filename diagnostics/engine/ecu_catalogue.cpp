@@ -124,7 +124,6 @@ constexpr EcuEntry EcuEntries[] = {
     {500, "ЭБУ: IZH(ИЖ) Микас 7.6", 55, false},
     {1000, "ЭБУ: BYD F3 Delphi MT20U", 35, false},
     {1001, "ЭБУ: BYD FLYER QCJ7110 Delphi", 71, false},
-    {1002, "ЭБУ: BYD F3 Delphi MT20U v.2", 35, false, As{1000}},
     {1010, "ЭБУ: BYD F3 ABS", 20, false},
     {1090, ChinaEngineMe797, 107, false},
     {1091, ChinaEngineM797Maf, 92, false},

@@ -159,7 +159,7 @@ std::string_view MakeText(std::string_view text, std::string_view make) {
 
 TEST(EcuTree, EveryMakeHasItsNodesLeavesAndEcuTypes) {
   const MakeTypes expected[] = {
-      {"BYD", "1000-1002, 1010, 1090-1094"},
+      {"BYD", "1000-1001, 1010, 1090-1094"},
       {"CHERY", "1400-1415, 1420-1421, 1430-1431, 1460, 1470, 1490-1494"},
       {"CHEVROLET", "1700-1706, 1730"},
       {"CITROEN", "1800-1803, 1805-1806"},

@@ -176,7 +176,7 @@ std::span<const RegisteredDecoder> ChinaEngineDecoders() {
       {{1090, 1290, 1390, 1490}, "DecodeChinaMe797", BlocksAndCodes58Routes, Me797Blocks()},
       {{1091, 1291, 1391, 1491}, "DecodeChinaM797Maf", BlocksAndCodes58Routes, M797MafBlocks()},
       {{1092, 1292, 1392, 1492}, "DecodeChinaM797Map", BlocksAndCodes58Routes, M797MapBlocks()},
-      {{1000, 1002, 1093, 1293, 1393, 1493}, "DecodeChinaMt20uV1", Mt20uRoutes, Mt20uV1Blocks()},
+      {{1000, 1093, 1293, 1393, 1493}, "DecodeChinaMt20uV1", Mt20uRoutes, Mt20uV1Blocks()},
       {{1094, 1294, 1394, 1494}, "DecodeChinaMt20uV2", Mt20uRoutes, Mt20uV2Blocks()},
   }};
   return decoders;

@@ -126,7 +126,7 @@ TEST(EcuDecoderTable, SharedDecodersServeExactlyTheirTypes) {
        {Case{"DecodeRenaultClusterCanV1", {1680, 1683}}, Case{"DecodeLadaCluster", {190, 193, 194}},
         Case{"DecodeLadaClusterCanV2", {191, 192, 1682}},
         Case{"DecodeHyundaiEngine1595", {1524, 1529, 1595}},
-        Case{"DecodeChinaMt20uV1", {1000, 1002, 1093, 1293, 1393, 1493}},
+        Case{"DecodeChinaMt20uV1", {1000, 1093, 1293, 1393, 1493}},
         Case{"DecodeMikas103", {201, 301, 401}}, Case{"DecodeLacettiDelphi", {1203, 1706}}}) {
     EXPECT_EQ(TypesOf(c.decoder), c.types) << c.decoder;
   }
