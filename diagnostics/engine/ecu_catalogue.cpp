@@ -6,18 +6,27 @@
 #include <string_view>
 
 #include "diagnostics/engine/ecu_profile.h"
+#include "diagnostics/engine/ecu_type_lines.h"
 
 namespace kovir {
 
 namespace {
 
+// The type a catalogue line copies: As{1000} in the line of 1002 reads "1002 as 1000".
+struct As {
+  std::int32_t type = 0;
+};
+
 // One ECU type of the catalogue: its display name (empty for 203), its ParamTable row count and
-// whether it is reached over CAN. Sorted by type, so a lookup is a binary search.
+// whether it is reached over CAN, and As{N} when it is a copy of type N: it then takes N's lines
+// of every other table (here and in ecu_profile.cpp) but those it has itself. Sorted by type, so
+// a lookup is a binary search.
 struct EcuEntry {
   std::int32_t type;
   std::string_view name;
   std::int32_t paramCount;
   bool can;
+  As copies{};
 };
 
 // A closed range of ECU type numbers that share one value of a per-type setting.
@@ -38,7 +47,7 @@ struct CatalogueRequest {
 // The tables keep one line per ECU type and one group of ranges per request value.
 // clang-format off
 // The common Chinese-market engine controllers 1090-1094 come back, names and row counts
-// unchanged, as 1290-1294, 1390-1394 and 1490-1494.
+// unchanged, as copies 1290-1294, 1390-1394 and 1490-1494.
 constexpr std::string_view ChinaEngineMe797 = "ЭБУ: Контроллер двигателя ME7.9.7 - China";
 constexpr std::string_view ChinaEngineM797Maf = "ЭБУ: Контроллер двигателя M7.9.7 (MAF) - China";
 constexpr std::string_view ChinaEngineM797Map = "ЭБУ: Контроллер двигателя M7.9.7 (MAP) - China";
@@ -145,11 +154,11 @@ constexpr EcuEntry EcuEntries[] = {
     {1202, "ЭБУ: Geely Delphi MT20", 48, false},
     {1203, "ЭБУ: Geely Delphi MT80", 162, false},
     {1210, "ЭБУ: Geely ABS MK70", 4, false},
-    {1290, ChinaEngineMe797, 107, false},
-    {1291, ChinaEngineM797Maf, 92, false},
-    {1292, ChinaEngineM797Map, 84, false},
-    {1293, ChinaEngineMt20uV1, 35, false},
-    {1294, ChinaEngineMt20uV2, 35, false},
+    {1290, ChinaEngineMe797, 107, false, As{1090}},
+    {1291, ChinaEngineM797Maf, 92, false, As{1091}},
+    {1292, ChinaEngineM797Map, 84, false, As{1092}},
+    {1293, ChinaEngineMt20uV1, 35, false, As{1093}},
+    {1294, ChinaEngineMt20uV2, 35, false, As{1094}},
     {1300, "ЭБУ: GreatWall Delphi MT20", 51, false},
     {1301, "ЭБУ: GreatWall GW413EF UEOBD", 25, false},
     {1302, "ЭБУ: GreatWall UECUS2G", 23, false},
@@ -163,11 +172,11 @@ constexpr EcuEntry EcuEntries[] = {
     {1360, "ЭБУ: GreatWall ABS", 20, false},
     {1361, "ЭБУ: GreatWall Hover H5 ABS", 20, false},
     {1370, "ЭБУ: GreatWall SRS", 4, false},
-    {1390, ChinaEngineMe797, 107, false},
-    {1391, ChinaEngineM797Maf, 92, false},
-    {1392, ChinaEngineM797Map, 84, false},
-    {1393, ChinaEngineMt20uV1, 35, false},
-    {1394, ChinaEngineMt20uV2, 35, false},
+    {1390, ChinaEngineMe797, 107, false, As{1090}},
+    {1391, ChinaEngineM797Maf, 92, false, As{1091}},
+    {1392, ChinaEngineM797Map, 84, false, As{1092}},
+    {1393, ChinaEngineMt20uV1, 35, false, As{1093}},
+    {1394, ChinaEngineMt20uV2, 35, false, As{1094}},
     {1400, "ЭБУ: Chery Tiggo Delphi system 2.0L-2.4L (4G63-4G64)", 18, false},
     {1401, "ЭБУ: Chery A15", 25, false},
     {1402, "ЭБУ: Chery QQ3 MM372", 13, false},
@@ -190,11 +199,11 @@ constexpr EcuEntry EcuEntries[] = {
     {1431, "ЭБУ: Chery QQ6 AMT", 6, false},
     {1460, "ЭБУ: Chery ABS", 29, false},
     {1470, "ЭБУ: Chery SRS", 11, false},
-    {1490, ChinaEngineMe797, 107, false},
-    {1491, ChinaEngineM797Maf, 92, false},
-    {1492, ChinaEngineM797Map, 84, false},
-    {1493, ChinaEngineMt20uV1, 35, false},
-    {1494, ChinaEngineMt20uV2, 35, false},
+    {1490, ChinaEngineMe797, 107, false, As{1090}},
+    {1491, ChinaEngineM797Maf, 92, false, As{1091}},
+    {1492, ChinaEngineM797Map, 84, false, As{1092}},
+    {1493, ChinaEngineMt20uV1, 35, false, As{1093}},
+    {1494, ChinaEngineMt20uV2, 35, false, As{1094}},
     {1500, "ЭБУ: Hyundai Контроллер двигателя 1.3L/1.5L/1.6L (Без ДК) v.1", 31, false},
     {1501, "ЭБУ: Hyundai Контроллер двигателя 1.3L/1.5L/1.6L (С одним ДК) v.1", 36, false},
     {1502, "ЭБУ: Hyundai Контроллер двигателя 1.3L/1.5L/1.6L (С двумя ДК) v.1", 38, false},
@@ -407,8 +416,7 @@ constexpr TypeRange<CatalogueRequest> StartRequests[] = {
     {2200, 2200, Start2133},
 };
 
-// Clear-codes requests; every other type (but the user-defined ECU) clears with "14 00 00". The
-// range 1150-1152 takes in 1152, which the catalogue does not name.
+// Clear-codes requests; every other type (but the user-defined ECU) clears with "14 00 00".
 constexpr CatalogueRequest Clear14FF00{"14 FF 00", "DD:03:14FF00"};
 constexpr CatalogueRequest Clear14FFFFFF{"14 FF FF FF", "DD:04:14FFFFFF"};
 constexpr CatalogueRequest Clear148000{"14 80 00", "DD:03:148000"};
@@ -420,7 +428,7 @@ constexpr TypeRange<CatalogueRequest> ClearCodesRequests[] = {
     {171, 171, Clear14FF00}, {204, 204, Clear14FF00}, {303, 303, Clear14FF00},
     {320, 320, Clear14FF00}, {330, 330, Clear14FF00}, {1001, 1001, Clear14FF00},
     {1111, 1111, Clear14FF00}, {1130, 1130, Clear14FF00}, {1140, 1140, Clear14FF00},
-    {1150, 1152, Clear14FF00}, {1190, 1192, Clear14FF00}, {1202, 1202, Clear14FF00},
+    {1150, 1151, Clear14FF00}, {1190, 1192, Clear14FF00}, {1202, 1202, Clear14FF00},
     {1203, 1203, Clear14FF00}, {1300, 1300, Clear14FF00}, {1360, 1360, Clear14FF00},
     {1361, 1361, Clear14FF00}, {1407, 1415, Clear14FF00}, {1460, 1460, Clear14FF00},
     {1525, 1525, Clear14FF00}, {1543, 1543, Clear14FF00}, {1591, 1591, Clear14FF00},
@@ -473,10 +481,9 @@ constexpr TypeRange<CatalogueRequest> ReadCodesRequests[] = {
     {1670, 1670, Read1902FF}, {1671, 1671, Read1902FF}, {1680, 1680, Read1902FF},
     {1683, 1683, Read1902FF},
     {1093, 1093, Read19DAFF00}, {1094, 1094, Read19DAFF00}, {1202, 1202, Read19DAFF00},
-    {1203, 1203, Read19DAFF00}, {1293, 1293, Read19DAFF00}, {1294, 1294, Read19DAFF00},
+    {1203, 1203, Read19DAFF00},
     {1300, 1300, Read19DAFF00}, {1308, 1308, Read19DAFF00}, {1309, 1309, Read19DAFF00},
-    {1393, 1393, Read19DAFF00}, {1394, 1394, Read19DAFF00}, {1493, 1493, Read19DAFF00},
-    {1494, 1494, Read19DAFF00}, {1706, 1706, Read19DAFF00},
+    {1706, 1706, Read19DAFF00},
     {125, 125, Read1902AF}, {143, 143, Read1902AF}, {172, 172, Read1902AF}, {180, 180, Read1902AF},
     {181, 181, Read1902AF}, {190, 192, Read1902AF}, {194, 194, Read1902AF},
     {1161, 1161, Read1902AF}, {1602, 1602, Read1902AF}, {1682, 1682, Read1902AF},
@@ -536,8 +543,8 @@ constexpr TypeRange<std::uint8_t> KLineAddresses[] = {
     {154, 154, 0x04}, {1661, 1661, 0x04},
     {1511, 1513, 0x0F}, {1530, 1530, 0x0F}, {1541, 1541, 0x0F},
     {103, 103, 0x11}, {104, 104, 0x11}, {1000, 1000, 0x11}, {1001, 1001, 0x11}, {1090, 1094, 0x11},
-    {1200, 1203, 0x11}, {1290, 1294, 0x11}, {1300, 1309, 0x11}, {1390, 1394, 0x11},
-    {1400, 1400, 0x11}, {1401, 1401, 0x11}, {1404, 1413, 0x11}, {1490, 1494, 0x11},
+    {1200, 1203, 0x11}, {1300, 1309, 0x11},
+    {1400, 1400, 0x11}, {1401, 1401, 0x11}, {1404, 1413, 0x11},
     {1500, 1510, 0x11}, {1514, 1523, 0x11}, {1540, 1540, 0x11}, {1581, 1581, 0x11},
     {1582, 1582, 0x11}, {1706, 1706, 0x11}, {2101, 2103, 0x11}, {2300, 2305, 0x11},
     {1402, 1402, 0x17}, {1403, 1403, 0x17}, {1414, 1414, 0x17}, {1415, 1415, 0x17},
@@ -568,12 +575,21 @@ constexpr TypeRange<std::uint8_t> KLineAddresses[] = {
 
 // Compile-time checks of the converted tables: the catalogue strictly increasing (one entry per
 // type, binary search valid), every range well formed and no type in two ranges of one table,
-// so the order of the ranges decides nothing.
+// so the order of the ranges decides nothing. Every number a range takes in is a catalogue type,
+// so that a type added later inside or next to a range takes nothing of it by its number; a
+// copy copies a type that is itself no copy.
 constexpr bool StrictlyIncreasing(std::span<const EcuEntry> entries) {
   for (std::size_t i = 1; i < entries.size(); ++i) {
     if (entries[i - 1].type >= entries[i].type) return false;
   }
   return true;
+}
+
+constexpr const EcuEntry* CatalogueEntry(std::int32_t ecuType) {
+  for (const EcuEntry& entry : EcuEntries) {
+    if (entry.type == ecuType) return &entry;
+  }
+  return nullptr;
 }
 
 template <typename Value>
@@ -587,12 +603,37 @@ constexpr bool DisjointRanges(std::span<const TypeRange<Value>> ranges) {
   return true;
 }
 
+template <typename Value>
+constexpr bool RangesTakeInOnlyCatalogueTypes(std::span<const TypeRange<Value>> ranges) {
+  for (const TypeRange<Value>& range : ranges) {
+    for (std::int32_t type = range.first; type <= range.last; ++type) {
+      if (CatalogueEntry(type) == nullptr) return false;
+    }
+  }
+  return true;
+}
+
+constexpr bool CopiesCopyTypesThatAreNoCopies() {
+  for (const EcuEntry& entry : EcuEntries) {
+    if (entry.copies.type == 0) continue;
+    const EcuEntry* source = CatalogueEntry(entry.copies.type);
+    if (source == nullptr || source->copies.type != 0) return false;
+  }
+  return true;
+}
+
+template <typename Value>
+constexpr bool WellFormed(std::span<const TypeRange<Value>> ranges) {
+  return DisjointRanges(ranges) && RangesTakeInOnlyCatalogueTypes(ranges);
+}
+
 static_assert(StrictlyIncreasing(EcuEntries));
-static_assert(DisjointRanges<CatalogueRequest>(StartRequests));
-static_assert(DisjointRanges<CatalogueRequest>(ClearCodesRequests));
-static_assert(DisjointRanges<CatalogueRequest>(ReadCodesRequests));
-static_assert(DisjointRanges<std::uint16_t>(CanRequestIds));
-static_assert(DisjointRanges<std::uint8_t>(KLineAddresses));
+static_assert(CopiesCopyTypesThatAreNoCopies());
+static_assert(WellFormed<CatalogueRequest>(StartRequests));
+static_assert(WellFormed<CatalogueRequest>(ClearCodesRequests));
+static_assert(WellFormed<CatalogueRequest>(ReadCodesRequests));
+static_assert(WellFormed<std::uint16_t>(CanRequestIds));
+static_assert(WellFormed<std::uint8_t>(KLineAddresses));
 
 constexpr CatalogueRequest DefaultStart{"21 01", "DD:01:81"};
 constexpr CatalogueRequest DefaultClearCodes{"14 00 00", "DD:03:140000"};
@@ -604,7 +645,12 @@ constexpr std::int32_t KLineAdapter = 0;
 constexpr std::int32_t PlnAdapter = 1;
 constexpr std::int32_t Elm327Adapter = 2;
 
+// The line of the type a test adds (ScopedTestEcuType), while it lives; nothing else sets it.
+EcuEntry testEntry{};
+bool testEntryActive = false;
+
 const EcuEntry* FindEcu(std::int32_t ecuType) {
+  if (testEntryActive && testEntry.type == ecuType) return &testEntry;
   const auto* found =
       std::lower_bound(std::begin(EcuEntries), std::end(EcuEntries), ecuType,
                        [](const EcuEntry& e, std::int32_t t) { return e.type < t; });
@@ -612,11 +658,21 @@ const EcuEntry* FindEcu(std::int32_t ecuType) {
   return found;
 }
 
+// The type's own line of a table.
 template <typename Value>
-std::optional<Value> FindInRanges(std::span<const TypeRange<Value>> ranges, std::int32_t ecuType) {
+std::optional<Value> OwnLine(std::span<const TypeRange<Value>> ranges, std::int32_t ecuType) {
   for (const auto& range : ranges) {
     if (range.first <= ecuType && ecuType <= range.last) return range.value;
   }
+  return std::nullopt;
+}
+
+// The type's line of a table: its own, else, for a copy, the line of the type it copies.
+template <typename Value>
+std::optional<Value> FindInRanges(std::span<const TypeRange<Value>> ranges, std::int32_t ecuType) {
+  if (const std::optional<Value> own = OwnLine(ranges, ecuType)) return own;
+  const EcuEntry* entry = FindEcu(ecuType);
+  if (entry != nullptr && entry->copies.type != 0) return OwnLine(ranges, entry->copies.type);
   return std::nullopt;
 }
 
@@ -659,6 +715,37 @@ bool IsCanEcu(std::int32_t ecuType) {
   const EcuEntry* entry = FindEcu(ecuType);
   return entry != nullptr && entry->can;
 }
+
+std::optional<std::int32_t> CopiedEcuType(std::int32_t ecuType) {
+  const EcuEntry* entry = FindEcu(ecuType);
+  if (entry == nullptr || entry->copies.type == 0) return std::nullopt;
+  return entry->copies.type;
+}
+
+std::vector<std::string_view> CatalogueStatedColumns(std::int32_t ecuType) {
+  std::vector<std::string_view> columns;
+  if (FindEcu(ecuType) == nullptr) return columns;
+  columns = {"name", "rows", "can"};
+  if (OwnLine<std::uint8_t>(KLineAddresses, ecuType)) columns.push_back("kLineAddress");
+  if (OwnLine<std::uint16_t>(CanRequestIds, ecuType)) columns.push_back("canRequestId");
+  if (OwnLine<CatalogueRequest>(StartRequests, ecuType)) columns.push_back("startRequest");
+  if (OwnLine<CatalogueRequest>(ReadCodesRequests, ecuType)) {
+    columns.push_back("readCodesRequest");
+  }
+  if (OwnLine<CatalogueRequest>(ClearCodesRequests, ecuType)) {
+    columns.push_back("clearCodesRequest");
+  }
+  return columns;
+}
+
+ScopedTestEcuType::ScopedTestEcuType(std::int32_t ecuType, std::string name, std::int32_t rows,
+                                     bool can, std::int32_t copies)
+    : name_(std::move(name)) {
+  testEntry = EcuEntry{ecuType, name_, rows, can, As{copies}};
+  testEntryActive = true;
+}
+
+ScopedTestEcuType::~ScopedTestEcuType() { testEntryActive = false; }
 
 std::vector<std::int32_t> CatalogueEcuTypes() {
   std::vector<std::int32_t> types;

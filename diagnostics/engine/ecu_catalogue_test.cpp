@@ -298,7 +298,8 @@ TEST(EcuCatalogueTest, ClearCodesRequestsFollowTheirTypeRanges) {
       {160, "14 FF 00", "DD:03:14FF00"},
       {162, "14 FF 00", "DD:03:14FF00"},
       {1150, "14 FF 00", "DD:03:14FF00"},
-      {1152, "14 FF 00", "DD:03:14FF00"},  // inside the range, though the catalogue has no 1152
+      {1151, "14 FF 00", "DD:03:14FF00"},
+      {1152, "14 00 00", "DD:03:140000"},  // no type: it takes nothing from its neighbours
       {1153, "14 00 00", "DD:03:140000"},
       {1406, "14 00 00", "DD:03:140000"},
       {1407, "14 FF 00", "DD:03:14FF00"},

@@ -87,12 +87,13 @@ TEST(EcuModes, ActuatorBoxPerType) {
 }
 
 TEST(EcuModes, AnalysisAndMeasurementKeys) {
-  for (std::int32_t type : {100, 103, 111, 200, 205, 305, 500, 1307, 1529, 1580, 2101}) {
+  for (std::int32_t type : {100, 103, 111, 200, 205, 303, 500, 1307, 1529, 1580, 2101}) {
     const auto profile = ConfigureEcuModes(type);
     EXPECT_TRUE(profile.analysisKeysVisible) << type;
     EXPECT_TRUE(profile.analysisCapable) << type;
   }
-  for (std::int32_t type : {112, 120, 1308, 1530, 1579, 1705, 2102, 999}) {
+  // 305 and 1579 are no types: a number takes nothing from the types around it.
+  for (std::int32_t type : {112, 120, 305, 1308, 1530, 1579, 1705, 2102, 999}) {
     const auto profile = ConfigureEcuModes(type);
     EXPECT_FALSE(profile.analysisKeysVisible) << type;
     EXPECT_FALSE(profile.analysisCapable) << type;

@@ -1,86 +1,39 @@
 #include "diagnostics/engine/ecu_profile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_type_lines.h"
 #include "platform/number_format.h"
 
 namespace kovir {
 
 namespace {
 
-// A closed range of type numbers that share one value of a column.
-template <typename Value>
-struct ProfileRange {
-  std::int32_t first;
-  std::int32_t last;
-  Value value;
+// What one type states of its row beyond the catalogue: each column it leaves unset keeps the
+// default of EcuProfile or, for a copy (As{N} in its catalogue line), the value of the type it
+// copies. A type is found by its number only: no line speaks for a type but its own, so a type
+// added next to another takes nothing of it.
+struct ProfileLine {
+  std::int32_t type = 0;
+  std::optional<std::uint8_t> testerAddress{};         // see EcuProfile::testerAddress
+  std::optional<std::string_view> elmTesterByte{};     // see EcuProfile::elmTesterByte
+  std::optional<StartKind> start{};                    // SlowInit: the ECU wakes at 5 baud
+  std::optional<StartKind> kLineAdapterStart{};        // see EcuProfile::kLineAdapterStart
+  std::optional<bool> lengthByte{};                    // K-line frames with a length byte
+  std::optional<bool> marksReceivedRows{};             // the list view marks unreceived rows
+  std::span<const AnswerSequenceStep> sequence{};      // empty: none stated
+  std::optional<ModeSetUp> modes{};
+  std::optional<IdentificationChain> identification{};
+  std::optional<ConfigurationSet> configuration{};
+  std::optional<ActuatorSet> actuators{};
+  std::optional<bool> analysisKeys{};                  // the tolerance analysis, measurement keys
+  // Whether a decoder takes the answers; unset: a type with rows has one. False for the types
+  // whose answers no decoder takes yet; true for the user-defined ECU, by its own formula file.
+  std::optional<bool> decoded{};
 };
-
-template <typename Value, std::size_t N>
-Value ValueIn(const ProfileRange<Value> (&spans)[N], std::int32_t type, Value fallback) {
-  for (const ProfileRange<Value>& span : spans) {
-    if (span.first <= type && type <= span.last) return span.value;
-  }
-  return fallback;
-}
-
-// The columns in which a type differs from the default, each as ranges of types. What is the
-// catalogue's (name, rows, bus, addresses, requests) stays in the catalogue's tables.
-
-// The tester's address 0xFC (default 0xF1).
-constexpr ProfileRange<std::uint8_t> TesterAddresses[] = {{1100, 1100, 0xFC},
-                                                         {1102, 1102, 0xFC}};
-// The ELM327 K-line header's tester byte (default "F1"): see EcuProfile::elmTesterByte.
-constexpr ProfileRange<std::string_view> ElmTesterBytes[] = {{1100, 1100, "FC"}};
-// The ECUs that wake at 5 baud.
-constexpr ProfileRange<StartKind> Starts[] = {{1600, 1600, StartKind::SlowInit},
-                                              {1603, 1603, StartKind::SlowInit}};
-// The K-line adapter's own 5-baud start: see EcuProfile::kLineAdapterStart.
-constexpr ProfileRange<StartKind> KLineAdapterStarts[] = {{1600, 1600, StartKind::SlowInit}};
-// K-line frames with a length byte.
-constexpr ProfileRange<bool> LengthBytes[] = {{2100, 2102, true},
-                                              {2130, 2130, true},
-                                              {2140, 2140, true},
-                                              {2150, 2150, true},
-                                              {2160, 2160, true}};
-// The list view marks the rows not yet received: the types 100 up to the user's ECU, and a few
-// others.
-constexpr ProfileRange<bool> ReceivedRowMarks[] = {
-    {100, UserDefinedEcuType, true}, {1110, 1111, true}, {1130, 1130, true}, {1132, 1132, true},
-    {1140, 1140, true}, {1142, 1142, true}, {1150, 1151, true}, {1190, 1192, true},
-    {1651, 1651, true}};
-constexpr ProfileRange<ModeSetUp> ModeSetUps[] = {
-    {100, 111, ModeSetUp::LadaEngine},          {117, 119, ModeSetUp::Autodetect},
-    {140, 140, ModeSetUp::BodyUnit},            {143, 143, ModeSetUp::ComfortUnit},
-    {161, 161, ModeSetUp::Dashboard},           {190, 194, ModeSetUp::ResetCluster},
-    {1500, 1529, ModeSetUp::HyundaiEngine},     {1580, 1599, ModeSetUp::HyundaiEngine},
-    {1641, 1641, ModeSetUp::BodyController},    {1680, 1680, ModeSetUp::InstrumentCluster},
-};
-constexpr ProfileRange<IdentificationChain> IdentificationChains[] = {
-    {100, 107, IdentificationChain::Lada},     {108, 111, IdentificationChain::LadaCan},
-    {140, 140, IdentificationChain::BodyUnit}, {1500, 1529, IdentificationChain::Hyundai},
-    {1580, 1599, IdentificationChain::Hyundai},
-};
-constexpr ProfileRange<ConfigurationSet> ConfigurationSets[] = {
-    {140, 140, ConfigurationSet::BodyUnit},     {143, 143, ConfigurationSet::ComfortUnit},
-    {161, 161, ConfigurationSet::Dashboard},    {191, 192, ConfigurationSet::ResetCluster},
-    {1680, 1680, ConfigurationSet::InstrumentCluster},
-};
-constexpr ProfileRange<ActuatorSet> ActuatorSets[] = {
-    {100, 100, ActuatorSet::January51},   {101, 102, ActuatorSet::January72},
-    {105, 107, ActuatorSet::BoschM797},   {108, 111, ActuatorSet::CanEngines},
-    {140, 140, ActuatorSet::BodyUnit},    {1524, 1524, ActuatorSet::Hyundai},
-    {1529, 1529, ActuatorSet::Hyundai},   {1595, 1595, ActuatorSet::Hyundai},
-};
-// The tolerance analysis and measurement keys.
-constexpr ProfileRange<bool> AnalysisKeys[] = {
-    {100, 111, true},   {200, 205, true},   {300, 305, true},   {400, 402, true},
-    {500, 500, true},   {1000, 1001, true}, {1100, 1102, true}, {1200, 1203, true},
-    {1300, 1307, true}, {1400, 1406, true}, {1500, 1529, true}, {1580, 1599, true},
-    {1600, 1604, true}, {1700, 1704, true}, {1800, 1804, true}, {2000, 2006, true},
-    {2100, 2101, true}};
 
 // The answer-driven request sequences of the parameter polling: after an answer of this service
 // and option, the next request.
@@ -133,56 +86,340 @@ constexpr AnswerSequenceStep Sequence330[] = {
     {0x71, 0x11, "31 10 00"},
     {0x71, 0x10, "21 30"},
 };
-constexpr ProfileRange<std::span<const AnswerSequenceStep>> Sequences[] = {
-    {130, 130, Sequence130},
-    {131, 131, Sequence131},
-    {132, 132, Sequence132},
-    {140, 140, Sequence140},
-    {141, 141, Sequence141},
-    {154, 154, Sequence154},
-    {161, 161, Sequence161},
-    {162, 162, Sequence162},
-    {170, 170, Sequence170},
-    {330, 330, Sequence330},
+// One line for every type that differs from the defaults, ascending by type. The types 100 up
+// to the user's ECU mark the rows not yet received, as a few others do.
+// clang-format off
+constexpr ProfileLine ProfileLines[] = {
+    {.type = 100, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::January51,
+     .analysisKeys = true},
+    {.type = 101, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::January72,
+     .analysisKeys = true},
+    {.type = 102, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::January72,
+     .analysisKeys = true},
+    {.type = 103, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .analysisKeys = true},
+    {.type = 104, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .analysisKeys = true},
+    {.type = 105, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::BoschM797,
+     .analysisKeys = true},
+    {.type = 106, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::BoschM797,
+     .analysisKeys = true},
+    {.type = 107, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::Lada, .actuators = ActuatorSet::BoschM797,
+     .analysisKeys = true},
+    {.type = 108, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::LadaCan, .actuators = ActuatorSet::CanEngines,
+     .analysisKeys = true},
+    {.type = 109, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::LadaCan, .actuators = ActuatorSet::CanEngines,
+     .analysisKeys = true},
+    {.type = 110, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::LadaCan, .actuators = ActuatorSet::CanEngines,
+     .analysisKeys = true},
+    {.type = 111, .marksReceivedRows = true, .modes = ModeSetUp::LadaEngine,
+     .identification = IdentificationChain::LadaCan, .actuators = ActuatorSet::CanEngines,
+     .analysisKeys = true},
+    {.type = 112, .marksReceivedRows = true},
+    {.type = 117, .marksReceivedRows = true, .modes = ModeSetUp::Autodetect},
+    {.type = 118, .marksReceivedRows = true, .modes = ModeSetUp::Autodetect},
+    {.type = 119, .marksReceivedRows = true, .modes = ModeSetUp::Autodetect},
+    {.type = 120, .marksReceivedRows = true},
+    {.type = 121, .marksReceivedRows = true},
+    {.type = 122, .marksReceivedRows = true},
+    {.type = 123, .marksReceivedRows = true},
+    {.type = 124, .marksReceivedRows = true},
+    {.type = 125, .marksReceivedRows = true},
+    {.type = 130, .marksReceivedRows = true, .sequence = Sequence130},
+    {.type = 131, .marksReceivedRows = true, .sequence = Sequence131},
+    {.type = 132, .marksReceivedRows = true, .sequence = Sequence132},
+    {.type = 140, .marksReceivedRows = true, .sequence = Sequence140, .modes = ModeSetUp::BodyUnit,
+     .identification = IdentificationChain::BodyUnit, .configuration = ConfigurationSet::BodyUnit,
+     .actuators = ActuatorSet::BodyUnit},
+    {.type = 141, .marksReceivedRows = true, .sequence = Sequence141},
+    {.type = 142, .marksReceivedRows = true},
+    {.type = 143, .marksReceivedRows = true, .modes = ModeSetUp::ComfortUnit,
+     .configuration = ConfigurationSet::ComfortUnit},
+    {.type = 150, .marksReceivedRows = true},
+    {.type = 151, .marksReceivedRows = true},
+    {.type = 152, .marksReceivedRows = true},
+    {.type = 153, .marksReceivedRows = true},
+    {.type = 154, .marksReceivedRows = true, .sequence = Sequence154},
+    {.type = 160, .marksReceivedRows = true},
+    {.type = 161, .marksReceivedRows = true, .sequence = Sequence161, .modes = ModeSetUp::Dashboard,
+     .configuration = ConfigurationSet::Dashboard},
+    {.type = 162, .marksReceivedRows = true, .sequence = Sequence162},
+    {.type = 163, .marksReceivedRows = true},
+    {.type = 164, .marksReceivedRows = true},
+    {.type = 170, .marksReceivedRows = true, .sequence = Sequence170},
+    {.type = 171, .marksReceivedRows = true},
+    {.type = 172, .marksReceivedRows = true},
+    {.type = 180, .marksReceivedRows = true},
+    {.type = 181, .marksReceivedRows = true},
+    {.type = 190, .marksReceivedRows = true, .modes = ModeSetUp::ResetCluster},
+    {.type = 191, .marksReceivedRows = true, .modes = ModeSetUp::ResetCluster,
+     .configuration = ConfigurationSet::ResetCluster},
+    {.type = 192, .marksReceivedRows = true, .modes = ModeSetUp::ResetCluster,
+     .configuration = ConfigurationSet::ResetCluster},
+    {.type = 193, .marksReceivedRows = true, .modes = ModeSetUp::ResetCluster},
+    {.type = 194, .marksReceivedRows = true, .modes = ModeSetUp::ResetCluster},
+    {.type = 200, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 201, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 202, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 203, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 204, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 205, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 300, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 301, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 302, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 303, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 320, .marksReceivedRows = true},
+    {.type = 330, .marksReceivedRows = true, .sequence = Sequence330},
+    {.type = 400, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 401, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 402, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = 500, .marksReceivedRows = true, .analysisKeys = true},
+    {.type = UserDefinedEcuType, .marksReceivedRows = true, .decoded = true},
+    {.type = 1000, .analysisKeys = true},
+    {.type = 1001, .analysisKeys = true},
+    {.type = 1100, .testerAddress = 0xFC, .elmTesterByte = "FC", .analysisKeys = true},
+    {.type = 1101, .analysisKeys = true},
+    {.type = 1102, .testerAddress = 0xFC, .analysisKeys = true},
+    {.type = 1110, .marksReceivedRows = true},
+    {.type = 1111, .marksReceivedRows = true},
+    {.type = 1130, .marksReceivedRows = true},
+    {.type = 1132, .marksReceivedRows = true},
+    {.type = 1140, .marksReceivedRows = true},
+    {.type = 1142, .marksReceivedRows = true},
+    {.type = 1150, .marksReceivedRows = true},
+    {.type = 1151, .marksReceivedRows = true},
+    {.type = 1190, .marksReceivedRows = true},
+    {.type = 1191, .marksReceivedRows = true},
+    {.type = 1192, .marksReceivedRows = true},
+    {.type = 1200, .analysisKeys = true},
+    {.type = 1201, .analysisKeys = true},
+    {.type = 1202, .analysisKeys = true},
+    {.type = 1203, .analysisKeys = true},
+    {.type = 1300, .analysisKeys = true},
+    {.type = 1301, .analysisKeys = true},
+    {.type = 1302, .analysisKeys = true},
+    {.type = 1303, .analysisKeys = true},
+    {.type = 1304, .analysisKeys = true},
+    {.type = 1305, .analysisKeys = true},
+    {.type = 1306, .analysisKeys = true},
+    {.type = 1307, .analysisKeys = true},
+    {.type = 1400, .analysisKeys = true},
+    {.type = 1401, .analysisKeys = true},
+    {.type = 1402, .analysisKeys = true},
+    {.type = 1403, .analysisKeys = true},
+    {.type = 1404, .analysisKeys = true},
+    {.type = 1405, .analysisKeys = true},
+    {.type = 1406, .analysisKeys = true},
+    {.type = 1500, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1501, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1502, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1503, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1504, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1505, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1506, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1507, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1508, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1509, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1510, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1511, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1512, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1513, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1514, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1515, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1516, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1517, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1518, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1519, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1520, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1521, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1522, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1523, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1524, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .actuators = ActuatorSet::Hyundai,
+     .analysisKeys = true},
+    {.type = 1525, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1526, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1527, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1528, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1529, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .actuators = ActuatorSet::Hyundai,
+     .analysisKeys = true},
+    {.type = 1580, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1581, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1582, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1583, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1584, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1585, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1586, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1590, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1591, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1592, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1593, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1594, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1595, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .actuators = ActuatorSet::Hyundai,
+     .analysisKeys = true},
+    {.type = 1596, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1597, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1598, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1599, .modes = ModeSetUp::HyundaiEngine,
+     .identification = IdentificationChain::Hyundai, .analysisKeys = true},
+    {.type = 1600, .start = StartKind::SlowInit, .kLineAdapterStart = StartKind::SlowInit,
+     .analysisKeys = true},
+    {.type = 1601, .analysisKeys = true},
+    {.type = 1602, .analysisKeys = true},
+    {.type = 1603, .start = StartKind::SlowInit, .analysisKeys = true},
+    {.type = 1604, .analysisKeys = true},
+    {.type = 1641, .modes = ModeSetUp::BodyController},
+    {.type = 1651, .marksReceivedRows = true},
+    {.type = 1680, .modes = ModeSetUp::InstrumentCluster,
+     .configuration = ConfigurationSet::InstrumentCluster},
+    {.type = 1700, .analysisKeys = true},
+    {.type = 1701, .analysisKeys = true},
+    {.type = 1702, .analysisKeys = true},
+    {.type = 1703, .analysisKeys = true},
+    {.type = 1704, .analysisKeys = true},
+    {.type = 1800, .analysisKeys = true},
+    {.type = 1801, .analysisKeys = true},
+    {.type = 1802, .analysisKeys = true},
+    {.type = 1803, .analysisKeys = true},
+    {.type = 1804, .analysisKeys = true},
+    {.type = 1805, .decoded = false},
+    {.type = 1806, .decoded = false},
+    {.type = 1807, .decoded = false},
+    {.type = 1820, .decoded = false},
+    {.type = 2000, .analysisKeys = true},
+    {.type = 2001, .analysisKeys = true},
+    {.type = 2002, .analysisKeys = true},
+    {.type = 2003, .analysisKeys = true},
+    {.type = 2004, .analysisKeys = true},
+    {.type = 2005, .analysisKeys = true},
+    {.type = 2006, .analysisKeys = true},
+    {.type = 2100, .lengthByte = true, .analysisKeys = true},
+    {.type = 2101, .lengthByte = true, .analysisKeys = true},
+    {.type = 2102, .lengthByte = true},
+    {.type = 2130, .lengthByte = true},
+    {.type = 2140, .lengthByte = true},
+    {.type = 2150, .lengthByte = true},
+    {.type = 2160, .lengthByte = true},
 };
+// clang-format on
 
-// Types with rows whose answers no decoder takes yet.
-constexpr ProfileRange<bool> Undecoded[] = {{1805, 1807, true}, {1820, 1820, true}};
+constexpr bool StrictlyIncreasing(std::span<const ProfileLine> lines) {
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i - 1].type >= lines[i].type) return false;
+  }
+  return true;
+}
+static_assert(StrictlyIncreasing(ProfileLines));
+
+const ProfileLine* OwnLine(std::int32_t type) {
+  const auto* found =
+      std::lower_bound(std::begin(ProfileLines), std::end(ProfileLines), type,
+                       [](const ProfileLine& line, std::int32_t t) { return line.type < t; });
+  if (found == std::end(ProfileLines) || found->type != type) return nullptr;
+  return found;
+}
+
+template <typename Value>
+void Take(const std::optional<Value>& stated, Value& column) {
+  if (stated) column = *stated;
+}
 
 EcuProfile MakeRow(std::int32_t type) {
-  EcuProfile row;
+  // A copy starts from the row of the type it copies, every other type from the defaults.
+  const std::optional<std::int32_t> source = CopiedEcuType(type);
+  EcuProfile row = source ? MakeRow(*source) : EcuProfile{};
   row.type = type;
   row.userDefined = type == UserDefinedEcuType;
+  // The catalogue's columns; its lookups take a copy's source's lines themselves.
   row.name = EcuNameView(type);
   row.rows = GetEcuParamCount(type);
   row.can = IsCanEcu(type);
   row.kLineAddress = GetEcuKLineAddress(type);
   row.canRequestId = GetEcuCanRequestId(type);
-  row.testerAddress = ValueIn(TesterAddresses, type, std::uint8_t{0xF1});
-  row.elmTesterByte = ValueIn(ElmTesterBytes, type, std::string_view("F1"));
-  row.start = ValueIn(Starts, type, StartKind::FastInit);
-  row.kLineAdapterStart = ValueIn(KLineAdapterStarts, type, StartKind::FastInit);
-  if (row.start == StartKind::SlowInit) {
-    // The 5-baud wake-up takes longer to be answered.
-    row.firstAnswerTimeoutMs = 5000;
-    row.wakeUpEndRequest = ProfileRequest{"10 C0", "DD:02:21A9"};
-  }
   const auto spellings = [](CatalogueSpellings request) {
     return ProfileRequest{request.plain, request.adapter};
   };
   row.startRequest = spellings(StartRequestSpellings(type));
   row.readCodesRequest = spellings(ReadCodesRequestSpellings(type));
   row.clearCodesRequest = spellings(ClearCodesRequestSpellings(type));
-  row.lengthByte = ValueIn(LengthBytes, type, false);
-  row.marksReceivedRows = ValueIn(ReceivedRowMarks, type, false);
-  row.modes = ValueIn(ModeSetUps, type, ModeSetUp::Plain);
-  row.identification = ValueIn(IdentificationChains, type, IdentificationChain::None);
-  row.configuration = ValueIn(ConfigurationSets, type, ConfigurationSet::None);
-  row.actuators = ValueIn(ActuatorSets, type, ActuatorSet::None);
-  row.analysisKeys = ValueIn(AnalysisKeys, type, false);
-  row.sequence = ValueIn(Sequences, type, std::span<const AnswerSequenceStep>());
-  row.decoded = row.rows > 0 && !ValueIn(Undecoded, type, false);
-  if (row.userDefined) row.decoded = true;  // by its own formula file
+  if (!source) row.decoded = row.rows > 0;
+  if (const ProfileLine* line = OwnLine(type)) {
+    Take(line->testerAddress, row.testerAddress);
+    Take(line->elmTesterByte, row.elmTesterByte);
+    Take(line->start, row.start);
+    Take(line->kLineAdapterStart, row.kLineAdapterStart);
+    Take(line->lengthByte, row.lengthByte);
+    Take(line->marksReceivedRows, row.marksReceivedRows);
+    if (!line->sequence.empty()) row.sequence = line->sequence;
+    Take(line->modes, row.modes);
+    Take(line->identification, row.identification);
+    Take(line->configuration, row.configuration);
+    Take(line->actuators, row.actuators);
+    Take(line->analysisKeys, row.analysisKeys);
+    Take(line->decoded, row.decoded);
+  }
+  if (row.start == StartKind::SlowInit) {
+    // The 5-baud wake-up takes longer to be answered.
+    row.firstAnswerTimeoutMs = 5000;
+    row.wakeUpEndRequest = ProfileRequest{"10 C0", "DD:02:21A9"};
+  } else {
+    row.firstAnswerTimeoutMs = EcuProfile{}.firstAnswerTimeoutMs;
+    row.wakeUpEndRequest.reset();
+  }
   return row;
 }
 
@@ -212,6 +449,31 @@ EcuProfile ProfileOf(std::int32_t ecuType) {
 }
 
 std::span<const EcuProfile> EcuProfiles() { return Table(); }
+
+std::vector<std::string_view> StatedColumns(std::int32_t ecuType) {
+  std::vector<std::string_view> columns = CatalogueStatedColumns(ecuType);
+  const ProfileLine* line = OwnLine(ecuType);
+  if (line == nullptr) return columns;
+  const auto add = [&columns](bool stated, std::string_view column) {
+    if (stated) columns.push_back(column);
+  };
+  add(line->testerAddress.has_value(), "testerAddress");
+  add(line->elmTesterByte.has_value(), "elmTesterByte");
+  add(line->start.has_value(), "start");
+  add(line->start.has_value(), "firstAnswerTimeoutMs");
+  add(line->start.has_value(), "wakeUpEndRequest");
+  add(line->kLineAdapterStart.has_value(), "kLineAdapterStart");
+  add(line->lengthByte.has_value(), "lengthByte");
+  add(line->marksReceivedRows.has_value(), "marksReceivedRows");
+  add(!line->sequence.empty(), "sequence");
+  add(line->modes.has_value(), "modes");
+  add(line->identification.has_value(), "identification");
+  add(line->configuration.has_value(), "configuration");
+  add(line->actuators.has_value(), "actuators");
+  add(line->analysisKeys.has_value(), "analysisKeys");
+  add(line->decoded.has_value(), "decoded");
+  return columns;
+}
 
 char PlnChannelVariant(const EcuProfile& profile) {
   if (profile.start == StartKind::SlowInit) return '2';

@@ -77,8 +77,10 @@ struct ProfileRequest {
 
 // Everything the engine, the program and the views decide by the ECU type, as one row per type.
 // Code asks the row, never the type's number. The names, row counts, buses, addresses and
-// service requests are the catalogue's (ecu_catalogue.cpp); the row gathers them with what the
-// links, the scheduler and the window set-up decide by type.
+// service requests are the catalogue's (ecu_catalogue.cpp); the row gathers them with the type's
+// own line of what the links, the scheduler and the window set-up decide by type
+// (ecu_profile.cpp). A column no line states keeps the default below; a copy (As{N} in its
+// catalogue line) keeps the columns of type N but those it states.
 struct EcuProfile {
   std::int32_t type = 0;
   std::string_view name;        // the catalogue's caption; empty for 203 and the user's ECU
@@ -133,8 +135,8 @@ struct EcuProfile {
   bool decoded = true;
 };
 
-// The row of the type. A number that is no ECU type gets a row as its number falls (no name, no
-// rows), so that a stored or typed number behaves as it always has.
+// The row of the type. A number that is no ECU type gets the defaults (no name, no rows): no
+// column is given to a number by where it falls among the types.
 EcuProfile ProfileOf(std::int32_t ecuType);
 
 // Every row in ascending order of type: the catalogue's types and the user-defined ECU.

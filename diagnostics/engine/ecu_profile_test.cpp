@@ -19,6 +19,7 @@
 #include "diagnostics/engine/ecu_data_files.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_tree.h"
+#include "diagnostics/engine/ecu_type_lines.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/session.h"
 
@@ -273,6 +274,105 @@ TEST(EcuProfileTable, EveryPanelOfARowIsOfferedByItsSetUp) {
     EXPECT_EQ(ConfigurationIdleRequest(row.type).has_value(),
               row.configuration != ConfigurationSet::None);
     EXPECT_EQ(modes.autodetectMode == 1, row.modes == ModeSetUp::Autodetect);
+  }
+}
+
+// The columns (EcuProfile's member names) in which two rows differ, the type aside.
+std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const EcuProfile& b) {
+  std::vector<std::string_view> columns;
+  const auto differ = [&columns](bool differs, std::string_view column) {
+    if (differs) columns.push_back(column);
+  };
+  const auto sameSteps = [](std::span<const AnswerSequenceStep> x,
+                            std::span<const AnswerSequenceStep> y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const AnswerSequenceStep& p, const AnswerSequenceStep& q) {
+                        return p.service == q.service && p.option == q.option && p.next == q.next;
+                      });
+  };
+  const auto forms = [](const std::optional<ProfileRequest>& request) {
+    return request ? std::optional<RequestForms>(request->Forms()) : std::nullopt;
+  };
+  differ(a.name != b.name, "name");
+  differ(a.rows != b.rows, "rows");
+  differ(a.can != b.can, "can");
+  differ(a.userDefined != b.userDefined, "userDefined");
+  differ(a.kLineAddress != b.kLineAddress, "kLineAddress");
+  differ(a.canRequestId != b.canRequestId, "canRequestId");
+  differ(a.testerAddress != b.testerAddress, "testerAddress");
+  differ(a.elmTesterByte != b.elmTesterByte, "elmTesterByte");
+  differ(a.start != b.start, "start");
+  differ(a.kLineAdapterStart != b.kLineAdapterStart, "kLineAdapterStart");
+  differ(a.firstAnswerTimeoutMs != b.firstAnswerTimeoutMs, "firstAnswerTimeoutMs");
+  differ(forms(a.wakeUpEndRequest) != forms(b.wakeUpEndRequest), "wakeUpEndRequest");
+  differ(a.startRequest.Forms() != b.startRequest.Forms(), "startRequest");
+  differ(a.readCodesRequest.Forms() != b.readCodesRequest.Forms(), "readCodesRequest");
+  differ(a.clearCodesRequest.Forms() != b.clearCodesRequest.Forms(), "clearCodesRequest");
+  differ(a.lengthByte != b.lengthByte, "lengthByte");
+  differ(a.marksReceivedRows != b.marksReceivedRows, "marksReceivedRows");
+  differ(!sameSteps(a.sequence, b.sequence), "sequence");
+  differ(a.modes != b.modes, "modes");
+  differ(a.identification != b.identification, "identification");
+  differ(a.configuration != b.configuration, "configuration");
+  differ(a.actuators != b.actuators, "actuators");
+  differ(a.analysisKeys != b.analysisKeys, "analysisKeys");
+  differ(a.decoded != b.decoded, "decoded");
+  return columns;
+}
+
+// A copy keeps every column of the type it copies but those it states itself.
+TEST(EcuProfileTable, EveryCopyHasTheColumnsOfItsSourceButThoseItStates) {
+  for (const EcuProfile& row : EcuProfiles()) {
+    const std::optional<std::int32_t> source = CopiedEcuType(row.type);
+    if (!source) continue;
+    EXPECT_TRUE(HasRow(*source)) << "type " << row.type << " copies " << *source
+                                 << ", which has no row";
+    const std::vector<std::string_view> stated = StatedColumns(row.type);
+    for (const std::string_view column : DifferingColumns(row, ProfileOf(*source))) {
+      EXPECT_NE(std::find(stated.begin(), stated.end(), column), stated.end())
+          << "type " << row.type << " as " << *source << ": its " << column
+          << " differs from that of " << *source << " without being stated in its line";
+    }
+  }
+}
+
+// A type added with its catalogue line only, at any number next to a type of the catalogue,
+// has the defaults in every column but those of its line: the catalogue's requests, address
+// 0x10, tester 0xF1, fast initialisation, nothing marked, no panel beyond the common ones.
+TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
+  const std::vector<std::int32_t> types = CatalogueEcuTypes();
+  std::set<std::int32_t> neighbours = {1152};  // inside a range of the clear-codes requests once
+  for (const std::int32_t type : types) {
+    for (const std::int32_t next : {type - 1, type + 1}) {
+      if (!HasRow(next) && next != UserDefinedEcuType) neighbours.insert(next);
+    }
+  }
+  for (const std::int32_t type : neighbours) {
+    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
+    EcuProfile expected;
+    expected.type = type;
+    expected.name = "ЭБУ: новый";
+    expected.rows = 35;
+    expected.startRequest = {"21 01", "DD:01:81"};
+    expected.readCodesRequest = {"18 00 FF 00", "DD:04:1800FF00"};
+    expected.clearCodesRequest = {"14 00 00", "DD:03:140000"};
+    for (const std::string_view column : DifferingColumns(ProfileOf(type), expected)) {
+      ADD_FAILURE() << "type " << type << " added next to others takes its " << column
+                    << " by its number";
+    }
+    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{"name", "rows", "can"}))
+        << type;
+  }
+}
+
+// A line of the profile table or of the catalogue's tables belongs to a type of the catalogue
+// (or to the user-defined ECU): a line left behind for a number with no catalogue line would
+// otherwise wait for whatever type is given that number.
+TEST(EcuProfileTable, EveryTypeThatStatesAColumnHasARow) {
+  for (std::int32_t type = -1000; type <= 10000; ++type) {
+    if (StatedColumns(type).empty()) continue;
+    EXPECT_TRUE(HasRow(type)) << "type " << type
+                              << " has a line in ecu_profile.cpp but none in EcuEntries";
   }
 }
 

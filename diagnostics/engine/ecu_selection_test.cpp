@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "platform/platform_error.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -130,7 +131,7 @@ TEST_F(EcuSelectionTest, UnwritableParamonStopsAfterTheFilesAreInForce) {
 
 TEST_F(EcuSelectionTest, UserEcuChooserOnlyForAUserNode) {
   home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;;;\r\n");
-  ChooseNode(selected, home.Path(), 999);
+  ChooseNode(selected, home.Path(), UserDefinedEcuType);
   EXPECT_TRUE(selected.userChooserVisible);
   EXPECT_EQ(selected.userEcus.names, (std::vector<std::string>{"Mine"}));
   ChooseNode(selected, home.Path(), 1540);
@@ -144,10 +145,10 @@ TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {
   home.Write("USER_ECU/0.rec", ParamRecordBytes({"U0", 0, "", "", 0, 0, "2101"}) +
                                   ParamRecordBytes({"U1", 0, "", "", 0, 0, "2101"}) +
                                   ParamRecordBytes({"U2", 0, "", "", 0, 0, "2101"}));
-  ChooseNode(selected, home.Path(), 999);
-  EXPECT_EQ(ChooseEcu(selected, home.Path(), 999, 5, ','), SelectionOutcome::NothingSelected)
+  ChooseNode(selected, home.Path(), UserDefinedEcuType);
+  EXPECT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 5, ','), SelectionOutcome::NothingSelected)
       << "no such user ECU";
-  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 0, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.paramCount, 3);
   EXPECT_EQ(selected.userEcuParams[0].prefix, "6101");
   EXPECT_EQ(selected.params[0].name, "U0");
@@ -164,13 +165,13 @@ TEST_F(EcuSelectionTest, UserEcuItemOpensTheIndexItsLineGives) {
                ParamRecordBytes({"U" + std::to_string(index), 0, "", "", 0, 0, "2101"}) +
                    ParamRecordBytes({"second", 0, "", "", 0, 0, "2101"}));
   }
-  ChooseNode(selected, home.Path(), 999);
+  ChooseNode(selected, home.Path(), UserDefinedEcuType);
   ASSERT_EQ(selected.userEcus.names, (std::vector<std::string>{"First", "Second"}));
-  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 1, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 1, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.userEcuIndex, 7);
   EXPECT_EQ(selected.paramCount, 2);
   EXPECT_EQ(selected.params[0].name, "U7");
-  ASSERT_EQ(ChooseEcu(selected, home.Path(), 999, 0, ','), SelectionOutcome::Loaded);
+  ASSERT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 0, ','), SelectionOutcome::Loaded);
   EXPECT_EQ(selected.userEcuIndex, 3);
   EXPECT_EQ(selected.params[0].name, "U3");
 }

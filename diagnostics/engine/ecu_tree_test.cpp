@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/ecu_profile.h"
+
 namespace kovir {
 namespace {
 
@@ -287,7 +289,7 @@ TEST(EcuTree, ImageIndexDiffersFromTheTypeOnlyOnTheEightBlindLeaves) {
 
 TEST(EcuTree, DispatchedTypesReachedOnlyOtherwiseAreOnNoNode) {
   const std::vector<int> types = EcuTypesInTree(BuiltInTree());
-  for (const int type : {118, 172, 193, 500, 1531, 999}) {
+  for (const int type : {118, 172, 193, 500, 1531, UserDefinedEcuType}) {
     EXPECT_FALSE(std::binary_search(types.begin(), types.end(), type)) << type;
   }
   // The neighbours of those holes are there, so the test looks where it should.

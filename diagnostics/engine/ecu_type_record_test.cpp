@@ -7,9 +7,12 @@
 // options. Moving what the engine decides by type from one place to another must leave it byte
 // for byte as it is. To rewrite it when a type is meant to change:
 //   KOVIR_WRITE_ECU_TYPE_RECORD=1 engine_test --gtest_filter='EcuTypeRecord*'
+// The same blocks tell what a copy takes of the type it copies, and what a type added next to
+// others takes of them: nothing it does not state.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -21,6 +24,8 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/ecu_profile.h"
+#include "diagnostics/engine/ecu_type_lines.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session_engine.h"
@@ -39,7 +44,6 @@ using testing::FakeSerialPort;
 using testing::ManualClock;
 using testing::TempFolder;
 
-constexpr std::int32_t UserDefinedType = 999;
 // How long a session may take to reach its first data request before the record says so.
 constexpr std::uint32_t StartLimitMs = 15000;
 
@@ -60,7 +64,7 @@ std::string HexByteText(std::uint8_t b) { return Hex(std::span<const std::uint8_
 std::vector<std::int32_t> RecordedTypes() {
   std::vector<std::int32_t> types;
   for (std::int32_t t = 0; t <= 10000; ++t) {
-    if (!GetEcuName(t).empty() || GetEcuParamCount(t) > 0 || t == UserDefinedType) {
+    if (!GetEcuName(t).empty() || GetEcuParamCount(t) > 0 || t == UserDefinedEcuType) {
       types.push_back(t);
     }
   }
@@ -77,7 +81,7 @@ void Select(SelectedEcu& selected, std::int32_t type) {
   user.parameterCount = 3;
   user.readCodesRequest = "18 02 FF 00";
   user.clearCodesRequest = "14 FF 00";
-  selected.profile = ConfigureEcuModes(type, type == UserDefinedType ? &user : nullptr);
+  selected.profile = ConfigureEcuModes(type, type == UserDefinedEcuType ? &user : nullptr);
   selected.paramCount = 3;
   for (int row = 0; row < 3; ++row) {
     selected.params[static_cast<std::size_t>(row)].request = "210" + std::to_string(row + 1);
@@ -120,7 +124,7 @@ void RecordSession(std::ostream& out, std::int32_t type, std::int32_t adapterTyp
   }
   const testing::EcuScript parsed = testing::ParseEcuScript(script);
   const std::uint8_t address =
-      type == UserDefinedType ? selected.userEcus.rows[0].address : GetEcuKLineAddress(type);
+      type == UserDefinedEcuType ? selected.userEcus.rows[0].address : GetEcuKLineAddress(type);
   std::unique_ptr<testing::Device> device;
   switch (adapterType) {
     case 0:
@@ -306,19 +310,122 @@ void RecordModes(std::ostream& out, std::int32_t type) {
   }
 }
 
+// The block of one type: its window set-up, then its session and polls through each adapter.
+void RecordType(std::ostream& out, std::int32_t type, const std::string& portName) {
+  RecordModes(out, type);
+  for (std::int32_t adapterType : {0, 1, 2}) {
+    RecordSession(out, type, adapterType, portName);
+    RecordPolls(out, type, adapterType);
+  }
+}
+
 std::string Record(const std::string& portName) {
   std::ostringstream out;
   out << "# What every ECU type writes and asks for, through every adapter kind "
          "(ecu_type_record_test).\n"
       << "# Rewrite with KOVIR_WRITE_ECU_TYPE_RECORD=1 only when a type is meant to change.\n";
-  for (std::int32_t type : RecordedTypes()) {
-    RecordModes(out, type);
-    for (std::int32_t adapterType : {0, 1, 2}) {
-      RecordSession(out, type, adapterType, portName);
-      RecordPolls(out, type, adapterType);
+  for (std::int32_t type : RecordedTypes()) RecordType(out, type, portName);
+  return out.str();
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  if (from.empty() || from == to) return;
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// The block of a type as the block of `as` would read: its number and name spelled as those of
+// `as` (whose name is `asName`), so that only what else differs is left.
+std::vector<std::string> BlockLines(std::int32_t type, std::int32_t as, const std::string& asName,
+                                    const std::string& portName) {
+  std::ostringstream out;
+  RecordType(out, type, portName);
+  std::string text = out.str();
+  ReplaceAll(text, "modes " + std::to_string(type) + ":", "modes " + std::to_string(as) + ":");
+  ReplaceAll(text, "session " + std::to_string(type) + " ", "session " + std::to_string(as) + " ");
+  ReplaceAll(text, "\"" + GetEcuName(type) + "\"", "\"" + asName + "\"");
+  ReplaceAll(text, "\"ЭБУ: " + std::to_string(type) + "\"", "\"ЭБУ: " + std::to_string(as) + "\"");
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The columns of the row (EcuProfile's member names) a line of a block can show: a line that
+// differs between two types is explained only by a column among them that differs.
+struct LineColumns {
+  std::string_view start;
+  std::string_view what;
+  std::vector<std::string_view> columns;
+};
+
+const std::vector<LineColumns>& LinesAndColumns() {
+  static const std::vector<LineColumns> table = {
+      {"modes ", "the name, rows and bus", {"name", "rows", "can"}},
+      {"  menu ", "the mode buttons and analysis keys",
+       {"modes", "identification", "analysisKeys", "rows"}},
+      {"  reset ", "the reset group", {"modes", "configuration"}},
+      {"  identification ", "the identification captions", {"modes", "identification"}},
+      {"  actuators", "the actuators", {"actuators", "modes"}},
+      {"  configuration ", "the configuration panel", {"configuration", "modes"}},
+      {"session ", "the session's time-out, addresses and received-row marks",
+       {"kLineAddress", "testerAddress", "start", "firstAnswerTimeoutMs", "marksReceivedRows",
+        "can", "canRequestId"}},
+      {"  poll ", "a request the scheduler polls",
+       {"readCodesRequest", "clearCodesRequest", "sequence", "wakeUpEndRequest", "identification",
+        "configuration", "startRequest", "rows", "modes", "start"}},
+      {"  after ", "a request after a special answer",
+       {"sequence", "wakeUpEndRequest", "startRequest", "start", "rows"}},
+      // What the session writes up to its first data request.
+      {"  ", "the bytes of the start",
+       {"start", "kLineAdapterStart", "startRequest", "kLineAddress", "testerAddress",
+        "elmTesterByte", "lengthByte", "can", "canRequestId", "firstAnswerTimeoutMs"}},
+  };
+  return table;
+}
+
+// The entry a line of a block belongs to; the items of the actuators and of the configuration
+// belong to the heading above them.
+const LineColumns& ColumnsOfLine(const std::string& line, const LineColumns*& heading) {
+  if (line.starts_with("    ") && heading != nullptr) return *heading;
+  for (const LineColumns& entry : LinesAndColumns()) {
+    if (line.starts_with(entry.start)) {
+      heading = &entry;
+      return entry;
     }
   }
-  return out.str();
+  heading = &LinesAndColumns().back();
+  return *heading;
+}
+
+// Every line in which the blocks of `type` and `as` differ, told with the columns it can show,
+// unless one of those columns is in `stated`.
+std::vector<std::string> UnstatedDifferences(std::int32_t type, std::int32_t as,
+                                             const std::vector<std::string_view>& stated,
+                                             const std::string& portName) {
+  const std::vector<std::string> mine = BlockLines(type, as, GetEcuName(as), portName);
+  const std::vector<std::string> theirs = BlockLines(as, as, GetEcuName(as), portName);
+  std::vector<std::string> differences;
+  const LineColumns* heading = nullptr;
+  for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
+    const std::string line = i < mine.size() ? mine[i] : "";
+    const std::string other = i < theirs.size() ? theirs[i] : "";
+    const LineColumns& entry = ColumnsOfLine(line.empty() ? other : line, heading);
+    if (line == other) continue;
+    const bool explained = std::any_of(
+        entry.columns.begin(), entry.columns.end(), [&stated](std::string_view column) {
+          return std::find(stated.begin(), stated.end(), column) != stated.end();
+        });
+    if (explained) continue;
+    std::string columns;
+    for (std::string_view column : entry.columns) columns += " " + std::string(column);
+    differences.push_back(std::string(entry.what) + " (columns" + columns + ")\n    " +
+                          std::to_string(as) + ": " + other + "\n    " + std::to_string(type) +
+                          ": " + line);
+  }
+  return differences;
 }
 
 TEST(EcuTypeRecord, EveryTypeThroughEveryAdapterWritesAndAsksAsRecorded) {
@@ -353,6 +460,59 @@ TEST(EcuTypeRecord, EveryTypeThroughEveryAdapterWritesAndAsksAsRecorded) {
     }
   }
   FAIL() << "the record differs";
+}
+
+// A copy (As{N} in its catalogue line) writes and asks for what the type it copies does, but
+// what it states itself: every line of its block that differs names the columns it can show,
+// none of which the copy states.
+TEST(EcuTypeRecord, EveryCopyRecordsAsItsSourceButWhatItStates) {
+  std::string error;
+  const auto terminal = testing::PseudoTerminal::Open(error);
+  ASSERT_TRUE(terminal) << error;
+  int copies = 0;
+  for (const EcuProfile& row : EcuProfiles()) {
+    const std::optional<std::int32_t> source = CopiedEcuType(row.type);
+    if (!source) continue;
+    ++copies;
+    const std::vector<std::string_view> stated = StatedColumns(row.type);
+    for (const std::string& difference :
+         UnstatedDifferences(row.type, *source, stated, terminal->SlavePath())) {
+      ADD_FAILURE() << "type " << row.type << " as " << *source << " differs without stating it "
+                    << "(its line in ecu_profile.cpp or the catalogue's tables): " << difference;
+    }
+  }
+  EXPECT_GT(copies, 0) << "the Chinese-market engine families are copies";
+}
+
+// A type added inside or next to the types of others, stating nothing but its catalogue line,
+// records as a type far from every other: it takes nothing from its neighbours by its number.
+// 113 falls among the LADA engines (which mark unreceived rows), 1002 after the BYD engines
+// (analysis keys), 1103 after the NISSAN engines (tester 0xFC), 1152 next to the NISSAN 4WD
+// (clear "14 FF 00"), 1605 after the RENAULT engines (5-baud start), 2104 after the SUZUKI
+// engines (length byte), 165 after the LADA ABS units (their own requests and identifiers).
+TEST(EcuTypeRecord, ATypeAddedAmongOthersRecordsAsTheDefaults) {
+  std::string error;
+  const auto terminal = testing::PseudoTerminal::Open(error);
+  ASSERT_TRUE(terminal) << error;
+  constexpr std::int32_t FarFromEveryType = 9000;
+  const auto block = [&](std::int32_t type) {
+    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
+    return BlockLines(type, FarFromEveryType, "ЭБУ: новый", terminal->SlavePath());
+  };
+  const std::vector<std::string> defaults = block(FarFromEveryType);
+  for (const std::int32_t type : {113, 1002, 1103, 1152, 1605, 2104, 165}) {
+    if (!GetEcuName(type).empty() || GetEcuParamCount(type) > 0) continue;  // a type by now
+    const std::vector<std::string> lines = block(type);
+    for (std::size_t i = 0; i < std::max(lines.size(), defaults.size()); ++i) {
+      const std::string line = i < lines.size() ? lines[i] : "";
+      const std::string expected = i < defaults.size() ? defaults[i] : "";
+      if (line != expected) {
+        ADD_FAILURE() << "type " << type << " takes what it does not state:\n  defaults: "
+                      << expected << "\n  " << type << ": " << line;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace

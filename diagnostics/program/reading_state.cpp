@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session_engine.h"
 
 namespace kovir {
@@ -44,7 +45,7 @@ bool ReadingState::Polled(std::int32_t row) const {
       return false;
     case Polling::IdleRequest:
       // The user-defined ECU's idle polling goes through all its parameters in turn.
-      return selected_.ecuType == 999 ||
+      return selected_.ecuType == UserDefinedEcuType ||
              selected_.params[static_cast<std::size_t>(row)].request == selected_.params[0].request;
     case Polling::Parameters:
       return selected_.params[static_cast<std::size_t>(row)].selected;
@@ -55,7 +56,7 @@ bool ReadingState::Polled(std::int32_t row) const {
 void ReadingState::Tick() {
   if (!SessionRunning()) return;
   idleAnswered_ = false;
-  if (polling_ == Polling::IdleRequest && selected_.ecuType != 999) {
+  if (polling_ == Polling::IdleRequest && selected_.ecuType != UserDefinedEcuType) {
     for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
       if (Polled(row) && Read(row)) {
         idleAnswered_ = true;

@@ -11,6 +11,8 @@
 // and review the difference like any other change of behaviour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <bitset>
 #include <cstdlib>
@@ -432,7 +434,15 @@ TEST(DecoderGolden, EveryEcuTypeDecodesTheFixedAnswersAsRecorded) {
 
   std::vector<std::int32_t> recordedTypes;
   for (const auto& [type, record] : golden.byType) recordedTypes.push_back(type);
-  EXPECT_EQ(TypesWithADecoder(), recordedTypes) << "the ECU types that have a decoder changed";
+  const std::vector<std::int32_t> decodedTypes = TypesWithADecoder();
+  for (const std::int32_t type : decodedTypes) {
+    EXPECT_TRUE(std::binary_search(recordedTypes.begin(), recordedTypes.end(), type))
+        << "ECU type " << type << " has a decoder but no record in " << GoldenFile;
+  }
+  for (const std::int32_t type : recordedTypes) {
+    EXPECT_TRUE(std::binary_search(decodedTypes.begin(), decodedTypes.end(), type))
+        << "ECU type " << type << " is recorded in " << GoldenFile << " but has no decoder";
+  }
 
   for (const auto& [type, expected] : golden.byType) {
     const std::string actual = GoldenRun(type).Record(sweep, fixed);

@@ -6,6 +6,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/common/dispatch_table.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
@@ -59,8 +60,8 @@ TEST(DecoderDispatch, TypesFindTheirDecodersOnceBuilt) {
   EXPECT_NE(FindEcuDecoder(100), nullptr);
   EXPECT_NE(FindEcuDecoder(102), nullptr);
   EXPECT_EQ(FindEcuDecoder(117), nullptr);
-  ASSERT_NE(FindEcuDecoder(999), nullptr) << "the user-defined ECU";
-  EXPECT_EQ(FindEcuDecoder(999)->name, "DecodeUserEcu");
+  ASSERT_NE(FindEcuDecoder(UserDefinedEcuType), nullptr) << "the user-defined ECU";
+  EXPECT_EQ(FindEcuDecoder(UserDefinedEcuType)->name, "DecodeUserEcu");
   EXPECT_EQ(FindEcuDecoder(-1), nullptr);
 }
 

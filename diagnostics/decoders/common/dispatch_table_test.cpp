@@ -78,7 +78,20 @@ TEST(EcuDecoderTable, EveryTypeKeepsItsRecordedDecoder) {
   for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
     table.emplace_back(entry.ecuType, std::string(entry.decoderName));
   }
-  EXPECT_EQ(table, recorded);
+  // Both lists ascend by type: the first type in which they part is the one to tell.
+  const auto [now, before] = std::mismatch(table.begin(), table.end(), recorded.begin(),
+                                           recorded.end());
+  if (now == table.end() && before == recorded.end()) return;
+  if (before == recorded.end() || (now != table.end() && now->first < before->first)) {
+    FAIL() << "type " << now->first << " is served by " << now->second
+           << " but has no line in testdata/ecu_decoders.txt";
+  }
+  if (now == table.end() || before->first < now->first) {
+    FAIL() << "type " << before->first << " is recorded as served by " << before->second
+           << " but no registry row serves it";
+  }
+  FAIL() << "type " << now->first << " is served by " << now->second
+         << " but recorded as served by " << before->second;
 }
 
 TEST(EcuDecoderTable, EveryListedTypeFindsItsOwnDecoder) {
@@ -130,7 +143,7 @@ TEST(EcuDecoderTable, TypesWithoutADecoderGetNoName) {
 TEST(EcuDecoderTable, EveryDispatchedTypeIsACatalogueType) {
   // No type outside the catalogue is dispatched but the user-defined ECU, whose rows and name
   // come from its own files. 203 is a catalogue type with rows but no name.
-  const std::set<std::int32_t> dispatchedOutsideCatalogue = {999};
+  const std::set<std::int32_t> dispatchedOutsideCatalogue = {UserDefinedEcuType};
   std::set<std::int32_t> found;
   for (const EcuDecoderEntry& entry : EcuDecoderTable()) {
     if (!InCatalogue(entry.ecuType)) found.insert(entry.ecuType);
