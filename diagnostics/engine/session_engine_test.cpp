@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 
@@ -53,7 +54,7 @@ TEST_F(SessionEngineTest, UsesReceivedFlagsByType) {
     std::int32_t type;
     std::uint8_t flag;
   };
-  for (const Case& c : {Case{100, 1}, Case{999, 1}, Case{1110, 1}, Case{1651, 1},
+  for (const Case& c : {Case{100, 1}, Case{UserDefinedEcuType, 1}, Case{1110, 1}, Case{1651, 1},
                         Case{1000, 0}, Case{1600, 0}, Case{2100, 0}}) {
     engine.reset();
     selected.ecuType = c.type;
@@ -329,7 +330,7 @@ TEST_F(UserMessageTest, ClosingWithoutAMessageChangesNothing) {
 }
 
 TEST_F(SessionEngineTest, UserEcuTakesItsAddressFromItsListEntry) {
-  selected.ecuType = 999;
+  selected.ecuType = UserDefinedEcuType;
   selected.userEcuIndex = 2;
   selected.userEcus.rows[2].address = 0x33;
   StartSession();
