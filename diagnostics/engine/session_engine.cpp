@@ -436,15 +436,17 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
 }
 
 void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
-  const std::string key = HexKey(inFlight_.Current().bytes);
-  if (key.empty()) return;
+  const std::vector<std::uint8_t>& answered = inFlight_.Current().bytes;
+  if (answered.empty()) return;
   const std::int32_t rows =
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t row = 0; row < rows; ++row) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    if (RequestKey(record.request) == key) record.refused = refused;
+    // The row's request as the link would write it.
+    const auto request = link_->Spell(ChosenRow(record.request), RequestPurpose::RowPoll);
+    if (request && request->bytes == answered) record.refused = refused;
   }
 }
 
