@@ -210,8 +210,8 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
     ResetReceive();
     return;
   }
-  // The ECU's messages are acted on as their lines come in: a "response pending" holds the
-  // request in flight long before the chip's prompt ends the exchange.
+  // A "response pending" is acted on as its line comes in: it holds the request in flight long
+  // before the chip's prompt ends the exchange.
   if (s.ElmInitState == ElmStep::Requests) ActOnLines(false);
   host_.After(AnswerWaitMs, [] {});
 }
@@ -343,6 +343,11 @@ void Elm327Link::ActOnLines(bool exchangeEnded) {
         (text[0] >= 'B' && text[0] <= 'F' && ElmHexPair(text, 0) != positive)) {
       s.exchangeUnused += text;  // the start of no answer
       continue;
+    }
+    // Before the prompt only a "response pending" is acted on, to hold the request in flight:
+    // an answer waits for the prompt, for the chip takes no request before it.
+    if (!exchangeEnded && !(text.size() >= 6 && text.starts_with("7F") && text.substr(4, 2) == "78")) {
+      return;
     }
     host_.Log().Line(LogMarker::ElmAnswer, std::to_string(text.size()) + " : " + text);
     const auto payload = ConvertElmAnswer(text, canBus, count, positive);

@@ -138,8 +138,9 @@ class Elm327Link final : public LinkSteps {
   void HandleExchange();
   void HandleSetUpAnswer(std::string_view answer);
   // Acts on the exchange's lines not acted on yet: the echo is passed over, each message of the
-  // ECU is handed on as a frame, the chip's texts and noise are kept for the log. The chip's
-  // multi-frame form waits for the exchange's end.
+  // ECU is handed on as a frame, the chip's texts and noise are kept for the log. Before the
+  // exchange's end only a "response pending" is handed on: the answer, and the chip's
+  // multi-frame form, wait for the prompt, before which the chip takes no request.
   void ActOnLines(bool exchangeEnded);
   // The exchange carried no message of the ECU: the poll moves on one row and the answer
   // time-out, running on, repeats.

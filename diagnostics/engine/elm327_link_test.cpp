@@ -630,6 +630,14 @@ TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenO
                                    {6000, ChipOnTheLine::UsualAnswer(fan) + "\r\r>"}};
        },
        {}},
+      {"the answer's line 300 ms before the prompt", 100, true, false,
+       [](int, const std::string& request, const std::string& fan)
+           -> std::optional<std::vector<Piece>> {
+         if (request != fan) return std::nullopt;
+         return std::vector<Piece>{{10, fan + "\r" + ChipOnTheLine::UsualAnswer(fan) + "\r"},
+                                   {310, "\r>"}};
+       },
+       {}},
       {"a stale block answer while the command is in flight", 100, true, false,
        [](int, const std::string& request, const std::string& fan)
            -> std::optional<std::vector<Piece>> {
