@@ -10,7 +10,6 @@
 #include "platform/file_error.h"
 #include "platform/platform_error.h"
 #include "recording_analyser/captions/parameter_captions.h"
-#include "recording_analyser/views_test_data.h"
 #include "recordfile/record_analiz_file.h"
 #include "testing/noise_file.h"
 #include "testing/temp_folder.h"
@@ -333,11 +332,20 @@ class TimeColumnTest : public ::testing::TestWithParam<TimeColumn> {};
 
 TEST_P(TimeColumnTest, LoadFindsTheClocksUsualStep) {
   TempFolder folder;
-  std::vector<testing::SampleValues> samples;
-  for (const long double time : GetParam().times) samples.push_back({time, 1});
-  std::string bytes = testing::KdRecording(samples, GetParam().ecuType < 0 ? 100 : GetParam().ecuType);
-  if (GetParam().ecuType < 0) {
-    for (std::size_t at = 0; at < bytes.size(); at += RecordSize) bytes[at + KeyOffset + 1] = 'X';  // "KX100-..."
+  const std::string type = std::to_string(GetParam().ecuType < 0 ? 100 : GetParam().ecuType);
+  const std::string prefix = GetParam().ecuType < 0 ? "KX" + type : "KD" + type;
+  std::string bytes;
+  for (std::size_t sample = 0; sample < GetParam().times.size(); ++sample) {
+    for (int column = 0; column < 2; ++column) {
+      TRecordAnalizFile record;
+      record.time = static_cast<long double>(sample);
+      record.key = prefix + (column == 0 ? "-000" : "-001");
+      record.value = column == 0 ? GetParam().times[sample] : 1;
+      record.slot = column;
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
   }
   DataSetLoader loader;
   loader.LoadData1(folder.Write("time.apm", bytes));
