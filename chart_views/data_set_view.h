@@ -25,10 +25,11 @@ class DataSetView {
   virtual bool KeyPresent(std::size_t row, std::size_t column) const = 0;
   virtual long double Value(std::size_t row, std::size_t column) const = 0;
   // Whether the row holds a sample: a row of a tick on which no sample was taken (a set placing
-  // its samples at their time) holds none, and no line is drawn through it.
+  // its samples at their time) holds none, gives no point and no pair.
   virtual bool RowHoldsSample(std::size_t /*row*/) const { return true; }
-  // Whether the recording took no sample on the ticks just before this row (a set with a row per
-  // sample whose times run on with a gap): the line breaks before the row.
+  // Whether a gap lies just before this row: the sample before it was taken more than the set's
+  // usual step earlier (SampleRhythm), so the line breaks before the row. Rows without a sample
+  // break nothing by themselves: a set sampled every second tick draws a connected line.
   virtual bool GapBefore(std::size_t /*row*/) const { return false; }
 };
 

@@ -36,20 +36,20 @@ ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column) {
   ChartPoints points;
   const std::int64_t last = ReadableLastRow(set);
   if (last >= 0) points.reserve(static_cast<std::size_t>(last) + 1);
-  bool gapPending = false;
+  std::int64_t firstWithoutSample = -1;  // of the run of rows without a sample just passed
   for (std::int64_t i = 0; i <= last; ++i) {
     const auto row = static_cast<std::size_t>(i);
     if (!set.RowHoldsSample(row)) {
-      if (!points.empty() && !points.back().gap) points.push_back(GapAt(static_cast<double>(i)));
+      if (firstWithoutSample < 0) firstWithoutSample = i;
       continue;
     }
-    if (set.GapBefore(row) && !points.empty() && !points.back().gap) {
-      points.push_back(GapAt(static_cast<double>(i) - 0.5));
+    if (set.GapBefore(row) && !points.empty()) {
+      points.push_back(GapAt(firstWithoutSample >= 0 ? static_cast<double>(firstWithoutSample)
+                                                     : static_cast<double>(i) - 0.5));
     }
+    firstWithoutSample = -1;
     points.push_back({static_cast<double>(i), static_cast<double>(set.Value(row, column))});
   }
-  // A break needs a point after it.
-  if (!points.empty() && points.back().gap) points.pop_back();
   return points;
 }
 

@@ -25,8 +25,10 @@ ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
 
 // Every row of a column, keyed or not, unfiltered, X = the row number: rows 0 .. the last loaded
 // row (a six-line view's lines where the window does not filter, and after a first set's load
-// where it does). Rows that hold no sample give no point but one break per run of them, and a
-// gap before a row a break half a row before it: no line is drawn across a gap.
+// where it does). Rows that hold no sample give no point; where the set has a gap before a row
+// (DataSetView::GapBefore) a break lies at the first row without a sample before it, or half a
+// row before the row when none is: no line is drawn across a gap, and a set sampled every second
+// tick draws a line joining its samples.
 ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
 
 }  // namespace kovir::chart_views

@@ -107,6 +107,16 @@ TEST(EveryRowLinePoints, RowsWithoutASampleGiveOneBreakAndNoPoint) {
       << "a break needs a point after it";
 }
 
+// A set sampled every second row: the rows between its samples are its rhythm and break nothing;
+// a step longer than two rows (rows 5 to 8 without a sample) breaks the line once, at the first
+// row without a sample.
+TEST(EveryRowLinePoints, RowsWithoutASampleWithinTheUsualStepBreakNothing) {
+  TestDataSet set({{10, 0, 12, 0, 14, 0, 0, 0, 0, 19, 0, 21}});
+  for (const std::size_t row : {1, 3, 5, 6, 7, 8, 10}) set.WithoutSample(row);
+  set.UsualStep(2);
+  EXPECT_EQ(EveryRowLinePoints(set, 0), (ChartPoints{{0, 10}, {2, 12}, {4, 14}, GapAt(5), {9, 19}, {11, 21}}));
+}
+
 TEST(EveryRowLinePoints, AGapBeforeARowBreaksTheLineHalfARowBeforeIt) {
   const TestDataSet set = TestDataSet({{10, 11, 12}}).GapBeforeRow(2);
   EXPECT_EQ(EveryRowLinePoints(set, 0), (ChartPoints{{0, 10}, {1, 11}, GapAt(1.5), {2, 12}}));

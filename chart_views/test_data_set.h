@@ -9,6 +9,7 @@
 
 #include "chart_views/chart_point.h"
 #include "chart_views/data_set_view.h"
+#include "chart_views/sample_rhythm.h"
 
 namespace kovir::chart_views {
 
@@ -27,6 +28,12 @@ class TestDataSet final : public DataSetView {
   // A row on which no sample was taken (a set placing its samples at their time).
   TestDataSet& WithoutSample(std::size_t row) {
     withoutSample_.insert(row);
+    return *this;
+  }
+  // The set's usual step between samples, in rows (1 unless told): rows without a sample break
+  // the line only where the sample before a row is more than this many rows earlier.
+  TestDataSet& UsualStep(std::int64_t rows) {
+    usualStep_ = rows;
     return *this;
   }
   // Samples were left out before this row (a set with a row per sample).
@@ -49,7 +56,14 @@ class TestDataSet final : public DataSetView {
     return columns_[column][row];
   }
   bool RowHoldsSample(std::size_t row) const override { return !withoutSample_.contains(row); }
-  bool GapBefore(std::size_t row) const override { return gapBefore_.contains(row); }
+  bool GapBefore(std::size_t row) const override {
+    if (gapBefore_.contains(row)) return true;
+    if (!RowHoldsSample(row)) return false;
+    for (std::size_t before = row; before-- > 0;) {
+      if (RowHoldsSample(before)) return IsSampleGap(static_cast<std::int64_t>(row - before), usualStep_);
+    }
+    return false;
+  }
 
  private:
   std::vector<std::vector<long double>> columns_;
@@ -58,6 +72,7 @@ class TestDataSet final : public DataSetView {
   std::set<std::pair<std::size_t, std::size_t>> unkeyed_;
   std::set<std::size_t> withoutSample_;
   std::set<std::size_t> gapBefore_;
+  std::int64_t usualStep_ = 1;
 };
 
 // Points at X = 0, 1, 2 ... with the given Y values.

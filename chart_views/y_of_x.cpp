@@ -48,10 +48,7 @@ ChartPoints YOfXLine(const DataSetView& set, std::int64_t start, std::int64_t en
   line.reserve(static_cast<std::size_t>(rows.Count()));
   for (std::int64_t r = rows.first; r <= rows.last; ++r) {
     const auto row = static_cast<std::size_t>(r);
-    if (!set.RowHoldsSample(row)) {
-      gapPending = true;
-      continue;
-    }
+    if (!set.RowHoldsSample(row)) continue;
     if (set.GapBefore(row)) gapPending = true;
     if (passes && !passes(r)) continue;
     if (gapPending) {

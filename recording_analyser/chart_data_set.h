@@ -10,6 +10,7 @@
 
 #include "chart_views/chart_point.h"
 #include "chart_views/data_set_view.h"
+#include "chart_views/sample_rhythm.h"
 #include "chart_views/series_id.h"
 #include "recording_analyser/data_set_loader.h"
 
@@ -28,15 +29,17 @@ class ChartDataSet final : public chart_views::DataSetView {
   }
   long double Value(std::size_t row, std::size_t column) const override { return set_.table.Value(row, column); }
   // A row per sample, column 0 its time (keyed "KD<type>-000" by the diagnostic program): where
-  // the time jumps by more than a tick and a half, the program took no sample meanwhile (a
-  // silence, a stop, a screen polling no parameter). The times of an older recording run on
-  // 0.25 s apart and never break. Whether the time column is such a clock is found by each load
-  // (DataSet::timeInTicks), so a view made before a load reads the set loaded now.
+  // the time steps by more than the recording's usual step (rounded to whole ticks), the program
+  // took no sample meanwhile (a silence, a stop, a screen polling no parameter). Samples every
+  // tick break at a step of two ticks or more; samples every second tick at three or more. The
+  // times of an older recording that is no such clock never break. Whether the time column is
+  // such a clock and its usual step are found by each load (DataSet::timeInTicks,
+  // DataSet::usualStepTicks), so a view made before a load reads the set loaded now.
   bool GapBefore(std::size_t row) const override {
     if (!set_.timeInTicks || row == 0) return false;
-    return set_.table.Value(row, 0) - set_.table.Value(row - 1, 0) > GapSeconds;
+    const long double step = set_.table.Value(row, 0) - set_.table.Value(row - 1, 0);
+    return chart_views::IsSampleGap(TicksOfTimeStep(step), set_.usualStepTicks);
   }
-  static constexpr long double GapSeconds = 0.375L;
 
  private:
   const DataSet& set_;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chart_views/sample_rhythm.h"
 #include "recording_analyser/captions/parameter_captions.h"
 #include "recordfile/record_analiz_file.h"
 
@@ -48,21 +49,31 @@ std::vector<std::size_t> NamedColumns(const DataTable& table) {
 
 }  // namespace
 
-bool TimeColumnRunsInTicks(const DataTable& table) {
+std::int64_t TicksOfTimeStep(long double step) {
+  const long double ticks = std::nearbyint(step / TickSeconds);
+  if (!(ticks > 0)) return 0;
+  return ticks < MaxStepTicks ? static_cast<std::int64_t>(ticks) : static_cast<std::int64_t>(MaxStepTicks);
+}
+
+std::int64_t TimeColumnUsualStep(const DataTable& table) {
   const std::string_view key = table.KeyText(table.ColumnKey(0));
-  if (key.size() < 7 || key.substr(0, 2) != "KD" || key.substr(key.size() - 4) != "-000") return false;
-  if (!std::all_of(key.begin() + 2, key.end() - 4, [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (key.size() < 7 || key.substr(0, 2) != "KD" || key.substr(key.size() - 4) != "-000") return 0;
+  if (!std::all_of(key.begin() + 2, key.end() - 4, [](char c) { return c >= '0' && c <= '9'; })) return 0;
   const std::span<const long double> times = table.Values(0);
-  std::size_t oneTick = 0;
+  chart_views::SampleRhythm rhythm;
   for (std::size_t row = 1; row < times.size(); ++row) {
     const long double step = times[row] - times[row - 1];
-    if (!(step > 0.125L)) return false;
-    const long double ticks = step / 0.25L;
-    if (std::fabs(ticks - std::nearbyint(ticks)) > 0.01L) return false;
-    if (std::nearbyint(ticks) == 1) ++oneTick;
+    if (!(step > TickSeconds / 2)) return 0;
+    const long double ticks = step / TickSeconds;
+    if (std::fabs(ticks - std::nearbyint(ticks)) > 0.01L) return 0;
+    rhythm.AddStep(TicksOfTimeStep(step));
   }
-  return 2 * oneTick >= times.size();
+  // A clock runs on its rhythm: more than half the steps (counting the rows) are the usual one.
+  if (2 * rhythm.UsualStepCount() < times.size()) return 0;
+  return rhythm.UsualStep();
 }
+
+bool TimeColumnRunsInTicks(const DataTable& table) { return TimeColumnUsualStep(table) > 0; }
 
 DataSetLoader::DataSetLoader(std::vector<TDerivedParameter> derivedParameters, CaptionLookup caption)
     : derivedParameters_(std::move(derivedParameters)), caption_(std::move(caption)) {
@@ -78,7 +89,8 @@ LoadResult DataSetLoader::LoadData1(const std::filesystem::path& file, const Loa
   DataSet loaded;
   loaded.table = std::move(recording.table);
   loaded.rowClock = recording.rowClock;
-  loaded.timeInTicks = TimeColumnRunsInTicks(loaded.table);
+  loaded.usualStepTicks = TimeColumnUsualStep(loaded.table);
+  loaded.timeInTicks = loaded.usualStepTicks > 0;
   std::size_t derivedNotAdded = 0;
   std::vector<DerivedColumn> derived = AddDerivedColumns(loaded.table, derivedParameters_, &derivedNotAdded);
 
@@ -126,7 +138,8 @@ LoadResult DataSetLoader::LoadData2(const std::filesystem::path& file, const Loa
   DataSet loaded;
   loaded.table = std::move(recording.table);
   loaded.rowClock = recording.rowClock;
-  loaded.timeInTicks = TimeColumnRunsInTicks(loaded.table);
+  loaded.usualStepTicks = TimeColumnUsualStep(loaded.table);
+  loaded.timeInTicks = loaded.usualStepTicks > 0;
 
   // The "ДАТА2: " items of an earlier ДАТА2 load go; the ДАТА1 items stay at the head.
   std::vector<std::string> comparisonItems(comparisonItems_.begin(),

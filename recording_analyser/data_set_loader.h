@@ -28,13 +28,30 @@ struct DataSet {
   long double rowClock = 0;
   // Whether column 0 is the recording's clock (TimeColumnRunsInTicks), found by the load.
   bool timeInTicks = false;
+  // The clock's usual step between samples in ticks (TimeColumnUsualStep), found by the load
+  // with timeInTicks; a longer step is a gap.
+  std::int64_t usualStepTicks = 1;
   // The index of the last loaded row: round(rowClock * 4); 0 before the first load.
   std::int32_t LastRow() const { return LastRowIndex(rowClock); }
 };
 
-// Whether column 0 of a table is a recording's clock: keyed as the diagnostic program keys its
-// time column ("KD<type>-000") and running on in ticks of 0.25 s, one tick between most samples.
-// The times of such a recording jump where it took no sample.
+// A recording's tick: the diagnostic program samples on 250-ms ticks.
+inline constexpr long double TickSeconds = 0.25L;
+// Steps longer than this many ticks count as this many (a step read from a file may be any value).
+inline constexpr long double MaxStepTicks = 1e15L;
+
+// A step of the time column in whole ticks (rounded), 0 for a step that is not positive or not a
+// number, at most MaxStepTicks.
+std::int64_t TicksOfTimeStep(long double step);
+
+// The usual step between the samples of a recording's clock, in ticks (chart_views::SampleRhythm:
+// the most common step, the shortest of equally common ones), or 0 when column 0 is no such
+// clock. Column 0 is the recording's clock when it is keyed as the diagnostic program keys its
+// time column ("KD<type>-000"), every step is a whole number of 0.25-s ticks, and more than half
+// the steps are the usual one: a tick when the recorded rows are polled by one request, two or
+// more when by several in turn. The times of such a recording jump where it took no sample.
+std::int64_t TimeColumnUsualStep(const DataTable& table);
+// Whether column 0 of a table is a recording's clock: TimeColumnUsualStep finds a usual step.
 bool TimeColumnRunsInTicks(const DataTable& table);
 
 // The column a parameter-list item stands for.

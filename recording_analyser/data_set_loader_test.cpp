@@ -318,5 +318,58 @@ TEST(ListSelection, ListsSelectTheFirstParameterOrWhatTheyCan) {
   }
 }
 
+// The time column of a recording and the clock its load finds: the usual step in ticks (the most
+// common one), or none (0) for a column that is no clock of the diagnostic program.
+struct TimeColumn {
+  const char* name;
+  int ecuType;                     // the column is keyed KD<type>-000; -1 for another key
+  std::vector<long double> times;
+  std::int64_t usualStep;
+};
+void PrintTo(const TimeColumn& c, std::ostream* os) { *os << c.name; }
+
+class TimeColumnTest : public ::testing::TestWithParam<TimeColumn> {};
+
+TEST_P(TimeColumnTest, LoadFindsTheClocksUsualStep) {
+  TempFolder folder;
+  const std::string type = std::to_string(GetParam().ecuType < 0 ? 100 : GetParam().ecuType);
+  const std::string prefix = GetParam().ecuType < 0 ? "KX" + type : "KD" + type;
+  std::string bytes;
+  for (std::size_t sample = 0; sample < GetParam().times.size(); ++sample) {
+    for (int column = 0; column < 2; ++column) {
+      TRecordAnalizFile record;
+      record.time = static_cast<long double>(sample);
+      record.key = prefix + (column == 0 ? "-000" : "-001");
+      record.value = column == 0 ? GetParam().times[sample] : 1;
+      record.slot = column;
+      record.valid = 1;
+      const RecordBytes encoded = EncodeRecord(record);
+      bytes.append(encoded.begin(), encoded.end());
+    }
+  }
+  DataSetLoader loader;
+  loader.LoadData1(folder.Write("time.apm", bytes));
+  loader.LoadData2(folder.Write("time.apm", bytes));
+  for (const DataSet* set : {&loader.Data1(), &loader.Data2()}) {
+    EXPECT_EQ(TimeColumnUsualStep(set->table), GetParam().usualStep);
+    EXPECT_EQ(set->timeInTicks, GetParam().usualStep > 0);
+    if (set->timeInTicks) EXPECT_EQ(set->usualStepTicks, GetParam().usualStep);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, TimeColumnTest,
+    ::testing::Values(
+        TimeColumn{"EveryTick", 100, {0, 0.25L, 0.5L, 0.75L}, 1},
+        TimeColumn{"EveryTickWithASilence", 100, {0, 0.25L, 0.5L, 4.5L, 4.75L}, 1},
+        TimeColumn{"EverySecondTickWithASilence", 2001, {0, 0.5L, 1, 5, 5.5L, 6}, 2},
+        TimeColumn{"EveryThirdTick", 100, {0, 0.75L, 1.5L, 2.25L}, 3},
+        TimeColumn{"MostlyTwoTicksSometimesThree", 100, {0, 0.5L, 1, 1.75L, 2.25L, 2.75L}, 2},
+        TimeColumn{"NoStepTakenByMoreThanHalf", 100, {0, 0.5L, 1.25L, 1.75L, 2.5L}, 0},
+        TimeColumn{"StepsNotInTicks", 100, {0, 0.3L, 0.6L, 0.9L}, 0},
+        TimeColumn{"TimeGoingBack", 100, {0, 0.25L, 0, 0.25L}, 0},
+        TimeColumn{"AnotherKey", -1, {0, 0.25L, 0.5L, 0.75L}, 0}),
+    [](const ::testing::TestParamInfo<TimeColumn>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace kovir::recording_analyser

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,56 @@ TEST_F(YOfXViewsTest, PairLinesBreakAtTheRecordingsGap) {
             (ChartPoints{{1, 10}, {2, 20}, chart_views::GapAt(2), {1, 11}, {2, 21}, {5, 50}}))
       << "a range";
 }
+
+// Recordings of the same six samples as YOfXData1Rows whose time column steps as the diagnostic
+// program writes it: 0.25 s when the recorded rows are polled by one request, 0.5 s when by two
+// in turn. A step longer than the recording's most common one is a gap: the time chart and the
+// Y=F(x) line break there, and nowhere else. An older recording whose time column does not step
+// in ticks of 0.25 s never breaks.
+struct SteppedRecording {
+  const char* name;
+  std::vector<long double> times;  // of the six samples
+  ChartPoints timeChart;           // Y1 over the samples, as the six-line chart draws it
+  ChartPoints yOfX;                // Y1 over X
+};
+void PrintTo(const SteppedRecording& c, std::ostream* os) { *os << c.name; }
+
+class SteppedRecordingTest : public YOfXViewsTest, public ::testing::WithParamInterface<SteppedRecording> {};
+
+TEST_P(SteppedRecordingTest, BreaksOnlyWhereAStepIsLongerThanTheUsualOne) {
+  std::vector<SampleValues> samples = YOfXData1Rows;
+  for (std::size_t k = 0; k < samples.size(); ++k) samples[k][0] = GetParam().times[k];
+  loader.LoadData1(folder.Write("stepped.apm", KdRecording(samples)));
+  EXPECT_EQ(PlotChart1Series(loader, ComparisonSeries(loader, 2)), GetParam().timeChart);
+  yOfX.DrawAfterData1Load(Chart2Controls());
+  EXPECT_EQ(chart2.Points(Series7), GetParam().yOfX);
+  ExtendedControls c = Chart3Controls();
+  extended.DrawAfterData1Load(c);
+  EXPECT_EQ(chart3.Points(Series10), GetParam().yOfX) << "the extended view";
+}
+
+const ChartPoints TimeChartBrokenAfterSample2 = {{0, 30}, {1, 10}, {2, 20}, chart_views::GapAt(2.5),
+                                                 {3, 11}, {4, 50}, {5, 21}};
+const ChartPoints TimeChartWhole = {{0, 30}, {1, 10}, {2, 20}, {3, 11}, {4, 50}, {5, 21}};
+const ChartPoints YOfXBrokenAfterSample2 = {{1, 10}, {2, 20}, {3, 30}, chart_views::GapAt(3), {1, 11}, {2, 21}, {5, 50}};
+const ChartPoints YOfXWhole = {{1, 10}, {1, 11}, {2, 20}, {2, 21}, {3, 30}, {5, 50}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, SteppedRecordingTest,
+    ::testing::Values(
+        SteppedRecording{"HalfSecondStepsWithAFourSecondSilence",
+                         {0, 0.5L, 1, 5, 5.5L, 6}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"HalfSecondStepsWithoutASilence",
+                         {0, 0.5L, 1, 1.5L, 2, 2.5L}, TimeChartWhole, YOfXWhole},
+        SteppedRecording{"HalfSecondStepsWithOneOfThreeQuarters",
+                         {0, 0.5L, 1, 1.75L, 2.25L, 2.75L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"QuarterSecondStepsWithASilence",
+                         {0, 0.25L, 0.5L, 3, 3.25L, 3.5L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"QuarterSecondStepsWithOneTickSkipped",
+                         {0, 0.25L, 0.5L, 1, 1.25L, 1.5L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"OlderTimesNotInTicks",
+                         {0, 0.3L, 0.6L, 4.6L, 4.9L, 5.2L}, TimeChartWhole, YOfXWhole}),
+    [](const ::testing::TestParamInfo<SteppedRecording>& info) { return std::string(info.param.name); });
 
 TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checked) {
   LoadData1();

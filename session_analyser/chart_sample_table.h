@@ -21,9 +21,15 @@ class ChartSampleTable final : public chart_views::DataSetView {
   bool KeyPresent(std::size_t row, std::size_t column) const override {
     return Fits(row) && Fits(column) && table_.HasKey(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));
   }
-  // A row on a tick with no sample (the program was not sampling) holds no cell at all.
+  // A row on a tick with no sample (the program was not sampling, or samples are taken every
+  // second tick) holds no cell at all: no point is drawn for it.
   bool RowHoldsSample(std::size_t row) const override {
     return Fits(row) && table_.HasSample(static_cast<std::int32_t>(row));
+  }
+  // The line breaks where the sample before is more than the file's usual step earlier
+  // (SampleTable::GapBefore): a file sampled every second tick draws a connected line.
+  bool GapBefore(std::size_t row) const override {
+    return Fits(row) && table_.GapBefore(static_cast<std::int32_t>(row));
   }
   long double Value(std::size_t row, std::size_t column) const override {
     if (!Fits(row) || !Fits(column)) return 0.0L;

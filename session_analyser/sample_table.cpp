@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "chart_views/sample_rhythm.h"
 #include "platform/file_error.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -45,6 +46,31 @@ SampleTable::KeyId SampleTable::FindKey(std::string_view key) const {
 void SampleTable::Set(std::int32_t row, std::int32_t slot, std::string_view key, long double value) {
   if (!Inside(row, slot)) throw std::out_of_range("sample table cell outside the table");
   HeldCell(row, slot, Intern(key)) = value;
+  usualSampleStep_ = 0;
+}
+
+std::int32_t SampleTable::UsualSampleStep() const {
+  if (usualSampleStep_ == 0) {
+    chart_views::SampleRhythm rhythm;
+    std::int32_t previous = -1;
+    for (std::int32_t row = 0; row < rowsHeld_; ++row) {
+      if (!HasSample(row)) continue;
+      if (previous >= 0) rhythm.AddStep(row - previous);
+      previous = row;
+    }
+    // A step is at most Rows - 1 ticks.
+    usualSampleStep_ = static_cast<std::int32_t>(rhythm.UsualStep());
+  }
+  return usualSampleStep_;
+}
+
+bool SampleTable::GapBefore(std::int32_t row) const {
+  if (!HasSample(row)) return false;
+  const std::int32_t usual = UsualSampleStep();
+  for (std::int32_t before = row - 1; before >= 0; --before) {
+    if (HasSample(before)) return chart_views::IsSampleGap(row - before, usual);
+  }
+  return false;
 }
 
 void SampleTable::Reserve(std::int32_t rows) {

@@ -79,6 +79,14 @@ class SampleTable {
     }
     return false;
   }
+  // The usual step between the samples, in ticks: the most common step between rows holding a
+  // sample (chart_views::SampleRhythm), 1 for a table of fewer than two samples. Rows polled by
+  // one request give a sample every tick, by two requests in turn every second tick.
+  std::int32_t UsualSampleStep() const;
+  // Whether a gap lies just before this row: it holds a sample, and the sample before it is more
+  // than the usual step earlier (chart_views::IsSampleGap). Ticks without a sample within the
+  // usual step are the file's rhythm, no gap; the first sample has no gap before it.
+  bool GapBefore(std::int32_t row) const;
   long double Value(std::int32_t row, std::int32_t slot) const {
     return Inside(row, slot) && row < rowsHeld_ ? values_[Index(row, slot)] : 0.0L;
   }
@@ -126,6 +134,8 @@ class SampleTable {
   std::int32_t rowsHeld_ = 0;
   long double lastSampleTime_ = 0;
   std::int32_t lastSampleIndex_ = 0;
+  // UsualSampleStep() once found; 0 until then, and again after a cell is set.
+  mutable std::int32_t usualSampleStep_ = 0;
   // A deque, so a key text stays where it is while later keys are added.
   std::deque<std::string> keyTexts_;
   std::unordered_map<std::string, KeyId> keyNumbers_;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "chart_views/processing_methods.h"
+#include "session_analyser/akd_test_file.h"
 #include "session_analyser/name_tables.h"
 #include "testing/manual_clock.h"
+#include "testing/temp_folder.h"
 
 namespace kovir::session_analyser {
 namespace {
@@ -131,6 +135,66 @@ TEST_F(SessionYOfXViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) 
   extended_.ReplotRawPairs(Chart3Controls({0, 0, 0}), Samples(0, 4));
   EXPECT_TRUE(extended_.ShowsRawPairs(0));
 }
+
+// Analysis files whose rows are polled by one request (a sample every tick) or by two or three
+// in turn (every second or third tick), read from the file and drawn by the six-line and the
+// Y=F(x) views. The sample on tick t holds TOG = t and FREQ = 1000 - 10 t, so the pairs of a
+// stretch run by X against their tick order. A gap is a step longer than the file's most common
+// step: the line breaks there (the six-line view at the first tick without a sample, the Y=F(x)
+// line at the largest X before it) and nowhere else.
+struct SampledFile {
+  const char* name;
+  std::vector<std::int32_t> ticks;  // the ticks holding a sample
+  ChartPoints sixLine;              // the TOG line
+  ChartPoints yOfX;                 // TOG over FREQ
+};
+void PrintTo(const SampledFile& c, std::ostream* os) { *os << c.name; }
+
+class SampledFileViewsTest : public SessionYOfXViewsTest, public ::testing::WithParamInterface<SampledFile> {};
+
+TEST_P(SampledFileViewsTest, LinesBreakOnlyWhereAStepIsLongerThanTheUsualOne) {
+  kovir::testing::TempFolder folder;
+  testing::AkdFile file;
+  for (const std::int32_t tick : GetParam().ticks) {
+    file.Gap(tick - file.Samples());
+    file.Sample({{"TOG", tick}, {"FREQ", 1000 - 10 * tick}});
+  }
+  table_.Load(file.Write(folder / "sampled.akd"));
+  EXPECT_EQ(SixLineSeries(table_, SeriesOfEntry(TogEntry)), GetParam().sixLine);
+  yOfX_.Replot(Chart2Controls(), Samples(0, 100));
+  EXPECT_EQ(chart2_.Points(0), GetParam().yOfX);
+}
+
+using chart_views::GapAt;
+INSTANTIATE_TEST_SUITE_P(
+    Files, SampledFileViewsTest,
+    ::testing::Values(
+        SampledFile{"EverySecondTickWithAGapOf16Ticks",
+                    {0, 2, 4, 6, 22, 24, 26},
+                    {{0, 0}, {2, 2}, {4, 4}, {6, 6}, GapAt(7), {22, 22}, {24, 24}, {26, 26}},
+                    {{940, 6}, {960, 4}, {980, 2}, {1000, 0}, GapAt(1000), {740, 26}, {760, 24}, {780, 22}}},
+        SampledFile{"EverySecondTickWithoutAGap",
+                    {0, 2, 4, 6},
+                    {{0, 0}, {2, 2}, {4, 4}, {6, 6}},
+                    {{940, 6}, {960, 4}, {980, 2}, {1000, 0}}},
+        SampledFile{"EveryThirdTickWithAStepOfSix",
+                    {0, 3, 6, 12, 15},
+                    {{0, 0}, {3, 3}, {6, 6}, GapAt(7), {12, 12}, {15, 15}},
+                    {{940, 6}, {970, 3}, {1000, 0}, GapAt(1000), {850, 15}, {880, 12}}},
+        SampledFile{"EverySecondTickWithAStepOfThree",
+                    {0, 2, 4, 7, 9},
+                    {{0, 0}, {2, 2}, {4, 4}, GapAt(5), {7, 7}, {9, 9}},
+                    {{960, 4}, {980, 2}, {1000, 0}, GapAt(1000), {910, 9}, {930, 7}}},
+        SampledFile{"EveryTickWithAGapOfFourTicks",
+                    {0, 1, 2, 7, 8},
+                    {{0, 0}, {1, 1}, {2, 2}, GapAt(3), {7, 7}, {8, 8}},
+                    {{980, 2}, {990, 1}, {1000, 0}, GapAt(1000), {920, 8}, {930, 7}}},
+        // As often one tick as two: the shorter is the usual step, as in a file sampled every tick.
+        SampledFile{"StepsOfOneAndTwoTicksAsOften",
+                    {0, 1, 3},
+                    {{0, 0}, {1, 1}, GapAt(2), {3, 3}},
+                    {{990, 1}, {1000, 0}, GapAt(1000), {970, 3}}}),
+    [](const ::testing::TestParamInfo<SampledFile>& info) { return std::string(info.param.name); });
 
 TEST_F(SessionViewsTest, RecordValuesShowTheRecordsParametersTimeAndIdleFlag) {
   const std::vector<GridRow> grid = RecordValuesGrid(table_, 3);
