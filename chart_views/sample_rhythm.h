@@ -11,10 +11,11 @@ namespace kovir::chart_views {
 // The diagnostic program takes a sample only when every recorded row was read again since the
 // last one. Rows polled by one request give a sample every tick; rows polled by two or more
 // requests in turn give one every second (third ...) tick. So the step a file usually takes
-// between samples is its most common step, and a gap is a step longer than that: at least one
+// between samples is its most common step, and a gap is a step of at least twice that: a whole
 // sample the file's rhythm would have taken is missing (a silence of the ECU, a long wait, a
-// screen polling none of the rows). With samples every tick any tick without one is a gap, as it
-// always was; with samples every 2 ticks a step of 2 is none, a step of 3 or more is one.
+// screen polling none of the rows). A round of requests that takes a tick longer than usual (a
+// slow answer) is no gap. With samples every tick any tick without one is a gap, as it always
+// was; with samples every 2 ticks a step of 2 or 3 is none, a step of 4 or more is one.
 class SampleRhythm {
  public:
   // One step between two samples, in ticks; a step below one tick is not counted.
@@ -50,7 +51,9 @@ class SampleRhythm {
 };
 
 // Whether a step of `ticks` between two samples is a gap in a file whose usual step is
-// `usualStep`: it is longer than the usual step.
-constexpr bool IsSampleGap(std::int64_t ticks, std::int64_t usualStep) { return ticks > usualStep; }
+// `usualStep`: a whole usual step is missing in it.
+constexpr bool IsSampleGap(std::int64_t ticks, std::int64_t usualStep) {
+  return ticks >= 2 * usualStep;
+}
 
 }  // namespace kovir::chart_views

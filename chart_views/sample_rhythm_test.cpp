@@ -21,7 +21,7 @@ void PrintTo(const Rhythm& c, std::ostream* os) { *os << c.name; }
 
 class SampleRhythmTest : public ::testing::TestWithParam<Rhythm> {};
 
-TEST_P(SampleRhythmTest, TheMostCommonStepIsUsualAndALongerOneIsAGap) {
+TEST_P(SampleRhythmTest, TheMostCommonStepIsUsualAndOneMissingAWholeStepIsAGap) {
   SampleRhythm rhythm;
   for (const std::int64_t step : GetParam().steps) rhythm.AddStep(step);
   EXPECT_EQ(rhythm.UsualStep(), GetParam().usual);
@@ -36,11 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SampleRhythmTest,
     ::testing::Values(Rhythm{"NoStepAtAll", {}, 1, {2, 3, 4, 5, 6}},
                       Rhythm{"EveryTickWithOneSilence", {1, 1, 1, 16, 1}, 1, {2, 3, 4, 5, 6}},
-                      Rhythm{"EverySecondTickWithOneSilence", {2, 2, 16, 2, 2}, 2, {3, 4, 5, 6}},
-                      Rhythm{"EveryThirdTick", {3, 3, 3}, 3, {4, 5, 6}},
+                      Rhythm{"EverySecondTickWithOneSilence", {2, 2, 16, 2, 2}, 2, {4, 5, 6}},
+                      Rhythm{"EveryThirdTick", {3, 3, 3}, 3, {6}},
                       Rhythm{"OneAndTwoTicksAsOftenTakesTheShorter", {2, 1, 2, 1}, 1, {2, 3, 4, 5, 6}},
-                      Rhythm{"MostlyTwoTicksSometimesThree", {2, 3, 2, 2, 3}, 2, {3, 4, 5, 6}},
-                      Rhythm{"StepsBelowOneTickAreNotCounted", {0, -4, 0, 2}, 2, {3, 4, 5, 6}}),
+                      Rhythm{"MostlyTwoTicksSometimesThreeIsNoGap", {2, 3, 2, 2, 3}, 2, {4, 5, 6}},
+                      Rhythm{"StepsBelowOneTickAreNotCounted", {0, -4, 0, 2}, 2, {4, 5, 6}}),
     [](const ::testing::TestParamInfo<Rhythm>& info) { return std::string(info.param.name); });
 
 TEST(SampleRhythm, CountsTheUsualStepAmongAllSteps) {

@@ -60,8 +60,11 @@ TEST(YOfXLine, BreaksWhereTheRecordingHasAGap) {
        {{2, 20}, {3, 30}, {4, 40}, {5, 50}}},
       {"a row without a sample within a usual step of two rows", set().UsualStep(2).WithoutSample(3), 0, false,
        {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {6, 60}}},
-      {"two rows without a sample past a usual step of two rows", set().UsualStep(2).WithoutSample(1).WithoutSample(2),
-       0, false, {{1, 10}, GapAt(1), {4, 40}, {5, 50}, {6, 60}}},
+      {"two rows without a sample within twice a usual step of two rows",
+       set().UsualStep(2).WithoutSample(1).WithoutSample(2), 0, false, {{1, 10}, {4, 40}, {5, 50}, {6, 60}}},
+      {"three rows without a sample: a whole usual step of two rows missing",
+       set().UsualStep(2).WithoutSample(1).WithoutSample(2).WithoutSample(3), 0, false,
+       {{1, 10}, GapAt(1), {4, 40}, {6, 60}}},
   };
   for (const auto& c : cases) {
     const RowTest passes = [&](std::int64_t r) { return !c.limited || RowPassesLimit(limit, c.data, r); };

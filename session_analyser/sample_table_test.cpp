@@ -381,7 +381,7 @@ TEST(SampleTable, UsualStepAndGapsFollowTheCellsSet) {
   for (const std::int32_t row : {5, 6, 7, 8, 9}) table.Set(row, 3, "UBAT", 13);
   EXPECT_EQ(table.UsualSampleStep(), 1);
   EXPECT_FALSE(table.GapBefore(10));
-  EXPECT_TRUE(table.GapBefore(2)) << "a step of two rows is now longer than the usual one";
+  EXPECT_TRUE(table.GapBefore(2)) << "a step of two rows now misses a whole usual step";
   EXPECT_FALSE(table.GapBefore(-1));
   EXPECT_FALSE(table.GapBefore(70000));
 }
