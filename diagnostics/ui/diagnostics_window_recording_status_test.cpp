@@ -125,11 +125,16 @@ class RecordingStatusWindow : public ::testing::Test {
     ASSERT_TRUE(ProcessEventsUntil([&] { return panel->isVisible(); })) << view;
   }
 
-  // What keeps the user from reading `text` whole in the status bar's recording panel: another
-  // text, a text wider than the panel's room by its own font's measure, a panel cut by the status
-  // bar, the window or the screen, or a window that grew past its screen to hold it. Empty when
-  // all is well.
+  // What keeps the user from reading `text` whole in the status bar's recording panel once the
+  // status bar has laid out its panels (the events run, the session's clock stands still):
+  // another text, a text wider than the panel's room by its own font's measure, a panel cut by
+  // the status bar, the window or the screen, or a window that grew past its screen to hold it.
+  // Empty when all is well.
   std::string NotWhole(const std::string& text) const {
+    ProcessEventsUntil([&] { return ProblemsNow(text).empty(); }, 3000);
+    return ProblemsNow(text);
+  }
+  std::string ProblemsNow(const std::string& text) const {
     const QLabel& panel = *form1->StatusPanel3;
     std::string problems;
     if (panel.text().toStdString() != text) problems += "shows \"" + panel.text().toStdString() + "\"\n";
