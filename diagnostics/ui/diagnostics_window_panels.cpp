@@ -199,8 +199,7 @@ QWidget* DiagnosticsWindow::BuildParameterPanel(QWidget* parent) {
 
 void DiagnosticsWindow::BuildStatusBar() {
   for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
-    StatusPanels[i] = new QLabel(this);
-    StatusPanels[i]->setMinimumWidth(i == 2 ? 220 : 110);
+    StatusPanels[i] = new StatusBarPanel(i == 2 ? 220 : 110, this);
     statusBar()->addWidget(StatusPanels[i]);
   }
   StatusPanel0 = StatusPanels[0];

@@ -3,10 +3,12 @@
 // Small makers shared by the main window's panels: every control gets its name as it is made,
 // so that the panels' code reads as the list of controls they show.
 #include <QColor>
+#include <QLabel>
 #include <QPushButton>
 #include <QString>
 #include <QTableWidget>
 #include <QWidget>
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -40,6 +42,21 @@ inline QColor LimitFontColour(FontColour colour) {
   }
   return Qt::black;
 }
+
+// A panel of the status bar: its usual width while the bar has room, and never narrower than its
+// text, so that a long text (the recording's reason for taking no sample) is shown whole and the
+// usual widths of the panels beside it give way instead.
+class StatusBarPanel final : public QLabel {
+ public:
+  StatusBarPanel(int usualWidth, QWidget* parent) : QLabel(parent), usualWidth_(usualWidth) {}
+  QSize sizeHint() const override {
+    const QSize text = QLabel::sizeHint();
+    return {std::max(text.width(), usualWidth_), text.height()};
+  }
+
+ private:
+  int usualWidth_;
+};
 
 inline void HideAll(std::initializer_list<QWidget*> widgets) {
   for (QWidget* widget : widgets) widget->hide();
