@@ -21,11 +21,11 @@ std::uint64_t NextNoise(std::uint64_t& state) {
 }  // namespace
 
 void WriteNoiseFile(const std::filesystem::path& file, std::string_view head, std::uint64_t noiseBytes,
-                    std::uint64_t seed) {
+                    std::uint64_t noiseStart) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(head.data(), static_cast<std::streamsize>(head.size()));
   std::vector<char> piece(std::size_t{1} << 20);
-  std::uint64_t state = seed;
+  std::uint64_t state = noiseStart;
   while (noiseBytes > 0) {
     const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(noiseBytes, piece.size()));
     for (std::size_t at = 0; at < size; at += 8) {
