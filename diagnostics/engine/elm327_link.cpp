@@ -99,7 +99,7 @@ void Elm327Link::PrepareSession() { state_.CanBus = 0; }
 void Elm327Link::BeginSession(std::function<void()> done) {
   state_.CanBus = ProfileOf(host_.Ecu().ecuType).can ? 1 : 0;
   state_.ElmInitState = ElmStep::Reset;
-  host_.SetCurrentRequest(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
+  host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   auto reset = [this, done = std::move(done)] {
     // The session's first command is not logged.
@@ -435,7 +435,7 @@ void Elm327Link::RepeatFirstCommand() {
   // The chip did not answer its reset: the chain starts over.
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
   state_.ElmInitState = ElmStep::Reset;
-  host_.SetCurrentRequest(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
+  host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   Write(AdapterSetUpCommand("AT Z"));
 }
@@ -452,7 +452,7 @@ SpelledRequest Elm327Link::StartRequest() const {
   const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
   return Spell(ChosenRequest{profile.can ? std::string(profile.startRequest.plain) : "81", {}},
                RequestPurpose::Start)
-      .value_or(SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0});
+      .value_or(KLineStartRequest());
 }
 
 }  // namespace kovir

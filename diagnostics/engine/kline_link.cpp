@@ -104,7 +104,7 @@ std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request, Req
 }
 
 SpelledRequest KLineLink::StartRequest() const {
-  return SpelledRequest{"81", {0x81}, RequestPurpose::Start, 0};
+  return KLineStartRequest();
 }
 
 void KLineLink::WriteStartFrame() {

@@ -70,11 +70,7 @@ class RecordingStatusWindow : public ::testing::Test {
     DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
     session.Attach(options, SimulatedEcuSession::ViewTimers::SessionClock);
     form1 = std::make_unique<WindowWithProgram>(std::move(options));
-    form1->showNormal();
-    form1->move(0, 0);
-    form1->resize(Size());
-    form1->activateWindow();
-    ASSERT_TRUE(ProcessEventsUntil([&] { return form1->size() == Size() && form1->isActiveWindow(); }));
+    ASSERT_TRUE(ShowActiveAtSize(*form1, Size()));
     ASSERT_TRUE(form1->Program().Selection().profile.analysisCapable);
   }
 

@@ -7,6 +7,7 @@
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/diagnostics_window.h"
+#include "testing/event_wait.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::diagnostics {
@@ -47,6 +48,17 @@ inline std::function<std::filesystem::path(const SaveDialogSettings&)> RecordedS
     asked.push_back(std::string(dialog.name) + "|" + dialog.filter + "|" + dialog.defaultExtension);
     return chosen;
   };
+}
+
+// The window shown at this size in the screen's corner and made the active one, as a user has it
+// on a screen of that size; false when it is not so by the deadline.
+inline bool ShowActiveAtSize(QWidget& window, QSize size) {
+  window.showNormal();
+  window.move(0, 0);
+  window.resize(size);
+  window.activateWindow();
+  return ::kovir::testing::ProcessEventsUntil(
+      [&] { return window.size() == size && window.isActiveWindow(); });
 }
 
 }  // namespace kovir::diagnostics
