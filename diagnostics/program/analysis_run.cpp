@@ -24,6 +24,7 @@ AnalysisRun::AnalysisRun(SelectedEcu& selected, SessionEngine& engine,
       reading_(reading),
       clock_(clock),
       originMs_(clock.TickCount()),
+      sampler_(reading),
       presentationTimer_(presentationTimer),
       folder_(programFolder),
       showError_(std::move(showError)),
@@ -43,7 +44,7 @@ void AnalysisRun::Start() {
   // The analysis polls only what it analyses; this choice is not stored as the user's own.
   SelectAnalysedParameters(selected_.params, selected_.paramCount, table_);
   // What the rows hold now was read before: the first sample waits for answers after it.
-  answersAtLastSample_ = reading_.AnswersDecoded();
+  sampler_.Start(clock_.TickCount());
   file_->Restart();
   if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
 }
@@ -64,10 +65,11 @@ bool AnalysisRun::ReadingsReady() {
   const std::vector<std::int32_t> rows = AnalysedRows();
   const std::vector<std::int32_t> untold = reading_.TakeUntoldWithheld(rows);
   if (!untold.empty()) showError_(std::string(ParametersNotGivenText) + RowNames(selected_, untold));
-  return reading_.SampleReady(rows, answersAtLastSample_);
+  return sampler_.Ready(rows);
 }
 
 void AnalysisRun::Restart() {
+  freshStatistics_ = true;
   analysis_->StartAfresh(engine_.State().AnalysisFirstSample, presentationTimer_.Enabled());
 }
 
@@ -99,9 +101,10 @@ AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::strin
   originMs_ = now;
   file_->SetSampleTick(static_cast<std::int64_t>((elapsedMs_ + SampleTicks::TickMs / 2) /
                                                  SampleTicks::TickMs));
-  const AnalysisSampleOutcome outcome = analysis_->Sample(
-      table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get());
-  answersAtLastSample_ = reading_.AnswersDecoded();
+  const std::int64_t ticks = sampler_.Take(now).ticks;
+  const AnalysisSampleOutcome outcome =
+      analysis_->Sample(table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get(),
+                        std::exchange(freshStatistics_, false) ? 1 : ticks);
   error = file_->TakeError();
   analysis_->ShowValues(grid_, table_, NumberTextSeparator);
   return outcome;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/program/reading_state.h"
 #include "diagnostics/views/analysis_file.h"
 #include "diagnostics/views/analysis_table.h"
 #include "diagnostics/views/tolerance_analysis.h"
@@ -47,16 +48,18 @@ class AnalysisRun {
   // "СОХРАНИТЬ ДАННЫЕ": the grid as text.
   void SaveGridText(const std::filesystem::path& target, ExistingFile existing) const;  // throws
 
-  // Whether the analysed rows hold readings of the session, by the rule of the recording (each
-  // polled one read since the sample before, or withheld by the ECU): a sample, of the statistics
-  // and of the working file alike, waits until they do, and the ticks it waits are a gap in the
-  // working file. The analysed rows the ECU does not give are told once per "АНАЛИЗ".
+  // Whether the analysed rows give a sample now, by the rule of the recording (a new reading of
+  // one of them, each polled one read since the last break of the poll, or withheld by the ECU):
+  // a sample, of the statistics and of the working file alike, waits until they do, and the ticks
+  // it waits are a gap in the working file. The analysed rows the ECU does not give are told once
+  // per "АНАЛИЗ".
   bool ReadingsReady();
   // One sample of the presentation cycle, written to the working file when `writing`, its time
   // the tick it is taken on; a write that failed is handed back once in `error`. The user's pause
   // of "Запись" is no gap: the time from a sample to the next one counts only when the next one is
   // written, so the times go on from the last sample written when writing resumes, while a
-  // silence, which takes no sample, stays a gap.
+  // silence, which takes no sample, stays a gap. The statistics count the time each sample stands
+  // for (the ticks since the sample before, one after a break or a fresh start), pause or not.
   AnalysisSampleOutcome Sample(bool writing, std::optional<std::string>& error);
 
  private:
@@ -71,9 +74,9 @@ class AnalysisRun {
   // The time of the samples since then, added up across the clock's wrap, but for the steps to
   // a sample not written.
   std::uint64_t elapsedMs_ = 0;
-  // The answers decoded at the last sample (at "АНАЛИЗ" before the first): the next one takes
-  // only rows written after it.
-  std::uint64_t answersAtLastSample_ = 0;
+  // Where the statistics' samples stand against the readings, and the ticks each stands for.
+  ReadingSampler sampler_;
+  bool freshStatistics_ = true;  // the next sample is the first of a fresh analysis: one tick
   const Timer& presentationTimer_;
   std::filesystem::path folder_;
   std::function<void(const std::string&)> showError_;

@@ -25,6 +25,9 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
 
   void ShowLinkStatus(std::string_view text) override {
     adapterGone_ = text == AdapterDisconnectedText;
+    // The ECU fell silent or asks to wait: the poll breaks off, and what the rows hold is no
+    // reading of the round after it.
+    if (text == NoEcuAnswerText || text == EcuAsksToWaitText) program_.reading_->PollBroken();
     Window().ShowLinkStatus(text);
   }
   void ShowSessionRunning(bool running) override { Window().ShowSessionRunning(running); }

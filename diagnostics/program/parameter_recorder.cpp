@@ -16,6 +16,7 @@ ParameterRecorder::ParameterRecorder(const SelectedEcu& selected, ReadingState& 
     : selected_(selected),
       reading_(reading),
       clock_(clock),
+      sampler_(reading),
       decimalSeparator_(decimalSeparator),
       window_(std::move(window)),
       recording_(std::make_unique<ParameterRecording>(RecordingTextFile(programFolder))) {}
@@ -38,9 +39,8 @@ void ParameterRecorder::Start() {
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
-  ticks_.Start(clock_.TickCount());
   // What the rows hold now was read before the start: the first sample waits for answers after it.
-  answersAtLastSample_ = reading_.AnswersDecoded();
+  sampler_.Start(clock_.TickCount());
   lastSampleMs_ = clock_.TickCount();
   // On a screen that polls none of its parameters the user hears at once that nothing is taken.
   const bool notPolled = reading_.WhyNoSample(recording_->TickedRows()) ==
@@ -134,13 +134,13 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
   }
   // Left out rather than written: the files have no place to mark a value as not read, and the
   // tick left out is a gap on their time axis.
-  if (!reading_.SampleReady(ticked, answersAtLastSample_)) {
+  if (!sampler_.Ready(ticked)) {
     WatchSamples();
     return PresentationCycle::Outcome::Continue;
   }
   ParameterRecording::SampleOutcome outcome = ParameterRecording::SampleOutcome::Idle;
   try {
-    outcome = recording_->Sample(selected_.params, ticks_.Next(clock_.TickCount()));
+    outcome = recording_->Sample(selected_.params, sampler_.Take(clock_.TickCount()).tick);
   } catch (const PlatformError& error) {
     // The recording has ended: told once, and what it took can still be saved.
     status_.clear();
@@ -148,7 +148,6 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
     window_().ShowError(error.what());
     return PresentationCycle::Outcome::Continue;
   }
-  answersAtLastSample_ = reading_.AnswersDecoded();
   lastSampleMs_ = clock_.TickCount();
   if (outcome == ParameterRecording::SampleOutcome::Full) {
     status_.clear();

@@ -41,11 +41,11 @@ inline constexpr std::uint32_t NoSampleToldAfterMs = 2000;
 // "Запись параметров": the recording of the parameter rows (record.tmp and the samples for the
 // .apm file), its saves, and its sample of the presentation cycle.
 //
-// A sample is taken only when the reading state says every ticked row it records was read since
-// the sample before (or since the start), or is withheld by the ECU, which the user is told once;
-// its time is the presentation tick it is taken on, counted on the clock from the start, so the
-// ticks without a sample (a silence, a wait, a screen that polls none of its rows) are a gap in
-// the files, and no value is kept twice. While it takes none the status bar says why
+// A sample is taken on every tick that brings a new reading of a ticked row it records, as long as
+// the reading state says every one of them was read since the last break of the poll (or since
+// the start), or is withheld by the ECU, which the user is told once; its time is the
+// presentation tick it is taken on, counted on the clock from the start, so the ticks without a
+// sample (a silence, a wait, a screen that polls none of its rows) are a gap in the files. While it takes none the status bar says why
 // (StatusText).
 class ParameterRecorder {
  public:
@@ -88,10 +88,7 @@ class ParameterRecorder {
   void SetStatus(std::string status);
   std::string ReasonOfNoSample() const;
 
-  SampleTicks ticks_;
-  // The answers decoded at the last sample (at the start before the first): the next one takes
-  // only rows written after it.
-  std::uint64_t answersAtLastSample_ = 0;
+  ReadingSampler sampler_;
   std::uint32_t lastSampleMs_ = 0;  // the clock at the last sample, or at the start
   std::string status_;
   char decimalSeparator_;

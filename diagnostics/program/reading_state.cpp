@@ -22,7 +22,38 @@ ReadingState::ReadingState(const SelectedEcu& selected, const SessionEngine& eng
       told_(ParamTableSize, false),
       writtenAt_(ParamTableSize, 0) {}
 
+void ReadingState::Break() {
+  ++breaks_;
+  answersAtBreak_ = answersDecoded_;
+}
+
+void ReadingState::PollBroken() { Break(); }
+
+void ReadingState::SetPolling(Polling polling) {
+  if (polling != polling_) Break();
+  polling_ = polling;
+  NotePolledRows();
+}
+
+void ReadingState::NotePolledRows() {
+  std::bitset<ParamTableSize> polled;
+  for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
+    if (Polled(row)) polled.set(static_cast<std::size_t>(row));
+  }
+  if (polled == polledRows_) return;
+  polledRows_ = polled;
+  Break();
+}
+
+void ReadingState::NoteExchange() {
+  if (SessionRunning() && engine_.State().CurrentRequest.purpose != RequestPurpose::RowPoll) Break();
+}
+
 void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
+  // The rows ticked or unticked since the answer before, or an answer to a command: the rows'
+  // readings before this answer are of another poll.
+  NotePolledRows();
+  NoteExchange();
   ++answersDecoded_;
   for (std::size_t row = 0; row < ParamTableSize; ++row) {
     if (written.test(row)) writtenAt_[row] = answersDecoded_;
@@ -30,6 +61,7 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
 }
 
 void ReadingState::SessionStarted() {
+  Break();
   std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
   idleAnswered_ = false;
 }
@@ -55,6 +87,9 @@ bool ReadingState::Polled(std::int32_t row) const {
 
 void ReadingState::Tick() {
   if (!SessionRunning()) return;
+  NotePolledRows();
+  NoteExchange();
+  if (Silent()) Break();
   idleAnswered_ = false;
   if (polling_ == Polling::IdleRequest && selected_.ecuType != UserDefinedEcuType) {
     for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
@@ -102,22 +137,24 @@ bool ReadingState::Withheld(std::int32_t row) const {
   return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;
 }
 
-bool ReadingState::SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt) const {
+bool ReadingState::SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt,
+                               std::uint64_t startedAt) const {
   if (!ValuesArrived() || Silent() || polling_ == Polling::None) return false;
-  // Read in this session (a new session's start clears it) and written after the sample before.
-  const auto readSince = [&](std::int32_t row) {
-    return Read(row) && writtenAt_[static_cast<std::size_t>(row)] > sampledAt;
+  const std::uint64_t since = std::max(answersAtBreak_, startedAt);
+  // Read in this session (a new session's start clears it) and written after `after`.
+  const auto writtenAfter = [&](std::int32_t row, std::uint64_t after) {
+    return Read(row) && writtenAt_[static_cast<std::size_t>(row)] > after;
   };
-  bool anyRead = false;
+  bool anyNew = false;
   for (const std::int32_t row : rows) {
     if (Withheld(row)) continue;
-    if (!Polled(row) || !readSince(row)) return false;
-    anyRead = true;
+    if (!Polled(row) || !writtenAfter(row, since)) return false;
+    anyNew = anyNew || writtenAfter(row, sampledAt);
   }
-  if (!rows.empty()) return anyRead;
+  if (!rows.empty()) return anyNew;
   // A sample of no row still needs a reading of the session since the sample before.
   for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
-    if (readSince(row)) return true;
+    if (writtenAfter(row, std::max(since, sampledAt))) return true;
   }
   return false;
 }
@@ -155,6 +192,25 @@ std::vector<std::int32_t> ReadingState::TakeUntoldWithheld(std::span<const std::
     untold.push_back(row);
   }
   return untold;
+}
+
+void ReadingSampler::Start(std::uint32_t nowMs) {
+  clock_.Start(nowMs);
+  answersAtStart_ = reading_.AnswersDecoded();
+  answersAtLastSample_ = answersAtStart_;
+  sampled_ = false;
+}
+
+ReadingSampler::Taken ReadingSampler::Take(std::uint32_t nowMs) {
+  const std::int64_t before = clock_.LastTick();
+  const std::int64_t tick = clock_.Next(nowMs);
+  // After a break (the start included) the time before the sample is a wait or a silence, or
+  // the round that read every row again: it counts one tick.
+  const bool afterBreak = !sampled_ || reading_.Breaks() != breaksAtLastSample_;
+  sampled_ = true;
+  answersAtLastSample_ = reading_.AnswersDecoded();
+  breaksAtLastSample_ = reading_.Breaks();
+  return Taken{tick, afterBreak ? 1 : tick - before};
 }
 
 std::string RowNames(const SelectedEcu& selected, std::span<const std::int32_t> rows) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/views/sample_ticks.h"
 
 namespace kovir {
 
@@ -19,13 +20,18 @@ class SessionEngine;
 // its request, or when a whole polling round went by, with the row ticked and polled, and no
 // answer wrote it, or (on the mode menu, whose idle request goes round no poll) when the answer
 // to the idle request, which is the row's request too, came and did not write it: the ECU does
-// not give it, and nothing waits for it any more. A sample of a
-// set of rows (a recording's, the analysis file's) waits until each of them is polled and read
-// since the sample before, or withheld; none is taken while the ECU is silent, while it makes the
-// session wait (a command, "response pending", a reconnection, which writes no row) or while the
-// screen does not poll them (trouble codes, identification, configuration; the mode menu polls
-// only row 0's request), so that time is a gap in the files and what they hold is what was read:
-// a value held since an earlier sample is never sampled again.
+// not give it, and nothing waits for it any more.
+//
+// A sample of a set of rows (a recording's, the analysis file's, the tolerance statistics') is
+// taken on every tick that brings a new reading of one of them, with each row's latest reading,
+// as long as every one of them was read since the last break of the poll (or is withheld). A
+// break is the start of the sampling itself, a session's start or reconnection, a change of the
+// polled rows, a command, configuration or identification exchange, a "response pending" and a
+// silence: after one, the first sample waits until every row is read again. So no sample holds a
+// value older than one round of the poll, none is taken while the ECU is silent, makes the
+// session wait, or while the screen does not poll the rows (trouble codes, identification,
+// configuration; the mode menu polls only row 0's request), and nothing held across a wait is
+// sampled: that time is a gap in the files.
 class ReadingState {
  public:
   ReadingState(const SelectedEcu& selected, const SessionEngine& engine);
@@ -38,10 +44,15 @@ class ReadingState {
     IdleRequest,  // the mode menu: row 0's request, which writes the rows it shares
     Parameters,   // a parameter view: the ticked rows in turn
   };
-  void SetPolling(Polling polling) { polling_ = polling; }
+  void SetPolling(Polling polling);
   // Once per presentation tick, before anything asks: notes from which polling round each
-  // polled row is waited for.
+  // polled row is waited for, and a break while a command is in flight.
   void Tick();
+  // The poll broke off: the ECU fell silent or asked to wait ("response pending"). What the rows
+  // hold was read before it.
+  void PollBroken();
+  // The breaks of the poll since the program started: a sample after one stands for one tick.
+  std::uint64_t Breaks() const { return breaks_; }
   // An answer of the ECU was decoded: `written` holds the rows it wrote (none for the answer to
   // a start request, a command or a trouble-code read).
   void AnswerDecoded(const std::bitset<ParamTableSize>& written);
@@ -66,12 +77,14 @@ class ReadingState {
   bool Read(std::int32_t row) const;
   bool Withheld(std::int32_t row) const;
 
-  // Whether a sample of `rows` holds readings now: values arrived, the ECU not silent, and each
-  // row of them polled now and written by an answer of this session after the sample before
-  // (taken when AnswersDecoded() was `sampledAt`), or withheld; at least one read (with no row,
-  // a row read since). A row the screen does not poll holds what it was given before, no reading
-  // of now: no sample is taken until it is polled again.
-  bool SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt = 0) const;
+  // Whether a sample of `rows` is taken now: values arrived, the ECU not silent, each row of them
+  // polled now and written by an answer of this session since the last break and since the
+  // sampling started (when AnswersDecoded() was `startedAt`), or withheld, and at least one of
+  // them written after the sample before (taken when AnswersDecoded() was `sampledAt`). With no
+  // row: a row read since then. A row the screen does not poll holds what it was given before, no
+  // reading of now: no sample is taken until it is polled and read again.
+  bool SampleReady(std::span<const std::int32_t> rows, std::uint64_t sampledAt = 0,
+                   std::uint64_t startedAt = 0) const;
   // Why a sample of `rows` takes nothing now, as the user is told it.
   enum class NoSample {
     NoSession,   // no session runs
@@ -92,6 +105,12 @@ class ReadingState {
 
  private:
   bool Inside(std::int32_t row) const;
+  void Break();
+  // A break when the rows polled now are not those polled before.
+  void NotePolledRows();
+  // A break while the request in flight is not a row poll (a command, a configuration or
+  // identification exchange, a start).
+  void NoteExchange();
 
   const SelectedEcu& selected_;
   const SessionEngine& engine_;
@@ -104,8 +123,38 @@ class ReadingState {
   // Per row: the count of answers decoded when an answer last wrote it (0: none since the start
   // of the program).
   std::vector<std::uint64_t> writtenAt_;
+  std::uint64_t breaks_ = 0;
+  std::uint64_t answersAtBreak_ = 0;  // the answers decoded at the last break
+  std::bitset<ParamTableSize> polledRows_;  // the rows polled when last looked at
   std::int32_t toldOfType_ = -1;  // the ECU type and user ECU told_ is of
   std::int32_t toldOfUserEcu_ = -1;  // an answer to the idle request wrote rows in this session
+};
+
+// One sampling of a set of rows by the rule of the readings (a recording, the analysis): where it
+// stands against the reading state, and the ticks of its samples on the clock.
+class ReadingSampler {
+ public:
+  explicit ReadingSampler(const ReadingState& reading) : reading_(reading) {}
+
+  // The sampling starts now, tick 0, and its first sample waits until every row is read anew.
+  void Start(std::uint32_t nowMs);
+  bool Ready(std::span<const std::int32_t> rows) const {
+    return reading_.SampleReady(rows, answersAtLastSample_, answersAtStart_);
+  }
+  struct Taken {
+    std::int64_t tick;   // since the start, on the clock: the ticks without a sample are a gap
+    std::int64_t ticks;  // the time it stands for: the ticks since the sample before, one after a break
+  };
+  // A sample is taken now.
+  Taken Take(std::uint32_t nowMs);
+
+ private:
+  const ReadingState& reading_;
+  SampleTicks clock_;
+  std::uint64_t answersAtStart_ = 0;
+  std::uint64_t answersAtLastSample_ = 0;
+  std::uint64_t breaksAtLastSample_ = 0;
+  bool sampled_ = false;  // a sample was taken since the start
 };
 
 // The names of rows, as the user reads them in a message: "P1, P2".

@@ -16,9 +16,10 @@ constexpr double InitialMinimum = 999999;
 constexpr double InitialChangeMinimum = 999999;
 constexpr double InitialChangeMaximum = -999999;
 constexpr double Low = -999999;  // the initial maximum of parameters that may be negative
-constexpr std::uint8_t IdleConfirmSamples = 20;
-constexpr std::int32_t ReportWarmIdleSamples = 240;  // more than 60 s of warm idling
-constexpr double SamplesPerSecond = 4;
+// The time figures count presentation ticks (250 ms), each sample the ticks it stands for.
+constexpr std::uint8_t IdleConfirmTicks = 20;           // 5 s with the idle flag set
+constexpr std::int32_t ReportWarmIdleTicks = 240;       // more than 60 s of warm idling
+constexpr double TicksPerSecond = 4;
 constexpr double MeanHalvingCount = 200;
 constexpr double WarmCoolant = 80;
 constexpr double MildCoolant = 50;
@@ -177,10 +178,11 @@ int BandOf(BandSet bands, double v) {
   return -1;
 }
 
-void AddToMean(double& sum, double& count, double v) {
-  sum += v;
-  count += 1;
-  if (count > MeanHalvingCount) {
+// A value that held for `ticks` weighs as many: the mean is one over time, whatever the rate.
+void AddToMean(double& sum, double& count, double v, std::int64_t ticks) {
+  sum += v * static_cast<double>(ticks);
+  count += static_cast<double>(ticks);
+  while (count > MeanHalvingCount) {
     sum /= 2;
     count /= 2;
   }
@@ -250,6 +252,7 @@ void ToleranceAnalysis::ResetAnalysisStatistics() {
   AnalysisHistoryFull = 0;
   AnalysisHistoryPos = 0;
   for (auto& row : AnalysisHistory) row.fill(0);
+  historyTicks_.fill(1);
 }
 
 void ToleranceAnalysis::StartAfresh(std::uint8_t& analysisFirstSample, bool timerRunning) {
@@ -292,20 +295,27 @@ std::int32_t ToleranceAnalysis::BandCount(std::size_t row, double low, double hi
   const std::size_t used = AnalysisHistoryFull == 1 ? HistoryLength
                                                     : static_cast<std::size_t>(AnalysisHistoryPos);
   const auto& history = AnalysisHistory[row];
+  // The ticks of the last HistoryLength ticks (30 minutes) in the band, newest sample first.
   std::int32_t count = 0;
-  for (std::size_t i = 0; i < used; ++i) {
-    count += static_cast<std::int32_t>(history[i] >= low && history[i] <= high);
+  std::int64_t window = static_cast<std::int64_t>(HistoryLength);
+  std::size_t at = static_cast<std::size_t>(AnalysisHistoryPos);
+  for (std::size_t i = 0; i < used && window > 0; ++i) {
+    at = at == 0 ? HistoryLength - 1 : at - 1;
+    const std::int64_t ticks = std::min<std::int64_t>(historyTicks_[at], window);
+    window -= ticks;
+    if (history[at] >= low && history[at] <= high) count += static_cast<std::int32_t>(ticks);
   }
   return count;
 }
 
-void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle) {
+void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int64_t ticks) {
   if (!bound) return;
   const StatisticBlock& block = Blocks[b];
   Accumulators& a = accumulators_[b];
   References& reference = references_[b];
   const double v = Current(block.parameter);
   const double coolant = Current(0);
+  const auto t = static_cast<std::int32_t>(ticks);
   if (reference.previousPending) {
     reference.previousPending = false;
     TakePreviousValues(b);
@@ -319,8 +329,8 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle) {
   if (idle) {
     if (block.idleMinMax.minimum != None) TrackMinMax(a.idleMinimum, a.idleMaximum, v);
     const int band = BandOf(block.bands, v);
-    if (block.firstIdleShare != None && band >= 0) ++a.idleShares[static_cast<std::size_t>(band)];
-    if (block.idleMean != None) AddToMean(a.idleSum, a.idleCount, v);
+    if (block.firstIdleShare != None && band >= 0) a.idleShares[static_cast<std::size_t>(band)] += t;
+    if (block.idleMean != None) AddToMean(a.idleSum, a.idleCount, v, ticks);
     if (block.lowBandTime != None) {
       const double width = 0.2 * (a.idleMaximum - a.idleMinimum);
       a.lowBandCount = BandCount(block.parameter, a.idleMinimum, a.idleMinimum + width);
@@ -341,39 +351,40 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle) {
   if (block.minMax.minimum != None) TrackMinMax(a.minimum, a.maximum, v);
   if (block.firstShare != None) {
     const int band = BandOf(block.bands, v);
-    if (band >= 0) ++a.shares[static_cast<std::size_t>(band)];
+    if (band >= 0) a.shares[static_cast<std::size_t>(band)] += t;
   }
-  if (block.mean != None) AddToMean(a.sum, a.count, v);
+  if (block.mean != None) AddToMean(a.sum, a.count, v, ticks);
   if (block.voltageLowTime != None) {
-    if (v <= 12.5) ++a.voltageLowCount;
-    if (v >= 15) ++a.voltageHighCount;
+    if (v <= 12.5) a.voltageLowCount += t;
+    if (v >= 15) a.voltageHighCount += t;
   }
   if (block.warmMean != None && coolant > WarmCoolant) {
-    AddToMean(a.warmSum, a.warmCount, coolant);
-    if (idle) AddToMean(a.idleWarmSum, a.idleWarmCount, coolant);
+    AddToMean(a.warmSum, a.warmCount, coolant, ticks);
+    if (idle) AddToMean(a.idleWarmSum, a.idleWarmCount, coolant, ticks);
   }
   if (block.change.minimum != None) {
     TrackChange(a.previous, a.changeMinimum, a.changeMaximum, v, nullptr, nullptr);
   }
 
-  // Oscillation families, idle samples only, counted by coolant class.
+  // Oscillation families, idle samples only, counted by coolant class: the times in ticks, the
+  // ignition jumps in events.
   if (!idle || unread_[0]) return;
   const std::size_t cls = CoolantClass(coolant);
   if (block.speedMismatch.Used() && !unread_[2] && !unread_[17] &&
       std::fabs(Current(2) - Current(17)) > 50) {
-    ++a.mismatch[cls];
+    a.mismatch[cls] += t;
   }
   if (block.targetStep.Used() && std::fabs(v - reference.step) > block.stepThreshold) {
-    ++a.targetSteps[cls];
+    a.targetSteps[cls] += t;
     reference.step = v;
   }
   if (block.stepTime.Used() && std::fabs(v - reference.step) > block.stepThreshold) {
-    ++a.steps[cls];
+    a.steps[cls] += t;
     reference.step = v;
   }
   if (block.ignitionDeviation.Used()) {
-    AddToMean(a.deviationSum, a.deviationCount, v);
-    if (std::fabs(v - a.deviationSum / a.deviationCount) > 1) ++a.deviations[cls];
+    AddToMean(a.deviationSum, a.deviationCount, v, ticks);
+    if (std::fabs(v - a.deviationSum / a.deviationCount) > 1) a.deviations[cls] += t;
   }
   if (block.ignitionJumps.Used() && std::fabs(v - reference.jump) > 4) {
     ++a.jumps[cls];
@@ -396,8 +407,8 @@ void ToleranceAnalysis::StoreResults(std::size_t b) {
   store(block.idleMinMax.minimum, a.idleMinimum);
   store(block.idleMinMax.maximum, a.idleMaximum);
   store(block.idleMean, MeanOf(a.idleSum, a.idleCount));
-  store(block.lowBandTime, a.lowBandCount / SamplesPerSecond);
-  store(block.highBandTime, a.highBandCount / SamplesPerSecond);
+  store(block.lowBandTime, a.lowBandCount / TicksPerSecond);
+  store(block.highBandTime, a.highBandCount / TicksPerSecond);
   store(block.idleChange.minimum, a.idleChangeMinimum);
   store(block.idleChange.maximum, a.idleChangeMaximum);
   store(block.idleChange.changes10To30, a.changes10To30);
@@ -418,21 +429,23 @@ void ToleranceAnalysis::StoreResults(std::size_t b) {
             IdleSampleCount != 0 ? a.idleShares[i] * 100.0 / IdleSampleCount : 0);
     }
   }
-  store(block.voltageLowTime, a.voltageLowCount / SamplesPerSecond);
-  store(block.voltageHighTime, a.voltageHighCount / SamplesPerSecond);
+  store(block.voltageLowTime, a.voltageLowCount / TicksPerSecond);
+  store(block.voltageHighTime, a.voltageHighCount / TicksPerSecond);
   store(block.warmMean, MeanOf(a.warmSum, a.warmCount));
   store(block.idleWarmMean, MeanOf(a.idleWarmSum, a.idleWarmCount));
-  storeClasses(block.speedMismatch, a.mismatch, SamplesPerSecond);
-  storeClasses(block.targetStep, a.targetSteps, SamplesPerSecond);
-  storeClasses(block.stepTime, a.steps, SamplesPerSecond);
-  storeClasses(block.ignitionDeviation, a.deviations, SamplesPerSecond);
+  storeClasses(block.speedMismatch, a.mismatch, TicksPerSecond);
+  storeClasses(block.targetStep, a.targetSteps, TicksPerSecond);
+  storeClasses(block.stepTime, a.steps, TicksPerSecond);
+  storeClasses(block.ignitionDeviation, a.deviations, TicksPerSecond);
   storeClasses(block.ignitionJumps, a.jumps, 1);
 }
 
 AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
                                                 const ParamTable& params,
                                                 std::uint8_t& analysisFirstSample,
-                                                AnalysisFileHooks* file) {
+                                                AnalysisFileHooks* file, std::int64_t ticks) {
+  // A sample stands for one tick at least; a count past a day's worth is no time of a session.
+  ticks = std::clamp<std::int64_t>(ticks, 1, std::numeric_limits<std::int32_t>::max() / 4);
   auto rowOf = [&](std::size_t row) -> const TRecord& {
     return params[static_cast<std::size_t>(table[row].paramIndex)];
   };
@@ -452,6 +465,7 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
     AnalysisStats[e] = v;
     slot = v;
   }
+  historyTicks_[static_cast<std::size_t>(AnalysisHistoryPos)] = static_cast<std::int32_t>(ticks);
   ++AnalysisHistoryPos;
   if (file != nullptr) file->EndSample(table, params);
   if (AnalysisHistoryPos > static_cast<std::int32_t>(HistoryLength) - 1) {
@@ -471,8 +485,9 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
   const double idleFlag =
       table[IdleFlagRow].Bound() && rowOf(IdleFlagRow).read ? valueOf(IdleFlagRow) : 0;
   if (idleFlag != 0 && IdleActive == 0) {
-    ++IdleConfirmCount;
-    if (IdleConfirmCount >= IdleConfirmSamples) {
+    IdleConfirmCount = static_cast<std::uint8_t>(
+        std::min<std::int64_t>(IdleConfirmCount + ticks, IdleConfirmTicks));
+    if (IdleConfirmCount >= IdleConfirmTicks) {
       IdleActive = 1;
       EnterIdle();
     }
@@ -483,8 +498,8 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
   const bool idle = IdleActive == 1;
   const double coolant = Current(0);
   if (idle) {
-    ++IdleSampleCount;
-    if (!unread_[0] && coolant >= WarmCoolant) ++WarmIdleSampleCount;
+    IdleSampleCount += static_cast<std::int32_t>(ticks);
+    if (!unread_[0] && coolant >= WarmCoolant) WarmIdleSampleCount += static_cast<std::int32_t>(ticks);
   }
 
   // Each block takes its previous values at its row's first reading, which for a row read
@@ -494,17 +509,17 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
     for (References& reference : references_) reference.previousPending = true;
   }
 
-  reportEnabled_ = WarmIdleSampleCount > ReportWarmIdleSamples;
+  reportEnabled_ = WarmIdleSampleCount > ReportWarmIdleTicks;
 
   for (std::size_t b = 0; b < Blocks.size(); ++b) {
-    if (b == BlocksBeforeTotalCount) ++TotalSampleCount;
+    if (b == BlocksBeforeTotalCount) TotalSampleCount += static_cast<std::int32_t>(ticks);
     const std::size_t parameter = Blocks[b].parameter;
-    RunBlock(b, table[parameter].Bound() && !unread_[parameter], idle);
+    RunBlock(b, table[parameter].Bound() && !unread_[parameter], idle, ticks);
     StoreResults(b);
   }
-  AnalysisStats[21] = TotalSampleCount / SamplesPerSecond;
-  AnalysisStats[22] = IdleSampleCount / SamplesPerSecond;
-  AnalysisStats[23] = WarmIdleSampleCount / SamplesPerSecond;
+  AnalysisStats[21] = TotalSampleCount / TicksPerSecond;
+  AnalysisStats[22] = IdleSampleCount / TicksPerSecond;
+  AnalysisStats[23] = WarmIdleSampleCount / TicksPerSecond;
 
   AnalysisSampleOutcome outcome;
   outcome.status = idle ? IdleStatusText : NotIdleStatusText;

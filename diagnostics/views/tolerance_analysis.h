@@ -47,8 +47,15 @@ std::string AnalysisVerdict(double value, long double minLimit, long double maxL
 // shown. It keeps its statistics while the view is hidden; they restart when the view is
 // opened or the reset key is pressed. The row numbers are those of the statistics catalogue.
 //
-// The engine counts as idling from the 20th consecutive sample with the ECU's idle flag set
-// until the first sample without it; warm means coolant at 80 °C or more.
+// Its time figures follow the clock, not the number of samples: each sample counts the
+// presentation ticks (250 ms) it stands for, which its caller gives (the ticks since the sample
+// before, one after a break of the poll), so a slow ECU that gives fewer samples gives the same
+// times, and a silence or a wait, which gives none, counts no time. The total, idle and warm-idle
+// times, the band, voltage and oscillation times, the shares and the means count ticks; the
+// changes and the ignition jumps are counts of events. The engine counts as idling once the ECU's
+// idle flag has been set for 20 ticks (5 s) of consecutive samples, until the first sample
+// without it; warm means coolant at 80 °C or more; "ОТЧЕТ" comes with more than 240 ticks (60 s)
+// of warm idling.
 //
 // A bound row that no answer of the session in progress has written holds the zero of the start
 // or an earlier session's value, which is no reading: a sample takes nothing of it. Its current
@@ -60,14 +67,16 @@ std::string AnalysisVerdict(double value, long double minLimit, long double maxL
 class ToleranceAnalysis {
  public:
   static constexpr std::size_t HistoryRows = 22;
-  static constexpr std::size_t HistoryLength = 7201;  // 30 minutes of samples
+  static constexpr std::size_t HistoryLength = 7201;  // 30 minutes of samples, one a tick
 
   ToleranceAnalysis();
 
-  // One sample of the bound parameters. `analysisFirstSample` is the session's flag: when set,
-  // this sample takes every previous value from the current values, and clears it.
+  // One sample of the bound parameters, standing for `ticks` presentation ticks (at least one).
+  // `analysisFirstSample` is the session's flag: when set, this sample takes every previous value
+  // from the current values, and clears it.
   AnalysisSampleOutcome Sample(const AnalysisTable& table, const ParamTable& params,
-                               std::uint8_t& analysisFirstSample, AnalysisFileHooks* file);
+                               std::uint8_t& analysisFirstSample, AnalysisFileHooks* file,
+                               std::int64_t ticks = 1);
 
   // Every accumulator to its initial value, histories and counts to zero, the report key off.
   // The idle state, the step references and the statistics themselves are left alone.
@@ -88,11 +97,12 @@ class ToleranceAnalysis {
   std::vector<std::array<double, HistoryLength>> AnalysisHistory;
   std::int32_t AnalysisHistoryPos = 0;
   std::uint8_t AnalysisHistoryFull = 0;
+  // The time counters, in ticks: of every sample, of idling, of warm idling.
   std::int32_t TotalSampleCount = 0;
   std::int32_t IdleSampleCount = 0;
   std::int32_t WarmIdleSampleCount = 0;
   std::uint8_t IdleActive = 0;
-  std::uint8_t IdleConfirmCount = 0;
+  std::uint8_t IdleConfirmCount = 0;  // ticks of consecutive samples with the idle flag, up to 20
   std::uint8_t ResetAccumulatorsRequested = 0;
 
   // The accumulators of one parameter's statistics.
@@ -124,10 +134,17 @@ class ToleranceAnalysis {
   double Current(std::size_t row) const { return AnalysisStats[row]; }
   void EnterIdle();
   void TakePreviousValues(std::size_t block);
-  void RunBlock(std::size_t block, bool bound, bool idle);
+  void RunBlock(std::size_t block, bool bound, bool idle, std::int64_t ticks);
   void StoreResults(std::size_t block);
   std::int32_t BandCount(std::size_t row, double low, double high) const;
 
+  // Per history position: the ticks its sample stood for (band times count the last
+  // HistoryLength ticks).
+  std::array<std::int32_t, HistoryLength> historyTicks_ = [] {
+    std::array<std::int32_t, HistoryLength> ones{};
+    ones.fill(1);
+    return ones;
+  }();
   // Per current-value row: bound, but not read in the session in progress (this sample).
   std::array<bool, HistoryRows> unread_{};
   std::vector<Accumulators> accumulators_;

@@ -361,6 +361,78 @@ TEST_F(WithoutIdleFlag, TheEngineNeverIdles) {
   EXPECT_EQ(Stat(34), 999999);  // FREQ idle minimum
 }
 
+// A slow ECU gives a sample every second or fourth tick, each standing for the ticks since the
+// sample before: every time figure counts the ticks, so the figures are those of a sample every
+// tick. Over 120 ticks (30 s), idling warm from the first: the total time, the low voltage, the
+// FREQ band times and the oxygen-sensor shares take the whole 30 s; idling is confirmed on the
+// sample that reaches 20 ticks (5 s) and counts that sample's ticks; the injection steps (0.4 a
+// tick, an event on every idle sample after the entry) count the idle time after the entry.
+struct TicksCase {
+  const char* name;
+  int ticksPerSample;
+};
+void PrintTo(const TicksCase& c, std::ostream* os) { *os << c.name; }
+class TimeFiguresTest : public ToleranceAnalysisTest, public ::testing::WithParamInterface<TicksCase> {
+ protected:
+  // Samples up to tick `untilTick`, each standing for the case's ticks; DLIV ramps by 0.4 a tick.
+  void SampleUntil(int untilTick) {
+    const int t = GetParam().ticksPerSample;
+    for (; tick + t <= untilTick; ) {
+      tick += t;
+      Set("DLIV", 1 + 0.4f * static_cast<float>(tick));
+      analysis.Sample(table, params, firstSample, &hooks, t);
+      if (analysis.ReportEnabled() && reportTick == 0) reportTick = tick;
+    }
+  }
+  int tick = 0;
+  int reportTick = 0;
+};
+
+TEST_P(TimeFiguresTest, EveryTimeFigureCountsTheTicksItsSamplesStandFor) {
+  const int t = GetParam().ticksPerSample;
+  Set("PRIZHH", 1);
+  Set("UBAT", 12);
+  Set("FREQ", 900);
+  Set("GFREQHH", 800);  // 100 off the target idle speed on every idle sample
+  Set("UDK1", 0.01f);
+  SampleUntil(19);
+  EXPECT_EQ(analysis.IdleActive, 0) << "less than 5 s with the flag";
+  SampleUntil(120);
+  const double idle = (120 - 20 + t) / 4.0;
+  EXPECT_DOUBLE_EQ(Stat(21), 30.0);
+  EXPECT_DOUBLE_EQ(Stat(22), idle);
+  EXPECT_DOUBLE_EQ(Stat(23), idle);
+  EXPECT_DOUBLE_EQ(Stat(131), 30.0);   // UBAT at or below 12.5 all along
+  EXPECT_DOUBLE_EQ(Stat(63), 30.0);    // FREQ's history within its low band
+  EXPECT_DOUBLE_EQ(Stat(64), 30.0);
+  EXPECT_DOUBLE_EQ(Stat(107), 100.0);  // UDK1 below 0.05 V all the time
+  EXPECT_DOUBLE_EQ(Stat(199), 100.0);  // and all the idle time
+  EXPECT_DOUBLE_EQ(Stat(151), idle);   // the speed off its target all the idle time
+  EXPECT_DOUBLE_EQ(Stat(156), 25.0);   // injection steps after the entry
+}
+
+TEST_P(TimeFiguresTest, ReportComesAfterSixtySecondsOfWarmIdlingWhateverTheRate) {
+  Set("PRIZHH", 1);
+  SampleUntil(400);
+  // Confirmed at tick 20, more than 240 ticks of warm idling at tick 260 (65 s) at every rate.
+  EXPECT_EQ(reportTick, 260);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, TimeFiguresTest,
+    ::testing::Values(TicksCase{"EveryTick", 1}, TicksCase{"EverySecondTick", 2},
+                      TicksCase{"EveryFourthTick", 4}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+// A value that held for three ticks weighs three times the one that held for one.
+TEST_F(ToleranceAnalysisTest, MeanWeighsEachValueByTheTicksItHeld) {
+  Set("MAF", 10);
+  analysis.Sample(table, params, firstSample, &hooks, 3);
+  Set("MAF", 20);
+  analysis.Sample(table, params, firstSample, &hooks, 1);
+  EXPECT_DOUBLE_EQ(Stat(79), 12.5);
+}
+
 struct VerdictCase {
   const char* name;
   double value;
