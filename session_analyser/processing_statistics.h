@@ -12,7 +12,9 @@ namespace kovir::session_analyser {
 // xSlot, narrowed to a 64-bit float) rounds to the rounded `value`, or lies between the rounded
 // ends: the number of samples, minimum, maximum, mean, spread (|maximum| − |minimum|) and spread
 // in per cent of the mean of each parameter, the oxygen-sensor and fuel-trim bands in per cent of
-// the samples, and the time the engine speed was more than 50 off its target per coolant band.
+// the samples' time, and the time the engine speed was more than 50 off its target per coolant
+// band. The time, the shares and the means count the ticks each sample stands for (the step from
+// the sample before, one after a silence: statistics::TicksOfStep).
 // Write results 0..92 and nothing else. With no sample selected every statistic shows its start
 // value and every percentage 0.
 // X values are rounded as chart_views/span_rounding.h rounds them for `span`.

@@ -183,5 +183,25 @@ TEST_F(ProcessingStatisticsTest, ValueSearchInTenthsKeepsTheTenth) {
   EXPECT_EQ(ValueCaption(*found), "Значение 0,6");
 }
 
+// A file sampled every second tick: each sample stands for two ticks, so the time off the
+// target and the shares of time are those of the clock; a silence (12 ticks or more) counts one.
+TEST_F(ProcessingStatisticsTest, TimesAndSharesCountTheTicksEachSampleStandsFor) {
+  AkdFile file;
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 90}, {"UDK1", 0.01L}});
+  for (int n = 0; n < 3; ++n) {
+    file.Gap(1);
+    file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 90}, {"UDK1", 0.01L}});
+  }
+  file.Gap(1);
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 900}, {"TOG", 90}, {"UDK1", 0.5L}});
+  file.Gap(20);
+  file.Sample({{"FREQ", 900}, {"GFREQHH", 800}, {"TOG", 90}, {"UDK1", 0.01L}});
+  Load(file);
+  ComputeStatsAtValue(table_, FreqSlot, 100, 900, results_);
+  EXPECT_EQ(results_[0], 6.0L);                 // six samples
+  EXPECT_EQ(results_[90], (1 + 3 * 2 + 1) / 4.0L);  // off the target: ticks 0..6, and 1 after the silence
+  EXPECT_EQ(results_[60], 8 * 100.0L / 10);     // UDK1 below 0.05 V 8 of the 10 ticks
+}
+
 }  // namespace
 }  // namespace kovir::session_analyser

@@ -12,7 +12,7 @@ namespace {
 
 using namespace statistics;
 
-// A run of non-zero idle flags becomes idle at its 20th sample.
+// A run of non-zero idle flags becomes idle once it has lasted 20 ticks (5 s).
 constexpr std::uint8_t IdleRunLength = 20;
 
 // The change from a previous value q to v in per cent of |q|; none when q is 0.
@@ -47,33 +47,39 @@ struct RangeSpread {
   Maximum maximum;
   RunningMean mean;
   explicit RangeSpread(double maximumStart = 0) : maximum(maximumStart) {}
-  void Add(long double v) {
+  void Add(long double v, std::int64_t ticks) {
     minimum.Add(v);
     maximum.Add(v);
-    mean.Add(v);
+    mean.Add(v, ticks);
   }
 };
 
 // The time an idle parameter spends in the lowest and the highest fifth of its idle range.
 struct Fifths {
-  std::int32_t lower = 0;
-  std::int32_t upper = 0;
-  void Take(long double v, double lo, double hi) {
+  std::int64_t lower = 0;
+  std::int64_t upper = 0;
+  void Take(long double v, double lo, double hi, std::int64_t ticks) {
     const long double width = 0.2L * (static_cast<long double>(hi) - lo);
-    if (lo <= v && v <= lo + width) ++lower;
-    if (hi - width <= v && v <= hi) ++upper;
+    if (lo <= v && v <= lo + width) lower += ticks;
+    if (hi - width <= v && v <= hi) upper += ticks;
   }
 };
 
-// Counts per coolant band of the sample.
-using BandCounts = std::array<std::int32_t, CoolantBands>;
+// Counts per coolant band of the sample: ticks for the times, events for the ignition jumps.
+using BandCounts = std::array<std::int64_t, CoolantBands>;
 
 class SampleRangeAnalysis {
  public:
   SampleRangeAnalysis(const SampleTable& table, std::int32_t first, std::int32_t last)
       : table_(table), parameterOf_(table), first_(FirstSample(table, first, last)), last_(last) {
-    // The ticks of a gap hold no sample: the range counts the samples it holds.
-    for (std::int32_t row = first_ + 1; row <= last_; ++row) processed_ += table_.HasSample(row) ? 1 : 0;
+    // The time figures count the ticks each sample stands for (a slow ECU's fewer samples give the
+    // same times); a silence, a gap of its ticks, counts none.
+    std::int32_t previous = first_;
+    for (std::int32_t row = first_ + 1; row <= last_; ++row) {
+      if (!table_.HasSample(row)) continue;
+      processed_ += TicksOfStep(row - previous);
+      previous = row;
+    }
   }
 
   void Run(AnalysisResults& results) {
@@ -95,12 +101,19 @@ class SampleRangeAnalysis {
   long double Value(std::int32_t slot) const { return table_.Value(sample_, slot); }
   long double Value(Parameter parameter) const { return Value(SlotOf(parameter)); }
 
+  // Moves to the sample at `row`: the ticks it stands for, one for the range's first.
+  void MoveTo(std::int32_t row) {
+    ticks_ = row == first_ ? 1 : TicksOfStep(row - sample_);
+    sample_ = row;
+  }
+
   // One step per sample, before anything else is done with it. Returns true at an idle start.
   bool IdleDetectionStep() {
     const long double flag = Value(IdleFlagSlot);
     bool idleStart = false;
     if (flag != 0 && !idle_) {
-      if (++runCounter_ >= IdleRunLength) {
+      runCounter_ = static_cast<std::uint8_t>(std::min<std::int64_t>(runCounter_ + ticks_, IdleRunLength));
+      if (runCounter_ >= IdleRunLength) {
         idle_ = true;
         idleStart = true;
       }
@@ -113,7 +126,7 @@ class SampleRangeAnalysis {
   }
 
   void FirstPass() {
-    sample_ = first_;
+    MoveTo(first_);
     TakeIdleStep();
     rangeMaf_.previous = static_cast<double>(Value(Parameter::Maf));
     rangeMap_.previous = static_cast<double>(Value(Parameter::Map));
@@ -133,8 +146,9 @@ class SampleRangeAnalysis {
     idleUozChanges_.previous = static_cast<double>(Value(Parameter::Uoz));
     uozJumpReference_ = static_cast<double>(Value(Parameter::Uoz));
 
-    for (sample_ = first_ + 1; sample_ <= last_; ++sample_) {
-      if (!table_.HasSample(sample_)) continue;
+    for (std::int32_t row = first_ + 1; row <= last_; ++row) {
+      if (!table_.HasSample(row)) continue;
+      MoveTo(row);
       TakeIdleStep();
       for (std::int32_t slot = 0; slot < SampleTable::Slots; ++slot) {
         const Parameter parameter = parameterOf_(table_.CellKey(sample_, slot));
@@ -153,20 +167,20 @@ class SampleRangeAnalysis {
       uozIdleRunningMean_ = RunningMean{};
     }
     if (idle_) {
-      ++idleCount_;
-      if (Value(Parameter::Tog) >= 80) ++warmIdleCount_;
+      idleCount_ += ticks_;
+      if (Value(Parameter::Tog) >= 80) warmIdleCount_ += ticks_;
     }
   }
 
   // The band of the coolant temperature of the sample at hand.
   int Band() const { return CoolantBand(Value(Parameter::Tog)); }
-  void CountInBand(BandCounts& counts) const {
-    if (const int band = Band(); band >= 0) ++counts[static_cast<std::size_t>(band)];
+  void CountInBand(BandCounts& counts, std::int64_t count) const {
+    if (const int band = Band(); band >= 0) counts[static_cast<std::size_t>(band)] += count;
   }
   // An oscillation around a reference that follows the value whenever the trigger counts.
   void Oscillation(long double v, double& reference, long double threshold, BandCounts& counts) const {
     if (std::fabs(v - reference) > threshold) {
-      CountInBand(counts);
+      CountInBand(counts, ticks_);
       reference = static_cast<double>(v);
     }
   }
@@ -179,71 +193,71 @@ class SampleRangeAnalysis {
       case Parameter::Maf:
         // The idle change of air flow compares with the sample just before, idle or not.
         if (idle_) {
-          idleMaf_.Add(v);
+          idleMaf_.Add(v, ticks_);
           idleMafChanges_.Take(v);
         } else {
           idleMafChanges_.previous = static_cast<double>(v);
         }
-        rangeMafSpread_.Add(v);
+        rangeMafSpread_.Add(v, ticks_);
         rangeMaf_.Take(v);
         break;
       case Parameter::Map:
         if (idle_) {
-          idleMap_.Add(v);
+          idleMap_.Add(v, ticks_);
           idleMapChanges_.Take(v);
         } else {
           idleMapChanges_.previous = static_cast<double>(v);
         }
-        rangeMapSpread_.Add(v);
+        rangeMapSpread_.Add(v, ticks_);
         rangeMap_.Take(v);
         break;
       case Parameter::Freq:
         if (idle_) {
-          idleFreq_.Add(v);
+          idleFreq_.Add(v, ticks_);
           idleFreqChanges_.Take(v);
         }
-        rangeFreqSpread_.Add(v);
+        rangeFreqSpread_.Add(v, ticks_);
         rangeFreq_.Take(v);
         break;
       case Parameter::Ubat:
         if (idle_) {
-          idleUbat_.Add(v);
+          idleUbat_.Add(v, ticks_);
           idleUbatChanges_.Take(v);
         }
-        rangeUbatSpread_.Add(v);
+        rangeUbatSpread_.Add(v, ticks_);
         rangeUbat_.Take(v);
-        if (v <= 12.5L) ++ubatLowCount_;
-        if (v >= 15) ++ubatHighCount_;
+        if (v <= 12.5L) ubatLowCount_ += ticks_;
+        if (v >= 15) ubatHighCount_ += ticks_;
         if (idle_) Oscillation(v, ubatReference_, 0.3L, ubatOscillation_);
         break;
       case Parameter::Uoz:
         if (idle_) {
-          idleUoz_.Add(v);
+          idleUoz_.Add(v, ticks_);
           idleUozChanges_.Take(v);
         }
-        rangeUozSpread_.Add(v);
+        rangeUozSpread_.Add(v, ticks_);
         rangeUoz_.Take(v);
         if (idle_) {
-          uozIdleRunningMean_.Add(v);
-          if (std::fabs(v - uozIdleRunningMean_.Result()) > 1.0L) CountInBand(uozOscillation_);
+          uozIdleRunningMean_.Add(v, ticks_);
+          if (std::fabs(v - uozIdleRunningMean_.Result()) > 1.0L) CountInBand(uozOscillation_, ticks_);
           if (std::fabs(v - uozJumpReference_) > 4.0L) {
-            CountInBand(uozJumps_);
+            CountInBand(uozJumps_, 1);
             uozJumpReference_ = static_cast<double>(v);
           }
         }
         break;
       case Parameter::Dliv:
         if (idle_) {
-          idleDliv_.Add(v);
+          idleDliv_.Add(v, ticks_);
           idleDlivChanges_.Take(v);
         }
-        rangeDlivSpread_.Add(v);
+        rangeDlivSpread_.Add(v, ticks_);
         rangeDliv_.Take(v);
         if (idle_) Oscillation(v, dlivReference_, 0.3L, dlivOscillation_);
         break;
       case Parameter::Edros:
         if (idle_) {
-          idleEdros_.Add(v);
+          idleEdros_.Add(v, ticks_);
           idleEdrosChanges_.Take(v);
         }
         rangeEdrosMinimum_.Add(v);
@@ -253,7 +267,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Load:
         if (idle_) {
-          idleLoad_.Add(v);
+          idleLoad_.Add(v, ticks_);
           idleLoadChanges_.Take(v);
         }
         rangeLoadMinimum_.Add(v);
@@ -261,8 +275,8 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Gfreqhh:
         if (idle_) {
-          idleGfreq_.Add(v);
-          if (std::fabs(Value(Parameter::Freq) - v) > 50) CountInBand(speedOffTarget_);
+          idleGfreq_.Add(v, ticks_);
+          if (std::fabs(Value(Parameter::Freq) - v) > 50) CountInBand(speedOffTarget_, ticks_);
           Oscillation(v, gfreqReference_, 10, gfreqOscillation_);
         }
         break;
@@ -277,10 +291,10 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Tog:
         // The coolant means take only a warm engine, above 80 (the warm-idle time takes 80 itself).
-        if (idle_ && v > 80) idleWarmTog_.Add(v);
+        if (idle_ && v > 80) idleWarmTog_.Add(v, ticks_);
         rangeTogMinimum_.Add(v);
         rangeTogMaximum_.Add(v);
-        if (v > 80) rangeWarmTog_.Add(v);
+        if (v > 80) rangeWarmTog_.Add(v, ticks_);
         rangeTog_.Take(v);
         break;
       case Parameter::Dros:
@@ -313,12 +327,12 @@ class SampleRangeAnalysis {
   struct Banded {
     Minimum minimum;
     Maximum maximum;
-    std::array<std::int32_t, Bands> bands{};
+    std::array<std::int64_t, Bands> bands{};  // ticks in each band
     explicit Banded(double maximumStart) : maximum(maximumStart) {}
-    void Add(long double v, int band) {
+    void Add(long double v, int band, std::int64_t ticks) {
       minimum.Add(v);
       maximum.Add(v);
-      if (band >= 0) ++bands[static_cast<std::size_t>(band)];
+      if (band >= 0) bands[static_cast<std::size_t>(band)] += ticks;
     }
   };
   using OxygenSensor = Banded<OxygenSensorBands>;
@@ -326,13 +340,13 @@ class SampleRangeAnalysis {
 
   void TakeOxygenSensor(long double v, OxygenSensor& idlePart, OxygenSensor& rangePart) const {
     const int band = OxygenSensorBand(v);
-    if (idle_) idlePart.Add(v, band);
-    rangePart.Add(v, band);
+    if (idle_) idlePart.Add(v, band, ticks_);
+    rangePart.Add(v, band, ticks_);
   }
   void TakeFuelTrim(long double v, FuelTrim* idlePart, FuelTrim& rangePart) const {
     const int band = FuelTrimBand(v);
-    if (idle_ && idlePart != nullptr) idlePart->Add(v, band);
-    rangePart.Add(v, band);
+    if (idle_ && idlePart != nullptr) idlePart->Add(v, band, ticks_);
+    rangePart.Add(v, band, ticks_);
   }
 
   // The idle samples are marked again exactly as in the first pass; each idle value of nine
@@ -340,10 +354,11 @@ class SampleRangeAnalysis {
   void SecondPass() {
     idle_ = false;
     runCounter_ = 0;
-    sample_ = first_;
+    MoveTo(first_);
     IdleDetectionStep();
-    for (sample_ = first_ + 1; sample_ <= last_; ++sample_) {
-      if (!table_.HasSample(sample_)) continue;
+    for (std::int32_t row = first_ + 1; row <= last_; ++row) {
+      if (!table_.HasSample(row)) continue;
+      MoveTo(row);
       IdleDetectionStep();
       if (!idle_) continue;
       for (std::int32_t slot = 0; slot < SampleTable::Slots; ++slot) {
@@ -351,16 +366,16 @@ class SampleRangeAnalysis {
         if (parameter == Parameter::None) continue;
         const long double v = Value(parameter);
         switch (parameter) {
-          case Parameter::Maf: mafFifths_.Take(v, idleMaf_.minimum.value, idleMaf_.maximum.value); break;
-          case Parameter::Map: mapFifths_.Take(v, idleMap_.minimum.value, idleMap_.maximum.value); break;
-          case Parameter::Freq: freqFifths_.Take(v, idleFreq_.minimum.value, idleFreq_.maximum.value); break;
-          case Parameter::Load: loadFifths_.Take(v, idleLoad_.minimum.value, idleLoad_.maximum.value); break;
-          case Parameter::Ubat: ubatFifths_.Take(v, idleUbat_.minimum.value, idleUbat_.maximum.value); break;
-          case Parameter::Uoz: uozFifths_.Take(v, idleUoz_.minimum.value, idleUoz_.maximum.value); break;
-          case Parameter::Edros: edrosFifths_.Take(v, idleEdros_.minimum.value, idleEdros_.maximum.value); break;
-          case Parameter::Dliv: dlivFifths_.Take(v, idleDliv_.minimum.value, idleDliv_.maximum.value); break;
+          case Parameter::Maf: mafFifths_.Take(v, idleMaf_.minimum.value, idleMaf_.maximum.value, ticks_); break;
+          case Parameter::Map: mapFifths_.Take(v, idleMap_.minimum.value, idleMap_.maximum.value, ticks_); break;
+          case Parameter::Freq: freqFifths_.Take(v, idleFreq_.minimum.value, idleFreq_.maximum.value, ticks_); break;
+          case Parameter::Load: loadFifths_.Take(v, idleLoad_.minimum.value, idleLoad_.maximum.value, ticks_); break;
+          case Parameter::Ubat: ubatFifths_.Take(v, idleUbat_.minimum.value, idleUbat_.maximum.value, ticks_); break;
+          case Parameter::Uoz: uozFifths_.Take(v, idleUoz_.minimum.value, idleUoz_.maximum.value, ticks_); break;
+          case Parameter::Edros: edrosFifths_.Take(v, idleEdros_.minimum.value, idleEdros_.maximum.value, ticks_); break;
+          case Parameter::Dliv: dlivFifths_.Take(v, idleDliv_.minimum.value, idleDliv_.maximum.value, ticks_); break;
           case Parameter::Kkdv:
-            kkdvFifths_.Take(v, idleKkdv_.minimum.value, idleKkdv_.maximum.value);
+            kkdvFifths_.Take(v, idleKkdv_.minimum.value, idleKkdv_.maximum.value, ticks_);
             break;
           default: break;
         }
@@ -370,7 +385,7 @@ class SampleRangeAnalysis {
 
   void Store(AnalysisResults& r) const {
     const std::int64_t processed = processed_;
-    const auto seconds = [](std::int64_t samples) { return static_cast<long double>(samples) / 4; };
+    const auto seconds = [](std::int64_t ticks) { return static_cast<long double>(ticks) / 4; };
     const auto spread = [&r](std::size_t at, const RangeSpread& s) {
       r[at] = s.minimum.value;
       r[at + 1] = s.maximum.value;
@@ -384,7 +399,7 @@ class SampleRangeAnalysis {
       r[moderateAt] = c.moderate;
       r[sharpAt] = c.sharp;
     };
-    // Bands A, B, C of a time (count / 4) or of a plain count.
+    // Bands A, B, C of a time (ticks / 4).
     const auto bandTimes = [&r, &seconds](std::size_t a, std::size_t b, std::size_t c, const BandCounts& n) {
       r[a] = seconds(n[0]);
       r[b] = seconds(n[1]);
@@ -505,7 +520,8 @@ class SampleRangeAnalysis {
   const std::int32_t first_;
   const std::int32_t last_;
   std::int32_t sample_ = 0;
-  std::int64_t processed_ = 0;  // the samples of the range after its first
+  std::int64_t ticks_ = 1;      // the ticks the sample at hand stands for
+  std::int64_t processed_ = 0;  // the ticks of the samples of the range after its first
 
   // Idle detection.
   bool idle_ = false;

@@ -25,6 +25,12 @@ inline constexpr std::size_t LastFullAnalysisResult = 220;
 // Sample first only starts the idle detection and gives the previous values; samples
 // first + 1..last are processed. Writes results 21..220 and nothing else.
 //
+// The time figures (the times, the shares of time, the means, the 5 s of flagged idling before
+// idle counts) follow the file's time column, as the diagnostic program's analysis page counts
+// them: each sample stands for the ticks since the sample before, one after a silence
+// (statistics::TicksOfStep), so a file of a slow ECU, with fewer samples, gives the same times;
+// the total is the time from sample first to sample last.
+//
 // The range is cut to the loaded samples, 0..LastSampleIndex(); a range left empty (or of one
 // sample) processes nothing and every statistic shows its start value, a percentage 0.
 void AnalyzeSampleRange(const SampleTable& table, std::int32_t first, std::int32_t last, AnalysisResults& results);

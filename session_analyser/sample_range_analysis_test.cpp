@@ -8,6 +8,7 @@
 
 #include "session_analyser/akd_test_file.h"
 #include "session_analyser/result_grids.h"
+#include "testing/case_name.h"
 #include "testing/temp_folder.h"
 
 namespace kovir::session_analyser {
@@ -335,6 +336,54 @@ TEST_F(SampleRangeAnalysisTest, CoolantMeansTakeOnlyAWarmEngineAbove80) {
   EXPECT_EQ(r[136], 87.0L);
   EXPECT_EQ(r[134], 80.0L);
   EXPECT_EQ(r[135], 90.0L);
+}
+
+// A file of a slow ECU (a sample every second or third tick) spans the same 30 s (ticks 0..120)
+// as one sampled every tick, idling warm with the flag from the first sample: every time figure
+// follows the time column, not the number of samples. Idling is confirmed on the sample that
+// reaches 20 ticks of the flag and counts that sample's ticks, so it counts ticks 19..120.
+struct StepCase {
+  const char* name;
+  int ticksPerSample;
+};
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+class TimeColumnTest : public SampleRangeAnalysisTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(TimeColumnTest, TimeFiguresFollowTheFilesTimeColumn) {
+  const int step = GetParam().ticksPerSample;
+  AkdFile file;
+  for (int tick = 0; tick <= 120; tick += step) {
+    file.Sample({{"PRIZHH", 1}, {"TOG", 90}, {"UBAT", 12}, {"FREQ", 900}, {"GFREQHH", 800},
+                 {"UDK1", 0.01L}});
+    file.Gap(step - 1);
+  }
+  const AnalysisResults& r = AnalyzeAll(file);
+  EXPECT_EQ(r[21], 30.0L);    // the time from the first sample to the last
+  EXPECT_EQ(r[22], 25.5L);    // idle: ticks 19..120
+  EXPECT_EQ(r[23], 25.5L);    // all of it warm
+  EXPECT_EQ(r[131], 30.0L);   // UBAT at or below 12.5
+  EXPECT_EQ(r[151], 25.5L);   // the speed off its target all the warm idle time
+  EXPECT_EQ(r[63], 25.5L);    // FREQ within the low fifth of its idle range all the idle time
+  EXPECT_EQ(r[107], 100.0L);  // UDK1 below 0.05 V all the time
+  EXPECT_EQ(r[199], 100.0L);  // and all the idle time
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, TimeColumnTest,
+    ::testing::Values(StepCase{"EveryTick", 1}, StepCase{"EverySecondTick", 2},
+                      StepCase{"EveryThirdTick", 3}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+// A silence (12 ticks or more without a sample, the answer time-out) counts no time: the sample
+// after it stands for one tick, as after the diagnostic program's break of the poll.
+TEST_F(SampleRangeAnalysisTest, SilenceCountsNoTime) {
+  AkdFile file;
+  for (int n = 0; n < 9; ++n) file.Sample({{"FREQ", 800}});
+  file.Gap(11);  // a step of 12 ticks
+  for (int n = 0; n < 4; ++n) file.Sample({{"FREQ", 800}});
+  file.Gap(10);  // a step of 11 ticks: an ECU that slow still counts its time
+  file.Sample({{"FREQ", 800}});
+  EXPECT_EQ(AnalyzeAll(file)[21], (8 + 1 + 3 + 11) / 4.0L);
 }
 
 }  // namespace

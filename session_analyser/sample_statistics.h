@@ -35,21 +35,30 @@ struct Maximum {
   }
 };
 
-// A running mean: each value adds to the sum and 1 to the count, and whenever the count then
-// exceeds 200 both are halved, so past 200 values the newer ones weigh more.
+// A running mean: each value adds to the sum and its weight (1, or the ticks it held) to the
+// count, and whenever the count then exceeds 200 both are halved, so past 200 values the newer
+// ones weigh more.
 struct RunningMean {
   double sum = 0;
   double count = 0;
-  void Add(long double v) {
-    sum = static_cast<double>(sum + v);
-    count += 1;
-    if (count > 200) {
+  void Add(long double v, std::int64_t weight = 1) {
+    sum = static_cast<double>(sum + v * static_cast<long double>(weight));
+    count += static_cast<double>(weight);
+    while (count > 200) {
       sum /= 2;
       count /= 2;
     }
   }
   long double Result() const { return count == 0 ? 0.0L : static_cast<long double>(sum) / count; }
 };
+
+// The time a sample of an analysis file stands for, in ticks (250 ms): the step from the sample
+// before, as the diagnostic program counted it. A step of the answer time-out (3 s) or more is a
+// silence, which counts no time: the sample after it counts one tick, as the first one does.
+inline constexpr std::int32_t SilenceTicks = 12;
+inline std::int64_t TicksOfStep(std::int32_t step) {
+  return step >= SilenceTicks || step < 1 ? 1 : step;
+}
 
 // count × 100 / total, 0 when there is nothing to divide by.
 inline long double Percent(std::int64_t count, std::int64_t total) {

@@ -50,8 +50,10 @@ void ReadingState::NoteExchange() {
 }
 
 void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
-  // The rows ticked or unticked since the answer before, or an answer to a command: the rows'
-  // readings before this answer are of another poll.
+  // The rows ticked or unticked since the answer before, or the answer that ends a command,
+  // configuration or identification exchange (which writes no row the poll does): the rows'
+  // readings before it are of another poll. While the exchange runs no row is written, so no
+  // sample is taken.
   NotePolledRows();
   NoteExchange();
   ++answersDecoded_;
@@ -87,9 +89,6 @@ bool ReadingState::Polled(std::int32_t row) const {
 
 void ReadingState::Tick() {
   if (!SessionRunning()) return;
-  NotePolledRows();
-  NoteExchange();
-  if (Silent()) Break();
   idleAnswered_ = false;
   if (polling_ == Polling::IdleRequest && selected_.ecuType != UserDefinedEcuType) {
     for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {

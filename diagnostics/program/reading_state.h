@@ -46,7 +46,7 @@ class ReadingState {
   };
   void SetPolling(Polling polling);
   // Once per presentation tick, before anything asks: notes from which polling round each
-  // polled row is waited for, and a break while a command is in flight.
+  // polled row is waited for.
   void Tick();
   // The poll broke off: the ECU fell silent or asked to wait ("response pending"). What the rows
   // hold was read before it.
@@ -108,7 +108,7 @@ class ReadingState {
   void Break();
   // A break when the rows polled now are not those polled before.
   void NotePolledRows();
-  // A break while the request in flight is not a row poll (a command, a configuration or
+  // A break when the request answered is not a row poll (a command, a configuration or
   // identification exchange, a start).
   void NoteExchange();
 
