@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/engine/actuator_requests.h"
@@ -27,6 +28,7 @@
 #include "recording_analyser/column_stats.h"
 #include "recording_analyser/recording_reader.h"
 #include "recordfile/record_analiz_file.h"
+#include "session_analyser/sample_range_analysis.h"
 #include "session_analyser/sample_table.h"
 #include "session_analyser/session_views.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -54,14 +56,16 @@ const Bytes Request2103 = Request({0x21, 0x03});
 const Bytes ReadCodes = Request({0x18, 0x00, 0xFF, 0x00});
 
 // Block 01 with the coolant byte b[10] at 0x7B: 123 - 40 = 83 degrees in row 0 (or another
-// coolant byte: 0x64 is 100 - 40 = 60 degrees).
-Bytes Block01(std::uint8_t coolantByte = 0x7B) {
+// coolant byte: 0x64 is 100 - 40 = 60 degrees); row 9 is b[19], 0 unless given.
+Bytes Block01(std::uint8_t coolantByte = 0x7B, std::uint8_t row9 = 0) {
   Bytes block = {0x61, 0x01};
-  for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? coolantByte : 0x00);
+  for (int k = 2; k < 32; ++k) block.push_back(k == 10 ? coolantByte : k == 19 ? row9 : 0x00);
   return block;
 }
-// Block 03 whose b[2] is 0x80: row 75 is b[2] × 5 / 256 = 2.5.
-Bytes Block03() { return {0x61, 0x03, 0x80, 0x40, 0x40, 0x40, 0x40, 0x40, 0x00, 0x00, 0x00, 0x00}; }
+// Block 03 whose b[2] is 0x80: row 75 is b[2] × 5 / 256 = 2.5 (0xC0: 3.75).
+Bytes Block03(std::uint8_t row75Byte = 0x80) {
+  return {0x61, 0x03, row75Byte, 0x40, 0x40, 0x40, 0x40, 0x40, 0x00, 0x00, 0x00, 0x00};
+}
 constexpr float Coolant = 83.0f;
 constexpr float Row75 = 2.5f;
 
@@ -157,10 +161,29 @@ class RecordingWhatWasRead : public ::testing::Test {
     }
     if (silent) return;
     std::optional<Bytes> reply;
-    std::uint32_t delayMs = 20;
-    if (written == Request2101) reply = Reply(Block01(coolantByte));
+    std::uint32_t delayMs = answerDelayMs;
+    if (written == Request2101) reply = Reply(Block01(coolantByte, row9Byte));
+    if (written == Request2103 && pendingBlock03After) {
+      // "Response pending" at once, block 03 after the wait, and from then on other values.
+      const std::uint32_t waitMs = *std::exchange(pendingBlock03After, std::nullopt);
+      const int heardIn = session;
+      clock.Defer(20, [this, heardIn] {
+        if (!port->IsOpen() || session != heardIn) return;
+        port->Receive(Reply({0x7F, 0x21, 0x78}));
+        waitFromMs = clock.TickCount();
+      });
+      clock.Defer(20 + waitMs, [this, heardIn] {
+        if (!port->IsOpen() || session != heardIn) return;
+        coolantByte = 0x7C;
+        row75Byte = 0xC0;
+        port->Receive(Reply(Block03(row75Byte)));
+        waitUntilMs = clock.TickCount();
+        answeredAtMs.push_back(clock.TickCount());
+      });
+      return;
+    }
     if (written == Request2103) {
-      reply = refuseBlock03 ? Reply({0x7F, 0x21, 0x12}) : Reply(Block03());
+      reply = refuseBlock03 ? Reply({0x7F, 0x21, 0x12}) : Reply(Block03(row75Byte));
       if (firstBlock03 && lateFirstBlock03) delayMs = 1500;
       firstBlock03 = false;
     }
@@ -248,6 +271,14 @@ class RecordingWhatWasRead : public ::testing::Test {
   bool refuseBlock03 = false;
   bool silent = false;
   std::uint8_t coolantByte = 0x7B;
+  std::uint8_t row9Byte = 0;
+  std::uint8_t row75Byte = 0x80;
+  std::uint32_t answerDelayMs = 20;  // from the request to the ECU's answer
+  // The next 21 03 is answered "7F 21 78" at once and block 03 this long after, with coolant 84
+  // and row 75 at 3.75 from then on; the wait runs from waitFromMs to waitUntilMs.
+  std::optional<std::uint32_t> pendingBlock03After;
+  std::uint32_t waitFromMs = 0;
+  std::uint32_t waitUntilMs = 0;
   // A command the ECU answers "7F 30 78" at once and then `answer` after `answerAfterMs`.
   struct PendingCommand {
     Bytes request;
@@ -780,6 +811,255 @@ TEST_F(RecordingWhatWasRead, ToleranceStatisticsTakeNoSampleTheFileDoesNot) {
   EXPECT_EQ(program->Analysis().Analysis().TotalSampleCount - statisticsBefore,
             static_cast<std::int32_t>(written() - fileBefore));
 }
+
+
+// Rows 0 and 75 ticked, from 21 01 and 21 03 in turn, answered at once: each tick brings a new
+// reading of one of them, so record.tmp and the .apm file hold a sample on every tick, each with
+// the latest reading of both rows.
+TEST_F(RecordingWhatWasRead, RowsOfTwoRequestsAreRecordedOnEveryTick) {
+  TickOnTheList({0, 75});
+  StartSession();
+  program->Recorder().Start();
+  Advance(5000);
+  program->Recorder().Stop();
+  const auto samples = TextSamples();
+  ASSERT_GE(samples.size(), 16u);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    EXPECT_DOUBLE_EQ(Seconds(samples[k][0]), Seconds(samples[0][0]) + 0.25 * static_cast<double>(k)) << k;
+    EXPECT_EQ(samples[k][1], "83");
+    EXPECT_EQ(samples[k][2], "2,5");
+  }
+  program->Recorder().SaveApm(home / "two.apm", ExistingFile::Keep);
+  const std::vector<TRecordAnalizFile> apm = Records(home / "two.apm");
+  ASSERT_EQ(apm.size(), samples.size() * 89);
+  for (std::size_t k = 1; k < samples.size(); ++k) {
+    EXPECT_EQ(apm[k * 89].value - apm[(k - 1) * 89].value, 0.25L) << k;
+  }
+}
+
+// "АНАЛИЗ" with the analysed rows on both requests (the coolant TOG in row 0 and the idle flag
+// PRIZHH in row 9 from 21 01, UBAT in row 75 from 21 03, and every row without a code), the
+// engine idling warm: the tolerance analysis samples as the rows are read and counts its time
+// on the clock. Each analysis sample is noted with the clock's time and what it left.
+class AnalysisOnTheClock : public RecordingWhatWasRead {
+ protected:
+  struct Taken {
+    std::uint32_t atMs;
+    double totalTime;     // "Общее время тестирования", s
+    double warmIdleTime;  // s
+    bool idle;
+    bool report;          // "ОТЧЕТ" enabled
+  };
+
+  void OpenAnalysis() {
+    ReinstallWithCodes([](int row) {
+      return row == 0 ? std::string("TOG") : row == 9 ? std::string("PRIZHH")
+                       : row == 75 ? std::string("UBAT") : std::string();
+    });
+    row9Byte = 1;
+    StartSession();
+    program->ShowView(ParameterView::Analysis);
+    program->Analysis().Start();
+  }
+  const ToleranceAnalysis& Statistics() const { return program->Analysis().Analysis(); }
+  // The clock on by `ms` in steps of 10 ms.
+  void Watch(std::uint32_t ms) {
+    for (std::uint32_t step = 0; step < ms; step += 10) {
+      clock.AdvanceMs(10);
+      const std::int32_t total = Statistics().TotalSampleCount;
+      if (total == lastTotal_) continue;
+      lastTotal_ = total;
+      taken.push_back({clock.TickCount(), Statistics().AnalysisStats[21],
+                       Statistics().AnalysisStats[23], Statistics().IdleActive == 1,
+                       Statistics().ReportEnabled()});
+    }
+  }
+  void WatchUntilTheFirstSample() {
+    for (std::uint32_t waited = 0; taken.empty() && waited < 5000; waited += 10) Watch(10);
+    ASSERT_FALSE(taken.empty());
+  }
+  // Ticks of 250 ms between two samples.
+  static std::int64_t TicksBetween(const Taken& earlier, const Taken& later) {
+    return (later.atMs - earlier.atMs + 125) / 250;
+  }
+  std::vector<long double> FileTimes() const {
+    std::vector<long double> at;
+    const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
+    for (std::size_t k = 0; k < records.size(); k += AnalysisSlotCount) at.push_back(records[k].time);
+    return at;
+  }
+
+  std::vector<Taken> taken;
+
+ private:
+  std::int32_t lastTotal_ = 0;
+};
+
+struct ClockCase {
+  const char* name;
+  std::uint32_t answerDelayMs;
+};
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+class AnalysisKeepsTheClock : public AnalysisOnTheClock,
+                              public ::testing::WithParamInterface<ClockCase> {};
+
+// An ECU answering at once gives a sample on every tick, 120 ticks 30 s; one answering every
+// request 0.4 s late fewer samples but the same time, each sample counting the ticks since the
+// one before. Idling is confirmed on the sample that reaches 5 s of the flag, "ОТЧЕТ" comes on
+// the one that reaches more than 60 s of warm idling, and the session analyser's figures of the
+// saved .akd are the page's (its total from the first sample to the last, one tick less).
+TEST_P(AnalysisKeepsTheClock, TotalIdleAndReportTimesAreTheClocks) {
+  const bool prompt = GetParam().answerDelayMs < 250;
+  answerDelayMs = GetParam().answerDelayMs;
+  OpenAnalysis();
+  WatchUntilTheFirstSample();
+  Watch(119 * 250);
+  const Taken& first = taken.front();
+  const Taken& last = taken.back();
+  const std::int64_t ticks = TicksBetween(first, last) + 1;
+  EXPECT_DOUBLE_EQ(last.totalTime, static_cast<double>(ticks) / 4);
+  if (prompt) {
+    EXPECT_EQ(ticks, 120);
+    EXPECT_EQ(taken.size(), 120u) << "a sample every tick";
+    EXPECT_DOUBLE_EQ(last.totalTime, 30.0);
+  } else {
+    EXPECT_GE(ticks, 118);
+    EXPECT_LT(taken.size(), 80u) << "fewer samples than ticks";
+    EXPECT_GE(last.totalTime, 29.5);
+  }
+  // The working file steps as the samples do: a tick, or the ticks a slow answer took. It
+  // starts anew after the first sample (the fresh analysis's reset), which it therefore lacks.
+  const std::vector<long double> times = FileTimes();
+  ASSERT_EQ(times.size() + 1, taken.size());
+  for (std::size_t k = 1; k < times.size(); ++k) {
+    EXPECT_EQ(times[k] - times[k - 1], TicksBetween(taken[k], taken[k + 1]) * 0.25L) << k;
+  }
+
+  // Idle from the sample that reaches 20 ticks (5 s) with the flag, set from the first.
+  const auto confirmed = std::find_if(taken.begin(), taken.end(), [](const Taken& t) { return t.idle; });
+  ASSERT_NE(confirmed, taken.end());
+  ASSERT_NE(confirmed, taken.begin());
+  EXPECT_GE(confirmed->totalTime, 5.0);
+  EXPECT_LT(std::prev(confirmed)->totalTime, 5.0);
+  if (prompt) EXPECT_EQ(confirmed - taken.begin(), 19) << "the 20th sample";
+
+  // "ОТЧЕТ" on the sample that reaches more than 240 ticks (60 s) of warm idling.
+  Watch(40000);
+  const auto report = std::find_if(taken.begin(), taken.end(), [](const Taken& t) { return t.report; });
+  ASSERT_NE(report, taken.end()) << "no report after " << taken.back().totalTime << " s";
+  EXPECT_GT(report->warmIdleTime, 60.0);
+  EXPECT_LE(std::prev(report)->warmIdleTime, 60.0);
+  if (prompt) {
+    EXPECT_DOUBLE_EQ(report->warmIdleTime, 60.25);
+    EXPECT_DOUBLE_EQ(report->totalTime, 65.0);
+  } else {
+    EXPECT_LE(report->totalTime, 65.75);
+  }
+
+  // The session analyser reads the saved file's time column as the page counted it, but for the
+  // page's first sample, which the file lacks, and the file's first, which only starts its
+  // range: the total is the time from the file's first sample to its last, and the flag's 5 s
+  // before idling count from the file's first sample.
+  ASSERT_FALSE(program->Analysis().SaveFile(home / "clock.akd", ExistingFile::Keep));
+  session_analyser::SampleTable table;
+  table.Load(home / "clock.akd");
+  session_analyser::AnalysisResults results{};
+  session_analyser::AnalyzeSampleRange(table, 0, table.LastSampleIndex(), results);
+  const double page = Statistics().AnalysisStats[21];
+  const long double firstStep = TicksBetween(taken[0], taken[1]) * 0.25L;
+  EXPECT_EQ(results[21], page - 0.25L - firstStep);
+  const std::vector<long double> saved = FileTimes();
+  EXPECT_EQ(results[21], saved.back() - saved.front());
+  if (prompt) {
+    EXPECT_EQ(results[22], static_cast<long double>(Statistics().AnalysisStats[22]) - 0.25L);
+    EXPECT_EQ(results[23], static_cast<long double>(Statistics().AnalysisStats[23]) - 0.25L);
+  } else {
+    EXPECT_NEAR(static_cast<double>(results[22]), Statistics().AnalysisStats[22], 0.75);
+    EXPECT_NEAR(static_cast<double>(results[23]), Statistics().AnalysisStats[23], 0.75);
+  }
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AnalysisKeepsTheClock,
+    ::testing::Values(ClockCase{"AtOnce", 20}, ClockCase{"FourTenthsOfASecondLate", 400}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct BreakCase {
+  const char* name;
+  bool silence;  // else a "response pending" wait
+};
+void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+class AnalysisAcrossABreak : public AnalysisOnTheClock,
+                             public ::testing::WithParamInterface<BreakCase> {};
+
+// A "response pending" wait of 1.5 s, or a silence of 5 s, in the middle of the analysis: no
+// sample and no time in it; the first sample after it waits until both requests were answered
+// again and holds their new values; every other sample counts the ticks since the one before.
+TEST_P(AnalysisAcrossABreak, NoSampleAndNoTimeInTheBreak) {
+  OpenAnalysis();
+  WatchUntilTheFirstSample();
+  Watch(4000);
+  std::uint32_t breakFromMs = 0;
+  std::uint32_t breakUntilMs = 0;
+  if (GetParam().silence) {
+    silent = true;
+    breakFromMs = answeredAtMs.back();
+    Watch(5000);
+    coolantByte = 0x7C;
+    row75Byte = 0xC0;
+    const std::size_t answersBefore = answeredAtMs.size();
+    silent = false;
+    for (std::uint32_t waited = 0; answeredAtMs.size() == answersBefore && waited < 10000; waited += 10) {
+      Watch(10);
+    }
+    ASSERT_GT(answeredAtMs.size(), answersBefore);
+    breakUntilMs = answeredAtMs[answersBefore];
+  } else {
+    pendingBlock03After = 1500;
+    for (std::uint32_t waited = 0; waitUntilMs == 0 && waited < 5000; waited += 10) Watch(10);
+    ASSERT_NE(waitUntilMs, 0u);
+    breakFromMs = waitFromMs;
+    breakUntilMs = waitUntilMs;
+  }
+  Watch(4000);
+
+  std::size_t after = 0;  // the first sample after the break
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    EXPECT_FALSE(taken[k].atMs > breakFromMs + 250 && taken[k].atMs < breakUntilMs)
+        << "sample at " << taken[k].atMs << " in the break " << breakFromMs << ".." << breakUntilMs;
+    if (after == 0 && taken[k].atMs >= breakUntilMs) after = k;
+  }
+  ASSERT_GT(after, 0u);
+  // Every sample counts the ticks since the one before, but the first after the break one.
+  for (std::size_t k = 1; k < taken.size(); ++k) {
+    const double counted = taken[k].totalTime - taken[k - 1].totalTime;
+    EXPECT_DOUBLE_EQ(counted, k == after ? 0.25 : TicksBetween(taken[k - 1], taken[k]) * 0.25)
+        << "sample " << k;
+  }
+  EXPECT_GT(TicksBetween(taken[after - 1], taken[after]), GetParam().silence ? 12 : 4);
+  // The first sample after holds both rows as the answers after the break gave them.
+  const AnalysisTable& rows = program->Analysis().Rows();
+  std::optional<std::size_t> coolantSlot, row75Slot;
+  for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) {
+    if (rows[slot].paramIndex == 0) coolantSlot = slot;
+    if (rows[slot].paramIndex == 75) row75Slot = slot;
+  }
+  ASSERT_TRUE(coolantSlot && row75Slot);
+  // The working file starts anew after the first sample (the fresh analysis's reset).
+  const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
+  ASSERT_EQ(records.size(), (taken.size() - 1) * AnalysisSlotCount);
+  const std::size_t at = (after - 1) * AnalysisSlotCount;
+  EXPECT_EQ(records[at + *coolantSlot].value, 84.0L);
+  EXPECT_EQ(records[at + *row75Slot].value, 3.75L);
+  EXPECT_EQ(records[at - AnalysisSlotCount + *coolantSlot].value, 83.0L);
+  EXPECT_EQ(records[at - AnalysisSlotCount + *row75Slot].value, 2.5L);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, AnalysisAcrossABreak,
+    ::testing::Values(BreakCase{"ResponsePending", false}, BreakCase{"Silence", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir::recording_readings
