@@ -160,13 +160,22 @@ TEST_F(DiagnosticsAnalysisView, SamplesShowIdlingWarmUpAndEnableTheReport) {
   EXPECT_EQ(Cell(form1, 2, 4), "Да");
   EXPECT_EQ(Cell(form1, 1, 4), "-- -- --");
 
-  // The ticks themselves, without waiting a minute: the idle flag set on every sample.
+  // The ticks themselves, without waiting a minute: the idle flag set on every sample, each
+  // sample counting the ticks it stands for (one at least), idling from the sample that has had
+  // the flag for 20 ticks (5 s), "ОТЧЕТ" from more than 240 ticks (60 s) of warm idling.
   ASSERT_TRUE(Answer(JanuaryBlock01(warm).Byte(2, 0x10)));  // PRIZHH
-  for (int i = 0; i < 19; ++i) AnsweredSample(form1);
-  EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
-  AnsweredSample(form1);
+  const ToleranceAnalysis& analysis = form1.Program().Analysis().Analysis();
+  for (int sample = 0; analysis.IdleActive == 0; ++sample) {
+    ASSERT_LT(sample, 20) << "idling after 20 samples, 20 ticks at least";
+    EXPECT_EQ(Status(form1), "Двигатель не на холостом ходу");
+    AnsweredSample(form1);
+  }
+  EXPECT_EQ(analysis.IdleConfirmCount, 20);
   EXPECT_EQ(Status(form1), "Двигатель на холостом ходу");
-  while (form1.Program().Analysis().Analysis().WarmIdleSampleCount < 241) AnsweredSample(form1);
+  while (analysis.WarmIdleSampleCount <= 240) {
+    EXPECT_FALSE(form1.analysisView_->KeyReport->isEnabled());
+    AnsweredSample(form1);
+  }
   EXPECT_TRUE(form1.analysisView_->KeyReport->isEnabled());
 
   // The reset waits for the next sample while the timer runs, then starts afresh from it.

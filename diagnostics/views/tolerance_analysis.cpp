@@ -444,8 +444,8 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
                                                 const ParamTable& params,
                                                 std::uint8_t& analysisFirstSample,
                                                 AnalysisFileHooks* file, std::int64_t ticks) {
-  // A sample stands for one tick at least; a count past a day's worth is no time of a session.
-  ticks = std::clamp<std::int64_t>(ticks, 1, std::numeric_limits<std::int32_t>::max() / 4);
+  // A sample stands for one tick at least, and for no more than the history holds (30 minutes).
+  ticks = std::clamp<std::int64_t>(ticks, 1, static_cast<std::int64_t>(HistoryLength));
   auto rowOf = [&](std::size_t row) -> const TRecord& {
     return params[static_cast<std::size_t>(table[row].paramIndex)];
   };
