@@ -246,6 +246,14 @@ class RecordingWhatWasRead : public ::testing::Test {
     }
   }
   const ParameterRecording& Recording() const { return program->Recorder().Recording(); }
+  // The slot of the analysis file that holds parameter row `row`.
+  std::optional<std::size_t> AnalysisSlotOf(int row) const {
+    const AnalysisTable& table = program->Analysis().Rows();
+    for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) {
+      if (table[slot].paramIndex == row) return slot;
+    }
+    return std::nullopt;
+  }
   // The time column of record.tmp and the recorded rows' values, line by line.
   std::vector<std::vector<std::string>> TextSamples() const {
     std::vector<std::vector<std::string>> samples;
@@ -339,12 +347,7 @@ TEST_F(RecordingWhatWasRead, LateBlockHoldsTheAnalysisFileBackUntilItsRowIsRead)
     Advance(4000);
     StopSession();
   }
-  const AnalysisTable& table = program->Analysis().Rows();
-  std::optional<std::size_t> coolantSlot, row75Slot;
-  for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) {
-    if (table[slot].paramIndex == 0) coolantSlot = slot;
-    if (table[slot].paramIndex == 75) row75Slot = slot;
-  }
+  const std::optional<std::size_t> coolantSlot = AnalysisSlotOf(0), row75Slot = AnalysisSlotOf(75);
   ASSERT_TRUE(coolantSlot && row75Slot);
   const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
   ASSERT_GE(records.size(), 10 * AnalysisSlotCount);
@@ -1039,12 +1042,7 @@ TEST_P(AnalysisAcrossABreak, NoSampleAndNoTimeInTheBreak) {
   }
   EXPECT_GT(TicksBetween(taken[after - 1], taken[after]), GetParam().silence ? 12 : 4);
   // The first sample after holds both rows as the answers after the break gave them.
-  const AnalysisTable& rows = program->Analysis().Rows();
-  std::optional<std::size_t> coolantSlot, row75Slot;
-  for (std::size_t slot = 0; slot + 1 < AnalysisSlotCount; ++slot) {
-    if (rows[slot].paramIndex == 0) coolantSlot = slot;
-    if (rows[slot].paramIndex == 75) row75Slot = slot;
-  }
+  const std::optional<std::size_t> coolantSlot = AnalysisSlotOf(0), row75Slot = AnalysisSlotOf(75);
   ASSERT_TRUE(coolantSlot && row75Slot);
   // The working file starts anew after the first sample (the fresh analysis's reset).
   const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
