@@ -840,6 +840,25 @@ TEST_F(RecordingWhatWasRead, RowsOfTwoRequestsAreRecordedOnEveryTick) {
   }
 }
 
+// Another row ticked on the list during a recording of rows 0 and 75 changes the polled rows:
+// the first sample after it waits until both recorded rows were read again, which takes an
+// answer to each of the two requests.
+TEST_F(RecordingWhatWasRead, ChangeOfThePolledRowsIsABreak) {
+  TickOnTheList({0, 75});
+  StartSession();
+  program->Recorder().Start();
+  Advance(3000);
+  const std::int64_t before = Recording().RecordSampleCount;
+  ASSERT_GT(before, 4);
+  const std::size_t answersBefore = answeredAtMs.size();
+  TickOnTheList({0, 5, 75});
+  ASSERT_TRUE(Recording().RecordingActive);
+  ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > before; }));
+  ASSERT_GE(answeredAtMs.size(), answersBefore + 2);
+  EXPECT_GE(takenAtMs[static_cast<std::size_t>(before)], answeredAtMs[answersBefore + 1])
+      << "the first sample after the change holds two answers after it";
+}
+
 // "АНАЛИЗ" with the analysed rows on both requests (the coolant TOG in row 0 and the idle flag
 // PRIZHH in row 9 from 21 01, UBAT in row 75 from 21 03, and every row without a code), the
 // engine idling warm: the tolerance analysis samples as the rows are read and counts its time
