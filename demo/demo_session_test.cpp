@@ -10,7 +10,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/charts_panel.h"
@@ -270,17 +270,8 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
 // moving bytes at their values then.
 std::string DemoAnswersAt(const kovir::testing::EcuScript& script, std::chrono::milliseconds elapsed) {
   std::string lines;
-  const auto hex = [](const std::vector<std::uint8_t>& bytes) {
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-      char digits[4];
-      std::snprintf(digits, sizeof digits, "%02X", byte);
-      text += (text.empty() ? "" : " ") + std::string(digits);
-    }
-    return text;
-  };
   for (const auto& entry : kovir::testing::EcuScriptAnswersAt(script, elapsed)) {
-    lines += hex(entry.request) + " = " + hex(entry.answer) + "\n";
+    lines += HexBytes(entry.request) + " = " + HexBytes(entry.answer) + "\n";
   }
   return lines;
 }

@@ -91,6 +91,14 @@ class DiagnosticsRecording : public ::testing::Test {
     form.SelectEBUClick();
     ASSERT_EQ(form.Program().Selection().ecuType, type);
   }
+  // A recording started once the session has read its rows, with `samples` samples taken (and
+  // the message of its first sample).
+  void RecordSamples(DiagnosticsWindow& form, int samples) {
+    ASSERT_TRUE(session.StartUntilRowsRead(form));
+    form.N6Click();
+    Tick(form, samples);
+    TakeNotGiven();
+  }
   std::filesystem::path TextFile() const { return home / "record.tmp"; }
   // The one message of the recording's first sample: rows 74..87 are not given.
   void TakeNotGiven() {
@@ -211,10 +219,7 @@ TEST_F(DiagnosticsRecording, SaveWithoutASampleSaysSoBeforeTheFileDialog) {
 // replace, and both saves then replace that file.
 TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 3);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
 
   chosenFile = home.Write("old.txt", "the mechanic's notes");
   form1.N9Click();
@@ -248,10 +253,7 @@ TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) 
 TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 3);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
   chosenFile = "/dev/full";
   form1.apm1Click();
   form1.N9Click();
@@ -266,10 +268,7 @@ TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
 // is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 2);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
   const std::string before = TempFolder::Read(TextFile());
   // The answer the sample takes comes in before the disk is full: the exchange log's line too.
   ASSERT_TRUE(session.AnswerUntilDecoded(block));
@@ -302,10 +301,7 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
 TEST_F(DiagnosticsRecording, FullDiskIsToldInOneBoxThatSaysTheRecordingStopped) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 2);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
   const std::string before = TempFolder::Read(TextFile());
   std::filesystem::remove(TextFile());
   std::filesystem::create_symlink("/dev/full", TextFile());
@@ -326,10 +322,7 @@ TEST_F(DiagnosticsRecording, FullDiskIsToldInOneBoxThatSaysTheRecordingStopped) 
 
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 1);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 1));
   SelectType(form1, 100);
   EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive) << "the same type loaded again";
   // The files loaded again hold no reading: the next sample waits for the ECU's answer.
@@ -366,10 +359,7 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 2);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
   std::filesystem::remove(TextFile());
   Tick(form1, 3);
   ASSERT_EQ(messages.size(), 1u);
@@ -414,10 +404,7 @@ TEST_P(DiagnosticsRecordingRestart, AsksBeforeAnUnsavedRecordingIsThrownAway) {
   const RestartCase& restart = GetParam();
   ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
   WindowWithProgram form1(Options());  // the question is the program's own Qt box
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 3);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
   if (restart.save == SaveBefore::Text) {
     chosenFile = home / "saved.txt";
     form1.N9Click();
