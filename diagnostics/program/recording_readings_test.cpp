@@ -647,7 +647,6 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavedCase{"UnsavedWithoutASession", 1500, Save::None, 0, true, true, false}),
     [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
 
-
 // "АНАЛИЗ" during a recording ticks what it analyses: with an analysis table that binds the
 // recorded coolant (code TOG) the samples go on, there and back on the list; with one that binds
 // no row of the type (every code unknown to it) nothing is polled, no sample is taken, and the
