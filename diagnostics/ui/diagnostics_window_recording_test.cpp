@@ -3,11 +3,9 @@
 // directly.
 #include <QAction>
 #include <QLabel>
-#include <QCoreApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTranslator>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -25,7 +23,6 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
-#include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
 #include "testing/file_size_limit.h"
 #include "testing/program_folder_files.h"
@@ -390,19 +387,12 @@ struct RestartCase {
 class DiagnosticsRecordingRestart : public DiagnosticsRecording,
                                     public ::testing::WithParamInterface<RestartCase> {
  protected:
-  DiagnosticsRecordingRestart() : translator(InstallQtTranslations()) {}
-  ~DiagnosticsRecordingRestart() override {
-    if (translator != nullptr) {
-      QCoreApplication::removeTranslator(translator);
-      delete translator;
-    }
-  }
-  QTranslator* translator;
+  kovir::testing::InstalledQtTranslations translations;
 };
 
 TEST_P(DiagnosticsRecordingRestart, AsksBeforeAnUnsavedRecordingIsThrownAway) {
   const RestartCase& restart = GetParam();
-  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
   WindowWithProgram form1(Options());  // the question is the program's own Qt box
   ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
   if (restart.save == SaveBefore::Text) {
