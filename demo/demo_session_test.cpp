@@ -11,14 +11,17 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "diagnostics/engine/ecu_data_files.h"
+#include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/analysis_panel.h"
 #include "diagnostics/ui/charts_panel.h"
@@ -26,11 +29,13 @@
 #include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/parameter_selection_panel.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
 #include "session_analyser/ui/session_analyser_window.h"
+#include "testing/ecusim/kline_ecu_simulator.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim_child.h"
 #include "testing/event_wait.h"
@@ -96,6 +101,7 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
                         Case{3, "Обороты двигателя, об/мин", "FREQ", "2101"},
                         Case{10, "Напряжение в бортовой сети, В", "UBAT", "2101"},
                         Case{16, "Путевой расход топлива, л/100км", "", "2101"},
+                        Case{29, "Признак холостого хода", "PRIZHH", "2101"},
                         Case{5, "Параметр 5", "", "2101"},
                         Case{75, "Параметр 75", "", "2103"},
                         Case{87, "Параметр 87", "", "2103"}}) {
@@ -104,6 +110,7 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
     EXPECT_EQ(files.params[c.row].request, c.request) << c.row;
   }
   EXPECT_EQ(files.params[31].displayKind, 1) << "a flag is shown as yes or no";
+  EXPECT_EQ(files.params[29].displayKind, 1) << "the idle flag too";
   ASSERT_FALSE(files.dtcTexts.empty());
   EXPECT_EQ(files.dtcTexts.front().substr(0, 5), "0115 ");
 }
@@ -134,20 +141,21 @@ TEST_F(DemoSession, StartGivesAListWhoseValuesChangeWithinFiveSeconds) {
   const auto started = std::chrono::steady_clock::now();
   form1.ToolButton3Click();
   form1.modeMenu_->Key_ReadParametrsClick();
-  const std::string speed = "Обороты двигателя, об/мин";
-  auto shown = [&form1, &speed] {
+  // The battery's wave moves it every 1.5 s; the engine speed holds still while the engine idles.
+  const std::string battery = "Напряжение в бортовой сети, В";
+  auto shown = [&form1, &battery] {
     const auto values = ListValues(form1);
-    const auto value = values.find(speed);
+    const auto value = values.find(battery);
     return value != values.end() && !value->second.empty() && value->second != "- - -";
   };
-  ASSERT_TRUE(ProcessEventsUntil(shown, 5000)) << "the engine speed in the list";
+  ASSERT_TRUE(ProcessEventsUntil(shown, 5000)) << "the battery voltage in the list";
   const std::map<std::string, std::string> first = ListValues(form1);
   const int left = 5000 - static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                std::chrono::steady_clock::now() - started)
                                                .count());
-  EXPECT_TRUE(ProcessEventsUntil([&] { return ListValues(form1).at(speed) != first.at(speed); },
+  EXPECT_TRUE(ProcessEventsUntil([&] { return ListValues(form1).at(battery) != first.at(battery); },
                                  std::max(left, 0)))
-      << "the engine speed stays at " << first.at(speed);
+      << "the battery voltage stays at " << first.at(battery);
 
   // The charts follow the same values; a picture of them for people to look at.
   form1.parameterChoice_->Key_GraficClick();
@@ -173,7 +181,8 @@ TEST_F(DemoSession, TroubleCodeComesBesideTheOneThatStays) {
 }
 
 // What a mechanic does next in the demo: a parameter recording saved as .apm and the tolerance
-// analysis's samples saved as .akd; each opens in its analyser with the engine speed moving.
+// analysis's samples saved as .akd; each opens in its analyser with the battery voltage moving
+// (the engine speed holds still while the engine idles).
 TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   DiagnosticsWindowOptions options = Options();
   options.chooseSaveFile = [this](const SaveDialogSettings& dialog) {
@@ -228,11 +237,11 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
             "Температура охлаждающей жидкости, °С");
   const auto& recorded = recordings.Loader().Data1();
   ASSERT_GE(recorded.LastRow(), 11);
-  std::set<long double> speeds;  // column 004: row 3, the engine speed
+  std::set<long double> voltages;  // column 00B: row 10, the battery voltage
   for (std::int32_t r = 0; r <= recorded.LastRow(); ++r) {
-    speeds.insert(recorded.table.Value(static_cast<std::size_t>(r), 4));
+    voltages.insert(recorded.table.Value(static_cast<std::size_t>(r), 11));
   }
-  EXPECT_GT(speeds.size(), 1u) << "the recorded engine speed moves";
+  EXPECT_GT(voltages.size(), 1u) << "the recorded battery voltage moves";
 
   session_analyser::SessionAnalyserWindow sessions(OpeningOptions<session_analyser::SessionAnalyserWindowOptions>(
       analyserHome, home / "demo.akd", collect));
@@ -241,18 +250,83 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   const auto& samples = sessions.Samples();
   ASSERT_GE(samples.LastSampleIndex(), 1);
   constexpr std::int32_t SpeedSlot = 2;
+  constexpr std::int32_t BatterySlot = 1;
   // A sample waits until every analysed row was read since the one before, which here takes
   // more than one tick: the ticks between hold no sample.
-  std::set<long double> analysedSpeeds;
+  std::set<long double> analysedVoltages;
   std::int32_t sampled = 0;
   for (std::int32_t r = 0; r <= samples.LastSampleIndex(); ++r) {
     if (samples.Key(r, SpeedSlot).empty()) continue;
     ++sampled;
     EXPECT_EQ(samples.Key(r, SpeedSlot), "FREQ") << r;
-    analysedSpeeds.insert(samples.Value(r, SpeedSlot));
+    EXPECT_EQ(samples.Key(r, BatterySlot), "UBAT") << r;
+    analysedVoltages.insert(samples.Value(r, BatterySlot));
   }
   EXPECT_GE(sampled, 2);
-  EXPECT_GT(analysedSpeeds.size(), 1u) << "the analysed engine speed moves";
+  EXPECT_GT(analysedVoltages.size(), 1u) << "the analysed battery voltage moves";
+}
+
+// The demo's script as script lines of what it answers `elapsed` after the ECU started: the
+// moving bytes at their values then.
+std::string DemoAnswersAt(const kovir::testing::EcuScript& script, std::chrono::milliseconds elapsed) {
+  std::string lines;
+  for (const auto& entry : kovir::testing::EcuScriptAnswersAt(script, elapsed)) {
+    lines += HexBytes(entry.request) + " = " + HexBytes(entry.answer) + "\n";
+  }
+  return lines;
+}
+
+// The demo's analysis page over minutes of the session's own clock, the demo's ECU answering as
+// ecusim does with its script (its moving bytes set four times a second): idle time grows within
+// the first minute, while the cold engine idles; "ОТЧЕТ" stays disabled until the engine has
+// idled warm for more than 60 s (from 160 s on, the analysis taking it to idle after 5 s), and is
+// enabled during a warm idling, on the sample where the warm idling passes 60 s.
+TEST(DemoAnalysis, IdleTimeGrowsWithinAMinuteAndTheReportComesAfterAMinuteOfWarmIdling) {
+  TempFolder home;
+  std::vector<std::string> messages;
+  DiagnosticsWindowOptions options = InstallDemo(home, "", messages);
+  std::ifstream in(KOVIR_DEMO_SCRIPT);
+  std::stringstream scriptText;
+  scriptText << in.rdbuf();
+  const kovir::testing::EcuScript script = kovir::testing::ParseEcuScript(scriptText.str());
+  ASSERT_TRUE(script.errors.empty());
+  SimulatedEcuSession session(home, scriptText.str(), SimulatedEcuSession::Adapter::KLine,
+                              "TYPE_BLOK=100\r\nTYPE_USER_BLOK=0\r\n");
+  session.Attach(options);
+  const std::uint32_t ecuStartedMs = session.NowMs();
+  WindowWithProgram form1(options);
+  ASSERT_EQ(form1.Program().Selection().ecuType, 100);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.modeMenu_->Key_ReadParametrsClick();
+  form1.parameterChoice_->Key_DopuskiClick();
+  const ToleranceAnalysis& analysis = form1.Program().Analysis().Analysis();
+  constexpr std::size_t IdleTime = 22, WarmIdleTime = 23;
+
+  // The session's clock on to `seconds` after the ECU started, the script's moving bytes set
+  // every 250 ms; stops early once `done` holds.
+  const auto runUntil = [&](double seconds, const std::function<bool()>& done) {
+    const auto until = ecuStartedMs + static_cast<std::uint32_t>(seconds * 1000);
+    while (session.NowMs() < until) {
+      session.Answer(DemoAnswersAt(script, std::chrono::milliseconds(session.NowMs() - ecuStartedMs)));
+      const std::uint32_t next = std::min(session.NowMs() + 250, until);
+      session.AdvanceUntil([&] { return session.NowMs() >= next; }, 1000);
+      if (done()) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(runUntil(60, [&] { return analysis.AnalysisStats[IdleTime] > 0; }))
+      << "no idle time within the first minute";
+  EXPECT_FALSE(runUntil(160 + 60, [&] { return form1.analysisView_->KeyReport->isEnabled(); }))
+      << "\"ОТЧЕТ\" before 60 s of warm idling: " << analysis.AnalysisStats[WarmIdleTime] << " s";
+  ASSERT_TRUE(runUntil(480, [&] { return form1.analysisView_->KeyReport->isEnabled(); }))
+      << "warm idling " << analysis.AnalysisStats[WarmIdleTime] << " s";
+  const std::uint32_t enabledAtMs = session.NowMs() - ecuStartedMs;
+  EXPECT_LT(enabledAtMs % 160000, 80000u) << "enabled at " << enabledAtMs << " ms, not idling";
+  EXPECT_GT(analysis.AnalysisStats[WarmIdleTime], 60.0);
+  EXPECT_LE(analysis.AnalysisStats[WarmIdleTime], 60.5);
+  EXPECT_TRUE(messages.empty() || messages == std::vector<std::string>{
+                                                  "ЭБУ не передает параметры: Параметр 74"})
+      << messages.front();
 }
 
 // A port where nothing answers (the ignition off): a real pseudo-terminal that never writes back.

@@ -3,12 +3,16 @@
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 #include <set>
+
+#include "platform/qt/qt_translations.h"
 
 namespace kovir::testing {
 namespace {
@@ -89,6 +93,14 @@ bool LookAtModalDialog(const std::function<void()>& open, const std::function<vo
   open();
   poll.stop();
   return seen;
+}
+
+InstalledQtTranslations::InstalledQtTranslations() : translator_(InstallQtTranslations()) {}
+
+InstalledQtTranslations::~InstalledQtTranslations() {
+  if (translator_ == nullptr) return;
+  QCoreApplication::removeTranslator(translator_);
+  delete translator_;
 }
 
 }  // namespace kovir::testing

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QTranslator;
 class QWidget;
 
 namespace kovir::testing {
@@ -24,5 +25,20 @@ std::vector<std::string> ButtonTexts(QWidget* window);
 // Runs `open` (which shows a modal dialog and returns once it is closed) and, as soon as the
 // dialog is up, hands it to `look` and closes it. Returns whether a dialog came up.
 bool LookAtModalDialog(const std::function<void()>& open, const std::function<void(QWidget*)>& look);
+
+// Qt's own Russian texts (the programs' InstallQtTranslations) for the life of the object, taken
+// out of the application again when it goes, so that later tests see Qt as it was.
+class InstalledQtTranslations {
+ public:
+  InstalledQtTranslations();
+  ~InstalledQtTranslations();
+  InstalledQtTranslations(const InstalledQtTranslations&) = delete;
+  InstalledQtTranslations& operator=(const InstalledQtTranslations&) = delete;
+  // False when qt6-translations-l10n is not installed: Qt's texts stay English.
+  bool Installed() const { return translator_ != nullptr; }
+
+ private:
+  QTranslator* translator_;
+};
 
 }  // namespace kovir::testing

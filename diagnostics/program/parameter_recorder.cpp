@@ -39,6 +39,7 @@ void ParameterRecorder::Start() {
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
+  samplesAtLastSave_ = 0;
   // What the rows hold now was read before the start: the first sample waits for answers after it.
   sampler_.Start(clock_.TickCount());
   lastSampleMs_ = clock_.TickCount();
@@ -47,6 +48,11 @@ void ParameterRecorder::Start() {
                          ReadingState::NoSample::NotPolled;
   status_ = notPolled ? RecordingNotPolledStatusText : RecordingStatusText;
   window_().ShowRecording(false);
+}
+
+bool ParameterRecorder::StartDiscardsUnsavedSamples() const {
+  return reading_.SessionAnswered() && recording_->RecordSampleCount > 0 &&
+         recording_->RecordSampleCount != samplesAtLastSave_;
 }
 
 bool ParameterRecorder::EndWithTheLink() {
@@ -105,12 +111,14 @@ std::optional<std::string> ParameterRecorder::NothingToSaveAsApm() const {
 std::string ParameterRecorder::SaveText(const std::filesystem::path& target,
                                         ExistingFile existing) {
   std::string failure;
-  return recording_->SaveText(target, existing, &failure) ? std::string(RecordingSavedText)
-                                                          : RecordingSaveFailedMessage(failure);
+  if (!recording_->SaveText(target, existing, &failure)) return RecordingSaveFailedMessage(failure);
+  samplesAtLastSave_ = recording_->RecordSampleCount;
+  return RecordingSavedText;
 }
 
 void ParameterRecorder::SaveApm(const std::filesystem::path& target, ExistingFile existing) {
   recording_->SaveApm(target, existing);
+  samplesAtLastSave_ = recording_->RecordSampleCount;
 }
 
 void ParameterRecorder::EndOnEcuChange() {
@@ -145,7 +153,7 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
     // The recording has ended: told once, and what it took can still be saved.
     status_.clear();
     window_().ShowRecording(false);
-    window_().ShowError(error.what());
+    window_().ShowError(std::string(error.what()) + "\n" + RecordingEndedByTheFileText);
     return PresentationCycle::Outcome::Continue;
   }
   lastSampleMs_ = clock_.TickCount();

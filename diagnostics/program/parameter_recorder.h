@@ -27,6 +27,13 @@ inline constexpr const char* RecordingNoAnswerText =
 // the communication): the recording ends with it, and the user is told.
 inline constexpr const char* RecordingEndedWithTheLinkText =
     "Запись остановлена: связь с ЭБУ прервана. Записанное можно сохранить";
+// record.tmp could not take a sample's line (a full disk): the recording ends, and the box that
+// names the file's error and path says so.
+inline constexpr const char* RecordingEndedByTheFileText =
+    "Запись остановлена: не удалось записать в файл. Записанное можно сохранить";
+// Asked before "Начать запись" throws away samples that no save has taken.
+inline constexpr const char* RecordingRestartQuestionText =
+    "Текущая запись не сохранена. Начать новую запись? Записанное будет потеряно.";
 // The status bar in place of "Запись" while the recording takes no sample, with the reason:
 // from the start on a screen that polls none of its parameters, else after NoSampleToldAfterMs
 // without one. "Запись" comes back with the next sample.
@@ -57,6 +64,10 @@ class ParameterRecorder {
   // Starts afresh; with no session running, or before its first answer, nothing starts and the
   // user is told why.
   void Start();
+  // Whether Start would now throw away samples that no save (as text or as .apm) has taken
+  // since the last of them: the user is asked RecordingRestartQuestionText first. Running or
+  // stopped alike; never when Start would start nothing.
+  bool StartDiscardsUnsavedSamples() const;
   void Stop();
   // The session ended without the user's stop: a running recording ends. Returns whether one
   // ended: the user is then to be told RecordingEndedWithTheLinkText.
@@ -95,6 +106,9 @@ class ParameterRecorder {
   WindowOfTheProgram window_;
   std::unique_ptr<ParameterRecording> recording_;
   std::int32_t recordedUserEcu_ = 0;  // the user ECU in force when the recording started
+  // The samples the recording held at its last successful save (either kind), 0 from the start:
+  // a sample taken after it leaves it unsaved again.
+  std::int64_t samplesAtLastSave_ = 0;
 };
 
 }  // namespace kovir

@@ -609,6 +609,77 @@ TEST_F(RecordingWhatWasRead, AdapterLossEndsTheRecordingAndSaysSo) {
   EXPECT_EQ(Recording().RecordSampleCount, taken);
 }
 
+// Whether "Начать запись" would throw away samples that no save has taken, and so asks first:
+// samples and no save (running or stopped), a save of either kind after the last sample, a
+// sample after a save, a save that failed, no sample at all, and no session to start in.
+struct UnsavedCase {
+  const char* name;
+  std::uint32_t recordMs;  // the recording runs that long before anything else
+  enum class Save { None, Text, Apm, TextOntoAnExistingFile } save;
+  std::uint32_t recordAfterSaveMs;
+  bool stop;         // "Остановить запись" at the end
+  bool stopSession;  // and the session stopped
+  bool asks;
+};
+class RecordingUnsaved : public RecordingWhatWasRead,
+                         public ::testing::WithParamInterface<UnsavedCase> {};
+
+TEST_P(RecordingUnsaved, StartAsksOnlyOverSamplesNoSaveHasTaken) {
+  const UnsavedCase& unsaved = GetParam();
+  TickOnTheList({0});
+  StartSession();
+  program->Recorder().Start();
+  ASSERT_TRUE(Recording().RecordingActive);
+  EXPECT_FALSE(program->Recorder().StartDiscardsUnsavedSamples()) << "no sample yet";
+  Advance(unsaved.recordMs);
+  const std::int64_t taken = Recording().RecordSampleCount;
+  ASSERT_EQ(taken > 0, unsaved.recordMs >= 1000);
+  switch (unsaved.save) {
+    case UnsavedCase::Save::None:
+      break;
+    case UnsavedCase::Save::Text:
+      ASSERT_EQ(program->Recorder().SaveText(home / "saved.txt", ExistingFile::Keep),
+                RecordingSavedText);
+      break;
+    case UnsavedCase::Save::Apm:
+      program->Recorder().SaveApm(home / "saved.apm", ExistingFile::Keep);
+      break;
+    case UnsavedCase::Save::TextOntoAnExistingFile:
+      home.Write("notes.txt", "the mechanic's notes");
+      ASSERT_NE(program->Recorder().SaveText(home / "notes.txt", ExistingFile::Keep),
+                RecordingSavedText);
+      break;
+  }
+  Advance(unsaved.recordAfterSaveMs);
+  ASSERT_EQ(Recording().RecordSampleCount > taken, unsaved.recordAfterSaveMs >= 1000);
+  if (unsaved.stop) program->Recorder().Stop();
+  if (unsaved.stopSession) StopSession();
+  EXPECT_EQ(program->Recorder().StartDiscardsUnsavedSamples(), unsaved.asks);
+  // A start afresh holds nothing to lose.
+  if (!unsaved.stopSession) {
+    program->Recorder().Start();
+    EXPECT_FALSE(program->Recorder().StartDiscardsUnsavedSamples());
+  }
+}
+
+using Save = UnsavedCase::Save;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingUnsaved,
+    ::testing::Values(
+        UnsavedCase{"NoSample", 0, Save::None, 0, false, false, false},
+        UnsavedCase{"NoSampleStopped", 0, Save::None, 0, true, false, false},
+        UnsavedCase{"Unsaved", 1500, Save::None, 0, false, false, true},
+        UnsavedCase{"UnsavedStopped", 1500, Save::None, 0, true, false, true},
+        UnsavedCase{"SavedAsText", 1500, Save::Text, 0, false, false, false},
+        UnsavedCase{"SavedAsTextStopped", 1500, Save::Text, 0, true, false, false},
+        UnsavedCase{"SavedAsApm", 1500, Save::Apm, 0, false, false, false},
+        UnsavedCase{"SavedAsApmStopped", 1500, Save::Apm, 0, true, false, false},
+        UnsavedCase{"SampleAfterTextSave", 1500, Save::Text, 1500, false, false, true},
+        UnsavedCase{"SampleAfterApmSave", 1500, Save::Apm, 1500, true, false, true},
+        UnsavedCase{"FailedSave", 1500, Save::TextOntoAnExistingFile, 0, false, false, true},
+        // Without a session "Начать запись" starts nothing: there is nothing to ask.
+        UnsavedCase{"UnsavedWithoutASession", 1500, Save::None, 0, true, true, false}),
+    [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
 
 // "АНАЛИЗ" during a recording ticks what it analyses: with an analysis table that binds the
 // recorded coolant (code TOG) the samples go on, there and back on the list; with one that binds

@@ -181,6 +181,9 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
     closeMessage_ = options_.showMessage;
   }
   userMessage_ = options_.showUserMessage ? options_.showUserMessage : closeMessage_;
+  if (!options_.askYesNo) {
+    options_.askYesNo = [this](const std::string& question) { return AskYesNo(this, question); };
+  }
   setObjectName("Form1");
   setWindowTitle(QStringLiteral("KOVIR RAZORADODOD"));
 

@@ -43,6 +43,9 @@ struct DiagnosticsWindowOptions {
   // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;
   // by default a modal box. Without it, a given showMessage stands in for it.
   std::function<void(const std::string&)> showUserMessage;
+  // Asks the user a question that a "no" answers safely; true for "yes". By default Qt's own
+  // question box with its "Да" and "Нет".
+  std::function<bool(const std::string&)> askYesNo;
   // Asks where to save; an empty path means the user cancelled. By default a file dialog,
   // which asks before it returns the name of an existing file: a name it returns that is taken
   // is one the user agreed to replace.

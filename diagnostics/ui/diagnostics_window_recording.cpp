@@ -38,7 +38,14 @@ void DiagnosticsWindow::ShowRecordingControls() {
   StatusPanel3->setText(QString::fromStdString(program_.Recorder().StatusText()));
 }
 
-void DiagnosticsWindow::N6Click() { program_.Recorder().Start(); }
+void DiagnosticsWindow::N6Click() {
+  // A recording that no save has taken is not thrown away unasked; "Нет" keeps it as it is.
+  if (program_.Recorder().StartDiscardsUnsavedSamples() &&
+      !options_.askYesNo(RecordingRestartQuestionText)) {
+    return;
+  }
+  program_.Recorder().Start();
+}
 
 void DiagnosticsWindow::N8Click() { program_.Recorder().Stop(); }
 

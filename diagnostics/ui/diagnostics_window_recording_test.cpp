@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -22,9 +23,11 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
+#include "testing/dialog_language.h"
 #include "testing/file_size_limit.h"
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
+#include "testing/window_snapshot.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -84,6 +87,14 @@ class DiagnosticsRecording : public ::testing::Test {
     form.TreeView1->setCurrentItem(item);
     form.SelectEBUClick();
     ASSERT_EQ(form.Program().Selection().ecuType, type);
+  }
+  // A recording started once the session has read its rows, with `samples` samples taken (and
+  // the message of its first sample).
+  void RecordSamples(DiagnosticsWindow& form, int samples) {
+    ASSERT_TRUE(session.StartUntilRowsRead(form));
+    form.N6Click();
+    Tick(form, samples);
+    TakeNotGiven();
   }
   std::filesystem::path TextFile() const { return home / "record.tmp"; }
   // The one message of the recording's first sample: rows 74..87 are not given.
@@ -205,10 +216,7 @@ TEST_F(DiagnosticsRecording, SaveWithoutASampleSaysSoBeforeTheFileDialog) {
 // replace, and both saves then replace that file.
 TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 3);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
 
   chosenFile = home.Write("old.txt", "the mechanic's notes");
   form1.N9Click();
@@ -242,10 +250,7 @@ TEST_F(DiagnosticsRecording, TextAndApmSavesReplaceAFileTheUserAgreedToReplace) 
 TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
   if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 3);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
   chosenFile = "/dev/full";
   form1.apm1Click();
   form1.N9Click();
@@ -254,15 +259,13 @@ TEST_F(DiagnosticsRecording, SavesOntoAFullDiskNameTheReasonAndThePath) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-// The disk fills in the middle of a sample's line: the recording ends with one message naming
-// record.tmp, the file ends on its last whole line, and "Сохранить запись" saves exactly those
-// lines, so its success is no success over a torn line.
+// The disk fills in the middle of a sample's line: the recording ends with one box that names the
+// reason and record.tmp and says the recording stopped and what it took can be saved; the file
+// ends on its last whole line, and "Сохранить запись" saves exactly those lines, so its success
+// is no success over a torn line.
 TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHoldsOnlyWholeLines) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 2);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
   const std::string before = TempFolder::Read(TextFile());
   // The answer the sample takes comes in before the disk is full: the exchange log's line too.
   ASSERT_TRUE(session.AnswerUntilDecoded(block));
@@ -271,7 +274,12 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
     form1.Timer4Timer();
   }
   ASSERT_EQ(messages.size(), 1u);
+  // The limit stands in for the disk: its reason is the file size's (EFBIG), then the path.
   EXPECT_NE(messages[0].find("\n" + TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_TRUE(messages[0].ends_with("\n" + TextFile().string() + "\n" +
+                                    "Запись остановлена: не удалось записать в файл. Записанное "
+                                    "можно сохранить"))
+      << messages[0];
   EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_EQ(TempFolder::Read(TextFile()), before);
@@ -284,12 +292,34 @@ TEST_F(DiagnosticsRecording, FullDiskEndsTheRecordingOnAWholeLineAndTheSaveHolds
   EXPECT_EQ(TempFolder::Read(chosenFile), before);
 }
 
+// A disk that is full (record.tmp leads to /dev/full from the third sample on): one box names the
+// reason and record.tmp, then says the recording stopped and what it took can be saved, as the
+// adapter's loss is told.
+TEST_F(DiagnosticsRecording, FullDiskIsToldInOneBoxThatSaysTheRecordingStopped) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WindowWithProgram form1(Options());
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
+  const std::string before = TempFolder::Read(TextFile());
+  std::filesystem::remove(TextFile());
+  std::filesystem::create_symlink("/dev/full", TextFile());
+  Tick(form1, 1);
+  EXPECT_EQ(messages, std::vector<std::string>{"Диск заполнен\n" + TextFile().string() +
+                                               "\nЗапись остановлена: не удалось записать в "
+                                               "файл. Записанное можно сохранить"});
+  EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
+  EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
+  // What was taken is there to be saved.
+  std::filesystem::remove(TextFile());
+  home.Write("record.tmp", before);
+  chosenFile = home / "kept.apm";
+  form1.apm1Click();
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
+  EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 1);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 1));
   SelectType(form1, 100);
   EXPECT_TRUE(form1.Program().Recorder().Recording().RecordingActive) << "the same type loaded again";
   // The files loaded again hold no reading: the next sample waits for the ECU's answer.
@@ -326,14 +356,12 @@ TEST_F(DiagnosticsRecording, FailedStartShowsOneMessageAndLeavesTheRecordingOff)
 
 TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSamplesCanBeSaved) {
   WindowWithProgram form1(Options());
-  ASSERT_TRUE(session.StartUntilRowsRead(form1));
-  form1.N6Click();
-  Tick(form1, 2);
-  TakeNotGiven();
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 2));
   std::filesystem::remove(TextFile());
   Tick(form1, 3);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(TextFile().string()), std::string::npos) << messages[0];
+  EXPECT_TRUE(messages[0].ends_with(std::string("\n") + RecordingEndedByTheFileText)) << messages[0];
   EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
@@ -342,6 +370,96 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
   EXPECT_EQ(messages.size(), 1u);
 }
+
+// "Начать запись" over a recording that holds samples: Qt's own question (its buttons in Russian)
+// comes first unless a save of either kind has taken every sample; "Нет" leaves the recording,
+// running or stopped, and record.tmp as they were, "Да" (or no question) starts afresh.
+enum class SaveBefore { None, Text, Apm };
+struct RestartCase {
+  const char* name;
+  bool stoppedBefore;  // "Остановить запись" before "Начать запись"
+  SaveBefore save;
+  QMessageBox::StandardButton answer;  // to the question, if one is asked
+  bool asked;
+  bool restarted;
+};
+
+class DiagnosticsRecordingRestart : public DiagnosticsRecording,
+                                    public ::testing::WithParamInterface<RestartCase> {
+ protected:
+  kovir::testing::InstalledQtTranslations translations;
+};
+
+TEST_P(DiagnosticsRecordingRestart, AsksBeforeAnUnsavedRecordingIsThrownAway) {
+  const RestartCase& restart = GetParam();
+  ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
+  WindowWithProgram form1(Options());  // the question is the program's own Qt box
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
+  if (restart.save == SaveBefore::Text) {
+    chosenFile = home / "saved.txt";
+    form1.N9Click();
+  } else if (restart.save == SaveBefore::Apm) {
+    chosenFile = home / "saved.apm";
+    form1.apm1Click();
+  }
+  if (restart.stoppedBefore) form1.N8->trigger();
+  const std::string before = TempFolder::Read(TextFile());
+  const std::string statusBefore = form1.StatusPanel3->text().toStdString();
+  messages.clear();
+
+  std::string question;
+  std::vector<std::string> buttons;
+  const bool asked = kovir::testing::LookAtModalDialog(
+      [&] { form1.N6->trigger(); },
+      [&](QWidget* shown) {
+        auto* box = qobject_cast<QMessageBox*>(shown);
+        ASSERT_NE(box, nullptr);
+        question = box->text().toStdString();
+        buttons = kovir::testing::ButtonTexts(box);
+        kovir::testing::SaveSnapshot(*box, std::string("restart-question-") + restart.name + ".png");
+        box->button(restart.answer)->click();
+      });
+  EXPECT_EQ(asked, restart.asked);
+  if (restart.asked) {
+    EXPECT_EQ(question, RecordingRestartQuestionText);
+    std::sort(buttons.begin(), buttons.end());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Да", "Нет"}));
+  }
+  const ParameterRecording& recording = form1.Program().Recorder().Recording();
+  if (restart.restarted) {
+    EXPECT_TRUE(recording.RecordingActive);
+    EXPECT_EQ(recording.RecordSampleCount, 0);
+    EXPECT_EQ(TempFolder::Read(TextFile()), before.substr(0, before.find("\r\n") + 2))
+        << "record.tmp holds its header only";
+    EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+  } else {
+    EXPECT_EQ(recording.RecordingActive, !restart.stoppedBefore);
+    EXPECT_EQ(recording.RecordSampleCount, 3);
+    EXPECT_EQ(TempFolder::Read(TextFile()), before);
+    EXPECT_EQ(form1.StatusPanel3->text().toStdString(), statusBefore);
+    EXPECT_EQ(form1.parameterChoice_->CheckListBox1->isEnabled(), restart.stoppedBefore);
+  }
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // A recording that goes on takes its samples as before.
+  if (recording.RecordingActive) {
+    const std::int64_t taken = recording.RecordSampleCount;
+    Tick(form1, 1);
+    EXPECT_EQ(recording.RecordSampleCount, taken + 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiagnosticsRecordingRestart,
+    ::testing::Values(
+        RestartCase{"UnsavedRecordingYes", false, SaveBefore::None, QMessageBox::Yes, true, true},
+        RestartCase{"UnsavedRecordingNo", false, SaveBefore::None, QMessageBox::No, true, false},
+        RestartCase{"UnsavedStoppedYes", true, SaveBefore::None, QMessageBox::Yes, true, true},
+        RestartCase{"UnsavedStoppedNo", true, SaveBefore::None, QMessageBox::No, true, false},
+        RestartCase{"SavedAsText", false, SaveBefore::Text, QMessageBox::No, false, true},
+        RestartCase{"SavedAsTextStopped", true, SaveBefore::Text, QMessageBox::No, false, true},
+        RestartCase{"SavedAsApm", false, SaveBefore::Apm, QMessageBox::No, false, true},
+        RestartCase{"SavedAsApmStopped", true, SaveBefore::Apm, QMessageBox::No, false, true}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir::diagnostics

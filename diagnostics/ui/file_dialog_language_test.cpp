@@ -3,14 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <QTranslator>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,7 +19,6 @@
 #include "diagnostics/ui/adapter_dialog.h"
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/window_test_options.h"
-#include "platform/qt/qt_translations.h"
 #include "testing/dialog_language.h"
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
@@ -39,21 +36,13 @@ using ::testing::Contains;
 
 class DiagnosticsFileDialogs : public ::testing::Test {
  protected:
-  DiagnosticsFileDialogs() : translator(InstallQtTranslations()) {}
-  ~DiagnosticsFileDialogs() override {
-    if (translator != nullptr) {
-      QCoreApplication::removeTranslator(translator);
-      delete translator;
-    }
-  }
-
-  QTranslator* translator;
+  kovir::testing::InstalledQtTranslations translations;
   TempFolder home;
   std::vector<std::string> messages;
 };
 
 TEST_F(DiagnosticsFileDialogs, SaveAndOpenDialogsTellNoEnglishWord) {
-  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
   // A recording with a sample, so that both of its saves open their dialogs.
   SimulatedEcuSession session{home};
   home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(88, "P", "2101")));
@@ -149,7 +138,7 @@ std::string ChooseExistingFile(const std::function<void()>& open, const std::fil
 // Every save of the main window asks with Qt's own question before it replaces a file: "no"
 // leaves the file's bytes as they were, "yes" replaces it.
 TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
-  ASSERT_NE(translator, nullptr) << "qt6-translations-l10n is not installed";
+  ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
   // What each save has to write: the recording's text file and the analysis file's records.
   home.Write("record.tmp", "\xC2\xF0\xE5\xEC\xFF;\r\n0;\r\n");
   home.Write("rec_anz.tmp", std::string(48, '\x01'));

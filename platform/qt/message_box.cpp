@@ -17,4 +17,11 @@ void ShowMessageModeless(QWidget* parent, const std::string& text) {
   box->show();
 }
 
+bool AskYesNo(QWidget* parent, const std::string& question) {
+  return QMessageBox::question(parent, QApplication::applicationName(),
+                               QString::fromStdString(question),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace kovir

@@ -15,4 +15,9 @@ void ShowMessage(QWidget* parent, const std::string& text);
 // engine and the port.
 void ShowMessageModeless(QWidget* parent, const std::string& text);
 
+// Qt's own question with its "Да" and "Нет" (in the user's language once Qt's translations are
+// installed), titled like the message boxes; "Нет" is the default, so a stray Enter loses
+// nothing. True when the user answers "Да".
+bool AskYesNo(QWidget* parent, const std::string& question);
+
 }  // namespace kovir
