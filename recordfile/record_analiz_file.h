@@ -70,13 +70,16 @@ DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes);
 // compared at once; the masks and the word of Valid are spelled as bytes, whatever the machine's
 // byte order.
 inline bool HasRecordForm(const std::uint8_t* record) {
-  constexpr std::uint32_t AfterKeyMask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{0, 0xFF, 0xFF, 0xFF});
-  constexpr std::uint32_t ValidAndAfter = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{1, 0, 0, 0});
-  std::uint32_t keyEnd = 0;     // bytes 20..23: the key field's last byte, then 21..23
+  using Bytes4 = std::array<std::uint8_t, 4>;
+  constexpr std::uint32_t AfterKeyMask = std::bit_cast<std::uint32_t>(Bytes4{0, 0xFF, 0xFF, 0xFF});
+  constexpr std::uint32_t ValidAndAfter = std::bit_cast<std::uint32_t>(Bytes4{1, 0, 0, 0});
+  constexpr std::size_t KeyEndOffset = RecordLayout::KeyOffset + MaxKeyLength - 1;  // 20
+  constexpr std::size_t AfterValueOffset = RecordLayout::ValueOffset + 10;           // 34
+  std::uint32_t keyEnd = 0;      // bytes 20..23: the key field's last byte, then 21..23
   std::uint16_t afterValue = 0;  // bytes 34..35
-  std::uint32_t validEnd = 0;   // bytes 44..47: Valid, then 45..47
-  std::memcpy(&keyEnd, record + 20, sizeof keyEnd);
-  std::memcpy(&afterValue, record + 34, sizeof afterValue);
+  std::uint32_t validEnd = 0;    // bytes 44..47: Valid, then 45..47
+  std::memcpy(&keyEnd, record + KeyEndOffset, sizeof keyEnd);
+  std::memcpy(&afterValue, record + AfterValueOffset, sizeof afterValue);
   std::memcpy(&validEnd, record + RecordLayout::ValidOffset, sizeof validEnd);
   return ((keyEnd & AfterKeyMask) | afterValue | (validEnd ^ ValidAndAfter)) == 0;
 }

@@ -29,7 +29,7 @@ struct DataSet {
   // Whether column 0 is the recording's clock (TimeColumnRunsInTicks), found by the load.
   bool timeInTicks = false;
   // The clock's usual step between samples in ticks (TimeColumnUsualStep), found by the load
-  // with timeInTicks; a longer step is a gap.
+  // with timeInTicks; the steps between 1 s and 3 s are judged against it (IsSampleGap).
   std::int64_t usualStepTicks = 1;
   // The index of the last loaded row: round(rowClock * 4); 0 before the first load.
   std::int32_t LastRow() const { return LastRowIndex(rowClock); }

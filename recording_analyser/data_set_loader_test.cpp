@@ -353,7 +353,9 @@ TEST_P(TimeColumnTest, LoadFindsTheClocksUsualStep) {
   for (const DataSet* set : {&loader.Data1(), &loader.Data2()}) {
     EXPECT_EQ(TimeColumnUsualStep(set->table), GetParam().usualStep);
     EXPECT_EQ(set->timeInTicks, GetParam().usualStep > 0);
-    if (set->timeInTicks) EXPECT_EQ(set->usualStepTicks, GetParam().usualStep);
+    if (set->timeInTicks) {
+      EXPECT_EQ(set->usualStepTicks, GetParam().usualStep);
+    }
   }
 }
 

@@ -189,7 +189,9 @@ TEST_F(YOfXViewsTest, ARecordingWhoseRateChangesDrawsOneLineThatOnlyASilenceBrea
     const ChartPoints timeChart = PlotChart1Series(loader, ComparisonSeries(loader, 2));
     EXPECT_EQ(timeChart.size(), silence ? 71u : 70u) << "silence " << silence;
     EXPECT_EQ(breaks(timeChart), silence ? 1 : 0) << "silence " << silence;
-    if (silence) EXPECT_EQ(timeChart[50], chart_views::GapAt(49.5)) << "before the sample after the silence";
+    if (silence) {
+      EXPECT_EQ(timeChart[50], chart_views::GapAt(49.5)) << "before the sample after the silence";
+    }
     yOfX.DrawAfterData1Load(Chart2Controls());
     EXPECT_EQ(breaks(chart2.Points(Series7)), silence ? 1 : 0) << "silence " << silence;
   }

@@ -233,7 +233,9 @@ TEST_F(SessionYOfXViewsTest, AFileWhoseRateChangesDrawsOneLineThatOnlyASilenceBr
     const ChartPoints sixLine = SixLineSeries(table_, SeriesOfEntry(TogEntry));
     EXPECT_EQ(sixLine.size(), silence ? 71u : 70u) << "silence " << silence;
     EXPECT_EQ(breaks(sixLine), silence ? 1 : 0) << "silence " << silence;
-    if (silence) EXPECT_EQ(sixLine[50], GapAt(60)) << "the first tick of the silence";
+    if (silence) {
+      EXPECT_EQ(sixLine[50], GapAt(60)) << "the first tick of the silence";
+    }
     yOfX_.Replot(Chart2Controls(), Samples(0, 200));
     EXPECT_EQ(breaks(chart2_.Points(0)), silence ? 1 : 0) << "silence " << silence;
   }
