@@ -27,9 +27,10 @@ class DataSetView {
   // Whether the row holds a sample: a row of a tick on which no sample was taken (a set placing
   // its samples at their time) holds none, gives no point and no pair.
   virtual bool RowHoldsSample(std::size_t /*row*/) const { return true; }
-  // Whether a gap lies just before this row: the sample before it was taken more than the set's
-  // usual step earlier (SampleRhythm), so the line breaks before the row. Rows without a sample
-  // break nothing by themselves: a set sampled every second tick draws a connected line.
+  // Whether a gap lies just before this row: samples stopped between the sample before it and
+  // the row's (IsSampleGap: a step of 3 s or more, or of 1 s or more that misses a whole usual
+  // step of the set), so the line breaks before the row. Rows without a sample break nothing by
+  // themselves: a set sampled every second tick, or whose rate changes, draws a connected line.
   virtual bool GapBefore(std::size_t /*row*/) const { return false; }
 };
 

@@ -28,7 +28,7 @@ ChartPoints KeyedFilteredLinePoints(const DataSetView& set, std::size_t column);
 // where it does). Rows that hold no sample give no point; where the set has a gap before a row
 // (DataSetView::GapBefore) a break lies at the first row without a sample before it, or half a
 // row before the row when none is: no line is drawn across a gap, and a set sampled every second
-// tick draws a line joining its samples.
+// tick, or at a rate that changes, draws a line joining its samples.
 ChartPoints EveryRowLinePoints(const DataSetView& set, std::size_t column);
 
 }  // namespace kovir::chart_views

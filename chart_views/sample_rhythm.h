@@ -8,22 +8,26 @@ namespace kovir::chart_views {
 
 // The rhythm of a file's samples, in 250-ms ticks, and where it has a gap.
 //
-// The diagnostic program takes a sample only when every recorded row was read again since the
-// last one. Rows polled by one request give a sample every tick; rows polled by two or more
-// requests in turn give one every second (third ...) tick. So the step a file usually takes
-// between samples is its most common step, and a gap is a step of at least twice that: a whole
-// sample the file's rhythm would have taken is missing (a silence of the ECU, a long wait, a
-// screen polling none of the rows). A round of requests that takes a tick longer than usual (a
-// slow answer) is no gap. With samples every tick any tick without one is a gap, as it always
-// was; with samples every 2 ticks a step of 2 or 3 is none, a step of 4 or more is one.
+// The diagnostic program takes a sample on every tick that brings a new reading of a recorded
+// row, as long as every recorded row was read since the last break. While the ECU answers every
+// tick that is every tick; a slow ECU, or rows polled by several requests in turn, give fewer,
+// and a file's rate may change in the middle (a screen polling more rows, an ECU slowing down).
+// So a step between two samples says that samples stopped only where it is long:
+// - a step under 1 s (NeverGapBelowTicks) never breaks a line: the poll merely went slower;
+// - a step of 3 s or more (AlwaysGapFromTicks, the answer time-out after which the program
+//   calls the ECU silent) always breaks it, whatever the file's usual step;
+// - in between, a step breaks where a whole usual step is missing in it (at least twice the
+//   file's most common step): a file sampled every tick or every second tick breaks at 1 s, one
+//   sampled every 3 ticks at 1.5 s, one sampled every second at 2 s, and one sampled every
+//   1.5 s or more rarely only at 3 s.
 class SampleRhythm {
  public:
   // One step between two samples, in ticks; a step below one tick is not counted.
   void AddStep(std::int64_t ticks) {
     if (ticks >= 1) ++counts_[ticks];
   }
-  // The most common step, the shortest of equally common ones (so a file whose steps are as
-  // often one tick as two shows its gaps as before); 1 before any step.
+  // The most common step, the shortest of equally common ones (the stricter measure of a file
+  // whose rate changed halfway); 1 before any step.
   std::int64_t UsualStep() const {
     std::int64_t usual = 1;
     std::size_t most = 0;
@@ -35,24 +39,21 @@ class SampleRhythm {
     }
     return usual;
   }
-  // How many of the steps were the usual one, and how many steps there were.
-  std::size_t UsualStepCount() const {
-    const auto usual = counts_.find(UsualStep());
-    return usual == counts_.end() ? 0 : usual->second;
-  }
-  std::size_t StepCount() const {
-    std::size_t steps = 0;
-    for (const auto& entry : counts_) steps += entry.second;
-    return steps;
-  }
 
  private:
   std::map<std::int64_t, std::size_t> counts_;  // step in ticks -> how often it was taken
 };
 
+// A step shorter than this (1 s) never breaks a line; one of this length or more (3 s, the
+// answer time-out) always does.
+inline constexpr std::int64_t NeverGapBelowTicks = 4;
+inline constexpr std::int64_t AlwaysGapFromTicks = 12;
+
 // Whether a step of `ticks` between two samples is a gap in a file whose usual step is
-// `usualStep`: a whole usual step is missing in it.
+// `usualStep` (SampleRhythm::UsualStep).
 constexpr bool IsSampleGap(std::int64_t ticks, std::int64_t usualStep) {
+  if (ticks < NeverGapBelowTicks) return false;
+  if (ticks >= AlwaysGapFromTicks) return true;
   return ticks >= 2 * usualStep;
 }
 

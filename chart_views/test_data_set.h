@@ -30,8 +30,8 @@ class TestDataSet final : public DataSetView {
     withoutSample_.insert(row);
     return *this;
   }
-  // The set's usual step between samples, in rows (1 unless told): rows without a sample break
-  // the line only where the sample before a row is more than this many rows earlier.
+  // The set's usual step between samples, in rows of one tick (1 unless told): rows without a
+  // sample break the line only where the step to a row's sample is a gap (IsSampleGap).
   TestDataSet& UsualStep(std::int64_t rows) {
     usualStep_ = rows;
     return *this;

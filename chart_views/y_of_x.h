@@ -40,8 +40,8 @@ ChartPoints CollectPairs(const DataSetView& set, std::int64_t start, std::int64_
                          std::size_t yColumn, const RowTest& passes = {});
 
 // A Y=F(x) line as its series holds it: the pairs of CollectPairs ordered by X, equal X in row
-// order. Where the recording has a gap (DataSetView::GapBefore: the sample before a row more than
-// the usual step earlier; ticks without a sample within the usual step are no gap) the line
+// order. Where the recording has a gap (DataSetView::GapBefore: samples stopped before the row;
+// a step under 1 s is never one, whatever the ticks without a sample in it) the line
 // breaks: the pairs of each stretch without a gap are ordered by X on their own, the stretches
 // follow one another in row order, and a break between two of them (at the largest finite X of
 // the one before, so a line whose stretches follow one another in X still ascends) keeps the

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -63,10 +65,23 @@ DecodedRecord DecodeRecord(std::span<const std::uint8_t, RecordSize> bytes);
 // Whether 48 bytes have the form every writer of recordings and analysis files gives a record:
 // Valid 1 and the reserved bytes zero. The key, the value, the slot and the check word may be
 // anything; bytes of another kind of file have this form by chance about once in 2^72 records.
+// Every record of a file passes here, so the nine bytes are read as three words (the last key
+// byte with the three after it, the two after the value, Valid with the three after it) and
+// compared at once; the masks and the word of Valid are spelled as bytes, whatever the machine's
+// byte order.
 inline bool HasRecordForm(const std::uint8_t* record) {
-  std::uint8_t reserved = 0;
-  for (const std::size_t offset : RecordLayout::ReservedOffsets) reserved |= record[offset];
-  return record[RecordLayout::ValidOffset] == 1 && reserved == 0;
+  using Bytes4 = std::array<std::uint8_t, 4>;
+  constexpr std::uint32_t AfterKeyMask = std::bit_cast<std::uint32_t>(Bytes4{0, 0xFF, 0xFF, 0xFF});
+  constexpr std::uint32_t ValidAndAfter = std::bit_cast<std::uint32_t>(Bytes4{1, 0, 0, 0});
+  constexpr std::size_t KeyEndOffset = RecordLayout::KeyOffset + MaxKeyLength - 1;  // 20
+  constexpr std::size_t AfterValueOffset = RecordLayout::ValueOffset + 10;           // 34
+  std::uint32_t keyEnd = 0;      // bytes 20..23: the key field's last byte, then 21..23
+  std::uint16_t afterValue = 0;  // bytes 34..35
+  std::uint32_t validEnd = 0;    // bytes 44..47: Valid, then 45..47
+  std::memcpy(&keyEnd, record + KeyEndOffset, sizeof keyEnd);
+  std::memcpy(&afterValue, record + AfterValueOffset, sizeof afterValue);
+  std::memcpy(&validEnd, record + RecordLayout::ValidOffset, sizeof validEnd);
+  return ((keyEnd & AfterKeyMask) | afterValue | (validEnd ^ ValidAndAfter)) == 0;
 }
 
 // The check word of a record with this value: derived from the value's 10 bytes and a fixed

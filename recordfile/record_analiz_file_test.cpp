@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -79,6 +80,23 @@ TEST(RecordAnalizFile, ApmTimeRecordReadsBackItsFields) {
   EXPECT_FALSE(decoded.keyLengthClamped);
   ExpectSameRecord(decoded.record, TimeRecord(2, 0.5L, "KD100-000"));
   EXPECT_EQ(decoded.record.checkWord, 0x54ABu);
+}
+
+// The form every writer gives a record: Valid (byte 44) 1 and the bytes after the key field
+// (21-23), after the value (34-35) and after Valid (45-47) zero; any other byte may hold anything.
+TEST(RecordAnalizFile, FormAsksValidOneAndTheNineFillerBytesZeroAndNothingElse) {
+  EXPECT_TRUE(HasRecordForm(SampleTwoTimeRecord.data()));
+  const std::vector<std::size_t> fillers = {21, 22, 23, 34, 35, 45, 46, 47};
+  for (std::size_t offset = 0; offset < RecordSize; ++offset) {
+    for (const std::uint8_t byte : {0x00, 0x01, 0x02, 0x80, 0xFF}) {
+      RecordBytes record = SampleTwoTimeRecord;
+      record[offset] = byte;
+      bool formed = true;
+      if (offset == 44) formed = byte == 1;
+      if (std::find(fillers.begin(), fillers.end(), offset) != fillers.end()) formed = byte == 0;
+      EXPECT_EQ(HasRecordForm(record.data()), formed) << "byte " << offset << " = " << int{byte};
+    }
+  }
 }
 
 TEST(RecordAnalizFile, KeysAreWrittenInCodePage1251AndCutToTenCharacters) {

@@ -21,6 +21,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/extended_float.h"
+#include "recordfile/cell_vector.h"
 #include "recordfile/record_analiz_file.h"
 
 namespace kovir {
@@ -49,7 +50,9 @@ class RecordBlockFile {
   std::uint64_t recordCount_ = 0;
   std::uint64_t recordsRead_ = 0;
   std::size_t trailingBytes_ = 0;
-  std::vector<std::uint8_t> buffer_;
+  // Every byte of a block is read from the file before the block is handed out, so the buffer is
+  // not zeroed first (which would write it twice).
+  CellVector<std::uint8_t> buffer_;
 };
 
 // Where long double is the x87 extended format itself, a field in its canonical form (a finite

@@ -29,10 +29,10 @@ class ChartDataSet final : public chart_views::DataSetView {
   }
   long double Value(std::size_t row, std::size_t column) const override { return set_.table.Value(row, column); }
   // A row per sample, column 0 its time (keyed "KD<type>-000" by the diagnostic program): where
-  // the time steps by more than the recording's usual step (rounded to whole ticks), the program
-  // took no sample meanwhile (a silence, a stop, a screen polling no parameter). Samples every
-  // tick break at a step of two ticks or more; samples every second tick at three or more. The
-  // times of an older recording that is no such clock never break. Whether the time column is
+  // the time steps by a gap (chart_views::IsSampleGap over the step in whole ticks: 3 s or more,
+  // or 1 s or more that misses a whole usual step of the recording), the program took no sample
+  // meanwhile (a silence, a stop, a screen polling no parameter); shorter steps, and a rate that
+  // changes, break nothing. The times of an older recording that is no such clock never break. Whether the time column is
   // such a clock and its usual step are found by each load (DataSet::timeInTicks,
   // DataSet::usualStepTicks), so a view made before a load reads the set loaded now.
   bool GapBefore(std::size_t row) const override {

@@ -68,8 +68,6 @@ std::int64_t TimeColumnUsualStep(const DataTable& table) {
     if (std::fabs(ticks - std::nearbyint(ticks)) > 0.01L) return 0;
     rhythm.AddStep(TicksOfTimeStep(step));
   }
-  // A clock runs on its rhythm: more than half the steps (counting the rows) are the usual one.
-  if (2 * rhythm.UsualStepCount() < times.size()) return 0;
   return rhythm.UsualStep();
 }
 

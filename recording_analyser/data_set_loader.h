@@ -29,7 +29,7 @@ struct DataSet {
   // Whether column 0 is the recording's clock (TimeColumnRunsInTicks), found by the load.
   bool timeInTicks = false;
   // The clock's usual step between samples in ticks (TimeColumnUsualStep), found by the load
-  // with timeInTicks; a longer step is a gap.
+  // with timeInTicks; the steps between 1 s and 3 s are judged against it (IsSampleGap).
   std::int64_t usualStepTicks = 1;
   // The index of the last loaded row: round(rowClock * 4); 0 before the first load.
   std::int32_t LastRow() const { return LastRowIndex(rowClock); }
@@ -47,9 +47,10 @@ std::int64_t TicksOfTimeStep(long double step);
 // The usual step between the samples of a recording's clock, in ticks (chart_views::SampleRhythm:
 // the most common step, the shortest of equally common ones), or 0 when column 0 is no such
 // clock. Column 0 is the recording's clock when it is keyed as the diagnostic program keys its
-// time column ("KD<type>-000"), every step is a whole number of 0.25-s ticks, and more than half
-// the steps are the usual one: a tick when the recorded rows are polled by one request, two or
-// more when by several in turn. The times of such a recording jump where it took no sample.
+// time column ("KD<type>-000") and every step is a whole number of 0.25-s ticks, however the
+// steps mix: the program samples every tick while the ECU answers every tick and more rarely
+// when it is slower or its rows take several requests, and the rate may change mid-recording.
+// The times of such a recording jump where it took no sample.
 std::int64_t TimeColumnUsualStep(const DataTable& table);
 // Whether column 0 of a table is a recording's clock: TimeColumnUsualStep finds a usual step.
 bool TimeColumnRunsInTicks(const DataTable& table);

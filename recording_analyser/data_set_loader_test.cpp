@@ -353,7 +353,9 @@ TEST_P(TimeColumnTest, LoadFindsTheClocksUsualStep) {
   for (const DataSet* set : {&loader.Data1(), &loader.Data2()}) {
     EXPECT_EQ(TimeColumnUsualStep(set->table), GetParam().usualStep);
     EXPECT_EQ(set->timeInTicks, GetParam().usualStep > 0);
-    if (set->timeInTicks) EXPECT_EQ(set->usualStepTicks, GetParam().usualStep);
+    if (set->timeInTicks) {
+      EXPECT_EQ(set->usualStepTicks, GetParam().usualStep);
+    }
   }
 }
 
@@ -365,7 +367,9 @@ INSTANTIATE_TEST_SUITE_P(
         TimeColumn{"EverySecondTickWithASilence", 2001, {0, 0.5L, 1, 5, 5.5L, 6}, 2},
         TimeColumn{"EveryThirdTick", 100, {0, 0.75L, 1.5L, 2.25L}, 3},
         TimeColumn{"MostlyTwoTicksSometimesThree", 100, {0, 0.5L, 1, 1.75L, 2.25L, 2.75L}, 2},
-        TimeColumn{"NoStepTakenByMoreThanHalf", 100, {0, 0.5L, 1.25L, 1.75L, 2.5L}, 0},
+        TimeColumn{"TwoAndThreeTicksAsOften", 100, {0, 0.5L, 1.25L, 1.75L, 2.5L}, 2},
+        TimeColumn{"OneTwoThreeTicksMixed", 100, {0, 0.25L, 0.75L, 1.5L, 2, 2.75L, 3}, 1},
+        TimeColumn{"RateChangingMidRecording", 100, {0, 0.25L, 0.5L, 0.75L, 1.25L, 1.75L, 2.25L, 2.75L}, 2},
         TimeColumn{"StepsNotInTicks", 100, {0, 0.3L, 0.6L, 0.9L}, 0},
         TimeColumn{"TimeGoingBack", 100, {0, 0.25L, 0, 0.25L}, 0},
         TimeColumn{"AnotherKey", -1, {0, 0.25L, 0.5L, 0.75L}, 0}),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -106,10 +107,11 @@ TEST_F(YOfXViewsTest, PairLinesBreakAtTheRecordingsGap) {
 }
 
 // Recordings of the same six samples as YOfXData1Rows whose time column steps as the diagnostic
-// program writes it: 0.25 s when the recorded rows are polled by one request, 0.5 s when by two
-// in turn. A step longer than the recording's most common one is a gap: the time chart and the
-// Y=F(x) line break there, and nowhere else. An older recording whose time column does not step
-// in ticks of 0.25 s never breaks.
+// program writes it: 0.25 s while the ECU answers every tick, longer when it is slower or the
+// rows take several requests, the rate changing mid-recording. A gap is a step of 3 s or more, or
+// of 1 s or more that misses a whole usual step of the recording: the time chart and the Y=F(x)
+// line break there, and nowhere else. An older recording whose time column does not step in
+// ticks of 0.25 s never breaks.
 struct SteppedRecording {
   const char* name;
   std::vector<long double> times;  // of the six samples
@@ -120,7 +122,7 @@ void PrintTo(const SteppedRecording& c, std::ostream* os) { *os << c.name; }
 
 class SteppedRecordingTest : public YOfXViewsTest, public ::testing::WithParamInterface<SteppedRecording> {};
 
-TEST_P(SteppedRecordingTest, BreaksOnlyWhereAStepIsLongerThanTheUsualOne) {
+TEST_P(SteppedRecordingTest, BreaksOnlyWhereSamplesStopped) {
   std::vector<SampleValues> samples = YOfXData1Rows;
   for (std::size_t k = 0; k < samples.size(); ++k) samples[k][0] = GetParam().times[k];
   loader.LoadData1(folder.Write("stepped.apm", KdRecording(samples)));
@@ -150,10 +152,50 @@ INSTANTIATE_TEST_SUITE_P(
         SteppedRecording{"QuarterSecondStepsWithASilence",
                          {0, 0.25L, 0.5L, 3, 3.25L, 3.5L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
         SteppedRecording{"QuarterSecondStepsWithOneTickSkipped",
-                         {0, 0.25L, 0.5L, 1, 1.25L, 1.5L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+                         {0, 0.25L, 0.5L, 1, 1.25L, 1.5L}, TimeChartWhole, YOfXWhole},
+        SteppedRecording{"QuarterSecondStepsWithAStepJustUnderASecond",
+                         {0, 0.25L, 0.5L, 1.25L, 1.5L, 1.75L}, TimeChartWhole, YOfXWhole},
+        SteppedRecording{"QuarterSecondStepsWithAStepOfASecond",
+                         {0, 0.25L, 0.5L, 1.5L, 1.75L, 2}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"RateChangingMidRecording",
+                         {0, 0.25L, 0.5L, 0.75L, 1.25L, 1.75L}, TimeChartWhole, YOfXWhole},
+        SteppedRecording{"OneTwoThreeTicksMixed",
+                         {0, 0.25L, 0.75L, 1.5L, 1.75L, 2.25L}, TimeChartWhole, YOfXWhole},
+        SteppedRecording{"RateChangingWithAThreeSecondSilence",
+                         {0, 0.25L, 0.5L, 3.5L, 4, 4.5L}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"SecondStepsWithAThreeSecondStep",
+                         {0, 1, 2, 5, 6, 7}, TimeChartBrokenAfterSample2, YOfXBrokenAfterSample2},
+        SteppedRecording{"SecondStepsWithAStepOfOneAndAHalfSeconds",
+                         {0, 1, 2, 3.5L, 4.5L, 5.5L}, TimeChartWhole, YOfXWhole},
         SteppedRecording{"OlderTimesNotInTicks",
                          {0, 0.3L, 0.6L, 4.6L, 4.9L, 5.2L}, TimeChartWhole, YOfXWhole}),
     [](const ::testing::TestParamInfo<SteppedRecording>& info) { return std::string(info.param.name); });
+
+// A recording whose rate changes as a visit to "АНАЛИЗ" changes it: a sample every tick for 10 s,
+// then every second tick for 15 s. The time chart and the Y=F(x) line draw it as one line; a
+// silence of 3 s in the second half breaks each of them there, and only there.
+TEST_F(YOfXViewsTest, ARecordingWhoseRateChangesDrawsOneLineThatOnlyASilenceBreaks) {
+  for (const bool silence : {false, true}) {
+    std::vector<SampleValues> samples;
+    long double time = 0;
+    for (int n = 0; n < 70; ++n) {
+      if (n > 0) time += n < 40 ? 0.25L : (silence && n == 50 ? 3 : 0.5L);
+      samples.push_back({time, static_cast<long double>(n % 7), 10.0L * n, 1});
+    }
+    loader.LoadData1(folder.Write("rate.apm", KdRecording(samples)));
+    const auto breaks = [](const ChartPoints& line) {
+      return std::count_if(line.begin(), line.end(), [](const chart_views::ChartPoint& p) { return p.gap; });
+    };
+    const ChartPoints timeChart = PlotChart1Series(loader, ComparisonSeries(loader, 2));
+    EXPECT_EQ(timeChart.size(), silence ? 71u : 70u) << "silence " << silence;
+    EXPECT_EQ(breaks(timeChart), silence ? 1 : 0) << "silence " << silence;
+    if (silence) {
+      EXPECT_EQ(timeChart[50], chart_views::GapAt(49.5)) << "before the sample after the silence";
+    }
+    yOfX.DrawAfterData1Load(Chart2Controls());
+    EXPECT_EQ(breaks(chart2.Points(Series7)), silence ? 1 : 0) << "silence " << silence;
+  }
+}
 
 TEST_F(YOfXViewsTest, XListChangeReplotsSixLinesAndShowsData2OnlyWithData2Checked) {
   LoadData1();

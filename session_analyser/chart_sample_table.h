@@ -26,8 +26,8 @@ class ChartSampleTable final : public chart_views::DataSetView {
   bool RowHoldsSample(std::size_t row) const override {
     return Fits(row) && table_.HasSample(static_cast<std::int32_t>(row));
   }
-  // The line breaks where the sample before is more than the file's usual step earlier
-  // (SampleTable::GapBefore): a file sampled every second tick draws a connected line.
+  // The line breaks where samples stopped (SampleTable::GapBefore): a file sampled every second
+  // tick, or at a rate that changes, draws a connected line.
   bool GapBefore(std::size_t row) const override {
     return Fits(row) && table_.GapBefore(static_cast<std::int32_t>(row));
   }

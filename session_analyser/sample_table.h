@@ -80,12 +80,13 @@ class SampleTable {
     return false;
   }
   // The usual step between the samples, in ticks: the most common step between rows holding a
-  // sample (chart_views::SampleRhythm), 1 for a table of fewer than two samples. Rows polled by
-  // one request give a sample every tick, by two requests in turn every second tick.
+  // sample (chart_views::SampleRhythm), 1 for a table of fewer than two samples. An ECU answering
+  // every tick gives a sample every tick; a slower poll fewer.
   std::int32_t UsualSampleStep() const;
-  // Whether a gap lies just before this row: it holds a sample, and the sample before it is more
-  // than the usual step earlier (chart_views::IsSampleGap). Ticks without a sample within the
-  // usual step are the file's rhythm, no gap; the first sample has no gap before it.
+  // Whether a gap lies just before this row: it holds a sample, and samples stopped since the
+  // sample before it (chart_views::IsSampleGap: a step of 3 s or more, or of 1 s or more that
+  // misses a whole usual step). Shorter steps are the poll's rhythm, no gap; the first sample
+  // has no gap before it.
   bool GapBefore(std::int32_t row) const;
   long double Value(std::int32_t row, std::int32_t slot) const {
     return Inside(row, slot) && row < rowsHeld_ ? values_[Index(row, slot)] : 0.0L;

@@ -368,20 +368,21 @@ TEST(SampleTableLoad, FileWithoutOneRecordInsideTheTableIsRefusedWithItsName) {
   EXPECT_FALSE(table.HasKey(0, 0));
 }
 
-// The usual step follows the cells set: samples every second row, then rows in between filled.
+// The usual step follows the cells set: samples every fourth row (every second), then rows in
+// between filled.
 TEST(SampleTable, UsualStepAndGapsFollowTheCellsSet) {
   SampleTable table;
   EXPECT_EQ(table.UsualSampleStep(), 1) << "no sample";
-  for (const std::int32_t row : {0, 2, 4, 10}) table.Set(row, 0, "TOG", row);
-  EXPECT_EQ(table.UsualSampleStep(), 2);
+  for (const std::int32_t row : {0, 4, 8, 20}) table.Set(row, 0, "TOG", row);
+  EXPECT_EQ(table.UsualSampleStep(), 4);
   EXPECT_FALSE(table.GapBefore(0)) << "the first sample";
-  EXPECT_FALSE(table.GapBefore(2));
+  EXPECT_FALSE(table.GapBefore(4));
   EXPECT_FALSE(table.GapBefore(5)) << "no sample there";
-  EXPECT_TRUE(table.GapBefore(10)) << "six rows after the sample before";
-  for (const std::int32_t row : {5, 6, 7, 8, 9}) table.Set(row, 3, "UBAT", 13);
+  EXPECT_TRUE(table.GapBefore(20)) << "twelve rows after the sample before";
+  for (std::int32_t row = 9; row < 20; ++row) table.Set(row, 3, "UBAT", 13);
   EXPECT_EQ(table.UsualSampleStep(), 1);
-  EXPECT_FALSE(table.GapBefore(10));
-  EXPECT_TRUE(table.GapBefore(2)) << "a step of two rows now misses a whole usual step";
+  EXPECT_FALSE(table.GapBefore(20));
+  EXPECT_TRUE(table.GapBefore(4)) << "a step of four rows now misses a whole usual step";
   EXPECT_FALSE(table.GapBefore(-1));
   EXPECT_FALSE(table.GapBefore(70000));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -136,12 +137,12 @@ TEST_F(SessionYOfXViewsTest, DrawingsOfTheSameSamplesMatchWhateverTheTypedEnds) 
   EXPECT_TRUE(extended_.ShowsRawPairs(0));
 }
 
-// Analysis files whose rows are polled by one request (a sample every tick) or by two or three
-// in turn (every second or third tick), read from the file and drawn by the six-line and the
-// Y=F(x) views. The sample on tick t holds TOG = t and FREQ = 1000 - 10 t, so the pairs of a
-// stretch run by X against their tick order. A gap is a step longer than the file's most common
-// step: the line breaks there (the six-line view at the first tick without a sample, the Y=F(x)
-// line at the largest X before it) and nowhere else.
+// Analysis files sampled every tick, every second or third tick, or at a rate that changes, read
+// from the file and drawn by the six-line and the Y=F(x) views. The sample on tick t holds TOG = t
+// and FREQ = 1000 - 10 t, so the pairs of a stretch run by X against their tick order. A gap is a
+// step of 3 s (12 ticks) or more, or of 1 s (4 ticks) or more that misses a whole usual step of
+// the file: the line breaks there (the six-line view at the first tick without a sample, the
+// Y=F(x) line at the largest X before it) and nowhere else.
 struct SampledFile {
   const char* name;
   std::vector<std::int32_t> ticks;  // the ticks holding a sample
@@ -152,7 +153,7 @@ void PrintTo(const SampledFile& c, std::ostream* os) { *os << c.name; }
 
 class SampledFileViewsTest : public SessionYOfXViewsTest, public ::testing::WithParamInterface<SampledFile> {};
 
-TEST_P(SampledFileViewsTest, LinesBreakOnlyWhereAStepIsLongerThanTheUsualOne) {
+TEST_P(SampledFileViewsTest, LinesBreakOnlyWhereSamplesStopped) {
   kovir::testing::TempFolder folder;
   testing::AkdFile file;
   for (const std::int32_t tick : GetParam().ticks) {
@@ -189,12 +190,56 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 1, 2, 7, 8},
                     {{0, 0}, {1, 1}, {2, 2}, GapAt(3), {7, 7}, {8, 8}},
                     {{980, 2}, {990, 1}, {1000, 0}, GapAt(1000), {920, 8}, {930, 7}}},
-        // As often one tick as two: the shorter is the usual step, as in a file sampled every tick.
+        // As often one tick as two: the shorter is the usual step, and a step under 1 s no gap.
         SampledFile{"StepsOfOneAndTwoTicksAsOften",
                     {0, 1, 3},
-                    {{0, 0}, {1, 1}, GapAt(2), {3, 3}},
-                    {{990, 1}, {1000, 0}, GapAt(1000), {970, 3}}}),
+                    {{0, 0}, {1, 1}, {3, 3}},
+                    {{970, 3}, {990, 1}, {1000, 0}}},
+        SampledFile{"OneTwoThreeTicksMixed",
+                    {0, 1, 3, 6, 7, 9, 12},
+                    {{0, 0}, {1, 1}, {3, 3}, {6, 6}, {7, 7}, {9, 9}, {12, 12}},
+                    {{880, 12}, {910, 9}, {930, 7}, {940, 6}, {970, 3}, {990, 1}, {1000, 0}}},
+        SampledFile{"RateChangingMidFile",
+                    {0, 1, 2, 3, 5, 7, 9},
+                    {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {5, 5}, {7, 7}, {9, 9}},
+                    {{910, 9}, {930, 7}, {950, 5}, {970, 3}, {980, 2}, {990, 1}, {1000, 0}}},
+        SampledFile{"RateChangingWithAThreeSecondSilence",
+                    {0, 1, 2, 14, 16, 18},
+                    {{0, 0}, {1, 1}, {2, 2}, GapAt(3), {14, 14}, {16, 16}, {18, 18}},
+                    {{980, 2}, {990, 1}, {1000, 0}, GapAt(1000), {820, 18}, {840, 16}, {860, 14}}},
+        // Every second: a step of 2 s misses a whole one, a step of 1.5 s does not.
+        SampledFile{"EverySecondWithStepsOfTwoAndOneAndAHalfSeconds",
+                    {0, 4, 8, 16, 22, 26},
+                    {{0, 0}, {4, 4}, {8, 8}, GapAt(9), {16, 16}, {22, 22}, {26, 26}},
+                    {{920, 8}, {960, 4}, {1000, 0}, GapAt(1000), {740, 26}, {780, 22}, {840, 16}}}),
     [](const ::testing::TestParamInfo<SampledFile>& info) { return std::string(info.param.name); });
+
+// An analysis file like the one a running recording becomes when more rows are polled: a sample
+// every tick for 10 s, then every second tick for 15 s. Both views draw it as one line; a silence
+// of 3 s (12 ticks) in the second half breaks each of them there, and only there.
+TEST_F(SessionYOfXViewsTest, AFileWhoseRateChangesDrawsOneLineThatOnlyASilenceBreaks) {
+  for (const bool silence : {false, true}) {
+    kovir::testing::TempFolder folder;
+    testing::AkdFile file;
+    for (int n = 0; n < 40; ++n) file.Sample({{"TOG", file.Samples()}, {"FREQ", 800 + n % 7}});
+    for (int n = 0; n < 30; ++n) {
+      file.Gap(silence && n == 10 ? 11 : 1);
+      file.Sample({{"TOG", file.Samples()}, {"FREQ", 800 + n % 7}});
+    }
+    table_.Load(file.Write(folder / "rate.akd"));
+    const auto breaks = [](const ChartPoints& line) {
+      return std::count_if(line.begin(), line.end(), [](const ChartPoint& p) { return p.gap; });
+    };
+    const ChartPoints sixLine = SixLineSeries(table_, SeriesOfEntry(TogEntry));
+    EXPECT_EQ(sixLine.size(), silence ? 71u : 70u) << "silence " << silence;
+    EXPECT_EQ(breaks(sixLine), silence ? 1 : 0) << "silence " << silence;
+    if (silence) {
+      EXPECT_EQ(sixLine[50], GapAt(60)) << "the first tick of the silence";
+    }
+    yOfX_.Replot(Chart2Controls(), Samples(0, 200));
+    EXPECT_EQ(breaks(chart2_.Points(0)), silence ? 1 : 0) << "silence " << silence;
+  }
+}
 
 TEST_F(SessionViewsTest, RecordValuesShowTheRecordsParametersTimeAndIdleFlag) {
   const std::vector<GridRow> grid = RecordValuesGrid(table_, 3);

@@ -55,8 +55,8 @@ TEST(RecordingAnalyserMainWindow, OpensMaximisedWithItsCaption) {
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_PLNMiniRec-main.png"));
 }
 
-// A recording of the diagnostic program for ECU type `ecuType`: the time column and
-// `columns - 1` parameters over `samples` samples.
+// A recording of the diagnostic program for ECU type `ecuType`: the time column (a sample every
+// 0.25-s tick) and `columns - 1` parameters over `samples` samples.
 std::string KdRecording(int ecuType, int columns, int samples) {
   std::string bytes;
   for (int sample = 0; sample < samples; ++sample) {
@@ -66,7 +66,7 @@ std::string KdRecording(int ecuType, int columns, int samples) {
       std::snprintf(key, sizeof key, "KD%d-%03X", ecuType, column);
       record.time = sample;
       record.key = key;
-      record.value = sample * 10 + column;
+      record.value = column == 0 ? sample * 0.25L : sample * 10 + column;
       record.slot = column;
       record.valid = 1;
       const RecordBytes encoded = EncodeRecord(record);
