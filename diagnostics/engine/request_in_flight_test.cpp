@@ -38,7 +38,7 @@ class ScriptedEcu {
   using Script = std::function<std::optional<std::vector<Reply>>(int number, const Bytes& request)>;
 
   ScriptedEcu(testing::FakeSerialPort& port, testing::ManualClock& clock) : port_(port), clock_(clock) {
-    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Heard(written); });
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Hear(written); });
   }
 
   Script script;
@@ -57,7 +57,7 @@ class ScriptedEcu {
   }
 
  private:
-  void Heard(std::span<const std::uint8_t> written) {
+  void Hear(std::span<const std::uint8_t> written) {
     if (written.size() < 4 || (written[0] & 0xC0) != 0x80 || written[1] != address) return;
     const std::size_t header = written[0] == 0x80 ? 4 : 3;
     if (written.size() < header + 2) return;

@@ -145,6 +145,14 @@ void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
   link_->Receive(chunk);
 }
 
+void SessionEngine::RequestWritten(const SpelledRequest& request) {
+  inFlight_.Written(request);
+  // Whoever chose it (the scheduler, the link's start or its repeat after a silence), the
+  // request at the ECU is the one its answers are judged against: its own wait bound, its own
+  // refusals.
+  if (request.AsksTheEcu()) refusals_.Sent(request);
+}
+
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
   inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });

@@ -157,7 +157,7 @@ class SessionEngine final : private LinkHost {
   void EnableTimer(SessionTimer timer, bool enabled) override;
   bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
-  void RequestWritten(const SpelledRequest& request) override { inFlight_.Written(request); }
+  void RequestWritten(const SpelledRequest& request) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
