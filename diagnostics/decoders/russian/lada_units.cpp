@@ -906,7 +906,7 @@ std::span<const RegisteredDecoder> LadaUnitDecoders() {
       {{140}, "DecodeLadaKalinaNormaBody", KalinaNormaBodyRoutes, KalinaNormaBodyBlocks()},
       {{141}, "DecodeLadaKalinaLuxBody", KalinaLuxBodyRoutes, KalinaLuxBodyBlocks()},
       {{142}, "DecodeLadaPrioraBody", PrioraBodyRoutes, PrioraBodyBlocks()},
-      {{143, 144}, "DecodeLadaBcm", BcmRoutes, BcmBlocks()},
+      {{143}, "DecodeLadaBcm", BcmRoutes, BcmBlocks()},
       {{170}, "DecodeLadaPrioraBuso", PrioraBusoRoutes, PrioraBusoBlocks()},
       {{150}, "DecodeLadaEpsAviaagregat", KlineUnitRoutes, EpsAviaagregatBlocks()},
       {{151}, "DecodeLadaEpsKaluga", KlineUnitRoutes, EpsKalugaBlocks()},
