@@ -13,8 +13,8 @@ namespace kovir {
 // into the value box, 24 query) for the actuator chosen by its caption. Nothing when the type
 // or the item has no request for that command. A value that does not fit the request's byte is
 // refused: nothing, and `refusal` says why.
-std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_view item,
-                                            std::uint8_t command, std::string_view value,
-                                            std::string* refusal = nullptr);
+std::optional<ChosenRequest> ActuatorRequest(std::int32_t ecuType, std::string_view item,
+                                             std::uint8_t command, std::string_view value,
+                                             std::string* refusal = nullptr);
 
 }  // namespace kovir

@@ -35,37 +35,38 @@ bool IsCanEcu(std::int32_t ecuType);
 std::vector<std::int32_t> CatalogueEcuTypes();
 
 // Service requests ------------------------------------------------------------------------------
-// Two spellings of every request: plain ("21 01": two upper-case hexadecimal digits per byte,
-// one blank between) for the K-line and ELM327 links, and adapter ("DD:01:81": "DD:", the byte
-// count in two digits, ":", the digits without blanks) for the PLN adapter link.
+// The catalogue writes every request in plain form ("21 01": two upper-case hexadecimal digits per
+// byte, one blank between); each link spells it for its adapter. The PLN adapter's form is "DD:",
+// the byte count in two digits, ":", the digits without blanks ("DD:01:81").
 
 // The request that opens a diagnostic session, plain form; "21 01" for unlisted types.
 std::string GetElmStartRequest(std::int32_t ecuType);
 
-// The same request in the adapter form; "DD:01:81" for unlisted types. Only for 1684 the two
-// spellings name different requests: "10 03" to the ELM327, "DD:02:10C0" to the PLN adapter.
+// The start request in the PLN adapter's form; "DD:01:81" for unlisted types. Only for 1684 the
+// two name different requests: "10 03" to the ELM327, "DD:02:10C0" to the PLN adapter.
 std::string GetAdapterStartRequest(std::int32_t ecuType);
 
 // The clear-codes request in the spelling of the adapter kind (AdapterType: 0 K-line and
 // 2 ELM327 plain, 1 PLN adapter form); "14 00 00" / "DD:03:140000" for unlisted types. Empty for
 // the user-defined ECU, whose requests come from its own list, and for any other adapter
-// kind. A session does not ask this: it takes both forms from the type's row
-// (ClearCodesRequestSpellings), and its link spells them for its adapter.
+// kind. A session does not ask this: it takes the request's bytes from the type's row, and its
+// link spells them for its adapter.
 std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
 
 // The read-codes request, spelled and defaulted as GetClearCodesRequest;
 // "18 00 FF 00" / "DD:04:1800FF00" for unlisted types.
 std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType);
 
-// The two spellings of each of the three requests as the catalogue keeps them for the program's
-// run: {plain, adapter form}. The trouble-code requests of the user-defined ECU are empty.
-struct CatalogueSpellings {
+// The start request as the catalogue writes it, and the request the PLN adapter is sent instead
+// (the same but for 1684's "10 C0" and the unlisted types' "81").
+struct CatalogueStartRequest {
   std::string_view plain;
-  std::string_view adapter;
+  std::string_view plnAdapter;
 };
-CatalogueSpellings StartRequestSpellings(std::int32_t ecuType);
-CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType);
-CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType);
+CatalogueStartRequest StartRequestText(std::int32_t ecuType);
+// The trouble-code requests as the catalogue writes them; empty for the user-defined ECU.
+std::string_view ReadCodesRequestText(std::int32_t ecuType);
+std::string_view ClearCodesRequestText(std::int32_t ecuType);
 
 // Link settings ---------------------------------------------------------------------------------
 
