@@ -39,22 +39,22 @@ bool IsCanEcu(std::int32_t ecuType);
 std::vector<std::int32_t> CatalogueEcuTypes();
 
 // Service requests ------------------------------------------------------------------------------
-// Two spellings of every request: plain ("21 01": two upper-case hexadecimal digits per byte,
-// one blank between) for the K-line and ELM327 links, and adapter ("DD:01:81": "DD:", the byte
-// count in two digits, ":", the digits without blanks) for the PLN adapter link. Only for 1684
-// the two spellings of the start name different requests: "10 03" to the ELM327, "DD:02:10C0"
-// to the PLN adapter. Unlisted types start with "21 01", read codes with "18 00 FF 00" and
-// clear them with "14 00 00".
+// The catalogue writes every request in plain form ("21 01": two upper-case hexadecimal digits per
+// byte, one blank between); each link spells it for its adapter. The PLN adapter's form is "DD:",
+// the byte count in two digits, ":", the digits without blanks ("DD:01:81"). Unlisted types start
+// with "21 01" ("81" to the PLN adapter), read codes with "18 00 FF 00" and clear them with
+// "14 00 00"; only for 1684 the start names another request to the PLN adapter ("10 C0").
 
-// The two spellings of each of the three requests as the catalogue keeps them for the program's
-// run: {plain, adapter form}. The trouble-code requests of the user-defined ECU are empty.
-struct CatalogueSpellings {
+// The start request as the catalogue writes it, and the request the PLN adapter is sent instead
+// (the same but for 1684's "10 C0" and the unlisted types' "81").
+struct CatalogueStartRequest {
   std::string_view plain;
-  std::string_view adapter;
+  std::string_view plnAdapter;
 };
-CatalogueSpellings StartRequestSpellings(std::int32_t ecuType);
-CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType);
-CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType);
+CatalogueStartRequest StartRequestText(std::int32_t ecuType);
+// The trouble-code requests as the catalogue writes them; empty for the user-defined ECU.
+std::string_view ReadCodesRequestText(std::int32_t ecuType);
+std::string_view ClearCodesRequestText(std::int32_t ecuType);
 
 // Link settings ---------------------------------------------------------------------------------
 

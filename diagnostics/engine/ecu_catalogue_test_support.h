@@ -16,25 +16,28 @@
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "diagnostics/engine/pln_link.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 
 // The catalogue's start request, plain form ("21 01" for unlisted types).
 inline std::string GetElmStartRequest(std::int32_t ecuType) {
-  return std::string(ProfileOf(ecuType).startRequest.plain);
+  return std::string(StartRequestText(ecuType).plain);
 }
 
-// The start request in the PLN adapter's form ("DD:01:81" for unlisted types).
+// The start request in the PLN adapter's form ("DD:01:81" for unlisted types; only for 1684
+// the two name different requests: "10 03" to the ELM327, "DD:02:10C0" to the PLN adapter).
 inline std::string GetAdapterStartRequest(std::int32_t ecuType) {
-  return std::string(ProfileOf(ecuType).startRequest.adapter);
+  return PlnAdapterForm(RequestOfText(StartRequestText(ecuType).plnAdapter).bytes);
 }
 
 namespace test_support {
-// A request as the adapter kind (AdapterType: 0 K-line, 1 PLN adapter, 2 ELM327) spells it;
-// nothing for a kind the program does not have.
-inline std::string SpelledFor(const ProfileRequest& request, std::int32_t adapterType) {
-  if (adapterType == 0 || adapterType == 2) return std::string(request.plain);
-  if (adapterType == 1) return std::string(request.adapter);
+// A catalogue request as the adapter kind (AdapterType: 0 K-line, 1 PLN adapter, 2 ELM327)
+// spells it; nothing for a kind the program does not have.
+inline std::string SpelledFor(std::string_view plain, std::int32_t adapterType) {
+  if (adapterType == 0 || adapterType == 2) return std::string(plain);
+  if (adapterType == 1) return plain.empty() ? std::string() : PlnAdapterForm(RequestOfText(plain).bytes);
   return {};
 }
 }  // namespace test_support
@@ -42,10 +45,10 @@ inline std::string SpelledFor(const ProfileRequest& request, std::int32_t adapte
 // The clear-codes and read-codes requests in the spelling of the adapter kind; empty for the
 // user-defined ECU, whose requests come from its own list.
 inline std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return test_support::SpelledFor(ProfileOf(ecuType).clearCodesRequest, adapterType);
+  return test_support::SpelledFor(ClearCodesRequestText(ecuType), adapterType);
 }
 inline std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return test_support::SpelledFor(ProfileOf(ecuType).readCodesRequest, adapterType);
+  return test_support::SpelledFor(ReadCodesRequestText(ecuType), adapterType);
 }
 
 // The ELM327's header and protocol commands and the PLN adapter's channel set-up of the type.
@@ -82,16 +85,16 @@ inline EcuModeProfile ConfigureEcuModes(std::int32_t ecuType,
                                         const TRecordUserECU* userEcu = nullptr) {
   return ConfigureEcuModes(ProfileOf(ecuType), userEcu);
 }
-inline std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType) {
+inline std::optional<ChosenRequest> ConfigurationIdleRequest(std::int32_t ecuType) {
   return ConfigurationIdleRequest(ProfileOf(ecuType));
 }
-inline std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+inline std::optional<ChosenRequest> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
                                                         const ConfigurationChoice& choice,
                                                         char decimalSeparator,
                                                         std::string* refusal = nullptr) {
   return ConfigurationRequest(ProfileOf(ecuType), command, choice, decimalSeparator, refusal);
 }
-inline std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
+inline std::optional<ChosenRequest> IdentificationRequest(std::int32_t ecuType,
                                                          std::span<const std::uint8_t> answer) {
   return IdentificationRequest(ProfileOf(ecuType), answer);
 }
@@ -99,14 +102,15 @@ inline std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType
   return IdentificationRequests(ProfileOf(ecuType));
 }
 inline std::optional<std::size_t> IdentificationLine(std::int32_t ecuType,
-                                                     std::string_view request) {
+                                                     std::span<const std::uint8_t> request) {
   return IdentificationLine(ProfileOf(ecuType), request);
 }
-inline std::optional<RequestForms> IdentificationRequestAfter(
-    std::int32_t ecuType, std::string_view request, const std::vector<std::string>& refused) {
+inline std::optional<ChosenRequest> IdentificationRequestAfter(
+    std::int32_t ecuType, std::span<const std::uint8_t> request,
+    const std::vector<std::vector<std::uint8_t>>& refused) {
   return IdentificationRequestAfter(ProfileOf(ecuType), request, refused);
 }
-inline std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_view item,
+inline std::optional<ChosenRequest> ActuatorRequest(std::int32_t ecuType, std::string_view item,
                                                    std::uint8_t command, std::string_view value,
                                                    std::string* refusal = nullptr) {
   return ActuatorRequest(ProfileOf(ecuType), item, command, value, refusal);
@@ -125,9 +129,6 @@ inline std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const
                         return p.service == q.service && p.option == q.option && p.next == q.next;
                       });
   };
-  const auto forms = [](const std::optional<ProfileRequest>& request) {
-    return request ? std::optional<RequestForms>(request->Forms()) : std::nullopt;
-  };
   differ(a.name != b.name, "name");
   differ(a.rows != b.rows, "rows");
   differ(a.can != b.can, "can");
@@ -139,10 +140,11 @@ inline std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const
   differ(a.start != b.start, "start");
   differ(a.kLineAdapterStart != b.kLineAdapterStart, "kLineAdapterStart");
   differ(a.firstAnswerTimeoutMs != b.firstAnswerTimeoutMs, "firstAnswerTimeoutMs");
-  differ(forms(a.wakeUpEndRequest) != forms(b.wakeUpEndRequest), "wakeUpEndRequest");
-  differ(a.startRequest.Forms() != b.startRequest.Forms(), "startRequest");
-  differ(a.readCodesRequest.Forms() != b.readCodesRequest.Forms(), "readCodesRequest");
-  differ(a.clearCodesRequest.Forms() != b.clearCodesRequest.Forms(), "clearCodesRequest");
+  differ(a.wakeUpEndRequest != b.wakeUpEndRequest, "wakeUpEndRequest");
+  differ(a.startRequest != b.startRequest || a.plnStartRequest != b.plnStartRequest,
+         "startRequest");
+  differ(a.readCodesRequest != b.readCodesRequest, "readCodesRequest");
+  differ(a.clearCodesRequest != b.clearCodesRequest, "clearCodesRequest");
   differ(a.lengthByte != b.lengthByte, "lengthByte");
   differ(a.marksReceivedRows != b.marksReceivedRows, "marksReceivedRows");
   differ(!sameSteps(a.sequence, b.sequence), "sequence");

@@ -458,12 +458,11 @@ EcuProfile MakeRow(std::int32_t type) {
   row.can = IsCanEcu(type);
   row.kLineAddress = GetEcuKLineAddress(type);
   row.canRequestId = GetEcuCanRequestId(type);
-  const auto spellings = [](CatalogueSpellings request) {
-    return ProfileRequest{request.plain, request.adapter};
-  };
-  row.startRequest = spellings(StartRequestSpellings(type));
-  row.readCodesRequest = spellings(ReadCodesRequestSpellings(type));
-  row.clearCodesRequest = spellings(ClearCodesRequestSpellings(type));
+  const CatalogueStartRequest start = StartRequestText(type);
+  row.startRequest = RequestOfText(start.plain);
+  row.plnStartRequest = RequestOfText(start.plnAdapter).bytes;
+  row.readCodesRequest = RequestOfText(ReadCodesRequestText(type));
+  row.clearCodesRequest = RequestOfText(ClearCodesRequestText(type));
   if (!source) row.decoded = row.rows > 0;
   if (const ProfileLine* line = OwnLine(type)) {
     Take(line->testerAddress, row.testerAddress);
@@ -484,7 +483,7 @@ EcuProfile MakeRow(std::int32_t type) {
   if (row.start == StartKind::SlowInit) {
     // The 5-baud wake-up takes longer to be answered.
     row.firstAnswerTimeoutMs = 5000;
-    row.wakeUpEndRequest = ProfileRequest{"10 C0", "DD:02:21A9"};
+    row.wakeUpEndRequest = RequestOfText("10 C0", RequestPurpose::Start);
   } else {
     row.firstAnswerTimeoutMs = EcuProfile{}.firstAnswerTimeoutMs;
     row.wakeUpEndRequest.reset();

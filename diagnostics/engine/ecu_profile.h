@@ -5,10 +5,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/engine/configuration_option.h"
 #include "diagnostics/engine/ecu_catalogue.h"
-#include "diagnostics/engine/request_forms.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 
@@ -66,13 +67,6 @@ struct AnswerSequenceStep {
   std::string_view next;
 };
 
-// A request of the row in both spellings: plain for the K-line and the ELM327, the adapter form
-// for the PLN adapter (they may name different requests).
-struct ProfileRequest {
-  std::string_view plain;
-  std::string_view adapter;
-  RequestForms Forms() const { return {std::string(plain), std::string(adapter)}; }
-};
 
 // Everything the engine, the program and the views decide by the ECU type, as one row per type.
 // Code asks the row, never the type's number. The names, row counts, buses, addresses and
@@ -107,12 +101,16 @@ struct EcuProfile {
   // fast initialisation on the K-line adapter. Kept apart as the program has always done it.
   StartKind kLineAdapterStart = StartKind::FastInit;
   std::uint32_t firstAnswerTimeoutMs = 3000;
-  std::optional<ProfileRequest> wakeUpEndRequest;
-  // The catalogue's requests: the start (1684 names another request in each spelling) and the
-  // trouble codes read and cleared (empty for the user-defined ECU, whose list has its own).
-  ProfileRequest startRequest;
-  ProfileRequest readCodesRequest;
-  ProfileRequest clearCodesRequest;
+  // (The PLN adapter link asks its own request there.)
+  std::optional<ChosenRequest> wakeUpEndRequest;
+  // The catalogue's requests: the start and the trouble codes read and cleared (empty for the
+  // user-defined ECU, whose list has its own). The PLN adapter starts a CAN ECU with
+  // plnStartRequest: the start's bytes but for 1684 (10 C0) and the types the catalogue lists
+  // no start for (81).
+  ChosenRequest startRequest;
+  std::vector<std::uint8_t> plnStartRequest;
+  ChosenRequest readCodesRequest;
+  ChosenRequest clearCodesRequest;
   // K-line frames always carry a length byte (also the ELM327's "AT SH80" and the PLN
   // adapter's channel variant 3).
   bool lengthByte = false;

@@ -30,7 +30,7 @@
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim/simulated_line.h"
 #include "testing/fake_serial_port.h"
@@ -254,9 +254,9 @@ void RecordPolls(std::ostream& out, const EcuProfile& row, std::int32_t adapterT
   }
 }
 
-std::string FormsText(const std::optional<RequestForms>& forms, const std::string& refusal) {
-  if (!forms) return refusal.empty() ? "none" : "refused \"" + refusal + "\"";
-  return "\"" + forms->plain + "\" / \"" + forms->adapter + "\"";
+std::string FormsText(const std::optional<ChosenRequest>& request, const std::string& refusal) {
+  if (!request) return refusal.empty() ? "none" : "refused \"" + refusal + "\"";
+  return "\"" + testing::Plain(*request) + "\" / \"" + testing::Adapter(*request) + "\"";
 }
 
 void RecordModes(std::ostream& out, const EcuProfile& row) {

@@ -117,12 +117,10 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                         std::uint8_t command) const {
+std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request) const {
   std::optional<std::string> text = Spelling(request);
   if (!text) return std::nullopt;
-  std::vector<std::uint8_t> bytes = RequestBytes(*text);
-  return SpelledRequest{std::move(*text), std::move(bytes), purpose, command};
+  return SpelledRequest{std::move(*text), request.bytes, request.purpose, request.command};
 }
 
 std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
@@ -294,10 +292,13 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
     if (s.ElmInitState == ElmStep::Requests) {
       // The chain is complete: the session opens with the type's start request, or for the
       // types that start with "21 01" with the request of parameter row 0.
-      ChosenRequest start{std::string(host_.Ecu().ecuType.Row().startRequest.plain), {}};
-      if (start.plain == "21 01") start = ChosenRow(host_.Ecu().params[0].request);
-      first = Spell(start, RequestPurpose::Start);
-      if (!first) first = Spell(ChosenRequest{"21 01", {}}, RequestPurpose::Start);
+      ChosenRequest start = host_.Ecu().ecuType.Row().startRequest;
+      if (start.bytes == std::vector<std::uint8_t>{0x21, 0x01}) {
+        start = host_.Ecu().params[0].request.Request();
+      }
+      start.purpose = RequestPurpose::Start;
+      first = Spell(start);
+      if (!first) first = Spell(RequestOfText("21 01", RequestPurpose::Start));
     }
   }
   // An error text of the chip leaves the step as it is: its command goes out again.
@@ -507,9 +508,9 @@ std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
 
 SpelledRequest Elm327Link::StartRequest() const {
   const EcuProfile& profile = host_.Ecu().ecuType.Row();
-  return Spell(ChosenRequest{profile.can ? std::string(profile.startRequest.plain) : "81", {}},
-               RequestPurpose::Start)
-      .value_or(KLineStartRequest());
+  ChosenRequest start = profile.can ? profile.startRequest : RequestOfText("81");
+  start.purpose = RequestPurpose::Start;
+  return Spell(start).value_or(KLineStartRequest());
 }
 
 }  // namespace kovir

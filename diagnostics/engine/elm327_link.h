@@ -116,11 +116,10 @@ class Elm327Link final : public LinkSteps {
   // The plain text. Nothing for an empty one: the chip would take the empty line for its last
   // command again.
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
-    if (request.plain.empty()) return std::nullopt;
-    return request.plain;
+    if (request.bytes.empty()) return std::nullopt;
+    return PlainText(request.bytes, request.blanks);
   }
-  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                               std::uint8_t command = 0) const override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;
   // The send step: the command of the current step (in the request phase the outgoing request;
   // nothing chosen, the request being repeated) goes out with CR after 200 ms.
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;

@@ -10,6 +10,7 @@
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/request_forms.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -68,7 +69,7 @@ class Elm327LinkTest : public testing::EngineTest {
     auto& link = dynamic_cast<Elm327Link&>(*Engine().CurrentLink());
     link.State().Written =
         request.empty() ? SpelledRequest{}
-                        : *link.Spell(ChosenRequest{request, {}}, RequestPurpose::RowPoll);
+                        : *link.Spell(RequestOfText(request));
   }
 };
 
@@ -578,7 +579,7 @@ class Elm327ExchangeTest : public Elm327LinkTest {
     });
   }
   std::string FanOn() const {
-    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain;
+    return testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr));
   }
   std::vector<std::uint8_t> FanOnAnswer() const {
     std::vector<std::uint8_t> answer = RequestBytes(FanOn());

@@ -100,9 +100,8 @@ void KLineLink::BeginSession(std::function<void()> done) {
   done();
 }
 
-std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                        std::uint8_t command) const {
-  return SpelledRequest{request.plain, RequestBytes(request.plain), purpose, command};
+std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request) const {
+  return SpelledRequest{*Spelling(request), request.bytes, request.purpose, request.command};
 }
 
 SpelledRequest KLineLink::StartRequest() const {

@@ -50,12 +50,11 @@ class KLineLink final : public LinkSteps {
   // few milliseconds, however the port's driver cuts them into reads.
   static constexpr std::uint32_t FrameByteGapMs = 250;
   const ReceiveBuffer& Received() const override { return state_; }
-  // The plain text, whatever it holds: the link frames its bytes as the ECU's request.
+  // The plain text, as the request's table writes it (logged; the link frames the bytes).
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
-    return request.plain;
+    return PlainText(request.bytes, request.blanks);
   }
-  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                               std::uint8_t command = 0) const override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
 

@@ -12,7 +12,6 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/request.h"
-#include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "platform/clock.h"
@@ -142,13 +141,12 @@ class Link {
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;
   virtual const ReceiveBuffer& Received() const = 0;
-  // The request the scheduler chose, for this purpose, in the spelling this adapter takes: the
-  // plain text (the K-line, the ELM327) or the adapter form (the PLN adapter), with the bytes it
-  // asks of the ECU. Nothing when the spelling is no request: to an adapter that talks text an
-  // empty line is its own empty command (to the ELM327 "the last command again"), never a
-  // request for the ECU. The K-line link frames any text.
-  virtual std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                       std::uint8_t command = 0) const = 0;
+  // The request chosen above the links, in the spelling this adapter takes: the plain text (the
+  // K-line, the ELM327: its bytes as its table writes them) or the adapter form (the PLN
+  // adapter), with the bytes it asks of the ECU, its purpose and command. Nothing when the
+  // spelling is no request: to the ELM327 an empty line is "the last command again", never a
+  // request for the ECU. The K-line link frames any bytes.
+  virtual std::optional<SpelledRequest> Spell(const ChosenRequest& request) const = 0;
   // The end of a receive event that completed an answer: write the next request. The K-line
   // link sends CurrentRequest; the adapters that take text send `outgoing`, the request chosen
   // in this receive event as Spell spelled it (nothing when none was: the PLN adapter is sent

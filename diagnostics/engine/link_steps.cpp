@@ -39,8 +39,7 @@ std::vector<std::uint8_t> LinkSteps::Frame(const SpelledRequest& request) {
 }
 
 SpelledRequest LinkSteps::FirstRowRequest() const {
-  return Spell(ChosenRow(host_.Ecu().params[0].request), RequestPurpose::RowPoll)
-      .value_or(host_.CurrentRequest());
+  return Spell(host_.Ecu().params[0].request.Request()).value_or(host_.CurrentRequest());
 }
 
 void LinkSteps::Write(const SpelledRequest& request) {

@@ -15,41 +15,43 @@ namespace {
 // The value lists of the cluster 1680: the item's position is the data byte.
 struct ValueList {
   std::string_view option;
-  std::string_view identifier;
+  std::uint8_t identifier;
   std::array<std::string_view, 4> items;
 };
 
 constexpr std::array<ValueList, 10> ValueLists = {{
-    {"Единица измерения пробега", "04", {"КМ", "Мили"}},
-    {"Единица измерения расхода", "05", {"Литр", "Галлон UK", "Галлон US"}},
-    {"Наличие и тип бортового компьютера", "06", {"Без БК", "БК объем / пробег", "БК пробег / объем"}},
-    {"Предупреждение о непристегнутом ремне безопасности", "09", {"Активно", "Неактивно"}},
-    {"Предупреждение о превышение скорости", "0F", {"Активно", "Неактивно"}},
-    {"Функция Freeshift", "17",
+    {"Единица измерения пробега", 0x04, {"КМ", "Мили"}},
+    {"Единица измерения расхода", 0x05, {"Литр", "Галлон UK", "Галлон US"}},
+    {"Наличие и тип бортового компьютера", 0x06, {"Без БК", "БК объем / пробег", "БК пробег / объем"}},
+    {"Предупреждение о непристегнутом ремне безопасности", 0x09, {"Активно", "Неактивно"}},
+    {"Предупреждение о превышение скорости", 0x0F, {"Активно", "Неактивно"}},
+    {"Функция Freeshift", 0x17,
      {"Без функции Freeshift", "С функцией Freeshift но без индикации",
       "С функцией Freeshift и с индикацией"}},
-    {"Индикация часов", "21", {"Активно", "Неактивно"}},
-    {"Внешняя температура", "22",
+    {"Индикация часов", 0x21, {"Активно", "Неактивно"}},
+    {"Внешняя температура", 0x22,
      {"Без контроля внешней температуры", "Индикация внешней температуры",
       "Измерение внешней температуры", "Индикация и измерение внешней температуры"}},
-    {"Подсветка панели приборов в дневном режиме", "18", {"Активно", "Неактивно"}},
-    {"Подсветка Ambilight", "1B", {"Активно", "Неактивно"}},
+    {"Подсветка панели приборов в дневном режиме", 0x18, {"Активно", "Неактивно"}},
+    {"Подсветка Ambilight", 0x1B, {"Активно", "Неактивно"}},
 }};
 
-std::optional<RequestForms> Refuse(std::string* refusal, std::string text) {
+std::optional<ChosenRequest> Refuse(std::string* refusal, std::string text) {
   if (refusal != nullptr) *refusal = std::move(text);
   return std::nullopt;
 }
 
 // A value-box option: the request prefix and the byte the value becomes.
-std::optional<RequestForms> ValueRequest(std::string_view prefix, const ByteValue& value,
+std::optional<ChosenRequest> ValueRequest(std::string_view prefix, const ByteValue& value,
                                          std::string* refusal) {
   if (!value.byte) return Refuse(refusal, value.refusal);
-  return Request(std::string(prefix) + " " + HexByte(*value.byte));
+  ChosenRequest request = RequestOfText(prefix);
+  request.bytes.push_back(*value.byte);
+  return request;
 }
 
 // The two 16-bit delays: hundredths of the typed value, low byte first.
-std::optional<RequestForms> DelayRequest(std::string_view prefix, std::string_view text,
+std::optional<ChosenRequest> DelayRequest(std::string_view prefix, std::string_view text,
                                          std::string* refusal) {
   const auto value = TryStrToInt(text);
   if (!value) return Refuse(refusal, "'" + std::string(text) + "' is not a valid integer value");
@@ -57,15 +59,17 @@ std::optional<RequestForms> DelayRequest(std::string_view prefix, std::string_vi
   if (hundredths < 0 || hundredths > 0xFFFF) return Refuse(refusal, OutOfRangeRefusal(text));
   const auto hi = static_cast<std::uint8_t>(hundredths / 256);
   const auto lo = static_cast<std::uint8_t>(hundredths - 256 * hi);
-  return Request(std::string(prefix) + " " + HexByte(lo) + " " + HexByte(hi));
+  ChosenRequest request = RequestOfText(prefix);
+  request.bytes.insert(request.bytes.end(), {lo, hi});
+  return request;
 }
 
-std::optional<RequestForms> WriteRequest(const EcuProfile& row, const ConfigurationChoice& choice,
-                                         char separator, std::string* refusal) {
+std::optional<ChosenRequest> WriteRequest(const EcuProfile& row, const ConfigurationChoice& choice,
+                                          char separator, std::string* refusal) {
   const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
   if (chosen != nullptr && !chosen->switchOn.empty()) {
-    if (choice.switchedOn) return Request(chosen->switchOn);
-    if (choice.switchedOff) return Request(chosen->switchOff);
+    if (choice.switchedOn) return RequestOfText(chosen->switchOn);
+    if (choice.switchedOff) return RequestOfText(chosen->switchOff);
     return std::nullopt;
   }
   const std::string_view option = choice.option;
@@ -100,8 +104,10 @@ std::optional<RequestForms> WriteRequest(const EcuProfile& row, const Configurat
       if (list.option != option) continue;
       for (std::size_t i = 0; i < list.items.size(); ++i) {
         if (!list.items[i].empty() && list.items[i] == choice.listItem) {
-          return Request("2E 01 " + std::string(list.identifier) + " " +
-                         HexByte(static_cast<std::uint8_t>(i)));
+          ChosenRequest request = RequestOfText("2E 01");
+          request.bytes.push_back(list.identifier);
+          request.bytes.push_back(static_cast<std::uint8_t>(i));
+          return request;
         }
       }
     }
@@ -116,7 +122,7 @@ struct ChainStep {
   std::string_view next;
 };
 
-std::optional<RequestForms> NextInChain(std::span<const ChainStep> steps,
+std::optional<ChosenRequest> NextInChain(std::span<const ChainStep> steps,
                                         std::string_view first,
                                         std::span<const std::uint8_t> answer, bool optionInByte2) {
   const std::size_t optionIndex = optionInByte2 ? 2 : 1;
@@ -125,9 +131,9 @@ std::optional<RequestForms> NextInChain(std::span<const ChainStep> steps,
     if (step.option >= 0 && (answer.size() <= optionIndex || answer[optionIndex] != step.option)) {
       continue;
     }
-    return Request(step.next);
+    return RequestOfText(step.next);
   }
-  return Request(first);
+  return RequestOfText(first);
 }
 
 constexpr std::array<ChainStep, 7> LadaChain = {{{0x5A, 0x90, "1A 91"}, {0x5A, 0x91, "1A 92"},
@@ -148,48 +154,48 @@ constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61,
 
 }  // namespace
 
-std::optional<RequestForms> ConfigurationIdleRequest(const EcuProfile& row) {
+std::optional<ChosenRequest> ConfigurationIdleRequest(const EcuProfile& row) {
   switch (row.configuration) {
     case ConfigurationSet::BodyUnit:
-      return Request("21 35");
+      return RequestOfText("21 35");
     case ConfigurationSet::ComfortUnit:
-      return Request("220001");
+      return RequestOfText("220001");
     case ConfigurationSet::Dashboard:
-      return Request("21 01");
+      return RequestOfText("21 01");
     case ConfigurationSet::ResetCluster:
-      return Request("22 02 00");
+      return RequestOfText("22 02 00");
     case ConfigurationSet::InstrumentCluster:
-      return Request("22 01 01");
+      return RequestOfText("22 01 01");
     case ConfigurationSet::None:
       return std::nullopt;
   }
   return std::nullopt;
 }
 
-std::optional<RequestForms> ConfigurationRequest(const EcuProfile& row, std::uint8_t command,
+std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator, std::string* refusal) {
   const ConfigurationSet set = row.configuration;
   const bool cluster = set == ConfigurationSet::ResetCluster;
   switch (command) {
     case Command::ConfigurationRead:
-      if (set == ConfigurationSet::BodyUnit) return Request("21 30");
+      if (set == ConfigurationSet::BodyUnit) return RequestOfText("21 30");
       if (const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
           chosen != nullptr && !chosen->readRequest.empty()) {
-        return Request(chosen->readRequest);
+        return RequestOfText(chosen->readRequest);
       }
       return std::nullopt;
     case Command::ConfigurationWrite:
       return WriteRequest(row, choice, decimalSeparator, refusal);
     case Command::SoftReset:
-      if (set == ConfigurationSet::InstrumentCluster) return Request("1103");
-      if (cluster) return Request("1101");
+      if (set == ConfigurationSet::InstrumentCluster) return RequestOfText("1103");
+      if (cluster) return RequestOfText("1101");
       return std::nullopt;
     case Command::HardReset:
-      if (cluster) return Request("1190");
+      if (cluster) return RequestOfText("1190");
       return std::nullopt;
     case Command::ResetWithLearning:
-      if (cluster) return Request("1191");
+      if (cluster) return RequestOfText("1191");
       return std::nullopt;
     default:
       return std::nullopt;
@@ -223,7 +229,7 @@ std::optional<Chain> ChainOf(const EcuProfile& row) {
 
 }  // namespace
 
-std::optional<RequestForms> IdentificationRequest(const EcuProfile& row,
+std::optional<ChosenRequest> IdentificationRequest(const EcuProfile& row,
                                                   std::span<const std::uint8_t> answer) {
   const std::optional<Chain> chain = ChainOf(row);
   if (!chain) return std::nullopt;
@@ -243,24 +249,26 @@ std::vector<std::string_view> IdentificationRequests(const EcuProfile& row) {
   return requests;
 }
 
-std::optional<std::size_t> IdentificationLine(const EcuProfile& row, std::string_view request) {
+std::optional<std::size_t> IdentificationLine(const EcuProfile& row,
+                                              std::span<const std::uint8_t> request) {
   const std::vector<std::string_view> chain = IdentificationRequests(row);
   for (std::size_t line = 0; line < chain.size(); ++line) {
-    if (chain[line] == request) return line;
+    const std::vector<std::uint8_t> bytes = RequestOfText(chain[line]).bytes;
+    if (std::equal(bytes.begin(), bytes.end(), request.begin(), request.end())) return line;
   }
   return std::nullopt;
 }
 
-std::optional<RequestForms> IdentificationRequestAfter(const EcuProfile& row,
-                                                       std::string_view request,
-                                                       const std::vector<std::string>& refused) {
+std::optional<ChosenRequest> IdentificationRequestAfter(
+    const EcuProfile& row, std::span<const std::uint8_t> request,
+    const std::vector<std::vector<std::uint8_t>>& refused) {
   const std::vector<std::string_view> chain = IdentificationRequests(row);
   const std::optional<std::size_t> at = IdentificationLine(row, request);
   std::size_t next = at ? *at + 1 : 0;
   for (std::size_t tried = 0; tried < chain.size(); ++tried, ++next) {
-    const std::string_view candidate = chain[next % chain.size()];
-    if (std::find(refused.begin(), refused.end(), candidate) == refused.end()) {
-      return Request(candidate);
+    ChosenRequest candidate = RequestOfText(chain[next % chain.size()]);
+    if (std::find(refused.begin(), refused.end(), candidate.bytes) == refused.end()) {
+      return candidate;
     }
   }
   return std::nullopt;

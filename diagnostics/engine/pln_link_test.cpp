@@ -337,13 +337,13 @@ TEST_F(PlnLinkTest, SilenceOnACanTypeAsksForItsOwnStartRequest) {
 }
 
 TEST_F(PlnLinkTest, PendingStartRequestOfARepeatBecomesTheIdleRequest) {
-  selected.params[0].request = "21010";  // five digits: two and a half bytes, halved to even
+  selected.params[0].request = "21010";  // five digits: two bytes, the last digit asks nothing
   StartAndReady();
   State().CurrentRequest = KLineStartRequest();
   State().ConnectAttempts = 3;
   clock.AdvanceMs(3000 + 200);
-  EXPECT_EQ(State().CurrentRequest.text, "DD:02:21010");
-  EXPECT_EQ(Sent().back(), "DD:02:21010");
+  EXPECT_EQ(State().CurrentRequest.text, "DD:02:2101");
+  EXPECT_EQ(Sent().back(), "DD:02:2101");
 }
 
 

@@ -27,16 +27,6 @@ std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);
 
-// The service identifier of a request text of the tables, plain ("30 0A 06 01", "2101") or in
-// the PLN adapter's form ("DD:04:300A0601"); nothing for a text without one (the empty command).
-std::optional<std::uint8_t> RequestService(std::string_view text);
-
-// The bytes of a request text of the tables (a parameter row's) in upper-case hexadecimal without
-// blanks, whichever form it is written in ("21 03", "2103" and "DD:02:2103" are all "2103"); what
-// follows the first character that is no hexadecimal pair is left out. It is the HexKey of the
-// request the links make of that text.
-std::string RequestKey(std::string_view request);
-
 // The negative answers to the user's commands and to the identification chain. An ECU that
 // refuses a request refuses it again: without this the request would go out after every
 // answer for as long as the view stays, the live values frozen meanwhile. A command or the

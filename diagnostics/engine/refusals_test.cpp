@@ -11,6 +11,7 @@
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -50,7 +51,7 @@ TEST(RefusalTexts, ServiceOfARequestInEveryForm) {
                         Case{"adapter form cut short", "DD:04", std::nullopt},
                         Case{"not hexadecimal", "ZZ 01", std::nullopt},
                         Case{"one digit", "3", std::nullopt}}) {
-    EXPECT_EQ(RequestService(c.text), c.service) << c.name;
+    EXPECT_EQ(testing::RequestService(c.text), c.service) << c.name;
   }
 }
 
@@ -114,7 +115,7 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       const std::string request =
           command.troubleCodes
               ? GetClearCodesRequest(100, 0)
-              : ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr)->plain;
+              : testing::Plain(ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr));
       const std::uint8_t service = RequestBytes(request).at(0);
       // The answer to the view's own request: the block, or the list of codes.
       const Bytes viewsAnswer =

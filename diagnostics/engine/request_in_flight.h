@@ -16,6 +16,13 @@ namespace kovir {
 // (85). A request without bytes (the adapter's own command) is answered by nothing.
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
+// Whether an answer carries what a request of these bytes asked for, byte for byte: its service is
+// the request's plus 0x40, and it repeats every byte of the request after the service (the
+// answer's buffer is zero past its length). The parameter poll passes over a row whose request
+// the answer just carried. A request without bytes is carried by nothing. Unlike AnswersRequest
+// it takes no refusal and no answer of the start: those carry no row's values.
+bool RepeatsRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+
 // The one request at the ECU: written by the link and not answered yet. Only its answer is handed
 // on, so an answer that comes late never pairs with the request after it, and at most one
 // request is ever at the ECU. A "response pending" keeps it in flight, whatever it is for.

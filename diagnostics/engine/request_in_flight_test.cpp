@@ -150,7 +150,7 @@ class OneRequestInFlightTest : public testing::EngineTest {
   }
 
   Bytes FanOn() const {
-    return RequestBytes(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain);
+    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->bytes;
   }
 
   std::vector<Bytes> mispaired;
@@ -418,7 +418,7 @@ TEST_F(OneRequestInFlightTest, EveryConfirmedConfigurationWriteGoesOutOnce) {
       clock.AdvanceMs(1000);
       Engine().PostCommand(Command::ConfigurationWrite);
       clock.AdvanceMs(5000);
-      EXPECT_EQ(ecu.Heard(RequestBytes(write->plain)), 1u);
+      EXPECT_EQ(ecu.Heard(write->bytes), 1u);
       EXPECT_EQ(State().CommandState, Command::None);
       Engine().StartOrStop();
       clock.AdvanceMs(3000);

@@ -253,8 +253,7 @@ void SessionEngine::PollNextRow() {
   const auto row =
       std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
   // A row without a request leaves the request being repeated as it is.
-  const ChosenRequest chosen = ChosenRow(selected_.params[row].request);
-  if (auto request = link_->Spell(chosen, RequestPurpose::RowPoll)) {
+  if (auto request = link_->Spell(selected_.params[row].request.Request())) {
     session_.CurrentRequest = std::move(*request);
   }
 }
@@ -349,7 +348,7 @@ void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // blocks keep their rate; they show as not read.
   // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
   MarkRowsOfAnsweredRequest(true);
-  const std::string request = HexKey(inFlight_.Current().bytes);
+  const std::vector<std::uint8_t>& request = inFlight_.Current().bytes;
   if (!request.empty() && std::find(session_.RefusedThisRound.begin(),
                                     session_.RefusedThisRound.end(),
                                     request) == session_.RefusedThisRound.end()) {
@@ -406,7 +405,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   // its spelling is no request.
   const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<SpelledRequest> {
     if (!chosen.request) return std::nullopt;
-    return link_->Spell(*chosen.request, chosen.purpose, chosen.command);
+    return link_->Spell(*chosen.request);
   };
   std::optional<SpelledRequest> request = spelled(next);
   if (!request) {
@@ -451,9 +450,7 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    // The row's request as the link would write it.
-    const auto request = link_->Spell(ChosenRow(record.request), RequestPurpose::RowPoll);
-    if (request && request->bytes == answered) record.refused = refused;
+    if (record.request.Bytes() == answered) record.refused = refused;
   }
 }
 

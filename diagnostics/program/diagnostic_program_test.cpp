@@ -13,7 +13,7 @@
 
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"

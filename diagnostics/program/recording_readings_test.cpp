@@ -637,8 +637,8 @@ class RecordingThroughACommand : public RecordingWhatWasRead,
 TEST_P(RecordingThroughACommand, WaitForTheAnswerIsAGapInTheRecording) {
   const CommandCase& c = GetParam();
   const Bytes fanOn =
-      Request(RequestBytes(ActuatorRequest(100, "Управление реле вентилятора", Command::ActuatorOn,
-                                           "", nullptr)->plain));
+      Request(ActuatorRequest(100, "Управление реле вентилятора", Command::ActuatorOn, "", nullptr)
+                  ->bytes);
   command = PendingCommand{fanOn, {0x70, 0x0A, 0x06}, c.answerAfterMs};
   TickOnTheList({0});
   StartSession();
