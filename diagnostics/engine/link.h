@@ -91,6 +91,10 @@ class LinkHost {
   // The link wrote this request: until it is answered, only its answer is handed on. One that
   // asks the ECU nothing (the adapter's own commands) changes nothing.
   virtual void RequestWritten(const SpelledRequest& request) = 0;
+  // The repeat after a silence is about to be written: the bytes that came in while it waited
+  // are read first. Whether they carried an answer to the request in flight (a "response
+  // pending" among them): then that request is not written again.
+  virtual bool AnsweredWhileRepeatWaited() = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
