@@ -576,6 +576,20 @@ class Elm327ExchangeTest : public Elm327LinkTest {
       return outcome;
     });
   }
+  // A fresh engine and a fresh record of the chip for the next case, on this type and screen.
+  void NextCase(std::int32_t type, bool troubleCodes) {
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    answerTicks.clear();
+    chip.requests.clear();
+    chip.writes.clear();
+    chip.writtenIntoAnOpenExchange = 0;
+    selected.ecuType = type;
+    plan.troubleCodes = troubleCodes;
+    plan.parameters = !troubleCodes;
+    PlanChanged();
+  }
   std::string FanOn() const {
     return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain;
   }
@@ -663,16 +677,7 @@ TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewEngine();
-    port.ClearEvents();
-    answers.clear();
-    chip.requests.clear();
-    chip.writes.clear();
-    chip.writtenIntoAnOpenExchange = 0;
-    selected.ecuType = c.type;
-    plan.troubleCodes = c.troubleCodes;
-    plan.parameters = !c.troubleCodes;
-    PlanChanged();
+    NextCase(c.type, c.troubleCodes);
     const std::string fan = FanOn();
     chip.script = [&c, fan](int number, const std::string& request) {
       return c.script(number, request, fan);
@@ -771,16 +776,7 @@ TEST_F(Elm327ExchangeTest, AReadHoldingAStaleExchangeAndTheAnswerIsActedOnAtOnce
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewEngine();
-    port.ClearEvents();
-    answers.clear();
-    answerTicks.clear();
-    chip.requests.clear();
-    chip.writes.clear();
-    chip.writtenIntoAnOpenExchange = 0;
-    plan.troubleCodes = false;
-    plan.parameters = true;
-    PlanChanged();
+    NextCase(100, false);
     const std::string fan = FanOn();
     const std::string request = c.request(fan);
     bool disturbed = false;
@@ -947,14 +943,7 @@ TEST_F(Elm327ExchangeTest, TheChipsOwnLinesBeforeAnAnswerAreNoAnswer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewEngine();
-    port.ClearEvents();
-    answers.clear();
-    chip.requests.clear();
-    selected.ecuType = c.type;
-    plan.troubleCodes = c.troubleCodes;
-    plan.parameters = !c.troubleCodes;
-    PlanChanged();
+    NextCase(c.type, c.troubleCodes);
     bool disturbed = false;
     std::size_t handedBefore = 0;
     chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
