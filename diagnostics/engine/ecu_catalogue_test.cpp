@@ -1,4 +1,5 @@
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // What must hold of every row of the ECU profile table, whatever the number of types: a type
 // added to the tree, the catalogue or the table but left out of a place it needs fails one of
 // these, named by its number and the place.
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_profile.h"
 
 #include <gtest/gtest.h>
@@ -348,7 +349,6 @@ TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
     }
   }
   for (const std::int32_t type : neighbours) {
-    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
     EcuProfile expected;
     expected.type = type;
     expected.name = "ЭБУ: новый";
@@ -356,12 +356,14 @@ TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
     expected.startRequest = {"21 01", "DD:01:81"};
     expected.readCodesRequest = {"18 00 FF 00", "DD:04:1800FF00"};
     expected.clearCodesRequest = {"14 00 00", "DD:03:140000"};
-    for (const std::string_view column : DifferingColumns(ProfileOf(type), expected)) {
+    for (const std::string_view column :
+         DifferingColumns(RowOfNewType(type, "ЭБУ: новый", 35, false), expected)) {
       ADD_FAILURE() << "type " << type << " added next to others takes its " << column
                     << " by its number";
     }
-    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{"name", "rows", "can"}))
-        << type;
+    // No line of any table speaks for the number: its own catalogue line would state only
+    // "name", "rows" and "can".
+    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{})) << type;
   }
 }
 

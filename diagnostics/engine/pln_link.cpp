@@ -73,7 +73,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   state_.CanBus = profile.can ? 1 : 0;
   host_.SetCurrentRequest(AdapterSetUpCommand(
       AdapterChannelSetup(profile, host_.EcuAddress(), host_.TesterAddress())));
@@ -254,7 +254,7 @@ void PlnLink::RepeatFirstCommand() {
 void PlnLink::KeepChannelAlive() { Write(host_.CurrentRequest()); }
 
 SpelledRequest PlnLink::StartRequest() const {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   const std::string text =
       state_.CanBus == 1 ? std::string(profile.startRequest.adapter) : std::string(KLineStartInAdapterForm);
   return SpelledRequest{text, AdapterFormBytes(text), RequestPurpose::Start, 0};
