@@ -3,6 +3,7 @@
 // What the tests ask of the catalogue and the rows by a type's number, for brevity: each is the
 // row's column or the row's request, the row found once by ProfileOf. Nothing here is global.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -109,6 +110,59 @@ inline std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::st
                                                    std::uint8_t command, std::string_view value,
                                                    std::string* refusal = nullptr) {
   return ActuatorRequest(ProfileOf(ecuType), item, command, value, refusal);
+}
+
+// The columns of EcuProfile, by their member names, in which two rows differ.
+inline std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const EcuProfile& b) {
+  std::vector<std::string_view> columns;
+  const auto differ = [&columns](bool differs, std::string_view column) {
+    if (differs) columns.push_back(column);
+  };
+  const auto sameSteps = [](std::span<const AnswerSequenceStep> x,
+                            std::span<const AnswerSequenceStep> y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const AnswerSequenceStep& p, const AnswerSequenceStep& q) {
+                        return p.service == q.service && p.option == q.option && p.next == q.next;
+                      });
+  };
+  const auto forms = [](const std::optional<ProfileRequest>& request) {
+    return request ? std::optional<RequestForms>(request->Forms()) : std::nullopt;
+  };
+  differ(a.name != b.name, "name");
+  differ(a.rows != b.rows, "rows");
+  differ(a.can != b.can, "can");
+  differ(a.userDefined != b.userDefined, "userDefined");
+  differ(a.kLineAddress != b.kLineAddress, "kLineAddress");
+  differ(a.canRequestId != b.canRequestId, "canRequestId");
+  differ(a.testerAddress != b.testerAddress, "testerAddress");
+  differ(a.elmTesterByte != b.elmTesterByte, "elmTesterByte");
+  differ(a.start != b.start, "start");
+  differ(a.kLineAdapterStart != b.kLineAdapterStart, "kLineAdapterStart");
+  differ(a.firstAnswerTimeoutMs != b.firstAnswerTimeoutMs, "firstAnswerTimeoutMs");
+  differ(forms(a.wakeUpEndRequest) != forms(b.wakeUpEndRequest), "wakeUpEndRequest");
+  differ(a.startRequest.Forms() != b.startRequest.Forms(), "startRequest");
+  differ(a.readCodesRequest.Forms() != b.readCodesRequest.Forms(), "readCodesRequest");
+  differ(a.clearCodesRequest.Forms() != b.clearCodesRequest.Forms(), "clearCodesRequest");
+  differ(a.lengthByte != b.lengthByte, "lengthByte");
+  differ(a.marksReceivedRows != b.marksReceivedRows, "marksReceivedRows");
+  differ(!sameSteps(a.sequence, b.sequence), "sequence");
+  differ(a.modes != b.modes, "modes");
+  differ(a.identification != b.identification, "identification");
+  differ(a.configuration != b.configuration, "configuration");
+  differ(!std::equal(a.configurationOptions.begin(), a.configurationOptions.end(),
+                     b.configurationOptions.begin(), b.configurationOptions.end(),
+                     [](const ConfigurationOption& x, const ConfigurationOption& y) {
+                       return x.text == y.text && x.readRequest == y.readRequest &&
+                              x.switchOn == y.switchOn && x.switchOff == y.switchOff &&
+                              x.entry == y.entry && x.editor == y.editor &&
+                              std::equal(x.listItems.begin(), x.listItems.end(),
+                                         y.listItems.begin(), y.listItems.end());
+                     }),
+         "configurationOptions");
+  differ(a.actuators != b.actuators, "actuators");
+  differ(a.analysisKeys != b.analysisKeys, "analysisKeys");
+  differ(a.decoded != b.decoded, "decoded");
+  return columns;
 }
 
 }  // namespace kovir

@@ -119,7 +119,7 @@ void RecordSession(std::ostream& out, const EcuProfile& row, std::int32_t adapte
   Select(selected, row);
   StartupSettings settings;
   settings.portName = portName;
-  settings.adapterType = adapterType;
+  settings.adapterType = AdapterKindFromStored(adapterType);
 
   std::string script;
   for (const std::string& start : {std::string(row.startRequest.plain), std::string("10 C0")}) {
