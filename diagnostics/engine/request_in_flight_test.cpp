@@ -604,7 +604,7 @@ TEST_F(OneRequestInFlightTest, AnAnswerThatCameWhileTheRepeatWaitedStopsTheRepea
     NewEngine();
     port.ClearEvents();
     answers.clear();
-    settings.adapterType = adapterType;
+    settings.adapterType = AdapterKindFromStored(adapterType);
     EcuBehindAnAdapter line(port, clock, adapterType);
     const Bytes fan = FanOn();
     std::optional<std::uint32_t> fanAt;
