@@ -141,7 +141,8 @@ class Link {
   // After the port is open and the wait is over: wake the ECU or set up the adapter and write
   // the first command, then call `done`.
   virtual void BeginSession(std::function<void()> done) = 0;
-  // Bytes read in one receive event.
+  // Bytes read in one receive event. Every whole frame or exchange among them is acted on now;
+  // only what is not whole yet waits for more bytes.
   virtual void Receive(std::span<const std::uint8_t> chunk) = 0;
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;
