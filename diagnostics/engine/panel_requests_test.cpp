@@ -101,16 +101,19 @@ TEST(ConfigurationRequests, ReadsIdleRequestsAndResets) {
   EXPECT_FALSE(ConfigurationRequest(190, Command::HardReset, {}, ','));
 }
 
-// Every option the window offers can be read.
+// Every option the window offers can be read, whichever type offers it.
 TEST(ConfigurationRequests, EveryOfferedOptionCanBeRead) {
-  for (std::int32_t type : {143, 161, 1641, 1680}) {
-    for (const std::string& option : ConfigureEcuModes(type).configurationOptions) {
+  int offered = 0;
+  for (const EcuProfile& row : EcuProfiles()) {
+    for (const std::string& option : ConfigureEcuModes(row).configurationOptions) {
+      ++offered;
       ConfigurationChoice choice;
       choice.option = option;
-      EXPECT_TRUE(ConfigurationRequest(type, Command::ConfigurationRead, choice, ','))
-          << type << " " << option;
+      EXPECT_TRUE(ConfigurationRequest(row, Command::ConfigurationRead, choice, ','))
+          << row.type << " " << option;
     }
   }
+  EXPECT_GT(offered, 0);
 }
 
 std::vector<std::string> Chain(std::int32_t type, std::uint8_t service, bool optionInByte2,

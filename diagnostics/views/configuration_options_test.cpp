@@ -120,14 +120,15 @@ TEST(ConfigurationReadBack, PointSeparatorIsUsedWhereTheSettingsSaySo) {
             "2.25");
 }
 
-// Every type's options come in the order its set-up fills the option list.
+// Every type's options come in the order its set-up fills the option list: the row's options
+// are the options its window offers, for every type.
 TEST(ConfigurationOptions, EveryTypeListsTheOptionsOfItsSetUp) {
-  for (const std::int32_t type : {140, 143, 161, 1641, 1680}) {
+  for (const EcuProfile& row : EcuProfiles()) {
     std::vector<std::string> listed;
-    for (const ConfigurationOption& option : ProfileOf(type).configurationOptions) {
+    for (const ConfigurationOption& option : row.configurationOptions) {
       listed.emplace_back(option.text);
     }
-    EXPECT_EQ(listed, ConfigureEcuModes(type).configurationOptions) << type;
+    EXPECT_EQ(listed, ConfigureEcuModes(row).configurationOptions) << row.type;
   }
 }
 
