@@ -18,7 +18,7 @@ namespace kovir {
 // adapter's empty command is thus the two bytes 00 0D; the ELM327 link never writes an empty text.
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
 
-// The link of the adapter kind (0 K-line, 1 PLN adapter, 2 ELM327); nothing for another number.
+// The link of the adapter kind; nothing for a stored number that names no kind.
 std::unique_ptr<Link> MakeAdapterLink(AdapterKind adapterType, LinkHost& host);
 
 // An adapter's own command (set-up, channel, keep-alive): text that asks the ECU nothing.
