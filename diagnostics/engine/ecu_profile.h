@@ -13,7 +13,6 @@
 
 namespace kovir {
 
-
 // How the ECU is woken before its start request.
 enum class StartKind : std::uint8_t {
   FastInit,  // the 25 ms break (K-line), "AT SP5" (ELM327), channel variant 1 (PLN adapter)
@@ -66,7 +65,6 @@ struct AnswerSequenceStep {
   int option;
   std::string_view next;
 };
-
 
 // Everything the engine, the program and the views decide by the ECU type, as one row per type.
 // Code asks the row, never the type's number. The names, row counts, buses, addresses and
@@ -145,8 +143,9 @@ const ConfigurationOption* FindConfigurationOption(const EcuProfile& row, std::s
 
 // The ECU type a selection holds: the type's whole row, taken once when the type is chosen (by
 // hand, by the detection of the engine controller or at start-up), so that the links, the
-// scheduler, the panels and the decoding read the row and never look the number up again. It
-// reads as the type's number where a number is meant: its files, the settings, the log.
+// scheduler, the panels and the actuators read the row and never look the number up again. It
+// reads as the type's number where a number is meant: its files, the settings, the log, the
+// program's choice of the decoder.
 class ChosenEcuType {
  public:
   ChosenEcuType() : row_(ProfileOf(0)) {}
@@ -155,7 +154,8 @@ class ChosenEcuType {
     row_ = ProfileOf(type);
     return *this;
   }
-  // A row gathered elsewhere (a test's type that no catalogue line holds).
+  // A row already gathered: the one a load looked up, or a test's row of a number that no
+  // catalogue line holds.
   ChosenEcuType& operator=(const EcuProfile& row) {
     row_ = row;
     return *this;
