@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session.h"
 #include "testing/spelled_choice.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"

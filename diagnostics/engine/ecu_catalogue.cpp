@@ -5,9 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/ecu_type_lines.h"
-#include "diagnostics/engine/pln_link.h"
 #include "diagnostics/engine/request.h"
 
 namespace kovir {
@@ -643,17 +641,7 @@ constexpr CatalogueRequest DefaultClearCodes{"14 00 00"};
 constexpr CatalogueRequest DefaultReadCodes{"18 00 FF 00"};
 constexpr std::uint8_t DefaultKLineAddress = 0x10;
 
-// AdapterType values.
-constexpr std::int32_t KLineAdapter = 0;
-constexpr std::int32_t PlnAdapter = 1;
-constexpr std::int32_t Elm327Adapter = 2;
-
-// The line of the type a test adds (ScopedTestEcuType), while it lives; nothing else sets it.
-EcuEntry testEntry{};
-bool testEntryActive = false;
-
 const EcuEntry* FindEcu(std::int32_t ecuType) {
-  if (testEntryActive && testEntry.type == ecuType) return &testEntry;
   const auto* found =
       std::lower_bound(std::begin(EcuEntries), std::end(EcuEntries), ecuType,
                        [](const EcuEntry& e, std::int32_t t) { return e.type < t; });
@@ -677,24 +665,6 @@ std::optional<Value> FindInRanges(std::span<const TypeRange<Value>> ranges, std:
   const EcuEntry* entry = FindEcu(ecuType);
   if (entry != nullptr && entry->copies.type != 0) return OwnLine(ranges, entry->copies.type);
   return std::nullopt;
-}
-
-// The trouble-code requests share their spelling rule: plain for K-line and ELM327, the PLN
-// adapter's form for the PLN adapter, nothing for an adapter kind the program does not have.
-std::string SpellCodesRequest(std::span<const TypeRange<CatalogueRequest>> table,
-                              CatalogueRequest fallback, std::int32_t ecuType,
-                              std::int32_t adapterType) {
-  if (ecuType == UserDefinedEcuType) return {};
-  const CatalogueRequest request = FindInRanges(table, ecuType).value_or(fallback);
-  switch (adapterType) {
-    case KLineAdapter:
-    case Elm327Adapter:
-      return std::string(request.plain);
-    case PlnAdapter:
-      return PlnAdapterForm(RequestOfText(request.plain).bytes);
-    default:
-      return {};
-  }
 }
 
 // The request the PLN adapter is sent for a catalogue request.
@@ -746,38 +716,10 @@ std::vector<std::string_view> CatalogueStatedColumns(std::int32_t ecuType) {
   return columns;
 }
 
-ScopedTestEcuType::ScopedTestEcuType(std::int32_t ecuType, std::string name, std::int32_t rows,
-                                     bool can, std::int32_t copies)
-    : name_(std::move(name)) {
-  testEntry = EcuEntry{ecuType, name_, rows, can, As{copies}};
-  testEntryActive = true;
-}
-
-ScopedTestEcuType::~ScopedTestEcuType() { testEntryActive = false; }
-
 std::vector<std::int32_t> CatalogueEcuTypes() {
   std::vector<std::int32_t> types;
   for (const EcuEntry& entry : EcuEntries) types.push_back(entry.type);
   return types;
-}
-
-std::string GetElmStartRequest(std::int32_t ecuType) {
-  return std::string(
-      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart).plain);
-}
-
-std::string GetAdapterStartRequest(std::int32_t ecuType) {
-  const CatalogueRequest request =
-      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart);
-  return PlnAdapterForm(RequestOfText(PlnAdapterRequest(request)).bytes);
-}
-
-std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return SpellCodesRequest(ClearCodesRequests, DefaultClearCodes, ecuType, adapterType);
-}
-
-std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return SpellCodesRequest(ReadCodesRequests, DefaultReadCodes, ecuType, adapterType);
 }
 
 CatalogueStartRequest StartRequestText(std::int32_t ecuType) {
@@ -804,23 +746,6 @@ std::uint8_t GetEcuKLineAddress(std::int32_t ecuType) {
 
 std::optional<std::uint16_t> GetEcuCanRequestId(std::int32_t ecuType) {
   return FindInRanges<std::uint16_t>(CanRequestIds, ecuType);
-}
-
-std::string GetElmHeaderCommand(std::int32_t ecuType) {
-  return ElmHeaderCommand(ProfileOf(ecuType));
-}
-
-std::string GetElmProtocolCommand(std::int32_t ecuType, std::uint8_t canBus) {
-  return ElmProtocolCommand(ProfileOf(ecuType), canBus == 1);
-}
-
-std::int32_t GetElmNextInitStep(std::int32_t /*ecuType*/, std::uint8_t canBus) {
-  return canBus == 1 ? 4 : 2;
-}
-
-std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddress,
-                                     std::uint8_t testerAddress) {
-  return AdapterChannelSetup(ProfileOf(ecuType), ecuAddress, testerAddress);
 }
 
 }  // namespace kovir

@@ -7,13 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/configuration_option.h"
+#include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/request.h"
 
 namespace kovir {
 
-// The user-defined ECU: its name, address, rows and trouble-code requests come from the user's
-// own list (USER_ECU), its values from its own formula file.
-inline constexpr std::int32_t UserDefinedEcuType = 999;
 
 // How the ECU is woken before its start request.
 enum class StartKind : std::uint8_t {
@@ -125,6 +124,9 @@ struct EcuProfile {
   ModeSetUp modes = ModeSetUp::Plain;
   IdentificationChain identification = IdentificationChain::None;
   ConfigurationSet configuration = ConfigurationSet::None;
+  // The options of the configuration panel, in the order its list offers them, each with its
+  // own read and on/off requests and its editor.
+  std::span<const ConfigurationOption> configurationOptions;
   ActuatorSet actuators = ActuatorSet::None;
   bool analysisKeys = false;  // the tolerance analysis and measurement keys
 
@@ -136,6 +138,34 @@ struct EcuProfile {
 // The row of the type. A number that is no ECU type gets the defaults (no name, no rows): no
 // column is given to a number by where it falls among the types.
 EcuProfile ProfileOf(std::int32_t ecuType);
+
+// The configuration option of the row whose list item is `text`; nothing for an empty text or
+// an option the row lacks.
+const ConfigurationOption* FindConfigurationOption(const EcuProfile& row, std::string_view text);
+
+// The ECU type a selection holds: the type's whole row, taken once when the type is chosen (by
+// hand, by the detection of the engine controller or at start-up), so that the links, the
+// scheduler, the panels and the decoding read the row and never look the number up again. It
+// reads as the type's number where a number is meant: its files, the settings, the log.
+class ChosenEcuType {
+ public:
+  ChosenEcuType() : row_(ProfileOf(0)) {}
+  // Choosing by number is the one look-up of the row.
+  ChosenEcuType& operator=(std::int32_t type) {
+    row_ = ProfileOf(type);
+    return *this;
+  }
+  // A row gathered elsewhere (a test's type that no catalogue line holds).
+  ChosenEcuType& operator=(const EcuProfile& row) {
+    row_ = row;
+    return *this;
+  }
+  operator std::int32_t() const { return row_.type; }
+  const EcuProfile& Row() const { return row_; }
+
+ private:
+  EcuProfile row_;
+};
 
 // Every row in ascending order of type: the catalogue's types and the user-defined ECU.
 std::span<const EcuProfile> EcuProfiles();

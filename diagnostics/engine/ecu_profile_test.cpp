@@ -1,6 +1,7 @@
 // What must hold of every row of the ECU profile table, whatever the number of types: a type
 // added to the tree, the catalogue or the table but left out of a place it needs fails one of
 // these, named by its number and the place.
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "testing/spelled_choice.h"
 #include "diagnostics/engine/ecu_profile.h"
 
@@ -299,45 +300,6 @@ TEST(EcuProfileTable, EveryPanelOfARowIsOfferedByItsSetUp) {
 }
 
 // The columns (EcuProfile's member names) in which two rows differ, the type aside.
-std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const EcuProfile& b) {
-  std::vector<std::string_view> columns;
-  const auto differ = [&columns](bool differs, std::string_view column) {
-    if (differs) columns.push_back(column);
-  };
-  const auto sameSteps = [](std::span<const AnswerSequenceStep> x,
-                            std::span<const AnswerSequenceStep> y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](const AnswerSequenceStep& p, const AnswerSequenceStep& q) {
-                        return p.service == q.service && p.option == q.option && p.next == q.next;
-                      });
-  };
-  differ(a.name != b.name, "name");
-  differ(a.rows != b.rows, "rows");
-  differ(a.can != b.can, "can");
-  differ(a.userDefined != b.userDefined, "userDefined");
-  differ(a.kLineAddress != b.kLineAddress, "kLineAddress");
-  differ(a.canRequestId != b.canRequestId, "canRequestId");
-  differ(a.testerAddress != b.testerAddress, "testerAddress");
-  differ(a.elmTesterByte != b.elmTesterByte, "elmTesterByte");
-  differ(a.start != b.start, "start");
-  differ(a.kLineAdapterStart != b.kLineAdapterStart, "kLineAdapterStart");
-  differ(a.firstAnswerTimeoutMs != b.firstAnswerTimeoutMs, "firstAnswerTimeoutMs");
-  differ(a.wakeUpEndRequest != b.wakeUpEndRequest, "wakeUpEndRequest");
-  differ(a.startRequest != b.startRequest || a.plnStartRequest != b.plnStartRequest,
-         "startRequest");
-  differ(a.readCodesRequest != b.readCodesRequest, "readCodesRequest");
-  differ(a.clearCodesRequest != b.clearCodesRequest, "clearCodesRequest");
-  differ(a.lengthByte != b.lengthByte, "lengthByte");
-  differ(a.marksReceivedRows != b.marksReceivedRows, "marksReceivedRows");
-  differ(!sameSteps(a.sequence, b.sequence), "sequence");
-  differ(a.modes != b.modes, "modes");
-  differ(a.identification != b.identification, "identification");
-  differ(a.configuration != b.configuration, "configuration");
-  differ(a.actuators != b.actuators, "actuators");
-  differ(a.analysisKeys != b.analysisKeys, "analysisKeys");
-  differ(a.decoded != b.decoded, "decoded");
-  return columns;
-}
 
 // A copy keeps every column of the type it copies but those it states itself.
 TEST(EcuProfileTable, EveryCopyHasTheColumnsOfItsSourceButThoseItStates) {
@@ -367,7 +329,6 @@ TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
     }
   }
   for (const std::int32_t type : neighbours) {
-    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
     EcuProfile expected;
     expected.type = type;
     expected.name = "ЭБУ: новый";
@@ -376,12 +337,14 @@ TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
     expected.plnStartRequest = {0x81};
     expected.readCodesRequest = RequestOfText("18 00 FF 00");
     expected.clearCodesRequest = RequestOfText("14 00 00");
-    for (const std::string_view column : DifferingColumns(ProfileOf(type), expected)) {
+    for (const std::string_view column :
+         DifferingColumns(RowOfNewType(type, "ЭБУ: новый", 35, false), expected)) {
       ADD_FAILURE() << "type " << type << " added next to others takes its " << column
                     << " by its number";
     }
-    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{"name", "rows", "can"}))
-        << type;
+    // No line of any table speaks for the number: its own catalogue line would state only
+    // "name", "rows" and "can".
+    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{})) << type;
   }
 }
 

@@ -100,7 +100,7 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
 void Elm327Link::PrepareSession() { state_.CanBus = 0; }
 
 void Elm327Link::BeginSession(std::function<void()> done) {
-  state_.CanBus = ProfileOf(host_.Ecu().ecuType).can ? 1 : 0;
+  state_.CanBus = host_.Ecu().ecuType.Row().can ? 1 : 0;
   state_.ElmInitState = ElmStep::Reset;
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
@@ -292,7 +292,7 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
     if (s.ElmInitState == ElmStep::Requests) {
       // The chain is complete: the session opens with the type's start request, or for the
       // types that start with "21 01" with the request of parameter row 0.
-      ChosenRequest start = ProfileOf(host_.Ecu().ecuType).startRequest;
+      ChosenRequest start = host_.Ecu().ecuType.Row().startRequest;
       if (start.bytes == std::vector<std::uint8_t>{0x21, 0x01}) {
         start = host_.Ecu().params[0].request.Request();
       }
@@ -434,7 +434,7 @@ void Elm327Link::NotUsable() {
 
 std::string Elm327Link::StepCommand(std::int32_t& step) const {
   const ElmLinkState& s = state_;
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   switch (step) {
     case ElmStep::EchoOn:
       return "AT E1";
@@ -507,7 +507,7 @@ std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
 }
 
 SpelledRequest Elm327Link::StartRequest() const {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   ChosenRequest start = profile.can ? profile.startRequest : RequestOfText("81");
   start.purpose = RequestPurpose::Start;
   return Spell(start).value_or(KLineStartRequest());

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session_engine.h"
 #include "testing/ecusim/pseudo_terminal.h"

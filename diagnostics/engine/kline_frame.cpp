@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/request_forms.h"
 
 namespace kovir {
@@ -31,7 +30,5 @@ std::vector<std::uint8_t> BuildKLineFrame(std::span<const std::uint8_t> data, st
   frame.push_back(KLineChecksum(frame));
   return frame;
 }
-
-bool UsesLengthByte(std::int32_t type) { return ProfileOf(type).lengthByte; }
 
 }  // namespace kovir

@@ -21,7 +21,4 @@ std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes);
 std::vector<std::uint8_t> BuildKLineFrame(std::span<const std::uint8_t> data, std::uint8_t target,
                                           std::uint8_t source, bool lengthByteHeader);
 
-// Whether the ECU type's K-line frames after the first answer carry the length-byte header.
-bool UsesLengthByte(std::int32_t type);
-
 }  // namespace kovir

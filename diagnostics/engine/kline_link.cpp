@@ -32,7 +32,7 @@ void KLineLink::PrepareSession() {
   echoAwaited_ = false;
   lineEchoes_ = false;
   unreadAtWrite_ = 0;
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   s.LengthByteHeader = profile.lengthByte ? 1 : 0;
   s.SlowInit = profile.kLineAdapterStart == StartKind::SlowInit ? 1 : 0;
 }

@@ -12,54 +12,6 @@ namespace kovir {
 
 namespace {
 
-struct OptionRequest {
-  std::int32_t type;
-  std::string_view option;
-  std::string_view request;
-};
-
-constexpr std::array<OptionRequest, 21> ReadRequests = {{
-    {143, "Включение плафона после выключении зажигания", "31 03 00 02"},
-    {143, "Авто разблокировка дверей после выключении зажигания", "31 03 00 06"},
-    {143, "Режим ступенчатой разблокировки дверей", "31 03 00 05"},
-    {143, "Режим автоматического опускания/поднимания стекол", "31 03 00 07"},
-    {143, "Задержка стеклоочистителей после омывателя", "31 03 00 01"},
-    {143, "Задержка выключения плафона освещения", "31 03 00 03"},
-    {143, "Задержка включения режима энергосбережения", "31 03 00 04"},
-    {161, "Размер колес", "21 01"},
-    {1641, "Функция \"вежливый поворотник\"", "21 5B"},
-    {1641, "Автоматический задний дворник при движении назад", "21 5E"},
-    {1680, "Единица измерения пробега", "22 01 04"},
-    {1680, "Единица измерения расхода", "22 01 05"},
-    {1680, "Наличие и тип бортового компьютера", "22 01 06"},
-    {1680, "Предупреждение о непристегнутом ремне безопасности", "22 01 09"},
-    {1680, "Предупреждение о превышение скорости", "22 01 0F"},
-    {1680, "Функция Freeshift", "22 01 17"},
-    {1680, "Индикация часов", "22 01 21"},
-    {1680, "Внешняя температура", "22 01 22"},
-    {1680, "Подсветка панели приборов в дневном режиме", "22 01 18"},
-    {1680, "Предупреждение о давлении масла", "22 01 19"},
-    {1680, "Подсветка Ambilight", "22 01 1B"},
-}};
-
-struct SwitchRequest {
-  std::int32_t type;
-  std::string_view option;
-  std::string_view on;
-  std::string_view off;
-};
-
-constexpr std::array<SwitchRequest, 8> SwitchRequests = {{
-    {140, "Конфигурация работы с автономной сиреной", "3B 31 0F", "3B 31 F0"},
-    {140, "Конфигурация авторазблокировки дверей при выключении зажигания", "3B 36 0F", "3B 36 F0"},
-    {143, "Включение плафона после выключении зажигания", "31 01 00 02 01", "31 01 00 02 00"},
-    {143, "Авто разблокировка дверей после выключении зажигания", "31 01 00 06 01", "31 01 00 06 00"},
-    {143, "Режим ступенчатой разблокировки дверей", "31 01 00 05 01", "31 01 00 05 00"},
-    {143, "Режим автоматического опускания/поднимания стекол", "31 01 00 07 01", "31 01 00 07 00"},
-    {1641, "Функция \"вежливый поворотник\"", "3B2F80", "3B2F00"},
-    {1641, "Автоматический задний дворник при движении назад", "3B5801", "3B5800"},
-}};
-
 // The value lists of the cluster 1680: the item's position is the data byte.
 struct ValueList {
   std::string_view option;
@@ -112,16 +64,16 @@ std::optional<ChosenRequest> DelayRequest(std::string_view prefix, std::string_v
   return request;
 }
 
-std::optional<ChosenRequest> WriteRequest(std::int32_t type, const ConfigurationChoice& choice,
+std::optional<ChosenRequest> WriteRequest(const EcuProfile& row, const ConfigurationChoice& choice,
                                          char separator, std::string* refusal) {
-  for (const SwitchRequest& entry : SwitchRequests) {
-    if (entry.type != type || entry.option != choice.option) continue;
-    if (choice.switchedOn) return RequestOfText(entry.on);
-    if (choice.switchedOff) return RequestOfText(entry.off);
+  const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
+  if (chosen != nullptr && !chosen->switchOn.empty()) {
+    if (choice.switchedOn) return RequestOfText(chosen->switchOn);
+    if (choice.switchedOff) return RequestOfText(chosen->switchOff);
     return std::nullopt;
   }
   const std::string_view option = choice.option;
-  const ConfigurationSet set = ProfileOf(type).configuration;
+  const ConfigurationSet set = row.configuration;
   const bool comfort = set == ConfigurationSet::ComfortUnit;
   if (comfort && option == "Задержка стеклоочистителей после омывателя") {
     return ValueRequest("31 01 00 01", ByteFromInteger(choice.value, [](std::int64_t v) {
@@ -202,8 +154,8 @@ constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61,
 
 }  // namespace
 
-std::optional<ChosenRequest> ConfigurationIdleRequest(std::int32_t ecuType) {
-  switch (ProfileOf(ecuType).configuration) {
+std::optional<ChosenRequest> ConfigurationIdleRequest(const EcuProfile& row) {
+  switch (row.configuration) {
     case ConfigurationSet::BodyUnit:
       return RequestOfText("21 35");
     case ConfigurationSet::ComfortUnit:
@@ -220,20 +172,21 @@ std::optional<ChosenRequest> ConfigurationIdleRequest(std::int32_t ecuType) {
   return std::nullopt;
 }
 
-std::optional<ChosenRequest> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator, std::string* refusal) {
-  const ConfigurationSet set = ProfileOf(ecuType).configuration;
+  const ConfigurationSet set = row.configuration;
   const bool cluster = set == ConfigurationSet::ResetCluster;
   switch (command) {
     case Command::ConfigurationRead:
       if (set == ConfigurationSet::BodyUnit) return RequestOfText("21 30");
-      for (const OptionRequest& entry : ReadRequests) {
-        if (entry.type == ecuType && entry.option == choice.option) return RequestOfText(entry.request);
+      if (const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
+          chosen != nullptr && !chosen->readRequest.empty()) {
+        return RequestOfText(chosen->readRequest);
       }
       return std::nullopt;
     case Command::ConfigurationWrite:
-      return WriteRequest(ecuType, choice, decimalSeparator, refusal);
+      return WriteRequest(row, choice, decimalSeparator, refusal);
     case Command::SoftReset:
       if (set == ConfigurationSet::InstrumentCluster) return RequestOfText("1103");
       if (cluster) return RequestOfText("1101");
@@ -258,8 +211,8 @@ struct Chain {
   bool optionInByte2 = false;
 };
 
-std::optional<Chain> ChainOf(std::int32_t ecuType) {
-  switch (ProfileOf(ecuType).identification) {
+std::optional<Chain> ChainOf(const EcuProfile& row) {
+  switch (row.identification) {
     case IdentificationChain::Lada:
       return Chain{LadaChain, "1A 90", false};
     case IdentificationChain::LadaCan:
@@ -276,16 +229,16 @@ std::optional<Chain> ChainOf(std::int32_t ecuType) {
 
 }  // namespace
 
-std::optional<ChosenRequest> IdentificationRequest(std::int32_t ecuType,
+std::optional<ChosenRequest> IdentificationRequest(const EcuProfile& row,
                                                   std::span<const std::uint8_t> answer) {
-  const std::optional<Chain> chain = ChainOf(ecuType);
+  const std::optional<Chain> chain = ChainOf(row);
   if (!chain) return std::nullopt;
   return NextInChain(chain->steps, chain->first, answer, chain->optionInByte2);
 }
 
-std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType) {
+std::vector<std::string_view> IdentificationRequests(const EcuProfile& row) {
   std::vector<std::string_view> requests;
-  const std::optional<Chain> chain = ChainOf(ecuType);
+  const std::optional<Chain> chain = ChainOf(row);
   if (!chain) return requests;
   requests.push_back(chain->first);
   for (const ChainStep& step : chain->steps) {
@@ -296,9 +249,9 @@ std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType) {
   return requests;
 }
 
-std::optional<std::size_t> IdentificationLine(std::int32_t ecuType,
+std::optional<std::size_t> IdentificationLine(const EcuProfile& row,
                                               std::span<const std::uint8_t> request) {
-  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
+  const std::vector<std::string_view> chain = IdentificationRequests(row);
   for (std::size_t line = 0; line < chain.size(); ++line) {
     const std::vector<std::uint8_t> bytes = RequestOfText(chain[line]).bytes;
     if (std::equal(bytes.begin(), bytes.end(), request.begin(), request.end())) return line;
@@ -307,10 +260,10 @@ std::optional<std::size_t> IdentificationLine(std::int32_t ecuType,
 }
 
 std::optional<ChosenRequest> IdentificationRequestAfter(
-    std::int32_t ecuType, std::span<const std::uint8_t> request,
+    const EcuProfile& row, std::span<const std::uint8_t> request,
     const std::vector<std::vector<std::uint8_t>>& refused) {
-  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
-  const std::optional<std::size_t> at = IdentificationLine(ecuType, request);
+  const std::vector<std::string_view> chain = IdentificationRequests(row);
+  const std::optional<std::size_t> at = IdentificationLine(row, request);
   std::size_t next = at ? *at + 1 : 0;
   for (std::size_t tried = 0; tried < chain.size(); ++tried, ++next) {
     ChosenRequest candidate = RequestOfText(chain[next % chain.size()]);

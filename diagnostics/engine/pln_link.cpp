@@ -58,7 +58,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   state_.CanBus = profile.can ? 1 : 0;
   host_.SetCurrentRequest(AdapterSetUpCommand(
       AdapterChannelSetup(profile, host_.EcuAddress(), host_.TesterAddress())));
@@ -248,7 +248,7 @@ void PlnLink::KeepChannelAlive() { Write(host_.CurrentRequest()); }
 
 SpelledRequest PlnLink::StartRequest() const {
   const std::vector<std::uint8_t> bytes = state_.CanBus == 1
-                                              ? ProfileOf(host_.Ecu().ecuType).plnStartRequest
+                                              ? host_.Ecu().ecuType.Row().plnStartRequest
                                               : std::vector<std::uint8_t>{KLineStart};
   return SpelledRequest{PlnAdapterForm(bytes), bytes, RequestPurpose::Start, 0};
 }

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/refusals.h"
 
 #include <gtest/gtest.h>
@@ -70,12 +71,12 @@ class RefusalTest : public testing::EngineTest {
   // An answer of the ECU, then the 200 ms before the next request.
   void Answer(const Bytes& data) {
     Receive(BuildKLineFrame(data, 0xF1, GetEcuKLineAddress(selected.ecuType),
-                            UsesLengthByte(selected.ecuType)));
+                            selected.ecuType.Row().lengthByte));
     clock.AdvanceMs(200);
   }
   Bytes Frame(std::string_view request) const {
     return BuildKLineFrame(RequestBytes(request), GetEcuKLineAddress(selected.ecuType), 0xF1,
-                           UsesLengthByte(selected.ecuType));
+                           selected.ecuType.Row().lengthByte);
   }
   std::size_t WritesOf(std::string_view request) const {
     const Bytes frame = Frame(request);

@@ -11,6 +11,7 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/panel_requests.h"

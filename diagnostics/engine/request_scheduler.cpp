@@ -20,7 +20,7 @@ class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
             const ReceivedAnswer& answer)
-      : plan_(plan), s_(session), ecu_(ecu), profile_(ProfileOf(ecu.ecuType)),
+      : plan_(plan), s_(session), ecu_(ecu), profile_(ecu.ecuType.Row()),
         answer_(answer), b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
@@ -106,10 +106,9 @@ class Scheduler {
   }
 
   void Parameters() {
-    const std::int32_t type = ecu_.ecuType;
     if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
       std::string refusal;
-      if (auto request = ActuatorRequest(type, plan_.actuatorItem, s_.CommandState,
+      if (auto request = ActuatorRequest(profile_, plan_.actuatorItem, s_.CommandState,
                                          plan_.actuatorValue, &refusal)) {
         Set(*request);
         ForCommand();
@@ -168,13 +167,12 @@ class Scheduler {
   }
 
   void Configuration() {
-    const std::int32_t type = ecu_.ecuType;
     const std::uint8_t command = s_.CommandState;
     const bool pending =
         command >= Command::ConfigurationRead && command <= Command::ResetWithLearning;
     if (pending) {
       std::string refusal;
-      if (auto request = ConfigurationRequest(type, command, plan_.configurationChoice,
+      if (auto request = ConfigurationRequest(profile_, command, plan_.configurationChoice,
                                               NumberTextSeparator, &refusal)) {
         Set(*request);
         ForCommand();
@@ -185,11 +183,10 @@ class Scheduler {
       s_.CommandState = Command::None;
       result_.refusal = refusal;
     }
-    if (auto idle = ConfigurationIdleRequest(type)) Set(*idle);
+    if (auto idle = ConfigurationIdleRequest(profile_)) Set(*idle);
   }
 
   void Identification() {
-    const std::int32_t type = ecu_.ecuType;
     std::optional<ChosenRequest> request;
     if (!s_.IdentificationRefused) {
       switch (s_.IdentificationNext) {
@@ -197,13 +194,13 @@ class Scheduler {
           request = ChosenRequest{s_.IdentificationAsked};
           break;
         case Session::IdentificationTurn::PassOver:
-          request = IdentificationRequestAfter(type, s_.IdentificationAsked, s_.RefusedIdentifiers);
+          request = IdentificationRequestAfter(profile_, s_.IdentificationAsked, s_.RefusedIdentifiers);
           break;
         case Session::IdentificationTurn::Answered:
-          request = IdentificationRequest(type, b_);
+          request = IdentificationRequest(profile_, b_);
           // A request the ECU refused is not asked again: the chain goes on after it.
           if (request && IsRefusedIdentifier(request->bytes)) {
-            request = IdentificationRequestAfter(type, request->bytes, s_.RefusedIdentifiers);
+            request = IdentificationRequestAfter(profile_, request->bytes, s_.RefusedIdentifiers);
           }
           break;
       }
@@ -212,7 +209,7 @@ class Scheduler {
     if (!request) {
       // No chain, or the ECU refused all of it: the idle request keeps the link up until the
       // user asks again.
-      if (!s_.IdentificationRefused && !IdentificationRequests(type).empty()) {
+      if (!s_.IdentificationRefused && !IdentificationRequests(profile_).empty()) {
         s_.IdentificationRefused = true;
       }
       if (s_.IdentificationRefused) Set(ecu_.params[0].request.Request());
@@ -264,7 +261,8 @@ class Scheduler {
   const PollPlan& plan_;
   Session& s_;
   const SelectedEcu& ecu_;
-  const EcuProfile profile_;
+  // The chosen type's row, as the selection holds it.
+  const EcuProfile& profile_;
   const ReceivedAnswer& answer_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;

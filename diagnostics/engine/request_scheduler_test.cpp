@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/request_scheduler.h"
 
 #include <gtest/gtest.h>

@@ -180,11 +180,10 @@ void SessionEngine::Start() {
     return;
   }
 
-  const std::int32_t type = selected_.ecuType;
-  const EcuProfile profile = ProfileOf(type);
+  const EcuProfile& profile = selected_.ecuType.Row();
   session_.StartAfresh();
   env_.observer.ShowLinkStatus("");
-  env_.log.StartSession(type, GetEcuName(type));
+  env_.log.StartSession(profile.type, std::string(profile.name));
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
@@ -340,7 +339,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   session_.RefusedIdentifiers.push_back(session_.IdentificationAsked);
   session_.IdentificationNext = Session::IdentificationTurn::PassOver;
   env_.observer.ShowIdentificationRefused(
-      IdentificationLine(selected_.ecuType, session_.IdentificationAsked),
+      IdentificationLine(selected_.ecuType.Row(), session_.IdentificationAsked),
       unanswered ? IdentificationUnansweredText() : IdentificationRefusedText(code));
 }
 
@@ -538,7 +537,7 @@ void SessionEngine::KeepAliveWhileDetecting() {
   std::string text;
   if (selected_.ecuType == AutodetectKLine) {
     AlternateDetectionAddress(session_);
-    text = AdapterChannelSetup(ProfileOf(AutodetectKLine), session_.EcuAddress, 0xF1);
+    text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
   session_.CurrentRequest = AdapterSetUpCommand(text);
   session_.CommandState = Command::None;

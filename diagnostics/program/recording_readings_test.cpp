@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"

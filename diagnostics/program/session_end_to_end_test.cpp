@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/program/shown_to_the_user.h"
