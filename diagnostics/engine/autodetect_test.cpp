@@ -127,7 +127,7 @@ class AutodetectSessionTest : public testing::EngineTest {
 // flood): the restart still waits until the step has returned, so the link the step runs in is
 // not replaced under it.
 TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
-  settings.adapterType = 1;
+  settings.adapterType = AdapterKind::Pln;
   port.SetEcho(true);
   Engine().StartOrStop();
   clock.AdvanceMs(400);

@@ -119,7 +119,7 @@ void RecordSession(std::ostream& out, const EcuProfile& row, std::int32_t adapte
   Select(selected, row);
   StartupSettings settings;
   settings.portName = portName;
-  settings.adapterType = adapterType;
+  settings.adapterType = AdapterKindFromStored(adapterType);
 
   std::string script;
   for (const std::string& start : {testing::Plain(row.startRequest), std::string("10 C0")}) {

@@ -21,7 +21,7 @@ using Kind = testing::FakeSerialPort::EventKind;
 class Elm327LinkTest : public testing::EngineTest {
  protected:
   Elm327LinkTest() {
-    settings.adapterType = 2;
+    settings.adapterType = AdapterKind::Elm327;
     selected.params[1].request = "2102";
     selected.params[2].request = "2103";
   }

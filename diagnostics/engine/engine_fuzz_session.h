@@ -92,7 +92,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   testing::NullSessionObserver observer;
   SelectedEcu selected;
   StartupSettings settings;
-  settings.adapterType = adapterType;
+  settings.adapterType = AdapterKindFromStored(adapterType);
   settings.portName = fixture.terminal->SlavePath();
   settings.elmVariant = (flags & 8) != 0 ? 1 : 0;
   const std::int32_t type = types[(flags >> 1) & 3];

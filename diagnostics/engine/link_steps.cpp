@@ -18,17 +18,16 @@ std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksu
   return command;
 }
 
-std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host) {
+std::unique_ptr<Link> MakeAdapterLink(AdapterKind adapterType, LinkHost& host) {
   switch (adapterType) {
-    case 0:
+    case AdapterKind::KLine:
       return std::make_unique<KLineLink>(host);
-    case 1:
+    case AdapterKind::Pln:
       return std::make_unique<PlnLink>(host);
-    case 2:
+    case AdapterKind::Elm327:
       return std::make_unique<Elm327Link>(host);
-    default:
-      return nullptr;
   }
+  return nullptr;
 }
 
 SpelledRequest AdapterSetUpCommand(std::string text) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/adapter_kind.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/request.h"
 
@@ -18,7 +19,7 @@ namespace kovir {
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
 
 // The link of the adapter kind (0 K-line, 1 PLN adapter, 2 ELM327); nothing for another number.
-std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host);
+std::unique_ptr<Link> MakeAdapterLink(AdapterKind adapterType, LinkHost& host);
 
 // An adapter's own command (set-up, channel, keep-alive): text that asks the ECU nothing.
 SpelledRequest AdapterSetUpCommand(std::string text);

@@ -32,7 +32,7 @@ TEST_F(LinkStepsTest, EachLinkStatesWhatItsAdapterDoesItself) {
   };
   for (const Case& c : cases) {
     engine.reset();
-    settings.adapterType = c.adapterType;
+    settings.adapterType = AdapterKindFromStored(c.adapterType);
     Engine().StartOrStop();
     ASSERT_NE(Engine().CurrentLink(), nullptr) << c.name;
     const LinkCapabilities facts = Engine().CurrentLink()->Capabilities();
@@ -85,7 +85,7 @@ TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
   };
   for (const Case& c : cases) {
     engine.reset();
-    settings.adapterType = c.adapterType;
+    settings.adapterType = AdapterKindFromStored(c.adapterType);
     Engine().StartOrStop();
     ASSERT_NE(Engine().CurrentLink(), nullptr) << c.name;
     const std::optional<SpelledRequest> spelled = Engine().CurrentLink()->Spell(c.chosen);

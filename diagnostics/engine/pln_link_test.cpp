@@ -16,7 +16,7 @@ using Kind = testing::FakeSerialPort::EventKind;
 
 class PlnLinkTest : public testing::EngineTest {
  protected:
-  PlnLinkTest() { settings.adapterType = 1; }
+  PlnLinkTest() { settings.adapterType = AdapterKind::Pln; }
 
   // The command as the adapter receives it: characters, sum byte, CR.
   static Bytes Command(std::string_view text) { return AdapterCommand(text, true); }

@@ -563,7 +563,7 @@ TEST_F(OneRequestInFlightTest, ResponsePendingToABlockRequestWritesNothingUntilI
       port.ClearEvents();
       answers.clear();
       mispaired.clear();
-      settings.adapterType = adapterType;
+      settings.adapterType = AdapterKindFromStored(adapterType);
       selected.params[2].selected = blocks == 2;
       EcuBehindAnAdapter line(port, clock, adapterType);
       std::optional<std::uint32_t> pendingRequestAt;
@@ -604,7 +604,7 @@ TEST_F(OneRequestInFlightTest, FramesAnsweringNothingNeverStretchTheWait) {
     SCOPED_TRACE(AdapterName(adapterType));
     NewEngine();
     port.ClearEvents();
-    settings.adapterType = adapterType;
+    settings.adapterType = AdapterKindFromStored(adapterType);
     plan = PollPlan{};
     plan.identification = true;
     PlanChanged();

@@ -374,7 +374,7 @@ TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
 }
 
 TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
-  settings.adapterType = 3;
+  settings.adapterType = AdapterKindFromStored(3);
   Engine().StartOrStop();
   clock.AdvanceMs(2500);
   EXPECT_EQ(State().LinkActive, 0);
@@ -417,7 +417,7 @@ class ReentrantPortTest : public testing::EngineTest,
                           public ::testing::WithParamInterface<ReentrantCase> {
  protected:
   ReentrantPortTest() {
-    settings.adapterType = GetParam().adapterType;
+    settings.adapterType = AdapterKindFromStored(GetParam().adapterType);
     port.SetEcho(GetParam().echo);
     port.DuringWrite([this](std::span<const std::uint8_t> written) {
       port.ReceiveText(GetParam().answer(std::string_view(
