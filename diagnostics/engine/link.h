@@ -90,6 +90,10 @@ class LinkHost {
   // The link wrote this request: until it is answered, only its answer is handed on. One that
   // asks the ECU nothing (the adapter's own commands) changes nothing.
   virtual void RequestWritten(const SpelledRequest& request) = 0;
+  // The repeat after a silence is about to be written: the bytes that came in while it waited
+  // are read first. Whether they carried an answer to the request in flight (a "response
+  // pending" among them): then that request is not written again.
+  virtual bool AnsweredWhileRepeatWaited() = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -136,7 +140,8 @@ class Link {
   // After the port is open and the wait is over: wake the ECU or set up the adapter and write
   // the first command, then call `done`.
   virtual void BeginSession(std::function<void()> done) = 0;
-  // Bytes read in one receive event.
+  // Bytes read in one receive event. Every whole frame or exchange among them is acted on now;
+  // only what is not whole yet waits for more bytes.
   virtual void Receive(std::span<const std::uint8_t> chunk) = 0;
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;

@@ -58,6 +58,7 @@ class LinkFuzzHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
+  bool AnsweredWhileRepeatWaited() override { return false; }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
 
   // One receive event, then the events the link left for the rest of its chunk.

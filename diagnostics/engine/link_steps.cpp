@@ -60,6 +60,7 @@ void LinkSteps::SendLater(SpelledRequest request) {
 void LinkSteps::RepeatAfterSilence() {
   const LinkCapabilities facts = Capabilities();
   SpelledRequest command;
+  std::optional<bool> pending;  // nothing for a set-up step's command
   if (std::optional<SpelledRequest> step = PendingSetUpCommand()) {
     command = std::move(*step);
   } else {
@@ -67,12 +68,17 @@ void LinkSteps::RepeatAfterSilence() {
     if (!facts.framesItself) Receiving().Reset();
     const std::uint8_t attempts = host_.CountConnectAttempt();
     if (host_.CurrentRequest().text == "81") host_.SetCurrentRequest(FirstRowRequest());
-    const bool pending =
+    pending =
         facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4 : (attempts & 0x04) != 0;
-    command = pending ? host_.CurrentRequest() : StartRequest();
-    RepeatChosen(command, pending);
+    command = *pending ? host_.CurrentRequest() : StartRequest();
   }
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(SendWaitMs, [this, command, pending] {
+    if (pending) {
+      // An answer that came while the repeat waited is taken first: a request (a command among
+      // them) is written again only when no answer to it has been received.
+      if (host_.AnsweredWhileRepeatWaited()) return;
+      RepeatChosen(command, *pending);
+    }
     Write(command);
     Receiving().RxState = 0;
   });

@@ -45,11 +45,12 @@ std::string RequestRefusedText(std::uint8_t code) {
 void RefusalWatch::Sent(const SpelledRequest& request) {
   const std::optional<std::uint8_t> service =
       request.AsksTheEcu() ? std::optional<std::uint8_t>(request.bytes[0]) : std::nullopt;
-  // The same command going out again keeps its count: that is the repeat.
+  // The same command going out again keeps its count: that is the repeat. Every request
+  // written is a request the ECU may ask to wait for afresh: its own wait bound starts.
   if (request.purpose != purpose_ || request.command != command_ || service != service_) {
     refusals_ = 0;
-    pendingSinceMs_.reset();
   }
+  pendingSinceMs_.reset();
   purpose_ = request.purpose;
   command_ = request.command;
   service_ = service;

@@ -51,7 +51,8 @@ class RefusalWatch {
 
   // A session starts: nothing is outstanding.
   void Reset() { *this = RefusalWatch{}; }
-  // The request chosen after an answer goes out.
+  // A request goes out: the one chosen after an answer, or one the link writes itself (its
+  // start, its repeat after a silence).
   void Sent(const SpelledRequest& request);
   // A complete answer to what went out last, come in at this tick.
   Verdict Judge(const ReceivedAnswer& answer, std::uint32_t nowMs);

@@ -193,6 +193,59 @@ TEST_F(RefusalTest, ResponsePendingWaitsForTheAnswerWithoutSendingAndWithoutCoun
   EXPECT_GT(Writes().size(), writes) << "the promised answer lets the session go on";
 }
 
+// A request the link writes itself after a silence (its repeat, the start request "81") is
+// judged as itself: its "response pending" has its own 30 s, its refusal its own count.
+TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
+  struct Case {
+    const char* name;
+    bool command;        // the fan relay switched on and refused once before the silence
+    Bytes answerOfStart;  // the ECU's answer to the repeat's "81"
+  };
+  const std::vector<Case> cases = {
+      {"a 78 stream, a silence, then the repeat's 81 answered with 78s", false,
+       {0x7F, 0x81, ResponsePendingCode}},
+      {"a command refused once, a silence, the repeat's 81 refused", true, {0x7F, 0x81, 0x22}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    observer.refusals.clear();
+    Polling();
+    if (c.command) {
+      Engine().PostCommand(Command::ActuatorOn);
+      Answer({0x61, 0x01, 0x10});
+      Answer({0x7F, 0x30, 0x22});  // refused once: the command goes out again
+    } else {
+      // The block is taken up, the ECU asking to wait for it for 10 s.
+      for (int k = 0; k < 5; ++k) {
+        Receive(BuildKLineFrame(Bytes{0x7F, 0x21, ResponsePendingCode}, 0xF1, 0x10, false));
+        clock.AdvanceMs(2000);
+      }
+    }
+    // Silence: the link repeats, and from its fifth attempt on asks the ECU to start.
+    const Bytes start = Frame("81");
+    for (int ms = 0; ms < 40000 && Writes().back() != start; ms += 100) clock.AdvanceMs(100);
+    ASSERT_EQ(Writes().back(), start);
+    clock.AdvanceMs(30);
+    const std::size_t written = Writes().size();
+    if (c.answerOfStart[2] == ResponsePendingCode) {
+      // The ECU asks to wait for the start for as long as the tester listens.
+      for (int k = 0; k < 15; ++k) {
+        Receive(BuildKLineFrame(c.answerOfStart, 0xF1, 0x10, false));
+        clock.AdvanceMs(1990);
+        EXPECT_EQ(Writes().size(), written) << "written within 30 s of the start's first 78";
+      }
+    } else {
+      Answer(c.answerOfStart);
+      EXPECT_TRUE(observer.refusals.empty()) << "the command told as refused twice";
+      EXPECT_EQ(State().CommandState, Command::ActuatorOn);
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {
   Polling();
   Engine().PostCommand(Command::ActuatorOn);

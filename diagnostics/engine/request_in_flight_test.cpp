@@ -596,6 +596,50 @@ TEST_F(OneRequestInFlightTest, ResponsePendingToABlockRequestWritesNothingUntilI
   selected.params[2].selected = true;
 }
 
+// The fan command's answer comes just after the answer time-out, while its repeat waits out the
+// send wait: the answer is taken, and nothing is written again, on every adapter.
+TEST_F(OneRequestInFlightTest, AnAnswerThatCameWhileTheRepeatWaitedStopsTheRepeat) {
+  for (int adapterType : {0, 1, 2}) {
+    SCOPED_TRACE(AdapterName(adapterType));
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    settings.adapterType = AdapterKindFromStored(adapterType);
+    EcuBehindAnAdapter line(port, clock, adapterType);
+    const Bytes fan = FanOn();
+    std::optional<std::uint32_t> fanAt;
+    line.script = [&](int, const Bytes& request)
+        -> std::optional<std::vector<EcuBehindAnAdapter::Reply>> {
+      if (request != fan || fanAt) return std::nullopt;
+      fanAt = clock.TickCount();
+      Bytes answer = fan;
+      answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+      // 100 ms after the time-out, within the repeat's send wait.
+      return std::vector<EcuBehindAnAdapter::Reply>{{Engine().AnswerTimeoutMs() + 100, answer}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    Engine().PostCommand(Command::ActuatorOn);
+    for (int step = 0; step < 800; ++step) clock.AdvanceMs(10);
+    ASSERT_TRUE(fanAt.has_value()) << "the command was not written";
+    const std::uint32_t answerAt = *fanAt + Engine().AnswerTimeoutMs() + 100;
+    const auto after = std::find_if(line.heard.begin(), line.heard.end(),
+                                    [&](const auto& r) { return r.first > *fanAt; });
+    ASSERT_NE(after, line.heard.end());
+    EXPECT_GT(after->first, answerAt) << "the repeat written though the answer had come";
+    EXPECT_EQ(std::count_if(line.heard.begin(), line.heard.end(),
+                            [&](const auto& r) { return r.second == fan; }),
+              1)
+        << "the command written again";
+    Bytes answer = fan;
+    answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+    EXPECT_NE(std::find(answers.begin(), answers.end(), answer), answers.end())
+        << "the command's answer";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 // An identification request answered "response pending", then only frames that answer nothing
 // (an earlier request's answers): they never restart the wait, so within one wait after the 78
 // the request is repeated and the silence told, on the K-line and through an ELM327.

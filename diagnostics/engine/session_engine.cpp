@@ -153,6 +153,12 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   if (request.AsksTheEcu()) refusals_.Sent(request);
 }
 
+bool SessionEngine::AnsweredWhileRepeatWaited() {
+  const std::uint64_t before = answersTaken_;
+  ReadReceivedBytes();
+  return answersTaken_ != before;
+}
+
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
   inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });
@@ -274,6 +280,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     }
     return false;
   }
+  ++answersTaken_;
   const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;

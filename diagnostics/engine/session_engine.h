@@ -158,6 +158,7 @@ class SessionEngine final : private LinkHost {
   bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
   void RequestWritten(const SpelledRequest& request) override;
+  bool AnsweredWhileRepeatWaited() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -223,6 +224,7 @@ class SessionEngine final : private LinkHost {
   ReceivedAnswer answerAwaitingMessages_;
   RefusalWatch::Verdict verdictAwaitingMessages_ = RefusalWatch::Verdict::None;
   bool answered_ = false;  // a complete answer since the last session start
+  std::uint64_t answersTaken_ = 0;  // answers to the request in flight, ever
   bool silent_ = false;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
