@@ -163,67 +163,53 @@ class OneRequestInFlightTest : public testing::EngineTest {
 // session keeps pairing answers with their requests, keeps one request at the ECU, writes the
 // fan command once, and stops within one answer time-out.
 // The one rule that takes an answer for the request in flight, request bytes against answer
-// bytes (service identifier first).
+// bytes (service identifier first): `taken`. Beside it, whether the answer carries a polled row
+// of that request, which the poll then passes over: the answer's service less 0x40 and every byte
+// of the request after it (zero past the answer's end): `carried`.
 TEST(AnswerRule, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
   struct Case {
     const char* name;
     Bytes request;
     Bytes answer;
     bool taken;
-  };
-  const std::vector<Case> cases = {
-      {"positive, repeating its local identifier", {0x21, 0x01}, {0x61, 0x01, 0x7B}, true},
-      {"positive, for another local identifier", {0x21, 0x01}, {0x61, 0x02, 0x7B}, false},
-      {"positive, repeating its two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x04, 0x00},
-       true},
-      {"positive, for another two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x05, 0x00},
-       false},
-      {"positive, of a service that repeats no identifier", {0x18, 0x00, 0xFF, 0x00},
-       {0x58, 0x01, 0x01, 0x23, 0x20}, true},
-      {"positive, of a request without an identifier", {0x14}, {0x54}, true},
-      {"positive, too short to carry its identifier", {0x21, 0x01}, {0x61}, true},
-      {"positive, of another service", {0x21, 0x01}, {0x5A, 0x01}, false},
-      {"7F refusing this service", {0x21, 0x01}, {0x7F, 0x21, 0x12}, true},
-      {"7F refusing another service", {0x21, 0x01}, {0x7F, 0x1A, 0x12}, false},
-      {"7F without the service it refuses", {0x21, 0x01}, {0x7F}, false},
-      {"7F 78: response pending for this service", {0x30, 0x0A, 0x06, 0x01},
-       {0x7F, 0x30, 0x78}, true},
-      {"7F 78: response pending for another service", {0x30, 0x0A, 0x06, 0x01},
-       {0x7F, 0x21, 0x78}, false},
-      {"C1: the communication started, after the start request", {0x81}, {0xC1, 0xEF, 0x8F},
-       true},
-      {"C1: whatever was asked last", {0x21, 0x01}, {0xC1, 0xEF, 0x8F}, true},
-      {"C2: the communication ended", {0x21, 0x01}, {0xC2}, true},
-      {"85: the end of the 5-baud wake-up", {0x10, 0xC0}, {0x85}, true},
-      {"an empty answer", {0x21, 0x01}, {}, false},
-      {"a request that asks the ECU nothing", {}, {0x61, 0x01}, false},
-      {"a request that asks the ECU nothing, and C1", {}, {0xC1, 0xEF, 0x8F}, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(AnswersRequest(c.request, ReceivedAnswer(c.answer)), c.taken) << c.name;
-  }
-}
-
-// The parameter poll passes over a row whose request the answer carried: the answer's service
-// less 0x40 and every byte of the request after it.
-TEST(AnswerRule, AnAnswerCarriesARowOnlyByteForByte) {
-  struct Case {
-    const char* name;
-    Bytes request;
-    Bytes answer;
     bool carried;
   };
   const std::vector<Case> cases = {
-      {"positive, every byte", {0x21, 0x01}, {0x61, 0x01, 0x7B}, true},
-      {"positive, a third byte that differs", {0x21, 0x01, 0x02}, {0x61, 0x01, 0x01}, false},
-      {"positive, shorter than the request, zero past its end", {0x21, 0x01, 0x00}, {0x61, 0x01}, true},
-      {"a refusal of its service", {0x21, 0x01}, {0x7F, 0x21, 0x12}, false},
-      {"the start of the communication", {0x21, 0x01}, {0xC1, 0xEF, 0x8F}, false},
-      {"a row without a request", {}, {0x61}, false},
-      {"an empty answer", {0x21, 0x01}, {}, false},
+      {"positive, repeating its local identifier", {0x21, 0x01}, {0x61, 0x01, 0x7B}, true, true},
+      {"positive, for another local identifier", {0x21, 0x01}, {0x61, 0x02, 0x7B}, false, false},
+      {"positive, repeating its two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x04, 0x00},
+       true, true},
+      {"positive, for another two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x05, 0x00},
+       false, false},
+      {"positive, a byte after the identifier that differs", {0x21, 0x01, 0x02},
+       {0x61, 0x01, 0x01}, true, false},
+      {"positive, of a service that repeats no identifier", {0x18, 0x00, 0xFF, 0x00},
+       {0x58, 0x01, 0x01, 0x23, 0x20}, true, false},
+      {"positive, of a request without an identifier", {0x14}, {0x54}, true, true},
+      {"positive, too short to carry its identifier", {0x21, 0x01}, {0x61}, true, false},
+      {"positive, shorter than the request, zero past its end", {0x21, 0x01, 0x00}, {0x61, 0x01},
+       true, true},
+      {"positive, of another service", {0x21, 0x01}, {0x5A, 0x01}, false, false},
+      {"7F refusing this service", {0x21, 0x01}, {0x7F, 0x21, 0x12}, true, false},
+      {"7F refusing another service", {0x21, 0x01}, {0x7F, 0x1A, 0x12}, false, false},
+      {"7F without the service it refuses", {0x21, 0x01}, {0x7F}, false, false},
+      {"7F 78: response pending for this service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x30, 0x78}, true, false},
+      {"7F 78: response pending for another service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x21, 0x78}, false, false},
+      {"C1: the communication started, the positive answer to 81", {0x81}, {0xC1, 0xEF, 0x8F},
+       true, true},
+      {"C1: whatever was asked last", {0x21, 0x01}, {0xC1, 0xEF, 0x8F}, true, false},
+      {"C2: the communication ended", {0x21, 0x01}, {0xC2}, true, false},
+      {"85: the end of the 5-baud wake-up", {0x10, 0xC0}, {0x85}, true, false},
+      {"an empty answer", {0x21, 0x01}, {}, false, false},
+      {"a request that asks the ECU nothing", {}, {0x61, 0x01}, false, false},
+      {"a request that asks the ECU nothing, and C1", {}, {0xC1, 0xEF, 0x8F}, false, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RepeatsRequest(c.request, ReceivedAnswer(c.answer)), c.carried) << c.name;
+    const ReceivedAnswer answer(c.answer);
+    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    EXPECT_EQ(RepeatsRequest(c.request, answer), c.carried) << c.name;
   }
 }
 
