@@ -85,8 +85,8 @@ std::optional<Column> ColumnOf(ActuatorSet actuators) {
 }  // namespace
 
 std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_view item,
-                                             std::uint8_t command, std::string_view value,
-                                             std::string* refusal) {
+                                            std::uint8_t command, std::string_view value,
+                                            std::string* refusal) {
   const ActuatorSet actuators = row.actuators;
   if (actuators == ActuatorSet::BodyUnit) {
     if (command != Command::ActuatorOn) return std::nullopt;

@@ -16,7 +16,7 @@ struct EcuProfile;
 // or the item has no request for that command. A value that does not fit the request's byte is
 // refused: nothing, and `refusal` says why.
 std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_view item,
-                                             std::uint8_t command, std::string_view value,
-                                             std::string* refusal = nullptr);
+                                            std::uint8_t command, std::string_view value,
+                                            std::string* refusal = nullptr);
 
 }  // namespace kovir

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "diagnostics/engine/ecu_type_lines.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 

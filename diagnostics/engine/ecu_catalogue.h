@@ -39,11 +39,12 @@ bool IsCanEcu(std::int32_t ecuType);
 std::vector<std::int32_t> CatalogueEcuTypes();
 
 // Service requests ------------------------------------------------------------------------------
-// The catalogue writes every request in plain form ("21 01": two upper-case hexadecimal digits per
-// byte, one blank between); each link spells it for its adapter. The PLN adapter's form is "DD:",
-// the byte count in two digits, ":", the digits without blanks ("DD:01:81"). Unlisted types start
-// with "21 01" ("81" to the PLN adapter), read codes with "18 00 FF 00" and clear them with
-// "14 00 00"; only for 1684 the start names another request to the PLN adapter ("10 C0").
+// The catalogue writes every request in plain form ("21 01": two upper-case hexadecimal digits
+// per byte, one blank between); each link spells it for its adapter (the PLN adapter's form is
+// "DD:", the byte count in two digits, ":", the digits without blanks). Only for 1684 the PLN
+// adapter is sent another start: "10 03" to the ELM327, "DD:02:10C0" to the PLN adapter.
+// Unlisted types start with "21 01" ("81" to the PLN adapter), read codes with "18 00 FF 00" and
+// clear them with "14 00 00".
 
 // The start request as the catalogue writes it, and the request the PLN adapter is sent instead
 // (the same but for 1684's "10 C0" and the unlisted types' "81").

@@ -17,27 +17,27 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/pln_link.h"
-#include "diagnostics/engine/request.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 
 // The catalogue's start request, plain form ("21 01" for unlisted types).
 inline std::string GetElmStartRequest(std::int32_t ecuType) {
-  return std::string(StartRequestText(ecuType).plain);
+  return testing::Plain(ProfileOf(ecuType).startRequest);
 }
 
-// The start request in the PLN adapter's form ("DD:01:81" for unlisted types; only for 1684
-// the two name different requests: "10 03" to the ELM327, "DD:02:10C0" to the PLN adapter).
+// The start request in the PLN adapter's form ("DD:01:81" for unlisted types).
 inline std::string GetAdapterStartRequest(std::int32_t ecuType) {
-  return PlnAdapterForm(RequestOfText(StartRequestText(ecuType).plnAdapter).bytes);
+  return PlnAdapterForm(ProfileOf(ecuType).plnStartRequest);
 }
 
 namespace test_support {
-// A catalogue request as the adapter kind (AdapterType: 0 K-line, 1 PLN adapter, 2 ELM327)
-// spells it; nothing for a kind the program does not have.
-inline std::string SpelledFor(std::string_view plain, std::int32_t adapterType) {
-  if (adapterType == 0 || adapterType == 2) return std::string(plain);
-  if (adapterType == 1) return plain.empty() ? std::string() : PlnAdapterForm(RequestOfText(plain).bytes);
+// A request as the adapter kind (AdapterType: 0 K-line, 1 PLN adapter, 2 ELM327) spells it;
+// nothing for a kind the program does not have.
+inline std::string SpelledFor(const ChosenRequest& request, std::int32_t adapterType) {
+  if (request.bytes.empty()) return {};  // the user-defined ECU's are its own list's
+  if (adapterType == 0 || adapterType == 2) return testing::Plain(request);
+  if (adapterType == 1) return testing::Adapter(request);
   return {};
 }
 }  // namespace test_support
@@ -45,10 +45,10 @@ inline std::string SpelledFor(std::string_view plain, std::int32_t adapterType) 
 // The clear-codes and read-codes requests in the spelling of the adapter kind; empty for the
 // user-defined ECU, whose requests come from its own list.
 inline std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return test_support::SpelledFor(ClearCodesRequestText(ecuType), adapterType);
+  return test_support::SpelledFor(ProfileOf(ecuType).clearCodesRequest, adapterType);
 }
 inline std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return test_support::SpelledFor(ReadCodesRequestText(ecuType), adapterType);
+  return test_support::SpelledFor(ProfileOf(ecuType).readCodesRequest, adapterType);
 }
 
 // The ELM327's header and protocol commands and the PLN adapter's channel set-up of the type.
@@ -102,13 +102,15 @@ inline std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType
   return IdentificationRequests(ProfileOf(ecuType));
 }
 inline std::optional<std::size_t> IdentificationLine(std::int32_t ecuType,
-                                                     std::span<const std::uint8_t> request) {
-  return IdentificationLine(ProfileOf(ecuType), request);
+                                                     std::string_view request) {
+  return IdentificationLine(ProfileOf(ecuType), RequestOfText(request).bytes);
 }
 inline std::optional<ChosenRequest> IdentificationRequestAfter(
-    std::int32_t ecuType, std::span<const std::uint8_t> request,
-    const std::vector<std::vector<std::uint8_t>>& refused) {
-  return IdentificationRequestAfter(ProfileOf(ecuType), request, refused);
+    std::int32_t ecuType, std::string_view request, const std::vector<std::string>& refused) {
+  std::vector<std::vector<std::uint8_t>> refusedBytes;
+  for (const std::string& text : refused) refusedBytes.push_back(RequestOfText(text).bytes);
+  return IdentificationRequestAfter(ProfileOf(ecuType), RequestOfText(request).bytes,
+                                    refusedBytes);
 }
 inline std::optional<ChosenRequest> ActuatorRequest(std::int32_t ecuType, std::string_view item,
                                                    std::uint8_t command, std::string_view value,

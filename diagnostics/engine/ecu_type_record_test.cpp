@@ -122,7 +122,7 @@ void RecordSession(std::ostream& out, const EcuProfile& row, std::int32_t adapte
   settings.adapterType = AdapterKindFromStored(adapterType);
 
   std::string script;
-  for (const std::string& start : {Hex(row.startRequest.bytes), std::string("10 C0")}) {
+  for (const std::string& start : {testing::Plain(row.startRequest), std::string("10 C0")}) {
     script += PositiveAnswerLine(start);
   }
   const testing::EcuScript parsed = testing::ParseEcuScript(script);

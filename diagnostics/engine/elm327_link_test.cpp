@@ -196,7 +196,7 @@ TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT Z"}));
   EXPECT_TRUE(Logged(" -2- AT Z"));
   EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
 }
 
 // The reset is asked again in full: an empty line would leave the chip to guess.
@@ -300,7 +300,7 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     ReceiveText(c.text);
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_EQ(State().PollIndex, 1) << c.name;
-    EXPECT_EQ(State().CurrentRequest.text, "2102") << c.name;
+    EXPECT_EQ(CurrentRequest().text, "2102") << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
     const auto lines = LogLines();
     EXPECT_EQ(lines.back().rfind(" -E- ", 0), 0u) << c.name << ": " << lines.back();

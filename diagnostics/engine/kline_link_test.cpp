@@ -263,7 +263,7 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   EXPECT_EQ(Writes()[1], (Bytes{0x82, 0x7A, 0xF1, 0x10, 0xC0, 0xBD}));
-  EXPECT_EQ(State().CurrentRequest.text, "10 C0");
+  EXPECT_EQ(CurrentRequest().text, "10 C0");
 }
 
 TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho) {
@@ -339,7 +339,7 @@ TEST_F(KLineLinkTest, UnansweredStartRequestIsReplacedByTheIdleRequestOnTimeout)
   Receive(KLineStartAnswer);  // CurrentRequest stays "81" without a request choice
   clock.AdvanceMs(200);
   clock.AdvanceMs(3200);
-  EXPECT_EQ(State().CurrentRequest.text, "2101");
+  EXPECT_EQ(CurrentRequest().text, "2101");
   EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}));
 }
 

@@ -35,10 +35,8 @@ class LinkFuzzHost final : public LinkHost {
   LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
 
   Session& State() { return session_; }
-  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
-  void SetCurrentRequest(SpelledRequest request) override {
-    session_.CurrentRequest = std::move(request);
-  }
+  const SpelledRequest& CurrentRequest() const override { return currentRequest_; }
+  void SetCurrentRequest(SpelledRequest request) override { currentRequest_ = std::move(request); }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
   std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
   void DropPendingCommand() override { session_.CommandState = Command::None; }
@@ -88,6 +86,7 @@ class LinkFuzzHost final : public LinkHost {
 
  private:
   Session session_;
+  SpelledRequest currentRequest_ = KLineStartRequest();
   SelectedEcu ecu_;
   StartupSettings settings_;
   testing::ManualClock clock_;

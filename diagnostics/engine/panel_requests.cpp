@@ -65,7 +65,7 @@ std::optional<ChosenRequest> DelayRequest(std::string_view prefix, std::string_v
 }
 
 std::optional<ChosenRequest> WriteRequest(const EcuProfile& row, const ConfigurationChoice& choice,
-                                          char separator, std::string* refusal) {
+                                         char separator, std::string* refusal) {
   const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
   if (chosen != nullptr && !chosen->switchOn.empty()) {
     if (choice.switchedOn) return RequestOfText(chosen->switchOn);

@@ -95,7 +95,7 @@ TEST_F(PlnLinkTest, PortAt38400WithDtrAndTheSetUpWrittenAtOnceUnlogged) {
     EXPECT_EQ(events[2].kind, Kind::Write);
     EXPECT_EQ(events[2].bytes, Command(c.setUp)) << c.type;
     EXPECT_GT(events[2].tickMs - events[0].tickMs, 299u) << "after the 300 ms wait";
-    EXPECT_EQ(State().CurrentRequest.text, c.setUp);
+    EXPECT_EQ(CurrentRequest().text, c.setUp);
     EXPECT_EQ(LinkState<PlnLink>().CanBus, c.type == 108 ? 1 : 0);
     EXPECT_EQ(LogLines().size(), 2u) << "only the two info lines";
     Engine().StartOrStop();
@@ -134,7 +134,7 @@ TEST_F(PlnLinkTest, ReadyLineSendsTheStartRequestOfTheBusAfter200Ms) {
     clock.AdvanceMs(1);
     ASSERT_EQ(Writes().size(), 2u) << c.type;
     EXPECT_EQ(Writes()[1], Command(c.start)) << c.type;
-    EXPECT_EQ(State().CurrentRequest.text, c.start);
+    EXPECT_EQ(CurrentRequest().text, c.start);
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer));
     EXPECT_TRUE(Logged(" --- PS"));
     EXPECT_TRUE(Logged(" ->- " + c.start));
@@ -155,7 +155,7 @@ TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) 
   EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), Command("DD:02:2101"));
-  EXPECT_EQ(State().CurrentRequest.text, "DD:02:2101");
+  EXPECT_EQ(CurrentRequest().text, "DD:02:2101");
   EXPECT_TRUE(Logged(" --- PD:03:C1EF8F"));
   EXPECT_TRUE(Logged(" ->- DD:02:2101"));
 }
@@ -339,10 +339,10 @@ TEST_F(PlnLinkTest, SilenceOnACanTypeAsksForItsOwnStartRequest) {
 TEST_F(PlnLinkTest, PendingStartRequestOfARepeatBecomesTheIdleRequest) {
   selected.params[0].request = "21010";  // five digits: two bytes, the last digit asks nothing
   StartAndReady();
-  State().CurrentRequest = KLineStartRequest();
+  Engine().Requests().SetOutgoing(KLineStartRequest());
   State().ConnectAttempts = 3;
   clock.AdvanceMs(3000 + 200);
-  EXPECT_EQ(State().CurrentRequest.text, "DD:02:2101");
+  EXPECT_EQ(CurrentRequest().text, "DD:02:2101");
   EXPECT_EQ(Sent().back(), "DD:02:2101");
 }
 

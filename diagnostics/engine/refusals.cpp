@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
 namespace kovir {
 
@@ -42,25 +42,23 @@ std::string RequestRefusedText(std::uint8_t code) {
   return "ЭБУ отклонил запрос: " + RefusalReasonText(code);
 }
 
-void RefusalWatch::Sent(const SpelledRequest& request) {
-  const std::optional<std::uint8_t> service =
-      request.AsksTheEcu() ? std::optional<std::uint8_t>(request.bytes[0]) : std::nullopt;
-  // The same command going out again keeps its count: that is the repeat. Every request
-  // written is a request the ECU may ask to wait for afresh: its own wait bound starts.
-  if (request.purpose != purpose_ || request.command != command_ || service != service_) {
+void RefusalWatch::Written(const SpelledRequest& before, const SpelledRequest& request) {
+  const auto service = [](const SpelledRequest& r) {
+    return r.AsksTheEcu() ? std::optional<std::uint8_t>(r.bytes[0]) : std::nullopt;
+  };
+  if (request.purpose != before.purpose || request.command != before.command ||
+      service(request) != service(before)) {
     refusals_ = 0;
+    pendingSinceMs_.reset();
   }
-  pendingSinceMs_.reset();
-  purpose_ = request.purpose;
-  command_ = request.command;
-  service_ = service;
 }
 
-RefusalWatch::Verdict RefusalWatch::Judge(const ReceivedAnswer& answer, std::uint32_t nowMs) {
+RefusalWatch::Verdict RefusalWatch::Judge(const SpelledRequest& inFlight,
+                                          const ReceivedAnswer& answer, std::uint32_t nowMs) {
   // The answer answers the request in flight: a negative one refuses what went out last.
   const bool refusal = answer.length >= 3 && answer.bytes[0] == 0x7F;
-  const bool toldToTheUser =
-      IsUsersCommand(purpose_) || purpose_ == RequestPurpose::Identification;
+  const bool toldToTheUser = IsUsersCommand(inFlight.purpose) ||
+                            inFlight.purpose == RequestPurpose::Identification;
   if (!refusal) {
     refusals_ = 0;
     pendingSinceMs_.reset();

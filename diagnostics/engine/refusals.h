@@ -51,27 +51,20 @@ class RefusalWatch {
 
   // A session starts: nothing is outstanding.
   void Reset() { *this = RefusalWatch{}; }
-  // A request goes out: the one chosen after an answer, or one the link writes itself (its
-  // start, its repeat after a silence).
-  void Sent(const SpelledRequest& request);
-  // A complete answer to what went out last, come in at this tick.
-  Verdict Judge(const ReceivedAnswer& answer, std::uint32_t nowMs);
-  // What went out last was for: a command of the user (and which), a link of the
-  // identification, the panel's own request.
-  RequestPurpose SentPurpose() const { return purpose_; }
-  std::uint8_t SentCommand() const { return command_; }
-  // The service of what went out last, if it asked the ECU anything.
-  std::optional<std::uint8_t> SentService() const { return service_; }
+  // The link wrote `request` after `before` (the request in flight until then, or answered last):
+  // the same command going out again keeps its count, which is the repeat; another starts afresh.
+  void Written(const SpelledRequest& before, const SpelledRequest& request);
+  // A complete answer to `inFlight`, the request in flight, come in at this tick. What the request
+  // is for (a command of the user, a link of the identification, the panel's own request) is read
+  // from it: the watch holds no copy of what went out.
+  Verdict Judge(const SpelledRequest& inFlight, const ReceivedAnswer& answer, std::uint32_t nowMs);
   // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
 
  private:
-  RequestPurpose purpose_ = RequestPurpose::RowPoll;
-  std::uint8_t command_ = 0;
-  std::optional<std::uint8_t> service_;
   int refusals_ = 0;
   std::uint8_t code_ = 0;
-  // The tick of the first "response pending" for what went out last.
+  // The tick of the first "response pending" for the request in flight.
   std::optional<std::uint32_t> pendingSinceMs_;
 };
 

@@ -18,6 +18,7 @@
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/link_steps.h"
+#include "diagnostics/engine/request_in_flight.h"
 
 namespace kovir {
 namespace {
@@ -161,6 +162,57 @@ class OneRequestInFlightTest : public testing::EngineTest {
 // pending" with the answer after it, a leftover "response pending" before the start. The
 // session keeps pairing answers with their requests, keeps one request at the ECU, writes the
 // fan command once, and stops within one answer time-out.
+// The one rule that takes an answer for the request in flight, request bytes against answer
+// bytes (service identifier first): `taken`. Beside it, whether the answer carries a polled row
+// of that request, which the poll then passes over: the answer's service less 0x40 and every byte
+// of the request after it (zero past the answer's end): `carried`.
+TEST(AnswerRule, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
+  struct Case {
+    const char* name;
+    Bytes request;
+    Bytes answer;
+    bool taken;
+    bool carried;
+  };
+  const std::vector<Case> cases = {
+      {"positive, repeating its local identifier", {0x21, 0x01}, {0x61, 0x01, 0x7B}, true, true},
+      {"positive, for another local identifier", {0x21, 0x01}, {0x61, 0x02, 0x7B}, false, false},
+      {"positive, repeating its two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x04, 0x00},
+       true, true},
+      {"positive, for another two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x05, 0x00},
+       false, false},
+      {"positive, a byte after the identifier that differs", {0x21, 0x01, 0x02},
+       {0x61, 0x01, 0x01}, true, false},
+      {"positive, of a service that repeats no identifier", {0x18, 0x00, 0xFF, 0x00},
+       {0x58, 0x01, 0x01, 0x23, 0x20}, true, false},
+      {"positive, of a request without an identifier", {0x14}, {0x54}, true, true},
+      {"positive, too short to carry its identifier", {0x21, 0x01}, {0x61}, true, false},
+      {"positive, shorter than the request, zero past its end", {0x21, 0x01, 0x00}, {0x61, 0x01},
+       true, true},
+      {"positive, of another service", {0x21, 0x01}, {0x5A, 0x01}, false, false},
+      {"7F refusing this service", {0x21, 0x01}, {0x7F, 0x21, 0x12}, true, false},
+      {"7F refusing another service", {0x21, 0x01}, {0x7F, 0x1A, 0x12}, false, false},
+      {"7F without the service it refuses", {0x21, 0x01}, {0x7F}, false, false},
+      {"7F 78: response pending for this service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x30, 0x78}, true, false},
+      {"7F 78: response pending for another service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x21, 0x78}, false, false},
+      {"C1: the communication started, the positive answer to 81", {0x81}, {0xC1, 0xEF, 0x8F},
+       true, true},
+      {"C1: whatever was asked last", {0x21, 0x01}, {0xC1, 0xEF, 0x8F}, true, false},
+      {"C2: the communication ended", {0x21, 0x01}, {0xC2}, true, false},
+      {"85: the end of the 5-baud wake-up", {0x10, 0xC0}, {0x85}, true, false},
+      {"an empty answer", {0x21, 0x01}, {}, false, false},
+      {"a request that asks the ECU nothing", {}, {0x61, 0x01}, false, false},
+      {"a request that asks the ECU nothing, and C1", {}, {0xC1, 0xEF, 0x8F}, false, false},
+  };
+  for (const Case& c : cases) {
+    const ReceivedAnswer answer(c.answer);
+    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    EXPECT_EQ(RepeatsRequest(c.request, answer), c.carried) << c.name;
+  }
+}
+
 TEST_F(OneRequestInFlightTest, ALateOrPendingAnswerLeavesTheSessionInStep) {
   struct Case {
     const char* name;

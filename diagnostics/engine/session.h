@@ -61,8 +61,6 @@ inline SpelledRequest KLineStartRequest() { return SpelledRequest{"81", {0x81}, 
 // What the session, its scheduler and its link share, under the names the rest of the program
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
 struct Session {
-  // The request being sent or repeated, as the session's link spelled it.
-  SpelledRequest CurrentRequest = KLineStartRequest();
   std::uint8_t CommandState = Command::None;
   std::uint8_t NewData = 0;     // 1 once a complete answer has arrived in this session
   std::uint8_t LinkActive = 0;  // 1 from session start until stop

@@ -146,11 +146,11 @@ void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
 }
 
 void SessionEngine::RequestWritten(const SpelledRequest& request) {
-  inFlight_.Written(request);
   // Whoever chose it (the scheduler, the link's start or its repeat after a silence), the
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
-  if (request.AsksTheEcu()) refusals_.Sent(request);
+  if (request.AsksTheEcu()) refusals_.Written(inFlight_.Current(), request);
+  inFlight_.Written(request);
 }
 
 bool SessionEngine::AnsweredWhileRepeatWaited() {
@@ -193,7 +193,7 @@ void SessionEngine::Start() {
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
-  inFlight_.Clear();
+  inFlight_.Reset();
   panelRefusalsInARow_ = 0;
   session_.TesterAddress = profile.testerAddress;
   if (profile.userDefined) {
@@ -244,7 +244,7 @@ void SessionEngine::Stop() {
 
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
-  session_.CurrentRequest = KLineStartRequest();
+  inFlight_.SetOutgoing(KLineStartRequest());
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -260,7 +260,7 @@ void SessionEngine::PollNextRow() {
       std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
   // A row without a request leaves the request being repeated as it is.
   if (auto request = link_->Spell(selected_.params[row].request.Request())) {
-    session_.CurrentRequest = std::move(*request);
+    inFlight_.SetOutgoing(std::move(*request));
   }
 }
 
@@ -281,7 +281,8 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     return false;
   }
   ++answersTaken_;
-  const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
+  const RefusalWatch::Verdict verdict =
+      refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   if (!pending) inFlight_.Answered();
@@ -335,7 +336,7 @@ void SessionEngine::UserMessageClosed() {
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
   const std::uint8_t code = refusals_.RefusalCode();
-  if (IsUsersCommand(refusals_.SentPurpose())) {
+  if (IsUsersCommand(inFlight_.Current().purpose)) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
@@ -383,7 +384,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       EndRefused(verdict);
       break;
     case RefusalWatch::Verdict::RepeatOnce:
-      if (refusals_.SentPurpose() == RequestPurpose::Identification) {
+      if (inFlight_.Current().purpose == RequestPurpose::Identification) {
         session_.IdentificationNext = Session::IdentificationTurn::Repeat;
       }
       break;
@@ -420,7 +421,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     // served a command or the identification, which must never be sent again unasked for; then
     // the idle request keeps the link up. An adapter that takes an empty line for its last
     // command is given the request in full.
-    const RequestPurpose sent = refusals_.SentPurpose();
+    const RequestPurpose sent = inFlight_.Current().purpose;
     if (IsUsersCommand(sent) || sent == RequestPurpose::Identification) {
       if (IsUsersCommand(sent) && verdict == RefusalWatch::Verdict::RepeatOnce) {
         // The screen no longer sends the command the ECU has just refused: it ends now, told.
@@ -428,9 +429,9 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       request = spelled(ChooseIdleRequest(session_, selected_));
     } else if (link.emptyLineRepeatsLastCommand) {
-      request = session_.CurrentRequest.text.empty()
+      request = inFlight_.Outgoing().text.empty()
                     ? spelled(ChooseIdleRequest(session_, selected_))
-                    : std::optional<SpelledRequest>(session_.CurrentRequest);
+                    : std::optional<SpelledRequest>(inFlight_.Outgoing());
     }
   }
   if (link.emptyLineRepeatsLastCommand && !request) {
@@ -441,10 +442,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   }
   // Nothing to send: the K-line link sends its CurrentRequest again, the PLN adapter is sent its
   // empty command.
-  if (request) {
-    session_.CurrentRequest = *request;
-    refusals_.Sent(*request);
-  }
+  if (request) inFlight_.SetOutgoing(*request);
   link_->SendAfterAnswer(std::move(request));
 }
 
@@ -464,13 +462,13 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
 void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   // A configuration write or a reset is done once the ECU confirms it: going on it would
   // write the value again and again.
-  if (!IsUsersCommand(refusals_.SentPurpose())) return;
-  const std::uint8_t command = refusals_.SentCommand();
+  const SpelledRequest& answered = inFlight_.Current();
+  if (!IsUsersCommand(answered.purpose)) return;
+  const std::uint8_t command = answered.command;
   const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
                     command == Command::HardReset || command == Command::ResetWithLearning;
-  const std::optional<std::uint8_t> service = refusals_.SentService();
-  if (!once || !service || session_.CommandState != command) return;
-  if (answer.bytes[0] == static_cast<std::uint8_t>(*service + 0x40)) {
+  if (!once || !answered.AsksTheEcu() || session_.CommandState != command) return;
+  if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
     session_.CommandState = Command::None;
   }
 }
@@ -546,7 +544,7 @@ void SessionEngine::KeepAliveWhileDetecting() {
     AlternateDetectionAddress(session_);
     text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
-  session_.CurrentRequest = AdapterSetUpCommand(text);
+  inFlight_.SetOutgoing(AdapterSetUpCommand(text));
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }

@@ -117,6 +117,8 @@ class SessionEngine final : private LinkHost {
 
   Session& State() { return session_; }
   const Session& State() const { return session_; }
+  // The session's request, to send and in flight, for the checks that start it mid-session.
+  RequestInFlight& Requests() { return inFlight_; }
   // The link of the session started last (none before the first start), for the checks of
   // a link's own state.
   Link* CurrentLink() { return link_.get(); }
@@ -139,9 +141,9 @@ class SessionEngine final : private LinkHost {
 
  private:
   // LinkHost
-  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
+  const SpelledRequest& CurrentRequest() const override { return inFlight_.Outgoing(); }
   void SetCurrentRequest(SpelledRequest request) override {
-    session_.CurrentRequest = std::move(request);
+    inFlight_.SetOutgoing(std::move(request));
   }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
   std::uint8_t TesterAddress() const override { return session_.TesterAddress; }

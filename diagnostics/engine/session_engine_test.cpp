@@ -84,7 +84,7 @@ TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndTakesAStartMeanwh
   EXPECT_FALSE(observer.sessionRunning);
   EXPECT_FALSE(observer.actionEnabled);
   EXPECT_FALSE(observer.presentationTimer);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_TRUE(port.IsOpen());
   clock.AdvanceMs(1000);
   Engine().StartOrStop();  // still closing: taken once the port has closed
@@ -131,7 +131,7 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_EQ(State().NewData, 0);
   EXPECT_EQ(State().ConnectAttempts, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
@@ -187,7 +187,7 @@ TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
   port.Disconnect("Input/output error");
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_EQ(State().NewData, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_FALSE(observer.sessionRunning);
   EXPECT_EQ(observer.linkStatus, "Адаптер отключен") << "the status bar must not say the link is up";
   EXPECT_FALSE(observer.presentationTimer) << "the last values are not live any more";
