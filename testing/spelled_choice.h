@@ -65,8 +65,10 @@ inline std::string Plain(const ChosenRequest& request) { return *KLineLink::Spel
 inline std::string Adapter(const ChosenRequest& request) {
   return PlnLink::Spelling(request).value_or(std::string());
 }
-inline std::string Plain(const std::optional<ChosenRequest>& request) { return Plain(request.value()); }
-inline std::string Adapter(const std::optional<ChosenRequest>& request) {
+inline std::string Plain(const std::optional<ChosenRequest> &request) {
+  return Plain(request.value());
+}
+inline std::string Adapter(const std::optional<ChosenRequest> &request) {
   return Adapter(request.value());
 }
 
