@@ -13,6 +13,15 @@
 #include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/request_scheduler.h"
 
+namespace kovir {
+
+// A request text's bytes, as the tables' texts are read (RequestOfText).
+inline std::vector<std::uint8_t> RequestBytes(std::string_view text) {
+  return RequestOfText(text).bytes;
+}
+
+}  // namespace kovir
+
 namespace kovir::testing {
 
 // A choice of the scheduler as the link of an adapter kind spells it (each link's own Spelling,
@@ -56,8 +65,10 @@ inline std::string Plain(const ChosenRequest& request) { return *KLineLink::Spel
 inline std::string Adapter(const ChosenRequest& request) {
   return PlnLink::Spelling(request).value_or(std::string());
 }
-inline std::string Plain(const std::optional<ChosenRequest>& request) { return Plain(request.value()); }
-inline std::string Adapter(const std::optional<ChosenRequest>& request) {
+inline std::string Plain(const std::optional<ChosenRequest> &request) {
+  return Plain(request.value());
+}
+inline std::string Adapter(const std::optional<ChosenRequest> &request) {
   return Adapter(request.value());
 }
 

@@ -730,7 +730,9 @@ CatalogueStartRequest StartRequestText(std::int32_t ecuType) {
 
 std::string_view ReadCodesRequestText(std::int32_t ecuType) {
   if (ecuType == UserDefinedEcuType) return {};
-  return FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType).value_or(DefaultReadCodes).plain;
+  return FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType)
+      .value_or(DefaultReadCodes)
+      .plain;
 }
 
 std::string_view ClearCodesRequestText(std::int32_t ecuType) {

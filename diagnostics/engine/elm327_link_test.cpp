@@ -593,7 +593,8 @@ class Elm327ExchangeTest : public Elm327LinkTest {
     PlanChanged();
   }
   std::string FanOn() const {
-    return testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr));
+    return testing::Plain(ActuatorRequest(100, plan.actuatorItem,
+                                          Command::ActuatorOn, "", nullptr));
   }
   std::vector<std::uint8_t> FanOnAnswer() const {
     std::vector<std::uint8_t> answer = RequestBytes(FanOn());

@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "diagnostics/engine/request_forms.h"
 
 namespace kovir {
-
-std::vector<std::uint8_t> RequestBytes(std::string_view text) { return RequestOfText(text).bytes; }
 
 std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes) {
   std::uint8_t sum = 0;

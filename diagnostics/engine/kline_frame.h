@@ -7,11 +7,6 @@
 
 namespace kovir {
 
-// A request text ("21 01", "1A90") as data bytes: blanks are ignored, each pair of hexadecimal
-// digits is one byte, a single digit left at the end is dropped, and a pair that is not
-// hexadecimal is skipped rather than sent as a made-up byte. At most 255 bytes.
-std::vector<std::uint8_t> RequestBytes(std::string_view text);
-
 // The sum of the bytes modulo 256.
 std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes);
 

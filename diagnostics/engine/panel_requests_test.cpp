@@ -75,7 +75,9 @@ TEST(ConfigurationRequests, SwitchOptionsFollowTheRadioButtons) {
   ConfigurationChoice choice = Option("Функция \"вежливый поворотник\"");
   EXPECT_FALSE(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ','));
   choice.switchedOn = true;
-  EXPECT_EQ(testing::Plain(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')), "3B2F80");
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(
+                1641, Command::ConfigurationWrite, choice, ',')),
+            "3B2F80");
   choice.switchedOn = false;
   choice.switchedOff = true;
   EXPECT_EQ(testing::Adapter(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')),
@@ -95,7 +97,9 @@ TEST(ConfigurationRequests, ReadsIdleRequestsAndResets) {
   EXPECT_EQ(testing::Adapter(ConfigurationIdleRequest(143)), "DD:03:220001");
   EXPECT_EQ(testing::Plain(ConfigurationIdleRequest(192)), "22 02 00");
   EXPECT_FALSE(ConfigurationIdleRequest(190));
-  EXPECT_EQ(testing::Adapter(ConfigurationRequest(1680, Command::SoftReset, {}, ',')), "DD:02:1103");
+  EXPECT_EQ(
+      testing::Adapter(ConfigurationRequest(1680, Command::SoftReset, {}, ',')),
+      "DD:02:1103");
   EXPECT_EQ(testing::Plain(ConfigurationRequest(191, Command::HardReset, {}, ',')), "1190");
   EXPECT_EQ(testing::Plain(ConfigurationRequest(192, Command::ResetWithLearning, {}, ',')), "1191");
   EXPECT_FALSE(ConfigurationRequest(190, Command::HardReset, {}, ','));

@@ -33,10 +33,13 @@ ChosenRequest RequestOfText(std::string_view text, RequestPurpose purpose, std::
 }
 
 std::string PlainText(std::span<const std::uint8_t> bytes, bool blanks) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
   std::string text;
+  text.reserve(bytes.size() * 3);
   for (const std::uint8_t byte : bytes) {
     if (blanks && !text.empty()) text.push_back(' ');
-    text += HexByte(byte);
+    text.push_back(Digits[byte >> 4]);
+    text.push_back(Digits[byte & 0x0F]);
   }
   return text;
 }

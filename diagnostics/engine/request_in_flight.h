@@ -25,9 +25,10 @@ bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer&
 bool RepeatsRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
 // The one holder of the session's request: the request the link sends or repeats
-// (`CurrentRequest`), and the one request at the ECU: written by the link and not answered yet. Only its answer is handed
-// on, so an answer that comes late never pairs with the request after it, and at most one
-// request is ever at the ECU. A "response pending" keeps it in flight, whatever it is for.
+// (`CurrentRequest`), and the one request at the ECU: written by the link and not answered yet.
+// Only its answer is handed on, so an answer that comes late never pairs with the request after
+// it, and at most one request is ever at the ECU. A "response pending" keeps it in flight,
+// whatever it is for.
 class RequestInFlight {
  public:
   // The request the link sends or repeats (`CurrentRequest`): the scheduler's choice as the link

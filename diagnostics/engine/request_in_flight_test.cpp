@@ -19,6 +19,7 @@
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/link_steps.h"
 #include "diagnostics/engine/request_in_flight.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {

@@ -194,7 +194,8 @@ class Scheduler {
           request = ChosenRequest{s_.IdentificationAsked};
           break;
         case Session::IdentificationTurn::PassOver:
-          request = IdentificationRequestAfter(profile_, s_.IdentificationAsked, s_.RefusedIdentifiers);
+          request = IdentificationRequestAfter(profile_, s_.IdentificationAsked,
+                                               s_.RefusedIdentifiers);
           break;
         case Session::IdentificationTurn::Answered:
           request = IdentificationRequest(profile_, b_);

@@ -10,6 +10,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
