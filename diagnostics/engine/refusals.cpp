@@ -49,8 +49,9 @@ void RefusalWatch::Written(const SpelledRequest& before, const SpelledRequest& r
   if (request.purpose != before.purpose || request.command != before.command ||
       service(request) != service(before)) {
     refusals_ = 0;
-    pendingSinceMs_.reset();
   }
+  // Every request written is one the ECU may ask to wait for afresh: its own wait bound starts.
+  pendingSinceMs_.reset();
 }
 
 RefusalWatch::Verdict RefusalWatch::Judge(const SpelledRequest& inFlight,

@@ -53,6 +53,7 @@ class RefusalWatch {
   void Reset() { *this = RefusalWatch{}; }
   // The link wrote `request` after `before` (the request in flight until then, or answered last):
   // the same command going out again keeps its count, which is the repeat; another starts afresh.
+  // Each has its own bound for "response pending".
   void Written(const SpelledRequest& before, const SpelledRequest& request);
   // A complete answer to `inFlight`, the request in flight, come in at this tick. What the request
   // is for (a command of the user, a link of the identification, the panel's own request) is read

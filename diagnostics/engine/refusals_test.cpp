@@ -198,13 +198,17 @@ TEST_F(RefusalTest, ResponsePendingWaitsForTheAnswerWithoutSendingAndWithoutCoun
 TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
   struct Case {
     const char* name;
-    bool command;        // the fan relay switched on and refused once before the silence
-    Bytes answerOfStart;  // the ECU's answer to the repeat's "81"
+    bool command;          // the fan relay switched on and refused once before the silence
+    const char* repeat;    // what the link writes after the silence, waited for
+    Bytes answerOfRepeat;  // the ECU's answer to it
   };
   const std::vector<Case> cases = {
-      {"a 78 stream, a silence, then the repeat's 81 answered with 78s", false,
+      {"a 78 stream, a silence, then the repeat's 81 answered with 78s", false, "81",
        {0x7F, 0x81, ResponsePendingCode}},
-      {"a command refused once, a silence, the repeat's 81 refused", true, {0x7F, 0x81, 0x22}},
+      {"a 78 stream, a silence, then the block's repeat answered with 78s", false, "2101",
+       {0x7F, 0x21, ResponsePendingCode}},
+      {"a command refused once, a silence, the repeat's 81 refused", true, "81",
+       {0x7F, 0x81, 0x22}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,21 +227,26 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
         clock.AdvanceMs(2000);
       }
     }
-    // Silence: the link repeats, and from its fifth attempt on asks the ECU to start.
-    const Bytes start = Frame("81");
-    for (int ms = 0; ms < 40000 && Writes().back() != start; ms += 100) clock.AdvanceMs(100);
-    ASSERT_EQ(Writes().back(), start);
+    // Silence: the link repeats the pending request, and from its fifth attempt on asks the ECU
+    // to start.
+    const Bytes repeat = Frame(c.repeat);
+    const std::size_t before = Writes().size();
+    for (int ms = 0; ms < 40000 && (Writes().size() == before || Writes().back() != repeat);
+         ms += 100) {
+      clock.AdvanceMs(100);
+    }
+    ASSERT_EQ(Writes().back(), repeat);
     clock.AdvanceMs(30);
     const std::size_t written = Writes().size();
-    if (c.answerOfStart[2] == ResponsePendingCode) {
-      // The ECU asks to wait for the start for as long as the tester listens.
+    if (c.answerOfRepeat[2] == ResponsePendingCode) {
+      // The ECU asks to wait for the repeat for as long as the tester listens.
       for (int k = 0; k < 15; ++k) {
-        Receive(BuildKLineFrame(c.answerOfStart, 0xF1, 0x10, false));
+        Receive(BuildKLineFrame(c.answerOfRepeat, 0xF1, 0x10, false));
         clock.AdvanceMs(1990);
-        EXPECT_EQ(Writes().size(), written) << "written within 30 s of the start's first 78";
+        EXPECT_EQ(Writes().size(), written) << "written within 30 s of the repeat's first 78";
       }
     } else {
-      Answer(c.answerOfStart);
+      Answer(c.answerOfRepeat);
       EXPECT_TRUE(observer.refusals.empty()) << "the command told as refused twice";
       EXPECT_EQ(State().CommandState, Command::ActuatorOn);
     }
