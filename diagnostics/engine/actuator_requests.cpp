@@ -1,6 +1,8 @@
 #include "diagnostics/engine/actuator_requests.h"
 
 #include <array>
+#include <initializer_list>
+#include <vector>
 #include <utility>
 
 #include "diagnostics/engine/ecu_profile.h"
@@ -82,14 +84,14 @@ std::optional<Column> ColumnOf(ActuatorSet actuators) {
 
 }  // namespace
 
-std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_view item,
+std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_view item,
                                             std::uint8_t command, std::string_view value,
                                             std::string* refusal) {
-  const ActuatorSet actuators = ProfileOf(ecuType).actuators;
+  const ActuatorSet actuators = row.actuators;
   if (actuators == ActuatorSet::BodyUnit) {
     if (command != Command::ActuatorOn) return std::nullopt;
     for (const auto& [caption, request] : BodyUnitRoutines) {
-      if (caption == item) return Request(request);
+      if (caption == item) return RequestOfText(request);
     }
     return std::nullopt;
   }
@@ -116,30 +118,36 @@ std::optional<RequestForms> ActuatorRequest(std::int32_t ecuType, std::string_vi
       return std::nullopt;
   }
 
-  const std::string head =
-      *column == CanEngines ? "2F 00 " + HexByte(static_cast<std::uint8_t>(id))
-                            : "30 " + HexByte(static_cast<std::uint8_t>(id));
+  // The service and identifier, then the control option and its value.
+  const auto request = [&](std::initializer_list<std::uint8_t> tail) {
+    ChosenRequest chosen;
+    chosen.bytes = *column == CanEngines
+                       ? std::vector<std::uint8_t>{0x2F, 0x00, static_cast<std::uint8_t>(id)}
+                       : std::vector<std::uint8_t>{0x30, static_cast<std::uint8_t>(id)};
+    chosen.bytes.insert(chosen.bytes.end(), tail);
+    return chosen;
+  };
   if (*column == Hyundai) {
-    if (command == Command::ActuatorOn) return Request(head + " 07 FF");
-    if (command == Command::ActuatorOff) return Request(head + " 07 00");
-    return Request(head + " 00");
+    if (command == Command::ActuatorOn) return request({0x07, 0xFF});
+    if (command == Command::ActuatorOff) return request({0x07, 0x00});
+    return request({0x00});
   }
   switch (command) {
     case Command::ActuatorOn:
-      return Request(head + " 06 01");
+      return request({0x06, 0x01});
     case Command::ActuatorOff:
-      return Request(head + " 06 00");
+      return request({0x06, 0x00});
     case Command::ActuatorReturn:
-      return Request(head + " 00");
+      return request({0x00});
     case Command::ActuatorQuery:
-      return Request(head + " 01");
+      return request({0x01});
     default: {
       const ByteValue set = ByteFromInteger(value, [](std::int64_t v) { return v; });
       if (!set.byte) {
         if (refusal != nullptr) *refusal = set.refusal;
         return std::nullopt;
       }
-      return Request(head + " 07 " + HexByte(*set.byte));
+      return request({0x07, *set.byte});
     }
   }
 }

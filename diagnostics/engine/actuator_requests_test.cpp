@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -41,8 +43,8 @@ TEST(ActuatorRequests, RequestsInBothSpellings) {
        }) {
     const auto request = ActuatorRequest(c.type, c.item, c.command, c.value);
     ASSERT_TRUE(request.has_value()) << c.type << " " << c.item;
-    EXPECT_EQ(request->plain, c.plain) << c.type << " " << c.item;
-    EXPECT_EQ(request->adapter, c.adapter) << c.type << " " << c.item;
+    EXPECT_EQ(testing::Plain(request), c.plain) << c.type << " " << c.item;
+    EXPECT_EQ(testing::Adapter(request), c.adapter) << c.type << " " << c.item;
   }
 }
 

@@ -125,7 +125,7 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   link.State().ElmInitState = kovir::ElmStep::Requests;
   link.State().CanBus = canBus ? 1 : 0;
   link.State().Written =
-      *link.Spell(kovir::ChosenRequest{request, {}}, kovir::RequestPurpose::RowPoll);
+      *link.Spell(kovir::RequestOfText(request));
   FeedInPieces(host, link, text, in);
   if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");
@@ -139,7 +139,7 @@ void CheckRawBytes(std::span<const std::uint8_t> input, std::int32_t elmStep, bo
   if constexpr (std::is_same_v<LinkType, kovir::Elm327Link>) {
     link.State().ElmInitState = elmStep;
     link.State().Written =
-        *link.Spell(kovir::ChosenRequest{"21 01", {}}, kovir::RequestPurpose::RowPoll);
+        *link.Spell(kovir::RequestOfText("21 01"));
   }
   std::size_t at = 0;
   std::size_t sizeAt = input.size();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
@@ -126,7 +127,7 @@ class AutodetectSessionTest : public testing::EngineTest {
 // flood): the restart still waits until the step has returned, so the link the step runs in is
 // not replaced under it.
 TEST_F(AutodetectSessionTest, RestartDueDuringAPlnStepWaitsForTheStep) {
-  settings.adapterType = 1;
+  settings.adapterType = AdapterKind::Pln;
   port.SetEcho(true);
   Engine().StartOrStop();
   clock.AdvanceMs(400);

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/ecu_type_lines.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 
@@ -37,11 +37,11 @@ struct TypeRange {
   Value value;
 };
 
-// One request in both spellings: plain for the K-line and ELM327 links, adapter form for the PLN
-// adapter. Both are kept literally, so a type may have the adapter send another request.
+// One request in plain hexadecimal ("21 01"), as the links are told it, and the request the PLN
+// adapter is sent instead where the program has always asked it another (empty: the same one).
 struct CatalogueRequest {
   std::string_view plain;
-  std::string_view adapter;
+  std::string_view plnAdapter = {};
 };
 
 // The tables keep one line per ECU type and one group of ranges per request value.
@@ -370,22 +370,22 @@ constexpr EcuEntry EcuEntries[] = {
 };
 
 // Requests that open a diagnostic session; every other type starts with "21 01".
-constexpr CatalogueRequest Start1090{"10 90", "DD:02:1090"};
-constexpr CatalogueRequest Start10C0{"10 C0", "DD:02:10C0"};
-constexpr CatalogueRequest Start220001{"22 00 01", "DD:03:220001"};
-constexpr CatalogueRequest Start1003{"10 03", "DD:02:1003"};
-// 1684 is the one type whose two spellings name different requests: 10 03 on the ELM327 link,
-// 10 C0 on the PLN adapter link.
-constexpr CatalogueRequest Start1003Or10C0{"10 03", "DD:02:10C0"};
-constexpr CatalogueRequest Start22FD01{"22 FD 01", "DD:03:22FD01"};
-constexpr CatalogueRequest Start3E00{"3E 00", "DD:02:3E00"};
-constexpr CatalogueRequest Start1081{"10 81", "DD:02:1081"};
-constexpr CatalogueRequest Start21C18001{"21 C1 80 01", "DD:04:21C18001"};
-constexpr CatalogueRequest Start2185{"21 85", "DD:02:2185"};
-constexpr CatalogueRequest Start221101{"22 11 01", "DD:03:221101"};
-constexpr CatalogueRequest Start1000{"10 00", "DD:02:1000"};
-constexpr CatalogueRequest Start1092{"10 92", "DD:02:1092"};
-constexpr CatalogueRequest Start2133{"21 33", "DD:02:2133"};
+constexpr CatalogueRequest Start1090{"10 90"};
+constexpr CatalogueRequest Start10C0{"10 C0"};
+constexpr CatalogueRequest Start220001{"22 00 01"};
+constexpr CatalogueRequest Start1003{"10 03"};
+// 1684 is the one type that asks the PLN adapter another start: 10 03 on the ELM327 link, 10 C0
+// on the PLN adapter link.
+constexpr CatalogueRequest Start1003Or10C0{"10 03", "10 C0"};
+constexpr CatalogueRequest Start22FD01{"22 FD 01"};
+constexpr CatalogueRequest Start3E00{"3E 00"};
+constexpr CatalogueRequest Start1081{"10 81"};
+constexpr CatalogueRequest Start21C18001{"21 C1 80 01"};
+constexpr CatalogueRequest Start2185{"21 85"};
+constexpr CatalogueRequest Start221101{"22 11 01"};
+constexpr CatalogueRequest Start1000{"10 00"};
+constexpr CatalogueRequest Start1092{"10 92"};
+constexpr CatalogueRequest Start2133{"21 33"};
 constexpr TypeRange<CatalogueRequest> StartRequests[] = {
     {1524, 1529, Start1090}, {1531, 1539, Start1090}, {1542, 1542, Start1090},
     {1543, 1543, Start1090}, {1550, 1550, Start1090}, {1551, 1551, Start1090},
@@ -417,12 +417,12 @@ constexpr TypeRange<CatalogueRequest> StartRequests[] = {
 };
 
 // Clear-codes requests; every other type (but the user-defined ECU) clears with "14 00 00".
-constexpr CatalogueRequest Clear14FF00{"14 FF 00", "DD:03:14FF00"};
-constexpr CatalogueRequest Clear14FFFFFF{"14 FF FF FF", "DD:04:14FFFFFF"};
-constexpr CatalogueRequest Clear148000{"14 80 00", "DD:03:148000"};
-constexpr CatalogueRequest Clear14{"14", "DD:01:14"};
-constexpr CatalogueRequest Clear14100000{"14 10 00 00", "DD:04:14100000"};
-constexpr CatalogueRequest Clear141000{"14 10 00", "DD:03:141000"};
+constexpr CatalogueRequest Clear14FF00{"14 FF 00"};
+constexpr CatalogueRequest Clear14FFFFFF{"14 FF FF FF"};
+constexpr CatalogueRequest Clear148000{"14 80 00"};
+constexpr CatalogueRequest Clear14{"14"};
+constexpr CatalogueRequest Clear14100000{"14 10 00 00"};
+constexpr CatalogueRequest Clear141000{"14 10 00"};
 constexpr TypeRange<CatalogueRequest> ClearCodesRequests[] = {
     {150, 150, Clear14FF00}, {154, 154, Clear14FF00}, {160, 162, Clear14FF00},
     {171, 171, Clear14FF00}, {204, 204, Clear14FF00}, {303, 303, Clear14FF00},
@@ -450,24 +450,24 @@ constexpr TypeRange<CatalogueRequest> ClearCodesRequests[] = {
 };
 
 // Read-codes requests; every other type (but the user-defined ECU) reads with "18 00 FF 00".
-constexpr CatalogueRequest Read17FF00{"17 FF 00", "DD:03:17FF00"};
-constexpr CatalogueRequest Read1902FF{"19 02 FF", "DD:03:1902FF"};
-constexpr CatalogueRequest Read19DAFF00{"19 DA FF 00", "DD:04:19DAFF00"};
-constexpr CatalogueRequest Read1902AF{"19 02 AF", "DD:03:1902AF"};
-constexpr CatalogueRequest Read18008000{"18 00 80 00", "DD:04:18008000"};
-constexpr CatalogueRequest Read18000000{"18 00 00 00", "DD:04:18000000"};
-constexpr CatalogueRequest Read19028F{"19 02 8F", "DD:03:19028F"};
-constexpr CatalogueRequest Read1800{"18 00", "DD:02:1800"};
-constexpr CatalogueRequest Read190209{"19 02 09", "DD:03:190209"};
-constexpr CatalogueRequest ReadA3{"A3", "DD:01:A3"};
-constexpr CatalogueRequest Read19020F{"19 02 0F", "DD:03:19020F"};
-constexpr CatalogueRequest Read17{"17", "DD:01:17"};
-constexpr CatalogueRequest Read2123{"21 23", "DD:02:2123"};
-constexpr CatalogueRequest Read138000{"13 80 00", "DD:03:138000"};
-constexpr CatalogueRequest Read13FF00{"13 FF 00", "DD:03:13FF00"};
-constexpr CatalogueRequest Read19020B{"19 02 0B", "DD:03:19020B"};
-constexpr CatalogueRequest Read13{"13", "DD:01:13"};
-constexpr CatalogueRequest Read19022B{"19 02 2B", "DD:03:19022B"};
+constexpr CatalogueRequest Read17FF00{"17 FF 00"};
+constexpr CatalogueRequest Read1902FF{"19 02 FF"};
+constexpr CatalogueRequest Read19DAFF00{"19 DA FF 00"};
+constexpr CatalogueRequest Read1902AF{"19 02 AF"};
+constexpr CatalogueRequest Read18008000{"18 00 80 00"};
+constexpr CatalogueRequest Read18000000{"18 00 00 00"};
+constexpr CatalogueRequest Read19028F{"19 02 8F"};
+constexpr CatalogueRequest Read1800{"18 00"};
+constexpr CatalogueRequest Read190209{"19 02 09"};
+constexpr CatalogueRequest ReadA3{"A3"};
+constexpr CatalogueRequest Read19020F{"19 02 0F"};
+constexpr CatalogueRequest Read17{"17"};
+constexpr CatalogueRequest Read2123{"21 23"};
+constexpr CatalogueRequest Read138000{"13 80 00"};
+constexpr CatalogueRequest Read13FF00{"13 FF 00"};
+constexpr CatalogueRequest Read19020B{"19 02 0B"};
+constexpr CatalogueRequest Read13{"13"};
+constexpr CatalogueRequest Read19022B{"19 02 2B"};
 constexpr TypeRange<CatalogueRequest> ReadCodesRequests[] = {
     {171, 171, Read17FF00}, {1101, 1101, Read17FF00}, {1110, 1110, Read17FF00},
     {1111, 1111, Read17FF00}, {1130, 1130, Read17FF00}, {1140, 1140, Read17FF00},
@@ -635,22 +635,13 @@ static_assert(WellFormed<CatalogueRequest>(ReadCodesRequests));
 static_assert(WellFormed<std::uint16_t>(CanRequestIds));
 static_assert(WellFormed<std::uint8_t>(KLineAddresses));
 
-constexpr CatalogueRequest DefaultStart{"21 01", "DD:01:81"};
-constexpr CatalogueRequest DefaultClearCodes{"14 00 00", "DD:03:140000"};
-constexpr CatalogueRequest DefaultReadCodes{"18 00 FF 00", "DD:04:1800FF00"};
+// The PLN adapter starts these types with the K-line's "81".
+constexpr CatalogueRequest DefaultStart{"21 01", "81"};
+constexpr CatalogueRequest DefaultClearCodes{"14 00 00"};
+constexpr CatalogueRequest DefaultReadCodes{"18 00 FF 00"};
 constexpr std::uint8_t DefaultKLineAddress = 0x10;
 
-// AdapterType values.
-constexpr std::int32_t KLineAdapter = 0;
-constexpr std::int32_t PlnAdapter = 1;
-constexpr std::int32_t Elm327Adapter = 2;
-
-// The line of the type a test adds (ScopedTestEcuType), while it lives; nothing else sets it.
-EcuEntry testEntry{};
-bool testEntryActive = false;
-
 const EcuEntry* FindEcu(std::int32_t ecuType) {
-  if (testEntryActive && testEntry.type == ecuType) return &testEntry;
   const auto* found =
       std::lower_bound(std::begin(EcuEntries), std::end(EcuEntries), ecuType,
                        [](const EcuEntry& e, std::int32_t t) { return e.type < t; });
@@ -676,22 +667,9 @@ std::optional<Value> FindInRanges(std::span<const TypeRange<Value>> ranges, std:
   return std::nullopt;
 }
 
-// The trouble-code requests share their spelling rule: plain for K-line and ELM327, adapter form
-// for the PLN adapter, nothing for an adapter kind the program does not have.
-std::string SpellCodesRequest(std::span<const TypeRange<CatalogueRequest>> table,
-                              CatalogueRequest fallback, std::int32_t ecuType,
-                              std::int32_t adapterType) {
-  if (ecuType == UserDefinedEcuType) return {};
-  const CatalogueRequest request = FindInRanges(table, ecuType).value_or(fallback);
-  switch (adapterType) {
-    case KLineAdapter:
-    case Elm327Adapter:
-      return std::string(request.plain);
-    case PlnAdapter:
-      return std::string(request.adapter);
-    default:
-      return {};
-  }
+// The request the PLN adapter is sent for a catalogue request.
+std::string_view PlnAdapterRequest(const CatalogueRequest& request) {
+  return request.plnAdapter.empty() ? request.plain : request.plnAdapter;
 }
 
 }  // namespace
@@ -738,57 +716,30 @@ std::vector<std::string_view> CatalogueStatedColumns(std::int32_t ecuType) {
   return columns;
 }
 
-ScopedTestEcuType::ScopedTestEcuType(std::int32_t ecuType, std::string name, std::int32_t rows,
-                                     bool can, std::int32_t copies)
-    : name_(std::move(name)) {
-  testEntry = EcuEntry{ecuType, name_, rows, can, As{copies}};
-  testEntryActive = true;
-}
-
-ScopedTestEcuType::~ScopedTestEcuType() { testEntryActive = false; }
-
 std::vector<std::int32_t> CatalogueEcuTypes() {
   std::vector<std::int32_t> types;
   for (const EcuEntry& entry : EcuEntries) types.push_back(entry.type);
   return types;
 }
 
-std::string GetElmStartRequest(std::int32_t ecuType) {
-  return std::string(
-      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart).plain);
-}
-
-std::string GetAdapterStartRequest(std::int32_t ecuType) {
-  return std::string(
-      FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart).adapter);
-}
-
-std::string GetClearCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return SpellCodesRequest(ClearCodesRequests, DefaultClearCodes, ecuType, adapterType);
-}
-
-std::string GetReadCodesRequest(std::int32_t ecuType, std::int32_t adapterType) {
-  return SpellCodesRequest(ReadCodesRequests, DefaultReadCodes, ecuType, adapterType);
-}
-
-CatalogueSpellings StartRequestSpellings(std::int32_t ecuType) {
+CatalogueStartRequest StartRequestText(std::int32_t ecuType) {
   const CatalogueRequest request =
       FindInRanges<CatalogueRequest>(StartRequests, ecuType).value_or(DefaultStart);
-  return {request.plain, request.adapter};
+  return {request.plain, PlnAdapterRequest(request)};
 }
 
-CatalogueSpellings ReadCodesRequestSpellings(std::int32_t ecuType) {
+std::string_view ReadCodesRequestText(std::int32_t ecuType) {
   if (ecuType == UserDefinedEcuType) return {};
-  const CatalogueRequest request =
-      FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType).value_or(DefaultReadCodes);
-  return {request.plain, request.adapter};
+  return FindInRanges<CatalogueRequest>(ReadCodesRequests, ecuType)
+      .value_or(DefaultReadCodes)
+      .plain;
 }
 
-CatalogueSpellings ClearCodesRequestSpellings(std::int32_t ecuType) {
+std::string_view ClearCodesRequestText(std::int32_t ecuType) {
   if (ecuType == UserDefinedEcuType) return {};
-  const CatalogueRequest request =
-      FindInRanges<CatalogueRequest>(ClearCodesRequests, ecuType).value_or(DefaultClearCodes);
-  return {request.plain, request.adapter};
+  return FindInRanges<CatalogueRequest>(ClearCodesRequests, ecuType)
+      .value_or(DefaultClearCodes)
+      .plain;
 }
 
 std::uint8_t GetEcuKLineAddress(std::int32_t ecuType) {
@@ -797,23 +748,6 @@ std::uint8_t GetEcuKLineAddress(std::int32_t ecuType) {
 
 std::optional<std::uint16_t> GetEcuCanRequestId(std::int32_t ecuType) {
   return FindInRanges<std::uint16_t>(CanRequestIds, ecuType);
-}
-
-std::string GetElmHeaderCommand(std::int32_t ecuType) {
-  return ElmHeaderCommand(ProfileOf(ecuType));
-}
-
-std::string GetElmProtocolCommand(std::int32_t ecuType, std::uint8_t canBus) {
-  return ElmProtocolCommand(ProfileOf(ecuType), canBus == 1);
-}
-
-std::int32_t GetElmNextInitStep(std::int32_t /*ecuType*/, std::uint8_t canBus) {
-  return canBus == 1 ? 4 : 2;
-}
-
-std::string BuildAdapterChannelSetup(std::int32_t ecuType, std::uint8_t ecuAddress,
-                                     std::uint8_t testerAddress) {
-  return AdapterChannelSetup(ProfileOf(ecuType), ecuAddress, testerAddress);
 }
 
 }  // namespace kovir

@@ -1,4 +1,5 @@
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -170,24 +171,19 @@ TEST(EcuCatalogueTest, ChineseEngineControllersComeBackUnderThreeMoreNumbers) {
   EXPECT_EQ(GetEcuParamCount(1094), 35);
 }
 
-TEST(EcuCatalogueTest, CanTypesAreExactlyTheClosedCanRanges) {
-  const std::vector<std::pair<std::int32_t, std::int32_t>> canRanges = {
-      {108, 111},   {119, 119},   {125, 125},   {143, 143},   {163, 164},   {172, 172},
-      {180, 181},   {190, 194},   {205, 205},   {1101, 1101}, {1110, 1111}, {1130, 1133},
-      {1140, 1142}, {1150, 1151}, {1160, 1161}, {1190, 1192}, {1524, 1529}, {1531, 1539},
-      {1542, 1543}, {1550, 1551}, {1560, 1566}, {1570, 1572}, {1580, 1580}, {1583, 1586},
-      {1590, 1599}, {1602, 1602}, {1631, 1632}, {1641, 1644}, {1650, 1652}, {1660, 1660},
-      {1662, 1662}, {1670, 1671}, {1680, 1684}, {1691, 1692}, {1805, 1806}, {1900, 1900},
-      {1930, 1931}, {1960, 1960}, {1970, 1970}, {1990, 1990}, {2000, 2006}, {2030, 2030},
-      {2040, 2041}};
+// Whether a type is reached over CAN is one fact, its catalogue line's, which the row carries
+// (which types they are is kept per type in ecu_type_record.txt): every CAN row is a named
+// catalogue type, and no number without a CAN row is CAN.
+TEST(EcuCatalogueTest, CanTypesAreExactlyTheRowsReachedOverCan) {
+  std::set<std::int32_t> canTypes;
+  for (const EcuProfile& row : EcuProfiles()) {
+    if (!row.can) continue;
+    canTypes.insert(row.type);
+    EXPECT_FALSE(row.name.empty()) << row.type;
+  }
+  EXPECT_FALSE(canTypes.empty());
   for (std::int32_t t = ScanFirst; t <= ScanLast; ++t) {
-    bool inRange = false;
-    for (const auto& [first, last] : canRanges) inRange = inRange || (first <= t && t <= last);
-    EXPECT_EQ(IsCanEcu(t), inRange) << t;
-    // Every CAN type is a catalogue type with a name.
-    if (inRange) {
-      EXPECT_FALSE(GetEcuName(t).empty()) << t;
-    }
+    EXPECT_EQ(IsCanEcu(t), canTypes.contains(t)) << t;
   }
 }
 

@@ -134,16 +134,16 @@ const std::vector<std::string> HyundaiActuators = InjectorsAndCoilsThen({
     "Управление клапанном продувки адсорбера",
 });
 
-enum class ConfigurationEditor { Value, OnOff, ValueAndOnOff, List };
+enum class PanelEditors { Value, OnOff, ValueAndOnOff, List };
 
 void SetUpConfiguration(EcuModeProfile& profile, std::vector<std::string> options,
-                        ConfigurationEditor editor) {
+                        PanelEditors editor) {
   profile.configurationOptions = std::move(options);
   profile.valueEditorVisible =
-      editor == ConfigurationEditor::Value || editor == ConfigurationEditor::ValueAndOnOff;
+      editor == PanelEditors::Value || editor == PanelEditors::ValueAndOnOff;
   profile.onOffChoiceVisible =
-      editor == ConfigurationEditor::OnOff || editor == ConfigurationEditor::ValueAndOnOff;
-  profile.valueListVisible = editor == ConfigurationEditor::List;
+      editor == PanelEditors::OnOff || editor == PanelEditors::ValueAndOnOff;
+  profile.valueListVisible = editor == PanelEditors::List;
   profile.configurationVisible = true;
 }
 
@@ -166,8 +166,9 @@ void WithdrawIdentification(EcuModeProfile& profile) {
 }
 
 // A number the catalogue does not name is shown as it is.
-void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std::int32_t type) {
-  profile.ecuCaption = row.name.empty() ? "ЭБУ: " + std::to_string(type) : std::string(row.name);
+void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row) {
+  profile.ecuCaption =
+      row.name.empty() ? "ЭБУ: " + std::to_string(row.type) : std::string(row.name);
 
   switch (row.modes) {
     case ModeSetUp::Plain:
@@ -187,7 +188,7 @@ void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std:
       SetUpConfiguration(profile,
                          {"Конфигурация работы с автономной сиреной",
                           "Конфигурация авторазблокировки дверей при выключении зажигания"},
-                         ConfigurationEditor::OnOff);
+                         PanelEditors::OnOff);
       break;
     case ModeSetUp::ComfortUnit:
       OfferAdditionalModes(profile);
@@ -199,12 +200,12 @@ void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std:
                           "Задержка стеклоочистителей после омывателя",
                           "Задержка выключения плафона освещения",
                           "Задержка включения режима энергосбережения"},
-                         ConfigurationEditor::ValueAndOnOff);
+                         PanelEditors::ValueAndOnOff);
       break;
     case ModeSetUp::Dashboard:
       WithdrawIdentification(profile);
       OfferAdditionalModes(profile);
-      SetUpConfiguration(profile, {"Размер колес"}, ConfigurationEditor::Value);
+      SetUpConfiguration(profile, {"Размер колес"}, PanelEditors::Value);
       profile.resetGroupVisible = false;
       break;
     case ModeSetUp::ResetCluster:
@@ -222,7 +223,7 @@ void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std:
       SetUpConfiguration(profile,
                          {"Функция \"вежливый поворотник\"",
                           "Автоматический задний дворник при движении назад"},
-                         ConfigurationEditor::OnOff);
+                         PanelEditors::OnOff);
       break;
     case ModeSetUp::InstrumentCluster:
       OfferAdditionalModes(profile);
@@ -234,7 +235,7 @@ void ConfigureCatalogueType(EcuModeProfile& profile, const EcuProfile& row, std:
                           "Индикация часов", "Внешняя температура",
                           "Подсветка панели приборов в дневном режиме",
                           "Предупреждение о давлении масла", "Подсветка Ambilight"},
-                         ConfigurationEditor::List);
+                         PanelEditors::List);
       break;
     case ModeSetUp::HyundaiEngine:
       OfferIdentification(profile, HyundaiIdentification, 8);
@@ -273,14 +274,13 @@ void ConfigureActuators(EcuModeProfile& profile, const EcuProfile& row) {
 
 }  // namespace
 
-EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* userEcu) {
-  const EcuProfile row = ProfileOf(ecuType);
+EcuModeProfile ConfigureEcuModes(const EcuProfile& row, const TRecordUserECU* userEcu) {
   EcuModeProfile profile;
   if (row.userDefined) {
     profile.ecuCaption =
         "ЭБУ: Пользовательский блок - " + (userEcu != nullptr ? userEcu->name : std::string());
   } else {
-    ConfigureCatalogueType(profile, row, ecuType);
+    ConfigureCatalogueType(profile, row);
   }
   profile.paramCount = row.rows;
   if (row.analysisKeys) {
@@ -290,8 +290,8 @@ EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* use
   ConfigureActuators(profile, row);
   // A reset key whose request the type lacks is not shown: pressed, it would send nothing the
   // unit understands.
-  auto hasRequest = [ecuType](std::uint8_t command) {
-    return ConfigurationRequest(ecuType, command, ConfigurationChoice{}, ',').has_value();
+  auto hasRequest = [&row](std::uint8_t command) {
+    return ConfigurationRequest(row, command, ConfigurationChoice{}, ',').has_value();
   };
   profile.softResetVisible = profile.softResetVisible && hasRequest(Command::SoftReset);
   profile.hardResetVisible = profile.hardResetVisible && hasRequest(Command::HardReset);

@@ -9,6 +9,8 @@
 
 namespace kovir {
 
+struct EcuProfile;
+
 // Which actuator controls the parameter panel shows.
 enum class ActuatorControls {
   None,
@@ -59,8 +61,8 @@ struct EcuModeProfile {
   std::int32_t paramCount = 0;
 };
 
-// The set-up for `ecuType`. For the user-defined ECU, `userEcu` is its list entry (its
+// The set-up for the type of `row`. For the user-defined ECU, `userEcu` is its list entry (its
 // name goes into the caption; the parameter count comes from the entry when it is loaded).
-EcuModeProfile ConfigureEcuModes(std::int32_t ecuType, const TRecordUserECU* userEcu = nullptr);
+EcuModeProfile ConfigureEcuModes(const EcuProfile& row, const TRecordUserECU* userEcu = nullptr);
 
 }  // namespace kovir

@@ -28,6 +28,7 @@ struct ProfileLine {
   std::optional<ModeSetUp> modes{};
   std::optional<IdentificationChain> identification{};
   std::optional<ConfigurationSet> configuration{};
+  std::span<const ConfigurationOption> configurationOptions{};  // empty: none stated
   std::optional<ActuatorSet> actuators{};
   std::optional<bool> analysisKeys{};                  // the tolerance analysis, measurement keys
   // Whether a decoder takes the answers; unset: a type with rows has one. False for the types
@@ -86,6 +87,71 @@ constexpr AnswerSequenceStep Sequence330[] = {
     {0x71, 0x11, "31 10 00"},
     {0x71, 0x10, "21 30"},
 };
+// The options of the configuration panels: the item, its read request, its on/off requests,
+// the entry of the configuration values it reads back and its editor.
+using Editor = ConfigurationEditor;
+constexpr std::span<const std::string_view> NoItems{};
+// The value lists of the cluster 1680, item index 0 first: the index is what the cluster
+// reports and what a write sends.
+constexpr std::string_view MileageUnits[] = {"КМ", "Мили"};
+constexpr std::string_view ConsumptionUnits[] = {"Литр", "Галлон UK", "Галлон US",
+                                                 "Зарезервированно"};
+constexpr std::string_view TripComputers[] = {"Без БК", "БК объем / пробег",
+                                              "БК пробег / объем", "Не используется"};
+constexpr std::string_view ActiveOrNot[] = {"Активно", "Неактивно"};
+constexpr std::string_view FreeshiftKinds[] = {
+    "Без функции Freeshift", "С функцией Freeshift но без индикации",
+    "С функцией Freeshift и с индикацией", "Не используется"};
+constexpr std::string_view OutsideTemperatureKinds[] = {
+    "Без контроля внешней температуры", "Индикация внешней температуры",
+    "Измерение внешней температуры", "Индикация и измерение внешней температуры"};
+// clang-format off
+constexpr ConfigurationOption BodyUnitOptions[] = {
+    {"Конфигурация работы с автономной сиреной", {}, "3B 31 0F", "3B 31 F0", 0, Editor::OnOff,
+     NoItems},
+    {"Конфигурация авторазблокировки дверей при выключении зажигания", {}, "3B 36 0F",
+     "3B 36 F0", 1, Editor::OnOff, NoItems},
+};
+constexpr ConfigurationOption ComfortUnitOptions[] = {
+    {"Включение плафона после выключении зажигания", "31 03 00 02", "31 01 00 02 01",
+     "31 01 00 02 00", 0, Editor::OnOff, NoItems},
+    {"Авто разблокировка дверей после выключении зажигания", "31 03 00 06", "31 01 00 06 01",
+     "31 01 00 06 00", 1, Editor::OnOff, NoItems},
+    {"Режим ступенчатой разблокировки дверей", "31 03 00 05", "31 01 00 05 01",
+     "31 01 00 05 00", 2, Editor::OnOff, NoItems},
+    {"Режим автоматического опускания/поднимания стекол", "31 03 00 07", "31 01 00 07 01",
+     "31 01 00 07 00", 3, Editor::OnOff, NoItems},
+    {"Задержка стеклоочистителей после омывателя", "31 03 00 01", {}, {}, 4,
+     Editor::RoundedNumber, NoItems},
+    {"Задержка выключения плафона освещения", "31 03 00 03", {}, {}, 5, Editor::Number, NoItems},
+    {"Задержка включения режима энергосбережения", "31 03 00 04", {}, {}, 6, Editor::Number,
+     NoItems},
+};
+constexpr ConfigurationOption DashboardOptions[] = {
+    {"Размер колес", "21 01", {}, {}, -1, Editor::DecoderFilled, NoItems},
+};
+constexpr ConfigurationOption BodyControllerOptions[] = {
+    {"Функция \"вежливый поворотник\"", "21 5B", "3B2F80", "3B2F00", 0, Editor::OnOff, NoItems},
+    {"Автоматический задний дворник при движении назад", "21 5E", "3B5801", "3B5800", 1,
+     Editor::OnOff, NoItems},
+};
+constexpr ConfigurationOption InstrumentClusterOptions[] = {
+    {"Единица измерения пробега", "22 01 04", {}, {}, 0, Editor::List, MileageUnits},
+    {"Единица измерения расхода", "22 01 05", {}, {}, 1, Editor::List, ConsumptionUnits},
+    {"Наличие и тип бортового компьютера", "22 01 06", {}, {}, 2, Editor::List, TripComputers},
+    {"Предупреждение о непристегнутом ремне безопасности", "22 01 09", {}, {}, 3, Editor::List,
+     ActiveOrNot},
+    {"Предупреждение о превышение скорости", "22 01 0F", {}, {}, 4, Editor::List, ActiveOrNot},
+    {"Функция Freeshift", "22 01 17", {}, {}, 5, Editor::List, FreeshiftKinds},
+    {"Индикация часов", "22 01 21", {}, {}, 6, Editor::List, ActiveOrNot},
+    {"Внешняя температура", "22 01 22", {}, {}, 7, Editor::List, OutsideTemperatureKinds},
+    {"Подсветка панели приборов в дневном режиме", "22 01 18", {}, {}, 8, Editor::List,
+     ActiveOrNot},
+    {"Предупреждение о давлении масла", "22 01 19", {}, {}, 9, Editor::Hundredfold, NoItems},
+    {"Подсветка Ambilight", "22 01 1B", {}, {}, 10, Editor::List, ActiveOrNot},
+};
+// clang-format on
+
 // One line for every type that differs from the defaults, ascending by type. The types 100 up
 // to the user's ECU mark the rows not yet received, as a few others do.
 // clang-format off
@@ -139,11 +205,11 @@ constexpr ProfileLine ProfileLines[] = {
     {.type = 132, .marksReceivedRows = true, .sequence = Sequence132},
     {.type = 140, .marksReceivedRows = true, .sequence = Sequence140, .modes = ModeSetUp::BodyUnit,
      .identification = IdentificationChain::BodyUnit, .configuration = ConfigurationSet::BodyUnit,
-     .actuators = ActuatorSet::BodyUnit},
+     .configurationOptions = BodyUnitOptions, .actuators = ActuatorSet::BodyUnit},
     {.type = 141, .marksReceivedRows = true, .sequence = Sequence141},
     {.type = 142, .marksReceivedRows = true},
     {.type = 143, .marksReceivedRows = true, .modes = ModeSetUp::ComfortUnit,
-     .configuration = ConfigurationSet::ComfortUnit},
+     .configuration = ConfigurationSet::ComfortUnit, .configurationOptions = ComfortUnitOptions},
     {.type = 150, .marksReceivedRows = true},
     {.type = 151, .marksReceivedRows = true},
     {.type = 152, .marksReceivedRows = true},
@@ -151,7 +217,7 @@ constexpr ProfileLine ProfileLines[] = {
     {.type = 154, .marksReceivedRows = true, .sequence = Sequence154},
     {.type = 160, .marksReceivedRows = true},
     {.type = 161, .marksReceivedRows = true, .sequence = Sequence161, .modes = ModeSetUp::Dashboard,
-     .configuration = ConfigurationSet::Dashboard},
+     .configuration = ConfigurationSet::Dashboard, .configurationOptions = DashboardOptions},
     {.type = 162, .marksReceivedRows = true, .sequence = Sequence162},
     {.type = 163, .marksReceivedRows = true},
     {.type = 164, .marksReceivedRows = true},
@@ -322,10 +388,12 @@ constexpr ProfileLine ProfileLines[] = {
     {.type = 1602, .analysisKeys = true},
     {.type = 1603, .start = StartKind::SlowInit, .analysisKeys = true},
     {.type = 1604, .analysisKeys = true},
-    {.type = 1641, .modes = ModeSetUp::BodyController},
+    {.type = 1641, .modes = ModeSetUp::BodyController,
+     .configurationOptions = BodyControllerOptions},
     {.type = 1651, .marksReceivedRows = true},
     {.type = 1680, .modes = ModeSetUp::InstrumentCluster,
-     .configuration = ConfigurationSet::InstrumentCluster},
+     .configuration = ConfigurationSet::InstrumentCluster,
+     .configurationOptions = InstrumentClusterOptions},
     {.type = 1700, .analysisKeys = true},
     {.type = 1701, .analysisKeys = true},
     {.type = 1702, .analysisKeys = true},
@@ -390,12 +458,11 @@ EcuProfile MakeRow(std::int32_t type) {
   row.can = IsCanEcu(type);
   row.kLineAddress = GetEcuKLineAddress(type);
   row.canRequestId = GetEcuCanRequestId(type);
-  const auto spellings = [](CatalogueSpellings request) {
-    return ProfileRequest{request.plain, request.adapter};
-  };
-  row.startRequest = spellings(StartRequestSpellings(type));
-  row.readCodesRequest = spellings(ReadCodesRequestSpellings(type));
-  row.clearCodesRequest = spellings(ClearCodesRequestSpellings(type));
+  const CatalogueStartRequest start = StartRequestText(type);
+  row.startRequest = RequestOfText(start.plain);
+  row.plnStartRequest = RequestOfText(start.plnAdapter).bytes;
+  row.readCodesRequest = RequestOfText(ReadCodesRequestText(type));
+  row.clearCodesRequest = RequestOfText(ClearCodesRequestText(type));
   if (!source) row.decoded = row.rows > 0;
   if (const ProfileLine* line = OwnLine(type)) {
     Take(line->testerAddress, row.testerAddress);
@@ -408,6 +475,7 @@ EcuProfile MakeRow(std::int32_t type) {
     Take(line->modes, row.modes);
     Take(line->identification, row.identification);
     Take(line->configuration, row.configuration);
+    if (!line->configurationOptions.empty()) row.configurationOptions = line->configurationOptions;
     Take(line->actuators, row.actuators);
     Take(line->analysisKeys, row.analysisKeys);
     Take(line->decoded, row.decoded);
@@ -415,7 +483,7 @@ EcuProfile MakeRow(std::int32_t type) {
   if (row.start == StartKind::SlowInit) {
     // The 5-baud wake-up takes longer to be answered.
     row.firstAnswerTimeoutMs = 5000;
-    row.wakeUpEndRequest = ProfileRequest{"10 C0", "DD:02:21A9"};
+    row.wakeUpEndRequest = RequestOfText("10 C0", RequestPurpose::Start);
   } else {
     row.firstAnswerTimeoutMs = EcuProfile{}.firstAnswerTimeoutMs;
     row.wakeUpEndRequest.reset();
@@ -450,6 +518,14 @@ EcuProfile ProfileOf(std::int32_t ecuType) {
 
 std::span<const EcuProfile> EcuProfiles() { return Table(); }
 
+const ConfigurationOption* FindConfigurationOption(const EcuProfile& row, std::string_view text) {
+  if (text.empty()) return nullptr;
+  for (const ConfigurationOption& option : row.configurationOptions) {
+    if (option.text == text) return &option;
+  }
+  return nullptr;
+}
+
 std::vector<std::string_view> StatedColumns(std::int32_t ecuType) {
   std::vector<std::string_view> columns = CatalogueStatedColumns(ecuType);
   const ProfileLine* line = OwnLine(ecuType);
@@ -469,6 +545,7 @@ std::vector<std::string_view> StatedColumns(std::int32_t ecuType) {
   add(line->modes.has_value(), "modes");
   add(line->identification.has_value(), "identification");
   add(line->configuration.has_value(), "configuration");
+  add(!line->configurationOptions.empty(), "configurationOptions");
   add(line->actuators.has_value(), "actuators");
   add(line->analysisKeys.has_value(), "analysisKeys");
   add(line->decoded.has_value(), "decoded");

@@ -5,14 +5,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "diagnostics/engine/request_forms.h"
+#include "diagnostics/engine/configuration_option.h"
+#include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
-
-// The user-defined ECU: its name, address, rows and trouble-code requests come from the user's
-// own list (USER_ECU), its values from its own formula file.
-inline constexpr std::int32_t UserDefinedEcuType = 999;
 
 // How the ECU is woken before its start request.
 enum class StartKind : std::uint8_t {
@@ -67,14 +66,6 @@ struct AnswerSequenceStep {
   std::string_view next;
 };
 
-// A request of the row in both spellings: plain for the K-line and the ELM327, the adapter form
-// for the PLN adapter (they may name different requests).
-struct ProfileRequest {
-  std::string_view plain;
-  std::string_view adapter;
-  RequestForms Forms() const { return {std::string(plain), std::string(adapter)}; }
-};
-
 // Everything the engine, the program and the views decide by the ECU type, as one row per type.
 // Code asks the row, never the type's number. The names, row counts, buses, addresses and
 // service requests are the catalogue's (ecu_catalogue.cpp); the row gathers them with the type's
@@ -108,12 +99,16 @@ struct EcuProfile {
   // fast initialisation on the K-line adapter. Kept apart as the program has always done it.
   StartKind kLineAdapterStart = StartKind::FastInit;
   std::uint32_t firstAnswerTimeoutMs = 3000;
-  std::optional<ProfileRequest> wakeUpEndRequest;
-  // The catalogue's requests: the start (1684 names another request in each spelling) and the
-  // trouble codes read and cleared (empty for the user-defined ECU, whose list has its own).
-  ProfileRequest startRequest;
-  ProfileRequest readCodesRequest;
-  ProfileRequest clearCodesRequest;
+  // (The PLN adapter link asks its own request there.)
+  std::optional<ChosenRequest> wakeUpEndRequest;
+  // The catalogue's requests: the start and the trouble codes read and cleared (empty for the
+  // user-defined ECU, whose list has its own). The PLN adapter starts a CAN ECU with
+  // plnStartRequest: the start's bytes but for 1684 (10 C0) and the types the catalogue lists
+  // no start for (81).
+  ChosenRequest startRequest;
+  std::vector<std::uint8_t> plnStartRequest;
+  ChosenRequest readCodesRequest;
+  ChosenRequest clearCodesRequest;
   // K-line frames always carry a length byte (also the ELM327's "AT SH80" and the PLN
   // adapter's channel variant 3).
   bool lengthByte = false;
@@ -127,6 +122,9 @@ struct EcuProfile {
   ModeSetUp modes = ModeSetUp::Plain;
   IdentificationChain identification = IdentificationChain::None;
   ConfigurationSet configuration = ConfigurationSet::None;
+  // The options of the configuration panel, in the order its list offers them, each with its
+  // own read and on/off requests and its editor.
+  std::span<const ConfigurationOption> configurationOptions;
   ActuatorSet actuators = ActuatorSet::None;
   bool analysisKeys = false;  // the tolerance analysis and measurement keys
 
@@ -138,6 +136,36 @@ struct EcuProfile {
 // The row of the type. A number that is no ECU type gets the defaults (no name, no rows): no
 // column is given to a number by where it falls among the types.
 EcuProfile ProfileOf(std::int32_t ecuType);
+
+// The configuration option of the row whose list item is `text`; nothing for an empty text or
+// an option the row lacks.
+const ConfigurationOption* FindConfigurationOption(const EcuProfile& row, std::string_view text);
+
+// The ECU type a selection holds: the type's whole row, taken once when the type is chosen (by
+// hand, by the detection of the engine controller or at start-up), so that the links, the
+// scheduler, the panels and the actuators read the row and never look the number up again. It
+// reads as the type's number where a number is meant: its files, the settings, the log, the
+// program's choice of the decoder.
+class ChosenEcuType {
+ public:
+  ChosenEcuType() : row_(ProfileOf(0)) {}
+  // Choosing by number is the one look-up of the row.
+  ChosenEcuType& operator=(std::int32_t type) {
+    row_ = ProfileOf(type);
+    return *this;
+  }
+  // A row already gathered: the one a load looked up, or a test's row of a number that no
+  // catalogue line holds.
+  ChosenEcuType& operator=(const EcuProfile& row) {
+    row_ = row;
+    return *this;
+  }
+  operator std::int32_t() const { return row_.type; }
+  const EcuProfile& Row() const { return row_; }
+
+ private:
+  EcuProfile row_;
+};
 
 // Every row in ascending order of type: the catalogue's types and the user-defined ECU.
 std::span<const EcuProfile> EcuProfiles();

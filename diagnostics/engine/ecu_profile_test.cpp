@@ -16,12 +16,14 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_data_files.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_tree.h"
 #include "diagnostics/engine/ecu_type_lines.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/session.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -71,10 +73,24 @@ std::optional<std::string> AdapterProblem(std::string_view text) {
   return std::nullopt;
 }
 
-// The spelling of `forms` the adapter sends: plain for the K-line (0) and the ELM327 (2), the
+// A request in the two spellings the checks state: plain and the PLN adapter's form.
+struct RequestForms {
+  std::string plain;
+  std::string adapter;
+  bool operator==(const RequestForms&) const = default;
+};
+RequestForms Forms(const ChosenRequest& request) {
+  return {testing::Plain(request), testing::Adapter(request)};
+}
+std::optional<RequestForms> Forms(const std::optional<ChosenRequest>& request) {
+  return request ? std::optional<RequestForms>(Forms(*request)) : std::nullopt;
+}
+
+// The spelling of `request` the adapter sends: plain for the K-line (0) and the ELM327 (2), the
 // adapter form for the PLN adapter (1).
-void ExpectSpelledFor(std::int32_t adapterType, const RequestForms& forms, std::int32_t type,
+void ExpectSpelledFor(std::int32_t adapterType, const ChosenRequest& request, std::int32_t type,
                       std::string_view what) {
+  const RequestForms forms = Forms(request);
   const std::string& text = adapterType == 1 ? forms.adapter : forms.plain;
   const std::optional<std::string> problem =
       adapterType == 1 ? AdapterProblem(text) : PlainProblem(text);
@@ -179,12 +195,18 @@ TEST(EcuProfileTable, EveryRowAgreesWithTheCatalogue) {
     EXPECT_EQ(row.can, IsCanEcu(row.type));
     EXPECT_EQ(row.can, row.canRequestId.has_value()) << "a CAN type needs its identifier";
     EXPECT_EQ(row.kLineAddress, GetEcuKLineAddress(row.type));
-    EXPECT_EQ(row.startRequest.Forms(),
+    EXPECT_EQ((RequestForms{testing::Plain(row.startRequest), PlnAdapterForm(row.plnStartRequest)}),
               (RequestForms{GetElmStartRequest(row.type), GetAdapterStartRequest(row.type)}));
-    EXPECT_EQ(row.readCodesRequest.Forms(),
-              (RequestForms{GetReadCodesRequest(row.type, 0), GetReadCodesRequest(row.type, 1)}));
-    EXPECT_EQ(row.clearCodesRequest.Forms(),
-              (RequestForms{GetClearCodesRequest(row.type, 0), GetClearCodesRequest(row.type, 1)}));
+    if (!row.userDefined) {
+      EXPECT_EQ(Forms(row.readCodesRequest),
+                (RequestForms{GetReadCodesRequest(row.type, 0), GetReadCodesRequest(row.type, 1)}));
+      EXPECT_EQ(Forms(row.clearCodesRequest), (RequestForms{GetClearCodesRequest(row.type, 0),
+                                                            GetClearCodesRequest(row.type, 1)}));
+    } else {
+      // The user-defined ECU's own list holds its trouble-code requests.
+      EXPECT_TRUE(row.readCodesRequest.bytes.empty());
+      EXPECT_TRUE(row.clearCodesRequest.bytes.empty());
+    }
     EXPECT_NE(row.kLineAddress, row.testerAddress);
     // The ELM327 header names the tester byte of the row, or F1 (see elmTesterByte).
     EXPECT_TRUE(row.elmTesterByte == "F1" || row.elmTesterByte == HexByte(row.testerAddress));
@@ -200,17 +222,17 @@ TEST(EcuProfileTable, EveryRequestOfARowIsWellFormedForEveryAdapter) {
     const std::int32_t type = row.type;
     const EcuModeProfile modes = ConfigureEcuModes(type);
     for (const std::int32_t adapter : {0, 1, 2}) {
-      ExpectSpelledFor(adapter, row.startRequest.Forms(), type, "start");
+      ExpectSpelledFor(adapter, row.startRequest, type, "start");
       if (!row.userDefined) {
         // The user-defined ECU's trouble-code requests are its own list's.
-        ExpectSpelledFor(adapter, row.readCodesRequest.Forms(), type, "read codes");
-        ExpectSpelledFor(adapter, row.clearCodesRequest.Forms(), type, "clear codes");
+        ExpectSpelledFor(adapter, row.readCodesRequest, type, "read codes");
+        ExpectSpelledFor(adapter, row.clearCodesRequest, type, "clear codes");
       }
       for (const AnswerSequenceStep& step : row.sequence) {
-        ExpectSpelledFor(adapter, Request(step.next), type, "answer-driven request");
+        ExpectSpelledFor(adapter, RequestOfText(step.next), type, "answer-driven request");
       }
       if (row.wakeUpEndRequest) {
-        ExpectSpelledFor(adapter, row.wakeUpEndRequest->Forms(), type, "end of the wake-up");
+        ExpectSpelledFor(adapter, *row.wakeUpEndRequest, type, "end of the wake-up");
       }
       if (const auto first = IdentificationRequest(type, {})) {
         ExpectSpelledFor(adapter, *first, type, "identification");
@@ -278,47 +300,6 @@ TEST(EcuProfileTable, EveryPanelOfARowIsOfferedByItsSetUp) {
 }
 
 // The columns (EcuProfile's member names) in which two rows differ, the type aside.
-std::vector<std::string_view> DifferingColumns(const EcuProfile& a, const EcuProfile& b) {
-  std::vector<std::string_view> columns;
-  const auto differ = [&columns](bool differs, std::string_view column) {
-    if (differs) columns.push_back(column);
-  };
-  const auto sameSteps = [](std::span<const AnswerSequenceStep> x,
-                            std::span<const AnswerSequenceStep> y) {
-    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
-                      [](const AnswerSequenceStep& p, const AnswerSequenceStep& q) {
-                        return p.service == q.service && p.option == q.option && p.next == q.next;
-                      });
-  };
-  const auto forms = [](const std::optional<ProfileRequest>& request) {
-    return request ? std::optional<RequestForms>(request->Forms()) : std::nullopt;
-  };
-  differ(a.name != b.name, "name");
-  differ(a.rows != b.rows, "rows");
-  differ(a.can != b.can, "can");
-  differ(a.userDefined != b.userDefined, "userDefined");
-  differ(a.kLineAddress != b.kLineAddress, "kLineAddress");
-  differ(a.canRequestId != b.canRequestId, "canRequestId");
-  differ(a.testerAddress != b.testerAddress, "testerAddress");
-  differ(a.elmTesterByte != b.elmTesterByte, "elmTesterByte");
-  differ(a.start != b.start, "start");
-  differ(a.kLineAdapterStart != b.kLineAdapterStart, "kLineAdapterStart");
-  differ(a.firstAnswerTimeoutMs != b.firstAnswerTimeoutMs, "firstAnswerTimeoutMs");
-  differ(forms(a.wakeUpEndRequest) != forms(b.wakeUpEndRequest), "wakeUpEndRequest");
-  differ(a.startRequest.Forms() != b.startRequest.Forms(), "startRequest");
-  differ(a.readCodesRequest.Forms() != b.readCodesRequest.Forms(), "readCodesRequest");
-  differ(a.clearCodesRequest.Forms() != b.clearCodesRequest.Forms(), "clearCodesRequest");
-  differ(a.lengthByte != b.lengthByte, "lengthByte");
-  differ(a.marksReceivedRows != b.marksReceivedRows, "marksReceivedRows");
-  differ(!sameSteps(a.sequence, b.sequence), "sequence");
-  differ(a.modes != b.modes, "modes");
-  differ(a.identification != b.identification, "identification");
-  differ(a.configuration != b.configuration, "configuration");
-  differ(a.actuators != b.actuators, "actuators");
-  differ(a.analysisKeys != b.analysisKeys, "analysisKeys");
-  differ(a.decoded != b.decoded, "decoded");
-  return columns;
-}
 
 // A copy keeps every column of the type it copies but those it states itself.
 TEST(EcuProfileTable, EveryCopyHasTheColumnsOfItsSourceButThoseItStates) {
@@ -348,20 +329,22 @@ TEST(EcuProfileTable, ATypeAddedNextToOthersTakesOnlyTheDefaults) {
     }
   }
   for (const std::int32_t type : neighbours) {
-    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
     EcuProfile expected;
     expected.type = type;
     expected.name = "ЭБУ: новый";
     expected.rows = 35;
-    expected.startRequest = {"21 01", "DD:01:81"};
-    expected.readCodesRequest = {"18 00 FF 00", "DD:04:1800FF00"};
-    expected.clearCodesRequest = {"14 00 00", "DD:03:140000"};
-    for (const std::string_view column : DifferingColumns(ProfileOf(type), expected)) {
+    expected.startRequest = RequestOfText("21 01");
+    expected.plnStartRequest = {0x81};
+    expected.readCodesRequest = RequestOfText("18 00 FF 00");
+    expected.clearCodesRequest = RequestOfText("14 00 00");
+    for (const std::string_view column :
+         DifferingColumns(RowOfNewType(type, "ЭБУ: новый", 35, false), expected)) {
       ADD_FAILURE() << "type " << type << " added next to others takes its " << column
                     << " by its number";
     }
-    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{"name", "rows", "can"}))
-        << type;
+    // No line of any table speaks for the number: its own catalogue line would state only
+    // "name", "rows" and "can".
+    EXPECT_EQ(StatedColumns(type), (std::vector<std::string_view>{})) << type;
   }
 }
 

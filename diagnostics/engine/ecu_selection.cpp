@@ -32,33 +32,33 @@ struct PendingLoad {
 };
 
 PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path& programFolder,
-                        std::int32_t ecuType, std::int32_t userEcuIndex, char decimalSeparator) {
+                        const EcuProfile& row, std::int32_t userEcuIndex, char decimalSeparator) {
   PendingLoad load;
   load.userEcuIndex = userEcuIndex;
-  load.profile = ConfigureEcuModes(ecuType, UserEcuEntry(selected, userEcuIndex));
+  load.profile = ConfigureEcuModes(row, UserEcuEntry(selected, userEcuIndex));
   load.paramCount = load.profile.paramCount;
   if (load.profile.autodetectMode == 1) return load;
   std::vector<std::string> formulaWarnings;
-  if (ProfileOf(ecuType).userDefined) {
+  if (row.userDefined) {
     const TRecordUserECU* entry = UserEcuEntry(selected, userEcuIndex);
     load.paramCount = entry != nullptr ? entry->parameterCount : 0;
     load.userEcuParams = selected.userEcuParams;
     formulaWarnings =
         ReadUserEcuParams(programFolder, userEcuIndex, decimalSeparator, load.userEcuParams);
   }
-  load.files = ReadEcuDataFiles(programFolder, ecuType, userEcuIndex);
+  load.files = ReadEcuDataFiles(programFolder, row.type, userEcuIndex);
   load.files.warnings.insert(load.files.warnings.begin(), formulaWarnings.begin(),
                              formulaWarnings.end());
   return load;
 }
 
-void PutInForce(SelectedEcu& selected, std::int32_t ecuType, PendingLoad load) {
+void PutInForce(SelectedEcu& selected, const EcuProfile& row, PendingLoad load) {
   selected.loadWarnings.clear();
-  selected.ecuType = ecuType;
+  selected.ecuType = row;
   selected.profile = std::move(load.profile);
   selected.paramCount = load.paramCount;
   if (selected.profile.autodetectMode == 1) return;
-  if (ProfileOf(ecuType).userDefined) {
+  if (row.userDefined) {
     selected.userEcuIndex = load.userEcuIndex;
     selected.userEcuParams = std::move(load.userEcuParams);
   }
@@ -127,7 +127,9 @@ void ChooseNode(SelectedEcu& selected, const std::filesystem::path& programFolde
 SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& programFolder,
                            std::int32_t nodeType, std::int32_t userChoice, char decimalSeparator) {
   if (nodeType == 0) return SelectionOutcome::NothingSelected;
-  const bool userDefined = ProfileOf(nodeType).userDefined;
+  // The one look-up of the chosen type's row: everything after reads the row.
+  const EcuProfile row = ProfileOf(nodeType);
+  const bool userDefined = row.userDefined;
   // Item k of the chooser stands for the user ECU whose line made that item.
   if (userDefined && (userChoice < 0 || static_cast<std::size_t>(userChoice) >=
                                                  selected.userEcus.indices.size())) {
@@ -136,9 +138,9 @@ SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& p
   const std::int32_t userEcuIndex =
       userDefined ? selected.userEcus.indices[static_cast<std::size_t>(userChoice)]
                       : selected.userEcuIndex;
-  PendingLoad load = ReadForType(selected, programFolder, nodeType, userEcuIndex, decimalSeparator);
+  PendingLoad load = ReadForType(selected, programFolder, row, userEcuIndex, decimalSeparator);
   selected.chartChoiceActive = false;
-  PutInForce(selected, nodeType, std::move(load));
+  PutInForce(selected, row, std::move(load));
   if (selected.profile.autodetectMode == 1) return SelectionOutcome::Autodetect;
 
   IniFile paramon(TickedParametersFile(programFolder));
@@ -149,17 +151,17 @@ SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& p
 }
 
 void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& programFolder) {
-  const std::int32_t type = selected.ecuType;
+  const EcuProfile row = selected.ecuType.Row();
   try {
     // A detected engine controller is never the user-defined ECU, so no formula file and no
     // decimal separator come into it.
-    PendingLoad load = ReadForType(selected, programFolder, type, selected.userEcuIndex, '.');
-    PutInForce(selected, type, std::move(load));
+    PendingLoad load = ReadForType(selected, programFolder, row, selected.userEcuIndex, '.');
+    PutInForce(selected, row, std::move(load));
   } catch (const PlatformError&) {
     // The detected type is set up, but the rows in the table are an earlier type's: none of
     // them may be polled or shown under this type's names.
     selected.loadWarnings.clear();
-    selected.profile = ConfigureEcuModes(type, UserEcuEntry(selected, selected.userEcuIndex));
+    selected.profile = ConfigureEcuModes(row, UserEcuEntry(selected, selected.userEcuIndex));
     selected.paramCount = 0;
     throw;
   }
@@ -177,13 +179,14 @@ std::vector<std::string> StartUpSelection(SelectedEcu& selected,
   // The stored type is set up even when its files fail to load, so the window shows which
   // type is chosen; the tables stay empty.
   selected.ecuType = settings.ecuType;
-  selected.profile = ConfigureEcuModes(settings.ecuType, UserEcuEntry(selected, settings.userEcuIndex));
+  const EcuProfile row = selected.ecuType.Row();
+  selected.profile = ConfigureEcuModes(row, UserEcuEntry(selected, settings.userEcuIndex));
   selected.paramCount = selected.profile.paramCount;
   if (selected.profile.autodetectMode == 1) return messages;
   try {
     PendingLoad load =
-        ReadForType(selected, programFolder, settings.ecuType, settings.userEcuIndex, decimalSeparator);
-    PutInForce(selected, settings.ecuType, std::move(load));
+        ReadForType(selected, programFolder, row, settings.userEcuIndex, decimalSeparator);
+    PutInForce(selected, row, std::move(load));
     messages.insert(messages.end(), selected.loadWarnings.begin(), selected.loadWarnings.end());
   } catch (const PlatformError& error) {
     // No rows of this type are in force, so none may be polled or shown.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/param_table.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "diagnostics/engine/user_ecu_list.h"
@@ -20,10 +21,10 @@ struct ToleranceRow {
   long double maximum = 99999;
 };
 
-// Everything the choice of an ECU type governs: the type, its window set-up, its data files in
-// force, the ticked parameters and the warning limits.
+// Everything the choice of an ECU type governs: the type with its row, its window set-up, its
+// data files in force, the ticked parameters and the warning limits.
 struct SelectedEcu {
-  std::int32_t ecuType = 0;
+  ChosenEcuType ecuType;
   std::int32_t userEcuIndex = 0;
   std::int32_t paramCount = 0;
   EcuModeProfile profile;

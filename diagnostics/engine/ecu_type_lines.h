@@ -26,20 +26,4 @@ std::vector<std::string_view> CatalogueStatedColumns(std::int32_t ecuType);
 // (ecu_profile.cpp), with "firstAnswerTimeoutMs" and "wakeUpEndRequest", which follow "start".
 std::vector<std::string_view> StatedColumns(std::int32_t ecuType);
 
-// A type that only a test adds, as the catalogue line {type, name, rows, can, As{copies}} with no
-// other line would add it (copies 0: no copy). While the object lives, the catalogue and
-// ProfileOf know the type; EcuProfiles() does not list it. One at a time, and never a number the
-// catalogue has.
-class ScopedTestEcuType {
- public:
-  ScopedTestEcuType(std::int32_t ecuType, std::string name, std::int32_t rows, bool can,
-                    std::int32_t copies = 0);
-  ~ScopedTestEcuType();
-  ScopedTestEcuType(const ScopedTestEcuType&) = delete;
-  ScopedTestEcuType& operator=(const ScopedTestEcuType&) = delete;
-
- private:
-  std::string name_;
-};
-
 }  // namespace kovir

@@ -23,13 +23,14 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/ecu_type_lines.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/ecusim/simulated_line.h"
 #include "testing/fake_serial_port.h"
@@ -72,8 +73,9 @@ std::vector<std::int32_t> RecordedTypes() {
 }
 
 // The selection of a type as a load would leave it, with three ticked rows of known requests.
-void Select(SelectedEcu& selected, std::int32_t type) {
-  selected.ecuType = type;
+void Select(SelectedEcu& selected, const EcuProfile& row) {
+  const std::int32_t type = row.type;
+  selected.ecuType = row;
   selected.userEcuIndex = 0;
   TRecordUserECU& user = selected.userEcus.rows[0];
   user.name = "USER";
@@ -81,7 +83,7 @@ void Select(SelectedEcu& selected, std::int32_t type) {
   user.parameterCount = 3;
   user.readCodesRequest = "18 02 FF 00";
   user.clearCodesRequest = "14 FF 00";
-  selected.profile = ConfigureEcuModes(type, type == UserDefinedEcuType ? &user : nullptr);
+  selected.profile = ConfigureEcuModes(row, row.userDefined ? &user : nullptr);
   selected.paramCount = 3;
   for (int row = 0; row < 3; ++row) {
     selected.params[static_cast<std::size_t>(row)].request = "210" + std::to_string(row + 1);
@@ -104,8 +106,9 @@ std::string PositiveAnswerLine(const std::string& plain) {
 }
 
 // The session of one type through one adapter kind, up to its first data request.
-void RecordSession(std::ostream& out, std::int32_t type, std::int32_t adapterType,
+void RecordSession(std::ostream& out, const EcuProfile& row, std::int32_t adapterType,
                    const std::string& portName) {
+  const std::int32_t type = row.type;
   TempFolder home;
   ManualClock clock;
   FakeSerialPort port{clock, clock};
@@ -113,18 +116,18 @@ void RecordSession(std::ostream& out, std::int32_t type, std::int32_t adapterTyp
                   [](const std::string&) {}};
   testing::NullSessionObserver observer;
   SelectedEcu selected;
-  Select(selected, type);
+  Select(selected, row);
   StartupSettings settings;
   settings.portName = portName;
-  settings.adapterType = adapterType;
+  settings.adapterType = AdapterKindFromStored(adapterType);
 
   std::string script;
-  for (const std::string& start : {GetElmStartRequest(type), std::string("10 C0")}) {
+  for (const std::string& start : {testing::Plain(row.startRequest), std::string("10 C0")}) {
     script += PositiveAnswerLine(start);
   }
   const testing::EcuScript parsed = testing::ParseEcuScript(script);
   const std::uint8_t address =
-      type == UserDefinedEcuType ? selected.userEcus.rows[0].address : GetEcuKLineAddress(type);
+      row.userDefined ? selected.userEcus.rows[0].address : row.kLineAddress;
   std::unique_ptr<testing::Device> device;
   switch (adapterType) {
     case 0:
@@ -207,9 +210,9 @@ std::string Describe(const testing::SpelledChoice& next) {
 }
 
 // The first request of every kind of poll after an answer that asks for nothing itself.
-void RecordPolls(std::ostream& out, std::int32_t type, std::int32_t adapterType) {
+void RecordPolls(std::ostream& out, const EcuProfile& row, std::int32_t adapterType) {
   SelectedEcu selected;
-  Select(selected, type);
+  Select(selected, row);
   const ReceivedAnswer answer;
   struct Kind {
     const char* name;
@@ -251,17 +254,17 @@ void RecordPolls(std::ostream& out, std::int32_t type, std::int32_t adapterType)
   }
 }
 
-std::string FormsText(const std::optional<RequestForms>& forms, const std::string& refusal) {
-  if (!forms) return refusal.empty() ? "none" : "refused \"" + refusal + "\"";
-  return "\"" + forms->plain + "\" / \"" + forms->adapter + "\"";
+std::string FormsText(const std::optional<ChosenRequest>& request, const std::string& refusal) {
+  if (!request) return refusal.empty() ? "none" : "refused \"" + refusal + "\"";
+  return "\"" + testing::Plain(*request) + "\" / \"" + testing::Adapter(*request) + "\"";
 }
 
-void RecordModes(std::ostream& out, std::int32_t type) {
+void RecordModes(std::ostream& out, const EcuProfile& row) {
   SelectedEcu selected;
-  Select(selected, type);
+  Select(selected, row);
   const EcuModeProfile& p = selected.profile;
-  out << "modes " << type << ": \"" << GetEcuName(type) << "\" rows " << GetEcuParamCount(type)
-      << " can " << IsCanEcu(type) << " caption \"" << p.ecuCaption << "\"\n";
+  out << "modes " << row.type << ": \"" << row.name << "\" rows " << row.rows << " can "
+      << row.can << " caption \"" << p.ecuCaption << "\"\n";
   out << "  menu " << p.readErrorsVisible << p.readParametersVisible
       << p.readIdentificationVisible << p.readIdentificationEnabled << p.additionalModesVisible
       << p.additionalModesEnabled << " analysis keys " << p.analysisKeysVisible << " capable "
@@ -280,13 +283,13 @@ void RecordModes(std::ostream& out, std::int32_t type) {
                                  Command::ActuatorQuery}) {
       std::string refusal;
       out << " " << int{command} << ": "
-          << FormsText(ActuatorRequest(type, item, command, "1", &refusal), refusal);
+          << FormsText(ActuatorRequest(row, item, command, "1", &refusal), refusal);
     }
     out << "\n";
   }
   out << "  configuration " << p.configurationVisible << p.valueEditorVisible
       << p.onOffChoiceVisible << p.valueListVisible << " idle "
-      << FormsText(ConfigurationIdleRequest(type), "") << "\n";
+      << FormsText(ConfigurationIdleRequest(row), "") << "\n";
   for (const std::string& option : p.configurationOptions) {
     ConfigurationChoice choice;
     choice.option = option;
@@ -296,7 +299,7 @@ void RecordModes(std::ostream& out, std::int32_t type) {
     for (std::uint8_t command : {Command::ConfigurationRead, Command::ConfigurationWrite}) {
       std::string refusal;
       out << " " << int{command} << ": "
-          << FormsText(ConfigurationRequest(type, command, choice, '.', &refusal), refusal);
+          << FormsText(ConfigurationRequest(row, command, choice, '.', &refusal), refusal);
     }
     out << "\n";
   }
@@ -304,18 +307,18 @@ void RecordModes(std::ostream& out, std::int32_t type) {
                                Command::ResetWithLearning}) {
     std::string refusal;
     out << "  reset " << int{command} << ": "
-        << FormsText(ConfigurationRequest(type, command, ConfigurationChoice{}, '.', &refusal),
+        << FormsText(ConfigurationRequest(row, command, ConfigurationChoice{}, '.', &refusal),
                      refusal)
         << "\n";
   }
 }
 
 // The block of one type: its window set-up, then its session and polls through each adapter.
-void RecordType(std::ostream& out, std::int32_t type, const std::string& portName) {
-  RecordModes(out, type);
+void RecordType(std::ostream& out, const EcuProfile& row, const std::string& portName) {
+  RecordModes(out, row);
   for (std::int32_t adapterType : {0, 1, 2}) {
-    RecordSession(out, type, adapterType, portName);
-    RecordPolls(out, type, adapterType);
+    RecordSession(out, row, adapterType, portName);
+    RecordPolls(out, row, adapterType);
   }
 }
 
@@ -324,7 +327,7 @@ std::string Record(const std::string& portName) {
   out << "# What every ECU type writes and asks for, through every adapter kind "
          "(ecu_type_record_test).\n"
       << "# Rewrite with KOVIR_WRITE_ECU_TYPE_RECORD=1 only when a type is meant to change.\n";
-  for (std::int32_t type : RecordedTypes()) RecordType(out, type, portName);
+  for (std::int32_t type : RecordedTypes()) RecordType(out, ProfileOf(type), portName);
   return out.str();
 }
 
@@ -338,14 +341,15 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 // The block of a type as the block of `as` would read: its number and name spelled as those of
 // `as` (whose name is `asName`), so that only what else differs is left.
-std::vector<std::string> BlockLines(std::int32_t type, std::int32_t as, const std::string& asName,
-                                    const std::string& portName) {
+std::vector<std::string> BlockLines(const EcuProfile& row, std::int32_t as,
+                                    const std::string& asName, const std::string& portName) {
+  const std::int32_t type = row.type;
   std::ostringstream out;
-  RecordType(out, type, portName);
+  RecordType(out, row, portName);
   std::string text = out.str();
   ReplaceAll(text, "modes " + std::to_string(type) + ":", "modes " + std::to_string(as) + ":");
   ReplaceAll(text, "session " + std::to_string(type) + " ", "session " + std::to_string(as) + " ");
-  ReplaceAll(text, "\"" + GetEcuName(type) + "\"", "\"" + asName + "\"");
+  ReplaceAll(text, "\"" + std::string(row.name) + "\"", "\"" + asName + "\"");
   ReplaceAll(text, "\"ЭБУ: " + std::to_string(type) + "\"", "\"ЭБУ: " + std::to_string(as) + "\"");
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -369,7 +373,8 @@ const std::vector<LineColumns>& LinesAndColumns() {
       {"  reset ", "the reset group", {"modes", "configuration"}},
       {"  identification ", "the identification captions", {"modes", "identification"}},
       {"  actuators", "the actuators", {"actuators", "modes"}},
-      {"  configuration ", "the configuration panel", {"configuration", "modes"}},
+      {"  configuration ", "the configuration panel and its options",
+       {"configuration", "configurationOptions", "modes"}},
       {"session ", "the session's time-out, addresses and received-row marks",
        {"kLineAddress", "testerAddress", "start", "firstAnswerTimeoutMs", "marksReceivedRows",
         "can", "canRequestId"}},
@@ -405,8 +410,8 @@ const LineColumns& ColumnsOfLine(const std::string& line, const LineColumns*& he
 std::vector<std::string> UnstatedDifferences(std::int32_t type, std::int32_t as,
                                              const std::vector<std::string_view>& stated,
                                              const std::string& portName) {
-  const std::vector<std::string> mine = BlockLines(type, as, GetEcuName(as), portName);
-  const std::vector<std::string> theirs = BlockLines(as, as, GetEcuName(as), portName);
+  const std::vector<std::string> mine = BlockLines(ProfileOf(type), as, GetEcuName(as), portName);
+  const std::vector<std::string> theirs = BlockLines(ProfileOf(as), as, GetEcuName(as), portName);
   std::vector<std::string> differences;
   const LineColumns* heading = nullptr;
   for (std::size_t i = 0; i < std::max(mine.size(), theirs.size()); ++i) {
@@ -477,8 +482,13 @@ TEST(EcuTypeRecord, EveryCopyRecordsAsItsSourceButWhatItStates) {
     const std::vector<std::string_view> stated = StatedColumns(row.type);
     for (const std::string& difference :
          UnstatedDifferences(row.type, *source, stated, terminal->SlavePath())) {
-      ADD_FAILURE() << "type " << row.type << " as " << *source << " differs without stating it "
-                    << "(its line in ecu_profile.cpp or the catalogue's tables): " << difference;
+      ADD_FAILURE() << "type " << row.type << " as " << *source << " differs without stating it: "
+                    << difference << "\n  A copy takes every column of its source's row; a "
+                    << "column it differs in is stated in its own line of ProfileLines "
+                    << "(ecu_profile.cpp) or of the catalogue's tables (ecu_catalogue.cpp), as "
+                    << "\"A type like type N\" in diagnostics/decoders/README.md lists them. "
+                    << "Else the difference comes from something decided by the type's number "
+                    << "outside its row, which belongs in a column of the row.";
     }
   }
   EXPECT_GT(copies, 0) << "the Chinese-market engine families are copies";
@@ -496,8 +506,8 @@ TEST(EcuTypeRecord, ATypeAddedAmongOthersRecordsAsTheDefaults) {
   ASSERT_TRUE(terminal) << error;
   constexpr std::int32_t FarFromEveryType = 9000;
   const auto block = [&](std::int32_t type) {
-    const ScopedTestEcuType added(type, "ЭБУ: новый", 35, false);
-    return BlockLines(type, FarFromEveryType, "ЭБУ: новый", terminal->SlavePath());
+    return BlockLines(RowOfNewType(type, "ЭБУ: новый", 35, false), FarFromEveryType, "ЭБУ: новый",
+                      terminal->SlavePath());
   };
   const std::vector<std::string> defaults = block(FarFromEveryType);
   for (const std::int32_t type : {113, 1002, 1103, 1152, 1605, 2104, 165}) {

@@ -36,6 +36,9 @@ std::optional<std::uint8_t> ElmHexPair(std::string_view text, std::size_t at) {
   return static_cast<std::uint8_t>(high * 16 + low);
 }
 
+// What the chip may put before an ECU's message on the message's line, blanks left out.
+constexpr std::array<std::string_view, 2> ElmLeadIns = {"SEARCHING...", "BUSINIT:...OK"};
+
 // Answers to these services are left whole: their answers need not start with the request's
 // own bytes (trouble codes, control and routine answers).
 constexpr std::array<std::string_view, 9> WholeAnswerPrefixes = {"53", "54", "57", "58", "59",
@@ -97,7 +100,7 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
 void Elm327Link::PrepareSession() { state_.CanBus = 0; }
 
 void Elm327Link::BeginSession(std::function<void()> done) {
-  state_.CanBus = ProfileOf(host_.Ecu().ecuType).can ? 1 : 0;
+  state_.CanBus = host_.Ecu().ecuType.Row().can ? 1 : 0;
   state_.ElmInitState = ElmStep::Reset;
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
@@ -114,12 +117,10 @@ void Elm327Link::BeginSession(std::function<void()> done) {
   }
 }
 
-std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                         std::uint8_t command) const {
+std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request) const {
   std::optional<std::string> text = Spelling(request);
   if (!text) return std::nullopt;
-  std::vector<std::uint8_t> bytes = RequestBytes(*text);
-  return SpelledRequest{std::move(*text), std::move(bytes), purpose, command};
+  return SpelledRequest{std::move(*text), request.bytes, request.purpose, request.command};
 }
 
 std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
@@ -129,12 +130,18 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
 }
 
 void Elm327Link::ResetReceive() {
+  ++resets_;
+  ClearExchange();
+  state_.afterPrompt.clear();
+}
+
+void Elm327Link::ClearExchange() {
   ElmLinkState& s = state_;
   s.Reset();
-  s.afterPrompt.clear();
   s.lines.clear();
   s.exchangeCharacters = 0;
   s.droppingLine = false;
+  s.lastLineUnclosed = false;
   s.linesActedOn = 0;
   s.echoPassed = false;
   s.exchangeFramed = false;
@@ -142,7 +149,7 @@ void Elm327Link::ResetReceive() {
   s.exchangeUnused.clear();
 }
 
-void Elm327Link::EndLine() {
+void Elm327Link::EndLine(bool byPrompt) {
   ElmLinkState& s = state_;
   if (s.droppingLine) {
     s.droppingLine = false;
@@ -161,12 +168,15 @@ void Elm327Link::EndLine() {
     if (s.linesActedOn > 0) --s.linesActedOn;
   }
   s.lines.push_back(std::move(line));
+  // The chip ends every line with its CR before the prompt: a line the prompt cuts short is a
+  // stray ">" inside a line, and what stands before it is no message.
+  s.lastLineUnclosed = byPrompt;
 }
 
 void Elm327Link::Receive(std::span<const std::uint8_t> received) {
   if (received.empty()) return;
   ElmLinkState& s = state_;
-  // What came after the last prompt is read first, now that more has come.
+  // What came after the last set-up exchange is read first, now that its command has gone out.
   std::vector<std::uint8_t> joined;
   std::span<const std::uint8_t> chunk = received;
   if (!s.afterPrompt.empty()) {
@@ -175,19 +185,33 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
     joined.insert(joined.end(), received.begin(), received.end());
     chunk = joined;
   }
+  const std::uint64_t resets = resets_;
+  // Whether an exchange of this read has had its answer taken: the whole exchanges after it
+  // came before the next request was written, and answer nothing.
+  bool answered = false;
+  bool prompted = false;
   s.RxPos = std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength));
   for (std::size_t at = 0; at < chunk.size(); ++at) {
     const auto c = static_cast<char>(chunk[at]);
     ++s.exchangeCharacters;
     if (c == Prompt) {
-      EndLine();
-      // What came after the prompt begins the next exchange: it waits for the next receive
-      // event, after the request this exchange leads to.
-      std::vector<std::uint8_t> rest(chunk.begin() + static_cast<std::ptrdiff_t>(at + 1),
-                                     chunk.end());
-      HandleExchange();
-      s.afterPrompt = std::move(rest);
-      return;
+      EndLine(true);
+      prompted = true;
+      if (s.ElmInitState != ElmStep::Requests) {
+        // A set-up answer leads to the next step's command: what follows waits for the event
+        // after it, read against that command.
+        std::vector<std::uint8_t> rest(chunk.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                                       chunk.end());
+        HandleExchange(answered);
+        if (resets_ == resets) s.afterPrompt = std::move(rest);
+        return;
+      }
+      // Every whole exchange of the read is acted on now: one that answers nothing is logged
+      // and dropped, and the one of the request in flight is taken, however many came before
+      // it. Only what no prompt has closed yet waits for more characters.
+      if (HandleExchange(answered)) answered = true;
+      if (resets_ != resets) return;  // the session ended or stopped meanwhile
+      continue;
     }
     if (c == '\r' || c == '\n') {
       EndLine();
@@ -207,34 +231,41 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
   if (s.exchangeCharacters >= DropThreshold) {
     host_.Log().Line(LogMarker::Dropped, "no prompt in " + std::to_string(s.exchangeCharacters) +
                                              " characters: dropped");
-    ResetReceive();
+    ClearExchange();
     return;
   }
   // A "response pending" is acted on as its line comes in: it holds the request in flight long
   // before the chip's prompt ends the exchange.
   if (s.ElmInitState == ElmStep::Requests) ActOnLines(false);
-  host_.After(AnswerWaitMs, [] {});
+  if (resets_ != resets) return;
+  if (!prompted) host_.After(AnswerWaitMs, [] {});
 }
 
-void Elm327Link::HandleExchange() {
+bool Elm327Link::HandleExchange(bool afterAnswer) {
   ElmLinkState& s = state_;
   std::string answer;
   for (const std::string& line : s.lines) answer += line;
   answer.push_back(Prompt);
   host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(answer));
   if (s.ElmInitState != ElmStep::Requests) {
-    ResetReceive();
+    ClearExchange();
     HandleSetUpAnswer(answer);
-    return;
+    return false;
   }
+  const std::uint64_t resets = resets_;
   ActOnLines(true);
+  if (resets_ != resets) return false;
   const bool framed = s.exchangeFramed;
+  const bool taken = s.exchangeAnswered;
   const std::string unused = std::move(s.exchangeUnused);
-  ResetReceive();
-  if (framed) return;
+  ClearExchange();
+  if (framed) return taken;
   // No message of the ECU in the whole exchange.
   host_.Log().Line(LogMarker::ElmAnswer, std::to_string(unused.size()) + " : " + unused);
-  NotUsable();
+  // An exchange after the answer taken in the same read came before the next request: it moves
+  // nothing on.
+  if (!afterAnswer) NotUsable();
+  return false;
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
@@ -261,10 +292,13 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
     if (s.ElmInitState == ElmStep::Requests) {
       // The chain is complete: the session opens with the type's start request, or for the
       // types that start with "21 01" with the request of parameter row 0.
-      ChosenRequest start{std::string(ProfileOf(host_.Ecu().ecuType).startRequest.plain), {}};
-      if (start.plain == "21 01") start = ChosenRow(host_.Ecu().params[0].request);
-      first = Spell(start, RequestPurpose::Start);
-      if (!first) first = Spell(ChosenRequest{"21 01", {}}, RequestPurpose::Start);
+      ChosenRequest start = host_.Ecu().ecuType.Row().startRequest;
+      if (start.bytes == std::vector<std::uint8_t>{0x21, 0x01}) {
+        start = host_.Ecu().params[0].request.Request();
+      }
+      start.purpose = RequestPurpose::Start;
+      first = Spell(start);
+      if (!first) first = Spell(RequestOfText("21 01", RequestPurpose::Start));
     }
   }
   // An error text of the chip leaves the step as it is: its command goes out again.
@@ -313,6 +347,30 @@ void Elm327Link::ActOnLines(bool exchangeEnded) {
     // The answer has been taken: what follows it in the exchange answers nothing.
     if (s.exchangeAnswered) continue;
     std::string text = clean(line);
+    if (exchangeEnded && s.lastLineUnclosed && s.linesActedOn + 1 == s.lines.size()) {
+      host_.Log().Line(LogMarker::Dropped, "a line the prompt ended without its CR: no message");
+      s.exchangeUnused += text;
+      continue;
+    }
+    // Only the chip's lead-ins may stand before a message on its line; any other line with a
+    // letter that is no hexadecimal digit is the chip's own (its reset banner after a voltage
+    // dip, "BUFFER FULL", "CAN ERROR"), and its digits are no answer.
+    std::string_view body = line;
+    for (bool cut = true; cut;) {
+      cut = false;
+      for (std::string_view leadIn : ElmLeadIns) {
+        if (body.starts_with(leadIn)) {
+          body.remove_prefix(leadIn.size());
+          cut = true;
+        }
+      }
+    }
+    if (std::any_of(body.begin(), body.end(), [](char c) {
+          return std::isalpha(static_cast<unsigned char>(c)) != 0 && ElmHexDigit(c) < 0;
+        })) {
+      s.exchangeUnused += text;
+      continue;
+    }
     std::optional<std::size_t> count;
     if (canBus && text.starts_with('0')) {
       // The chip's multi-frame form: the count, then the numbered frames, to the prompt.
@@ -376,7 +434,7 @@ void Elm327Link::NotUsable() {
 
 std::string Elm327Link::StepCommand(std::int32_t& step) const {
   const ElmLinkState& s = state_;
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   switch (step) {
     case ElmStep::EchoOn:
       return "AT E1";
@@ -449,10 +507,10 @@ std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
 }
 
 SpelledRequest Elm327Link::StartRequest() const {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
-  return Spell(ChosenRequest{profile.can ? std::string(profile.startRequest.plain) : "81", {}},
-               RequestPurpose::Start)
-      .value_or(KLineStartRequest());
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
+  ChosenRequest start = profile.can ? profile.startRequest : RequestOfText("81");
+  start.purpose = RequestPurpose::Start;
+  return Spell(start).value_or(KLineStartRequest());
 }
 
 }  // namespace kovir

@@ -61,8 +61,11 @@ struct ElmLinkState : ReceiveBuffer {
   // The line being received has passed the line limit without its CR: it is noise, and
   // everything up to its CR is dropped, over as many reads as it takes.
   bool droppingLine = false;
-  // What came after the exchange's prompt in the same read: the next exchange's beginning.
+  // What came after a set-up exchange's prompt in the same read: the next exchange's beginning,
+  // read once the step's command has gone out.
   std::vector<std::uint8_t> afterPrompt;
+  // The exchange's last line was ended by the prompt, not by its CR: it is no message.
+  bool lastLineUnclosed = false;
   // The request phase acts on each line as it comes in: how many have been, whether the first
   // was looked at for the echo, whether a message of the ECU was read, whether the answer was
   // taken (the lines after it answer nothing), and what no message could be made of.
@@ -113,11 +116,10 @@ class Elm327Link final : public LinkSteps {
   // The plain text. Nothing for an empty one: the chip would take the empty line for its last
   // command again.
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
-    if (request.plain.empty()) return std::nullopt;
-    return request.plain;
+    if (request.bytes.empty()) return std::nullopt;
+    return PlainText(request.bytes, request.blanks);
   }
-  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                               std::uint8_t command = 0) const override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;
   // The send step: the command of the current step (in the request phase the outgoing request;
   // nothing chosen, the request being repeated) goes out with CR after 200 ms.
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
@@ -132,10 +134,14 @@ class Elm327Link final : public LinkSteps {
   const ElmLinkState& State() const { return state_; }
 
  private:
-  // The line gathered is whole: it joins the exchange's lines.
-  void EndLine();
-  // The prompt has ended the exchange: its lines are acted on.
-  void HandleExchange();
+  // The line gathered is whole (by its CR, or cut short by the prompt): it joins the exchange's
+  // lines.
+  void EndLine(bool byPrompt = false);
+  // The prompt has ended the exchange: its lines are acted on. Whether the ECU's answer to the
+  // request in flight was taken in it.
+  bool HandleExchange(bool afterAnswer);
+  // What was gathered of the exchange is dropped: the next characters begin a new one.
+  void ClearExchange();
   void HandleSetUpAnswer(std::string_view answer);
   // Acts on the exchange's lines not acted on yet: the echo is passed over, each message of the
   // ECU is handed on as a frame, the chip's texts and noise are kept for the log. Before the
@@ -154,6 +160,9 @@ class Elm327Link final : public LinkSteps {
   // "81" for a K-line ECU, the type's own for a CAN one.
   SpelledRequest StartRequest() const override;
   ElmLinkState state_;
+  // Counts the resets from outside (a stop, the watchdog): a receive event that sees it change
+  // under an exchange it handed on reads no further.
+  std::uint64_t resets_ = 0;
 };
 
 }  // namespace kovir

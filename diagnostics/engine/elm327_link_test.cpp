@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/elm327_link.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/request_forms.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -19,7 +21,7 @@ using Kind = testing::FakeSerialPort::EventKind;
 class Elm327LinkTest : public testing::EngineTest {
  protected:
   Elm327LinkTest() {
-    settings.adapterType = 2;
+    settings.adapterType = AdapterKind::Elm327;
     selected.params[1].request = "2102";
     selected.params[2].request = "2103";
   }
@@ -67,7 +69,7 @@ class Elm327LinkTest : public testing::EngineTest {
     auto& link = dynamic_cast<Elm327Link&>(*Engine().CurrentLink());
     link.State().Written =
         request.empty() ? SpelledRequest{}
-                        : *link.Spell(ChosenRequest{request, {}}, RequestPurpose::RowPoll);
+                        : *link.Spell(RequestOfText(request));
   }
 };
 
@@ -194,7 +196,7 @@ TEST_F(Elm327LinkTest, UnansweredResetStartsTheChainOverEveryTwoSeconds) {
   EXPECT_EQ(Sent(), (std::vector<std::string>{"AT Z", "AT Z"}));
   EXPECT_TRUE(Logged(" -2- AT Z"));
   EXPECT_EQ(LinkState<Elm327Link>().ElmInitState, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
 }
 
 // The reset is asked again in full: an empty line would leave the chip to guess.
@@ -298,7 +300,7 @@ TEST_F(Elm327LinkTest, UnusableAnswersMoveThePollOnAndLeaveTheRequestToTheAnswer
     ReceiveText(c.text);
     EXPECT_TRUE(answers.empty()) << c.name;
     EXPECT_EQ(State().PollIndex, 1) << c.name;
-    EXPECT_EQ(State().CurrentRequest.text, "2102") << c.name;
+    EXPECT_EQ(CurrentRequest().text, "2102") << c.name;
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer)) << c.name;
     const auto lines = LogLines();
     EXPECT_EQ(lines.back().rfind(" -E- ", 0), 0u) << c.name << ": " << lines.back();
@@ -576,8 +578,23 @@ class Elm327ExchangeTest : public Elm327LinkTest {
       return outcome;
     });
   }
+  // A fresh engine and a fresh record of the chip for the next case, on this type and screen.
+  void NextCase(std::int32_t type, bool troubleCodes) {
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    answerTicks.clear();
+    chip.requests.clear();
+    chip.writes.clear();
+    chip.writtenIntoAnOpenExchange = 0;
+    selected.ecuType = type;
+    plan.troubleCodes = troubleCodes;
+    plan.parameters = !troubleCodes;
+    PlanChanged();
+  }
   std::string FanOn() const {
-    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain;
+    return testing::Plain(ActuatorRequest(100, plan.actuatorItem,
+                                          Command::ActuatorOn, "", nullptr));
   }
   std::vector<std::uint8_t> FanOnAnswer() const {
     std::vector<std::uint8_t> answer = RequestBytes(FanOn());
@@ -663,16 +680,7 @@ TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewEngine();
-    port.ClearEvents();
-    answers.clear();
-    chip.requests.clear();
-    chip.writes.clear();
-    chip.writtenIntoAnOpenExchange = 0;
-    selected.ecuType = c.type;
-    plan.troubleCodes = c.troubleCodes;
-    plan.parameters = !c.troubleCodes;
-    PlanChanged();
+    NextCase(c.type, c.troubleCodes);
     const std::string fan = FanOn();
     chip.script = [&c, fan](int number, const std::string& request) {
       return c.script(number, request, fan);
@@ -727,6 +735,236 @@ TEST_F(Elm327ExchangeTest, AfterATimeOutTheStartsAnswerIsTakenAndTheDataComeBack
   EXPECT_LE(*backAt - repeat->first, 3000u);
   EXPECT_EQ(State().ConnectAttempts, 1);
   EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+}
+
+// One read holds a stale exchange (a late answer, an exchange of a request written before) and
+// the exchange of the request in flight: the answer is handed on in that receive event, and the
+// next request goes out after the send wait, never after an answer time-out.
+TEST_F(Elm327ExchangeTest, AReadHoldingAStaleExchangeAndTheAnswerIsActedOnAtOnce) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    // The request the exchanges come for, given the fan request's text; it is disturbed once.
+    std::function<std::string(const std::string& fan)> request;
+    // What the chip passes on for it, in one read.
+    std::function<std::string(const std::string& fan)> read;
+    std::vector<std::uint8_t> answer;  // handed on in that read; none: the command's answer
+    std::size_t writes;                // how often a command goes out
+  };
+  const auto same = [](const std::string& text) {
+    return [text](const std::string&) { return text; };
+  };
+  const std::vector<Case> cases = {
+      {"a stale 21 01 exchange, then the 21 03 answer", same("2103"),
+       same("2101\r61 01 10 20\r\r>2103\r61 03 10 20\r\r>"), {0x61, 0x03, 0x10, 0x20}, 1},
+      {"a stale 21 03 exchange without data, then the 21 03 answer", same("2103"),
+       same("2103\rNO DATA\r\r>2103\r61 03 10 20\r\r>"), {0x61, 0x03, 0x10, 0x20}, 1},
+      {"a stale answer, then the command's refusal 7F 30 11",
+       [](const std::string& fan) { return fan; },
+       [](const std::string& fan) { return "2101\r61 01 10 20\r\r>" + fan + "\r7F 30 11\r\r>"; },
+       {0x7F, 0x30, 0x11}, 2},  // the refusal calls for one repeat
+      {"a stale answer, then the command's answer",
+       [](const std::string& fan) { return fan; },
+       [](const std::string& fan) {
+         return "2101\r61 01 10 20\r\r>" + fan + "\r" + ChipOnTheLine::UsualAnswer(fan) + "\r\r>";
+       },
+       {}, 1},
+      {"eight queued exchanges before the answer", same("2101"),
+       [](const std::string&) {
+         std::string read;
+         for (int k = 0; k < 4; ++k) read += "2103\r61 03 10 20\r\r>2101\rNO DATA\r\r>";
+         return read + "2101\r61 01 10 20\r\r>";
+       },
+       {0x61, 0x01, 0x10, 0x20}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    const std::string fan = FanOn();
+    const std::string request = c.request(fan);
+    bool disturbed = false;
+    std::optional<std::uint32_t> readAt;
+    chip.script = [&](int, const std::string& text) -> std::optional<std::vector<Piece>> {
+      if (text != request || disturbed || answers.size() < 3) return std::nullopt;
+      disturbed = true;
+      readAt = clock.TickCount() + 10;
+      return std::vector<Piece>{{10, c.read(fan)}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    if (request == fan) Engine().PostCommand(Command::ActuatorOn);
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+
+    ASSERT_TRUE(readAt.has_value()) << "the request was not written";
+    const std::vector<std::uint8_t> answer = c.answer.empty() ? FanOnAnswer() : c.answer;
+    std::optional<std::uint32_t> handedAt;
+    for (std::size_t k = 0; k < answers.size() && !handedAt; ++k) {
+      if (answerTicks[k] >= *readAt && answers[k] == answer) handedAt = answerTicks[k];
+    }
+    ASSERT_TRUE(handedAt.has_value()) << HexBytes(answer);
+    EXPECT_EQ(*handedAt, *readAt) << "handed on in the read that brought it";
+    const auto next = std::find_if(chip.requests.begin(), chip.requests.end(),
+                                   [&](const auto& r) { return r.first > *readAt; });
+    ASSERT_NE(next, chip.requests.end());
+    EXPECT_EQ(next->first, *readAt + LinkSteps::SendWaitMs) << "the next request at once";
+    if (request == fan) EXPECT_EQ(Written(fan), c.writes) << "the command";
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    EXPECT_EQ(chip.writtenIntoAnOpenExchange, 0) << "a request written before the prompt";
+    EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// The block's answer is late, and comes in one read with the exchange of the time-out's "81":
+// the start's answer is taken in that read and the data come back at once.
+TEST_F(Elm327ExchangeTest, ALateAnswerAndTheRepeatsStartAnswerInOneRead) {
+  NewEngine();
+  int blockRequests = 0;
+  std::optional<std::uint32_t> readAt;
+  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+    if (request == "2101" && ++blockRequests == 4) return std::vector<ChipOnTheLine::Piece>{};
+    if (request == "81" && !readAt) {
+      readAt = clock.TickCount() + 10;
+      return std::vector<ChipOnTheLine::Piece>{
+          {10, "2101\r61 01 10 20\r\r>81\rC1 EF 8F\r\r>"}};
+    }
+    return std::nullopt;
+  };
+  Engine().StartOrStop();
+  for (int step = 0; step < 1000; ++step) clock.AdvanceMs(10);
+  ASSERT_TRUE(readAt.has_value()) << "no repeat asked for a start";
+  EXPECT_EQ(Written("81"), 1u) << "the start written again";
+  const std::vector<std::uint8_t> start = {0xC1, 0xEF, 0x8F};
+  const auto handed = std::find(answers.begin(), answers.end(), start);
+  ASSERT_NE(handed, answers.end());
+  EXPECT_EQ(answerTicks[static_cast<std::size_t>(handed - answers.begin())], *readAt);
+  const auto next = std::find_if(chip.requests.begin(), chip.requests.end(),
+                                 [&](const auto& r) { return r.first > *readAt; });
+  ASSERT_NE(next, chip.requests.end());
+  EXPECT_EQ(next->first, *readAt + LinkSteps::SendWaitMs);
+  EXPECT_EQ(State().ConnectAttempts, 1) << "only the block's own time-out";
+}
+
+// The adapter stalls for 20 s (a USB or Bluetooth hold-up) and then passes on every exchange it
+// queued meanwhile in one burst: the values are back within a second or two.
+TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
+  NewEngine();
+  Engine().StartOrStop();
+  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+  ASSERT_GE(answers.size(), 2u);
+  const std::uint32_t stallEnd = clock.TickCount() + 20000;
+  std::vector<std::string> queued;
+  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+    if (clock.TickCount() >= stallEnd) return std::nullopt;
+    queued.push_back(request);
+    return std::vector<ChipOnTheLine::Piece>{};
+  };
+  clock.AdvanceMs(20000);
+  ASSERT_GE(queued.size(), 5u) << "the repeats during the stall";
+  std::string burst;
+  for (const std::string& request : queued) {
+    burst += request + "\r" + ChipOnTheLine::UsualAnswer(request) + "\r\r>";
+  }
+  const std::size_t before = answers.size();
+  port.ReceiveText(burst);
+  for (int step = 0; step < 200; ++step) clock.AdvanceMs(10);
+  std::size_t blocks = 0;
+  for (std::size_t k = before; k < answers.size(); ++k) {
+    if (answers[k][0] == 0x61 && answerTicks[k] <= stallEnd + 2000) ++blocks;
+  }
+  EXPECT_GE(blocks, 3u) << "values within two seconds of the stall";
+  EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+}
+
+// A stray ">" inside the chip's text: what it cut short is no message, and nothing stays behind
+// for a later read.
+TEST_F(Elm327LinkTest, AStrayPromptLeavesNothingForALaterRead) {
+  struct Case {
+    const char* name;
+    std::string read;
+    std::optional<Bytes> answer;
+  };
+  const std::vector<Case> cases = {
+      {"inside an answer line", "2101\r61 >01 10 20 \r\r>", std::nullopt},
+      {"before the echo", ">2101\r61 01 10 20\r\r>", Bytes{0x61, 0x01, 0x10, 0x20}},
+      {"between two lines", "2101\r>61 01 10 20\r\r>", Bytes{0x61, 0x01, 0x10, 0x20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    plan.idle = true;
+    PlanChanged();
+    StartInRequests();
+    ASSERT_EQ(LastSent(), "2101");
+    ReceiveText(c.read);
+    EXPECT_EQ(LinkState<Elm327Link>().RxPos, 0);
+    EXPECT_TRUE(LinkState<Elm327Link>().lines.empty()) << "something left for a later read";
+    if (c.answer) {
+      ASSERT_EQ(answers.size(), 1u);
+      EXPECT_EQ(answers[0], *c.answer);
+    } else {
+      EXPECT_TRUE(answers.empty()) << "the half line taken as an answer";
+    }
+    // The next exchange is read in its own event, not one behind.
+    const std::size_t written = Writes().size();
+    clock.AdvanceMs(c.answer ? 200 : 3200);
+    ASSERT_EQ(Writes().size(), written + 1);
+    const std::string request = LastSent();
+    ReceiveText(request + "\r" + (request == "81" ? "C1 EF 8F" : "61 01 AA BB") + "\r\r>");
+    EXPECT_EQ(answers.size(), c.answer ? 2u : 1u) << "the next answer in its own read";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// The chip's own lines before an ECU's message (its reset banner after a voltage dip, a full
+// buffer, a CAN error) carry no answer, though some of their letters are hexadecimal digits:
+// the answer after them is the one handed on.
+TEST_F(Elm327ExchangeTest, TheChipsOwnLinesBeforeAnAnswerAreNoAnswer) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    bool troubleCodes;
+    std::string request;
+    std::string line;
+    std::vector<std::uint8_t> answer;
+  };
+  const std::vector<Case> cases = {
+      {"the banner before A3's answer", 1100, true, "A3", "ELM327 v1.5", {0xE3, 0x01, 0x02, 0x03}},
+      {"BUFFER FULL before A3's answer", 1100, true, "A3", "BUFFER FULL", {0xE3, 0x01, 0x02, 0x03}},
+      {"CAN ERROR before A3's answer", 1100, true, "A3", "CAN ERROR", {0xE3, 0x01, 0x02, 0x03}},
+      {"the banner before 21 01's answer", 100, false, "2101", "ELM327 v1.5",
+       {0x61, 0x01, 0x10, 0x20}},
+      {"BUFFER FULL before 21 01's answer", 100, false, "2101", "BUFFER FULL",
+       {0x61, 0x01, 0x10, 0x20}},
+      {"CAN ERROR before 21 01's answer", 100, false, "2101", "CAN ERROR",
+       {0x61, 0x01, 0x10, 0x20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(c.type, c.troubleCodes);
+    bool disturbed = false;
+    std::size_t handedBefore = 0;
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request != c.request || disturbed || answers.size() < 2) return std::nullopt;
+      disturbed = true;
+      handedBefore = answers.size();
+      return std::vector<Piece>{
+          {10, request + "\r" + c.line + "\r" + ChipOnTheLine::UsualAnswer(request) + "\r\r>"}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 800; ++step) clock.AdvanceMs(10);
+    ASSERT_TRUE(disturbed);
+    ASSERT_GT(answers.size(), handedBefore);
+    EXPECT_EQ(answers[handedBefore], c.answer) << "the answer after the chip's line";
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
 }
 
 // A CAN controller is told apart by the bytes its answer text gave: 67 bytes are the M86, any

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session_engine.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -91,7 +92,7 @@ inline void RunEngineScript(std::span<const std::uint8_t> input, std::int32_t ad
   testing::NullSessionObserver observer;
   SelectedEcu selected;
   StartupSettings settings;
-  settings.adapterType = adapterType;
+  settings.adapterType = AdapterKindFromStored(adapterType);
   settings.portName = fixture.terminal->SlavePath();
   settings.elmVariant = (flags & 8) != 0 ? 1 : 0;
   const std::int32_t type = types[(flags >> 1) & 3];

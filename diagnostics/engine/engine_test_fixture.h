@@ -96,6 +96,8 @@ class EngineTest : public ::testing::Test {
     if (engine) engine->SetPollPlan(plan);
   }
   Session& State() { return Engine().State(); }
+  // The request the link sends or repeats (`CurrentRequest`).
+  const SpelledRequest& CurrentRequest() { return Engine().Requests().Outgoing(); }
   // The own state of the session's link, of the kind the test set up (KLineLink, PlnLink,
   // Elm327Link).
   template <typename LinkType>

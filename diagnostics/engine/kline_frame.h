@@ -7,11 +7,6 @@
 
 namespace kovir {
 
-// A request text ("21 01", "1A90") as data bytes: blanks are ignored, each pair of hexadecimal
-// digits is one byte, a single digit left at the end is dropped, and a pair that is not
-// hexadecimal is skipped rather than sent as a made-up byte. At most 255 bytes.
-std::vector<std::uint8_t> RequestBytes(std::string_view text);
-
 // The sum of the bytes modulo 256.
 std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes);
 
@@ -20,8 +15,5 @@ std::uint8_t KLineChecksum(std::span<const std::uint8_t> bytes);
 // [0x80][target][source][n][data][checksum].
 std::vector<std::uint8_t> BuildKLineFrame(std::span<const std::uint8_t> data, std::uint8_t target,
                                           std::uint8_t source, bool lengthByteHeader);
-
-// Whether the ECU type's K-line frames after the first answer carry the length-byte header.
-bool UsesLengthByte(std::int32_t type);
 
 }  // namespace kovir

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "diagnostics/engine/request_forms.h"
+
 namespace kovir {
 namespace {
 
@@ -16,9 +18,9 @@ TEST(KLineFrame, RequestTextsBecomeDataBytes) {
                         Case{"81", {0x81}}, Case{"10 c0", {0x10, 0xC0}},
                         Case{"21 0", {0x21}}, Case{"", {}}, Case{"2G 01", {0x01}},
                         Case{" 3B 01 7F ", {0x3B, 0x01, 0x7F}}}) {
-    EXPECT_EQ(RequestBytes(c.text), c.bytes) << c.text;
+    EXPECT_EQ(RequestOfText(c.text).bytes, c.bytes) << c.text;
   }
-  EXPECT_EQ(RequestBytes(std::string(600, 'A')).size(), 255u);
+  EXPECT_EQ(RequestOfText(std::string(600, 'A')).bytes.size(), 255u);
 }
 
 TEST(KLineFrame, HeadersAndChecksums) {

@@ -7,6 +7,7 @@
 
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/refusals.h"
 
 namespace kovir {
 
@@ -30,7 +31,8 @@ void KLineLink::PrepareSession() {
   writtenFrame_.clear();
   echoAwaited_ = false;
   lineEchoes_ = false;
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  unreadAtWrite_ = 0;
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   s.LengthByteHeader = profile.lengthByte ? 1 : 0;
   s.SlowInit = profile.kLineAdapterStart == StartKind::SlowInit ? 1 : 0;
 }
@@ -98,9 +100,8 @@ void KLineLink::BeginSession(std::function<void()> done) {
   done();
 }
 
-std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                        std::uint8_t command) const {
-  return SpelledRequest{request.plain, RequestBytes(request.plain), purpose, command};
+std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request) const {
+  return SpelledRequest{*Spelling(request), request.bytes, request.purpose, request.command};
 }
 
 SpelledRequest KLineLink::StartRequest() const {
@@ -108,6 +109,7 @@ SpelledRequest KLineLink::StartRequest() const {
 }
 
 void KLineLink::WriteStartFrame() {
+  BeforeWrite();
   const SpelledRequest& request = host_.CurrentRequest();
   writtenFrame_ = BuildKLineFrame(request.bytes, host_.EcuAddress(), host_.TesterAddress(), false);
   echoAwaited_ = true;
@@ -129,9 +131,37 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
   if (chunk.empty()) return;
   if (state_.SlowInit == 1) {
     ReceiveHandshake(chunk);
-  } else {
-    ReceiveFrames(chunk);
+    return;
   }
+  const std::uint32_t now = host_.Time().TickCount();
+  if (state_.RxState != 0 && now - lastReceiveMs_ > FrameByteGapMs) {
+    DropPartialFrame("the line quiet in mid-frame");
+  }
+  lastReceiveMs_ = now;
+  // The bytes that came before the request was written: whole frames among them are acted on
+  // (a late answer is dropped as no answer to the request in flight), but a frame they begin
+  // ends with them, so that noise behind an answer never swallows the echo and the answer.
+  const std::size_t before = std::min(unreadAtWrite_, chunk.size());
+  unreadAtWrite_ -= before;
+  if (before > 0) {
+    if (ReceiveFrames(chunk.first(before))) return;
+    if (state_.RxState != 0) DropPartialFrame("begun before the request written");
+    chunk = chunk.subspan(before);
+  }
+  ReceiveFrames(chunk);
+}
+
+void KLineLink::DropPartialFrame(const char* why) {
+  KLineLinkState& s = state_;
+  if (s.RxState == 0) return;
+  host_.Log().Line(LogMarker::Dropped, std::string("an incomplete frame of ") +
+                                           std::to_string(s.RxPos) + " bytes, " + why);
+  s.Reset();
+}
+
+void KLineLink::BeforeWrite() {
+  DropPartialFrame("begun before the request written");
+  unreadAtWrite_ = host_.Port().BytesAvailable();
 }
 
 void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
@@ -179,21 +209,18 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
   }
 }
 
-void KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
+bool KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
   KLineLinkState& s = state_;
   std::span<const std::uint8_t> rest = chunk;
   while (!rest.empty()) {
-    if (s.RxState == 0) {
-      StartFrame(rest);
-      return;
-    }
+    if (s.RxState == 0) return StartFrame(rest);
     if (s.RxState == 2) {
       // The length byte is the fourth byte of the frame: collect up to the first data byte.
       const std::size_t take = std::min<std::size_t>(5 - s.RxPos, rest.size());
       std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
       s.RxPos += static_cast<std::int32_t>(take);
       rest = rest.subspan(take);
-      if (s.RxPos < 5) return;
+      if (s.RxPos < 5) return false;
       s.RxState = 1;
       s.RxExpectedLength = s.RxBuffer[3] + 5;
       // The rest of this chunk may already complete the frame.
@@ -204,31 +231,38 @@ void KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
       std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
       s.RxPos += static_cast<std::int32_t>(take);
       rest = rest.subspan(take);
-      if (s.RxPos < s.RxExpectedLength) return;
+      if (s.RxPos < s.RxExpectedLength) return false;
     }
     s.RxState = 0;
     s.RxPos = 0;
-    // One answer per receive event; bytes after a frame for another station (the echo of the
-    // request, come in pieces) may still hold the answer.
-    if (FinishFrame()) return;
+    // After a final answer the rest of the read came before the next request and answers
+    // nothing; after a frame for another station (the echo of the request, come in pieces) or a
+    // "response pending", the rest may still hold the answer.
+    if (FinishFrame()) return true;
   }
+  return false;
 }
 
-void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
+bool KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
   KLineLinkState& s = state_;
   while (!bytes.empty()) {
     const std::uint8_t format = bytes[0];
-    if (format < 0x80 || format > 0xBF) return;  // not a frame start: the chunk is dropped
+    if (format < 0x80 || format > 0xBF) return false;  // not a frame start: the chunk is dropped
     if (format == 0x80 && bytes.size() < 4) {
       std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
       s.RxPos = static_cast<std::int32_t>(bytes.size());
       s.RxState = 2;
-      return;
+      return false;
     }
     const std::size_t length = FrameLength(bytes);
     if (bytes.size() > length) {
-      // A whole frame before another: the echo of the request, or what came before it.
-      HeardOwnEcho(bytes.first(length));
+      // A whole frame before another: the echo of the request is passed over; any other frame
+      // is acted on, for a "response pending" and its answer may come in one read.
+      if (!HeardOwnEcho(bytes.first(length))) {
+        std::copy_n(bytes.begin(), length, s.RxBuffer.begin());
+        s.RxExpectedLength = static_cast<std::int32_t>(length);
+        if (FinishFrame()) return true;
+      }
       bytes = bytes.subspan(length);
       continue;
     }
@@ -237,11 +271,11 @@ void KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < length) {
       s.RxState = 1;
       s.RxPos = static_cast<std::int32_t>(bytes.size());
-      return;
+      return false;
     }
-    FinishFrame();
-    return;
+    return FinishFrame();
   }
+  return false;
 }
 
 bool KLineLink::FinishFrame() {
@@ -269,13 +303,17 @@ bool KLineLink::FinishFrame() {
   }
   // The measure that tells the engine controllers apart: the data length + 4 with the length
   // in the format byte, + 3 with a separate length byte.
-  return host_.CompleteAnswer(
+  const bool taken = host_.CompleteAnswer(
       data, AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
+  // After a "response pending" the answer it promised may follow in the same read.
+  const bool pending = n >= 3 && data[0] == 0x7F && data[2] == ResponsePendingCode;
+  return taken && !pending;
 }
 
 void KLineLink::SendAfterAnswer(std::optional<SpelledRequest>) { SendLater(host_.CurrentRequest()); }
 
 std::vector<std::uint8_t> KLineLink::Frame(const SpelledRequest& request) {
+  BeforeWrite();
   const bool lengthByte = state_.LengthByteHeader == 1;
   // Polling sends the same few requests again and again: a frame is built from the request's
   // bytes only when the request or the header changed since the last one.

@@ -40,14 +40,21 @@ class KLineLink final : public LinkSteps {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void ResetReceive() override { state_.Reset(); }
-  const ReceiveBuffer& Received() const override { return state_; }
-  // The plain text, whatever it holds: the link frames its bytes as the ECU's request.
-  static std::optional<std::string> Spelling(const ChosenRequest& request) {
-    return request.plain;
+  void ResetReceive() override {
+    state_.Reset();
+    unreadAtWrite_ = 0;
   }
-  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                               std::uint8_t command = 0) const override;
+  // The bytes of one frame come one after another: a frame still incomplete after the line has
+  // been quiet this long never completes, and what comes next starts afresh. The longest frame
+  // (260 bytes) takes 250 ms at 10400 baud; the bytes within it are never apart by more than a
+  // few milliseconds, however the port's driver cuts them into reads.
+  static constexpr std::uint32_t FrameByteGapMs = 250;
+  const ReceiveBuffer& Received() const override { return state_; }
+  // The plain text, as the request's table writes it (logged; the link frames the bytes).
+  static std::optional<std::string> Spelling(const ChosenRequest& request) {
+    return PlainText(request.bytes, request.blanks);
+  }
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
 
@@ -63,12 +70,20 @@ class KLineLink final : public LinkSteps {
  private:
   void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
   void ReceiveHandshake(std::span<const std::uint8_t> chunk);
-  void ReceiveFrames(std::span<const std::uint8_t> chunk);
-  // Takes the chunk in state 0: skips leading whole frames and starts collecting the last.
-  void StartFrame(std::span<const std::uint8_t> chunk);
-  // The frame in RxBuffer is whole; returns true when it was an answer for the tester that the
-  // session took.
+  // Gathers frames from the bytes and acts on each whole one; returns true once the session has
+  // taken a final answer (not a "response pending"), whose read then ends.
+  bool ReceiveFrames(std::span<const std::uint8_t> chunk);
+  // Takes the chunk in state 0: acts on its whole frames (passing over the request's own echo)
+  // and starts collecting the last; returns true as ReceiveFrames does.
+  bool StartFrame(std::span<const std::uint8_t> chunk);
+  // The frame in RxBuffer is whole; returns true when it was a final answer for the tester that
+  // the session took.
   bool FinishFrame();
+  // A frame begun and not completed is dropped and logged, for this reason.
+  void DropPartialFrame(const char* why);
+  // The link is about to write a request: a frame begun before it can never take in the
+  // request's echo or answer, nor can the bytes that wait unread now.
+  void BeforeWrite();
   // Whether the frame is the line's echo of the request written last; the line then echoes,
   // and from now on no answer counts before its request's echo.
   bool HeardOwnEcho(std::span<const std::uint8_t> frame);
@@ -87,6 +102,11 @@ class KLineLink final : public LinkSteps {
   std::vector<std::uint8_t> writtenFrame_;
   bool echoAwaited_ = false;
   bool lineEchoes_ = false;
+  // The bytes that waited unread when the request was written, not read yet: they came before
+  // its echo, and no frame they begin takes in what follows them.
+  std::size_t unreadAtWrite_ = 0;
+  // The tick of the last read that brought bytes.
+  std::uint32_t lastReceiveMs_ = 0;
   // The request framed last and its frame (see Frame).
   std::vector<std::uint8_t> pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;

@@ -198,6 +198,8 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
       {"frame for another station", {{0x83, 0xF2, 0x10, 0x61, 0x01, 0xAA, 0x91}}, {}},
       {"incomplete answer waits", {{0x83, 0xF1, 0x10, 0x61}}, {}},
       {"two-byte answer", {{0x82, 0xF1, 0x10, 0x61, 0x01, 0xE5}}, {{0x61, 0x01}}},
+      {"a header byte inside the answer, at the start of a piece",
+       {{0x84, 0xF1, 0x10, 0x61, 0x01}, {0xB5, 0x83, 0x1F}}, {{0x61, 0x01, 0xB5, 0x83}}},
   };
   for (const Case& c : cases) {
     engine.reset();
@@ -261,7 +263,7 @@ TEST_F(KLineLinkTest, SlowInitialisationSendsTheAddressAt5BaudAndShakesHands) {
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   EXPECT_EQ(Writes()[1], (Bytes{0x82, 0x7A, 0xF1, 0x10, 0xC0, 0xBD}));
-  EXPECT_EQ(State().CurrentRequest.text, "10 C0");
+  EXPECT_EQ(CurrentRequest().text, "10 C0");
 }
 
 TEST_F(KLineLinkTest, HandshakeEchoAndInvertedAddressTogetherAreIgnoredAsAnEcho) {
@@ -337,7 +339,7 @@ TEST_F(KLineLinkTest, UnansweredStartRequestIsReplacedByTheIdleRequestOnTimeout)
   Receive(KLineStartAnswer);  // CurrentRequest stays "81" without a request choice
   clock.AdvanceMs(200);
   clock.AdvanceMs(3200);
-  EXPECT_EQ(State().CurrentRequest.text, "2101");
+  EXPECT_EQ(CurrentRequest().text, "2101");
   EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}));
 }
 
@@ -401,6 +403,109 @@ TEST_F(KLineLinkTest, AnAnswerBeforeTheEchoOfItsRequestIsDropped) {
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
+}
+
+// Noise on the line just after an answer, its first byte read as a frame's header with a
+// length: the next request's echo and its answer, 200 ms later, are both read, and nothing is
+// written again.
+TEST_F(KLineLinkTest, NoiseBehindAnAnswerCostsNoExchange) {
+  struct Case {
+    const char* name;
+    Bytes noise;
+  };
+  Bytes longNoise = {0xB5};  // a header of 53 data bytes: a frame of 57
+  for (std::uint8_t k = 1; k < 40; ++k) longNoise.push_back(static_cast<std::uint8_t>(0x2B * k));
+  const std::vector<Case> cases = {
+      {"0xB5 first, read as a 53-byte frame", longNoise},
+      {"a short burst", {0x84, 0x20, 0x07}},
+      {"a length-byte header", {0x80, 0xF1, 0x10, 0xC8, 0x01}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    port.SetEcho(true);
+    int requests = 0;
+    const Bytes noise = c.noise;
+    port.DuringWrite([&, noise](std::span<const std::uint8_t> written) {
+      if (written.size() < 5 || written[3] != 0x21) return;
+      const auto number = static_cast<std::uint8_t>(++requests);
+      clock.Defer(30, [this, number, noise] {
+        Receive(BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, 0x10, false));
+        if (number == 2) clock.Defer(5, [this, noise] { Receive(noise); });
+      });
+    });
+    plan.idle = true;
+    PlanChanged();
+    StartSession();
+    clock.AdvanceMs(20);
+    Receive(KLineStartAnswer);
+    for (int step = 0; step < 250; ++step) clock.AdvanceMs(10);
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    ASSERT_GE(requests, 8);
+    ASSERT_GE(answers.size(), static_cast<std::size_t>(requests));  // the start's answer first
+    for (int k = 1; k < requests; ++k) {
+      EXPECT_EQ(answers[static_cast<std::size_t>(k)],
+                (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)}))
+          << "request " << k;
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    port.SetEcho(false);
+    port.DuringWrite(nullptr);
+  }
+}
+
+// A "response pending" and the answer it promised come in one read: the answer is handed on at
+// once, and the next request written once, 200 ms later.
+TEST_F(KLineLinkTest, ResponsePendingAndItsAnswerInOneRead) {
+  struct Case {
+    const char* name;
+    Chunks chunks;
+  };
+  const Bytes pending = BuildKLineFrame(Bytes{0x7F, 0x21, 0x78}, 0xF1, 0x10, true);
+  const Bytes pendingHead(pending.begin(), pending.end() - 1);
+  const Bytes lateStart = {0x83, 0xF1};
+  const std::vector<Case> cases = {
+      {"a 78 and the answer", {Join({pending, Answer6101})}},
+      {"the 78's last byte and the answer", {pendingHead, Join({{pending.back()}, Answer6101})}},
+      {"a 78, the answer and the start of a late frame",
+       {Join({pending, Answer6101, lateStart})}},
+      {"the echo, a 78 and the answer", {Join({Request2101, pending, Answer6101})}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    StartPolling();
+    const std::size_t written = Writes().size();
+    for (const Bytes& chunk : c.chunks) Receive(chunk);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0], (Bytes{0x7F, 0x21, 0x78}));
+    EXPECT_EQ(answers[1], (Bytes{0x61, 0x01, 0xAA}));
+    clock.AdvanceMs(200);
+    EXPECT_EQ(Writes().size(), written + 1) << "the next request, at once";
+    clock.AdvanceMs(2000);
+    EXPECT_EQ(Writes().size(), written + 1) << "nothing written again";
+    EXPECT_EQ(State().ConnectAttempts, 0);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// A frame left incomplete by a line that fell quiet never completes: the answer after the
+// silence is read afresh.
+TEST_F(KLineLinkTest, AFrameLeftByAQuietLineIsDroppedAndTheAnswerReadAfresh) {
+  StartPolling();
+  Receive({0xA0, 0x11});  // a header of 32 data bytes, and no more
+  clock.AdvanceMs(KLineLink::FrameByteGapMs + 1);
+  Receive(Answer6101);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
+  const auto lines = LogLines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " -X- an incomplete frame of 2 bytes, the line quiet in mid-frame"),
+            lines.end());
 }
 
 }  // namespace

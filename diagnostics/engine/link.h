@@ -12,7 +12,6 @@
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/request.h"
-#include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/startup_settings.h"
 #include "platform/clock.h"
@@ -91,6 +90,10 @@ class LinkHost {
   // The link wrote this request: until it is answered, only its answer is handed on. One that
   // asks the ECU nothing (the adapter's own commands) changes nothing.
   virtual void RequestWritten(const SpelledRequest& request) = 0;
+  // The repeat after a silence is about to be written: the bytes that came in while it waited
+  // are read first. Whether they carried an answer to the request in flight (a "response
+  // pending" among them): then that request is not written again.
+  virtual bool AnsweredWhileRepeatWaited() = 0;
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -137,18 +140,18 @@ class Link {
   // After the port is open and the wait is over: wake the ECU or set up the adapter and write
   // the first command, then call `done`.
   virtual void BeginSession(std::function<void()> done) = 0;
-  // Bytes read in one receive event.
+  // Bytes read in one receive event. Every whole frame or exchange among them is acted on now;
+  // only what is not whole yet waits for more bytes.
   virtual void Receive(std::span<const std::uint8_t> chunk) = 0;
   // What was gathered of an answer is dropped (a stop, the watchdog, a flood of bytes).
   virtual void ResetReceive() = 0;
   virtual const ReceiveBuffer& Received() const = 0;
-  // The request the scheduler chose, for this purpose, in the spelling this adapter takes: the
-  // plain text (the K-line, the ELM327) or the adapter form (the PLN adapter), with the bytes it
-  // asks of the ECU. Nothing when the spelling is no request: to an adapter that talks text an
-  // empty line is its own empty command (to the ELM327 "the last command again"), never a
-  // request for the ECU. The K-line link frames any text.
-  virtual std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                       std::uint8_t command = 0) const = 0;
+  // The request chosen above the links, in the spelling this adapter takes: the plain text (the
+  // K-line, the ELM327: its bytes as its table writes them) or the adapter form (the PLN
+  // adapter), with the bytes it asks of the ECU, its purpose and command. Nothing when the
+  // spelling is no request: to the ELM327 an empty line is "the last command again", never a
+  // request for the ECU. The K-line link frames any bytes.
+  virtual std::optional<SpelledRequest> Spell(const ChosenRequest& request) const = 0;
   // The end of a receive event that completed an answer: write the next request. The K-line
   // link sends CurrentRequest; the adapters that take text send `outgoing`, the request chosen
   // in this receive event as Spell spelled it (nothing when none was: the PLN adapter is sent

@@ -35,10 +35,8 @@ class LinkFuzzHost final : public LinkHost {
   LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
 
   Session& State() { return session_; }
-  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
-  void SetCurrentRequest(SpelledRequest request) override {
-    session_.CurrentRequest = std::move(request);
-  }
+  const SpelledRequest& CurrentRequest() const override { return currentRequest_; }
+  void SetCurrentRequest(SpelledRequest request) override { currentRequest_ = std::move(request); }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
   std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
   void DropPendingCommand() override { session_.CommandState = Command::None; }
@@ -58,6 +56,7 @@ class LinkFuzzHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
+  bool AnsweredWhileRepeatWaited() override { return false; }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
 
   // One receive event, then the events the link left for the rest of its chunk.
@@ -87,6 +86,7 @@ class LinkFuzzHost final : public LinkHost {
 
  private:
   Session session_;
+  SpelledRequest currentRequest_ = KLineStartRequest();
   SelectedEcu ecu_;
   StartupSettings settings_;
   testing::ManualClock clock_;

@@ -18,17 +18,16 @@ std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksu
   return command;
 }
 
-std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host) {
+std::unique_ptr<Link> MakeAdapterLink(AdapterKind adapterType, LinkHost& host) {
   switch (adapterType) {
-    case 0:
+    case AdapterKind::KLine:
       return std::make_unique<KLineLink>(host);
-    case 1:
+    case AdapterKind::Pln:
       return std::make_unique<PlnLink>(host);
-    case 2:
+    case AdapterKind::Elm327:
       return std::make_unique<Elm327Link>(host);
-    default:
-      return nullptr;
   }
+  return nullptr;
 }
 
 SpelledRequest AdapterSetUpCommand(std::string text) {
@@ -40,8 +39,7 @@ std::vector<std::uint8_t> LinkSteps::Frame(const SpelledRequest& request) {
 }
 
 SpelledRequest LinkSteps::FirstRowRequest() const {
-  return Spell(ChosenRow(host_.Ecu().params[0].request), RequestPurpose::RowPoll)
-      .value_or(host_.CurrentRequest());
+  return Spell(host_.Ecu().params[0].request.Request()).value_or(host_.CurrentRequest());
 }
 
 void LinkSteps::Write(const SpelledRequest& request) {
@@ -62,6 +60,7 @@ void LinkSteps::SendLater(SpelledRequest request) {
 void LinkSteps::RepeatAfterSilence() {
   const LinkCapabilities facts = Capabilities();
   SpelledRequest command;
+  std::optional<bool> pending;  // nothing for a set-up step's command
   if (std::optional<SpelledRequest> step = PendingSetUpCommand()) {
     command = std::move(*step);
   } else {
@@ -69,12 +68,17 @@ void LinkSteps::RepeatAfterSilence() {
     if (!facts.framesItself) Receiving().Reset();
     const std::uint8_t attempts = host_.CountConnectAttempt();
     if (host_.CurrentRequest().text == "81") host_.SetCurrentRequest(FirstRowRequest());
-    const bool pending =
+    pending =
         facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4 : (attempts & 0x04) != 0;
-    command = pending ? host_.CurrentRequest() : StartRequest();
-    RepeatChosen(command, pending);
+    command = *pending ? host_.CurrentRequest() : StartRequest();
   }
-  host_.After(SendWaitMs, [this, command] {
+  host_.After(SendWaitMs, [this, command, pending] {
+    if (pending) {
+      // An answer that came while the repeat waited is taken first: a request (a command among
+      // them) is written again only when no answer to it has been received.
+      if (host_.AnsweredWhileRepeatWaited()) return;
+      RepeatChosen(command, *pending);
+    }
     Write(command);
     Receiving().RxState = 0;
   });

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/adapter_kind.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/request.h"
 
@@ -17,8 +18,8 @@ namespace kovir {
 // adapter's empty command is thus the two bytes 00 0D; the ELM327 link never writes an empty text.
 std::vector<std::uint8_t> AdapterCommand(std::string_view text, bool addsChecksum);
 
-// The link of the adapter kind (0 K-line, 1 PLN adapter, 2 ELM327); nothing for another number.
-std::unique_ptr<Link> MakeAdapterLink(std::int32_t adapterType, LinkHost& host);
+// The link of the adapter kind; nothing for a stored number that names no kind.
+std::unique_ptr<Link> MakeAdapterLink(AdapterKind adapterType, LinkHost& host);
 
 // An adapter's own command (set-up, channel, keep-alive): text that asks the ECU nothing.
 SpelledRequest AdapterSetUpCommand(std::string text);
@@ -35,7 +36,8 @@ class LinkSteps : public Link {
   // The answer time-out while the session runs: a set-up step the link has pending is sent
   // again; else the attempt is counted, "81" stands for the first row's request, and the
   // pending request or the ECU's start request goes out after the send wait, unlogged unless
-  // the link logs it (RepeatChosen).
+  // the link logs it (RepeatChosen), unless an answer to the request in flight came in during
+  // the wait.
   void RepeatAfterSilence() final;
 
  protected:

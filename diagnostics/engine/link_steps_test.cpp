@@ -32,7 +32,7 @@ TEST_F(LinkStepsTest, EachLinkStatesWhatItsAdapterDoesItself) {
   };
   for (const Case& c : cases) {
     engine.reset();
-    settings.adapterType = c.adapterType;
+    settings.adapterType = AdapterKindFromStored(c.adapterType);
     Engine().StartOrStop();
     ASSERT_NE(Engine().CurrentLink(), nullptr) << c.name;
     const LinkCapabilities facts = Engine().CurrentLink()->Capabilities();
@@ -44,11 +44,10 @@ TEST_F(LinkStepsTest, EachLinkStatesWhatItsAdapterDoesItself) {
   }
 }
 
-// Each link spells the request the scheduler chose for its adapter: the K-line link and the
-// ELM327 the plain text, the PLN adapter its form, a parameter row's built from the row's text
-// by its byte count (half its length, a half to even). An empty text is no request to an adapter
-// that talks text; the K-line link frames whatever it is given. What the request asks of the
-// ECU is held as the bytes of the spelling the link writes, up to its first digit without a pair.
+// Each link spells the request the scheduler chose for its adapter, from its bytes: the K-line
+// link and the ELM327 the plain text as its table writes it, the PLN adapter its form with the
+// byte count. A row's text is two digits per byte: a digit without a pair asks nothing. No bytes
+// is no request to the ELM327; the K-line link frames whatever it is given.
 TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
   struct Case {
     const char* name;
@@ -57,43 +56,45 @@ TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
     std::optional<std::string> spelled;
     std::vector<std::uint8_t> bytes = {};
   };
-  // 1684's start request names another request in each spelling.
-  const ChosenRequest start1684 = Chosen({"10 03", "DD:02:10C0"});
+  // What the user's command asks, and the request the scheduler chooses after the 5-baud
+  // wake-up's end, which the PLN adapter is asked as local identifier A9.
+  const auto command = [](std::string_view text) {
+    return RequestOfText(text, RequestPurpose::Command, Command::ActuatorOn);
+  };
+  const ChosenRequest wakeUpEnd = RequestOfText("10 C0", RequestPurpose::Start);
   const std::vector<Case> cases = {
-      {"K-line, a catalogue request", 0, Chosen(Request("18 00 FF 00")), "18 00 FF 00",
+      {"K-line, a catalogue request", 0, command("18 00 FF 00"), "18 00 FF 00",
        {0x18, 0x00, 0xFF, 0x00}},
-      {"K-line, two forms", 0, start1684, "10 03", {0x10, 0x03}},
-      {"K-line, a parameter row", 0, ChosenRow("2101"), "2101", {0x21, 0x01}},
-      {"K-line, an empty row", 0, ChosenRow(""), ""},
-      {"PLN adapter, a catalogue request", 1, Chosen(Request("18 00 FF 00")), "DD:04:1800FF00",
+      {"K-line, after the wake-up", 0, wakeUpEnd, "10 C0", {0x10, 0xC0}},
+      {"K-line, a parameter row", 0, command("2101"), "2101", {0x21, 0x01}},
+      {"K-line, an empty row", 0, command(""), ""},
+      {"PLN adapter, a catalogue request", 1, command("18 00 FF 00"), "DD:04:1800FF00",
        {0x18, 0x00, 0xFF, 0x00}},
-      {"PLN adapter, two forms", 1, start1684, "DD:02:10C0", {0x10, 0xC0}},
-      {"PLN adapter, a parameter row", 1, ChosenRow("2101"), "DD:02:2101", {0x21, 0x01}},
-      {"PLN adapter, a row of five digits", 1, ChosenRow("21012"), "DD:02:21012", {0x21, 0x01}},
-      {"PLN adapter, a row of three digits", 1, ChosenRow("210"), "DD:02:210", {0x21}},
-      {"PLN adapter, a row of seven digits", 1, ChosenRow("2101010"), "DD:04:2101010",
+      {"PLN adapter, after the wake-up", 1, wakeUpEnd, "DD:02:21A9", {0x21, 0xA9}},
+      {"PLN adapter, a parameter row", 1, command("2101"), "DD:02:2101", {0x21, 0x01}},
+      {"PLN adapter, a row of five digits", 1, command("21012"), "DD:02:2101", {0x21, 0x01}},
+      {"PLN adapter, a row of three digits", 1, command("210"), "DD:01:21", {0x21}},
+      {"PLN adapter, a row of seven digits", 1, command("2101010"), "DD:03:210101",
        {0x21, 0x01, 0x01}},
-      {"PLN adapter, an empty row", 1, ChosenRow(""), "DD:00:"},
-      {"PLN adapter, an empty form", 1, Chosen({"21 01", ""}), std::nullopt},
-      {"ELM327, a catalogue request", 2, Chosen(Request("18 00 FF 00")), "18 00 FF 00",
+      {"PLN adapter, an empty row", 1, command(""), "DD:00:"},
+      {"ELM327, a catalogue request", 2, command("18 00 FF 00"), "18 00 FF 00",
        {0x18, 0x00, 0xFF, 0x00}},
-      {"ELM327, two forms", 2, start1684, "10 03", {0x10, 0x03}},
-      {"ELM327, a parameter row", 2, ChosenRow("2101"), "2101", {0x21, 0x01}},
-      {"ELM327, an empty row", 2, ChosenRow(""), std::nullopt},
+      {"ELM327, after the wake-up", 2, wakeUpEnd, "10 C0", {0x10, 0xC0}},
+      {"ELM327, a parameter row", 2, command("2101"), "2101", {0x21, 0x01}},
+      {"ELM327, an empty row", 2, command(""), std::nullopt},
   };
   for (const Case& c : cases) {
     engine.reset();
-    settings.adapterType = c.adapterType;
+    settings.adapterType = AdapterKindFromStored(c.adapterType);
     Engine().StartOrStop();
     ASSERT_NE(Engine().CurrentLink(), nullptr) << c.name;
-    const std::optional<SpelledRequest> spelled =
-        Engine().CurrentLink()->Spell(c.chosen, RequestPurpose::Command, Command::ActuatorOn);
+    const std::optional<SpelledRequest> spelled = Engine().CurrentLink()->Spell(c.chosen);
     EXPECT_EQ(spelled ? std::optional<std::string>(spelled->text) : std::nullopt, c.spelled)
         << c.name;
     if (spelled) {
       EXPECT_EQ(spelled->bytes, c.bytes) << c.name;
-      EXPECT_EQ(spelled->purpose, RequestPurpose::Command) << c.name;
-      EXPECT_EQ(spelled->command, Command::ActuatorOn) << c.name;
+      EXPECT_EQ(spelled->purpose, c.chosen.purpose) << c.name;
+      EXPECT_EQ(spelled->command, c.chosen.command) << c.name;
     }
     Engine().StartOrStop();
     clock.AdvanceMs(5000);

@@ -12,92 +12,46 @@ namespace kovir {
 
 namespace {
 
-struct OptionRequest {
-  std::int32_t type;
-  std::string_view option;
-  std::string_view request;
-};
-
-constexpr std::array<OptionRequest, 21> ReadRequests = {{
-    {143, "Включение плафона после выключении зажигания", "31 03 00 02"},
-    {143, "Авто разблокировка дверей после выключении зажигания", "31 03 00 06"},
-    {143, "Режим ступенчатой разблокировки дверей", "31 03 00 05"},
-    {143, "Режим автоматического опускания/поднимания стекол", "31 03 00 07"},
-    {143, "Задержка стеклоочистителей после омывателя", "31 03 00 01"},
-    {143, "Задержка выключения плафона освещения", "31 03 00 03"},
-    {143, "Задержка включения режима энергосбережения", "31 03 00 04"},
-    {161, "Размер колес", "21 01"},
-    {1641, "Функция \"вежливый поворотник\"", "21 5B"},
-    {1641, "Автоматический задний дворник при движении назад", "21 5E"},
-    {1680, "Единица измерения пробега", "22 01 04"},
-    {1680, "Единица измерения расхода", "22 01 05"},
-    {1680, "Наличие и тип бортового компьютера", "22 01 06"},
-    {1680, "Предупреждение о непристегнутом ремне безопасности", "22 01 09"},
-    {1680, "Предупреждение о превышение скорости", "22 01 0F"},
-    {1680, "Функция Freeshift", "22 01 17"},
-    {1680, "Индикация часов", "22 01 21"},
-    {1680, "Внешняя температура", "22 01 22"},
-    {1680, "Подсветка панели приборов в дневном режиме", "22 01 18"},
-    {1680, "Предупреждение о давлении масла", "22 01 19"},
-    {1680, "Подсветка Ambilight", "22 01 1B"},
-}};
-
-struct SwitchRequest {
-  std::int32_t type;
-  std::string_view option;
-  std::string_view on;
-  std::string_view off;
-};
-
-constexpr std::array<SwitchRequest, 8> SwitchRequests = {{
-    {140, "Конфигурация работы с автономной сиреной", "3B 31 0F", "3B 31 F0"},
-    {140, "Конфигурация авторазблокировки дверей при выключении зажигания", "3B 36 0F", "3B 36 F0"},
-    {143, "Включение плафона после выключении зажигания", "31 01 00 02 01", "31 01 00 02 00"},
-    {143, "Авто разблокировка дверей после выключении зажигания", "31 01 00 06 01", "31 01 00 06 00"},
-    {143, "Режим ступенчатой разблокировки дверей", "31 01 00 05 01", "31 01 00 05 00"},
-    {143, "Режим автоматического опускания/поднимания стекол", "31 01 00 07 01", "31 01 00 07 00"},
-    {1641, "Функция \"вежливый поворотник\"", "3B2F80", "3B2F00"},
-    {1641, "Автоматический задний дворник при движении назад", "3B5801", "3B5800"},
-}};
-
 // The value lists of the cluster 1680: the item's position is the data byte.
 struct ValueList {
   std::string_view option;
-  std::string_view identifier;
+  std::uint8_t identifier;
   std::array<std::string_view, 4> items;
 };
 
 constexpr std::array<ValueList, 10> ValueLists = {{
-    {"Единица измерения пробега", "04", {"КМ", "Мили"}},
-    {"Единица измерения расхода", "05", {"Литр", "Галлон UK", "Галлон US"}},
-    {"Наличие и тип бортового компьютера", "06", {"Без БК", "БК объем / пробег", "БК пробег / объем"}},
-    {"Предупреждение о непристегнутом ремне безопасности", "09", {"Активно", "Неактивно"}},
-    {"Предупреждение о превышение скорости", "0F", {"Активно", "Неактивно"}},
-    {"Функция Freeshift", "17",
+    {"Единица измерения пробега", 0x04, {"КМ", "Мили"}},
+    {"Единица измерения расхода", 0x05, {"Литр", "Галлон UK", "Галлон US"}},
+    {"Наличие и тип бортового компьютера", 0x06, {"Без БК", "БК объем / пробег", "БК пробег / объем"}},
+    {"Предупреждение о непристегнутом ремне безопасности", 0x09, {"Активно", "Неактивно"}},
+    {"Предупреждение о превышение скорости", 0x0F, {"Активно", "Неактивно"}},
+    {"Функция Freeshift", 0x17,
      {"Без функции Freeshift", "С функцией Freeshift но без индикации",
       "С функцией Freeshift и с индикацией"}},
-    {"Индикация часов", "21", {"Активно", "Неактивно"}},
-    {"Внешняя температура", "22",
+    {"Индикация часов", 0x21, {"Активно", "Неактивно"}},
+    {"Внешняя температура", 0x22,
      {"Без контроля внешней температуры", "Индикация внешней температуры",
       "Измерение внешней температуры", "Индикация и измерение внешней температуры"}},
-    {"Подсветка панели приборов в дневном режиме", "18", {"Активно", "Неактивно"}},
-    {"Подсветка Ambilight", "1B", {"Активно", "Неактивно"}},
+    {"Подсветка панели приборов в дневном режиме", 0x18, {"Активно", "Неактивно"}},
+    {"Подсветка Ambilight", 0x1B, {"Активно", "Неактивно"}},
 }};
 
-std::optional<RequestForms> Refuse(std::string* refusal, std::string text) {
+std::optional<ChosenRequest> Refuse(std::string* refusal, std::string text) {
   if (refusal != nullptr) *refusal = std::move(text);
   return std::nullopt;
 }
 
 // A value-box option: the request prefix and the byte the value becomes.
-std::optional<RequestForms> ValueRequest(std::string_view prefix, const ByteValue& value,
+std::optional<ChosenRequest> ValueRequest(std::string_view prefix, const ByteValue& value,
                                          std::string* refusal) {
   if (!value.byte) return Refuse(refusal, value.refusal);
-  return Request(std::string(prefix) + " " + HexByte(*value.byte));
+  ChosenRequest request = RequestOfText(prefix);
+  request.bytes.push_back(*value.byte);
+  return request;
 }
 
 // The two 16-bit delays: hundredths of the typed value, low byte first.
-std::optional<RequestForms> DelayRequest(std::string_view prefix, std::string_view text,
+std::optional<ChosenRequest> DelayRequest(std::string_view prefix, std::string_view text,
                                          std::string* refusal) {
   const auto value = TryStrToInt(text);
   if (!value) return Refuse(refusal, "'" + std::string(text) + "' is not a valid integer value");
@@ -105,19 +59,21 @@ std::optional<RequestForms> DelayRequest(std::string_view prefix, std::string_vi
   if (hundredths < 0 || hundredths > 0xFFFF) return Refuse(refusal, OutOfRangeRefusal(text));
   const auto hi = static_cast<std::uint8_t>(hundredths / 256);
   const auto lo = static_cast<std::uint8_t>(hundredths - 256 * hi);
-  return Request(std::string(prefix) + " " + HexByte(lo) + " " + HexByte(hi));
+  ChosenRequest request = RequestOfText(prefix);
+  request.bytes.insert(request.bytes.end(), {lo, hi});
+  return request;
 }
 
-std::optional<RequestForms> WriteRequest(std::int32_t type, const ConfigurationChoice& choice,
+std::optional<ChosenRequest> WriteRequest(const EcuProfile& row, const ConfigurationChoice& choice,
                                          char separator, std::string* refusal) {
-  for (const SwitchRequest& entry : SwitchRequests) {
-    if (entry.type != type || entry.option != choice.option) continue;
-    if (choice.switchedOn) return Request(entry.on);
-    if (choice.switchedOff) return Request(entry.off);
+  const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
+  if (chosen != nullptr && !chosen->switchOn.empty()) {
+    if (choice.switchedOn) return RequestOfText(chosen->switchOn);
+    if (choice.switchedOff) return RequestOfText(chosen->switchOff);
     return std::nullopt;
   }
   const std::string_view option = choice.option;
-  const ConfigurationSet set = ProfileOf(type).configuration;
+  const ConfigurationSet set = row.configuration;
   const bool comfort = set == ConfigurationSet::ComfortUnit;
   if (comfort && option == "Задержка стеклоочистителей после омывателя") {
     return ValueRequest("31 01 00 01", ByteFromInteger(choice.value, [](std::int64_t v) {
@@ -148,8 +104,10 @@ std::optional<RequestForms> WriteRequest(std::int32_t type, const ConfigurationC
       if (list.option != option) continue;
       for (std::size_t i = 0; i < list.items.size(); ++i) {
         if (!list.items[i].empty() && list.items[i] == choice.listItem) {
-          return Request("2E 01 " + std::string(list.identifier) + " " +
-                         HexByte(static_cast<std::uint8_t>(i)));
+          ChosenRequest request = RequestOfText("2E 01");
+          request.bytes.push_back(list.identifier);
+          request.bytes.push_back(static_cast<std::uint8_t>(i));
+          return request;
         }
       }
     }
@@ -164,7 +122,7 @@ struct ChainStep {
   std::string_view next;
 };
 
-std::optional<RequestForms> NextInChain(std::span<const ChainStep> steps,
+std::optional<ChosenRequest> NextInChain(std::span<const ChainStep> steps,
                                         std::string_view first,
                                         std::span<const std::uint8_t> answer, bool optionInByte2) {
   const std::size_t optionIndex = optionInByte2 ? 2 : 1;
@@ -173,9 +131,9 @@ std::optional<RequestForms> NextInChain(std::span<const ChainStep> steps,
     if (step.option >= 0 && (answer.size() <= optionIndex || answer[optionIndex] != step.option)) {
       continue;
     }
-    return Request(step.next);
+    return RequestOfText(step.next);
   }
-  return Request(first);
+  return RequestOfText(first);
 }
 
 constexpr std::array<ChainStep, 7> LadaChain = {{{0x5A, 0x90, "1A 91"}, {0x5A, 0x91, "1A 92"},
@@ -196,47 +154,48 @@ constexpr std::array<ChainStep, 5> BodyUnitChain = {{{0x5A, -1, "21 20"}, {0x61,
 
 }  // namespace
 
-std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType) {
-  switch (ProfileOf(ecuType).configuration) {
+std::optional<ChosenRequest> ConfigurationIdleRequest(const EcuProfile& row) {
+  switch (row.configuration) {
     case ConfigurationSet::BodyUnit:
-      return Request("21 35");
+      return RequestOfText("21 35");
     case ConfigurationSet::ComfortUnit:
-      return Request("220001");
+      return RequestOfText("220001");
     case ConfigurationSet::Dashboard:
-      return Request("21 01");
+      return RequestOfText("21 01");
     case ConfigurationSet::ResetCluster:
-      return Request("22 02 00");
+      return RequestOfText("22 02 00");
     case ConfigurationSet::InstrumentCluster:
-      return Request("22 01 01");
+      return RequestOfText("22 01 01");
     case ConfigurationSet::None:
       return std::nullopt;
   }
   return std::nullopt;
 }
 
-std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator, std::string* refusal) {
-  const ConfigurationSet set = ProfileOf(ecuType).configuration;
+  const ConfigurationSet set = row.configuration;
   const bool cluster = set == ConfigurationSet::ResetCluster;
   switch (command) {
     case Command::ConfigurationRead:
-      if (set == ConfigurationSet::BodyUnit) return Request("21 30");
-      for (const OptionRequest& entry : ReadRequests) {
-        if (entry.type == ecuType && entry.option == choice.option) return Request(entry.request);
+      if (set == ConfigurationSet::BodyUnit) return RequestOfText("21 30");
+      if (const ConfigurationOption* chosen = FindConfigurationOption(row, choice.option);
+          chosen != nullptr && !chosen->readRequest.empty()) {
+        return RequestOfText(chosen->readRequest);
       }
       return std::nullopt;
     case Command::ConfigurationWrite:
-      return WriteRequest(ecuType, choice, decimalSeparator, refusal);
+      return WriteRequest(row, choice, decimalSeparator, refusal);
     case Command::SoftReset:
-      if (set == ConfigurationSet::InstrumentCluster) return Request("1103");
-      if (cluster) return Request("1101");
+      if (set == ConfigurationSet::InstrumentCluster) return RequestOfText("1103");
+      if (cluster) return RequestOfText("1101");
       return std::nullopt;
     case Command::HardReset:
-      if (cluster) return Request("1190");
+      if (cluster) return RequestOfText("1190");
       return std::nullopt;
     case Command::ResetWithLearning:
-      if (cluster) return Request("1191");
+      if (cluster) return RequestOfText("1191");
       return std::nullopt;
     default:
       return std::nullopt;
@@ -252,8 +211,8 @@ struct Chain {
   bool optionInByte2 = false;
 };
 
-std::optional<Chain> ChainOf(std::int32_t ecuType) {
-  switch (ProfileOf(ecuType).identification) {
+std::optional<Chain> ChainOf(const EcuProfile& row) {
+  switch (row.identification) {
     case IdentificationChain::Lada:
       return Chain{LadaChain, "1A 90", false};
     case IdentificationChain::LadaCan:
@@ -270,16 +229,16 @@ std::optional<Chain> ChainOf(std::int32_t ecuType) {
 
 }  // namespace
 
-std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
+std::optional<ChosenRequest> IdentificationRequest(const EcuProfile& row,
                                                   std::span<const std::uint8_t> answer) {
-  const std::optional<Chain> chain = ChainOf(ecuType);
+  const std::optional<Chain> chain = ChainOf(row);
   if (!chain) return std::nullopt;
   return NextInChain(chain->steps, chain->first, answer, chain->optionInByte2);
 }
 
-std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType) {
+std::vector<std::string_view> IdentificationRequests(const EcuProfile& row) {
   std::vector<std::string_view> requests;
-  const std::optional<Chain> chain = ChainOf(ecuType);
+  const std::optional<Chain> chain = ChainOf(row);
   if (!chain) return requests;
   requests.push_back(chain->first);
   for (const ChainStep& step : chain->steps) {
@@ -290,24 +249,26 @@ std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType) {
   return requests;
 }
 
-std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request) {
-  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
+std::optional<std::size_t> IdentificationLine(const EcuProfile& row,
+                                              std::span<const std::uint8_t> request) {
+  const std::vector<std::string_view> chain = IdentificationRequests(row);
   for (std::size_t line = 0; line < chain.size(); ++line) {
-    if (chain[line] == request) return line;
+    const std::vector<std::uint8_t> bytes = RequestOfText(chain[line]).bytes;
+    if (std::equal(bytes.begin(), bytes.end(), request.begin(), request.end())) return line;
   }
   return std::nullopt;
 }
 
-std::optional<RequestForms> IdentificationRequestAfter(std::int32_t ecuType,
-                                                       std::string_view request,
-                                                       const std::vector<std::string>& refused) {
-  const std::vector<std::string_view> chain = IdentificationRequests(ecuType);
-  const std::optional<std::size_t> at = IdentificationLine(ecuType, request);
+std::optional<ChosenRequest> IdentificationRequestAfter(
+    const EcuProfile& row, std::span<const std::uint8_t> request,
+    const std::vector<std::vector<std::uint8_t>>& refused) {
+  const std::vector<std::string_view> chain = IdentificationRequests(row);
+  const std::optional<std::size_t> at = IdentificationLine(row, request);
   std::size_t next = at ? *at + 1 : 0;
   for (std::size_t tried = 0; tried < chain.size(); ++tried, ++next) {
-    const std::string_view candidate = chain[next % chain.size()];
-    if (std::find(refused.begin(), refused.end(), candidate) == refused.end()) {
-      return Request(candidate);
+    ChosenRequest candidate = RequestOfText(chain[next % chain.size()]);
+    if (std::find(refused.begin(), refused.end(), candidate.bytes) == refused.end()) {
+      return candidate;
     }
   }
   return std::nullopt;

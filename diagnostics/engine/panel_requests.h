@@ -11,6 +11,8 @@
 
 namespace kovir {
 
+struct EcuProfile;
+
 // What the configuration panel shows: the chosen option, the on/off choice, the value box and
 // the value list.
 struct ConfigurationChoice {
@@ -21,29 +23,32 @@ struct ConfigurationChoice {
   std::string listItem;   // ComboBox4
 };
 
+// Each request is the row's: its configuration set and options, its identification chain.
+
 // The request the configuration panel keeps going while no command is pending.
-std::optional<RequestForms> ConfigurationIdleRequest(std::int32_t ecuType);
+std::optional<ChosenRequest> ConfigurationIdleRequest(const EcuProfile& row);
 
 // The request of a configuration or reset command (26 read, 27 write, 28-30 resets); nothing
 // when the type or the option has none. A value that does not fit the request is refused:
 // nothing, and `refusal` says why.
-std::optional<RequestForms> ConfigurationRequest(std::int32_t ecuType, std::uint8_t command,
+std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::uint8_t command,
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator,
                                                  std::string* refusal = nullptr);
 
 // The next request of the identification chain after `answer`; the chain starts again from its
 // first request after any answer it does not expect. Nothing for a type without a chain.
-std::optional<RequestForms> IdentificationRequest(std::int32_t ecuType,
+std::optional<ChosenRequest> IdentificationRequest(const EcuProfile& row,
                                                   std::span<const std::uint8_t> answer);
 // The chain's requests in the order it asks them (none for a type without a chain).
-std::vector<std::string_view> IdentificationRequests(std::int32_t ecuType);
+std::vector<std::string_view> IdentificationRequests(const EcuProfile& row);
 // The identification line a request of the chain fills: its place in the chain.
-std::optional<std::size_t> IdentificationLine(std::int32_t ecuType, std::string_view request);
+std::optional<std::size_t> IdentificationLine(const EcuProfile& row,
+                                              std::span<const std::uint8_t> request);
 // The chain's next request after `request` (the first when `request` is none of it) that is not
 // among `refused`; nothing when the ECU refused every one.
-std::optional<RequestForms> IdentificationRequestAfter(std::int32_t ecuType,
-                                                       std::string_view request,
-                                                       const std::vector<std::string>& refused);
+std::optional<ChosenRequest> IdentificationRequestAfter(
+    const EcuProfile& row, std::span<const std::uint8_t> request,
+    const std::vector<std::vector<std::uint8_t>>& refused);
 
 }  // namespace kovir

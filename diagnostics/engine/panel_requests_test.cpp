@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/panel_requests.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -44,8 +46,8 @@ TEST(ConfigurationRequests, ValueBoxOptions) {
        }) {
     const auto request = ConfigurationRequest(c.type, Command::ConfigurationWrite, c.choice, ',');
     ASSERT_TRUE(request.has_value()) << c.choice.option << " " << c.choice.value;
-    EXPECT_EQ(request->plain, c.plain) << c.choice.option;
-    EXPECT_EQ(request->adapter, c.adapter) << c.choice.option;
+    EXPECT_EQ(testing::Plain(request), c.plain) << c.choice.option;
+    EXPECT_EQ(testing::Adapter(request), c.adapter) << c.choice.option;
   }
 }
 
@@ -73,42 +75,49 @@ TEST(ConfigurationRequests, SwitchOptionsFollowTheRadioButtons) {
   ConfigurationChoice choice = Option("Функция \"вежливый поворотник\"");
   EXPECT_FALSE(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ','));
   choice.switchedOn = true;
-  EXPECT_EQ(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')->plain, "3B2F80");
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(
+                1641, Command::ConfigurationWrite, choice, ',')),
+            "3B2F80");
   choice.switchedOn = false;
   choice.switchedOff = true;
-  EXPECT_EQ(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')->adapter,
+  EXPECT_EQ(testing::Adapter(ConfigurationRequest(1641, Command::ConfigurationWrite, choice, ',')),
             "DD:03:3B2F00");
   choice = Option("Конфигурация работы с автономной сиреной");
   choice.switchedOn = true;
-  EXPECT_EQ(ConfigurationRequest(140, Command::ConfigurationWrite, choice, ',')->plain, "3B 31 0F");
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(140, Command::ConfigurationWrite, choice, ',')), "3B 31 0F");
 }
 
 TEST(ConfigurationRequests, ReadsIdleRequestsAndResets) {
-  EXPECT_EQ(ConfigurationRequest(140, Command::ConfigurationRead, {}, ',')->plain, "21 30");
-  EXPECT_EQ(ConfigurationRequest(1680, Command::ConfigurationRead,
-                                 Option("Подсветка Ambilight"), ',')->adapter,
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(140, Command::ConfigurationRead, {}, ',')), "21 30");
+  EXPECT_EQ(testing::Adapter(ConfigurationRequest(1680, Command::ConfigurationRead,
+                                 Option("Подсветка Ambilight"), ',')),
             "DD:03:22011B");
   EXPECT_FALSE(ConfigurationRequest(1680, Command::ConfigurationRead, {}, ','));
-  EXPECT_EQ(ConfigurationIdleRequest(143)->plain, "220001");
-  EXPECT_EQ(ConfigurationIdleRequest(143)->adapter, "DD:03:220001");
-  EXPECT_EQ(ConfigurationIdleRequest(192)->plain, "22 02 00");
+  EXPECT_EQ(testing::Plain(ConfigurationIdleRequest(143)), "220001");
+  EXPECT_EQ(testing::Adapter(ConfigurationIdleRequest(143)), "DD:03:220001");
+  EXPECT_EQ(testing::Plain(ConfigurationIdleRequest(192)), "22 02 00");
   EXPECT_FALSE(ConfigurationIdleRequest(190));
-  EXPECT_EQ(ConfigurationRequest(1680, Command::SoftReset, {}, ',')->adapter, "DD:02:1103");
-  EXPECT_EQ(ConfigurationRequest(191, Command::HardReset, {}, ',')->plain, "1190");
-  EXPECT_EQ(ConfigurationRequest(192, Command::ResetWithLearning, {}, ',')->plain, "1191");
+  EXPECT_EQ(
+      testing::Adapter(ConfigurationRequest(1680, Command::SoftReset, {}, ',')),
+      "DD:02:1103");
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(191, Command::HardReset, {}, ',')), "1190");
+  EXPECT_EQ(testing::Plain(ConfigurationRequest(192, Command::ResetWithLearning, {}, ',')), "1191");
   EXPECT_FALSE(ConfigurationRequest(190, Command::HardReset, {}, ','));
 }
 
-// Every option the window offers can be read.
+// Every option the window offers can be read, whichever type offers it.
 TEST(ConfigurationRequests, EveryOfferedOptionCanBeRead) {
-  for (std::int32_t type : {143, 161, 1641, 1680}) {
-    for (const std::string& option : ConfigureEcuModes(type).configurationOptions) {
+  int offered = 0;
+  for (const EcuProfile& row : EcuProfiles()) {
+    for (const std::string& option : ConfigureEcuModes(row).configurationOptions) {
+      ++offered;
       ConfigurationChoice choice;
       choice.option = option;
-      EXPECT_TRUE(ConfigurationRequest(type, Command::ConfigurationRead, choice, ','))
-          << type << " " << option;
+      EXPECT_TRUE(ConfigurationRequest(row, Command::ConfigurationRead, choice, ','))
+          << row.type << " " << option;
     }
   }
+  EXPECT_GT(offered, 0);
 }
 
 std::vector<std::string> Chain(std::int32_t type, std::uint8_t service, bool optionInByte2,
@@ -117,9 +126,9 @@ std::vector<std::string> Chain(std::int32_t type, std::uint8_t service, bool opt
   std::array<std::uint8_t, 3> answer{0x7F, 0x00, 0x00};  // a negative answer starts the chain
   for (int i = 0; i < steps; ++i) {
     const auto request = IdentificationRequest(type, answer);
-    requests.push_back(request->plain);
+    requests.push_back(testing::Plain(request));
     // The ECU answers the request it was sent.
-    const std::string& plain = request->plain;
+    const std::string& plain = testing::Plain(request);
     const auto option = static_cast<std::uint8_t>(std::stoi(plain.substr(plain.size() - 2), nullptr, 16));
     answer = {service, optionInByte2 ? std::uint8_t{0x00} : option, optionInByte2 ? option : std::uint8_t{0x00}};
   }
@@ -137,9 +146,9 @@ TEST(IdentificationRequests, ChainsRunRoundWhileThePanelIsShown) {
             (std::vector<std::string>{"1A 90", "1A 91", "1A 92", "1A 93", "1A 94", "1A 95",
                                       "1A 97", "1A 99", "1A 90"}));
   const std::array<std::uint8_t, 3> body{0x5A, 0x80, 0x00};
-  EXPECT_EQ(IdentificationRequest(140, body)->plain, "21 20");
-  EXPECT_EQ(IdentificationRequest(140, body)->adapter, "DD:02:2120");
-  EXPECT_EQ(IdentificationRequest(108, body)->adapter, "DD:03:220090");
+  EXPECT_EQ(testing::Plain(IdentificationRequest(140, body)), "21 20");
+  EXPECT_EQ(testing::Adapter(IdentificationRequest(140, body)), "DD:02:2120");
+  EXPECT_EQ(testing::Adapter(IdentificationRequest(108, body)), "DD:03:220090");
   EXPECT_FALSE(IdentificationRequest(1600, body));
 }
 

@@ -3,9 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/request_forms.h"
+
 namespace kovir {
+
 
 // One parameter of the selected ECU type: what the lists, charts and gauges show, and the
 // request that polls it.
@@ -18,7 +22,7 @@ struct TRecord {
   std::string unit;
   std::int32_t max = 0;        // upper scale limit; digit count for display kind 2
   std::int32_t min = 0;        // lower scale limit
-  std::string request;         // hexadecimal digits without blanks; row 0's is the idle request
+  TableRequest request;        // hexadecimal digits without blanks; row 0's is the idle request
   bool received = false;       // decoded in the current session
   // An answer of the session in progress wrote the value: until then it holds the zero of the
   // start (or the data file's), which no view shows and no recording keeps as a reading.

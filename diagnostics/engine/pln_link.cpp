@@ -13,8 +13,8 @@ namespace {
 // A line that has begun but not ended is given this long to come in whole.
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
-// The start request of a K-line ECU in the adapter form.
-constexpr std::string_view KLineStartInAdapterForm = "DD:01:81";
+// The start request of a K-line ECU.
+constexpr std::uint8_t KLineStart = 0x81;
 
 int PlnHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,21 +33,6 @@ std::optional<std::uint8_t> PlnHexPair(char high, char low) {
 
 std::string LineText(std::span<const std::uint8_t> bytes) {
   return std::string(bytes.begin(), bytes.end());
-}
-
-// The bytes a command in the adapter form asks of the ECU: the digits after "DD:<count>:", up
-// to the first character that is no hexadecimal pair. Nothing for the adapter's own commands.
-std::vector<std::uint8_t> AdapterFormBytes(std::string_view text) {
-  std::vector<std::uint8_t> bytes;
-  if (!text.starts_with("DD:")) return bytes;
-  const std::size_t colon = text.find(':', 3);
-  if (colon == std::string_view::npos) return bytes;
-  for (std::size_t at = colon + 1; at + 1 < text.size(); at += 2) {
-    const auto byte = PlnHexPair(text[at], text[at + 1]);
-    if (!byte) break;
-    bytes.push_back(*byte);
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -73,7 +58,7 @@ std::optional<std::vector<std::uint8_t>> ParsePlnDataLine(std::string_view line)
 void PlnLink::PrepareSession() { state_ = PlnLinkState{}; }
 
 void PlnLink::BeginSession(std::function<void()> done) {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
+  const EcuProfile& profile = host_.Ecu().ecuType.Row();
   state_.CanBus = profile.can ? 1 : 0;
   host_.SetCurrentRequest(AdapterSetUpCommand(
       AdapterChannelSetup(profile, host_.EcuAddress(), host_.TesterAddress())));
@@ -222,18 +207,26 @@ std::vector<std::uint8_t> PlnLink::Frame(const SpelledRequest& request) {
   return LinkSteps::Frame(request);
 }
 
-std::optional<std::string> PlnLink::Spelling(const ChosenRequest& request) {
-  std::string text = request.adapter ? *request.adapter : RowRequest(request.plain).adapter;
-  if (text.empty()) return std::nullopt;
-  return text;
+std::string PlnAdapterForm(std::span<const std::uint8_t> bytes) {
+  return "DD:" + HexByte(static_cast<std::uint8_t>(bytes.size())) + ":" + PlainText(bytes, false);
 }
 
-std::optional<SpelledRequest> PlnLink::Spell(const ChosenRequest& request, RequestPurpose purpose,
-                                      std::uint8_t command) const {
-  std::optional<std::string> text = Spelling(request);
-  if (!text) return std::nullopt;
-  std::vector<std::uint8_t> bytes = AdapterFormBytes(*text);
-  return SpelledRequest{std::move(*text), std::move(bytes), purpose, command};
+std::vector<std::uint8_t> AdapterRequestBytes(const ChosenRequest& request) {
+  if (request.purpose == RequestPurpose::Start &&
+      request.bytes == std::vector<std::uint8_t>{0x10, 0xC0}) {
+    return {0x21, 0xA9};
+  }
+  return request.bytes;
+}
+
+std::optional<std::string> PlnLink::Spelling(const ChosenRequest& request) {
+  return PlnAdapterForm(AdapterRequestBytes(request));
+}
+
+std::optional<SpelledRequest> PlnLink::Spell(const ChosenRequest& request) const {
+  std::vector<std::uint8_t> bytes = AdapterRequestBytes(request);
+  std::string text = PlnAdapterForm(bytes);
+  return SpelledRequest{std::move(text), std::move(bytes), request.purpose, request.command};
 }
 
 void PlnLink::SendAfterAnswer(std::optional<SpelledRequest> outgoing) {
@@ -254,10 +247,10 @@ void PlnLink::RepeatFirstCommand() {
 void PlnLink::KeepChannelAlive() { Write(host_.CurrentRequest()); }
 
 SpelledRequest PlnLink::StartRequest() const {
-  const EcuProfile profile = ProfileOf(host_.Ecu().ecuType);
-  const std::string text =
-      state_.CanBus == 1 ? std::string(profile.startRequest.adapter) : std::string(KLineStartInAdapterForm);
-  return SpelledRequest{text, AdapterFormBytes(text), RequestPurpose::Start, 0};
+  const std::vector<std::uint8_t> bytes = state_.CanBus == 1
+                                              ? host_.Ecu().ecuType.Row().plnStartRequest
+                                              : std::vector<std::uint8_t>{KLineStart};
+  return SpelledRequest{PlnAdapterForm(bytes), bytes, RequestPurpose::Start, 0};
 }
 
 void PlnLink::RepeatChosen(const SpelledRequest& command, bool) {

@@ -52,6 +52,16 @@ struct PlnLinkState : ReceiveBuffer {
   bool lineAnswered = false;
 };
 
+// A request's bytes in the adapter's form: "DD:", the byte count in two upper-case hexadecimal
+// digits, ":", two digits per byte ("DD:02:2101").
+std::string PlnAdapterForm(std::span<const std::uint8_t> bytes);
+
+// The bytes the PLN adapter is asked for a request chosen above the links. After the ECU's 5-baud
+// wake-up has ended (answer 85) the other links start the diagnostic session ("10 C0"); the PLN
+// adapter has opened it itself and is asked for local identifier A9 instead, as it always has
+// been.
+std::vector<std::uint8_t> AdapterRequestBytes(const ChosenRequest& request);
+
 class PlnLink final : public LinkSteps {
  public:
   // A line holds at most this many characters before its CR; RxBuffer keeps room for the CR.
@@ -78,11 +88,10 @@ class PlnLink final : public LinkSteps {
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override;
   const ReceiveBuffer& Received() const override { return state_; }
-  // The adapter form ("DD:<count>:<digits>"); a parameter row's is built from its text by its
-  // byte count. Nothing for an empty form, the adapter's empty command.
+  // The adapter form of the request's bytes (PlnAdapterForm). The request that follows the
+  // 5-baud wake-up's end is the adapter's own: see AdapterRequestBytes.
   static std::optional<std::string> Spelling(const ChosenRequest& request);
-  std::optional<SpelledRequest> Spell(const ChosenRequest& request, RequestPurpose purpose,
-                               std::uint8_t command = 0) const override;
+  std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;
   // The send step: the outgoing request (the empty command when none) becomes CurrentRequest and
   // goes out after 200 ms.
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/pln_link.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using Kind = testing::FakeSerialPort::EventKind;
 
 class PlnLinkTest : public testing::EngineTest {
  protected:
-  PlnLinkTest() { settings.adapterType = 1; }
+  PlnLinkTest() { settings.adapterType = AdapterKind::Pln; }
 
   // The command as the adapter receives it: characters, sum byte, CR.
   static Bytes Command(std::string_view text) { return AdapterCommand(text, true); }
@@ -94,7 +95,7 @@ TEST_F(PlnLinkTest, PortAt38400WithDtrAndTheSetUpWrittenAtOnceUnlogged) {
     EXPECT_EQ(events[2].kind, Kind::Write);
     EXPECT_EQ(events[2].bytes, Command(c.setUp)) << c.type;
     EXPECT_GT(events[2].tickMs - events[0].tickMs, 299u) << "after the 300 ms wait";
-    EXPECT_EQ(State().CurrentRequest.text, c.setUp);
+    EXPECT_EQ(CurrentRequest().text, c.setUp);
     EXPECT_EQ(LinkState<PlnLink>().CanBus, c.type == 108 ? 1 : 0);
     EXPECT_EQ(LogLines().size(), 2u) << "only the two info lines";
     Engine().StartOrStop();
@@ -133,7 +134,7 @@ TEST_F(PlnLinkTest, ReadyLineSendsTheStartRequestOfTheBusAfter200Ms) {
     clock.AdvanceMs(1);
     ASSERT_EQ(Writes().size(), 2u) << c.type;
     EXPECT_EQ(Writes()[1], Command(c.start)) << c.type;
-    EXPECT_EQ(State().CurrentRequest.text, c.start);
+    EXPECT_EQ(CurrentRequest().text, c.start);
     EXPECT_TRUE(Engine().TimerEnabled(SessionTimer::Answer));
     EXPECT_TRUE(Logged(" --- PS"));
     EXPECT_TRUE(Logged(" ->- " + c.start));
@@ -154,7 +155,7 @@ TEST_F(PlnLinkTest, DataLineIsHandedOnAndTheNextRequestGoesOutInTheAdapterForm) 
   EXPECT_FALSE(Engine().TimerEnabled(SessionTimer::KeepAlive)) << "an answer ends the keep-alive";
   clock.AdvanceMs(200);
   EXPECT_EQ(Writes().back(), Command("DD:02:2101"));
-  EXPECT_EQ(State().CurrentRequest.text, "DD:02:2101");
+  EXPECT_EQ(CurrentRequest().text, "DD:02:2101");
   EXPECT_TRUE(Logged(" --- PD:03:C1EF8F"));
   EXPECT_TRUE(Logged(" ->- DD:02:2101"));
 }
@@ -336,13 +337,13 @@ TEST_F(PlnLinkTest, SilenceOnACanTypeAsksForItsOwnStartRequest) {
 }
 
 TEST_F(PlnLinkTest, PendingStartRequestOfARepeatBecomesTheIdleRequest) {
-  selected.params[0].request = "21010";  // five digits: two and a half bytes, halved to even
+  selected.params[0].request = "21010";  // five digits: two bytes, the last digit asks nothing
   StartAndReady();
-  State().CurrentRequest = KLineStartRequest();
+  Engine().Requests().SetOutgoing(KLineStartRequest());
   State().ConnectAttempts = 3;
   clock.AdvanceMs(3000 + 200);
-  EXPECT_EQ(State().CurrentRequest.text, "DD:02:21010");
-  EXPECT_EQ(Sent().back(), "DD:02:21010");
+  EXPECT_EQ(CurrentRequest().text, "DD:02:2101");
+  EXPECT_EQ(Sent().back(), "DD:02:2101");
 }
 
 

@@ -2,20 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
 namespace kovir {
-
-namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string RefusalReasonText(std::uint8_t code) {
   switch (code) {
@@ -53,66 +42,24 @@ std::string RequestRefusedText(std::uint8_t code) {
   return "ЭБУ отклонил запрос: " + RefusalReasonText(code);
 }
 
-namespace {
-
-// The first bytes of a request text, plain ("30 0A 06 01", "2101") or in the PLN adapter's form
-// ("DD:04:300A0601"), up to the first character that is no hexadecimal pair.
-std::vector<std::uint8_t> RequestHead(std::string_view text, std::size_t most) {
-  std::vector<std::uint8_t> bytes;
-  if (text.starts_with("DD:")) {
-    // "DD:" count ":" bytes
-    const std::size_t colon = text.find(':', 3);
-    if (colon == std::string_view::npos) return bytes;
-    text.remove_prefix(colon + 1);
-  }
-  while (bytes.size() < most) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    if (text.size() < 2) break;
-    const int high = HexDigit(text[0]);
-    const int low = HexDigit(text[1]);
-    if (high < 0 || low < 0) break;
-    bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    text.remove_prefix(2);
-  }
-  return bytes;
-}
-
-}  // namespace
-
-std::optional<std::uint8_t> RequestService(std::string_view text) {
-  const std::vector<std::uint8_t> head = RequestHead(text, 1);
-  if (head.empty()) return std::nullopt;
-  return head[0];
-}
-
-std::string RequestKey(std::string_view request) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string key;
-  for (const std::uint8_t byte : RequestHead(request, request.size())) {
-    key.push_back(Digits[byte >> 4]);
-    key.push_back(Digits[byte & 0x0F]);
-  }
-  return key;
-}
-
-void RefusalWatch::Sent(const SpelledRequest& request) {
-  const std::optional<std::uint8_t> service =
-      request.AsksTheEcu() ? std::optional<std::uint8_t>(request.bytes[0]) : std::nullopt;
-  // The same command going out again keeps its count: that is the repeat.
-  if (request.purpose != purpose_ || request.command != command_ || service != service_) {
+void RefusalWatch::Written(const SpelledRequest& before, const SpelledRequest& request) {
+  const auto service = [](const SpelledRequest& r) {
+    return r.AsksTheEcu() ? std::optional<std::uint8_t>(r.bytes[0]) : std::nullopt;
+  };
+  if (request.purpose != before.purpose || request.command != before.command ||
+      service(request) != service(before)) {
     refusals_ = 0;
-    pendingSinceMs_.reset();
   }
-  purpose_ = request.purpose;
-  command_ = request.command;
-  service_ = service;
+  // Every request written is one the ECU may ask to wait for afresh: its own wait bound starts.
+  pendingSinceMs_.reset();
 }
 
-RefusalWatch::Verdict RefusalWatch::Judge(const ReceivedAnswer& answer, std::uint32_t nowMs) {
+RefusalWatch::Verdict RefusalWatch::Judge(const SpelledRequest& inFlight,
+                                          const ReceivedAnswer& answer, std::uint32_t nowMs) {
   // The answer answers the request in flight: a negative one refuses what went out last.
   const bool refusal = answer.length >= 3 && answer.bytes[0] == 0x7F;
-  const bool toldToTheUser =
-      IsUsersCommand(purpose_) || purpose_ == RequestPurpose::Identification;
+  const bool toldToTheUser = IsUsersCommand(inFlight.purpose) ||
+                            inFlight.purpose == RequestPurpose::Identification;
   if (!refusal) {
     refusals_ = 0;
     pendingSinceMs_.reset();

@@ -27,16 +27,6 @@ std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);
 
-// The service identifier of a request text of the tables, plain ("30 0A 06 01", "2101") or in
-// the PLN adapter's form ("DD:04:300A0601"); nothing for a text without one (the empty command).
-std::optional<std::uint8_t> RequestService(std::string_view text);
-
-// The bytes of a request text of the tables (a parameter row's) in upper-case hexadecimal without
-// blanks, whichever form it is written in ("21 03", "2103" and "DD:02:2103" are all "2103"); what
-// follows the first character that is no hexadecimal pair is left out. It is the HexKey of the
-// request the links make of that text.
-std::string RequestKey(std::string_view request);
-
 // The negative answers to the user's commands and to the identification chain. An ECU that
 // refuses a request refuses it again: without this the request would go out after every
 // answer for as long as the view stays, the live values frozen meanwhile. A command or the
@@ -61,26 +51,21 @@ class RefusalWatch {
 
   // A session starts: nothing is outstanding.
   void Reset() { *this = RefusalWatch{}; }
-  // The request chosen after an answer goes out.
-  void Sent(const SpelledRequest& request);
-  // A complete answer to what went out last, come in at this tick.
-  Verdict Judge(const ReceivedAnswer& answer, std::uint32_t nowMs);
-  // What went out last was for: a command of the user (and which), a link of the
-  // identification, the panel's own request.
-  RequestPurpose SentPurpose() const { return purpose_; }
-  std::uint8_t SentCommand() const { return command_; }
-  // The service of what went out last, if it asked the ECU anything.
-  std::optional<std::uint8_t> SentService() const { return service_; }
+  // The link wrote `request` after `before` (the request in flight until then, or answered last):
+  // the same command going out again keeps its count, which is the repeat; another starts afresh.
+  // Each has its own bound for "response pending".
+  void Written(const SpelledRequest& before, const SpelledRequest& request);
+  // A complete answer to `inFlight`, the request in flight, come in at this tick. What the request
+  // is for (a command of the user, a link of the identification, the panel's own request) is read
+  // from it: the watch holds no copy of what went out.
+  Verdict Judge(const SpelledRequest& inFlight, const ReceivedAnswer& answer, std::uint32_t nowMs);
   // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
 
  private:
-  RequestPurpose purpose_ = RequestPurpose::RowPoll;
-  std::uint8_t command_ = 0;
-  std::optional<std::uint8_t> service_;
   int refusals_ = 0;
   std::uint8_t code_ = 0;
-  // The tick of the first "response pending" for what went out last.
+  // The tick of the first "response pending" for the request in flight.
   std::optional<std::uint32_t> pendingSinceMs_;
 };
 

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/refusals.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/panel_requests.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -49,7 +51,7 @@ TEST(RefusalTexts, ServiceOfARequestInEveryForm) {
                         Case{"adapter form cut short", "DD:04", std::nullopt},
                         Case{"not hexadecimal", "ZZ 01", std::nullopt},
                         Case{"one digit", "3", std::nullopt}}) {
-    EXPECT_EQ(RequestService(c.text), c.service) << c.name;
+    EXPECT_EQ(testing::RequestService(c.text), c.service) << c.name;
   }
 }
 
@@ -69,12 +71,12 @@ class RefusalTest : public testing::EngineTest {
   // An answer of the ECU, then the 200 ms before the next request.
   void Answer(const Bytes& data) {
     Receive(BuildKLineFrame(data, 0xF1, GetEcuKLineAddress(selected.ecuType),
-                            UsesLengthByte(selected.ecuType)));
+                            selected.ecuType.Row().lengthByte));
     clock.AdvanceMs(200);
   }
   Bytes Frame(std::string_view request) const {
     return BuildKLineFrame(RequestBytes(request), GetEcuKLineAddress(selected.ecuType), 0xF1,
-                           UsesLengthByte(selected.ecuType));
+                           selected.ecuType.Row().lengthByte);
   }
   std::size_t WritesOf(std::string_view request) const {
     const Bytes frame = Frame(request);
@@ -113,7 +115,7 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       const std::string request =
           command.troubleCodes
               ? GetClearCodesRequest(100, 0)
-              : ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr)->plain;
+              : testing::Plain(ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr));
       const std::uint8_t service = RequestBytes(request).at(0);
       // The answer to the view's own request: the block, or the list of codes.
       const Bytes viewsAnswer =
@@ -189,6 +191,68 @@ TEST_F(RefusalTest, ResponsePendingWaitsForTheAnswerWithoutSendingAndWithoutCoun
   EXPECT_TRUE(observer.refusals.empty());
   Answer({0x70, 0x0A, 0x06});
   EXPECT_GT(Writes().size(), writes) << "the promised answer lets the session go on";
+}
+
+// A request the link writes itself after a silence (its repeat, the start request "81") is
+// judged as itself: its "response pending" has its own 30 s, its refusal its own count.
+TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
+  struct Case {
+    const char* name;
+    bool command;          // the fan relay switched on and refused once before the silence
+    const char* repeat;    // what the link writes after the silence, waited for
+    Bytes answerOfRepeat;  // the ECU's answer to it
+  };
+  const std::vector<Case> cases = {
+      {"a 78 stream, a silence, then the repeat's 81 answered with 78s", false, "81",
+       {0x7F, 0x81, ResponsePendingCode}},
+      {"a 78 stream, a silence, then the block's repeat answered with 78s", false, "2101",
+       {0x7F, 0x21, ResponsePendingCode}},
+      {"a command refused once, a silence, the repeat's 81 refused", true, "81",
+       {0x7F, 0x81, 0x22}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    observer.refusals.clear();
+    Polling();
+    if (c.command) {
+      Engine().PostCommand(Command::ActuatorOn);
+      Answer({0x61, 0x01, 0x10});
+      Answer({0x7F, 0x30, 0x22});  // refused once: the command goes out again
+    } else {
+      // The block is taken up, the ECU asking to wait for it for 10 s.
+      for (int k = 0; k < 5; ++k) {
+        Receive(BuildKLineFrame(Bytes{0x7F, 0x21, ResponsePendingCode}, 0xF1, 0x10, false));
+        clock.AdvanceMs(2000);
+      }
+    }
+    // Silence: the link repeats the pending request, and from its fifth attempt on asks the ECU
+    // to start.
+    const Bytes repeat = Frame(c.repeat);
+    const std::size_t before = Writes().size();
+    for (int ms = 0; ms < 40000 && (Writes().size() == before || Writes().back() != repeat);
+         ms += 100) {
+      clock.AdvanceMs(100);
+    }
+    ASSERT_EQ(Writes().back(), repeat);
+    clock.AdvanceMs(30);
+    const std::size_t written = Writes().size();
+    if (c.answerOfRepeat[2] == ResponsePendingCode) {
+      // The ECU asks to wait for the repeat for as long as the tester listens.
+      for (int k = 0; k < 15; ++k) {
+        Receive(BuildKLineFrame(c.answerOfRepeat, 0xF1, 0x10, false));
+        clock.AdvanceMs(1990);
+        EXPECT_EQ(Writes().size(), written) << "written within 30 s of the repeat's first 78";
+      }
+    } else {
+      Answer(c.answerOfRepeat);
+      EXPECT_TRUE(observer.refusals.empty()) << "the command told as refused twice";
+      EXPECT_EQ(State().CommandState, Command::ActuatorOn);
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
 }
 
 TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {

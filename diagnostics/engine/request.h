@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kovir {
@@ -24,6 +26,31 @@ constexpr bool IsUsersCommand(RequestPurpose purpose) {
          purpose == RequestPurpose::Reset;
 }
 
+// A request as the scheduler, the panels and the rows choose it, before the session's link spells
+// it for its adapter (Link::Spell): the bytes it asks of the ECU (service identifier first), what
+// it is for and the pending command it serves. `blanks` keeps how its table writes it, "21 01" or
+// "2101": the adapters that take plain text are sent it as the table wrote it.
+struct ChosenRequest {
+  std::vector<std::uint8_t> bytes;
+  RequestPurpose purpose = RequestPurpose::RowPoll;
+  std::uint8_t command = 0;
+  bool blanks = true;
+  bool operator==(const ChosenRequest&) const = default;
+};
+
+// A request of a table, written in plain hexadecimal ("21 01", "2101"; the user-defined ECU's
+// with blanks where the user put them): its bytes, two digits each with blanks between them
+// skipped, and whether it is written with blanks. A pair that is no hexadecimal number is left
+// out, a digit left alone at the end too, and no more than 255 bytes are taken (the most a
+// frame's length can say). This is the one place a request's text becomes bytes; a table's text
+// becomes bytes when the table is read.
+ChosenRequest RequestOfText(std::string_view text, RequestPurpose purpose = RequestPurpose::RowPoll,
+                            std::uint8_t command = 0);
+
+// The plain spelling of a request's bytes: two upper-case hexadecimal digits per byte, with a
+// blank between them where its table writes one. What the K-line link logs and the ELM327 is sent.
+std::string PlainText(std::span<const std::uint8_t> bytes, bool blanks);
+
 // One request as the session's link spells it (Link::Spell): the text the link writes (the
 // K-line link frames `bytes` instead), the bytes it asks of the ECU (service identifier first;
 // none for the adapter's own commands, which no answer of the ECU answers), what it is for, and
@@ -38,8 +65,5 @@ struct SpelledRequest {
   bool operator==(const SpelledRequest&) const = default;
 };
 
-// A request's bytes in upper-case hexadecimal without blanks ("2101"): the key the polling round
-// keeps of a refused parameter request.
-std::string HexKey(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace kovir

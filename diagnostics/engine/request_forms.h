@@ -5,40 +5,38 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "diagnostics/engine/request.h"
 
 namespace kovir {
 
-// A request in both of its spellings: plain ("21 01"), which the K-line and ELM327 links send,
-// and the PLN adapter's ("DD:02:2101": "DD:", the byte count, ":", the digits without blanks).
-struct RequestForms {
-  std::string plain;
-  std::string adapter;
-  bool operator==(const RequestForms&) const = default;
+// A request as a data file or the user's list writes it (a parameter row's: hexadecimal digits
+// without blanks, two per byte), turned into the request's bytes once, when the row is read or
+// set. Above the links only the bytes are used; the text stays as the file gave it.
+class TableRequest {
+ public:
+  TableRequest() = default;
+  TableRequest(std::string_view text) : text_(text), request_(RequestOfText(text)) {}
+  TableRequest(const char* text) : TableRequest(std::string_view(text)) {}
+  TableRequest(const std::string& text) : TableRequest(std::string_view(text)) {}
+
+  // The request as the scheduler chooses it.
+  const ChosenRequest& Request() const { return request_; }
+  const std::vector<std::uint8_t>& Bytes() const { return request_.bytes; }
+  // The file's text.
+  const std::string& Text() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  std::size_t size() const { return text_.size(); }
+  bool operator==(const TableRequest& other) const { return text_ == other.text_; }
+  bool operator==(std::string_view text) const { return text_ == text; }
+  bool operator==(const std::string& text) const { return text_ == text; }
+  bool operator==(const char* text) const { return text_ == text; }
+
+ private:
+  std::string text_;
+  ChosenRequest request_;
 };
-
-// The two spellings of a request given in plain hexadecimal (blanks optional).
-RequestForms Request(std::string_view plain);
-
-// A request of the parameter table: kept as it stands for the K-line and ELM327, and in the
-// adapter form with the byte count of its text (its length halved, a half to even).
-RequestForms RowRequest(std::string_view request);
-
-// A request as the scheduler chose it, before the link of the session's adapter spells it
-// (Link::Spell): its plain text, and its PLN adapter form where the request names one. A request
-// of the parameter table names none: the adapter form is built from the row's text and its byte
-// count (RowRequest) by the link that sends that form, and by no other.
-struct ChosenRequest {
-  std::string plain;
-  std::optional<std::string> adapter;
-  bool operator==(const ChosenRequest&) const = default;
-};
-
-// A request chosen in both of its spellings.
-inline ChosenRequest Chosen(RequestForms forms) {
-  return {std::move(forms.plain), std::move(forms.adapter)};
-}
-// The request of a parameter-table row, chosen as the row spells it.
-inline ChosenRequest ChosenRow(std::string_view request) { return {std::string(request), {}}; }
 
 // A byte as two upper-case hexadecimal digits.
 std::string HexByte(std::uint8_t value);

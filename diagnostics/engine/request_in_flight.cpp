@@ -28,16 +28,6 @@ std::size_t RepeatedIdentifierLength(std::uint8_t service) {
 
 }  // namespace
 
-std::string HexKey(const std::vector<std::uint8_t>& bytes) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string key;
-  for (const std::uint8_t byte : bytes) {
-    key.push_back(Digits[byte >> 4]);
-    key.push_back(Digits[byte & 0x0F]);
-  }
-  return key;
-}
-
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
   if (answer.length == 0 || request.empty()) return false;
   const std::uint8_t service = request[0];
@@ -48,6 +38,17 @@ bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer&
   // An answer too short to carry the identifier is not told apart by it.
   const std::size_t repeated = std::min(RepeatedIdentifierLength(service), request.size() - 1);
   for (std::size_t k = 1; k <= repeated && k < answer.length; ++k) {
+    if (answer.bytes[k] != request[k]) return false;
+  }
+  return true;
+}
+
+bool RepeatsRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+  if (request.empty() || answer.bytes[0] < 0x40 ||
+      answer.bytes[0] - 0x40 != request[0]) {
+    return false;
+  }
+  for (std::size_t k = 1; k < request.size() && k < PayloadSize; ++k) {
     if (answer.bytes[k] != request[k]) return false;
   }
   return true;

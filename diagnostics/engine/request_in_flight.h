@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
@@ -16,11 +17,26 @@ namespace kovir {
 // (85). A request without bytes (the adapter's own command) is answered by nothing.
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
-// The one request at the ECU: written by the link and not answered yet. Only its answer is handed
-// on, so an answer that comes late never pairs with the request after it, and at most one
-// request is ever at the ECU. A "response pending" keeps it in flight, whatever it is for.
+// Whether an answer carries what a request of these bytes asked for, byte for byte: its service is
+// the request's plus 0x40, and it repeats every byte of the request after the service (the
+// answer's buffer is zero past its length). The parameter poll passes over a row whose request
+// the answer just carried. A request without bytes is carried by nothing. Unlike AnswersRequest
+// it takes no refusal and no answer of the start: those carry no row's values.
+bool RepeatsRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+
+// The one holder of the session's request: the request the link sends or repeats
+// (`CurrentRequest`), and the one request at the ECU: written by the link and not answered yet.
+// Only its answer is handed on, so an answer that comes late never pairs with the request after
+// it, and at most one request is ever at the ECU. A "response pending" keeps it in flight,
+// whatever it is for.
 class RequestInFlight {
  public:
+  // The request the link sends or repeats (`CurrentRequest`): the scheduler's choice as the link
+  // spelled it, or the link's own (its start, a set-up step). A repeat after a silence may write
+  // the ECU's start request instead, which is then the one in flight.
+  const SpelledRequest& Outgoing() const { return outgoing_; }
+  void SetOutgoing(SpelledRequest request) { outgoing_ = std::move(request); }
+
   // The link wrote this request; one that asks the ECU nothing changes nothing.
   void Written(const SpelledRequest& request) {
     if (request.AsksTheEcu()) inFlight_ = request;
@@ -34,13 +50,18 @@ class RequestInFlight {
     if (inFlight_) answered_ = std::move(*inFlight_);
     inFlight_.reset();
   }
-  // Nothing is in flight any more (a stop, a session's start or end).
+  // Nothing is in flight any more (a stop, a session's end).
   void Clear() { inFlight_.reset(); }
+  // A session starts: nothing has gone out in it yet.
+  void Reset() { *this = RequestInFlight{}; }
   bool Pending() const { return inFlight_.has_value(); }
-  // The request the answer being handled answers (or, while it waits, is in flight).
+  // The request the answer being handled answers (or, while it waits, is in flight): what went
+  // out last, what it is for and which command it serves. The refusal watch and the engine read
+  // it here; nobody else keeps a copy.
   const SpelledRequest& Current() const { return inFlight_ ? *inFlight_ : answered_; }
 
  private:
+  SpelledRequest outgoing_ = KLineStartRequest();
   std::optional<SpelledRequest> inFlight_;
   SpelledRequest answered_;
 };

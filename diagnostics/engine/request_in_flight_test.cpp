@@ -11,12 +11,15 @@
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/link_steps.h"
+#include "diagnostics/engine/request_in_flight.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -37,7 +40,7 @@ class ScriptedEcu {
   using Script = std::function<std::optional<std::vector<Reply>>(int number, const Bytes& request)>;
 
   ScriptedEcu(testing::FakeSerialPort& port, testing::ManualClock& clock) : port_(port), clock_(clock) {
-    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Heard(written); });
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Hear(written); });
   }
 
   Script script;
@@ -56,7 +59,7 @@ class ScriptedEcu {
   }
 
  private:
-  void Heard(std::span<const std::uint8_t> written) {
+  void Hear(std::span<const std::uint8_t> written) {
     if (written.size() < 4 || (written[0] & 0xC0) != 0x80 || written[1] != address) return;
     const std::size_t header = written[0] == 0x80 ? 4 : 3;
     if (written.size() < header + 2) return;
@@ -149,7 +152,7 @@ class OneRequestInFlightTest : public testing::EngineTest {
   }
 
   Bytes FanOn() const {
-    return RequestBytes(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->plain);
+    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->bytes;
   }
 
   std::vector<Bytes> mispaired;
@@ -160,6 +163,57 @@ class OneRequestInFlightTest : public testing::EngineTest {
 // pending" with the answer after it, a leftover "response pending" before the start. The
 // session keeps pairing answers with their requests, keeps one request at the ECU, writes the
 // fan command once, and stops within one answer time-out.
+// The one rule that takes an answer for the request in flight, request bytes against answer
+// bytes (service identifier first): `taken`. Beside it, whether the answer carries a polled row
+// of that request, which the poll then passes over: the answer's service less 0x40 and every byte
+// of the request after it (zero past the answer's end): `carried`.
+TEST(AnswerRule, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
+  struct Case {
+    const char* name;
+    Bytes request;
+    Bytes answer;
+    bool taken;
+    bool carried;
+  };
+  const std::vector<Case> cases = {
+      {"positive, repeating its local identifier", {0x21, 0x01}, {0x61, 0x01, 0x7B}, true, true},
+      {"positive, for another local identifier", {0x21, 0x01}, {0x61, 0x02, 0x7B}, false, false},
+      {"positive, repeating its two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x04, 0x00},
+       true, true},
+      {"positive, for another two-byte identifier", {0x22, 0x01, 0x04}, {0x62, 0x01, 0x05, 0x00},
+       false, false},
+      {"positive, a byte after the identifier that differs", {0x21, 0x01, 0x02},
+       {0x61, 0x01, 0x01}, true, false},
+      {"positive, of a service that repeats no identifier", {0x18, 0x00, 0xFF, 0x00},
+       {0x58, 0x01, 0x01, 0x23, 0x20}, true, false},
+      {"positive, of a request without an identifier", {0x14}, {0x54}, true, true},
+      {"positive, too short to carry its identifier", {0x21, 0x01}, {0x61}, true, false},
+      {"positive, shorter than the request, zero past its end", {0x21, 0x01, 0x00}, {0x61, 0x01},
+       true, true},
+      {"positive, of another service", {0x21, 0x01}, {0x5A, 0x01}, false, false},
+      {"7F refusing this service", {0x21, 0x01}, {0x7F, 0x21, 0x12}, true, false},
+      {"7F refusing another service", {0x21, 0x01}, {0x7F, 0x1A, 0x12}, false, false},
+      {"7F without the service it refuses", {0x21, 0x01}, {0x7F}, false, false},
+      {"7F 78: response pending for this service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x30, 0x78}, true, false},
+      {"7F 78: response pending for another service", {0x30, 0x0A, 0x06, 0x01},
+       {0x7F, 0x21, 0x78}, false, false},
+      {"C1: the communication started, the positive answer to 81", {0x81}, {0xC1, 0xEF, 0x8F},
+       true, true},
+      {"C1: whatever was asked last", {0x21, 0x01}, {0xC1, 0xEF, 0x8F}, true, false},
+      {"C2: the communication ended", {0x21, 0x01}, {0xC2}, true, false},
+      {"85: the end of the 5-baud wake-up", {0x10, 0xC0}, {0x85}, true, false},
+      {"an empty answer", {0x21, 0x01}, {}, false, false},
+      {"a request that asks the ECU nothing", {}, {0x61, 0x01}, false, false},
+      {"a request that asks the ECU nothing, and C1", {}, {0xC1, 0xEF, 0x8F}, false, false},
+  };
+  for (const Case& c : cases) {
+    const ReceivedAnswer answer(c.answer);
+    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    EXPECT_EQ(RepeatsRequest(c.request, answer), c.carried) << c.name;
+  }
+}
+
 TEST_F(OneRequestInFlightTest, ALateOrPendingAnswerLeavesTheSessionInStep) {
   struct Case {
     const char* name;
@@ -417,7 +471,7 @@ TEST_F(OneRequestInFlightTest, EveryConfirmedConfigurationWriteGoesOutOnce) {
       clock.AdvanceMs(1000);
       Engine().PostCommand(Command::ConfigurationWrite);
       clock.AdvanceMs(5000);
-      EXPECT_EQ(ecu.Heard(RequestBytes(write->plain)), 1u);
+      EXPECT_EQ(ecu.Heard(write->bytes), 1u);
       EXPECT_EQ(State().CommandState, Command::None);
       Engine().StartOrStop();
       clock.AdvanceMs(3000);
@@ -562,7 +616,7 @@ TEST_F(OneRequestInFlightTest, ResponsePendingToABlockRequestWritesNothingUntilI
       port.ClearEvents();
       answers.clear();
       mispaired.clear();
-      settings.adapterType = adapterType;
+      settings.adapterType = AdapterKindFromStored(adapterType);
       selected.params[2].selected = blocks == 2;
       EcuBehindAnAdapter line(port, clock, adapterType);
       std::optional<std::uint32_t> pendingRequestAt;
@@ -595,6 +649,50 @@ TEST_F(OneRequestInFlightTest, ResponsePendingToABlockRequestWritesNothingUntilI
   selected.params[2].selected = true;
 }
 
+// The fan command's answer comes just after the answer time-out, while its repeat waits out the
+// send wait: the answer is taken, and nothing is written again, on every adapter.
+TEST_F(OneRequestInFlightTest, AnAnswerThatCameWhileTheRepeatWaitedStopsTheRepeat) {
+  for (int adapterType : {0, 1, 2}) {
+    SCOPED_TRACE(AdapterName(adapterType));
+    NewEngine();
+    port.ClearEvents();
+    answers.clear();
+    settings.adapterType = AdapterKindFromStored(adapterType);
+    EcuBehindAnAdapter line(port, clock, adapterType);
+    const Bytes fan = FanOn();
+    std::optional<std::uint32_t> fanAt;
+    line.script = [&](int, const Bytes& request)
+        -> std::optional<std::vector<EcuBehindAnAdapter::Reply>> {
+      if (request != fan || fanAt) return std::nullopt;
+      fanAt = clock.TickCount();
+      Bytes answer = fan;
+      answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+      // 100 ms after the time-out, within the repeat's send wait.
+      return std::vector<EcuBehindAnAdapter::Reply>{{Engine().AnswerTimeoutMs() + 100, answer}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    Engine().PostCommand(Command::ActuatorOn);
+    for (int step = 0; step < 800; ++step) clock.AdvanceMs(10);
+    ASSERT_TRUE(fanAt.has_value()) << "the command was not written";
+    const std::uint32_t answerAt = *fanAt + Engine().AnswerTimeoutMs() + 100;
+    const auto after = std::find_if(line.heard.begin(), line.heard.end(),
+                                    [&](const auto& r) { return r.first > *fanAt; });
+    ASSERT_NE(after, line.heard.end());
+    EXPECT_GT(after->first, answerAt) << "the repeat written though the answer had come";
+    EXPECT_EQ(std::count_if(line.heard.begin(), line.heard.end(),
+                            [&](const auto& r) { return r.second == fan; }),
+              1)
+        << "the command written again";
+    Bytes answer = fan;
+    answer[0] = static_cast<std::uint8_t>(answer[0] + 0x40);
+    EXPECT_NE(std::find(answers.begin(), answers.end(), answer), answers.end())
+        << "the command's answer";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 // An identification request answered "response pending", then only frames that answer nothing
 // (an earlier request's answers): they never restart the wait, so within one wait after the 78
 // the request is repeated and the silence told, on the K-line and through an ELM327.
@@ -603,7 +701,7 @@ TEST_F(OneRequestInFlightTest, FramesAnsweringNothingNeverStretchTheWait) {
     SCOPED_TRACE(AdapterName(adapterType));
     NewEngine();
     port.ClearEvents();
-    settings.adapterType = adapterType;
+    settings.adapterType = AdapterKindFromStored(adapterType);
     plan = PollPlan{};
     plan.identification = true;
     PlanChanged();

@@ -9,35 +9,25 @@
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_profile.h"
+#include "diagnostics/engine/request_in_flight.h"
 #include "platform/number_format.h"
 
 namespace kovir {
 
 namespace {
 
-// x in upper-case hexadecimal with at least two digits; a negative x as its 32-bit two's
-// complement.
-std::string Hex(std::int64_t x) { return UpperHex(static_cast<std::uint32_t>(x), 2); }
-
-// The bytes a request text of this length stands for: half its length, a half rounded to the
-// even number (as Round does), in whole numbers.
-std::int64_t ByteCount(std::size_t textLength) {
-  const auto half = static_cast<std::int64_t>(textLength / 2);
-  return textLength % 2 != 0 && half % 2 != 0 ? half + 1 : half;
-}
-
 class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
             const ReceivedAnswer& answer)
-      : plan_(plan), s_(session), ecu_(ecu), profile_(ProfileOf(ecu.ecuType)),
-        b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
+      : plan_(plan), s_(session), ecu_(ecu), profile_(ecu.ecuType.Row()),
+        answer_(answer), b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
   ScheduledRequest Run() {
     if (plan_.idle) {
       if (profile_.userDefined) NextUserParameter();
-      else Set(RowRequest(ecu_.params[0].request));
+      else Set(ecu_.params[0].request.Request());
     }
     if (plan_.parameters) Parameters();
     if (plan_.troubleCodes) {
@@ -46,7 +36,7 @@ class Scheduler {
         const TRecordUserECU& user = UserEcu();
         SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
       } else {
-        Set(clearing ? profile_.clearCodesRequest.Forms() : profile_.readCodesRequest.Forms());
+        Set(clearing ? profile_.clearCodesRequest : profile_.readCodesRequest);
       }
       if (clearing) ForCommand();
     }
@@ -64,31 +54,29 @@ class Scheduler {
     result_.request = std::move(request);
     For(RequestPurpose::RowPoll);
   }
-  void Set(const RequestForms& request) { Set(Chosen(request)); }
-  // A request of the parameter table, as the row spells it.
-  static ChosenRequest RowRequest(const std::string& request) { return ChosenRow(request); }
   // The request set last serves this purpose.
   void For(RequestPurpose purpose) {
-    result_.purpose = purpose;
-    result_.command = 0;
+    result_.request->purpose = purpose;
+    result_.request->command = 0;
   }
   // The request set last serves the pending command: a configuration read or write, a reset,
   // or another command of the user.
   void ForCommand() {
     const std::uint8_t command = s_.CommandState;
+    ChosenRequest& request = *result_.request;
     if (command == Command::ConfigurationRead || command == Command::ConfigurationWrite) {
-      result_.purpose = RequestPurpose::Configuration;
+      request.purpose = RequestPurpose::Configuration;
     } else if (command == Command::SoftReset || command == Command::HardReset ||
                command == Command::ResetWithLearning) {
-      result_.purpose = RequestPurpose::Reset;
+      request.purpose = RequestPurpose::Reset;
     } else {
-      result_.purpose = RequestPurpose::Command;
+      request.purpose = RequestPurpose::Command;
     }
-    result_.command = command;
+    request.command = command;
   }
   // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
   // out in the adapter's form like every catalogue request, never as an empty command.
-  void SetUser(const std::string& text) { Set(Request(text)); }
+  void SetUser(const TableRequest& request) { Set(request.Request()); }
 
   const TRecordUserECU& UserEcu() const {
     const auto index = static_cast<std::size_t>(
@@ -104,13 +92,13 @@ class Scheduler {
       const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
       // A new round asks every refused block once again.
       if (index == 0) s_.RefusedThisRound.clear();
-      const std::string& request = ecu_.userEcuParams[static_cast<std::size_t>(index)].request;
+      const TableRequest& request = ecu_.userEcuParams[static_cast<std::size_t>(index)].request;
       ++s_.PollIndex;
       if (s_.PollIndex >= ecu_.paramCount) {
         s_.PollIndex = 0;
         ++s_.PollRounds;
       }
-      if (!RefusedThisRound(request)) {
+      if (!RefusedThisRound(request.Bytes())) {
         SetUser(request);
         return;
       }
@@ -118,10 +106,9 @@ class Scheduler {
   }
 
   void Parameters() {
-    const std::int32_t type = ecu_.ecuType;
     if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
       std::string refusal;
-      if (auto request = ActuatorRequest(type, plan_.actuatorItem, s_.CommandState,
+      if (auto request = ActuatorRequest(profile_, plan_.actuatorItem, s_.CommandState,
                                          plan_.actuatorValue, &refusal)) {
         Set(*request);
         ForCommand();
@@ -136,10 +123,10 @@ class Scheduler {
       NextUserParameter();
       return;
     }
-    Set(RowRequest(ecu_.params[static_cast<std::size_t>(PollNextRow())].request));
+    Set(ecu_.params[static_cast<std::size_t>(PollNextRow())].request.Request());
     for (const AnswerSequenceStep& sequence : profile_.sequence) {
       if (sequence.service < 0 || (b_[0] == sequence.service && b_[1] == sequence.option)) {
-        Set(Request(sequence.next));
+        Set(RequestOfText(sequence.next));
         break;
       }
     }
@@ -168,55 +155,24 @@ class Scheduler {
         s_.RefusedThisRound.clear();
         return 0;
       }
-      const std::string& request = ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request;
-      if (!AnswerIsFor(request) && !RefusedThisRound(request)) return s_.PollIndex;
+      const std::vector<std::uint8_t>& request =
+          ecu_.params[static_cast<std::size_t>(s_.PollIndex)].request.Bytes();
+      if (!RepeatsRequest(request, answer_) && !RefusedThisRound(request)) return s_.PollIndex;
     }
   }
 
-  bool RefusedThisRound(const std::string& request) const {
-    if (s_.RefusedThisRound.empty()) return false;
-    const std::string key = RequestKey(request);
-    return std::find(s_.RefusedThisRound.begin(), s_.RefusedThisRound.end(), key) !=
+  bool RefusedThisRound(const std::vector<std::uint8_t>& request) const {
+    return std::find(s_.RefusedThisRound.begin(), s_.RefusedThisRound.end(), request) !=
            s_.RefusedThisRound.end();
   }
 
-  // Whether the answer answers this request: the answer's service less 0x40 in hexadecimal (a
-  // negative one as its 32-bit two's complement), then its bytes 1.. for as many bytes as the
-  // request holds, spell the request exactly. Compared digit by digit, with no text built.
-  bool AnswerIsFor(std::string_view request) const {
-    const std::int64_t n = ByteCount(request.size());
-    const std::int64_t service = static_cast<std::int64_t>(b_[0]) - 0x40;
-    if (service < 0) {
-      const std::string head = Hex(service);  // eight digits: no real answer's service
-      if (request.substr(0, head.size()) != head) return false;
-      request.remove_prefix(head.size());
-    } else if (!TakeHexByte(request, static_cast<std::uint8_t>(service))) {
-      return false;
-    }
-    for (std::int64_t k = 1; k < n && k < static_cast<std::int64_t>(PayloadSize); ++k) {
-      if (!TakeHexByte(request, b_[static_cast<std::size_t>(k)])) return false;
-    }
-    return request.empty();
-  }
-
-  // Whether the text begins with the byte in two upper-case hexadecimal digits; if so, takes them.
-  static bool TakeHexByte(std::string_view& text, std::uint8_t byte) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    if (text.size() < 2 || text[0] != Digits[byte >> 4] || text[1] != Digits[byte & 0x0F]) {
-      return false;
-    }
-    text.remove_prefix(2);
-    return true;
-  }
-
   void Configuration() {
-    const std::int32_t type = ecu_.ecuType;
     const std::uint8_t command = s_.CommandState;
     const bool pending =
         command >= Command::ConfigurationRead && command <= Command::ResetWithLearning;
     if (pending) {
       std::string refusal;
-      if (auto request = ConfigurationRequest(type, command, plan_.configurationChoice,
+      if (auto request = ConfigurationRequest(profile_, command, plan_.configurationChoice,
                                               NumberTextSeparator, &refusal)) {
         Set(*request);
         ForCommand();
@@ -227,25 +183,25 @@ class Scheduler {
       s_.CommandState = Command::None;
       result_.refusal = refusal;
     }
-    if (auto idle = ConfigurationIdleRequest(type)) Set(*idle);
+    if (auto idle = ConfigurationIdleRequest(profile_)) Set(*idle);
   }
 
   void Identification() {
-    const std::int32_t type = ecu_.ecuType;
-    std::optional<RequestForms> request;
+    std::optional<ChosenRequest> request;
     if (!s_.IdentificationRefused) {
       switch (s_.IdentificationNext) {
         case Session::IdentificationTurn::Repeat:
-          request = Request(s_.IdentificationAsked);
+          request = ChosenRequest{s_.IdentificationAsked};
           break;
         case Session::IdentificationTurn::PassOver:
-          request = IdentificationRequestAfter(type, s_.IdentificationAsked, s_.RefusedIdentifiers);
+          request = IdentificationRequestAfter(profile_, s_.IdentificationAsked,
+                                               s_.RefusedIdentifiers);
           break;
         case Session::IdentificationTurn::Answered:
-          request = IdentificationRequest(type, b_);
+          request = IdentificationRequest(profile_, b_);
           // A request the ECU refused is not asked again: the chain goes on after it.
-          if (request && IsRefusedIdentifier(request->plain)) {
-            request = IdentificationRequestAfter(type, request->plain, s_.RefusedIdentifiers);
+          if (request && IsRefusedIdentifier(request->bytes)) {
+            request = IdentificationRequestAfter(profile_, request->bytes, s_.RefusedIdentifiers);
           }
           break;
       }
@@ -254,18 +210,18 @@ class Scheduler {
     if (!request) {
       // No chain, or the ECU refused all of it: the idle request keeps the link up until the
       // user asks again.
-      if (!s_.IdentificationRefused && !IdentificationRequests(type).empty()) {
+      if (!s_.IdentificationRefused && !IdentificationRequests(profile_).empty()) {
         s_.IdentificationRefused = true;
       }
-      if (s_.IdentificationRefused) Set(RowRequest(ecu_.params[0].request));
+      if (s_.IdentificationRefused) Set(ecu_.params[0].request.Request());
       return;
     }
-    s_.IdentificationAsked = request->plain;
+    s_.IdentificationAsked = request->bytes;
     Set(*request);
     For(RequestPurpose::Identification);
   }
 
-  bool IsRefusedIdentifier(std::string_view request) const {
+  bool IsRefusedIdentifier(const std::vector<std::uint8_t>& request) const {
     return std::find(s_.RefusedIdentifiers.begin(), s_.RefusedIdentifiers.end(), request) !=
            s_.RefusedIdentifiers.end();
   }
@@ -274,12 +230,12 @@ class Scheduler {
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
         if (profile_.userDefined) SetUser(UserEcu().readCodesRequest);
-        else Set(profile_.readCodesRequest.Forms());
+        else Set(profile_.readCodesRequest);
         s_.CommandState = Command::ReadCodes;
         return;
       case 0x85:  // the end of the 5-baud wake-up
         if (profile_.wakeUpEndRequest) {
-          Set(profile_.wakeUpEndRequest->Forms());
+          Set(*profile_.wakeUpEndRequest);
           For(RequestPurpose::Start);
         }
         return;
@@ -287,13 +243,13 @@ class Scheduler {
         if (ecu_.profile.autodetectMode == 1) {
           s_.AutodetectCounter = 0;
           s_.AutodetectState = 1;
-          Set(Request("21 01"));
+          Set(RequestOfText("21 01"));
         } else {
-          Set(RowRequest(ecu_.params[0].request));
+          Set(ecu_.params[0].request.Request());
         }
         return;
       case 0x50:  // diagnostic session started
-        Set(RowRequest(ecu_.params[0].request));
+        Set(ecu_.params[0].request.Request());
         return;
       case 0xC2:  // communication stopped
         result_.stopCommunication = true;
@@ -306,7 +262,9 @@ class Scheduler {
   const PollPlan& plan_;
   Session& s_;
   const SelectedEcu& ecu_;
-  const EcuProfile profile_;
+  // The chosen type's row, as the selection holds it.
+  const EcuProfile& profile_;
+  const ReceivedAnswer& answer_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
   ScheduledRequest result_;

@@ -14,18 +14,16 @@
 namespace kovir {
 
 struct ScheduledRequest {
-  // The request chosen, for the session's link to spell for its adapter (Link::Spell); nothing
-  // when none was chosen.
+  // The request chosen, its bytes with what it is for (a pending command with its code, the
+  // identification chain or the panel's own polling, so that the ECU's refusal of it can be told
+  // apart), for the session's link to spell for its adapter (Link::Spell); nothing when none was
+  // chosen.
   std::optional<ChosenRequest> request;
   // The ECU ended the communication (answer C2): nothing is sent, the session ends.
   bool stopCommunication = false;
   // A typed value that could not go into its request: the command was dropped, and this says
   // why.
   std::string refusal;
-  // What the chosen request is for: a pending command (with its code), the identification
-  // chain or the panel's own polling, so that the ECU's refusal of it can be told apart.
-  RequestPurpose purpose = RequestPurpose::RowPoll;
-  std::uint8_t command = 0;
 };
 
 // The next request after a complete answer, from what is polled, the pending command and the

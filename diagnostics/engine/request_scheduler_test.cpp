@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/request_scheduler.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_modes.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -75,8 +76,8 @@ TEST_F(RequestSchedulerTest, PollCases) {
       {"nothing ticked", {{"2101", false}, {"2102", false}}, 0, {0x61, 0x01}, 0, "2101"},
       {"no rows", {}, 0, {0x61, 0x01}, 0, "2101"},
       {"a negative answer matches no row", {{"2101", true}}, 0, {0x7F, 0x21, 0x12}, 1, "2101"},
-      {"lower-case requests never match", {{"21a0", true}, {"21a1", true}}, 0, {0x61, 0xA0}, 1,
-       "21a0"},
+      {"lower-case requests are the same bytes", {{"21a0", true}, {"21a1", true}}, 0,
+       {0x61, 0xA0}, 2, "21A1"},
   };
   for (const Case& c : cases) {
     for (auto& row : ecu.params) row = TRecord{};
@@ -99,8 +100,8 @@ TEST_F(RequestSchedulerTest, PollCases) {
 }
 
 // The answered request is the answer's service less 0x40 and as many of its bytes as the row's
-// request holds (half its digits, a half rounded to even): only a row spelling exactly that is
-// passed over.
+// request holds (two digits a byte; a digit without a pair asks nothing): only a row asking
+// exactly that is passed over.
 TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredRequest) {
   struct Case {
     const char* name;
@@ -111,9 +112,9 @@ TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredReque
   const std::vector<Case> cases = {
       {"three bytes answered", "210101", {0x61, 0x01, 0x01, 0x55}, "2199"},
       {"a third byte that differs", "210102", {0x61, 0x01, 0x01}, "210102"},
-      {"five digits are two bytes", "21011", {0x61, 0x01}, "21011"},
-      {"three digits are two bytes", "210", {0x61, 0x01}, "210"},
-      {"seven digits are four bytes", "2101010", {0x61, 0x01, 0x01, 0x00}, "2101010"},
+      {"five digits are two bytes", "21011", {0x61, 0x01}, "2199"},
+      {"three digits are one byte", "210", {0x61, 0x01}, "2199"},
+      {"seven digits are three bytes", "2101010", {0x61, 0x01, 0x01, 0x00}, "2199"},
       {"a longer request than the answer's bytes", "21010000", {0x61, 0x01}, "2199"},
       {"a service below 0x40", "FFFFFFF0", {0x30}, "FFFFFFF0"},
       {"an empty request", "", {0x61}, ""},
@@ -132,8 +133,8 @@ TEST_F(RequestSchedulerTest, ModeMenuAsksTheIdleRequestInTheAdapterSpelling) {
   EXPECT_EQ(Next({0x61, 0x01}), "2101");
   EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:2101");
   EXPECT_EQ(Choose({0x61, 0x01}, 2).outgoingText, "2101");
-  ecu.params[0].request = "21012";  // five digits: Round(2.5) = 2 bytes
-  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:21012");
+  ecu.params[0].request = "21012";  // five digits: two bytes, the last digit asks nothing
+  EXPECT_EQ(Choose({0x61, 0x01}, 1).outgoingText, "DD:02:2101");
 }
 
 TEST_F(RequestSchedulerTest, ClearingRepeatsUntilConfirmedThenReads) {
@@ -387,10 +388,10 @@ TEST_F(RequestSchedulerTest, EveryKeyOfEveryTypeChoosesAWholeRequestOrNothing) {
                                       ", panel " + std::to_string(panel);
             if (next.currentRequest) {
               ASSERT_FALSE(next.currentRequest->empty()) << where;
-              ASSERT_TRUE(RequestService(*next.currentRequest).has_value()) << where;
+              ASSERT_TRUE(testing::RequestService(*next.currentRequest).has_value()) << where;
             }
             if (!next.outgoingText.empty()) {
-              ASSERT_TRUE(RequestService(next.outgoingText).has_value()) << where;
+              ASSERT_TRUE(testing::RequestService(next.outgoingText).has_value()) << where;
             }
             // A key the type has no request for ends rather than waiting for ever.
             const bool sent = next.currentRequest || !next.outgoingText.empty();

@@ -61,8 +61,6 @@ inline SpelledRequest KLineStartRequest() { return SpelledRequest{"81", {0x81}, 
 // What the session, its scheduler and its link share, under the names the rest of the program
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
 struct Session {
-  // The request being sent or repeated, as the session's link spelled it.
-  SpelledRequest CurrentRequest = KLineStartRequest();
   std::uint8_t CommandState = Command::None;
   std::uint8_t NewData = 0;     // 1 once a complete answer has arrived in this session
   std::uint8_t LinkActive = 0;  // 1 from session start until stop
@@ -80,16 +78,16 @@ struct Session {
   // The ECU refused the identification chain: it is not asked again until the user opens the
   // identification anew or a session starts.
   bool IdentificationRefused = false;
-  // The identification request asked last (plain form), what the engine made of the ECU's
+  // The identification request asked last (its bytes), what the engine made of the ECU's
   // answer to it, and the requests the ECU refused: a refused one is passed over, the chain
   // going on with the next, until the user opens the identification anew or a session starts.
   enum class IdentificationTurn : std::uint8_t { Answered, Repeat, PassOver };
-  std::string IdentificationAsked;
+  std::vector<std::uint8_t> IdentificationAsked;
   IdentificationTurn IdentificationNext = IdentificationTurn::Answered;
-  std::vector<std::string> RefusedIdentifiers;
+  std::vector<std::vector<std::uint8_t>> RefusedIdentifiers;
   // The parameter requests the ECU refused in the polling round in progress: their rows are
-  // passed over until the next round asks them once again.
-  std::vector<std::string> RefusedThisRound;
+  // passed over until the next round asks them once again. Kept by their bytes.
+  std::vector<std::vector<std::uint8_t>> RefusedThisRound;
 
   // A session starts: nothing polled, answered, asked or refused yet.
   void StartAfresh() {

@@ -145,6 +145,20 @@ void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
   link_->Receive(chunk);
 }
 
+void SessionEngine::RequestWritten(const SpelledRequest& request) {
+  // Whoever chose it (the scheduler, the link's start or its repeat after a silence), the
+  // request at the ECU is the one its answers are judged against: its own wait bound, its own
+  // refusals.
+  if (request.AsksTheEcu()) refusals_.Written(inFlight_.Current(), request);
+  inFlight_.Written(request);
+}
+
+bool SessionEngine::AnsweredWhileRepeatWaited() {
+  const std::uint64_t before = answersTaken_;
+  ReadReceivedBytes();
+  return answersTaken_ != before;
+}
+
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
   inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });
@@ -172,15 +186,14 @@ void SessionEngine::Start() {
     return;
   }
 
-  const std::int32_t type = selected_.ecuType;
-  const EcuProfile profile = ProfileOf(type);
+  const EcuProfile& profile = selected_.ecuType.Row();
   session_.StartAfresh();
   env_.observer.ShowLinkStatus("");
-  env_.log.StartSession(type, GetEcuName(type));
+  env_.log.StartSession(profile.type, std::string(profile.name));
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
-  inFlight_.Clear();
+  inFlight_.Reset();
   panelRefusalsInARow_ = 0;
   session_.TesterAddress = profile.testerAddress;
   if (profile.userDefined) {
@@ -231,7 +244,7 @@ void SessionEngine::Stop() {
 
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
-  session_.CurrentRequest = KLineStartRequest();
+  inFlight_.SetOutgoing(KLineStartRequest());
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -246,9 +259,8 @@ void SessionEngine::PollNextRow() {
   const auto row =
       std::min<std::size_t>(static_cast<std::size_t>(session_.PollIndex), ParamTableSize - 1);
   // A row without a request leaves the request being repeated as it is.
-  const ChosenRequest chosen = ChosenRow(selected_.params[row].request);
-  if (auto request = link_->Spell(chosen, RequestPurpose::RowPoll)) {
-    session_.CurrentRequest = std::move(*request);
+  if (auto request = link_->Spell(selected_.params[row].request.Request())) {
+    inFlight_.SetOutgoing(std::move(*request));
   }
 }
 
@@ -268,7 +280,9 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     }
     return false;
   }
-  const RefusalWatch::Verdict verdict = refusals_.Judge(answer, env_.clock.TickCount());
+  ++answersTaken_;
+  const RefusalWatch::Verdict verdict =
+      refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   if (!pending) inFlight_.Answered();
@@ -322,7 +336,7 @@ void SessionEngine::UserMessageClosed() {
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
   const std::uint8_t code = refusals_.RefusalCode();
-  if (IsUsersCommand(refusals_.SentPurpose())) {
+  if (IsUsersCommand(inFlight_.Current().purpose)) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
@@ -333,7 +347,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   session_.RefusedIdentifiers.push_back(session_.IdentificationAsked);
   session_.IdentificationNext = Session::IdentificationTurn::PassOver;
   env_.observer.ShowIdentificationRefused(
-      IdentificationLine(selected_.ecuType, session_.IdentificationAsked),
+      IdentificationLine(selected_.ecuType.Row(), session_.IdentificationAsked),
       unanswered ? IdentificationUnansweredText() : IdentificationRefusedText(code));
 }
 
@@ -342,7 +356,7 @@ void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // blocks keep their rate; they show as not read.
   // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
   MarkRowsOfAnsweredRequest(true);
-  const std::string request = HexKey(inFlight_.Current().bytes);
+  const std::vector<std::uint8_t>& request = inFlight_.Current().bytes;
   if (!request.empty() && std::find(session_.RefusedThisRound.begin(),
                                     session_.RefusedThisRound.end(),
                                     request) == session_.RefusedThisRound.end()) {
@@ -370,7 +384,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       EndRefused(verdict);
       break;
     case RefusalWatch::Verdict::RepeatOnce:
-      if (refusals_.SentPurpose() == RequestPurpose::Identification) {
+      if (inFlight_.Current().purpose == RequestPurpose::Identification) {
         session_.IdentificationNext = Session::IdentificationTurn::Repeat;
       }
       break;
@@ -399,7 +413,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   // its spelling is no request.
   const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<SpelledRequest> {
     if (!chosen.request) return std::nullopt;
-    return link_->Spell(*chosen.request, chosen.purpose, chosen.command);
+    return link_->Spell(*chosen.request);
   };
   std::optional<SpelledRequest> request = spelled(next);
   if (!request) {
@@ -407,7 +421,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     // served a command or the identification, which must never be sent again unasked for; then
     // the idle request keeps the link up. An adapter that takes an empty line for its last
     // command is given the request in full.
-    const RequestPurpose sent = refusals_.SentPurpose();
+    const RequestPurpose sent = inFlight_.Current().purpose;
     if (IsUsersCommand(sent) || sent == RequestPurpose::Identification) {
       if (IsUsersCommand(sent) && verdict == RefusalWatch::Verdict::RepeatOnce) {
         // The screen no longer sends the command the ECU has just refused: it ends now, told.
@@ -415,9 +429,9 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       request = spelled(ChooseIdleRequest(session_, selected_));
     } else if (link.emptyLineRepeatsLastCommand) {
-      request = session_.CurrentRequest.text.empty()
+      request = inFlight_.Outgoing().text.empty()
                     ? spelled(ChooseIdleRequest(session_, selected_))
-                    : std::optional<SpelledRequest>(session_.CurrentRequest);
+                    : std::optional<SpelledRequest>(inFlight_.Outgoing());
     }
   }
   if (link.emptyLineRepeatsLastCommand && !request) {
@@ -428,10 +442,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   }
   // Nothing to send: the K-line link sends its CurrentRequest again, the PLN adapter is sent its
   // empty command.
-  if (request) {
-    session_.CurrentRequest = *request;
-    refusals_.Sent(*request);
-  }
+  if (request) inFlight_.SetOutgoing(*request);
   link_->SendAfterAnswer(std::move(request));
 }
 
@@ -444,22 +455,20 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    // The row's request as the link would write it.
-    const auto request = link_->Spell(ChosenRow(record.request), RequestPurpose::RowPoll);
-    if (request && request->bytes == answered) record.refused = refused;
+    if (record.request.Bytes() == answered) record.refused = refused;
   }
 }
 
 void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   // A configuration write or a reset is done once the ECU confirms it: going on it would
   // write the value again and again.
-  if (!IsUsersCommand(refusals_.SentPurpose())) return;
-  const std::uint8_t command = refusals_.SentCommand();
+  const SpelledRequest& answered = inFlight_.Current();
+  if (!IsUsersCommand(answered.purpose)) return;
+  const std::uint8_t command = answered.command;
   const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
                     command == Command::HardReset || command == Command::ResetWithLearning;
-  const std::optional<std::uint8_t> service = refusals_.SentService();
-  if (!once || !service || session_.CommandState != command) return;
-  if (answer.bytes[0] == static_cast<std::uint8_t>(*service + 0x40)) {
+  if (!once || !answered.AsksTheEcu() || session_.CommandState != command) return;
+  if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
     session_.CommandState = Command::None;
   }
 }
@@ -533,9 +542,9 @@ void SessionEngine::KeepAliveWhileDetecting() {
   std::string text;
   if (selected_.ecuType == AutodetectKLine) {
     AlternateDetectionAddress(session_);
-    text = AdapterChannelSetup(ProfileOf(AutodetectKLine), session_.EcuAddress, 0xF1);
+    text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
-  session_.CurrentRequest = AdapterSetUpCommand(text);
+  inFlight_.SetOutgoing(AdapterSetUpCommand(text));
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }

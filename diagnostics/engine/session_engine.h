@@ -117,6 +117,8 @@ class SessionEngine final : private LinkHost {
 
   Session& State() { return session_; }
   const Session& State() const { return session_; }
+  // The session's request, to send and in flight, for the checks that start it mid-session.
+  RequestInFlight& Requests() { return inFlight_; }
   // The link of the session started last (none before the first start), for the checks of
   // a link's own state.
   Link* CurrentLink() { return link_.get(); }
@@ -139,9 +141,9 @@ class SessionEngine final : private LinkHost {
 
  private:
   // LinkHost
-  const SpelledRequest& CurrentRequest() const override { return session_.CurrentRequest; }
+  const SpelledRequest& CurrentRequest() const override { return inFlight_.Outgoing(); }
   void SetCurrentRequest(SpelledRequest request) override {
-    session_.CurrentRequest = std::move(request);
+    inFlight_.SetOutgoing(std::move(request));
   }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
   std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
@@ -157,7 +159,8 @@ class SessionEngine final : private LinkHost {
   void EnableTimer(SessionTimer timer, bool enabled) override;
   bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
-  void RequestWritten(const SpelledRequest& request) override { inFlight_.Written(request); }
+  void RequestWritten(const SpelledRequest& request) override;
+  bool AnsweredWhileRepeatWaited() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -223,6 +226,7 @@ class SessionEngine final : private LinkHost {
   ReceivedAnswer answerAwaitingMessages_;
   RefusalWatch::Verdict verdictAwaitingMessages_ = RefusalWatch::Verdict::None;
   bool answered_ = false;  // a complete answer since the last session start
+  std::uint64_t answersTaken_ = 0;  // answers to the request in flight, ever
   bool silent_ = false;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/session_engine.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/engine_test_fixture.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
@@ -83,7 +85,7 @@ TEST_F(SessionEngineTest, StopClosesThePortThreeSecondsLaterAndTakesAStartMeanwh
   EXPECT_FALSE(observer.sessionRunning);
   EXPECT_FALSE(observer.actionEnabled);
   EXPECT_FALSE(observer.presentationTimer);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_TRUE(port.IsOpen());
   clock.AdvanceMs(1000);
   Engine().StartOrStop();  // still closing: taken once the port has closed
@@ -130,7 +132,7 @@ TEST_F(SessionEngineTest, WatchdogStopLeavesTheStateOfASilentMinute) {
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_EQ(State().NewData, 0);
   EXPECT_EQ(State().ConnectAttempts, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_FALSE(port.IsOpen());
   EXPECT_TRUE(observer.presentationTimer) << "the views keep their last values";
@@ -186,7 +188,7 @@ TEST_F(SessionEngineTest, AdapterLostMidSessionEndsTheSessionAndSaysWhere) {
   port.Disconnect("Input/output error");
   EXPECT_EQ(State().LinkActive, 0);
   EXPECT_EQ(State().NewData, 0);
-  EXPECT_EQ(State().CurrentRequest.text, "81");
+  EXPECT_EQ(CurrentRequest().text, "81");
   EXPECT_FALSE(observer.sessionRunning);
   EXPECT_EQ(observer.linkStatus, "Адаптер отключен") << "the status bar must not say the link is up";
   EXPECT_FALSE(observer.presentationTimer) << "the last values are not live any more";
@@ -373,7 +375,7 @@ TEST_F(SessionEngineTest, DisabledLogWritesNothing) {
 }
 
 TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
-  settings.adapterType = 3;
+  settings.adapterType = AdapterKindFromStored(3);
   Engine().StartOrStop();
   clock.AdvanceMs(2500);
   EXPECT_EQ(State().LinkActive, 0);
@@ -416,7 +418,7 @@ class ReentrantPortTest : public testing::EngineTest,
                           public ::testing::WithParamInterface<ReentrantCase> {
  protected:
   ReentrantPortTest() {
-    settings.adapterType = GetParam().adapterType;
+    settings.adapterType = AdapterKindFromStored(GetParam().adapterType);
     port.SetEcho(GetParam().echo);
     port.DuringWrite([this](std::span<const std::uint8_t> written) {
       port.ReceiveText(GetParam().answer(std::string_view(

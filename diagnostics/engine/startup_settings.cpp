@@ -46,7 +46,7 @@ StartupSettings ReadStartupSettings(const IniFile& setupIni, SettingsStore& stor
     settings.portName =
         store.ReadString(SetupKey(FallbackSettingsKey), "COM_NAME").value_or(std::string());
   }
-  settings.adapterType = ReadSetting(setupIni, store, "TYPE_ADAPTER", 0);
+  settings.adapterType = AdapterKindFromStored(ReadSetting(setupIni, store, "TYPE_ADAPTER", 0));
   settings.longKeepAlive = ReadSetting(setupIni, store, "TIMES_ON", 0);
   settings.elmVariant = ReadSetting(setupIni, store, "TYPE_ELM327", 0);
   return settings;
@@ -57,12 +57,12 @@ void SaveStartupSettings(IniFile& setupIni, SettingsStore& store,
   setupIni.WriteStrings(SetupSection, {{"TYPE_BLOK", std::to_string(settings.ecuType)},
                                        {"TYPE_USER_BLOK", std::to_string(settings.userEcuIndex)},
                                        {"COM_NAME", settings.portName},
-                                       {"TYPE_ADAPTER", std::to_string(settings.adapterType)}});
+                                       {"TYPE_ADAPTER", std::to_string(StoredAdapterKind(settings.adapterType))}});
   const std::string key = SetupKey(ProgramSettingsKey);
   store.WriteInteger(key, "TYPE_BLOK", settings.ecuType);
   store.WriteInteger(key, "TYPE_USER_BLOK", settings.userEcuIndex);
   store.WriteString(key, "COM_NAME", settings.portName);
-  store.WriteInteger(key, "TYPE_ADAPTER", settings.adapterType);
+  store.WriteInteger(key, "TYPE_ADAPTER", StoredAdapterKind(settings.adapterType));
   store.WriteInteger(std::string(ProgramSettingsKey) + "\\VERSIA", "VERSIA", SettingsVersion);
 }
 
@@ -72,30 +72,28 @@ std::int32_t PreselectedAdapterType(const IniFile& setupIni, const SettingsStore
   return store.ReadInteger(SetupKey(AdapterFallbackKey), "TYPE_ADAPTER").value_or(0);
 }
 
-AdapterCaptions AdapterCaptionsFor(std::int32_t adapterType) {
+AdapterCaptions AdapterCaptionsFor(AdapterKind adapterType) {
   switch (adapterType) {
-    case 0:
+    case AdapterKind::KLine:
       return {"Адаптер: К-линия", "К-линия"};
-    case 1:
+    case AdapterKind::Pln:
       return {"Адаптер: \"КОВИР ПЛН-мини/ПЛН-Экспресс\"", "ПЛН"};
-    case 2:
+    case AdapterKind::Elm327:
       return {"Адаптер: ELM327", "ELM327"};
-    default:
-      return {};
   }
+  return {};
 }
 
-AdapterCaptions ChosenAdapterCaptionsFor(std::int32_t adapterType) {
+AdapterCaptions ChosenAdapterCaptionsFor(AdapterKind adapterType) {
   switch (adapterType) {
-    case 0:
+    case AdapterKind::KLine:
       return {"Адаптер: К-линия", "К-линия"};
-    case 1:
+    case AdapterKind::Pln:
       return {"Адаптер: \"КОВИР ПЛН-мини\"", "ПЛН-мини"};
-    case 2:
+    case AdapterKind::Elm327:
       return {"Адаптер: ELM327", "ELM327"};
-    default:
-      return {};
   }
+  return {};
 }
 
 }  // namespace kovir

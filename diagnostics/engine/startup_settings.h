@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "diagnostics/engine/adapter_kind.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 
@@ -23,7 +24,7 @@ struct StartupSettings {
   std::int32_t ecuType = 100;      // TYPE_BLOK
   std::int32_t userEcuIndex = 0;   // TYPE_USER_BLOK, always a row of the user ECU list
   std::string portName;            // COM_NAME
-  std::int32_t adapterType = 0;    // TYPE_ADAPTER
+  AdapterKind adapterType = AdapterKind::KLine;  // TYPE_ADAPTER
   std::int32_t longKeepAlive = 0;  // TIMES_ON (never written)
   std::int32_t elmVariant = 0;     // TYPE_ELM327 (never written)
 };
@@ -49,15 +50,15 @@ void SaveStartupSettings(IniFile& setupIni, SettingsStore& store, const StartupS
 std::int32_t PreselectedAdapterType(const IniFile& setupIni, const SettingsStore& store);
 
 // The adapter caption of the mode menu and the status bar for an adapter kind; empty texts for
-// a kind outside 0..2 (the captions are then left as they are).
+// a stored number that names no kind (the captions are then left as they are).
 struct AdapterCaptions {
   std::string menuCaption;
   std::string statusCaption;
 };
-AdapterCaptions AdapterCaptionsFor(std::int32_t adapterType);
+AdapterCaptions AdapterCaptionsFor(AdapterKind adapterType);
 
 // The same captions as the adapter dialog's OK and the status bar's one-second tick write
 // them: for the PLN adapter they name only the PLN-mini ("ПЛН-мини"), unlike the start-up's.
-AdapterCaptions ChosenAdapterCaptionsFor(std::int32_t adapterType);
+AdapterCaptions ChosenAdapterCaptionsFor(AdapterKind adapterType);
 
 }  // namespace kovir

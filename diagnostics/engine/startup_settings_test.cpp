@@ -24,7 +24,7 @@ TEST_F(StartupSettingsTest, FirstStartWithNothingStoredUsesTheDefaults) {
   EXPECT_EQ(settings.ecuType, 100);
   EXPECT_EQ(settings.userEcuIndex, 0);
   EXPECT_EQ(settings.portName, "");
-  EXPECT_EQ(settings.adapterType, 0);
+  EXPECT_EQ(settings.adapterType, AdapterKind::KLine);
   EXPECT_EQ(settings.longKeepAlive, 0);
   EXPECT_EQ(settings.elmVariant, 0);
 }
@@ -41,7 +41,7 @@ TEST_F(StartupSettingsTest, IniValuesWinAndMinusOneOrEmptyFallsBackToTheStore) {
   const StartupSettings settings = ReadStartupSettings(SetupIni(), store);
   EXPECT_EQ(settings.ecuType, 1600);
   EXPECT_EQ(settings.portName, "ttyUSB1");
-  EXPECT_EQ(settings.adapterType, 2);
+  EXPECT_EQ(settings.adapterType, AdapterKind::Elm327);
   EXPECT_EQ(settings.longKeepAlive, 1) << "honoured although nothing writes it";
   EXPECT_EQ(settings.elmVariant, 0);
 }
@@ -65,7 +65,7 @@ TEST_F(StartupSettingsTest, ClosingWritesFourKeysToTheIniAndTheStoreWithTheVersi
   settings.ecuType = 1540;
   settings.userEcuIndex = 2;
   settings.portName = "ttyUSB0";
-  settings.adapterType = 1;
+  settings.adapterType = AdapterKind::Pln;
   settings.longKeepAlive = 1;
   settings.elmVariant = 1;
   SaveStartupSettings(ini, store, settings);
@@ -142,24 +142,24 @@ TEST_F(StartupSettingsTest, AdapterDialogPreselection) {
 }
 
 TEST(AdapterCaptions, OneCaptionPairPerAdapterKind) {
-  EXPECT_EQ(AdapterCaptionsFor(0).menuCaption, "Адаптер: К-линия");
-  EXPECT_EQ(AdapterCaptionsFor(0).statusCaption, "К-линия");
-  EXPECT_EQ(AdapterCaptionsFor(1).menuCaption, "Адаптер: \"КОВИР ПЛН-мини/ПЛН-Экспресс\"");
-  EXPECT_EQ(AdapterCaptionsFor(1).statusCaption, "ПЛН");
-  EXPECT_EQ(AdapterCaptionsFor(2).menuCaption, "Адаптер: ELM327");
-  EXPECT_TRUE(AdapterCaptionsFor(5).menuCaption.empty());
-  EXPECT_TRUE(AdapterCaptionsFor(-1).statusCaption.empty());
+  EXPECT_EQ(AdapterCaptionsFor(AdapterKindFromStored(0)).menuCaption, "Адаптер: К-линия");
+  EXPECT_EQ(AdapterCaptionsFor(AdapterKindFromStored(0)).statusCaption, "К-линия");
+  EXPECT_EQ(AdapterCaptionsFor(AdapterKindFromStored(1)).menuCaption, "Адаптер: \"КОВИР ПЛН-мини/ПЛН-Экспресс\"");
+  EXPECT_EQ(AdapterCaptionsFor(AdapterKindFromStored(1)).statusCaption, "ПЛН");
+  EXPECT_EQ(AdapterCaptionsFor(AdapterKindFromStored(2)).menuCaption, "Адаптер: ELM327");
+  EXPECT_TRUE(AdapterCaptionsFor(AdapterKindFromStored(5)).menuCaption.empty());
+  EXPECT_TRUE(AdapterCaptionsFor(AdapterKindFromStored(-1)).statusCaption.empty());
 }
 
 TEST(AdapterCaptions, TheAdapterDialogNamesOnlyThePlnMini) {
-  EXPECT_EQ(ChosenAdapterCaptionsFor(0).menuCaption, "Адаптер: К-линия");
-  EXPECT_EQ(ChosenAdapterCaptionsFor(0).statusCaption, "К-линия");
-  EXPECT_EQ(ChosenAdapterCaptionsFor(1).menuCaption, "Адаптер: \"КОВИР ПЛН-мини\"");
-  EXPECT_EQ(ChosenAdapterCaptionsFor(1).statusCaption, "ПЛН-мини");
-  EXPECT_EQ(ChosenAdapterCaptionsFor(2).menuCaption, "Адаптер: ELM327");
-  EXPECT_EQ(ChosenAdapterCaptionsFor(2).statusCaption, "ELM327");
-  EXPECT_TRUE(ChosenAdapterCaptionsFor(3).menuCaption.empty());
-  EXPECT_TRUE(ChosenAdapterCaptionsFor(-1).statusCaption.empty());
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(0)).menuCaption, "Адаптер: К-линия");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(0)).statusCaption, "К-линия");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(1)).menuCaption, "Адаптер: \"КОВИР ПЛН-мини\"");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(1)).statusCaption, "ПЛН-мини");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(2)).menuCaption, "Адаптер: ELM327");
+  EXPECT_EQ(ChosenAdapterCaptionsFor(AdapterKindFromStored(2)).statusCaption, "ELM327");
+  EXPECT_TRUE(ChosenAdapterCaptionsFor(AdapterKindFromStored(3)).menuCaption.empty());
+  EXPECT_TRUE(ChosenAdapterCaptionsFor(AdapterKindFromStored(-1)).statusCaption.empty());
 }
 
 }  // namespace

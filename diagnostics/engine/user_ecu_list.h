@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/request_forms.h"
+
 namespace kovir {
 
 // One user-defined ECU of USER_ECU/list.txt.
@@ -17,8 +19,8 @@ struct TRecordUserECU {
   std::array<std::uint8_t, 3> reserved{};  // three more numbers the list carries, unused
   std::int32_t parameterCount = 0;
   std::uint8_t codeListMode = 0;  // 0: the program lists the codes of answer 58 itself
-  std::string readCodesRequest;
-  std::string clearCodesRequest;
+  TableRequest readCodesRequest;
+  TableRequest clearCodesRequest;
 };
 
 inline constexpr std::size_t UserEcuListSize = 101;
@@ -37,7 +39,7 @@ struct UserEcuList {
 // One parameter formula of USER_ECU/<n>.dt.
 struct TRecordUserECUData {
   std::int32_t row = 0;
-  std::string request;
+  TableRequest request;
   std::uint8_t dataOffset = 0;
   std::int32_t dataType = 0;  // 0 unsigned byte, 1 word low byte first, 2 signed byte
   double k1 = 0, k2 = 0, k3 = 0, k4 = 0, k5 = 0;

@@ -12,7 +12,7 @@ void ConfigurationValues::Take(const DecoderResult& result) {
 }
 
 ConfigurationReadBack ConfigurationValues::ReadBack(const std::string& option) {
-  return ReadBackConfiguration(selected_.ecuType, option, display_.configValues, ready_,
+  return ReadBackConfiguration(selected_.ecuType.Row(), option, display_.configValues, ready_,
                                NumberTextSeparator);
 }
 

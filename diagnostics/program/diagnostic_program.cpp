@@ -217,7 +217,10 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   // Which rows this answer wrote: a sample takes only rows written since the sample before.
   std::bitset<ParamTableSize> written;
   context.TrackWrites(&written);
-  DecoderResult result = DispatchEcuAnswer(ecuType, context, Answer(payload, payloadLength));
+  if (!decoder_ || decoder_->ecuType != ecuType) {
+    decoder_ = ChosenDecoder{ecuType, FindEcuDecoder(ecuType)};
+  }
+  DecoderResult result = DispatchAnswer(decoder_->decoder, context, Answer(payload, payloadLength));
   context.TrackWrites(nullptr);
   reading_->AnswerDecoded(written);
   ShowDecoderResult(result);
@@ -436,7 +439,7 @@ void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
 
 void DiagnosticProgram::SetActuator() {
   std::string refusal;
-  ActuatorRequest(selected_.ecuType, screen_.actuatorItem, Command::ActuatorSet,
+  ActuatorRequest(selected_.ecuType.Row(), screen_.actuatorItem, Command::ActuatorSet,
                   screen_.actuatorValue, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
@@ -447,7 +450,7 @@ void DiagnosticProgram::SetActuator() {
 
 void DiagnosticProgram::WriteConfiguration() {
   std::string refusal;
-  ConfigurationRequest(selected_.ecuType, Command::ConfigurationWrite, screen_.configurationChoice,
+  ConfigurationRequest(selected_.ecuType.Row(), Command::ConfigurationWrite, screen_.configurationChoice,
                        NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "diagnostics/decoders/common/decoder_context.h"
+#include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/panel_requests.h"
@@ -225,6 +226,12 @@ class DiagnosticProgram final {
   SettingsStore store_;
   StartupSettings settings_;
   SelectedEcu selected_;
+  // The decoder of the chosen type, found once each time another type is chosen.
+  struct ChosenDecoder {
+    std::int32_t ecuType = 0;
+    const RegisteredDecoder* decoder = nullptr;
+  };
+  std::optional<ChosenDecoder> decoder_;
   DecoderDisplay display_;
   std::unique_ptr<ConfigurationValues> configuration_;
   PresentationCycle presentation_;

@@ -13,7 +13,7 @@
 
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
@@ -332,7 +332,7 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   const std::string port = terminal ? terminal->SlavePath() : "";
   // "Выбор адаптера": the ELM327 on the same port.
   AdapterChoice choice = program->Files().StoredAdapterChoice();
-  choice.adapterType = 2;
+  choice.adapterType = AdapterKind::Elm327;
   ASSERT_EQ(program->ChooseAdapter(false, port, choice), std::nullopt);
   EXPECT_EQ(program->Close(), std::nullopt);
   const IniFile setupIni(home / "ini/setup.ini");
@@ -340,7 +340,7 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_BLOK", -1), 100);
   EXPECT_EQ(setupIni.ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2);
 
-  choice.adapterType = 1;
+  choice.adapterType = AdapterKind::Pln;
   ASSERT_EQ(program->ChooseAdapter(false, port, choice), std::nullopt);
   EXPECT_EQ(program->Close(), std::nullopt);
   EXPECT_EQ(IniFile(home / "ini/setup.ini").ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/folder_layout.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/session_engine.h"
@@ -741,8 +742,8 @@ class RecordingThroughACommand : public RecordingWhatWasRead,
 TEST_P(RecordingThroughACommand, WaitForTheAnswerIsAGapInTheRecording) {
   const CommandCase& c = GetParam();
   const Bytes fanOn =
-      Request(RequestBytes(ActuatorRequest(100, "Управление реле вентилятора", Command::ActuatorOn,
-                                           "", nullptr)->plain));
+      Request(ActuatorRequest(100, "Управление реле вентилятора", Command::ActuatorOn, "", nullptr)
+                  ->bytes);
   command = PendingCommand{fanOn, {0x70, 0x0A, 0x06}, c.answerAfterMs};
   TickOnTheList({0});
   StartSession();

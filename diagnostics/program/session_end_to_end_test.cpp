@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/program/shown_to_the_user.h"
@@ -609,6 +610,64 @@ TEST_F(SessionEndToEnd, Elm327CanEngineMultiFrameAnswerAndAnErrorTextInMidSessio
   Stop();
   EXPECT_TRUE(Logged(" ->- AT SH7E0"));
   EXPECT_FALSE(Logged(" ->- AT IB10")) << "no K-line baud rate";
+}
+
+// An ELM327 whose chip passes on, once, a stale exchange (the late answer of an earlier block
+// request) in the same read as the exchange of the request that carries `marker`.
+class Elm327WithAStaleExchangeOnce final : public testing::Device {
+ public:
+  Elm327WithAStaleExchangeOnce(std::unique_ptr<testing::Device> chip, std::string marker,
+                               std::string stale)
+      : chip_(std::move(chip)), marker_(std::move(marker)), stale_(std::move(stale)) {}
+  void LoadScript(const EcuScript& script) override { chip_->LoadScript(script); }
+  testing::DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    testing::DeviceReply reply = chip_->Feed(bytes);
+    const std::string written(bytes.begin(), bytes.end());
+    if (!done_ && written.find(marker_) != std::string::npos && !reply.delayed.empty()) {
+      done_ = true;
+      reply.delayed.front().insert(reply.delayed.front().begin(), stale_.begin(), stale_.end());
+    }
+    return reply;
+  }
+  bool HasPartial() const override { return chip_->HasPartial(); }
+  std::optional<std::string> Pause() override { return chip_->Pause(); }
+  bool Done() const { return done_; }
+
+ private:
+  std::unique_ptr<testing::Device> chip_;
+  std::string marker_;
+  std::string stale_;
+  bool done_ = false;
+};
+
+// "Управление реле вентилятора", "Включить устройство" through an ELM327 whose chip passes on the
+// command's answer in one read with a stale exchange: the answer is taken in that read, and the
+// command is written once.
+TEST_F(SessionEndToEnd, Elm327ActuatorAnswerSharingAReadWithAStaleExchangeIsWrittenOnce) {
+  Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
+          MisfireTexts);
+  const std::string fanOn = "30 0A 06 01";
+  auto made = std::make_unique<Elm327WithAStaleExchangeOnce>(
+      testing::Elm327Adapter(Script(JanuaryScript + fanOn + " = 70 0A 06 01\n")), fanOn,
+      "2101\r" + JanuaryBlock() + "\r\r>");
+  const Elm327WithAStaleExchangeOnce* chip = made.get();
+  Run(std::move(made));
+  program->StartOrStop();
+  ReadParameters();
+  ASSERT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; })) << Value(0);
+  program->ChooseActuator("Управление реле вентилятора", "");
+  program->PostCommand(Command::ActuatorOn);
+  ASSERT_TRUE(AdvanceUntil([&] { return chip->Done(); }));
+  clock.AdvanceMs(10000);
+  std::size_t written = 0;
+  for (const auto& write : port->Writes()) {
+    written += std::string(write.begin(), write.end()) == fanOn + "\r";
+  }
+  EXPECT_EQ(written, 1u) << "the command written again";
+  EXPECT_EQ(Count(" -1- 700A0601"), 1) << "its answer handed on";
+  EXPECT_EQ(program->Engine().State().ConnectAttempts, 0) << "an answer time-out";
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+  Stop();
 }
 
 // The wheel size of the ABS unit 161: read into the value box, written, and the confirmation for

@@ -88,7 +88,8 @@ void AdapterDialog::FormCreate() {
       stored.comName.empty()
           ? -1
           : ComboBox1->findText(QString::fromStdString(stored.comName), Qt::MatchExactly));
-  ComboBox2->setCurrentIndex(stored.adapterType);
+  // The list holds the kinds in the order of their stored numbers.
+  ComboBox2->setCurrentIndex(StoredAdapterKind(stored.adapterType));
   ComboBox3->setCurrentIndex(stored.elmVariant);
   CheckBox1->setChecked(stored.logFile == 1);
   CheckBox3->setChecked(stored.timesOn == 1);
@@ -99,7 +100,7 @@ void AdapterDialog::CheckBox2Click() { Edit1->setVisible(CheckBox2->isChecked())
 void AdapterDialog::BitBtn1Click() {
   AdapterChoice choice;
   choice.comIndex = ComboBox1->currentIndex();
-  choice.adapterType = ComboBox2->currentIndex();
+  choice.adapterType = AdapterKindFromStored(ComboBox2->currentIndex());
   choice.logFile = CheckBox1->isChecked() ? 1 : 0;
   choice.timesOn = CheckBox3->isChecked() ? 1 : 0;
   choice.elmVariant = ComboBox3->currentIndex();

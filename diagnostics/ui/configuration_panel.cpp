@@ -156,7 +156,7 @@ ConfigurationChoice ConfigurationPanel::CurrentChoice() const {
 
 void ConfigurationPanel::ComboBox3Change() {
   const ConfigurationEditorSwitch editors = SwitchConfigurationEditor(
-      program_.Selection().ecuType, ComboBox3->currentText().toStdString());
+      program_.Selection().ecuType.Row(), ComboBox3->currentText().toStdString());
   ShowEditors(editors);
   if (editors.listItems) {
     ComboBox4->clear();

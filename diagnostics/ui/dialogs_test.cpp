@@ -126,7 +126,7 @@ TEST_F(DiagnosticsDialogs, TypedTextThatIsNoTerminalIsRefusedAndNothingIsWritten
     ASSERT_EQ(messages.size(), 1u) << typed;
     EXPECT_NE(messages[0].find(NotASerialPortText), std::string::npos) << messages[0];
     EXPECT_EQ(form1.Program().Settings().portName, "") << typed;
-    EXPECT_EQ(form1.Program().Settings().adapterType, 0) << typed;
+    EXPECT_EQ(form1.Program().Settings().adapterType, AdapterKind::KLine) << typed;
     EXPECT_EQ(Text(form1.StatusPanel0), panel);
     EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
     EXPECT_FALSE(std::filesystem::exists(home / "setup.ini")) << typed;
@@ -147,7 +147,7 @@ TEST_F(DiagnosticsDialogs, PlnAdapterIsNamedAsTheDialogNamesItAlsoAfterTheTimer)
   form1.Timer9Timer();
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН-мини");
   EXPECT_EQ(Text(form1.StatusPanel0), Path(1));
-  EXPECT_EQ(form1.Program().Settings().adapterType, 1);
+  EXPECT_EQ(form1.Program().Settings().adapterType, AdapterKind::Pln);
 }
 
 // The status bar's refresh is the program's, on the timers the window is given: a second on a
@@ -163,7 +163,7 @@ TEST_F(DiagnosticsDialogs, StatusBarRefreshRunsOnTheProgramsTimers) {
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН") << "start-up's own name until the first tick";
   // Another port and the PLN adapter chosen: the status bar learns of them at its next tick.
   AdapterChoice choice = form1.Program().Files().StoredAdapterChoice();
-  choice.adapterType = 1;
+  choice.adapterType = AdapterKind::Pln;
   ASSERT_EQ(form1.Program().ChooseAdapter(false, Path(1), choice), std::nullopt);
   clock.AdvanceMs(999);
   EXPECT_EQ(Text(form1.StatusPanel1), "ПЛН");
@@ -183,7 +183,7 @@ TEST_F(DiagnosticsDialogs, UnwritableSetupIniChangesNeitherTheStoreNorTheWindow)
                                       "\nДоступ к файлу запрещен"}));
   EXPECT_FALSE(StoredPort());
   EXPECT_EQ(form1.Program().Settings().portName, "");
-  EXPECT_EQ(form1.Program().Settings().adapterType, 0);
+  EXPECT_EQ(form1.Program().Settings().adapterType, AdapterKind::KLine);
   EXPECT_EQ(Text(form1.modeMenu_->Label2), "Адаптер: К-линия");
   EXPECT_EQ(Text(form1.StatusPanel0), "");
 }

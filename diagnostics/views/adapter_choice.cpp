@@ -31,7 +31,7 @@ AdapterChoice ReadAdapterChoice(const IniFile& dialogIni, const SettingsStore& s
   if (choice.comName.empty()) {
     choice.comName = store.ReadString(SetupKey(), "COM_NAME").value_or(std::string());
   }
-  choice.adapterType = ReadWithFallback(dialogIni, store, "TYPE_ADAPTER");
+  choice.adapterType = AdapterKindFromStored(ReadWithFallback(dialogIni, store, "TYPE_ADAPTER"));
   choice.elmVariant = ReadWithFallback(dialogIni, store, "TYPE_ELM327");
   choice.logFile = dialogIni.ReadInteger(SetupSection, "LOG_FILE", 0) == 1 ? 1 : 0;
   choice.timesOn = dialogIni.ReadInteger(SetupSection, "TIMES_ON", 0) == 1 ? 1 : 0;
@@ -41,14 +41,14 @@ AdapterChoice ReadAdapterChoice(const IniFile& dialogIni, const SettingsStore& s
 void SaveAdapterChoice(IniFile& dialogIni, SettingsStore& store, const AdapterChoice& choice) {
   dialogIni.WriteStrings(SetupSection, {{"COM", std::to_string(choice.comIndex)},
                                         {"COM_NAME", choice.comName},
-                                        {"TYPE_ADAPTER", std::to_string(choice.adapterType)},
+                                        {"TYPE_ADAPTER", std::to_string(StoredAdapterKind(choice.adapterType))},
                                         {"LOG_FILE", std::to_string(choice.logFile)},
                                         {"TIMES_ON", std::to_string(choice.timesOn)},
                                         {"TYPE_ELM327", std::to_string(choice.elmVariant)}});
   const std::string key = SetupKey();
   store.WriteInteger(key, "COM", choice.comIndex);
   store.WriteString(key, "COM_NAME", choice.comName);
-  store.WriteInteger(key, "TYPE_ADAPTER", choice.adapterType);
+  store.WriteInteger(key, "TYPE_ADAPTER", StoredAdapterKind(choice.adapterType));
   store.WriteInteger(key, "TYPE_ELM327", choice.elmVariant);
   store.WriteInteger(key, "LOG_FILE", choice.logFile);
   store.WriteInteger(key, "TIMES_ON", choice.timesOn);

@@ -17,7 +17,7 @@ namespace kovir {
 struct AdapterChoice {
   std::int32_t comIndex = -1;    // COM: the item of the port list, -1 for none
   std::string comName;           // COM_NAME: the port's device path
-  std::int32_t adapterType = 0;  // TYPE_ADAPTER
+  AdapterKind adapterType = AdapterKind::KLine;  // TYPE_ADAPTER
   std::int32_t logFile = 0;      // LOG_FILE
   std::int32_t timesOn = 0;      // TIMES_ON
   std::int32_t elmVariant = 0;   // TYPE_ELM327

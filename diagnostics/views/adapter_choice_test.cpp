@@ -51,7 +51,7 @@ TEST_F(AdapterChoiceTest, DialogReadsItsOwnFileWithTheStoreAsFallback) {
   {
     const AdapterChoice first = ReadAdapterChoice(DialogIni(), Store());
     EXPECT_EQ(first.comName, "");
-    EXPECT_EQ(first.adapterType, 0);
+    EXPECT_EQ(first.adapterType, AdapterKind::KLine);
     EXPECT_EQ(first.elmVariant, 0);
     EXPECT_EQ(first.logFile, 0);
     EXPECT_EQ(first.timesOn, 0);
@@ -67,21 +67,21 @@ TEST_F(AdapterChoiceTest, DialogReadsItsOwnFileWithTheStoreAsFallback) {
   store.WriteInteger(Key(), "TIMES_ON", 1);
   const AdapterChoice choice = ReadAdapterChoice(DialogIni(), store);
   EXPECT_EQ(choice.comName, "/dev/ttyUSB1");
-  EXPECT_EQ(choice.adapterType, 2);
+  EXPECT_EQ(choice.adapterType, AdapterKind::Elm327);
   EXPECT_EQ(choice.elmVariant, 1);
   EXPECT_EQ(choice.logFile, 1);
   EXPECT_EQ(choice.timesOn, 0) << "the delay box follows the dialog's file only";
 }
 
 TEST_F(AdapterChoiceTest, OkStoresTheTerminalsPathInTheFileAndTheStoreAndApplies) {
-  AdapterChoice choice{.comIndex = -1, .comName = "", .adapterType = 1, .logFile = 0,
+  AdapterChoice choice{.comIndex = -1, .comName = "", .adapterType = AdapterKind::Pln, .logFile = 0,
                        .timesOn = 1, .elmVariant = 3};
   IniFile ini = DialogIni();
   SettingsStore store = Store();
   StartupSettings settings;
   AcceptAdapterChoice(true, terminal->SlavePath(), choice, ini, store, settings);
   EXPECT_EQ(settings.portName, terminal->SlavePath());
-  EXPECT_EQ(settings.adapterType, 1);
+  EXPECT_EQ(settings.adapterType, AdapterKind::Pln);
   EXPECT_EQ(settings.elmVariant, 3);
   EXPECT_EQ(settings.longKeepAlive, 1);
   const IniFile written = DialogIni();
@@ -105,7 +105,7 @@ TEST_F(AdapterChoiceTest, TextThatIsNoTerminalIsRefusedAndNothingIsStoredOrAppli
        {std::string("/etc/passwd"), std::string("/dev/../etc/passwd"), regular,
         std::string("/dev/null"), std::string("")}) {
     AdapterChoice choice;
-    choice.adapterType = 2;
+    choice.adapterType = AdapterKind::Elm327;
     IniFile ini = DialogIni();
     SettingsStore store = Store();
     StartupSettings settings;
@@ -113,7 +113,7 @@ TEST_F(AdapterChoiceTest, TextThatIsNoTerminalIsRefusedAndNothingIsStoredOrAppli
     EXPECT_THROW(AcceptAdapterChoice(true, typed, choice, ini, store, settings), PlatformError)
         << "typed '" << typed << "'";
     EXPECT_EQ(settings.portName, "/dev/ttyUSB0");
-    EXPECT_EQ(settings.adapterType, 0);
+    EXPECT_EQ(settings.adapterType, AdapterKind::KLine);
     EXPECT_EQ(choice.comName, "");
     EXPECT_FALSE(std::filesystem::exists(AdapterChoiceFile(home.Path())));
     EXPECT_FALSE(std::filesystem::exists(home / "config/registry.ini"));
@@ -134,7 +134,7 @@ TEST_F(AdapterChoiceTest, NoPortChosenFromTheListLeavesThePortEmpty) {
 TEST_F(AdapterChoiceTest, UnwritableFileStopsBeforeTheStoreAndTheProgram) {
   std::filesystem::create_directories(AdapterChoiceFile(home.Path()));  // a folder in its place
   AdapterChoice choice;
-  choice.adapterType = 1;
+  choice.adapterType = AdapterKind::Pln;
   IniFile ini = DialogIni();
   SettingsStore store = Store();
   StartupSettings settings;
@@ -147,7 +147,7 @@ TEST_F(AdapterChoiceTest, UnwritableFileStopsBeforeTheStoreAndTheProgram) {
                   "\nДоступ к файлу запрещен");
   }
   EXPECT_EQ(settings.portName, "");
-  EXPECT_EQ(settings.adapterType, 0);
+  EXPECT_EQ(settings.adapterType, AdapterKind::KLine);
   EXPECT_FALSE(std::filesystem::exists(home / "config/registry.ini"));
 }
 

@@ -6,38 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "diagnostics/engine/configuration_option.h"
+#include "diagnostics/engine/ecu_profile.h"
+
 namespace kovir {
 
 // The configuration options of the body units and clusters as the configuration panel shows
 // them: which entry of the configuration values each option reads back, and in which editor.
-// The options of a type are listed in the order the option list offers them.
+// The options are the chosen type's row's (EcuProfile::configurationOptions), in the order
+// the option list offers them.
 //
 // The panel never sends anything itself: the decoders store what the ECU reports in the
 // configuration values and raise the ready flag, and the presentation cycle brings the value of
 // the option selected at that moment into its editor (ReadBackConfiguration).
-
-enum class ConfigurationEditor {
-  OnOff,          // the radio buttons: 1 "Включено", 0 "Выключено"
-  RoundedNumber,  // the value box: the entry rounded to an integer, halves to even
-  Number,         // the value box: the entry written as a number
-  Hundredfold,    // the value box: the entry times 100, written as a number
-  List,           // the value list: the item index is the entry rounded
-  DecoderFilled,  // the value box, which the decoder fills itself; nothing is read back
-};
-
-struct ConfigurationOption {
-  std::int32_t ecuType;
-  std::string_view text;  // the item of the option list
-  int entry;              // the entry of the configuration values; -1 when nothing is read back
-  ConfigurationEditor editor;
-  std::span<const std::string_view> listItems;  // the value list's items, item index 0 first
-};
-
-// Every option of every type that has a configuration panel.
-std::span<const ConfigurationOption> ConfigurationOptions();
-
-// The option `text` of `ecuType`; nothing for an empty text or an option the type lacks.
-const ConfigurationOption* FindConfigurationOption(std::int32_t ecuType, std::string_view text);
 
 // What one read-back changes in the editors. A control without a value keeps what it shows.
 struct ConfigurationReadBack {
@@ -50,7 +31,7 @@ struct ConfigurationReadBack {
 // at that moment. The ready flag is cleared first, so one refresh by a decoder is shown once;
 // the other entries wait until their own option is selected and refreshed again. With no option
 // selected, or an option without a read-back, nothing else changes.
-ConfigurationReadBack ReadBackConfiguration(std::int32_t ecuType, std::string_view option,
+ConfigurationReadBack ReadBackConfiguration(const EcuProfile& row, std::string_view option,
                                             std::span<const double> configValues,
                                             std::uint8_t& configValuesReady,
                                             char decimalSeparator);
@@ -66,6 +47,7 @@ struct ConfigurationEditorSwitch {
 
 // Only the body unit 143 (radio buttons or the value box) and the cluster 1680 (value list or
 // value box) switch editors; every other type keeps the editors its set-up gave it.
-ConfigurationEditorSwitch SwitchConfigurationEditor(std::int32_t ecuType, std::string_view option);
+ConfigurationEditorSwitch SwitchConfigurationEditor(const EcuProfile& row,
+                                                    std::string_view option);
 
 }  // namespace kovir

@@ -1,3 +1,4 @@
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/views/configuration_options.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST_P(ConfigurationReadBackTest, SelectedOptionsEntryComesIntoItsEditor) {
   values[static_cast<std::size_t>(c.entry)] = c.value;
   std::uint8_t ready = 1;
   const ConfigurationReadBack readBack =
-      ReadBackConfiguration(c.ecuType, c.option, values, ready, ',');
+      ReadBackConfiguration(ProfileOf(c.ecuType), c.option, values, ready, ',');
   EXPECT_EQ(ready, 0) << "a refresh is consumed once, whatever it shows";
   EXPECT_EQ(readBack.switchedOn, c.expected.switchedOn);
   EXPECT_EQ(readBack.valueText, c.expected.valueText);
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Options, ConfigurationReadBackTest, ::testing::ValuesIn
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigurationReadBack, ConsumptionEntryTwoNamesGallonUs) {
-  const ConfigurationOption* option = FindConfigurationOption(1680, "Единица измерения расхода");
+  const ConfigurationOption* option = FindConfigurationOption(ProfileOf(1680), "Единица измерения расхода");
   ASSERT_NE(option, nullptr);
   ASSERT_EQ(option->listItems.size(), 4u);
   EXPECT_EQ(option->listItems[2], "Галлон US");
@@ -113,19 +114,21 @@ TEST(ConfigurationReadBack, PointSeparatorIsUsedWhereTheSettingsSaySo) {
   std::array<double, 11> values{};
   values[5] = 2.25;
   std::uint8_t ready = 1;
-  EXPECT_EQ(ReadBackConfiguration(143, "Задержка выключения плафона освещения", values, ready, '.')
+  EXPECT_EQ(ReadBackConfiguration(ProfileOf(143), "Задержка выключения плафона освещения", values,
+                                  ready, '.')
                 .valueText,
             "2.25");
 }
 
-// Every type's options come in the order its set-up fills the option list.
+// Every type's options come in the order its set-up fills the option list: the row's options
+// are the options its window offers, for every type.
 TEST(ConfigurationOptions, EveryTypeListsTheOptionsOfItsSetUp) {
-  for (const std::int32_t type : {140, 143, 161, 1641, 1680}) {
+  for (const EcuProfile& row : EcuProfiles()) {
     std::vector<std::string> listed;
-    for (const ConfigurationOption& option : ConfigurationOptions()) {
-      if (option.ecuType == type) listed.emplace_back(option.text);
+    for (const ConfigurationOption& option : row.configurationOptions) {
+      listed.emplace_back(option.text);
     }
-    EXPECT_EQ(listed, ConfigureEcuModes(type).configurationOptions) << type;
+    EXPECT_EQ(listed, ConfigureEcuModes(row).configurationOptions) << row.type;
   }
 }
 
@@ -165,7 +168,7 @@ class ConfigurationEditorSwitchTest : public ::testing::TestWithParam<SwitchCase
 
 TEST_P(ConfigurationEditorSwitchTest, ChosenOptionPicksItsEditor) {
   const SwitchCase& c = GetParam();
-  const ConfigurationEditorSwitch editors = SwitchConfigurationEditor(c.ecuType, c.option);
+  const ConfigurationEditorSwitch editors = SwitchConfigurationEditor(ProfileOf(c.ecuType), c.option);
   EXPECT_EQ(editors.valueEditorVisible, c.valueEditor);
   EXPECT_EQ(editors.onOffChoiceVisible, c.onOff);
   EXPECT_EQ(editors.valueListVisible, c.list);

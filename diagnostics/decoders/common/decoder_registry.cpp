@@ -92,15 +92,18 @@ const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType) {
   return lastDecoder;
 }
 
-DecoderResult DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context,
-                                const Answer& answer) {
+DecoderResult DispatchAnswer(const RegisteredDecoder* decoder, DecoderContext& context,
+                             const Answer& answer) {
   // A frame with no data byte carries no service identifier: there is nothing to decode, and
   // b(0) would be a byte the answer does not carry.
   if (answer.Length() == 0) return context.TakeResult();
-  if (const RegisteredDecoder* decoder = FindEcuDecoder(ecuType)) {
-    DecodeAnswer(*decoder, context, answer);
-  }
+  if (decoder != nullptr) DecodeAnswer(*decoder, context, answer);
   return context.TakeResult();
+}
+
+DecoderResult DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context,
+                                const Answer& answer) {
+  return DispatchAnswer(FindEcuDecoder(ecuType), context, answer);
 }
 
 }  // namespace kovir

@@ -68,9 +68,13 @@ std::span<const RegisteredDecoder> RegisteredDecoders();
 // The decoder of an ECU type; nullptr for a type no registry row names.
 const RegisteredDecoder* FindEcuDecoder(std::int32_t ecuType);
 
-// Hands one complete answer to the decoder of the ECU type (nothing for a type without one),
-// under what the context's BeginAnswer set, and returns what the decoder wants done beyond its
-// rows and texts.
+// Hands one complete answer to `decoder` (nothing when there is none), under what the
+// context's BeginAnswer set, and returns what the decoder wants done beyond its rows and texts.
+DecoderResult DispatchAnswer(const RegisteredDecoder* decoder, DecoderContext& context,
+                             const Answer& answer);
+
+// The same for the decoder of an ECU type, found by its number (the tools and checks that take
+// a type's number; a session keeps the decoder of its chosen type instead).
 DecoderResult DispatchEcuAnswer(std::int32_t ecuType, DecoderContext& context,
                                 const Answer& answer);
 

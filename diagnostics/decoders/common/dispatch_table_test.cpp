@@ -15,7 +15,9 @@
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/ecu_catalogue.h"
+#include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_profile.h"
+#include "diagnostics/engine/ecu_type_lines.h"
 
 namespace kovir {
 namespace {
@@ -179,6 +181,64 @@ TEST(EcuDecoderTable, CatalogueTypesWithoutADecoderAreAutoDetectionAndTheUndecod
     if (InCatalogue(ecuType) && EcuDecoderName(ecuType).empty()) undecoded.insert(ecuType);
   }
   EXPECT_EQ(undecoded, (std::set<std::int32_t>{117, 118, 119, 1805, 1806, 1807, 1820}));
+}
+
+// The pairs of types that share a decoder but are written apart on purpose, each with why: the
+// same controller in other cars, addressed or started otherwise.
+struct ApartPair {
+  std::int32_t type;
+  std::int32_t other;
+  const char* reason;
+};
+const ApartPair DeliberatelyApart[] = {
+    {1000, 1093, "the BYD F3 engine reads its codes with the default request and offers the "
+                 "analysis keys; the Chinese-market MT20U v.1 and its copies do neither"},
+    {1542, 1543, "the two Hyundai CAN immobilisers clear their codes each with its own request"},
+    {1596, 1525, "the Hyundai CAN engine 1596 clears its codes with the default request"},
+    {1682, 191, "the RENAULT cluster has its own window set-up and marks no received rows"},
+    {1682, 192, "the RENAULT cluster has its own window set-up and marks no received rows"},
+    {1683, 1680, "the second RENAULT cluster offers no configuration panel"},
+    {1706, 1203, "the Lacetti engine clears its codes with the default request, no analysis keys"},
+    {193, 190, "the TEST 2 cluster reads its codes with the default request"},
+    {193, 194, "the TEST 2 cluster reads its codes with the default request"},
+};
+
+// A copy stands for the type it copies.
+std::int32_t Family(std::int32_t type) { return CopiedEcuType(type).value_or(type); }
+
+bool ListedApart(std::int32_t a, std::int32_t b) {
+  return std::any_of(std::begin(DeliberatelyApart), std::end(DeliberatelyApart),
+                     [a, b](const ApartPair& pair) {
+                       return (pair.type == a && pair.other == b) ||
+                              (pair.type == b && pair.other == a);
+                     });
+}
+
+bool States(std::int32_t type, std::string_view column) {
+  const std::vector<std::string_view> stated = StatedColumns(type);
+  return std::find(stated.begin(), stated.end(), column) != stated.end();
+}
+
+// A type that shares another's decoder but is no copy of it (As{N}) takes the defaults in every
+// column it does not state: where the other states a column the first leaves to the default,
+// the first most likely wanted to be a copy. Such a pair is written As{N}, states the column,
+// or is listed above as deliberately apart.
+TEST(EcuDecoderTable, TypesSharingADecoderAreCopiesOrStateWhereTheyDiffer) {
+  for (const RegisteredDecoder& decoder : RegisteredDecoders()) {
+    for (const std::int32_t type : decoder.ecuTypes) {
+      for (const std::int32_t other : decoder.ecuTypes) {
+        if (Family(type) == Family(other) || ListedApart(Family(type), Family(other))) continue;
+        for (const std::string_view column : DifferingColumns(ProfileOf(type), ProfileOf(other))) {
+          if (States(other, column) && !States(type, column)) {
+            ADD_FAILURE() << "type " << type << " shares " << decoder.name << " with " << other
+                          << " but takes the default " << column << " where " << other
+                          << " states its own: write it As{" << other << "}, state its "
+                          << column << ", or list the pair in DeliberatelyApart with why";
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session.h"
-#include "diagnostics/engine/spelled_choice.h"
+#include "testing/spelled_choice.h"
 
 namespace kovir {
 namespace {
