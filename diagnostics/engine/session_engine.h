@@ -119,6 +119,7 @@ class SessionEngine final : private LinkHost {
   const Session& State() const { return session_; }
   // The session's request, to send and in flight, for the checks that start it mid-session.
   RequestInFlight& Requests() { return inFlight_; }
+  const RequestInFlight& Requests() const { return inFlight_; }
   // The link of the session started last (none before the first start), for the checks of
   // a link's own state.
   Link* CurrentLink() { return link_.get(); }

@@ -46,7 +46,7 @@ void ReadingState::NotePolledRows() {
 }
 
 void ReadingState::NoteExchange() {
-  if (SessionRunning() && engine_.State().CurrentRequest.purpose != RequestPurpose::RowPoll) Break();
+  if (SessionRunning() && engine_.Requests().Current().purpose != RequestPurpose::RowPoll) Break();
 }
 
 void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
