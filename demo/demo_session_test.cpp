@@ -280,8 +280,8 @@ std::string DemoAnswersAt(const kovir::testing::EcuScript& script, std::chrono::
 // ecusim does with its script (its moving bytes set four times a second): idle time grows within
 // the first minute, while the cold engine idles; "ОТЧЕТ" stays disabled until the engine has
 // idled warm for more than 60 s (from 160 s on, the analysis taking it to idle after 5 s), and is
-// enabled during a warm idling, on the sample where the warm idling passes 60 s.
-TEST(DemoAnalysis, IdleTimeGrowsWithinAMinuteAndTheReportComesAfterAMinuteOfWarmIdling) {
+// enabled during that first warm idling, on the sample where the warm idling passes 60 s.
+TEST(DemoAnalysis, IdleTimeGrowsWithinAMinuteAndTheReportComesWithTheFirstWarmIdling) {
   TempFolder home;
   std::vector<std::string> messages;
   DiagnosticsWindowOptions options = InstallDemo(home, "", messages);
@@ -318,10 +318,9 @@ TEST(DemoAnalysis, IdleTimeGrowsWithinAMinuteAndTheReportComesAfterAMinuteOfWarm
       << "no idle time within the first minute";
   EXPECT_FALSE(runUntil(160 + 60, [&] { return form1.analysisView_->KeyReport->isEnabled(); }))
       << "\"ОТЧЕТ\" before 60 s of warm idling: " << analysis.AnalysisStats[WarmIdleTime] << " s";
-  ASSERT_TRUE(runUntil(480, [&] { return form1.analysisView_->KeyReport->isEnabled(); }))
+  // The analysis counts its times on the clock: the first warm idling is long enough.
+  ASSERT_TRUE(runUntil(240, [&] { return form1.analysisView_->KeyReport->isEnabled(); }))
       << "warm idling " << analysis.AnalysisStats[WarmIdleTime] << " s";
-  const std::uint32_t enabledAtMs = session.NowMs() - ecuStartedMs;
-  EXPECT_LT(enabledAtMs % 160000, 80000u) << "enabled at " << enabledAtMs << " ms, not idling";
   EXPECT_GT(analysis.AnalysisStats[WarmIdleTime], 60.0);
   EXPECT_LE(analysis.AnalysisStats[WarmIdleTime], 60.5);
   EXPECT_TRUE(messages.empty() || messages == std::vector<std::string>{
