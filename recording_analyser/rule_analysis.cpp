@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "chart_views/sample_rhythm.h"
 #include "recording_analyser/captions/parameter_captions.h"
 
 namespace kovir::recording_analyser {
@@ -35,8 +37,11 @@ constexpr std::array<std::string_view, InputCount> InputKeys = {
 
 constexpr long double EngineRunningSpeed = 400.0L;
 constexpr long double IdleSpeedLimit = 1100.0L;
-constexpr long double IdleConfirmCount = 20.0L;
-constexpr long double ImpulseLength = 4.0L;
+// Idle is confirmed on the sample by which more than this many ticks of idle have passed (the
+// 22nd sample of a recording sampled every tick) and judged from the next sample on.
+constexpr long double IdleConfirmTicks = 21.0L;
+// An episode shorter than this many ticks (1 s) is an impulse.
+constexpr long double ImpulseTicks = 4.0L;
 constexpr long double CatalystLimit = 0.45L;
 
 // The rule input a table key stands for, computed once per key of the table: the canonical-key
@@ -74,9 +79,13 @@ class RuleWalk {
  public:
   explicit RuleWalk(const RuleArray& t) : t_(t) {}
 
-  void Row(const std::array<long double, InputCount>& value, const std::array<bool, InputCount>& present) {
+  // One sample, standing for `ticks` 250-ms ticks of time: the time figures add its ticks, the
+  // counts of samples one.
+  void Row(const std::array<long double, InputCount>& value, const std::array<bool, InputCount>& present,
+           long double ticks) {
     v_ = &value;
     p_ = &present;
+    ticks_ = ticks;
     if (!p_->at(Freq)) return;
     running_ = V(Freq) > EngineRunningSpeed;
     Voltage();
@@ -88,10 +97,11 @@ class RuleWalk {
     Coolant();
     IntakeAir();
     Standstill();
-    if (P(Ahkat) && running_ && V(Ahkat) > CatalystLimit) c_[60] += 1;
+    if (P(Ahkat) && running_ && V(Ahkat) > CatalystLimit) c_[60] += ticks_;
   }
 
   void Results(RuleArray& results) const {
+    // Time figures are held in ticks, so a quarter of one is its seconds.
     for (int k = 0; k < static_cast<int>(RuleResultCount); ++k) {
       const bool isCount = (k >= 14 && k <= 37) || (k >= 40 && k <= 50);
       if (k >= 4 && k <= 7) {
@@ -108,18 +118,18 @@ class RuleWalk {
 
   struct Episode {
     bool open = false;
-    long double length = 0;
-    long double extreme = 0;  // very-low or very-high samples in it
+    long double length = 0;   // ticks
+    long double extreme = 0;  // ticks of very-low or very-high samples in it
   };
 
-  // A short episode is an impulse: its samples leave the band times and stay in the impulse
-  // totals. Only the samples of the band a counter holds are taken back from it, so a band time
+  // A short episode is an impulse: its time leaves the band times and stays in the impulse
+  // totals. Only the time of the band a counter holds is taken back from it, so a band time
   // never goes below zero.
   void CloseEpisode(Episode& episode, int bandCounter, int extremeCounter) {
     if (!episode.open) return;
     episode.open = false;
-    if (episode.length < ImpulseLength) c_[bandCounter] -= episode.length - episode.extreme;
-    if (episode.extreme < ImpulseLength) c_[extremeCounter] -= episode.extreme;
+    if (episode.length < ImpulseTicks) c_[bandCounter] -= episode.length - episode.extreme;
+    if (episode.extreme < ImpulseTicks) c_[extremeCounter] -= episode.extreme;
     episode.length = 0;
     episode.extreme = 0;
   }
@@ -128,34 +138,34 @@ class RuleWalk {
     if (!P(Ubat) || !running_) return;
     const long double u = V(Ubat);
     if (u >= t_[2] && u < t_[0]) {
-      c_[0] += 1;
-      c_[4] += 1;
+      c_[0] += ticks_;
+      c_[4] += ticks_;
       low_.open = true;
-      low_.length += 1;
+      low_.length += ticks_;
     }
     if (u >= t_[0] && u <= t_[1]) {
       CloseEpisode(low_, 0, 1);
       CloseEpisode(high_, 2, 3);
     }
     if (u < t_[2]) {
-      c_[1] += 1;
-      c_[5] += 1;
+      c_[1] += ticks_;
+      c_[5] += ticks_;
       low_.open = true;
-      low_.length += 1;
-      low_.extreme += 1;
+      low_.length += ticks_;
+      low_.extreme += ticks_;
     }
     if (u > t_[1] && u <= t_[3]) {
-      c_[2] += 1;
-      c_[6] += 1;
+      c_[2] += ticks_;
+      c_[6] += ticks_;
       high_.open = true;
-      high_.length += 1;
+      high_.length += ticks_;
     }
     if (u > t_[3]) {
-      c_[3] += 1;
-      c_[7] += 1;
+      c_[3] += ticks_;
+      c_[7] += ticks_;
       high_.open = true;
-      high_.length += 1;
-      high_.extreme += 1;
+      high_.length += ticks_;
+      high_.extreme += ticks_;
     }
   }
 
@@ -164,25 +174,25 @@ class RuleWalk {
     const long double f = V(Freq);
     const long double idleFlag = V(Prizhh);
     if (idleFlag > 0 && f > EngineRunningSpeed && f < IdleSpeedLimit) {
-      c_[8] += 1;
+      c_[8] += ticks_;
       if (idleState_ == 2) {
         IdleChecks();
       } else if (idleState_ == 1) {
-        if (pending_ > IdleConfirmCount) {
+        if (pending_ + ticks_ > IdleConfirmTicks) {
           idleState_ = 2;
           reference_ = {V(Freq), V(Uoz), V(Edros), V(Dliv), V(Mompos)};
         } else {
-          pending_ += 1;
+          pending_ += ticks_;
         }
       } else {
         idleState_ = 1;
-        pending_ += 1;
+        pending_ += ticks_;
       }
     } else if (idleFlag == 0 && f > EngineRunningSpeed) {
       idleState_ = 0;
       pending_ = 0;
-      if (P(Speed) && P(Ppa) && V(Speed) == 0 && V(Ppa) == 0) c_[39] += 1;
-      if (P(Speed) && P(Dros) && V(Speed) == 0 && V(Dros) == 0) c_[39] += 1;
+      if (P(Speed) && P(Ppa) && V(Speed) == 0 && V(Ppa) == 0) c_[39] += ticks_;
+      if (P(Speed) && P(Dros) && V(Speed) == 0 && V(Dros) == 0) c_[39] += ticks_;
     }
   }
 
@@ -192,7 +202,7 @@ class RuleWalk {
     if (!P(input)) return;
     if (std::fabs(reference_[reference] - V(input)) >= t_[threshold]) {
       reference_[reference] = V(input);
-      c_[counter] += 1;
+      c_[counter] += ticks_;
     }
   }
 
@@ -202,14 +212,14 @@ class RuleWalk {
     Swing(2, Edros, 12, 11);
     Swing(3, Dliv, 13, 12);
     Swing(4, Mompos, 14, 13);
-    if (P(Tate) && V(Tate) > t_[15]) c_[38] += 1;
-    if (P(Maf) && V(Maf) > t_[16]) c_[51] += 1;
-    if (P(Maf) && V(Maf) < t_[17]) c_[52] += 1;
-    if (P(Tog) && V(Tog) > t_[22] && V(Freq) > t_[23]) c_[53] += 1;
-    if (P(Uoz) && V(Uoz) > t_[18]) c_[56] += 1;
-    if (P(Uoz) && V(Uoz) < t_[19]) c_[57] += 1;
-    if (P(Mompos) && V(Mompos) > t_[20]) c_[58] += 1;
-    if (P(Mompos) && V(Mompos) < t_[21]) c_[59] += 1;
+    if (P(Tate) && V(Tate) > t_[15]) c_[38] += ticks_;
+    if (P(Maf) && V(Maf) > t_[16]) c_[51] += ticks_;
+    if (P(Maf) && V(Maf) < t_[17]) c_[52] += ticks_;
+    if (P(Tog) && V(Tog) > t_[22] && V(Freq) > t_[23]) c_[53] += ticks_;
+    if (P(Uoz) && V(Uoz) > t_[18]) c_[56] += ticks_;
+    if (P(Uoz) && V(Uoz) < t_[19]) c_[57] += ticks_;
+    if (P(Mompos) && V(Mompos) > t_[20]) c_[58] += ticks_;
+    if (P(Mompos) && V(Mompos) < t_[21]) c_[59] += ticks_;
   }
 
   void Oxygen(OxygenSensor& sensor) {
@@ -289,19 +299,20 @@ class RuleWalk {
 
   void Standstill() {
     if (!P(Speed) || !running_ || V(Speed) != 0) return;
-    if (P(Ppa) && V(Ppa) > 0 && V(Ppa) < t_[36]) c_[54] += 1;
-    if (P(Dros) && V(Dros) > 0 && V(Dros) < t_[35]) c_[55] += 1;
+    if (P(Ppa) && V(Ppa) > 0 && V(Ppa) < t_[36]) c_[54] += ticks_;
+    if (P(Dros) && V(Dros) > 0 && V(Dros) < t_[35]) c_[55] += ticks_;
   }
 
   const RuleArray& t_;
   const std::array<long double, InputCount>* v_ = nullptr;
   const std::array<bool, InputCount>* p_ = nullptr;
   bool running_ = false;
+  long double ticks_ = 1;
   std::array<long double, RuleResultCount> c_{};
   Episode low_;
   Episode high_;
   int idleState_ = 0;  // 0 none, 1 pending, 2 confirmed
-  long double pending_ = 0;
+  long double pending_ = 0;  // ticks of idle before confirmation
   std::array<long double, 5> reference_{};  // engine speed, advance, throttle, injection, regulator
   OxygenSensor sensor1_{Udk1, 14};
   OxygenSensor sensor2_{Udk2, 20};
@@ -322,6 +333,20 @@ void AnalyzeWholeRecording(const DataSet& set, std::int32_t columnCount, std::in
   const std::int64_t lastColumn =
       std::min<std::int64_t>(columnCount - 1, static_cast<std::int64_t>(table.ColumnCount()) - 1);
 
+  // The ticks a row's sample stands for. On the diagnostic program's clock that is the step
+  // from the sample before, since the program samples only on ticks that bring a reading: a slow
+  // ECU gives fewer samples for the same time. The first row counts one tick, and so does the
+  // sample after a gap (the charts' rule, chart_views::IsSampleGap), so a silence counts no
+  // time. Any other time column stands for one sample every tick.
+  const std::span<const long double> times = table.Values(0);
+  const auto ticksOfRow = [&](std::int64_t r) -> long double {
+    if (!set.timeInTicks || r <= from || static_cast<std::size_t>(r) >= times.size()) return 1;
+    const auto row = static_cast<std::size_t>(r);
+    const std::int64_t step = TicksOfTimeStep(times[row] - times[row - 1]);
+    if (step < 1 || chart_views::IsSampleGap(step, set.usualStepTicks)) return 1;
+    return static_cast<long double>(step);
+  };
+
   InputOfKey inputOf(table);
   std::array<long double, InputCount> value{};
   std::array<bool, InputCount> present{};
@@ -335,7 +360,7 @@ void AnalyzeWholeRecording(const DataSet& set, std::int32_t columnCount, std::in
       value[input] = table.Value(row, column);
       present[input] = true;
     }
-    walk.Row(value, present);
+    walk.Row(value, present, ticksOfRow(r));
   }
   walk.Results(results);
 }

@@ -22,7 +22,11 @@ extern const std::array<long double, RuleThresholdCount> RuleThresholdValues;
 // AnalyzeWholeRecording2 over ДАТА2 into RuleResults2): walks rows first..last of the set and
 // judges the on-board voltage, idle, the oxygen sensors, the fuel trims, the coolant and
 // intake-air temperatures, standing still and the catalyst (times in seconds, counts in
-// samples), from the cells whose canonical key is one of the rule inputs.
+// samples), from the cells whose canonical key is one of the rule inputs. A time counts the
+// ticks its samples stand for when column 0 is the diagnostic program's clock
+// (DataSet::timeInTicks): the ticks since the sample before, one for the first row and after a
+// gap (chart_views::IsSampleGap), so a slow ECU's fewer samples give the same times and a
+// silence none; any other file counts a quarter of a second per sample.
 //
 // `columnCount` is the set's count of named columns, the time column included, so the
 // parameter columns read are 1..columnCount-1. Rows are cut to the rows loaded for the set and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -100,6 +101,93 @@ TEST_P(RuleAnalysisTest, Results) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RuleAnalysisTest, ::testing::ValuesIn(RuleCases),
+                         [](const auto& info) { return info.param.name; });
+
+// The time figures of a recording whose samples are taken on the ticks `ticks` (250 ms each) of
+// one drive, `drive` giving what a sample on each tick reads; the time column is keyed `timeKey`
+// and holds tick × 0.25 s, its clock found as a load finds it. The expected figures are the
+// seconds a stopwatch gives for the drive, whatever the sampling.
+struct ClockCase {
+  std::string name;
+  std::string timeKey;
+  std::vector<int> ticks;
+  std::function<Sample(int tick)> drive;
+  std::map<int, long double> expected;  // entries not listed must be 0
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<int> TicksFromTo(int first, int last, int step) {
+  std::vector<int> ticks;
+  for (int t = first; t <= last; t += step) ticks.push_back(t);
+  return ticks;
+}
+
+std::vector<int> Joined(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The engine running, the voltage low (12 V) on ticks 1 to 8 (2 s) and 24 to 31 (2 s), normal
+// (13.5 V) otherwise.
+Sample LowVoltageTwice(int tick) {
+  const bool low = (tick >= 1 && tick <= 8) || (tick >= 24 && tick <= 31);
+  return {{"FREQ", 800}, {"UBAT", low ? 12.0L : 13.5L}};
+}
+
+// The voltage low on ticks 1 and 2 only: a dip of 0.5 s, an impulse.
+Sample LowVoltageDip(int tick) { return {{"FREQ", 800}, {"UBAT", tick >= 1 && tick <= 2 ? 12.0L : 13.5L}}; }
+
+// Running at 800 rpm, idling from tick 1 to tick 32 (8 s) with a high canister purge (TATE 15):
+// idle is confirmed on tick 22 (5.5 s), so the purge is judged over ticks 23 to 32 (2.5 s).
+Sample IdleWithPurge(int tick) { return {{"FREQ", 800}, {"PRIZHH", tick >= 1 ? 1.0L : 0.0L}, {"TATE", 15}}; }
+
+const ClockCase ClockCases[] = {
+    {"LowVoltageSampledEveryTick", "KD100-000", TicksFromTo(0, 33, 1), LowVoltageTwice, {{0, 4.0}}},
+    {"LowVoltageSampledEverySecondTick", "KD100-000", TicksFromTo(0, 32, 2), LowVoltageTwice, {{0, 4.0}}},
+    // No sample from tick 9 to tick 23 (a 4-s silence): the silence counts no time, the first
+    // sample after it one tick.
+    {"SilenceInsideCountsNoTime", "KD100-000", Joined(TicksFromTo(0, 8, 1), TicksFromTo(25, 33, 1)),
+     LowVoltageTwice, {{0, 3.75}}},
+    {"DipSampledEveryTickIsAnImpulse", "KD100-000", TicksFromTo(0, 8, 1), LowVoltageDip, {{4, 0.5}}},
+    {"DipSampledEverySecondTickIsAnImpulse", "KD100-000", TicksFromTo(0, 8, 2), LowVoltageDip, {{4, 0.5}}},
+    {"IdleSampledEveryTick", "KD100-000", TicksFromTo(0, 32, 1), IdleWithPurge, {{8, 8.0}, {38, 2.5}}},
+    {"IdleSampledEverySecondTick", "KD100-000", TicksFromTo(0, 32, 2), IdleWithPurge, {{8, 8.0}, {38, 2.5}}},
+    // A time column that is not the program's clock (an older file, a maker's adapter) stands for
+    // one sample every 0.25 s, however its times step.
+    {"TimeNotInTicksCountsAQuarterSecondASample", "TIME", TicksFromTo(0, 32, 2), LowVoltageTwice, {{0, 2.0}}},
+    {"IdleTimeNotInTicksCountsAQuarterSecondASample", "TIME", TicksFromTo(0, 32, 2), IdleWithPurge, {{8, 4.0}}},
+};
+
+class RuleClockTest : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(RuleClockTest, TimesFollowTheClock) {
+  const ClockCase& c = GetParam();
+  DataSet set;
+  std::map<std::string, std::size_t> columnOf;
+  for (std::size_t row = 0; row < c.ticks.size(); ++row) {
+    set.table.Set(row, 0, c.timeKey, static_cast<long double>(c.ticks[row]) / 4);
+    for (const auto& [key, value] : c.drive(c.ticks[row])) {
+      auto [it, added] = columnOf.emplace(key, columnOf.size() + 1);
+      set.table.Set(row, it->second, key, value);
+    }
+  }
+  set.table.Finish(c.ticks.size());
+  set.rowClock = static_cast<long double>(c.ticks.size() - 1) / 4;
+  set.usualStepTicks = TimeColumnUsualStep(set.table);
+  set.timeInTicks = set.usualStepTicks > 0;
+  ASSERT_EQ(set.timeInTicks, c.timeKey.starts_with("KD"));
+
+  RuleArray thresholds{};
+  RuleArray results{};
+  AnalyzeWholeRecording(set, static_cast<std::int32_t>(columnOf.size() + 1), 0, set.LastRow(), thresholds, results);
+  for (int k = 0; k < static_cast<int>(RuleResultCount); ++k) {
+    const auto found = c.expected.find(k);
+    EXPECT_EQ(results[k], found == c.expected.end() ? 0.0L : found->second) << "entry " << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, RuleClockTest, ::testing::ValuesIn(ClockCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST(RuleAnalysis, LastBelowFirstGivesZerosAndStillWritesThresholds) {
