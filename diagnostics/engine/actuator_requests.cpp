@@ -52,7 +52,7 @@ bool IsRegulator(std::string_view item) {
 }
 
 // The body unit's routines: only "on" has requests.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> BodyUnitRoutines = {{
+const std::array<std::pair<std::string_view, TableRequest>, 8> BodyUnitRoutines = {{
     {"Управление моторедуктором двери водителя (открыть)", "31 10 11 00 20"},
     {"Управление моторедукторами дверей пассажиров (открыть)", "31 10 12 00 20"},
     {"Управление всеми моторедуктороми дверей (закрыть)", "31 10 14 00 20"},
@@ -91,7 +91,7 @@ std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_
   if (actuators == ActuatorSet::BodyUnit) {
     if (command != Command::ActuatorOn) return std::nullopt;
     for (const auto& [caption, request] : BodyUnitRoutines) {
-      if (caption == item) return RequestOfText(request);
+      if (caption == item) return request.Request();
     }
     return std::nullopt;
   }

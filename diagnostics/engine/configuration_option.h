@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+#include "diagnostics/engine/request_forms.h"
+
 namespace kovir {
 
 // In which editor the configuration panel shows an option's value, and how the entry the
@@ -20,11 +22,12 @@ enum class ConfigurationEditor {
 // option list, the request that reads it (empty: none of its own), the two requests that switch
 // it on and off (empty: it is not switched by a fixed request), the entry of the configuration
 // values it reads back (-1: none) and its editor with the value list's items, index 0 first.
+// The requests are bytes from when the options' table is built, not parsed when one is chosen.
 struct ConfigurationOption {
   std::string_view text;
-  std::string_view readRequest;
-  std::string_view switchOn;
-  std::string_view switchOff;
+  TableRequest readRequest;
+  TableRequest switchOn;
+  TableRequest switchOff;
   int entry = -1;
   ConfigurationEditor editor = ConfigurationEditor::OnOff;
   std::span<const std::string_view> listItems;

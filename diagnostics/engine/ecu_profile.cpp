@@ -38,11 +38,11 @@ struct ProfileLine {
 
 // The answer-driven request sequences of the parameter polling: after an answer of this service
 // and option, the next request.
-constexpr AnswerSequenceStep Sequence130[] = {
+const AnswerSequenceStep Sequence130[] = {
     {0x61, 0x23, "30 64 01"},
     {0x70, 0x64, "21 23"},
 };
-constexpr AnswerSequenceStep Sequence131[] = {
+const AnswerSequenceStep Sequence131[] = {
     {0x61, 0x23, "30 65 01"},
     {0x70, 0x65, "30 51 01"},
     {0x70, 0x51, "30 64 01"},
@@ -51,37 +51,37 @@ constexpr AnswerSequenceStep Sequence131[] = {
     {0x70, 0x66, "30 67 01"},
     {0x70, 0x67, "21 23"},
 };
-constexpr AnswerSequenceStep Sequence132[] = {
+const AnswerSequenceStep Sequence132[] = {
     {0x61, 0x26, "21 23"},
     {0x61, 0x23, "21 26"},
 };
-constexpr AnswerSequenceStep Sequence140[] = {
+const AnswerSequenceStep Sequence140[] = {
     {0x61, 0x30, "21 35"},
     {0x61, 0x35, "31 10 00 00 00"},
     {0x71, 0x10, "21 30"},
 };
-constexpr AnswerSequenceStep Sequence141[] = {
+const AnswerSequenceStep Sequence141[] = {
     {0x61, 0x33, "21 34"},
     {0x61, 0x34, "21 35"},
     {0x61, 0x35, "21 33"},
 };
-constexpr AnswerSequenceStep Sequence154[] = {
+const AnswerSequenceStep Sequence154[] = {
     {-1, -1, "21 C2"},
 };
-constexpr AnswerSequenceStep Sequence161[] = {
+const AnswerSequenceStep Sequence161[] = {
     {0x61, 0x02, "21 03"},
     {0x61, 0x03, "21 04"},
     {0x61, 0x04, "21 02"},
 };
-constexpr AnswerSequenceStep Sequence162[] = {
+const AnswerSequenceStep Sequence162[] = {
     {0x61, 0x02, "21 03"},
     {0x61, 0x03, "21 04"},
     {0x61, 0x04, "21 02"},
 };
-constexpr AnswerSequenceStep Sequence170[] = {
+const AnswerSequenceStep Sequence170[] = {
     {-1, -1, "21 26"},
 };
-constexpr AnswerSequenceStep Sequence330[] = {
+const AnswerSequenceStep Sequence330[] = {
     {0x61, 0x30, "21 65"},
     {0x61, 0x65, "31 11 00"},
     {0x71, 0x11, "31 10 00"},
@@ -106,13 +106,13 @@ constexpr std::string_view OutsideTemperatureKinds[] = {
     "Без контроля внешней температуры", "Индикация внешней температуры",
     "Измерение внешней температуры", "Индикация и измерение внешней температуры"};
 // clang-format off
-constexpr ConfigurationOption BodyUnitOptions[] = {
+const ConfigurationOption BodyUnitOptions[] = {
     {"Конфигурация работы с автономной сиреной", {}, "3B 31 0F", "3B 31 F0", 0, Editor::OnOff,
      NoItems},
     {"Конфигурация авторазблокировки дверей при выключении зажигания", {}, "3B 36 0F",
      "3B 36 F0", 1, Editor::OnOff, NoItems},
 };
-constexpr ConfigurationOption ComfortUnitOptions[] = {
+const ConfigurationOption ComfortUnitOptions[] = {
     {"Включение плафона после выключении зажигания", "31 03 00 02", "31 01 00 02 01",
      "31 01 00 02 00", 0, Editor::OnOff, NoItems},
     {"Авто разблокировка дверей после выключении зажигания", "31 03 00 06", "31 01 00 06 01",
@@ -127,15 +127,15 @@ constexpr ConfigurationOption ComfortUnitOptions[] = {
     {"Задержка включения режима энергосбережения", "31 03 00 04", {}, {}, 6, Editor::Number,
      NoItems},
 };
-constexpr ConfigurationOption DashboardOptions[] = {
+const ConfigurationOption DashboardOptions[] = {
     {"Размер колес", "21 01", {}, {}, -1, Editor::DecoderFilled, NoItems},
 };
-constexpr ConfigurationOption BodyControllerOptions[] = {
+const ConfigurationOption BodyControllerOptions[] = {
     {"Функция \"вежливый поворотник\"", "21 5B", "3B2F80", "3B2F00", 0, Editor::OnOff, NoItems},
     {"Автоматический задний дворник при движении назад", "21 5E", "3B5801", "3B5800", 1,
      Editor::OnOff, NoItems},
 };
-constexpr ConfigurationOption InstrumentClusterOptions[] = {
+const ConfigurationOption InstrumentClusterOptions[] = {
     {"Единица измерения пробега", "22 01 04", {}, {}, 0, Editor::List, MileageUnits},
     {"Единица измерения расхода", "22 01 05", {}, {}, 1, Editor::List, ConsumptionUnits},
     {"Наличие и тип бортового компьютера", "22 01 06", {}, {}, 2, Editor::List, TripComputers},

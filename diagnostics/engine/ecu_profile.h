@@ -59,11 +59,12 @@ enum class ActuatorSet : std::uint8_t {
 };
 
 // One step of an answer-driven request sequence of the parameter polling: after an answer of
-// this service and option (b[0] and b[1]), this request instead of the next row's.
+// this service and option (b[0] and b[1]), this request instead of the next row's, its bytes
+// taken once when the sequence's table is built.
 struct AnswerSequenceStep {
   int service;  // -1: whatever the answer
   int option;
-  std::string_view next;
+  TableRequest next;
 };
 
 // Everything the engine, the program and the views decide by the ECU type, as one row per type.

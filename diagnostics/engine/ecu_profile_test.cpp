@@ -229,7 +229,7 @@ TEST(EcuProfileTable, EveryRequestOfARowIsWellFormedForEveryAdapter) {
         ExpectSpelledFor(adapter, row.clearCodesRequest, type, "clear codes");
       }
       for (const AnswerSequenceStep& step : row.sequence) {
-        ExpectSpelledFor(adapter, RequestOfText(step.next), type, "answer-driven request");
+        ExpectSpelledFor(adapter, step.next.Request(), type, "answer-driven request");
       }
       if (row.wakeUpEndRequest) {
         ExpectSpelledFor(adapter, *row.wakeUpEndRequest, type, "end of the wake-up");

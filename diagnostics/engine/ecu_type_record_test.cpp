@@ -74,7 +74,6 @@ std::vector<std::int32_t> RecordedTypes() {
 
 // The selection of a type as a load would leave it, with three ticked rows of known requests.
 void Select(SelectedEcu& selected, const EcuProfile& row) {
-  const std::int32_t type = row.type;
   selected.ecuType = row;
   selected.userEcuIndex = 0;
   TRecordUserECU& user = selected.userEcus.rows[0];

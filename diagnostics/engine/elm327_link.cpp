@@ -298,7 +298,8 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
       }
       start.purpose = RequestPurpose::Start;
       first = Spell(start);
-      if (!first) first = Spell(RequestOfText("21 01", RequestPurpose::Start));
+      static const ChosenRequest PlainStart = RequestOfText("21 01", RequestPurpose::Start);
+      if (!first) first = Spell(PlainStart);
     }
   }
   // An error text of the chip leaves the step as it is: its command goes out again.
@@ -508,7 +509,8 @@ std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
 
 SpelledRequest Elm327Link::StartRequest() const {
   const EcuProfile& profile = host_.Ecu().ecuType.Row();
-  ChosenRequest start = profile.can ? profile.startRequest : RequestOfText("81");
+  static const ChosenRequest KLineStart = RequestOfText("81");
+  ChosenRequest start = profile.can ? profile.startRequest : KLineStart;
   start.purpose = RequestPurpose::Start;
   return Spell(start).value_or(KLineStartRequest());
 }

@@ -126,7 +126,7 @@ class Scheduler {
     Set(ecu_.params[static_cast<std::size_t>(PollNextRow())].request.Request());
     for (const AnswerSequenceStep& sequence : profile_.sequence) {
       if (sequence.service < 0 || (b_[0] == sequence.service && b_[1] == sequence.option)) {
-        Set(RequestOfText(sequence.next));
+        Set(sequence.next.Request());
         break;
       }
     }
@@ -243,7 +243,8 @@ class Scheduler {
         if (ecu_.profile.autodetectMode == 1) {
           s_.AutodetectCounter = 0;
           s_.AutodetectState = 1;
-          Set(RequestOfText("21 01"));
+          static const TableRequest Autodetection = "21 01";
+          Set(Autodetection.Request());
         } else {
           Set(ecu_.params[0].request.Request());
         }
