@@ -57,7 +57,9 @@ TEST_F(SerialPortListTest, TerminalHeldWithFlockIsNotListed) {
 TEST_F(SerialPortListTest, TerminalInExclusiveModeIsNotListed) {
   ASSERT_EQ(::ioctl(terminals[0]->SlaveFd(), TIOCEXCL), 0);
   const bool root = ::geteuid() == 0;  // the exclusive mode does not bind the superuser
-  if (!root) EXPECT_EQ(List({Path(0), Path(1)}), (std::vector<std::string>{Path(1)}));
+  if (!root) {
+    EXPECT_EQ(List({Path(0), Path(1)}), (std::vector<std::string>{Path(1)}));
+  }
   ::ioctl(terminals[0]->SlaveFd(), TIOCNXCL);
 }
 

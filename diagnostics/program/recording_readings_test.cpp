@@ -759,7 +759,9 @@ TEST_P(RecordingThroughACommand, WaitForTheAnswerIsAGapInTheRecording) {
     return commandAnsweredAtMs != 0;
   }, c.answerAfterMs + 1000));
   // Past 2 s without a sample the status bar says the recording waits.
-  if (c.answerAfterMs >= 3000) EXPECT_TRUE(waitTold);
+  if (c.answerAfterMs >= 3000) {
+    EXPECT_TRUE(waitTold);
+  }
   Advance(2000);
   EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText) << "samples again";
   program->Recorder().Stop();
@@ -1035,7 +1037,9 @@ TEST_P(AnalysisKeepsTheClock, TotalIdleAndReportTimesAreTheClocks) {
   ASSERT_NE(confirmed, taken.begin());
   EXPECT_GE(confirmed->totalTime, 5.0);
   EXPECT_LT(std::prev(confirmed)->totalTime, 5.0);
-  if (prompt) EXPECT_EQ(confirmed - taken.begin(), 19) << "the 20th sample";
+  if (prompt) {
+    EXPECT_EQ(confirmed - taken.begin(), 19) << "the 20th sample";
+  }
 
   // "ОТЧЕТ" on the sample that reaches more than 240 ticks (60 s) of warm idling.
   Watch(40000);
