@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "chart_views/sample_rhythm.h"
 #include "session_analyser/sample_table.h"
 
 namespace kovir::session_analyser::statistics {
@@ -55,7 +56,8 @@ struct RunningMean {
 // The time a sample of an analysis file stands for, in ticks (250 ms): the step from the sample
 // before, as the diagnostic program counted it. A step of the answer time-out (3 s) or more is a
 // silence, which counts no time: the sample after it counts one tick, as the first one does.
-inline constexpr std::int32_t SilenceTicks = 12;
+// The charts break their lines at the same step.
+inline constexpr std::int32_t SilenceTicks = static_cast<std::int32_t>(chart_views::AlwaysGapFromTicks);
 inline std::int64_t TicksOfStep(std::int32_t step) {
   return step >= SilenceTicks || step < 1 ? 1 : step;
 }
