@@ -52,8 +52,8 @@ inline constexpr std::uint32_t NoSampleToldAfterMs = 2000;
 // the reading state says every one of them was read since the last break of the poll (or since
 // the start), or is withheld by the ECU, which the user is told once; its time is the
 // presentation tick it is taken on, counted on the clock from the start, so the ticks without a
-// sample (a silence, a wait, a screen that polls none of its rows) are a gap in the files. While it takes none the status bar says why
-// (StatusText).
+// sample (a silence, a wait, a screen that polls none of its rows) are a gap in the files. While
+// it takes none the status bar says why (StatusText).
 class ParameterRecorder {
  public:
   ParameterRecorder(const SelectedEcu& selected, ReadingState& reading, const Clock& clock,

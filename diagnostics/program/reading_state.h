@@ -118,7 +118,7 @@ class ReadingState {
   // Per row: 1 + the polling round from which it was waited for; 0 while it is not.
   std::vector<std::uint32_t> waitedFrom_;
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
-  bool idleAnswered_ = false;
+  bool idleAnswered_ = false;  // an answer to the idle request wrote rows in this session
   std::uint64_t answersDecoded_ = 0;
   // Per row: the count of answers decoded when an answer last wrote it (0: none since the start
   // of the program).
@@ -127,7 +127,7 @@ class ReadingState {
   std::uint64_t answersAtBreak_ = 0;  // the answers decoded at the last break
   std::bitset<ParamTableSize> polledRows_;  // the rows polled when last looked at
   std::int32_t toldOfType_ = -1;  // the ECU type and user ECU told_ is of
-  std::int32_t toldOfUserEcu_ = -1;  // an answer to the idle request wrote rows in this session
+  std::int32_t toldOfUserEcu_ = -1;
 };
 
 // One sampling of a set of rows by the rule of the readings (a recording, the analysis): where it
