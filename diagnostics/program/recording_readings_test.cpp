@@ -741,26 +741,27 @@ TEST_P(RecordingAtClose, CloseAsksOnlyOverSamplesNoSaveHasTaken) {
   EXPECT_EQ(program->Recorder().HoldsUnsavedSamples(), close.asks);
 }
 
-using End = CloseCase::End;
+using CloseEnd = CloseCase::End;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordingAtClose,
     ::testing::Values(
-        CloseCase{"NoSessionNoRecording", false, false, 0, Save::None, End::None, false},
-        CloseCase{"NoRecording", true, false, 1500, Save::None, End::None, false},
-        CloseCase{"Empty", true, true, 0, Save::None, End::None, false},
-        CloseCase{"EmptyStoppedByAnUnplug", true, true, 0, Save::None, End::Unplug, false},
-        CloseCase{"UnsavedRunning", true, true, 1500, Save::None, End::None, true},
-        CloseCase{"UnsavedStopped", true, true, 1500, Save::None, End::Stop, true},
-        CloseCase{"UnsavedStoppedByAnUnplug", true, true, 1500, Save::None, End::Unplug, true},
-        CloseCase{"UnsavedEndedByAFailedWrite", true, true, 1500, Save::None, End::RecordTmpGone,
-                  true},
+        CloseCase{"NoSessionNoRecording", false, false, 0, Save::None, CloseEnd::None, false},
+        CloseCase{"NoRecording", true, false, 1500, Save::None, CloseEnd::None, false},
+        CloseCase{"Empty", true, true, 0, Save::None, CloseEnd::None, false},
+        CloseCase{"EmptyStoppedByAnUnplug", true, true, 0, Save::None, CloseEnd::Unplug, false},
+        CloseCase{"UnsavedRunning", true, true, 1500, Save::None, CloseEnd::None, true},
+        CloseCase{"UnsavedStopped", true, true, 1500, Save::None, CloseEnd::Stop, true},
+        CloseCase{"UnsavedStoppedByAnUnplug", true, true, 1500, Save::None, CloseEnd::Unplug, true},
+        CloseCase{"UnsavedEndedByAFailedWrite", true, true, 1500, Save::None,
+                  CloseEnd::RecordTmpGone, true},
         CloseCase{"UnsavedSessionStopped", true, true, 1500, Save::None,
-                  End::StopAndStopTheSession, true},
-        CloseCase{"SavedAsTextRunning", true, true, 1500, Save::Text, End::None, false},
-        CloseCase{"SavedAsTextStoppedByAnUnplug", true, true, 1500, Save::Text, End::Unplug,
+                  CloseEnd::StopAndStopTheSession, true},
+        CloseCase{"SavedAsTextRunning", true, true, 1500, Save::Text, CloseEnd::None, false},
+        CloseCase{"SavedAsTextStoppedByAnUnplug", true, true, 1500, Save::Text, CloseEnd::Unplug,
                   false},
-        CloseCase{"SavedAsApmStopped", true, true, 1500, Save::Apm, End::Stop, false},
-        CloseCase{"SavedAsApmStoppedByAnUnplug", true, true, 1500, Save::Apm, End::Unplug, false}),
+        CloseCase{"SavedAsApmStopped", true, true, 1500, Save::Apm, CloseEnd::Stop, false},
+        CloseCase{"SavedAsApmStoppedByAnUnplug", true, true, 1500, Save::Apm, CloseEnd::Unplug,
+                  false}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 // "АНАЛИЗ" during a recording ticks what it analyses: with an analysis table that binds the

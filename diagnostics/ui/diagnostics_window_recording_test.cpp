@@ -322,7 +322,8 @@ TEST_F(DiagnosticsRecording, FullDiskIsToldInOneBoxThatSaysTheRecordingStopped) 
 std::vector<std::vector<std::string>> RecordTmpSamples(const std::string& text) {
   std::vector<std::vector<std::string>> samples;
   std::size_t at = text.find("\r\n");
-  for (std::size_t end = text.find("\r\n", at + 2); at != std::string::npos && end != std::string::npos;
+  if (at == std::string::npos) return samples;
+  for (std::size_t end = text.find("\r\n", at + 2); end != std::string::npos;
        at = end, end = text.find("\r\n", at + 2)) {
     std::vector<std::string> fields;
     const std::string line = text.substr(at + 2, end - at - 2);

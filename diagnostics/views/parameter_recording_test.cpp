@@ -319,7 +319,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FullDiskCase{"HalfALine", FullDiskCase::Room::HalfALine},
                       FullDiskCase{"AllButOneByte", FullDiskCase::Room::AllButOneByte},
                       FullDiskCase{"DevFull", FullDiskCase::Room::DevFull}),
-    [](const ::testing::TestParamInfo<FullDiskCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(ParameterRecordingTest, TextSaveThatFailsTellsWhy) {
   const ParamTable params = Params(1, {0});
