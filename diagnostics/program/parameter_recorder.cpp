@@ -50,9 +50,12 @@ void ParameterRecorder::Start() {
   window_().ShowRecording(false);
 }
 
+bool ParameterRecorder::HoldsUnsavedSamples() const {
+  return recording_->RecordSampleCount > 0 && recording_->RecordSampleCount != samplesAtLastSave_;
+}
+
 bool ParameterRecorder::StartDiscardsUnsavedSamples() const {
-  return reading_.SessionAnswered() && recording_->RecordSampleCount > 0 &&
-         recording_->RecordSampleCount != samplesAtLastSave_;
+  return reading_.SessionAnswered() && HoldsUnsavedSamples();
 }
 
 bool ParameterRecorder::EndWithTheLink() {

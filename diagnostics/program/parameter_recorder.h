@@ -34,6 +34,10 @@ inline constexpr const char* RecordingEndedByTheFileText =
 // Asked before "Начать запись" throws away samples that no save has taken.
 inline constexpr const char* RecordingRestartQuestionText =
     "Текущая запись не сохранена. Начать новую запись? Записанное будет потеряно.";
+// Asked before the program closes over samples that no save has taken: the .apm samples live
+// only in this run, and the next run's first "Начать запись" writes record.tmp anew.
+inline constexpr const char* RecordingCloseQuestionText =
+    "Запись не сохранена. Закрыть программу? Записанное будет потеряно.";
 // The status bar in place of "Запись" while the recording takes no sample, with the reason:
 // from the start on a screen that polls none of its parameters, else after NoSampleToldAfterMs
 // without one. "Запись" comes back with the next sample.
@@ -64,9 +68,13 @@ class ParameterRecorder {
   // Starts afresh; with no session running, or before its first answer, nothing starts and the
   // user is told why.
   void Start();
-  // Whether Start would now throw away samples that no save (as text or as .apm) has taken
-  // since the last of them: the user is asked RecordingRestartQuestionText first. Running or
-  // stopped alike; never when Start would start nothing.
+  // Whether the recording holds samples that no save (as text or as .apm) has taken since the
+  // last of them, running or stopped alike (by the user, the link's end, a full disk, another
+  // ECU): closing the program would lose them, and the user is asked RecordingCloseQuestionText
+  // first. Never for a recording saved after its last sample, nor for an empty one or none.
+  bool HoldsUnsavedSamples() const;
+  // Whether Start would now throw away such samples: the user is asked
+  // RecordingRestartQuestionText first. The same rule, but never when Start would start nothing.
   bool StartDiscardsUnsavedSamples() const;
   void Stop();
   // The session ended without the user's stop: a running recording ends. Returns whether one

@@ -682,6 +682,88 @@ INSTANTIATE_TEST_SUITE_P(
         UnsavedCase{"UnsavedWithoutASession", 1500, Save::None, 0, true, true, false}),
     [](const ::testing::TestParamInfo<UnsavedCase>& info) { return std::string(info.param.name); });
 
+// Whether closing the program would lose samples that no save has taken, and so asks first: the
+// same rule as "Начать запись", whatever ended the recording and with or without a session
+// (the .apm samples live only in this run); never over a recording saved after its last sample,
+// an empty one, or none.
+struct CloseCase {
+  const char* name;
+  bool startSession;
+  bool startRecording;
+  std::uint32_t recordMs;  // the recording runs that long before the save and the end
+  Save save;
+  enum class End { None, Stop, Unplug, RecordTmpGone, StopAndStopTheSession } end;
+  bool asks;
+};
+void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.name; }
+class RecordingAtClose : public RecordingWhatWasRead,
+                         public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(RecordingAtClose, CloseAsksOnlyOverSamplesNoSaveHasTaken) {
+  const CloseCase& close = GetParam();
+  TickOnTheList({0});
+  if (close.startSession) StartSession();
+  if (close.startRecording) {
+    program->Recorder().Start();
+    ASSERT_TRUE(Recording().RecordingActive);
+  }
+  Advance(close.recordMs);
+  const std::int64_t taken = Recording().RecordSampleCount;
+  ASSERT_EQ(taken > 0, close.startRecording && close.recordMs >= 1000);
+  if (close.save == Save::Text) {
+    ASSERT_EQ(program->Recorder().SaveText(home / "saved.txt", ExistingFile::Keep),
+              RecordingSavedText);
+  } else if (close.save == Save::Apm) {
+    program->Recorder().SaveApm(home / "saved.apm", ExistingFile::Keep);
+  }
+  switch (close.end) {
+    case CloseCase::End::None:
+      break;
+    case CloseCase::End::Stop:
+      program->Recorder().Stop();
+      break;
+    case CloseCase::End::Unplug:
+      port->Disconnect("Устройство отключено");
+      ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 0; }));
+      break;
+    case CloseCase::End::RecordTmpGone:
+      std::filesystem::remove(home / RecordingTextFileName);
+      ASSERT_TRUE(AdvanceUntil([&] { return !Recording().RecordingActive; }));
+      break;
+    case CloseCase::End::StopAndStopTheSession:
+      program->Recorder().Stop();
+      StopSession();
+      break;
+  }
+  EXPECT_EQ(Recording().RecordingActive,
+            close.startRecording && close.end == CloseCase::End::None);
+  EXPECT_EQ(Recording().RecordSampleCount, taken) << "no sample after the save or the end";
+  EXPECT_EQ(program->Recorder().HoldsUnsavedSamples(), close.asks);
+}
+
+using CloseEnd = CloseCase::End;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordingAtClose,
+    ::testing::Values(
+        CloseCase{"NoSessionNoRecording", false, false, 0, Save::None, CloseEnd::None, false},
+        CloseCase{"NoRecording", true, false, 1500, Save::None, CloseEnd::None, false},
+        CloseCase{"Empty", true, true, 0, Save::None, CloseEnd::None, false},
+        CloseCase{"EmptyStoppedByAnUnplug", true, true, 0, Save::None, CloseEnd::Unplug, false},
+        CloseCase{"UnsavedRunning", true, true, 1500, Save::None, CloseEnd::None, true},
+        CloseCase{"UnsavedStopped", true, true, 1500, Save::None, CloseEnd::Stop, true},
+        CloseCase{"UnsavedStoppedByAnUnplug", true, true, 1500, Save::None, CloseEnd::Unplug, true},
+        CloseCase{"UnsavedEndedByAFailedWrite", true, true, 1500, Save::None,
+                  CloseEnd::RecordTmpGone, true},
+        CloseCase{"UnsavedSessionStopped", true, true, 1500, Save::None,
+                  CloseEnd::StopAndStopTheSession, true},
+        CloseCase{"SavedAsTextRunning", true, true, 1500, Save::Text, CloseEnd::None, false},
+        CloseCase{"SavedAsTextStoppedByAnUnplug", true, true, 1500, Save::Text, CloseEnd::Unplug,
+                  false},
+        CloseCase{"SavedAsApmStopped", true, true, 1500, Save::Apm, CloseEnd::Stop, false},
+        CloseCase{"SavedAsApmStoppedByAnUnplug", true, true, 1500, Save::Apm, CloseEnd::Unplug,
+                  false}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
 // "АНАЛИЗ" during a recording ticks what it analyses: with an analysis table that binds the
 // recorded coolant (code TOG) the samples go on, there and back on the list; with one that binds
 // no row of the type (every code unknown to it) nothing is polled, no sample is taken, and the

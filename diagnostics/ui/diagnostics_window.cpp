@@ -374,7 +374,17 @@ void DiagnosticsWindow::FormClose() {
   if (std::optional<std::string> error = program_.Close()) closeMessage_(*error);
 }
 
+bool DiagnosticsWindow::FormCloseQuery() {
+  return !program_.Recorder().HoldsUnsavedSamples() ||
+         options_.askYesNo(RecordingCloseQuestionText);
+}
+
 void DiagnosticsWindow::closeEvent(QCloseEvent* event) {
+  // A close the user declined saves nothing: the settings are saved once, when the window goes.
+  if (!FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
   FormClose();
   event->accept();
 }

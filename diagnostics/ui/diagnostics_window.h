@@ -82,6 +82,9 @@ class DiagnosticsWindow : public QMainWindow {
   void N7Click();      // "О программе"
   void Timer4Timer();  // a tick of the program's 250 ms presentation cycle
   void Timer9Timer();  // a tick of its one-second status bar refresh
+  // Whether the window may close: over a recording that no save has taken the user is asked
+  // first, and "Нет" keeps the program open with the recording as it was.
+  bool FormCloseQuery();
   void FormClose();
 
   // Controls keep the names the mechanics' manuals and screenshots use.

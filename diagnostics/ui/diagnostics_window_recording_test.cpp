@@ -2,6 +2,7 @@
 // recording during a session with the simulated ECU, with the presentation cycle ticked
 // directly.
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -308,12 +309,65 @@ TEST_F(DiagnosticsRecording, FullDiskIsToldInOneBoxThatSaysTheRecordingStopped) 
                                                "файл. Записанное можно сохранить"});
   EXPECT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
   EXPECT_TRUE(form1.StatusPanel3->text().isEmpty());
-  // What was taken is there to be saved.
+  // What record.tmp took is there to be saved, and no more.
   std::filesystem::remove(TextFile());
   home.Write("record.tmp", before);
   chosenFile = home / "kept.apm";
   form1.apm1Click();
-  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 2 * 89 * ApmRecordSize());
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+// The lines of a record.tmp after its header, each as its fields.
+std::vector<std::vector<std::string>> RecordTmpSamples(const std::string& text) {
+  std::vector<std::vector<std::string>> samples;
+  std::size_t at = text.find("\r\n");
+  if (at == std::string::npos) return samples;
+  for (std::size_t end = text.find("\r\n", at + 2); end != std::string::npos;
+       at = end, end = text.find("\r\n", at + 2)) {
+    std::vector<std::string> fields;
+    const std::string line = text.substr(at + 2, end - at - 2);
+    for (std::size_t from = 0, semicolon = line.find(';'); semicolon != std::string::npos;
+         from = semicolon + 1, semicolon = line.find(';', from)) {
+      fields.push_back(line.substr(from, semicolon - from));
+    }
+    samples.push_back(std::move(fields));
+  }
+  return samples;
+}
+
+// The disk fills in the middle of a sample's line: the .apm file saved afterwards holds exactly
+// the samples whose lines record.tmp holds, sample by sample the same time and the same values.
+TEST_F(DiagnosticsRecording, FullDiskLeavesTheApmWithTheSamplesRecordTmpHolds) {
+  WindowWithProgram form1(Options());
+  block = JanuaryBlock01().Byte(10, 0x7B).WordLowFirst(24, 137);
+  ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
+  const std::string before = TempFolder::Read(TextFile());
+  // The answer the sample takes comes in before the disk is full: the exchange log's line too.
+  block = JanuaryBlock01().Byte(10, 0x7C).WordLowFirst(24, 138);
+  ASSERT_TRUE(session.AnswerUntilDecoded(block));
+  {
+    const kovir::testing::FileSizeLimit fullDisk(before.size() + 30);
+    form1.Timer4Timer();
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].ends_with(RecordingEndedByTheFileText)) << messages[0];
+  ASSERT_EQ(TempFolder::Read(TextFile()), before);
+
+  chosenFile = home / "kept.apm";
+  form1.apm1Click();
+  const std::vector<std::vector<std::string>> lines = RecordTmpSamples(Cp1251ToUtf8(before));
+  const std::vector<ApmRecord> records = ApmRecords(chosenFile);
+  ASSERT_EQ(lines.size(), 3u);
+  ASSERT_EQ(records.size(), lines.size() * 89) << "the time and 88 parameters per sample";
+  for (std::size_t s = 0; s < lines.size(); ++s) {
+    SCOPED_TRACE("sample " + std::to_string(s));
+    ASSERT_EQ(lines[s].size(), 89u) << "every row is ticked";
+    for (std::size_t column = 0; column < 89; ++column) {
+      EXPECT_EQ(FormatGeneral(records[s * 89 + column].value, ','), lines[s][column])
+          << records[s * 89 + column].key;
+    }
+  }
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -367,7 +421,8 @@ TEST_F(DiagnosticsRecording, FailedAppendEndsTheRecordingWithOneMessageAndTheSam
   EXPECT_TRUE(form1.parameterChoice_->CheckListBox1->isEnabled());
   chosenFile = home / "kept.apm";
   form1.apm1Click();
-  EXPECT_EQ(std::filesystem::file_size(chosenFile), 3 * 89 * ApmRecordSize());
+  EXPECT_EQ(std::filesystem::file_size(chosenFile), 2 * 89 * ApmRecordSize())
+      << "the samples record.tmp holds, without the one it could not take";
   EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -460,6 +515,152 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"SavedAsApm", false, SaveBefore::Apm, QMessageBox::No, false, true},
         RestartCase{"SavedAsApmStopped", true, SaveBefore::Apm, QMessageBox::No, false, true}),
     [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
+
+// Closing the program (the window's close, as the title bar's close does it) over a recording that
+// holds samples no save has taken, whether it still runs or the adapter's unplugging ended it:
+// Qt's own question in Russian, "Нет" the default. "Нет" keeps the program open with the
+// recording, its samples and record.tmp as they were and saves no settings; "Да" closes and
+// saves them. A saved, an empty recording or none closes without the question.
+enum class RecordingAtClose { None, Empty, Running, Unplugged, SavedAsText, SavedAsApm };
+struct CloseCase {
+  const char* name;
+  RecordingAtClose recording;
+  QMessageBox::StandardButton answer;  // to the question, if one is asked
+  bool asked;
+  bool closed;
+};
+
+void PrintTo(const CloseCase& close, std::ostream* out) { *out << close.name; }
+class DiagnosticsRecordingClose : public DiagnosticsRecording,
+                                  public ::testing::WithParamInterface<CloseCase> {
+ protected:
+  // The window's close, with the question answered `answer` if it comes: whether it came, its
+  // text, its buttons and which of them is the default go to the members below.
+  bool Close(DiagnosticsWindow& form, QMessageBox::StandardButton answer, const char* name) {
+    bool closed = false;
+    asked = kovir::testing::LookAtModalDialog(
+        [&] { closed = form.close(); },
+        [&](QWidget* shown) {
+          auto* box = qobject_cast<QMessageBox*>(shown);
+          ASSERT_NE(box, nullptr);
+          question = box->text().toStdString();
+          buttons = kovir::testing::ButtonTexts(box);
+          std::sort(buttons.begin(), buttons.end());
+          noIsTheDefault = box->defaultButton() != nullptr &&
+                           box->defaultButton() == box->button(QMessageBox::No);
+          kovir::testing::SaveSnapshot(*box, std::string("close-question-") + name + ".png");
+          if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+            kovir::testing::SaveScreenSnapshot(*box, std::string("close-question-screen-") + name +
+                                                         ".png");
+          }
+          box->button(answer)->click();
+        });
+    return closed;
+  }
+  std::string Setup() const { return TempFolder::Read(home / "ini/setup.ini"); }
+
+  kovir::testing::InstalledQtTranslations translations;
+  bool asked = false;
+  std::string question;
+  std::vector<std::string> buttons;
+  bool noIsTheDefault = false;
+};
+
+TEST_P(DiagnosticsRecordingClose, AsksBeforeAnUnsavedRecordingIsLost) {
+  const CloseCase& close = GetParam();
+  ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
+  WindowWithProgram form1(Options());  // the question is the program's own Qt box
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
+  switch (close.recording) {
+    case RecordingAtClose::None:
+      ASSERT_TRUE(session.StartUntilRowsRead(form1));
+      break;
+    case RecordingAtClose::Empty:
+      ASSERT_TRUE(session.StartUntilRowsRead(form1));
+      form1.N6->trigger();
+      form1.N8->trigger();
+      break;
+    case RecordingAtClose::Running:
+      ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
+      break;
+    case RecordingAtClose::Unplugged:
+    case RecordingAtClose::SavedAsText:
+    case RecordingAtClose::SavedAsApm:
+      ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 3));
+      if (close.recording == RecordingAtClose::SavedAsText) {
+        chosenFile = home / "saved.txt";
+        form1.N9Click();
+      } else if (close.recording == RecordingAtClose::SavedAsApm) {
+        chosenFile = home / "saved.apm";
+        form1.apm1Click();
+      }
+      // The box says what was taken can be saved; the recording has ended.
+      session.Unplug("Устройство отключено");
+      ASSERT_TRUE(session.AdvanceUntil(
+          [&] { return form1.Program().Engine().State().LinkActive == 0; }));
+      ASSERT_FALSE(form1.Program().Recorder().Recording().RecordingActive);
+      ASSERT_FALSE(messages.empty());
+      EXPECT_TRUE(messages.back().ends_with(RecordingEndedWithTheLinkText)) << messages.back();
+      break;
+  }
+  const ParameterRecording& recording = form1.Program().Recorder().Recording();
+  const bool wasRecording = recording.RecordingActive;
+  const std::int64_t samples = recording.RecordSampleCount;
+  const bool hadRecordTmp = std::filesystem::exists(TextFile());
+  const std::string textBefore = hadRecordTmp ? TempFolder::Read(TextFile()) : "";
+  const std::string setupBefore = Setup();
+  ASSERT_EQ(setupBefore.find("TYPE_BLOK"), std::string::npos) << "saved at close only";
+  messages.clear();
+
+  const bool closed = Close(form1, close.answer, close.name);
+  EXPECT_EQ(asked, close.asked);
+  if (close.asked) {
+    EXPECT_EQ(question, "Запись не сохранена. Закрыть программу? Записанное будет потеряно.");
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Да", "Нет"}));
+    EXPECT_TRUE(noIsTheDefault) << "a stray Enter keeps the program open";
+  }
+  EXPECT_EQ(closed, close.closed);
+  EXPECT_EQ(form1.isVisible(), !close.closed);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  if (close.closed) {
+    EXPECT_NE(Setup().find("TYPE_BLOK=100"), std::string::npos) << "the settings saved at close";
+    return;
+  }
+  // "Нет": the program, the recording and record.tmp as they were, the settings not yet saved.
+  EXPECT_EQ(Setup(), setupBefore);
+  EXPECT_EQ(recording.RecordingActive, wasRecording);
+  EXPECT_EQ(recording.RecordSampleCount, samples);
+  ASSERT_TRUE(hadRecordTmp);
+  EXPECT_EQ(TempFolder::Read(TextFile()), textBefore);
+  if (wasRecording) {
+    EXPECT_EQ(form1.StatusPanel3->text().toStdString(), "Запись");
+    Tick(form1, 1);
+    EXPECT_EQ(recording.RecordSampleCount, samples + 1) << "the recording goes on";
+  }
+  // What was kept saves as it would have, and a close after the save asks nothing.
+  chosenFile = home / "kept.apm";
+  form1.apm1Click();
+  EXPECT_EQ(std::filesystem::file_size(chosenFile),
+            static_cast<std::uintmax_t>(recording.RecordSampleCount) * 89 * ApmRecordSize());
+  if (wasRecording) form1.N8->trigger();
+  EXPECT_TRUE(Close(form1, QMessageBox::No, "after-the-save"));
+  EXPECT_FALSE(asked);
+  EXPECT_NE(Setup().find("TYPE_BLOK=100"), std::string::npos);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiagnosticsRecordingClose,
+    ::testing::Values(
+        CloseCase{"UnpluggedNo", RecordingAtClose::Unplugged, QMessageBox::No, true, false},
+        CloseCase{"UnpluggedYes", RecordingAtClose::Unplugged, QMessageBox::Yes, true, true},
+        CloseCase{"RunningNo", RecordingAtClose::Running, QMessageBox::No, true, false},
+        CloseCase{"RunningYes", RecordingAtClose::Running, QMessageBox::Yes, true, true},
+        CloseCase{"SavedAsText", RecordingAtClose::SavedAsText, QMessageBox::No, false, true},
+        CloseCase{"SavedAsApm", RecordingAtClose::SavedAsApm, QMessageBox::No, false, true},
+        CloseCase{"Empty", RecordingAtClose::Empty, QMessageBox::No, false, true},
+        CloseCase{"NoRecording", RecordingAtClose::None, QMessageBox::No, false, true}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir::diagnostics

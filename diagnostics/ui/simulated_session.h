@@ -110,6 +110,7 @@ class SimulatedEcuSession {
     if (viewTimers == ViewTimers::TestTicks) options.presentationTimers = &stillClock_;
     options.makePort = [this] {
       auto made = std::make_unique<testing::FakeSerialPort>(clock_, clock_);
+      port_ = made.get();
       line_ = std::make_unique<testing::SimulatedLine>(*made, clock_, clock_, std::move(device_));
       return std::unique_ptr<SerialPort>(std::move(made));
     };
@@ -167,6 +168,11 @@ class SimulatedEcuSession {
     return AnswerUntilDecoded("21 01", block.Hex());
   }
 
+  // The adapter is pulled out of a running session: the port closes and reports `error`, as the
+  // system's port does for a device gone.
+  void Unplug(const std::string& error) {
+    if (port_ != nullptr) port_->Disconnect(error);
+  }
   // From now on the ECU answers nothing; the session's own clock goes on.
   void FallSilent() { ecu_->FallSilent(); }
   // The next time the program asks `request`, the ECU answers `ms` late (and the repeat too).
@@ -196,6 +202,7 @@ class SimulatedEcuSession {
   testing::ManualClock stillClock_;  // the views' timers when only the test ticks them
   std::unique_ptr<testing::Device> device_;
   EcuThatCanFallSilent* ecu_ = nullptr;  // the device, once the line owns it
+  testing::FakeSerialPort* port_ = nullptr;  // the last port made, which the program owns
   std::unique_ptr<testing::SimulatedLine> line_;
 };
 

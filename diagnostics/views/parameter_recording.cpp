@@ -114,6 +114,9 @@ ParameterRecording::SampleOutcome ParameterRecording::Sample(const ParamTable& p
     textLengths_[static_cast<std::size_t>(sample) + 1] =
         textLengths_[static_cast<std::size_t>(sample)] + AppendTextLine(tick, values);
   } catch (const PlatformError&) {
+    // record.tmp ends on the line before, so the buffer forgets the sample too: the .apm file
+    // holds the samples record.tmp holds, no more.
+    RecordSampleCount = sample;
     RecordingActive = false;
     throw;
   }

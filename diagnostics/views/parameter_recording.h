@@ -51,7 +51,7 @@ std::string RecordingColumnKey(std::int32_t ecuType, std::int32_t column);
 //
 // Failures raise PlatformError with the platform's file error text and record.tmp's path: a start
 // whose record.tmp cannot be created leaves the recording off; an append that fails ends the
-// recording, and the samples taken so far (the failed tick's included) can still be saved.
+// recording without its sample, and the samples taken before it can still be saved.
 // record.tmp only ever ends on a whole line: what a failed append left of its line is cut off.
 class ParameterRecording {
  public:
@@ -71,7 +71,7 @@ class ParameterRecording {
   // values of the recorded rows into the buffer, then one line appended to record.tmp: time
   // (tick × 0.25) + ";" and each ticked row's value + ";", 15 significant digits of the value
   // widened from 32 bits. Ticks left out between two samples are a gap on the time axis. A
-  // failed append ends the recording and raises (the sample stays in the buffer); with Full, the
+  // failed append ends the recording and raises (the buffer forgets the sample); with Full, the
   // sample has been taken and its line written.
   SampleOutcome Sample(const ParamTable& params, std::int64_t tick);
   // A sample on the tick after the last one (tick 0 first).

@@ -227,12 +227,101 @@ TEST(ParameterRecordingFailures, FailedAppendEndsTheRecordingAndTheSamplesCanBeS
   std::filesystem::remove(home / RecordingTextFileName);
   EXPECT_THROW(recording.Sample(params), PlatformError);
   EXPECT_FALSE(recording.RecordingActive);
-  EXPECT_EQ(recording.RecordSampleCount, 2) << "the failed tick's sample stays counted";
+  EXPECT_EQ(recording.RecordSampleCount, 1) << "the failed tick's sample has no line: not kept";
   EXPECT_FALSE(std::filesystem::exists(home / RecordingTextFileName))
       << "no headerless record.tmp appears";
   recording.SaveApm(home / "kept.apm", ExistingFile::Keep);
-  EXPECT_EQ(std::filesystem::file_size(home / "kept.apm"), 6 * RecordSize);
+  EXPECT_EQ(std::filesystem::file_size(home / "kept.apm"), 3 * RecordSize);
 }
+
+// The disk fills while a sample's line is written (no room at all, half the line, all but its
+// last byte, or record.tmp on /dev/full): the .apm file saved afterwards holds exactly the
+// samples whose lines record.tmp holds, each with the same time and values, and a recording
+// started again takes its samples from 0.
+struct FullDiskCase {
+  const char* name;
+  enum class Room { Nothing, HalfALine, AllButOneByte, DevFull } room;
+};
+void PrintTo(const FullDiskCase& fullDisk, std::ostream* out) { *out << fullDisk.name; }
+class ParameterRecordingOnAFullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(ParameterRecordingOnAFullDisk, ApmHoldsTheSamplesRecordTmpHolds) {
+  using Room = FullDiskCase::Room;
+  const Room room = GetParam().room;
+  if (room == Room::DevFull && !std::filesystem::is_character_file("/dev/full")) {
+    GTEST_SKIP() << "no /dev/full";
+  }
+  TempFolder home;
+  const std::filesystem::path textFile = home / RecordingTextFileName;
+  ParameterRecording recording(textFile);
+  ParamTable params = Params(3, {0, 2});
+  recording.Start(100, params, 3, '.');
+  const auto sample = [&](int k) {
+    params[0].value = 1.5f + static_cast<float>(k);
+    params[1].value = -2.0f * static_cast<float>(k);
+    params[2].value = 100.25f * static_cast<float>(k);
+    return recording.Sample(params, 2 * k);
+  };
+  for (int k = 0; k < 3; ++k) ASSERT_EQ(sample(k), ParameterRecording::SampleOutcome::Taken);
+  const std::string before = TempFolder::Read(textFile);
+  const std::string line = "1.5;4.5;300.75;\r\n";  // what the fourth sample's line would be
+  if (room == Room::DevFull) {
+    std::filesystem::remove(textFile);
+    std::filesystem::create_symlink("/dev/full", textFile);
+    EXPECT_THROW(sample(3), PlatformError);
+    std::filesystem::remove(textFile);
+    home.Write(RecordingTextFileName, before);  // what it held, to compare with
+  } else {
+    const std::uint64_t fits = room == Room::Nothing     ? 0
+                               : room == Room::HalfALine ? line.size() / 2
+                                                         : line.size() - 1;
+    const kovir::testing::FileSizeLimit fullDisk(before.size() + fits);
+    EXPECT_THROW(sample(3), PlatformError);
+  }
+  EXPECT_FALSE(recording.RecordingActive);
+  ASSERT_EQ(TempFolder::Read(textFile), before) << "record.tmp ends on its last whole line";
+
+  // Each line of record.tmp after the header against the .apm sample of the same number.
+  std::vector<std::vector<long double>> lines;
+  std::size_t at = before.find("\r\n") + 2;
+  for (std::size_t end = before.find("\r\n", at); end != std::string::npos;
+       at = end + 2, end = before.find("\r\n", at)) {
+    std::vector<long double> fields;
+    const std::string text = before.substr(at, end - at);
+    for (std::size_t from = 0, semicolon = text.find(';'); semicolon != std::string::npos;
+         from = semicolon + 1, semicolon = text.find(';', from)) {
+      fields.push_back(std::stold(text.substr(from, semicolon - from)));
+    }
+    lines.push_back(fields);
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(recording.RecordSampleCount, 3);
+  recording.SaveApm(home / "kept.apm", ExistingFile::Keep);
+  const std::vector<RecordBytes> records = ReadRecords(home / "kept.apm");
+  ASSERT_EQ(records.size(), lines.size() * 4) << "the time and three rows per sample";
+  for (std::size_t s = 0; s < lines.size(); ++s) {
+    SCOPED_TRACE("sample " + std::to_string(s));
+    ASSERT_EQ(lines[s].size(), 3u);
+    EXPECT_EQ(Decode(records[4 * s]).value, lines[s][0]) << "time";
+    EXPECT_EQ(Decode(records[4 * s + 1]).value, lines[s][1]) << "P0";
+    EXPECT_EQ(Decode(records[4 * s + 3]).value, lines[s][2]) << "P2";
+  }
+
+  recording.Start(100, params, 3, '.');
+  EXPECT_EQ(recording.RecordSampleCount, 0);
+  ASSERT_EQ(sample(0), ParameterRecording::SampleOutcome::Taken);
+  EXPECT_EQ(TempFolder::Read(textFile), Utf8ToCp1251("Время;P0;P2;\r\n0;1.5;0;\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, ParameterRecordingOnAFullDisk,
+    ::testing::Values(FullDiskCase{"NoRoom", FullDiskCase::Room::Nothing},
+                      FullDiskCase{"HalfALine", FullDiskCase::Room::HalfALine},
+                      FullDiskCase{"AllButOneByte", FullDiskCase::Room::AllButOneByte},
+                      FullDiskCase{"DevFull", FullDiskCase::Room::DevFull}),
+    [](const ::testing::TestParamInfo<FullDiskCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(ParameterRecordingTest, TextSaveThatFailsTellsWhy) {
   const ParamTable params = Params(1, {0});
