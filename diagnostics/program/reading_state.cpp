@@ -87,10 +87,11 @@ void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
       !RepeatsRequest(asked.bytes, ReceivedAnswer(answer))) {
     return;
   }
-  for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
-    if (!written.test(static_cast<std::size_t>(row)) && RequestOf(row) == asked.bytes) {
-      passedOverAt_[static_cast<std::size_t>(row)] = answersDecoded_;
-    }
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (!written.test(at) && RequestOf(row) == asked.bytes) passedOverAt_[at] = answersDecoded_;
   }
 }
 
@@ -181,11 +182,10 @@ bool ReadingState::Read(std::int32_t row) const {
 
 bool ReadingState::Withheld(std::int32_t row) const {
   if (!Inside(row) || Read(row)) return false;
-  if (selected_.params[static_cast<std::size_t>(row)].refused || lapsed_[static_cast<std::size_t>(row)]) {
-    return true;
-  }
+  const auto at = static_cast<std::size_t>(row);
+  if (selected_.params[at].refused || lapsed_[at]) return true;
   if (idleAnswered_ && polling_ == Polling::IdleRequest && Polled(row)) return true;
-  const std::uint32_t from = waitedFrom_[static_cast<std::size_t>(row)];
+  const std::uint32_t from = waitedFrom_[at];
   return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;
 }
 

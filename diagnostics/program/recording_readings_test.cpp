@@ -1013,7 +1013,8 @@ TEST_P(RecordingARowNoLongerGiven, NoSampleHoldsItsLastValueUntilItIsGivenAgain)
   for (std::size_t stop = 0; stop < 2; ++stop) {
     nextBlock03.assign(3, GetParam().answer);
     row75Byte = 0xC0;  // given again at 3.75
-    ASSERT_TRUE(AdvanceUntil([&] { return StretchesWithout(block03AnsweredAtMs).size() > stop; }));
+    ASSERT_TRUE(
+        AdvanceUntil([&] { return StretchesWithout(block03AnsweredAtMs).size() > stop; }));
     Advance(2000);
   }
   program->Recorder().Stop();
@@ -1371,7 +1372,8 @@ TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
     std::array<int, 2> zeros{};
     for (std::int64_t k = 0; k < count; ++k) {
       const std::uint32_t atMs = takenAtMs[static_cast<std::size_t>(k)];
-      for (const auto& [row, block] : {std::pair{0, std::uint8_t{0x01}}, std::pair{75, std::uint8_t{0x03}}}) {
+      for (const auto& [row, block] :
+           {std::pair{0, std::uint8_t{0x01}}, std::pair{75, std::uint8_t{0x03}}}) {
         // The last answer to the row's block before the sample; one on the sample's tick may
         // have come before it or after.
         const ScriptedAnswer* last = nullptr;
@@ -1395,9 +1397,10 @@ TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
     }
     EXPECT_GT(zeros[0] + zeros[1], 0) << "some samples fall in a row's stretch not given";
     for (const char* name : {"P0", "P75"}) {
-      const auto told = std::count_if(shown.errors.begin(), shown.errors.end(), [&](const std::string& e) {
-        return e.rfind(ParametersNotGivenText, 0) == 0 && e.find(name) != std::string::npos;
-      });
+      const auto told =
+          std::count_if(shown.errors.begin(), shown.errors.end(), [&](const std::string& e) {
+            return e.rfind(ParametersNotGivenText, 0) == 0 && e.find(name) != std::string::npos;
+          });
       EXPECT_LE(told, 1) << name;
     }
   }
