@@ -1001,18 +1001,28 @@ class RecordingARowNoLongerGiven : public RecordingWhatWasRead,
 
 // Rows 0 and 75 recorded, row 75 read and then not given for three rounds while block 01 keeps
 // coming, twice: no sample in a stretch holds row 75's last value, 2.5, in record.tmp, the buffer
-// or the .apm file; it holds the 0 of a row not given, as a row the ECU never gave does, and the
-// samples go on with row 0. The user is told once. Answered again, row 75 comes back with its new
-// value, 3.75.
+// or the .apm file; it holds the 0 of a row not given, as a row the ECU never gave does, the list
+// shows it as not read, and the samples go on with row 0. The user is told once. Answered again,
+// row 75 comes back with its new value, 3.75.
 TEST_P(RecordingARowNoLongerGiven, NoSampleHoldsItsLastValueUntilItIsGivenAgain) {
   TickOnTheList({0, 75});
   StartSession();
   program->Recorder().Start();
   Advance(2000);
   ASSERT_GE(Recording().RecordSampleCount, 4);
+  const auto listed = [&](std::size_t row) {
+    for (const ListGridRow& line : program->Choice().List().rows) {
+      if (line.parameter == row) return line.value;
+    }
+    return std::string("not listed");
+  };
   for (std::size_t stop = 0; stop < 2; ++stop) {
     nextBlock03.assign(3, GetParam().answer);
     row75Byte = 0xC0;  // given again at 3.75
+    // Not given, it shows as not read, as at the start.
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Withheld(75); }));
+    EXPECT_EQ(listed(75), AwaitingValueText);
+    EXPECT_EQ(listed(0), "83");
     ASSERT_TRUE(
         AdvanceUntil([&] { return StretchesWithout(block03AnsweredAtMs).size() > stop; }));
     Advance(2000);
@@ -1058,9 +1068,10 @@ TEST_P(RecordingARowNoLongerGiven, NoSampleHoldsItsLastValueUntilItIsGivenAgain)
   }
   EXPECT_GE(inStretch[0], 2) << "the samples go on with row 0";
   EXPECT_GE(inStretch[1], 2) << "the samples go on with row 0";
-  // Given again, row 75 is recorded with the new reading.
+  // Given again, row 75 is recorded and shown with the new reading.
   EXPECT_EQ(Recording().RecordedValue(count - 1, 75), 3.75f);
   EXPECT_EQ(samples.back()[2], "3,75");
+  EXPECT_EQ(listed(75), "3,75");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, RecordingARowNoLongerGiven, ::testing::ValuesIn(StopCases),
