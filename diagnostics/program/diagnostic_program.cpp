@@ -222,7 +222,7 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   }
   DecoderResult result = DispatchAnswer(decoder_->decoder, context, Answer(payload, payloadLength));
   context.TrackWrites(nullptr);
-  reading_->AnswerDecoded(written);
+  reading_->AnswerDecoded(written, payload.first(payloadLength));
   ShowDecoderResult(result);
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};

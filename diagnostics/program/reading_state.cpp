@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "diagnostics/engine/ecu_profile.h"
+#include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/session_engine.h"
 
 namespace kovir {
@@ -15,12 +16,14 @@ constexpr std::uint32_t RoundsBeforeWithheld = 2;
 
 }  // namespace
 
-ReadingState::ReadingState(const SelectedEcu& selected, const SessionEngine& engine)
+ReadingState::ReadingState(SelectedEcu& selected, const SessionEngine& engine)
     : selected_(selected),
       engine_(engine),
       waitedFrom_(ParamTableSize, 0),
+      lapsed_(ParamTableSize, false),
       told_(ParamTableSize, false),
-      writtenAt_(ParamTableSize, 0) {}
+      writtenAt_(ParamTableSize, 0),
+      passedOverAt_(ParamTableSize, 0) {}
 
 void ReadingState::Break() {
   ++breaks_;
@@ -49,7 +52,8 @@ void ReadingState::NoteExchange() {
   if (SessionRunning() && engine_.Requests().Current().purpose != RequestPurpose::RowPoll) Break();
 }
 
-void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
+void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written,
+                                 std::span<const std::uint8_t> answer) {
   // The rows ticked or unticked since the answer before, or the answer that ends a command,
   // configuration or identification exchange (which writes no row the poll does): the rows'
   // readings before it are of another poll. While the exchange runs no row is written, so no
@@ -58,13 +62,43 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written) {
   NoteExchange();
   ++answersDecoded_;
   for (std::size_t row = 0; row < ParamTableSize; ++row) {
-    if (written.test(row)) writtenAt_[row] = answersDecoded_;
+    if (!written.test(row)) continue;
+    writtenAt_[row] = answersDecoded_;
+    lapsed_[row] = false;  // given again
+  }
+  NotePassedOver(written, answer);
+}
+
+const std::vector<std::uint8_t>& ReadingState::RequestOf(std::int32_t row) const {
+  // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
+  if (selected_.ecuType == UserDefinedEcuType) {
+    return selected_.userEcuParams[static_cast<std::size_t>(std::clamp<std::int32_t>(
+        row, 0, static_cast<std::int32_t>(selected_.userEcuParams.size()) - 1))].request.Bytes();
+  }
+  return selected_.params[static_cast<std::size_t>(row)].request.Bytes();
+}
+
+void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
+                                  std::span<const std::uint8_t> answer) {
+  // Only an answer that carries what the row poll asked: a refusal, a "response pending" or the
+  // ECU's start writes no row by its nature.
+  const SpelledRequest& asked = engine_.Requests().Current();
+  if (asked.purpose != RequestPurpose::RowPoll || asked.bytes.empty() ||
+      !RepeatsRequest(asked.bytes, ReceivedAnswer(answer))) {
+    return;
+  }
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  for (std::int32_t row = 0; row < rows; ++row) {
+    const auto at = static_cast<std::size_t>(row);
+    if (!written.test(at) && RequestOf(row) == asked.bytes) passedOverAt_[at] = answersDecoded_;
   }
 }
 
 void ReadingState::SessionStarted() {
   Break();
   std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
+  std::fill(lapsed_.begin(), lapsed_.end(), false);
   idleAnswered_ = false;
 }
 
@@ -100,14 +134,32 @@ void ReadingState::Tick() {
   }
   const std::uint32_t round = engine_.State().PollRounds;
   for (std::int32_t row = 0; row < static_cast<std::int32_t>(waitedFrom_.size()); ++row) {
-    std::uint32_t& from = waitedFrom_[static_cast<std::size_t>(row)];
-    if (!Polled(row) || Read(row)) {
-      // A row unticked or read is waited for afresh should it be ticked again unread.
+    const auto at = static_cast<std::size_t>(row);
+    std::uint32_t& from = waitedFrom_[at];
+    if (!Polled(row)) {
+      // A row unticked is waited for afresh should it be ticked again unread.
       if (!Read(row)) from = 0;
+      lapsed_[at] = false;
       continue;
     }
-    if (from == 0) from = round + 1;
+    if (Read(row) && NoLongerGiven(row)) {
+      // Its last value is no reading of now: the row holds none, as at the session's start, and
+      // is withheld until an answer writes it again.
+      TRecord& record = selected_.params[at];
+      record.value = 0;
+      record.read = false;
+      lapsed_[at] = true;
+    }
+    if (!Read(row) && from == 0) from = round + 1;
   }
+}
+
+bool ReadingState::NoLongerGiven(std::int32_t row) const {
+  const auto at = static_cast<std::size_t>(row);
+  // Its request refused, or answered since its last reading by an answer that carried the
+  // request and not the row: the poll asks each request once a round, so that round gives no
+  // reading of it.
+  return selected_.params[at].refused || passedOverAt_[at] > writtenAt_[at];
 }
 
 bool ReadingState::ValuesArrived() const { return engine_.State().NewData == 1; }
@@ -130,9 +182,10 @@ bool ReadingState::Read(std::int32_t row) const {
 
 bool ReadingState::Withheld(std::int32_t row) const {
   if (!Inside(row) || Read(row)) return false;
-  if (selected_.params[static_cast<std::size_t>(row)].refused) return true;
+  const auto at = static_cast<std::size_t>(row);
+  if (selected_.params[at].refused || lapsed_[at]) return true;
   if (idleAnswered_ && polling_ == Polling::IdleRequest && Polled(row)) return true;
-  const std::uint32_t from = waitedFrom_[static_cast<std::size_t>(row)];
+  const std::uint32_t from = waitedFrom_[at];
   return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;
 }
 
@@ -177,6 +230,8 @@ std::vector<std::int32_t> ReadingState::WithheldAmong(std::span<const std::int32
 }
 
 void ReadingState::EcuChanged() {
+  // The rows are the loaded type's: none of them has stopped being given.
+  std::fill(lapsed_.begin(), lapsed_.end(), false);
   if (selected_.ecuType == toldOfType_ && selected_.userEcuIndex == toldOfUserEcu_) return;
   toldOfType_ = selected_.ecuType;
   toldOfUserEcu_ = selected_.userEcuIndex;

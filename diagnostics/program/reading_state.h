@@ -20,7 +20,12 @@ class SessionEngine;
 // its request, or when a whole polling round went by, with the row ticked and polled, and no
 // answer wrote it, or (on the mode menu, whose idle request goes round no poll) when the answer
 // to the idle request, which is the row's request too, came and did not write it: the ECU does
-// not give it, and nothing waits for it any more.
+// not give it, and nothing waits for it any more. A row read before stops being given when its
+// request is refused, or answered by an answer that carries the request and not the row: the
+// poll asks each request once a round, so that whole round gives no reading of it. What it holds
+// is then no reading of now: it holds no value again, as at the session's start, and is withheld
+// (and told, as a row never given is) until an answer writes it again; so no view shows, no file
+// records and no statistic counts its last value as if it were read on every tick.
 //
 // A sample of a set of rows (a recording's, the analysis file's, the tolerance statistics') is
 // taken on every tick that brings a new reading of one of them, with each row's latest reading,
@@ -34,7 +39,8 @@ class SessionEngine;
 // sampled: that time is a gap in the files.
 class ReadingState {
  public:
-  ReadingState(const SelectedEcu& selected, const SessionEngine& engine);
+  // The rows are the selection's: a row the ECU stops giving is cleared in it (Tick).
+  ReadingState(SelectedEcu& selected, const SessionEngine& engine);
 
   // A session starts: nothing is read, nothing is known to be withheld.
   void SessionStarted();
@@ -46,7 +52,7 @@ class ReadingState {
   };
   void SetPolling(Polling polling);
   // Once per presentation tick, before anything asks: notes from which polling round each
-  // polled row is waited for.
+  // polled row is waited for, and clears the rows read before that the ECU no longer gives.
   void Tick();
   // The poll broke off: the ECU fell silent or asked to wait ("response pending"). What the rows
   // hold was read before it.
@@ -54,8 +60,10 @@ class ReadingState {
   // The breaks of the poll since the program started: a sample after one stands for one tick.
   std::uint64_t Breaks() const { return breaks_; }
   // An answer of the ECU was decoded: `written` holds the rows it wrote (none for the answer to
-  // a start request, a command or a trouble-code read).
-  void AnswerDecoded(const std::bitset<ParamTableSize>& written);
+  // a start request, a command or a trouble-code read); `answer` is its payload, the service
+  // first.
+  void AnswerDecoded(const std::bitset<ParamTableSize>& written,
+                     std::span<const std::uint8_t> answer);
   // Answers decoded since the program started: a sample remembers the count it was taken at, and
   // the next one takes only rows written by the answers after it.
   std::uint64_t AnswersDecoded() const { return answersDecoded_; }
@@ -111,18 +119,31 @@ class ReadingState {
   // A break when the request answered is not a row poll (a command, a configuration or
   // identification exchange, a start).
   void NoteExchange();
+  // The rows of the request answered that an answer carrying it did not write.
+  void NotePassedOver(const std::bitset<ParamTableSize>& written,
+                      std::span<const std::uint8_t> answer);
+  // The request that polls this row.
+  const std::vector<std::uint8_t>& RequestOf(std::int32_t row) const;
+  // A polled row read before that the ECU no longer gives.
+  bool NoLongerGiven(std::int32_t row) const;
 
-  const SelectedEcu& selected_;
+  SelectedEcu& selected_;
   const SessionEngine& engine_;
   Polling polling_ = Polling::None;
   // Per row: 1 + the polling round from which it was waited for; 0 while it is not.
   std::vector<std::uint32_t> waitedFrom_;
+  // Per row: read in this session, then no longer given while polled; it holds no value until
+  // an answer writes it again.
+  std::vector<bool> lapsed_;
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
   bool idleAnswered_ = false;  // an answer to the idle request wrote rows in this session
   std::uint64_t answersDecoded_ = 0;
   // Per row: the count of answers decoded when an answer last wrote it (0: none since the start
   // of the program).
   std::vector<std::uint64_t> writtenAt_;
+  // Per row: the count of answers decoded when an answer that carried the row's request last
+  // did not write it (0: none).
+  std::vector<std::uint64_t> passedOverAt_;
   std::uint64_t breaks_ = 0;
   std::uint64_t answersAtBreak_ = 0;  // the answers decoded at the last break
   std::bitset<ParamTableSize> polledRows_;  // the rows polled when last looked at

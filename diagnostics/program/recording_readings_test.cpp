@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <utility>
@@ -161,6 +163,18 @@ class RecordingWhatWasRead : public ::testing::Test {
       return;
     }
     if (silent) return;
+    if (script && (written == Request2101 || written == Request2103)) {
+      const std::uint8_t block = written == Request2101 ? 0x01 : 0x03;
+      const Bytes payload = script(block);
+      const int heardIn = session;
+      clock.Defer(answerDelayMs, [this, heardIn, block, payload] {
+        if (!port->IsOpen() || session != heardIn) return;
+        port->Receive(Reply(payload));
+        answeredAtMs.push_back(clock.TickCount());
+        scripted.push_back({clock.TickCount(), block, payload});
+      });
+      return;
+    }
     std::optional<Bytes> reply;
     std::uint32_t delayMs = answerDelayMs;
     if (written == Request2101) reply = Reply(Block01(coolantByte, row9Byte));
@@ -183,17 +197,25 @@ class RecordingWhatWasRead : public ::testing::Test {
       });
       return;
     }
+    bool block03 = false;
     if (written == Request2103) {
       reply = refuseBlock03 ? Reply({0x7F, 0x21, 0x12}) : Reply(Block03(row75Byte));
+      if (!nextBlock03.empty()) {
+        reply = Reply(nextBlock03.front());
+        nextBlock03.erase(nextBlock03.begin());
+      }
       if (firstBlock03 && lateFirstBlock03) delayMs = 1500;
       firstBlock03 = false;
+      block03 = true;
     }
     if (!reply) return;
     const int heardIn = session;
-    clock.Defer(delayMs, [this, heardIn, answer = *reply] {
+    const bool whole = *reply == Reply(Block03(row75Byte));
+    clock.Defer(delayMs, [this, heardIn, answer = *reply, block03, whole] {
       if (!port->IsOpen() || session != heardIn) return;
       port->Receive(answer);
       answeredAtMs.push_back(clock.TickCount());
+      if (block03) block03AnsweredAtMs.emplace_back(clock.TickCount(), whole);
     });
   }
 
@@ -300,6 +322,19 @@ class RecordingWhatWasRead : public ::testing::Test {
   std::vector<std::uint32_t> reconnectedAtMs;  // the clock when a reconnection's start went out
   std::vector<std::uint32_t> takenAtMs;  // the clock when each sample was seen taken
   std::vector<std::uint32_t> answeredAtMs;  // the clock when each answer of the ECU went out
+  // When set, the ECU answers 21 01 and 21 03 with what it gives for the block (01 or 03), and
+  // each answer is noted as it goes out.
+  std::function<Bytes(std::uint8_t block)> script;
+  struct ScriptedAnswer {
+    std::uint32_t atMs;
+    std::uint8_t block;
+    Bytes payload;
+  };
+  std::vector<ScriptedAnswer> scripted;
+  // The next answers to 21 03 (their payloads), before block 03 as usual.
+  std::vector<Bytes> nextBlock03;
+  // The clock when each answer to 21 03 went out, and whether it was block 03 whole.
+  std::vector<std::pair<std::uint32_t, bool>> block03AnsweredAtMs;
 };
 
 // Three starts, the first 21 03 of each session answered 1.5 s late: no sample holds row 75
@@ -1015,6 +1050,115 @@ TEST_F(RecordingWhatWasRead, ChangeOfThePolledRowsIsABreak) {
       << "the first sample after the change holds two answers after it";
 }
 
+// How the ECU stops giving row 75 for a while, its block 03 answered three times in a row: refused
+// ("подфункция не поддерживается", busy, conditions not correct), or answered too short to carry
+// it ("61 03", whose b[2] is past the answer).
+struct StopCase {
+  const char* name;
+  Bytes answer;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+const StopCase StopCases[] = {
+    {"Refused", {0x7F, 0x21, 0x12}},
+    {"RefusedBusy", {0x7F, 0x21, 0x21}},
+    {"RefusedConditions", {0x7F, 0x21, 0x22}},
+    {"AnsweredWithoutTheRow", {0x61, 0x03}},
+};
+
+// The stretches in which the ECU did not give row 75: from the first answer to 21 03 that was not
+// block 03 to the next block 03, on the clock.
+std::vector<std::pair<std::uint32_t, std::uint32_t>> StretchesWithout(
+    const std::vector<std::pair<std::uint32_t, bool>>& block03AnsweredAtMs) {
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> stretches;
+  std::optional<std::uint32_t> from;
+  for (const auto& [atMs, whole] : block03AnsweredAtMs) {
+    if (!whole && !from) from = atMs;
+    if (whole && from) stretches.emplace_back(*std::exchange(from, std::nullopt), atMs);
+  }
+  return stretches;
+}
+
+class RecordingARowNoLongerGiven : public RecordingWhatWasRead,
+                                   public ::testing::WithParamInterface<StopCase> {};
+
+// Rows 0 and 75 recorded, row 75 read and then not given for three rounds while block 01 keeps
+// coming, twice: no sample in a stretch holds row 75's last value, 2.5, in record.tmp, the buffer
+// or the .apm file; it holds the 0 of a row not given, as a row the ECU never gave does, the list
+// shows it as not read, and the samples go on with row 0. The user is told once. Answered again,
+// row 75 comes back with its new value, 3.75.
+TEST_P(RecordingARowNoLongerGiven, NoSampleHoldsItsLastValueUntilItIsGivenAgain) {
+  TickOnTheList({0, 75});
+  StartSession();
+  program->Recorder().Start();
+  Advance(2000);
+  ASSERT_GE(Recording().RecordSampleCount, 4);
+  const auto listed = [&](std::size_t row) {
+    for (const ListGridRow& line : program->Choice().List().rows) {
+      if (line.parameter == row) return line.value;
+    }
+    return std::string("not listed");
+  };
+  for (std::size_t stop = 0; stop < 2; ++stop) {
+    nextBlock03.assign(3, GetParam().answer);
+    row75Byte = 0xC0;  // given again at 3.75
+    // Not given, it shows as not read, as at the start.
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Withheld(75); }));
+    EXPECT_EQ(listed(75), AwaitingValueText);
+    EXPECT_EQ(listed(0), "83");
+    ASSERT_TRUE(
+        AdvanceUntil([&] { return StretchesWithout(block03AnsweredAtMs).size() > stop; }));
+    Advance(2000);
+  }
+  program->Recorder().Stop();
+  const auto stretches = StretchesWithout(block03AnsweredAtMs);
+  ASSERT_EQ(stretches.size(), 2u);
+
+  EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не передает параметры: P75"});
+  const auto samples = TextSamples();
+  const std::int64_t count = Recording().RecordSampleCount;
+  ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
+  ASSERT_EQ(static_cast<std::int64_t>(takenAtMs.size()), count);
+  program->Recorder().SaveApm(home / "stopped.apm", ExistingFile::Keep);
+  const std::vector<TRecordAnalizFile> apm = Records(home / "stopped.apm");
+  ASSERT_EQ(apm.size(), static_cast<std::size_t>(count) * 89);
+  std::array<int, 2> inStretch{};
+  for (std::int64_t k = 0; k < count; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    const std::uint32_t takenMs = takenAtMs[at];
+    EXPECT_EQ(samples[at][1], "83") << "sample " << k;
+    const float row75 = Recording().RecordedValue(k, 75);
+    EXPECT_EQ(apm[at * 89 + 1 + 75].value, static_cast<long double>(row75)) << "sample " << k;
+    if (takenMs < stretches[0].first) {
+      EXPECT_EQ(row75, Row75) << "sample " << k << " before the first stretch";
+      continue;
+    }
+    EXPECT_NE(samples[at][2], "2,5") << "sample " << k << " at " << takenMs;
+    bool without = false;
+    for (std::size_t n = 0; n < stretches.size(); ++n) {
+      if (takenMs > stretches[n].first && takenMs < stretches[n].second) {
+        without = true;
+        ++inStretch[n];
+      }
+    }
+    if (without) {
+      EXPECT_EQ(row75, 0.0f) << "sample " << k << " at " << takenMs;
+      EXPECT_EQ(samples[at][2], "0") << "sample " << k;
+    } else if (takenMs > stretches[0].second && takenMs != stretches[1].first &&
+               takenMs != stretches[1].second) {
+      EXPECT_EQ(row75, 3.75f) << "sample " << k << " at " << takenMs;
+    }
+  }
+  EXPECT_GE(inStretch[0], 2) << "the samples go on with row 0";
+  EXPECT_GE(inStretch[1], 2) << "the samples go on with row 0";
+  // Given again, row 75 is recorded and shown with the new reading.
+  EXPECT_EQ(Recording().RecordedValue(count - 1, 75), 3.75f);
+  EXPECT_EQ(samples.back()[2], "3,75");
+  EXPECT_EQ(listed(75), "3,75");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, RecordingARowNoLongerGiven, ::testing::ValuesIn(StopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // "АНАЛИЗ" with the analysed rows on both requests (the coolant TOG in row 0 and the idle flag
 // PRIZHH in row 9 from 21 01, UBAT in row 75 from 21 03, and every row without a code), the
 // engine idling warm: the tolerance analysis samples as the rows are read and counts its time
@@ -1027,6 +1171,7 @@ class AnalysisOnTheClock : public RecordingWhatWasRead {
     double warmIdleTime;  // s
     bool idle;
     bool report;          // "ОТЧЕТ" enabled
+    double lowVoltageTime;  // "Время работы при напряжении в бортовой сети меньше 12.5В", s
   };
 
   void OpenAnalysis() {
@@ -1049,7 +1194,7 @@ class AnalysisOnTheClock : public RecordingWhatWasRead {
       lastTotal_ = total;
       taken.push_back({clock.TickCount(), Statistics().AnalysisStats[21],
                        Statistics().AnalysisStats[23], Statistics().IdleActive == 1,
-                       Statistics().ReportEnabled()});
+                       Statistics().ReportEnabled(), Statistics().AnalysisStats[131]});
     }
   }
   void WatchUntilTheFirstSample() {
@@ -1235,6 +1380,124 @@ INSTANTIATE_TEST_SUITE_P(
     Breaks, AnalysisAcrossABreak,
     ::testing::Values(BreakCase{"ResponsePending", false}, BreakCase{"Silence", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class AnalysisOfARowNoLongerGiven : public AnalysisOnTheClock,
+                                    public ::testing::WithParamInterface<StopCase> {};
+
+// "АНАЛИЗ" with UBAT (row 75, 2.5 V) read and then not given for three rounds: no sample of the
+// working file holds its last value in the stretch (it holds the 0 of an analysed row not given),
+// and the statistics count no time of the stretch for it: the time under 12.5 V grows by the
+// ticks of every sample that read UBAT, and not at all in the stretch, while the total time goes
+// on. Given again (3.75 V), it counts again. The user is told once.
+TEST_P(AnalysisOfARowNoLongerGiven, NoSampleAndNoTimeOfItsLastValue) {
+  OpenAnalysis();
+  WatchUntilTheFirstSample();
+  Watch(3000);
+  nextBlock03.assign(3, GetParam().answer);
+  row75Byte = 0xC0;
+  for (std::uint32_t waited = 0; StretchesWithout(block03AnsweredAtMs).empty() && waited < 10000;
+       waited += 10) {
+    Watch(10);
+  }
+  const auto stretches = StretchesWithout(block03AnsweredAtMs);
+  ASSERT_EQ(stretches.size(), 1u);
+  const auto [fromMs, untilMs] = stretches[0];
+  Watch(2000);
+
+  const std::optional<std::size_t> row75Slot = AnalysisSlotOf(75);
+  ASSERT_TRUE(row75Slot);
+  // The working file starts anew after the first sample (the fresh analysis's reset).
+  const std::vector<TRecordAnalizFile> records = Records(program->Analysis().WorkingFile().Path());
+  ASSERT_EQ(records.size(), (taken.size() - 1) * AnalysisSlotCount);
+  std::size_t inStretch = 0;
+  for (std::size_t k = 1; k < taken.size(); ++k) {
+    const double total = taken[k].totalTime - taken[k - 1].totalTime;
+    const double low = taken[k].lowVoltageTime - taken[k - 1].lowVoltageTime;
+    const long double ubat = records[(k - 1) * AnalysisSlotCount + *row75Slot].value;
+    const std::uint32_t atMs = taken[k].atMs;
+    EXPECT_GT(total, 0.0) << "sample " << k;
+    if (atMs > fromMs && atMs < untilMs) {
+      ++inStretch;
+      EXPECT_EQ(ubat, 0.0L) << "sample " << k << " at " << atMs;
+      EXPECT_EQ(low, 0.0) << "sample " << k << " at " << atMs;
+    } else if (atMs < fromMs || atMs > untilMs) {
+      EXPECT_EQ(ubat, atMs < fromMs ? 2.5L : 3.75L) << "sample " << k << " at " << atMs;
+      EXPECT_DOUBLE_EQ(low, total) << "sample " << k << " at " << atMs;
+    }
+  }
+  EXPECT_GE(inStretch, 2u) << "the samples go on with the other rows";
+  EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не передает параметры: P75"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, AnalysisOfARowNoLongerGiven, ::testing::ValuesIn(StopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Rows 0 and 75 recorded while the ECU answers each block at random: whole with a new value, or
+// refused, or too short to carry the row. Whatever the order, a sample holds of each row the value
+// of the last answer that carried it, unless an answer to its request has come since without it:
+// then the 0 of a row not given. So no sample holds a value older than one round of the poll. The
+// user hears of each row once at most.
+TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    script = [&random](std::uint8_t block) -> Bytes {
+      const std::uint32_t pick = random() % 20;
+      if (pick < 2) return {0x7F, 0x21, 0x12};
+      if (pick < 3) return {0x7F, 0x21, 0x21};
+      if (pick < 4) return {0x7F, 0x21, 0x22};
+      if (pick < 6) return {0x61, block};
+      const auto value = static_cast<std::uint8_t>(0x30 + random() % 0xC0);
+      return block == 0x01 ? Block01(value) : Block03(value);
+    };
+    scripted.clear();
+    takenAtMs.clear();
+    shown.errors.clear();
+    TickOnTheList({0, 75});
+    StartSession();
+    program->Recorder().Start();
+    Advance(20000);
+    program->Recorder().Stop();
+    StopSession();
+    const std::int64_t count = Recording().RecordSampleCount;
+    ASSERT_EQ(static_cast<std::int64_t>(takenAtMs.size()), count);
+    ASSERT_GE(count, 10);
+    std::array<int, 2> zeros{};
+    for (std::int64_t k = 0; k < count; ++k) {
+      const std::uint32_t atMs = takenAtMs[static_cast<std::size_t>(k)];
+      for (const auto& [row, block] :
+           {std::pair{0, std::uint8_t{0x01}}, std::pair{75, std::uint8_t{0x03}}}) {
+        // The last answer to the row's block before the sample; one on the sample's tick may
+        // have come before it or after.
+        const ScriptedAnswer* last = nullptr;
+        bool tied = false;
+        for (const ScriptedAnswer& answer : scripted) {
+          if (answer.block != block || answer.atMs > atMs) continue;
+          if (answer.atMs == atMs) tied = true;
+          else last = &answer;
+        }
+        if (tied || last == nullptr) continue;
+        float expected = 0;
+        if (last->payload.size() > 2 && last->payload[0] == 0x61) {
+          expected = row == 0 ? static_cast<float>(last->payload[10] - 40)
+                              : static_cast<float>(last->payload[2] * 5.0 / 256.0);
+        }
+        EXPECT_EQ(Recording().RecordedValue(k, row), expected)
+            << "sample " << k << " at " << atMs << ", row " << row << ", its block's answer at "
+            << last->atMs;
+        if (expected == 0) ++zeros[row == 0 ? 0 : 1];
+      }
+    }
+    EXPECT_GT(zeros[0] + zeros[1], 0) << "some samples fall in a row's stretch not given";
+    for (const char* name : {"P0", "P75"}) {
+      const auto told =
+          std::count_if(shown.errors.begin(), shown.errors.end(), [&](const std::string& e) {
+            return e.rfind(ParametersNotGivenText, 0) == 0 && e.find(name) != std::string::npos;
+          });
+      EXPECT_LE(told, 1) << name;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kovir::recording_readings
