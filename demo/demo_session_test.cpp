@@ -356,7 +356,7 @@ TEST(DemoAnalysis, SavedFileGivesTheSessionAnalyserThePagesIdleTimesButForTheTic
     session.Answer(DemoAnswersAt(script, std::chrono::milliseconds(session.NowMs() - ecuStartedMs)));
     session.AdvanceUntil([&] { return session.NowMs() >= atMs; }, 1000, 5);
   };
-  // The presentation ticks on a grid of 250 ms from the program's start; tick k comes 0, 5, 10,
+  // The presentation ticks on a grid of 250 ms from the session's start; tick k comes 0, 5, 10,
   // 15 or 20 ms late.
   std::uint32_t tick = (session.NowMs() - ecuStartedMs) / 250 + 1;
   const auto nextTick = [&] {
