@@ -162,10 +162,13 @@ TEST(DemoScript, EveryRowTheDataFileListsIsWrittenByTheAnswerToItsRequest) {
         std::array<std::uint8_t, AnswerBufferSize> buffer{};
         std::copy(entry->answer.begin(), entry->answer.end(), buffer.begin());
         context.BeginAnswer(0);
-        DispatchEcuAnswer(100, context, Answer(buffer, static_cast<std::uint8_t>(entry->answer.size())));
+        const auto length = static_cast<std::uint8_t>(entry->answer.size());
+        DispatchEcuAnswer(100, context, Answer(buffer, length));
       }
       for (std::size_t row = 0; row < files.params.size(); ++row) {
-        if (files.params[row].request == request && !written.test(row)) notGiven.emplace(row, tick * 0.25);
+        if (files.params[row].request == request && !written.test(row)) {
+          notGiven.emplace(row, tick * 0.25);
+        }
       }
     }
   }

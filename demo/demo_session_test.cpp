@@ -353,7 +353,8 @@ TEST(DemoAnalysis, SavedFileGivesTheSessionAnalyserThePagesIdleTimesButForTheTic
 
   // The clock on to `atMs` in steps of 5 ms, the script's moving bytes as they are then.
   const auto runTo = [&](std::uint32_t atMs) {
-    session.Answer(DemoAnswersAt(script, std::chrono::milliseconds(session.NowMs() - ecuStartedMs)));
+    const std::chrono::milliseconds elapsed(session.NowMs() - ecuStartedMs);
+    session.Answer(DemoAnswersAt(script, elapsed));
     session.AdvanceUntil([&] { return session.NowMs() >= atMs; }, 1000, 5);
   };
   // The presentation ticks on a grid of 250 ms from the session's start; tick k comes 0, 5, 10,
@@ -369,7 +370,8 @@ TEST(DemoAnalysis, SavedFileGivesTheSessionAnalyserThePagesIdleTimesButForTheTic
   runTo(ecuStartedMs + 250 * (tick - 1) + 130);
   form1.parameterChoice_->Key_DopuskiClick();
   form1.N6->trigger();
-  ASSERT_TRUE(form1.Program().Recorder().Recording().RecordingActive) << "\"Начать запись\" records";
+  ASSERT_TRUE(form1.Program().Recorder().Recording().RecordingActive)
+      << "\"Начать запись\" records";
   const std::uint32_t analysisOpenedMs = session.NowMs();
 
   const ToleranceAnalysis& analysis = form1.Program().Analysis().Analysis();

@@ -332,7 +332,9 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int6
   if (idle) {
     if (block.idleMinMax.minimum != None) TrackMinMax(a.idleMinimum, a.idleMaximum, v);
     const int band = BandOf(block.bands, v);
-    if (block.firstIdleShare != None && band >= 0) a.idleShares[static_cast<std::size_t>(band)] += it;
+    if (block.firstIdleShare != None && band >= 0) {
+      a.idleShares[static_cast<std::size_t>(band)] += it;
+    }
     if (block.idleMean != None) AddToMean(a.idleSum, a.idleCount, v, idleTicks);
     if (block.lowBandTime != None) {
       const double width = 0.2 * (a.idleMaximum - a.idleMinimum);
@@ -507,7 +509,9 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
   const double coolant = Current(0);
   if (idle) {
     IdleSampleCount += static_cast<std::int32_t>(idleTicks);
-    if (!unread_[0] && coolant >= WarmCoolant) WarmIdleSampleCount += static_cast<std::int32_t>(idleTicks);
+    if (!unread_[0] && coolant >= WarmCoolant) {
+      WarmIdleSampleCount += static_cast<std::int32_t>(idleTicks);
+    }
   }
 
   // Each block takes its previous values at its row's first reading, which for a row read

@@ -135,7 +135,8 @@ class ToleranceAnalysis {
   double Current(std::size_t row) const { return AnalysisStats[row]; }
   void EnterIdle();
   void TakePreviousValues(std::size_t block);
-  void RunBlock(std::size_t block, bool bound, bool idle, std::int64_t ticks, std::int64_t idleTicks);
+  void RunBlock(std::size_t block, bool bound, bool idle, std::int64_t ticks,
+                std::int64_t idleTicks);
   void StoreResults(std::size_t block);
   std::int32_t BandCount(std::size_t row, double low, double high) const;
 
