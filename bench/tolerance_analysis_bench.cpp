@@ -19,6 +19,7 @@ void BM_IdleSampleWithFullHistories(benchmark::State& state) {
   for (std::size_t r = 0; r < AnalysisSourceCodes.size(); ++r) {
     params[r].code = std::string(AnalysisSourceCodes[r]);
     params[r].value = 10.0f + static_cast<float>(r);
+    params[r].read = true;  // as an answer of the session leaves every analysed row
   }
   params[0].value = 90;  // warm coolant
   params[AnalysisSourceCodes.size() - 1].value = 1;  // idle flag

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,17 +44,31 @@ std::size_t RowOf(const EcuDataFiles& files, const std::string& code) {
   return 0;
 }
 
+testing::EcuScript DemoScript() {
+  std::ifstream in(KOVIR_DEMO_SCRIPT);
+  std::stringstream text;
+  text << in.rdbuf();
+  testing::EcuScript script = testing::ParseEcuScript(text.str());
+  EXPECT_TRUE(script.errors.empty());
+  return script;
+}
+
+// The request's bytes as a data file writes them ("2101").
+std::vector<std::uint8_t> RequestBytes(const std::string& hex) {
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t at = 0; at + 1 < hex.size(); at += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoul(hex.substr(at, 2), nullptr, 16)));
+  }
+  return bytes;
+}
+
 std::vector<EngineState> DemoEngineOverTenMinutes() {
   const EcuDataFiles files = ReadEcuDataFiles(KOVIR_DEMO_FOLDER, 100, 0);
   const std::size_t coolantRow = RowOf(files, "TOG");
   const std::size_t throttleRow = RowOf(files, "DROS");
   const std::size_t speedRow = RowOf(files, "FREQ");
   const std::size_t idleFlagRow = RowOf(files, "PRIZHH");
-  std::ifstream in(KOVIR_DEMO_SCRIPT);
-  std::stringstream text;
-  text << in.rdbuf();
-  const testing::EcuScript script = testing::ParseEcuScript(text.str());
-  EXPECT_TRUE(script.errors.empty());
+  const testing::EcuScript script = DemoScript();
 
   std::vector<EngineState> states;
   ParamTable params;
@@ -114,6 +130,53 @@ TEST(DemoScript, TheEngineIdlesWarmLongEnoughForTheReportAndIsDrivenBetween) {
   // Each is long enough for "ОТЧЕТ" on its own: 5 s to take the engine to idle, then more than
   // 60 s of warm idling.
   for (const auto& [start, length] : warmIdling) EXPECT_GE(length, 70.0) << start;
+}
+
+// Every row the demo's data file lists is given by the ECU: at every moment of ten minutes, the
+// script's answer to the row's request writes it. A row its request's answer does not write is
+// one the program tells the user the ECU does not give, which the demo must not do about its own
+// data (row 74, the air-fuel ratio, needs a fuel consumption other than 0).
+TEST(DemoScript, EveryRowTheDataFileListsIsWrittenByTheAnswerToItsRequest) {
+  const EcuDataFiles files = ReadEcuDataFiles(KOVIR_DEMO_FOLDER, 100, 0);
+  ASSERT_FALSE(files.params.empty());
+  const testing::EcuScript script = DemoScript();
+  std::set<std::string> requests;
+  for (const auto& row : files.params) requests.insert(row.request.Text());
+  std::map<std::size_t, double> notGiven;  // row: the first second it was not written
+  for (int tick = 0; tick <= 4 * 600; ++tick) {
+    // The answers with moving bytes at this moment, then the script's fixed ones.
+    std::vector<testing::EcuScriptEntry> answers =
+        testing::EcuScriptAnswersAt(script, std::chrono::milliseconds(250 * tick));
+    answers.insert(answers.end(), script.entries.begin(), script.entries.end());
+    for (const std::string& request : requests) {
+      const auto entry = std::find_if(answers.begin(), answers.end(), [&](const auto& e) {
+        return e.request == RequestBytes(request);
+      });
+      std::bitset<ParamTableSize> written;
+      if (entry != answers.end()) {
+        ParamTable params;
+        const DtcTextTable dtcTexts;
+        const DecoderDisplay display;
+        DecoderContext context(params, dtcTexts, display);
+        context.TrackWrites(&written);
+        std::array<std::uint8_t, AnswerBufferSize> buffer{};
+        std::copy(entry->answer.begin(), entry->answer.end(), buffer.begin());
+        context.BeginAnswer(0);
+        const auto length = static_cast<std::uint8_t>(entry->answer.size());
+        DispatchEcuAnswer(100, context, Answer(buffer, length));
+      }
+      for (std::size_t row = 0; row < files.params.size(); ++row) {
+        if (files.params[row].request == request && !written.test(row)) {
+          notGiven.emplace(row, tick * 0.25);
+        }
+      }
+    }
+  }
+  std::string rows;
+  for (const auto& [row, seconds] : notGiven) {
+    rows += " " + std::to_string(row) + " (from " + std::to_string(seconds) + " s)";
+  }
+  EXPECT_TRUE(notGiven.empty()) << "rows the demo's ECU does not give:" << rows;
 }
 
 }  // namespace

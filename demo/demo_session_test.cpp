@@ -34,6 +34,8 @@
 #include "diagnostics/ui/window_test_options.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
+#include "session_analyser/sample_range_analysis.h"
+#include "session_analyser/sample_table.h"
 #include "session_analyser/ui/session_analyser_window.h"
 #include "testing/ecusim/kline_ecu_simulator.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -217,10 +219,8 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();
-  // The analysis polls every row without a short code, and no answer of the demo's ECU writes
-  // row 74: the user is told once that the ECU does not give it.
-  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ не передает параметры: Параметр 74"});
-  messages.clear();
+  // The analysis polls every row without a short code, and the demo's ECU gives each of them:
+  // nothing is told about the demo's own data.
   Stop(form1);
 
   TempFolder analyserHome;
@@ -323,9 +323,82 @@ TEST(DemoAnalysis, IdleTimeGrowsWithinAMinuteAndTheReportComesWithTheFirstWarmId
       << "warm idling " << analysis.AnalysisStats[WarmIdleTime] << " s";
   EXPECT_GT(analysis.AnalysisStats[WarmIdleTime], 60.0);
   EXPECT_LE(analysis.AnalysisStats[WarmIdleTime], 60.5);
-  EXPECT_TRUE(messages.empty() || messages == std::vector<std::string>{
-                                                  "ЭБУ не передает параметры: Параметр 74"})
-      << messages.front();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+// The demo for ten minutes on the session's clock as the program meets it: the presentation
+// cycle's ticks now and then late by up to 20 ms (a busy event loop delays a timer), and "АНАЛИЗ"
+// chosen 130 ms after a tick, then "Начать запись". No message about the demo's own data comes.
+// The analysis file saved after 7 minutes of idling and driving gives the session analyser the
+// page's idle and warm-idle times but for the ticks before the file's first sample: the page's
+// first sample, which the fresh analysis's reset leaves out of the file, and the step to the next
+// (the page's total less the analyser's, less the analyser's own first tick); the idlings after
+// the first, the warm ones among them, count the same samples and the same time in both.
+TEST(DemoAnalysis, SavedFileGivesTheSessionAnalyserThePagesIdleTimesButForTheTicksBeforeIt) {
+  TempFolder home;
+  std::vector<std::string> messages;
+  DiagnosticsWindowOptions options = InstallDemo(home, "", messages);
+  std::ifstream in(KOVIR_DEMO_SCRIPT);
+  std::stringstream scriptText;
+  scriptText << in.rdbuf();
+  const kovir::testing::EcuScript script = kovir::testing::ParseEcuScript(scriptText.str());
+  ASSERT_TRUE(script.errors.empty());
+  SimulatedEcuSession session(home, scriptText.str(), SimulatedEcuSession::Adapter::KLine,
+                              "TYPE_BLOK=100\r\nTYPE_USER_BLOK=0\r\n");
+  session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
+  const std::uint32_t ecuStartedMs = session.NowMs();
+  WindowWithProgram form1(options);
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  form1.modeMenu_->Key_ReadParametrsClick();
+
+  // The clock on to `atMs` in steps of 5 ms, the script's moving bytes as they are then.
+  const auto runTo = [&](std::uint32_t atMs) {
+    const std::chrono::milliseconds elapsed(session.NowMs() - ecuStartedMs);
+    session.Answer(DemoAnswersAt(script, elapsed));
+    session.AdvanceUntil([&] { return session.NowMs() >= atMs; }, 1000, 5);
+  };
+  // The presentation ticks on a grid of 250 ms from the session's start; tick k comes 0, 5, 10,
+  // 15 or 20 ms late.
+  std::uint32_t tick = (session.NowMs() - ecuStartedMs) / 250 + 1;
+  const auto nextTick = [&] {
+    const std::uint32_t lateMs = 5 * ((tick * 7 + tick / 3) % 5);
+    runTo(ecuStartedMs + 250 * tick + lateMs);
+    form1.Timer4Timer();
+    ++tick;
+  };
+  for (int k = 0; k < 8; ++k) nextTick();
+  runTo(ecuStartedMs + 250 * (tick - 1) + 130);
+  form1.parameterChoice_->Key_DopuskiClick();
+  form1.N6->trigger();
+  ASSERT_TRUE(form1.Program().Recorder().Recording().RecordingActive)
+      << "\"Начать запись\" records";
+  const std::uint32_t analysisOpenedMs = session.NowMs();
+
+  const ToleranceAnalysis& analysis = form1.Program().Analysis().Analysis();
+  while (session.NowMs() < analysisOpenedMs + 7 * 60 * 1000) nextTick();
+  ASSERT_FALSE(form1.Program().Analysis().SaveFile(home / "demo.akd", ExistingFile::Keep));
+  const std::array<double, 3> page = {analysis.AnalysisStats[21], analysis.AnalysisStats[22],
+                                      analysis.AnalysisStats[23]};
+  while (session.NowMs() < ecuStartedMs + 10 * 60 * 1000) nextTick();
+  EXPECT_TRUE(messages.empty()) << messages.front();
+
+  session_analyser::SampleTable table;
+  table.Load(home / "demo.akd");
+  session_analyser::AnalysisResults results{};
+  session_analyser::AnalyzeSampleRange(table, 0, table.LastSampleIndex(), results);
+  // The page saw idling from its first sample: its confirmation counted the ticks before the
+  // file's first sample, which the analyser's confirmation starts from.
+  const long double before = page[0] - results[21] - 0.25L;
+  std::ostringstream figures;
+  figures << "page: total " << page[0] << " s, idle " << page[1] << " s, warm idle " << page[2]
+          << " s; session analyser: total " << static_cast<double>(results[21]) << " s, idle "
+          << static_cast<double>(results[22]) << " s, warm idle "
+          << static_cast<double>(results[23]) << " s";
+  ASSERT_GE(before, 0.25L) << figures.str();
+  EXPECT_LE(before, 0.75L) << figures.str();
+  EXPECT_GT(page[2], 100) << "two warm idlings " << figures.str();
+  EXPECT_EQ(results[22], page[1] - before) << figures.str();
+  EXPECT_EQ(results[23], page[2]) << figures.str();
 }
 
 // A port where nothing answers (the ignition off): a real pseudo-terminal that never writes back.

@@ -108,19 +108,25 @@ class SampleRangeAnalysis {
   }
 
   // One step per sample, before anything else is done with it. Returns true at an idle start.
+  // The sample idles for idleTicks_: all its ticks once idling, and on the sample that completes
+  // the run those from the 20th tick with the flag on, as the diagnostic program counts them.
   bool IdleDetectionStep() {
     const long double flag = Value(IdleFlagSlot);
     bool idleStart = false;
+    idleTicks_ = idle_ ? ticks_ : 0;
     if (flag != 0 && !idle_) {
-      runCounter_ = static_cast<std::uint8_t>(std::min<std::int64_t>(runCounter_ + ticks_, IdleRunLength));
-      if (runCounter_ >= IdleRunLength) {
+      const std::int64_t flagged = runCounter_ + ticks_;
+      runCounter_ = static_cast<std::uint8_t>(std::min<std::int64_t>(flagged, IdleRunLength));
+      if (flagged >= IdleRunLength) {
         idle_ = true;
         idleStart = true;
+        idleTicks_ = flagged - (IdleRunLength - 1);
       }
     }
     if (flag == 0) {
       idle_ = false;
       runCounter_ = 0;
+      idleTicks_ = 0;
     }
     return idleStart;
   }
@@ -167,8 +173,8 @@ class SampleRangeAnalysis {
       uozIdleRunningMean_ = RunningMean{};
     }
     if (idle_) {
-      idleCount_ += ticks_;
-      if (Value(Parameter::Tog) >= 80) warmIdleCount_ += ticks_;
+      idleCount_ += idleTicks_;
+      if (Value(Parameter::Tog) >= 80) warmIdleCount_ += idleTicks_;
     }
   }
 
@@ -180,7 +186,7 @@ class SampleRangeAnalysis {
   // An oscillation around a reference that follows the value whenever the trigger counts.
   void Oscillation(long double v, double& reference, long double threshold, BandCounts& counts) const {
     if (std::fabs(v - reference) > threshold) {
-      CountInBand(counts, ticks_);
+      CountInBand(counts, idleTicks_);
       reference = static_cast<double>(v);
     }
   }
@@ -193,7 +199,7 @@ class SampleRangeAnalysis {
       case Parameter::Maf:
         // The idle change of air flow compares with the sample just before, idle or not.
         if (idle_) {
-          idleMaf_.Add(v, ticks_);
+          idleMaf_.Add(v, idleTicks_);
           idleMafChanges_.Take(v);
         } else {
           idleMafChanges_.previous = static_cast<double>(v);
@@ -203,7 +209,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Map:
         if (idle_) {
-          idleMap_.Add(v, ticks_);
+          idleMap_.Add(v, idleTicks_);
           idleMapChanges_.Take(v);
         } else {
           idleMapChanges_.previous = static_cast<double>(v);
@@ -213,7 +219,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Freq:
         if (idle_) {
-          idleFreq_.Add(v, ticks_);
+          idleFreq_.Add(v, idleTicks_);
           idleFreqChanges_.Take(v);
         }
         rangeFreqSpread_.Add(v, ticks_);
@@ -221,7 +227,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Ubat:
         if (idle_) {
-          idleUbat_.Add(v, ticks_);
+          idleUbat_.Add(v, idleTicks_);
           idleUbatChanges_.Take(v);
         }
         rangeUbatSpread_.Add(v, ticks_);
@@ -232,14 +238,14 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Uoz:
         if (idle_) {
-          idleUoz_.Add(v, ticks_);
+          idleUoz_.Add(v, idleTicks_);
           idleUozChanges_.Take(v);
         }
         rangeUozSpread_.Add(v, ticks_);
         rangeUoz_.Take(v);
         if (idle_) {
-          uozIdleRunningMean_.Add(v, ticks_);
-          if (std::fabs(v - uozIdleRunningMean_.Result()) > 1.0L) CountInBand(uozOscillation_, ticks_);
+          uozIdleRunningMean_.Add(v, idleTicks_);
+          if (std::fabs(v - uozIdleRunningMean_.Result()) > 1.0L) CountInBand(uozOscillation_, idleTicks_);
           if (std::fabs(v - uozJumpReference_) > 4.0L) {
             CountInBand(uozJumps_, 1);
             uozJumpReference_ = static_cast<double>(v);
@@ -248,7 +254,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Dliv:
         if (idle_) {
-          idleDliv_.Add(v, ticks_);
+          idleDliv_.Add(v, idleTicks_);
           idleDlivChanges_.Take(v);
         }
         rangeDlivSpread_.Add(v, ticks_);
@@ -257,7 +263,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Edros:
         if (idle_) {
-          idleEdros_.Add(v, ticks_);
+          idleEdros_.Add(v, idleTicks_);
           idleEdrosChanges_.Take(v);
         }
         rangeEdrosMinimum_.Add(v);
@@ -267,7 +273,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Load:
         if (idle_) {
-          idleLoad_.Add(v, ticks_);
+          idleLoad_.Add(v, idleTicks_);
           idleLoadChanges_.Take(v);
         }
         rangeLoadMinimum_.Add(v);
@@ -275,8 +281,8 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Gfreqhh:
         if (idle_) {
-          idleGfreq_.Add(v, ticks_);
-          if (std::fabs(Value(Parameter::Freq) - v) > 50) CountInBand(speedOffTarget_, ticks_);
+          idleGfreq_.Add(v, idleTicks_);
+          if (std::fabs(Value(Parameter::Freq) - v) > 50) CountInBand(speedOffTarget_, idleTicks_);
           Oscillation(v, gfreqReference_, 10, gfreqOscillation_);
         }
         break;
@@ -291,7 +297,7 @@ class SampleRangeAnalysis {
         break;
       case Parameter::Tog:
         // The coolant means take only a warm engine, above 80 (the warm-idle time takes 80 itself).
-        if (idle_ && v > 80) idleWarmTog_.Add(v, ticks_);
+        if (idle_ && v > 80) idleWarmTog_.Add(v, idleTicks_);
         rangeTogMinimum_.Add(v);
         rangeTogMaximum_.Add(v);
         if (v > 80) rangeWarmTog_.Add(v, ticks_);
@@ -340,12 +346,12 @@ class SampleRangeAnalysis {
 
   void TakeOxygenSensor(long double v, OxygenSensor& idlePart, OxygenSensor& rangePart) const {
     const int band = OxygenSensorBand(v);
-    if (idle_) idlePart.Add(v, band, ticks_);
+    if (idle_) idlePart.Add(v, band, idleTicks_);
     rangePart.Add(v, band, ticks_);
   }
   void TakeFuelTrim(long double v, FuelTrim* idlePart, FuelTrim& rangePart) const {
     const int band = FuelTrimBand(v);
-    if (idle_ && idlePart != nullptr) idlePart->Add(v, band, ticks_);
+    if (idle_ && idlePart != nullptr) idlePart->Add(v, band, idleTicks_);
     rangePart.Add(v, band, ticks_);
   }
 
@@ -366,16 +372,16 @@ class SampleRangeAnalysis {
         if (parameter == Parameter::None) continue;
         const long double v = Value(parameter);
         switch (parameter) {
-          case Parameter::Maf: mafFifths_.Take(v, idleMaf_.minimum.value, idleMaf_.maximum.value, ticks_); break;
-          case Parameter::Map: mapFifths_.Take(v, idleMap_.minimum.value, idleMap_.maximum.value, ticks_); break;
-          case Parameter::Freq: freqFifths_.Take(v, idleFreq_.minimum.value, idleFreq_.maximum.value, ticks_); break;
-          case Parameter::Load: loadFifths_.Take(v, idleLoad_.minimum.value, idleLoad_.maximum.value, ticks_); break;
-          case Parameter::Ubat: ubatFifths_.Take(v, idleUbat_.minimum.value, idleUbat_.maximum.value, ticks_); break;
-          case Parameter::Uoz: uozFifths_.Take(v, idleUoz_.minimum.value, idleUoz_.maximum.value, ticks_); break;
-          case Parameter::Edros: edrosFifths_.Take(v, idleEdros_.minimum.value, idleEdros_.maximum.value, ticks_); break;
-          case Parameter::Dliv: dlivFifths_.Take(v, idleDliv_.minimum.value, idleDliv_.maximum.value, ticks_); break;
+          case Parameter::Maf: mafFifths_.Take(v, idleMaf_.minimum.value, idleMaf_.maximum.value, idleTicks_); break;
+          case Parameter::Map: mapFifths_.Take(v, idleMap_.minimum.value, idleMap_.maximum.value, idleTicks_); break;
+          case Parameter::Freq: freqFifths_.Take(v, idleFreq_.minimum.value, idleFreq_.maximum.value, idleTicks_); break;
+          case Parameter::Load: loadFifths_.Take(v, idleLoad_.minimum.value, idleLoad_.maximum.value, idleTicks_); break;
+          case Parameter::Ubat: ubatFifths_.Take(v, idleUbat_.minimum.value, idleUbat_.maximum.value, idleTicks_); break;
+          case Parameter::Uoz: uozFifths_.Take(v, idleUoz_.minimum.value, idleUoz_.maximum.value, idleTicks_); break;
+          case Parameter::Edros: edrosFifths_.Take(v, idleEdros_.minimum.value, idleEdros_.maximum.value, idleTicks_); break;
+          case Parameter::Dliv: dlivFifths_.Take(v, idleDliv_.minimum.value, idleDliv_.maximum.value, idleTicks_); break;
           case Parameter::Kkdv:
-            kkdvFifths_.Take(v, idleKkdv_.minimum.value, idleKkdv_.maximum.value, ticks_);
+            kkdvFifths_.Take(v, idleKkdv_.minimum.value, idleKkdv_.maximum.value, idleTicks_);
             break;
           default: break;
         }
@@ -521,6 +527,7 @@ class SampleRangeAnalysis {
   const std::int32_t last_;
   std::int32_t sample_ = 0;
   std::int64_t ticks_ = 1;      // the ticks the sample at hand stands for
+  std::int64_t idleTicks_ = 0;  // of them, the ticks it idled
   std::int64_t processed_ = 0;  // the ticks of the samples of the range after its first
 
   // Idle detection.

@@ -29,7 +29,10 @@ inline constexpr std::size_t LastFullAnalysisResult = 220;
 // idle counts) follow the file's time column, as the diagnostic program's analysis page counts
 // them: each sample stands for the ticks since the sample before, one after a silence
 // (statistics::TicksOfStep), so a file of a slow ECU, with fewer samples, gives the same times;
-// the total is the time from sample first to sample last.
+// the total is the time from sample first to sample last. Idling starts on the 20th tick with the
+// flag on, sample first counting one: the sample that completes the 5 s idles for its ticks from
+// the 20th on. So the idle and warm-idle times are the page's for the same samples, less the
+// ticks before the file's first sample when the page's confirmation began before it.
 //
 // The range is cut to the loaded samples, 0..LastSampleIndex(); a range left empty (or of one
 // sample) processes nothing and every statistic shows its start value, a percentage 0.

@@ -341,7 +341,8 @@ TEST_F(SampleRangeAnalysisTest, CoolantMeansTakeOnlyAWarmEngineAbove80) {
 // A file of a slow ECU (a sample every second or third tick) spans the same 30 s (ticks 0..120)
 // as one sampled every tick, idling warm with the flag from the first sample: every time figure
 // follows the time column, not the number of samples. Idling is confirmed on the sample that
-// reaches 20 ticks of the flag and counts that sample's ticks, so it counts ticks 19..120.
+// reaches 20 ticks of the flag (the first sample counting one) and counts that sample's ticks from
+// the 20th on, so it counts ticks 19..120.
 struct StepCase {
   const char* name;
   int ticksPerSample;
@@ -372,6 +373,48 @@ INSTANTIATE_TEST_SUITE_P(
     Rates, TimeColumnTest,
     ::testing::Values(StepCase{"EveryTick", 1}, StepCase{"EverySecondTick", 2},
                       StepCase{"EveryThirdTick", 3}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+// The idle confirmation where the engine warms up, in the file's time column: a sample every one
+// or two ticks from tick 0 to tick 60, the idle flag on from the sample on tick 10 (which stands
+// for the ticks since the sample before), the coolant at 80 °C from the sample before, on or after
+// the one that completes the 5 s. Idling runs from the 20th tick with the flag: tick 29 at one
+// sample a tick, tick 28 at one every second tick; the sample that completes the 20 ticks idles
+// for its ticks from the 20th on, and is warm idling when warm. These are the diagnostic
+// program's figures for the same samples (its analysis page's table of the same name).
+struct WarmEntryCase {
+  const char* name;
+  int ticksPerSample;
+  int warmFromTick;  // the first sample with the coolant at 80 °C
+  int idleTicks;
+  int warmIdleTicks;
+};
+void PrintTo(const WarmEntryCase& c, std::ostream* os) { *os << c.name; }
+class IdleConfirmationAtWarmEntryTest : public SampleRangeAnalysisTest,
+                                        public ::testing::WithParamInterface<WarmEntryCase> {};
+
+TEST_P(IdleConfirmationAtWarmEntryTest, IdleTimeRunsFromTheTwentiethTickWithTheFlag) {
+  const WarmEntryCase& c = GetParam();
+  AkdFile file;
+  for (int tick = 0; tick <= 60; tick += c.ticksPerSample) {
+    file.Sample({{"PRIZHH", tick >= 10 ? 1 : 0}, {"TOG", tick >= c.warmFromTick ? 80 : 79},
+                 {"FREQ", 800}});
+    file.Gap(c.ticksPerSample - 1);
+  }
+  const AnalysisResults& r = AnalyzeAll(file);
+  EXPECT_EQ(r[22], c.idleTicks / 4.0L);
+  EXPECT_EQ(r[23], c.warmIdleTicks / 4.0L);
+  EXPECT_EQ(r[36], 800.0L) << "the idle mean of FREQ";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, IdleConfirmationAtWarmEntryTest,
+    ::testing::Values(WarmEntryCase{"EveryTickWarmBefore", 1, 28, 32, 32},
+                      WarmEntryCase{"EveryTickWarmAtTheConfirmation", 1, 29, 32, 32},
+                      WarmEntryCase{"EveryTickWarmAfter", 1, 30, 32, 31},
+                      WarmEntryCase{"EverySecondTickWarmBefore", 2, 26, 33, 33},
+                      WarmEntryCase{"EverySecondTickWarmAtTheConfirmation", 2, 28, 33, 33},
+                      WarmEntryCase{"EverySecondTickWarmAfter", 2, 30, 33, 32}),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
 // A silence (12 ticks or more without a sample, the answer time-out) counts no time: the sample

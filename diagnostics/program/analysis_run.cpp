@@ -8,7 +8,6 @@
 #include "diagnostics/program/reading_state.h"
 #include "diagnostics/views/analysis_catalogue.h"
 #include "diagnostics/views/analysis_report.h"
-#include "diagnostics/views/sample_ticks.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
 
@@ -23,7 +22,6 @@ AnalysisRun::AnalysisRun(SelectedEcu& selected, SessionEngine& engine,
       engine_(engine),
       reading_(reading),
       clock_(clock),
-      originMs_(clock.TickCount()),
       sampler_(reading),
       presentationTimer_(presentationTimer),
       folder_(programFolder),
@@ -45,6 +43,7 @@ void AnalysisRun::Start() {
   SelectAnalysedParameters(selected_.params, selected_.paramCount, table_);
   // What the rows hold now was read before: the first sample waits for answers after it.
   sampler_.Start(clock_.TickCount());
+  lastSampleTick_ = 0;
   file_->Restart();
   if (std::optional<std::string> error = file_->TakeError()) showError_(*error);
 }
@@ -94,17 +93,15 @@ void AnalysisRun::SaveGridText(const std::filesystem::path& target, ExistingFile
 
 AnalysisSampleOutcome AnalysisRun::Sample(bool writing, std::optional<std::string>& error) {
   file_->writing = writing;
-  // The tick of this sample on the clock, whose steps are added up across its wrap; a step to a
-  // sample the user's pause leaves unwritten is left out, a silence is not.
-  const std::uint32_t now = clock_.TickCount();
-  if (writing) elapsedMs_ += static_cast<std::uint32_t>(now - originMs_);
-  originMs_ = now;
-  file_->SetSampleTick(static_cast<std::int64_t>((elapsedMs_ + SampleTicks::TickMs / 2) /
-                                                 SampleTicks::TickMs));
-  const std::int64_t ticks = sampler_.Take(now).ticks;
+  const ReadingSampler::Taken taken = sampler_.Take(clock_.TickCount());
+  // The file's tick is the sample's own: a step to a sample the user's pause leaves unwritten is
+  // left out, a silence is not. The file and the statistics thus round the clock once, alike.
+  if (writing) fileTick_ += taken.tick - lastSampleTick_;
+  lastSampleTick_ = taken.tick;
+  file_->SetSampleTick(fileTick_);
   const AnalysisSampleOutcome outcome =
       analysis_->Sample(table_, selected_.params, engine_.State().AnalysisFirstSample, file_.get(),
-                        std::exchange(freshStatistics_, false) ? 1 : ticks);
+                        std::exchange(freshStatistics_, false) ? 1 : taken.ticks);
   error = file_->TakeError();
   analysis_->ShowValues(grid_, table_, NumberTextSeparator);
   return outcome;

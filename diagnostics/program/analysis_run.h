@@ -70,12 +70,13 @@ class AnalysisRun {
   SessionEngine& engine_;
   ReadingState& reading_;
   const Clock& clock_;
-  std::uint32_t originMs_;         // the clock at the last sample (the run's construction first)
-  // The time of the samples since then, added up across the clock's wrap, but for the steps to
-  // a sample not written.
-  std::uint64_t elapsedMs_ = 0;
   // Where the statistics' samples stand against the readings, and the ticks each stands for.
   ReadingSampler sampler_;
+  // The working file's clock is the statistics' own: a sample's tick there is its tick in the
+  // sampling, less the steps to the samples the user's pause left unwritten. So the file steps
+  // exactly as the statistics count, and the session analyser counts the same time.
+  std::int64_t lastSampleTick_ = 0;  // the sampling's tick of the sample before (0 at its start)
+  std::int64_t fileTick_ = 0;
   bool freshStatistics_ = true;  // the next sample is the first of a fresh analysis: one tick
   const Timer& presentationTimer_;
   std::filesystem::path folder_;

@@ -308,7 +308,8 @@ std::int32_t ToleranceAnalysis::BandCount(std::size_t row, double low, double hi
   return count;
 }
 
-void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int64_t ticks) {
+void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int64_t ticks,
+                                 std::int64_t idleTicks) {
   if (!bound) return;
   const StatisticBlock& block = Blocks[b];
   Accumulators& a = accumulators_[b];
@@ -316,6 +317,8 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int6
   const double v = Current(block.parameter);
   const double coolant = Current(0);
   const auto t = static_cast<std::int32_t>(ticks);
+  // The idle statistics weigh the sample by the ticks it idled.
+  const auto it = static_cast<std::int32_t>(idleTicks);
   if (reference.previousPending) {
     reference.previousPending = false;
     TakePreviousValues(b);
@@ -329,8 +332,10 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int6
   if (idle) {
     if (block.idleMinMax.minimum != None) TrackMinMax(a.idleMinimum, a.idleMaximum, v);
     const int band = BandOf(block.bands, v);
-    if (block.firstIdleShare != None && band >= 0) a.idleShares[static_cast<std::size_t>(band)] += t;
-    if (block.idleMean != None) AddToMean(a.idleSum, a.idleCount, v, ticks);
+    if (block.firstIdleShare != None && band >= 0) {
+      a.idleShares[static_cast<std::size_t>(band)] += it;
+    }
+    if (block.idleMean != None) AddToMean(a.idleSum, a.idleCount, v, idleTicks);
     if (block.lowBandTime != None) {
       const double width = 0.2 * (a.idleMaximum - a.idleMinimum);
       a.lowBandCount = BandCount(block.parameter, a.idleMinimum, a.idleMinimum + width);
@@ -360,7 +365,7 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int6
   }
   if (block.warmMean != None && coolant > WarmCoolant) {
     AddToMean(a.warmSum, a.warmCount, coolant, ticks);
-    if (idle) AddToMean(a.idleWarmSum, a.idleWarmCount, coolant, ticks);
+    if (idle) AddToMean(a.idleWarmSum, a.idleWarmCount, coolant, idleTicks);
   }
   if (block.change.minimum != None) {
     TrackChange(a.previous, a.changeMinimum, a.changeMaximum, v, nullptr, nullptr);
@@ -372,19 +377,19 @@ void ToleranceAnalysis::RunBlock(std::size_t b, bool bound, bool idle, std::int6
   const std::size_t cls = CoolantClass(coolant);
   if (block.speedMismatch.Used() && !unread_[2] && !unread_[17] &&
       std::fabs(Current(2) - Current(17)) > 50) {
-    a.mismatch[cls] += t;
+    a.mismatch[cls] += it;
   }
   if (block.targetStep.Used() && std::fabs(v - reference.step) > block.stepThreshold) {
-    a.targetSteps[cls] += t;
+    a.targetSteps[cls] += it;
     reference.step = v;
   }
   if (block.stepTime.Used() && std::fabs(v - reference.step) > block.stepThreshold) {
-    a.steps[cls] += t;
+    a.steps[cls] += it;
     reference.step = v;
   }
   if (block.ignitionDeviation.Used()) {
-    AddToMean(a.deviationSum, a.deviationCount, v, ticks);
-    if (std::fabs(v - a.deviationSum / a.deviationCount) > 1) a.deviations[cls] += t;
+    AddToMean(a.deviationSum, a.deviationCount, v, idleTicks);
+    if (std::fabs(v - a.deviationSum / a.deviationCount) > 1) a.deviations[cls] += it;
   }
   if (block.ignitionJumps.Used() && std::fabs(v - reference.jump) > 4) {
     ++a.jumps[cls];
@@ -484,22 +489,29 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
 
   const double idleFlag =
       table[IdleFlagRow].Bound() && rowOf(IdleFlagRow).read ? valueOf(IdleFlagRow) : 0;
+  // The ticks of this sample the engine idled: all of them once idling, and on the sample that
+  // completes the confirmation those from the 20th tick with the flag on, whatever the rate.
+  std::int64_t idleTicks = IdleActive == 1 ? ticks : 0;
   if (idleFlag != 0 && IdleActive == 0) {
-    IdleConfirmCount = static_cast<std::uint8_t>(
-        std::min<std::int64_t>(IdleConfirmCount + ticks, IdleConfirmTicks));
-    if (IdleConfirmCount >= IdleConfirmTicks) {
+    const std::int64_t flagged = IdleConfirmCount + ticks;
+    IdleConfirmCount = static_cast<std::uint8_t>(std::min<std::int64_t>(flagged, IdleConfirmTicks));
+    if (flagged >= IdleConfirmTicks) {
       IdleActive = 1;
+      idleTicks = flagged - (IdleConfirmTicks - 1);
       EnterIdle();
     }
   } else if (idleFlag == 0) {
     IdleActive = 0;
     IdleConfirmCount = 0;
+    idleTicks = 0;
   }
   const bool idle = IdleActive == 1;
   const double coolant = Current(0);
   if (idle) {
-    IdleSampleCount += static_cast<std::int32_t>(ticks);
-    if (!unread_[0] && coolant >= WarmCoolant) WarmIdleSampleCount += static_cast<std::int32_t>(ticks);
+    IdleSampleCount += static_cast<std::int32_t>(idleTicks);
+    if (!unread_[0] && coolant >= WarmCoolant) {
+      WarmIdleSampleCount += static_cast<std::int32_t>(idleTicks);
+    }
   }
 
   // Each block takes its previous values at its row's first reading, which for a row read
@@ -514,7 +526,7 @@ AnalysisSampleOutcome ToleranceAnalysis::Sample(const AnalysisTable& table,
   for (std::size_t b = 0; b < Blocks.size(); ++b) {
     if (b == BlocksBeforeTotalCount) TotalSampleCount += static_cast<std::int32_t>(ticks);
     const std::size_t parameter = Blocks[b].parameter;
-    RunBlock(b, table[parameter].Bound() && !unread_[parameter], idle, ticks);
+    RunBlock(b, table[parameter].Bound() && !unread_[parameter], idle, ticks, idleTicks);
     StoreResults(b);
   }
   AnalysisStats[21] = TotalSampleCount / TicksPerSecond;

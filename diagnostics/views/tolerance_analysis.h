@@ -52,10 +52,11 @@ std::string AnalysisVerdict(double value, long double minLimit, long double maxL
 // before, one after a break of the poll), so a slow ECU that gives fewer samples gives the same
 // times, and a silence or a wait, which gives none, counts no time. The total, idle and warm-idle
 // times, the band, voltage and oscillation times, the shares and the means count ticks; the
-// changes and the ignition jumps are counts of events. The engine counts as idling once the ECU's
-// idle flag has been set for 20 ticks (5 s) of consecutive samples, until the first sample
-// without it; warm means coolant at 80 °C or more; "ОТЧЕТ" comes with more than 240 ticks (60 s)
-// of warm idling.
+// changes and the ignition jumps are counts of events. The engine counts as idling from the 20th
+// tick (5 s) of consecutive samples with the ECU's idle flag set, until the first sample without
+// it: the sample that completes the 20 ticks idles for its ticks from the 20th on, so the idle
+// times and the idle statistics' weights do not depend on the rate. Warm means coolant at 80 °C
+// or more; "ОТЧЕТ" comes with more than 240 ticks (60 s) of warm idling.
 //
 // A bound row that no answer of the session in progress has written holds the zero of the start
 // or an earlier session's value, which is no reading: a sample takes nothing of it. Its current
@@ -134,7 +135,8 @@ class ToleranceAnalysis {
   double Current(std::size_t row) const { return AnalysisStats[row]; }
   void EnterIdle();
   void TakePreviousValues(std::size_t block);
-  void RunBlock(std::size_t block, bool bound, bool idle, std::int64_t ticks);
+  void RunBlock(std::size_t block, bool bound, bool idle, std::int64_t ticks,
+                std::int64_t idleTicks);
   void StoreResults(std::size_t block);
   std::int32_t BandCount(std::size_t row, double low, double high) const;
 

@@ -365,8 +365,9 @@ TEST_F(WithoutIdleFlag, TheEngineNeverIdles) {
 // sample before: every time figure counts the ticks, so the figures are those of a sample every
 // tick. Over 120 ticks (30 s), idling warm from the first: the total time, the low voltage, the
 // FREQ band times and the oxygen-sensor shares take the whole 30 s; idling is confirmed on the
-// sample that reaches 20 ticks (5 s) and counts that sample's ticks; the injection steps (0.4 a
-// tick, an event on every idle sample after the entry) count the idle time after the entry.
+// sample that reaches 20 ticks (5 s) and counts that sample's ticks from the 20th on, so the idle
+// time is that of a sample every tick too; the injection steps (0.4 a tick, an event on every
+// idle sample after the entry) count the idle time after the entry.
 struct TicksCase {
   const char* name;
   int ticksPerSample;
@@ -389,7 +390,6 @@ class TimeFiguresTest : public ToleranceAnalysisTest, public ::testing::WithPara
 };
 
 TEST_P(TimeFiguresTest, EveryTimeFigureCountsTheTicksItsSamplesStandFor) {
-  const int t = GetParam().ticksPerSample;
   Set("PRIZHH", 1);
   Set("UBAT", 12);
   Set("FREQ", 900);
@@ -398,7 +398,7 @@ TEST_P(TimeFiguresTest, EveryTimeFigureCountsTheTicksItsSamplesStandFor) {
   SampleUntil(19);
   EXPECT_EQ(analysis.IdleActive, 0) << "less than 5 s with the flag";
   SampleUntil(120);
-  const double idle = (120 - 20 + t) / 4.0;
+  const double idle = (120 - 19) / 4.0;
   EXPECT_DOUBLE_EQ(Stat(21), 30.0);
   EXPECT_DOUBLE_EQ(Stat(22), idle);
   EXPECT_DOUBLE_EQ(Stat(23), idle);
@@ -422,6 +422,47 @@ INSTANTIATE_TEST_SUITE_P(
     Rates, TimeFiguresTest,
     ::testing::Values(TicksCase{"EveryTick", 1}, TicksCase{"EverySecondTick", 2},
                       TicksCase{"EveryFourthTick", 4}),
+    [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
+
+// The idle confirmation where the engine warms up, on the clock: samples every one or two ticks
+// up to tick 60, the idle flag on from the sample on tick 10 (which stands for the ticks since the
+// sample before), the coolant at 80 °C from the sample before, on or after the one that completes
+// the 5 s. Idling runs from the 20th tick with the flag: tick 29 at one sample a tick, tick 28 at
+// one every second tick (the flag's first sample stands for ticks 9 and 10). The sample that
+// completes the 20 ticks idles for its ticks from the 20th on, and is warm idling when warm; the
+// session analyser counts the same samples of its file the same way.
+struct WarmEntryCase {
+  const char* name;
+  int ticksPerSample;
+  int warmFromTick;   // the first sample with the coolant at 80 °C
+  int idleTicks;      // up to tick 60
+  int warmIdleTicks;
+};
+void PrintTo(const WarmEntryCase& c, std::ostream* os) { *os << c.name; }
+class IdleConfirmationAtWarmEntryTest : public ToleranceAnalysisTest,
+                                        public ::testing::WithParamInterface<WarmEntryCase> {};
+
+TEST_P(IdleConfirmationAtWarmEntryTest, IdleTimeRunsFromTheTwentiethTickWithTheFlag) {
+  const WarmEntryCase& c = GetParam();
+  for (int tick = c.ticksPerSample; tick <= 60; tick += c.ticksPerSample) {
+    Set("PRIZHH", tick >= 10 ? 1.0f : 0.0f);
+    Set("TOG", tick >= c.warmFromTick ? 80.0f : 79.0f);
+    analysis.Sample(table, params, firstSample, &hooks, c.ticksPerSample);
+  }
+  EXPECT_EQ(analysis.IdleSampleCount, c.idleTicks);
+  EXPECT_EQ(analysis.WarmIdleSampleCount, c.warmIdleTicks);
+  EXPECT_DOUBLE_EQ(Stat(22), c.idleTicks / 4.0);
+  EXPECT_DOUBLE_EQ(Stat(23), c.warmIdleTicks / 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, IdleConfirmationAtWarmEntryTest,
+    ::testing::Values(WarmEntryCase{"EveryTickWarmBefore", 1, 28, 32, 32},
+                      WarmEntryCase{"EveryTickWarmAtTheConfirmation", 1, 29, 32, 32},
+                      WarmEntryCase{"EveryTickWarmAfter", 1, 30, 32, 31},
+                      WarmEntryCase{"EverySecondTickWarmBefore", 2, 26, 33, 33},
+                      WarmEntryCase{"EverySecondTickWarmAtTheConfirmation", 2, 28, 33, 33},
+                      WarmEntryCase{"EverySecondTickWarmAfter", 2, 30, 33, 32}),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
 // A value that held for three ticks weighs three times the one that held for one.
