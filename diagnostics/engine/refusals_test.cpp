@@ -255,6 +255,46 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
   }
 }
 
+// A command refused, its repeat unanswered, the link's "81" after the silence (the session's
+// fifth answer time-out), then the command refused again: the start request between the two
+// refusals neither adds to the command's count nor clears it, so the command ends and is told,
+// and is written no more.
+TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
+  const Bytes command =
+      Frame(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)));
+  Polling();
+  // Four silences earlier in the session: from now on a silence's repeat asks the ECU to start.
+  clock.AdvanceMs(4 * 3000 + 200);
+  ASSERT_EQ(State().ConnectAttempts, 4);
+  // The ECU answers every request 10 ms after it, but the command's repeat.
+  int commandWrites = 0;
+  port.DuringWrite([&](std::span<const std::uint8_t> written) {
+    Bytes answer = {0x61, 0x01, 0x10};
+    if (Bytes(written.begin(), written.end()) == command) {
+      if (++commandWrites == 2) return;
+      answer = {0x7F, 0x30, 0x22};
+    } else if (Bytes(written.begin(), written.end()) == Frame("81")) {
+      answer = {0xC1, 0xEF, 0x8F};
+    }
+    clock.Defer(10, [this, answer] { Receive(BuildKLineFrame(answer, 0xF1, 0x10, false)); });
+  });
+  Engine().PostCommand(Command::ActuatorOn);
+  Answer({0x61, 0x01, 0x10});  // the block's repeat answered: the command goes out
+  for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
+  port.DuringWrite(nullptr);
+  ASSERT_GE(WritesOf("81"), 1u) << "the silence's repeat asked the ECU to start";
+  // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).
+  ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
+  EXPECT_TRUE(observer.refusals[0].second == CommandRefusedText(0x22) ||
+              observer.refusals[0].second == CommandUnansweredText())
+      << observer.refusals[0].second;
+  EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
+  EXPECT_LE(WritesOf(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn,
+                                                    "", nullptr))),
+            3u)
+      << "the command written after its second refusal";
+}
+
 TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {
   Polling();
   Engine().PostCommand(Command::ActuatorOn);
