@@ -179,8 +179,7 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
   }
   const std::optional<std::uint8_t> positive = PositiveAnswer(written);
   if (text.size() < 2 || (text[0] >= 'B' && text[0] <= 'F' && ElmHexPair(text, 0) != positive)) {
-    read.text = text;  // the start of no answer
-    return done();
+    return done();  // the start of no answer
   }
   // Before the prompt only a "response pending" is acted on, to hold the request in flight:
   // an answer waits for the prompt, for the chip takes no request before it.

@@ -52,8 +52,7 @@ bool TellsTheUser(const SpelledRequest& request) {
 }  // namespace
 
 RefusalWatch::Counted RefusalWatch::CountedAs(const SpelledRequest& request) {
-  return {request.purpose, request.command,
-          request.AsksTheEcu() ? std::optional<std::uint8_t>(request.bytes[0]) : std::nullopt};
+  return {request.purpose, request.command, request.bytes};
 }
 
 void RefusalWatch::Written(const SpelledRequest& request) {

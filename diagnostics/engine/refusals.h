@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
@@ -67,11 +68,11 @@ class RefusalWatch {
 
  private:
   // Which request the refusals are counted for: what it is for, the command it serves and its
-  // service. A repeat of the identification asks the same identifier again.
+  // bytes.
   struct Counted {
     RequestPurpose purpose = RequestPurpose::RowPoll;
     std::uint8_t command = 0;
-    std::optional<std::uint8_t> service;
+    std::vector<std::uint8_t> bytes;
     bool operator==(const Counted&) const = default;
   };
   static Counted CountedAs(const SpelledRequest& request);

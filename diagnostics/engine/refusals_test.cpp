@@ -55,6 +55,63 @@ TEST(RefusalTexts, ServiceOfARequestInEveryForm) {
   }
 }
 
+// Each request's refusals are its own: what goes out, what (if anything) answers it, and the
+// verdict the answer gets.
+TEST(RefusalCount, EachRequestIsCountedAsItself) {
+  using Verdict = RefusalWatch::Verdict;
+  const SpelledRequest fan{"30 0A 06 01", {0x30, 0x0A, 0x06, 0x01}, RequestPurpose::Command,
+                           Command::ActuatorOn};
+  const SpelledRequest pump{"30 09 06 01", {0x30, 0x09, 0x06, 0x01}, RequestPurpose::Command,
+                            Command::ActuatorOn};
+  const SpelledRequest block{"21 01", {0x21, 0x01}, RequestPurpose::RowPoll, 0};
+  const SpelledRequest start = KLineStartRequest();
+  const Bytes refused = {0x7F, 0x30, 0x22};
+  const Bytes started = {0xC1, 0xEF, 0x8F};
+  const Bytes blockRead = {0x61, 0x01, 0x10};
+  struct Step {
+    const SpelledRequest* written;
+    Bytes answer;  // none: unanswered
+    Verdict verdict = Verdict::None;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"refused twice in a row", {{&fan, refused, Verdict::RepeatOnce}, {&fan, refused, Verdict::End}}},
+      {"refused, accepted, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&fan, {0x70, 0x0A, 0x06}},
+        {&fan, refused, Verdict::RepeatOnce}}},
+      {"refused, unanswered, the start answered, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&fan, {}}, {&start, started}, {&fan, refused, Verdict::End}}},
+      {"refused, the start refused, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&start, {0x7F, 0x81, 0x22}}, {&fan, refused, Verdict::End}}},
+      {"refused, the start and the block its answer calls for, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&start, started},
+        {&block, blockRead},
+        {&fan, refused, Verdict::End}}},
+      {"refused, the block in its place, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&block, blockRead}, {&fan, refused, Verdict::RepeatOnce}}},
+      {"refused, another command in its place, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&pump, refused, Verdict::RepeatOnce},
+        {&fan, refused, Verdict::RepeatOnce}}},
+      {"the start refused twice", {{&start, {0x7F, 0x81, 0x22}}, {&start, {0x7F, 0x81, 0x22}}}},
+  };
+  for (const Case& c : cases) {
+    RefusalWatch watch;
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      const Step& step = c.steps[k];
+      watch.Written(*step.written);
+      if (step.answer.empty()) continue;
+      EXPECT_EQ(watch.Judge(*step.written, ReceivedAnswer(step.answer), 0), step.verdict)
+          << c.name << ", step " << k;
+    }
+  }
+}
+
 // A K-line session with the type-100 ECU on the parameter panel, polling "21 01".
 class RefusalTest : public testing::EngineTest {
  protected:
