@@ -33,11 +33,11 @@ struct ElmPayload {
   bool complete = false;  // AnswerComplete
 };
 
-// Converts the answer text left after the echo and prefix cut ("6101AABB", or for a CAN type
-// the chip's multi-frame form "0140:6200011122331:...") into payload bytes. A multi-frame
-// answer carries its byte count T in the digits before "0:": exactly T bytes are taken (fewer
-// only when the text ends early), the last frame's padding never; `count` is that T when the
-// prefix cut has already taken the count away. A text that starts with no answer's first
+// Converts the answer text left after the echo and any noise before the answer are cut
+// ("6101AABB", or for a CAN type the chip's multi-frame form "0140:6200011122331:...") into
+// payload bytes. A multi-frame answer carries its byte count T in the digits before "0:": exactly
+// T bytes are taken (fewer only when the text ends early), the last frame's padding never;
+// `count` is that T when the text begins after the count. A text that starts with no answer's first
 // digit hands nothing on. No value when the text is not usable (a count that is not
 // hexadecimal).
 // An answer whose first byte is `positiveAnswer` (the positive answer to the request written:
@@ -91,7 +91,10 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
 // own, or its own texts ("SEARCHING...", "NO DATA"). Each message becomes a frame of bytes for the
 // session; nothing is ever written for a line, and no empty line is ever written to the chip,
 // which would take it as "the last command again". The chip frames, checksums and (on CAN)
-// reassembles by itself.
+// reassembles by itself. Whether a message answers the request written is the one answer rule's
+// (AnswersRequest): of several exchanges in one read (a burst after a stall, a late answer with
+// its repeat's) the newest that answers is the answer, and what the last set-up answer's read
+// carried answers nothing.
 class Elm327Link final : public LinkSteps {
  public:
   // An exchange still without its prompt after this many characters is dropped. A line of more

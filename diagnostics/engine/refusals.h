@@ -61,7 +61,7 @@ class RefusalWatch {
   void Written(const SpelledRequest& request);
   // A complete answer to `inFlight`, the request in flight, come in at this tick. What the request
   // is for (a command of the user, a link of the identification, the panel's own request) is read
-  // from it: the watch holds no copy of what went out.
+  // from it: the watch keeps only which request its count is for, never what is in flight.
   Verdict Judge(const SpelledRequest& inFlight, const ReceivedAnswer& answer, std::uint32_t nowMs);
   // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
