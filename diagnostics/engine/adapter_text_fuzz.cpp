@@ -5,12 +5,16 @@
 // port's echo of the channel set-up (each where the input asks for it), cut into any pieces, is
 // handed on exactly once with its exact payload, and only the line of no meaning is answered;
 // an ELM327 answer after the echo of its request, cut into any pieces, is handed on exactly once
-// with its exact payload, on CAN in the chip's multi-frame form with any padding. Any bytes in any pieces, in the set-up or the request
-// phase, never take the receive state out of its buffer, and every answer handed on is zero
-// past its length.
+// with its exact payload, on CAN in the chip's multi-frame form with any padding; so it is when
+// the read of the last set-up answer carried the beginning (or the whole) of a stale exchange of
+// the same request, which answers no request however the reads are cut, and when a stale exchange
+// of the same request comes in the answer's own read. Any bytes in any pieces, in the set-up or
+// the request phase, never take the receive state out of its buffer, and every answer handed on
+// is zero past its length.
 //
 // Input: flags, payload length, the payload, the padding byte (ELM327) or the noise line's length
-// (PLN), then the sizes of the pieces.
+// (PLN), for the ELM327 how much of the stale exchange the set-up read carried, then the sizes
+// of the pieces.
 // The whole input is then fed again as raw pieces to both receivers, and run as the script of
 // a whole session engine on each of the two links, its waits run and its port delivering
 // inside Write (engine_fuzz_session.h).
@@ -60,6 +64,12 @@ void FeedInPieces(Host& host, kovir::Link& link, const std::string& text, InputB
   }
 }
 
+// Feeds `text` in one read.
+void FeedWhole(Host& host, kovir::Link& link, const std::string& text) {
+  const std::vector<std::uint8_t> chunk(text.begin(), text.end());
+  host.Feed(link, chunk);
+}
+
 void CheckPlnLine(std::span<const std::uint8_t> input) {
   InputBytes in(input);
   const std::uint8_t flags = in.Next();
@@ -97,6 +107,10 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   InputBytes in(input);
   const std::uint8_t flags = in.Next();
   const bool canBus = (flags & 1) != 0;
+  // The read of the last set-up answer carries the beginning of a stale exchange.
+  const bool carried = (flags & 2) != 0;
+  // A stale exchange comes in the answer's own read, before it.
+  const bool staleInRead = (flags & 4) != 0;
   std::vector<std::uint8_t> payload =
       canBus ? std::vector<std::uint8_t>{0x62, 0x00, 0x01} : std::vector<std::uint8_t>{0x61, 0x01};
   const std::size_t extra = in.Next() % (canBus ? MaxCanAnswer - 2 : 254);
@@ -119,14 +133,32 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
     for (std::uint8_t byte : payload) text += Hex(byte) + " ";
   }
   text += "\r\r>";
+  // An exchange of the same request that came before: it answers the request, with other data.
+  const std::string stale = request + "\r" + (canBus ? "62 00 01 5A" : "61 01 5A") + "\r\r>";
 
   Host& host = FreshHost();
   kovir::Elm327Link link(host);
-  link.State().ElmInitState = kovir::ElmStep::Requests;
   link.State().CanBus = canBus ? 1 : 0;
-  link.State().Written =
-      *link.Spell(kovir::RequestOfText(request));
-  FeedInPieces(host, link, text, in);
+  std::string tail;
+  if (carried) {
+    // The last set-up answer, then at least the stale exchange's first character, in one read;
+    // the session's first request goes out after it.
+    const std::size_t cut = 1 + in.Next() % stale.size();
+    link.State().ElmInitState = kovir::ElmStep::Header;
+    FeedWhole(host, link, "AT SW00\rOK\r\r>" + stale.substr(0, cut));
+    if (link.State().ElmInitState != kovir::ElmStep::Requests) {
+      OracleFailed("the last set-up answer did not complete the chain");
+    }
+    tail = stale.substr(cut);
+  } else {
+    link.State().ElmInitState = kovir::ElmStep::Requests;
+  }
+  link.State().Written = *link.Spell(kovir::RequestOfText(request));
+  if (staleInRead) {
+    FeedWhole(host, link, tail + stale + text);
+  } else {
+    FeedInPieces(host, link, tail + text, in);
+  }
   if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");
 }

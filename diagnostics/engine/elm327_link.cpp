@@ -7,6 +7,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/refusals.h"
+#include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/request_forms.h"
 #include "platform/cp1251.h"
 #include "platform/number_format.h"
@@ -39,11 +40,6 @@ std::optional<std::uint8_t> ElmHexPair(std::string_view text, std::size_t at) {
 // What the chip may put before an ECU's message on the message's line, blanks left out.
 constexpr std::array<std::string_view, 2> ElmLeadIns = {"SEARCHING...", "BUSINIT:...OK"};
 
-// Answers to these services are left whole: their answers need not start with the request's
-// own bytes (trouble codes, control and routine answers).
-constexpr std::array<std::string_view, 9> WholeAnswerPrefixes = {"53", "54", "57", "58", "59",
-                                                                 "6F", "70", "71", "72"};
-
 // The byte count T of the chip's multi-frame form ("0TT" before "0:"); no value when the
 // digits are not hexadecimal.
 std::optional<std::size_t> MultiFrameCount(std::string_view text) {
@@ -51,6 +47,154 @@ std::optional<std::size_t> MultiFrameCount(std::string_view text) {
   const auto count = ElmHexPair(text, 1);
   if (!count) return std::nullopt;
   return *count;
+}
+
+// Whether the text starts an answer of the ECU: its first digit is 5 to 9, or its first byte is
+// the positive answer to the request written (C1 to the start request 81, E3 to A3).
+bool StartsAnAnswer(std::string_view text, std::optional<std::uint8_t> positiveAnswer) {
+  if (text.empty()) return false;
+  if (text[0] >= '5' && text[0] <= '9') return true;
+  return positiveAnswer && text.size() >= 2 && ElmHexPair(text, 0) == positiveAnswer;
+}
+
+// Only digits and the frame separator are kept: letters of the chip's own texts survive only
+// where they are hexadecimal digits.
+std::string CleanLine(std::string_view line) {
+  std::string text;
+  for (char c : line) {
+    if (ElmHexDigit(c) >= 0 || c == ':') text.push_back(c);
+  }
+  return text;
+}
+
+// The positive answer to the request written: its service + 0x40.
+std::optional<std::uint8_t> PositiveAnswer(const SpelledRequest& written) {
+  if (!written.AsksTheEcu()) return std::nullopt;
+  return static_cast<std::uint8_t>(written.bytes[0] + 0x40);
+}
+
+// The chip echoes the request before the ECU's messages, blanks left out as in every line.
+std::string EchoOf(const SpelledRequest& written) {
+  std::string echo;
+  for (char c : written.text) {
+    if (c != ' ') echo.push_back(c);
+  }
+  return echo;
+}
+
+bool IsResponsePending(std::string_view text) {
+  return text.size() >= 6 && text.starts_with("7F") && text.substr(4, 2) == "78";
+}
+
+// Whether the answer text, converted as the link converts it, answers the request written: the
+// one answer rule, applied to its bytes.
+bool TextAnswers(const SpelledRequest& written, std::string_view text, bool canBus,
+                 std::optional<std::size_t> count) {
+  const std::optional<std::uint8_t> positive = PositiveAnswer(written);
+  if (!StartsAnAnswer(text, positive)) return false;
+  const auto payload = ConvertElmAnswer(text, canBus, count, positive);
+  return payload && payload->complete && AnswersRequest(written.bytes, ReceivedAnswer(payload->bytes));
+}
+
+// What one line of an exchange is, read against the request written.
+struct ElmLine {
+  enum class Kind {
+    Echo,          // the echo of the request written
+    NoMessage,     // the chip's own text, noise, or the start of no answer
+    Unclosed,      // a line the prompt ended without its CR
+    AwaitsPrompt,  // a message acted on only at the prompt: left unread until then
+    Message,       // a message of the ECU
+  };
+  Kind kind = Kind::NoMessage;
+  // The message's text, cleaned and cut; or what no message could be made of.
+  std::string text;
+  // The byte count of the chip's multi-frame form.
+  std::optional<std::size_t> count;
+};
+
+// Reads the exchange's line at `at` (on CAN the chip's multi-frame form takes the lines to the
+// prompt) and moves `at` past what it read, unless the message awaits the prompt. `echoPassed`
+// says whether the exchange's first line was looked at for the echo.
+ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
+                 const SpelledRequest& written, bool canBus, bool exchangeEnded) {
+  using Kind = ElmLine::Kind;
+  const std::vector<std::string>& lines = exchange.lines;
+  const std::string& line = lines[at];
+  if (!echoPassed) {
+    echoPassed = true;
+    if (line == EchoOf(written)) {
+      ++at;
+      return {Kind::Echo, {}, {}};
+    }
+  }
+  ElmLine read{Kind::NoMessage, CleanLine(line), {}};
+  const auto done = [&at, &read] {
+    ++at;
+    return read;
+  };
+  if (exchangeEnded && exchange.lastLineUnclosed && at + 1 == lines.size()) {
+    read.kind = Kind::Unclosed;
+    return done();
+  }
+  // Only the chip's lead-ins may stand before a message on its line; any other line with a
+  // letter that is no hexadecimal digit is the chip's own (its reset banner after a voltage
+  // dip, "BUFFER FULL", "CAN ERROR"), and its digits are no answer.
+  std::string_view body = line;
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (std::string_view leadIn : ElmLeadIns) {
+      if (body.starts_with(leadIn)) {
+        body.remove_prefix(leadIn.size());
+        cut = true;
+      }
+    }
+  }
+  if (std::any_of(body.begin(), body.end(), [](char c) {
+        return std::isalpha(static_cast<unsigned char>(c)) != 0 && ElmHexDigit(c) < 0;
+      })) {
+    return done();
+  }
+  std::string text = CleanLine(body);
+  if (canBus && text.starts_with('0')) {
+    // The chip's multi-frame form: the count, then the numbered frames, to the prompt. The
+    // answer's bytes begin in frame 0, after the count and the frame's index.
+    if (!exchangeEnded) return {Kind::AwaitsPrompt, {}, {}};
+    while (at + 1 < lines.size()) text += CleanLine(lines[++at]);
+    read.text = text;
+    read.count = MultiFrameCount(text);
+    const std::size_t frames = text.find(':');
+    text.erase(0, frames == std::string::npos ? text.size() : frames + 1);
+    if (!read.count || !TextAnswers(written, text, canBus, read.count)) return done();
+  } else if (text != body || !written.AsksTheEcu()) {
+    // Noise stands about the message (the letters left of SEARCHING..., say): the answer is
+    // where the text from there on answers the request written. Nothing answers a request that
+    // was not written.
+    std::size_t from = 0;
+    while (from < text.size() && !TextAnswers(written, std::string_view(text).substr(from),
+                                              canBus, std::nullopt)) {
+      ++from;
+    }
+    if (from == text.size()) return done();
+    text.erase(0, from);
+  }
+  const std::optional<std::uint8_t> positive = PositiveAnswer(written);
+  if (text.size() < 2 || (text[0] >= 'B' && text[0] <= 'F' && ElmHexPair(text, 0) != positive)) {
+    return done();  // the start of no answer
+  }
+  // Before the prompt only a "response pending" is acted on, to hold the request in flight:
+  // an answer waits for the prompt, for the chip takes no request before it.
+  if (!exchangeEnded && !IsResponsePending(text)) return {Kind::AwaitsPrompt, {}, {}};
+  read.kind = Kind::Message;
+  read.text = std::move(text);
+  return done();
+}
+
+// The exchange's lines as the log shows them, with the prompt.
+std::string ExchangeText(const ElmExchange& exchange) {
+  std::string text;
+  for (const std::string& line : exchange.lines) text += line;
+  text.push_back(Prompt);
+  return text;
 }
 
 }  // namespace
@@ -81,9 +225,8 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
     }
     return payload;
   }
-  const bool expected = positiveAnswer && text.size() >= 2 && ElmHexPair(text, 0) == positiveAnswer;
   // Not an answer: nothing handed on.
-  if ((text[0] < '5' || text[0] > '9') && !expected) return payload;
+  if (!StartsAnAnswer(text, positiveAnswer)) return payload;
   payload.complete = true;
   const std::size_t limit = std::min(count.value_or(MaxPayload), MaxPayload);
   for (std::size_t at = 0; at + 1 < text.size() && payload.bytes.size() < limit; at += 2) {
@@ -138,15 +281,9 @@ void Elm327Link::ResetReceive() {
 void Elm327Link::ClearExchange() {
   ElmLinkState& s = state_;
   s.Reset();
-  s.lines.clear();
+  static_cast<ElmExchange&>(s) = ElmExchange{};
   s.exchangeCharacters = 0;
   s.droppingLine = false;
-  s.lastLineUnclosed = false;
-  s.linesActedOn = 0;
-  s.echoPassed = false;
-  s.exchangeFramed = false;
-  s.exchangeAnswered = false;
-  s.exchangeUnused.clear();
 }
 
 void Elm327Link::EndLine(bool byPrompt) {
@@ -173,24 +310,64 @@ void Elm327Link::EndLine(bool byPrompt) {
   s.lastLineUnclosed = byPrompt;
 }
 
+bool Elm327Link::ExchangeBegun() const {
+  const ElmLinkState& s = state_;
+  if (!s.lines.empty() || s.droppingLine) return true;
+  const auto gathered = std::span(s.RxBuffer).first(static_cast<std::size_t>(s.RxPos));
+  return std::any_of(gathered.begin(), gathered.end(),
+                     [](std::uint8_t c) { return c != ' ' && c != '\0'; });
+}
+
 void Elm327Link::Receive(std::span<const std::uint8_t> received) {
   if (received.empty()) return;
   ElmLinkState& s = state_;
   // What came after the last set-up exchange is read first, now that its command has gone out.
   std::vector<std::uint8_t> joined;
   std::span<const std::uint8_t> chunk = received;
+  std::size_t kept = 0;
   if (!s.afterPrompt.empty()) {
     joined = std::move(s.afterPrompt);
     s.afterPrompt.clear();
+    kept = joined.size();
     joined.insert(joined.end(), received.begin(), received.end());
     chunk = joined;
   }
   const std::uint64_t resets = resets_;
-  // Whether an exchange of this read has had its answer taken: the whole exchanges after it
-  // came before the next request was written, and answer nothing.
-  bool answered = false;
-  bool prompted = false;
   s.RxPos = std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength));
+  std::vector<ElmExchange> whole;
+  bool prompted = false;
+  if (kept > 0 && s.ElmInitState == ElmStep::Requests) {
+    // The read of the last set-up answer carried these characters: they came before the
+    // session's first request was written, and no exchange they hold or begin answers it.
+    s.begunBeforeRequest = true;
+    if (!Gather(chunk.first(kept), whole, prompted, true)) return;
+    if (!ExchangeBegun()) s.begunBeforeRequest = false;
+    chunk = chunk.subspan(kept);
+  }
+  if (!Gather(chunk, whole, prompted, false)) return;
+  // Every whole exchange of the read is acted on now; only what no prompt has closed yet waits
+  // for more characters.
+  if (!whole.empty()) {
+    ActOnRead(whole);
+    if (resets_ != resets) return;  // the session ended or stopped meanwhile
+  }
+  if (s.exchangeCharacters >= DropThreshold) {
+    host_.Log().Line(LogMarker::Dropped, "no prompt in " + std::to_string(s.exchangeCharacters) +
+                                             " characters: dropped");
+    ClearExchange();
+    return;
+  }
+  // A "response pending" is acted on as its line comes in: it holds the request in flight long
+  // before the chip's prompt ends the exchange.
+  if (s.ElmInitState == ElmStep::Requests && !s.begunBeforeRequest) ActOnLines(s, false);
+  if (resets_ != resets) return;
+  if (!prompted) host_.After(AnswerWaitMs, [] {});
+}
+
+bool Elm327Link::Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExchange>& whole,
+                        bool& prompted, bool keptFromSetUp) {
+  ElmLinkState& s = state_;
+  const std::uint64_t resets = resets_;
   for (std::size_t at = 0; at < chunk.size(); ++at) {
     const auto c = static_cast<char>(chunk[at]);
     ++s.exchangeCharacters;
@@ -202,15 +379,16 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
         // after it, read against that command.
         std::vector<std::uint8_t> rest(chunk.begin() + static_cast<std::ptrdiff_t>(at + 1),
                                        chunk.end());
-        HandleExchange(answered);
+        const std::string answer = ExchangeText(s);
+        host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(answer));
+        ClearExchange();
+        HandleSetUpAnswer(answer);
         if (resets_ == resets) s.afterPrompt = std::move(rest);
-        return;
+        return false;
       }
-      // Every whole exchange of the read is acted on now: one that answers nothing is logged
-      // and dropped, and the one of the request in flight is taken, however many came before
-      // it. Only what no prompt has closed yet waits for more characters.
-      if (HandleExchange(answered)) answered = true;
-      if (resets_ != resets) return;  // the session ended or stopped meanwhile
+      whole.push_back(std::move(static_cast<ElmExchange&>(s)));
+      ClearExchange();
+      s.begunBeforeRequest = keptFromSetUp;
       continue;
     }
     if (c == '\r' || c == '\n') {
@@ -228,42 +406,66 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
       s.RxBuffer[static_cast<std::size_t>(s.RxPos++)] = chunk[at];
     }
   }
-  if (s.exchangeCharacters >= DropThreshold) {
-    host_.Log().Line(LogMarker::Dropped, "no prompt in " + std::to_string(s.exchangeCharacters) +
-                                             " characters: dropped");
-    ClearExchange();
-    return;
-  }
-  // A "response pending" is acted on as its line comes in: it holds the request in flight long
-  // before the chip's prompt ends the exchange.
-  if (s.ElmInitState == ElmStep::Requests) ActOnLines(false);
-  if (resets_ != resets) return;
-  if (!prompted) host_.After(AnswerWaitMs, [] {});
+  return true;
 }
 
-bool Elm327Link::HandleExchange(bool afterAnswer) {
-  ElmLinkState& s = state_;
-  std::string answer;
-  for (const std::string& line : s.lines) answer += line;
-  answer.push_back(Prompt);
-  host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(answer));
-  if (s.ElmInitState != ElmStep::Requests) {
-    ClearExchange();
-    HandleSetUpAnswer(answer);
-    return false;
+void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
+  // The chip passes on what it queued in one burst (after a stall, a late answer with its
+  // repeat's): the newest exchange that answers the request written is its answer, however many
+  // of the same request came before it.
+  std::size_t answer = 0;
+  if (whole.size() > 1) {
+    for (std::size_t k = whole.size(); k-- > 0;) {
+      if (AnswersWritten(whole[k])) {
+        answer = k;
+        break;
+      }
+    }
   }
   const std::uint64_t resets = resets_;
-  ActOnLines(true);
+  bool answered = false;
+  for (std::size_t k = 0; k < whole.size(); ++k) {
+    ElmExchange& exchange = whole[k];
+    host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(ExchangeText(exchange)));
+    if (exchange.begunBeforeRequest) {
+      host_.Log().Line(LogMarker::Dropped, "an exchange begun before the request written: no answer");
+      continue;
+    }
+    if (k < answer) {
+      host_.Log().Line(LogMarker::Dropped,
+                       "a stale exchange: a later one of the same read answers the request");
+      continue;
+    }
+    // An exchange after the answer taken in the same read came before the next request was
+    // written: it moves nothing on.
+    if (HandleExchange(exchange, answered)) answered = true;
+    if (resets_ != resets) return;
+  }
+}
+
+bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
+  if (exchange.begunBeforeRequest) return false;
+  const bool canBus = state_.CanBus == 1;
+  std::size_t at = 0;
+  bool echoPassed = false;
+  while (at < exchange.lines.size()) {
+    const ElmLine line = ReadLine(exchange, at, echoPassed, state_.Written, canBus, true);
+    if (line.kind == ElmLine::Kind::Message &&
+        TextAnswers(state_.Written, line.text, canBus, line.count)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
+  const std::uint64_t resets = resets_;
+  ActOnLines(exchange, true);
   if (resets_ != resets) return false;
-  const bool framed = s.exchangeFramed;
-  const bool taken = s.exchangeAnswered;
-  const std::string unused = std::move(s.exchangeUnused);
-  ClearExchange();
-  if (framed) return taken;
+  if (exchange.framed) return exchange.answered;
   // No message of the ECU in the whole exchange.
-  host_.Log().Line(LogMarker::ElmAnswer, std::to_string(unused.size()) + " : " + unused);
-  // An exchange after the answer taken in the same read came before the next request: it moves
-  // nothing on.
+  host_.Log().Line(LogMarker::ElmAnswer,
+                   std::to_string(exchange.unused.size()) + " : " + exchange.unused);
   if (!afterAnswer) NotUsable();
   return false;
 }
@@ -306,112 +508,38 @@ void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
   SendAfterAnswer(std::move(first));
 }
 
-void Elm327Link::ActOnLines(bool exchangeEnded) {
-  ElmLinkState& s = state_;
-  const SpelledRequest& written = s.Written;
-  const bool canBus = s.CanBus == 1;
-  // The chip echoes the request before the ECU's messages.
-  std::string echo;
-  for (char c : written.text) {
-    if (c != ' ') echo.push_back(c);
-  }
-  // The answer to what was written starts with its service + 0x40 (C1 to the start request
-  // 81) and, unless its answers need not, its next bytes.
-  std::optional<std::uint8_t> positive;
-  std::string prefix;
-  bool whole = false;
-  if (written.AsksTheEcu()) {
-    positive = static_cast<std::uint8_t>(written.bytes[0] + 0x40);
-    const std::string service = HexByte(*positive);
-    whole = std::any_of(WholeAnswerPrefixes.begin(), WholeAnswerPrefixes.end(),
-                        [&](std::string_view p) { return service == p; });
-    prefix = service;
-    for (std::size_t k = 1; !whole && k < written.bytes.size() && k < 3; ++k) {
-      prefix += HexByte(written.bytes[k]);
-    }
-  }
-  // Only digits and the frame separator are kept: letters of the chip's own texts survive only
-  // where they are hexadecimal digits.
-  const auto clean = [](std::string_view line) {
-    std::string text;
-    for (char c : line) {
-      if (ElmHexDigit(c) >= 0 || c == ':') text.push_back(c);
-    }
-    return text;
-  };
-  for (; s.linesActedOn < s.lines.size(); ++s.linesActedOn) {
-    const std::string& line = s.lines[s.linesActedOn];
-    if (!s.echoPassed) {
-      s.echoPassed = true;
-      if (!echo.empty() && line == echo) continue;
-    }
+void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
+  const bool canBus = state_.CanBus == 1;
+  const std::uint64_t resets = resets_;
+  while (exchange.linesActedOn < exchange.lines.size()) {
     // The answer has been taken: what follows it in the exchange answers nothing.
-    if (s.exchangeAnswered) continue;
-    std::string text = clean(line);
-    if (exchangeEnded && s.lastLineUnclosed && s.linesActedOn + 1 == s.lines.size()) {
-      host_.Log().Line(LogMarker::Dropped, "a line the prompt ended without its CR: no message");
-      s.exchangeUnused += text;
+    if (exchange.answered) {
+      ++exchange.linesActedOn;
       continue;
     }
-    // Only the chip's lead-ins may stand before a message on its line; any other line with a
-    // letter that is no hexadecimal digit is the chip's own (its reset banner after a voltage
-    // dip, "BUFFER FULL", "CAN ERROR"), and its digits are no answer.
-    std::string_view body = line;
-    for (bool cut = true; cut;) {
-      cut = false;
-      for (std::string_view leadIn : ElmLeadIns) {
-        if (body.starts_with(leadIn)) {
-          body.remove_prefix(leadIn.size());
-          cut = true;
-        }
-      }
-    }
-    if (std::any_of(body.begin(), body.end(), [](char c) {
-          return std::isalpha(static_cast<unsigned char>(c)) != 0 && ElmHexDigit(c) < 0;
-        })) {
-      s.exchangeUnused += text;
-      continue;
-    }
-    std::optional<std::size_t> count;
-    if (canBus && text.starts_with('0')) {
-      // The chip's multi-frame form: the count, then the numbered frames, to the prompt.
-      if (!exchangeEnded) return;
-      while (s.linesActedOn + 1 < s.lines.size()) text += clean(s.lines[++s.linesActedOn]);
-      count = MultiFrameCount(text);
-      const std::size_t at = whole ? 0 : text.find(prefix);
-      if (!count || !written.AsksTheEcu() || at == std::string::npos) {
-        s.exchangeUnused += text;
+    const SpelledRequest& written = state_.Written;
+    ElmLine line = ReadLine(exchange, exchange.linesActedOn, exchange.echoPassed, written, canBus,
+                            exchangeEnded);
+    switch (line.kind) {
+      case ElmLine::Kind::Echo:
         continue;
-      }
-      // The answer's bytes from its prefix on, as many as the count says.
-      text.erase(0, at);
-    } else if (text != line || !written.AsksTheEcu()) {
-      // A text of the chip's own, or noise: an answer may still stand in it after the noise
-      // (the letters left of SEARCHING..., say). Nothing answers a request that was not written.
-      const std::size_t refusalAt = positive ? text.find("7F" + HexByte(written.bytes[0]))
-                                             : std::string::npos;
-      const std::size_t answerAt = prefix.empty() ? std::string::npos : text.find(prefix);
-      const std::size_t at = std::min(answerAt, refusalAt);
-      if (at == std::string::npos) {
-        s.exchangeUnused += text;
+      case ElmLine::Kind::AwaitsPrompt:
+        return;
+      case ElmLine::Kind::Unclosed:
+        host_.Log().Line(LogMarker::Dropped, "a line the prompt ended without its CR: no message");
+        exchange.unused += line.text;
         continue;
-      }
-      text.erase(0, at);
+      case ElmLine::Kind::NoMessage:
+        exchange.unused += line.text;
+        continue;
+      case ElmLine::Kind::Message:
+        break;
     }
-    if (text.size() < 2 ||
-        (text[0] >= 'B' && text[0] <= 'F' && ElmHexPair(text, 0) != positive)) {
-      s.exchangeUnused += text;  // the start of no answer
-      continue;
-    }
-    // Before the prompt only a "response pending" is acted on, to hold the request in flight:
-    // an answer waits for the prompt, for the chip takes no request before it.
-    if (!exchangeEnded && !(text.size() >= 6 && text.starts_with("7F") && text.substr(4, 2) == "78")) {
-      return;
-    }
+    const std::string& text = line.text;
     host_.Log().Line(LogMarker::ElmAnswer, std::to_string(text.size()) + " : " + text);
-    const auto payload = ConvertElmAnswer(text, canBus, count, positive);
+    const auto payload = ConvertElmAnswer(text, canBus, line.count, PositiveAnswer(written));
     if (!payload) continue;
-    s.exchangeFramed = true;
+    exchange.framed = true;
     host_.Log().Line(payload->complete ? LogMarker::ElmHandedOn : LogMarker::ElmNothingHandedOn,
                      HexBytes(payload->bytes));
     if (!payload->complete) continue;  // nothing written for it: the answer time-out runs on
@@ -422,9 +550,10 @@ void Elm327Link::ActOnLines(bool exchangeEnded) {
     const bool taken = host_.CompleteAnswer(
         bytes, AnswerMeasures{static_cast<std::int32_t>(hexDigits),
                               static_cast<std::int32_t>(bytes.size())});
+    if (resets_ != resets) return;  // the session ended or stopped meanwhile
     // After a "response pending" the answer it promised may follow in the same exchange.
     const bool pending = bytes.size() >= 3 && bytes[0] == 0x7F && bytes[2] == ResponsePendingCode;
-    if (taken && !pending) s.exchangeAnswered = true;
+    if (taken && !pending) exchange.answered = true;
   }
 }
 
@@ -509,8 +638,8 @@ std::optional<SpelledRequest> Elm327Link::PendingSetUpCommand() {
 
 SpelledRequest Elm327Link::StartRequest() const {
   const EcuProfile& profile = host_.Ecu().ecuType.Row();
-  static const ChosenRequest KLineStart = RequestOfText("81");
-  ChosenRequest start = profile.can ? profile.startRequest : KLineStart;
+  if (!profile.can) return KLineStartRequest();
+  ChosenRequest start = profile.startRequest;
   start.purpose = RequestPurpose::Start;
   return Spell(start).value_or(KLineStartRequest());
 }

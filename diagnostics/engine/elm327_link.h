@@ -33,11 +33,11 @@ struct ElmPayload {
   bool complete = false;  // AnswerComplete
 };
 
-// Converts the answer text left after the echo and prefix cut ("6101AABB", or for a CAN type
-// the chip's multi-frame form "0140:6200011122331:...") into payload bytes. A multi-frame
-// answer carries its byte count T in the digits before "0:": exactly T bytes are taken (fewer
-// only when the text ends early), the last frame's padding never; `count` is that T when the
-// prefix cut has already taken the count away. A text that starts with no answer's first
+// Converts the answer text left after the echo and any noise before the answer are cut
+// ("6101AABB", or for a CAN type the chip's multi-frame form "0140:6200011122331:...") into
+// payload bytes. A multi-frame answer carries its byte count T in the digits before "0:": exactly
+// T bytes are taken (fewer only when the text ends early), the last frame's padding never;
+// `count` is that T when the text begins after the count. A text that starts with no answer's first
 // digit hands nothing on. No value when the text is not usable (a count that is not
 // hexadecimal).
 // An answer whose first byte is `positiveAnswer` (the positive answer to the request written:
@@ -46,24 +46,11 @@ std::optional<ElmPayload> ConvertElmAnswer(std::string_view text, bool canBus,
                                            std::optional<std::size_t> count = std::nullopt,
                                            std::optional<std::uint8_t> positiveAnswer = std::nullopt);
 
-// The ELM327 link's own state: the line being gathered (RxBuffer, RxPos), the lines of the
-// exchange before the chip's prompt, the step of the set-up chain, the request written last
-// (whose echo the chip gives back as the exchange's first line), and whether the ECU is reached
-// over CAN.
-struct ElmLinkState : ReceiveBuffer {
-  std::int32_t ElmInitState = ElmStep::Reset;
-  SpelledRequest Written;
-  std::uint8_t CanBus = 0;
+// One exchange of the chip, from the echo of a request to the chip's prompt, and how far the
+// request phase has acted on it.
+struct ElmExchange {
   // The exchange's whole lines so far, blanks left out, empty ones dropped.
   std::vector<std::string> lines;
-  // Every character of the exchange so far, the dropped ones included.
-  std::size_t exchangeCharacters = 0;
-  // The line being received has passed the line limit without its CR: it is noise, and
-  // everything up to its CR is dropped, over as many reads as it takes.
-  bool droppingLine = false;
-  // What came after a set-up exchange's prompt in the same read: the next exchange's beginning,
-  // read once the step's command has gone out.
-  std::vector<std::uint8_t> afterPrompt;
   // The exchange's last line was ended by the prompt, not by its CR: it is no message.
   bool lastLineUnclosed = false;
   // The request phase acts on each line as it comes in: how many have been, whether the first
@@ -71,9 +58,30 @@ struct ElmLinkState : ReceiveBuffer {
   // taken (the lines after it answer nothing), and what no message could be made of.
   std::size_t linesActedOn = 0;
   bool echoPassed = false;
-  bool exchangeFramed = false;
-  bool exchangeAnswered = false;
-  std::string exchangeUnused;
+  bool framed = false;
+  bool answered = false;
+  std::string unused;
+  // The exchange began in what came after the last set-up answer, before the session's first
+  // request was written: it answers no request of the session.
+  bool begunBeforeRequest = false;
+};
+
+// The ELM327 link's own state: the line being gathered (RxBuffer, RxPos) and the exchange it
+// belongs to, the step of the set-up chain, the request written last (whose echo the chip gives
+// back as the exchange's first line), and whether the ECU is reached over CAN.
+struct ElmLinkState : ReceiveBuffer, ElmExchange {
+  std::int32_t ElmInitState = ElmStep::Reset;
+  SpelledRequest Written;
+  std::uint8_t CanBus = 0;
+  // Every character of the exchange so far, the dropped ones included.
+  std::size_t exchangeCharacters = 0;
+  // The line being received has passed the line limit without its CR: it is noise, and
+  // everything up to its CR is dropped, over as many reads as it takes.
+  bool droppingLine = false;
+  // What came after a set-up exchange's prompt in the same read: the next exchange's beginning,
+  // read once the step's command has gone out. What the last set-up answer's read carried
+  // answers no request of the session.
+  std::vector<std::uint8_t> afterPrompt;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
@@ -83,7 +91,10 @@ struct ElmLinkState : ReceiveBuffer {
 // own, or its own texts ("SEARCHING...", "NO DATA"). Each message becomes a frame of bytes for the
 // session; nothing is ever written for a line, and no empty line is ever written to the chip,
 // which would take it as "the last command again". The chip frames, checksums and (on CAN)
-// reassembles by itself.
+// reassembles by itself. Whether a message answers the request written is the one answer rule's
+// (AnswersRequest): of several exchanges in one read (a burst after a stall, a late answer with
+// its repeat's) the newest that answers is the answer, and what the last set-up answer's read
+// carried answers nothing.
 class Elm327Link final : public LinkSteps {
  public:
   // An exchange still without its prompt after this many characters is dropped. A line of more
@@ -134,12 +145,26 @@ class Elm327Link final : public LinkSteps {
   const ElmLinkState& State() const { return state_; }
 
  private:
+  // Reads the characters of one receive event: each whole line joins its exchange, and each
+  // exchange the prompt ends joins `whole` (in the request phase) or is acted on as a set-up
+  // answer, after which what follows is kept for the next event (then it says false). An
+  // exchange begun in `keptFromSetUp` answers no request.
+  bool Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExchange>& whole,
+              bool& prompted, bool keptFromSetUp);
   // The line gathered is whole (by its CR, or cut short by the prompt): it joins the exchange's
   // lines.
   void EndLine(bool byPrompt = false);
+  // Whether the exchange being gathered has any character yet.
+  bool ExchangeBegun() const;
+  // The whole exchanges of one read, in the order they came. The last one that answers the
+  // request written is its answer; the ones before it are stale, logged and dropped; the ones
+  // after it came before the next request was written and answer nothing.
+  void ActOnRead(std::vector<ElmExchange>& whole);
+  // Whether a message of the ECU in the whole exchange answers the request written.
+  bool AnswersWritten(const ElmExchange& exchange) const;
   // The prompt has ended the exchange: its lines are acted on. Whether the ECU's answer to the
   // request in flight was taken in it.
-  bool HandleExchange(bool afterAnswer);
+  bool HandleExchange(ElmExchange& exchange, bool afterAnswer);
   // What was gathered of the exchange is dropped: the next characters begin a new one.
   void ClearExchange();
   void HandleSetUpAnswer(std::string_view answer);
@@ -147,7 +172,7 @@ class Elm327Link final : public LinkSteps {
   // ECU is handed on as a frame, the chip's texts and noise are kept for the log. Before the
   // exchange's end only a "response pending" is handed on: the answer, and the chip's
   // multi-frame form, wait for the prompt, before which the chip takes no request.
-  void ActOnLines(bool exchangeEnded);
+  void ActOnLines(ElmExchange& exchange, bool exchangeEnded);
   // The exchange carried no message of the ECU: the poll moves on one row and the answer
   // time-out, running on, repeats.
   void NotUsable();

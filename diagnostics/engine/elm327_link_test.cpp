@@ -482,6 +482,95 @@ TEST_F(Elm327LinkTest, CharactersAfterThePromptWaitForTheNextEvent) {
   EXPECT_EQ(answers[1], (Bytes{0x61, 0x01, 0xCC}));
 }
 
+// One read holds two exchanges of the request in flight: a stale one (a late answer, the answer
+// to the same request written before) and the fresh one. The fresh one is the answer, taken once;
+// the stale one is logged and dropped.
+TEST_F(Elm327LinkTest, AReadHoldingAStaleAndAFreshExchangeOfTheRequestTakesTheFreshOnce) {
+  struct Case {
+    const char* name;
+    int silences;  // answer time-outs before the read: the fourth writes the request again
+    std::string read;
+    Bytes answer;
+  };
+  const std::vector<Case> cases = {
+      {"a stale answer, then the fresh one", 0,
+       "2101\r61 01 10 20\r\r>2101\r61 01 AA BB\r\r>", {0x61, 0x01, 0xAA, 0xBB}},
+      {"a late answer and its repeat's answer", 4,
+       "2101\r61 01 10 20\r\r>2101\r61 01 AA BB\r\r>", {0x61, 0x01, 0xAA, 0xBB}},
+      {"a stale response pending and a stale answer, then the fresh one", 0,
+       "2101\r7F 21 78\r61 01 10 20\r\r>2101\r61 01 AA BB\r\r>", {0x61, 0x01, 0xAA, 0xBB}},
+      {"a stale answer, then the fresh refusal", 0,
+       "2101\r61 01 10 20\r\r>2101\r7F 21 22\r\r>", {0x7F, 0x21, 0x22}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    plan.idle = true;
+    PlanChanged();
+    StartInRequests();
+    ASSERT_EQ(LastSent(), "2101");
+    // Each silence repeats: the first three ask the ECU to start, the fourth the request.
+    for (int k = 0; k < c.silences; ++k) clock.AdvanceMs(3000);
+    clock.AdvanceMs(c.silences > 0 ? 200 : 0);
+    ASSERT_EQ(LastSent(), "2101");
+    ReceiveText(c.read);
+    ASSERT_EQ(answers.size(), 1u) << "taken once";
+    EXPECT_EQ(answers[0], c.answer) << "the fresh answer";
+    const auto lines = LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with(" -X- ") && line.find("stale") != std::string::npos;
+    })) << "the stale exchange logged";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// The read of the last set-up answer carries an ECU message after the chip's prompt: it came
+// before the session's first request was written and answers it not, however the reads are cut.
+// The first request's own answer is taken, once.
+TEST_F(Elm327LinkTest, ASetUpReadCarryingAnEcuMessageAnswersNoRequest) {
+  struct Case {
+    const char* name;
+    std::string carried;             // after the prompt of the last set-up answer
+    std::vector<std::string> reads;  // after the first request was written
+  };
+  const std::vector<Case> cases = {
+      {"an exchange, then the first request's exchange", "2101\r61 01 10 20\r\r>",
+       {"2101\r61 01 AA BB\r\r>"}},
+      {"an answer without echo, then the first request's exchange", "61 01 10 20\r\r>",
+       {"2101\r61 01 AA BB\r\r>"}},
+      {"an exchange, then the echo alone, then the answer", "2101\r61 01 10 20\r\r>",
+       {"2101\r", "61 01 AA BB\r\r>"}},
+      {"an answer still without its prompt", "61 01 10 20\r",
+       {"\r>", "2101\r61 01 AA BB\r\r>"}},
+      {"an exchange cut before its answer", "2101\r", {"61 01 10 20\r\r>2101\r61 01 AA BB\r\r>"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+    plan.idle = true;
+    PlanChanged();
+    Start();
+    for (int step = 0;
+         step < 12 && LinkState<Elm327Link>().ElmInitState != ElmStep::Requests; ++step) {
+      const std::string command = LastSent();
+      const std::string answer = command == "AT Z" ? "ELM327 v1.5" : "OK";
+      ReceiveText(command + "\r" + answer + "\r\r>" + (command == "AT SW00" ? c.carried : ""));
+      clock.AdvanceMs(200);
+    }
+    ASSERT_EQ(LastSent(), "2101") << "the session's first request";
+    for (const std::string& read : c.reads) ReceiveText(read);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA, 0xBB}));
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 }  // namespace
 // An ELM327 on the other end of the line, passing on what the ECU sends as the chip does: the
 // echo of each request at once, each message of the ECU on a line of its own as it comes, then
@@ -875,6 +964,77 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
   }
   EXPECT_GE(blocks, 3u) << "values within two seconds of the stall";
   EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+}
+
+// After a 20-s stall the burst holds the exchange of the request written before it, those of the
+// repeats that asked the ECU to start, and those of the repeats of the request, the newest last:
+// the newest answers the request in flight, and the first value handed on is its.
+TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswerOfTheBurst) {
+  NewEngine();
+  Engine().StartOrStop();
+  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+  ASSERT_GE(answers.size(), 2u);
+  const std::uint32_t stallEnd = clock.TickCount() + 20000;
+  std::vector<std::string> queued;
+  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+    if (clock.TickCount() >= stallEnd) return std::nullopt;
+    queued.push_back(request);
+    return std::vector<ChipOnTheLine::Piece>{};
+  };
+  clock.AdvanceMs(20000);
+  ASSERT_GE(queued.size(), 5u) << "the repeats during the stall";
+  ASSERT_TRUE(queued.back().starts_with("21")) << "the last repeat asks for the block again";
+  ASSERT_EQ(std::count(queued.begin(), queued.end(), "81"), 3) << "three repeats asked to start";
+  // Every exchange of the burst carries its number in the block's first data byte.
+  std::string burst;
+  std::vector<std::uint8_t> newest;
+  for (std::size_t k = 0; k < queued.size(); ++k) {
+    std::string answer = ChipOnTheLine::UsualAnswer(queued[k]);
+    if (queued[k].starts_with("21")) {
+      newest = RequestBytes(queued[k]);
+      newest[0] = static_cast<std::uint8_t>(newest[0] + 0x40);
+      newest.push_back(static_cast<std::uint8_t>(0xA0 + k));
+      newest.push_back(0x20);
+      answer = HexBytes(newest);
+    }
+    burst += queued[k] + "\r" + answer + "\r\r>";
+  }
+  const std::size_t before = answers.size();
+  port.ReceiveText(burst);
+  ASSERT_GT(answers.size(), before);
+  EXPECT_EQ(answers[before], newest) << "the first value after the stall";
+  EXPECT_EQ(answers.size(), before + 1) << "one answer of the burst taken";
+  for (int step = 0; step < 200; ++step) clock.AdvanceMs(10);
+  EXPECT_GT(answers.size(), before + 3) << "the poll goes on at once";
+  EXPECT_EQ(State().ConnectAttempts, 6) << "only the stall's own time-outs";
+}
+
+// A command refused, its repeat unanswered, the link's "81" after the silence, then the command
+// refused again: the start request between the two refusals neither adds to the command's count
+// nor clears it, so the command ends and is told, and is written no more.
+TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
+  using Piece = ChipOnTheLine::Piece;
+  NewEngine();
+  const std::string fan = FanOn();
+  int fanWrites = 0;
+  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+    if (request != fan) return std::nullopt;
+    if (++fanWrites == 2) return std::vector<Piece>{};  // the repeat goes unanswered
+    return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+  };
+  Engine().StartOrStop();
+  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+  ASSERT_GE(answers.size(), 2u) << "the session polls";
+  Engine().PostCommand(Command::ActuatorOn);
+  for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
+  ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
+  // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).
+  ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
+  EXPECT_TRUE(observer.refusals[0].second == CommandRefusedText(0x22) ||
+              observer.refusals[0].second == CommandUnansweredText())
+      << observer.refusals[0].second;
+  EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
+  EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
 }
 
 // A stray ">" inside the chip's text: what it cut short is no message, and nothing stays behind

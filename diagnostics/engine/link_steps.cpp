@@ -67,7 +67,9 @@ void LinkSteps::RepeatAfterSilence() {
     // A half-gathered frame would never be completed by the answer to the repeat.
     if (!facts.framesItself) Receiving().Reset();
     const std::uint8_t attempts = host_.CountConnectAttempt();
-    if (host_.CurrentRequest().text == "81") host_.SetCurrentRequest(FirstRowRequest());
+    if (host_.CurrentRequest().text == KLineStartRequest().text) {
+      host_.SetCurrentRequest(FirstRowRequest());
+    }
     pending =
         facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4 : (attempts & 0x04) != 0;
     command = *pending ? host_.CurrentRequest() : StartRequest();

@@ -13,8 +13,6 @@ namespace {
 // A line that has begun but not ended is given this long to come in whole.
 constexpr std::uint32_t LineWaitMs = 20;
 constexpr std::uint8_t Cr = 0x0D;
-// The start request of a K-line ECU.
-constexpr std::uint8_t KLineStart = 0x81;
 
 int PlnHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -249,7 +247,7 @@ void PlnLink::KeepChannelAlive() { Write(host_.CurrentRequest()); }
 SpelledRequest PlnLink::StartRequest() const {
   const std::vector<std::uint8_t> bytes = state_.CanBus == 1
                                               ? host_.Ecu().ecuType.Row().plnStartRequest
-                                              : std::vector<std::uint8_t>{KLineStart};
+                                              : KLineStartRequest().bytes;
   return SpelledRequest{PlnAdapterForm(bytes), bytes, RequestPurpose::Start, 0};
 }
 

@@ -42,26 +42,50 @@ std::string RequestRefusedText(std::uint8_t code) {
   return "ЭБУ отклонил запрос: " + RefusalReasonText(code);
 }
 
-void RefusalWatch::Written(const SpelledRequest& before, const SpelledRequest& request) {
-  const auto service = [](const SpelledRequest& r) {
-    return r.AsksTheEcu() ? std::optional<std::uint8_t>(r.bytes[0]) : std::nullopt;
-  };
-  if (request.purpose != before.purpose || request.command != before.command ||
-      service(request) != service(before)) {
-    refusals_ = 0;
-  }
+namespace {
+
+// A request whose refusal the user is told: a command of the user, a link of the identification.
+bool TellsTheUser(const SpelledRequest& request) {
+  return IsUsersCommand(request.purpose) || request.purpose == RequestPurpose::Identification;
+}
+
+}  // namespace
+
+RefusalWatch::Counted RefusalWatch::CountedAs(const SpelledRequest& request) {
+  return {request.purpose, request.command, request.bytes};
+}
+
+void RefusalWatch::Written(const SpelledRequest& request) {
   // Every request written is one the ECU may ask to wait for afresh: its own wait bound starts.
   pendingSinceMs_.reset();
+  if (request.purpose == RequestPurpose::Start) {
+    restarting_ = true;
+    return;
+  }
+  if (TellsTheUser(request)) {
+    if (CountedAs(request) != counted_) {
+      counted_ = CountedAs(request);
+      refusals_ = 0;
+    }
+  } else if (!restarting_) {
+    refusals_ = 0;  // the panel's own request in the command's place: the command is over
+  }
+  restarting_ = false;
 }
 
 RefusalWatch::Verdict RefusalWatch::Judge(const SpelledRequest& inFlight,
                                           const ReceivedAnswer& answer, std::uint32_t nowMs) {
   // The answer answers the request in flight: a negative one refuses what went out last.
   const bool refusal = answer.length >= 3 && answer.bytes[0] == 0x7F;
-  const bool toldToTheUser = IsUsersCommand(inFlight.purpose) ||
-                            inFlight.purpose == RequestPurpose::Identification;
-  if (!refusal) {
+  const bool toldToTheUser = TellsTheUser(inFlight);
+  // Only a request told to the user has its refusals counted; any other answer leaves the count
+  // of the request counted alone.
+  if (toldToTheUser && CountedAs(inFlight) != counted_) {
+    counted_ = CountedAs(inFlight);
     refusals_ = 0;
+  }
+  if (!refusal) {
+    if (toldToTheUser) refusals_ = 0;
     pendingSinceMs_.reset();
     return Verdict::None;
   }
@@ -72,15 +96,12 @@ RefusalWatch::Verdict RefusalWatch::Judge(const SpelledRequest& inFlight,
     if (!pendingSinceMs_) pendingSinceMs_ = nowMs;
     if (nowMs - *pendingSinceMs_ < PendingLimitMs) return Verdict::Wait;
     pendingSinceMs_.reset();
+    if (!toldToTheUser) return Verdict::None;  // the panel's own request: given up unsaid
     refusals_ = 0;
-    // A request of the panel's own is given up without a word: the next one goes out.
-    return toldToTheUser ? Verdict::GiveUp : Verdict::None;
+    return Verdict::GiveUp;
   }
   pendingSinceMs_.reset();
-  if (!toldToTheUser) {
-    refusals_ = 0;
-    return Verdict::None;
-  }
+  if (!toldToTheUser) return Verdict::None;
   if (++refusals_ < 2) return Verdict::RepeatOnce;
   refusals_ = 0;
   return Verdict::End;

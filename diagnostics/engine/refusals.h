@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
@@ -51,19 +52,36 @@ class RefusalWatch {
 
   // A session starts: nothing is outstanding.
   void Reset() { *this = RefusalWatch{}; }
-  // The link wrote `request` after `before` (the request in flight until then, or answered last):
-  // the same command going out again keeps its count, which is the repeat; another starts afresh.
-  // Each has its own bound for "response pending".
-  void Written(const SpelledRequest& before, const SpelledRequest& request);
+  // The link wrote `request`. Refusals are counted per request: the same command going out again
+  // keeps its count, which is the repeat, and another request going out in its place (another
+  // command, the panel's own request) ends the count. The ECU's start request, which the link
+  // writes by itself after a silence, neither adds to the count nor clears it, its own refusals
+  // being its own; nor does the panel's request that the start's answer calls for, after which
+  // the command goes out again. Every request written has its own bound for "response pending".
+  void Written(const SpelledRequest& request);
   // A complete answer to `inFlight`, the request in flight, come in at this tick. What the request
   // is for (a command of the user, a link of the identification, the panel's own request) is read
-  // from it: the watch holds no copy of what went out.
+  // from it: the watch keeps only which request its count is for, never what is in flight.
   Verdict Judge(const SpelledRequest& inFlight, const ReceivedAnswer& answer, std::uint32_t nowMs);
   // Why the ECU refused, for the message (valid after Judge said End).
   std::uint8_t RefusalCode() const { return code_; }
 
  private:
+  // Which request the refusals are counted for: what it is for, the command it serves and its
+  // bytes.
+  struct Counted {
+    RequestPurpose purpose = RequestPurpose::RowPoll;
+    std::uint8_t command = 0;
+    std::vector<std::uint8_t> bytes;
+    bool operator==(const Counted&) const = default;
+  };
+  static Counted CountedAs(const SpelledRequest& request);
+
+  Counted counted_;
   int refusals_ = 0;
+  // A start request has gone out since the counted request did: the panel's request after it
+  // belongs to the start.
+  bool restarting_ = false;
   std::uint8_t code_ = 0;
   // The tick of the first "response pending" for the request in flight.
   std::optional<std::uint32_t> pendingSinceMs_;

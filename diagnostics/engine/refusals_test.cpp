@@ -55,6 +55,63 @@ TEST(RefusalTexts, ServiceOfARequestInEveryForm) {
   }
 }
 
+// Each request's refusals are its own: what goes out, what (if anything) answers it, and the
+// verdict the answer gets.
+TEST(RefusalCount, EachRequestIsCountedAsItself) {
+  using Verdict = RefusalWatch::Verdict;
+  const SpelledRequest fan{"30 0A 06 01", {0x30, 0x0A, 0x06, 0x01}, RequestPurpose::Command,
+                           Command::ActuatorOn};
+  const SpelledRequest pump{"30 09 06 01", {0x30, 0x09, 0x06, 0x01}, RequestPurpose::Command,
+                            Command::ActuatorOn};
+  const SpelledRequest block{"21 01", {0x21, 0x01}, RequestPurpose::RowPoll, 0};
+  const SpelledRequest start = KLineStartRequest();
+  const Bytes refused = {0x7F, 0x30, 0x22};
+  const Bytes started = {0xC1, 0xEF, 0x8F};
+  const Bytes blockRead = {0x61, 0x01, 0x10};
+  struct Step {
+    const SpelledRequest* written;
+    Bytes answer;  // none: unanswered
+    Verdict verdict = Verdict::None;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"refused twice in a row", {{&fan, refused, Verdict::RepeatOnce}, {&fan, refused, Verdict::End}}},
+      {"refused, accepted, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&fan, {0x70, 0x0A, 0x06}},
+        {&fan, refused, Verdict::RepeatOnce}}},
+      {"refused, unanswered, the start answered, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&fan, {}}, {&start, started}, {&fan, refused, Verdict::End}}},
+      {"refused, the start refused, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&start, {0x7F, 0x81, 0x22}}, {&fan, refused, Verdict::End}}},
+      {"refused, the start and the block its answer calls for, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&start, started},
+        {&block, blockRead},
+        {&fan, refused, Verdict::End}}},
+      {"refused, the block in its place, refused",
+       {{&fan, refused, Verdict::RepeatOnce}, {&block, blockRead}, {&fan, refused, Verdict::RepeatOnce}}},
+      {"refused, another command in its place, refused",
+       {{&fan, refused, Verdict::RepeatOnce},
+        {&pump, refused, Verdict::RepeatOnce},
+        {&fan, refused, Verdict::RepeatOnce}}},
+      {"the start refused twice", {{&start, {0x7F, 0x81, 0x22}}, {&start, {0x7F, 0x81, 0x22}}}},
+  };
+  for (const Case& c : cases) {
+    RefusalWatch watch;
+    for (std::size_t k = 0; k < c.steps.size(); ++k) {
+      const Step& step = c.steps[k];
+      watch.Written(*step.written);
+      if (step.answer.empty()) continue;
+      EXPECT_EQ(watch.Judge(*step.written, ReceivedAnswer(step.answer), 0), step.verdict)
+          << c.name << ", step " << k;
+    }
+  }
+}
+
 // A K-line session with the type-100 ECU on the parameter panel, polling "21 01".
 class RefusalTest : public testing::EngineTest {
  protected:
@@ -253,6 +310,46 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
   }
+}
+
+// A command refused, its repeat unanswered, the link's "81" after the silence (the session's
+// fifth answer time-out), then the command refused again: the start request between the two
+// refusals neither adds to the command's count nor clears it, so the command ends and is told,
+// and is written no more.
+TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
+  const Bytes command =
+      Frame(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)));
+  Polling();
+  // Four silences earlier in the session: from now on a silence's repeat asks the ECU to start.
+  clock.AdvanceMs(4 * 3000 + 200);
+  ASSERT_EQ(State().ConnectAttempts, 4);
+  // The ECU answers every request 10 ms after it, but the command's repeat.
+  int commandWrites = 0;
+  port.DuringWrite([&](std::span<const std::uint8_t> written) {
+    Bytes answer = {0x61, 0x01, 0x10};
+    if (Bytes(written.begin(), written.end()) == command) {
+      if (++commandWrites == 2) return;
+      answer = {0x7F, 0x30, 0x22};
+    } else if (Bytes(written.begin(), written.end()) == Frame("81")) {
+      answer = {0xC1, 0xEF, 0x8F};
+    }
+    clock.Defer(10, [this, answer] { Receive(BuildKLineFrame(answer, 0xF1, 0x10, false)); });
+  });
+  Engine().PostCommand(Command::ActuatorOn);
+  Answer({0x61, 0x01, 0x10});  // the block's repeat answered: the command goes out
+  for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
+  port.DuringWrite(nullptr);
+  ASSERT_GE(WritesOf("81"), 1u) << "the silence's repeat asked the ECU to start";
+  // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).
+  ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
+  EXPECT_TRUE(observer.refusals[0].second == CommandRefusedText(0x22) ||
+              observer.refusals[0].second == CommandUnansweredText())
+      << observer.refusals[0].second;
+  EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
+  EXPECT_LE(WritesOf(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn,
+                                                    "", nullptr))),
+            3u)
+      << "the command written after its second refusal";
 }
 
 TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {

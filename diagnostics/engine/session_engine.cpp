@@ -149,7 +149,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // Whoever chose it (the scheduler, the link's start or its repeat after a silence), the
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
-  if (request.AsksTheEcu()) refusals_.Written(inFlight_.Current(), request);
+  if (request.AsksTheEcu()) refusals_.Written(request);
   inFlight_.Written(request);
 }
 
