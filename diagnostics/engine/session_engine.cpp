@@ -99,7 +99,60 @@ void SessionEngine::StartOrStop() {
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
-  inputs_.Input([this, commandState] { session_.CommandState = commandState; });
+  inputs_.Input([this, commandState] {
+    session_.CommandState = commandState;
+    session_.Pressed.reset();
+  });
+}
+
+void SessionEngine::PostCommand(PressedCommand command) {
+  inputs_.Input([this, command = std::move(command)]() mutable {
+    // A new press replaces the pending command, with its own request.
+    command.answered = false;
+    command.unansweredWrites = 0;
+    session_.CommandState = command.code;
+    session_.Pressed = std::move(command);
+  });
+}
+
+void SessionEngine::DropPendingCommand() {
+  if (const PressedCommand* pressed = session_.PendingPress()) {
+    EndPressedCommand(PressedCommandDroppedText(*pressed));
+  }
+  session_.CommandState = Command::None;
+}
+
+bool SessionEngine::IsPressedRequest(const SpelledRequest& request) const {
+  const PressedCommand* pressed = session_.PendingPress();
+  return pressed != nullptr && IsUsersCommand(request.purpose) && request.command == pressed->code &&
+         request.AsksTheEcu() && request.bytes == pressed->request.bytes;
+}
+
+void SessionEngine::EndPressedCommand(const std::string& text) {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr) return;
+  const bool tell = !pressed->answered;
+  const std::uint8_t code = pressed->code;
+  session_.Pressed.reset();
+  session_.CommandState = Command::None;
+  if (tell) env_.observer.ShowRefusal(RequestPurpose::Command, text);
+  // Nothing more goes out for it: a repeat after a silence writes the idle request instead.
+  const SpelledRequest& outgoing = inFlight_.Outgoing();
+  if (link_ && IsUsersCommand(outgoing.purpose) && outgoing.command == code) {
+    const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
+    std::optional<SpelledRequest> spelled;
+    if (idle.request) spelled = link_->Spell(*idle.request);
+    inFlight_.SetOutgoing(spelled ? std::move(*spelled) : KLineStartRequest());
+  }
+}
+
+void SessionEngine::PressedCommandUnanswered() {
+  if (!inFlight_.Pending() || !IsPressedRequest(inFlight_.Current())) return;
+  PressedCommand& pressed = *session_.PendingPress();
+  // One the ECU has taken up once goes on as before: its outcome came.
+  if (pressed.answered) return;
+  if (++pressed.unansweredWrites < 2) return;
+  EndPressedCommand(PressedCommandUnansweredText(pressed));
 }
 
 void SessionEngine::AskIdentificationAgain() {
@@ -245,6 +298,10 @@ void SessionEngine::Stop() {
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
   inFlight_.SetOutgoing(KLineStartRequest());
+  // A command still waiting for its outcome will not get one from this session.
+  if (const PressedCommand* pressed = session_.PendingPress()) {
+    EndPressedCommand(PressedCommandDroppedText(*pressed));
+  }
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -283,6 +340,15 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   ++answersTaken_;
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
+  if (IsPressedRequest(inFlight_.Current())) {
+    // The ECU speaks again: the pressed command's silence so far is over, and its positive
+    // answer is its outcome.
+    PressedCommand& pressed = *session_.PendingPress();
+    pressed.unansweredWrites = 0;
+    if (answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) {
+      pressed.answered = true;
+    }
+  }
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   if (!pending) inFlight_.Answered();
@@ -338,6 +404,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const std::uint8_t code = refusals_.RefusalCode();
   if (IsUsersCommand(inFlight_.Current().purpose)) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
+    session_.Pressed.reset();
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
     return;
@@ -407,7 +474,6 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     EndSession();
     return;
   }
-  if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   const LinkCapabilities link = link_->Capabilities();
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
@@ -554,6 +620,7 @@ void SessionEngine::AnswerTimeout() {
   answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
   TellSilence();
+  PressedCommandUnanswered();
   link_->RepeatAfterSilence();
 }
 

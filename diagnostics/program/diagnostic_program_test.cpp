@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/session_engine.h"
 #include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
+#include "platform/number_format.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
@@ -238,11 +240,17 @@ TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer)
     c.screen(*program);
     Session session;
     session.CommandState = c.command;
+    // An actuator key makes its command of what the screen shows at the press.
+    const Screen& shownNow = program->Shown();
+    std::string refusal;
+    session.Pressed = CommandOfKey(program->Selection().ecuType.Row(), c.command,
+                                   shownNow.actuatorItem, shownNow.actuatorValue,
+                                   shownNow.configurationChoice, NumberTextSeparator, &refusal);
     const testing::SpelledChoice next = testing::SpellFor(
         0, ChooseNextRequest(PollPlanFor(program->Shown()), session, program->Selection(),
                              ReceivedAnswer(c.answer)));
     EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
-    EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
+    EXPECT_TRUE(refusal.empty()) << c.name << ": " << refusal;
   }
 }
 
