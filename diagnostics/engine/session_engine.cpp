@@ -132,18 +132,24 @@ void SessionEngine::EndPressedCommand(const std::string& text) {
   const PressedCommand* pressed = session_.PendingPress();
   if (pressed == nullptr) return;
   const bool tell = !pressed->answered;
-  const std::uint8_t code = pressed->code;
   session_.Pressed.reset();
   session_.CommandState = Command::None;
   if (tell) env_.observer.ShowRefusal(RequestPurpose::Command, text);
-  // Nothing more goes out for it: a repeat after a silence writes the idle request instead.
+}
+
+void SessionEngine::RepeatNoStaleCommand() {
+  // A command the user pressed goes out again only while it is the one pending: one that ended,
+  // or that a new press replaced, is never repeated after a silence. The idle request asks
+  // instead, and the scheduler takes the pending command up at its answer.
   const SpelledRequest& outgoing = inFlight_.Outgoing();
-  if (link_ && IsUsersCommand(outgoing.purpose) && outgoing.command == code) {
-    const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
-    std::optional<SpelledRequest> spelled;
-    if (idle.request) spelled = link_->Spell(*idle.request);
-    inFlight_.SetOutgoing(spelled ? std::move(*spelled) : KLineStartRequest());
+  if (!IsUsersCommand(outgoing.purpose) || !IsPressedCommandCode(outgoing.command) ||
+      IsPressedRequest(outgoing)) {
+    return;
   }
+  const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
+  std::optional<SpelledRequest> spelled;
+  if (idle.request) spelled = link_->Spell(*idle.request);
+  inFlight_.SetOutgoing(spelled ? std::move(*spelled) : KLineStartRequest());
 }
 
 void SessionEngine::PressedCommandUnanswered() {
@@ -372,7 +378,14 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     outcome =
         dispatch_(selected_.ecuType, answer.Payload(), answer.length, session_.CommandState);
   }
-  if (outcome.command) session_.CommandState = *outcome.command;
+  // A decoder's confirmation settles the command its answer answers: the late answer to a
+  // command that a new press replaced leaves the new one pending.
+  const SpelledRequest& answered = inFlight_.Current();
+  const bool answersAReplacedCommand = session_.PendingPress() != nullptr &&
+                                       IsUsersCommand(answered.purpose) &&
+                                       IsPressedCommandCode(answered.command) &&
+                                       !IsPressedRequest(answered);
+  if (outcome.command && !answersAReplacedCommand) session_.CommandState = *outcome.command;
   if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.
@@ -534,6 +547,8 @@ void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
                     command == Command::HardReset || command == Command::ResetWithLearning;
   if (!once || !answered.AsksTheEcu() || session_.CommandState != command) return;
+  // The answer to a write that a new press replaced confirms that one, not the new one.
+  if (session_.PendingPress() != nullptr && !IsPressedRequest(answered)) return;
   if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
     session_.CommandState = Command::None;
   }
@@ -621,6 +636,7 @@ void SessionEngine::AnswerTimeout() {
   if (session_.LinkActive != 1 || !link_) return;
   TellSilence();
   PressedCommandUnanswered();
+  RepeatNoStaleCommand();
   link_->RepeatAfterSilence();
 }
 

@@ -189,8 +189,11 @@ class SessionEngine final : private LinkHost {
   // Whether `request` is the pending pressed command's own.
   bool IsPressedRequest(const SpelledRequest& request) const;
   // The pending pressed command ends without its outcome: told once with its item, unless the
-  // ECU has answered it already. Nothing more is written for it.
+  // ECU has answered it already.
   void EndPressedCommand(const std::string& text);
+  // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
+  // replaced by a new press) is not what goes out again.
+  void RepeatNoStaleCommand();
   // The answer time-out met the pressed command's request: after its repeat met it too, the
   // command ends and is told.
   void PressedCommandUnanswered();
