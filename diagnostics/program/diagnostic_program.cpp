@@ -454,8 +454,13 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) {
     ShowError(refusal);
     return;
   }
-  // A key without a request for the chosen item makes no command.
-  if (pressed) engine_->PostCommand(std::move(*pressed));
+  if (pressed) {
+    engine_->PostCommand(std::move(*pressed));
+  } else {
+    // A key without a request for the chosen item posts its code alone, which replaces the
+    // pending command and ends at the next answer with nothing written for it.
+    engine_->PostCommand(command);
+  }
 }
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }

@@ -169,8 +169,9 @@ class DiagnosticProgram final {
   void StartOrStop();  // the start/stop button
   // A key that posts a command. The actuator and configuration keys make their command of what
   // their panel shows at the press (its request, item and value; a value that does not fit is
-  // refused with its reason shown, and a key without a request for the item makes none); the
-  // other codes are posted as they are.
+  // refused with its reason shown, and nothing is posted; a key without a request for the item
+  // posts its code alone, which ends at the next answer); the other codes are posted as they
+  // are.
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
   // The chosen actuator set to the typed value, the chosen configuration option written: the

@@ -800,10 +800,10 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
     const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
     const int value = std::uniform_int_distribution<int>(0, 255)(random);
     Pick(actuator.item, std::to_string(value));
-    if (const std::optional<Bytes> request = requestOf(actuator, key, value)) {
-      pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
-    }
-    // A key without a request for the item makes no command: the one pending stays.
+    // A key without a request for the item replaces the pending command with nothing.
+    const std::optional<Bytes> request = requestOf(actuator, key, value);
+    pending.reset();
+    if (request) pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
     if (key == Command::ActuatorSet) {
       program->SetActuator();
     } else {
