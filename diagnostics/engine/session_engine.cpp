@@ -124,8 +124,9 @@ void SessionEngine::DropPendingCommand() {
 
 bool SessionEngine::IsPressedRequest(const SpelledRequest& request) const {
   const PressedCommand* pressed = session_.PendingPress();
-  return pressed != nullptr && IsUsersCommand(request.purpose) && request.command == pressed->code &&
-         request.AsksTheEcu() && request.bytes == pressed->request.bytes;
+  return pressed != nullptr && IsUsersCommand(request.purpose) &&
+         request.command == pressed->code && request.AsksTheEcu() &&
+         request.bytes == pressed->request.bytes;
 }
 
 void SessionEngine::EndPressedCommand(const std::string& text) {

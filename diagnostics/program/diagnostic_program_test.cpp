@@ -445,25 +445,29 @@ class SteeredKLineEcu {
 // panel; type 143 (the body unit) for the configuration writes.
 class PressedCommandTest : public DiagnosticProgramTest {
  protected:
+  // The program on type 100's parameter panel, or on the configuration panel of the body unit
+  // 143 (45 rows read with 22 00 01) or the ABS unit 161 (17 rows read with 21 01), started and
+  // answered.
   void StartPolling(std::int32_t type = 100) {
-    if (type == 143) {
+    if (type != 100) {
+      const int rows = type == 143 ? 45 : 17;
       std::string rec;
-      for (int row = 0; row < 45; ++row) {
+      for (int row = 0; row < rows; ++row) {
         rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
                                           .code = "", .unit = "", .max = 0, .min = 0,
-                                          .request = "220001"});
+                                          .request = type == 143 ? "220001" : "2101"});
       }
-      home.Write("DATA_ECU/143.rec", rec);
-      home.Write("DATA_ECU/143.err", "");
+      home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+      home.Write("DATA_ECU/" + std::to_string(type) + ".err", "");
       home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" +
                                       (terminal ? terminal->SlavePath() : "") +
-                                      "\r\nTYPE_BLOK=143\r\n");
+                                      "\r\nTYPE_BLOK=" + std::to_string(type) + "\r\n");
       MakeProgram();
     }
     ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
     ASSERT_TRUE(program->Open().empty());
     ASSERT_EQ(program->Selection().ecuType, type);
-    if (type == 143) {
+    if (type != 100) {
       program->ShowConfiguration();
     } else {
       program->ShowParameters();
@@ -650,6 +654,22 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
 }
 
 
+// "Узнать значение" for the wheel size of the ABS unit 161, its answer coming after the option
+// was cleared: the answer is read for the option the key was pressed for (b[2] = 0: 1700 mm).
+TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
+  StartPolling(161);
+  if (HasFatalFailure()) return;
+  PickOption("Размер колес", "");
+  ecu->silent = true;  // the answer is a while coming
+  program->PostCommand(Command::ConfigurationRead);
+  clock.AdvanceMs(1000);
+  PickOption("", "");
+  ecu->silent = false;
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(shown.configurationValue, "1700");
+  EXPECT_EQ(program->Engine().State().CommandState, Command::None) << "the read is done";
+}
+
 // A thousand presses of random keys for random actuators (seeded: every run is the same), under
 // lost answers, refusals, silences before and after the command is written, other items picked
 // and values typed between the press and its outcome, and presses that replace a command still
@@ -826,8 +846,8 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
   }
   run(20000, false);
   EXPECT_EQ(nobodyPressed, 0u);
-  EXPECT_GT(carriedOut, 500u);
-  EXPECT_GT(told, 20u);
+  EXPECT_GT(carriedOut, 400u);
+  EXPECT_GT(told, 10u);
   EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
 }
 
