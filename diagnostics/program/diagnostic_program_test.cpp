@@ -366,6 +366,9 @@ class SteeredKLineEcu {
       : port_(port), clock_(clock), address_(GetEcuKLineAddress(type)) {
     port_.DuringWrite([this](std::span<const std::uint8_t> frame) { Hear(frame); });
   }
+  ~SteeredKLineEcu() { port_.DuringWrite(nullptr); }
+  SteeredKLineEcu(const SteeredKLineEcu&) = delete;
+  SteeredKLineEcu& operator=(const SteeredKLineEcu&) = delete;
 
   bool silent = false;
   bool silentFromNextCommand = false;  // falls silent as it hears the next command
@@ -649,7 +652,6 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
     if (program->Engine().State().LinkActive == 1) program->StartOrStop();
     clock.AdvanceMs(4000);
     ecu.reset();
-    port->DuringWrite(nullptr);
   }
 }
 
@@ -670,12 +672,12 @@ TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
   EXPECT_EQ(program->Engine().State().CommandState, Command::None) << "the read is done";
 }
 
-// A thousand presses of random keys for random actuators (seeded: every run is the same), under
-// lost answers, refusals, silences before and after the command is written, other items picked
-// and values typed between the press and its outcome, and presses that replace a command still
-// waiting: every command that reaches the ECU is the one pressed last, with the value pressed;
-// one the ECU carried out is not written again; one that ends without its outcome is told once,
-// by its item.
+// A thousand presses of random keys for random actuators (one fixed random sequence: every run
+// is the same), under lost answers, refusals, silences before and after the command is written,
+// other items picked and values typed between the press and its outcome, and presses that
+// replace a command still waiting: every command that reaches the ECU is the one pressed last,
+// with the value pressed; one the ECU carried out is not written again; one that ends without
+// its outcome is told once, by its item.
 TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
   StartPolling(100);
   if (HasFatalFailure()) return;
