@@ -203,7 +203,6 @@ std::string Describe(const testing::SpelledChoice& next) {
   text += "out \"" + next.outgoingText + "\"";
   if (next.purpose == RequestPurpose::Command) text += " command " + std::to_string(next.command);
   if (next.purpose == RequestPurpose::Identification) text += " identification";
-  if (!next.refusal.empty()) text += " refusal \"" + next.refusal + "\"";
   if (next.stopCommunication) text += " stop";
   return text;
 }

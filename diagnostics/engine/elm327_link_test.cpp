@@ -653,7 +653,7 @@ class Elm327ExchangeTest : public Elm327LinkTest {
     selected.params[1].selected = true;
     selected.params[2].selected = true;
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле вентилятора";
+    actuatorItem = "Управление реле вентилятора";
   }
   void NewEngine() {
     engine.reset();
@@ -682,7 +682,7 @@ class Elm327ExchangeTest : public Elm327LinkTest {
     PlanChanged();
   }
   std::string FanOn() const {
-    return testing::Plain(ActuatorRequest(100, plan.actuatorItem,
+    return testing::Plain(ActuatorRequest(100, actuatorItem,
                                           Command::ActuatorOn, "", nullptr));
   }
   std::vector<std::uint8_t> FanOnAnswer() const {
@@ -777,7 +777,7 @@ TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenO
     Engine().StartOrStop();
     for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);  // set up, and polling
     ASSERT_GE(answers.size(), 2u) << "the session polls";
-    if (c.fanOn) Engine().PostCommand(Command::ActuatorOn);
+    if (c.fanOn) Press(Command::ActuatorOn);
     for (int step = 0; step < 1000; ++step) clock.AdvanceMs(10);
 
     EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
@@ -881,7 +881,7 @@ TEST_F(Elm327ExchangeTest, AReadHoldingAStaleExchangeAndTheAnswerIsActedOnAtOnce
     };
     Engine().StartOrStop();
     for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-    if (request == fan) Engine().PostCommand(Command::ActuatorOn);
+    if (request == fan) Press(Command::ActuatorOn);
     for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
 
     ASSERT_TRUE(readAt.has_value()) << "the request was not written";

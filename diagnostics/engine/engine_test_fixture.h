@@ -11,8 +11,10 @@
 #include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/kline_link.h"
 #include "diagnostics/engine/pln_link.h"
+#include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/session_engine.h"
 #include "platform/cp1251.h"
+#include "platform/number_format.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
@@ -96,6 +98,19 @@ class EngineTest : public ::testing::Test {
     if (engine) engine->SetPollPlan(plan);
   }
   Session& State() { return Engine().State(); }
+  // A key pressed, as the program posts it: an actuator or configuration key makes its command
+  // of what the panels show now (below; nothing when the key has no request for the chosen
+  // item), any other code is posted as it is.
+  void Press(std::uint8_t code) {
+    if (!IsPressedCommandCode(code)) {
+      Engine().PostCommand(code);
+      return;
+    }
+    if (auto pressed = CommandOfKey(selected.ecuType.Row(), code, actuatorItem, actuatorValue,
+                                    configurationChoice, NumberTextSeparator)) {
+      Engine().PostCommand(std::move(*pressed));
+    }
+  }
   // The request the link sends or repeats (`CurrentRequest`).
   const SpelledRequest& CurrentRequest() { return Engine().Requests().Outgoing(); }
   // The own state of the session's link, of the kind the test set up (KLineLink, PlnLink,
@@ -144,6 +159,10 @@ class EngineTest : public ::testing::Test {
                   [this](const std::string& message) { logErrors.push_back(message); }};
   RecordingObserver observer;
   PollPlan plan;  // what the engine polls (handed over by Engine() and PlanChanged())
+  // What the actuator and configuration panels show: the keys pressed (Press) go by it.
+  std::string actuatorItem;
+  std::string actuatorValue;
+  ConfigurationChoice configurationChoice;
   SelectedEcu selected;
   StartupSettings settings;
   std::unique_ptr<SessionEngine> engine;

@@ -121,7 +121,7 @@ class RefusalTest : public testing::EngineTest {
     selected.params[1].request = "2101";
     selected.params[1].selected = true;
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле вентилятора";
+    actuatorItem = "Управление реле вентилятора";
     PlanChanged();
   }
 
@@ -172,7 +172,7 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       const std::string request =
           command.troubleCodes
               ? GetClearCodesRequest(100, 0)
-              : testing::Plain(ActuatorRequest(100, plan.actuatorItem, command.code, "", nullptr));
+              : testing::Plain(ActuatorRequest(100, actuatorItem, command.code, "", nullptr));
       const std::uint8_t service = RequestBytes(request).at(0);
       // The answer to the view's own request: the block, or the list of codes.
       const Bytes viewsAnswer =
@@ -183,7 +183,7 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
               : Bytes{0x61, 0x01, 0x10};
       Polling();
       if (command.troubleCodes) Answer(viewsAnswer);  // the codes are read from now on
-      Engine().PostCommand(command.code);
+      Press(command.code);
       Answer(viewsAnswer);  // the poll's answer: the command goes out next
       ASSERT_EQ(WritesOf(request), 1u);
       Answer({0x7F, service, code});
@@ -208,13 +208,13 @@ TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
   selected.ecuType = 143;
   plan.parameters = false;
   plan.configuration = true;
-  plan.configurationChoice.option = "Задержка выключения плафона освещения";
-  plan.configurationChoice.value = "3";
+  configurationChoice.option = "Задержка выключения плафона освещения";
+  configurationChoice.value = "3";
   PlanChanged();
   StartSession();
   Answer({0xC1, 0xEF, 0x8F});  // the start's answer asks for row 0's request
   Answer({0x61, 0x01, 0x10});  // then the panel's idle request follows
-  Engine().PostCommand(Command::ConfigurationWrite);
+  Press(Command::ConfigurationWrite);
   Answer({0x62, 0x00, 0x01});
   ASSERT_EQ(WritesOf("31 01 00 03 2C 01"), 1u);
   Answer({0x7F, 0x31, 0x33});
@@ -227,7 +227,7 @@ TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
 
 TEST_F(RefusalTest, AnAcceptedRepeatKeepsTheCommandAndALaterRefusalCountsAfresh) {
   Polling();
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   Answer({0x61, 0x01, 0x10});
   Answer({0x7F, 0x30, 0x22});  // conditions not correct yet
   Answer({0x70, 0x0A, 0x06});  // carried out on the repeat
@@ -239,7 +239,7 @@ TEST_F(RefusalTest, AnAcceptedRepeatKeepsTheCommandAndALaterRefusalCountsAfresh)
 
 TEST_F(RefusalTest, ResponsePendingWaitsForTheAnswerWithoutSendingAndWithoutCounting) {
   Polling();
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   Answer({0x61, 0x01, 0x10});
   const std::size_t writes = Writes().size();
   for (int k = 0; k < 3; ++k) Answer({0x7F, 0x30, ResponsePendingCode});
@@ -274,7 +274,7 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
     observer.refusals.clear();
     Polling();
     if (c.command) {
-      Engine().PostCommand(Command::ActuatorOn);
+      Press(Command::ActuatorOn);
       Answer({0x61, 0x01, 0x10});
       Answer({0x7F, 0x30, 0x22});  // refused once: the command goes out again
     } else {
@@ -304,8 +304,14 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
       }
     } else {
       Answer(c.answerOfRepeat);
-      EXPECT_TRUE(observer.refusals.empty()) << "the command told as refused twice";
-      EXPECT_EQ(State().CommandState, Command::ActuatorOn);
+      // The silence met the command and its repeat: it ended then, told as unanswered, once;
+      // the 81's refusal is no second refusal of it.
+      ASSERT_EQ(observer.refusals.size(), 1u);
+      EXPECT_EQ(observer.refusals[0].second.find("ЭБУ отклонил команду"), std::string::npos)
+          << "the command told as refused twice";
+      EXPECT_EQ(observer.refusals[0].second,
+                "ЭБУ не ответил на команду: Управление реле вентилятора (Включить устройство)");
+      EXPECT_EQ(State().CommandState, Command::None);
     }
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
@@ -354,7 +360,7 @@ TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
 
 TEST_F(RefusalTest, RefusalOfAParameterRequestIsNoRefusedCommand) {
   Polling();
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   // The poll's request was refused just as the command was posted: the command still goes out.
   Answer({0x7F, 0x21, 0x12});
   Answer({0x7F, 0x21, 0x12});

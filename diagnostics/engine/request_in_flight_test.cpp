@@ -115,7 +115,7 @@ class OneRequestInFlightTest : public testing::EngineTest {
     selected.params[1].selected = true;
     selected.params[2].selected = true;
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле вентилятора";
+    actuatorItem = "Управление реле вентилятора";
     NewEngine();
   }
 
@@ -152,7 +152,7 @@ class OneRequestInFlightTest : public testing::EngineTest {
   }
 
   Bytes FanOn() const {
-    return ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)->bytes;
+    return ActuatorRequest(100, actuatorItem, Command::ActuatorOn, "", nullptr)->bytes;
   }
 
   std::vector<Bytes> mispaired;
@@ -263,7 +263,7 @@ TEST_F(OneRequestInFlightTest, ALateOrPendingAnswerLeavesTheSessionInStep) {
     EXPECT_GT(answers.size(), 60u) << "the poll goes on at its rate";
     // A press of the fan relay reaches the ECU at the next answer, once.
     const std::uint32_t pressed = clock.TickCount();
-    Engine().PostCommand(Command::ActuatorOn);
+    Press(Command::ActuatorOn);
     clock.AdvanceMs(2000);
     ASSERT_EQ(ecu.Heard(FanOn()), 1u);
     const auto fan = std::find_if(ecu.heard.begin(), ecu.heard.end(),
@@ -306,7 +306,7 @@ TEST_F(OneRequestInFlightTest, ResponsePendingWaitsForThePromisedAnswerWithoutAR
     };
     StartSession();
     clock.AdvanceMs(2000);
-    Engine().PostCommand(Command::ActuatorOn);
+    Press(Command::ActuatorOn);
     clock.AdvanceMs(800);
     statusWhileWaiting = observer.linkStatus;
     clock.AdvanceMs(c.answerAfterMs + 2000);
@@ -332,7 +332,7 @@ TEST_F(OneRequestInFlightTest, EndlessResponsePendingEndsTheCommandAndIsTold) {
   };
   StartSession();
   clock.AdvanceMs(2000);
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   clock.AdvanceMs(1000);
   EXPECT_TRUE(observer.refusals.empty());
   clock.AdvanceMs(RefusalWatch::PendingLimitMs + 2000);
@@ -363,7 +363,7 @@ TEST_F(OneRequestInFlightTest, ACommandIsNotSentAgainWhenTheScreenPollsNothing) 
     ecu.heard.clear();
     plan = PollPlan{};
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле вентилятора";
+    actuatorItem = "Управление реле вентилятора";
     PlanChanged();
     const Bytes fan = FanOn();
     ecu.script = [&](int, const Bytes& request) -> std::optional<std::vector<ScriptedEcu::Reply>> {
@@ -372,7 +372,7 @@ TEST_F(OneRequestInFlightTest, ACommandIsNotSentAgainWhenTheScreenPollsNothing) 
     };
     StartSession();
     clock.AdvanceMs(2000);
-    Engine().PostCommand(Command::ActuatorOn);
+    Press(Command::ActuatorOn);
     for (int ms = 0; ms < 1000 && ecu.Heard(fan) == 0; ms += 10) clock.AdvanceMs(10);
     ASSERT_EQ(ecu.Heard(fan), 1u) << "the command goes out with the next request";
     plan = PollPlan{};  // "Выбор блока": nothing is polled
@@ -465,11 +465,11 @@ TEST_F(OneRequestInFlightTest, EveryConfirmedConfigurationWriteGoesOutOnce) {
       ecu.script = nullptr;
       plan = PollPlan{};
       plan.configuration = true;
-      plan.configurationChoice = choice;
+      configurationChoice = choice;
       NewEngine();
       StartSession();
       clock.AdvanceMs(1000);
-      Engine().PostCommand(Command::ConfigurationWrite);
+      Press(Command::ConfigurationWrite);
       clock.AdvanceMs(5000);
       EXPECT_EQ(ecu.Heard(write->bytes), 1u);
       EXPECT_EQ(State().CommandState, Command::None);
@@ -672,7 +672,7 @@ TEST_F(OneRequestInFlightTest, AnAnswerThatCameWhileTheRepeatWaitedStopsTheRepea
     };
     Engine().StartOrStop();
     for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-    Engine().PostCommand(Command::ActuatorOn);
+    Press(Command::ActuatorOn);
     for (int step = 0; step < 800; ++step) clock.AdvanceMs(10);
     ASSERT_TRUE(fanAt.has_value()) << "the command was not written";
     const std::uint32_t answerAt = *fanAt + Engine().AnswerTimeoutMs() + 100;
@@ -729,7 +729,7 @@ TEST_F(OneRequestInFlightTest, FramesAnsweringNothingNeverStretchTheWait) {
     clock.AdvanceMs(3000);
     plan = PollPlan{};
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле вентилятора";
+    actuatorItem = "Управление реле вентилятора";
   }
 }
 

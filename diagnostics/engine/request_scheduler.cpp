@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/request_in_flight.h"
@@ -107,17 +106,10 @@ class Scheduler {
 
   void Parameters() {
     if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
-      std::string refusal;
-      if (auto request = ActuatorRequest(profile_, plan_.actuatorItem, s_.CommandState,
-                                         plan_.actuatorValue, &refusal)) {
-        Set(*request);
-        ForCommand();
-        return;
-      }
-      // A key without a request for this actuator ends the command instead of repeating the
-      // last actuator request; the parameters are polled again.
+      if (SetPressedCommand()) return;
+      // A code without a command pressed for it has no request: it ends, and the parameters are
+      // polled again.
       s_.CommandState = Command::None;
-      result_.refusal = refusal;
     }
     if (profile_.userDefined) {
       NextUserParameter();
@@ -171,19 +163,22 @@ class Scheduler {
     const bool pending =
         command >= Command::ConfigurationRead && command <= Command::ResetWithLearning;
     if (pending) {
-      std::string refusal;
-      if (auto request = ConfigurationRequest(profile_, command, plan_.configurationChoice,
-                                              NumberTextSeparator, &refusal)) {
-        Set(*request);
-        ForCommand();
-        return;
-      }
-      // A command the type has no request for ends: nothing is sent for it, and the panel's
+      if (SetPressedCommand()) return;
+      // A code without a command pressed for it ends: nothing is sent for it, and the panel's
       // idle request goes on.
       s_.CommandState = Command::None;
-      result_.refusal = refusal;
     }
     if (auto idle = ConfigurationIdleRequest(profile_)) Set(*idle);
+  }
+
+  // The pending command's request, as the user pressed it: never one built from what the screen
+  // shows now. Whether there is one.
+  bool SetPressedCommand() {
+    const PressedCommand* pressed = s_.PendingPress();
+    if (pressed == nullptr || pressed->request.bytes.empty()) return false;
+    Set(pressed->request);
+    ForCommand();
+    return true;
   }
 
   void Identification() {

@@ -21,14 +21,11 @@ struct ScheduledRequest {
   std::optional<ChosenRequest> request;
   // The ECU ended the communication (answer C2): nothing is sent, the session ends.
   bool stopCommunication = false;
-  // A typed value that could not go into its request: the command was dropped, and this says
-  // why.
-  std::string refusal;
 };
 
-// The next request after a complete answer, from what is polled, the pending command and the
-// answer. Moves PollIndex, and changes CommandState where the answer or a command
-// without a request calls for it.
+// The next request after a complete answer, from what is polled, the pending command (its
+// request as the user pressed it, Session::Pressed) and the answer. Moves PollIndex, and changes
+// CommandState where the answer or a code without a pressed command calls for it.
 ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
                                    const SelectedEcu& ecu, const ReceivedAnswer& answer);
 // The idle request that keeps the link up while nothing else may be sent (row 0's, or the

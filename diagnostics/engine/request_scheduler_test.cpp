@@ -9,6 +9,7 @@
 
 #include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/engine/pressed_command.h"
 #include "testing/spelled_choice.h"
 
 namespace kovir {
@@ -31,6 +32,13 @@ class RequestSchedulerTest : public ::testing::Test {
                              ChooseNextRequest(plan, session, ecu, ReceivedAnswer(answer)));
   }
   std::string Next(const Bytes& answer) { return Choose(answer).currentRequest.value_or("<none>"); }
+  // A key pressed for this actuator (and typed value) or configuration choice: its command as
+  // the program makes it, pending (nothing pressed when the key has no request for it).
+  void Press(std::uint8_t code, std::string_view item, std::string_view value = "",
+             const ConfigurationChoice& choice = {}) {
+    session.CommandState = code;
+    session.Pressed = CommandOfKey(ecu.ecuType.Row(), code, item, value, choice, '.');
+  }
 
   // Rows 1..n with these requests, ticked as given.
   void Rows(std::initializer_list<std::pair<const char*, bool>> rows) {
@@ -193,9 +201,8 @@ TEST_F(RequestSchedulerTest, StopCommunicationAnswerSendsNothing) {
 TEST_F(RequestSchedulerTest, ActuatorCommandReplacesThePollUntilSettled) {
   ecu.ecuType = 107;
   plan.parameters = true;
-  plan.actuatorItem = "Управление реле стартера";
   Rows({{"2101", true}});
-  session.CommandState = Command::ActuatorOn;
+  Press(Command::ActuatorOn, "Управление реле стартера");
   EXPECT_EQ(Next({0x61, 0x01}), "30 0E 06 01");
   EXPECT_EQ(Next({0x7F, 0x30, 0x22}), "30 0E 06 01");
   EXPECT_EQ(session.PollIndex, 0) << "the poll stands still";
@@ -206,30 +213,36 @@ TEST_F(RequestSchedulerTest, ActuatorCommandReplacesThePollUntilSettled) {
 TEST_F(RequestSchedulerTest, ActuatorKeyWithoutARequestCancelsTheCommand) {
   ecu.ecuType = 102;
   plan.parameters = true;
-  plan.actuatorItem = "Управление реле бензонасоса";
   Rows({{"2102", true}});
-  session.CommandState = Command::ActuatorQuery;
+  Press(Command::ActuatorQuery, "Управление реле бензонасоса");
   EXPECT_EQ(Next({0x61, 0x01}), "2102");
   EXPECT_EQ(session.CommandState, Command::None);
 }
 
 TEST_F(RequestSchedulerTest, RefusedValueDropsTheCommandAndTheNormalRequestGoesOut) {
   plan.parameters = true;
-  plan.actuatorItem = "Желаемые обороты ХХ";
-  plan.actuatorValue = "300";
   Rows({{"2102", true}});
-  session.CommandState = Command::ActuatorSet;
+  // The value is refused at the press: no command is made of it.
+  std::string refusal;
+  EXPECT_FALSE(ActuatorCommand(ecu.ecuType.Row(), "Желаемые обороты ХХ", Command::ActuatorSet,
+                               "300", &refusal));
+  EXPECT_FALSE(refusal.empty());
+  Press(Command::ActuatorSet, "Желаемые обороты ХХ", "300");
   const SpelledChoice next = Choose({0x61, 0x01});
   EXPECT_EQ(next.currentRequest, "2102");
   EXPECT_EQ(session.CommandState, Command::None);
-  EXPECT_FALSE(next.refusal.empty());
 
   ecu.ecuType = 161;
   plan = PollPlan{};
   plan.configuration = true;
-  plan.configurationChoice.option = "Размер колес";
-  plan.configurationChoice.value = "2500";
-  session.CommandState = Command::ConfigurationWrite;
+  ConfigurationChoice choice;
+  choice.option = "Размер колес";
+  choice.value = "2500";
+  refusal.clear();
+  EXPECT_FALSE(ConfigurationCommand(ecu.ecuType.Row(), Command::ConfigurationWrite, choice, '.',
+                                    &refusal));
+  EXPECT_FALSE(refusal.empty());
+  Press(Command::ConfigurationWrite, "", "", choice);
   const SpelledChoice config = Choose({0x61, 0x01});
   EXPECT_EQ(config.currentRequest, "21 01") << "the panel's idle request";
   EXPECT_EQ(session.CommandState, Command::None);
@@ -239,13 +252,14 @@ TEST_F(RequestSchedulerTest, ConfigurationPanel) {
   ecu.ecuType = 143;
   plan.configuration = true;
   EXPECT_EQ(Next({0x62, 0x00, 0x01}), "220001");
-  session.CommandState = Command::ConfigurationWrite;
-  plan.configurationChoice.option = "Задержка выключения плафона освещения";
-  plan.configurationChoice.value = "3";
+  ConfigurationChoice choice;
+  choice.option = "Задержка выключения плафона освещения";
+  choice.value = "3";
+  Press(Command::ConfigurationWrite, "", "", choice);
   EXPECT_EQ(Next({0x62, 0x00, 0x01}), "31 01 00 03 2C 01");
   EXPECT_EQ(Choose({0x62}, 1).outgoingText, "DD:06:310100032C01");
   ecu.ecuType = 190;
-  session.CommandState = Command::HardReset;
+  Press(Command::HardReset, "");
   EXPECT_EQ(Choose({0x62}).currentRequest, std::nullopt) << "no request, and no idle request";
   EXPECT_EQ(session.CommandState, Command::None) << "a command the type cannot send ends";
 }
@@ -375,13 +389,12 @@ TEST_F(RequestSchedulerTest, EveryKeyOfEveryTypeChoosesAWholeRequestOrNothing) {
             plan.troubleCodes = panel == 1;
             plan.configuration = panel == 2;
             plan.identification = panel == 3;
-            plan.actuatorItem = items[choice % items.size()];
-            plan.actuatorValue = "1";
-            plan.configurationChoice.option = options[choice % options.size()];
-            plan.configurationChoice.value = "1";
-            plan.configurationChoice.switchedOn = true;
+            ConfigurationChoice chosen;
+            chosen.option = options[choice % options.size()];
+            chosen.value = "1";
+            chosen.switchedOn = true;
             session = Session{};
-            session.CommandState = key;
+            Press(key, items[choice % items.size()], "1", chosen);
             const SpelledChoice next = Choose({0x61, 0x01}, adapter);
             const std::string where = "type " + std::to_string(type) + ", adapter " +
                                       std::to_string(adapter) + ", key " + std::to_string(key) +

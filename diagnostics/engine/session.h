@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/request.h"
 
 namespace kovir {
@@ -62,6 +63,9 @@ inline SpelledRequest KLineStartRequest() { return SpelledRequest{"81", {0x81}, 
 // uses. What a link gathers of an answer and where it is in its handshake is the link's own.
 struct Session {
   std::uint8_t CommandState = Command::None;
+  // The command the user pressed, as it was pressed: pending while `CommandState` holds its
+  // code. A decoder's confirmation, answer 54, a start or a stop that changes the code ends it.
+  std::optional<PressedCommand> Pressed;
   std::uint8_t NewData = 0;     // 1 once a complete answer has arrived in this session
   std::uint8_t LinkActive = 0;  // 1 from session start until stop
   std::uint8_t EcuAddress = 0;
@@ -88,6 +92,14 @@ struct Session {
   // The parameter requests the ECU refused in the polling round in progress: their rows are
   // passed over until the next round asks them once again. Kept by their bytes.
   std::vector<std::vector<std::uint8_t>> RefusedThisRound;
+
+  // The pressed command still pending (nothing once `CommandState` has moved on from its code).
+  PressedCommand* PendingPress() {
+    return Pressed && Pressed->code == CommandState ? &*Pressed : nullptr;
+  }
+  const PressedCommand* PendingPress() const {
+    return Pressed && Pressed->code == CommandState ? &*Pressed : nullptr;
+  }
 
   // A session starts: nothing polled, answered, asked or refused yet.
   void StartAfresh() {

@@ -99,7 +99,67 @@ void SessionEngine::StartOrStop() {
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
-  inputs_.Input([this, commandState] { session_.CommandState = commandState; });
+  inputs_.Input([this, commandState] {
+    session_.CommandState = commandState;
+    session_.Pressed.reset();
+  });
+}
+
+void SessionEngine::PostCommand(PressedCommand command) {
+  inputs_.Input([this, command = std::move(command)]() mutable {
+    // A new press replaces the pending command, with its own request.
+    command.answered = false;
+    command.unansweredWrites = 0;
+    session_.CommandState = command.code;
+    session_.Pressed = std::move(command);
+  });
+}
+
+void SessionEngine::DropPendingCommand() {
+  if (const PressedCommand* pressed = session_.PendingPress()) {
+    EndPressedCommand(PressedCommandDroppedText(*pressed));
+  }
+  session_.CommandState = Command::None;
+}
+
+bool SessionEngine::IsPressedRequest(const SpelledRequest& request) const {
+  const PressedCommand* pressed = session_.PendingPress();
+  return pressed != nullptr && IsUsersCommand(request.purpose) &&
+         request.command == pressed->code && request.AsksTheEcu() &&
+         request.bytes == pressed->request.bytes;
+}
+
+void SessionEngine::EndPressedCommand(const std::string& text) {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr) return;
+  const bool tell = !pressed->answered;
+  session_.Pressed.reset();
+  session_.CommandState = Command::None;
+  if (tell) env_.observer.ShowRefusal(RequestPurpose::Command, text);
+}
+
+void SessionEngine::RepeatNoStaleCommand() {
+  // A command the user pressed goes out again only while it is the one pending: one that ended,
+  // or that a new press replaced, is never repeated after a silence. The idle request asks
+  // instead, and the scheduler takes the pending command up at its answer.
+  const SpelledRequest& outgoing = inFlight_.Outgoing();
+  if (!IsUsersCommand(outgoing.purpose) || !IsPressedCommandCode(outgoing.command) ||
+      IsPressedRequest(outgoing)) {
+    return;
+  }
+  const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
+  std::optional<SpelledRequest> spelled;
+  if (idle.request) spelled = link_->Spell(*idle.request);
+  inFlight_.SetOutgoing(spelled ? std::move(*spelled) : KLineStartRequest());
+}
+
+void SessionEngine::PressedCommandUnanswered() {
+  if (!inFlight_.Pending() || !IsPressedRequest(inFlight_.Current())) return;
+  PressedCommand& pressed = *session_.PendingPress();
+  // One the ECU has taken up once goes on as before: its outcome came.
+  if (pressed.answered) return;
+  if (++pressed.unansweredWrites < 2) return;
+  EndPressedCommand(PressedCommandUnansweredText(pressed));
 }
 
 void SessionEngine::AskIdentificationAgain() {
@@ -245,6 +305,10 @@ void SessionEngine::Stop() {
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
   inFlight_.SetOutgoing(KLineStartRequest());
+  // A command still waiting for its outcome will not get one from this session.
+  if (const PressedCommand* pressed = session_.PendingPress()) {
+    EndPressedCommand(PressedCommandDroppedText(*pressed));
+  }
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -283,6 +347,15 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   ++answersTaken_;
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
+  if (IsPressedRequest(inFlight_.Current())) {
+    // The ECU speaks again: the pressed command's silence so far is over, and its positive
+    // answer is its outcome.
+    PressedCommand& pressed = *session_.PendingPress();
+    pressed.unansweredWrites = 0;
+    if (answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) {
+      pressed.answered = true;
+    }
+  }
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   if (!pending) inFlight_.Answered();
@@ -306,7 +379,14 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     outcome =
         dispatch_(selected_.ecuType, answer.Payload(), answer.length, session_.CommandState);
   }
-  if (outcome.command) session_.CommandState = *outcome.command;
+  // A decoder's confirmation settles the command its answer answers: the late answer to a
+  // command that a new press replaced leaves the new one pending.
+  const SpelledRequest& answered = inFlight_.Current();
+  const bool answersAReplacedCommand = session_.PendingPress() != nullptr &&
+                                       IsUsersCommand(answered.purpose) &&
+                                       IsPressedCommandCode(answered.command) &&
+                                       !IsPressedRequest(answered);
+  if (outcome.command && !answersAReplacedCommand) session_.CommandState = *outcome.command;
   if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.
@@ -338,6 +418,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const std::uint8_t code = refusals_.RefusalCode();
   if (IsUsersCommand(inFlight_.Current().purpose)) {
     session_.CommandState = Command::None;  // the view's own requests go on at once
+    session_.Pressed.reset();
     env_.observer.ShowRefusal(RequestPurpose::Command,
                               unanswered ? CommandUnansweredText() : CommandRefusedText(code));
     return;
@@ -407,7 +488,6 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     EndSession();
     return;
   }
-  if (!next.refusal.empty()) env_.observer.ShowError(next.refusal);
   const LinkCapabilities link = link_->Capabilities();
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
@@ -468,6 +548,8 @@ void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
                     command == Command::HardReset || command == Command::ResetWithLearning;
   if (!once || !answered.AsksTheEcu() || session_.CommandState != command) return;
+  // The answer to a write that a new press replaced confirms that one, not the new one.
+  if (session_.PendingPress() != nullptr && !IsPressedRequest(answered)) return;
   if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
     session_.CommandState = Command::None;
   }
@@ -554,6 +636,8 @@ void SessionEngine::AnswerTimeout() {
   answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
   TellSilence();
+  PressedCommandUnanswered();
+  RepeatNoStaleCommand();
   link_->RepeatAfterSilence();
 }
 

@@ -76,6 +76,11 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // in its line; a refused parameter block waits for the next polling round. "Response pending"
 // waits for the promised answer, PendingAnswerWaitMs a time, for PendingLimitMs at most.
 //
+// A command goes out as it was pressed (Session::Pressed): its request is fixed at the press,
+// and another actuator or option picked meanwhile changes nothing. One whose outcome never
+// comes (its request and the repeat after a silence both unanswered, the session stopped or
+// ended, a new session begun) ends and is told once with its item; a new press replaces it.
+//
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
 // once it has closed.
@@ -109,7 +114,12 @@ class SessionEngine final : private LinkHost {
   // Inputs.
   void StartOrStop();   // starts a session, or stops the running one
   void BytesArrived();  // the port has bytes waiting
+  // A code the panels' requests follow (the parameters, the codes read or cleared): it replaces
+  // the pending command.
   void PostCommand(std::uint8_t commandState);
+  // A command as the user pressed it (PressedCommand): it replaces the pending command, and its
+  // request is what goes out for it, whatever is chosen on the screen since.
+  void PostCommand(PressedCommand command);
   // The user opens the identification anew: a chain the ECU refused is asked again.
   void AskIdentificationAgain();
   // The user has closed the box of the message shown last (SessionObserver::ShowUserMessage).
@@ -148,7 +158,7 @@ class SessionEngine final : private LinkHost {
   }
   std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
   std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
-  void DropPendingCommand() override { session_.CommandState = Command::None; }
+  void DropPendingCommand() override;
   std::uint8_t CountConnectAttempt() override { return ++session_.ConnectAttempts; }
   void PollNextRow() override;
   const SelectedEcu& Ecu() const override { return selected_; }
@@ -176,6 +186,17 @@ class SessionEngine final : private LinkHost {
   void MarkRowsOfAnsweredRequest(bool refused);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
+  // Whether `request` is the pending pressed command's own.
+  bool IsPressedRequest(const SpelledRequest& request) const;
+  // The pending pressed command ends without its outcome: told once with its item, unless the
+  // ECU has answered it already.
+  void EndPressedCommand(const std::string& text);
+  // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
+  // replaced by a new press) is not what goes out again.
+  void RepeatNoStaleCommand();
+  // The answer time-out met the pressed command's request: after its repeat met it too, the
+  // command ends and is told.
+  void PressedCommandUnanswered();
   void Start();
   void Stop();
   // The link stops: nothing in flight or gathered, nothing more written for this session.

@@ -243,11 +243,11 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
 TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   StartSession();
   plan.parameters = true;
-  plan.actuatorItem = "Управление реле бензонасоса";
+  actuatorItem = "Управление реле бензонасоса";
   PlanChanged();
   Receive(KLineStartAnswer);
   ASSERT_TRUE(Engine().StepPending());
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   Engine().StartOrStop();  // stop, pressed during the wait
   EXPECT_EQ(State().CommandState, Command::None) << "nothing runs inside the wait";
   EXPECT_EQ(State().LinkActive, 1);

@@ -5,7 +5,7 @@
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
-#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/views/analysis_report.h"
 #include "diagnostics/views/big_values.h"
@@ -210,7 +210,14 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
                                           std::uint8_t pendingCommand) {
   DecoderContext context(selected_.params, selected_.dtcTexts, display_);
   context.SetDecimalSeparator(NumberTextSeparator);
-  context.BeginAnswer(pendingCommand, screen_.configurationChoice.option);
+  // A configuration command pending is decoded for the option it was pressed for, whatever the
+  // panel shows now.
+  const PressedCommand* pressed = engine_->State().PendingPress();
+  const bool configurationPending =
+      pressed != nullptr && pressed->code >= Command::ConfigurationRead &&
+      pressed->code <= Command::ConfigurationWrite;
+  context.BeginAnswer(pendingCommand,
+                      configurationPending ? pressed->item : screen_.configurationChoice.option);
   // The user-defined ECU's decoder decodes by its own data files.
   const UserEcuDefinition userEcu = UserEcuOf(selected_);
   context.SetUserEcu(&userEcu);
@@ -235,7 +242,6 @@ void DiagnosticProgram::ShowDecoderResult(const DecoderResult& result) {
   if (result.valueText) {
     // The value box is the screen's: the next write goes by it unless the user types another.
     screen_.configurationChoice.value = *result.valueText;
-    PlanPolling();
     observer_->ShowConfigurationValue(*result.valueText);
   }
   if (result.refreshValueStatus) observer_->RefreshValueStatus();
@@ -380,15 +386,15 @@ void DiagnosticProgram::ExitOneLevel() {
 }
 
 void DiagnosticProgram::ChooseActuator(std::string item, std::string value) {
+  // The next key pressed goes by it; a command pending keeps what it was pressed for.
   screen_.actuatorItem = std::move(item);
   screen_.actuatorValue = std::move(value);
-  PlanPolling();
 }
 
 void DiagnosticProgram::ChooseConfigurationOption(const ConfigurationChoice& choice) {
-  // The wheel-size decoder reads the chosen option; the value it reads comes back in its result.
+  // The next key pressed goes by it; the wheel-size decoder reads the chosen option while no
+  // configuration command is pending, and the value it reads comes back in its result.
   screen_.configurationChoice = choice;
-  PlanPolling();
 }
 
 void DiagnosticProgram::SetAnalysisWriting(bool writing) {
@@ -433,31 +439,35 @@ void DiagnosticProgram::TellReadingThePolling() {
 
 void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
-void DiagnosticProgram::PostCommand(std::uint8_t command) { engine_->PostCommand(command); }
+void DiagnosticProgram::PostCommand(std::uint8_t command) {
+  if (!IsPressedCommandCode(command)) {
+    engine_->PostCommand(command);
+    return;
+  }
+  // The command is made now, of what the panel shows at the press: what is chosen later never
+  // changes it.
+  std::string refusal;
+  std::optional<PressedCommand> pressed =
+      CommandOfKey(selected_.ecuType.Row(), command, screen_.actuatorItem, screen_.actuatorValue,
+                   screen_.configurationChoice, NumberTextSeparator, &refusal);
+  if (!refusal.empty()) {
+    ShowError(refusal);
+    return;
+  }
+  if (pressed) {
+    engine_->PostCommand(std::move(*pressed));
+  } else {
+    // A key without a request for the chosen item posts its code alone, which replaces the
+    // pending command and ends at the next answer with nothing written for it.
+    engine_->PostCommand(command);
+  }
+}
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
 
-void DiagnosticProgram::SetActuator() {
-  std::string refusal;
-  ActuatorRequest(selected_.ecuType.Row(), screen_.actuatorItem, Command::ActuatorSet,
-                  screen_.actuatorValue, &refusal);
-  if (!refusal.empty()) {
-    ShowError(refusal);
-    return;
-  }
-  PostCommand(Command::ActuatorSet);
-}
+void DiagnosticProgram::SetActuator() { PostCommand(Command::ActuatorSet); }
 
-void DiagnosticProgram::WriteConfiguration() {
-  std::string refusal;
-  ConfigurationRequest(selected_.ecuType.Row(), Command::ConfigurationWrite, screen_.configurationChoice,
-                       NumberTextSeparator, &refusal);
-  if (!refusal.empty()) {
-    ShowError(refusal);
-    return;
-  }
-  PostCommand(Command::ConfigurationWrite);
-}
+void DiagnosticProgram::WriteConfiguration() { PostCommand(Command::ConfigurationWrite); }
 
 void DiagnosticProgram::EnableLog() { log_->SetEnabled(true); }
 

@@ -145,7 +145,7 @@ class DiagnosticProgram final {
   // when no parameter is ticked.
   void EmptyViewsGiveWayToList(bool gaugesToo);
   void ExitOneLevel();  // "ВЫХОД"
-  // What the user chose or typed: the window shows it already, the next request goes by it.
+  // What the user chose or typed: the window shows it already, the next key pressed goes by it.
   void ChooseActuator(std::string item, std::string value);
   void ChooseConfigurationOption(const ConfigurationChoice& choice);
   void SetAnalysisWriting(bool writing);  // "Запись" of the analysis
@@ -167,10 +167,15 @@ class DiagnosticProgram final {
 
   // The session.
   void StartOrStop();  // the start/stop button
+  // A key that posts a command. The actuator and configuration keys make their command of what
+  // their panel shows at the press (its request, item and value; a value that does not fit is
+  // refused with its reason shown, and nothing is posted; a key without a request for the item
+  // posts its code alone, which ends at the next answer); the other codes are posted as they
+  // are.
   void PostCommand(std::uint8_t command);
   void UserMessageClosed();
-  // The chosen actuator set to the typed value, the chosen configuration option written. A
-  // request whose value does not fit is refused with its reason shown, before the wire.
+  // The chosen actuator set to the typed value, the chosen configuration option written: the
+  // keys of PostCommand.
   void SetActuator();
   void WriteConfiguration();
   // "Настройка" > "Выбор адаптера" OK: the choice stored (Files()) and in force, the next

@@ -8,13 +8,16 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "diagnostics/engine/kline_frame.h"
+#include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/session_engine.h"
 #include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
+#include "platform/number_format.h"
 #include "testing/ecusim/pseudo_terminal.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
@@ -238,11 +241,17 @@ TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer)
     c.screen(*program);
     Session session;
     session.CommandState = c.command;
+    // An actuator key makes its command of what the screen shows at the press.
+    const Screen& shownNow = program->Shown();
+    std::string refusal;
+    session.Pressed = CommandOfKey(program->Selection().ecuType.Row(), c.command,
+                                   shownNow.actuatorItem, shownNow.actuatorValue,
+                                   shownNow.configurationChoice, NumberTextSeparator, &refusal);
     const testing::SpelledChoice next = testing::SpellFor(
         0, ChooseNextRequest(PollPlanFor(program->Shown()), session, program->Selection(),
                              ReceivedAnswer(c.answer)));
     EXPECT_EQ(next.currentRequest, std::optional<std::string>(c.request)) << c.name;
-    EXPECT_TRUE(next.refusal.empty()) << c.name << ": " << next.refusal;
+    EXPECT_TRUE(refusal.empty()) << c.name << ": " << refusal;
   }
 }
 
@@ -345,6 +354,503 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   EXPECT_EQ(program->Close(), std::nullopt);
   EXPECT_EQ(IniFile(home / "ini/setup.ini").ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2)
       << "saved at the first close only";
+}
+
+// A K-line ECU that the test steers, for the installed type: it answers each request 25 ms after
+// hearing it (its service + 0x40 and the request's bytes after the service; block 01 for 21 01),
+// unless it is silent, the line loses the answer, or it refuses the command; it keeps the
+// requests it heard.
+class SteeredKLineEcu {
+ public:
+  SteeredKLineEcu(FakeSerialPort& port, ManualClock& clock, std::int32_t type)
+      : port_(port), clock_(clock), address_(GetEcuKLineAddress(type)) {
+    port_.DuringWrite([this](std::span<const std::uint8_t> frame) { Hear(frame); });
+  }
+  ~SteeredKLineEcu() { port_.DuringWrite(nullptr); }
+  SteeredKLineEcu(const SteeredKLineEcu&) = delete;
+  SteeredKLineEcu& operator=(const SteeredKLineEcu&) = delete;
+
+  bool silent = false;
+  bool silentFromNextCommand = false;  // falls silent as it hears the next command
+  int commandAnswersToLose = 0;        // the answers to the next commands the line loses
+  int commandsToRefuse = 0;            // the next commands refused with 7F <service> 22
+  // Each command heard, before it is answered, and each one the ECU carried out (its positive
+  // answer reached the line).
+  std::function<void(const Bytes&)> commandHeard;
+  std::function<void(const Bytes&)> carriedOut;
+  std::vector<Bytes> heard;  // the data of every request, in order
+
+  std::size_t Heard(const Bytes& data) const {
+    return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), data));
+  }
+  // The commands heard (what a user's key sends: actuators, routines, writes, resets).
+  static bool IsCommand(const Bytes& data) {
+    return !data.empty() && (data[0] == 0x30 || data[0] == 0x2F || data[0] == 0x31 ||
+                             data[0] == 0x3B || data[0] == 0x2E || data[0] == 0x11);
+  }
+  std::vector<Bytes> CommandsHeard() const {
+    std::vector<Bytes> commands;
+    for (const Bytes& data : heard) {
+      if (IsCommand(data)) commands.push_back(data);
+    }
+    return commands;
+  }
+
+ private:
+  void Hear(std::span<const std::uint8_t> frame) {
+    // The tester's frames: format byte 80 + length (or 80 and a length byte), target, source.
+    if (frame.size() < 4 || (frame[0] & 0xC0) != 0x80 || frame[1] != address_) return;
+    std::size_t length = frame[0] & 0x3F;
+    std::size_t start = 3;
+    if (length == 0) {
+      length = frame[3];
+      start = 4;
+    }
+    if (frame.size() < start + length + 1) return;
+    const Bytes data(frame.begin() + static_cast<std::ptrdiff_t>(start),
+                     frame.begin() + static_cast<std::ptrdiff_t>(start + length));
+    heard.push_back(data);
+    if (IsCommand(data) && commandHeard) commandHeard(data);
+    if (silentFromNextCommand && IsCommand(data)) {
+      silentFromNextCommand = false;
+      silent = true;
+    }
+    if (silent) return;
+    Bytes reply;
+    bool positive = true;
+    if (data == Bytes{0x81}) {
+      reply = {0xC1, 0xEF, 0x8F};
+    } else if (data == Bytes{0x21, 0x01}) {
+      reply = Block2101();
+    } else if (IsCommand(data) && commandsToRefuse > 0) {
+      --commandsToRefuse;
+      reply = {0x7F, data[0], 0x22};
+      positive = false;
+    } else {
+      reply = data;
+      reply[0] = static_cast<std::uint8_t>(data[0] + 0x40);
+    }
+    if (IsCommand(data) && commandAnswersToLose > 0) {
+      --commandAnswersToLose;
+      return;
+    }
+    if (positive && IsCommand(data) && carriedOut) carriedOut(data);
+    const Bytes answer = BuildKLineFrame(reply, 0xF1, address_, false);
+    clock_.Defer(25, [this, answer] { port_.Receive(answer); });
+  }
+
+  FakeSerialPort& port_;
+  ManualClock& clock_;
+  std::uint8_t address_;
+};
+
+// The actuators of type 100 (January 5.1), by their identifiers, and its configuration-less
+// panel; type 143 (the body unit) for the configuration writes.
+class PressedCommandTest : public DiagnosticProgramTest {
+ protected:
+  // The program on type 100's parameter panel, or on the configuration panel of the body unit
+  // 143 (45 rows read with 22 00 01) or the ABS unit 161 (17 rows read with 21 01), started and
+  // answered.
+  void StartPolling(std::int32_t type = 100) {
+    if (type != 100) {
+      const int rows = type == 143 ? 45 : 17;
+      std::string rec;
+      for (int row = 0; row < rows; ++row) {
+        rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
+                                          .code = "", .unit = "", .max = 0, .min = 0,
+                                          .request = type == 143 ? "220001" : "2101"});
+      }
+      home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+      home.Write("DATA_ECU/" + std::to_string(type) + ".err", "");
+      home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" +
+                                      (terminal ? terminal->SlavePath() : "") +
+                                      "\r\nTYPE_BLOK=" + std::to_string(type) + "\r\n");
+      MakeProgram();
+    }
+    ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
+    ASSERT_TRUE(program->Open().empty());
+    ASSERT_EQ(program->Selection().ecuType, type);
+    if (type != 100) {
+      program->ShowConfiguration();
+    } else {
+      program->ShowParameters();
+    }
+    program->StartOrStop();
+    clock.AdvanceMs(1500);
+    ASSERT_EQ(program->Engine().State().NewData, 1) << "the ECU answers";
+  }
+  // The user picks an actuator (and types its value) on the parameter panel.
+  void Pick(const std::string& item, const std::string& value = "") {
+    program->ChooseActuator(item, value);
+  }
+  // The configuration panel: an option and the value typed for it.
+  void PickOption(const std::string& option, const std::string& value) {
+    ConfigurationChoice choice;
+    choice.option = option;
+    choice.value = value;
+    program->ChooseConfigurationOption(choice);
+  }
+  // The messages shown that tell of a command ending without its outcome.
+  std::vector<std::string> CommandEndsTold() const {
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.starts_with("ЭБУ не ответил на команду") ||
+          text.starts_with("Команда не выполнена")) {
+        told.push_back(text);
+      }
+    }
+    return told;
+  }
+
+  std::unique_ptr<SteeredKLineEcu> ecu;
+};
+
+const Bytes FuelPumpOn = {0x30, 0x09, 0x06, 0x01};
+const Bytes CeLampOn = {0x30, 0x0C, 0x06, 0x01};
+const Bytes CeLampOff = {0x30, 0x0C, 0x06, 0x00};
+const Bytes InjectorsOn = {0x30, 0x01, 0x06, 0x01};
+const Bytes IdleSpeed80 = {0x30, 0x42, 0x07, 0x50};
+const Bytes IdleSpeed120 = {0x30, 0x42, 0x07, 0x78};
+const Bytes CourtesyLight3s = {0x31, 0x01, 0x00, 0x03, 0x2C, 0x01};    // 300 = 01 2C, low first
+const Bytes WiperDelay50 = {0x31, 0x01, 0x00, 0x01, 0x05};            // 50 / 10
+
+const std::string FuelPumpItem = "Управление реле бензонасоса";
+const std::string CeLampItem = "Управление лампой CE";
+
+// A key pressed while the command before it waits for its answer, the ECU silent or its answer
+// lost, then another item picked: the ECU gets the pressed command and nothing built from what
+// the screen shows since; each command is written as often as its fate calls for, and a command
+// whose outcome never comes is told once, by its item.
+TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt) {
+  struct Case {
+    const char* name;
+    std::int32_t type;
+    std::function<void()> run;
+    std::vector<std::pair<Bytes, std::size_t>> writes;  // each command and how often it is heard
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"refused once, another item picked, the repeat carried out", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         ecu->commandsToRefuse = 1;
+         program->PostCommand(Command::ActuatorOn);
+         Pick(CeLampItem);
+         clock.AdvanceMs(5000);
+       },
+       {{FuelPumpOn, 2}, {CeLampOn, 0}},
+       {}},
+      {"silent for 20 s, another item picked, then answering", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         ecu->silentFromNextCommand = true;
+         program->PostCommand(Command::ActuatorOn);
+         clock.AdvanceMs(1000);
+         Pick(CeLampItem);
+         clock.AdvanceMs(19000);
+         ecu->silent = false;
+         clock.AdvanceMs(10000);
+       },
+       {{FuelPumpOn, 2}, {CeLampOn, 0}},
+       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
+      {"the answer lost, the start request answered first, another item picked", 100,
+       [this] {
+         // Five silences in this session: from now on the repeat after a silence is "81".
+         ecu->silent = true;
+         clock.AdvanceMs(15500);
+         ecu->silent = false;
+         clock.AdvanceMs(5000);
+         Pick(FuelPumpItem);
+         ecu->commandAnswersToLose = 1;
+         program->PostCommand(Command::ActuatorOn);
+         clock.AdvanceMs(1000);
+         Pick(CeLampItem);
+         clock.AdvanceMs(8000);
+       },
+       {{FuelPumpOn, 2}, {CeLampOn, 0}},
+       {}},
+      {"a value typed anew while the set command waits", 100,
+       [this] {
+         Pick("Желаемые обороты ХХ", "80");
+         ecu->commandsToRefuse = 1;
+         program->SetActuator();
+         Pick("Желаемые обороты ХХ", "120");
+         clock.AdvanceMs(5000);
+       },
+       {{IdleSpeed80, 2}, {IdleSpeed120, 0}},
+       {}},
+      {"two presses in a row: the second goes out as it was pressed", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         ecu->commandAnswersToLose = 1;
+         program->PostCommand(Command::ActuatorOn);
+         clock.AdvanceMs(1000);
+         Pick(CeLampItem);
+         ecu->commandsToRefuse = 1;
+         program->PostCommand(Command::ActuatorOff);
+         Pick("Управление форсунками");
+         clock.AdvanceMs(8000);
+       },
+       {{FuelPumpOn, 1}, {CeLampOff, 2}, {CeLampOn, 0}, {InjectorsOn, 0}},
+       {}},
+      {"stopped while the command waits", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         ecu->silentFromNextCommand = true;
+         program->PostCommand(Command::ActuatorOn);
+         clock.AdvanceMs(2000);
+         Pick(CeLampItem);
+         program->StartOrStop();
+         clock.AdvanceMs(5000);
+       },
+       {{FuelPumpOn, 1}, {CeLampOn, 0}},
+       {"Команда не выполнена, связь остановлена: Управление реле бензонасоса "
+        "(Включить устройство)"}},
+      {"a configuration write refused once, another option picked", 143,
+       [this] {
+         PickOption("Задержка выключения плафона освещения", "3");
+         ecu->commandsToRefuse = 1;
+         program->WriteConfiguration();
+         PickOption("Задержка стеклоочистителей после омывателя", "50");
+         clock.AdvanceMs(5000);
+       },
+       {{CourtesyLight3s, 2}, {WiperDelay50, 0}},
+       {}},
+      {"a configuration write met by silence, another option picked", 143,
+       [this] {
+         PickOption("Задержка выключения плафона освещения", "3");
+         ecu->silentFromNextCommand = true;
+         program->WriteConfiguration();
+         clock.AdvanceMs(1000);
+         PickOption("Задержка стеклоочистителей после омывателя", "50");
+         clock.AdvanceMs(20000);
+         ecu->silent = false;
+         clock.AdvanceMs(10000);
+       },
+       {{CourtesyLight3s, 2}, {WiperDelay50, 0}},
+       {"ЭБУ не ответил на команду: Задержка выключения плафона освещения "
+        "(Установить значение 3)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MakeProgram();
+    shown.errors.clear();
+    StartPolling(c.type);
+    if (HasFatalFailure()) return;
+    c.run();
+    for (const auto& [command, times] : c.writes) {
+      EXPECT_EQ(ecu->Heard(command), times) << HexBytes(command);
+    }
+    for (const Bytes& command : ecu->CommandsHeard()) {
+      EXPECT_TRUE(std::any_of(c.writes.begin(), c.writes.end(),
+                              [&](const auto& expected) {
+                                return expected.first == command && expected.second > 0;
+                              }))
+          << "a command nobody pressed: " << HexBytes(command);
+    }
+    EXPECT_EQ(CommandEndsTold(), c.told);
+    if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+    clock.AdvanceMs(4000);
+    ecu.reset();
+  }
+}
+
+
+// "Узнать значение" for the wheel size of the ABS unit 161, its answer coming after the option
+// was cleared: the answer is read for the option the key was pressed for (b[2] = 0: 1700 mm).
+TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
+  StartPolling(161);
+  if (HasFatalFailure()) return;
+  PickOption("Размер колес", "");
+  ecu->silent = true;  // the answer is a while coming
+  program->PostCommand(Command::ConfigurationRead);
+  clock.AdvanceMs(1000);
+  PickOption("", "");
+  ecu->silent = false;
+  clock.AdvanceMs(5000);
+  EXPECT_EQ(shown.configurationValue, "1700");
+  EXPECT_EQ(program->Engine().State().CommandState, Command::None) << "the read is done";
+}
+
+// A thousand presses of random keys for random actuators (one fixed random sequence: every run
+// is the same), under lost answers, refusals, silences before and after the command is written,
+// other items picked and values typed between the press and its outcome, and presses that
+// replace a command still waiting: every command that reaches the ECU is the one pressed last,
+// with the value pressed; one the ECU carried out is not written again; one that ends without
+// its outcome is told once, by its item.
+TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
+  StartPolling(100);
+  if (HasFatalFailure()) return;
+  struct Actuator {
+    std::string item;
+    std::uint8_t id;
+    bool regulator;  // takes a value: set and query, no on and off
+  };
+  const std::vector<Actuator> actuators = {
+      {"Управление форсунками", 0x01, false},
+      {"Управление катушкой зажигания 1-го и 4-го цилиндра", 0x05, false},
+      {FuelPumpItem, 0x09, false},
+      {"Управление реле вентилятора", 0x0A, false},
+      {"Управление реле кондиционера", 0x0B, false},
+      {CeLampItem, 0x0C, false},
+      {"Желаемое положение регулятора ХХ", 0x41, true},
+      {"Желаемые обороты ХХ", 0x42, true},
+      {"Коэффициент коррекции СО", 0x61, true},
+  };
+  const std::uint8_t keys[] = {Command::ActuatorOn, Command::ActuatorOff, Command::ActuatorReturn,
+                               Command::ActuatorSet, Command::ActuatorQuery};
+  // The request a key sends for an actuator, by the January 5.1's identifiers; none where the
+  // key has none for it.
+  const auto requestOf = [](const Actuator& a, std::uint8_t key,
+                            int value) -> std::optional<Bytes> {
+    switch (key) {
+      case Command::ActuatorOn:
+        return a.regulator ? std::nullopt : std::optional<Bytes>(Bytes{0x30, a.id, 0x06, 0x01});
+      case Command::ActuatorOff:
+        return a.regulator ? std::nullopt : std::optional<Bytes>(Bytes{0x30, a.id, 0x06, 0x00});
+      case Command::ActuatorReturn:
+        return Bytes{0x30, a.id, 0x00};
+      case Command::ActuatorSet:
+        return a.regulator ? std::optional<Bytes>(Bytes{0x30, a.id, 0x07,
+                                                        static_cast<std::uint8_t>(value)})
+                           : std::nullopt;
+      default:
+        return a.regulator ? std::optional<Bytes>(Bytes{0x30, a.id, 0x01}) : std::nullopt;
+    }
+  };
+  const auto keyText = [](std::uint8_t key, int value) -> std::string {
+    switch (key) {
+      case Command::ActuatorOn:
+        return "Включить устройство";
+      case Command::ActuatorOff:
+        return "Выключить устройство";
+      case Command::ActuatorReturn:
+        return "Вернуть управление ЭБУ";
+      case Command::ActuatorSet:
+        return "Установить значение " + std::to_string(value);
+      default:
+        return "Запрос текущего состояния";
+    }
+  };
+
+  // The command pending, as the test pressed it, and what became of it.
+  struct Pending {
+    Bytes request;
+    std::string naming;  // "<item> (<key>)"
+    std::size_t writes = 0;
+    bool carriedOut = false;
+    bool ended = false;
+  };
+  std::optional<Pending> pending;
+  std::size_t presses = 0;
+  std::size_t carriedOut = 0;
+  std::size_t told = 0;
+  std::size_t nobodyPressed = 0;
+  ecu->commandHeard = [&](const Bytes& data) {
+    if (!pending || pending->ended || data != pending->request) {
+      ++nobodyPressed;
+      ADD_FAILURE() << "a command nobody pressed (or that ended): " << HexBytes(data);
+      return;
+    }
+    EXPECT_FALSE(pending->carriedOut) << "written again once carried out: " << HexBytes(data);
+    // Once, again after a silence, again after a refusal: never over and over.
+    EXPECT_LE(++pending->writes, 3u) << "written over and over: " << HexBytes(data);
+  };
+  ecu->carriedOut = [&](const Bytes& data) {
+    if (pending && !pending->ended && data == pending->request && !pending->carriedOut) {
+      pending->carriedOut = true;
+      ++carriedOut;
+    }
+  };
+  std::size_t toldBefore = 0;
+  // The ends told since the last look, in order: each names the pending command, which ends
+  // with it (the ECU silent at it and its repeat, or refusing it twice).
+  const auto takeTells = [&] {
+    std::vector<std::string> tells;
+    for (const std::string& text : shown.errors) {
+      if (text.starts_with("ЭБУ не ответил на команду") ||
+          text.starts_with("Команда не выполнена") || text.starts_with("ЭБУ отклонил команду")) {
+        tells.push_back(text);
+      }
+    }
+    for (std::size_t k = toldBefore; k < tells.size(); ++k) {
+      ++told;
+      ASSERT_TRUE(pending.has_value()) << "an end told with no command pressed: " << tells[k];
+      EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming;
+      EXPECT_FALSE(pending->carriedOut) << "told after it was carried out: " << pending->naming;
+      if (!tells[k].starts_with("ЭБУ отклонил команду")) {
+        EXPECT_EQ(tells[k], "ЭБУ не ответил на команду: " + pending->naming);
+      }
+      pending->ended = true;
+    }
+    toldBefore = tells.size();
+  };
+  // The clock moves on in steps, the ECU's silence ending when due, other items picked and
+  // values typed now and then.
+  std::mt19937 random(98);
+  const auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
+  const auto anyActuator = [&]() -> const Actuator& {
+    return actuators[std::uniform_int_distribution<std::size_t>(0, actuators.size() - 1)(random)];
+  };
+  std::uint32_t silentUntil = 0;
+  const auto run = [&](std::uint32_t ms, bool picks) {
+    for (std::uint32_t waited = 0; waited < ms; waited += 50) {
+      clock.AdvanceMs(50);
+      if (ecu->silent && silentUntil == 0) {
+        silentUntil = clock.TickCount() +
+                      std::uniform_int_distribution<std::uint32_t>(500, 9000)(random);
+      }
+      if (ecu->silent && clock.TickCount() >= silentUntil) {
+        ecu->silent = false;
+        silentUntil = 0;
+      }
+      if (picks && chance(8)) {
+        Pick(anyActuator().item,
+             std::to_string(std::uniform_int_distribution<int>(0, 255)(random)));
+      }
+      takeTells();
+    }
+  };
+
+  while (presses < 1000) {
+    run(std::uniform_int_distribution<std::uint32_t>(0, 12)(random) * 50, true);
+    // A press is taken as it comes when no wait holds the session's inputs.
+    while (program->Engine().StepPending()) clock.AdvanceMs(5);
+    const Actuator& actuator = anyActuator();
+    const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    const int value = std::uniform_int_distribution<int>(0, 255)(random);
+    Pick(actuator.item, std::to_string(value));
+    // A key without a request for the item replaces the pending command with nothing.
+    const std::optional<Bytes> request = requestOf(actuator, key, value);
+    pending.reset();
+    if (request) pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
+    if (key == Command::ActuatorSet) {
+      program->SetActuator();
+    } else {
+      program->PostCommand(key);
+    }
+    ++presses;
+    if (chance(20)) ecu->commandAnswersToLose = 1;
+    if (chance(10)) ecu->commandsToRefuse = chance(30) ? 2 : 1;
+    if (chance(10)) ecu->silentFromNextCommand = true;
+    if (chance(5)) ecu->silent = true;
+    // Now and then the next press comes before this one's outcome.
+    if (chance(10)) continue;
+    for (int step = 0; step < 300 && pending && !pending->carriedOut && !pending->ended; ++step) {
+      run(50, true);
+    }
+    // What the ECU was told to do about this command is not carried over to the next.
+    ecu->commandAnswersToLose = 0;
+    ecu->commandsToRefuse = 0;
+    ecu->silentFromNextCommand = false;
+  }
+  run(20000, false);
+  EXPECT_EQ(nobodyPressed, 0u);
+  EXPECT_GT(carriedOut, 400u);
+  EXPECT_GT(told, 10u);
+  EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
 }
 
 }  // namespace

@@ -40,8 +40,9 @@ struct Screen {
 };
 
 // What the engine polls while the screen shows this: the mode menu keeps the link up with the
-// idle request, each working panel polls its own requests (the parameters with the chosen
-// actuator, the configuration with the chosen option). A new view mode that needs requests
+// idle request, each working panel polls its own requests. The chosen actuator and option are
+// no part of it: a key pressed makes its command of them there and then (CommandOfKey), and
+// what is chosen later never changes a command pending. A new view mode that needs requests
 // gets its row here.
 PollPlan PollPlanFor(const Screen& screen);
 

@@ -8,7 +8,8 @@
 namespace kovir {
 namespace {
 
-// The plan in words: each kind of request polled, and whatever it carries with it.
+// The plan in words: each kind of request polled. The actuator and option chosen are no part of
+// it: a key makes its command of them at the press.
 std::string Describe(const PollPlan& plan) {
   std::string text;
   const auto add = [&text](std::string_view part) {
@@ -17,17 +18,8 @@ std::string Describe(const PollPlan& plan) {
   };
   if (plan.idle) add("idle");
   if (plan.parameters) add("parameters");
-  if (!plan.actuatorItem.empty() || !plan.actuatorValue.empty()) {
-    add("actuator '" + plan.actuatorItem + "' '" + plan.actuatorValue + "'");
-  }
   if (plan.troubleCodes) add("trouble codes");
   if (plan.configuration) add("configuration");
-  const ConfigurationChoice& choice = plan.configurationChoice;
-  if (!choice.option.empty()) add("option '" + choice.option + "'");
-  if (choice.switchedOn) add("on");
-  if (choice.switchedOff) add("off");
-  if (!choice.value.empty()) add("value '" + choice.value + "'");
-  if (!choice.listItem.empty()) add("list item '" + choice.listItem + "'");
   if (plan.identification) add("identification");
   return text.empty() ? "nothing" : text;
 }
@@ -55,12 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"ModeMenuKeepsTheLinkUpWithTheIdleRequest", Screen{.mainMenu = true}, "idle"},
         ScreenCase{"EcuTreeAndItsUserChooserPollNothing",
                    Screen{.ecuTree = true, .userChooser = true}, "nothing"},
-        ScreenCase{"ParameterListPollsTheParametersWithTheChosenActuator",
+        ScreenCase{"ParameterListPollsTheParametersWhateverActuatorIsChosen",
                    Screen{.parameters = true,
                           .list = true,
                           .actuatorItem = "Управление реле бензонасоса",
                           .actuatorValue = "1"},
-                   "parameters, actuator 'Управление реле бензонасоса' '1'"},
+                   "parameters"},
         ScreenCase{"ChartsPollTheParameters", Screen{.parameters = true, .charts = true},
                    "parameters"},
         ScreenCase{"AnalysisPollsTheParameters", Screen{.parameters = true, .analysis = true},
@@ -75,10 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"TroubleCodesPollTheirRequest", Screen{.troubleCodes = true}, "trouble codes"},
         ScreenCase{"IdentificationPollsItsChain", Screen{.identification = true},
                    "identification"},
-        ScreenCase{"ConfigurationPollsWithTheChosenOption",
+        ScreenCase{"ConfigurationPollsItsRequestWhateverOptionIsChosen",
                    Screen{.configuration = true, .configurationChoice = CourtesyLight},
-                   "configuration, option 'Задержка выключения плафона освещения', on, "
-                   "value '3', list item '10 с'"},
+                   "configuration"},
         ScreenCase{"ConfigurationChoiceWithoutItsPanelIsNotPolled",
                    Screen{.parameters = true, .configurationChoice = WheelSize}, "parameters"},
         ScreenCase{"PanelsShownTogetherArePolledTogether",
@@ -90,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .list = true,
                           .actuatorItem = "Управление реле стартера",
                           .configurationChoice = WheelSize},
-                   "idle, parameters, actuator 'Управление реле стартера' '', trouble codes, "
-                   "configuration, option 'Размер колес', value '2500', identification"},
+                   "idle, parameters, trouble codes, configuration, identification"},
         ScreenCase{"SwitchesOfWhatIsOnShowPollNothing",
                    Screen{.analysisWriting = false, .analysisReport = true,
                           .limitColouring = true},

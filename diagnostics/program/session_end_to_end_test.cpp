@@ -670,6 +670,65 @@ TEST_F(SessionEndToEnd, Elm327ActuatorAnswerSharingAReadWithAStaleExchangeIsWrit
   Stop();
 }
 
+// An ELM327 whose chip, once, passes on nothing of the exchange of the request that carries
+// `marker`: its answer is lost on the way.
+class Elm327LosingAnAnswerOnce final : public testing::Device {
+ public:
+  Elm327LosingAnAnswerOnce(std::unique_ptr<testing::Device> chip, std::string marker)
+      : chip_(std::move(chip)), marker_(std::move(marker)) {}
+  void LoadScript(const EcuScript& script) override { chip_->LoadScript(script); }
+  testing::DeviceReply Feed(std::span<const std::uint8_t> bytes) override {
+    testing::DeviceReply reply = chip_->Feed(bytes);
+    const std::string written(bytes.begin(), bytes.end());
+    if (!lost_ && written.find(marker_) != std::string::npos) {
+      lost_ = true;
+      reply.delayed.clear();
+    }
+    return reply;
+  }
+  bool HasPartial() const override { return chip_->HasPartial(); }
+  std::optional<std::string> Pause() override { return chip_->Pause(); }
+
+ private:
+  std::unique_ptr<testing::Device> chip_;
+  std::string marker_;
+  bool lost_ = false;
+};
+
+// "Управление реле вентилятора", "Включить устройство" through an ELM327 that loses its answer;
+// "Управление лампой CE" is picked meanwhile. The answer time-out asks the ECU's start first,
+// and after its answer the fan's command goes out again as it was pressed: the CE lamp's, which
+// nobody pressed, never.
+TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostGoesOutAgainAsPressed) {
+  Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
+          MisfireTexts);
+  const std::string fanOn = "30 0A 06 01";
+  const std::string lampOn = "30 0C 06 01";
+  Run(std::make_unique<Elm327LosingAnAnswerOnce>(
+      testing::Elm327Adapter(Script(JanuaryScript + fanOn + " = 70 0A 06 01\n" + lampOn +
+                                    " = 70 0C 06 01\n")),
+      fanOn));
+  const auto written = [&](const std::string& request) {
+    std::size_t count = 0;
+    for (const std::string& text : port->WrittenTexts()) count += text == request + "\r";
+    return count;
+  };
+  program->StartOrStop();
+  ReadParameters();
+  ASSERT_TRUE(AdvanceUntil([&] { return Value(0) == "83"; })) << Value(0);
+  program->ChooseActuator("Управление реле вентилятора", "");
+  program->PostCommand(Command::ActuatorOn);
+  ASSERT_TRUE(AdvanceUntil([&] { return written(fanOn) >= 1; }));
+  program->ChooseActuator("Управление лампой CE", "");
+  clock.AdvanceMs(10000);
+  EXPECT_EQ(written("81"), 1u) << "the answer time-out's start request";
+  EXPECT_EQ(written(fanOn), 2u);
+  EXPECT_EQ(written(lampOn), 0u) << "a command nobody pressed";
+  EXPECT_EQ(Count(" -1- 700A0601"), 1) << "its answer handed on";
+  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+  Stop();
+}
+
 // The wheel size of the ABS unit 161: read into the value box, written, and the confirmation for
 // the status label with its clearing timer started.
 TEST_F(SessionEndToEnd, WheelSizeIsReadAndWritten) {

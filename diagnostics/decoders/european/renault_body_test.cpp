@@ -1412,10 +1412,13 @@ TEST(RenaultBodyCan, ConfirmedWriteIsNotSentAgain) {
   ecu.ecuType = 1641;
   PollPlan plan;
   plan.configuration = true;
-  plan.configurationChoice.option = "Функция \"вежливый поворотник\"";
-  plan.configurationChoice.switchedOn = true;
+  ConfigurationChoice choice;
+  choice.option = "Функция \"вежливый поворотник\"";
+  choice.switchedOn = true;
   Session session;
   session.CommandState = Command::ConfigurationWrite;
+  session.Pressed =
+      ConfigurationCommand(ecu.ecuType.Row(), Command::ConfigurationWrite, choice, '.');
   const auto answer = [](std::initializer_list<std::uint8_t> bytes) {
     const std::vector<std::uint8_t> payload(bytes);
     return ReceivedAnswer(payload);

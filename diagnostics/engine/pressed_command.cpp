@@ -1,0 +1,109 @@
+#include "diagnostics/engine/pressed_command.h"
+
+#include <utility>
+
+#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/session.h"
+
+namespace kovir {
+
+namespace {
+
+// The request serves the pressed command: its refusal, its repeat and its answer are judged as
+// the command's.
+PressedCommand Made(std::uint8_t code, ChosenRequest request, RequestPurpose purpose,
+                    std::string item, std::string value) {
+  request.purpose = purpose;
+  request.command = code;
+  return PressedCommand{code, std::move(request), std::move(item), std::move(value)};
+}
+
+// What the actuator key does, in its caption's words.
+std::string ActuatorKeyText(std::uint8_t code, std::string_view value) {
+  switch (code) {
+    case Command::ActuatorOn:
+      return "Включить устройство";
+    case Command::ActuatorOff:
+      return "Выключить устройство";
+    case Command::ActuatorReturn:
+      return "Вернуть управление ЭБУ";
+    case Command::ActuatorSet:
+      return "Установить значение " + std::string(value);
+    default:
+      return "Запрос текущего состояния";
+  }
+}
+
+// What is written to the option: the on/off choice, the list's item or the typed value.
+std::string WrittenValueText(const ConfigurationChoice& choice) {
+  if (choice.switchedOn) return "Включено";
+  if (choice.switchedOff) return "Выключено";
+  if (!choice.listItem.empty()) return choice.listItem;
+  return choice.value;
+}
+
+std::string Naming(const PressedCommand& command) {
+  return command.item + " (" + command.value + ")";
+}
+
+}  // namespace
+
+bool IsPressedCommandCode(std::uint8_t code) {
+  return (code >= Command::ActuatorOn && code <= Command::ActuatorQuery) ||
+         (code >= Command::ConfigurationRead && code <= Command::ResetWithLearning);
+}
+
+std::optional<PressedCommand> ActuatorCommand(const EcuProfile& row, std::string_view item,
+                                              std::uint8_t code, std::string_view value,
+                                              std::string* refusal) {
+  auto request = ActuatorRequest(row, item, code, value, refusal);
+  if (!request) return std::nullopt;
+  return Made(code, std::move(*request), RequestPurpose::Command, std::string(item),
+              ActuatorKeyText(code, value));
+}
+
+std::optional<PressedCommand> ConfigurationCommand(const EcuProfile& row, std::uint8_t code,
+                                                   const ConfigurationChoice& choice,
+                                                   char decimalSeparator, std::string* refusal) {
+  auto request = ConfigurationRequest(row, code, choice, decimalSeparator, refusal);
+  if (!request) return std::nullopt;
+  switch (code) {
+    case Command::ConfigurationRead:
+      return Made(code, std::move(*request), RequestPurpose::Configuration, choice.option,
+                  "Узнать значение");
+    case Command::ConfigurationWrite:
+      return Made(code, std::move(*request), RequestPurpose::Configuration, choice.option,
+                  "Установить значение " + WrittenValueText(choice));
+    case Command::SoftReset:
+      return Made(code, std::move(*request), RequestPurpose::Reset, "Сброс", "SOFT RESET");
+    case Command::HardReset:
+      return Made(code, std::move(*request), RequestPurpose::Reset, "Сброс", "HARD RESET");
+    default:
+      return Made(code, std::move(*request), RequestPurpose::Reset, "Сброс",
+                  "СБРОС С ОБУЧЕНИЕМ");
+  }
+}
+
+std::optional<PressedCommand> CommandOfKey(const EcuProfile& row, std::uint8_t code,
+                                           std::string_view actuatorItem,
+                                           std::string_view actuatorValue,
+                                           const ConfigurationChoice& choice,
+                                           char decimalSeparator, std::string* refusal) {
+  if (code >= Command::ActuatorOn && code <= Command::ActuatorQuery) {
+    return ActuatorCommand(row, actuatorItem, code, actuatorValue, refusal);
+  }
+  if (code >= Command::ConfigurationRead && code <= Command::ResetWithLearning) {
+    return ConfigurationCommand(row, code, choice, decimalSeparator, refusal);
+  }
+  return std::nullopt;
+}
+
+std::string PressedCommandUnansweredText(const PressedCommand& command) {
+  return "ЭБУ не ответил на команду: " + Naming(command);
+}
+
+std::string PressedCommandDroppedText(const PressedCommand& command) {
+  return "Команда не выполнена, связь остановлена: " + Naming(command);
+}
+
+}  // namespace kovir
