@@ -1025,7 +1025,7 @@ TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCou
   Engine().StartOrStop();
   for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
   ASSERT_GE(answers.size(), 2u) << "the session polls";
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
   ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
   // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).

@@ -324,7 +324,7 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
 // and is written no more.
 TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
   const Bytes command =
-      Frame(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn, "", nullptr)));
+      Frame(testing::Plain(ActuatorRequest(100, actuatorItem, Command::ActuatorOn, "", nullptr)));
   Polling();
   // Four silences earlier in the session: from now on a silence's repeat asks the ECU to start.
   clock.AdvanceMs(4 * 3000 + 200);
@@ -341,7 +341,7 @@ TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
     }
     clock.Defer(10, [this, answer] { Receive(BuildKLineFrame(answer, 0xF1, 0x10, false)); });
   });
-  Engine().PostCommand(Command::ActuatorOn);
+  Press(Command::ActuatorOn);
   Answer({0x61, 0x01, 0x10});  // the block's repeat answered: the command goes out
   for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
   port.DuringWrite(nullptr);
@@ -352,7 +352,7 @@ TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
               observer.refusals[0].second == CommandUnansweredText())
       << observer.refusals[0].second;
   EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
-  EXPECT_LE(WritesOf(testing::Plain(ActuatorRequest(100, plan.actuatorItem, Command::ActuatorOn,
+  EXPECT_LE(WritesOf(testing::Plain(ActuatorRequest(100, actuatorItem, Command::ActuatorOn,
                                                     "", nullptr))),
             3u)
       << "the command written after its second refusal";
