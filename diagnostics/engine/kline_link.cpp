@@ -287,15 +287,31 @@ bool KLineLink::Unmistakable(std::span<const std::uint8_t> frame) const {
   return IsOwnEcho(frame) || (ToTester(frame) && frame[2] == host_.EcuAddress());
 }
 
-bool KLineLink::UnmistakableFrameInside(std::span<const std::uint8_t> bytes, std::size_t at,
-                                        std::size_t length) const {
+bool KLineLink::MayBeUnmistakable(std::span<const std::uint8_t> begun) const {
+  if (echoAwaited_ && begun.size() <= writtenFrame_.size() &&
+      std::equal(begun.begin(), begun.end(), writtenFrame_.begin())) {
+    return true;
+  }
+  if (begun.size() > 1 && begun[1] != TesterSource && begun[1] != host_.TesterAddress()) {
+    return false;
+  }
+  return begun.size() <= 2 || begun[2] == host_.EcuAddress();
+}
+
+KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
+                                          std::size_t length) const {
+  bool maybe = false;
   for (std::size_t inside = at + 1; inside < at + length; ++inside) {
     const std::size_t innerLength = FrameLength(bytes.subspan(inside));
-    if (innerLength == 0 || innerLength > bytes.size() - inside) continue;
+    if (innerLength == 0) continue;
+    if (innerLength > bytes.size() - inside) {
+      maybe = maybe || MayBeUnmistakable(bytes.subspan(inside));
+      continue;
+    }
     const std::span<const std::uint8_t> inner = bytes.subspan(inside, innerLength);
-    if (Sound(inner) && Unmistakable(inner)) return true;
+    if (Sound(inner) && Unmistakable(inner)) return Inside::Unmistakable;
   }
-  return false;
+  return maybe ? Inside::MaybeUnmistakable : Inside::Nothing;
 }
 
 bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
@@ -325,8 +341,14 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
     } else if (!sound || !(IsOwnEcho(frame) || ToTester(frame))) {
       // A checksum that fails is a false start; so is a frame for another station that an
       // unmistakable frame starts inside (noise whose sum came right by chance). Either is
-      // logged (unless the log shows its bytes already), and searched from its next byte.
-      const bool falseStart = !sound || UnmistakableFrameInside(bytes, at, length);
+      // logged (unless the log shows its bytes already), and searched from its next byte. While
+      // a frame begun inside it may still prove unmistakable, the frame waits as one begun.
+      const Inside inside = sound ? FramesInside(bytes, at, length) : Inside::Nothing;
+      const bool falseStart = !sound || inside == Inside::Unmistakable;
+      if (!falseStart && inside == Inside::MaybeUnmistakable && !lineQuiet) {
+        begun = at;
+        continue;
+      }
       if (at + length > logged) {
         logPassedOver(at);
         const bool lengthByte = frame[0] == 0x80;
@@ -361,7 +383,8 @@ void KLineLink::LogNoFrame(std::span<const std::uint8_t> bytes) {
 
 void KLineLink::Keep(std::span<const std::uint8_t> bytes, std::size_t logged) {
   KLineLinkState& s = state_;
-  // A frame not whole holds fewer bytes than its length, 260 at most.
+  // A frame not whole holds fewer bytes than its length, 260 at most; a frame for another
+  // station waits only for a frame begun inside it: fewer than 520.
   const std::size_t kept = std::min(bytes.size(), s.RxBuffer.size());
   std::copy_n(bytes.begin(), kept, s.RxBuffer.begin());
   s.RxPos = static_cast<std::int32_t>(kept);

@@ -11,8 +11,9 @@ namespace kovir {
 
 // The K-line link's own state: the frame being gathered, its header form and the handshake of
 // the slow initialisation. What is gathered (RxBuffer up to RxPos) starts with the format byte
-// of a frame not whole yet (RxState 1, its length RxExpectedLength; 2 while a separate length
-// byte is still to come) and holds every byte read after it.
+// of a frame begun (RxState 1, its length RxExpectedLength; 2 while a separate length byte is
+// still to come) and holds every byte read after it. A frame begun is one not whole yet, or a
+// frame for another station that a frame of the ECU may still prove false.
 struct KLineLinkState : ReceiveBuffer {
   std::int32_t RxExpectedLength = 0;
   std::uint8_t LengthByteHeader = 0;
@@ -96,9 +97,13 @@ class KLineLink final : public LinkSteps {
   // Whether a whole frame with a good checksum is one that noise cannot make: the request's
   // echo, or a frame to the tester from the ECU's address.
   bool Unmistakable(std::span<const std::uint8_t> frame) const;
-  // Whether such a frame, whole and with a good checksum, starts inside the frame at `at`.
-  bool UnmistakableFrameInside(std::span<const std::uint8_t> bytes, std::size_t at,
-                               std::size_t length) const;
+  // Whether a frame begun and not whole (its bytes so far) may still prove unmistakable.
+  bool MayBeUnmistakable(std::span<const std::uint8_t> begun) const;
+  // Whether an unmistakable frame starts inside the whole frame at `at`, or may still prove to
+  // (one begun inside it is not whole yet), or none does.
+  enum class Inside { Nothing, Unmistakable, MaybeUnmistakable };
+  Inside FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
+                      std::size_t length) const;
   // Bytes passed over as no frame are logged.
   void LogNoFrame(std::span<const std::uint8_t> bytes);
   // Keeps the frame begun at the start of `bytes` and what follows it.
