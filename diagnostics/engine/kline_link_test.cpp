@@ -610,6 +610,55 @@ class KLineNoiseTest : public KLineLinkTest {
   int requests = 0;
 };
 
+// The frame is found in what is read, wherever it starts; what is no frame of the ECU is never
+// taken for one, and a false start hides no answer.
+TEST_F(KLineLinkTest, TheAnswerIsFoundInWhatIsRead) {
+  struct Case {
+    const char* name;
+    Chunks chunks;
+    std::vector<Bytes> payloads;
+  };
+  const Bytes forAnotherStation = BuildKLineFrame(Bytes{0x61, 0x01, 0xAA}, 0xF2, 0x10, false);
+  // 84 40 and the answer's first six bytes make a frame for 0x40 whose sum is right.
+  const Bytes rightSumOverTheHead = {0x84, 0x40};
+  const Bytes answerHead(Answer6101.begin(), Answer6101.end() - 1);
+  const Bytes answerLast = {Answer6101.back()};
+  Bytes fortyNoise = {0xB5};
+  for (std::uint8_t k = 1; k < 40; ++k) fortyNoise.push_back(static_cast<std::uint8_t>(0x2B * k));
+  const std::vector<Case> cases = {
+      {"a chunk starting above 0xBF, the answer in it", {Join({{0xC7, 0xE0}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"a chunk starting below 0x80, the answer in it", {Join({{0x11, 0x22}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"a format byte whose sum fails, the answer inside its length",
+       {Join({{0x86, 0x13}, Answer6101})}, {{0x61, 0x01, 0xAA}}},
+      {"a format byte whose length runs past the answer", {Join({{0xB5, 0x2B}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"the same, the answer in a read of its own", {{0xB5, 0x2B}, Answer6101},
+       {{0x61, 0x01, 0xAA}}},
+      {"the same, the answer in pieces", {{0xB5, 0x2B}, {0x83, 0xF1, 0x10}, {0x61, 0x01, 0xAA, 0x90}},
+       {{0x61, 0x01, 0xAA}}},
+      {"a frame for another station, then the answer", {Join({forAnotherStation, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"noise whose sum comes right over the answer's head, the answer in pieces",
+       {rightSumOverTheHead, answerHead, answerLast}, {{0x61, 0x01, 0xAA}}},
+      {"forty bytes of noise, then the answer", {fortyNoise, Answer6101}, {{0x61, 0x01, 0xAA}}},
+      {"forty bytes of noise alone", {fortyNoise}, {}},
+      {"the answer to another tester inside noise", {Join({{0xB5}, BuildKLineFrame(
+           Bytes{0x61, 0x01, 0xAA}, 0xF2, 0x10, false)})}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    StartPolling();
+    for (const Bytes& chunk : c.chunks) Receive(chunk);
+    clock.AdvanceMs(KLineLink::FrameByteGapMs + 1);  // the line falls quiet: nothing more
+    EXPECT_EQ(answers, c.payloads);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 // Noise on the line before an answer, wherever it falls and whatever its first byte: the link
 // finds the answer in what it reads (after a false start, from the byte after it), takes it once,
 // and takes nothing of the noise.
