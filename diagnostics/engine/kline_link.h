@@ -43,12 +43,14 @@ class KLineLink final : public LinkSteps {
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
   // Frames are found in what is read, wherever they start: bytes that start no frame are
-  // passed over, and a format byte whose frame fails its checksum, or is for another station, is
-  // a false start, after which the search goes on from the next byte. A frame begun and not
-  // whole yet waits for more bytes; behind it, only the request's echo or a frame of the ECU
-  // (addressed to the tester, from the ECU's address, its checksum good) is taken, and it shows
-  // that the frame begun was none. A frame is taken only whole, with a good checksum, addressed
-  // to the tester or the request's echo, so noise is never taken.
+  // passed over, and a format byte whose frame fails its checksum is a false start, after which
+  // the search goes on from the next byte. A frame for another station is passed over whole,
+  // unless a frame of the ECU starts inside it (noise whose sum came right by chance): then it is
+  // a false start too. A frame begun and not whole yet waits for more bytes; behind it, only the
+  // request's echo or a frame of the ECU (addressed to the tester, from the ECU's address, its
+  // checksum good) is taken, and it shows that the frame begun was none. A frame is taken only
+  // whole, with a good checksum, addressed to the tester or the request's echo, so noise is
+  // never taken.
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override;
   // The bytes of one frame come one after another: a frame still incomplete after the line has
