@@ -354,7 +354,11 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
         const bool lengthByte = frame[0] == 0x80;
         host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload,
                              frame.subspan(lengthByte ? 4 : 3, length - (lengthByte ? 5 : 4)));
-        if (!sound) host_.Log().Line(LogMarker::Dropped, "checksum");
+        if (!sound) {
+          host_.Log().Line(LogMarker::Dropped, "checksum");
+        } else if (falseStart) {
+          host_.Log().Line(LogMarker::Dropped, "a frame of the ECU starts inside it");
+        }
         logged = at + length;
       }
       if (falseStart) continue;

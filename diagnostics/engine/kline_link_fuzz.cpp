@@ -5,9 +5,10 @@
 // (before or after the echo of the request, or with no echo), is handed on exactly once with its
 // exact payload and length and zeros past them, and nothing else is handed on: at once, or once
 // the line has been quiet. The noise may start with any byte; it holds no byte 0xF1, so that no
-// frame it begins is addressed to the tester. Only an answer whose own bytes hold another whole
-// frame of the ECU to the tester is ambiguous, and is not judged. Any bytes in any pieces never
-// take the receive state out of its buffer, and every answer handed on is zero past its length.
+// frame it begins is addressed to the tester, nor is it the echo. Only an answer whose own bytes
+// hold another frame that noise cannot make (the echo, or a whole frame of the ECU to the tester)
+// is ambiguous, and is not judged. Any bytes in any pieces never take the receive state out of
+// its buffer, and every answer handed on is zero past its length.
 //
 // Input: flags, payload length, ECU address, the payload, the request's second byte, a noise
 // count with its chunks, then the sizes of the answer's pieces. The whole input is then fed again
@@ -51,8 +52,14 @@ void CheckBounds(const kovir::KLineLink& link) {
   }
 }
 
-// Whether a whole frame to the tester from the ECU starts inside the answer and ends within it.
-bool HoldsAnotherFrameOfTheEcu(const std::vector<std::uint8_t>& answer, std::uint8_t ecuAddress) {
+// Whether a frame that noise cannot make starts inside the answer and ends within it: the echo
+// of the request, or a whole frame to the tester from the ECU.
+bool HoldsAnotherUnmistakableFrame(const std::vector<std::uint8_t>& answer,
+                                   const std::vector<std::uint8_t>& echo,
+                                   std::uint8_t ecuAddress) {
+  if (std::search(answer.begin() + 1, answer.end(), echo.begin(), echo.end()) != answer.end()) {
+    return true;
+  }
   for (std::size_t at = 1; at < answer.size(); ++at) {
     const std::uint8_t format = answer[at];
     if (format < 0x80 || format > 0xBF) continue;
@@ -131,7 +138,7 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
   host.Pass(kovir::KLineLink::FrameByteGapMs + 1);
   link.LineQuietCheck();
   CheckBounds(link);
-  if (HoldsAnotherFrameOfTheEcu(answer, ecuAddress)) return;
+  if (HoldsAnotherUnmistakableFrame(answer, echo, ecuAddress)) return;
   if (host.Answers().size() != 1) OracleFailed("a valid answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an answer was handed on with another payload");
 }
