@@ -1,12 +1,16 @@
 // The engine must be invisible next to the serial link: at 10400 baud one answer frame alone
 // takes several milliseconds on the wire, so the engine's own work per exchange is measured
-// here and has to stay well below 20 microseconds.
+// here and has to stay well below 20 microseconds. The K-line link's receive path, which
+// searches what it reads for the frame (behind noise too), is measured on its own against the
+// plain search for a frame.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,6 +20,7 @@
 
 #include "bench/floor_ratio.h"
 #include "diagnostics/engine/exchange_log.h"
+#include "diagnostics/engine/kline_link.h"
 
 #include "diagnostics/engine/session_engine.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -206,6 +211,155 @@ void BM_ExchangeWithLog(benchmark::State& state) { RunExchanges(state, true); }
 
 BENCHMARK(BM_ExchangeWithoutLog)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExchangeWithLog)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// The session's side of the K-line link, as little as the link needs: the addresses of type 100,
+// a closed port, waits run at once, and the last answer kept.
+class LinkBenchHost final : public LinkHost {
+ public:
+  LinkBenchHost() : port_(clock_, clock_), log_({}, {}, {}) {
+    log_.SetEnabled(false);
+    session_.EcuAddress = 0x10;
+    session_.TesterAddress = 0xF1;
+  }
+  const SpelledRequest& CurrentRequest() const override { return request_; }
+  void SetCurrentRequest(SpelledRequest request) override { request_ = std::move(request); }
+  std::uint8_t EcuAddress() const override { return session_.EcuAddress; }
+  std::uint8_t TesterAddress() const override { return session_.TesterAddress; }
+  void DropPendingCommand() override {}
+  std::uint8_t CountConnectAttempt() override { return ++session_.ConnectAttempts; }
+  void PollNextRow() override {}
+  const SelectedEcu& Ecu() const override { return ecu_; }
+  const StartupSettings& Settings() const override { return settings_; }
+  SerialPort& Port() override { return port_; }
+  Clock& Time() override { return clock_; }
+  ExchangeLog& Log() override { return log_; }
+  void After(std::uint32_t, std::function<void()> next) override { next(); }
+  void EnableTimer(SessionTimer, bool) override {}
+  bool CompleteAnswer(std::span<const std::uint8_t> payload, const AnswerMeasures&) override {
+    // As the floor keeps its payload: zeroed, then the answer's bytes.
+    answer_.bytes.fill(0);
+    answer_.length = static_cast<std::uint8_t>(std::min<std::size_t>(payload.size(), 255));
+    std::copy_n(payload.begin(), answer_.length, answer_.bytes.begin());
+    ++answers_;
+    return true;
+  }
+  void RequestWritten(const SpelledRequest&) override {}
+  bool AnsweredWhileRepeatWaited() override { return false; }
+  void ReceiveLater(std::vector<std::uint8_t>) override {}
+  void CheckLineQuietAfter(std::uint32_t) override {}
+
+  const ReceivedAnswer& LastAnswer() const { return answer_; }
+  std::size_t Answers() const { return answers_; }
+
+ private:
+  SpelledRequest request_{"21 01", {0x21, 0x01}, RequestPurpose::RowPoll, 0};
+  Session session_;
+  SelectedEcu ecu_;
+  StartupSettings settings_;
+  testing::ManualClock clock_;
+  testing::FakeSerialPort port_;
+  ExchangeLog log_;
+  ReceivedAnswer answer_;
+  std::size_t answers_ = 0;
+};
+
+// The floor: a plain loop that finds the first whole frame to the tester with a good checksum in
+// the bytes, and copies its data into a zeroed payload buffer.
+std::size_t PlainFrameSearch(std::span<const std::uint8_t> bytes,
+                             std::array<std::uint8_t, PayloadSize>& payload) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::uint8_t format = bytes[at];
+    if (format < 0x80 || format > 0xBF) continue;
+    const std::size_t left = bytes.size() - at;
+    if (format == 0x80 && left < 4) continue;
+    const std::size_t head = format == 0x80 ? 4 : 3;
+    const std::size_t n = format == 0x80 ? bytes[at + 3] : format - 0x80u;
+    if (head + n + 1 > left) continue;
+    std::uint8_t sum = 0;
+    for (std::size_t k = 0; k < head + n; ++k) sum = static_cast<std::uint8_t>(sum + bytes[at + k]);
+    if (sum != bytes[at + head + n] || bytes[at + 1] != 0xF1) continue;
+    payload.fill(0);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at + head), n, payload.begin());
+    return n;
+  }
+  return 0;
+}
+
+// What the line brings in one exchange, on a line that does not echo.
+enum class Arrival { Answer, NoiseBeforeTheAnswer, AnswerInThreePieces };
+
+// The link's receive path for one exchange: a 20-byte answer from the ECU, whole in one read,
+// behind 12 bytes of noise whose first byte is a format byte with a length past the answer, or
+// in three reads. The floor gathers the same reads into one buffer and searches it with the
+// plain loop.
+void KLineReceive(benchmark::State& state, Arrival arrival) {
+  LinkBenchHost host;
+  KLineLink link(host);
+  std::vector<std::uint8_t> data = {0x61, 0x01};
+  for (int i = 0; i < 18; ++i) data.push_back(static_cast<std::uint8_t>(i));
+  const std::vector<std::uint8_t> answer = EcuFrame(data);
+  std::vector<std::vector<std::uint8_t>> reads;
+  switch (arrival) {
+    case Arrival::Answer:
+      reads = {answer};
+      break;
+    case Arrival::NoiseBeforeTheAnswer: {
+      std::vector<std::uint8_t> read = {0xB5};
+      for (std::uint8_t k = 1; k < 12; ++k) read.push_back(static_cast<std::uint8_t>(0x2B * k));
+      read.insert(read.end(), answer.begin(), answer.end());
+      reads = {read};
+      break;
+    }
+    case Arrival::AnswerInThreePieces:
+      reads = {{answer.begin(), answer.begin() + 8},
+               {answer.begin() + 8, answer.begin() + 16},
+               {answer.begin() + 16, answer.end()}};
+      break;
+  }
+
+  const auto exchange = [&] {
+    for (const std::vector<std::uint8_t>& read : reads) link.Receive(read);
+  };
+  std::array<std::uint8_t, PayloadSize> payload{};
+  std::vector<std::uint8_t> gathered;
+  gathered.reserve(1024);
+  const auto floor = [&] {
+    gathered.clear();
+    for (const std::vector<std::uint8_t>& read : reads) {
+      gathered.insert(gathered.end(), read.begin(), read.end());
+    }
+    benchmark::DoNotOptimize(PlainFrameSearch(gathered, payload));
+    benchmark::ClobberMemory();
+  };
+  // Both find the answer: the link hands on its payload once an exchange.
+  exchange();
+  floor();
+  if (host.Answers() != 1 ||
+      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
+      !std::equal(data.begin(), data.end(), payload.begin())) {
+    state.SkipWithError("the answer was not found in the reads");
+    return;
+  }
+  constexpr int Runs = 200;
+  bench::FloorRatio ratio(state, {"plain_search"});
+  for (auto _ : state) {
+    const double work = bench::SecondsFor(Runs, exchange);
+    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
+  }
+  ratio.Report();
+  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
+    state.SkipWithError("an exchange did not hand on its answer once");
+  }
+}
+
+// An answer read whole, behind noise or not: at most 2 times the plain search. One in three
+// reads: at most 4 times (each read is searched with what was gathered before it).
+BENCHMARK_CAPTURE(KLineReceive, Answer, Arrival::Answer)
+    ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(KLineReceive, NoiseBeforeTheAnswer, Arrival::NoiseBeforeTheAnswer)
+    ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(KLineReceive, AnswerInThreePieces, Arrival::AnswerInThreePieces)
+    ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace kovir

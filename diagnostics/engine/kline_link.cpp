@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "diagnostics/engine/ecu_profile.h"
@@ -19,9 +20,21 @@ constexpr std::uint32_t IgnoreWaitMs = 20;
 constexpr std::uint8_t SyncByte = 0x55;
 constexpr std::uint8_t InvertedSlowInitAddress = 0x85;
 
+// The length, header and checksum included, of the frame whose format byte starts `bytes`: 0
+// when the byte is no format byte; more than `bytes` hold while a length byte is still to come.
 std::size_t FrameLength(std::span<const std::uint8_t> bytes) {
-  if (bytes[0] == 0x80) return static_cast<std::size_t>(bytes[3]) + 5;
-  return static_cast<std::size_t>(bytes[0] - 0x80) + 4;
+  const std::uint8_t format = bytes[0];
+  if (format < 0x80 || format > 0xBF) return 0;
+  if (format != 0x80) return static_cast<std::size_t>(format - 0x80) + 4;
+  return bytes.size() >= 4 ? static_cast<std::size_t>(bytes[3]) + 5 : 5;
+}
+
+bool Sound(std::span<const std::uint8_t> frame) {
+  return KLineChecksum(frame.first(frame.size() - 1)) == frame.back();
+}
+
+std::string ByteCount(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " byte" : " bytes");
 }
 
 }  // namespace
@@ -117,11 +130,13 @@ void KLineLink::WriteStartFrame() {
   host_.RequestWritten(request);
 }
 
+bool KLineLink::IsOwnEcho(std::span<const std::uint8_t> frame) const {
+  return echoAwaited_ &&
+         std::equal(frame.begin(), frame.end(), writtenFrame_.begin(), writtenFrame_.end());
+}
+
 bool KLineLink::HeardOwnEcho(std::span<const std::uint8_t> frame) {
-  if (!echoAwaited_ || !std::equal(frame.begin(), frame.end(), writtenFrame_.begin(),
-                                   writtenFrame_.end())) {
-    return false;
-  }
+  if (!IsOwnEcho(frame)) return false;
   echoAwaited_ = false;
   lineEchoes_ = true;
   return true;
@@ -133,35 +148,88 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
     ReceiveHandshake(chunk);
     return;
   }
-  const std::uint32_t now = host_.Time().TickCount();
-  if (state_.RxState != 0 && now - lastReceiveMs_ > FrameByteGapMs) {
-    DropPartialFrame("the line quiet in mid-frame");
-  }
-  lastReceiveMs_ = now;
-  // The bytes that came before the request was written: whole frames among them are acted on
-  // (a late answer is dropped as no answer to the request in flight), but a frame they begin
-  // ends with them, so that noise behind an answer never swallows the echo and the answer.
+  // The bytes that waited unread when the request was written came before it: a late answer
+  // among them, however whole, would be taken for the request and leave the link one write
+  // behind for good.
   const std::size_t before = std::min(unreadAtWrite_, chunk.size());
-  unreadAtWrite_ -= before;
   if (before > 0) {
-    if (ReceiveFrames(chunk.first(before))) return;
-    if (state_.RxState != 0) DropPartialFrame("begun before the request written");
+    unreadAtWrite_ -= before;
+    if (host_.Log().Writing()) {
+      host_.Log().Line(LogMarker::Dropped, ByteCount(before) +
+                                               " unread when the request was written: " +
+                                               HexBytes(chunk.first(before)));
+    }
     chunk = chunk.subspan(before);
+    if (chunk.empty()) return;
   }
-  ReceiveFrames(chunk);
+  lastByteMs_ = host_.Time().TickCount();
+  KLineLinkState& s = state_;
+  if (s.RxState == 0 || s.RxPos <= 0 || !s.InBounds()) {
+    s.Reset();
+    loggedGathered_ = 0;
+    Search(chunk, 0, 0, false);
+  } else {
+    // The frame begun may complete now, or prove false; either way the search goes on in the
+    // bytes gathered and read, as one.
+    const auto gathered = static_cast<std::size_t>(s.RxPos);
+    joined_.assign(s.RxBuffer.begin(), s.RxBuffer.begin() + s.RxPos);
+    joined_.insert(joined_.end(), chunk.begin(), chunk.end());
+    const std::size_t logged = loggedGathered_;
+    s.Reset();
+    loggedGathered_ = 0;
+    Search(joined_, gathered, logged, false);
+  }
+  WatchLine();
+}
+
+void KLineLink::ResetReceive() {
+  state_.Reset();
+  unreadAtWrite_ = 0;
+  loggedGathered_ = 0;
+  WatchLine();
+}
+
+void KLineLink::WatchLine() {
+  const bool begun = state_.RxState != 0;
+  if (!begun && !watchingLine_) return;
+  watchingLine_ = begun;
+  host_.CheckLineQuietAfter(begun ? FrameByteGapMs + 1 : 0);
+}
+
+void KLineLink::LineQuietCheck() {
+  KLineLinkState& s = state_;
+  if (s.SlowInit == 1 || s.RxState == 0 || s.RxPos <= 0 || !s.InBounds()) return;
+  const std::uint32_t now = host_.Time().TickCount();
+  // Bytes wait unread: they came while the check waited (the program busy), and a read that
+  // brings them is on its way.
+  if (host_.Port().BytesAvailable() > 0) lastByteMs_ = now;
+  const std::uint32_t quietMs = now - lastByteMs_;
+  if (quietMs <= FrameByteGapMs) {
+    watchingLine_ = true;
+    host_.CheckLineQuietAfter(FrameByteGapMs + 1 - quietMs);
+    return;
+  }
+  joined_.assign(s.RxBuffer.begin(), s.RxBuffer.begin() + s.RxPos);
+  DropPartialFrame("the line quiet in mid-frame");
+  // Its format byte was a false start: whatever whole frames the bytes after it hold are found.
+  Search(std::span<const std::uint8_t>(joined_).subspan(1), 0, 0, true);
+  WatchLine();
 }
 
 void KLineLink::DropPartialFrame(const char* why) {
   KLineLinkState& s = state_;
+  loggedGathered_ = 0;
   if (s.RxState == 0) return;
-  host_.Log().Line(LogMarker::Dropped, std::string("an incomplete frame of ") +
-                                           std::to_string(s.RxPos) + " bytes, " + why);
+  host_.Log().Line(LogMarker::Dropped, "an incomplete frame of " +
+                                           ByteCount(static_cast<std::size_t>(s.RxPos)) + ", " +
+                                           why);
   s.Reset();
 }
 
 void KLineLink::BeforeWrite() {
   DropPartialFrame("begun before the request written");
   unreadAtWrite_ = host_.Port().BytesAvailable();
+  WatchLine();
 }
 
 void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
@@ -209,92 +277,139 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
   }
 }
 
-bool KLineLink::ReceiveFrames(std::span<const std::uint8_t> chunk) {
-  KLineLinkState& s = state_;
-  std::span<const std::uint8_t> rest = chunk;
-  while (!rest.empty()) {
-    if (s.RxState == 0) return StartFrame(rest);
-    if (s.RxState == 2) {
-      // The length byte is the fourth byte of the frame: collect up to the first data byte.
-      const std::size_t take = std::min<std::size_t>(5 - s.RxPos, rest.size());
-      std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
-      s.RxPos += static_cast<std::int32_t>(take);
-      rest = rest.subspan(take);
-      if (s.RxPos < 5) return false;
-      s.RxState = 1;
-      s.RxExpectedLength = s.RxBuffer[3] + 5;
-      // The rest of this chunk may already complete the frame.
-      if (s.RxPos < s.RxExpectedLength) continue;
-    } else {
-      const std::size_t take =
-          std::min<std::size_t>(s.RxExpectedLength - s.RxPos, rest.size());
-      std::copy_n(rest.begin(), take, s.RxBuffer.begin() + s.RxPos);
-      s.RxPos += static_cast<std::int32_t>(take);
-      rest = rest.subspan(take);
-      if (s.RxPos < s.RxExpectedLength) return false;
-    }
-    s.RxState = 0;
-    s.RxPos = 0;
-    // After a final answer the rest of the read came before the next request and answers
-    // nothing; after a frame for another station (the echo of the request, come in pieces) or a
-    // "response pending", the rest may still hold the answer.
-    if (FinishFrame()) return true;
-  }
-  return false;
+bool KLineLink::ToTester(std::span<const std::uint8_t> frame) const {
+  // The ECU answers the start frame to the source it came from: 0xFC for the types that start
+  // with it, 0xF1 for every other request.
+  return frame[1] == TesterSource || frame[1] == host_.TesterAddress();
 }
 
-bool KLineLink::StartFrame(std::span<const std::uint8_t> bytes) {
-  KLineLinkState& s = state_;
-  while (!bytes.empty()) {
-    const std::uint8_t format = bytes[0];
-    if (format < 0x80 || format > 0xBF) return false;  // not a frame start: the chunk is dropped
-    if (format == 0x80 && bytes.size() < 4) {
-      std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
-      s.RxPos = static_cast<std::int32_t>(bytes.size());
-      s.RxState = 2;
-      return false;
-    }
-    const std::size_t length = FrameLength(bytes);
-    if (bytes.size() > length) {
-      // A whole frame before another: the echo of the request is passed over; any other frame
-      // is acted on, for a "response pending" and its answer may come in one read.
-      if (!HeardOwnEcho(bytes.first(length))) {
-        std::copy_n(bytes.begin(), length, s.RxBuffer.begin());
-        s.RxExpectedLength = static_cast<std::int32_t>(length);
-        if (FinishFrame()) return true;
-      }
-      bytes = bytes.subspan(length);
+bool KLineLink::Unmistakable(std::span<const std::uint8_t> frame) const {
+  return IsOwnEcho(frame) || (ToTester(frame) && frame[2] == host_.EcuAddress());
+}
+
+bool KLineLink::MayBeUnmistakable(std::span<const std::uint8_t> begun) const {
+  if (echoAwaited_ && begun.size() <= writtenFrame_.size() &&
+      std::equal(begun.begin(), begun.end(), writtenFrame_.begin())) {
+    return true;
+  }
+  if (begun.size() > 1 && begun[1] != TesterSource && begun[1] != host_.TesterAddress()) {
+    return false;
+  }
+  return begun.size() <= 2 || begun[2] == host_.EcuAddress();
+}
+
+KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
+                                          std::size_t length) const {
+  bool maybe = false;
+  for (std::size_t inside = at + 1; inside < at + length; ++inside) {
+    const std::size_t innerLength = FrameLength(bytes.subspan(inside));
+    if (innerLength == 0) continue;
+    if (innerLength > bytes.size() - inside) {
+      maybe = maybe || MayBeUnmistakable(bytes.subspan(inside));
       continue;
     }
-    std::copy(bytes.begin(), bytes.end(), s.RxBuffer.begin());
-    s.RxExpectedLength = static_cast<std::int32_t>(length);
-    if (bytes.size() < length) {
-      s.RxState = 1;
-      s.RxPos = static_cast<std::int32_t>(bytes.size());
-      return false;
-    }
-    return FinishFrame();
+    const std::span<const std::uint8_t> inner = bytes.subspan(inside, innerLength);
+    if (Sound(inner) && Unmistakable(inner)) return Inside::Unmistakable;
   }
+  return maybe ? Inside::MaybeUnmistakable : Inside::Nothing;
+}
+
+bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
+                       std::size_t logged, bool lineQuiet) {
+  std::size_t from = 0;  // the bytes before it are taken or passed over
+  std::optional<std::size_t> begun;  // the first frame begun and not whole
+  // The bytes from `from` up to `to` that the log does not show yet are logged as no frame;
+  // when the line is quiet, the frame dropped for it has shown them.
+  const auto logPassedOver = [&](std::size_t to) {
+    const std::size_t unlogged = std::max(from, logged);
+    if (!lineQuiet && to > unlogged) LogNoFrame(bytes.subspan(unlogged, to - unlogged));
+  };
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const std::size_t length = FrameLength(bytes.subspan(at));
+    if (length == 0) continue;
+    if (length > bytes.size() - at) {
+      if (!lineQuiet && !begun) begun = at;
+      continue;
+    }
+    const std::span<const std::uint8_t> frame = bytes.subspan(at, length);
+    const bool sound = Sound(frame);
+    if (begun) {
+      // Inside a frame begun, a frame is no more than bytes of it, unless it is one that noise
+      // cannot make: the request's echo, or the ECU's own frame to the tester. One judged
+      // before stays as judged.
+      if (at + length <= judged || !sound || !Unmistakable(frame)) continue;
+    } else if (!sound || !(IsOwnEcho(frame) || ToTester(frame))) {
+      // A checksum that fails is a false start; so is a frame for another station that an
+      // unmistakable frame starts inside (noise whose sum came right by chance). Either is
+      // logged (unless the log shows its bytes already), and searched from its next byte. While
+      // a frame begun inside it may still prove unmistakable, the frame waits as one begun.
+      const Inside inside = sound ? FramesInside(bytes, at, length) : Inside::Nothing;
+      const bool falseStart = !sound || inside == Inside::Unmistakable;
+      if (!falseStart && inside == Inside::MaybeUnmistakable && !lineQuiet) {
+        begun = at;
+        continue;
+      }
+      if (at + length > logged) {
+        logPassedOver(at);
+        const bool lengthByte = frame[0] == 0x80;
+        host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload,
+                             frame.subspan(lengthByte ? 4 : 3, length - (lengthByte ? 5 : 4)));
+        if (!sound) {
+          host_.Log().Line(LogMarker::Dropped, "checksum");
+        } else if (falseStart) {
+          host_.Log().Line(LogMarker::Dropped, "a frame of the ECU starts inside it");
+        }
+        logged = at + length;
+      }
+      if (falseStart) continue;
+      // A frame for another station is passed over whole.
+      from = at + length;
+      at = from - 1;
+      continue;
+    }
+    logPassedOver(at);
+    begun.reset();
+    if (TakeFrame(frame, at + length == bytes.size())) return true;
+    from = at + length;
+    logged = std::max(logged, from);
+    at = from - 1;
+  }
+  logPassedOver(begun.value_or(bytes.size()));
+  if (begun) Keep(bytes.subspan(*begun), logged > *begun ? logged - *begun : 0);
   return false;
 }
 
-bool KLineLink::FinishFrame() {
-  const KLineLinkState& s = state_;
-  const std::span<const std::uint8_t> frame(s.RxBuffer.data(),
-                                            static_cast<std::size_t>(s.RxExpectedLength));
+void KLineLink::LogNoFrame(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || !host_.Log().Writing()) return;
+  host_.Log().Line(LogMarker::Dropped,
+                   "no frame in " + ByteCount(bytes.size()) + ": " + HexBytes(bytes));
+}
+
+void KLineLink::Keep(std::span<const std::uint8_t> bytes, std::size_t logged) {
+  KLineLinkState& s = state_;
+  // A frame not whole holds fewer bytes than its length, 260 at most; a frame for another
+  // station waits only for a frame begun inside it: fewer than 520.
+  const std::size_t kept = std::min(bytes.size(), s.RxBuffer.size());
+  std::copy_n(bytes.begin(), kept, s.RxBuffer.begin());
+  s.RxPos = static_cast<std::int32_t>(kept);
+  const bool lengthToCome = bytes[0] == 0x80 && kept < 4;
+  s.RxState = lengthToCome ? 2 : 1;
+  s.RxExpectedLength =
+      lengthToCome ? 0 : static_cast<std::int32_t>(FrameLength(bytes.first(kept)));
+  loggedGathered_ = std::min(logged, kept);
+}
+
+bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead) {
   const bool lengthByte = frame[0] == 0x80;
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
-  host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
-  if (HeardOwnEcho(frame)) return false;
-  if (KLineChecksum(frame.first(frame.size() - 1)) != frame.back()) {
-    // A damaged answer is never decoded; the answer time-out asks again.
-    host_.Log().Line(LogMarker::Dropped, "checksum");
+  // The echo is passed over; the log shows it only as a read of its own, when no answer
+  // follows it.
+  if (HeardOwnEcho(frame)) {
+    if (endsRead) host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
     return false;
   }
-  // The ECU answers the start frame to the source it came from: 0xFC for the types that start
-  // with it, 0xF1 for every other request.
-  if (frame[1] != TesterSource && frame[1] != host_.TesterAddress()) return false;
+  host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
   // On a line that echoes, the answer to the request written comes after its echo: what comes
   // before it answers an earlier request (a late answer to a repeat of the same request).
   if (lineEchoes_ && echoAwaited_) {

@@ -10,7 +10,10 @@
 namespace kovir {
 
 // The K-line link's own state: the frame being gathered, its header form and the handshake of
-// the slow initialisation.
+// the slow initialisation. What is gathered (RxBuffer up to RxPos) starts with the format byte
+// of a frame begun (RxState 1, its length RxExpectedLength; 2 while a separate length byte is
+// still to come) and holds every byte read after it. A frame begun is one not whole yet, or a
+// frame for another station that a frame of the ECU may still prove false.
 struct KLineLinkState : ReceiveBuffer {
   std::int32_t RxExpectedLength = 0;
   std::uint8_t LengthByteHeader = 0;
@@ -39,16 +42,26 @@ class KLineLink final : public LinkSteps {
   std::uint32_t OpenWaitMs() const override { return 300; }
   void PrepareSession() override;
   void BeginSession(std::function<void()> done) override;
+  // Frames are found in what is read, wherever they start: bytes that start no frame are
+  // passed over, and a format byte whose frame fails its checksum is a false start, after which
+  // the search goes on from the next byte. A frame for another station is passed over whole,
+  // unless a frame of the ECU starts inside it (noise whose sum came right by chance): then it is
+  // a false start too. A frame begun and not whole yet waits for more bytes; behind it, only the
+  // request's echo or a frame of the ECU (addressed to the tester, from the ECU's address, its
+  // checksum good) is taken, and it shows that the frame begun was none. A frame is taken only
+  // whole, with a good checksum, addressed to the tester or the request's echo, so noise is
+  // never taken.
   void Receive(std::span<const std::uint8_t> chunk) override;
-  void ResetReceive() override {
-    state_.Reset();
-    unreadAtWrite_ = 0;
-  }
+  void ResetReceive() override;
   // The bytes of one frame come one after another: a frame still incomplete after the line has
-  // been quiet this long never completes, and what comes next starts afresh. The longest frame
-  // (260 bytes) takes 250 ms at 10400 baud; the bytes within it are never apart by more than a
-  // few milliseconds, however the port's driver cuts them into reads.
+  // been quiet this long never completes, and the search goes on from its next byte. The longest
+  // frame (260 bytes) takes 250 ms at 10400 baud; the bytes within it are never apart by more
+  // than a few milliseconds, however the port's driver cuts them into reads. The quiet is
+  // measured by the link while it waits, not between the program's reads, which come late
+  // whenever the program is busy: a check finds the line quiet only when no byte has come for
+  // this long, none waiting unread either.
   static constexpr std::uint32_t FrameByteGapMs = 250;
+  void LineQuietCheck() override;
   const ReceiveBuffer& Received() const override { return state_; }
   // The plain text, as the request's table writes it (logged; the link frames the bytes).
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
@@ -70,20 +83,42 @@ class KLineLink final : public LinkSteps {
  private:
   void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
   void ReceiveHandshake(std::span<const std::uint8_t> chunk);
-  // Gathers frames from the bytes and acts on each whole one; returns true once the session has
-  // taken a final answer (not a "response pending"), whose read then ends.
-  bool ReceiveFrames(std::span<const std::uint8_t> chunk);
-  // Takes the chunk in state 0: acts on its whole frames (passing over the request's own echo)
-  // and starts collecting the last; returns true as ReceiveFrames does.
-  bool StartFrame(std::span<const std::uint8_t> chunk);
-  // The frame in RxBuffer is whole; returns true when it was a final answer for the tester that
-  // the session took.
-  bool FinishFrame();
+  // Searches the bytes (what was gathered, then what was read) for frames and acts on each one
+  // found; keeps, from the first frame begun and not whole, what may still complete. `judged`
+  // bytes at the start were searched before (a frame within them behind the frame begun was
+  // judged then); `logged` bytes at the start are in the log already. When the line is quiet no
+  // more bytes come: nothing is kept. Returns true once the session has taken a final answer
+  // (not a "response pending"): the rest came before the next request and answers nothing.
+  bool Search(std::span<const std::uint8_t> bytes, std::size_t judged, std::size_t logged,
+              bool lineQuiet);
+  // A whole frame with a good checksum, the request's echo or addressed to the tester, and
+  // whether the read ends with it: returns true when it was a final answer that the session took.
+  bool TakeFrame(std::span<const std::uint8_t> frame, bool endsRead);
+  // Whether a whole frame with a good checksum is for the tester (its address, or 0xF1).
+  bool ToTester(std::span<const std::uint8_t> frame) const;
+  // Whether a whole frame with a good checksum is one that noise cannot make: the request's
+  // echo, or a frame to the tester from the ECU's address.
+  bool Unmistakable(std::span<const std::uint8_t> frame) const;
+  // Whether a frame begun and not whole (its bytes so far) may still prove unmistakable.
+  bool MayBeUnmistakable(std::span<const std::uint8_t> begun) const;
+  // Whether an unmistakable frame starts inside the whole frame at `at`, or may still prove to
+  // (one begun inside it is not whole yet), or none does.
+  enum class Inside { Nothing, Unmistakable, MaybeUnmistakable };
+  Inside FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
+                      std::size_t length) const;
+  // Bytes passed over as no frame are logged.
+  void LogNoFrame(std::span<const std::uint8_t> bytes);
+  // Keeps the frame begun at the start of `bytes` and what follows it.
+  void Keep(std::span<const std::uint8_t> bytes, std::size_t logged);
   // A frame begun and not completed is dropped and logged, for this reason.
   void DropPartialFrame(const char* why);
+  // The quiet check runs while a frame is begun.
+  void WatchLine();
   // The link is about to write a request: a frame begun before it can never take in the
   // request's echo or answer, nor can the bytes that wait unread now.
   void BeforeWrite();
+  // Whether the frame is the line's echo of the request written last, still awaited.
+  bool IsOwnEcho(std::span<const std::uint8_t> frame) const;
   // Whether the frame is the line's echo of the request written last; the line then echoes,
   // and from now on no answer counts before its request's echo.
   bool HeardOwnEcho(std::span<const std::uint8_t> frame);
@@ -103,10 +138,16 @@ class KLineLink final : public LinkSteps {
   bool echoAwaited_ = false;
   bool lineEchoes_ = false;
   // The bytes that waited unread when the request was written, not read yet: they came before
-  // its echo, and no frame they begin takes in what follows them.
+  // the request, and nothing among them answers it, a whole frame no more than a part.
   std::size_t unreadAtWrite_ = 0;
-  // The tick of the last read that brought bytes.
-  std::uint32_t lastReceiveMs_ = 0;
+  // The tick when bytes last came: read, or found waiting by the quiet check.
+  std::uint32_t lastByteMs_ = 0;
+  // Of the bytes gathered, how many at the start are in the log already (in a false start's
+  // lines).
+  std::size_t loggedGathered_ = 0;
+  bool watchingLine_ = false;
+  // What was gathered followed by what was read, searched as one.
+  std::vector<std::uint8_t> joined_;
   // The request framed last and its frame (see Frame).
   std::vector<std::uint8_t> pollRequest_;
   std::uint8_t pollEcuAddress_ = 0;

@@ -510,3 +510,339 @@ TEST_F(KLineLinkTest, AFrameLeftByAQuietLineIsDroppedAndTheAnswerReadAfresh) {
 
 }  // namespace
 }  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// Where a burst of noise falls in an exchange on a line that echoes: on the line before the
+// echo (read with it), after the echo in a read of its own, or after the echo in the read that
+// brings the answer.
+enum class NoisePlace { BeforeTheEcho, AfterTheEchoAlone, AfterTheEchoWithTheAnswer };
+
+const char* PlaceName(NoisePlace place) {
+  switch (place) {
+    case NoisePlace::BeforeTheEcho:
+      return "before the echo";
+    case NoisePlace::AfterTheEchoAlone:
+      return "after the echo, read alone";
+    case NoisePlace::AfterTheEchoWithTheAnswer:
+      return "after the echo, read with the answer";
+  }
+  return "";
+}
+
+struct NoiseBurst {
+  const char* name;
+  Bytes noise;
+};
+
+// Bursts of every kind: a first byte that is a format byte (its length past the answer, within
+// it, a separate length byte), one above 0xBF, one below 0x80; forty bytes; a burst that ends in
+// a format byte.
+std::vector<NoiseBurst> NoiseBursts() {
+  Bytes forty = {0xB5};  // a header of 53 data bytes: a frame of 57
+  for (std::uint8_t k = 1; k < 40; ++k) forty.push_back(static_cast<std::uint8_t>(0x2B * k));
+  return {
+      {"0x80-0xBF first, its length past the answer", {0xB5, 0x2B, 0x56, 0x81, 0x07}},
+      {"0x80-0xBF first, its length ending inside the answer", {0x84, 0x13}},
+      {"a separate length byte first", {0x80, 0x12, 0x44}},
+      {"0xC0-0xFF first, a format byte after it", {0xE7, 0xC0, 0x9A, 0x11}},
+      {"below 0x80 first, a format byte after it", {0x11, 0x7E, 0xA7, 0x05}},
+      {"forty bytes, 0xB5 first", forty},
+      {"ending in a format byte", {0x3C, 0x55, 0x8F}},
+  };
+}
+
+// A scripted ECU on a line that echoes: every "21 01" is answered 30 ms after it is written with
+// 61 01 and the request's number, a burst of noise in the given place.
+class KLineNoiseTest : public KLineLinkTest {
+ protected:
+  void Script(const Bytes& noise, NoisePlace place, std::uint8_t answerFrom = 0x10) {
+    requests = 0;
+    port.DuringWrite([this, noise, place, answerFrom](std::span<const std::uint8_t> written) {
+      const Bytes echo(written.begin(), written.end());
+      const bool polled = echo.size() >= 5 && echo[3] == 0x21;
+      if (polled && place == NoisePlace::BeforeTheEcho) Receive(noise);
+      Receive(echo);
+      if (!polled) return;  // the start frame: the test answers it
+      const auto number = static_cast<std::uint8_t>(++requests);
+      const Bytes answer = BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, answerFrom, false);
+      if (place == NoisePlace::AfterTheEchoAlone) {
+        clock.Defer(10, [this, noise] { Receive(noise); });
+      }
+      clock.Defer(30, [this, noise, answer, place] {
+        Receive(place == NoisePlace::AfterTheEchoWithTheAnswer ? Join({noise, answer}) : answer);
+      });
+    });
+  }
+  // Starts the session, answers its start and runs `ms` of polling.
+  void Poll(std::uint32_t ms) {
+    plan.idle = true;
+    PlanChanged();
+    StartSession();
+    clock.AdvanceMs(20);
+    Receive(KLineStartAnswer);
+    for (std::uint32_t t = 0; t < ms; t += 10) clock.AdvanceMs(10);
+  }
+  // Every answer handed on after the start's is the one to the request written before it, and
+  // nothing else was: each answer is taken once, no noise is taken, no request waited for a
+  // time-out.
+  void ExpectEachAnswerTakenOnce(std::size_t leastRequests) {
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    ASSERT_GE(requests, static_cast<int>(leastRequests));
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0], (Bytes{0xC1, 0xEF, 0x8F}));
+    EXPECT_GE(answers.size(), static_cast<std::size_t>(requests)) << "an answer was lost";
+    EXPECT_LE(answers.size(), static_cast<std::size_t>(requests) + 1) << "noise was taken";
+    for (std::size_t k = 1; k < answers.size(); ++k) {
+      EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << "answer " << k;
+    }
+  }
+  void EndSession() {
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    port.DuringWrite(nullptr);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+  }
+
+  int requests = 0;
+};
+
+// The frame is found in what is read, wherever it starts; what is no frame of the ECU is never
+// taken for one, and a false start hides no answer.
+TEST_F(KLineLinkTest, TheAnswerIsFoundInWhatIsRead) {
+  struct Case {
+    const char* name;
+    Chunks chunks;
+    std::vector<Bytes> payloads;
+  };
+  const Bytes forAnotherStation = BuildKLineFrame(Bytes{0x61, 0x01, 0xAA}, 0xF2, 0x10, false);
+  // 84 40 and the answer's first six bytes make a frame for 0x40 whose sum is right.
+  const Bytes rightSumOverTheHead = {0x84, 0x40};
+  const Bytes answerHead(Answer6101.begin(), Answer6101.end() - 1);
+  const Bytes answerLast = {Answer6101.back()};
+  Bytes fortyNoise = {0xB5};
+  for (std::uint8_t k = 1; k < 40; ++k) fortyNoise.push_back(static_cast<std::uint8_t>(0x2B * k));
+  const std::vector<Case> cases = {
+      {"a chunk starting above 0xBF, the answer in it", {Join({{0xC7, 0xE0}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"a chunk starting below 0x80, the answer in it", {Join({{0x11, 0x22}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"a format byte whose sum fails, the answer inside its length",
+       {Join({{0x86, 0x13}, Answer6101})}, {{0x61, 0x01, 0xAA}}},
+      {"a format byte whose length runs past the answer", {Join({{0xB5, 0x2B}, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"the same, the answer in a read of its own", {{0xB5, 0x2B}, Answer6101},
+       {{0x61, 0x01, 0xAA}}},
+      {"the same, the answer in pieces", {{0xB5, 0x2B}, {0x83, 0xF1, 0x10}, {0x61, 0x01, 0xAA, 0x90}},
+       {{0x61, 0x01, 0xAA}}},
+      {"a frame for another station, then the answer", {Join({forAnotherStation, Answer6101})},
+       {{0x61, 0x01, 0xAA}}},
+      {"noise whose sum comes right over the answer's head, the answer in pieces",
+       {rightSumOverTheHead, answerHead, answerLast}, {{0x61, 0x01, 0xAA}}},
+      {"forty bytes of noise, then the answer", {fortyNoise, Answer6101}, {{0x61, 0x01, 0xAA}}},
+      {"forty bytes of noise alone", {fortyNoise}, {}},
+      {"the answer to another tester inside noise", {Join({{0xB5}, BuildKLineFrame(
+           Bytes{0x61, 0x01, 0xAA}, 0xF2, 0x10, false)})}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    StartPolling();
+    for (const Bytes& chunk : c.chunks) Receive(chunk);
+    clock.AdvanceMs(KLineLink::FrameByteGapMs + 1);  // the line falls quiet: nothing more
+    EXPECT_EQ(answers, c.payloads);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+// Noise on the line before an answer, wherever it falls and whatever its first byte: the link
+// finds the answer in what it reads (after a false start, from the byte after it), takes it once,
+// and takes nothing of the noise.
+TEST_F(KLineNoiseTest, AnswersBehindNoiseAreTakenOnceAndNoNoiseIsTaken) {
+  for (const NoiseBurst& burst : NoiseBursts()) {
+    for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
+                             NoisePlace::AfterTheEchoWithTheAnswer}) {
+      SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
+      Script(burst.noise, place);
+      Poll(2500);
+      ExpectEachAnswerTakenOnce(8);
+      EndSession();
+    }
+  }
+}
+
+// An answer from another address than the one asked (an ECU reached through a functional
+// address answers from its own) is no frame the link can tell from noise behind a frame begun
+// after the echo: it is found once the line has been quiet, and still taken in time. Before the
+// echo, the echo shows the noise for what it is.
+TEST_F(KLineNoiseTest, AnAnswerFromAnotherAddressBehindNoiseIsTakenOnceTheLineIsQuiet) {
+  for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
+                           NoisePlace::AfterTheEchoWithTheAnswer}) {
+    SCOPED_TRACE(PlaceName(place));
+    Script({0xB5, 0x2B, 0x56}, place, 0x11);
+    Poll(2500);
+    ExpectEachAnswerTakenOnce(4);
+    const auto lines = LogLines();
+    const bool quiet =
+        std::find(lines.begin(), lines.end(),
+                  " -X- an incomplete frame of 10 bytes, the line quiet in mid-frame") !=
+        lines.end();
+    EXPECT_EQ(quiet, place != NoisePlace::BeforeTheEcho);
+    EndSession();
+  }
+}
+
+// A command answered behind noise: its answer is taken, so the command is written once, never
+// again by the answer time-out.
+TEST_F(KLineNoiseTest, ACommandAnsweredBehindNoiseIsWrittenOnce) {
+  const auto isCommand = [](const Bytes& frame) { return frame.size() >= 5 && frame[3] == 0x30; };
+  for (const NoiseBurst& burst : NoiseBursts()) {
+    SCOPED_TRACE(burst.name);
+    const Bytes noise = burst.noise;
+    port.DuringWrite([this, noise, isCommand](std::span<const std::uint8_t> written) {
+      const Bytes echo(written.begin(), written.end());
+      Receive(echo);
+      if (echo.size() < 5 || echo[3] == 0x81) return;
+      // The ECU answers the request with its service + 0x40 and the bytes after it.
+      Bytes data(echo.begin() + 3, echo.end() - 1);
+      data[0] = static_cast<std::uint8_t>(data[0] + 0x40);
+      const Bytes answer = BuildKLineFrame(data, 0xF1, 0x10, false);
+      clock.Defer(30, [this, noise, answer, command = isCommand(echo)] {
+        Receive(command ? Join({noise, answer}) : answer);
+      });
+    });
+    plan.parameters = true;
+    plan.actuatorItem = "Управление реле бензонасоса";
+    PlanChanged();
+    StartSession();
+    // The decoder of an engine controller ends the command on its answer.
+    Engine().SetDispatch([this](std::int32_t, AnswerPayload payload, std::uint8_t length,
+                                std::uint8_t) {
+      answers.emplace_back(payload.begin(), payload.begin() + length);
+      AnswerOutcome outcome;
+      if (payload[0] == 0x70) outcome.command = Command::ActuatorAnswered;
+      return outcome;
+    });
+    clock.AdvanceMs(20);
+    Receive(KLineStartAnswer);
+    clock.AdvanceMs(300);
+    Engine().PostCommand(Command::ActuatorOn);
+    clock.AdvanceMs(10000);
+    const auto writes = Writes();
+    EXPECT_EQ(std::count_if(writes.begin(), writes.end(), isCommand), 1);
+    EXPECT_EQ(std::count_if(answers.begin(), answers.end(),
+                            [](const Bytes& answer) { return answer[0] == 0x70; }),
+              1);
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    EndSession();
+  }
+}
+
+// A late answer that comes while the link waits to write the next request is unread at the write:
+// it answers nothing, whole as it is, and the next answer is taken for its own request.
+TEST_F(KLineLinkTest, ALateAnswerInTheSendWaitAnswersNothing) {
+  struct Case {
+    const char* name;
+    std::uint32_t lateAtMs;  // after the second request's own answer, in the send wait
+    bool echo;
+  };
+  for (const Case& c : {Case{"a late answer 100 ms into the wait", 100, false},
+                        Case{"a late answer at the end of the wait", 199, false},
+                        Case{"a late answer in the wait, on a line that echoes", 100, true}}) {
+    SCOPED_TRACE(c.name);
+    int requests = 0;
+    port.DuringWrite([&](std::span<const std::uint8_t> written) {
+      const Bytes echo(written.begin(), written.end());
+      if (c.echo) Receive(echo);
+      if (echo.size() < 5 || echo[3] != 0x21) return;
+      const auto number = static_cast<std::uint8_t>(++requests);
+      clock.Defer(30, [this, number] {
+        Receive(BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, 0x10, false));
+      });
+      if (number == 2) {
+        clock.Defer(30 + c.lateAtMs, [this] {
+          Receive(BuildKLineFrame(Bytes{0x61, 0x01, 0xEE}, 0xF1, 0x10, false));
+        });
+      }
+    });
+    plan.idle = true;
+    PlanChanged();
+    StartSession();
+    clock.AdvanceMs(20);
+    Receive(KLineStartAnswer);
+    for (int step = 0; step < 200; ++step) clock.AdvanceMs(10);
+    EXPECT_EQ(State().ConnectAttempts, 0);
+    ASSERT_GE(requests, 6);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), Bytes{0x61, 0x01, 0xEE}), 0)
+        << "the late answer was taken for the request written after it";
+    for (std::size_t k = 1; k < answers.size(); ++k) {
+      EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << k;
+    }
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        " -X- 7 bytes unread when the request was written: 83F1106101EED4"),
+              lines.end());
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    port.DuringWrite(nullptr);
+    engine.reset();
+    port.ClearEvents();
+    answers.clear();
+  }
+}
+
+// The line's bytes come a few milliseconds apart, but the program reads them late (busy drawing a
+// view): the quiet that leaves a frame is the line's, measured while the link waits, not the time
+// between two reads. A frame whose bytes came together is taken; one whose rest came after the
+// line was quiet is not.
+TEST_F(KLineLinkTest, TheQuietThatLeavesAFrameIsTheLinesNotTheReads) {
+  const Bytes lengthByteAnswer = BuildKLineFrame(Bytes{0x61, 0x01, 0xAA}, 0xF1, 0x10, true);
+  struct Case {
+    const char* name;
+    Bytes first;
+    Bytes rest;
+    std::uint32_t restSentAtMs;  // after the first part was read
+    std::uint32_t restReadAtMs;
+    std::vector<Bytes> payloads;
+  };
+  const Bytes head(lengthByteAnswer.begin(), lengthByteAnswer.begin() + 1);
+  const Bytes tail(lengthByteAnswer.begin() + 1, lengthByteAnswer.end());
+  const Bytes shortHead(Answer6101.begin(), Answer6101.begin() + 3);
+  const Bytes shortTail(Answer6101.begin() + 3, Answer6101.end());
+  const std::vector<Case> cases = {
+      {"the format byte, the rest sent 6 ms later and read 300 ms later", head, tail, 6, 300,
+       {{0x61, 0x01, 0xAA}}},
+      {"half an answer, the rest sent 6 ms later and read 300 ms later", shortHead, shortTail, 6,
+       300, {{0x61, 0x01, 0xAA}}},
+      {"the format byte, the rest sent 2 ms later and read 900 ms later", head, tail, 2, 900,
+       {{0x61, 0x01, 0xAA}}},
+      {"the format byte, the rest sent 300 ms later", head, tail, 300, 300, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    StartPolling();
+    // The program reads only when the test lets it.
+    bool reading = true;
+    port.SetDataReadyHandler([this, &reading](std::size_t) {
+      if (reading) Engine().BytesArrived();
+    });
+    Receive(c.first);
+    reading = false;
+    clock.AdvanceMs(c.restSentAtMs);
+    Receive(c.rest);
+    clock.AdvanceMs(c.restReadAtMs - c.restSentAtMs);
+    reading = true;
+    Engine().BytesArrived();
+    EXPECT_EQ(answers, c.payloads);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
+}  // namespace
+}  // namespace kovir

@@ -98,6 +98,10 @@ class LinkHost {
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
   virtual void ReceiveLater(std::vector<std::uint8_t> rest) = 0;
+  // The link has begun a frame and watches the line: its LineQuietCheck runs `ms` milliseconds
+  // from now, an input of the engine like its timers (while a step is pending it waits its turn
+  // behind the inputs before it). Each call starts the wait afresh; 0 ends it.
+  virtual void CheckLineQuietAfter(std::uint32_t ms) = 0;
 };
 
 // What an adapter does itself, stated once by each link: the send and repeat steps every link
@@ -165,6 +169,9 @@ class Link {
   // goes out at once in the adapter's framing, without a log line. Only a link that arms the
   // keep-alive (the PLN adapter's, on its ready line) writes anything.
   virtual void KeepChannelAlive() {}
+  // The check the link asked for with LinkHost::CheckLineQuietAfter is due: a frame begun and
+  // not whole that the line has left quiet for too long is no frame.
+  virtual void LineQuietCheck() {}
 };
 
 }  // namespace kovir

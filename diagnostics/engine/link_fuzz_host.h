@@ -1,9 +1,10 @@
 #pragma once
 
 // The engine's side of a link, for the links' fuzz targets: a session state, a fake port and a
-// manual clock, and a record of every answer handed on. Waits are never run (what follows an
-// answer is not what the targets check); the rest of a chunk a link leaves for a receive event
-// of its own is kept for the target to feed.
+// manual clock, and a record of every answer handed on. Waits are not run unless a target asks
+// (what follows an answer is not what the targets check), nor are the link's quiet checks, which
+// a target makes itself; the rest of a chunk a link leaves for a receive event of its own is
+// kept for the target to feed.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +49,9 @@ class LinkFuzzHost final : public LinkHost {
   SerialPort& Port() override { return port_; }
   Clock& Time() override { return clock_; }
   ExchangeLog& Log() override { return log_; }
-  void After(std::uint32_t, std::function<void()>) override {}
+  void After(std::uint32_t, std::function<void()> next) override {
+    if (runWaits_) next();
+  }
   void EnableTimer(SessionTimer, bool) override {}
   bool CompleteAnswer(std::span<const std::uint8_t> payload, const AnswerMeasures&) override {
     if (payload.size() >= PayloadSize) OracleFailed("an answer longer than the payload buffer");
@@ -58,6 +61,13 @@ class LinkFuzzHost final : public LinkHost {
   void RequestWritten(const SpelledRequest&) override {}
   bool AnsweredWhileRepeatWaited() override { return false; }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
+  void CheckLineQuietAfter(std::uint32_t) override {}
+
+  // A wait of the link runs at once while this is on (a target that has the link write its
+  // request, so that it knows the echo to come).
+  void RunWaits(bool run) { runWaits_ = run; }
+  // Time passes without a byte on the line.
+  void Pass(std::uint32_t ms) { clock_.AdvanceMs(ms); }
 
   // One receive event, then the events the link left for the rest of its chunk.
   void Feed(Link& link, std::span<const std::uint8_t> chunk) {
@@ -82,6 +92,8 @@ class LinkFuzzHost final : public LinkHost {
     session_ = Session{};
     answers_.clear();
     rests_.clear();
+    runWaits_ = false;
+    currentRequest_ = KLineStartRequest();
   }
 
  private:
@@ -94,6 +106,7 @@ class LinkFuzzHost final : public LinkHost {
   ExchangeLog log_;
   std::vector<std::vector<std::uint8_t>> answers_;
   std::vector<std::vector<std::uint8_t>> rests_;
+  bool runWaits_ = false;
 };
 
 }  // namespace kovir::fuzzing

@@ -47,6 +47,13 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   restartTimer_ = env_.timers.CreateTimer([this] { inputs_.Input([this] { RestartWithDetectedType(); }); });
   restartTimer_->SetInterval(DetectionRestartMs);
   keepAliveTimer_->SetInterval(KeepAliveMs);
+  // One check a call: the link asks again while its frame is still begun.
+  lineQuietTimer_ = env_.timers.CreateTimer([this] {
+    lineQuietTimer_->SetEnabled(false);
+    inputs_.Input([this] {
+      if (session_.LinkActive == 1 && link_) link_->LineQuietCheck();
+    });
+  });
   env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { inputs_.Input([this, reason] { LinkLost(reason); }); });
@@ -224,6 +231,13 @@ void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });
 }
 
+void SessionEngine::CheckLineQuietAfter(std::uint32_t ms) {
+  lineQuietTimer_->SetEnabled(false);
+  if (ms == 0) return;
+  lineQuietTimer_->SetInterval(ms);
+  lineQuietTimer_->SetEnabled(true);
+}
+
 void SessionEngine::Start() {
   // The port is opened first: a start that cannot reach the adapter leaves no log file behind
   // and keeps the values on show.
@@ -315,6 +329,7 @@ void SessionEngine::HaltLink() {
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
+  lineQuietTimer_->SetEnabled(false);
 }
 
 void SessionEngine::PollNextRow() {

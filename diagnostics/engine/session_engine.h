@@ -173,6 +173,7 @@ class SessionEngine final : private LinkHost {
   void RequestWritten(const SpelledRequest& request) override;
   bool AnsweredWhileRepeatWaited() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
+  void CheckLineQuietAfter(std::uint32_t ms) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
   // sent by the link.
@@ -232,6 +233,7 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> closeTimer_;         // closes the port 3 s after a stop
   std::unique_ptr<Timer> restartTimer_;  // the restart 1 s after an engine controller was detected
   std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
+  std::unique_ptr<Timer> lineQuietTimer_;  // the link's check of a line left quiet mid-frame
   std::filesystem::path programFolder_;
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.

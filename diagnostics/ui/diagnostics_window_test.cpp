@@ -417,6 +417,8 @@ std::string AnswerFrame(std::vector<std::uint8_t> data) {
 // own event loop, and while the box is open nothing goes to the adapter and the bytes that come
 // from it wait until the box is closed. Its values then show in the list (its rows are flagged
 // received).
+std::vector<std::string> ExchangeLogLines(const std::filesystem::path& folder);
+
 TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   WriteDataFiles(191, 45, "220001");  // the mode menu's idle request: 22 00 01
   const std::string port = IniText(home / "ini/setup.ini", "SETUP", "COM_NAME", "");
@@ -475,13 +477,24 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   ASSERT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }));
   form1.Program().ExitOneLevel();
   writeAdapter(AnswerFrame({0x51, 0x01}));  // the reset carried out
-  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].value != 0; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }))
+      << "the session goes on once the box is closed";
   EXPECT_EQ(boxes, (std::vector<std::string>{"Команда сброс: выполнена"}));
   EXPECT_TRUE(pendingWhileOpen);
   EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";
   EXPECT_FALSE(row9WrittenWhileOpen) << "the answer that came meanwhile waits for the box";
-  EXPECT_TRUE(ProcessEventsUntil([&] { return !readAdapter().empty(); }))
-      << "the session goes on once the box is closed";
+  // What came while the box was open was still unread when the next request went out: it came
+  // before that request and answers nothing. The request's own answer is taken.
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    const std::vector<std::string> log = ExchangeLogLines(home / "LOG");
+    return std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.starts_with(" -X- ") &&
+             line.find(" unread when the request was written") != std::string::npos;
+    });
+  }));
+  EXPECT_EQ(form1.Program().Selection().params[9].value, 0);
+  writeAdapter(AnswerFrame(block));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return form1.Program().Selection().params[9].value != 0; }));
   EXPECT_EQ(boxes.size(), 1u);
 
   ParamTable params = form1.Program().Selection().params;
