@@ -716,7 +716,7 @@ TEST_F(KLineNoiseTest, ACommandAnsweredBehindNoiseIsWrittenOnce) {
       });
     });
     plan.parameters = true;
-    plan.actuatorItem = "Управление реле бензонасоса";
+    actuatorItem = "Управление реле бензонасоса";
     PlanChanged();
     StartSession();
     // The decoder of an engine controller ends the command on its answer.
@@ -730,7 +730,7 @@ TEST_F(KLineNoiseTest, ACommandAnsweredBehindNoiseIsWrittenOnce) {
     clock.AdvanceMs(20);
     Receive(KLineStartAnswer);
     clock.AdvanceMs(300);
-    Engine().PostCommand(Command::ActuatorOn);
+    Press(Command::ActuatorOn);
     clock.AdvanceMs(10000);
     const auto writes = Writes();
     EXPECT_EQ(std::count_if(writes.begin(), writes.end(), isCommand), 1);
