@@ -681,6 +681,25 @@ class Elm327ExchangeTest : public Elm327LinkTest {
     plan.parameters = !troubleCodes;
     PlanChanged();
   }
+  // A session polls, then the adapter stalls for 20 s: every request it is written meanwhile is
+  // queued (in `queued`), unanswered, for a burst the test delivers after it; `stallEnd` is the
+  // tick the stall ends at.
+  void StallForTwentySeconds(std::vector<std::string>& queued, std::uint32_t& stallEnd) {
+    NewEngine();
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u);
+    stallEnd = clock.TickCount() + 20000;
+    using Pieces = std::vector<ChipOnTheLine::Piece>;
+    chip.script = [this, stallEnd, &queued](int,
+                                            const std::string& request) -> std::optional<Pieces> {
+      if (clock.TickCount() >= stallEnd) return std::nullopt;
+      queued.push_back(request);
+      return Pieces{};
+    };
+    clock.AdvanceMs(20000);
+    ASSERT_GE(queued.size(), 5u) << "the repeats during the stall";
+  }
   std::string FanOn() const {
     return testing::Plain(ActuatorRequest(100, actuatorItem,
                                           Command::ActuatorOn, "", nullptr));
@@ -938,19 +957,10 @@ TEST_F(Elm327ExchangeTest, ALateAnswerAndTheRepeatsStartAnswerInOneRead) {
 // The adapter stalls for 20 s (a USB or Bluetooth hold-up) and then passes on every exchange it
 // queued meanwhile in one burst: the values are back within a second or two.
 TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
-  NewEngine();
-  Engine().StartOrStop();
-  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(answers.size(), 2u);
-  const std::uint32_t stallEnd = clock.TickCount() + 20000;
+  std::uint32_t stallEnd = 0;
   std::vector<std::string> queued;
-  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
-    if (clock.TickCount() >= stallEnd) return std::nullopt;
-    queued.push_back(request);
-    return std::vector<ChipOnTheLine::Piece>{};
-  };
-  clock.AdvanceMs(20000);
-  ASSERT_GE(queued.size(), 5u) << "the repeats during the stall";
+  StallForTwentySeconds(queued, stallEnd);
+  if (HasFatalFailure()) return;
   std::string burst;
   for (const std::string& request : queued) {
     burst += request + "\r" + ChipOnTheLine::UsualAnswer(request) + "\r\r>";
@@ -970,19 +980,10 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
 // repeats that asked the ECU to start, and those of the repeats of the request, the newest last:
 // the newest answers the request in flight, and the first value handed on is its.
 TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswerOfTheBurst) {
-  NewEngine();
-  Engine().StartOrStop();
-  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(answers.size(), 2u);
-  const std::uint32_t stallEnd = clock.TickCount() + 20000;
+  std::uint32_t stallEnd = 0;
   std::vector<std::string> queued;
-  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<ChipOnTheLine::Piece>> {
-    if (clock.TickCount() >= stallEnd) return std::nullopt;
-    queued.push_back(request);
-    return std::vector<ChipOnTheLine::Piece>{};
-  };
-  clock.AdvanceMs(20000);
-  ASSERT_GE(queued.size(), 5u) << "the repeats during the stall";
+  StallForTwentySeconds(queued, stallEnd);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(queued.back().starts_with("21")) << "the last repeat asks for the block again";
   ASSERT_EQ(std::count(queued.begin(), queued.end(), "81"), 3) << "three repeats asked to start";
   // Every exchange of the burst carries its number in the block's first data byte.
