@@ -10,6 +10,7 @@
 #include "session_analyser/result_grids.h"
 #include "testing/case_name.h"
 #include "testing/temp_folder.h"
+#include "testing/warm_entry_cases.h"
 
 namespace kovir::session_analyser {
 namespace {
@@ -375,21 +376,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"EveryThirdTick", 3}),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
-// The idle confirmation where the engine warms up, in the file's time column: a sample every one
-// or two ticks from tick 0 to tick 60, the idle flag on from the sample on tick 10 (which stands
-// for the ticks since the sample before), the coolant at 80 °C from the sample before, on or after
-// the one that completes the 5 s. Idling runs from the 20th tick with the flag: tick 29 at one
-// sample a tick, tick 28 at one every second tick; the sample that completes the 20 ticks idles
-// for its ticks from the 20th on, and is warm idling when warm. These are the diagnostic
-// program's figures for the same samples (its analysis page's table of the same name).
-struct WarmEntryCase {
-  const char* name;
-  int ticksPerSample;
-  int warmFromTick;  // the first sample with the coolant at 80 °C
-  int idleTicks;
-  int warmIdleTicks;
-};
-void PrintTo(const WarmEntryCase& c, std::ostream* os) { *os << c.name; }
+// The idle confirmation where the engine warms up, in the file's time column: a sample every
+// one or two ticks from tick 0 to tick 60. The figures are the diagnostic program's for the same
+// samples (its analysis page's test of the same name shares the cases).
+using kovir::testing::WarmEntryCase;
 class IdleConfirmationAtWarmEntryTest : public SampleRangeAnalysisTest,
                                         public ::testing::WithParamInterface<WarmEntryCase> {};
 
@@ -408,13 +398,7 @@ TEST_P(IdleConfirmationAtWarmEntryTest, IdleTimeRunsFromTheTwentiethTickWithTheF
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rates, IdleConfirmationAtWarmEntryTest,
-    ::testing::Values(WarmEntryCase{"EveryTickWarmBefore", 1, 28, 32, 32},
-                      WarmEntryCase{"EveryTickWarmAtTheConfirmation", 1, 29, 32, 32},
-                      WarmEntryCase{"EveryTickWarmAfter", 1, 30, 32, 31},
-                      WarmEntryCase{"EverySecondTickWarmBefore", 2, 26, 33, 33},
-                      WarmEntryCase{"EverySecondTickWarmAtTheConfirmation", 2, 28, 33, 33},
-                      WarmEntryCase{"EverySecondTickWarmAfter", 2, 30, 33, 32}),
+    Rates, IdleConfirmationAtWarmEntryTest, ::testing::ValuesIn(kovir::testing::WarmEntryCases),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
 // A silence (12 ticks or more without a sample, the answer time-out) counts no time: the sample

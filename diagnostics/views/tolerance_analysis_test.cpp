@@ -8,6 +8,7 @@
 #include "diagnostics/views/analysis_catalogue.h"
 #include "testing/case_name.h"
 #include "testing/temp_folder.h"
+#include "testing/warm_entry_cases.h"
 
 namespace kovir {
 namespace {
@@ -424,21 +425,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TicksCase{"EveryFourthTick", 4}),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
-// The idle confirmation where the engine warms up, on the clock: samples every one or two ticks
-// up to tick 60, the idle flag on from the sample on tick 10 (which stands for the ticks since the
-// sample before), the coolant at 80 °C from the sample before, on or after the one that completes
-// the 5 s. Idling runs from the 20th tick with the flag: tick 29 at one sample a tick, tick 28 at
-// one every second tick (the flag's first sample stands for ticks 9 and 10). The sample that
-// completes the 20 ticks idles for its ticks from the 20th on, and is warm idling when warm; the
-// session analyser counts the same samples of its file the same way.
-struct WarmEntryCase {
-  const char* name;
-  int ticksPerSample;
-  int warmFromTick;   // the first sample with the coolant at 80 °C
-  int idleTicks;      // up to tick 60
-  int warmIdleTicks;
-};
-void PrintTo(const WarmEntryCase& c, std::ostream* os) { *os << c.name; }
+// The idle confirmation where the engine warms up, on the clock (the cases and their figures
+// are shared with the session analyser's test of the same name).
+using kovir::testing::WarmEntryCase;
 class IdleConfirmationAtWarmEntryTest : public ToleranceAnalysisTest,
                                         public ::testing::WithParamInterface<WarmEntryCase> {};
 
@@ -456,13 +445,7 @@ TEST_P(IdleConfirmationAtWarmEntryTest, IdleTimeRunsFromTheTwentiethTickWithTheF
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rates, IdleConfirmationAtWarmEntryTest,
-    ::testing::Values(WarmEntryCase{"EveryTickWarmBefore", 1, 28, 32, 32},
-                      WarmEntryCase{"EveryTickWarmAtTheConfirmation", 1, 29, 32, 32},
-                      WarmEntryCase{"EveryTickWarmAfter", 1, 30, 32, 31},
-                      WarmEntryCase{"EverySecondTickWarmBefore", 2, 26, 33, 33},
-                      WarmEntryCase{"EverySecondTickWarmAtTheConfirmation", 2, 28, 33, 33},
-                      WarmEntryCase{"EverySecondTickWarmAfter", 2, 30, 33, 32}),
+    Rates, IdleConfirmationAtWarmEntryTest, ::testing::ValuesIn(kovir::testing::WarmEntryCases),
     [](const auto& info) { return kovir::testing::CaseName(info.param.name); });
 
 // A value that held for three ticks weighs three times the one that held for one.
