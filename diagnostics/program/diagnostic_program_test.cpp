@@ -399,6 +399,8 @@ class SteeredEcu {
     return story;
   }
 
+  void Pressed(const std::string& what) { Note("pressed " + what); }
+
   std::size_t Heard(const Bytes& data) const {
     return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), data));
   }
@@ -462,7 +464,8 @@ class SteeredEcu {
         heard.back() == request) {
       carriedOut(request);
     }
-    if (noisy && !late) {
+    // Only an answer to the request in flight is the tester's to take.
+    if (noisy && !late && !heard.empty() && heard.back() == request) {
       ++answersBehindNoise;
       noisyAnswerAt_ = clock_.TickCount();
     }
@@ -1046,7 +1049,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     for (std::size_t k = toldBefore; k < tells.size(); ++k) {
       ++told;
-      ASSERT_TRUE(pending.has_value()) << "an end told with no command pressed: " << tells[k];
+      ASSERT_TRUE(pending.has_value())
+          << "an end told with no command pressed: " << tells[k] << ecu->Story();
       EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming << ecu->Story();
       EXPECT_FALSE(pending->carriedOut)
           << "told after it was carried out: " << pending->naming << ecu->Story();
@@ -1107,6 +1111,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     const std::optional<Bytes> request = requestOf(actuator, key, value);
     pending.reset();
     if (request) pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
+    ecu->Pressed(request ? HexBytes(*request) : actuator.item + ": a key without a request");
     if (key == Command::ActuatorSet) {
       program->SetActuator();
     } else {
