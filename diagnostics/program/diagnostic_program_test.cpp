@@ -377,6 +377,7 @@ class SteeredEcu {
   // or held back by the adapter and passed on with the next exchange.
   int noisePercent = 0;
   int latePercent = 0;
+  std::uint8_t coolantByte = 0x7B;  // block 01's b[10]: row 0 is b[10] - 40 degrees
   // Each command heard, before it is answered, and each one the ECU carried out: its positive
   // answer reached the tester while the command was the request in flight (one that comes after
   // the tester wrote another request is lost to it, as a lost answer is).
@@ -442,6 +443,7 @@ class SteeredEcu {
       reply = {0xC1, 0xEF, 0x8F};
     } else if (data == Bytes{0x21, 0x01}) {
       reply = Block2101();
+      reply[10] = coolantByte;
     } else if (IsCommand(data) && commandsToRefuse > 0) {
       --commandsToRefuse;
       reply = {0x7F, data[0], 0x22};
@@ -595,6 +597,32 @@ class SteeredElmChip : public SteeredEcu {
   SteeredElmChip(const SteeredElmChip&) = delete;
   SteeredElmChip& operator=(const SteeredElmChip&) = delete;
 
+  // The adapter stalls (a USB or Bluetooth hold-up): the requests written meanwhile reach the
+  // ECU, and their exchanges queue up in the chip.
+  bool stalled = false;
+  std::vector<std::string> queued;  // the requests' texts, in order
+  // The stall ends: every queued exchange is passed on in one read, each request with its usual
+  // answer, block 01 with b[10] at `olderCoolant` in all but the newest, which has
+  // `newestCoolant`.
+  void EndStall(std::uint8_t olderCoolant, std::uint8_t newestCoolant) {
+    stalled = false;
+    std::size_t newest = queued.size();
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+      if (queued[k] == "2101") newest = k;
+    }
+    std::string burst;
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+      Bytes block = Block2101();
+      block[10] = k == newest ? newestCoolant : olderCoolant;
+      const std::string answer = queued[k] == "2101" ? HexBytes(block)
+                                 : queued[k] == "81" ? "C1EF8F"
+                                                     : "NO DATA";
+      burst += queued[k] + "\r" + answer + "\r\r>";
+    }
+    queued.clear();
+    port_.ReceiveText(burst);
+  }
+
  private:
   std::string NoiseLine() {
     static constexpr std::string_view Characters = "GHIJKLMNPQRSTUVWXYZ#$%&*+-=/_~";
@@ -634,6 +662,11 @@ class SteeredElmChip : public SteeredEcu {
       data.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
     if (data.empty()) return;
+    if (stalled) {
+      heard.push_back(data);
+      queued.push_back(text);
+      return;
+    }
     // An exchange held back goes out with this one, in one read.
     std::string held = std::exchange(held_, std::string());
     std::function<void()> heldArrived = std::exchange(heldArrived_, nullptr);
@@ -688,6 +721,54 @@ class SteeredElmChip : public SteeredEcu {
   std::string held_;
   std::function<void()> heldArrived_;
 };
+
+// Through an ELM327 the adapter stalls for 20 s while a recording runs, then passes on every
+// exchange it queued in one read: block 01 with 40 degrees in the older answers and 60 in the
+// newest, the one that answers the request in flight. The first sample after the stall holds
+// 60, and no sample ever holds 40.
+TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewestAnswers) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                  "\r\nTYPE_ADAPTER=" +
+                                  std::to_string(StoredAdapterKind(AdapterKind::Elm327)) +
+                                  "\r\n");
+  MakeProgram();
+  SteeredElmChip chip(*port, clock);
+  EXPECT_TRUE(program->Open().empty());
+  ASSERT_TRUE(program->Choice().Restore());
+  program->Choice().TakeTicks(std::vector<bool>(88, true), false);
+  program->Choice().ResetList();
+  program->ShowView(ParameterView::List);
+  program->StartOrStop();
+  for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
+    clock.AdvanceMs(100);
+  }
+  ASSERT_EQ(Value(0), "83");
+  program->Recorder().Start();
+  ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
+  clock.AdvanceMs(2000);
+  const ParameterRecording& recording = program->Recorder().Recording();
+  ASSERT_GT(recording.RecordSampleCount, 4);
+
+  chip.stalled = true;
+  clock.AdvanceMs(20000);
+  ASSERT_GE(std::count(chip.queued.begin(), chip.queued.end(), "2101"), 2)
+      << "the request before the stall and a repeat of it";
+  const std::int64_t before = recording.RecordSampleCount;
+  // The ECU says nothing for a while after the burst: the first sample after it can hold only
+  // what the burst brought.
+  chip.silent = true;
+  chip.EndStall(0x50, 0x64);
+  for (int step = 0; step < 400 && recording.RecordSampleCount == before; ++step) {
+    clock.AdvanceMs(5);
+  }
+  ASSERT_GT(recording.RecordSampleCount, before) << "no sample after the stall";
+  EXPECT_EQ(recording.RecordedValue(before, 0), 60.0f) << "the first sample after the stall";
+  clock.AdvanceMs(2000);
+  for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
+    EXPECT_NE(recording.RecordedValue(k, 0), 40.0f) << "an older answer of the burst, sample " << k;
+  }
+  EXPECT_EQ(program->Engine().State().LinkActive, 1);
+}
 
 // The actuators of type 100 (January 5.1), by their identifiers, and its configuration-less
 // panel; type 143 (the body unit) for the configuration writes.
