@@ -269,6 +269,10 @@ std::optional<SpelledRequest> Elm327Link::Spell(const ChosenRequest& request) co
 std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
   if (request.text.empty()) return {};  // the chip would repeat its last command
   state_.Written = request;
+  // What the chip passed on while the request waited its send wait (a late exchange) is read
+  // after it is written, but came before it.
+  state_.unreadAtWrite =
+      state_.ElmInitState == ElmStep::Requests ? host_.Port().BytesAvailable() : 0;
   return LinkSteps::Frame(request);
 }
 
@@ -276,6 +280,7 @@ void Elm327Link::ResetReceive() {
   ++resets_;
   ClearExchange();
   state_.afterPrompt.clear();
+  state_.unreadAtWrite = 0;
 }
 
 void Elm327Link::ClearExchange() {
@@ -332,13 +337,19 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
     joined.insert(joined.end(), received.begin(), received.end());
     chunk = joined;
   }
+  // Characters unread when the request was written answer no request, as the set-up's
+  // leftovers do.
+  const std::size_t unread = std::min(s.unreadAtWrite, received.size());
+  s.unreadAtWrite -= unread;
+  kept += unread;
   const std::uint64_t resets = resets_;
   s.RxPos = std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(MaxLineLength));
   std::vector<ElmExchange> whole;
   bool prompted = false;
   if (kept > 0 && s.ElmInitState == ElmStep::Requests) {
-    // The read of the last set-up answer carried these characters: they came before the
-    // session's first request was written, and no exchange they hold or begin answers it.
+    // The read of the last set-up answer carried these characters, or they waited unread when
+    // the request was written: they came before it, and no exchange they hold or begin
+    // answers it.
     s.begunBeforeRequest = true;
     if (!Gather(chunk.first(kept), whole, prompted, true)) return;
     if (!ExchangeBegun()) s.begunBeforeRequest = false;

@@ -82,6 +82,9 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // read once the step's command has gone out. What the last set-up answer's read carried
   // answers no request of the session.
   std::vector<std::uint8_t> afterPrompt;
+  // The characters that waited unread when the request in flight was written: they came before
+  // it, and answer it not.
+  std::size_t unreadAtWrite = 0;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT

@@ -1010,6 +1010,50 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswer
   EXPECT_EQ(State().ConnectAttempts, 6) << "only the stall's own time-outs";
 }
 
+// An exchange the chip passes on while the next request waits its send wait (a late answer, a
+// late refusal of the same request, or another request's refusal) came before that request was
+// written: it answers nothing, and the request's own answer is the one handed on, once.
+TEST_F(Elm327ExchangeTest, AnExchangeThatCameInTheSendWaitAnswersNotTheRequestWrittenAfterIt) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    std::string stale;  // passed on 50 ms after the answer to the request before
+    std::vector<std::uint8_t> staleAnswer;
+  };
+  const std::vector<Case> cases = {
+      {"a late answer of the same request", "2101\r61 01 EE EE\r\r>", {0x61, 0x01, 0xEE, 0xEE}},
+      {"a late refusal of the same request", "2101\r7F 21 22\r\r>", {0x7F, 0x21, 0x22}},
+      {"a late answer without its echo", "61 01 EE EE\r\r>", {0x61, 0x01, 0xEE, 0xEE}},
+      {"a late answer, its prompt after the write", "2101\r61 01 EE EE\r", {0x61, 0x01, 0xEE, 0xEE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    plan.parameters = false;
+    plan.idle = true;
+    PlanChanged();
+    std::optional<int> disturbed;
+    chip.script = [&](int number, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request != "2101" || number < 3 || disturbed) return std::nullopt;
+      disturbed = number;
+      const std::string answer = request + "\r" + ChipOnTheLine::UsualAnswer(request) + "\r\r>";
+      std::vector<Piece> pieces = {{10, answer}, {60, c.stale}};
+      // The prompt after the next request is written, before its exchange.
+      if (!c.stale.ends_with('>')) pieces.push_back({10 + LinkSteps::SendWaitMs + 2, "\r>"});
+      return pieces;
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_TRUE(disturbed.has_value());
+    EXPECT_FALSE(Handed(c.staleAnswer)) << "the late exchange taken for the next request";
+    EXPECT_TRUE(observer.refusals.empty()) << observer.refusals.front().second;
+    EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
+    EXPECT_GT(answers.size(), 8u) << "the polling went on";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+  }
+}
+
 // A command refused, its repeat unanswered, the link's "81" after the silence, then the command
 // refused again: the start request between the two refusals neither adds to the command's count
 // nor clears it, so the command ends and is told, and is written no more.

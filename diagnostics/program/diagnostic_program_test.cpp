@@ -10,10 +10,14 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "diagnostics/engine/adapter_kind.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/pressed_command.h"
+#include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session_engine.h"
 #include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
@@ -356,29 +360,47 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
       << "saved at the first close only";
 }
 
-// A K-line ECU that the test steers, for the installed type: it answers each request 25 ms after
-// hearing it (its service + 0x40 and the request's bytes after the service; block 01 for 21 01),
-// unless it is silent, the line loses the answer, or it refuses the command; it keeps the
-// requests it heard.
-class SteeredKLineEcu {
+// An ECU that the test steers, for the installed type, behind an adapter: it answers each request
+// (its service + 0x40 and the request's bytes after the service; block 01 for 21 01), unless it
+// is silent, the line loses the answer, or it refuses the command; it keeps the requests it
+// heard. The line may also bring noise around what it passes on, and answers late.
+class SteeredEcu {
  public:
-  SteeredKLineEcu(FakeSerialPort& port, ManualClock& clock, std::int32_t type)
-      : port_(port), clock_(clock), address_(GetEcuKLineAddress(type)) {
-    port_.DuringWrite([this](std::span<const std::uint8_t> frame) { Hear(frame); });
-  }
-  ~SteeredKLineEcu() { port_.DuringWrite(nullptr); }
-  SteeredKLineEcu(const SteeredKLineEcu&) = delete;
-  SteeredKLineEcu& operator=(const SteeredKLineEcu&) = delete;
+  virtual ~SteeredEcu() = default;
 
   bool silent = false;
   bool silentFromNextCommand = false;  // falls silent as it hears the next command
   int commandAnswersToLose = 0;        // the answers to the next commands the line loses
   int commandsToRefuse = 0;            // the next commands refused with 7F <service> 22
-  // Each command heard, before it is answered, and each one the ECU carried out (its positive
-  // answer reached the line).
+  // Of the answers that go out, the share (in percent) with noise around them, and the share
+  // that comes late: after the tester's answer time-out, in the send wait of its next request,
+  // or held back by the adapter and passed on with the next exchange.
+  int noisePercent = 0;
+  int latePercent = 0;
+  std::uint8_t coolantByte = 0x7B;  // block 01's b[10]: row 0 is b[10] - 40 degrees
+  // Each command heard, before it is answered, and each one the ECU carried out: its positive
+  // answer reached the tester while the command was the request in flight (one that comes after
+  // the tester wrote another request is lost to it, as a lost answer is).
   std::function<void(const Bytes&)> commandHeard;
   std::function<void(const Bytes&)> carriedOut;
   std::vector<Bytes> heard;  // the data of every request, in order
+  // Answers that came behind noise, in time (not late), and those of them the tester did not
+  // take: it went on only after its answer time-out.
+  std::size_t answersBehindNoise = 0;
+  std::size_t answersLostToNoise = 0;
+  std::size_t lateAnswers = 0;
+  std::string firstLoss;  // the story up to the first answer lost to noise
+
+  // The last requests heard and answers passed on, with their times: a failure's story.
+  std::string Story() const {
+    std::string story;
+    for (std::size_t k = story_.size() > 16 ? story_.size() - 16 : 0; k < story_.size(); ++k) {
+      story += "\n  " + story_[k];
+    }
+    return story;
+  }
+
+  void Pressed(const std::string& what) { Note("pressed " + what); }
 
   std::size_t Heard(const Bytes& data) const {
     return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), data));
@@ -396,8 +418,126 @@ class SteeredKLineEcu {
     return commands;
   }
 
+ protected:
+  explicit SteeredEcu(ManualClock& clock) : clock_(clock) {}
+
+  // The ECU hears a request's data: the reply it gives (none: silent, or the answer lost), and
+  // whether it is positive.
+  std::optional<Bytes> Answer(const Bytes& data, bool& positive) {
+    // A noisy answer after which the tester waited out its time-out was lost to the noise.
+    if (noisyAnswerAt_ && clock_.TickCount() - *noisyAnswerAt_ >= 2000) {
+      if (++answersLostToNoise == 1) firstLoss = Story();
+    }
+    noisyAnswerAt_.reset();
+    heard.push_back(data);
+    Note("heard " + HexBytes(data));
+    if (IsCommand(data) && commandHeard) commandHeard(data);
+    if (silentFromNextCommand && IsCommand(data)) {
+      silentFromNextCommand = false;
+      silent = true;
+    }
+    if (silent) return std::nullopt;
+    Bytes reply;
+    positive = true;
+    if (data == Bytes{0x81}) {
+      reply = {0xC1, 0xEF, 0x8F};
+    } else if (data == Bytes{0x21, 0x01}) {
+      reply = Block2101();
+      reply[10] = coolantByte;
+    } else if (IsCommand(data) && commandsToRefuse > 0) {
+      --commandsToRefuse;
+      reply = {0x7F, data[0], 0x22};
+      positive = false;
+    } else {
+      reply = data;
+      reply[0] = static_cast<std::uint8_t>(data[0] + 0x40);
+    }
+    if (IsCommand(data) && commandAnswersToLose > 0) {
+      --commandAnswersToLose;
+      return std::nullopt;
+    }
+    return reply;
+  }
+  // The answer to `request` reaches the tester now.
+  void Arrived(const Bytes& request, bool positive, bool noisy, bool late) {
+    Note(std::string("the answer to ") + HexBytes(request) + (positive ? "" : " (negative)") +
+         (noisy ? " behind noise" : "") + (late ? " late" : "") + " arrived");
+    if (positive && IsCommand(request) && carriedOut && !heard.empty() &&
+        heard.back() == request) {
+      carriedOut(request);
+    }
+    // Only an answer to the request in flight is the tester's to take.
+    if (noisy && !late && !heard.empty() && heard.back() == request) {
+      ++answersBehindNoise;
+      noisyAnswerAt_ = clock_.TickCount();
+    }
+    if (late) ++lateAnswers;
+  }
+  // A late answer that the request's next write overtook is not passed on: the ECU answers
+  // the newer one (the two could not be told apart on the line).
+  bool OvertakenLate(std::size_t index, const Bytes& request) {
+    if (std::find(heard.begin() + static_cast<std::ptrdiff_t>(index) + 1, heard.end(),
+                  request) == heard.end()) {
+      return false;
+    }
+    Note("the late answer to " + HexBytes(request) + " overtaken by its next write");
+    return true;
+  }
+  bool Chance(int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random_) < percent;
+  }
+  std::uint32_t Between(std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random_);
+  }
+  // When a late answer comes: after the answer time-out, while the repeat waits its send wait,
+  // after the repeat is written, or in the send wait of the request after it.
+  std::uint32_t LateDelay() { return Between(3000, 3700); }
+
+  void Note(std::string event) {
+    story_.push_back(std::to_string(clock_.TickCount()) + " ms: " + std::move(event));
+  }
+
+  ManualClock& clock_;
+  std::vector<std::string> story_;
+  std::mt19937 random_{1998};
+  std::optional<std::uint32_t> noisyAnswerAt_;
+};
+
+// The ECU on a K-line adapter that hears its own transmission: each write comes back as its
+// echo, and the answer 25 ms after it. Noise bursts of 1-40 bytes, starting with a byte that
+// could be a frame's format byte (80-BF), one that cannot (C0-FF) or a low one, and never holding
+// the tester's address F1, come before the echo, between the echo and the answer, and after it.
+class SteeredKLineEcu : public SteeredEcu {
+ public:
+  SteeredKLineEcu(FakeSerialPort& port, ManualClock& clock, std::int32_t type)
+      : SteeredEcu(clock), port_(port), address_(GetEcuKLineAddress(type)) {
+    port_.SetEcho(false);  // the line's echo is this ECU's, so that noise may come before it
+    port_.DuringWrite([this](std::span<const std::uint8_t> frame) { Hear(frame); });
+  }
+  ~SteeredKLineEcu() override {
+    port_.DuringWrite(nullptr);
+    port_.SetEcho(true);
+  }
+  SteeredKLineEcu(const SteeredKLineEcu&) = delete;
+  SteeredKLineEcu& operator=(const SteeredKLineEcu&) = delete;
+
  private:
+  Bytes Noise() {
+    Bytes noise;
+    const std::uint32_t kind = Between(0, 2);
+    noise.push_back(static_cast<std::uint8_t>(kind == 0   ? Between(0x80, 0xBF)
+                                              : kind == 1 ? Between(0xC0, 0xFF)
+                                                          : Between(0x00, 0x7F)));
+    for (std::uint32_t n = Between(1, 40); noise.size() < n;) {
+      const auto byte = static_cast<std::uint8_t>(Between(0x00, 0xFF));
+      if (byte != 0xF1) noise.push_back(byte);
+    }
+    return noise;
+  }
   void Hear(std::span<const std::uint8_t> frame) {
+    Bytes echo = Chance(noisePercent) ? Noise() : Bytes{};
+    echo.insert(echo.end(), frame.begin(), frame.end());
+    port_.Receive(echo);
     // The tester's frames: format byte 80 + length (or 80 and a length byte), target, source.
     if (frame.size() < 4 || (frame[0] & 0xC0) != 0x80 || frame[1] != address_) return;
     std::size_t length = frame[0] & 0x3F;
@@ -409,40 +549,226 @@ class SteeredKLineEcu {
     if (frame.size() < start + length + 1) return;
     const Bytes data(frame.begin() + static_cast<std::ptrdiff_t>(start),
                      frame.begin() + static_cast<std::ptrdiff_t>(start + length));
-    heard.push_back(data);
-    if (IsCommand(data) && commandHeard) commandHeard(data);
-    if (silentFromNextCommand && IsCommand(data)) {
-      silentFromNextCommand = false;
-      silent = true;
+    bool positive = false;
+    const std::optional<Bytes> reply = Answer(data, positive);
+    if (!reply) return;
+    const Bytes answer = BuildKLineFrame(*reply, 0xF1, address_, false);
+    const bool late = Chance(latePercent);
+    const std::uint32_t at = late ? LateDelay() : 25;
+    const bool noisy = Chance(noisePercent);
+    Bytes before = noisy ? Noise() : Bytes{};
+    const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
+    // Noise before the answer comes with it, or in a read of its own just before it.
+    if (!before.empty() && Chance(50)) {
+      clock_.Defer(at - 3, [this, before] { port_.Receive(before); });
+      before.clear();
     }
-    if (silent) return;
-    Bytes reply;
-    bool positive = true;
-    if (data == Bytes{0x81}) {
-      reply = {0xC1, 0xEF, 0x8F};
-    } else if (data == Bytes{0x21, 0x01}) {
-      reply = Block2101();
-    } else if (IsCommand(data) && commandsToRefuse > 0) {
-      --commandsToRefuse;
-      reply = {0x7F, data[0], 0x22};
-      positive = false;
-    } else {
-      reply = data;
-      reply[0] = static_cast<std::uint8_t>(data[0] + 0x40);
-    }
-    if (IsCommand(data) && commandAnswersToLose > 0) {
-      --commandAnswersToLose;
-      return;
-    }
-    if (positive && IsCommand(data) && carriedOut) carriedOut(data);
-    const Bytes answer = BuildKLineFrame(reply, 0xF1, address_, false);
-    clock_.Defer(25, [this, answer] { port_.Receive(answer); });
+    const std::size_t index = heard.size() - 1;
+    clock_.Defer(at, [this, index, data, positive, noisy, late, before, answer, after] {
+      if (late && OvertakenLate(index, data)) return;
+      Bytes bytes = before;
+      bytes.insert(bytes.end(), answer.begin(), answer.end());
+      bytes.insert(bytes.end(), after.begin(), after.end());
+      port_.Receive(bytes);
+      Arrived(data, positive, noisy, late);
+    });
   }
 
   FakeSerialPort& port_;
-  ManualClock& clock_;
   std::uint8_t address_;
 };
+
+// The ECU behind an ELM327 (echo on, headers off), as the chip passes it on: the echo of each
+// request at once, each message of the ECU on a line of its own, then the prompt; "NO DATA" when
+// the ECU says nothing; a "response pending" line now and then before a command's answer. Noise
+// lines (characters that are no hexadecimal digit) come before the echo, between the lines and
+// after the answer; a late exchange is passed on after the tester's answer time-out, or held
+// back and passed on with the next one in one read.
+class SteeredElmChip : public SteeredEcu {
+ public:
+  SteeredElmChip(FakeSerialPort& port, ManualClock& clock) : SteeredEcu(clock), port_(port) {
+    port_.SetEcho(false);
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Hear(written); });
+  }
+  ~SteeredElmChip() override {
+    port_.DuringWrite(nullptr);
+    port_.SetEcho(true);
+  }
+  SteeredElmChip(const SteeredElmChip&) = delete;
+  SteeredElmChip& operator=(const SteeredElmChip&) = delete;
+
+  // The adapter stalls (a USB or Bluetooth hold-up): the requests written meanwhile reach the
+  // ECU, and their exchanges queue up in the chip.
+  bool stalled = false;
+  std::vector<std::string> queued;  // the requests' texts, in order
+  // The stall ends: every queued exchange is passed on in one read, each request with its usual
+  // answer, block 01 with b[10] at `olderCoolant` in all but the newest, which has
+  // `newestCoolant`.
+  void EndStall(std::uint8_t olderCoolant, std::uint8_t newestCoolant) {
+    stalled = false;
+    std::size_t newest = queued.size();
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+      if (queued[k] == "2101") newest = k;
+    }
+    std::string burst;
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+      Bytes block = Block2101();
+      block[10] = k == newest ? newestCoolant : olderCoolant;
+      const std::string answer = queued[k] == "2101" ? HexBytes(block)
+                                 : queued[k] == "81" ? "C1EF8F"
+                                                     : "NO DATA";
+      burst += queued[k] + "\r" + answer + "\r\r>";
+    }
+    queued.clear();
+    port_.ReceiveText(burst);
+  }
+
+ private:
+  std::string NoiseLine() {
+    static constexpr std::string_view Characters = "GHIJKLMNPQRSTUVWXYZ#$%&*+-=/_~";
+    std::string line;
+    for (std::uint32_t n = Between(1, 20); line.size() < n;) {
+      line += Characters[Between(0, static_cast<std::uint32_t>(Characters.size() - 1))];
+    }
+    return line + "\r";
+  }
+  static int Digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+  void Pass(std::uint32_t delayMs, std::string text, std::function<void()> then = nullptr) {
+    clock_.Defer(delayMs, [this, text = std::move(text), then = std::move(then)] {
+      port_.ReceiveText(text);
+      if (then) then();
+    });
+  }
+  void Hear(std::span<const std::uint8_t> written) {
+    std::string text(written.begin(), written.end());
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.starts_with("AT")) {
+      Pass(10, text + "\r" + (text == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
+      return;
+    }
+    Bytes data;
+    std::string digits;
+    for (char c : text) {
+      if (c != ' ') digits += c;
+    }
+    for (std::size_t k = 0; k + 1 < digits.size(); k += 2) {
+      const int high = Digit(digits[k]);
+      const int low = Digit(digits[k + 1]);
+      if (high < 0 || low < 0) return;
+      data.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    if (data.empty()) return;
+    if (stalled) {
+      heard.push_back(data);
+      queued.push_back(text);
+      return;
+    }
+    // An exchange held back goes out with this one, in one read.
+    std::string held = std::exchange(held_, std::string());
+    std::function<void()> heldArrived = std::exchange(heldArrived_, nullptr);
+    bool positive = false;
+    const std::optional<Bytes> reply = Answer(data, positive);
+    const bool noisy = reply && Chance(noisePercent);
+    const auto noise = [&](bool wanted) { return wanted && Chance(50) ? NoiseLine() : ""; };
+    std::string exchange = noise(noisy) + text + "\r" + noise(noisy);
+    std::string answer;
+    std::uint32_t pendingMs = 0;
+    if (!reply) {
+      answer = "NO DATA\r";
+    } else {
+      if (IsCommand(data) && positive && Chance(10)) {
+        exchange += "7F " + HexByte(data[0]) + " 78\r";
+        pendingMs = Between(300, 1500);
+      }
+      answer = HexBytes(*reply) + "\r" + noise(noisy);
+    }
+    answer += "\r>";
+    const bool late = reply && Chance(latePercent);
+    const auto arrived = [this, data, positive, noisy, late, answered = reply.has_value()] {
+      if (answered) Arrived(data, positive, noisy, late);
+    };
+    if (late) {
+      if (heldArrived) Pass(10, held, heldArrived);
+      if (Chance(50)) {
+        held_ = exchange + answer;
+        heldArrived_ = arrived;
+        return;
+      }
+      const std::size_t index = heard.size() - 1;
+      clock_.Defer(LateDelay(), [this, index, data, text = exchange + answer, arrived] {
+        if (OvertakenLate(index, data)) return;
+        port_.ReceiveText(text);
+        arrived();
+      });
+      return;
+    }
+    if (pendingMs > 0) {
+      Pass(10, held + exchange, heldArrived);
+      Pass(10 + pendingMs, answer, arrived);
+    } else {
+      Pass(10, held + exchange + answer, [heldArrived, arrived] {
+        if (heldArrived) heldArrived();
+        arrived();
+      });
+    }
+  }
+
+  FakeSerialPort& port_;
+  std::string held_;
+  std::function<void()> heldArrived_;
+};
+
+// Through an ELM327 the adapter stalls for 20 s while a recording runs, then passes on every
+// exchange it queued in one read: block 01 with 40 degrees in the older answers and 60 in the
+// newest, the one that answers the request in flight. The first sample after the stall holds
+// 60, and no sample ever holds 40.
+TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewestAnswers) {
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                  "\r\nTYPE_ADAPTER=" +
+                                  std::to_string(StoredAdapterKind(AdapterKind::Elm327)) +
+                                  "\r\n");
+  MakeProgram();
+  SteeredElmChip chip(*port, clock);
+  EXPECT_TRUE(program->Open().empty());
+  ASSERT_TRUE(program->Choice().Restore());
+  program->Choice().TakeTicks(std::vector<bool>(88, true), false);
+  program->Choice().ResetList();
+  program->ShowView(ParameterView::List);
+  program->StartOrStop();
+  for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
+    clock.AdvanceMs(100);
+  }
+  ASSERT_EQ(Value(0), "83");
+  program->Recorder().Start();
+  ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
+  clock.AdvanceMs(2000);
+  const ParameterRecording& recording = program->Recorder().Recording();
+  ASSERT_GT(recording.RecordSampleCount, 4);
+
+  chip.stalled = true;
+  clock.AdvanceMs(20000);
+  ASSERT_GE(std::count(chip.queued.begin(), chip.queued.end(), "2101"), 2)
+      << "the request before the stall and a repeat of it";
+  const std::int64_t before = recording.RecordSampleCount;
+  // The ECU says nothing for a while after the burst: the first sample after it can hold only
+  // what the burst brought.
+  chip.silent = true;
+  chip.EndStall(0x50, 0x64);
+  for (int step = 0; step < 400 && recording.RecordSampleCount == before; ++step) {
+    clock.AdvanceMs(5);
+  }
+  ASSERT_GT(recording.RecordSampleCount, before) << "no sample after the stall";
+  EXPECT_EQ(recording.RecordedValue(before, 0), 60.0f) << "the first sample after the stall";
+  clock.AdvanceMs(2000);
+  for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
+    EXPECT_NE(recording.RecordedValue(k, 0), 40.0f) << "an older answer of the burst, sample " << k;
+  }
+  EXPECT_EQ(program->Engine().State().LinkActive, 1);
+}
 
 // The actuators of type 100 (January 5.1), by their identifiers, and its configuration-less
 // panel; type 143 (the body unit) for the configuration writes.
@@ -450,24 +776,32 @@ class PressedCommandTest : public DiagnosticProgramTest {
  protected:
   // The program on type 100's parameter panel, or on the configuration panel of the body unit
   // 143 (45 rows read with 22 00 01) or the ABS unit 161 (17 rows read with 21 01), started and
-  // answered.
-  void StartPolling(std::int32_t type = 100) {
-    if (type != 100) {
-      const int rows = type == 143 ? 45 : 17;
-      std::string rec;
-      for (int row = 0; row < rows; ++row) {
-        rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
-                                          .code = "", .unit = "", .max = 0, .min = 0,
-                                          .request = type == 143 ? "220001" : "2101"});
+  // answered; on the K-line adapter or through an ELM327.
+  void StartPolling(std::int32_t type = 100, AdapterKind adapter = AdapterKind::KLine) {
+    if (type != 100 || adapter != AdapterKind::KLine) {
+      if (type != 100) {
+        const int rows = type == 143 ? 45 : 17;
+        std::string rec;
+        for (int row = 0; row < rows; ++row) {
+          rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
+                                            .code = "", .unit = "", .max = 0, .min = 0,
+                                            .request = type == 143 ? "220001" : "2101"});
+        }
+        home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
+        home.Write("DATA_ECU/" + std::to_string(type) + ".err", "");
       }
-      home.Write("DATA_ECU/" + std::to_string(type) + ".rec", rec);
-      home.Write("DATA_ECU/" + std::to_string(type) + ".err", "");
       home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" +
                                       (terminal ? terminal->SlavePath() : "") +
-                                      "\r\nTYPE_BLOK=" + std::to_string(type) + "\r\n");
+                                      "\r\nTYPE_BLOK=" + std::to_string(type) +
+                                      "\r\nTYPE_ADAPTER=" +
+                                      std::to_string(StoredAdapterKind(adapter)) + "\r\n");
       MakeProgram();
     }
-    ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
+    if (adapter == AdapterKind::Elm327) {
+      ecu = std::make_unique<SteeredElmChip>(*port, clock);
+    } else {
+      ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
+    }
     ASSERT_TRUE(program->Open().empty());
     ASSERT_EQ(program->Selection().ecuType, type);
     if (type != 100) {
@@ -477,6 +811,10 @@ class PressedCommandTest : public DiagnosticProgramTest {
     }
     program->StartOrStop();
     clock.AdvanceMs(1500);
+    // The ELM327 is set up first, its reset after a wait of 1.5 s.
+    for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
+      clock.AdvanceMs(100);
+    }
     ASSERT_EQ(program->Engine().State().NewData, 1) << "the ECU answers";
   }
   // The user picks an actuator (and types its value) on the parameter panel.
@@ -502,7 +840,7 @@ class PressedCommandTest : public DiagnosticProgramTest {
     return told;
   }
 
-  std::unique_ptr<SteeredKLineEcu> ecu;
+  std::unique_ptr<SteeredEcu> ecu;
 };
 
 const Bytes FuelPumpOn = {0x30, 0x09, 0x06, 0x01};
@@ -672,15 +1010,33 @@ TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
   EXPECT_EQ(program->Engine().State().CommandState, Command::None) << "the read is done";
 }
 
+// The faults of a long run of presses: the adapter, and what the line and the ECU do.
+struct FaultMix {
+  const char* name;
+  AdapterKind adapter;
+  int noisePercent;  // answers with noise around them (K-line bytes, ELM327 lines)
+  int latePercent;   // answers late (ELM327: also held back and passed on with the next one)
+  std::size_t leastCarriedOut;
+};
+
+void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
+
+class ThousandPresses : public PressedCommandTest,
+                        public ::testing::WithParamInterface<FaultMix> {};
+
 // A thousand presses of random keys for random actuators (one fixed random sequence: every run
 // is the same), under lost answers, refusals, silences before and after the command is written,
 // other items picked and values typed between the press and its outcome, and presses that
-// replace a command still waiting: every command that reaches the ECU is the one pressed last,
+// replace a command still waiting; on the K-line and through an ELM327, with noise around the
+// answers and answers that come late: every command that reaches the ECU is the one pressed last,
 // with the value pressed; one the ECU carried out is not written again; one that ends without
-// its outcome is told once, by its item.
-TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
-  StartPolling(100);
+// its outcome is told once, by its item; no answer that came behind noise is lost to it.
+TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
+  const FaultMix& mix = GetParam();
+  StartPolling(100, mix.adapter);
   if (HasFatalFailure()) return;
+  ecu->noisePercent = mix.noisePercent;
+  ecu->latePercent = mix.latePercent;
   struct Actuator {
     std::string item;
     std::uint8_t id;
@@ -742,6 +1098,7 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
     bool ended = false;
   };
   std::optional<Pending> pending;
+  const std::size_t mostWrites = mix.latePercent > 0 ? 4 : 3;
   std::size_t presses = 0;
   std::size_t carriedOut = 0;
   std::size_t told = 0;
@@ -749,18 +1106,16 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
   ecu->commandHeard = [&](const Bytes& data) {
     if (!pending || pending->ended || data != pending->request) {
       ++nobodyPressed;
-      ADD_FAILURE() << "a command nobody pressed (or that ended): " << HexBytes(data);
+      ADD_FAILURE() << "a command nobody pressed (or that ended): " << HexBytes(data)
+                    << ecu->Story();
       return;
     }
-    EXPECT_FALSE(pending->carriedOut) << "written again once carried out: " << HexBytes(data);
-    // Once, again after a silence, again after a refusal: never over and over.
-    EXPECT_LE(++pending->writes, 3u) << "written over and over: " << HexBytes(data);
-  };
-  ecu->carriedOut = [&](const Bytes& data) {
-    if (pending && !pending->ended && data == pending->request && !pending->carriedOut) {
-      pending->carriedOut = true;
-      ++carriedOut;
-    }
+    EXPECT_FALSE(pending->carriedOut)
+        << "written again once carried out: " << HexBytes(data) << ecu->Story();
+    // Once, again after a silence, again after a refusal: never over and over. A late answer
+    // is a silence to the tester: silent, refused, then silent again earns one more.
+    EXPECT_LE(++pending->writes, mostWrites) << "written over and over: " << HexBytes(data)
+                                     << ecu->Story();
   };
   std::size_t toldBefore = 0;
   // The ends told since the last look, in order: each names the pending command, which ends
@@ -775,15 +1130,26 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
     }
     for (std::size_t k = toldBefore; k < tells.size(); ++k) {
       ++told;
-      ASSERT_TRUE(pending.has_value()) << "an end told with no command pressed: " << tells[k];
-      EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming;
-      EXPECT_FALSE(pending->carriedOut) << "told after it was carried out: " << pending->naming;
+      ASSERT_TRUE(pending.has_value())
+          << "an end told with no command pressed: " << tells[k] << ecu->Story();
+      EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming << ecu->Story();
+      EXPECT_FALSE(pending->carriedOut)
+          << "told after it was carried out: " << pending->naming << ecu->Story();
       if (!tells[k].starts_with("ЭБУ отклонил команду")) {
         EXPECT_EQ(tells[k], "ЭБУ не ответил на команду: " + pending->naming);
       }
       pending->ended = true;
     }
     toldBefore = tells.size();
+  };
+  ecu->carriedOut = [&](const Bytes& data) {
+    // An end told before the answer came (the answer time-out ran out first) is no end told
+    // after it.
+    takeTells();
+    if (pending && !pending->ended && data == pending->request && !pending->carriedOut) {
+      pending->carriedOut = true;
+      ++carriedOut;
+    }
   };
   // The clock moves on in steps, the ECU's silence ending when due, other items picked and
   // values typed now and then.
@@ -826,6 +1192,7 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
     const std::optional<Bytes> request = requestOf(actuator, key, value);
     pending.reset();
     if (request) pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
+    ecu->Pressed(request ? HexBytes(*request) : actuator.item + ": a key without a request");
     if (key == Command::ActuatorSet) {
       program->SetActuator();
     } else {
@@ -848,10 +1215,31 @@ TEST_F(PressedCommandTest, ThousandPressesReachTheEcuAsPressed) {
   }
   run(20000, false);
   EXPECT_EQ(nobodyPressed, 0u);
-  EXPECT_GT(carriedOut, 400u);
+  EXPECT_GT(carriedOut, mix.leastCarriedOut);
   EXPECT_GT(told, 10u);
   EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
+  EXPECT_EQ(ecu->answersLostToNoise, 0u)
+      << "of " << ecu->answersBehindNoise << " answers behind noise; the first:" << ecu->firstLoss;
+  if (mix.noisePercent > 0) {
+    EXPECT_GT(ecu->answersBehindNoise, 300u);
+  }
+  if (mix.latePercent > 0) {
+    EXPECT_GT(ecu->lateAnswers, 50u);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultMixes, ThousandPresses,
+    ::testing::Values(FaultMix{"KLineLostRefusedSilent", AdapterKind::KLine, 0, 0, 400},
+                      FaultMix{"KLineNoiseAroundEchoAndAnswer", AdapterKind::KLine, 40, 0, 400},
+                      FaultMix{"KLineLateAnswers", AdapterKind::KLine, 0, 10, 300},
+                      FaultMix{"KLineNoiseAndLateAnswers", AdapterKind::KLine, 40, 10, 300},
+                      FaultMix{"Elm327LostRefusedSilent", AdapterKind::Elm327, 0, 0, 400},
+                      FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 400},
+                      FaultMix{"Elm327LateAndStaleExchanges", AdapterKind::Elm327, 0, 10, 300},
+                      FaultMix{"Elm327NoiseLinesAndStaleExchanges", AdapterKind::Elm327, 40, 10,
+                               300}),
+    [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir
