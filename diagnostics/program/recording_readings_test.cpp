@@ -1438,9 +1438,9 @@ INSTANTIATE_TEST_SUITE_P(Stops, AnalysisOfARowNoLongerGiven, ::testing::ValuesIn
 // then the 0 of a row not given. So no sample holds a value older than one round of the poll. The
 // user hears of each row once at most.
 TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
-  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
+  for (const std::uint32_t sequence : {1u, 2u, 3u, 4u, 5u}) {
+    SCOPED_TRACE("random sequence " + std::to_string(sequence));
+    std::mt19937 random(sequence);
     script = [&random](std::uint8_t block) -> Bytes {
       const std::uint32_t pick = random() % 20;
       if (pick < 2) return {0x7F, 0x21, 0x12};
