@@ -143,6 +143,9 @@ TEST(DemoScript, EveryRowTheDataFileListsIsWrittenByTheAnswerToItsRequest) {
   std::set<std::string> requests;
   for (const auto& row : files.params) requests.insert(row.request.Text());
   std::map<std::size_t, double> notGiven;  // row: the first second it was not written
+  // The rows an answer writes into a fresh table, by the answer's bytes: the moving bytes
+  // repeat their values, and each answer is decoded once.
+  std::map<std::vector<std::uint8_t>, std::bitset<ParamTableSize>> writtenBy;
   for (int tick = 0; tick <= 4 * 600; ++tick) {
     // The answers with moving bytes at this moment, then the script's fixed ones.
     std::vector<testing::EcuScriptEntry> answers =
@@ -153,7 +156,9 @@ TEST(DemoScript, EveryRowTheDataFileListsIsWrittenByTheAnswerToItsRequest) {
         return e.request == RequestBytes(request);
       });
       std::bitset<ParamTableSize> written;
-      if (entry != answers.end()) {
+      if (entry != answers.end() && writtenBy.contains(entry->answer)) {
+        written = writtenBy.at(entry->answer);
+      } else if (entry != answers.end()) {
         ParamTable params;
         const DtcTextTable dtcTexts;
         const DecoderDisplay display;
@@ -164,6 +169,7 @@ TEST(DemoScript, EveryRowTheDataFileListsIsWrittenByTheAnswerToItsRequest) {
         context.BeginAnswer(0);
         const auto length = static_cast<std::uint8_t>(entry->answer.size());
         DispatchEcuAnswer(100, context, Answer(buffer, length));
+        writtenBy.emplace(entry->answer, written);
       }
       for (std::size_t row = 0; row < files.params.size(); ++row) {
         if (files.params[row].request == request && !written.test(row)) {

@@ -1117,30 +1117,30 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     EXPECT_LE(++pending->writes, mostWrites) << "written over and over: " << HexBytes(data)
                                      << ecu->Story();
   };
-  std::size_t toldBefore = 0;
+  std::size_t messagesSeen = 0;
   // The ends told since the last look, in order: each names the pending command, which ends
-  // with it (the ECU silent at it and its repeat, or refusing it twice).
+  // with it (the ECU silent at it and its repeat, or refusing it twice). Only the messages
+  // shown since the last look are read: the run looks after every step of the clock.
   const auto takeTells = [&] {
-    std::vector<std::string> tells;
-    for (const std::string& text : shown.errors) {
-      if (text.starts_with("ЭБУ не ответил на команду") ||
-          text.starts_with("Команда не выполнена") || text.starts_with("ЭБУ отклонил команду")) {
-        tells.push_back(text);
+    for (; messagesSeen < shown.errors.size(); ++messagesSeen) {
+      const std::string& tell = shown.errors[messagesSeen];
+      if (!tell.starts_with("ЭБУ не ответил на команду") &&
+          !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду")) {
+        continue;
       }
-    }
-    for (std::size_t k = toldBefore; k < tells.size(); ++k) {
       ++told;
-      ASSERT_TRUE(pending.has_value())
-          << "an end told with no command pressed: " << tells[k] << ecu->Story();
+      if (!pending.has_value()) {
+        ++messagesSeen;  // the failure is told once
+        FAIL() << "an end told with no command pressed: " << tell << ecu->Story();
+      }
       EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming << ecu->Story();
       EXPECT_FALSE(pending->carriedOut)
           << "told after it was carried out: " << pending->naming << ecu->Story();
-      if (!tells[k].starts_with("ЭБУ отклонил команду")) {
-        EXPECT_EQ(tells[k], "ЭБУ не ответил на команду: " + pending->naming);
+      if (!tell.starts_with("ЭБУ отклонил команду")) {
+        EXPECT_EQ(tell, "ЭБУ не ответил на команду: " + pending->naming);
       }
       pending->ended = true;
     }
-    toldBefore = tells.size();
   };
   ecu->carriedOut = [&](const Bytes& data) {
     // An end told before the answer came (the answer time-out ran out first) is no end told
