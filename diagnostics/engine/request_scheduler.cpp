@@ -37,7 +37,7 @@ class Scheduler {
       } else {
         Set(clearing ? profile_.clearCodesRequest : profile_.readCodesRequest);
       }
-      if (clearing) ForCommand();
+      if (clearing) ForClearing();
     }
     if (plan_.configuration) Configuration();
     if (plan_.identification && !profile_.userDefined) Identification();
@@ -58,20 +58,11 @@ class Scheduler {
     result_.request->purpose = purpose;
     result_.request->command = 0;
   }
-  // The request set last serves the pending command: a configuration read or write, a reset,
-  // or another command of the user.
-  void ForCommand() {
-    const std::uint8_t command = s_.CommandState;
-    ChosenRequest& request = *result_.request;
-    if (command == Command::ConfigurationRead || command == Command::ConfigurationWrite) {
-      request.purpose = RequestPurpose::Configuration;
-    } else if (command == Command::SoftReset || command == Command::HardReset ||
-               command == Command::ResetWithLearning) {
-      request.purpose = RequestPurpose::Reset;
-    } else {
-      request.purpose = RequestPurpose::Command;
-    }
-    request.command = command;
+  // The request set last clears the codes: a command of the user, which has no press of its own
+  // to carry it (the pressed commands carry their purpose in their request).
+  void ForClearing() {
+    For(RequestPurpose::Command);
+    result_.request->command = Command::ClearCodes;
   }
   // The user-defined ECU's requests are written in plain hexadecimal (blanks allowed); they go
   // out in the adapter's form like every catalogue request, never as an empty command.
@@ -176,8 +167,8 @@ class Scheduler {
   bool SetPressedCommand() {
     const PressedCommand* pressed = s_.PendingPress();
     if (pressed == nullptr || pressed->request.bytes.empty()) return false;
-    Set(pressed->request);
-    ForCommand();
+    // Made at the press, it serves the command already.
+    result_.request = pressed->request;
     return true;
   }
 
