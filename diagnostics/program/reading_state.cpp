@@ -133,7 +133,12 @@ void ReadingState::Tick() {
     }
   }
   const std::uint32_t round = engine_.State().PollRounds;
-  for (std::int32_t row = 0; row < static_cast<std::int32_t>(waitedFrom_.size()); ++row) {
+  // Rows past the type's count are neither polled nor read: none is waited for or withheld.
+  const std::int32_t rows = std::clamp<std::int32_t>(
+      selected_.paramCount, 0, static_cast<std::int32_t>(waitedFrom_.size()));
+  std::fill(waitedFrom_.begin() + rows, waitedFrom_.end(), 0);
+  std::fill(lapsed_.begin() + rows, lapsed_.end(), false);
+  for (std::int32_t row = 0; row < rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
     std::uint32_t& from = waitedFrom_[at];
     if (!Polled(row)) {
