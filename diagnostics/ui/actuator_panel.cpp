@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <array>
+#include <utility>
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
@@ -47,6 +49,7 @@ ActuatorPanel::ActuatorPanel(DiagnosticProgram& program, QWidget* parent)
   // The actuator and its value as the user chooses or types them, or the decoders show them.
   const auto chooseActuator = [this] {
     program_.ChooseActuator(CurrentActuator(), CurrentValue());
+    ShowKeysForTheChoice();
   };
   connect(ComboBox2, &QComboBox::currentTextChanged, this, chooseActuator);
   connect(IO_Value, &QLineEdit::textChanged, this, chooseActuator);
@@ -73,6 +76,17 @@ void ActuatorPanel::ApplyProfile(const EcuModeProfile& profile) {
   Key_IO_TValue->setVisible(full);
   Label_IO->setVisible(full);
   IO_Value->setVisible(full);
+  ShowKeysForTheChoice();
+}
+
+void ActuatorPanel::ShowKeysForTheChoice() {
+  const std::array<std::pair<QPushButton*, std::uint8_t>, 5> keys = {
+      {{Key_IO_On, Command::ActuatorOn},
+       {Key_IO_Off, Command::ActuatorOff},
+       {Key_IO_Return, Command::ActuatorReturn},
+       {Key_IO_Set, Command::ActuatorSet},
+       {Key_IO_TValue, Command::ActuatorQuery}}};
+  for (const auto& [key, command] : keys) key->setEnabled(program_.KeyWritesForTheChoice(command));
 }
 
 void ActuatorPanel::ShowValue(const std::string& ioValue) {

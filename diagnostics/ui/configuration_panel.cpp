@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <initializer_list>
 
 #include "diagnostics/views/configuration_options.h"
@@ -106,7 +108,10 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
   // The option, its value and its on/off choice as the user chooses or types them, or the
   // decoders show them: the program chooses the next request by them.
-  const auto choose = [this] { program_.ChooseConfigurationOption(CurrentChoice()); };
+  const auto choose = [this] {
+    program_.ChooseConfigurationOption(CurrentChoice());
+    ShowKeysForTheChoice();
+  };
   connect(ComboBox3, &QComboBox::currentTextChanged, this, choose);
   connect(Edit1, &QLineEdit::textChanged, this, choose);
   connect(RadioButton1, &QRadioButton::toggled, this, choose);
@@ -142,6 +147,17 @@ void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
   btn_hard_reset->setVisible(profile.hardResetVisible);
   btn_learning->setVisible(profile.learningVisible);
   btn_learning->setText(Text(profile.learningCaption));
+  ShowKeysForTheChoice();
+}
+
+void ConfigurationPanel::ShowKeysForTheChoice() {
+  const std::array<std::pair<QPushButton*, std::uint8_t>, 5> keys = {
+      {{btn_get_value, Command::ConfigurationRead},
+       {btn_set_value, Command::ConfigurationWrite},
+       {btn_soft_reset, Command::SoftReset},
+       {btn_hard_reset, Command::HardReset},
+       {btn_learning, Command::ResetWithLearning}}};
+  for (const auto& [key, command] : keys) key->setEnabled(program_.KeyWritesForTheChoice(command));
 }
 
 ConfigurationChoice ConfigurationPanel::CurrentChoice() const {
