@@ -689,6 +689,9 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
   // What a shown box does to the list it does within a few rounds of the server's events.
   kovir::testing::ProcessEventsFor(300);
   EXPECT_TRUE(list->isVisible()) << "the box leaves the open list open";
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-list-open-screen.png"));
+  }
 
   QWidget* under = QApplication::widgetAt(lampAt);
   ASSERT_NE(under, nullptr);
@@ -699,6 +702,9 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
     box = ProgramBox("ЭБУ отклонил команду");
     return box != nullptr && box->isVisible();
   })) << "the box comes once the list has closed";
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-box-after-the-list-screen.png"));
+  }
   session.AdvanceUntil([] { return false; }, 1000);
   EXPECT_EQ(written("30 09 06 01"), pumpWrites) << "no command goes out again";
   EXPECT_EQ(written("30 0C 06 01"), 0);
@@ -878,7 +884,7 @@ INSTANTIATE_TEST_SUITE_P(DiagnosticsMainWindow, CtrlNDuringTheClose,
 // state follows the list: a click on it then posts nothing.
 TEST_F(DiagnosticsNavigation, ActuatorKeysThatWriteNothingAreDisabled) {
   WindowWithProgram form1(Options());
-  form1.show();
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
   form1.modeMenu_->Key_ReadParametrsClick();
   ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
   struct Case {
@@ -895,6 +901,9 @@ TEST_F(DiagnosticsNavigation, ActuatorKeysThatWriteNothingAreDisabled) {
                                               panel.Key_IO_TValue};
     for (std::size_t k = 0; k < keys.size(); ++k) {
       EXPECT_EQ(keys[k]->isEnabled(), c.enabled[k]) << c.item << ", " << keys[k]->objectName().toStdString();
+    }
+    if (c.item == std::string_view("Желаемое положение регулятора ХХ")) {
+      EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-actuator-regulator.png"));
     }
   }
   panel.ComboBox2->setCurrentIndex(panel.ComboBox2->findText(QStringLiteral("Желаемые обороты ХХ")));
