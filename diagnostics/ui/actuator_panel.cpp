@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <array>
-#include <utility>
 
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/ui/panel_widgets.h"
@@ -80,13 +78,11 @@ void ActuatorPanel::ApplyProfile(const EcuModeProfile& profile) {
 }
 
 void ActuatorPanel::ShowKeysForTheChoice() {
-  const std::array<std::pair<QPushButton*, std::uint8_t>, 5> keys = {
-      {{Key_IO_On, Command::ActuatorOn},
-       {Key_IO_Off, Command::ActuatorOff},
-       {Key_IO_Return, Command::ActuatorReturn},
-       {Key_IO_Set, Command::ActuatorSet},
-       {Key_IO_TValue, Command::ActuatorQuery}}};
-  for (const auto& [key, command] : keys) key->setEnabled(program_.KeyWritesForTheChoice(command));
+  EnableKeysThatWrite(program_, {{Key_IO_On, Command::ActuatorOn},
+                                 {Key_IO_Off, Command::ActuatorOff},
+                                 {Key_IO_Return, Command::ActuatorReturn},
+                                 {Key_IO_Set, Command::ActuatorSet},
+                                 {Key_IO_TValue, Command::ActuatorQuery}});
 }
 
 void ActuatorPanel::ShowValue(const std::string& ioValue) {

@@ -9,8 +9,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
-#include <utility>
 #include <initializer_list>
 
 #include "diagnostics/views/configuration_options.h"
@@ -151,13 +149,11 @@ void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
 }
 
 void ConfigurationPanel::ShowKeysForTheChoice() {
-  const std::array<std::pair<QPushButton*, std::uint8_t>, 5> keys = {
-      {{btn_get_value, Command::ConfigurationRead},
-       {btn_set_value, Command::ConfigurationWrite},
-       {btn_soft_reset, Command::SoftReset},
-       {btn_hard_reset, Command::HardReset},
-       {btn_learning, Command::ResetWithLearning}}};
-  for (const auto& [key, command] : keys) key->setEnabled(program_.KeyWritesForTheChoice(command));
+  EnableKeysThatWrite(program_, {{btn_get_value, Command::ConfigurationRead},
+                                 {btn_set_value, Command::ConfigurationWrite},
+                                 {btn_soft_reset, Command::SoftReset},
+                                 {btn_hard_reset, Command::HardReset},
+                                 {btn_learning, Command::ResetWithLearning}});
 }
 
 ConfigurationChoice ConfigurationPanel::CurrentChoice() const {
