@@ -82,24 +82,14 @@ std::optional<Column> ColumnOf(ActuatorSet actuators) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_view item,
-                                            std::uint8_t command, std::string_view value,
-                                            std::string* refusal) {
-  const ActuatorSet actuators = row.actuators;
-  if (actuators == ActuatorSet::BodyUnit) {
-    if (command != Command::ActuatorOn) return std::nullopt;
-    for (const auto& [caption, request] : BodyUnitRoutines) {
-      if (caption == item) return request.Request();
-    }
-    return std::nullopt;
-  }
-  const auto column = ColumnOf(actuators);
-  if (!column) return std::nullopt;
+// The item's identifier in the family's column when the command is one of the item's: the
+// switched items are switched on, off and handed back; the regulators are handed back, set and
+// asked.
+std::optional<std::uint8_t> CommandedIdentifier(Column column, std::string_view item,
+                                                std::uint8_t command) {
   int id = -1;
   for (const auto& entry : Identifiers) {
-    if (entry.item == item) id = entry.id[*column];
+    if (entry.item == item) id = entry.id[column];
   }
   if (id < 0) return std::nullopt;
   const bool regulator = IsRegulator(item);
@@ -117,13 +107,45 @@ std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_
     default:
       return std::nullopt;
   }
+  return static_cast<std::uint8_t>(id);
+}
+
+const TableRequest* BodyUnitRoutine(std::string_view item, std::uint8_t command) {
+  if (command != Command::ActuatorOn) return nullptr;
+  for (const auto& [caption, request] : BodyUnitRoutines) {
+    if (caption == item) return &request;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ActuatorKeyWrites(const EcuProfile& row, std::string_view item, std::uint8_t command) {
+  if (row.actuators == ActuatorSet::BodyUnit) return BodyUnitRoutine(item, command) != nullptr;
+  const auto column = ColumnOf(row.actuators);
+  return column && CommandedIdentifier(*column, item, command).has_value();
+}
+
+std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_view item,
+                                            std::uint8_t command, std::string_view value,
+                                            std::string* refusal) {
+  const ActuatorSet actuators = row.actuators;
+  if (actuators == ActuatorSet::BodyUnit) {
+    const TableRequest* routine = BodyUnitRoutine(item, command);
+    if (routine == nullptr) return std::nullopt;
+    return routine->Request();
+  }
+  const auto column = ColumnOf(actuators);
+  if (!column) return std::nullopt;
+  const std::optional<std::uint8_t> id = CommandedIdentifier(*column, item, command);
+  if (!id) return std::nullopt;
 
   // The service and identifier, then the control option and its value.
   const auto request = [&](std::initializer_list<std::uint8_t> tail) {
     ChosenRequest chosen;
     chosen.bytes = *column == CanEngines
-                       ? std::vector<std::uint8_t>{0x2F, 0x00, static_cast<std::uint8_t>(id)}
-                       : std::vector<std::uint8_t>{0x30, static_cast<std::uint8_t>(id)};
+                       ? std::vector<std::uint8_t>{0x2F, 0x00, *id}
+                       : std::vector<std::uint8_t>{0x30, *id};
     chosen.bytes.insert(chosen.bytes.end(), tail);
     return chosen;
   };

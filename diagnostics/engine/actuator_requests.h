@@ -19,4 +19,11 @@ std::optional<ChosenRequest> ActuatorRequest(const EcuProfile& row, std::string_
                                             std::uint8_t command, std::string_view value,
                                             std::string* refusal = nullptr);
 
+// Whether the key of this command writes a request for the item of the row's set, whatever the
+// value box holds (a value that does not fit is refused with its reason, so that key still says
+// something). A key that would write nothing for the chosen item is disabled while it is chosen:
+// the on and off keys of a regulator, the value and query keys of a switched item, every key
+// while no item is chosen.
+bool ActuatorKeyWrites(const EcuProfile& row, std::string_view item, std::uint8_t command);
+
 }  // namespace kovir

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "diagnostics/engine/ecu_catalogue_test_support.h"
 #include "diagnostics/engine/ecu_modes.h"
 #include "diagnostics/engine/session.h"
@@ -79,6 +81,45 @@ TEST(ActuatorRequests, ValuesThatDoNotFitOneByteAreRefused) {
   std::string refusal;
   ActuatorRequest(100, "Желаемые обороты ХХ", Command::ActuatorSet, "x1", &refusal);
   EXPECT_EQ(refusal, "'x1' is not a valid integer value");
+}
+
+// Which keys write something for the chosen item, by the item and not by what the value box
+// holds; the panel disables the others while the item is chosen.
+TEST(ActuatorRequests, KeysThatWriteNothingForTheChosenItem) {
+  namespace C = Command;
+  struct Case {
+    std::int32_t type;
+    const char* item;
+    std::array<bool, 5> writes;  // on, off, return, set, query
+  };
+  for (const Case& c : {
+           Case{100, "Желаемое положение регулятора ХХ", {false, false, true, true, true}},
+           Case{110, "Желаемые обороты ХХ", {false, false, true, true, true}},
+           Case{100, "Коэффициент коррекции СО", {false, false, true, true, true}},
+           Case{100, "Управление реле бензонасоса", {true, true, true, false, false}},
+           Case{109, "Управление катушкой зажигания 3-го цилиндра", {true, true, true, false, false}},
+           Case{1595, "Управление клапаном масла", {true, true, true, false, false}},
+           Case{140, "Звуковой сигнал", {true, false, false, false, false}},
+           // An item of another family, none at all, a type without actuators.
+           Case{108, "Управление клапанном продувки адсорбера", {false, false, false, false, false}},
+           Case{100, "", {false, false, false, false, false}},
+           Case{140, "", {false, false, false, false, false}},
+           Case{103, "Управление реле бензонасоса", {false, false, false, false, false}},
+       }) {
+    const std::array<std::uint8_t, 5> keys = {C::ActuatorOn, C::ActuatorOff, C::ActuatorReturn,
+                                              C::ActuatorSet, C::ActuatorQuery};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      EXPECT_EQ(ActuatorKeyWrites(ProfileOf(c.type), c.item, keys[k]), c.writes[k])
+          << c.type << " " << c.item << " key " << int(keys[k]);
+      // A key that writes for the item makes its request of a value that fits; one that does
+      // not makes none of any value.
+      for (const char* value : {"80", ""}) {
+        if (c.writes[k] && keys[k] == C::ActuatorSet && value[0] == '\0') continue;
+        EXPECT_EQ(ActuatorRequest(c.type, c.item, keys[k], value).has_value(), c.writes[k])
+            << c.type << " " << c.item << " key " << int(keys[k]) << " value " << value;
+      }
+    }
+  }
 }
 
 // Every actuator the window offers for a type has a request for the keys it shows.

@@ -220,6 +220,23 @@ std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::ui
   }
 }
 
+bool ConfigurationKeyWrites(const EcuProfile& row, std::uint8_t command, std::string_view option) {
+  const ConfigurationOption* chosen = FindConfigurationOption(row, option);
+  switch (command) {
+    case Command::ConfigurationRead:
+      return row.configuration == ConfigurationSet::BodyUnit ||
+             (chosen != nullptr && !chosen->readRequest.empty());
+    case Command::ConfigurationWrite:
+      return chosen != nullptr;
+    case Command::SoftReset:
+    case Command::HardReset:
+    case Command::ResetWithLearning:
+      return ConfigurationRequest(row, command, ConfigurationChoice{}, ',').has_value();
+    default:
+      return false;
+  }
+}
+
 namespace {
 
 // The chain of a type: its steps, its first request, and where its answers carry the option.

@@ -35,6 +35,11 @@ std::optional<ChosenRequest> ConfigurationRequest(const EcuProfile& row, std::ui
                                                  const ConfigurationChoice& choice,
                                                  char decimalSeparator,
                                                  std::string* refusal = nullptr);
+// Whether the key of this command (26 read, 27 write, 28-30 resets) writes a request for the
+// chosen option, whatever its editor holds: every option offered is read and written, the body
+// unit reads them all at once, and a reset goes by the type alone. A key that would write nothing
+// (read or write while no option is chosen) is disabled while so.
+bool ConfigurationKeyWrites(const EcuProfile& row, std::uint8_t command, std::string_view option);
 
 // The next request of the identification chain after `answer`; the chain starts again from its
 // first request after any answer it does not expect. Nothing for a type without a chain.

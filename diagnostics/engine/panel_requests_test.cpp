@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "diagnostics/engine/ecu_modes.h"
@@ -118,6 +120,57 @@ TEST(ConfigurationRequests, EveryOfferedOptionCanBeRead) {
     }
   }
   EXPECT_GT(offered, 0);
+}
+
+// Which keys of the configuration panel write something for the chosen option, whatever its
+// editor holds; the panel disables the others while it is so.
+TEST(ConfigurationRequests, KeysThatWriteNothingForTheChosenOption) {
+  namespace C = Command;
+  struct Case {
+    std::int32_t type;
+    const char* option;
+    std::array<bool, 5> writes;  // read, write, soft reset, hard reset, with learning
+  };
+  for (const Case& c : {
+           Case{143, "Режим ступенчатой разблокировки дверей", {true, true, false, false, false}},
+           Case{143, "", {false, false, false, false, false}},
+           Case{140, "", {true, false, false, false, false}},
+           Case{140, "Конфигурация работы с автономной сиреной", {true, true, false, false, false}},
+           Case{1680, "Подсветка Ambilight", {true, true, true, false, false}},
+           Case{1680, "", {false, false, true, false, false}},
+           Case{161, "Размер колес", {true, true, false, false, false}},
+           Case{191, "", {false, false, true, true, true}},
+           Case{190, "", {false, false, false, false, false}},
+           Case{1680, "Режим ступенчатой разблокировки дверей", {false, false, true, false, false}},
+       }) {
+    const std::array<std::uint8_t, 5> keys = {C::ConfigurationRead, C::ConfigurationWrite,
+                                              C::SoftReset, C::HardReset, C::ResetWithLearning};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      EXPECT_EQ(ConfigurationKeyWrites(ProfileOf(c.type), keys[k], c.option), c.writes[k])
+          << c.type << " " << c.option << " key " << int(keys[k]);
+    }
+  }
+  // Every option offered is written with some value of its editor.
+  for (const EcuProfile& row : EcuProfiles()) {
+    const EcuModeProfile modes = ConfigureEcuModes(row);
+    for (const std::string& option : modes.configurationOptions) {
+      EXPECT_TRUE(ConfigurationKeyWrites(row, C::ConfigurationWrite, option)) << row.type;
+      const ConfigurationOption* found = FindConfigurationOption(row, option);
+      ASSERT_NE(found, nullptr) << row.type << " " << option;
+      std::vector<ConfigurationChoice> choices;
+      ConfigurationChoice on = Option(option.c_str());
+      on.switchedOn = true;
+      choices.push_back(on);
+      choices.push_back(Option(option.c_str(), "1800"));
+      choices.push_back(Option(option.c_str(), "1"));
+      for (std::string_view item : found->listItems) {
+        choices.push_back(Option(option.c_str(), "", std::string(item).c_str()));
+      }
+      EXPECT_TRUE(std::any_of(choices.begin(), choices.end(), [&](const ConfigurationChoice& choice) {
+        return ConfigurationRequest(row, C::ConfigurationWrite, choice, ',').has_value();
+      })) << row.type << " " << option;
+    }
+  }
 }
 
 std::vector<std::string> Chain(std::int32_t type, std::uint8_t service, bool optionInByte2,

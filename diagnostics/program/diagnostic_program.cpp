@@ -5,6 +5,8 @@
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
+#include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/panel_requests.h"
 #include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/session_engine.h"
 #include "diagnostics/views/analysis_report.h"
@@ -461,6 +463,17 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) {
     // pending command and ends at the next answer with nothing written for it.
     engine_->PostCommand(command);
   }
+}
+
+bool DiagnosticProgram::KeyWritesForTheChoice(std::uint8_t command) const {
+  const EcuProfile& row = selected_.ecuType.Row();
+  if (command >= Command::ActuatorOn && command <= Command::ActuatorQuery) {
+    return ActuatorKeyWrites(row, screen_.actuatorItem, command);
+  }
+  if (command >= Command::ConfigurationRead && command <= Command::ResetWithLearning) {
+    return ConfigurationKeyWrites(row, command, screen_.configurationChoice.option);
+  }
+  return true;
 }
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }

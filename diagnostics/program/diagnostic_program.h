@@ -173,6 +173,10 @@ class DiagnosticProgram final {
   // posts its code alone, which ends at the next answer); the other codes are posted as they
   // are.
   void PostCommand(std::uint8_t command);
+  // Whether the actuator or configuration key of this command writes anything for what its panel
+  // has chosen (the actuator, the configuration option): a key that would write nothing is
+  // disabled while so. The other keys always post their code.
+  bool KeyWritesForTheChoice(std::uint8_t command) const;
   void UserMessageClosed();
   // The chosen actuator set to the typed value, the chosen configuration option written: the
   // keys of PostCommand.

@@ -47,6 +47,7 @@ ActuatorPanel::ActuatorPanel(DiagnosticProgram& program, QWidget* parent)
   // The actuator and its value as the user chooses or types them, or the decoders show them.
   const auto chooseActuator = [this] {
     program_.ChooseActuator(CurrentActuator(), CurrentValue());
+    ShowKeysForTheChoice();
   };
   connect(ComboBox2, &QComboBox::currentTextChanged, this, chooseActuator);
   connect(IO_Value, &QLineEdit::textChanged, this, chooseActuator);
@@ -73,6 +74,15 @@ void ActuatorPanel::ApplyProfile(const EcuModeProfile& profile) {
   Key_IO_TValue->setVisible(full);
   Label_IO->setVisible(full);
   IO_Value->setVisible(full);
+  ShowKeysForTheChoice();
+}
+
+void ActuatorPanel::ShowKeysForTheChoice() {
+  EnableKeysThatWrite(program_, {{Key_IO_On, Command::ActuatorOn},
+                                 {Key_IO_Off, Command::ActuatorOff},
+                                 {Key_IO_Return, Command::ActuatorReturn},
+                                 {Key_IO_Set, Command::ActuatorSet},
+                                 {Key_IO_TValue, Command::ActuatorQuery}});
 }
 
 void ActuatorPanel::ShowValue(const std::string& ioValue) {

@@ -28,6 +28,9 @@ class ActuatorPanel : public QGroupBox {
   void ShowValue(const std::string& ioValue);
   std::string CurrentActuator() const;
   std::string CurrentValue() const;
+  // Each key enabled when it writes something for the chosen actuator, disabled when it would
+  // write nothing for it (the program says which).
+  void ShowKeysForTheChoice();
 
   void Key_IO_OnClick();
   void Key_IO_OffClick();

@@ -106,7 +106,10 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   connect(ComboBox3, &QComboBox::activated, this, &ConfigurationPanel::ComboBox3Change);
   // The option, its value and its on/off choice as the user chooses or types them, or the
   // decoders show them: the program chooses the next request by them.
-  const auto choose = [this] { program_.ChooseConfigurationOption(CurrentChoice()); };
+  const auto choose = [this] {
+    program_.ChooseConfigurationOption(CurrentChoice());
+    ShowKeysForTheChoice();
+  };
   connect(ComboBox3, &QComboBox::currentTextChanged, this, choose);
   connect(Edit1, &QLineEdit::textChanged, this, choose);
   connect(RadioButton1, &QRadioButton::toggled, this, choose);
@@ -142,6 +145,15 @@ void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
   btn_hard_reset->setVisible(profile.hardResetVisible);
   btn_learning->setVisible(profile.learningVisible);
   btn_learning->setText(Text(profile.learningCaption));
+  ShowKeysForTheChoice();
+}
+
+void ConfigurationPanel::ShowKeysForTheChoice() {
+  EnableKeysThatWrite(program_, {{btn_get_value, Command::ConfigurationRead},
+                                 {btn_set_value, Command::ConfigurationWrite},
+                                 {btn_soft_reset, Command::SoftReset},
+                                 {btn_hard_reset, Command::HardReset},
+                                 {btn_learning, Command::ResetWithLearning}});
 }
 
 ConfigurationChoice ConfigurationPanel::CurrentChoice() const {

@@ -28,6 +28,9 @@ class ConfigurationPanel : public QWidget {
 
   void ApplyProfile(const EcuModeProfile& profile);
   ConfigurationChoice CurrentChoice() const;
+  // Each key enabled when it writes something for the chosen option (or, for a reset, the
+  // type), disabled when it would write nothing (the program says which).
+  void ShowKeysForTheChoice();
   void ShowDisplay();      // the status label as the decoders left it
   void ShowValue(const std::string& text);  // a value read from the ECU, into the value box
   // A write's status was set: the status label is cleared at the next tick of Timer12.

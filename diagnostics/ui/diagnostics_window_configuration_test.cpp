@@ -318,6 +318,26 @@ TEST_F(ConfigurationPanelWindow, KeysAreAsWideAsTheirCaptions) {
   }
 }
 
+// "Узнать значение" and "Установить значение" write nothing while no option is chosen (the body
+// unit 140 reads all its options at once, so its read key writes all the same): disabled until
+// one is, their state following the list.
+TEST_F(ConfigurationPanelWindow, KeysThatWriteNothingWithoutAnOptionAreDisabled) {
+  for (const std::int32_t type : {143, 140}) {
+    StoreType(type);
+    WindowWithProgram form1(Options());
+    ShowPanel(form1, QSize(1024, 768));
+    const ConfigurationPanel& panel = *form1.configuration_;
+    EXPECT_EQ(panel.btn_get_value->isEnabled(), type == 140) << type;
+    EXPECT_FALSE(panel.btn_set_value->isEnabled()) << type;
+    ChooseOption(form1, 0);
+    EXPECT_TRUE(panel.btn_get_value->isEnabled()) << type;
+    EXPECT_TRUE(panel.btn_set_value->isEnabled()) << type;
+    panel.ComboBox3->setCurrentIndex(-1);
+    EXPECT_EQ(panel.btn_get_value->isEnabled(), type == 140) << type;
+    EXPECT_FALSE(panel.btn_set_value->isEnabled()) << type;
+  }
+}
+
 // With no option chosen the read key sends nothing, so the value here is one no answer brings.
 TEST_F(ConfigurationPanelWindow, RefreshWithNoOptionOrNoConfigurationGroupIsConsumed) {
   {

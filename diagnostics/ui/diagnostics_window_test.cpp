@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <array>
 #include <functional>
 #include <fstream>
 
@@ -639,6 +641,76 @@ std::vector<std::string> ExchangeLogLines(const std::filesystem::path& folder) {
   return lines;
 }
 
+// The program's box whose text begins with `start`, shown or not yet; none when there is none.
+QMessageBox* ProgramBox(const std::string& start) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->text().toStdString().starts_with(start)) return box;
+  }
+  return nullptr;
+}
+
+// The fuel pump's command, which the simulated January ECU refuses (7F 30 11), ends with its box
+// while the mechanic has the actuator list open. The list stays open, and the click on
+// "Управление лампой CE" chooses the lamp: no key under the list takes it, nothing more is
+// written, and the box comes once the list has closed. On a real X server (with Qt's xcb) a box
+// shown takes the focus and closes an open popup, as on a desktop; offscreen too.
+TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt) {
+  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(3, "P", "2101")));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  options.showMessage = nullptr;  // the program's own boxes
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
+  form1.modeMenu_->Key_ReadParametrsClick();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
+  const auto written = [&](const std::string& request) {
+    const std::vector<std::string> lines = ExchangeLogLines(home / "LOG");
+    return std::count(lines.begin(), lines.end(), " ->- " + request);
+  };
+
+  panel.ComboBox2->setCurrentText(QStringLiteral("Управление реле бензонасоса"));
+  QTest::mouseClick(panel.Key_IO_On, Qt::LeftButton);
+  panel.ComboBox2->showPopup();
+  QAbstractItemView* list = panel.ComboBox2->view();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return list->isVisible(); }));
+  const QModelIndex lamp =
+      list->model()->index(panel.ComboBox2->findText(QStringLiteral("Управление лампой CE")), 0);
+  list->scrollTo(lamp);
+  const QPoint lampAt = list->viewport()->mapToGlobal(list->visualRect(lamp).center());
+
+  // The request and its repeat, both refused: the command has ended, and its box is made.
+  ASSERT_TRUE(session.AdvanceUntil([&] { return ProgramBox("ЭБУ отклонил команду") != nullptr; }));
+  const auto pumpWrites = written("30 09 06 01");
+  EXPECT_EQ(pumpWrites, 2);
+  // What a shown box does to the list it does within a few rounds of the server's events.
+  kovir::testing::ProcessEventsFor(300);
+  EXPECT_TRUE(list->isVisible()) << "the box leaves the open list open";
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-list-open-screen.png"));
+  }
+
+  QWidget* under = QApplication::widgetAt(lampAt);
+  ASSERT_NE(under, nullptr);
+  QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFromGlobal(lampAt));
+  EXPECT_EQ(panel.ComboBox2->currentText().toStdString(), "Управление лампой CE");
+  QMessageBox* box = nullptr;
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+    box = ProgramBox("ЭБУ отклонил команду");
+    return box != nullptr && box->isVisible();
+  })) << "the box comes once the list has closed";
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-box-after-the-list-screen.png"));
+  }
+  session.AdvanceUntil([] { return false; }, 1000);
+  EXPECT_EQ(written("30 09 06 01"), pumpWrites) << "no command goes out again";
+  EXPECT_EQ(written("30 0C 06 01"), 0);
+  if (box != nullptr) box->close();
+}
+
 // The simulated January ECU answers one "21 02" 3.6 s late, after the answer time-out and the
 // repeat, and answers the repeat too; twice in a session. No answer is taken for another request,
 // the fan relay reaches the ECU within 2 s of its press, and the start/stop button stops and
@@ -807,6 +879,40 @@ INSTANTIATE_TEST_SUITE_P(DiagnosticsMainWindow, CtrlNDuringTheClose,
                          [](const ::testing::TestParamInfo<StartDuringTheClose>& info) {
                            return std::string(info.param.name);
                          });
+
+// A key that would write nothing for the chosen actuator is disabled while it is chosen, and its
+// state follows the list: a click on it then posts nothing.
+TEST_F(DiagnosticsNavigation, ActuatorKeysThatWriteNothingAreDisabled) {
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
+  form1.modeMenu_->Key_ReadParametrsClick();
+  ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
+  struct Case {
+    const char* item;
+    std::array<bool, 5> enabled;  // on, off, return, set, query
+  };
+  for (const Case& c : {Case{"Желаемое положение регулятора ХХ", {false, false, true, true, true}},
+                        Case{"Управление реле бензонасоса", {true, true, true, false, false}},
+                        Case{"Коэффициент коррекции СО", {false, false, true, true, true}},
+                        Case{"", {false, false, false, false, false}}}) {
+    panel.ComboBox2->setCurrentIndex(panel.ComboBox2->findText(QString::fromUtf8(c.item)));
+    const std::array<QPushButton*, 5> keys = {panel.Key_IO_On, panel.Key_IO_Off,
+                                              panel.Key_IO_Return, panel.Key_IO_Set,
+                                              panel.Key_IO_TValue};
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      EXPECT_EQ(keys[k]->isEnabled(), c.enabled[k]) << c.item << ", " << keys[k]->objectName().toStdString();
+    }
+    if (c.item == std::string_view("Желаемое положение регулятора ХХ")) {
+      EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-actuator-regulator.png"));
+    }
+  }
+  panel.ComboBox2->setCurrentIndex(panel.ComboBox2->findText(QStringLiteral("Желаемые обороты ХХ")));
+  QTest::mouseClick(panel.Key_IO_On, Qt::LeftButton);
+  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters)
+      << "the on key posts nothing for a regulator";
+  QTest::mouseClick(panel.Key_IO_TValue, Qt::LeftButton);
+  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorQuery);
+}
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   WindowWithProgram form1(Options());

@@ -9,9 +9,12 @@
 #include <QTableWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/views/big_values.h"
 
 namespace kovir::diagnostics {
@@ -57,6 +60,13 @@ class StatusBarPanel final : public QLabel {
  private:
   int usualWidth_;
 };
+
+// A panel's command keys, each with its code: enabled when it writes something for what the
+// panel has chosen, disabled when it would write nothing (the program says which).
+inline void EnableKeysThatWrite(const DiagnosticProgram& program,
+                                std::initializer_list<std::pair<QPushButton*, std::uint8_t>> keys) {
+  for (const auto& [key, command] : keys) key->setEnabled(program.KeyWritesForTheChoice(command));
+}
 
 inline void HideAll(std::initializer_list<QWidget*> widgets) {
   for (QWidget* widget : widgets) widget->hide();

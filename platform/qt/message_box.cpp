@@ -1,11 +1,49 @@
 #include "platform/qt/message_box.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace kovir {
 
+namespace {
+
+// How often a box held for an open list looks whether the list has closed: the box comes within
+// this much of the list's closing.
+constexpr int ListCheckMs = 50;
+
+// A list is open: a combo box's popup or a menu. A box shown now would take the focus and close
+// it, and the click meant for one of its items would land on whatever stood under it (a key that
+// sends a command), so every box waits until no list is open.
+bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
+
+void ShowOnceNoListIsOpen(const QPointer<QMessageBox>& box) {
+  if (box == nullptr) return;  // its window went away meanwhile
+  if (!ListOpen()) {
+    box->show();
+    return;
+  }
+  QTimer::singleShot(ListCheckMs, box, [box] { ShowOnceNoListIsOpen(box); });
+}
+
+// For the modal boxes: the events run (the engine's included) until no list is open.
+void WaitUntilNoListIsOpen() {
+  if (!ListOpen()) return;
+  QEventLoop loop;
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, &loop, [&loop] {
+    if (!ListOpen()) loop.quit();
+  });
+  check.start(ListCheckMs);
+  loop.exec();
+}
+
+}  // namespace
+
 void ShowMessage(QWidget* parent, const std::string& text) {
+  WaitUntilNoListIsOpen();
   QMessageBox::information(parent, QApplication::applicationName(), QString::fromStdString(text));
 }
 
@@ -14,10 +52,11 @@ void ShowMessageModeless(QWidget* parent, const std::string& text) {
                               QString::fromStdString(text), QMessageBox::Ok, parent);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
-  box->show();
+  ShowOnceNoListIsOpen(box);
 }
 
 bool AskYesNo(QWidget* parent, const std::string& question) {
+  WaitUntilNoListIsOpen();
   return QMessageBox::question(parent, QApplication::applicationName(),
                                QString::fromStdString(question),
                                QMessageBox::Yes | QMessageBox::No,

@@ -6,6 +6,10 @@ class QWidget;
 
 namespace kovir {
 
+// Every box of the programs comes once no list is open (a combo box's popup, a menu): shown
+// then, it would take the focus and close the list, and the click meant for one of the list's
+// items would land on what stood under it. It comes within a moment of the list's closing.
+
 // The platform's plain message box: the text and an OK button, titled with the application's
 // title, as the programs report file errors and results.
 void ShowMessage(QWidget* parent, const std::string& text);
