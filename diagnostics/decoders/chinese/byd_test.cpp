@@ -8,7 +8,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_test_support.h"
 
-namespace kovir {
+namespace kovir::byd_test {
 namespace {
 
 using testing::Block;
@@ -135,4 +135,4 @@ TEST(Byd, Answer58ListsWithoutTheEmptyLine) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::byd_test

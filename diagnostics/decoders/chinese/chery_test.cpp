@@ -6,7 +6,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_test_support.h"
 
-namespace kovir {
+namespace kovir::chery_test {
 namespace {
 
 using testing::Block;
@@ -318,4 +318,4 @@ TEST(Chery, ListingStopsAtTheRecordsTheAnswerCarries) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::chery_test

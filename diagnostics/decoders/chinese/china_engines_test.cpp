@@ -7,7 +7,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_test_support.h"
 
-namespace kovir {
+namespace kovir::china_engines_test {
 namespace {
 
 using testing::Block;
@@ -256,4 +256,4 @@ TEST(ChinaEngines, MotronicIgnoresAnswer59) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::china_engines_test

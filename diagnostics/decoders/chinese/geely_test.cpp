@@ -8,7 +8,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_test_support.h"
 
-namespace kovir {
+namespace kovir::geely_test {
 namespace {
 
 using testing::Block;
@@ -176,4 +176,4 @@ TEST(Geely, Answer58ListsWithoutTheEmptyLine) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::geely_test

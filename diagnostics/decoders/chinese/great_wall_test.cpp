@@ -8,7 +8,7 @@
 
 #include "diagnostics/decoders/chinese/chinese_test_support.h"
 
-namespace kovir {
+namespace kovir::great_wall_test {
 namespace {
 
 using testing::Block;
@@ -449,4 +449,4 @@ TEST(GreatWall, Answer58ListsWithoutTheEmptyLine) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::great_wall_test

@@ -5,7 +5,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/engine/session.h"
 
-namespace kovir {
+namespace kovir::common_steps_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -110,4 +110,4 @@ TEST(ActuatorReply, ReplyWithoutItsStateByteShowsNoState) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::common_steps_test

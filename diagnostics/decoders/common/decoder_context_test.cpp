@@ -5,7 +5,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "platform/number_format.h"
 
-namespace kovir {
+namespace kovir::decoder_context_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -32,4 +32,4 @@ TEST(DecoderContextTest, ValueTextsUseTheDecimalSeparatorTheWindowSets) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::decoder_context_test

@@ -9,7 +9,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/session.h"
 
-namespace kovir {
+namespace kovir::decoder_registry_test {
 namespace {
 
 // Every registered decoder's tables stay inside the parameter table and the answer buffer.
@@ -77,4 +77,4 @@ TEST(DecoderDispatch, EmptyAnswerDecodesNothing) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::decoder_registry_test

@@ -19,7 +19,7 @@
 #include "diagnostics/engine/ecu_profile.h"
 #include "diagnostics/engine/ecu_type_lines.h"
 
-namespace kovir {
+namespace kovir::dispatch_table_test {
 namespace {
 
 std::vector<std::int32_t> TypesOf(std::string_view decoderName) {
@@ -242,4 +242,4 @@ TEST(EcuDecoderTable, TypesSharingADecoderAreCopiesOrStateWhereTheyDiffer) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::dispatch_table_test

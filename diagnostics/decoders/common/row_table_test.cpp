@@ -8,7 +8,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::row_table_test {
 namespace {
 
 using testing::BuiltAnswer;
@@ -413,4 +413,4 @@ TEST(RowBlocks, EveryRowHoldsTheFloatOfItsFormulaBitForBit) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::row_table_test

@@ -4,7 +4,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::trouble_code_listing_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -276,4 +276,4 @@ TEST_F(ListingTest, AnswerE3CountPastTheAnswerListsOnlyWholeRecords) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::trouble_code_listing_test

@@ -9,7 +9,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/european/european_test_support.h"
 
-namespace kovir {
+namespace kovir::citroen_test {
 namespace {
 
 using testing::Block;
@@ -270,4 +270,4 @@ TEST(CitroenEngines, EveryTypeReachesItsDecoder) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::citroen_test

@@ -10,7 +10,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/european/european_test_support.h"
 
-namespace kovir {
+namespace kovir::fiat_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -189,4 +189,4 @@ TEST(FiatEngines, EveryTypeReachesItsDecoder) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::fiat_test

@@ -10,7 +10,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/european/european_test_support.h"
 
-namespace kovir {
+namespace kovir::opel_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -285,4 +285,4 @@ TEST(OpelEngines, EveryTypeReachesItsDecoder) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::opel_test

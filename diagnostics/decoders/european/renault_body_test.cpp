@@ -20,7 +20,7 @@
 #include "diagnostics/engine/session.h"
 #include "testing/spelled_choice.h"
 
-namespace kovir {
+namespace kovir::renault_body_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -1640,4 +1640,4 @@ TEST(RenaultBody, EveryTypeReachesItsDecoder) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::renault_body_test

@@ -16,7 +16,7 @@
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 #include "diagnostics/decoders/european/european_test_support.h"
 
-namespace kovir {
+namespace kovir::renault_test {
 namespace {
 
 using testing::Block;
@@ -2968,4 +2968,4 @@ TEST(RenaultChassis, EveryTypeReachesItsDecoder) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::renault_test

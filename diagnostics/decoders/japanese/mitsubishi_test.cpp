@@ -15,7 +15,7 @@
 #include "diagnostics/decoders/japanese/japanese_test_support.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 
-namespace kovir {
+namespace kovir::mitsubishi_test {
 namespace {
 
 using japanese_testing::AnswerOf;
@@ -367,4 +367,4 @@ TEST(Mitsubishi, TroubleCodesListedFromAnswer58) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::mitsubishi_test

@@ -9,7 +9,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::nissan_test {
 namespace {
 
 using testing::Block;
@@ -996,4 +996,4 @@ TEST(NissanBody, TroubleCodes) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::nissan_test

@@ -13,7 +13,7 @@
 #include "diagnostics/decoders/japanese/japanese_test_support.h"
 #include "diagnostics/engine/ecu_catalogue.h"
 
-namespace kovir {
+namespace kovir::suzuki_test {
 namespace {
 
 using japanese_testing::AnswerOf;
@@ -500,4 +500,4 @@ TEST(Suzuki, TroubleCodesListOnlyRecordsTheAnswerCarries) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::suzuki_test

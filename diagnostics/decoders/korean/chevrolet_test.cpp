@@ -10,7 +10,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::chevrolet_test {
 namespace {
 
 using testing::Block;
@@ -294,4 +294,4 @@ TEST(LacettiDelphi, CountedTroubleCodes) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::chevrolet_test

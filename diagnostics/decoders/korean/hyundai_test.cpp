@@ -9,7 +9,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::hyundai_test {
 namespace {
 
 using testing::Block;
@@ -2187,4 +2187,4 @@ TEST(HyundaiDieselEngines, IdentificationAndTroubleCodes) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::hyundai_test

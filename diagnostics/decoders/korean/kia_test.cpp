@@ -10,7 +10,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::kia_test {
 namespace {
 
 using testing::Block;
@@ -382,4 +382,4 @@ TEST(KiaEngines, AnswersBesideLiveData) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::kia_test

@@ -12,7 +12,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::korean_chassis_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -826,4 +826,4 @@ TEST(ChassisAnswers, IdentificationAndNegativeAnswersChangeNothing) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::korean_chassis_test

@@ -9,7 +9,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::ssangyong_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -128,4 +128,4 @@ TEST(SsangYongEngine2400, TroubleCodesWithoutTheEmptyListLine) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::ssangyong_test

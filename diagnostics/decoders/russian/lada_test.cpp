@@ -13,7 +13,7 @@
 #include "diagnostics/decoders/russian/lada_test_support.h"
 #include "diagnostics/engine/session.h"
 
-namespace kovir {
+namespace kovir::lada_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -777,4 +777,4 @@ TEST(CanEngines, LabelTakesTheSeventeenBytesAfterTheIdentifier) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::lada_test

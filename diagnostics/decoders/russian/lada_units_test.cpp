@@ -15,7 +15,7 @@
 #include "diagnostics/decoders/russian/lada_test_support.h"
 #include "diagnostics/engine/session.h"
 
-namespace kovir {
+namespace kovir::lada_units_test {
 namespace {
 
 using testing::DecoderHarness;
@@ -1077,4 +1077,4 @@ TEST(LadaUnits, NothingComesFromPastTheAnswer) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::lada_units_test

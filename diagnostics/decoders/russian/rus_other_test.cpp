@@ -10,7 +10,7 @@
 
 #include "diagnostics/decoders/common/decoder_test_harness.h"
 
-namespace kovir {
+namespace kovir::rus_other_test {
 namespace {
 
 using testing::Block;
@@ -805,4 +805,4 @@ TEST(RusOtherValues, UazBodyDoorStateIsBitsOneToThree) {
 }
 
 }  // namespace
-}  // namespace kovir
+}  // namespace kovir::rus_other_test
