@@ -616,7 +616,9 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
       QStringLiteral("Управление реле вентилятора"));
   form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick();
   ASSERT_TRUE(session.AdvanceUntil([&] { return !messages.empty(); }, 5000));
-  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: сервис не поддерживается"});
+  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: Управление реле "
+                                                "вентилятора (Включить устройство): сервис не "
+                                                "поддерживается"});
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::None);
 
   ASSERT_TRUE(session.AnswerUntilDecoded("21 01", JanuaryBlock01().Byte(10, 0x8C).Hex(), 4000));
