@@ -1073,6 +1073,18 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
     kind.press();
     return clock.TickCount();
   };
+  // The ECU falls silent `beforeMs` before the press, the link status saying `status` at it, and
+  // answers again `afterMs` after it.
+  const auto pressInSilence = [&](const Kind& kind, std::uint32_t beforeMs, const char* status,
+                                  std::uint32_t afterMs) {
+    ecu->silent = true;
+    clock.AdvanceMs(beforeMs);
+    EXPECT_EQ(shown.linkStatus, status);
+    const std::uint32_t pressed = pressNow(kind);
+    clock.AdvanceMs(afterMs);
+    ecu->silent = false;
+    return pressed;
+  };
   struct Row {
     const char* name;
     Situation situation;
@@ -1083,24 +1095,12 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
        [&](const Kind& kind) {
          atW();
          clock.AdvanceMs(100);
-         ecu->silent = true;  // the poll written at W + 225 (W + 210) goes unanswered
-         clock.AdvanceMs(300);
-         const std::uint32_t pressed = pressNow(kind);
-         clock.AdvanceMs(15700);
-         ecu->silent = false;
-         return pressed;
+         // The poll written at W + 225 (W + 210) goes unanswered.
+         return pressInSilence(kind, 300, "Связь с ЭБУ установлена", 15700);
        },
        "нет ответа от ЭБУ"},
       {"pressed 5 s into a silence (\"Нет ответа от ЭБУ\" shown)",
-       [&](const Kind& kind) {
-         ecu->silent = true;
-         clock.AdvanceMs(5000);
-         EXPECT_EQ(shown.linkStatus, "Нет ответа от ЭБУ");
-         const std::uint32_t pressed = pressNow(kind);
-         clock.AdvanceMs(14000);
-         ecu->silent = false;
-         return pressed;
-       },
+       [&](const Kind& kind) { return pressInSilence(kind, 5000, "Нет ответа от ЭБУ", 14000); },
        "нет ответа от ЭБУ"},
       {"pressed while the start request awaits its answer",
        [&](const Kind& kind) {
@@ -1108,8 +1108,7 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
          clock.AdvanceMs(4000);
          ecu->silent = true;  // the session's first request goes unanswered
          program->StartOrStop();
-         const std::size_t heard = ecu->heard.size();
-         for (int ms = 0; ms < 10000 && ecu->heard.size() == heard; ++ms) clock.AdvanceMs(1);
+         atW();
          clock.AdvanceMs(100);
          const std::uint32_t pressed = pressNow(kind);
          ecu->silent = false;

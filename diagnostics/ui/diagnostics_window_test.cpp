@@ -820,7 +820,10 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters);
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
   form1.parameterChoice_->GroupBox_IO->Key_IO_SetClick();
-  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorSet);
+  // The value fits: the command is made and posted; with no session running it ends at once.
+  EXPECT_EQ(messages, (std::vector<std::string>{messages.front(),
+                                                 "Команда не выполнена, связь остановлена: "
+                                                 "Желаемые обороты ХХ (Установить значение 80)"}));
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
