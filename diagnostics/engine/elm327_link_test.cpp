@@ -1073,11 +1073,11 @@ TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCou
   Press(Command::ActuatorOn);
   for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
   ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
-  // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).
+  // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
   ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
-  EXPECT_TRUE(observer.refusals[0].second == CommandRefusedText(0x22) ||
-              observer.refusals[0].second == CommandUnansweredText())
-      << observer.refusals[0].second;
+  EXPECT_EQ(observer.refusals[0].second,
+            "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия не "
+            "выполнены");
   EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
   EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
 }

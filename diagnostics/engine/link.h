@@ -94,6 +94,10 @@ class LinkHost {
   // are read first. Whether they carried an answer to the request in flight (a "response
   // pending" among them): then that request is not written again.
   virtual bool AnsweredWhileRepeatWaited() = 0;
+  // The request to repeat (CurrentRequest) is a command the user pressed that has not been
+  // written yet: the repeat after a silence writes it, whatever the attempt, since the command
+  // must go out at once or never.
+  virtual bool FirstWriteOfCommandDue() const { return false; }
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.

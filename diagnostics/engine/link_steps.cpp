@@ -70,8 +70,9 @@ void LinkSteps::RepeatAfterSilence() {
     if (host_.CurrentRequest().text == KLineStartRequest().text) {
       host_.SetCurrentRequest(FirstRowRequest());
     }
-    pending =
-        facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4 : (attempts & 0x04) != 0;
+    pending = host_.FirstWriteOfCommandDue() ||
+              (facts.repeatsPendingFirstFourOnly ? attempts >= 1 && attempts <= 4
+                                                 : (attempts & 0x04) != 0);
     command = *pending ? host_.CurrentRequest() : StartRequest();
   }
   host_.After(SendWaitMs, [this, command, pending] {

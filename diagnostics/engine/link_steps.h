@@ -35,7 +35,8 @@ class LinkSteps : public Link {
 
   // The answer time-out while the session runs: a set-up step the link has pending is sent
   // again; else the attempt is counted, "81" stands for the first row's request, and the
-  // pending request or the ECU's start request goes out after the send wait, unlogged unless
+  // pending request (always, when it is a pressed command not written yet) or the ECU's start
+  // request goes out after the send wait, unlogged unless
   // the link logs it (RepeatChosen), unless an answer to the request in flight came in during
   // the wait.
   void RepeatAfterSilence() final;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/session.h"
 
 namespace kovir {
@@ -15,7 +16,12 @@ PressedCommand Made(std::uint8_t code, ChosenRequest request, RequestPurpose pur
                     std::string item, std::string value) {
   request.purpose = purpose;
   request.command = code;
-  return PressedCommand{code, std::move(request), std::move(item), std::move(value)};
+  PressedCommand command;
+  command.code = code;
+  command.request = std::move(request);
+  command.item = std::move(item);
+  command.value = std::move(value);
+  return command;
 }
 
 // What the actuator key does, in its caption's words.
@@ -42,11 +48,13 @@ std::string WrittenValueText(const ConfigurationChoice& choice) {
   return choice.value;
 }
 
-std::string Naming(const PressedCommand& command) {
+}  // namespace
+
+std::string CommandNaming(const PressedCommand& command) {
   return command.item + " (" + command.value + ")";
 }
 
-}  // namespace
+std::string ClearCodesNaming() { return "Коды неисправностей (СБРОС)"; }
 
 bool IsPressedCommandCode(std::uint8_t code) {
   return (code >= Command::ActuatorOn && code <= Command::ActuatorQuery) ||
@@ -99,11 +107,20 @@ std::optional<PressedCommand> CommandOfKey(const EcuProfile& row, std::uint8_t c
 }
 
 std::string PressedCommandUnansweredText(const PressedCommand& command) {
-  return "ЭБУ не ответил на команду: " + Naming(command);
+  return CommandUnansweredText(CommandNaming(command));
+}
+
+std::string PressedCommandRefusedText(const PressedCommand& command, std::uint8_t code) {
+  return CommandRefusedText(CommandNaming(command), code);
+}
+
+std::string PressedCommandNotCarriedOutText(const PressedCommand& command,
+                                            std::string_view reason) {
+  return "Команда не выполнена, " + std::string(reason) + ": " + CommandNaming(command);
 }
 
 std::string PressedCommandDroppedText(const PressedCommand& command) {
-  return "Команда не выполнена, связь остановлена: " + Naming(command);
+  return PressedCommandNotCarriedOutText(command, NotWrittenLinkStopped);
 }
 
 }  // namespace kovir

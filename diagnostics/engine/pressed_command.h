@@ -22,11 +22,23 @@ struct PressedCommand {
   std::string item;       // the actuator, the configuration option, or the reset
   std::string value;      // what is done to it, in the key's words
 
-  // What became of it at the ECU (the engine's): whether an answer to its request has come,
-  // and how many of its writes in a row met the answer time-out instead.
+  // What became of it at the ECU (the engine's): when it was pressed (the tick), whether its
+  // request has been written, whether an answer to it has come, how many of its writes in a
+  // row met the answer time-out instead, the reason of the ECU's last refusal of it (nothing
+  // once it was taken up), and whether the ECU's "response pending" to the request before it
+  // held it back.
+  std::uint32_t pressedAtMs = 0;
+  bool written = false;
   bool answered = false;
   int unansweredWrites = 0;
+  std::optional<std::uint8_t> refusal;
+  bool heldByWait = false;
 };
+
+// How long after its press a command may still be written first: one that could not go out by
+// then is never written (an actuator that starts long after the press drives a device the
+// mechanic no longer expects).
+inline constexpr std::uint32_t PressedCommandFirstWriteMs = 3000;
 
 // The command a key of the actuator panel makes (20 on, 21 off, 22 return control, 23 set the
 // typed value, 24 query) for the chosen actuator; nothing when the type or the item has no
@@ -54,9 +66,27 @@ std::optional<PressedCommand> CommandOfKey(const EcuProfile& row, std::uint8_t c
 // cleared, the parameters).
 bool IsPressedCommandCode(std::uint8_t code);
 
+// How the user is told of a command: "<item> (<key>)", the actuator or option (or "Сброс") and
+// the key pressed, in the key's words.
+std::string CommandNaming(const PressedCommand& command);
+// The same for clearing the trouble codes, which carries no press of its own: the codes and
+// their panel's key, "Коды неисправностей (СБРОС)".
+std::string ClearCodesNaming();
+
 // "ЭБУ не ответил на команду: <item> (<value>)": its request went out, was repeated and met
-// silence both times.
+// silence both times, or the ECU kept asking to wait for it.
 std::string PressedCommandUnansweredText(const PressedCommand& command);
+// "ЭБУ отклонил команду: <item> (<value>): <reason>": the ECU refused it, and refused its
+// repeat or met it with silence.
+std::string PressedCommandRefusedText(const PressedCommand& command, std::uint8_t code);
+// Why a command was never written, in "Команда не выполнена, <reason>: <item> (<value>)".
+inline constexpr const char* NotWrittenNoAnswer = "нет ответа от ЭБУ";
+inline constexpr const char* NotWrittenEcuAsksToWait = "ЭБУ просит подождать ответа";
+inline constexpr const char* NotWrittenLinkStopped = "связь остановлена";
+// "Команда не выполнена, <reason>: <item> (<value>)": the command was never written (pressed
+// while the ECU did not answer, or held past its first-write time by a silence or a wait) or
+// the session ended before the ECU answered it.
+std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
 // "Команда не выполнена, связь остановлена: <item> (<value>)": the session ended (stopped,
 // silent for a minute, the adapter lost) or began anew before the ECU answered it.
 std::string PressedCommandDroppedText(const PressedCommand& command);

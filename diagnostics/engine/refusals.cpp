@@ -26,15 +26,17 @@ std::string RefusalReasonText(std::uint8_t code) {
   }
 }
 
-std::string CommandRefusedText(std::uint8_t code) {
-  return "ЭБУ отклонил команду: " + RefusalReasonText(code);
+std::string CommandRefusedText(std::string_view naming, std::uint8_t code) {
+  return "ЭБУ отклонил команду: " + std::string(naming) + ": " + RefusalReasonText(code);
 }
 
 std::string IdentificationRefusedText(std::uint8_t code) {
   return "ЭБУ отклонил запрос идентификации: " + RefusalReasonText(code);
 }
 
-std::string CommandUnansweredText() { return "ЭБУ не ответил на команду"; }
+std::string CommandUnansweredText(std::string_view naming) {
+  return "ЭБУ не ответил на команду: " + std::string(naming);
+}
 
 std::string IdentificationUnansweredText() { return "ЭБУ не ответил на запрос идентификации"; }
 

@@ -16,14 +16,16 @@ inline constexpr std::uint8_t ResponsePendingCode = 0x78;
 
 // Why the ECU refused, in the user's words: the common codes by name, others by number.
 std::string RefusalReasonText(std::uint8_t code);
-// "ЭБУ отклонил команду: <reason>", in a message box.
-std::string CommandRefusedText(std::uint8_t code);
+// "ЭБУ отклонил команду: <command>: <reason>", in a message box; the command named as the user
+// knows it ("<item> (<key>)").
+std::string CommandRefusedText(std::string_view naming, std::uint8_t code);
 // "ЭБУ отклонил запрос идентификации: <reason>", in the identification view.
 std::string IdentificationRefusedText(std::uint8_t code);
 
-// "ЭБУ не ответил на команду" and its identification form: the ECU asked to wait ("response
+// "ЭБУ не ответил на команду: <command>" and the identification's "ЭБУ не ответил на запрос
+// идентификации": silence met the command and its repeat, or the ECU asked to wait ("response
 // pending") for longer than the tester waits.
-std::string CommandUnansweredText();
+std::string CommandUnansweredText(std::string_view naming);
 std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);

@@ -31,7 +31,11 @@ TEST(RefusalTexts, CommonCodesByNameOthersByNumber) {
                         Case{0x00, "код 00"}}) {
     EXPECT_EQ(RefusalReasonText(c.code), c.reason) << int{c.code};
   }
-  EXPECT_EQ(CommandRefusedText(0x11), "ЭБУ отклонил команду: сервис не поддерживается");
+  EXPECT_EQ(CommandRefusedText("Управление реле бензонасоса (Включить устройство)", 0x11),
+            "ЭБУ отклонил команду: Управление реле бензонасоса (Включить устройство): сервис не "
+            "поддерживается");
+  EXPECT_EQ(CommandUnansweredText("Сброс (SOFT RESET)"),
+            "ЭБУ не ответил на команду: Сброс (SOFT RESET)");
   EXPECT_EQ(IdentificationRefusedText(0x22),
             "ЭБУ отклонил запрос идентификации: условия не выполнены");
 }
@@ -153,11 +157,16 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
     const char* name;
     std::uint8_t code;
     bool troubleCodes;  // the trouble-code panel instead of the parameters
+    const char* naming;  // as the user is told of it
   };
-  const Command commands[] = {{"actuator on", kovir::Command::ActuatorOn, false},
-                              {"actuator off", kovir::Command::ActuatorOff, false},
-                              {"control returned to the ECU", kovir::Command::ActuatorReturn, false},
-                              {"codes cleared", kovir::Command::ClearCodes, true}};
+  const Command commands[] = {
+      {"actuator on", kovir::Command::ActuatorOn, false,
+       "Управление реле вентилятора (Включить устройство)"},
+      {"actuator off", kovir::Command::ActuatorOff, false,
+       "Управление реле вентилятора (Выключить устройство)"},
+      {"control returned to the ECU", kovir::Command::ActuatorReturn, false,
+       "Управление реле вентилятора (Вернуть управление ЭБУ)"},
+      {"codes cleared", kovir::Command::ClearCodes, true, "Коды неисправностей (СБРОС)"}};
   const std::uint8_t codes[] = {0x11, 0x12, 0x22, 0x31, 0x33, 0x7E};
   for (const Command& command : commands) {
     for (const std::uint8_t code : codes) {
@@ -194,7 +203,9 @@ TEST_F(RefusalTest, RefusedCommandEndsAfterOneRepeatTellsWhyAndThePollGoesOn) {
       EXPECT_EQ(State().CommandState, kovir::Command::None);
       ASSERT_EQ(observer.refusals.size(), 1u);
       EXPECT_EQ(observer.refusals[0].first, RequestPurpose::Command);
-      EXPECT_EQ(observer.refusals[0].second, CommandRefusedText(code));
+      EXPECT_EQ(observer.refusals[0].second, std::string("ЭБУ отклонил команду: ") +
+                                                 command.naming + ": " +
+                                                 RefusalReasonText(code));
       // The view's own request goes out at once.
       const std::string next = command.troubleCodes ? GetReadCodesRequest(100, 0) : "2101";
       EXPECT_EQ(Writes().back(), Frame(next));
@@ -221,7 +232,9 @@ TEST_F(RefusalTest, RefusedConfigurationWriteEndsAndTheIdleRequestGoesOn) {
   Answer({0x7F, 0x31, 0x33});
   EXPECT_EQ(WritesOf("31 01 00 03 2C 01"), 2u);
   ASSERT_EQ(observer.refusals.size(), 1u);
-  EXPECT_EQ(observer.refusals[0].second, "ЭБУ отклонил команду: доступ запрещен");
+  EXPECT_EQ(observer.refusals[0].second,
+            "ЭБУ отклонил команду: Задержка выключения плафона освещения (Установить значение "
+            "3): доступ запрещен");
   EXPECT_EQ(Writes().back(), Frame("22 00 01")) << "the panel's idle request";
 }
 
@@ -304,13 +317,12 @@ TEST_F(RefusalTest, ARequestTheLinkWritesAfterASilenceIsJudgedAsItself) {
       }
     } else {
       Answer(c.answerOfRepeat);
-      // The silence met the command and its repeat: it ended then, told as unanswered, once;
-      // the 81's refusal is no second refusal of it.
+      // The silence met the refused command's repeat: it ended then, told once with the
+      // refusal's reason; the 81's refusal is no second refusal of it.
       ASSERT_EQ(observer.refusals.size(), 1u);
-      EXPECT_EQ(observer.refusals[0].second.find("ЭБУ отклонил команду"), std::string::npos)
-          << "the command told as refused twice";
       EXPECT_EQ(observer.refusals[0].second,
-                "ЭБУ не ответил на команду: Управление реле вентилятора (Включить устройство)");
+                "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия "
+                "не выполнены");
       EXPECT_EQ(State().CommandState, Command::None);
     }
     Engine().StartOrStop();
@@ -341,16 +353,18 @@ TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
     }
     clock.Defer(10, [this, answer] { Receive(BuildKLineFrame(answer, 0xF1, 0x10, false)); });
   });
+  // The block's repeat answered, the ECU answering again: the command pressed now goes out
+  // after the next answer.
+  Answer({0x61, 0x01, 0x10});
   Press(Command::ActuatorOn);
-  Answer({0x61, 0x01, 0x10});  // the block's repeat answered: the command goes out
   for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
   port.DuringWrite(nullptr);
   ASSERT_GE(WritesOf("81"), 1u) << "the silence's repeat asked the ECU to start";
-  // Told once, as refused (or, where the unanswered repeat ends the command, as unanswered).
+  // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
   ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
-  EXPECT_TRUE(observer.refusals[0].second == CommandRefusedText(0x22) ||
-              observer.refusals[0].second == CommandUnansweredText())
-      << observer.refusals[0].second;
+  EXPECT_EQ(observer.refusals[0].second,
+            "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия не "
+            "выполнены");
   EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
   EXPECT_LE(WritesOf(testing::Plain(ActuatorRequest(100, actuatorItem, Command::ActuatorOn,
                                                     "", nullptr))),

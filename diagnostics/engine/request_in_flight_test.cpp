@@ -338,8 +338,8 @@ TEST_F(OneRequestInFlightTest, EndlessResponsePendingEndsTheCommandAndIsTold) {
   clock.AdvanceMs(RefusalWatch::PendingLimitMs + 2000);
   ASSERT_EQ(observer.refusals.size(), 1u);
   EXPECT_EQ(observer.refusals[0].first, RequestPurpose::Command);
-  EXPECT_EQ(observer.refusals[0].second, CommandUnansweredText());
-  EXPECT_EQ(observer.refusals[0].second, "ЭБУ не ответил на команду");
+  EXPECT_EQ(observer.refusals[0].second,
+            "ЭБУ не ответил на команду: Управление реле вентилятора (Включить устройство)");
   EXPECT_EQ(State().CommandState, Command::None);
   EXPECT_EQ(ecu.Heard(fan), 1u) << "never sent again";
   EXPECT_EQ(State().LinkActive, 1);

@@ -169,6 +169,7 @@ class Scheduler {
     if (pressed == nullptr || pressed->request.bytes.empty()) return false;
     // Made at the press, it serves the command already.
     result_.request = pressed->request;
+    unwrittenPress_ = !pressed->written;
     return true;
   }
 
@@ -231,11 +232,12 @@ class Scheduler {
           s_.AutodetectState = 1;
           static const TableRequest Autodetection = "21 01";
           Set(Autodetection.Request());
-        } else {
+        } else if (!unwrittenPress_) {  // a command pressed is written before any poll
           Set(ecu_.params[0].request.Request());
         }
         return;
       case 0x50:  // diagnostic session started
+        if (unwrittenPress_) return;
         Set(ecu_.params[0].request.Request());
         return;
       case 0xC2:  // communication stopped
@@ -255,6 +257,9 @@ class Scheduler {
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
   ScheduledRequest result_;
+  // The request set is a pressed command not written yet: it goes out at once or never, so
+  // an answer of the start does not put the first row's request before it.
+  bool unwrittenPress_ = false;
 };
 
 }  // namespace

@@ -54,6 +54,11 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
       if (session_.LinkActive == 1 && link_) link_->LineQuietCheck();
     });
   });
+  commandFirstWriteTimer_ = env_.timers.CreateTimer([this] {
+    commandFirstWriteTimer_->SetEnabled(false);
+    inputs_.Input([this] { CommandFirstWriteOver(); });
+  });
+  commandFirstWriteTimer_->SetInterval(PressedCommandFirstWriteMs);
   env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { inputs_.Input([this, reason] { LinkLost(reason); }); });
@@ -115,11 +120,57 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
 void SessionEngine::PostCommand(PressedCommand command) {
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
+    command.pressedAtMs = env_.clock.TickCount();
+    command.written = false;
     command.answered = false;
     command.unansweredWrites = 0;
+    command.refusal.reset();
+    command.heldByWait = waitingAfterPending_;
     session_.CommandState = command.code;
     session_.Pressed = std::move(command);
+    // A command is written at once or never: with no session, or an ECU that does not answer
+    // now, it is not held for a later answer.
+    if (session_.LinkActive != 1) {
+      EndPressedCommand(PressedCommandDroppedText(*session_.Pressed));
+      return;
+    }
+    if (EcuNotAnswering()) {
+      EndPressedCommand(PressedCommandNotCarriedOutText(*session_.Pressed, NotWrittenNoAnswer));
+      return;
+    }
+    commandFirstWriteTimer_->SetEnabled(false);
+    commandFirstWriteTimer_->SetEnabled(true);
   });
+}
+
+bool SessionEngine::EcuNotAnswering() const {
+  return silent_ || !answered_ ||
+         (inFlight_.Pending() && inFlight_.Current().purpose == RequestPurpose::Start);
+}
+
+const PressedCommand* SessionEngine::UnwrittenCommandDue(std::uint32_t inMs) {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr || pressed->written) return nullptr;
+  if (env_.clock.TickCount() - pressed->pressedAtMs + inMs <= PressedCommandFirstWriteMs) {
+    return pressed;
+  }
+  EndPressedCommand(PressedCommandNotCarriedOutText(
+      *pressed, pressed->heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer));
+  return nullptr;
+}
+
+void SessionEngine::CommandFirstWriteOver() {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr || pressed->written ||
+      env_.clock.TickCount() - pressed->pressedAtMs < PressedCommandFirstWriteMs) {
+    return;
+  }
+  UnwrittenCommandDue(0);
+}
+
+bool SessionEngine::FirstWriteOfCommandDue() const {
+  const PressedCommand* pressed = session_.PendingPress();
+  return pressed != nullptr && !pressed->written && IsPressedRequest(inFlight_.Outgoing());
 }
 
 void SessionEngine::DropPendingCommand() {
@@ -165,6 +216,11 @@ void SessionEngine::PressedCommandUnanswered() {
   PressedCommand& pressed = *session_.PendingPress();
   // One the ECU has taken up once goes on as before: its outcome came.
   if (pressed.answered) return;
+  // Refused, then met by silence: the refusal is its end, whatever the line does next.
+  if (pressed.refusal) {
+    EndPressedCommand(PressedCommandRefusedText(pressed, *pressed.refusal));
+    return;
+  }
   if (++pressed.unansweredWrites < 2) return;
   EndPressedCommand(PressedCommandUnansweredText(pressed));
 }
@@ -217,6 +273,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
   if (request.AsksTheEcu()) refusals_.Written(request);
+  if (IsPressedRequest(request)) session_.PendingPress()->written = true;
   inFlight_.Written(request);
 }
 
@@ -280,6 +337,7 @@ void SessionEngine::Start() {
   ClearRowsForSession(selected_);
   answered_ = false;
   silent_ = false;
+  waitingAfterPending_ = false;
   refusals_.Reset();
   env_.observer.ShowValuesCleared();
   session_.UsesReceivedFlags = profile.marksReceivedRows ? 1 : 0;
@@ -369,10 +427,20 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     pressed.unansweredWrites = 0;
     if (answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) {
       pressed.answered = true;
+      pressed.refusal.reset();
+    } else if (answer.bytes[0] == 0x7F && answer.length >= 3 &&
+               answer.bytes[2] != ResponsePendingCode) {
+      pressed.refusal = answer.bytes[2];
+    }
+  } else if (verdict == RefusalWatch::Verdict::Wait) {
+    // The ECU asks to wait for the request before the command: that is what holds it.
+    if (PressedCommand* pressed = session_.PendingPress(); pressed && !pressed->written) {
+      pressed->heldByWait = true;
     }
   }
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
+  waitingAfterPending_ = pending;
   if (!pending) inFlight_.Answered();
   answerTimer_->SetEnabled(false);
   firstRequestTimer_->SetEnabled(false);
@@ -431,11 +499,30 @@ void SessionEngine::UserMessageClosed() {
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const bool unanswered = verdict == RefusalWatch::Verdict::GiveUp;
   const std::uint8_t code = refusals_.RefusalCode();
-  if (IsUsersCommand(inFlight_.Current().purpose)) {
+  const SpelledRequest& ended = inFlight_.Current();
+  if (IsUsersCommand(ended.purpose)) {
+    // Told by its name: the pressed command, or the codes cleared.
+    std::string text;
+    if (IsPressedRequest(ended)) {
+      const PressedCommand& pressed = *session_.PendingPress();
+      // Refused before the ECU kept it waiting: the refusal is why it ended.
+      if (unanswered && pressed.refusal) {
+        text = PressedCommandRefusedText(pressed, *pressed.refusal);
+      } else {
+        text = unanswered ? PressedCommandUnansweredText(pressed)
+                          : PressedCommandRefusedText(pressed, code);
+      }
+    } else if (ended.command == Command::ClearCodes &&
+               session_.CommandState == Command::ClearCodes) {
+      text = unanswered ? CommandUnansweredText(ClearCodesNaming())
+                        : CommandRefusedText(ClearCodesNaming(), code);
+    } else {
+      // A command that a new press or another code replaced ended with it: nothing to tell.
+      return;
+    }
     session_.CommandState = Command::None;  // the view's own requests go on at once
     session_.Pressed.reset();
-    env_.observer.ShowRefusal(RequestPurpose::Command,
-                              unanswered ? CommandUnansweredText() : CommandRefusedText(code));
+    env_.observer.ShowRefusal(RequestPurpose::Command, text);
     return;
   }
   // One identification the ECU does not give is passed over: the chain goes on with the next,
@@ -497,6 +584,9 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       break;
   }
+  // A command pressed while the answer was awaited goes out next, unless that would be past its
+  // time for a first write: then it ends.
+  UnwrittenCommandDue(LinkSteps::SendWaitMs);
   ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
@@ -650,9 +740,17 @@ void SessionEngine::AnswerTimeout() {
   answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;
   answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
+  waitingAfterPending_ = false;
   TellSilence();
   PressedCommandUnanswered();
   RepeatNoStaleCommand();
+  // The link is free: a command pressed while the request in flight went unanswered is written
+  // now in the repeat's place (before any start request), or, past its time, ends.
+  if (const PressedCommand* pressed = UnwrittenCommandDue(LinkSteps::SendWaitMs)) {
+    if (std::optional<SpelledRequest> spelled = link_->Spell(pressed->request)) {
+      inFlight_.SetOutgoing(std::move(*spelled));
+    }
+  }
   link_->RepeatAfterSilence();
 }
 

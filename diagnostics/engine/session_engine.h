@@ -77,9 +77,15 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // waits for the promised answer, PendingAnswerWaitMs a time, for PendingLimitMs at most.
 //
 // A command goes out as it was pressed (Session::Pressed): its request is fixed at the press,
-// and another actuator or option picked meanwhile changes nothing. One whose outcome never
-// comes (its request and the repeat after a silence both unanswered, the session stopped or
-// ended, a new session begun) ends and is told once with its item; a new press replaces it.
+// and another actuator or option picked meanwhile changes nothing. It is written at the link's
+// first free moment after the press (the answer to the request in flight, or that request's
+// answer time-out), before any poll request and before the ECU's start request, or never: one
+// pressed while the ECU does not answer (silent, its start request awaiting an answer) ends at
+// the press, and one that could not be written within PressedCommandFirstWriteMs of its press
+// ends then. One whose outcome never comes (its request and the repeat after a silence both
+// unanswered, the session stopped or ended, a new session begun) ends too; a refused one met by
+// silence at its repeat ends with its refusal. Each end is told once, naming the command and
+// why; a new press replaces it.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
@@ -172,6 +178,7 @@ class SessionEngine final : private LinkHost {
                       const AnswerMeasures& measures) override;
   void RequestWritten(const SpelledRequest& request) override;
   bool AnsweredWhileRepeatWaited() override;
+  bool FirstWriteOfCommandDue() const override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
@@ -195,9 +202,17 @@ class SessionEngine final : private LinkHost {
   // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
   // replaced by a new press) is not what goes out again.
   void RepeatNoStaleCommand();
-  // The answer time-out met the pressed command's request: after its repeat met it too, the
-  // command ends and is told.
+  // The answer time-out met the pressed command's request: after its repeat met it too, or
+  // after the ECU refused it, the command ends and is told.
   void PressedCommandUnanswered();
+  // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
+  // start again. A command pressed then is not held for it.
+  bool EcuNotAnswering() const;
+  // The pending pressed command not written yet, if it is still due: written by a write that
+  // goes out `inMs` from now at the latest it keeps its time; past it, it ends, told.
+  const PressedCommand* UnwrittenCommandDue(std::uint32_t inMs);
+  // The pressed command's time for its first write is over: unwritten, it ends, told.
+  void CommandFirstWriteOver();
   void Start();
   void Stop();
   // The link stops: nothing in flight or gathered, nothing more written for this session.
@@ -234,6 +249,8 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> restartTimer_;  // the restart 1 s after an engine controller was detected
   std::unique_ptr<Timer> keepAliveTimer_;  // the PLN adapter's keep-alive while detecting
   std::unique_ptr<Timer> lineQuietTimer_;  // the link's check of a line left quiet mid-frame
+  // The end of the pressed command's time for its first write.
+  std::unique_ptr<Timer> commandFirstWriteTimer_;
   std::filesystem::path programFolder_;
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
@@ -252,6 +269,8 @@ class SessionEngine final : private LinkHost {
   bool answered_ = false;  // a complete answer since the last session start
   std::uint64_t answersTaken_ = 0;  // answers to the request in flight, ever
   bool silent_ = false;
+  // The request in flight is answered "response pending": the ECU asks to wait for its answer.
+  bool waitingAfterPending_ = false;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };

@@ -372,6 +372,10 @@ class SteeredEcu {
   bool silentFromNextCommand = false;  // falls silent as it hears the next command
   int commandAnswersToLose = 0;        // the answers to the next commands the line loses
   int commandsToRefuse = 0;            // the next commands refused with 7F <service> 22
+  int pollAnswersToLose = 0;           // the answers to the next requests that are no command
+  // The next request that is no command is answered "response pending" (7F <service> 78) at
+  // once, and its answer comes this long after.
+  std::uint32_t pendingNextPollMs = 0;
   // Of the answers that go out, the share (in percent) with noise around them, and the share
   // that comes late: after the tester's answer time-out, in the send wait of its next request,
   // or held back by the adapter and passed on with the next exchange.
@@ -456,6 +460,10 @@ class SteeredEcu {
       --commandAnswersToLose;
       return std::nullopt;
     }
+    if (!IsCommand(data) && pollAnswersToLose > 0) {
+      --pollAnswersToLose;
+      return std::nullopt;
+    }
     return reply;
   }
   // The answer to `request` reaches the tester now.
@@ -482,6 +490,13 @@ class SteeredEcu {
     }
     Note("the late answer to " + HexBytes(request) + " overtaken by its next write");
     return true;
+  }
+  // How long the ECU asks to wait before its answer to `data`: nothing unless it is the next
+  // request that is no command after pendingNextPollMs was set.
+  std::uint32_t PendingBefore(const Bytes& data) {
+    if (pendingNextPollMs == 0 || IsCommand(data)) return 0;
+    Note("response pending for " + HexBytes(data));
+    return std::exchange(pendingNextPollMs, 0);
   }
   bool Chance(int percent) {
     return std::uniform_int_distribution<int>(0, 99)(random_) < percent;
@@ -553,8 +568,13 @@ class SteeredKLineEcu : public SteeredEcu {
     const std::optional<Bytes> reply = Answer(data, positive);
     if (!reply) return;
     const Bytes answer = BuildKLineFrame(*reply, 0xF1, address_, false);
+    const std::uint32_t pendingMs = PendingBefore(data);
+    if (pendingMs > 0) {
+      const Bytes wait = BuildKLineFrame(Bytes{0x7F, data[0], 0x78}, 0xF1, address_, false);
+      clock_.Defer(25, [this, wait] { port_.Receive(wait); });
+    }
     const bool late = Chance(latePercent);
-    const std::uint32_t at = late ? LateDelay() : 25;
+    const std::uint32_t at = (late ? LateDelay() : 25) + pendingMs;
     const bool noisy = Chance(noisePercent);
     Bytes before = noisy ? Noise() : Bytes{};
     const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
@@ -680,7 +700,10 @@ class SteeredElmChip : public SteeredEcu {
     if (!reply) {
       answer = "NO DATA\r";
     } else {
-      if (IsCommand(data) && positive && Chance(10)) {
+      if (const std::uint32_t waitMs = PendingBefore(data); waitMs > 0) {
+        exchange += "7F " + HexByte(data[0]) + " 78\r";
+        pendingMs = waitMs;
+      } else if (IsCommand(data) && positive && Chance(10)) {
         exchange += "7F " + HexByte(data[0]) + " 78\r";
         pendingMs = Between(300, 1500);
       }
@@ -775,12 +798,13 @@ TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewes
 class PressedCommandTest : public DiagnosticProgramTest {
  protected:
   // The program on type 100's parameter panel, or on the configuration panel of the body unit
-  // 143 (45 rows read with 22 00 01) or the ABS unit 161 (17 rows read with 21 01), started and
-  // answered; on the K-line adapter or through an ELM327.
+  // 143 (45 rows read with 22 00 01), the ABS unit 161 (17 rows read with 21 01) or the
+  // instrument cluster 191 (45 rows read with 21 01), started and answered; on the K-line
+  // adapter or through an ELM327.
   void StartPolling(std::int32_t type = 100, AdapterKind adapter = AdapterKind::KLine) {
     if (type != 100 || adapter != AdapterKind::KLine) {
       if (type != 100) {
-        const int rows = type == 143 ? 45 : 17;
+        const int rows = type == 161 ? 17 : 45;
         std::string rec;
         for (int row = 0; row < rows; ++row) {
           rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
@@ -833,7 +857,7 @@ class PressedCommandTest : public DiagnosticProgramTest {
     std::vector<std::string> told;
     for (const std::string& text : shown.errors) {
       if (text.starts_with("ЭБУ не ответил на команду") ||
-          text.starts_with("Команда не выполнена")) {
+          text.starts_with("Команда не выполнена") || text.starts_with("ЭБУ отклонил команду")) {
         told.push_back(text);
       }
     }
@@ -1000,7 +1024,7 @@ TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
   StartPolling(161);
   if (HasFatalFailure()) return;
   PickOption("Размер колес", "");
-  ecu->silent = true;  // the answer is a while coming
+  ecu->silentFromNextCommand = true;  // the answer is a while coming
   program->PostCommand(Command::ConfigurationRead);
   clock.AdvanceMs(1000);
   PickOption("", "");
@@ -1008,6 +1032,153 @@ TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
   clock.AdvanceMs(5000);
   EXPECT_EQ(shown.configurationValue, "1700");
   EXPECT_EQ(program->Engine().State().CommandState, Command::None) << "the read is done";
+}
+
+// A command is written at the link's first free moment after its press, before any poll or start
+// request, or never: pressed while the ECU does not answer, or held by the request before it past
+// 3 s, it ends, told once by name, and is not written when the ECU answers again. For an
+// actuator, a configuration write and a reset, on the K-line and through an ELM327.
+TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce) {
+  struct Kind {
+    const char* name;
+    std::int32_t type;
+    Bytes request;
+    std::string naming;  // "<item> (<key>)"
+    std::function<void()> press;
+  };
+  const std::vector<Kind> kinds = {
+      {"fuel pump on", 100, FuelPumpOn, FuelPumpItem + " (Включить устройство)",
+       [this] {
+         Pick(FuelPumpItem);
+         program->PostCommand(Command::ActuatorOn);
+       }},
+      {"courtesy light delay written", 143, CourtesyLight3s,
+       "Задержка выключения плафона освещения (Установить значение 3)",
+       [this] {
+         PickOption("Задержка выключения плафона освещения", "3");
+         program->WriteConfiguration();
+       }},
+      {"cluster's soft reset", 191, Bytes{0x11, 0x01}, "Сброс (SOFT RESET)",
+       [this] { program->PostCommand(Command::SoftReset); }},
+  };
+  // What happens around the press; W is the tick a request of the poll was written (answered
+  // 25 ms later on the K-line, 10 ms through the ELM327, the next one written 200 ms after
+  // that). Returns the tick of the press.
+  using Situation = std::function<std::uint32_t(const Kind&)>;
+  const auto atW = [this] {
+    const std::size_t heard = ecu->heard.size();
+    for (int ms = 0; ms < 10000 && ecu->heard.size() == heard; ++ms) clock.AdvanceMs(1);
+  };
+  const auto pressNow = [this](const Kind& kind) {
+    kind.press();
+    return clock.TickCount();
+  };
+  // The ECU falls silent `beforeMs` before the press, the link status saying `status` at it, and
+  // answers again `afterMs` after it.
+  const auto pressInSilence = [&](const Kind& kind, std::uint32_t beforeMs, const char* status,
+                                  std::uint32_t afterMs) {
+    ecu->silent = true;
+    clock.AdvanceMs(beforeMs);
+    EXPECT_EQ(shown.linkStatus, status);
+    const std::uint32_t pressed = pressNow(kind);
+    clock.AdvanceMs(afterMs);
+    ecu->silent = false;
+    return pressed;
+  };
+  struct Row {
+    const char* name;
+    Situation situation;
+    std::string told;  // the reason of "Команда не выполнена, <reason>: <naming>"; "" carried out
+  };
+  const std::vector<Row> rows = {
+      {"the ECU silent from 0.3 s before the press, for 16 s (the link still up)",
+       [&](const Kind& kind) {
+         atW();
+         clock.AdvanceMs(100);
+         // The poll written at W + 225 (W + 210) goes unanswered.
+         return pressInSilence(kind, 300, "Связь с ЭБУ установлена", 15700);
+       },
+       "нет ответа от ЭБУ"},
+      {"pressed 5 s into a silence (\"Нет ответа от ЭБУ\" shown)",
+       [&](const Kind& kind) { return pressInSilence(kind, 5000, "Нет ответа от ЭБУ", 14000); },
+       "нет ответа от ЭБУ"},
+      {"pressed while the start request awaits its answer",
+       [&](const Kind& kind) {
+         program->StartOrStop();
+         clock.AdvanceMs(4000);
+         ecu->silent = true;  // the session's first request goes unanswered
+         program->StartOrStop();
+         atW();
+         clock.AdvanceMs(100);
+         const std::uint32_t pressed = pressNow(kind);
+         ecu->silent = false;
+         return pressed;
+       },
+       "нет ответа от ЭБУ"},
+      {"the poll's \"response pending\" holding the link 3.5 s past the press",
+       [&](const Kind& kind) {
+         atW();
+         clock.AdvanceMs(100);
+         ecu->pendingNextPollMs = 4000;  // 78 at W + 250, its answer at W + 4250
+         clock.AdvanceMs(650);
+         EXPECT_EQ(shown.linkStatus, "ЭБУ просит подождать ответа");
+         return pressNow(kind);
+       },
+       "ЭБУ просит подождать ответа"},
+      {"the poll's answer lost, its time-out 0.1 s after the press",
+       [&](const Kind& kind) {
+         atW();
+         clock.AdvanceMs(100);
+         ecu->pollAnswersToLose = 1;  // the poll written at W + 225 (W + 210)
+         clock.AdvanceMs(3000);
+         return pressNow(kind);
+       },
+       ""},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    for (const Kind& kind : kinds) {
+      for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") +
+                     kind.name + ", " + row.name);
+        MakeProgram();
+        shown.errors.clear();
+        StartPolling(kind.type, adapter);
+        if (HasFatalFailure()) return;
+        // Every write of the command: the tick, and the requests the ECU heard before i
+        std::vector<std::pair<std::uint32_t, std::size_t>> writes;
+        ecu->commandHeard = [&](const Bytes& data) {
+          if (data == kind.request) writes.emplace_back(clock.TickCount(), ecu->heard.size() - 1);
+        };
+        std::size_t heardBefore = 0;
+        const std::uint32_t pressed = [&] {
+          const std::uint32_t at = row.situation(kind);
+          heardBefore = ecu->heard.size();
+          return at;
+        }();
+        std::size_t toldAt = 0;  // the number of writes when its end was told
+        for (int ms = 0; ms < 25000; ms += 10) {
+          clock.AdvanceMs(10);
+          if (toldAt == 0 && !CommandEndsTold().empty()) toldAt = writes.size() + 1;
+        }
+        if (row.told.empty()) {
+          ASSERT_FALSE(writes.empty()) << "never written";
+          EXPECT_LE(writes[0].first - pressed, 3000u);
+          EXPECT_EQ(writes[0].second, heardBefore) << "a request went before the command";
+          EXPECT_EQ(writes.size(), 1u) << "carried out at once";
+          EXPECT_TRUE(CommandEndsTold().empty());
+        } else {
+          EXPECT_TRUE(writes.empty()) << "written " << writes[0].first - pressed
+                                      << " ms after the press";
+          EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{"Команда не выполнена, " +
+                                                                row.told + ": " + kind.naming});
+          EXPECT_EQ(toldAt, 1u) << "told before anything was written";
+        }
+        if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+        clock.AdvanceMs(4000);
+        ecu.reset();
+      }
+    }
+  }
 }
 
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
@@ -1026,11 +1197,13 @@ class ThousandPresses : public PressedCommandTest,
 
 // A thousand presses of random keys for random actuators (one fixed random sequence: every run
 // is the same), under lost answers, refusals, silences before and after the command is written,
-// other items picked and values typed between the press and its outcome, and presses that
-// replace a command still waiting; on the K-line and through an ELM327, with noise around the
-// answers and answers that come late: every command that reaches the ECU is the one pressed last,
-// with the value pressed; one the ECU carried out is not written again; one that ends without
-// its outcome is told once, by its item; no answer that came behind noise is lost to it.
+// silences of 1-20 s that begin just before or just after a press, other items picked and values
+// typed between the press and its outcome, and presses that replace a command still waiting; on
+// the K-line and through an ELM327, with noise around the answers and answers that come late:
+// every command that reaches the ECU is the one pressed last, with the value pressed, and
+// reaches it first within 3 s of its press or never; one the ECU carried out is not written
+// again; one that ends without its outcome is told once, by its item and why; no answer that
+// came behind noise is lost to it.
 TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   const FaultMix& mix = GetParam();
   StartPolling(100, mix.adapter);
@@ -1093,11 +1266,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   struct Pending {
     Bytes request;
     std::string naming;  // "<item> (<key>)"
+    std::uint32_t pressedAt = 0;
     std::size_t writes = 0;
     bool carriedOut = false;
     bool ended = false;
   };
   std::optional<Pending> pending;
+  std::size_t endedUnwritten = 0;  // presses told, never written
+  // Presses that a new press replaced within their first 3 s, before they could be written: the
+  // user's own change of mind, not told.
+  std::size_t replacedUnwritten = 0;
   const std::size_t mostWrites = mix.latePercent > 0 ? 4 : 3;
   std::size_t presses = 0;
   std::size_t carriedOut = 0;
@@ -1112,6 +1290,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     EXPECT_FALSE(pending->carriedOut)
         << "written again once carried out: " << HexBytes(data) << ecu->Story();
+    if (pending->writes == 0) {
+      EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
+          << "first written long after its press: " << HexBytes(data) << ecu->Story();
+    }
     // Once, again after a silence, again after a refusal: never over and over. A late answer
     // is a silence to the tester: silent, refused, then silent again earns one more.
     EXPECT_LE(++pending->writes, mostWrites) << "written over and over: " << HexBytes(data)
@@ -1136,8 +1318,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       EXPECT_FALSE(pending->ended) << "told twice: " << pending->naming << ecu->Story();
       EXPECT_FALSE(pending->carriedOut)
           << "told after it was carried out: " << pending->naming << ecu->Story();
-      if (!tell.starts_with("ЭБУ отклонил команду")) {
-        EXPECT_EQ(tell, "ЭБУ не ответил на команду: " + pending->naming);
+      // Each end names the command and why: silent at it and its repeat, refused (the steered ECU
+      // says "conditions not correct"), or never written.
+      const std::vector<std::string> ends = {
+          "ЭБУ не ответил на команду: " + pending->naming,
+          "ЭБУ отклонил команду: " + pending->naming + ": условия не выполнены",
+          "Команда не выполнена, нет ответа от ЭБУ: " + pending->naming,
+          "Команда не выполнена, ЭБУ просит подождать ответа: " + pending->naming};
+      const auto end = std::find(ends.begin(), ends.end(), tell);
+      EXPECT_NE(end, ends.end()) << "an end that does not name the command and why: " << tell
+                                 << " (" << pending->naming << ")" << ecu->Story();
+      if (end - ends.begin() >= 2) {
+        EXPECT_EQ(pending->writes, 0u) << "told as never written: " << tell << ecu->Story();
+        ++endedUnwritten;
       }
       pending->ended = true;
     }
@@ -1161,6 +1354,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     return actuators[std::uniform_int_distribution<std::size_t>(0, actuators.size() - 1)(random)];
   };
   std::uint32_t silentUntil = 0;
+  // Silences of 1-20 s that begin just before or just after a press, from a sequence of their own
+  // (the presses and the ECU's other faults keep theirs).
+  std::mt19937 silences(2026);
+  const auto silenceChance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(silences) < percent;
+  };
+  const auto fallSilent = [&] {
+    if (ecu->silent) return;
+    ecu->silent = true;
+    silentUntil =
+        clock.TickCount() + std::uniform_int_distribution<std::uint32_t>(1000, 20000)(silences);
+    ecu->Pressed("the ECU falls silent until " + std::to_string(silentUntil));
+  };
   const auto run = [&](std::uint32_t ms, bool picks) {
     for (std::uint32_t waited = 0; waited < ms; waited += 50) {
       clock.AdvanceMs(50);
@@ -1180,7 +1386,18 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
   };
 
+  // A press replaced by the next: unwritten, it was told, or it is the user's change of mind
+  // within its first 3 s.
+  const auto replaced = [&] {
+    if (!pending || pending->ended || pending->writes > 0) return;
+    EXPECT_LT(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
+        << "never written and never told: " << pending->naming << ecu->Story();
+    ++replacedUnwritten;
+  };
   while (presses < 1000) {
+    // The ECU falls silent now and then shortly before the press.
+    const bool silentBefore = silenceChance(6);
+    if (silentBefore) fallSilent();
     run(std::uniform_int_distribution<std::uint32_t>(0, 12)(random) * 50, true);
     // A press is taken as it comes when no wait holds the session's inputs.
     while (program->Engine().StepPending()) clock.AdvanceMs(5);
@@ -1190,8 +1407,13 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     Pick(actuator.item, std::to_string(value));
     // A key without a request for the item replaces the pending command with nothing.
     const std::optional<Bytes> request = requestOf(actuator, key, value);
+    takeTells();
+    replaced();
     pending.reset();
-    if (request) pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")"};
+    if (request) {
+      pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")",
+                        clock.TickCount()};
+    }
     ecu->Pressed(request ? HexBytes(*request) : actuator.item + ": a key without a request");
     if (key == Command::ActuatorSet) {
       program->SetActuator();
@@ -1199,14 +1421,26 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       program->PostCommand(key);
     }
     ++presses;
+    takeTells();  // a press the ECU cannot take now ends at once
     if (chance(20)) ecu->commandAnswersToLose = 1;
     if (chance(10)) ecu->commandsToRefuse = chance(30) ? 2 : 1;
     if (chance(10)) ecu->silentFromNextCommand = true;
     if (chance(5)) ecu->silent = true;
+    // Or shortly after it, within the second after the press.
+    if (!silentBefore && silenceChance(6)) {
+      clock.Defer(std::uniform_int_distribution<std::uint32_t>(0, 1000)(silences), fallSilent);
+    }
     // Now and then the next press comes before this one's outcome.
     if (chance(10)) continue;
     for (int step = 0; step < 300 && pending && !pending->carriedOut && !pending->ended; ++step) {
       run(50, true);
+    }
+    // Told that the ECU does not answer, the user waits until the link is up again before
+    // pressing again.
+    if (pending && pending->ended && pending->writes == 0) {
+      for (int step = 0; step < 600 && (ecu->silent || program->Engine().Silent()); ++step) {
+        run(50, true);
+      }
     }
     // What the ECU was told to do about this command is not carried over to the next.
     ecu->commandAnswersToLose = 0;
@@ -1214,9 +1448,12 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     ecu->silentFromNextCommand = false;
   }
   run(20000, false);
+  replaced();
   EXPECT_EQ(nobodyPressed, 0u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut);
   EXPECT_GT(told, 10u);
+  EXPECT_GT(endedUnwritten, 10u) << "the silences around the presses met commands not written";
+  EXPECT_LT(replacedUnwritten, 100u);
   EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
   EXPECT_EQ(ecu->answersLostToNoise, 0u)
       << "of " << ecu->answersBehindNoise << " answers behind noise; the first:" << ecu->firstLoss;

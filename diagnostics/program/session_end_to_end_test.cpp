@@ -352,7 +352,9 @@ TEST_F(SessionWithAnEcuThatSaysNo, RefusedActuatorIsToldAndTheListMovesAgain) {
   const std::vector<std::uint8_t> fanOn = {0x30, 0x0A, 0x06, 0x01};
   program->ChooseActuator("Управление реле вентилятора", "");
   program->PostCommand(Command::ActuatorOn);
-  const std::string told = "ЭБУ отклонил команду: сервис не поддерживается";
+  const std::string told =
+      "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): сервис не "
+      "поддерживается";
   ASSERT_TRUE(AdvanceUntil([&] { return !shown.errors.empty(); }, 5000));
   EXPECT_EQ(shown.errors, std::vector<std::string>{told});
   EXPECT_LE(WritesOf(fanOn), 3u);

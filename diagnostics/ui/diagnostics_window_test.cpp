@@ -618,7 +618,9 @@ TEST_F(DiagnosticsMainWindow, RefusedActuatorIsToldAndTheListFollowsTheEngineAga
       QStringLiteral("Управление реле вентилятора"));
   form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick();
   ASSERT_TRUE(session.AdvanceUntil([&] { return !messages.empty(); }, 5000));
-  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: сервис не поддерживается"});
+  EXPECT_EQ(messages, std::vector<std::string>{"ЭБУ отклонил команду: Управление реле "
+                                                "вентилятора (Включить устройство): сервис не "
+                                                "поддерживается"});
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::None);
 
   ASSERT_TRUE(session.AnswerUntilDecoded("21 01", JanuaryBlock01().Byte(10, 0x8C).Hex(), 4000));
@@ -924,7 +926,10 @@ TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters);
   form1.parameterChoice_->GroupBox_IO->IO_Value->setText(QStringLiteral("80"));
   form1.parameterChoice_->GroupBox_IO->Key_IO_SetClick();
-  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorSet);
+  // The value fits: the command is made and posted; with no session running it ends at once.
+  EXPECT_EQ(messages, (std::vector<std::string>{messages.front(),
+                                                 "Команда не выполнена, связь остановлена: "
+                                                 "Желаемые обороты ХХ (Установить значение 80)"}));
 }
 
 TEST_F(DiagnosticsNavigation, TickedParametersMakeTheGridAndAreStored) {
