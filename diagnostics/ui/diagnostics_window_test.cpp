@@ -912,8 +912,11 @@ TEST_F(DiagnosticsNavigation, ActuatorKeysThatWriteNothingAreDisabled) {
   QTest::mouseClick(panel.Key_IO_On, Qt::LeftButton);
   EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::Parameters)
       << "the on key posts nothing for a regulator";
+  EXPECT_TRUE(messages.empty());
+  // The query key makes its command; with no session running it ends at once, told by name.
   QTest::mouseClick(panel.Key_IO_TValue, Qt::LeftButton);
-  EXPECT_EQ(form1.Program().Engine().State().CommandState, Command::ActuatorQuery);
+  EXPECT_EQ(messages, std::vector<std::string>{"Команда не выполнена, связь остановлена: "
+                                               "Желаемые обороты ХХ (Запрос текущего состояния)"});
 }
 
 TEST_F(DiagnosticsNavigation, ActuatorValueThatDoesNotFitIsRefusedWhenPosted) {
