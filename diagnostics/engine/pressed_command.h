@@ -83,9 +83,11 @@ std::string PressedCommandRefusedText(const PressedCommand& command, std::uint8_
 inline constexpr const char* NotWrittenNoAnswer = "нет ответа от ЭБУ";
 inline constexpr const char* NotWrittenEcuAsksToWait = "ЭБУ просит подождать ответа";
 inline constexpr const char* NotWrittenLinkStopped = "связь остановлена";
+inline constexpr const char* NotWrittenReplaced = "выбрана другая команда";
 // "Команда не выполнена, <reason>: <item> (<value>)": the command was never written (pressed
-// while the ECU did not answer, or held past its first-write time by a silence or a wait) or
-// the session ended before the ECU answered it.
+// while the ECU did not answer, held past its first-write time by a silence or a wait, or
+// replaced by another press or screen before it could go out) or the session ended before the
+// ECU answered it.
 std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
 // "Команда не выполнена, связь остановлена: <item> (<value>)": the session ended (stopped,
 // silent for a minute, the adapter lost) or began anew before the ECU answered it.

@@ -112,6 +112,7 @@ void SessionEngine::StartOrStop() {
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
   inputs_.Input([this, commandState] {
+    EndUnwrittenCommandReplaced();
     session_.CommandState = commandState;
     session_.Pressed.reset();
   });
@@ -120,6 +121,7 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
 void SessionEngine::PostCommand(PressedCommand command) {
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
+    EndUnwrittenCommandReplaced();
     command.pressedAtMs = env_.clock.TickCount();
     command.written = false;
     command.answered = false;
@@ -141,6 +143,14 @@ void SessionEngine::PostCommand(PressedCommand command) {
     commandFirstWriteTimer_->SetEnabled(false);
     commandFirstWriteTimer_->SetEnabled(true);
   });
+}
+
+void SessionEngine::EndUnwrittenCommandReplaced() {
+  // A press that never went out is told, so that the user does not take it for carried out; one
+  // already written reached the ECU, and its outcome no longer matters to anybody.
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr || pressed->written) return;
+  EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenReplaced));
 }
 
 bool SessionEngine::EcuNotAnswering() const {

@@ -207,6 +207,8 @@ class SessionEngine final : private LinkHost {
   void PressedCommandUnanswered();
   // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
   // start again. A command pressed then is not held for it.
+  // Ends the pending command, told, when another press or code replaces it before it was written.
+  void EndUnwrittenCommandReplaced();
   bool EcuNotAnswering() const;
   // The pending pressed command not written yet, if it is still due: written by a write that
   // goes out `inMs` from now at the latest it keeps its time; past it, it ends, told.

@@ -955,6 +955,27 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
        },
        {{FuelPumpOn, 1}, {CeLampOff, 2}, {CeLampOn, 0}, {InjectorsOn, 0}},
        {}},
+      {"a second press before the first could go out: the first is told, never written", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         program->PostCommand(Command::ActuatorOn);
+         Pick(CeLampItem);
+         program->PostCommand(Command::ActuatorOn);
+         clock.AdvanceMs(5000);
+       },
+       {{FuelPumpOn, 0}, {CeLampOn, 1}},
+       {"Команда не выполнена, выбрана другая команда: Управление реле бензонасоса "
+        "(Включить устройство)"}},
+      {"the screen left before the command could go out: told, never written", 100,
+       [this] {
+         Pick(FuelPumpItem);
+         program->PostCommand(Command::ActuatorOn);
+         program->ShowTroubleCodes();
+         clock.AdvanceMs(5000);
+       },
+       {{FuelPumpOn, 0}},
+       {"Команда не выполнена, выбрана другая команда: Управление реле бензонасоса "
+        "(Включить устройство)"}},
       {"stopped while the command waits", 100,
        [this] {
          Pick(FuelPumpItem);
@@ -1273,9 +1294,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   };
   std::optional<Pending> pending;
   std::size_t endedUnwritten = 0;  // presses told, never written
-  // Presses that a new press replaced within their first 3 s, before they could be written: the
-  // user's own change of mind, not told.
+  // Presses that a new press replaced within their first 3 s, before they could be written: each
+  // is told at the new press, as not carried out.
   std::size_t replacedUnwritten = 0;
+  std::optional<std::string> replacedUntold;  // the naming of the one replaced last, until told
   const std::size_t mostWrites = mix.latePercent > 0 ? 4 : 3;
   std::size_t presses = 0;
   std::size_t carriedOut = 0;
@@ -1311,6 +1333,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         continue;
       }
       ++told;
+      if (replacedUntold && tell == "Команда не выполнена, выбрана другая команда: " +
+                                        *replacedUntold) {
+        replacedUntold.reset();
+        continue;
+      }
       if (!pending.has_value()) {
         ++messagesSeen;  // the failure is told once
         FAIL() << "an end told with no command pressed: " << tell << ecu->Story();
@@ -1386,13 +1413,15 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
   };
 
-  // A press replaced by the next: unwritten, it was told, or it is the user's change of mind
-  // within its first 3 s.
+  // A press replaced by the next: unwritten, it was told, or it ends told at the new press (the
+  // user's change of mind within its first 3 s).
   const auto replaced = [&] {
-    if (!pending || pending->ended || pending->writes > 0) return;
+    // (One pressed again while the same bytes were in flight is carried out by their answer.)
+    if (!pending || pending->ended || pending->writes > 0 || pending->carriedOut) return;
     EXPECT_LT(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
         << "never written and never told: " << pending->naming << ecu->Story();
     ++replacedUnwritten;
+    replacedUntold = pending->naming;
   };
   while (presses < 1000) {
     // The ECU falls silent now and then shortly before the press.
@@ -1422,6 +1451,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     ++presses;
     takeTells();  // a press the ECU cannot take now ends at once
+    EXPECT_FALSE(replacedUntold.has_value())
+        << "replaced before it was written, and not told: " << *replacedUntold << ecu->Story();
+    replacedUntold.reset();
     if (chance(20)) ecu->commandAnswersToLose = 1;
     if (chance(10)) ecu->commandsToRefuse = chance(30) ? 2 : 1;
     if (chance(10)) ecu->silentFromNextCommand = true;
