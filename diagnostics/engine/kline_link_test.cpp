@@ -220,6 +220,17 @@ TEST_F(KLineLinkTest, WrongChecksumIsLoggedAndDropped) {
   EXPECT_EQ(lines[lines.size() - 3], " -A- 83F1106101AA00");
 }
 
+TEST_F(KLineLinkTest, AFrameToTheTesterFromAnotherAddressIsLoggedAndPassedOver) {
+  StartPolling();
+  Receive(BuildKLineFrame(Bytes{0x61, 0x01, 0xD2}, 0xF1, 0x33, false));
+  EXPECT_TRUE(answers.empty());
+  const auto lines = LogLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], " -A- 83F1336101D2DB");
+  EXPECT_EQ(lines[lines.size() - 2], " -M- 6101D2");
+  EXPECT_EQ(lines.back(), " -X- not from the ECU's address");
+}
+
 TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
   StartPolling();
   Receive({0x83, 0xF1});  // half an answer
