@@ -211,6 +211,8 @@ void KLineLink::LineQuietCheck() {
     return;
   }
   joined_.assign(s.RxBuffer.begin(), s.RxBuffer.begin() + s.RxPos);
+  ecuAddress_ = host_.EcuAddress();
+  testerAddress_ = host_.TesterAddress();
   // Its format byte was a false start: whatever whole frames the bytes after it hold are found.
   // When the ECU's header began it, they are what came of its data: the echo among them tells
   // nothing of the line.
@@ -285,11 +287,11 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
 bool KLineLink::ToTester(std::span<const std::uint8_t> frame) const {
   // The ECU answers the start frame to the source it came from: 0xFC for the types that start
   // with it, 0xF1 for every other request.
-  return frame[1] == TesterSource || frame[1] == host_.TesterAddress();
+  return frame[1] == TesterSource || frame[1] == testerAddress_;
 }
 
 bool KLineLink::EcuHeader(std::span<const std::uint8_t> frame) const {
-  return frame.size() >= 3 && ToTester(frame) && frame[2] == host_.EcuAddress();
+  return frame.size() >= 3 && ToTester(frame) && frame[2] == ecuAddress_;
 }
 
 bool KLineLink::Unmistakable(std::span<const std::uint8_t> frame) const {
@@ -301,10 +303,10 @@ bool KLineLink::MayBeUnmistakable(std::span<const std::uint8_t> begun) const {
       std::equal(begun.begin(), begun.end(), writtenFrame_.begin())) {
     return true;
   }
-  if (begun.size() > 1 && begun[1] != TesterSource && begun[1] != host_.TesterAddress()) {
+  if (begun.size() > 1 && !ToTester(begun)) {
     return false;
   }
-  return begun.size() <= 2 || begun[2] == host_.EcuAddress();
+  return begun.size() <= 2 || begun[2] == ecuAddress_;
 }
 
 KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
@@ -327,6 +329,8 @@ KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, s
 }
 
 bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet) {
+  ecuAddress_ = host_.EcuAddress();
+  testerAddress_ = host_.TesterAddress();
   std::size_t from = 0;  // the bytes before it are taken or passed over
   std::size_t logged = marks.logged;
   std::size_t ecuData = marks.ecuData;
@@ -343,8 +347,8 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, b
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     const std::size_t length = FrameLength(bytes.subspan(at));
     if (length == 0) continue;
-    const bool ecuHeader = EcuHeader(bytes.subspan(at));
     if (length > bytes.size() - at) {
+      const bool ecuHeader = EcuHeader(bytes.subspan(at));
       if (lineQuiet) {
         // It never completes, and the frames within it may be found; what came of its data
         // still tells nothing of the line's echo.
@@ -364,7 +368,7 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, b
     const bool sound = Sound(frame);
     // A frame the ECU's header began that fails its checksum is a false start; the frames
     // within it may be taken, but its echo tells nothing of the line.
-    if (!sound && ecuHeader) ecuData = std::max(ecuData, at + length);
+    if (!sound && EcuHeader(frame)) ecuData = std::max(ecuData, at + length);
     if (begun) {
       // Inside a frame begun, a frame is no more than bytes of it, unless it is one that noise
       // cannot make: the request's echo, or a frame of the ECU. One judged before stays as

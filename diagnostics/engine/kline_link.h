@@ -159,6 +159,10 @@ class KLineLink final : public LinkSteps {
   std::uint32_t lastByteMs_ = 0;
   // What the search marked in the bytes gathered.
   SearchMarks gatheredMarks_;
+  // The ECU's and the tester's addresses, taken from the session as each search begins: whose
+  // frames it takes.
+  std::uint8_t ecuAddress_ = 0;
+  std::uint8_t testerAddress_ = 0;
   bool watchingLine_ = false;
   // What was gathered followed by what was read, searched as one.
   std::vector<std::uint8_t> joined_;
