@@ -609,6 +609,19 @@ class KLineNoiseTest : public KLineLinkTest {
       EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << "answer " << k;
     }
   }
+  // Each burst in each place, 2.5 s of polling: every answer is taken once, and nothing else.
+  void PollBehindEach(const std::vector<NoiseBurst>& bursts) {
+    for (const NoiseBurst& burst : bursts) {
+      for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
+                               NoisePlace::AfterTheEchoWithTheAnswer}) {
+        SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
+        Script(burst.noise, place);
+        Poll(2500);
+        ExpectEachAnswerTakenOnce(8);
+        EndSession();
+      }
+    }
+  }
   void EndSession() {
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
@@ -763,16 +776,7 @@ TEST_F(KLineLinkTest, OnlyAFrameOfTheEcuIsTakenForItsAnswer) {
 // finds the answer in what it reads (after a false start, from the byte after it), takes it once,
 // and takes nothing of the noise.
 TEST_F(KLineNoiseTest, AnswersBehindNoiseAreTakenOnceAndNoNoiseIsTaken) {
-  for (const NoiseBurst& burst : NoiseBursts()) {
-    for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
-                             NoisePlace::AfterTheEchoWithTheAnswer}) {
-      SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
-      Script(burst.noise, place);
-      Poll(2500);
-      ExpectEachAnswerTakenOnce(8);
-      EndSession();
-    }
-  }
+  PollBehindEach(NoiseBursts());
 }
 
 // What other stations put on the line around the ECU's answers, before the echo or after it, in
@@ -789,16 +793,7 @@ TEST_F(KLineNoiseTest, AnswersAmongOtherStationsFramesAreTakenOnceAndNoneOfThem)
        {0x8A, 0xF1, 0x11}},
       {"noise to the tester whose sum fits with the answer's head", {0x82, 0xF1, 0x29}},
   };
-  for (const NoiseBurst& burst : bursts) {
-    for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
-                             NoisePlace::AfterTheEchoWithTheAnswer}) {
-      SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
-      Script(burst.noise, place);
-      Poll(2500);
-      ExpectEachAnswerTakenOnce(8);
-      EndSession();
-    }
-  }
+  PollBehindEach(bursts);
 }
 
 // A command answered behind noise: its answer is taken, so the command is written once, never
