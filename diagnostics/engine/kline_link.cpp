@@ -135,10 +135,12 @@ bool KLineLink::IsOwnEcho(std::span<const std::uint8_t> frame) const {
          std::equal(frame.begin(), frame.end(), writtenFrame_.begin(), writtenFrame_.end());
 }
 
-bool KLineLink::HeardOwnEcho(std::span<const std::uint8_t> frame) {
+bool KLineLink::HeardOwnEcho(std::span<const std::uint8_t> frame, bool withinEcuData) {
   if (!IsOwnEcho(frame)) return false;
   echoAwaited_ = false;
-  lineEchoes_ = true;
+  // An answer may carry the request's own bytes: a line that does not echo would be taken for
+  // one that does, and every answer after it dropped as one before its echo.
+  if (!withinEcuData) lineEchoes_ = true;
   return true;
 }
 
@@ -166,18 +168,17 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
   KLineLinkState& s = state_;
   if (s.RxState == 0 || s.RxPos <= 0 || !s.InBounds()) {
     s.Reset();
-    loggedGathered_ = 0;
-    Search(chunk, 0, 0, false);
+    gatheredMarks_ = {};
+    Search(chunk, {}, false);
   } else {
     // The frame begun may complete now, or prove false; either way the search goes on in the
     // bytes gathered and read, as one.
-    const auto gathered = static_cast<std::size_t>(s.RxPos);
     joined_.assign(s.RxBuffer.begin(), s.RxBuffer.begin() + s.RxPos);
     joined_.insert(joined_.end(), chunk.begin(), chunk.end());
-    const std::size_t logged = loggedGathered_;
+    const SearchMarks marks = gatheredMarks_;
     s.Reset();
-    loggedGathered_ = 0;
-    Search(joined_, gathered, logged, false);
+    gatheredMarks_ = {};
+    Search(joined_, marks, false);
   }
   WatchLine();
 }
@@ -185,7 +186,7 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
 void KLineLink::ResetReceive() {
   state_.Reset();
   unreadAtWrite_ = 0;
-  loggedGathered_ = 0;
+  gatheredMarks_ = {};
   WatchLine();
 }
 
@@ -210,15 +211,21 @@ void KLineLink::LineQuietCheck() {
     return;
   }
   joined_.assign(s.RxBuffer.begin(), s.RxBuffer.begin() + s.RxPos);
-  DropPartialFrame("the line quiet in mid-frame");
+  ecuAddress_ = host_.EcuAddress();
+  testerAddress_ = host_.TesterAddress();
   // Its format byte was a false start: whatever whole frames the bytes after it hold are found.
-  Search(std::span<const std::uint8_t>(joined_).subspan(1), 0, 0, true);
+  // When the ECU's header began it, they are what came of its data: the echo among them tells
+  // nothing of the line.
+  const std::size_t ecuData = EcuHeader(joined_) ? joined_.size() : gatheredMarks_.ecuData;
+  DropPartialFrame("the line quiet in mid-frame");
+  Search(std::span<const std::uint8_t>(joined_).subspan(1),
+         SearchMarks{.ecuData = ecuData > 0 ? ecuData - 1 : 0}, true);
   WatchLine();
 }
 
 void KLineLink::DropPartialFrame(const char* why) {
   KLineLinkState& s = state_;
-  loggedGathered_ = 0;
+  gatheredMarks_ = {};
   if (s.RxState == 0) return;
   host_.Log().Line(LogMarker::Dropped, "an incomplete frame of " +
                                            ByteCount(static_cast<std::size_t>(s.RxPos)) + ", " +
@@ -280,11 +287,15 @@ void KLineLink::ReceiveHandshake(std::span<const std::uint8_t> chunk) {
 bool KLineLink::ToTester(std::span<const std::uint8_t> frame) const {
   // The ECU answers the start frame to the source it came from: 0xFC for the types that start
   // with it, 0xF1 for every other request.
-  return frame[1] == TesterSource || frame[1] == host_.TesterAddress();
+  return frame[1] == TesterSource || frame[1] == testerAddress_;
+}
+
+bool KLineLink::EcuHeader(std::span<const std::uint8_t> frame) const {
+  return frame.size() >= 3 && ToTester(frame) && frame[2] == ecuAddress_;
 }
 
 bool KLineLink::Unmistakable(std::span<const std::uint8_t> frame) const {
-  return IsOwnEcho(frame) || (ToTester(frame) && frame[2] == host_.EcuAddress());
+  return IsOwnEcho(frame) || EcuHeader(frame);
 }
 
 bool KLineLink::MayBeUnmistakable(std::span<const std::uint8_t> begun) const {
@@ -292,19 +303,22 @@ bool KLineLink::MayBeUnmistakable(std::span<const std::uint8_t> begun) const {
       std::equal(begun.begin(), begun.end(), writtenFrame_.begin())) {
     return true;
   }
-  if (begun.size() > 1 && begun[1] != TesterSource && begun[1] != host_.TesterAddress()) {
+  if (begun.size() > 1 && !ToTester(begun)) {
     return false;
   }
-  return begun.size() <= 2 || begun[2] == host_.EcuAddress();
+  return begun.size() <= 2 || begun[2] == ecuAddress_;
 }
 
 KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
-                                          std::size_t length) const {
+                                          std::size_t length, bool lineQuiet) const {
   bool maybe = false;
   for (std::size_t inside = at + 1; inside < at + length; ++inside) {
     const std::size_t innerLength = FrameLength(bytes.subspan(inside));
     if (innerLength == 0) continue;
     if (innerLength > bytes.size() - inside) {
+      if (lineQuiet) continue;
+      // What follows the ECU's header is that frame's data until it is whole.
+      if (EcuHeader(bytes.subspan(inside))) return Inside::MaybeUnmistakable;
       maybe = maybe || MayBeUnmistakable(bytes.subspan(inside));
       continue;
     }
@@ -314,10 +328,16 @@ KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, s
   return maybe ? Inside::MaybeUnmistakable : Inside::Nothing;
 }
 
-bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
-                       std::size_t logged, bool lineQuiet) {
+bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet) {
+  ecuAddress_ = host_.EcuAddress();
+  testerAddress_ = host_.TesterAddress();
   std::size_t from = 0;  // the bytes before it are taken or passed over
+  std::size_t logged = marks.logged;
+  std::size_t ecuData = marks.ecuData;
   std::optional<std::size_t> begun;  // the first frame begun and not whole
+  // The frames that start from here on are not judged yet: they are the data of a frame that
+  // the ECU's header began, not whole yet.
+  std::size_t judgedTo = bytes.size();
   // The bytes from `from` up to `to` that the log does not show yet are logged as no frame;
   // when the line is quiet, the frame dropped for it has shown them.
   const auto logPassedOver = [&](std::size_t to) {
@@ -328,22 +348,39 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
     const std::size_t length = FrameLength(bytes.subspan(at));
     if (length == 0) continue;
     if (length > bytes.size() - at) {
-      if (!lineQuiet && !begun) begun = at;
+      const bool ecuHeader = EcuHeader(bytes.subspan(at));
+      if (lineQuiet) {
+        // It never completes, and the frames within it may be found; what came of its data
+        // still tells nothing of the line's echo.
+        if (ecuHeader) ecuData = bytes.size();
+        continue;
+      }
+      if (!begun) begun = at;
+      // The bytes within the length the ECU's header announces are its data: no frame among
+      // them counts until it is whole (and fails its checksum) or the line falls quiet.
+      if (ecuHeader) {
+        judgedTo = at;
+        break;
+      }
       continue;
     }
     const std::span<const std::uint8_t> frame = bytes.subspan(at, length);
     const bool sound = Sound(frame);
+    // A frame the ECU's header began that fails its checksum is a false start; the frames
+    // within it may be taken, but its echo tells nothing of the line.
+    if (!sound && EcuHeader(frame)) ecuData = std::max(ecuData, at + length);
     if (begun) {
       // Inside a frame begun, a frame is no more than bytes of it, unless it is one that noise
-      // cannot make: the request's echo, or the ECU's own frame to the tester. One judged
-      // before stays as judged.
-      if (at + length <= judged || !sound || !Unmistakable(frame)) continue;
-    } else if (!sound || !(IsOwnEcho(frame) || ToTester(frame))) {
-      // A checksum that fails is a false start; so is a frame for another station that an
-      // unmistakable frame starts inside (noise whose sum came right by chance). Either is
-      // logged (unless the log shows its bytes already), and searched from its next byte. While
-      // a frame begun inside it may still prove unmistakable, the frame waits as one begun.
-      const Inside inside = sound ? FramesInside(bytes, at, length) : Inside::Nothing;
+      // cannot make: the request's echo, or a frame of the ECU. One judged before stays as
+      // judged.
+      if (at + length <= marks.judged || !sound || !Unmistakable(frame)) continue;
+    } else if (!sound || !Unmistakable(frame)) {
+      // A checksum that fails is a false start; so is a frame for another station, or to the
+      // tester from another address, that an unmistakable frame starts inside (noise whose sum
+      // came right by chance). Either is logged (unless the log shows its bytes already), and
+      // searched from its next byte. While a frame begun inside it may still prove
+      // unmistakable, the frame waits as one begun.
+      const Inside inside = sound ? FramesInside(bytes, at, length, lineQuiet) : Inside::Nothing;
       const bool falseStart = !sound || inside == Inside::Unmistakable;
       if (!falseStart && inside == Inside::MaybeUnmistakable && !lineQuiet) {
         begun = at;
@@ -358,24 +395,29 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, std::size_t judged,
           host_.Log().Line(LogMarker::Dropped, "checksum");
         } else if (falseStart) {
           host_.Log().Line(LogMarker::Dropped, "a frame of the ECU starts inside it");
+        } else if (ToTester(frame)) {
+          host_.Log().Line(LogMarker::Dropped, "not from the ECU's address");
         }
         logged = at + length;
       }
       if (falseStart) continue;
-      // A frame for another station is passed over whole.
+      // A frame for another station, or from one, is passed over whole.
       from = at + length;
       at = from - 1;
       continue;
     }
     logPassedOver(at);
     begun.reset();
-    if (TakeFrame(frame, at + length == bytes.size())) return true;
+    if (TakeFrame(frame, at + length == bytes.size(), at < ecuData)) return true;
     from = at + length;
     logged = std::max(logged, from);
     at = from - 1;
   }
   logPassedOver(begun.value_or(bytes.size()));
-  if (begun) Keep(bytes.subspan(*begun), logged > *begun ? logged - *begun : 0);
+  if (begun) {
+    const auto fromBegun = [&](std::size_t mark) { return mark > *begun ? mark - *begun : 0; };
+    Keep(bytes.subspan(*begun), {fromBegun(logged), fromBegun(judgedTo), fromBegun(ecuData)});
+  }
   return false;
 }
 
@@ -385,7 +427,7 @@ void KLineLink::LogNoFrame(std::span<const std::uint8_t> bytes) {
                    "no frame in " + ByteCount(bytes.size()) + ": " + HexBytes(bytes));
 }
 
-void KLineLink::Keep(std::span<const std::uint8_t> bytes, std::size_t logged) {
+void KLineLink::Keep(std::span<const std::uint8_t> bytes, SearchMarks marks) {
   KLineLinkState& s = state_;
   // A frame not whole holds fewer bytes than its length, 260 at most; a frame for another
   // station waits only for a frame begun inside it: fewer than 520.
@@ -396,16 +438,18 @@ void KLineLink::Keep(std::span<const std::uint8_t> bytes, std::size_t logged) {
   s.RxState = lengthToCome ? 2 : 1;
   s.RxExpectedLength =
       lengthToCome ? 0 : static_cast<std::int32_t>(FrameLength(bytes.first(kept)));
-  loggedGathered_ = std::min(logged, kept);
+  gatheredMarks_ = {std::min(marks.logged, kept), std::min(marks.judged, kept),
+                    std::min(marks.ecuData, kept)};
 }
 
-bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead) {
+bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead,
+                          bool withinEcuData) {
   const bool lengthByte = frame[0] == 0x80;
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
   // The echo is passed over; the log shows it only as a read of its own, when no answer
   // follows it.
-  if (HeardOwnEcho(frame)) {
+  if (HeardOwnEcho(frame, withinEcuData)) {
     if (endsRead) host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
     return false;
   }

@@ -44,13 +44,16 @@ class KLineLink final : public LinkSteps {
   void BeginSession(std::function<void()> done) override;
   // Frames are found in what is read, wherever they start: bytes that start no frame are
   // passed over, and a format byte whose frame fails its checksum is a false start, after which
-  // the search goes on from the next byte. A frame for another station is passed over whole,
-  // unless a frame of the ECU starts inside it (noise whose sum came right by chance): then it is
-  // a false start too. A frame begun and not whole yet waits for more bytes; behind it, only the
-  // request's echo or a frame of the ECU (addressed to the tester, from the ECU's address, its
-  // checksum good) is taken, and it shows that the frame begun was none. A frame is taken only
-  // whole, with a good checksum, addressed to the tester or the request's echo, so noise is
-  // never taken.
+  // the search goes on from the next byte. An answer is a frame of the ECU: to the tester, from
+  // the ECU's address, its checksum good. A frame for another station, or to the tester from
+  // another address, is passed over whole, unless a frame of the ECU starts inside it (noise
+  // whose sum came right by chance): then it is a false start too. The bytes within the length a
+  // frame begun by the ECU's header announces are its data: no frame among them is taken, nor
+  // taken for the echo, unless that frame fails its checksum whole or the line falls quiet
+  // before it completes. Behind any other frame begun and not whole yet, only the request's echo
+  // or a frame of the ECU is taken, and it shows that the frame begun was none. A frame is taken
+  // only whole, with a good checksum, a frame of the ECU or the request's echo, so noise and
+  // other stations are never taken.
   void Receive(std::span<const std::uint8_t> chunk) override;
   void ResetReceive() override;
   // The bytes of one frame come one after another: a frame still incomplete after the line has
@@ -83,33 +86,44 @@ class KLineLink final : public LinkSteps {
  private:
   void SlowInitEdge(std::uint32_t startTick, std::size_t index, std::function<void()> done);
   void ReceiveHandshake(std::span<const std::uint8_t> chunk);
+  // What a search leaves marked in the bytes it keeps, each a count of bytes from their start:
+  // those in the log already (in a false start's lines); those whose whole frames were judged
+  // (behind a frame begun, a frame judged stays as judged); those within the length that a frame
+  // begun by the ECU's header announced, whose echo tells nothing of the line.
+  struct SearchMarks {
+    std::size_t logged = 0;
+    std::size_t judged = 0;
+    std::size_t ecuData = 0;
+  };
   // Searches the bytes (what was gathered, then what was read) for frames and acts on each one
-  // found; keeps, from the first frame begun and not whole, what may still complete. `judged`
-  // bytes at the start were searched before (a frame within them behind the frame begun was
-  // judged then); `logged` bytes at the start are in the log already. When the line is quiet no
-  // more bytes come: nothing is kept. Returns true once the session has taken a final answer
-  // (not a "response pending"): the rest came before the next request and answers nothing.
-  bool Search(std::span<const std::uint8_t> bytes, std::size_t judged, std::size_t logged,
-              bool lineQuiet);
-  // A whole frame with a good checksum, the request's echo or addressed to the tester, and
-  // whether the read ends with it: returns true when it was a final answer that the session took.
-  bool TakeFrame(std::span<const std::uint8_t> frame, bool endsRead);
+  // found; keeps, from the first frame begun and not whole, what may still complete. When the
+  // line is quiet no more bytes come: nothing is kept. Returns true once the session has taken a
+  // final answer (not a "response pending"): the rest came before the next request and answers
+  // nothing.
+  bool Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet);
+  // A whole frame with a good checksum, the request's echo or a frame of the ECU, and whether
+  // the read ends with it, and whether it lies within the data of a frame the ECU began: returns
+  // true when it was a final answer that the session took.
+  bool TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bool withinEcuData);
   // Whether a whole frame with a good checksum is for the tester (its address, or 0xF1).
   bool ToTester(std::span<const std::uint8_t> frame) const;
+  // Whether the frame, whole or begun, starts with the ECU's header: to the tester, from the
+  // ECU's address (the one its requests go to). False while the header is not all in.
+  bool EcuHeader(std::span<const std::uint8_t> frame) const;
   // Whether a whole frame with a good checksum is one that noise cannot make: the request's
-  // echo, or a frame to the tester from the ECU's address.
+  // echo, or a frame of the ECU.
   bool Unmistakable(std::span<const std::uint8_t> frame) const;
   // Whether a frame begun and not whole (its bytes so far) may still prove unmistakable.
   bool MayBeUnmistakable(std::span<const std::uint8_t> begun) const;
   // Whether an unmistakable frame starts inside the whole frame at `at`, or may still prove to
-  // (one begun inside it is not whole yet), or none does.
+  // (one begun inside it is not whole yet, and the line not quiet), or none does.
   enum class Inside { Nothing, Unmistakable, MaybeUnmistakable };
-  Inside FramesInside(std::span<const std::uint8_t> bytes, std::size_t at,
-                      std::size_t length) const;
+  Inside FramesInside(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t length,
+                      bool lineQuiet) const;
   // Bytes passed over as no frame are logged.
   void LogNoFrame(std::span<const std::uint8_t> bytes);
-  // Keeps the frame begun at the start of `bytes` and what follows it.
-  void Keep(std::span<const std::uint8_t> bytes, std::size_t logged);
+  // Keeps the frame begun at the start of `bytes` and what follows it, with the search's marks.
+  void Keep(std::span<const std::uint8_t> bytes, SearchMarks marks);
   // A frame begun and not completed is dropped and logged, for this reason.
   void DropPartialFrame(const char* why);
   // The quiet check runs while a frame is begun.
@@ -119,9 +133,10 @@ class KLineLink final : public LinkSteps {
   void BeforeWrite();
   // Whether the frame is the line's echo of the request written last, still awaited.
   bool IsOwnEcho(std::span<const std::uint8_t> frame) const;
-  // Whether the frame is the line's echo of the request written last; the line then echoes,
-  // and from now on no answer counts before its request's echo.
-  bool HeardOwnEcho(std::span<const std::uint8_t> frame);
+  // Whether the frame is the line's echo of the request written last. Unless the echo lies
+  // within the data of a frame the ECU began, the line then echoes, and from now on no answer
+  // counts before its request's echo.
+  bool HeardOwnEcho(std::span<const std::uint8_t> frame, bool withinEcuData);
   // The session's start request written at once in the start frame's form (the type's tester
   // address).
   void WriteStartFrame();
@@ -142,9 +157,12 @@ class KLineLink final : public LinkSteps {
   std::size_t unreadAtWrite_ = 0;
   // The tick when bytes last came: read, or found waiting by the quiet check.
   std::uint32_t lastByteMs_ = 0;
-  // Of the bytes gathered, how many at the start are in the log already (in a false start's
-  // lines).
-  std::size_t loggedGathered_ = 0;
+  // What the search marked in the bytes gathered.
+  SearchMarks gatheredMarks_;
+  // The ECU's and the tester's addresses, taken from the session as each search begins: whose
+  // frames it takes.
+  std::uint8_t ecuAddress_ = 0;
+  std::uint8_t testerAddress_ = 0;
   bool watchingLine_ = false;
   // What was gathered followed by what was read, searched as one.
   std::vector<std::uint8_t> joined_;

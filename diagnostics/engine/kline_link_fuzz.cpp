@@ -2,17 +2,19 @@
 // the line carried, cut wherever the serial driver cut it.
 //
 // Oracles: an ECU answer to the request the link wrote, cut into any pieces, after any noise
-// (before or after the echo of the request, or with no echo), is handed on exactly once with its
-// exact payload and length and zeros past them, and nothing else is handed on: at once, or once
-// the line has been quiet. The noise may start with any byte; it holds no byte 0xF1, so that no
-// frame it begins is addressed to the tester, nor is it the echo. Only an answer whose own bytes
-// hold another frame that noise cannot make (the echo, or a whole frame of the ECU to the tester)
-// is ambiguous, and is not judged. Any bytes in any pieces never take the receive state out of
-// its buffer, and every answer handed on is zero past its length.
+// (before or after the echo of the request, or with no echo), behind a frame to the tester from
+// another station and behind a false start to the tester whose sum fits with the answer's head,
+// is handed on exactly once with its exact payload and length and zeros past them, and nothing
+// else is handed on: at once, or once the line has been quiet. Whatever frames the answer holds
+// (one of the ECU's, the request's echo) are its data. The noise may start with any byte; it
+// forms no header of the ECU (no 0xF1 before the ECU's address, none at its end), so that no
+// frame it begins is the ECU's, nor is it the echo. Any bytes in any pieces never take the
+// receive state out of its buffer, and every answer handed on is zero past its length.
 //
 // Input: flags, payload length, ECU address, the payload, the request's second byte, a noise
-// count with its chunks, then the sizes of the answer's pieces. The whole input is then fed again
-// as raw pieces, and run as the script of a whole session engine on the K-line link, its waits run
+// count with its chunks, the other station's frame and the false start (when their flags ask),
+// then the sizes of the pieces of what follows the noise. The whole input is then fed again as
+// raw pieces, and run as the script of a whole session engine on the K-line link, its waits run
 // and its port delivering inside Write (engine_fuzz_session.h).
 
 #include <algorithm>
@@ -52,26 +54,43 @@ void CheckBounds(const kovir::KLineLink& link) {
   }
 }
 
-// Whether a frame that noise cannot make starts inside the answer and ends within it: the echo
-// of the request, or a whole frame to the tester from the ECU.
-bool HoldsAnotherUnmistakableFrame(const std::vector<std::uint8_t>& answer,
-                                   const std::vector<std::uint8_t>& echo,
-                                   std::uint8_t ecuAddress) {
-  if (std::search(answer.begin() + 1, answer.end(), echo.begin(), echo.end()) != answer.end()) {
-    return true;
+// Another station's address: neither the ECU's nor the tester's.
+std::uint8_t OtherStation(std::uint8_t wanted, std::uint8_t ecuAddress) {
+  while (wanted == ecuAddress || wanted == Tester) ++wanted;
+  return wanted;
+}
+
+// A whole frame to the tester from another station: its data hold no 0xF1 and its checksum is
+// none, so that no frame of the ECU starts inside it or runs on into what follows it.
+std::vector<std::uint8_t> FrameFromAnotherStation(Bytes& in, std::uint8_t ecuAddress) {
+  const std::uint8_t other = OtherStation(in.Next(), ecuAddress);
+  std::vector<std::uint8_t> data(1 + in.Next() % 8);
+  for (std::uint8_t& byte : data) {
+    byte = in.Next();
+    if (byte == Tester) byte = 0x71;
   }
-  for (std::size_t at = 1; at < answer.size(); ++at) {
-    const std::uint8_t format = answer[at];
-    if (format < 0x80 || format > 0xBF) continue;
-    if (format == 0x80 && answer.size() - at < 4) continue;
-    const std::size_t length = format == 0x80 ? answer[at + 3] + 5u : format - 0x80 + 4u;
-    if (length > answer.size() - at || answer[at + 1] != Tester || answer[at + 2] != ecuAddress) {
-      continue;
-    }
-    const std::span<const std::uint8_t> frame(answer.data() + at, length);
-    if (kovir::KLineChecksum(frame.first(length - 1)) == frame.back()) return true;
+  std::vector<std::uint8_t> frame = kovir::BuildKLineFrame(data, Tester, other, false);
+  while (frame.back() == Tester) {
+    data[0] = static_cast<std::uint8_t>(data[0] + (data[0] + 1 == Tester ? 2 : 1));
+    frame = kovir::BuildKLineFrame(data, Tester, other, false);
   }
-  return false;
+  return frame;
+}
+
+// The head of a "frame" to the tester from another address whose length runs into the answer
+// and whose sum fits with the answer's first bytes (82 F1 29 before 83 F1 10 ...): its address
+// is what makes the sum fit. None when that address is the ECU's (the ECU's header, which noise
+// can form only by chance).
+std::vector<std::uint8_t> FalseStartOver(Bytes& in, const std::vector<std::uint8_t>& answer,
+                                         std::uint8_t ecuAddress) {
+  // It covers the answer's first `covered` bytes, 2 to 64 of them: 1 to 63 data bytes.
+  const std::size_t covered = 2 + in.Next() % (std::min<std::size_t>(answer.size(), 64) - 1);
+  const auto format = static_cast<std::uint8_t>(0x80 + covered - 1);
+  const std::uint8_t head = kovir::KLineChecksum(
+      std::span<const std::uint8_t>(answer.data(), covered - 1));
+  const auto other = static_cast<std::uint8_t>(answer[covered - 1] - format - Tester - head);
+  if (other == ecuAddress) return {};
+  return {format, Tester, other};
 }
 
 void CheckOneAnswer(std::span<const std::uint8_t> input) {
@@ -101,14 +120,26 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
 
   const bool echoes = (flags & 2) != 0;
   const bool noiseAfterEcho = (flags & 0x10) != 0;
+  const bool noiseToTester = (flags & 0x80) != 0;
   const auto feedNoise = [&] {
-    const std::size_t noiseChunks = in.Next() % 4;
-    for (std::size_t c = 0; c < noiseChunks; ++c) {
-      std::vector<std::uint8_t> noise(1 + in.Next() % 8);
-      for (std::uint8_t& byte : noise) {
-        byte = in.Next();
-        if (byte == Tester) byte = 0x71;  // no frame the noise begins is for the tester
+    std::vector<std::vector<std::uint8_t>> chunks(in.Next() % 4);
+    for (std::vector<std::uint8_t>& noise : chunks) {
+      noise.resize(1 + in.Next() % 8);
+      for (std::uint8_t& byte : noise) byte = in.Next();
+    }
+    // No frame the noise begins is the ECU's: 0xF1 stands before no ECU address and not last
+    // (what follows the noise may start with the ECU's address); without the flag, the noise
+    // holds no 0xF1 at all.
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+      for (std::size_t k = 0; k < chunks[c].size(); ++k) {
+        if (chunks[c][k] != Tester) continue;
+        const bool last = k + 1 == chunks[c].size();
+        const std::uint8_t* next =
+            !last ? &chunks[c][k + 1] : c + 1 < chunks.size() ? &chunks[c + 1][0] : nullptr;
+        if (!noiseToTester || next == nullptr || *next == ecuAddress) chunks[c][k] = 0x71;
       }
+    }
+    for (const std::vector<std::uint8_t>& noise : chunks) {
       link.Receive(noise);
       CheckBounds(link);
     }
@@ -124,11 +155,19 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
     }
     if (noiseAfterEcho) feedNoise();
   }
+  // Another station's frame to the tester and a false start may stand before the answer.
+  std::vector<std::uint8_t> line;
+  if ((flags & 0x20) != 0) line = FrameFromAnotherStation(in, ecuAddress);
+  if ((flags & 0x40) != 0) {
+    const std::vector<std::uint8_t> falseStart = FalseStartOver(in, answer, ecuAddress);
+    line.insert(line.end(), falseStart.begin(), falseStart.end());
+  }
+  line.insert(line.end(), answer.begin(), answer.end());
   std::size_t at = 0;
-  while (at < answer.size()) {
-    const std::size_t piece = in.Empty() ? answer.size() - at : std::min<std::size_t>(1 + in.Next() % 16, answer.size() - at);
-    chunk.insert(chunk.end(), answer.begin() + static_cast<std::ptrdiff_t>(at),
-                 answer.begin() + static_cast<std::ptrdiff_t>(at + piece));
+  while (at < line.size()) {
+    const std::size_t piece = in.Empty() ? line.size() - at : std::min<std::size_t>(1 + in.Next() % 16, line.size() - at);
+    chunk.insert(chunk.end(), line.begin() + static_cast<std::ptrdiff_t>(at),
+                 line.begin() + static_cast<std::ptrdiff_t>(at + piece));
     link.Receive(chunk);
     CheckBounds(link);
     chunk.clear();
@@ -138,7 +177,6 @@ void CheckOneAnswer(std::span<const std::uint8_t> input) {
   host.Pass(kovir::KLineLink::FrameByteGapMs + 1);
   link.LineQuietCheck();
   CheckBounds(link);
-  if (HoldsAnotherUnmistakableFrame(answer, echo, ecuAddress)) return;
   if (host.Answers().size() != 1) OracleFailed("a valid answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an answer was handed on with another payload");
 }

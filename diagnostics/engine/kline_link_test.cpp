@@ -168,8 +168,8 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
     Chunks chunks;
     std::vector<Bytes> payloads;
   };
-  const Bytes answerLength = {0x80, 0xF1, 0x01, 0x03, 0x61, 0x01, 0xAA, 0x81};
-  const Bytes echoLength = {0x80, 0x01, 0xF1, 0x02, 0x21, 0x01, 0x96};
+  const Bytes answerLength = BuildKLineFrame(Bytes{0x61, 0x01, 0xAA}, 0xF1, 0x10, true);
+  const Bytes echoLength = BuildKLineFrame(Bytes{0x21, 0x01}, 0x10, 0xF1, true);
   Bytes longAnswer = {0xBF, 0xF1, 0x10, 0x61, 0x01};
   longAnswer.insert(longAnswer.end(), 61, 0x11);
   Bytes longPayload = {0x61, 0x01};
@@ -183,9 +183,9 @@ TEST_F(KLineLinkTest, ReassemblyOfAnswerChunks) {
       {"three frames in one chunk", {Join({Request2101, Request2101, Answer6101})},
        {{0x61, 0x01, 0xAA}}},
       {"answer in pieces", {{0x83, 0xF1}, {0x10, 0x61}, {0x01, 0xAA, 0x90}}, {{0x61, 0x01, 0xAA}}},
-      {"length-byte answer in pieces", {{0x80, 0xF1}, {0x01, 0x03, 0x61, 0x01}, {0xAA, 0x81}},
+      {"length-byte answer in pieces", {{0x80, 0xF1}, {0x10, 0x03, 0x61, 0x01}, {0xAA, 0x90}},
        {{0x61, 0x01, 0xAA}}},
-      {"length-byte header complete in the chunk that ends it", {{0x80, 0xF1}, {0x01, 0x03, 0x61, 0x01, 0xAA, 0x81}},
+      {"length-byte header complete in the chunk that ends it", {{0x80, 0xF1}, {0x10, 0x03, 0x61, 0x01, 0xAA, 0x90}},
        {{0x61, 0x01, 0xAA}}},
       {"length-byte echo and answer in one chunk", {Join({echoLength, answerLength})},
        {{0x61, 0x01, 0xAA}}},
@@ -218,6 +218,17 @@ TEST_F(KLineLinkTest, WrongChecksumIsLoggedAndDropped) {
   const auto lines = LogLines();
   EXPECT_EQ(lines.back(), " -X- checksum");
   EXPECT_EQ(lines[lines.size() - 3], " -A- 83F1106101AA00");
+}
+
+TEST_F(KLineLinkTest, AFrameToTheTesterFromAnotherAddressIsLoggedAndPassedOver) {
+  StartPolling();
+  Receive(BuildKLineFrame(Bytes{0x61, 0x01, 0xD2}, 0xF1, 0x33, false));
+  EXPECT_TRUE(answers.empty());
+  const auto lines = LogLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], " -A- 83F1336101D2DB");
+  EXPECT_EQ(lines[lines.size() - 2], " -M- 6101D2");
+  EXPECT_EQ(lines.back(), " -X- not from the ECU's address");
 }
 
 TEST_F(KLineLinkTest, FloodOfBytesIsDroppedAndTheLinkStartsAfresh) {
@@ -557,16 +568,16 @@ std::vector<NoiseBurst> NoiseBursts() {
 // 61 01 and the request's number, a burst of noise in the given place.
 class KLineNoiseTest : public KLineLinkTest {
  protected:
-  void Script(const Bytes& noise, NoisePlace place, std::uint8_t answerFrom = 0x10) {
+  void Script(const Bytes& noise, NoisePlace place) {
     requests = 0;
-    port.DuringWrite([this, noise, place, answerFrom](std::span<const std::uint8_t> written) {
+    port.DuringWrite([this, noise, place](std::span<const std::uint8_t> written) {
       const Bytes echo(written.begin(), written.end());
       const bool polled = echo.size() >= 5 && echo[3] == 0x21;
       if (polled && place == NoisePlace::BeforeTheEcho) Receive(noise);
       Receive(echo);
       if (!polled) return;  // the start frame: the test answers it
       const auto number = static_cast<std::uint8_t>(++requests);
-      const Bytes answer = BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, answerFrom, false);
+      const Bytes answer = BuildKLineFrame(Bytes{0x61, 0x01, number}, 0xF1, 0x10, false);
       if (place == NoisePlace::AfterTheEchoAlone) {
         clock.Defer(10, [this, noise] { Receive(noise); });
       }
@@ -596,6 +607,19 @@ class KLineNoiseTest : public KLineLinkTest {
     EXPECT_LE(answers.size(), static_cast<std::size_t>(requests) + 1) << "noise was taken";
     for (std::size_t k = 1; k < answers.size(); ++k) {
       EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << "answer " << k;
+    }
+  }
+  // Each burst in each place, 2.5 s of polling: every answer is taken once, and nothing else.
+  void PollBehindEach(const std::vector<NoiseBurst>& bursts) {
+    for (const NoiseBurst& burst : bursts) {
+      for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
+                               NoisePlace::AfterTheEchoWithTheAnswer}) {
+        SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
+        Script(burst.noise, place);
+        Poll(2500);
+        ExpectEachAnswerTakenOnce(8);
+        EndSession();
+      }
     }
   }
   void EndSession() {
@@ -659,41 +683,117 @@ TEST_F(KLineLinkTest, TheAnswerIsFoundInWhatIsRead) {
   }
 }
 
-// Noise on the line before an answer, wherever it falls and whatever its first byte: the link
-// finds the answer in what it reads (after a false start, from the byte after it), takes it once,
-// and takes nothing of the noise.
-TEST_F(KLineNoiseTest, AnswersBehindNoiseAreTakenOnceAndNoNoiseIsTaken) {
-  for (const NoiseBurst& burst : NoiseBursts()) {
-    for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
-                             NoisePlace::AfterTheEchoWithTheAnswer}) {
-      SCOPED_TRACE(std::string(burst.name) + ", " + PlaceName(place));
-      Script(burst.noise, place);
-      Poll(2500);
-      ExpectEachAnswerTakenOnce(8);
-      EndSession();
+// How the bytes of a line reach the link: in one read, in two reads (cut at every place), or
+// byte by byte.
+enum class Cut { OneRead, TwoReads, ByteByByte };
+
+std::vector<Chunks> CutsOf(const Bytes& bytes, Cut cut) {
+  std::vector<Chunks> ways;
+  switch (cut) {
+    case Cut::OneRead:
+      ways.push_back({bytes});
+      break;
+    case Cut::TwoReads:
+      for (std::size_t at = 1; at < bytes.size(); ++at) {
+        ways.push_back({Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at)),
+                        Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end())});
+      }
+      break;
+    case Cut::ByteByByte: {
+      Chunks bytesAlone;
+      for (std::uint8_t byte : bytes) bytesAlone.push_back({byte});
+      ways.push_back(bytesAlone);
+      break;
+    }
+  }
+  return ways;
+}
+
+// An answer is a frame of the ECU: to the tester, from the address its requests go to. A frame
+// to the tester from another station, and noise to the tester whose sum fits with the answer's
+// head, are passed over; the frames an answer holds (one of the ECU's, the request's own) are
+// its data. In one read, in two reads wherever they are cut, byte by byte, on a line that echoes
+// and on one that does not: the ECU's answer is taken once and nothing else, and a line that
+// does not echo is never taken for one that does, so the next answer, with no echo before it,
+// is taken too.
+TEST_F(KLineLinkTest, OnlyAFrameOfTheEcuIsTakenForItsAnswer) {
+  struct Case {
+    const char* name;
+    Bytes line;  // what the line carries behind the request's echo
+    std::vector<Bytes> payloads;
+  };
+  // 210, a value the ECU never sends.
+  const Bytes fromAnotherStation = BuildKLineFrame(Bytes{0x61, 0x01, 0xD2}, 0xF1, 0x33, false);
+  const Bytes holdingTheRequest =
+      BuildKLineFrame(Join({{0x61, 0x01}, Request2101}), 0xF1, 0x10, false);
+  // A "frame" to the tester from 0x33, its 36 bytes covering a response pending and the answer
+  // behind it, its sum right.
+  const Bytes pending = BuildKLineFrame(Bytes{0x7F, 0x21, 0x78}, 0xF1, 0x10, false);
+  Bytes coveringTheAnswer = Join({{0xA0, 0xF1, 0x33}, pending, Answer6101, Bytes(18, 0x20)});
+  coveringTheAnswer.push_back(KLineChecksum(coveringTheAnswer));
+  ASSERT_EQ(coveringTheAnswer.size(), 36u);
+  const std::vector<Case> cases = {
+      {"a frame to the tester from another station, then the answer",
+       Join({fromAnotherStation, Answer6101}), {{0x61, 0x01, 0xAA}}},
+      {"noise to the tester whose sum fits with the answer's head",
+       {0x82, 0xF1, 0x29, 0x83, 0xF1, 0x10, 0x61, 0x01, 0x05, 0xEB}, {{0x61, 0x01, 0x05}}},
+      {"an answer holding a frame of the ECU",
+       {0x88, 0xF1, 0x10, 0x61, 0x01, 0x81, 0xF1, 0x10, 0x05, 0x87, 0x00, 0xF9},
+       {{0x61, 0x01, 0x81, 0xF1, 0x10, 0x05, 0x87, 0x00}}},
+      {"an answer holding the request's frame", holdingTheRequest,
+       {Join({{0x61, 0x01}, Request2101})}},
+      {"a frame to the tester from another station covering a response pending and the answer",
+       coveringTheAnswer, {{0x7F, 0x21, 0x78}, {0x61, 0x01, 0xAA}}},
+      {"a frame to the tester from another station alone", fromAnotherStation, {}},
+  };
+  for (const Case& c : cases) {
+    for (bool echoes : {true, false}) {
+      for (Cut cut : {Cut::OneRead, Cut::TwoReads, Cut::ByteByByte}) {
+        for (const Chunks& chunks : CutsOf(echoes ? Join({Request2101, c.line}) : c.line, cut)) {
+          SCOPED_TRACE(std::string(c.name) + (echoes ? ", echoed" : ", no echo") + ", " +
+                       std::to_string(chunks.size()) + " reads, the first of " +
+                       std::to_string(chunks[0].size()));
+          engine.reset();
+          StartPolling();
+          for (const Bytes& chunk : chunks) Receive(chunk);
+          clock.AdvanceMs(KLineLink::FrameByteGapMs + 1);  // the line falls quiet
+          EXPECT_EQ(answers, c.payloads);
+          if (!c.payloads.empty()) {
+            // The next request went out 200 ms after the answer; its answer comes.
+            EXPECT_EQ(Writes().back(), Request2101);
+            Receive(echoes ? Join({Request2101, Answer6101}) : Answer6101);
+            EXPECT_EQ(answers.size(), c.payloads.size() + 1) << "the next answer";
+          }
+          Engine().StartOrStop();
+          clock.AdvanceMs(3000);
+        }
+      }
     }
   }
 }
 
-// An answer from another address than the one asked (an ECU reached through a functional
-// address answers from its own) is no frame the link can tell from noise behind a frame begun
-// after the echo: it is found once the line has been quiet, and still taken in time. Before the
-// echo, the echo shows the noise for what it is.
-TEST_F(KLineNoiseTest, AnAnswerFromAnotherAddressBehindNoiseIsTakenOnceTheLineIsQuiet) {
-  for (NoisePlace place : {NoisePlace::BeforeTheEcho, NoisePlace::AfterTheEchoAlone,
-                           NoisePlace::AfterTheEchoWithTheAnswer}) {
-    SCOPED_TRACE(PlaceName(place));
-    Script({0xB5, 0x2B, 0x56}, place, 0x11);
-    Poll(2500);
-    ExpectEachAnswerTakenOnce(4);
-    const auto lines = LogLines();
-    const bool quiet =
-        std::find(lines.begin(), lines.end(),
-                  " -X- an incomplete frame of 10 bytes, the line quiet in mid-frame") !=
-        lines.end();
-    EXPECT_EQ(quiet, place != NoisePlace::BeforeTheEcho);
-    EndSession();
-  }
+// Noise on the line before an answer, wherever it falls and whatever its first byte: the link
+// finds the answer in what it reads (after a false start, from the byte after it), takes it once,
+// and takes nothing of the noise.
+TEST_F(KLineNoiseTest, AnswersBehindNoiseAreTakenOnceAndNoNoiseIsTaken) {
+  PollBehindEach(NoiseBursts());
+}
+
+// What other stations put on the line around the ECU's answers, before the echo or after it, in
+// a read of its own or with the answer: a frame to the tester from another address (210, a value
+// the ECU never sends), one for another station, the head of a frame to the tester from another
+// address whose length covers the answer, and noise to the tester whose sum fits with the
+// answer's head (82 F1 29 before 83 F1 10). None is taken, and no answer is lost to them.
+TEST_F(KLineNoiseTest, AnswersAmongOtherStationsFramesAreTakenOnceAndNoneOfThem) {
+  const std::vector<NoiseBurst> bursts = {
+      {"a frame to the tester from another address",
+       BuildKLineFrame(Bytes{0x61, 0x01, 0xD2}, 0xF1, 0x11, false)},
+      {"a frame for another station", BuildKLineFrame(Bytes{0x61, 0x01, 0xD2}, 0x33, 0x10, false)},
+      {"a frame to the tester from another address, its length covering the answer",
+       {0x8A, 0xF1, 0x11}},
+      {"noise to the tester whose sum fits with the answer's head", {0x82, 0xF1, 0x29}},
+  };
+  PollBehindEach(bursts);
 }
 
 // A command answered behind noise: its answer is taken, so the command is written once, never

@@ -232,7 +232,8 @@ TEST_F(SessionEngineTest, AnswerTimeoutPeriods) {
     LinkState<KLineLink>().SlowInit = 0;
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.first) << c.type;
     clock.AdvanceMs(2400);
-    Receive(KLineStartAnswer);
+    // The start's answer comes from the address the type's ECU is reached at.
+    Receive(BuildKLineFrame(Bytes{0xC1, 0xEF, 0x8F}, 0xF1, GetEcuKLineAddress(c.type), false));
     clock.AdvanceMs(200 + c.first);
     EXPECT_EQ(Engine().AnswerTimeoutMs(), c.later) << c.type;
     Engine().StartOrStop();

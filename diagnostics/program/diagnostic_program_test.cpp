@@ -381,6 +381,10 @@ class SteeredEcu {
   // or held back by the adapter and passed on with the next exchange.
   int noisePercent = 0;
   int latePercent = 0;
+  // Of the answers that go out, the share (in percent) behind what other stations put on the
+  // line (K-line): a frame to the tester from another address, one for another station, a false
+  // start to the tester whose sum fits with the answer's head. They count as answers behind noise.
+  int otherStationsPercent = 0;
   std::uint8_t coolantByte = 0x7B;  // block 01's b[10]: row 0 is b[10] - 40 degrees
   // Each command heard, before it is answered, and each one the ECU carried out: its positive
   // answer reached the tester while the command was the request in flight (one that comes after
@@ -524,6 +528,9 @@ class SteeredEcu {
 // the tester's address F1, come before the echo, between the echo and the answer, and after it.
 class SteeredKLineEcu : public SteeredEcu {
  public:
+  // Block 01 of another station: b[10] 0xD2, 170 degrees in row 0, a value the ECU never sends.
+  static constexpr std::uint8_t OtherStationsCoolant = 0xD2;
+
   SteeredKLineEcu(FakeSerialPort& port, ManualClock& clock, std::int32_t type)
       : SteeredEcu(clock), port_(port), address_(GetEcuKLineAddress(type)) {
     port_.SetEcho(false);  // the line's echo is this ECU's, so that noise may come before it
@@ -548,6 +555,19 @@ class SteeredKLineEcu : public SteeredEcu {
       if (byte != 0xF1) noise.push_back(byte);
     }
     return noise;
+  }
+  // What another station puts on the line just before an answer: a frame to the tester from
+  // another address with its block 01, the same frame for another station, or the head of a
+  // "frame" to the tester from another address whose sum fits with the answer's first three
+  // bytes (82 F1 29 before 83 F1 10).
+  Bytes OtherStationsFrame(const Bytes& answer) {
+    Bytes block = Block2101();
+    block[10] = OtherStationsCoolant;
+    const std::uint32_t kind = Between(0, 2);
+    const auto other = static_cast<std::uint8_t>(answer[2] - 0x82 - 0xF1 - answer[0] - answer[1]);
+    if (kind == 2 && other != address_) return {0x82, 0xF1, other};
+    return kind == 1 ? BuildKLineFrame(block, 0x33, address_, false)
+                     : BuildKLineFrame(block, 0xF1, 0x33, false);
   }
   void Hear(std::span<const std::uint8_t> frame) {
     Bytes echo = Chance(noisePercent) ? Noise() : Bytes{};
@@ -575,9 +595,14 @@ class SteeredKLineEcu : public SteeredEcu {
     }
     const bool late = Chance(latePercent);
     const std::uint32_t at = (late ? LateDelay() : 25) + pendingMs;
-    const bool noisy = Chance(noisePercent);
+    bool noisy = Chance(noisePercent);
     Bytes before = noisy ? Noise() : Bytes{};
     const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
+    if (otherStationsPercent > 0 && Chance(otherStationsPercent)) {
+      const Bytes frame = OtherStationsFrame(answer);
+      before.insert(before.end(), frame.begin(), frame.end());
+      noisy = true;
+    }
     // Noise before the answer comes with it, or in a read of its own just before it.
     if (!before.empty() && Chance(50)) {
       clock_.Defer(at - 3, [this, before] { port_.Receive(before); });
@@ -1209,6 +1234,8 @@ struct FaultMix {
   int noisePercent;  // answers with noise around them (K-line bytes, ELM327 lines)
   int latePercent;   // answers late (ELM327: also held back and passed on with the next one)
   std::size_t leastCarriedOut;
+  // K-line answers behind frames of other stations and false starts (see SteeredEcu).
+  int otherStationsPercent = 0;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -1231,6 +1258,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   if (HasFatalFailure()) return;
   ecu->noisePercent = mix.noisePercent;
   ecu->latePercent = mix.latePercent;
+  ecu->otherStationsPercent = mix.otherStationsPercent;
+  // The steps at which row 0 held the value of another station.
+  std::size_t otherStationsValues = 0;
   struct Actuator {
     std::string item;
     std::uint8_t id;
@@ -1410,6 +1440,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
              std::to_string(std::uniform_int_distribution<int>(0, 255)(random)));
       }
       takeTells();
+      const float otherStations = SteeredKLineEcu::OtherStationsCoolant - 40.0f;
+      otherStationsValues += program->Selection().params[0].value == otherStations;
     }
   };
 
@@ -1489,9 +1521,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
   EXPECT_EQ(ecu->answersLostToNoise, 0u)
       << "of " << ecu->answersBehindNoise << " answers behind noise; the first:" << ecu->firstLoss;
-  if (mix.noisePercent > 0) {
+  if (mix.noisePercent > 0 || mix.otherStationsPercent > 0) {
     EXPECT_GT(ecu->answersBehindNoise, 300u);
   }
+  EXPECT_EQ(otherStationsValues, 0u) << "a value of another station taken";
   if (mix.latePercent > 0) {
     EXPECT_GT(ecu->lateAnswers, 50u);
   }
@@ -1507,7 +1540,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 400},
                       FaultMix{"Elm327LateAndStaleExchanges", AdapterKind::Elm327, 0, 10, 300},
                       FaultMix{"Elm327NoiseLinesAndStaleExchanges", AdapterKind::Elm327, 40, 10,
-                               300}),
+                               300},
+                      FaultMix{"KLineOtherStationsAroundAnswers", AdapterKind::KLine, 0, 0, 400,
+                               40}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
