@@ -993,9 +993,15 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
 // repeats that asked the ECU to start, and those of the repeats of the request, the newest last:
 // the newest answers the request in flight, and the first value handed on is its, whether the
 // burst comes in one read or in one read per exchange (seven reads within a few milliseconds).
+// Should the newest exchange never come, the line quiet for 250 ms behind the one before it, that
+// one is taken then, long before an answer time-out.
 TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswerOfTheBurst) {
-  for (const bool readPerExchange : {false, true}) {
-    SCOPED_TRACE(readPerExchange ? "a read per exchange" : "one read");
+  enum class Burst { OneRead, ReadPerExchange, NewestLost };
+  for (const Burst burst : {Burst::OneRead, Burst::ReadPerExchange, Burst::NewestLost}) {
+    const bool readPerExchange = burst != Burst::OneRead;
+    SCOPED_TRACE(burst == Burst::OneRead           ? "one read"
+                 : burst == Burst::ReadPerExchange ? "a read per exchange"
+                                                   : "the newest exchange lost");
     answers.clear();
     answerTicks.clear();
     chip.script = nullptr;
@@ -1011,6 +1017,7 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswer
     std::vector<std::uint8_t> newest;
     for (std::size_t k = 0; k < queued.size(); ++k) {
       std::string answer = ChipOnTheLine::UsualAnswer(queued[k]);
+      if (burst == Burst::NewestLost && k + 1 == queued.size()) break;
       if (queued[k].starts_with("21")) {
         newest = RequestBytes(queued[k]);
         newest[0] = static_cast<std::uint8_t>(newest[0] + 0x40);
@@ -1027,9 +1034,13 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswer
         if (k % 2 == 1) clock.AdvanceMs(1);
       }
     } else {
-      std::string burst;
-      for (const std::string& exchange : exchanges) burst += exchange;
-      port.ReceiveText(burst);
+      std::string read;
+      for (const std::string& exchange : exchanges) read += exchange;
+      port.ReceiveText(read);
+    }
+    if (burst == Burst::NewestLost) {
+      EXPECT_EQ(answers.size(), before) << "taken before the line was quiet";
+      clock.AdvanceMs(260);
     }
     ASSERT_GT(answers.size(), before);
     EXPECT_EQ(answers[before], newest) << "the first value after the stall";
