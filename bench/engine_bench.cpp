@@ -286,6 +286,34 @@ std::size_t PlainFrameSearch(std::span<const std::uint8_t> bytes,
   return 0;
 }
 
+// A link's receive path for one exchange against its floor, each run 200 times an iteration.
+// Both must find the answer `data` first (the link hands on its payload once an exchange, the floor
+// fills `payload`), and the link must hand it on once in every exchange timed.
+template <typename Exchange, typename Floor>
+void AgainstFloor(benchmark::State& state, const LinkBenchHost& host,
+                  const std::vector<std::uint8_t>& data,
+                  const std::array<std::uint8_t, PayloadSize>& payload, const char* floorName,
+                  const Exchange& exchange, const Floor& floor) {
+  exchange();
+  floor();
+  if (host.Answers() != 1 ||
+      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
+      !std::equal(data.begin(), data.end(), payload.begin())) {
+    state.SkipWithError("the answer was not found in the reads");
+    return;
+  }
+  constexpr int Runs = 200;
+  bench::FloorRatio ratio(state, {floorName});
+  for (auto _ : state) {
+    const double work = bench::SecondsFor(Runs, exchange);
+    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
+  }
+  ratio.Report();
+  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
+    state.SkipWithError("an exchange did not hand on its answer once");
+  }
+}
+
 // What the line brings in one exchange, on a line that does not echo.
 enum class Arrival { Answer, NoiseBeforeTheAnswer, AnswerInThreePieces };
 
@@ -332,25 +360,7 @@ void KLineReceive(benchmark::State& state, Arrival arrival) {
     benchmark::DoNotOptimize(PlainFrameSearch(gathered, payload));
     benchmark::ClobberMemory();
   };
-  // Both find the answer: the link hands on its payload once an exchange.
-  exchange();
-  floor();
-  if (host.Answers() != 1 ||
-      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
-      !std::equal(data.begin(), data.end(), payload.begin())) {
-    state.SkipWithError("the answer was not found in the reads");
-    return;
-  }
-  constexpr int Runs = 200;
-  bench::FloorRatio ratio(state, {"plain_search"});
-  for (auto _ : state) {
-    const double work = bench::SecondsFor(Runs, exchange);
-    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
-  }
-  ratio.Report();
-  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
-    state.SkipWithError("an exchange did not hand on its answer once");
-  }
+  AgainstFloor(state, host, data, payload, "plain_search", exchange, floor);
 }
 
 // An answer read whole, behind noise or not: at most 2 times the plain search. One in three
@@ -452,24 +462,7 @@ void ElmReceive(benchmark::State& state, ElmArrival arrival) {
     benchmark::DoNotOptimize(PlainElmAnswer(gathered, payload));
     benchmark::ClobberMemory();
   };
-  exchange();
-  floor();
-  if (host.Answers() != 1 ||
-      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
-      !std::equal(data.begin(), data.end(), payload.begin())) {
-    state.SkipWithError("the answer was not handed on once");
-    return;
-  }
-  constexpr int Runs = 200;
-  bench::FloorRatio ratio(state, {"plain_conversion"});
-  for (auto _ : state) {
-    const double work = bench::SecondsFor(Runs, exchange);
-    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
-  }
-  ratio.Report();
-  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
-    state.SkipWithError("an exchange did not hand on its answer once");
-  }
+  AgainstFloor(state, host, data, payload, "plain_conversion", exchange, floor);
 }
 
 // Each exchange with its request's write: the link reads lines and judges each against the

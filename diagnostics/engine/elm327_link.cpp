@@ -282,8 +282,8 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
   // A new request is in flight: no exchange of the ones before answers it.
   DropHeldStale();
   if (state_.ElmInitState == ElmStep::Requests) {
-    std::deque<std::string>& owed = state_.owedEchoes;
-    if (owed.size() == MaxOwedExchanges) owed.pop_front();
+    std::vector<std::string>& owed = state_.owedEchoes;
+    if (owed.size() == MaxOwedExchanges) owed.erase(owed.begin());
     owed.push_back(EchoOf(request));
   }
   return LinkSteps::Frame(request);
@@ -355,8 +355,10 @@ bool Elm327Link::EndLine(bool byPrompt) {
 
 bool Elm327Link::EchoOfALaterWrite() const {
   const ElmLinkState& s = state_;
-  const std::deque<std::string>& owed = s.owedEchoes;
+  const std::vector<std::string>& owed = s.owedEchoes;
   if (s.ElmInitState != ElmStep::Requests || s.lines.size() < 2 || owed.empty()) return false;
+  // An exchange of a request written is of the only one owed, or of an earlier one.
+  if (!s.begunBeforeRequest && owed.size() < 2) return false;
   const std::string& line = s.lines.back();
   std::size_t after = 0;  // an exchange begun before the request written is before every one
   if (!s.begunBeforeRequest) {
@@ -500,15 +502,14 @@ bool Elm327Link::Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExch
 void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
   // The exchanges of the requests written before the last one owed are stale, in this read or in
   // any other: the chip gives an exchange for each request written, in order.
-  std::vector<bool> earlier(whole.size(), false);
-  for (std::size_t k = 0; k < whole.size(); ++k) earlier[k] = PayOwed(whole[k]);
+  for (ElmExchange& exchange : whole) PayOwed(exchange);
   // The chip passes on what it queued in one burst (after a stall, a late answer with its
   // repeat's): the newest exchange that answers the request written is its answer, however many
   // of the same request came before it.
   std::size_t answer = 0;
   if (whole.size() > 1) {
     for (std::size_t k = whole.size(); k-- > 0;) {
-      if (!earlier[k] && AnswersWritten(whole[k])) {
+      if (!whole[k].ofAnEarlierWrite && AnswersWritten(whole[k])) {
         answer = k;
         break;
       }
@@ -523,7 +524,7 @@ void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
       host_.Log().Line(LogMarker::Dropped, "an exchange begun before the request written: no answer");
       continue;
     }
-    if (earlier[k]) {
+    if (exchange.ofAnEarlierWrite) {
       host_.Log().Line(LogMarker::Dropped,
                        "a stale exchange: it is of a request written before the last one");
       if (AnswersWritten(exchange)) {
@@ -564,7 +565,7 @@ bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
 }
 
 std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) const {
-  const std::deque<std::string>& owed = state_.owedEchoes;
+  const std::vector<std::string>& owed = state_.owedEchoes;
   if (owed.empty()) return std::nullopt;
   if (!exchange.lines.empty()) {
     const auto echo = std::find(owed.begin(), owed.end(), exchange.lines.front());
@@ -574,22 +575,26 @@ std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) co
 }
 
 bool Elm327Link::OfAnEarlierWrite(const ElmExchange& exchange) const {
-  if (exchange.begunBeforeRequest) return false;
+  // With one request owed there is no earlier one.
+  if (exchange.begunBeforeRequest || state_.owedEchoes.size() < 2) return false;
   const std::optional<std::size_t> place = OwedPlace(exchange);
   return place && *place + 1 < state_.owedEchoes.size();
 }
 
-bool Elm327Link::PayOwed(const ElmExchange& exchange) {
+void Elm327Link::PayOwed(ElmExchange& exchange) {
   // What came before the request written, or a stray prompt, is no request's exchange.
-  if (exchange.begunBeforeRequest || exchange.lines.empty()) return false;
-  const bool earlier = OfAnEarlierWrite(exchange);
+  if (exchange.begunBeforeRequest || exchange.lines.empty()) return;
+  std::vector<std::string>& owed = state_.owedEchoes;
+  if (owed.size() < 2) {
+    owed.clear();
+    return;
+  }
+  exchange.ofAnEarlierWrite = OfAnEarlierWrite(exchange);
   if (const std::optional<std::size_t> place = OwedPlace(exchange)) {
     // The requests owed before it are paid with it: the chip answers in order, so their
     // exchanges are lost (a request the line lost, the chip's reset).
-    std::deque<std::string>& owed = state_.owedEchoes;
     owed.erase(owed.begin(), owed.begin() + static_cast<std::ptrdiff_t>(*place + 1));
   }
-  return earlier;
 }
 
 bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {

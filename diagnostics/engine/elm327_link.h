@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +66,8 @@ struct ElmExchange {
   bool begunBeforeRequest = false;
   // The exchange lost its prompt: it ended where the echo of a request written after it began.
   bool endedByEcho = false;
+  // The exchange is of a request written before the last one owed: it is stale.
+  bool ofAnEarlierWrite = false;
 };
 
 // The ELM327 link's own state: the line being gathered (RxBuffer, RxPos) and the exchange it
@@ -91,7 +92,7 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // The echoes of the requests written whose exchanges the chip still owes, oldest first: it
   // gives one exchange for every request written, in order, however long it stalls. Only the
   // exchange of the last one can answer the request in flight.
-  std::deque<std::string> owedEchoes;
+  std::vector<std::string> owedEchoes;
   // The newest stale exchange that would answer the request in flight: should the line stay
   // quiet without the exchanges still owed (the chip lost a request, or dropped an exchange), it
   // is the answer after all.
@@ -188,9 +189,9 @@ class Elm327Link final : public LinkSteps {
   // Whether the exchange is one of a request written before the last one owed: a later exchange
   // is still to come, and this one is stale.
   bool OfAnEarlierWrite(const ElmExchange& exchange) const;
-  // The whole exchange came back: it and the exchanges owed before it are no longer owed.
-  // Whether it was of an earlier write than the last one owed.
-  bool PayOwed(const ElmExchange& exchange);
+  // The whole exchange came back: it and the exchanges owed before it are no longer owed, and
+  // it is marked when it was of an earlier write than the last one owed.
+  void PayOwed(ElmExchange& exchange);
   // Whether the line just ended is the echo of a request written after the one the exchange is
   // of (for an exchange begun before the request written: of any request owed). An exchange
   // whose prompt was lost (a set-up leftover, an exchange cut off) ends there, and the echo opens

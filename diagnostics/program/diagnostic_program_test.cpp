@@ -741,12 +741,8 @@ TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewes
                                     "\r\n");
     MakeProgram();
     SteeredElmChip chip(*port, clock);
-    EXPECT_TRUE(program->Open().empty());
-    ASSERT_TRUE(program->Choice().Restore());
-    program->Choice().TakeTicks(std::vector<bool>(88, true), false);
-    program->Choice().ResetList();
-    program->ShowView(ParameterView::List);
-    program->StartOrStop();
+    StartOnTheList();
+    if (HasFatalFailure()) return;
     for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
       clock.AdvanceMs(100);
     }
