@@ -286,14 +286,26 @@ std::size_t PlainFrameSearch(std::span<const std::uint8_t> bytes,
   return 0;
 }
 
-// A link's receive path for one exchange against its floor, each run 200 times an iteration.
-// Both must find the answer `data` first (the link hands on its payload once an exchange, the floor
-// fills `payload`), and the link must hand it on once in every exchange timed.
-template <typename Exchange, typename Floor>
+// A link's receive path for one exchange against its floor, each run 200 times an iteration: the
+// floor gathers the same reads into one buffer and finds the answer with the plain `search`, which
+// fills a payload buffer. Both must find the answer `data` first, and the link must hand it on
+// once in every exchange timed.
+template <typename Exchange, typename Search>
 void AgainstFloor(benchmark::State& state, const LinkBenchHost& host,
                   const std::vector<std::uint8_t>& data,
-                  const std::array<std::uint8_t, PayloadSize>& payload, const char* floorName,
-                  const Exchange& exchange, const Floor& floor) {
+                  const std::vector<std::vector<std::uint8_t>>& reads, const char* floorName,
+                  const Exchange& exchange, const Search& search) {
+  std::array<std::uint8_t, PayloadSize> payload{};
+  std::vector<std::uint8_t> gathered;
+  gathered.reserve(1024);
+  const auto floor = [&] {
+    gathered.clear();
+    for (const std::vector<std::uint8_t>& read : reads) {
+      gathered.insert(gathered.end(), read.begin(), read.end());
+    }
+    benchmark::DoNotOptimize(search(gathered, payload));
+    benchmark::ClobberMemory();
+  };
   exchange();
   floor();
   if (host.Answers() != 1 ||
@@ -349,18 +361,10 @@ void KLineReceive(benchmark::State& state, Arrival arrival) {
   const auto exchange = [&] {
     for (const std::vector<std::uint8_t>& read : reads) link.Receive(read);
   };
-  std::array<std::uint8_t, PayloadSize> payload{};
-  std::vector<std::uint8_t> gathered;
-  gathered.reserve(1024);
-  const auto floor = [&] {
-    gathered.clear();
-    for (const std::vector<std::uint8_t>& read : reads) {
-      gathered.insert(gathered.end(), read.begin(), read.end());
-    }
-    benchmark::DoNotOptimize(PlainFrameSearch(gathered, payload));
-    benchmark::ClobberMemory();
-  };
-  AgainstFloor(state, host, data, payload, "plain_search", exchange, floor);
+  AgainstFloor(state, host, data, reads, "plain_search", exchange,
+               [](std::span<const std::uint8_t> bytes, auto& payload) {
+                 return PlainFrameSearch(bytes, payload);
+               });
 }
 
 // An answer read whole, behind noise or not: at most 2 times the plain search. One in three
@@ -451,18 +455,10 @@ void ElmReceive(benchmark::State& state, ElmArrival arrival) {
     for (const SpelledRequest& written : writes) link.SendAfterAnswer(written);
     for (const std::vector<std::uint8_t>& read : reads) link.Receive(read);
   };
-  std::array<std::uint8_t, PayloadSize> payload{};
-  std::vector<std::uint8_t> gathered;
-  gathered.reserve(1024);
-  const auto floor = [&] {
-    gathered.clear();
-    for (const std::vector<std::uint8_t>& read : reads) {
-      gathered.insert(gathered.end(), read.begin(), read.end());
-    }
-    benchmark::DoNotOptimize(PlainElmAnswer(gathered, payload));
-    benchmark::ClobberMemory();
-  };
-  AgainstFloor(state, host, data, payload, "plain_conversion", exchange, floor);
+  AgainstFloor(state, host, data, reads, "plain_conversion", exchange,
+               [](std::span<const std::uint8_t> bytes, auto& payload) {
+                 return PlainElmAnswer(bytes, payload);
+               });
 }
 
 // Each exchange with its request's write: the link reads lines and judges each against the
