@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/floor_ratio.h"
+#include "diagnostics/engine/elm327_link.h"
 #include "diagnostics/engine/exchange_log.h"
 #include "diagnostics/engine/kline_link.h"
 
@@ -285,6 +286,46 @@ std::size_t PlainFrameSearch(std::span<const std::uint8_t> bytes,
   return 0;
 }
 
+// A link's receive path for one exchange against its floor, each run 200 times an iteration: the
+// floor gathers the same reads into one buffer and finds the answer with the plain `search`, which
+// fills a payload buffer. Both must find the answer `data` first, and the link must hand it on
+// once in every exchange timed.
+template <typename Exchange, typename Search>
+void AgainstFloor(benchmark::State& state, const LinkBenchHost& host,
+                  const std::vector<std::uint8_t>& data,
+                  const std::vector<std::vector<std::uint8_t>>& reads, const char* floorName,
+                  const Exchange& exchange, const Search& search) {
+  std::array<std::uint8_t, PayloadSize> payload{};
+  std::vector<std::uint8_t> gathered;
+  gathered.reserve(1024);
+  const auto floor = [&] {
+    gathered.clear();
+    for (const std::vector<std::uint8_t>& read : reads) {
+      gathered.insert(gathered.end(), read.begin(), read.end());
+    }
+    benchmark::DoNotOptimize(search(gathered, payload));
+    benchmark::ClobberMemory();
+  };
+  exchange();
+  floor();
+  if (host.Answers() != 1 ||
+      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
+      !std::equal(data.begin(), data.end(), payload.begin())) {
+    state.SkipWithError("the answer was not found in the reads");
+    return;
+  }
+  constexpr int Runs = 200;
+  bench::FloorRatio ratio(state, {floorName});
+  for (auto _ : state) {
+    const double work = bench::SecondsFor(Runs, exchange);
+    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
+  }
+  ratio.Report();
+  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
+    state.SkipWithError("an exchange did not hand on its answer once");
+  }
+}
+
 // What the line brings in one exchange, on a line that does not echo.
 enum class Arrival { Answer, NoiseBeforeTheAnswer, AnswerInThreePieces };
 
@@ -320,36 +361,10 @@ void KLineReceive(benchmark::State& state, Arrival arrival) {
   const auto exchange = [&] {
     for (const std::vector<std::uint8_t>& read : reads) link.Receive(read);
   };
-  std::array<std::uint8_t, PayloadSize> payload{};
-  std::vector<std::uint8_t> gathered;
-  gathered.reserve(1024);
-  const auto floor = [&] {
-    gathered.clear();
-    for (const std::vector<std::uint8_t>& read : reads) {
-      gathered.insert(gathered.end(), read.begin(), read.end());
-    }
-    benchmark::DoNotOptimize(PlainFrameSearch(gathered, payload));
-    benchmark::ClobberMemory();
-  };
-  // Both find the answer: the link hands on its payload once an exchange.
-  exchange();
-  floor();
-  if (host.Answers() != 1 ||
-      !std::equal(data.begin(), data.end(), host.LastAnswer().bytes.begin()) ||
-      !std::equal(data.begin(), data.end(), payload.begin())) {
-    state.SkipWithError("the answer was not found in the reads");
-    return;
-  }
-  constexpr int Runs = 200;
-  bench::FloorRatio ratio(state, {"plain_search"});
-  for (auto _ : state) {
-    const double work = bench::SecondsFor(Runs, exchange);
-    ratio.Add(work, Runs, {bench::SecondsFor(Runs, floor)});
-  }
-  ratio.Report();
-  if (host.Answers() != 1 + static_cast<std::size_t>(Runs) * state.iterations()) {
-    state.SkipWithError("an exchange did not hand on its answer once");
-  }
+  AgainstFloor(state, host, data, reads, "plain_search", exchange,
+               [](std::span<const std::uint8_t> bytes, auto& payload) {
+                 return PlainFrameSearch(bytes, payload);
+               });
 }
 
 // An answer read whole, behind noise or not: at most 2 times the plain search. One in three
@@ -360,6 +375,100 @@ BENCHMARK_CAPTURE(KLineReceive, NoiseBeforeTheAnswer, Arrival::NoiseBeforeTheAns
     ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
 BENCHMARK_CAPTURE(KLineReceive, AnswerInThreePieces, Arrival::AnswerInThreePieces)
     ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+
+// The floor of the ELM327's receive path: a plain loop that gathers the reads, takes the line
+// before the last prompt's blank line as the answer and converts its digit pairs into a zeroed
+// payload buffer.
+std::size_t PlainElmAnswer(std::span<const std::uint8_t> bytes,
+                           std::array<std::uint8_t, PayloadSize>& payload) {
+  const auto digit = [](std::uint8_t c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+  };
+  std::size_t end = bytes.size();
+  while (end > 0 && bytes[end - 1] != '>') --end;
+  if (end < 3) return 0;
+  std::size_t last = end - 3;  // the answer's CR before the blank line and the prompt
+  std::size_t first = last;
+  while (first > 0 && bytes[first - 1] != '\r') --first;
+  payload.fill(0);
+  std::size_t n = 0;
+  int high = -1;
+  for (std::size_t k = first; k < last && n < payload.size(); ++k) {
+    const int d = digit(bytes[k]);
+    if (d < 0) continue;
+    if (high < 0) {
+      high = d;
+    } else {
+      payload[n++] = static_cast<std::uint8_t>(high * 16 + d);
+      high = -1;
+    }
+  }
+  return n;
+}
+
+// What the ELM327 passes on for the request in flight.
+enum class ElmArrival {
+  Answer,               // its exchange in one read
+  AnswerInThreePieces,  // the same in three reads
+  BurstAfterAStall,     // six earlier writes' exchanges first, a read each, then the answer's
+};
+
+// The ELM327 link's receive path for one exchange of a 20-byte answer, after its request (and,
+// after a stall, six repeats before it) was written. The floor gathers the answer's reads and
+// converts its line with the plain loop.
+void ElmReceive(benchmark::State& state, ElmArrival arrival) {
+  LinkBenchHost host;
+  Elm327Link link(host);
+  link.State().ElmInitState = ElmStep::Requests;
+  std::vector<std::uint8_t> data = {0x61, 0x01};
+  for (int i = 0; i < 18; ++i) data.push_back(static_cast<std::uint8_t>(i));
+  std::string answerLine;
+  for (const std::uint8_t byte : data) answerLine += HexByte(byte) + " ";
+  const std::string exchangeText = "2101\r" + answerLine + "\r\r>";
+  const auto bytesOf = [](std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  };
+  const SpelledRequest request{"21 01", {0x21, 0x01}, RequestPurpose::RowPoll, 0};
+  const SpelledRequest start{"81", {0x81}, RequestPurpose::Start, 0};
+  std::vector<SpelledRequest> writes = {request};
+  std::vector<std::vector<std::uint8_t>> reads;
+  const std::vector<std::uint8_t> whole = bytesOf(exchangeText);
+  switch (arrival) {
+    case ElmArrival::Answer:
+      reads = {whole};
+      break;
+    case ElmArrival::AnswerInThreePieces:
+      reads = {{whole.begin(), whole.begin() + 20},
+               {whole.begin() + 20, whole.begin() + 50},
+               {whole.begin() + 50, whole.end()}};
+      break;
+    case ElmArrival::BurstAfterAStall:
+      writes = {request, start, start, start, request, request, request};
+      for (std::size_t k = 0; k + 1 < writes.size(); ++k) {
+        reads.push_back(bytesOf(writes[k].bytes[0] == 0x81 ? "81\rC1 EF 8F\r\r>"
+                                                           : "2101\r61 01 EE EE\r\r>"));
+      }
+      reads.push_back(whole);
+      break;
+  }
+  const auto exchange = [&] {
+    for (const SpelledRequest& written : writes) link.SendAfterAnswer(written);
+    for (const std::vector<std::uint8_t>& read : reads) link.Receive(read);
+  };
+  AgainstFloor(state, host, data, reads, "plain_conversion", exchange,
+               [](std::span<const std::uint8_t> bytes, auto& payload) {
+                 return PlainElmAnswer(bytes, payload);
+               });
+}
+
+// Each exchange with its request's write: the link reads lines and judges each against the
+// request written, where the floor converts one line.
+BENCHMARK_CAPTURE(ElmReceive, Answer, ElmArrival::Answer)
+    ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(ElmReceive, AnswerInThreePieces, ElmArrival::AnswerInThreePieces)
+    ->UseManualTime()->Iterations(2000)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(ElmReceive, BurstAfterAStall, ElmArrival::BurstAfterAStall)
+    ->UseManualTime()->Iterations(500)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace kovir

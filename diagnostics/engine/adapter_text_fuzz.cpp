@@ -7,14 +7,19 @@
 // an ELM327 answer after the echo of its request, cut into any pieces, is handed on exactly once
 // with its exact payload, on CAN in the chip's multi-frame form with any padding; so it is when
 // the read of the last set-up answer carried the beginning (or the whole) of a stale exchange of
-// the same request, which answers no request however the reads are cut, and when a stale exchange
-// of the same request comes in the answer's own read. Any bytes in any pieces, in the set-up or
-// the request phase, never take the receive state out of its buffer, and every answer handed on
-// is zero past its length.
+// the same request, which answers no request however the reads are cut, or ended with the chip's
+// "OK" once more and a damaged prompt (what follows the request's echo is the request's own); when
+// a stale exchange of the same request comes in the answer's own read; and when the request, or
+// the ECU's start "81", was written several times before (the repeats of a stall): the exchanges
+// of the earlier writes, each answering with other data, come before the answer's, in one read or
+// cut anywhere, and only the answer to the last write is handed on. Any bytes in any pieces, in the
+// set-up or the request phase, never take the receive state out of its buffer, and every answer
+// handed on is zero past its length.
 //
 // Input: flags, payload length, the payload, the padding byte (ELM327) or the noise line's length
-// (PLN), for the ELM327 how much of the stale exchange the set-up read carried, then the sizes
-// of the pieces.
+// (PLN), for the ELM327 how much of the stale exchange the set-up read carried (or the character
+// that stands for the damaged prompt), how many earlier writes there were and which of them asked
+// for the start, then the sizes of the pieces.
 // The whole input is then fed again as raw pieces to both receivers, and run as the script of
 // a whole session engine on each of the two links, its waits run and its port delivering
 // inside Write (engine_fuzz_session.h).
@@ -111,6 +116,11 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   const bool carried = (flags & 2) != 0;
   // A stale exchange comes in the answer's own read, before it.
   const bool staleInRead = (flags & 4) != 0;
+  // The request, or the start request, was written before the last write (repeats during a stall):
+  // their exchanges come first.
+  const bool earlierWrites = (flags & 8) != 0;
+  // The last set-up read ends with the chip's "OK" once more and a damaged prompt instead.
+  const bool damagedPrompt = (flags & 16) != 0;
   std::vector<std::uint8_t> payload =
       canBus ? std::vector<std::uint8_t>{0x62, 0x00, 0x01} : std::vector<std::uint8_t>{0x61, 0x01};
   const std::size_t extra = in.Next() % (canBus ? MaxCanAnswer - 2 : 254);
@@ -140,24 +150,46 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   kovir::Elm327Link link(host);
   link.State().CanBus = canBus ? 1 : 0;
   std::string tail;
-  if (carried) {
-    // The last set-up answer, then at least the stale exchange's first character, in one read;
-    // the session's first request goes out after it.
-    const std::size_t cut = 1 + in.Next() % stale.size();
+  if (carried || damagedPrompt) {
+    // The last set-up answer, then at least the stale exchange's first character (or the chip's
+    // OK and a character that is no prompt), in one read; the session's first request goes out
+    // after it.
+    std::string leftover;
+    if (damagedPrompt) {
+      const char damaged = static_cast<char>(in.Next());
+      leftover = "OK\r\r";
+      if (damaged != '>' && damaged != '\r' && damaged != '\n') leftover += damaged;
+    } else {
+      const std::size_t cut = 1 + in.Next() % stale.size();
+      leftover = stale.substr(0, cut);
+      tail = stale.substr(cut);
+    }
     link.State().ElmInitState = kovir::ElmStep::Header;
-    FeedWhole(host, link, "AT SW00\rOK\r\r>" + stale.substr(0, cut));
+    FeedWhole(host, link, "AT SW00\rOK\r\r>" + leftover);
     if (link.State().ElmInitState != kovir::ElmStep::Requests) {
       OracleFailed("the last set-up answer did not complete the chain");
     }
-    tail = stale.substr(cut);
   } else {
     link.State().ElmInitState = kovir::ElmStep::Requests;
   }
-  link.State().Written = *link.Spell(kovir::RequestOfText(request));
+  // The requests go out as the link writes them, so that it knows the exchanges it is owed.
+  host.RunWaits(true);
+  std::string before;
+  if (earlierWrites) {
+    const std::size_t writes = 1 + in.Next() % 7;
+    const std::uint8_t starts = in.Next();
+    for (std::size_t k = 0; k < writes; ++k) {
+      const bool start = ((starts >> k) & 1) != 0;
+      link.SendAfterAnswer(link.Spell(kovir::RequestOfText(start ? "81" : request)));
+      before += start ? "81\rC1 EF 8F\r\r>" : stale;
+    }
+  }
+  link.SendAfterAnswer(link.Spell(kovir::RequestOfText(request)));
+  host.RunWaits(false);
   if (staleInRead) {
-    FeedWhole(host, link, tail + stale + text);
+    FeedWhole(host, link, tail + before + stale + text);
   } else {
-    FeedInPieces(host, link, tail + text, in);
+    FeedInPieces(host, link, tail + before + text, in);
   }
   if (host.Answers().size() != 1) OracleFailed("an ELM327 answer was not handed on exactly once");
   if (host.Answers()[0] != payload) OracleFailed("an ELM327 answer was handed on changed");

@@ -84,6 +84,16 @@ void ClearRowsForSession(SelectedEcu& selected) {
   }
 }
 
+const TableRequest& RowRequest(const SelectedEcu& selected, std::int32_t row) {
+  if (selected.ecuType.Row().userDefined) {
+    return selected.userEcuParams[static_cast<std::size_t>(
+        std::clamp<std::int32_t>(row, 0, static_cast<std::int32_t>(UserEcuParamsSize) - 1))]
+        .request;
+  }
+  return selected.params[static_cast<std::size_t>(
+      std::clamp<std::int32_t>(row, 0, static_cast<std::int32_t>(ParamTableSize) - 1))].request;
+}
+
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount) {
   for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
     params[static_cast<std::size_t>(row)].selected = true;

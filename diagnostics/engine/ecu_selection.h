@@ -38,6 +38,10 @@ struct SelectedEcu {
   std::vector<std::string> loadWarnings;  // what the last load of data files skipped
 };
 
+// The request that polls a parameter row: the user-defined ECU keeps its parameters' requests
+// in its own list (USER_ECU/<n>.dt), every other type in the row itself.
+const TableRequest& RowRequest(const SelectedEcu& selected, std::int32_t row);
+
 // Ticks rows 0..paramCount-1 (the parameter list starts with every row ticked).
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount);
 

@@ -23,6 +23,12 @@ constexpr std::size_t MaxPayload = 255;  // PayloadLength is one byte
 // Bytes in the first frame of the chip's multi-frame form, and in each frame after it.
 constexpr std::size_t FirstFrameBytes = 6;
 constexpr std::size_t NextFrameBytes = 7;
+// The most requests whose exchanges the link keeps owed: a stall the watchdog ends writes fewer.
+constexpr std::size_t MaxOwedExchanges = 64;
+// How long the line stays quiet behind a stale exchange that would answer the request in flight
+// before the exchanges owed after it count as lost. A chip that passes on what it queued gives
+// them back to back.
+constexpr std::uint32_t OwedExchangeQuietMs = 250;
 
 int ElmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -193,7 +199,7 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
 std::string ExchangeText(const ElmExchange& exchange) {
   std::string text;
   for (const std::string& line : exchange.lines) text += line;
-  text.push_back(Prompt);
+  if (!exchange.endedByEcho) text.push_back(Prompt);
   return text;
 }
 
@@ -273,6 +279,13 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
   // after it is written, but came before it.
   state_.unreadAtWrite =
       state_.ElmInitState == ElmStep::Requests ? host_.Port().BytesAvailable() : 0;
+  // A new request is in flight: no exchange of the ones before answers it.
+  DropHeldStale();
+  if (state_.ElmInitState == ElmStep::Requests) {
+    std::vector<std::string>& owed = state_.owedEchoes;
+    if (owed.size() == MaxOwedExchanges) owed.erase(owed.begin());
+    owed.push_back(EchoOf(request));
+  }
   return LinkSteps::Frame(request);
 }
 
@@ -281,6 +294,30 @@ void Elm327Link::ResetReceive() {
   ClearExchange();
   state_.afterPrompt.clear();
   state_.unreadAtWrite = 0;
+  state_.owedEchoes.clear();
+  DropHeldStale();
+}
+
+void Elm327Link::DropHeldStale() {
+  if (!state_.heldStale) return;
+  state_.heldStale.reset();
+  host_.CheckLineQuietAfter(0);
+}
+
+void Elm327Link::LineQuietCheck() {
+  ElmLinkState& s = state_;
+  if (!s.heldStale || s.ElmInitState != ElmStep::Requests) return;
+  // An exchange still coming in may be the one owed.
+  if (ExchangeBegun()) {
+    host_.CheckLineQuietAfter(OwedExchangeQuietMs);
+    return;
+  }
+  ElmExchange exchange = std::move(*s.heldStale);
+  s.heldStale.reset();
+  s.owedEchoes.clear();
+  host_.Log().Line(LogMarker::Dropped,
+                   "the line quiet without the exchanges owed: they are lost, the stale one answers");
+  HandleExchange(exchange, false);
 }
 
 void Elm327Link::ClearExchange() {
@@ -291,11 +328,11 @@ void Elm327Link::ClearExchange() {
   s.droppingLine = false;
 }
 
-void Elm327Link::EndLine(bool byPrompt) {
+bool Elm327Link::EndLine(bool byPrompt) {
   ElmLinkState& s = state_;
   if (s.droppingLine) {
     s.droppingLine = false;
-    return;
+    return false;
   }
   std::string line;
   for (std::int32_t k = 0; k < s.RxPos; ++k) {
@@ -303,7 +340,7 @@ void Elm327Link::EndLine(bool byPrompt) {
     if (c != ' ' && c != '\0') line.push_back(c);
   }
   s.RxPos = 0;
-  if (line.empty()) return;
+  if (line.empty()) return false;
   if (s.lines.size() == MaxLines) {
     // The oldest line goes: one acted on already if there is one.
     s.lines.erase(s.lines.begin());
@@ -313,6 +350,36 @@ void Elm327Link::EndLine(bool byPrompt) {
   // The chip ends every line with its CR before the prompt: a line the prompt cuts short is a
   // stray ">" inside a line, and what stands before it is no message.
   s.lastLineUnclosed = byPrompt;
+  return true;
+}
+
+bool Elm327Link::EchoOfALaterWrite() const {
+  const ElmLinkState& s = state_;
+  const std::vector<std::string>& owed = s.owedEchoes;
+  if (s.ElmInitState != ElmStep::Requests || s.lines.size() < 2 || owed.empty()) return false;
+  // An exchange of a request written is of the only one owed, or of an earlier one.
+  if (!s.begunBeforeRequest && owed.size() < 2) return false;
+  const std::string& line = s.lines.back();
+  std::size_t after = 0;  // an exchange begun before the request written is before every one
+  if (!s.begunBeforeRequest) {
+    // The exchange's own place among the owed, by its first line.
+    after = OwedPlace(s).value_or(0) + 1;
+  }
+  return std::find(owed.begin() + static_cast<std::ptrdiff_t>(std::min(after, owed.size())),
+                   owed.end(), line) != owed.end();
+}
+
+void Elm327Link::EndAtEcho(std::vector<ElmExchange>& whole) {
+  ElmLinkState& s = state_;
+  std::string echo = std::move(s.lines.back());
+  s.lines.pop_back();
+  ElmExchange ended = std::move(static_cast<ElmExchange&>(s));
+  ended.lastLineUnclosed = false;
+  ended.endedByEcho = true;
+  whole.push_back(std::move(ended));
+  ClearExchange();
+  s.exchangeCharacters = echo.size() + 1;
+  s.lines.push_back(std::move(echo));
 }
 
 bool Elm327Link::ExchangeBegun() const {
@@ -352,10 +419,18 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
     // answers it.
     s.begunBeforeRequest = true;
     if (!Gather(chunk.first(kept), whole, prompted, true)) return;
-    if (!ExchangeBegun()) s.begunBeforeRequest = false;
+    if (!ExchangeBegun()) {
+      s.begunBeforeRequest = false;
+    } else {
+      // The leftover's last line ends where the request was written (a damaged prompt has no CR
+      // after it): the request's echo, which the chip gives first, stands on a line of its own.
+      EndLine();
+    }
     chunk = chunk.subspan(kept);
   }
   if (!Gather(chunk, whole, prompted, false)) return;
+  // The line is not quiet behind a stale exchange held.
+  if (s.heldStale) host_.CheckLineQuietAfter(OwedExchangeQuietMs);
   // Every whole exchange of the read is acted on now; only what no prompt has closed yet waits
   // for more characters.
   if (!whole.empty()) {
@@ -370,7 +445,9 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
   }
   // A "response pending" is acted on as its line comes in: it holds the request in flight long
   // before the chip's prompt ends the exchange.
-  if (s.ElmInitState == ElmStep::Requests && !s.begunBeforeRequest) ActOnLines(s, false);
+  if (s.ElmInitState == ElmStep::Requests && !s.begunBeforeRequest && !OfAnEarlierWrite(s)) {
+    ActOnLines(s, false);
+  }
   if (resets_ != resets) return;
   if (!prompted) host_.After(AnswerWaitMs, [] {});
 }
@@ -403,7 +480,9 @@ bool Elm327Link::Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExch
       continue;
     }
     if (c == '\r' || c == '\n') {
-      EndLine();
+      // A line that came after the request was written may be the echo of a later request than
+      // the one the exchange is of: the exchange lost its prompt, and ends before that line.
+      if (EndLine() && !keptFromSetUp && EchoOfALaterWrite()) EndAtEcho(whole);
     } else if (s.droppingLine) {
       continue;
     } else if (static_cast<std::size_t>(s.RxPos) == MaxLineLength) {
@@ -421,13 +500,16 @@ bool Elm327Link::Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExch
 }
 
 void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
+  // The exchanges of the requests written before the last one owed are stale, in this read or in
+  // any other: the chip gives an exchange for each request written, in order.
+  for (ElmExchange& exchange : whole) PayOwed(exchange);
   // The chip passes on what it queued in one burst (after a stall, a late answer with its
   // repeat's): the newest exchange that answers the request written is its answer, however many
   // of the same request came before it.
   std::size_t answer = 0;
   if (whole.size() > 1) {
     for (std::size_t k = whole.size(); k-- > 0;) {
-      if (AnswersWritten(whole[k])) {
+      if (!whole[k].ofAnEarlierWrite && AnswersWritten(whole[k])) {
         answer = k;
         break;
       }
@@ -442,6 +524,19 @@ void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
       host_.Log().Line(LogMarker::Dropped, "an exchange begun before the request written: no answer");
       continue;
     }
+    if (exchange.ofAnEarlierWrite) {
+      host_.Log().Line(LogMarker::Dropped,
+                       "a stale exchange: it is of a request written before the last one");
+      if (AnswersWritten(exchange)) {
+        // Taken only should the exchanges owed after it never come.
+        state_.heldStale = std::move(exchange);
+        host_.CheckLineQuietAfter(OwedExchangeQuietMs);
+      }
+      continue;
+    }
+    // The exchange of the request written last, or one that no request written owes: an older
+    // one held is no answer.
+    DropHeldStale();
     if (k < answer) {
       host_.Log().Line(LogMarker::Dropped,
                        "a stale exchange: a later one of the same read answers the request");
@@ -467,6 +562,39 @@ bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
     }
   }
   return false;
+}
+
+std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) const {
+  const std::vector<std::string>& owed = state_.owedEchoes;
+  if (owed.empty()) return std::nullopt;
+  if (!exchange.lines.empty()) {
+    const auto echo = std::find(owed.begin(), owed.end(), exchange.lines.front());
+    if (echo != owed.end()) return static_cast<std::size_t>(echo - owed.begin());
+  }
+  return 0;
+}
+
+bool Elm327Link::OfAnEarlierWrite(const ElmExchange& exchange) const {
+  // With one request owed there is no earlier one.
+  if (exchange.begunBeforeRequest || state_.owedEchoes.size() < 2) return false;
+  const std::optional<std::size_t> place = OwedPlace(exchange);
+  return place && *place + 1 < state_.owedEchoes.size();
+}
+
+void Elm327Link::PayOwed(ElmExchange& exchange) {
+  // What came before the request written, or a stray prompt, is no request's exchange.
+  if (exchange.begunBeforeRequest || exchange.lines.empty()) return;
+  std::vector<std::string>& owed = state_.owedEchoes;
+  if (owed.size() < 2) {
+    owed.clear();
+    return;
+  }
+  exchange.ofAnEarlierWrite = OfAnEarlierWrite(exchange);
+  if (const std::optional<std::size_t> place = OwedPlace(exchange)) {
+    // The requests owed before it are paid with it: the chip answers in order, so their
+    // exchanges are lost (a request the line lost, the chip's reset).
+    owed.erase(owed.begin(), owed.begin() + static_cast<std::ptrdiff_t>(*place + 1));
+  }
 }
 
 bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
@@ -634,6 +762,7 @@ void Elm327Link::RepeatFirstCommand() {
   // The chip did not answer its reset: the chain starts over.
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
   state_.ElmInitState = ElmStep::Reset;
+  state_.owedEchoes.clear();
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   Write(AdapterSetUpCommand("AT Z"));

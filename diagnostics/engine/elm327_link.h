@@ -64,6 +64,10 @@ struct ElmExchange {
   // The exchange began in what came after the last set-up answer, before the session's first
   // request was written: it answers no request of the session.
   bool begunBeforeRequest = false;
+  // The exchange lost its prompt: it ended where the echo of a request written after it began.
+  bool endedByEcho = false;
+  // The exchange is of a request written before the last one owed: it is stale.
+  bool ofAnEarlierWrite = false;
 };
 
 // The ELM327 link's own state: the line being gathered (RxBuffer, RxPos) and the exchange it
@@ -85,6 +89,14 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // The characters that waited unread when the request in flight was written: they came before
   // it, and answer it not.
   std::size_t unreadAtWrite = 0;
+  // The echoes of the requests written whose exchanges the chip still owes, oldest first: it
+  // gives one exchange for every request written, in order, however long it stalls. Only the
+  // exchange of the last one can answer the request in flight.
+  std::vector<std::string> owedEchoes;
+  // The newest stale exchange that would answer the request in flight: should the line stay
+  // quiet without the exchanges still owed (the chip lost a request, or dropped an exchange), it
+  // is the answer after all.
+  std::optional<ElmExchange> heldStale;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
@@ -97,7 +109,10 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
 // reassembles by itself. Whether a message answers the request written is the one answer rule's
 // (AnswersRequest): of several exchanges in one read (a burst after a stall, a late answer with
 // its repeat's) the newest that answers is the answer, and what the last set-up answer's read
-// carried answers nothing.
+// carried answers nothing. The link counts the requests it wrote whose exchanges have not come
+// back (repeats during a stall, "81" start requests): the exchanges of the earlier ones are stale,
+// however the reads cut the burst, and the exchange of the last one is acted on as soon as it is
+// whole.
 class Elm327Link final : public LinkSteps {
  public:
   // An exchange still without its prompt after this many characters is dropped. A line of more
@@ -138,6 +153,9 @@ class Elm327Link final : public LinkSteps {
   // nothing chosen, the request being repeated) goes out with CR after 200 ms.
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
+  // The line stayed quiet behind a stale exchange that would answer the request in flight: the
+  // exchanges owed after it are lost, and it is taken.
+  void LineQuietCheck() override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header): "AT Z" for Reset, whose answer is awaited; empty for Requests.
@@ -155,8 +173,8 @@ class Elm327Link final : public LinkSteps {
   bool Gather(std::span<const std::uint8_t> chunk, std::vector<ElmExchange>& whole,
               bool& prompted, bool keptFromSetUp);
   // The line gathered is whole (by its CR, or cut short by the prompt): it joins the exchange's
-  // lines.
-  void EndLine(bool byPrompt = false);
+  // lines. Whether a line joined them.
+  bool EndLine(bool byPrompt = false);
   // Whether the exchange being gathered has any character yet.
   bool ExchangeBegun() const;
   // The whole exchanges of one read, in the order they came. The last one that answers the
@@ -165,6 +183,22 @@ class Elm327Link final : public LinkSteps {
   void ActOnRead(std::vector<ElmExchange>& whole);
   // Whether a message of the ECU in the whole exchange answers the request written.
   bool AnswersWritten(const ElmExchange& exchange) const;
+  // Which of the owed exchanges this one is: that of the oldest request owed whose echo opens it,
+  // or (no such echo) of the oldest owed; nothing when none is owed.
+  std::optional<std::size_t> OwedPlace(const ElmExchange& exchange) const;
+  // Whether the exchange is one of a request written before the last one owed: a later exchange
+  // is still to come, and this one is stale.
+  bool OfAnEarlierWrite(const ElmExchange& exchange) const;
+  // The whole exchange came back: it and the exchanges owed before it are no longer owed, and
+  // it is marked when it was of an earlier write than the last one owed.
+  void PayOwed(ElmExchange& exchange);
+  // Whether the line just ended is the echo of a request written after the one the exchange is
+  // of (for an exchange begun before the request written: of any request owed). An exchange
+  // whose prompt was lost (a set-up leftover, an exchange cut off) ends there, and the echo opens
+  // the next.
+  bool EchoOfALaterWrite() const;
+  // The exchange being gathered ends before its last line, which opens the next one.
+  void EndAtEcho(std::vector<ElmExchange>& whole);
   // The prompt has ended the exchange: its lines are acted on. Whether the ECU's answer to the
   // request in flight was taken in it.
   bool HandleExchange(ElmExchange& exchange, bool afterAnswer);
@@ -176,6 +210,8 @@ class Elm327Link final : public LinkSteps {
   // exchange's end only a "response pending" is handed on: the answer, and the chip's
   // multi-frame form, wait for the prompt, before which the chip takes no request.
   void ActOnLines(ElmExchange& exchange, bool exchangeEnded);
+  // The stale exchange held is no answer any more.
+  void DropHeldStale();
   // The exchange carried no message of the ECU: the poll moves on one row and the answer
   // time-out, running on, repeats.
   void NotUsable();

@@ -546,6 +546,15 @@ TEST_F(Elm327LinkTest, ASetUpReadCarryingAnEcuMessageAnswersNoRequest) {
       {"an answer still without its prompt", "61 01 10 20\r",
        {"\r>", "2101\r61 01 AA BB\r\r>"}},
       {"an exchange cut before its answer", "2101\r", {"61 01 10 20\r\r>2101\r61 01 AA BB\r\r>"}},
+      // The chip's OK once more, its prompt damaged or lost: what follows the request's echo is
+      // the request's own.
+      {"an OK and a damaged prompt", "OK\r\r.", {"2101\r61 01 AA BB\r\r>"}},
+      {"an OK and a damaged prompt, then the echo alone", "OK\r\r.",
+       {"2101\r", "61 01 AA BB\r\r>"}},
+      {"an OK and a damaged prompt, then the reply in pieces", "OK\r\r.",
+       {"21", "01\r61 01 A", "A BB\r", "\r>"}},
+      {"an OK without a prompt", "OK\r\r", {"2101\r61 01 AA BB\r\r>"}},
+      {"an OK without its CR", "OK", {"2101\r61 01 AA BB\r\r>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -563,7 +572,11 @@ TEST_F(Elm327LinkTest, ASetUpReadCarryingAnEcuMessageAnswersNoRequest) {
       clock.AdvanceMs(200);
     }
     ASSERT_EQ(LastSent(), "2101") << "the session's first request";
-    for (const std::string& read : c.reads) ReceiveText(read);
+    // Each read in its own receive event, after the wait for the rest of an exchange.
+    for (const std::string& read : c.reads) {
+      ReceiveText(read);
+      clock.AdvanceMs(20);
+    }
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA, 0xBB}));
     Engine().StartOrStop();
@@ -978,36 +991,68 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheValuesAreBackAtOnce) {
 
 // After a 20-s stall the burst holds the exchange of the request written before it, those of the
 // repeats that asked the ECU to start, and those of the repeats of the request, the newest last:
-// the newest answers the request in flight, and the first value handed on is its.
+// the newest answers the request in flight, and the first value handed on is its, whether the
+// burst comes in one read or in one read per exchange (seven reads within a few milliseconds).
+// Should the newest exchange never come, the line quiet for 250 ms behind the one before it, that
+// one is taken then, long before an answer time-out.
 TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswerOfTheBurst) {
-  std::uint32_t stallEnd = 0;
-  std::vector<std::string> queued;
-  StallForTwentySeconds(queued, stallEnd);
-  if (HasFatalFailure()) return;
-  ASSERT_TRUE(queued.back().starts_with("21")) << "the last repeat asks for the block again";
-  ASSERT_EQ(std::count(queued.begin(), queued.end(), "81"), 3) << "three repeats asked to start";
-  // Every exchange of the burst carries its number in the block's first data byte.
-  std::string burst;
-  std::vector<std::uint8_t> newest;
-  for (std::size_t k = 0; k < queued.size(); ++k) {
-    std::string answer = ChipOnTheLine::UsualAnswer(queued[k]);
-    if (queued[k].starts_with("21")) {
-      newest = RequestBytes(queued[k]);
-      newest[0] = static_cast<std::uint8_t>(newest[0] + 0x40);
-      newest.push_back(static_cast<std::uint8_t>(0xA0 + k));
-      newest.push_back(0x20);
-      answer = HexBytes(newest);
+  enum class Burst { OneRead, ReadPerExchange, NewestLost };
+  for (const Burst burst : {Burst::OneRead, Burst::ReadPerExchange, Burst::NewestLost}) {
+    const bool readPerExchange = burst != Burst::OneRead;
+    SCOPED_TRACE(burst == Burst::OneRead           ? "one read"
+                 : burst == Burst::ReadPerExchange ? "a read per exchange"
+                                                   : "the newest exchange lost");
+    answers.clear();
+    answerTicks.clear();
+    chip.script = nullptr;
+    std::uint32_t stallEnd = 0;
+    std::vector<std::string> queued;
+    StallForTwentySeconds(queued, stallEnd);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(queued.size(), 7u) << "the request in flight and six repeats";
+    ASSERT_TRUE(queued.back().starts_with("21")) << "the last repeat asks for the block again";
+    ASSERT_EQ(std::count(queued.begin(), queued.end(), "81"), 3) << "three repeats asked to start";
+    // Every exchange of the burst carries its number in the block's first data byte.
+    std::vector<std::string> exchanges;
+    std::vector<std::uint8_t> newest;
+    for (std::size_t k = 0; k < queued.size(); ++k) {
+      std::string answer = ChipOnTheLine::UsualAnswer(queued[k]);
+      if (burst == Burst::NewestLost && k + 1 == queued.size()) break;
+      if (queued[k].starts_with("21")) {
+        newest = RequestBytes(queued[k]);
+        newest[0] = static_cast<std::uint8_t>(newest[0] + 0x40);
+        newest.push_back(static_cast<std::uint8_t>(0xA0 + k));
+        newest.push_back(0x20);
+        answer = HexBytes(newest);
+      }
+      exchanges.push_back(queued[k] + "\r" + answer + "\r\r>");
     }
-    burst += queued[k] + "\r" + answer + "\r\r>";
+    const std::size_t before = answers.size();
+    if (readPerExchange) {
+      for (std::size_t k = 0; k < exchanges.size(); ++k) {
+        port.ReceiveText(exchanges[k]);
+        if (k % 2 == 1) clock.AdvanceMs(1);
+      }
+    } else {
+      std::string read;
+      for (const std::string& exchange : exchanges) read += exchange;
+      port.ReceiveText(read);
+    }
+    if (burst == Burst::NewestLost) {
+      EXPECT_EQ(answers.size(), before) << "taken before the line was quiet";
+      clock.AdvanceMs(260);
+    }
+    ASSERT_GT(answers.size(), before);
+    EXPECT_EQ(answers[before], newest) << "the first value after the stall";
+    EXPECT_EQ(answers.size(), before + 1) << "one answer of the burst taken";
+    for (int step = 0; step < 200; ++step) clock.AdvanceMs(10);
+    EXPECT_GT(answers.size(), before + 3) << "the poll goes on at once";
+    EXPECT_EQ(State().ConnectAttempts, 6) << "only the stall's own time-outs";
+    EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
   }
-  const std::size_t before = answers.size();
-  port.ReceiveText(burst);
-  ASSERT_GT(answers.size(), before);
-  EXPECT_EQ(answers[before], newest) << "the first value after the stall";
-  EXPECT_EQ(answers.size(), before + 1) << "one answer of the burst taken";
-  for (int step = 0; step < 200; ++step) clock.AdvanceMs(10);
-  EXPECT_GT(answers.size(), before + 3) << "the poll goes on at once";
-  EXPECT_EQ(State().ConnectAttempts, 6) << "only the stall's own time-outs";
 }
 
 // An exchange the chip passes on while the next request waits its send wait (a late answer, a

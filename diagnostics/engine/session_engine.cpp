@@ -547,7 +547,6 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
 void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // The rows of a refused block are passed over for the rest of the polling round, so the other
   // blocks keep their rate; they show as not read.
-  // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
   MarkRowsOfAnsweredRequest(true);
   const std::vector<std::uint8_t>& request = inFlight_.Current().bytes;
   if (!request.empty() && std::find(session_.RefusedThisRound.begin(),
@@ -650,7 +649,7 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    if (record.request.Bytes() == answered) record.refused = refused;
+    if (RowRequest(selected_, row).Bytes() == answered) record.refused = refused;
   }
 }
 

@@ -646,10 +646,11 @@ class SteeredElmChip : public SteeredEcu {
   // ECU, and their exchanges queue up in the chip.
   bool stalled = false;
   std::vector<std::string> queued;  // the requests' texts, in order
-  // The stall ends: every queued exchange is passed on in one read, each request with its usual
-  // answer, block 01 with b[10] at `olderCoolant` in all but the newest, which has
-  // `newestCoolant`.
-  void EndStall(std::uint8_t olderCoolant, std::uint8_t newestCoolant) {
+  // The stall ends: every queued exchange is passed on in one read (or each in a read of its own,
+  // a millisecond apart), each request with its usual answer, block 01 with b[10] at
+  // `olderCoolant` in all but the newest, which has `newestCoolant`.
+  void EndStall(std::uint8_t olderCoolant, std::uint8_t newestCoolant,
+                bool readPerExchange = false) {
     stalled = false;
     std::size_t newest = queued.size();
     for (std::size_t k = 0; k < queued.size(); ++k) {
@@ -662,10 +663,15 @@ class SteeredElmChip : public SteeredEcu {
       const std::string answer = queued[k] == "2101" ? HexBytes(block)
                                  : queued[k] == "81" ? "C1EF8F"
                                                      : "NO DATA";
-      burst += queued[k] + "\r" + answer + "\r\r>";
+      const std::string exchange = queued[k] + "\r" + answer + "\r\r>";
+      if (readPerExchange) {
+        Pass(static_cast<std::uint32_t>(k), exchange);
+      } else {
+        burst += exchange;
+      }
     }
     queued.clear();
-    port_.ReceiveText(burst);
+    if (!readPerExchange) port_.ReceiveText(burst);
   }
 
  private:
@@ -771,51 +777,51 @@ class SteeredElmChip : public SteeredEcu {
 };
 
 // Through an ELM327 the adapter stalls for 20 s while a recording runs, then passes on every
-// exchange it queued in one read: block 01 with 40 degrees in the older answers and 60 in the
-// newest, the one that answers the request in flight. The first sample after the stall holds
-// 60, and no sample ever holds 40.
+// exchange it queued in one read, or in one read per exchange: block 01 with 40 degrees in the
+// older answers and 60 in the newest, the one that answers the request in flight. The first
+// sample after the stall holds 60, and no sample ever holds 40.
 TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewestAnswers) {
-  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
-                                  "\r\nTYPE_ADAPTER=" +
-                                  std::to_string(StoredAdapterKind(AdapterKind::Elm327)) +
-                                  "\r\n");
-  MakeProgram();
-  SteeredElmChip chip(*port, clock);
-  EXPECT_TRUE(program->Open().empty());
-  ASSERT_TRUE(program->Choice().Restore());
-  program->Choice().TakeTicks(std::vector<bool>(88, true), false);
-  program->Choice().ResetList();
-  program->ShowView(ParameterView::List);
-  program->StartOrStop();
-  for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
-    clock.AdvanceMs(100);
-  }
-  ASSERT_EQ(Value(0), "83");
-  program->Recorder().Start();
-  ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
-  clock.AdvanceMs(2000);
-  const ParameterRecording& recording = program->Recorder().Recording();
-  ASSERT_GT(recording.RecordSampleCount, 4);
+  for (const bool readPerExchange : {false, true}) {
+    SCOPED_TRACE(readPerExchange ? "a read per exchange" : "one read");
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(AdapterKind::Elm327)) +
+                                    "\r\n");
+    MakeProgram();
+    SteeredElmChip chip(*port, clock);
+    StartOnTheList();
+    if (HasFatalFailure()) return;
+    for (int step = 0; step < 100 && program->Engine().State().NewData != 1; ++step) {
+      clock.AdvanceMs(100);
+    }
+    ASSERT_EQ(Value(0), "83");
+    program->Recorder().Start();
+    ASSERT_TRUE(program->Recorder().Recording().RecordingActive);
+    clock.AdvanceMs(2000);
+    const ParameterRecording& recording = program->Recorder().Recording();
+    ASSERT_GT(recording.RecordSampleCount, 4);
 
-  chip.stalled = true;
-  clock.AdvanceMs(20000);
-  ASSERT_GE(std::count(chip.queued.begin(), chip.queued.end(), "2101"), 2)
-      << "the request before the stall and a repeat of it";
-  const std::int64_t before = recording.RecordSampleCount;
-  // The ECU says nothing for a while after the burst: the first sample after it can hold only
-  // what the burst brought.
-  chip.silent = true;
-  chip.EndStall(0x50, 0x64);
-  for (int step = 0; step < 400 && recording.RecordSampleCount == before; ++step) {
-    clock.AdvanceMs(5);
+    chip.stalled = true;
+    clock.AdvanceMs(20000);
+    ASSERT_GE(std::count(chip.queued.begin(), chip.queued.end(), "2101"), 2)
+        << "the request before the stall and a repeat of it";
+    const std::int64_t before = recording.RecordSampleCount;
+    // The ECU says nothing for a while after the burst: the first sample after it can hold only
+    // what the burst brought.
+    chip.silent = true;
+    chip.EndStall(0x50, 0x64, readPerExchange);
+    for (int step = 0; step < 400 && recording.RecordSampleCount == before; ++step) {
+      clock.AdvanceMs(5);
+    }
+    ASSERT_GT(recording.RecordSampleCount, before) << "no sample after the stall";
+    EXPECT_EQ(recording.RecordedValue(before, 0), 60.0f) << "the first sample after the stall";
+    clock.AdvanceMs(2000);
+    for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
+      EXPECT_NE(recording.RecordedValue(k, 0), 40.0f)
+          << "an older answer of the burst, sample " << k;
+    }
+    EXPECT_EQ(program->Engine().State().LinkActive, 1);
   }
-  ASSERT_GT(recording.RecordSampleCount, before) << "no sample after the stall";
-  EXPECT_EQ(recording.RecordedValue(before, 0), 60.0f) << "the first sample after the stall";
-  clock.AdvanceMs(2000);
-  for (std::int64_t k = 0; k < recording.RecordSampleCount; ++k) {
-    EXPECT_NE(recording.RecordedValue(k, 0), 40.0f) << "an older answer of the burst, sample " << k;
-  }
-  EXPECT_EQ(program->Engine().State().LinkActive, 1);
 }
 
 // The actuators of type 100 (January 5.1), by their identifiers, and its configuration-less

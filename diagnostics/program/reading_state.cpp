@@ -69,15 +69,6 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written,
   NotePassedOver(written, answer);
 }
 
-const std::vector<std::uint8_t>& ReadingState::RequestOf(std::int32_t row) const {
-  // The user-defined ECU's parameters keep their requests in its own list, not in the rows.
-  if (selected_.ecuType == UserDefinedEcuType) {
-    return selected_.userEcuParams[static_cast<std::size_t>(std::clamp<std::int32_t>(
-        row, 0, static_cast<std::int32_t>(selected_.userEcuParams.size()) - 1))].request.Bytes();
-  }
-  return selected_.params[static_cast<std::size_t>(row)].request.Bytes();
-}
-
 void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
                                   std::span<const std::uint8_t> answer) {
   // Only an answer that carries what the row poll asked: a refusal, a "response pending" or the
@@ -91,7 +82,7 @@ void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t row = 0; row < rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    if (!written.test(at) && RequestOf(row) == asked.bytes) passedOverAt_[at] = answersDecoded_;
+    if (!written.test(at) && RowRequest(selected_, row).Bytes() == asked.bytes) passedOverAt_[at] = answersDecoded_;
   }
 }
 

@@ -122,8 +122,6 @@ class ReadingState {
   // The rows of the request answered that an answer carrying it did not write.
   void NotePassedOver(const std::bitset<ParamTableSize>& written,
                       std::span<const std::uint8_t> answer);
-  // The request that polls this row.
-  const std::vector<std::uint8_t>& RequestOf(std::int32_t row) const;
   // A polled row read before that the ECU no longer gives.
   bool NoLongerGiven(std::int32_t row) const;
 

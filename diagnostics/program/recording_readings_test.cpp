@@ -1159,6 +1159,63 @@ TEST_P(RecordingARowNoLongerGiven, NoSampleHoldsItsLastValueUntilItIsGivenAgain)
 INSTANTIATE_TEST_SUITE_P(Stops, RecordingARowNoLongerGiven, ::testing::ValuesIn(StopCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class UserEcuRowNoLongerGiven : public RecordingWhatWasRead,
+                                public ::testing::WithParamInterface<StopCase> {};
+
+// The user-defined ECU (type 999) keeps its parameters' requests in its own list: U0 comes from
+// block 01 (b[10]) and U1 from block 03 (b[2]) by its formulas, while both rows of its .rec file
+// name 21 01. U1 read (128) and then not given for three rounds: it is no longer read, no sample
+// in the stretch holds its last value (it holds 0), and the user is told once.
+TEST_P(UserEcuRowNoLongerGiven, IsWithheldAndToldAsAnyTypesRow) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;2;0;18 00;;\r\n");
+  // x itself: k1 = -1, k4 = -1, the others 0.
+  home.Write("USER_ECU/0.dt",
+             "0;21 01;10;0;-1;0;0;-1;0;2;6101;\r\n1;21 03;2;0;-1;0;0;-1;0;2;6103;\r\n");
+  home.Write("USER_ECU/0.err", "");
+  std::string rec;
+  for (const char* name : {"U0", "U1"}) {
+    rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
+                                      .max = 0, .min = 0, .request = "2101"});
+  }
+  home.Write("USER_ECU/0.rec", rec);
+  program->ShowNode(999);
+  program->ChooseEcu(999, 0);
+  ASSERT_EQ(program->Selection().ecuType, 999);
+  ASSERT_EQ(program->Selection().paramCount, 2);
+  ASSERT_TRUE(program->Choice().Restore());
+  program->Choice().TakeTicks({true, true}, false);
+  program->ShowView(ParameterView::List);
+  StartSession();
+  program->Recorder().Start();
+  const TRecord& u1 = program->Selection().params[1];
+  ASSERT_TRUE(AdvanceUntil([&] { return u1.read && u1.value == 128.0f; }));
+  Advance(1000);
+
+  nextBlock03.assign(3, GetParam().answer);
+  ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Withheld(1); }))
+      << "U1 sampled with its last value";
+  EXPECT_FALSE(program->Reading().Read(1)) << "its last value no reading of now";
+  ASSERT_TRUE(AdvanceUntil([&] { return !StretchesWithout(block03AnsweredAtMs).empty(); }));
+  Advance(1000);
+  program->Recorder().Stop();
+  const auto [fromMs, untilMs] = StretchesWithout(block03AnsweredAtMs).front();
+  const std::int64_t count = Recording().RecordSampleCount;
+  ASSERT_EQ(static_cast<std::int64_t>(takenAtMs.size()), count);
+  std::size_t inStretch = 0;
+  for (std::int64_t k = 0; k < count; ++k) {
+    const std::uint32_t atMs = takenAtMs[static_cast<std::size_t>(k)];
+    if (atMs <= fromMs || atMs >= untilMs) continue;
+    ++inStretch;
+    EXPECT_EQ(Recording().RecordedValue(k, 1), 0.0f) << "sample " << k << " at " << atMs;
+    EXPECT_EQ(Recording().RecordedValue(k, 0), 123.0f) << "sample " << k << " at " << atMs;
+  }
+  EXPECT_GE(inStretch, 1u) << "the samples go on with U0";
+  EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не передает параметры: U1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, UserEcuRowNoLongerGiven, ::testing::ValuesIn(StopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // "АНАЛИЗ" with the analysed rows on both requests (the coolant TOG in row 0 and the idle flag
 // PRIZHH in row 9 from 21 01, UBAT in row 75 from 21 03, and every row without a code), the
 // engine idling warm: the tolerance analysis samples as the rows are read and counts its time
