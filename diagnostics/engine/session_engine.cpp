@@ -164,18 +164,23 @@ const PressedCommand* SessionEngine::UnwrittenCommandDue(std::uint32_t inMs) {
   if (env_.clock.TickCount() - pressed->pressedAtMs + inMs <= PressedCommandFirstWriteMs) {
     return pressed;
   }
-  EndPressedCommand(PressedCommandNotCarriedOutText(
-      *pressed, pressed->heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer));
+  EndUnwrittenCommandLate(*pressed);
   return nullptr;
 }
 
+void SessionEngine::EndUnwrittenCommandLate(const PressedCommand& pressed) {
+  EndPressedCommand(PressedCommandNotCarriedOutText(
+      pressed, pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer));
+}
+
 void SessionEngine::CommandFirstWriteOver() {
+  // A write that was due within the time has gone out before this input is taken.
   const PressedCommand* pressed = session_.PendingPress();
   if (pressed == nullptr || pressed->written ||
       env_.clock.TickCount() - pressed->pressedAtMs < PressedCommandFirstWriteMs) {
     return;
   }
-  UnwrittenCommandDue(0);
+  EndUnwrittenCommandLate(*pressed);
 }
 
 bool SessionEngine::FirstWriteOfCommandDue() const {

@@ -213,6 +213,8 @@ class SessionEngine final : private LinkHost {
   // The pending pressed command not written yet, if it is still due: written by a write that
   // goes out `inMs` from now at the latest it keeps its time; past it, it ends, told.
   const PressedCommand* UnwrittenCommandDue(std::uint32_t inMs);
+  // The unwritten pressed command ends, told: its time for a first write is over.
+  void EndUnwrittenCommandLate(const PressedCommand& pressed);
   // The pressed command's time for its first write is over: unwritten, it ends, told.
   void CommandFirstWriteOver();
   void Start();
