@@ -605,8 +605,7 @@ bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
   // No message of the ECU in the whole exchange.
   host_.Log().Line(LogMarker::ElmAnswer,
                    std::to_string(exchange.unused.size()) + " : " + exchange.unused);
-  if (!afterAnswer) NotUsable();
-  return false;
+  return !afterAnswer && NotUsable();
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
@@ -696,9 +695,13 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
   }
 }
 
-void Elm327Link::NotUsable() {
+bool Elm327Link::NotUsable() {
+  // The chip has closed the exchange with its prompt: it takes the next request now. A command
+  // of the user goes out at once, the session says which; a poll's repeat waits.
+  if (host_.ExchangeClosedWithoutAnswer()) return true;
   host_.EnableTimer(SessionTimer::Answer, true);
   host_.PollNextRow();
+  return false;
 }
 
 std::string Elm327Link::StepCommand(std::int32_t& step) const {

@@ -200,7 +200,7 @@ class Elm327Link final : public LinkSteps {
   // The exchange being gathered ends before its last line, which opens the next one.
   void EndAtEcho(std::vector<ElmExchange>& whole);
   // The prompt has ended the exchange: its lines are acted on. Whether the ECU's answer to the
-  // request in flight was taken in it.
+  // request in flight was taken in it, or, without one, the next request has gone out for it.
   bool HandleExchange(ElmExchange& exchange, bool afterAnswer);
   // What was gathered of the exchange is dropped: the next characters begin a new one.
   void ClearExchange();
@@ -212,9 +212,10 @@ class Elm327Link final : public LinkSteps {
   void ActOnLines(ElmExchange& exchange, bool exchangeEnded);
   // The stale exchange held is no answer any more.
   void DropHeldStale();
-  // The exchange carried no message of the ECU: the poll moves on one row and the answer
-  // time-out, running on, repeats.
-  void NotUsable();
+  // The exchange carried no message of the ECU: the session writes a command of the user at
+  // once (whether it did); otherwise the poll moves on one row and the answer time-out, running
+  // on, repeats.
+  bool NotUsable();
   ReceiveBuffer& Receiving() override { return state_; }
   // Remembers what is written: its echo opens the exchange that answers it. An empty text is
   // never written.

@@ -106,7 +106,7 @@ class EngineTest : public ::testing::Test {
       Engine().PostCommand(code);
       return;
     }
-    if (auto pressed = CommandOfKey(selected.ecuType.Row(), code, actuatorItem, actuatorValue,
+    if (auto pressed = CommandOfKey(selected, code, actuatorItem, actuatorValue,
                                     configurationChoice, NumberTextSeparator)) {
       Engine().PostCommand(std::move(*pressed));
     }

@@ -98,6 +98,12 @@ class LinkHost {
   // written yet: the repeat after a silence writes it, whatever the attempt, since the command
   // must go out at once or never.
   virtual bool FirstWriteOfCommandDue() const { return false; }
+  // The adapter closed the exchange of the request in flight with its own text ("NO DATA") and
+  // its prompt, no message of the ECU in it, and takes the next request now. The session writes
+  // a command of the user at once: one pressed and not written yet goes out, and the command
+  // that the text answered ends, told, the view's requests going on. Whether it wrote anything;
+  // otherwise the link waits for the answer time-out as after any unanswered request.
+  virtual bool ExchangeClosedWithoutAnswer() { return false; }
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.

@@ -57,6 +57,10 @@ void LinkSteps::SendLater(SpelledRequest request) {
   });
 }
 
+void LinkSteps::RepeatChosen(const SpelledRequest& command, bool /*pending*/) {
+  if (IsUsersCommand(command.purpose)) host_.Log().Line(LogMarker::AnswerRepeat, command.text);
+}
+
 void LinkSteps::RepeatAfterSilence() {
   const LinkCapabilities facts = Capabilities();
   SpelledRequest command;

@@ -57,7 +57,9 @@ class LinkSteps : public Link {
   // The ECU's start request, sent by the attempts that do not repeat the pending request.
   virtual SpelledRequest StartRequest() const = 0;
   // The link's own part of a repeat: the command chosen, and whether it is the pending request.
-  virtual void RepeatChosen(const SpelledRequest& /*command*/, bool /*pending*/) {}
+  // Unless the link logs its repeats itself, a command of the user written here gets its line
+  // (" -3- "): every write of a command is in the log.
+  virtual void RepeatChosen(const SpelledRequest& command, bool pending);
 
   // Writes the request in the link's framing and tells the session what is in flight.
   void Write(const SpelledRequest& request);

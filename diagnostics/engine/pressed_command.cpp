@@ -1,8 +1,10 @@
 #include "diagnostics/engine/pressed_command.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "diagnostics/engine/actuator_requests.h"
+#include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/session.h"
 
@@ -57,7 +59,8 @@ std::string CommandNaming(const PressedCommand& command) {
 std::string ClearCodesNaming() { return "Коды неисправностей (СБРОС)"; }
 
 bool IsPressedCommandCode(std::uint8_t code) {
-  return (code >= Command::ActuatorOn && code <= Command::ActuatorQuery) ||
+  return code == Command::ClearCodes ||
+         (code >= Command::ActuatorOn && code <= Command::ActuatorQuery) ||
          (code >= Command::ConfigurationRead && code <= Command::ResetWithLearning);
 }
 
@@ -104,6 +107,29 @@ std::optional<PressedCommand> CommandOfKey(const EcuProfile& row, std::uint8_t c
     return ConfigurationCommand(row, code, choice, decimalSeparator, refusal);
   }
   return std::nullopt;
+}
+
+std::optional<PressedCommand> ClearCodesCommand(const SelectedEcu& ecu) {
+  const EcuProfile& row = ecu.ecuType.Row();
+  ChosenRequest request = row.clearCodesRequest;
+  if (row.userDefined) {
+    const auto index = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(ecu.userEcuIndex, 0, UserEcuListSize - 1));
+    request = ecu.userEcus.rows[index].clearCodesRequest.Request();
+  }
+  if (request.bytes.empty()) return std::nullopt;
+  return Made(Command::ClearCodes, std::move(request), RequestPurpose::Command,
+              "Коды неисправностей", "СБРОС");
+}
+
+std::optional<PressedCommand> CommandOfKey(const SelectedEcu& ecu, std::uint8_t code,
+                                           std::string_view actuatorItem,
+                                           std::string_view actuatorValue,
+                                           const ConfigurationChoice& choice,
+                                           char decimalSeparator, std::string* refusal) {
+  if (code == Command::ClearCodes) return ClearCodesCommand(ecu);
+  return CommandOfKey(ecu.ecuType.Row(), code, actuatorItem, actuatorValue, choice,
+                      decimalSeparator, refusal);
 }
 
 std::string PressedCommandUnansweredText(const PressedCommand& command) {

@@ -11,6 +11,7 @@
 namespace kovir {
 
 struct EcuProfile;
+struct SelectedEcu;
 
 // A command of the user as the key was pressed: its code, the request it writes to the ECU, and
 // what it was pressed for (the actuator or the configuration option, and what is done to it),
@@ -39,6 +40,9 @@ struct PressedCommand {
 // then is never written (an actuator that starts long after the press drives a device the
 // mechanic no longer expects).
 inline constexpr std::uint32_t PressedCommandFirstWriteMs = 3000;
+// How long after its press a command may still be written at all, its repeats after a silence or
+// a refusal included: past it the command ends where it would have been written again.
+inline constexpr std::uint32_t PressedCommandLifeMs = 5000;
 
 // The command a key of the actuator panel makes (20 on, 21 off, 22 return control, 23 set the
 // typed value, 24 query) for the chosen actuator; nothing when the type or the item has no
@@ -61,9 +65,18 @@ std::optional<PressedCommand> CommandOfKey(const EcuProfile& row, std::uint8_t c
                                            std::string_view actuatorValue,
                                            const ConfigurationChoice& choice,
                                            char decimalSeparator, std::string* refusal = nullptr);
+// "СБРОС" of the trouble codes: the selected type's clear request (the user-defined ECU's own),
+// named "Коды неисправностей (СБРОС)"; nothing when the type has none.
+std::optional<PressedCommand> ClearCodesCommand(const SelectedEcu& ecu);
+// The command any key makes, clearing the codes included, for the selected ECU.
+std::optional<PressedCommand> CommandOfKey(const SelectedEcu& ecu, std::uint8_t code,
+                                           std::string_view actuatorItem,
+                                           std::string_view actuatorValue,
+                                           const ConfigurationChoice& choice,
+                                           char decimalSeparator, std::string* refusal = nullptr);
 // Whether a key with this code makes a command of its own request (the actuator and
-// configuration keys), rather than a code the panels' requests follow (the codes read or
-// cleared, the parameters).
+// configuration keys, clearing the codes), rather than a code the panels' requests follow (the
+// codes read, the parameters).
 bool IsPressedCommandCode(std::uint8_t code);
 
 // How the user is told of a command: "<item> (<key>)", the actuator or option (or "Сброс") and

@@ -29,16 +29,7 @@ class Scheduler {
       else Set(ecu_.params[0].request.Request());
     }
     if (plan_.parameters) Parameters();
-    if (plan_.troubleCodes) {
-      const bool clearing = s_.CommandState == Command::ClearCodes;
-      if (profile_.userDefined) {
-        const TRecordUserECU& user = UserEcu();
-        SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
-      } else {
-        Set(clearing ? profile_.clearCodesRequest : profile_.readCodesRequest);
-      }
-      if (clearing) ForClearing();
-    }
+    if (plan_.troubleCodes) TroubleCodes();
     if (plan_.configuration) Configuration();
     if (plan_.identification && !profile_.userDefined) Identification();
     SpecialAnswers();
@@ -147,6 +138,20 @@ class Scheduler {
   bool RefusedThisRound(const std::vector<std::uint8_t>& request) const {
     return std::find(s_.RefusedThisRound.begin(), s_.RefusedThisRound.end(), request) !=
            s_.RefusedThisRound.end();
+  }
+
+  // The codes read, or cleared: "СБРОС" pressed goes out as it was made at the press; the code
+  // alone (a type without a clear request) asks what its type's table holds.
+  void TroubleCodes() {
+    const bool clearing = s_.CommandState == Command::ClearCodes;
+    if (clearing && SetPressedCommand()) return;
+    if (profile_.userDefined) {
+      const TRecordUserECU& user = UserEcu();
+      SetUser(clearing ? user.clearCodesRequest : user.readCodesRequest);
+    } else {
+      Set(clearing ? profile_.clearCodesRequest : profile_.readCodesRequest);
+    }
+    if (clearing) ForClearing();
   }
 
   void Configuration() {

@@ -154,18 +154,32 @@ void SessionEngine::EndUnwrittenCommandReplaced() {
 }
 
 bool SessionEngine::EcuNotAnswering() const {
-  return silent_ || !answered_ ||
+  // While the engine controller is detected the session is a probe: its answers only name the
+  // controller, and a restart follows.
+  return silent_ || !answered_ || selected_.profile.autodetectMode == 1 ||
          (inFlight_.Pending() && inFlight_.Current().purpose == RequestPurpose::Start);
 }
 
-const PressedCommand* SessionEngine::UnwrittenCommandDue(std::uint32_t inMs) {
+const PressedCommand* SessionEngine::CommandWriteDue(std::uint32_t inMs) {
   const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr || pressed->written) return nullptr;
-  if (env_.clock.TickCount() - pressed->pressedAtMs + inMs <= PressedCommandFirstWriteMs) {
-    return pressed;
+  if (pressed == nullptr) return nullptr;
+  const std::uint32_t at = env_.clock.TickCount() - pressed->pressedAtMs + inMs;
+  if (!pressed->written) {
+    if (at <= PressedCommandFirstWriteMs) return pressed;
+    EndUnwrittenCommandLate(*pressed);
+    return nullptr;
   }
-  EndUnwrittenCommandLate(*pressed);
+  if (at <= PressedCommandLifeMs) return pressed;
+  EndWrittenCommand();
   return nullptr;
+}
+
+void SessionEngine::EndWrittenCommand() {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr) return;
+  // Refused before, the refusal is why it ended; one the ECU took up ends without a word.
+  EndPressedCommand(pressed->refusal ? PressedCommandRefusedText(*pressed, *pressed->refusal)
+                                     : PressedCommandUnansweredText(*pressed));
 }
 
 void SessionEngine::EndUnwrittenCommandLate(const PressedCommand& pressed) {
@@ -186,6 +200,35 @@ void SessionEngine::CommandFirstWriteOver() {
 bool SessionEngine::FirstWriteOfCommandDue() const {
   const PressedCommand* pressed = session_.PendingPress();
   return pressed != nullptr && !pressed->written && IsPressedRequest(inFlight_.Outgoing());
+}
+
+bool SessionEngine::ExchangeClosedWithoutAnswer() {
+  if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
+  // The adapter says the ECU gave nothing to the command: that ends the command, not the link.
+  const bool commandAnswered = IsPressedRequest(inFlight_.Current());
+  if (commandAnswered) EndWrittenCommand();
+  const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
+  const bool firstWrite = due != nullptr && !due->written;
+  if (!commandAnswered && !firstWrite) return false;
+  std::optional<SpelledRequest> request;
+  if (firstWrite) {
+    request = link_->Spell(due->request);
+  } else if (ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, {});
+             next.request) {
+    request = link_->Spell(*next.request);
+  }
+  if (!request) {
+    const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
+    if (idle.request) request = link_->Spell(*idle.request);
+  }
+  if (!request) return false;
+  // Nothing is in flight any more: a late answer to the ended request pairs with nothing, and
+  // the next request gets its own answer time-out.
+  inFlight_.Clear();
+  answerTimer_->SetEnabled(false);
+  inFlight_.SetOutgoing(*request);
+  link_->SendAfterAnswer(std::move(request));
+  return true;
 }
 
 void SessionEngine::DropPendingCommand() {
@@ -289,7 +332,20 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // refusals.
   if (request.AsksTheEcu()) refusals_.Written(request);
   if (IsPressedRequest(request)) session_.PendingPress()->written = true;
+  // The ECU is asked to start again: a command still waiting for its outcome is never written
+  // after that (it would drive a device long after the press).
+  if (request.purpose == RequestPurpose::Start) EndCommandAtRestart();
   inFlight_.Written(request);
+}
+
+void SessionEngine::EndCommandAtRestart() {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr) return;
+  if (pressed->written) {
+    EndWrittenCommand();
+  } else {
+    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenNoAnswer));
+  }
 }
 
 bool SessionEngine::AnsweredWhileRepeatWaited() {
@@ -598,9 +654,10 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       break;
   }
-  // A command pressed while the answer was awaited goes out next, unless that would be past its
-  // time for a first write: then it ends.
-  UnwrittenCommandDue(LinkSteps::SendWaitMs);
+  // A command pressed while the answer was awaited goes out next, and a refused one goes out
+  // again, unless that would be past its time (3 s from the press for its first write, 5 s for
+  // any): then it ends.
+  CommandWriteDue(LinkSteps::SendWaitMs);
   ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
@@ -746,6 +803,9 @@ void SessionEngine::KeepAliveWhileDetecting() {
     text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
   inFlight_.SetOutgoing(AdapterSetUpCommand(text));
+  if (const PressedCommand* pressed = session_.PendingPress()) {
+    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenNoAnswer));
+  }
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }
@@ -757,11 +817,14 @@ void SessionEngine::AnswerTimeout() {
   waitingAfterPending_ = false;
   TellSilence();
   PressedCommandUnanswered();
-  RepeatNoStaleCommand();
   // The link is free: a command pressed while the request in flight went unanswered is written
-  // now in the repeat's place (before any start request), or, past its time, ends.
-  if (const PressedCommand* pressed = UnwrittenCommandDue(LinkSteps::SendWaitMs)) {
-    if (std::optional<SpelledRequest> spelled = link_->Spell(pressed->request)) {
+  // now in the repeat's place (before any start request), and one unanswered is repeated there;
+  // past its time it ends instead. Should the link write the ECU's start request in that place,
+  // the command ends there (RequestWritten).
+  const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
+  RepeatNoStaleCommand();
+  if (due != nullptr && !due->written) {
+    if (std::optional<SpelledRequest> spelled = link_->Spell(due->request)) {
       inFlight_.SetOutgoing(std::move(*spelled));
     }
   }

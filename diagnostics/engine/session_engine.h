@@ -179,6 +179,7 @@ class SessionEngine final : private LinkHost {
   void RequestWritten(const SpelledRequest& request) override;
   bool AnsweredWhileRepeatWaited() override;
   bool FirstWriteOfCommandDue() const override;
+  bool ExchangeClosedWithoutAnswer() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
@@ -210,9 +211,15 @@ class SessionEngine final : private LinkHost {
   // Ends the pending command, told, when another press or code replaces it before it was written.
   void EndUnwrittenCommandReplaced();
   bool EcuNotAnswering() const;
-  // The pending pressed command not written yet, if it is still due: written by a write that
-  // goes out `inMs` from now at the latest it keeps its time; past it, it ends, told.
-  const PressedCommand* UnwrittenCommandDue(std::uint32_t inMs);
+  // The pending pressed command, if a write of it `inMs` from now would keep its time: within
+  // PressedCommandFirstWriteMs of the press for its first write, PressedCommandLifeMs for any.
+  // Past it, it ends, told.
+  const PressedCommand* CommandWriteDue(std::uint32_t inMs);
+  // The written command ends without its outcome: told with its refusal, or as unanswered
+  // (nothing when the ECU took it up).
+  void EndWrittenCommand();
+  // The ECU is asked to start again: the pending command ends, told.
+  void EndCommandAtRestart();
   // The unwritten pressed command ends, told: its time for a first write is over.
   void EndUnwrittenCommandLate(const PressedCommand& pressed);
   // The pressed command's time for its first write is over: unwritten, it ends, told.

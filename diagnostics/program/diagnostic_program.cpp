@@ -450,7 +450,7 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) {
   // changes it.
   std::string refusal;
   std::optional<PressedCommand> pressed =
-      CommandOfKey(selected_.ecuType.Row(), command, screen_.actuatorItem, screen_.actuatorValue,
+      CommandOfKey(selected_, command, screen_.actuatorItem, screen_.actuatorValue,
                    screen_.configurationChoice, NumberTextSeparator, &refusal);
   if (!refusal.empty()) {
     ShowError(refusal);
