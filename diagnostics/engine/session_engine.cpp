@@ -142,6 +142,13 @@ void SessionEngine::PostCommand(PressedCommand command) {
     }
     commandFirstWriteTimer_->SetEnabled(false);
     commandFirstWriteTimer_->SetEnabled(true);
+    // The adapter has closed the last exchange and waits only for the repeat's time: the command
+    // goes out now.
+    if (linkFree_) {
+      if (std::optional<SpelledRequest> spelled = link_->Spell(session_.Pressed->request)) {
+        WriteWhileLinkFree(std::move(*spelled));
+      }
+    }
   });
 }
 
@@ -208,27 +215,36 @@ bool SessionEngine::ExchangeClosedWithoutAnswer() {
   const bool commandAnswered = IsPressedRequest(inFlight_.Current());
   if (commandAnswered) EndWrittenCommand();
   const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
-  const bool firstWrite = due != nullptr && !due->written;
-  if (!commandAnswered && !firstWrite) return false;
   std::optional<SpelledRequest> request;
-  if (firstWrite) {
+  if (due != nullptr && !due->written) {
     request = link_->Spell(due->request);
-  } else if (ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, {});
-             next.request) {
-    request = link_->Spell(*next.request);
+  } else if (commandAnswered) {
+    // The view's requests go on at once, as after an answer.
+    if (ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, {}); next.request) {
+      request = link_->Spell(*next.request);
+    }
+    if (!request) {
+      const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
+      if (idle.request) request = link_->Spell(*idle.request);
+    }
   }
   if (!request) {
-    const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
-    if (idle.request) request = link_->Spell(*idle.request);
+    // The poll's repeat waits for the answer time-out; a command pressed meanwhile need not.
+    linkFree_ = true;
+    return false;
   }
-  if (!request) return false;
-  // Nothing is in flight any more: a late answer to the ended request pairs with nothing, and
-  // the next request gets its own answer time-out.
+  WriteWhileLinkFree(std::move(*request));
+  return true;
+}
+
+void SessionEngine::WriteWhileLinkFree(SpelledRequest request) {
+  // Nothing is in flight any more: a late answer to the request before pairs with nothing, and
+  // this one gets its own answer time-out.
+  linkFree_ = false;
   inFlight_.Clear();
   answerTimer_->SetEnabled(false);
-  inFlight_.SetOutgoing(*request);
+  inFlight_.SetOutgoing(request);
   link_->SendAfterAnswer(std::move(request));
-  return true;
 }
 
 void SessionEngine::DropPendingCommand() {
@@ -330,6 +346,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // Whoever chose it (the scheduler, the link's start or its repeat after a silence), the
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
+  linkFree_ = false;
   if (request.AsksTheEcu()) refusals_.Written(request);
   if (IsPressedRequest(request)) session_.PendingPress()->written = true;
   // The ECU is asked to start again: a command still waiting for its outcome is never written
@@ -396,6 +413,7 @@ void SessionEngine::Start() {
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
   inFlight_.Reset();
+  linkFree_ = false;
   panelRefusalsInARow_ = 0;
   session_.TesterAddress = profile.testerAddress;
   if (profile.userDefined) {
@@ -447,6 +465,7 @@ void SessionEngine::Stop() {
 
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
+  linkFree_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
   if (const PressedCommand* pressed = session_.PendingPress()) {

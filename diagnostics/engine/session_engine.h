@@ -220,6 +220,9 @@ class SessionEngine final : private LinkHost {
   void EndWrittenCommand();
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
+  // The adapter has closed the exchange of the request in flight without an answer: `request`
+  // goes out now rather than at the answer time-out.
+  void WriteWhileLinkFree(SpelledRequest request);
   // The unwritten pressed command ends, told: its time for a first write is over.
   void EndUnwrittenCommandLate(const PressedCommand& pressed);
   // The pressed command's time for its first write is over: unwritten, it ends, told.
@@ -282,6 +285,9 @@ class SessionEngine final : private LinkHost {
   bool silent_ = false;
   // The request in flight is answered "response pending": the ECU asks to wait for its answer.
   bool waitingAfterPending_ = false;
+  // The adapter closed the last exchange with its own text and takes a request now; the poll's
+  // repeat waits for the answer time-out, a command pressed meanwhile does not.
+  bool linkFree_ = false;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -416,7 +418,8 @@ class SteeredEcu {
   // The commands heard (what a user's key sends: actuators, routines, writes, resets).
   static bool IsCommand(const Bytes& data) {
     return !data.empty() && (data[0] == 0x30 || data[0] == 0x2F || data[0] == 0x31 ||
-                             data[0] == 0x3B || data[0] == 0x2E || data[0] == 0x11);
+                             data[0] == 0x3B || data[0] == 0x2E || data[0] == 0x11 ||
+                             data[0] == 0x14);
   }
   std::vector<Bytes> CommandsHeard() const {
     std::vector<Bytes> commands;
@@ -776,6 +779,57 @@ class SteeredElmChip : public SteeredEcu {
   std::function<void()> heldArrived_;
 };
 
+// The ECU behind the PLN adapter: the channel set-up ("DS:...") is answered "PS", each request
+// ("DD:<count>:<bytes>", its sum byte and CR) with the ECU's answer as a "PD" line 25 ms later,
+// a "response pending" line first where the ECU asks to wait; nothing when the ECU is silent.
+class SteeredPlnAdapter : public SteeredEcu {
+ public:
+  SteeredPlnAdapter(FakeSerialPort& port, ManualClock& clock) : SteeredEcu(clock), port_(port) {
+    port_.SetEcho(false);
+    port_.DuringWrite([this](std::span<const std::uint8_t> written) { Hear(written); });
+  }
+  ~SteeredPlnAdapter() override {
+    port_.DuringWrite(nullptr);
+    port_.SetEcho(true);
+  }
+  SteeredPlnAdapter(const SteeredPlnAdapter&) = delete;
+  SteeredPlnAdapter& operator=(const SteeredPlnAdapter&) = delete;
+
+ private:
+  static std::string Line(const Bytes& message) {
+    return "PD:" + HexByte(static_cast<std::uint8_t>(message.size())) + ":" + HexBytes(message) +
+           "\r";
+  }
+  void Hear(std::span<const std::uint8_t> written) {
+    // The command's characters, its sum byte and CR.
+    if (written.size() < 2) return;
+    const std::string text(written.begin(), written.end() - 2);
+    if (text.starts_with("DS:")) {
+      clock_.Defer(10, [this] { port_.ReceiveText("PS\r"); });
+      return;
+    }
+    if (!text.starts_with("DD:") || text.size() < 6) return;
+    Bytes data;
+    for (std::size_t k = 6; k + 1 < text.size(); k += 2) {
+      data.push_back(static_cast<std::uint8_t>(std::stoi(text.substr(k, 2), nullptr, 16)));
+    }
+    bool positive = false;
+    const std::optional<Bytes> reply = Answer(data, positive);
+    if (!reply) return;
+    const std::uint32_t pendingMs = PendingBefore(data);
+    if (pendingMs > 0) {
+      const Bytes wait = {0x7F, data[0], 0x78};
+      clock_.Defer(25, [this, wait] { port_.ReceiveText(Line(wait)); });
+    }
+    clock_.Defer(25 + pendingMs, [this, data, positive, answer = Line(*reply)] {
+      port_.ReceiveText(answer);
+      Arrived(data, positive, false, false);
+    });
+  }
+
+  FakeSerialPort& port_;
+};
+
 // Through an ELM327 the adapter stalls for 20 s while a recording runs, then passes on every
 // exchange it queued in one read, or in one read per exchange: block 01 with 40 degrees in the
 // older answers and 60 in the newest, the one that answers the request in flight. The first
@@ -833,7 +887,7 @@ class PressedCommandTest : public DiagnosticProgramTest {
   // instrument cluster 191 (45 rows read with 21 01), started and answered; on the K-line
   // adapter or through an ELM327.
   void StartPolling(std::int32_t type = 100, AdapterKind adapter = AdapterKind::KLine) {
-    if (type != 100 || adapter != AdapterKind::KLine) {
+    {
       if (type != 100) {
         const int rows = type == 161 ? 17 : 45;
         std::string rec;
@@ -854,6 +908,8 @@ class PressedCommandTest : public DiagnosticProgramTest {
     }
     if (adapter == AdapterKind::Elm327) {
       ecu = std::make_unique<SteeredElmChip>(*port, clock);
+    } else if (adapter == AdapterKind::Pln) {
+      ecu = std::make_unique<SteeredPlnAdapter>(*port, clock);
     } else {
       ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
     }
@@ -946,7 +1002,7 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
        },
        {{FuelPumpOn, 2}, {CeLampOn, 0}},
        {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
-      {"the answer lost, the start request answered first, another item picked", 100,
+      {"the answer lost, the start request in the repeat's place, another item picked", 100,
        [this] {
          // Five silences in this session: from now on the repeat after a silence is "81".
          ecu->silent = true;
@@ -960,8 +1016,8 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          Pick(CeLampItem);
          clock.AdvanceMs(8000);
        },
-       {{FuelPumpOn, 2}, {CeLampOn, 0}},
-       {}},
+       {{FuelPumpOn, 1}, {CeLampOn, 0}},
+       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
       {"a value typed anew while the set command waits", 100,
        [this] {
          Pick("Желаемые обороты ХХ", "80");
@@ -1141,6 +1197,9 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
     const char* name;
     Situation situation;
     std::string told;  // the reason of "Команда не выполнена, <reason>: <naming>"; "" carried out
+    // Through an ELM327 the poll's "NO DATA" has freed the link: the command is written at once,
+    // and its own "NO DATA" ends it, told as unanswered.
+    bool elmWrittenAfterChipText = false;
   };
   const std::vector<Row> rows = {
       {"the ECU silent from 0.3 s before the press, for 16 s (the link still up)",
@@ -1150,7 +1209,7 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
          // The poll written at W + 225 (W + 210) goes unanswered.
          return pressInSilence(kind, 300, "Связь с ЭБУ установлена", 15700);
        },
-       "нет ответа от ЭБУ"},
+       "нет ответа от ЭБУ", true},
       {"pressed 5 s into a silence (\"Нет ответа от ЭБУ\" shown)",
        [&](const Kind& kind) { return pressInSilence(kind, 5000, "Нет ответа от ЭБУ", 14000); },
        "нет ответа от ЭБУ"},
@@ -1212,7 +1271,12 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
           clock.AdvanceMs(10);
           if (toldAt == 0 && !CommandEndsTold().empty()) toldAt = writes.size() + 1;
         }
-        if (row.told.empty()) {
+        if (adapter == AdapterKind::Elm327 && row.elmWrittenAfterChipText) {
+          ASSERT_EQ(writes.size(), 1u);
+          EXPECT_LE(writes[0].first - pressed, 300u) << "written at once";
+          EXPECT_EQ(CommandEndsTold(),
+                    std::vector<std::string>{"ЭБУ не ответил на команду: " + kind.naming});
+        } else if (row.told.empty()) {
           ASSERT_FALSE(writes.empty()) << "never written";
           EXPECT_LE(writes[0].first - pressed, 3000u);
           EXPECT_EQ(writes[0].second, heardBefore) << "a request went before the command";
@@ -1231,6 +1295,194 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
       }
     }
   }
+}
+
+// The lines of the session's exchange log.
+std::vector<std::string> ExchangeLogLines(const std::filesystem::path& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// A command lives 5 s from its press: its first write within 3 s, its repeat (after a silence or
+// a refusal) only in the place of what the link writes then, and never after the ECU is asked to
+// start again or past 5 s. The ECU falls silent 1.5 s before the press, at it, or as it hears the
+// command, for 2 to 25 s, then answers the command or refuses it: on the K-line, through an
+// ELM327 and through the PLN adapter, for an actuator, a configuration write, a reset and
+// clearing the codes. A press not carried out is told once, by name; every write of the command
+// has its line in the exchange log.
+TEST_F(PressedCommandTest, EveryWriteWithinFiveSecondsOfThePressAndBeforeAnyStartRequest) {
+  struct Kind {
+    const char* name;
+    std::int32_t type;
+    Bytes request;
+    std::string naming;  // "<item> (<key>)"
+    std::function<void()> press;
+    bool troubleCodes = false;  // pressed on the trouble-code panel
+  };
+  const std::vector<Kind> kinds = {
+      {"fuel pump on", 100, FuelPumpOn, FuelPumpItem + " (Включить устройство)",
+       [this] {
+         Pick(FuelPumpItem);
+         program->PostCommand(Command::ActuatorOn);
+       }},
+      {"courtesy light delay written", 143, CourtesyLight3s,
+       "Задержка выключения плафона освещения (Установить значение 3)",
+       [this] {
+         PickOption("Задержка выключения плафона освещения", "3");
+         program->WriteConfiguration();
+       }},
+      {"cluster's soft reset", 191, Bytes{0x11, 0x01}, "Сброс (SOFT RESET)",
+       [this] { program->PostCommand(Command::SoftReset); }},
+      {"codes cleared", 100, Bytes{0x14, 0x00, 0x00}, "Коды неисправностей (СБРОС)",
+       [this] { program->PostCommand(Command::ClearCodes); }, true},
+  };
+  enum class SilenceFrom { BeforeThePress, ThePress, TheFirstWrite };
+  const std::pair<SilenceFrom, const char*> starts[] = {
+      {SilenceFrom::BeforeThePress, "silent from 1.5 s before the press"},
+      {SilenceFrom::ThePress, "silent from the press"},
+      {SilenceFrom::TheFirstWrite, "silent from the first write"}};
+  const std::uint32_t silences[] = {2000, 6000, 12000, 25000};
+  const AdapterKind adapters[] = {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln};
+  for (const AdapterKind adapter : adapters) {
+    for (const Kind& kind : kinds) {
+      for (const auto& [from, fromName] : starts) {
+        for (const std::uint32_t silenceMs : silences) {
+          for (const bool refusing : {false, true}) {
+            SCOPED_TRACE(std::string(adapter == AdapterKind::KLine    ? "K-line, "
+                                     : adapter == AdapterKind::Elm327 ? "ELM327, "
+                                                                      : "PLN adapter, ") +
+                         kind.name + ", " + fromName + " for " + std::to_string(silenceMs) +
+                         " ms, then " + (refusing ? "refusing" : "answering"));
+            MakeProgram();
+            shown.errors.clear();
+            StartPolling(kind.type, adapter);
+            if (HasFatalFailure()) return;
+            if (kind.troubleCodes) {
+              program->ShowTroubleCodes();
+              clock.AdvanceMs(1000);
+            }
+            // Every write of the command: its tick and the requests the ECU heard before it.
+            std::vector<std::pair<std::uint32_t, std::size_t>> writes;
+            bool carriedOut = false;
+            std::optional<std::uint32_t> silentSince;
+            ecu->commandHeard = [&](const Bytes& data) {
+              if (data != kind.request) return;
+              writes.emplace_back(clock.TickCount(), ecu->heard.size() - 1);
+              if (ecu->silentFromNextCommand) silentSince = clock.TickCount();
+            };
+            ecu->carriedOut = [&](const Bytes& data) { carriedOut |= data == kind.request; };
+            if (from == SilenceFrom::BeforeThePress) {
+              ecu->silent = true;
+              silentSince = clock.TickCount();
+              clock.AdvanceMs(1500);
+            }
+            const std::size_t heardBefore = ecu->heard.size();
+            const std::uint32_t pressed = clock.TickCount();
+            if (from == SilenceFrom::ThePress) {
+              ecu->silent = true;
+              silentSince = pressed;
+            }
+            if (from == SilenceFrom::TheFirstWrite) ecu->silentFromNextCommand = true;
+            kind.press();
+            // Until well past the silence's end, when the ECU answers again.
+            while (clock.TickCount() < pressed + 3000 + silenceMs + 8000) {
+              clock.AdvanceMs(10);
+              if (silentSince && ecu->silent && clock.TickCount() >= *silentSince + silenceMs) {
+                ecu->silent = false;
+                if (refusing) ecu->commandsToRefuse = 100;
+              }
+            }
+            // The ECU was asked to start again after the press: nothing of the command after.
+            std::size_t firstStart = ecu->heard.size();
+            for (std::size_t k = heardBefore; k < ecu->heard.size(); ++k) {
+              if (ecu->heard[k] == Bytes{0x81}) {
+                firstStart = k;
+                break;
+              }
+            }
+            for (const auto& [at, index] : writes) {
+              EXPECT_LE(at - pressed, writes.front().first == at ? PressedCommandFirstWriteMs
+                                                                 : PressedCommandLifeMs)
+                  << "written " << at - pressed << " ms after the press" << ecu->Story();
+              EXPECT_LT(index, firstStart)
+                  << "written after a start request, " << at - pressed << " ms after the press"
+                  << ecu->Story();
+            }
+            const std::vector<std::string> told = CommandEndsTold();
+            if (carriedOut) {
+              EXPECT_TRUE(told.empty()) << "carried out, and told: " << told.front();
+            } else {
+              ASSERT_EQ(told.size(), 1u) << "a press not carried out is told once" << ecu->Story();
+              EXPECT_TRUE(told.front().ends_with(": " + kind.naming) ||
+                          told.front().find(": " + kind.naming + ": ") != std::string::npos)
+                  << told.front();
+            }
+            // Every write has its line: sent after an answer (" ->- ") or at the answer time-out
+            // (" -3- "), in the adapter's spelling of the command's bytes.
+            std::size_t logged = 0;
+            for (std::string line : ExchangeLogLines(program->Log().FileName())) {
+              std::erase(line, ' ');
+              const bool written = line.find("->-") != std::string::npos ||
+                                   line.find("-3-") != std::string::npos;
+              logged += written && line.ends_with(HexBytes(kind.request));
+            }
+            EXPECT_EQ(logged, writes.size()) << "a write of the command missing in the log";
+            if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+            clock.AdvanceMs(4000);
+            ecu.reset();
+          }
+        }
+      }
+    }
+  }
+}
+
+// Through an ELM327 an exchange the chip closes with its own text frees the link at once for a
+// command: one pressed just after a poll's "NO DATA" goes out within the send wait, and a "NO
+// DATA" to a command ends that command, told, while the next press goes out as usual.
+TEST_F(PressedCommandTest, Elm327ChipTextFreesTheLinkForTheCommand) {
+  StartPolling(100, AdapterKind::Elm327);
+  if (HasFatalFailure()) return;
+  std::vector<std::uint32_t> writes;
+  ecu->commandHeard = [&](const Bytes& data) {
+    if (data == FuelPumpOn) writes.push_back(clock.TickCount());
+  };
+  // The next poll gets "NO DATA"; the press comes just after the chip's prompt.
+  ecu->pollAnswersToLose = 1;
+  for (int ms = 0; ms < 5000 && ecu->pollAnswersToLose > 0; ++ms) clock.AdvanceMs(1);
+  clock.AdvanceMs(20);
+  Pick(FuelPumpItem);
+  const std::uint32_t pressed = clock.TickCount();
+  program->PostCommand(Command::ActuatorOn);
+  clock.AdvanceMs(2000);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_LE(writes[0] - pressed, 300u) << "held by the poll's \"NO DATA\"";
+  EXPECT_TRUE(CommandEndsTold().empty());
+
+  // The command gets "NO DATA": it ends at once, told; the polls go on, and the next press is
+  // written at once and carried out.
+  ecu->commandAnswersToLose = 1;
+  program->PostCommand(Command::ActuatorOn);
+  for (int ms = 0; ms < 3000 && CommandEndsTold().empty(); ++ms) clock.AdvanceMs(1);
+  EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{"ЭБУ не ответил на команду: " +
+                                                        FuelPumpItem + " (Включить устройство)"});
+  EXPECT_LE(clock.TickCount() - writes.back(), 300u) << "ended by the chip's text";
+  clock.AdvanceMs(1000);
+  EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена");
+  shown.errors.clear();
+  bool carriedOut = false;
+  ecu->carriedOut = [&](const Bytes& data) { carriedOut |= data == FuelPumpOn; };
+  const std::size_t before = writes.size();
+  program->PostCommand(Command::ActuatorOn);
+  clock.AdvanceMs(2000);
+  EXPECT_EQ(writes.size(), before + 1);
+  EXPECT_TRUE(carriedOut);
+  EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
 }
 
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
@@ -1324,12 +1576,23 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     Bytes request;
     std::string naming;  // "<item> (<key>)"
     std::uint32_t pressedAt = 0;
+    std::size_t heardAtPress = 0;  // the requests the ECU had heard before the press
     std::size_t writes = 0;
     bool carriedOut = false;
     bool ended = false;
   };
   std::optional<Pending> pending;
+  // Silences of 1-25 s that begin at a command's first write or within the second after it, from
+  // a sequence of their own.
+  std::mt19937 afterWrites(1106);
+  const auto afterWriteChance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(afterWrites) < percent;
+  };
+  std::uint32_t silentUntil = 0;
   std::size_t endedUnwritten = 0;  // presses told, never written
+  // Presses told as unanswered within the send wait of their first write: the ELM327's "NO DATA".
+  std::size_t endedByChipText = 0;
+  std::uint32_t lastWriteAt = 0;
   // Presses that a new press replaced within their first 3 s, before they could be written: each
   // is told at the new press, as not carried out.
   std::size_t replacedUnwritten = 0;
@@ -1351,6 +1614,31 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     if (pending->writes == 0) {
       EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
           << "first written long after its press: " << HexBytes(data) << ecu->Story();
+    }
+    lastWriteAt = clock.TickCount();
+    EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandLifeMs)
+        << "written more than 5 s after its press: " << HexBytes(data) << ecu->Story();
+    // The ECU asked to start again since the press: nothing of the command goes out after it.
+    EXPECT_EQ(std::find(ecu->heard.begin() + static_cast<std::ptrdiff_t>(pending->heardAtPress),
+                        ecu->heard.end(), Bytes{0x81}),
+              ecu->heard.end())
+        << "written after a start request: " << HexBytes(data) << ecu->Story();
+    if (pending->writes == 0 && !ecu->silent && afterWriteChance(8)) {
+      const std::uint32_t silenceMs =
+          std::uniform_int_distribution<std::uint32_t>(1000, 25000)(afterWrites);
+      const auto fall = [&, silenceMs] {
+        if (ecu->silent) return;
+        ecu->silent = true;
+        silentUntil = clock.TickCount() + silenceMs;
+        ecu->Pressed("the ECU falls silent after the first write until " +
+                     std::to_string(silentUntil));
+      };
+      // At the write (its answer lost with the rest) or within the second after it.
+      if (afterWriteChance(50)) {
+        fall();
+      } else {
+        clock.Defer(std::uniform_int_distribution<std::uint32_t>(0, 1000)(afterWrites), fall);
+      }
     }
     // Once, again after a silence, again after a refusal: never over and over. A late answer
     // is a silence to the tester: silent, refused, then silent again earns one more.
@@ -1395,6 +1683,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         EXPECT_EQ(pending->writes, 0u) << "told as never written: " << tell << ecu->Story();
         ++endedUnwritten;
       }
+      if (end == ends.begin() && pending->writes == 1 && clock.TickCount() - lastWriteAt < 300) {
+        ++endedByChipText;
+      }
       pending->ended = true;
     }
   };
@@ -1416,7 +1707,6 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   const auto anyActuator = [&]() -> const Actuator& {
     return actuators[std::uniform_int_distribution<std::size_t>(0, actuators.size() - 1)(random)];
   };
-  std::uint32_t silentUntil = 0;
   // Silences of 1-20 s that begin just before or just after a press, from a sequence of their own
   // (the presses and the ECU's other faults keep theirs).
   std::mt19937 silences(2026);
@@ -1479,7 +1769,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     pending.reset();
     if (request) {
       pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")",
-                        clock.TickCount()};
+                        clock.TickCount(), ecu->heard.size()};
     }
     ecu->Pressed(request ? HexBytes(*request) : actuator.item + ": a key without a request");
     if (key == Command::ActuatorSet) {
@@ -1505,9 +1795,12 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     for (int step = 0; step < 300 && pending && !pending->carriedOut && !pending->ended; ++step) {
       run(50, true);
     }
-    // Told that the ECU does not answer, the user waits until the link is up again before
-    // pressing again.
-    if (pending && pending->ended && pending->writes == 0) {
+    // A command lives 5 s: within 15 s it is carried out or its end is told.
+    EXPECT_TRUE(!pending || pending->carriedOut || pending->ended)
+        << "neither carried out nor told: " << pending->naming << ecu->Story();
+    // Told that the ECU does not answer (the command not written, or written and not answered),
+    // the user waits until the link is up again before pressing again.
+    if (pending && pending->ended && !pending->carriedOut) {
       for (int step = 0; step < 600 && (ecu->silent || program->Engine().Silent()); ++step) {
         run(50, true);
       }
@@ -1522,7 +1815,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   EXPECT_EQ(nobodyPressed, 0u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut);
   EXPECT_GT(told, 10u);
-  EXPECT_GT(endedUnwritten, 10u) << "the silences around the presses met commands not written";
+  // Through an ELM327 the chip's "NO DATA" frees the link at once: a press in a silence is
+  // written then, and its "NO DATA" ends it, told, at once.
+  EXPECT_GT(mix.adapter == AdapterKind::Elm327 ? endedUnwritten + endedByChipText : endedUnwritten,
+            10u)
+      << "the silences around the presses met commands not written";
   EXPECT_LT(replacedUnwritten, 100u);
   EXPECT_EQ(program->Engine().State().LinkActive, 1) << "the session outlives the silences";
   EXPECT_EQ(ecu->answersLostToNoise, 0u)
@@ -1538,16 +1835,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
 
 INSTANTIATE_TEST_SUITE_P(
     FaultMixes, ThousandPresses,
-    ::testing::Values(FaultMix{"KLineLostRefusedSilent", AdapterKind::KLine, 0, 0, 400},
-                      FaultMix{"KLineNoiseAroundEchoAndAnswer", AdapterKind::KLine, 40, 0, 400},
-                      FaultMix{"KLineLateAnswers", AdapterKind::KLine, 0, 10, 300},
-                      FaultMix{"KLineNoiseAndLateAnswers", AdapterKind::KLine, 40, 10, 300},
-                      FaultMix{"Elm327LostRefusedSilent", AdapterKind::Elm327, 0, 0, 400},
-                      FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 400},
-                      FaultMix{"Elm327LateAndStaleExchanges", AdapterKind::Elm327, 0, 10, 300},
+    ::testing::Values(FaultMix{"KLineLostRefusedSilent", AdapterKind::KLine, 0, 0, 250},
+                      FaultMix{"KLineNoiseAroundEchoAndAnswer", AdapterKind::KLine, 40, 0, 250},
+                      FaultMix{"KLineLateAnswers", AdapterKind::KLine, 0, 10, 200},
+                      FaultMix{"KLineNoiseAndLateAnswers", AdapterKind::KLine, 40, 10, 180},
+                      FaultMix{"Elm327LostRefusedSilent", AdapterKind::Elm327, 0, 0, 230},
+                      FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 230},
+                      FaultMix{"Elm327LateAndStaleExchanges", AdapterKind::Elm327, 0, 10, 200},
                       FaultMix{"Elm327NoiseLinesAndStaleExchanges", AdapterKind::Elm327, 40, 10,
-                               300},
-                      FaultMix{"KLineOtherStationsAroundAnswers", AdapterKind::KLine, 0, 0, 400,
+                               170},
+                      FaultMix{"KLineOtherStationsAroundAnswers", AdapterKind::KLine, 0, 0, 250,
                                40}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 

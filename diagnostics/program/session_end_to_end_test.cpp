@@ -698,10 +698,10 @@ class Elm327LosingAnAnswerOnce final : public testing::Device {
 };
 
 // "Управление реле вентилятора", "Включить устройство" through an ELM327 that loses its answer;
-// "Управление лампой CE" is picked meanwhile. The answer time-out asks the ECU's start first,
-// and after its answer the fan's command goes out again as it was pressed: the CE lamp's, which
-// nobody pressed, never.
-TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostGoesOutAgainAsPressed) {
+// "Управление лампой CE" is picked meanwhile. The answer time-out asks the ECU's start in the
+// repeat's place: the fan's command ends there, told by name, and goes out no more, when the ECU
+// answers again or ever; the CE lamp's, which nobody pressed, never.
+TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostEndsAtTheStartRequest) {
   Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
           MisfireTexts);
   const std::string fanOn = "30 0A 06 01";
@@ -724,10 +724,13 @@ TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostGoesOutAgainAsPressed) {
   program->ChooseActuator("Управление лампой CE", "");
   clock.AdvanceMs(10000);
   EXPECT_EQ(written("81"), 1u) << "the answer time-out's start request";
-  EXPECT_EQ(written(fanOn), 2u);
+  EXPECT_EQ(written(fanOn), 1u) << "never written after the start request";
   EXPECT_EQ(written(lampOn), 0u) << "a command nobody pressed";
-  EXPECT_EQ(Count(" -1- 700A0601"), 1) << "its answer handed on";
-  EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+  EXPECT_EQ(Count(" -1- 700A0601"), 0) << "no answer of it handed on";
+  EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не ответил на команду: Управление реле "
+                                                   "вентилятора (Включить устройство)"});
+  EXPECT_EQ(Value(0), "83") << "the parameters are read again";
+  shown.errors.clear();
   Stop();
 }
 
