@@ -1,4 +1,5 @@
 #include "diagnostics/engine/autodetect.h"
+#include "diagnostics/engine/pressed_command.h"
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,30 @@ TEST_F(AutodetectSessionTest, Type118WithLength92Detects107) {
   StartAndAnswerTheStart();
   Receive(Answer({0x61, 0x01}, 89, 0x10, true));  // L = 92
   EXPECT_EQ(selected.ecuType, 107);
+}
+
+// A key pressed while the engine controller is being detected: the session is only a probe
+// that a restart follows, so the command ends at the press, told, and is never written.
+TEST_F(AutodetectSessionTest, CommandPressedWhileDetectingEndsAtThePressTold) {
+  StartAndAnswerTheStart();
+  PressedCommand pump;
+  pump.code = Command::ActuatorOn;
+  pump.request = ChosenRequest{{0x30, 0x09, 0x06, 0x01}, RequestPurpose::Command,
+                               Command::ActuatorOn};
+  pump.item = "Управление реле бензонасоса";
+  pump.value = "Включить устройство";
+  Engine().PostCommand(pump);
+  ASSERT_EQ(observer.refusals.size(), 1u);
+  EXPECT_EQ(observer.refusals[0].second, "Команда не выполнена, нет ответа от ЭБУ: Управление "
+                                         "реле бензонасоса (Включить устройство)");
+  Receive(Answer({0x7F, 0x21, 0x12}, 3));  // an answer that detects nothing: the probe goes on
+  clock.AdvanceMs(3000);
+  for (const Bytes& write : Writes()) {
+    EXPECT_EQ(std::search(write.begin(), write.end(), pump.request.bytes.begin(),
+                          pump.request.bytes.end()),
+              write.end());
+  }
+  EXPECT_EQ(observer.refusals.size(), 1u) << "told once";
 }
 
 TEST_F(AutodetectSessionTest, OtherAnswersPassOnToTheScheduler) {
