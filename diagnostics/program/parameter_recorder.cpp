@@ -103,12 +103,8 @@ void ParameterRecorder::WatchSamples() {
   SetStatus(ReasonOfNoSample());
 }
 
-std::optional<std::string> ParameterRecorder::NothingToSaveAsText() const {
-  return recording_->NothingToSaveAsText();
-}
-
-std::optional<std::string> ParameterRecorder::NothingToSaveAsApm() const {
-  return recording_->NothingToSaveAsApm();
+std::optional<std::string> ParameterRecorder::NothingToSave() const {
+  return recording_->NothingToSave();
 }
 
 std::string ParameterRecorder::SaveText(const std::filesystem::path& target,

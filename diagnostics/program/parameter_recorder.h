@@ -80,11 +80,11 @@ class ParameterRecorder {
   // The session ended without the user's stop: a running recording ends. Returns whether one
   // ended: the user is then to be told RecordingEndedWithTheLinkText.
   bool EndWithTheLink();
-  // Why there is nothing to save, before a file is chosen: RecordingNotMadeText or
-  // RecordingEmptyText; none when a save can write a file (the text save copies a record.tmp of
-  // an earlier run too).
-  std::optional<std::string> NothingToSaveAsText() const;
-  std::optional<std::string> NothingToSaveAsApm() const;
+  // Why neither save has anything to write, asked before a file dialog opens: RecordingEmptyText
+  // while this run's recording holds no sample (a record.tmp an earlier run left is not this
+  // run's), RecordingNotMadeText with no recording and no record.tmp at all; none when a save
+  // can write this run's samples. Both saves tell the same.
+  std::optional<std::string> NothingToSave() const;
   // What "Сохранить запись" tells: "Файл успешно записан!", or "Неудача!" with the reason.
   // `existing`: the user agreed to replace a file of that name.
   std::string SaveText(const std::filesystem::path& target, ExistingFile existing);

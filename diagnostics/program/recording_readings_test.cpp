@@ -570,9 +570,8 @@ TEST_F(RecordingWhatWasRead, ScreenPollingNoParameterTakesNoSampleAndAnEmptyReco
 
   program->Recorder().Stop();
   EXPECT_EQ(program->Recorder().StatusText(), "");
-  // Told before a file is chosen.
-  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::string(RecordingEmptyText));
-  EXPECT_EQ(program->Recorder().NothingToSaveAsText(), std::string(RecordingEmptyText));
+  // Told before a file is chosen, the same for both saves.
+  EXPECT_EQ(program->Recorder().NothingToSave(), std::string(RecordingEmptyText));
   EXPECT_THROW(
       {
         try {
@@ -595,8 +594,60 @@ TEST_F(RecordingWhatWasRead, ScreenPollingNoParameterTakesNoSampleAndAnEmptyReco
   ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > 0; }));
   EXPECT_GE(Recording().SampleTick(0), 2000 / 250) << "the codes' time is a gap before it";
   EXPECT_EQ(program->Recorder().StatusText(), RecordingStatusText);
-  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::nullopt);
+  EXPECT_EQ(program->Recorder().NothingToSave(), std::nullopt);
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+}
+
+// A record.tmp that an earlier run left (closed over an unsaved recording) is no recording of this
+// run: until this run takes a sample, both saves say there is no sample and write no file, and
+// the earlier record.tmp stays as it was; what this run then records saves as its own samples only.
+TEST_F(RecordingWhatWasRead, ARecordTmpOfAnEarlierRunIsNotSavedAsThisRunsRecording) {
+  const std::string earlier = Utf8ToCp1251("Время;P0;\r\n0;20;\r\n0,25;21;\r\n0,5;22;\r\n");
+  home.Write(RecordingTextFileName, earlier);
+  TickOnTheList({0});
+  StartSession();
+  const auto apmFailure = [&](const std::filesystem::path& target) -> std::string {
+    try {
+      program->Recorder().SaveApm(target, ExistingFile::Keep);
+    } catch (const PlatformError& error) {
+      return error.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(program->Recorder().NothingToSave(), std::string(RecordingEmptyText));
+  EXPECT_EQ(program->Recorder().SaveText(home / "old.txt", ExistingFile::Keep),
+            "Неудача!\nВ записи нет ни одного отсчета");
+  EXPECT_EQ(apmFailure(home / "old.apm"), "В записи нет ни одного отсчета");
+  EXPECT_FALSE(std::filesystem::exists(home / "old.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home / "old.apm"));
+  EXPECT_EQ(TempFolder::Read(home / RecordingTextFileName), earlier);
+
+  program->Recorder().Start();
+  ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount >= 2; }));
+  program->Recorder().Stop();
+  const std::int64_t samples = Recording().RecordSampleCount;
+  EXPECT_EQ(program->Recorder().NothingToSave(), std::nullopt);
+  ASSERT_EQ(program->Recorder().SaveText(home / "new.txt", ExistingFile::Keep), RecordingSavedText);
+  ASSERT_EQ(apmFailure(home / "new.apm"), "");
+  // The header and one line per sample of this run, each with its tick and the coolant read
+  // (83), none of the earlier run's.
+  const std::vector<std::string> lines = Lines(Cp1251ToUtf8(TempFolder::Read(home / "new.txt")));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(samples) + 1);
+  EXPECT_EQ(lines[0], "Время;P0;");
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> fields = Fields(lines[k]);
+    ASSERT_EQ(fields.size(), 2u) << lines[k];
+    EXPECT_EQ(Seconds(fields[0]),
+              static_cast<double>(Recording().SampleTick(static_cast<std::int64_t>(k) - 1)) * 0.25);
+    EXPECT_EQ(fields[1], "83") << lines[k];
+  }
+  const std::vector<TRecordAnalizFile> records = Records(home / "new.apm");
+  ASSERT_EQ(records.size(), static_cast<std::size_t>(samples) * 89) << "the time and 88 rows";
+  for (std::int64_t s = 0; s < samples; ++s) {
+    EXPECT_EQ(records[static_cast<std::size_t>(s) * 89].time,
+              static_cast<long double>(Recording().SampleTick(s)));
+    EXPECT_EQ(records[static_cast<std::size_t>(s) * 89 + 1].value, static_cast<long double>(Coolant));
+  }
 }
 
 // "Начать запись" with nothing to record says why and starts nothing.
@@ -837,7 +888,7 @@ TEST_P(RecordingThroughAnalysis, SamplesGoOnOrTheStatusBarSaysWhy) {
     }
   }
   EXPECT_TRUE(Recording().RecordingActive) << "the user can always stop and save";
-  EXPECT_EQ(program->Recorder().NothingToSaveAsApm(), std::nullopt);
+  EXPECT_EQ(program->Recorder().NothingToSave(), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(

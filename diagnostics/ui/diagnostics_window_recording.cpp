@@ -51,7 +51,7 @@ void DiagnosticsWindow::N8Click() { program_.Recorder().Stop(); }
 
 void DiagnosticsWindow::N9Click() {
   // Nothing to save is told before a file is chosen.
-  if (const auto nothing = program_.Recorder().NothingToSaveAsText()) {
+  if (const auto nothing = program_.Recorder().NothingToSave()) {
     options_.showMessage(RecordingSaveFailedMessage(*nothing));
     return;
   }
@@ -62,7 +62,7 @@ void DiagnosticsWindow::N9Click() {
 }
 
 void DiagnosticsWindow::apm1Click() {
-  if (const auto nothing = program_.Recorder().NothingToSaveAsApm()) {
+  if (const auto nothing = program_.Recorder().NothingToSave()) {
     options_.showMessage(*nothing);
     return;
   }

@@ -371,6 +371,56 @@ TEST_F(DiagnosticsRecording, FullDiskLeavesTheApmWithTheSamplesRecordTmpHolds) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// A record.tmp an earlier run left (closed over its unsaved recording with "Да") is not this
+// run's: before this run records, both saves say there is no sample before any file dialog opens
+// and write nothing, the earlier record.tmp as it was; what this run records then saves as its
+// own samples only.
+TEST_F(DiagnosticsRecording, SaveInAFreshRunTellsNoSampleOverAnEarlierRunsRecordTmp) {
+  const std::string earlier = Utf8ToCp1251("Время;P13;\r\n0;1;\r\n0,25;2;\r\n0,5;3;\r\n");
+  home.Write("record.tmp", earlier);
+  WindowWithProgram form1(Options());
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  messages.clear();
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  chosenFile = home / "saved.apm";
+  form1.apm1Click();
+  EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+  EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
+                                                "В записи нет ни одного отсчета"}));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
+  EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
+  EXPECT_EQ(TempFolder::Read(TextFile()), earlier);
+  messages.clear();
+
+  form1.N6Click();
+  Tick(form1, 2);
+  TakeNotGiven();
+  form1.N8Click();
+  ASSERT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 2);
+  chosenFile = home / "saved.txt";
+  form1.N9Click();
+  chosenFile = home / "saved.apm";
+  form1.apm1Click();
+  EXPECT_EQ(messages, std::vector<std::string>{"Файл успешно записан!"});
+  // Every row is ticked: the header and this run's two samples, the same as the .apm file's, and
+  // none of the earlier lines.
+  const std::string saved = Cp1251ToUtf8(TempFolder::Read(home / "saved.txt"));
+  EXPECT_TRUE(saved.starts_with("Время;P0;P1;")) << saved.substr(0, 40);
+  const std::vector<std::vector<std::string>> lines = RecordTmpSamples(saved);
+  const std::vector<ApmRecord> records = ApmRecords(home / "saved.apm");
+  ASSERT_EQ(lines.size(), 2u);
+  ASSERT_EQ(records.size(), 2u * 89u);
+  for (std::size_t s = 0; s < lines.size(); ++s) {
+    SCOPED_TRACE("sample " + std::to_string(s));
+    ASSERT_EQ(lines[s].size(), 89u);
+    for (std::size_t column = 0; column < 89; ++column) {
+      EXPECT_EQ(FormatGeneral(records[s * 89 + column].value, ','), lines[s][column])
+          << records[s * 89 + column].key;
+    }
+  }
+}
+
 TEST_F(DiagnosticsRecording, ChangingTheEcuTypeEndsTheRecordingAndTheFileKeepsTheFirstType) {
   WindowWithProgram form1(Options());
   ASSERT_NO_FATAL_FAILURE(RecordSamples(form1, 1));

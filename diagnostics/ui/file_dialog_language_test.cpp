@@ -139,17 +139,30 @@ std::string ChooseExistingFile(const std::function<void()>& open, const std::fil
 // leaves the file's bytes as they were, "yes" replaces it.
 TEST_F(DiagnosticsFileDialogs, SaveDialogsAskBeforeReplacingAFile) {
   ASSERT_TRUE(translations.Installed()) << "qt6-translations-l10n is not installed";
-  // What each save has to write: the recording's text file and the analysis file's records.
+  // What each save has to write: the analysis file's records, and the recording this run makes
+  // below over the record.tmp an earlier run left.
   home.Write("record.tmp", "\xC2\xF0\xE5\xEC\xFF;\r\n0;\r\n");
   home.Write("rec_anz.tmp", std::string(48, '\x01'));
-  WindowWithProgram form1(WindowTestOptions(home, messages));
-  messages.clear();  // the empty program folder's missing data files
+  SimulatedEcuSession session{home};
+  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(88, "P", "2101")));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  DiagnosticsWindowOptions options = WindowTestOptions(home, messages);
+  session.Attach(options, SimulatedEcuSession::ViewTimers::TestTicks);
+  WindowWithProgram form1(options);
+  messages.clear();
   // The .apm save of a recording without a sample writes nothing and says so before any dialog
   // opens: there is no question to ask.
   const std::filesystem::path apm = home.Write("old.apm", "the user's own file");
   form1.apm1Click();
-  EXPECT_EQ(messages, std::vector<std::string>{RecordingNotMadeText});
+  EXPECT_EQ(messages, std::vector<std::string>{RecordingEmptyText});
   EXPECT_EQ(TempFolder::Read(apm), "the user's own file");
+  // A recording with a sample, so that "Сохранить запись" opens its dialog.
+  ASSERT_TRUE(session.StartUntilRowsRead(form1));
+  form1.N6Click();
+  ASSERT_TRUE(session.AnswerUntilDecoded(JanuaryBlock01()));
+  form1.Timer4Timer();
+  form1.N8Click();
+  ASSERT_GT(form1.Program().Recorder().Recording().RecordSampleCount, 0);
   messages.clear();
   const struct {
     const char* name;

@@ -181,26 +181,18 @@ void ParameterRecording::EncodeSamples(std::int64_t first, std::int64_t count,
   }
 }
 
-std::optional<std::string> ParameterRecording::NothingToSaveAsApm() const {
+std::optional<std::string> ParameterRecording::NothingToSave() const {
   if (RecordSampleCount > 0) return std::nullopt;
-  return std::string(started_ ? RecordingEmptyText : RecordingNotMadeText);
-}
-
-std::optional<std::string> ParameterRecording::NothingToSaveAsText() const {
-  if (started_) {
-    if (RecordSampleCount == 0) return std::string(RecordingEmptyText);
-    return std::nullopt;
-  }
+  if (started_) return std::string(RecordingEmptyText);
+  // No recording in this run: a record.tmp left by an earlier one is no sample of this run.
   std::error_code error;
   if (!std::filesystem::exists(textFile_, error) && !error) return std::string(RecordingNotMadeText);
-  return std::nullopt;
+  return std::string(RecordingEmptyText);
 }
 
 void ParameterRecording::SaveApm(const std::filesystem::path& target, ExistingFile existing) const {
   // An empty file would be no recording: nothing is written, and the user is told why.
-  if (RecordSampleCount == 0) {
-    throw PlatformError(started_ ? RecordingEmptyText : RecordingNotMadeText);
-  }
+  if (const auto nothing = NothingToSave()) throw PlatformError(*nothing);
   RecordFileWriter writer(target, RecordFileWriter::Mode::Replace, existing);
   const std::size_t perSample = columnRecords_.size();
   std::vector<RecordBytes> records(static_cast<std::size_t>(SamplesPerWrite) * perSample);
@@ -226,8 +218,9 @@ bool ParameterRecording::SaveText(const std::filesystem::path& target, ExistingF
   // No record.tmp: no recording was ever started here.
   std::error_code error;
   if (!std::filesystem::exists(textFile_, error) && !error) return fail(RecordingNotMadeText);
-  // Started here but no sample taken: record.tmp holds the header alone.
-  if (started_ && RecordSampleCount == 0) return fail(RecordingEmptyText);
+  // No sample taken in this run: record.tmp holds the header alone, or is what an earlier run
+  // left, which is not this run's to save.
+  if (const auto nothing = NothingToSave()) return fail(*nothing);
   try {
     // Whole lines only: should a failed append have left part of a line behind, the copy stops
     // before it; a file without one whole line is no recording to save.

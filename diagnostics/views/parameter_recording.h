@@ -86,25 +86,25 @@ class ParameterRecording {
   void Stop() { RecordingActive = false; }
 
   // The records of the samples so far saved as `target`. A recording without a sample writes no
-  // file and raises PlatformError with RecordingEmptyText (RecordingNotMadeText when none was
-  // started). An earlier file of that name is replaced (only by a complete new one) when
-  // `existing` says the user agreed to it, and otherwise kept, the save failing with "Файл уже
-  // существует".
+  // file and raises PlatformError with the reason NothingToSave gives. An earlier file of that
+  // name is replaced (only by a complete new one) when `existing` says the user agreed to it,
+  // and otherwise kept, the save failing with "Файл уже существует".
   void SaveApm(const std::filesystem::path& target, ExistingFile existing) const;
   // The whole lines of record.tmp saved as `target`, an earlier file of that name replaced by
-  // the same rule; false when the save failed (the earlier file is then as it was) or
-  // record.tmp holds no whole line, or the recording started in this run holds no sample.
+  // the same rule; false when the save failed (the earlier file is then as it was), when this
+  // run's recording holds no sample (NothingToSave) or record.tmp holds no whole line.
   // `failure`, when given, then receives the reason: RecordingNotMadeText, RecordingEmptyText,
   // or the platform's file error with the path
   // ("Файл уже существует\n/home/user/old.txt").
   bool SaveText(const std::filesystem::path& target, ExistingFile existing,
                 std::string* failure = nullptr) const;
 
-  // Why a save would write no file, told before a file is chosen: RecordingNotMadeText or
-  // RecordingEmptyText, as SaveText and SaveApm would fail; none when there is something to save
-  // (the text save also copies a record.tmp left by an earlier run).
-  std::optional<std::string> NothingToSaveAsText() const;
-  std::optional<std::string> NothingToSaveAsApm() const;
+  // Why neither save would write a file, told before a file is chosen, as SaveText and SaveApm
+  // would fail: RecordingEmptyText while this run's recording holds no sample, whatever
+  // record.tmp an earlier run left (its lines are not this run's recording, and its samples are
+  // gone with that run); RecordingNotMadeText when no recording was started here and there is
+  // no record.tmp either. None when this run's recording holds a sample.
+  std::optional<std::string> NothingToSave() const;
 
   // The 48-byte records of samples first..first + count - 1 (RecordsPerSample() each) into
   // `out`, which holds room for them.
