@@ -175,7 +175,15 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
     };
   }
   if (!options_.showMessage) {
-    options_.showMessage = [this](const std::string& text) { ShowMessageModeless(this, text); };
+    options_.showMessage = [this](const std::string& text) {
+      // The start-up's boxes (a missing data file) are raised before the window is shown: they
+      // come once it is, above it.
+      if (made_) {
+        ShowMessageModeless(this, text);
+      } else {
+        ShowMessageOnceWindowShown(this, text);
+      }
+    };
     closeMessage_ = [this](const std::string& text) { ShowMessage(this, text); };
   } else {
     closeMessage_ = options_.showMessage;
@@ -213,6 +221,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
   chart_views::FitComboBoxes(*this);
   FormCreate();
   CreateDialogs();
+  made_ = true;
 }
 
 // The program outlives the window: from here on it tells nothing and runs none of the views'

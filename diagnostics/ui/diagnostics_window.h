@@ -168,6 +168,7 @@ class DiagnosticsWindow : public QMainWindow {
   DiagnosticsWindowOptions options_;
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
+  bool made_ = false;  // the constructor has run: a box raised before waits for the show
   std::unique_ptr<ProgramView> view_;
   DiagnosticProgram& program_;
 };

@@ -17,9 +17,11 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <fstream>
@@ -37,6 +39,7 @@
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/views/parameter_list.h"
 #include "platform/platform_error.h"
+#include "platform/qt/screen_fit.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
 #include "testing/program_folder_files.h"
@@ -711,6 +714,74 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
   EXPECT_EQ(written("30 09 06 01"), pumpWrites) << "no command goes out again";
   EXPECT_EQ(written("30 0C 06 01"), 0);
   if (box != nullptr) box->close();
+}
+
+// The top-level windows as the window manager stacks them, bottom first: the root window's
+// _NET_CLIENT_LIST_STACKING, read with xprop. Empty when no window manager keeps the list.
+std::vector<WId> WindowManagerStacking() {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"),
+              {QStringLiteral("-root"), QStringLiteral("-notype"),
+               QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
+  // "_NET_CLIENT_LIST_STACKING:  window id # 0x400006, 0x40000d"
+  const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
+  const qsizetype ids = listed.indexOf(QLatin1Char('#'));
+  if (ids < 0) return {};
+  std::vector<WId> windows;
+  for (const QString& id : listed.mid(ids + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool read = false;
+    const WId window = id.trimmed().toULongLong(&read, 0);
+    if (read) windows.push_back(window);
+  }
+  return windows;
+}
+
+// The first start on a program folder without the data files, as the program opens its window:
+// fitted into the screen, then shown, maximised. The box "Путь не найден" raised while the window
+// is made is the window's own modeless box and comes once the window is shown. Under a window
+// manager (openbox on a real X server) it is stacked above the window: a box shown before its
+// window ended below it, and the mechanic never saw it.
+TEST_F(DiagnosticsMainWindow, StartUpBoxComesAboveTheMaximisedWindow) {
+  DiagnosticsWindowOptions options = Options();
+  options.showMessage = nullptr;  // the program's own boxes
+  WindowWithProgram form1(std::move(options));
+  QMessageBox* box = ProgramBox("Путь не найден");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text().toStdString(), "Путь не найден\n" + (home / "DATA_ECU/100.err").string());
+  EXPECT_EQ(box->parentWidget(), &form1);
+  EXPECT_FALSE(box->isModal());
+  EXPECT_FALSE(box->isVisible()) << "the box waits for its window";
+  PaintCounter boxPaints;
+  box->installEventFilter(&boxPaints);
+
+  FitIntoScreen(form1);
+  form1.show();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return box->isVisible(); }));
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+        [&] { return (form1.windowState() & Qt::WindowMaximized) != 0; }));
+    const WId window = form1.winId();
+    const WId boxWindow = box->winId();
+    std::vector<WId> stacking;
+    const auto place = [&stacking](WId id) {
+      return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
+    };
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+        [&] {
+          stacking = WindowManagerStacking();
+          return place(window) < place(boxWindow) &&
+                 place(boxWindow) < static_cast<std::ptrdiff_t>(stacking.size());
+        },
+        5000))
+        << "the window at " << place(window) << ", the box at " << place(boxWindow) << " of "
+        << stacking.size() << " (bottom first)";
+    // The screen's picture once the box has painted itself there.
+    kovir::testing::ProcessEventsUntil([&] { return boxPaints.paints > 0; });
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-start-up-box-screen.png"));
+  }
+  box->removeEventFilter(&boxPaints);
+  box->close();
 }
 
 // The simulated January ECU answers one "21 02" 3.6 s late, after the answer time-out and the

@@ -1,6 +1,7 @@
 #include "platform/qt/message_box.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,6 +29,36 @@ void ShowOnceNoListIsOpen(const QPointer<QMessageBox>& box) {
   QTimer::singleShot(ListCheckMs, box, [box] { ShowOnceNoListIsOpen(box); });
 }
 
+// Shows its box once the box's window has been shown: after the window's own show has gone out,
+// so that the window manager takes the window first and stacks the box, made for it, above it.
+class ShownAfterItsWindow final : public QObject {
+ public:
+  ShownAfterItsWindow(QMessageBox* box, QWidget* window) : QObject(box), box_(box) {
+    window->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      // The window's show event comes before the window is mapped: the box waits its turn.
+      QTimer::singleShot(0, box_, [box = box_] { ShowOnceNoListIsOpen(box); });
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QMessageBox> box_;
+};
+
+QMessageBox* ModelessBox(QWidget* parent, const std::string& text) {
+  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(),
+                              QString::fromStdString(text), QMessageBox::Ok, parent);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  return box;
+}
+
 // For the modal boxes: the events run (the engine's included) until no list is open.
 void WaitUntilNoListIsOpen() {
   if (!ListOpen()) return;
@@ -48,11 +79,16 @@ void ShowMessage(QWidget* parent, const std::string& text) {
 }
 
 void ShowMessageModeless(QWidget* parent, const std::string& text) {
-  auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(),
-                              QString::fromStdString(text), QMessageBox::Ok, parent);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(false);
-  ShowOnceNoListIsOpen(box);
+  ShowOnceNoListIsOpen(ModelessBox(parent, text));
+}
+
+void ShowMessageOnceWindowShown(QWidget* window, const std::string& text) {
+  QMessageBox* box = ModelessBox(window, text);
+  if (window == nullptr || window->window()->isVisible()) {
+    ShowOnceNoListIsOpen(box);
+    return;
+  }
+  new ShownAfterItsWindow(box, window->window());
 }
 
 bool AskYesNo(QWidget* parent, const std::string& question) {

@@ -19,6 +19,11 @@ void ShowMessage(QWidget* parent, const std::string& text);
 // engine and the port.
 void ShowMessageModeless(QWidget* parent, const std::string& text);
 
+// The same modeless box for a message raised while its window is being made (the start-up's
+// messages): it comes once that window has been shown. Shown before it, the box would be mapped
+// first and a window manager would put the window, mapped after it, on top of it, hiding the box.
+void ShowMessageOnceWindowShown(QWidget* window, const std::string& text);
+
 // Qt's own question with its "Да" and "Нет" (in the user's language once Qt's translations are
 // installed), titled like the message boxes; "Нет" is the default, so a stray Enter loses
 // nothing. True when the user answers "Да".
