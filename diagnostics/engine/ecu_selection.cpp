@@ -94,6 +94,21 @@ const TableRequest& RowRequest(const SelectedEcu& selected, std::int32_t row) {
       std::clamp<std::int32_t>(row, 0, static_cast<std::int32_t>(ParamTableSize) - 1))].request;
 }
 
+bool RequestCarriesRow(const SelectedEcu& selected, std::int32_t row,
+                       std::span<const std::uint8_t> request) {
+  if (row < 0 || row >= static_cast<std::int32_t>(ParamTableSize)) return false;
+  if (selected.sequenceRows.ecuType == selected.ecuType) {
+    bool inSequence = false;
+    for (const SequenceRows::Carrier& carrier : selected.sequenceRows.carriers) {
+      if (!carrier.rows.test(static_cast<std::size_t>(row))) continue;
+      if (std::ranges::equal(carrier.request, request)) return true;
+      inSequence = true;
+    }
+    if (inSequence) return false;
+  }
+  return std::ranges::equal(RowRequest(selected, row).Bytes(), request);
+}
+
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount) {
   for (std::int32_t row = 0; row < RowsInTable(paramCount); ++row) {
     params[static_cast<std::size_t>(row)].selected = true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,19 @@ struct ToleranceRow {
   long double maximum = 99999;
 };
 
+// The requests of a type's answer-driven sequence (EcuProfile::sequence), each with the rows that
+// the answer to it writes, as the type's decoder tables have them: for these types the requests
+// follow the answers, so the request a row's data file names is not the one whose answer carries
+// the row. Empty for a type without a sequence.
+struct SequenceRows {
+  std::int32_t ecuType = -1;  // the type they are of: another type's are not looked at
+  struct Carrier {
+    std::vector<std::uint8_t> request;
+    std::bitset<ParamTableSize> rows;  // what its answer writes
+  };
+  std::vector<Carrier> carriers;
+};
+
 // Everything the choice of an ECU type governs: the type with its row, its window set-up, its
 // data files in force, the ticked parameters and the warning limits.
 struct SelectedEcu {
@@ -36,11 +51,21 @@ struct SelectedEcu {
   bool chartChoiceActive = false;  // the charts show the user's own choice of parameters
   bool userChooserVisible = false;  // the user ECU choice under the tree
   std::vector<std::string> loadWarnings;  // what the last load of data files skipped
+  // The rows each request of the type's sequence carries; the program sets them for the type in
+  // force (they are the decoders' to know).
+  SequenceRows sequenceRows;
 };
 
 // The request that polls a parameter row: the user-defined ECU keeps its parameters' requests
 // in its own list (USER_ECU/<n>.dt), every other type in the row itself.
 const TableRequest& RowRequest(const SelectedEcu& selected, std::int32_t row);
+
+// Whether the answer to `request` is the one that carries `row`: for a row that an answer of the
+// type's sequence writes, the request of that answer, whatever request the row's data file
+// names (an answer of the sequence that never writes the row neither gives nor withholds it);
+// for any other row, its own request.
+bool RequestCarriesRow(const SelectedEcu& selected, std::int32_t row,
+                       std::span<const std::uint8_t> request);
 
 // Ticks rows 0..paramCount-1 (the parameter list starts with every row ticked).
 void SelectAllParameters(ParamTable& params, std::int32_t paramCount);

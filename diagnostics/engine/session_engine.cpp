@@ -730,7 +730,8 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
     TRecord& record = selected_.params[static_cast<std::size_t>(row)];
     // Given again: only a row marked refused can change.
     if (!refused && !record.refused) continue;
-    if (RowRequest(selected_, row).Bytes() == answered) record.refused = refused;
+    // The rows the answer carries, whatever request their data file names.
+    if (RequestCarriesRow(selected_, row, answered)) record.refused = refused;
   }
 }
 

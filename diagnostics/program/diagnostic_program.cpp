@@ -4,6 +4,7 @@
 #include <bitset>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
+#include "diagnostics/decoders/common/sequence_rows.h"
 #include "diagnostics/decoders/user_ecu/user_ecu_decoder.h"
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/panel_requests.h"
@@ -285,6 +286,9 @@ void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
 }
 
 void DiagnosticProgram::PresentSelectedEcu() {
+  // Which answer of the type's sequence carries which row: the decoders know it, and the engine
+  // and the readings judge the rows by it.
+  selected_.sequenceRows = SequenceRowsOf(selected_.ecuType.Row());
   reading_->EcuChanged();
   choice_->ResetList();
   choice_->RefreshList();

@@ -72,7 +72,9 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written,
 void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
                                   std::span<const std::uint8_t> answer) {
   // Only an answer that carries what the row poll asked: a refusal, a "response pending" or the
-  // ECU's start writes no row by its nature.
+  // ECU's start writes no row by its nature. Of the rows, those this answer carries, whatever
+  // request their data file names: in a sequence whose requests follow the answers, another
+  // answer of the sequence neither gives nor withholds them.
   const SpelledRequest& asked = engine_.Requests().Current();
   if (asked.purpose != RequestPurpose::RowPoll || asked.bytes.empty() ||
       !RepeatsRequest(asked.bytes, ReceivedAnswer(answer))) {
@@ -82,7 +84,9 @@ void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t row = 0; row < rows; ++row) {
     const auto at = static_cast<std::size_t>(row);
-    if (!written.test(at) && RowRequest(selected_, row).Bytes() == asked.bytes) passedOverAt_[at] = answersDecoded_;
+    if (!written.test(at) && RequestCarriesRow(selected_, row, asked.bytes)) {
+      passedOverAt_[at] = answersDecoded_;
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/program/shown_to_the_user.h"
 #include "platform/cp1251.h"
+#include "platform/number_format.h"
 #include "platform/platform_error.h"
 #include "chart_views/line_data.h"
 #include "recording_analyser/chart_data_set.h"
@@ -1606,6 +1607,244 @@ TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
     }
   }
 }
+
+// The types whose requests follow the answers (the ECU profile's sequence): one request of the
+// sequence, the answer the ECU gives it, and the rows that answer writes, as the type's decoder
+// writes them.
+struct SequenceStep {
+  Bytes request;
+  Bytes answer;
+  std::vector<int> carries;
+};
+std::vector<int> RowRun(int first, int last) {
+  std::vector<int> rows;
+  for (int row = first; row <= last; ++row) rows.push_back(row);
+  return rows;
+}
+struct SequenceCase {
+  const char* name;
+  std::int32_t type;
+  std::uint8_t address;  // the ECU's K-line address
+  std::int32_t rows;     // the type's parameter count
+  std::vector<SequenceStep> steps;  // in the sequence's order, the first one's request first
+  std::vector<std::pair<int, float>> checked;  // rows and the values the answers above give them
+  std::size_t refusedStep;  // the step whose request the ECU then refuses for a while
+};
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+// The types whose rows within their count come from more than one request of the sequence
+// (132, 154 and 170 take all of theirs from one).
+const SequenceCase SequenceCases[] = {
+    {"Aps4Immobiliser130", 130, 0xC0, 6,
+     {{{0x21, 0x23}, {0x61, 0x23, 0x7E}, RowRun(0, 4)},
+      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 0x7B}, {5}}},
+     // State field 0x7E >> 5 = 3: state 2; bit 0x10 of 0x7E; b[3] of 70 64.
+     {{0, 2.0f}, {1, 16.0f}, {5, 123.0f}},
+     1},
+    {"Aps6Immobiliser131", 131, 0xC0, 30,
+     {{{0x21, 0x23}, {0x61, 0x23, 0x81, 0x00, 0x00}, RowRun(0, 23)},
+      {{0x30, 0x65, 0x01}, {0x70, 0x65, 0x01, 11}, {24}},
+      {{0x30, 0x51, 0x01}, {0x70, 0x51, 0x01, 22}, {25}},
+      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 33}, {26}},
+      {{0x30, 0x50, 0x01}, {0x70, 0x50, 0x01, 44}, {27}},
+      {{0x30, 0x66, 0x01}, {0x70, 0x66, 0x01, 55}, {28}},
+      {{0x30, 0x67, 0x01}, {0x70, 0x67, 0x01, 66}, {29}}},
+     // Bits 0x80 and 0x01 of b[2]; b[3] of each 70 answer.
+     {{0, 128.0f}, {7, 1.0f}, {24, 11.0f}, {26, 33.0f}, {29, 66.0f}},
+     6},
+    {"KalinaNormaBody140", 140, 0xA0, 40,
+     {{{0x21, 0x30}, {0x61, 0x30, 0x00, 0x0C, 0, 0, 0, 0, 0, 0}, RowRun(0, 12)},
+      {{0x21, 0x35}, {0x61, 0x35, 0x22, 0, 0, 0, 0}, RowRun(13, 24)},
+      {{0x31, 0x10, 0x00, 0x00, 0x00}, {0x71, 0x10, 0x00, 0x00, 0x2A, 0x19}, RowRun(25, 39)}},
+     // b[3] of 61 30, b[2] of 61 35, b[4] of 71 10.
+     {{6, 12.0f}, {13, 34.0f}, {38, 42.0f}},
+     2},
+    {"KalinaLuxBody141", 141, 0xA0, 30,
+     {{{0x21, 0x33}, {0x61, 0x33, 0x00, 0x00, 0x05, 0x00}, RowRun(0, 4)},
+      {{0x21, 0x34}, {0x61, 0x34, 0x01, 0x00, 0x00, 0x00}, RowRun(5, 17)},
+      {{0x21, 0x35}, {0x61, 0x35, 0x00, 0x00, 0x4D}, RowRun(18, 29)}},
+     // b[4] of 61 33, bit 0x01 of b[2] of 61 34, b[4] of 61 35.
+     {{0, 5.0f}, {5, 1.0f}, {29, 77.0f}},
+     2},
+    {"Abs81Bosch161", 161, 0x22, 17,
+     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x64, 0, 0, 0, 0, 0, 0}, RowRun(0, 3)},
+      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0x00}, {4, 5}},
+      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x80, 0x80}, RowRun(6, 16)}},
+     // W(2) × 0.05625 = 100 × 0.05625; bit 0x80 of b[4] and of b[3] of 61 04.
+     {{0, 5.625f}, {6, 128.0f}, {16, 128.0f}},
+     2},
+    {"Abs90Niva162", 162, 0x22, 17,
+     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 5}},
+      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0xFF}, {4, 8}},
+      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x80, 0x80}, {6, 7, 9, 10, 11, 12, 13, 14, 15, 16}}},
+     // W(2) × 0.05625; b[3] of 61 03 is FF; bit 0x80 of b[3] of 61 04.
+     {{0, 5.625f}, {8, 1.0f}, {16, 128.0f}},
+     2},
+    {"UazBody330", 330, 0xA0, 38,
+     {{{0x21, 0x30}, {0x61, 0x30, 0, 0, 0, 0, 0, 0, 0, 0}, RowRun(0, 12)},
+      {{0x21, 0x65}, {0x61, 0x65, 0x05, 0, 0, 0, 0}, RowRun(13, 23)},
+      {{0x31, 0x11, 0x00}, {0x71, 0x11, 0x00, 0, 0, 0, 0x80}, RowRun(24, 26)},
+      {{0x31, 0x10, 0x00}, {0x71, 0x10, 0x01, 0, 0, 0}, RowRun(27, 37)}},
+     // b[2] of 61 65, bit 0x80 of b[6] of 71 11, bit 0x01 of b[2] of 71 10.
+     {{13, 5.0f}, {24, 128.0f}, {27, 1.0f}},
+     3},
+};
+
+// The ECU of the case's type behind the K-line adapter: it answers each request of its sequence
+// 20 ms after it, or refuses the refused step's request ("7F .. 12") while `refusing`.
+class RecordingASequence : public RecordingWhatWasRead,
+                           public ::testing::WithParamInterface<SequenceCase> {
+ protected:
+  RecordingASequence() {
+    port->DuringWrite([this](std::span<const std::uint8_t> bytes) {
+      HeardBySequenceEcu(Bytes(bytes.begin(), bytes.end()));
+    });
+  }
+
+  Bytes ToEcu(const Bytes& data) const {
+    return BuildKLineFrame(data, GetParam().address, 0xF1, false);
+  }
+  Bytes FromEcu(const Bytes& data) const {
+    return BuildKLineFrame(data, 0xF1, GetParam().address, false);
+  }
+  void HeardBySequenceEcu(const Bytes& written) {
+    std::optional<Bytes> reply;
+    if (written == ToEcu({0x81})) reply = Bytes{0xC1, 0xEF, 0x8F};
+    const SequenceCase& c = GetParam();
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      if (written != ToEcu(c.steps[step].request)) continue;
+      reply = refusing && step == c.refusedStep
+                  ? Bytes{0x7F, c.steps[step].request[0], 0x12}
+                  : c.steps[step].answer;
+    }
+    if (!reply) return;
+    clock.Defer(20, [this, answer = FromEcu(*reply)] {
+      if (port->IsOpen()) port->Receive(answer);
+    });
+  }
+  // The type loaded with every row naming the sequence's first request, or the request whose
+  // answer carries it; every row ticked on the list.
+  void Install(bool namedByCarrier) {
+    const SequenceCase& c = GetParam();
+    std::vector<std::string> requestOf(static_cast<std::size_t>(c.rows), HexText(c.steps[0].request));
+    if (namedByCarrier) {
+      for (const SequenceStep& step : c.steps) {
+        for (const int row : step.carries) requestOf[static_cast<std::size_t>(row)] = HexText(step.request);
+      }
+    }
+    std::string rec;
+    for (int row = 0; row < c.rows; ++row) {
+      rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                        .code = "", .unit = "", .max = 0, .min = 0,
+                                        .request = requestOf[static_cast<std::size_t>(row)]});
+    }
+    const std::string type = std::to_string(c.type);
+    home.Write("DATA_ECU/" + type + ".rec", rec);
+    home.Write("DATA_ECU/" + type + ".err", "");
+    program->ChooseEcu(c.type, 0);
+    ASSERT_EQ(program->Selection().ecuType, c.type);
+    ASSERT_EQ(program->Selection().paramCount, c.rows);
+    ASSERT_TRUE(program->Choice().Restore());
+    program->Choice().TakeTicks(std::vector<bool>(static_cast<std::size_t>(c.rows), true), false);
+    program->ShowView(ParameterView::List);
+  }
+  static std::string HexText(const Bytes& bytes) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : bytes) {
+      text += Digits[byte >> 4];
+      text += Digits[byte & 0x0F];
+    }
+    return text;
+  }
+  std::string Listed(int row) const {
+    for (const ListGridRow& line : program->Choice().List().rows) {
+      if (line.parameter == static_cast<std::size_t>(row)) return line.value;
+    }
+    return "not listed";
+  }
+  bool Refused(int row) const {
+    const std::vector<int>& rows = GetParam().steps[GetParam().refusedStep].carries;
+    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  }
+
+  bool refusing = false;
+};
+
+// Each type with its data file naming every row by the sequence's first request, then by the
+// request whose answer carries it: the ECU answers every round, then refuses one request of its
+// sequence for a while, then answers it again. record.tmp, the recording and the .apm file hold
+// each checked row's value as the ECU sent it in every sample, and 0 (withheld) only while the
+// request whose answer carries the row is refused; the list says the same.
+TEST_P(RecordingASequence, RowIsRecordedAsTheAnswersThatCarryItGiveIt) {
+  const SequenceCase& c = GetParam();
+  int refusedRow = -1;
+  for (const auto& [row, value] : c.checked) {
+    if (Refused(row)) refusedRow = row;
+  }
+  ASSERT_GE(refusedRow, 0);
+  // A round of the sequence: each request goes out 200 ms after the answer before it.
+  const auto roundMs = static_cast<std::uint32_t>(c.steps.size() * 250);
+  for (const bool namedByCarrier : {false, true}) {
+    SCOPED_TRACE(namedByCarrier ? "rows named by the requests that carry them"
+                                : "rows named by the first request");
+    Install(namedByCarrier);
+    refusing = false;
+    StartSession();
+    program->Recorder().Start();
+    ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > 0; }));
+    Advance(2 * roundMs);
+    for (const auto& [row, value] : c.checked) {
+      EXPECT_TRUE(program->Reading().Read(row)) << "row " << row;
+      EXPECT_EQ(Listed(row), FormatGeneral(value, ',')) << "row " << row;
+    }
+    const std::int64_t answeredUntil = Recording().RecordSampleCount;
+    refusing = true;
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Withheld(refusedRow); }));
+    const std::int64_t refusedFrom = Recording().RecordSampleCount;
+    Advance(2 * roundMs);
+    for (const auto& [row, value] : c.checked) {
+      EXPECT_EQ(Listed(row), Refused(row) ? AwaitingValueText : FormatGeneral(value, ','))
+          << "row " << row;
+    }
+    const std::int64_t refusedUntil = Recording().RecordSampleCount;
+    refusing = false;
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Read(refusedRow); }));
+    const std::int64_t againFrom = Recording().RecordSampleCount;
+    Advance(roundMs);
+    program->Recorder().Stop();
+    StopSession();
+
+    const std::int64_t count = Recording().RecordSampleCount;
+    ASSERT_GE(answeredUntil, 3);
+    ASSERT_GE(refusedUntil - refusedFrom, 3);
+    ASSERT_GE(count - againFrom, 2);
+    const auto samples = TextSamples();
+    ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
+    program->Recorder().SaveApm(home / (std::string(c.name) + ".apm"), ExistingFile::Replace);
+    const std::vector<TRecordAnalizFile> apm = Records(home / (std::string(c.name) + ".apm"));
+    const auto perSample = static_cast<std::size_t>(c.rows) + 1;
+    ASSERT_EQ(apm.size(), static_cast<std::size_t>(count) * perSample);
+    for (std::int64_t k = 0; k < count; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      const bool whileRefused = k >= refusedFrom && k < refusedUntil;
+      const bool changing = (k >= answeredUntil && k < refusedFrom) || (k >= refusedUntil && k < againFrom);
+      for (const auto& [row, value] : c.checked) {
+        if (changing && Refused(row)) continue;
+        const float expected = whileRefused && Refused(row) ? 0.0f : value;
+        const float recorded = Recording().RecordedValue(k, row);
+        EXPECT_EQ(recorded, expected) << "sample " << k << " of " << count << ", row " << row;
+        EXPECT_EQ(apm[at * perSample + 1 + static_cast<std::size_t>(row)].value,
+                  static_cast<long double>(recorded));
+        ASSERT_GT(samples[at].size(), static_cast<std::size_t>(row) + 1);
+        EXPECT_EQ(samples[at][static_cast<std::size_t>(row) + 1], FormatGeneral(expected, ','))
+            << "sample " << k << ", row " << row;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, RecordingASequence, ::testing::ValuesIn(SequenceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kovir::recording_readings
