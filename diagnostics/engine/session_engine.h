@@ -82,10 +82,15 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // answer time-out), before any poll request and before the ECU's start request, or never: one
 // pressed while the ECU does not answer (silent, its start request awaiting an answer) ends at
 // the press, and one that could not be written within PressedCommandFirstWriteMs of its press
-// ends then. One whose outcome never comes (its request and the repeat after a silence both
-// unanswered, the session stopped or ended, a new session begun) ends too; a refused one met by
-// silence at its repeat ends with its refusal. Each end is told once, naming the command and
-// why; a new press replaces it.
+// ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
+// refusal) goes out only in the place of what the link writes then, and where that would be the
+// ECU's start request, or past its time, the command ends instead; a start request written ends
+// it whatever wrote it, so nothing of it reaches the ECU after a restart. One whose outcome never
+// comes (its request and the repeat after a silence both unanswered, the session stopped or
+// ended, a new session begun) ends too; a refused one met by silence at its repeat ends with its
+// refusal. An adapter's own text closing the command's exchange ("NO DATA") ends it, and a
+// command pressed while the adapter waits only for the poll's repeat goes out at once. Each end
+// is told once, naming the command and why; a new press replaces it.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
