@@ -951,6 +951,19 @@ class PressedCommandTest : public DiagnosticProgramTest {
     return told;
   }
 
+  // A kind of command and how it is pressed: the type it is pressed for, its request and its
+  // naming in every end told.
+  struct CommandKind {
+    const char* name;
+    std::int32_t type;
+    Bytes request;
+    std::string naming;  // "<item> (<key>)"
+    std::function<void()> press;
+    bool troubleCodes = false;  // pressed on the trouble-code panel
+  };
+  // An actuator, a configuration write, a reset and, with `clearing`, the codes cleared.
+  std::vector<CommandKind> CommandKinds(bool clearing);
+
   std::unique_ptr<SteeredEcu> ecu;
 };
 
@@ -965,6 +978,29 @@ const Bytes WiperDelay50 = {0x31, 0x01, 0x00, 0x01, 0x05};            // 50 / 10
 
 const std::string FuelPumpItem = "Управление реле бензонасоса";
 const std::string CeLampItem = "Управление лампой CE";
+
+std::vector<PressedCommandTest::CommandKind> PressedCommandTest::CommandKinds(bool clearing) {
+  std::vector<CommandKind> kinds = {
+      {"fuel pump on", 100, FuelPumpOn, FuelPumpItem + " (Включить устройство)",
+       [this] {
+         Pick(FuelPumpItem);
+         program->PostCommand(Command::ActuatorOn);
+       }},
+      {"courtesy light delay written", 143, CourtesyLight3s,
+       "Задержка выключения плафона освещения (Установить значение 3)",
+       [this] {
+         PickOption("Задержка выключения плафона освещения", "3");
+         program->WriteConfiguration();
+       }},
+      {"cluster's soft reset", 191, Bytes{0x11, 0x01}, "Сброс (SOFT RESET)",
+       [this] { program->PostCommand(Command::SoftReset); }},
+  };
+  if (clearing) {
+    kinds.push_back({"codes cleared", 100, Bytes{0x14, 0x00, 0x00}, "Коды неисправностей (СБРОС)",
+                     [this] { program->PostCommand(Command::ClearCodes); }, true});
+  }
+  return kinds;
+}
 
 // A key pressed while the command before it waits for its answer, the ECU silent or its answer
 // lost, then another item picked: the ECU gets the pressed command and nothing built from what
@@ -1147,28 +1183,8 @@ TEST_F(PressedCommandTest, ConfigurationAnswerIsReadForTheOptionPressed) {
 // 3 s, it ends, told once by name, and is not written when the ECU answers again. For an
 // actuator, a configuration write and a reset, on the K-line and through an ELM327.
 TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce) {
-  struct Kind {
-    const char* name;
-    std::int32_t type;
-    Bytes request;
-    std::string naming;  // "<item> (<key>)"
-    std::function<void()> press;
-  };
-  const std::vector<Kind> kinds = {
-      {"fuel pump on", 100, FuelPumpOn, FuelPumpItem + " (Включить устройство)",
-       [this] {
-         Pick(FuelPumpItem);
-         program->PostCommand(Command::ActuatorOn);
-       }},
-      {"courtesy light delay written", 143, CourtesyLight3s,
-       "Задержка выключения плафона освещения (Установить значение 3)",
-       [this] {
-         PickOption("Задержка выключения плафона освещения", "3");
-         program->WriteConfiguration();
-       }},
-      {"cluster's soft reset", 191, Bytes{0x11, 0x01}, "Сброс (SOFT RESET)",
-       [this] { program->PostCommand(Command::SoftReset); }},
-  };
+  using Kind = CommandKind;
+  const std::vector<Kind> kinds = CommandKinds(false);
   // What happens around the press; W is the tick a request of the poll was written (answered
   // 25 ms later on the K-line, 10 ms through the ELM327, the next one written 200 ms after
   // that). Returns the tick of the press.
@@ -1316,31 +1332,7 @@ std::vector<std::string> ExchangeLogLines(const std::filesystem::path& file) {
 // clearing the codes. A press not carried out is told once, by name; every write of the command
 // has its line in the exchange log.
 TEST_F(PressedCommandTest, EveryWriteWithinFiveSecondsOfThePressAndBeforeAnyStartRequest) {
-  struct Kind {
-    const char* name;
-    std::int32_t type;
-    Bytes request;
-    std::string naming;  // "<item> (<key>)"
-    std::function<void()> press;
-    bool troubleCodes = false;  // pressed on the trouble-code panel
-  };
-  const std::vector<Kind> kinds = {
-      {"fuel pump on", 100, FuelPumpOn, FuelPumpItem + " (Включить устройство)",
-       [this] {
-         Pick(FuelPumpItem);
-         program->PostCommand(Command::ActuatorOn);
-       }},
-      {"courtesy light delay written", 143, CourtesyLight3s,
-       "Задержка выключения плафона освещения (Установить значение 3)",
-       [this] {
-         PickOption("Задержка выключения плафона освещения", "3");
-         program->WriteConfiguration();
-       }},
-      {"cluster's soft reset", 191, Bytes{0x11, 0x01}, "Сброс (SOFT RESET)",
-       [this] { program->PostCommand(Command::SoftReset); }},
-      {"codes cleared", 100, Bytes{0x14, 0x00, 0x00}, "Коды неисправностей (СБРОС)",
-       [this] { program->PostCommand(Command::ClearCodes); }, true},
-  };
+  const std::vector<CommandKind> kinds = CommandKinds(true);
   enum class SilenceFrom { BeforeThePress, ThePress, TheFirstWrite };
   const std::pair<SilenceFrom, const char*> starts[] = {
       {SilenceFrom::BeforeThePress, "silent from 1.5 s before the press"},
@@ -1349,7 +1341,7 @@ TEST_F(PressedCommandTest, EveryWriteWithinFiveSecondsOfThePressAndBeforeAnyStar
   const std::uint32_t silences[] = {2000, 6000, 12000, 25000};
   const AdapterKind adapters[] = {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln};
   for (const AdapterKind adapter : adapters) {
-    for (const Kind& kind : kinds) {
+    for (const CommandKind& kind : kinds) {
       for (const auto& [from, fromName] : starts) {
         for (const std::uint32_t silenceMs : silences) {
           for (const bool refusing : {false, true}) {
