@@ -12,14 +12,17 @@
 // a stale exchange of the same request comes in the answer's own read; and when the request, or
 // the ECU's start "81", was written several times before (the repeats of a stall): the exchanges
 // of the earlier writes, each answering with other data, come before the answer's, in one read or
-// cut anywhere, and only the answer to the last write is handed on. Any bytes in any pieces, in the
+// cut anywhere, and only the answer to the last write is handed on; and when an earlier stall
+// left the exchange of its last write missing (the others came, "NO DATA") and the line then
+// stayed quiet: nothing is owed for it any more. Any bytes in any pieces, in the
 // set-up or the request phase, never take the receive state out of its buffer, and every answer
 // handed on is zero past its length.
 //
 // Input: flags, payload length, the payload, the padding byte (ELM327) or the noise line's length
 // (PLN), for the ELM327 how much of the stale exchange the set-up read carried (or the character
-// that stands for the damaged prompt), how many earlier writes there were and which of them asked
-// for the start, then the sizes of the pieces.
+// that stands for the damaged prompt), how many writes the earlier stall made and which of them
+// asked for the start, how many earlier writes there were and which of them asked for the start,
+// then the sizes of the pieces.
 // The whole input is then fed again as raw pieces to both receivers, and run as the script of
 // a whole session engine on each of the two links, its waits run and its port delivering
 // inside Write (engine_fuzz_session.h).
@@ -121,6 +124,8 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   const bool earlierWrites = (flags & 8) != 0;
   // The last set-up read ends with the chip's "OK" once more and a damaged prompt instead.
   const bool damagedPrompt = (flags & 16) != 0;
+  // Before them, a stall of the same request whose last write's exchange never came.
+  const bool earlierStall = (flags & 32) != 0;
   std::vector<std::uint8_t> payload =
       canBus ? std::vector<std::uint8_t>{0x62, 0x00, 0x01} : std::vector<std::uint8_t>{0x61, 0x01};
   const std::size_t extra = in.Next() % (canBus ? MaxCanAnswer - 2 : 254);
@@ -174,6 +179,23 @@ void CheckElmAnswer(std::span<const std::uint8_t> input) {
   }
   // The requests go out as the link writes them, so that it knows the exchanges it is owed.
   host.RunWaits(true);
+  if (earlierStall) {
+    // The chip passes on the exchanges of every write but the last (the ECU silent), then the
+    // line stays quiet: the exchange owed for the last write is lost, and no later exchange is
+    // taken for it.
+    const std::size_t writes = 2 + in.Next() % 6;
+    const std::uint8_t starts = in.Next();
+    std::string passed = tail;
+    tail.clear();
+    for (std::size_t k = 0; k < writes; ++k) {
+      const bool start = ((starts >> k) & 1) != 0;
+      link.SendAfterAnswer(link.Spell(kovir::RequestOfText(start ? "81" : request)));
+      if (k + 1 < writes) passed += (start ? "81" : request) + "\rNO DATA\r\r>";
+    }
+    FeedWhole(host, link, passed);
+    link.LineQuietCheck();
+    if (!host.Answers().empty()) OracleFailed("an exchange without data was handed on");
+  }
   std::string before;
   if (earlierWrites) {
     const std::size_t writes = 1 + in.Next() % 7;

@@ -25,9 +25,9 @@ constexpr std::size_t FirstFrameBytes = 6;
 constexpr std::size_t NextFrameBytes = 7;
 // The most requests whose exchanges the link keeps owed: a stall the watchdog ends writes fewer.
 constexpr std::size_t MaxOwedExchanges = 64;
-// How long the line stays quiet behind a stale exchange that would answer the request in flight
-// before the exchanges owed after it count as lost. A chip that passes on what it queued gives
-// them back to back.
+// How long the line stays quiet after an exchange's prompt before the exchanges still owed by the
+// requests written before it count as lost. A chip that passes on what it queued gives them back
+// to back.
 constexpr std::uint32_t OwedExchangeQuietMs = 250;
 
 int ElmHexDigit(char c) {
@@ -285,6 +285,7 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
     std::vector<std::string>& owed = state_.owedEchoes;
     if (owed.size() == MaxOwedExchanges) owed.erase(owed.begin());
     owed.push_back(EchoOf(request));
+    ++state_.requestsWritten;
   }
   return LinkSteps::Frame(request);
 }
@@ -301,15 +302,37 @@ void Elm327Link::ResetReceive() {
 void Elm327Link::DropHeldStale() {
   if (!state_.heldStale) return;
   state_.heldStale.reset();
-  host_.CheckLineQuietAfter(0);
+  // The line is still watched for the exchanges owed by requests written before the last prompt.
+  if (OwedBeforePrompt() == 0) host_.CheckLineQuietAfter(0);
+}
+
+std::size_t Elm327Link::OwedBeforePrompt() const {
+  const ElmLinkState& s = state_;
+  // The owed are the newest requests written, oldest first: those written since the prompt are
+  // the last of them.
+  const std::uint64_t since = s.requestsWritten - s.writtenBeforePrompt;
+  const std::size_t owed = s.owedEchoes.size();
+  return since >= owed ? 0 : owed - static_cast<std::size_t>(since);
 }
 
 void Elm327Link::LineQuietCheck() {
   ElmLinkState& s = state_;
-  if (!s.heldStale || s.ElmInitState != ElmStep::Requests) return;
+  if (s.ElmInitState != ElmStep::Requests) return;
+  const std::size_t lost = OwedBeforePrompt();
+  if (!s.heldStale && lost == 0) return;
   // An exchange still coming in may be the one owed.
   if (ExchangeBegun()) {
     host_.CheckLineQuietAfter(OwedExchangeQuietMs);
+    return;
+  }
+  if (!s.heldStale) {
+    // The chip gives what it queued back to back: the exchanges owed by the requests written
+    // before the last prompt will not come, and an exchange of a later stall is its own
+    // request's, never taken for the one before it.
+    s.owedEchoes.erase(s.owedEchoes.begin(),
+                       s.owedEchoes.begin() + static_cast<std::ptrdiff_t>(lost));
+    host_.Log().Line(LogMarker::Dropped, "the line quiet without the exchanges owed: " +
+                                             std::to_string(lost) + " lost");
     return;
   }
   ElmExchange exchange = std::move(*s.heldStale);
@@ -429,8 +452,8 @@ void Elm327Link::Receive(std::span<const std::uint8_t> received) {
     chunk = chunk.subspan(kept);
   }
   if (!Gather(chunk, whole, prompted, false)) return;
-  // The line is not quiet behind a stale exchange held.
-  if (s.heldStale) host_.CheckLineQuietAfter(OwedExchangeQuietMs);
+  // The line is not quiet behind a stale exchange held, or behind the exchanges still owed.
+  if (s.heldStale || OwedBeforePrompt() > 0) host_.CheckLineQuietAfter(OwedExchangeQuietMs);
   // Every whole exchange of the read is acted on now; only what no prompt has closed yet waits
   // for more characters.
   if (!whole.empty()) {
@@ -503,6 +526,21 @@ void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
   // The exchanges of the requests written before the last one owed are stale, in this read or in
   // any other: the chip gives an exchange for each request written, in order.
   for (ElmExchange& exchange : whole) PayOwed(exchange);
+  // The prompts of the read came before anything written in acting on it; those of exchanges
+  // begun before the request written, before that request. Should the line stay quiet after them,
+  // the exchanges still owed by the requests written before are lost.
+  bool prompted = false;
+  bool promptedAfterWrite = false;
+  for (const ElmExchange& exchange : whole) {
+    if (exchange.endedByEcho) continue;
+    prompted = true;
+    promptedAfterWrite = promptedAfterWrite || !exchange.begunBeforeRequest;
+  }
+  if (prompted) {
+    state_.writtenBeforePrompt = state_.requestsWritten;
+    if (!promptedAfterWrite && state_.requestsWritten > 0) --state_.writtenBeforePrompt;
+  }
+  if (OwedBeforePrompt() > 0) host_.CheckLineQuietAfter(OwedExchangeQuietMs);
   // The chip passes on what it queued in one burst (after a stall, a late answer with its
   // repeat's): the newest exchange that answers the request written is its answer, however many
   // of the same request came before it.

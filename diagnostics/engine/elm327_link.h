@@ -97,6 +97,12 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // quiet without the exchanges still owed (the chip lost a request, or dropped an exchange), it
   // is the answer after all.
   std::optional<ElmExchange> heldStale;
+  // The requests written in the request phase, and how many of them had gone out when the last
+  // exchange's prompt came. The owed are the newest requests written, so those written before
+  // that prompt are the oldest of them: should the line stay quiet after it, their exchanges are
+  // lost.
+  std::uint64_t requestsWritten = 0;
+  std::uint64_t writtenBeforePrompt = 0;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
@@ -153,8 +159,9 @@ class Elm327Link final : public LinkSteps {
   // nothing chosen, the request being repeated) goes out with CR after 200 ms.
   void SendAfterAnswer(std::optional<SpelledRequest> outgoing) override;
   void RepeatFirstCommand() override;
-  // The line stayed quiet behind a stale exchange that would answer the request in flight: the
-  // exchanges owed after it are lost, and it is taken.
+  // The line stayed quiet after an exchange's prompt: the exchanges owed by the requests written
+  // before that prompt are lost, so a later exchange is paired with its own request; a stale
+  // exchange held that would answer the request in flight is taken.
   void LineQuietCheck() override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
@@ -212,6 +219,8 @@ class Elm327Link final : public LinkSteps {
   void ActOnLines(ElmExchange& exchange, bool exchangeEnded);
   // The stale exchange held is no answer any more.
   void DropHeldStale();
+  // How many of the owed exchanges are of requests written before the last exchange's prompt.
+  std::size_t OwedBeforePrompt() const;
   // The exchange carried no message of the ECU: the session writes a command of the user at
   // once (whether it did); otherwise the poll moves on one row and the answer time-out, running
   // on, repeats.

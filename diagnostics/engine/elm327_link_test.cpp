@@ -1055,6 +1055,82 @@ TEST_F(Elm327ExchangeTest, AfterATwentySecondStallTheFirstValueIsTheNewestAnswer
   }
 }
 
+// A stall whose last exchange never came: the chip passes on the exchanges of the other writes
+// (the ECU silent: "NO DATA"), and the line stays quiet. A later stall of the same request then
+// has its exchanges paired with its own writes, whether the chip echoes or not: the answer of its
+// last write is taken in the read that brings it, and its "NO DATA" takes nothing, never the
+// answer of the write before it, even once the line has been quiet.
+TEST_F(Elm327ExchangeTest, AfterAStallWhoseLastExchangeNeverCameALaterStallPairsEveryExchangeWithItsWrite) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    bool echoes;
+    std::string lastAnswer;  // the later stall's last exchange
+    std::vector<std::uint8_t> taken;  // nothing: no answer taken
+  };
+  const std::vector<Case> cases = {
+      {"echoes, the last write answered", true, "61 01 EE 20", {0x61, 0x01, 0xEE, 0x20}},
+      {"echoes, the last write without data", true, "NO DATA", {}},
+      {"no echoes, the last write answered", false, "61 01 EE 20", {0x61, 0x01, 0xEE, 0x20}},
+      {"no echoes, the last write without data", false, "NO DATA", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    plan.parameters = false;
+    plan.idle = true;
+    PlanChanged();
+    std::vector<std::string> queued;
+    bool stalled = false;
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (!stalled) return std::nullopt;
+      queued.push_back(request);
+      return std::vector<Piece>{};
+    };
+    const auto exchange = [&](const std::string& request, const std::string& answer) {
+      return (c.echoes ? request + "\r" : std::string()) + answer + "\r\r>";
+    };
+    const auto waitForWrites = [&](std::size_t writes) {
+      for (int step = 0; step < 2000 && queued.size() < writes; ++step) clock.AdvanceMs(10);
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    // The first stall: the request and its four repeats, three of them asking the ECU to start.
+    stalled = true;
+    waitForWrites(5);
+    ASSERT_EQ(queued, (std::vector<std::string>{"2101", "81", "81", "81", "2101"}));
+    std::string read;
+    for (std::size_t k = 0; k + 1 < queued.size(); ++k) read += exchange(queued[k], "NO DATA");
+    clock.AdvanceMs(100);
+    const std::size_t before = answers.size();
+    port.ReceiveText(read);
+    clock.AdvanceMs(300);
+    ASSERT_EQ(answers.size(), before) << "an answer of the first stall";
+    // The second stall: the next repeat and the one after it ask for the block again.
+    waitForWrites(7);
+    ASSERT_EQ(queued.size(), 7u);
+    ASSERT_EQ(queued[5], "2101");
+    ASSERT_EQ(queued[6], "2101");
+    clock.AdvanceMs(100);
+    const std::uint32_t readAt = clock.TickCount();
+    port.ReceiveText(exchange(queued[5], "61 01 A5 20") + exchange(queued[6], c.lastAnswer));
+    if (!c.taken.empty()) {
+      EXPECT_EQ(answers.size(), before + 1) << "the last write's answer taken in its read";
+      if (answers.size() > before) {
+        EXPECT_EQ(answers[before], c.taken);
+        EXPECT_EQ(answerTicks[before], readAt);
+      }
+    }
+    clock.AdvanceMs(300);
+    EXPECT_FALSE(Handed({0x61, 0x01, 0xA5, 0x20})) << "the answer of the write before the last";
+    EXPECT_EQ(answers.size(), before + (c.taken.empty() ? 0 : 1));
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
 // An exchange the chip passes on while the next request waits its send wait (a late answer, a
 // late refusal of the same request, or another request's refusal) came before that request was
 // written: it answers nothing, and the request's own answer is the one handed on, once.

@@ -71,8 +71,10 @@ class Scheduler {
     const std::int32_t count = std::clamp<std::int32_t>(ecu_.paramCount, 1, UserEcuParamsSize);
     for (std::int32_t tries = 0; tries <= count; ++tries) {
       const std::int32_t index = std::clamp<std::int32_t>(s_.PollIndex, 0, UserEcuParamsSize - 1);
-      // A new round asks every refused block once again.
-      if (index == 0) s_.RefusedThisRound.clear();
+      // A new round, the poll come back to index 0 after the last parameter, asks every refused
+      // block once again. The session's first round begins with what its start left refused: a
+      // block refused at the start waits for the next round, as with every other type.
+      if (index == 0 && s_.PollRounds > 0) s_.RefusedThisRound.clear();
       const TableRequest& request = ecu_.userEcuParams[static_cast<std::size_t>(index)].request;
       ++s_.PollIndex;
       if (s_.PollIndex >= ecu_.paramCount) {

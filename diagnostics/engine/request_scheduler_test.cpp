@@ -316,6 +316,28 @@ TEST_F(RequestSchedulerTest, UserEcuPollsItsOwnParametersInTurn) {
   EXPECT_EQ(Next({0x54}), "18 00");
 }
 
+// A block the ECU refused at the round's start (the session's first request asks row 0's block)
+// is passed over for the rest of that round, as with every other type, and asked again in the
+// next round; so is one refused at index 0 of a later round.
+TEST_F(RequestSchedulerTest, UserEcuBlockRefusedAtTheRoundsStartWaitsForTheNextRound) {
+  ecu.ecuType = 999;
+  ecu.paramCount = 3;
+  ecu.userEcuParams[0].request = "21 01";
+  ecu.userEcuParams[1].request = "21 02";
+  ecu.userEcuParams[2].request = "21 03";
+  plan.parameters = true;
+  const Bytes refusal = {0x7F, 0x21, 0x12};
+  // The engine keeps each refused request for the round, as it does for every type.
+  session.RefusedThisRound.push_back({0x21, 0x01});
+  std::vector<std::string> requests;
+  for (int k = 0; k < 6; ++k) {
+    requests.push_back(Next(refusal));
+    if (requests.back() == "21 01") session.RefusedThisRound.push_back({0x21, 0x01});
+  }
+  EXPECT_EQ(requests,
+            (std::vector<std::string>{"21 02", "21 03", "21 01", "21 02", "21 03", "21 01"}));
+}
+
 // The user ECU's requests go out in the adapter's form, as catalogue requests do, not as the
 // empty command.
 TEST_F(RequestSchedulerTest, UserEcuRequestsTakeTheFormOfTheAdapter) {
