@@ -220,13 +220,8 @@ bool SessionEngine::ExchangeClosedWithoutAnswer() {
     request = link_->Spell(due->request);
   } else if (commandAnswered) {
     // The view's requests go on at once, as after an answer.
-    if (ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, {}); next.request) {
-      request = link_->Spell(*next.request);
-    }
-    if (!request) {
-      const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
-      if (idle.request) request = link_->Spell(*idle.request);
-    }
+    request = Spelled(ChooseNextRequest(plan_, session_, selected_, {}));
+    if (!request) request = Spelled(ChooseIdleRequest(session_, selected_));
   }
   if (!request) {
     // The poll's repeat waits for the answer time-out; a command pressed meanwhile need not.
@@ -279,10 +274,13 @@ void SessionEngine::RepeatNoStaleCommand() {
       IsPressedRequest(outgoing)) {
     return;
   }
-  const ScheduledRequest idle = ChooseIdleRequest(session_, selected_);
-  std::optional<SpelledRequest> spelled;
-  if (idle.request) spelled = link_->Spell(*idle.request);
-  inFlight_.SetOutgoing(spelled ? std::move(*spelled) : KLineStartRequest());
+  std::optional<SpelledRequest> idle = Spelled(ChooseIdleRequest(session_, selected_));
+  inFlight_.SetOutgoing(idle ? std::move(*idle) : KLineStartRequest());
+}
+
+std::optional<SpelledRequest> SessionEngine::Spelled(const ScheduledRequest& chosen) const {
+  if (!chosen.request) return std::nullopt;
+  return link_->Spell(*chosen.request);
 }
 
 void SessionEngine::PressedCommandUnanswered() {
@@ -684,13 +682,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
     return;
   }
   const LinkCapabilities link = link_->Capabilities();
-  // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
-  // its spelling is no request.
-  const auto spelled = [this](const ScheduledRequest& chosen) -> std::optional<SpelledRequest> {
-    if (!chosen.request) return std::nullopt;
-    return link_->Spell(*chosen.request);
-  };
-  std::optional<SpelledRequest> request = spelled(next);
+  std::optional<SpelledRequest> request = Spelled(next);
   if (!request) {
     // Nothing chosen, the screen polling nothing: the previous request goes out again, unless it
     // served a command or the identification, which must never be sent again unasked for; then
@@ -702,10 +694,10 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
         // The screen no longer sends the command the ECU has just refused: it ends now, told.
         EndRefused(RefusalWatch::Verdict::End);
       }
-      request = spelled(ChooseIdleRequest(session_, selected_));
+      request = Spelled(ChooseIdleRequest(session_, selected_));
     } else if (link.emptyLineRepeatsLastCommand) {
       request = inFlight_.Outgoing().text.empty()
-                    ? spelled(ChooseIdleRequest(session_, selected_))
+                    ? Spelled(ChooseIdleRequest(session_, selected_))
                     : std::optional<SpelledRequest>(inFlight_.Outgoing());
     }
   }

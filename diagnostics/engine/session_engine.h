@@ -205,6 +205,9 @@ class SessionEngine final : private LinkHost {
   // The pending pressed command ends without its outcome: told once with its item, unless the
   // ECU has answered it already.
   void EndPressedCommand(const std::string& text);
+  // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
+  // its spelling is no request.
+  std::optional<SpelledRequest> Spelled(const ScheduledRequest& chosen) const;
   // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
   // replaced by a new press) is not what goes out again.
   void RepeatNoStaleCommand();

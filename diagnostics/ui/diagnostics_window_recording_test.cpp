@@ -105,6 +105,19 @@ class DiagnosticsRecording : public ::testing::Test {
                                 "P81, P82, P83, P84, P85, P86, P87");
     messages.erase(messages.begin());
   }
+  // Both saves of a recording without a sample: each says so before any file dialog opens, and
+  // neither writes a file.
+  void ExpectBothSavesTellNoSample(DiagnosticsWindow& form1) {
+    chosenFile = home / "saved.txt";
+    form1.N9Click();
+    chosenFile = home / "saved.apm";
+    form1.apm1Click();
+    EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+    EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
+                                                  "В записи нет ни одного отсчета"}));
+    EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
+  }
 
   TempFolder home;
   SimulatedEcuSession session{home};  // answers "21 01"; outlives every test's window
@@ -201,15 +214,7 @@ TEST_F(DiagnosticsRecording, SaveWithoutASampleSaysSoBeforeTheFileDialog) {
   form1.N6Click();
   form1.N8Click();
   ASSERT_EQ(form1.Program().Recorder().Recording().RecordSampleCount, 0);
-  chosenFile = home / "saved.txt";
-  form1.N9Click();
-  chosenFile = home / "saved.apm";
-  form1.apm1Click();
-  EXPECT_TRUE(dialogs.empty()) << dialogs.front();
-  EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
-                                                "В записи нет ни одного отсчета"}));
-  EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
-  EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
+  ExpectBothSavesTellNoSample(form1);
 }
 
 // The save dialog asks before it returns the name of an existing file (the dialog's own test is
@@ -381,15 +386,7 @@ TEST_F(DiagnosticsRecording, SaveInAFreshRunTellsNoSampleOverAnEarlierRunsRecord
   WindowWithProgram form1(Options());
   ASSERT_TRUE(session.StartUntilRowsRead(form1));
   messages.clear();
-  chosenFile = home / "saved.txt";
-  form1.N9Click();
-  chosenFile = home / "saved.apm";
-  form1.apm1Click();
-  EXPECT_TRUE(dialogs.empty()) << dialogs.front();
-  EXPECT_EQ(messages, (std::vector<std::string>{"Неудача!\nВ записи нет ни одного отсчета",
-                                                "В записи нет ни одного отсчета"}));
-  EXPECT_FALSE(std::filesystem::exists(home / "saved.txt"));
-  EXPECT_FALSE(std::filesystem::exists(home / "saved.apm"));
+  ExpectBothSavesTellNoSample(form1);
   EXPECT_EQ(TempFolder::Read(TextFile()), earlier);
   messages.clear();
 
