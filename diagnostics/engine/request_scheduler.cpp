@@ -223,6 +223,9 @@ class Scheduler {
   void SpecialAnswers() {
     switch (b_[0]) {
       case 0x54:  // trouble codes cleared: read them again
+        // Another command pressed meanwhile is no part of the clearing: it goes out first, and
+        // the clearing's answer does not end it.
+        if (s_.PendingPress() != nullptr && s_.CommandState != Command::ClearCodes) return;
         if (profile_.userDefined) SetUser(UserEcu().readCodesRequest);
         else Set(profile_.readCodesRequest);
         s_.CommandState = Command::ReadCodes;

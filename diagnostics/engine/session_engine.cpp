@@ -59,6 +59,11 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
     inputs_.Input([this] { CommandFirstWriteOver(); });
   });
   commandFirstWriteTimer_->SetInterval(PressedCommandFirstWriteMs);
+  // Told at its time, not after the send wait of the next request: telling writes nothing.
+  unansweredTimer_ = env_.timers.CreateTimer([this] {
+    unansweredTimer_->SetEnabled(false);
+    UnansweredForATimeOut();
+  });
   env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { inputs_.Input([this, reason] { LinkLost(reason); }); });
@@ -119,10 +124,12 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
 }
 
 void SessionEngine::PostCommand(PressedCommand command) {
+  // The press's moment is the click: its 3-s and 5-s marks count from it, however long a wait
+  // of the engine holds the press back before it is taken.
+  command.pressedAtMs = env_.clock.TickCount();
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
     EndUnwrittenCommandReplaced();
-    command.pressedAtMs = env_.clock.TickCount();
     command.written = false;
     command.answered = false;
     command.unansweredWrites = 0;
@@ -140,7 +147,14 @@ void SessionEngine::PostCommand(PressedCommand command) {
       EndPressedCommand(PressedCommandNotCarriedOutText(*session_.Pressed, NotWrittenNoAnswer));
       return;
     }
+    // Held back past its first-write time, it ends now; else its mark comes at its time.
+    const std::uint32_t sincePress = env_.clock.TickCount() - session_.Pressed->pressedAtMs;
+    if (sincePress >= PressedCommandFirstWriteMs) {
+      EndUnwrittenCommandLate(*session_.Pressed);
+      return;
+    }
     commandFirstWriteTimer_->SetEnabled(false);
+    commandFirstWriteTimer_->SetInterval(PressedCommandFirstWriteMs - sincePress);
     commandFirstWriteTimer_->SetEnabled(true);
     // The adapter has closed the last exchange and waits only for the repeat's time: the command
     // goes out now.
@@ -211,6 +225,7 @@ bool SessionEngine::FirstWriteOfCommandDue() const {
 
 bool SessionEngine::ExchangeClosedWithoutAnswer() {
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
+  NoteUnansweredWrite();
   // The adapter says the ECU gave nothing to the command: that ends the command, not the link.
   const bool commandAnswered = IsPressedRequest(inFlight_.Current());
   if (commandAnswered) EndWrittenCommand();
@@ -230,6 +245,27 @@ bool SessionEngine::ExchangeClosedWithoutAnswer() {
   }
   WriteWhileLinkFree(std::move(*request));
   return true;
+}
+
+void SessionEngine::NoteUnansweredWrite() {
+  // Counted from the first write left unanswered since the last answer: the writes after it,
+  // a command's among them, each with a fresh answer time-out, do not put the silence off.
+  if (unansweredSinceMs_) return;
+  unansweredSinceMs_ = lastWriteAtMs_;
+  const std::uint32_t since = env_.clock.TickCount() - lastWriteAtMs_;
+  unansweredTimer_->SetEnabled(false);
+  unansweredTimer_->SetInterval(since < answerTimeoutMs_ ? answerTimeoutMs_ - since : 1);
+  unansweredTimer_->SetEnabled(true);
+}
+
+void SessionEngine::UnansweredForATimeOut() {
+  if (session_.LinkActive != 1 || !unansweredSinceMs_) return;
+  TellSilence();
+}
+
+void SessionEngine::ForgetUnansweredWrites() {
+  unansweredSinceMs_.reset();
+  unansweredTimer_->SetEnabled(false);
 }
 
 void SessionEngine::WriteWhileLinkFree(SpelledRequest request) {
@@ -345,6 +381,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
   linkFree_ = false;
+  lastWriteAtMs_ = env_.clock.TickCount();
   if (request.AsksTheEcu()) refusals_.Written(request);
   if (IsPressedRequest(request)) session_.PendingPress()->written = true;
   // The ECU is asked to start again: a command still waiting for its outcome is never written
@@ -412,6 +449,7 @@ void SessionEngine::Start() {
   answerTimer_->SetEnabled(false);
   inFlight_.Reset();
   linkFree_ = false;
+  ForgetUnansweredWrites();
   panelRefusalsInARow_ = 0;
   session_.TesterAddress = profile.testerAddress;
   if (profile.userDefined) {
@@ -476,6 +514,7 @@ void SessionEngine::HaltLink() {
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
   lineQuietTimer_->SetEnabled(false);
+  ForgetUnansweredWrites();
 }
 
 void SessionEngine::PollNextRow() {
@@ -506,6 +545,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     return false;
   }
   ++answersTaken_;
+  ForgetUnansweredWrites();
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
   if (IsPressedRequest(inFlight_.Current())) {
@@ -550,14 +590,14 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
     outcome =
         dispatch_(selected_.ecuType, answer.Payload(), answer.length, session_.CommandState);
   }
-  // A decoder's confirmation settles the command its answer answers: the late answer to a
-  // command that a new press replaced leaves the new one pending.
-  const SpelledRequest& answered = inFlight_.Current();
-  const bool answersAReplacedCommand = session_.PendingPress() != nullptr &&
-                                       IsUsersCommand(answered.purpose) &&
-                                       IsPressedCommandCode(answered.command) &&
-                                       !IsPressedRequest(answered);
-  if (outcome.command && !answersAReplacedCommand) session_.CommandState = *outcome.command;
+  // A decoder's confirmation settles only the command its answer answers. While a pressed
+  // command is pending, an answer to any other request (a poll whose bytes or answer are the
+  // command's own, the late answer to a command a new press replaced) leaves it pending, to be
+  // written in the next slot, whatever the decoder made of the answer.
+  if (outcome.command &&
+      (session_.PendingPress() == nullptr || IsPressedRequest(inFlight_.Current()))) {
+    session_.CommandState = *outcome.command;
+  }
   if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.

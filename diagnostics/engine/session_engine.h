@@ -228,6 +228,13 @@ class SessionEngine final : private LinkHost {
   void EndWrittenCommand();
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
+  // The adapter has closed the exchange of the request in flight with its own text: the ECU
+  // gave nothing to the write. A silence is told once the answer time-out has run from the
+  // first such write since the last answer, whatever was written after it.
+  void NoteUnansweredWrite();
+  void UnansweredForATimeOut();
+  // An answer came, or the link stopped: nothing is left unanswered.
+  void ForgetUnansweredWrites();
   // The adapter has closed the exchange of the request in flight without an answer: `request`
   // goes out now rather than at the answer time-out.
   void WriteWhileLinkFree(SpelledRequest request);
@@ -273,6 +280,8 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> lineQuietTimer_;  // the link's check of a line left quiet mid-frame
   // The end of the pressed command's time for its first write.
   std::unique_ptr<Timer> commandFirstWriteTimer_;
+  // The answer time-out counted from the first write the adapter closed unanswered.
+  std::unique_ptr<Timer> unansweredTimer_;
   std::filesystem::path programFolder_;
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
@@ -296,6 +305,9 @@ class SessionEngine final : private LinkHost {
   // The adapter closed the last exchange with its own text and takes a request now; the poll's
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
+  std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
+  // When the first write the adapter closed without an answer since the last answer went out.
+  std::optional<std::uint32_t> unansweredSinceMs_;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };
