@@ -98,6 +98,10 @@ class LinkHost {
   // written yet: the repeat after a silence writes it, whatever the attempt, since the command
   // must go out at once or never.
   virtual bool FirstWriteOfCommandDue() const { return false; }
+  // A send wait is over and `request` is about to be written: what goes out instead, where the
+  // user has replaced the command it carries by a click during the wait (the request that keeps
+  // the link up, and the command ends). Otherwise `request` itself.
+  virtual SpelledRequest StillWanted(SpelledRequest request) { return request; }
   // The adapter closed the exchange of the request in flight with its own text ("NO DATA") and
   // its prompt, no message of the ECU in it, and takes the next request now. The session writes
   // a command of the user at once: one pressed and not written yet goes out, and the command

@@ -47,8 +47,9 @@ void LinkSteps::Write(const SpelledRequest& request) {
   host_.RequestWritten(request);
 }
 
-void LinkSteps::SendLater(SpelledRequest request) {
-  host_.After(SendWaitMs, [this, request = std::move(request)] {
+void LinkSteps::SendLater(SpelledRequest chosen) {
+  host_.After(SendWaitMs, [this, chosen = std::move(chosen)] {
+    const SpelledRequest request = host_.StillWanted(chosen);
     host_.Log().Line(LogMarker::Sent, request.text);
     Write(request);
     Receiving().RxState = 0;
@@ -79,13 +80,14 @@ void LinkSteps::RepeatAfterSilence() {
                                                  : (attempts & 0x04) != 0);
     command = *pending ? host_.CurrentRequest() : StartRequest();
   }
-  host_.After(SendWaitMs, [this, command, pending] {
+  host_.After(SendWaitMs, [this, chosen = std::move(command), pending] {
     if (pending) {
       // An answer that came while the repeat waited is taken first: a request (a command among
       // them) is written again only when no answer to it has been received.
       if (host_.AnsweredWhileRepeatWaited()) return;
-      RepeatChosen(command, *pending);
     }
+    const SpelledRequest command = host_.StillWanted(chosen);
+    if (pending) RepeatChosen(command, *pending);
     Write(command);
     Receiving().RxState = 0;
   });

@@ -34,6 +34,10 @@ struct PressedCommand {
   int unansweredWrites = 0;
   std::optional<std::uint8_t> refusal;
   bool heldByWait = false;
+  // The user clicked again (another key, another panel) while a wait of the engine held the
+  // click back: from that click on the command is not what the user wants, and a write of it
+  // that the wait was about to make does not go out.
+  bool replacedByClick = false;
 };
 
 // How long after its press a command may still be written first: one that could not go out by

@@ -115,7 +115,32 @@ void SessionEngine::StartOrStop() {
       InputQueue::Kind::AheadOfReceivedBytes);
 }
 
+void SessionEngine::ClickedWhileWaiting() {
+  if (!inputs_.StepPending()) return;  // taken at once
+  if (PressedCommand* pressed = session_.PendingPress()) pressed->replacedByClick = true;
+}
+
+SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
+  const PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr || !pressed->replacedByClick || !IsPressedRequest(request)) {
+    return request;
+  }
+  // The click that replaces it came before this write: it ends now as it would have at the
+  // click (told when it never went out), and the request that keeps the link up goes in its
+  // place; the new press is taken right after.
+  if (!pressed->written) {
+    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenReplaced));
+  } else {
+    session_.Pressed.reset();
+    session_.CommandState = Command::None;
+  }
+  std::optional<SpelledRequest> idle = Spelled(ChooseIdleRequest(session_, selected_));
+  inFlight_.SetOutgoing(idle ? std::move(*idle) : KLineStartRequest());
+  return inFlight_.Outgoing();
+}
+
 void SessionEngine::PostCommand(std::uint8_t commandState) {
+  ClickedWhileWaiting();
   inputs_.Input([this, commandState] {
     EndUnwrittenCommandReplaced();
     session_.CommandState = commandState;
@@ -127,6 +152,7 @@ void SessionEngine::PostCommand(PressedCommand command) {
   // The press's moment is the click: its 3-s and 5-s marks count from it, however long a wait
   // of the engine holds the press back before it is taken.
   command.pressedAtMs = env_.clock.TickCount();
+  ClickedWhileWaiting();
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
     EndUnwrittenCommandReplaced();
@@ -135,6 +161,7 @@ void SessionEngine::PostCommand(PressedCommand command) {
     command.unansweredWrites = 0;
     command.refusal.reset();
     command.heldByWait = waitingAfterPending_;
+    command.replacedByClick = false;
     session_.CommandState = command.code;
     session_.Pressed = std::move(command);
     // A command is written at once or never: with no session, or an ECU that does not answer
@@ -585,19 +612,18 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   }
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(answer, measures)) return true;
+  // Only the pressed command's own answer gives its outcome. While one is pending, an answer to
+  // any other request (a poll whose bytes or answer are the command's own, the late answer to a
+  // command a new press replaced) is decoded as no command's: it neither shows the command's
+  // result nor ends it, and the command goes out in the next slot.
+  const bool answersThePress =
+      session_.PendingPress() == nullptr || IsPressedRequest(inFlight_.Current());
   AnswerOutcome outcome;
   if (dispatch_) {
-    outcome =
-        dispatch_(selected_.ecuType, answer.Payload(), answer.length, session_.CommandState);
+    outcome = dispatch_(selected_.ecuType, answer.Payload(), answer.length,
+                        answersThePress ? session_.CommandState : Command::None);
   }
-  // A decoder's confirmation settles only the command its answer answers. While a pressed
-  // command is pending, an answer to any other request (a poll whose bytes or answer are the
-  // command's own, the late answer to a command a new press replaced) leaves it pending, to be
-  // written in the next slot, whatever the decoder made of the answer.
-  if (outcome.command &&
-      (session_.PendingPress() == nullptr || IsPressedRequest(inFlight_.Current()))) {
-    session_.CommandState = *outcome.command;
-  }
+  if (outcome.command && answersThePress) session_.CommandState = *outcome.command;
   if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.

@@ -184,6 +184,7 @@ class SessionEngine final : private LinkHost {
   void RequestWritten(const SpelledRequest& request) override;
   bool AnsweredWhileRepeatWaited() override;
   bool FirstWriteOfCommandDue() const override;
+  SpelledRequest StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
@@ -218,6 +219,9 @@ class SessionEngine final : private LinkHost {
   // start again. A command pressed then is not held for it.
   // Ends the pending command, told, when another press or code replaces it before it was written.
   void EndUnwrittenCommandReplaced();
+  // A click (a key, a panel) while a wait holds the engine's inputs back: the pending command
+  // is replaced from the click on, though the click is taken after the wait.
+  void ClickedWhileWaiting();
   bool EcuNotAnswering() const;
   // The pending pressed command, if a write of it `inMs` from now would keep its time: within
   // PressedCommandFirstWriteMs of the press for its first write, PressedCommandLifeMs for any.

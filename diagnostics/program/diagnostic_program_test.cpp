@@ -396,6 +396,10 @@ class SteeredEcu {
   std::function<void(const Bytes&)> carriedOut;
   // Every request heard, before it is answered.
   std::function<void(const Bytes&)> requestHeard;
+  // Whether the request being heard is a command of the tester's, where its bytes alone do not
+  // say (a configuration read whose request the poll sends too, a routine the poll runs);
+  // unset, the bytes say it.
+  std::function<bool(const Bytes&)> writtenAsCommand;
   // The ECU's whole answer to a request, where it gives more than the request's bytes back.
   std::map<Bytes, Bytes> replies;
   std::vector<Bytes> heard;  // the data of every request, in order
@@ -445,11 +449,13 @@ class SteeredEcu {
       if (++answersLostToNoise == 1) firstLoss = Story();
     }
     noisyAnswerAt_.reset();
+    const bool command = writtenAsCommand ? writtenAsCommand(data) : IsCommand(data);
     heard.push_back(data);
+    heardAsCommand_.push_back(command);
     Note("heard " + HexBytes(data));
     if (requestHeard) requestHeard(data);
-    if (IsCommand(data) && commandHeard) commandHeard(data);
-    if (silentFromNextCommand && IsCommand(data)) {
+    if (command && commandHeard) commandHeard(data);
+    if (silentFromNextCommand && command) {
       silentFromNextCommand = false;
       silent = true;
     }
@@ -461,7 +467,7 @@ class SteeredEcu {
     } else if (data == Bytes{0x21, 0x01}) {
       reply = Block2101();
       reply[10] = coolantByte;
-    } else if (IsCommand(data) && commandsToRefuse > 0) {
+    } else if (command && commandsToRefuse > 0) {
       --commandsToRefuse;
       reply = {0x7F, data[0], 0x22};
       positive = false;
@@ -471,11 +477,11 @@ class SteeredEcu {
       reply = data;
       reply[0] = static_cast<std::uint8_t>(data[0] + 0x40);
     }
-    if (IsCommand(data) && commandAnswersToLose > 0) {
+    if (command && commandAnswersToLose > 0) {
       --commandAnswersToLose;
       return std::nullopt;
     }
-    if (!IsCommand(data) && pollAnswersToLose > 0) {
+    if (!command && pollAnswersToLose > 0) {
       --pollAnswersToLose;
       return std::nullopt;
     }
@@ -485,8 +491,8 @@ class SteeredEcu {
   void Arrived(const Bytes& request, bool positive, bool noisy, bool late) {
     Note(std::string("the answer to ") + HexBytes(request) + (positive ? "" : " (negative)") +
          (noisy ? " behind noise" : "") + (late ? " late" : "") + " arrived");
-    if (positive && IsCommand(request) && carriedOut && !heard.empty() &&
-        heard.back() == request) {
+    if (positive && carriedOut && !heard.empty() && heard.back() == request &&
+        heardAsCommand_.back()) {
       carriedOut(request);
     }
     // Only an answer to the request in flight is the tester's to take.
@@ -509,7 +515,7 @@ class SteeredEcu {
   // How long the ECU asks to wait before its answer to `data`: nothing unless it is the next
   // request that is no command after pendingNextPollMs was set.
   std::uint32_t PendingBefore(const Bytes& data) {
-    if (pendingNextPollMs == 0 || IsCommand(data)) return 0;
+    if (pendingNextPollMs == 0 || heardAsCommand_.back()) return 0;
     Note("response pending for " + HexBytes(data));
     return std::exchange(pendingNextPollMs, 0);
   }
@@ -528,6 +534,7 @@ class SteeredEcu {
   }
 
   ManualClock& clock_;
+  std::vector<bool> heardAsCommand_;  // beside `heard`: whether each was a command
   std::vector<std::string> story_;
   std::mt19937 random_{1998};
   std::optional<std::uint32_t> noisyAnswerAt_;
@@ -726,6 +733,7 @@ class SteeredElmChip : public SteeredEcu {
     if (data.empty()) return;
     if (stalled) {
       heard.push_back(data);
+      heardAsCommand_.push_back(IsCommand(data));
       queued.push_back(text);
       return;
     }
@@ -745,7 +753,7 @@ class SteeredElmChip : public SteeredEcu {
       if (const std::uint32_t waitMs = PendingBefore(data); waitMs > 0) {
         exchange += "7F " + HexByte(data[0]) + " 78\r";
         pendingMs = waitMs;
-      } else if (IsCommand(data) && positive && Chance(10)) {
+      } else if (heardAsCommand_.back() && positive && Chance(10)) {
         exchange += "7F " + HexByte(data[0]) + " 78\r";
         pendingMs = Between(300, 1500);
       }
@@ -1499,6 +1507,64 @@ TEST_F(PressedCommandTest, Elm327ChipTextFreesTheLinkForTheCommand) {
   EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
 }
 
+// A key clicked while the command pressed before it waits the send wait of its write: that
+// command is not written after the click that replaced it (told, never written), and the new one
+// goes out next; the same for the trouble codes opened while the command waits.
+TEST_F(PressedCommandTest, CommandReplacedByAClickInItsSendWaitIsNotWrittenAfterIt) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln}) {
+    for (const bool leavesThePanel : {false, true}) {
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine    ? "K-line, "
+                               : adapter == AdapterKind::Elm327 ? "ELM327, "
+                                                                : "PLN adapter, ") +
+                   (leavesThePanel ? "the trouble codes opened" : "another key clicked"));
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      std::vector<std::pair<Bytes, std::uint32_t>> writes;
+      bool ceLampCarriedOut = false;
+      ecu->commandHeard = [&](const Bytes& data) { writes.emplace_back(data, clock.TickCount()); };
+      ecu->carriedOut = [&](const Bytes& data) { ceLampCarriedOut |= data == CeLampOn; };
+      // The fuel pump pressed while a poll is in flight: it is chosen at the poll's answer and
+      // waits its send wait; the click comes in the middle of that wait.
+      const std::size_t heard = ecu->heard.size();
+      for (int ms = 0; ms < 5000 && ecu->heard.size() == heard; ++ms) clock.AdvanceMs(1);
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 1000 && !program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
+      ASSERT_TRUE(program->Engine().StepPending());
+      clock.AdvanceMs(100);
+      ASSERT_TRUE(program->Engine().StepPending()) << "the send wait is over";
+      const std::uint32_t clicked = clock.TickCount();
+      if (leavesThePanel) {
+        program->ExitOneLevel();
+        program->ShowTroubleCodes();
+      } else {
+        Pick(CeLampItem);
+        program->PostCommand(Command::ActuatorOn);
+      }
+      for (int ms = 0; ms < 6000; ms += 10) clock.AdvanceMs(10);
+      for (const auto& [data, at] : writes) {
+        EXPECT_NE(data, FuelPumpOn) << "written " << at - clicked << " ms after the click";
+      }
+      EXPECT_EQ(CommandEndsTold(),
+                std::vector<std::string>{"Команда не выполнена, выбрана другая команда: " +
+                                         FuelPumpItem + " (Включить устройство)"});
+      if (!leavesThePanel) {
+        ASSERT_EQ(writes.size(), 1u) << ecu->Story();
+        EXPECT_EQ(writes[0].first, CeLampOn);
+        EXPECT_LE(writes[0].second - clicked, PressedCommandFirstWriteMs);
+        EXPECT_TRUE(ceLampCarriedOut);
+      } else {
+        EXPECT_TRUE(writes.empty()) << ecu->Story();
+      }
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
 // The codes' "СБРОС" written, the mechanic turns to the parameters and presses an actuator key
 // before the ECU's 54 comes: the clearing's answer turns the trouble codes back to reading only
 // for the clearing, and the key pressed goes out next.
@@ -1737,6 +1803,14 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
   }
 }
 
+// The unit and the keys a long run of presses goes through: the actuators of the January 5.1
+// (type 100) on its parameter panel; the routines of the body unit 140 while its sequence runs;
+// "СБРОС" of the body unit's codes while they are read; the ABS unit 161's wheel size read while
+// its configuration panel polls the same request; the options of the comfort unit 143, read and
+// switched on, each confirmed by a 71 answer.
+enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleared, AbsWheelSize,
+                         ComfortUnitOptions };
+
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
 struct FaultMix {
   const char* name;
@@ -1746,6 +1820,7 @@ struct FaultMix {
   std::size_t leastCarriedOut;
   // K-line answers behind frames of other stations and false starts (see SteeredEcu).
   int otherStationsPercent = 0;
+  PressedKeys keys = PressedKeys::JanuaryActuators;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -1764,8 +1839,31 @@ class ThousandPresses : public PressedCommandTest,
 // came behind noise is lost to it.
 TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   const FaultMix& mix = GetParam();
-  StartPolling(100, mix.adapter);
+  const bool january = mix.keys == PressedKeys::JanuaryActuators;
+  const bool bodyUnit =
+      mix.keys == PressedKeys::BodyUnitRoutines || mix.keys == PressedKeys::BodyUnitCodesCleared;
+  StartPolling(january                                  ? 100
+               : bodyUnit                               ? 140
+               : mix.keys == PressedKeys::AbsWheelSize ? 161
+                                                        : 143,
+               mix.adapter, bodyUnit ? "2130" : "");
   if (HasFatalFailure()) return;
+  if (!january) {
+    ecu->replies = WholeAnswers;
+    // A configuration read whose bytes the poll sends too is a command when it goes out as one.
+    ecu->writtenAsCommand = [this](const Bytes& data) {
+      const SpelledRequest& outgoing = program->Engine().Requests().Outgoing();
+      return IsUsersCommand(outgoing.purpose) && outgoing.bytes == data;
+    };
+    if (mix.keys == PressedKeys::BodyUnitRoutines) {
+      program->ExitOneLevel();
+      program->ShowParameters();
+    } else if (mix.keys == PressedKeys::BodyUnitCodesCleared) {
+      program->ExitOneLevel();
+      program->ShowTroubleCodes();
+    }
+    clock.AdvanceMs(1000);
+  }
   ecu->noisePercent = mix.noisePercent;
   ecu->latePercent = mix.latePercent;
   ecu->otherStationsPercent = mix.otherStationsPercent;
@@ -1823,15 +1921,36 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
   };
 
+  // The body unit's routines (only "on" has requests), and the comfort unit's options, by the
+  // low byte of their routine identifier.
+  const std::vector<std::pair<std::string, Bytes>> routines = {
+      {"Управление моторедуктором двери водителя (открыть)", {0x31, 0x10, 0x11, 0x00, 0x20}},
+      {"Управление моторедукторами дверей пассажиров (открыть)", {0x31, 0x10, 0x12, 0x00, 0x20}},
+      {"Управление всеми моторедуктороми дверей (закрыть)", {0x31, 0x10, 0x14, 0x00, 0x20}},
+      {"Управление моторедуктором задней двери (открыть)", {0x31, 0x10, 0x18, 0x00, 0x20}},
+      {"Указатель поворотов левого борта", {0x31, 0x10, 0x30, 0x00, 0x20}},
+      {"Указатель поворотов правого борта", {0x31, 0x10, 0x40, 0x00, 0x20}},
+      {"Индикатор состояния", {0x31, 0x10, 0x80, 0x00, 0x30}},
+      {"Звуковой сигнал", {0x31, 0x10, 0x00, 0x01, 0x30}},
+  };
+  const std::vector<std::pair<std::string, std::uint8_t>> comfortOptions = {
+      {"Включение плафона после выключении зажигания", 0x02},
+      {"Авто разблокировка дверей после выключении зажигания", 0x06},
+      {"Режим ступенчатой разблокировки дверей", 0x05},
+      {"Режим автоматического опускания/поднимания стекол", 0x07},
+  };
   // The command pending, as the test pressed it, and what became of it.
   struct Pending {
     Bytes request;
     std::string naming;  // "<item> (<key>)"
-    std::uint32_t pressedAt = 0;
+    std::uint32_t pressedAt = 0;   // its click
     std::size_t heardAtPress = 0;  // the requests the ECU had heard before the press
     std::size_t writes = 0;
     bool carriedOut = false;
     bool ended = false;
+    // Its answer ends it; a body unit's routine, which no answer confirms, goes out again until
+    // its time is over.
+    bool once = true;
   };
   std::optional<Pending> pending;
   // Silences of 1-25 s that begin at a command's first write or within the second after it, from
@@ -1861,7 +1980,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
                     << ecu->Story();
       return;
     }
-    EXPECT_FALSE(pending->carriedOut)
+    EXPECT_TRUE(!pending->carriedOut || !pending->once)
         << "written again once carried out: " << HexBytes(data) << ecu->Story();
     if (pending->writes == 0) {
       EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
@@ -1894,8 +2013,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     // Once, again after a silence, again after a refusal: never over and over. A late answer
     // is a silence to the tester: silent, refused, then silent again earns one more.
-    EXPECT_LE(++pending->writes, mostWrites) << "written over and over: " << HexBytes(data)
-                                     << ecu->Story();
+    ++pending->writes;
+    EXPECT_TRUE(pending->writes <= mostWrites || !pending->once)
+        << "written over and over: " << HexBytes(data) << ecu->Story();
   };
   std::size_t messagesSeen = 0;
   // The ends told since the last look, in order: each names the pending command, which ends
@@ -1984,8 +2104,15 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         silentUntil = 0;
       }
       if (picks && chance(8)) {
-        Pick(anyActuator().item,
-             std::to_string(std::uniform_int_distribution<int>(0, 255)(random)));
+        if (january) {
+          Pick(anyActuator().item,
+               std::to_string(std::uniform_int_distribution<int>(0, 255)(random)));
+        } else if (mix.keys == PressedKeys::BodyUnitRoutines) {
+          Pick(routines[std::uniform_int_distribution<std::size_t>(0, 7)(random)].first);
+        } else if (mix.keys == PressedKeys::ComfortUnitOptions) {
+          PickOption(comfortOptions[std::uniform_int_distribution<std::size_t>(0, 3)(random)].first,
+                     "");
+        }
       }
       takeTells();
       const float otherStations = SteeredKLineEcu::OtherStationsCoolant - 40.0f;
@@ -2003,32 +2130,84 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     ++replacedUnwritten;
     replacedUntold = pending->naming;
   };
+  // A key drawn and its item picked: the request it sends (none: the key has none for the item,
+  // and replaces the pending command with nothing), its naming, whether its answer ends it, and
+  // the click.
+  struct Key {
+    std::optional<Bytes> request;
+    std::string naming;
+    bool once = true;
+    std::function<void()> click;
+  };
+  const auto drawKey = [&]() -> Key {
+    switch (mix.keys) {
+      case PressedKeys::JanuaryActuators: {
+        const Actuator& actuator = anyActuator();
+        const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+        const int value = std::uniform_int_distribution<int>(0, 255)(random);
+        Pick(actuator.item, std::to_string(value));
+        return {requestOf(actuator, key, value), actuator.item + " (" + keyText(key, value) + ")",
+                true, [this, key] {
+                  if (key == Command::ActuatorSet) {
+                    program->SetActuator();
+                  } else {
+                    program->PostCommand(key);
+                  }
+                }};
+      }
+      case PressedKeys::BodyUnitRoutines: {
+        const auto& [item, request] = routines[std::uniform_int_distribution<std::size_t>(0, 7)(random)];
+        const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+        Pick(item);
+        return {key == Command::ActuatorOn ? std::optional<Bytes>(request) : std::nullopt,
+                item + " (" + keyText(key, 0) + ")", false,
+                [this, key] { program->PostCommand(key); }};
+      }
+      case PressedKeys::BodyUnitCodesCleared:
+        return {Bytes{0x14}, "Коды неисправностей (СБРОС)", true,
+                [this] { program->PostCommand(Command::ClearCodes); }};
+      case PressedKeys::AbsWheelSize:
+        PickOption("Размер колес", "");
+        return {Bytes{0x21, 0x01}, "Размер колес (Узнать значение)", true,
+                [this] { program->PostCommand(Command::ConfigurationRead); }};
+      case PressedKeys::ComfortUnitOptions:
+      default: {
+        const auto& [option, routine] =
+            comfortOptions[std::uniform_int_distribution<std::size_t>(0, 3)(random)];
+        ConfigurationChoice choice;
+        choice.option = option;
+        if (chance(50)) {
+          program->ChooseConfigurationOption(choice);
+          return {Bytes{0x31, 0x03, 0x00, routine}, option + " (Узнать значение)", true,
+                  [this] { program->PostCommand(Command::ConfigurationRead); }};
+        }
+        choice.switchedOn = true;
+        program->ChooseConfigurationOption(choice);
+        return {Bytes{0x31, 0x01, 0x00, routine, 0x01}, option + " (Установить значение Включено)",
+                true, [this] { program->WriteConfiguration(); }};
+      }
+    }
+  };
   while (presses < 1000) {
     // The ECU falls silent now and then shortly before the press.
     const bool silentBefore = silenceChance(6);
     if (silentBefore) fallSilent();
     run(std::uniform_int_distribution<std::uint32_t>(0, 12)(random) * 50, true);
-    // A press is taken as it comes when no wait holds the session's inputs.
-    while (program->Engine().StepPending()) clock.AdvanceMs(5);
-    const Actuator& actuator = anyActuator();
-    const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-    const int value = std::uniform_int_distribution<int>(0, 255)(random);
-    Pick(actuator.item, std::to_string(value));
-    // A key without a request for the item replaces the pending command with nothing.
-    const std::optional<Bytes> request = requestOf(actuator, key, value);
+    // The actuators of the January are pressed when no wait holds the session's inputs; the other
+    // keys whenever they come, waits included: each press's marks count from its click.
+    while (january && program->Engine().StepPending()) clock.AdvanceMs(5);
+    const Key key = drawKey();
     takeTells();
     replaced();
     pending.reset();
-    if (request) {
-      pending = Pending{*request, actuator.item + " (" + keyText(key, value) + ")",
-                        clock.TickCount(), ecu->heard.size()};
+    if (key.request) {
+      pending = Pending{*key.request, key.naming, clock.TickCount(), ecu->heard.size()};
+      pending->once = key.once;
     }
-    ecu->Pressed(request ? HexBytes(*request) : actuator.item + ": a key without a request");
-    if (key == Command::ActuatorSet) {
-      program->SetActuator();
-    } else {
-      program->PostCommand(key);
-    }
+    ecu->Pressed(key.request ? HexBytes(*key.request) : key.naming + ": a key without a request");
+    key.click();
+    // A press clicked in a wait is taken when the wait is over.
+    while (!january && program->Engine().StepPending()) clock.AdvanceMs(1);
     ++presses;
     takeTells();  // a press the ECU cannot take now ends at once
     EXPECT_FALSE(replacedUntold.has_value())
@@ -2097,7 +2276,23 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"Elm327NoiseLinesAndStaleExchanges", AdapterKind::Elm327, 40, 10,
                                170},
                       FaultMix{"KLineOtherStationsAroundAnswers", AdapterKind::KLine, 0, 0, 250,
-                               40}),
+                               40},
+                      FaultMix{"KLineBodyUnitRoutines", AdapterKind::KLine, 0, 0, 50, 0,
+                               PressedKeys::BodyUnitRoutines},
+                      FaultMix{"Elm327BodyUnitRoutines", AdapterKind::Elm327, 0, 0, 40, 0,
+                               PressedKeys::BodyUnitRoutines},
+                      FaultMix{"KLineBodyUnitCodesCleared", AdapterKind::KLine, 0, 0, 400, 0,
+                               PressedKeys::BodyUnitCodesCleared},
+                      FaultMix{"Elm327BodyUnitCodesCleared", AdapterKind::Elm327, 0, 0, 380, 0,
+                               PressedKeys::BodyUnitCodesCleared},
+                      FaultMix{"KLineAbsWheelSizeRead", AdapterKind::KLine, 0, 0, 420, 0,
+                               PressedKeys::AbsWheelSize},
+                      FaultMix{"Elm327AbsWheelSizeRead", AdapterKind::Elm327, 0, 0, 420, 0,
+                               PressedKeys::AbsWheelSize},
+                      FaultMix{"KLineComfortUnitOptions", AdapterKind::KLine, 0, 0, 410, 0,
+                               PressedKeys::ComfortUnitOptions},
+                      FaultMix{"Elm327ComfortUnitOptions", AdapterKind::Elm327, 0, 0, 400, 0,
+                               PressedKeys::ComfortUnitOptions}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
