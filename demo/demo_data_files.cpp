@@ -77,6 +77,8 @@ class RowTable {
       for (int row = 0; row < *rows; ++row) {
         testing::ParamRecordFields fields;
         fields.name = "Параметр " + std::to_string(row);
+        // A code of its own: an empty one would be taken for the analysis's unused keys.
+        fields.code = "P" + std::to_string(row);
         files_.rows.push_back(std::move(fields));
       }
     } else if (line.starts_with("select ")) {

@@ -34,6 +34,7 @@ TEST(DemoDataFiles, RowsLimitsAndTicksComeOutAsTheProgramReadsThem) {
   EXPECT_EQ(rows[0].min, 0);
   EXPECT_EQ(rows[0].displayKind, 0);
   EXPECT_EQ(rows[1].name, "Параметр 1");
+  EXPECT_EQ(rows[1].code, "P1") << "a row without a line of its own has a code too";
   EXPECT_EQ(rows[2].displayKind, 1);
   EXPECT_EQ(rows[2].request, "2101");
   EXPECT_EQ(rows[3].request, "2103");

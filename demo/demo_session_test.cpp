@@ -32,6 +32,7 @@
 #include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/ui/window_test_options.h"
+#include "diagnostics/views/analysis_table.h"
 #include "platform/cp1251.h"
 #include "recording_analyser/ui/recording_analyser_window.h"
 #include "session_analyser/sample_range_analysis.h"
@@ -102,11 +103,11 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
   for (const Case& c : {Case{0, "Температура охлаждающей жидкости, °С", "TOG", "2101"},
                         Case{3, "Обороты двигателя, об/мин", "FREQ", "2101"},
                         Case{10, "Напряжение в бортовой сети, В", "UBAT", "2101"},
-                        Case{16, "Путевой расход топлива, л/100км", "", "2101"},
+                        Case{16, "Путевой расход топлива, л/100км", "RTOP", "2101"},
                         Case{29, "Признак холостого хода", "PRIZHH", "2101"},
-                        Case{5, "Параметр 5", "", "2101"},
-                        Case{75, "Параметр 75", "", "2103"},
-                        Case{87, "Параметр 87", "", "2103"}}) {
+                        Case{5, "Параметр 5", "P5", "2101"},
+                        Case{75, "Параметр 75", "P75", "2103"},
+                        Case{87, "Параметр 87", "P87", "2103"}}) {
     EXPECT_EQ(files.params[c.row].name, c.name) << c.row;
     EXPECT_EQ(files.params[c.row].code, c.code) << c.row;
     EXPECT_EQ(files.params[c.row].request, c.request) << c.row;
@@ -115,6 +116,31 @@ TEST(DemoFolder, RowsAreNamedWhereTheirMeaningIsKnownAndTheRestByNumber) {
   EXPECT_EQ(files.params[29].displayKind, 1) << "the idle flag too";
   ASSERT_FALSE(files.dtcTexts.empty());
   EXPECT_EQ(files.dtcTexts.front().substr(0, 5), "0115 ");
+}
+
+// "АНАЛИЗ" ticks the rows the analysis takes its values from, and only those: every row of the
+// demo has a short code of its own, so none stands for the analysis's unused (empty) keys.
+TEST(DemoFolder, AnalysisTicksOnlyTheRowsItAnalyses) {
+  EcuDataFiles files = ReadEcuDataFiles(KOVIR_DEMO_FOLDER, 100, 0);
+  const auto count = static_cast<std::int32_t>(files.params.size());
+  ASSERT_EQ(count, 88);
+  ParamTable params;
+  DtcTextTable texts;
+  ApplyEcuDataFiles(std::move(files), texts, params);
+  AnalysisTable table;
+  DopLimitTable limits;
+  EXPECT_EQ(BuildAnalysisTable(table, limits, params, count,
+                               std::filesystem::path(KOVIR_DEMO_FOLDER) / "DATA_ECU/100.dop"),
+            std::nullopt);
+  SelectAnalysedParameters(params, count, table);
+  std::vector<std::string> ticked;
+  for (std::int32_t row = 0; row < count; ++row) {
+    if (params[static_cast<std::size_t>(row)].selected) {
+      ticked.push_back(params[static_cast<std::size_t>(row)].code);
+    }
+  }
+  EXPECT_EQ(ticked, (std::vector<std::string>{"TOG", "DROS", "FREQ", "KKDV", "UOZ", "SPEED",
+                                              "UBAT", "DLIV", "MAF", "PRIZHH"}));
 }
 
 // The demo as run-demo.sh starts it: ecusim with the demo's script, and the window's options on a
@@ -219,8 +245,8 @@ TEST_F(DemoSession, RecordingAndAnalysisFileOpenInTheAnalysers) {
   form1.N8->trigger();
   form1.apm1->trigger();
   form1.KeySaveAnalizClick();
-  // The analysis polls every row without a short code, and the demo's ECU gives each of them:
-  // nothing is told about the demo's own data.
+  // The analysis polls the rows it analyses, and the demo's ECU gives each of them: nothing is
+  // told about the demo's own data.
   Stop(form1);
 
   TempFolder analyserHome;

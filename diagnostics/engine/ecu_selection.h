@@ -33,6 +33,8 @@ struct SequenceRows {
     std::vector<std::uint8_t> request;
     std::bitset<ParamTableSize> rows;  // what its answer writes
   };
+  // In the order the sequence asks them, round after round: after the last, the first again.
+  // A request of the sequence whose answer writes no row has no place here.
   std::vector<Carrier> carriers;
 };
 
@@ -62,8 +64,9 @@ const TableRequest& RowRequest(const SelectedEcu& selected, std::int32_t row);
 
 // Whether the answer to `request` is the one that carries `row`: for a row that an answer of the
 // type's sequence writes, the request of that answer, whatever request the row's data file
-// names (an answer of the sequence that never writes the row neither gives nor withholds it);
-// for any other row, its own request.
+// names (an answer of the sequence that never writes the row does not give it, and its refusal
+// does not withhold it; only the round that does not reach the row's own answer does); for any
+// other row, its own request.
 bool RequestCarriesRow(const SelectedEcu& selected, std::int32_t row,
                        std::span<const std::uint8_t> request);
 

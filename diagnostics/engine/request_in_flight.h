@@ -35,7 +35,13 @@ class RequestInFlight {
   // spelled it, or the link's own (its start, a set-up step). A repeat after a silence may write
   // the ECU's start request instead, which is then the one in flight.
   const SpelledRequest& Outgoing() const { return outgoing_; }
-  void SetOutgoing(SpelledRequest request) { outgoing_ = std::move(request); }
+  void SetOutgoing(SpelledRequest request) {
+    outgoing_ = std::move(request);
+    ++outgoingSet_;
+  }
+  // How often the request to send was set, ever: a count that moved since an answer says that
+  // the request after it was chosen (the same one again, maybe), not left from before it.
+  std::uint64_t OutgoingSet() const { return outgoingSet_; }
 
   // The link wrote this request; one that asks the ECU nothing changes nothing.
   void Written(const SpelledRequest& request) {
@@ -53,7 +59,11 @@ class RequestInFlight {
   // Nothing is in flight any more (a stop, a session's end).
   void Clear() { inFlight_.reset(); }
   // A session starts: nothing has gone out in it yet.
-  void Reset() { *this = RequestInFlight{}; }
+  void Reset() {
+    const std::uint64_t set = outgoingSet_;
+    *this = RequestInFlight{};
+    outgoingSet_ = set;
+  }
   bool Pending() const { return inFlight_.has_value(); }
   // The request the answer being handled answers (or, while it waits, is in flight): what went
   // out last, what it is for and which command it serves. The refusal watch and the engine read
@@ -64,6 +74,7 @@ class RequestInFlight {
   SpelledRequest outgoing_ = KLineStartRequest();
   std::optional<SpelledRequest> inFlight_;
   SpelledRequest answered_;
+  std::uint64_t outgoingSet_ = 0;
 };
 
 }  // namespace kovir

@@ -67,6 +67,14 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written,
     lapsed_[row] = false;  // given again
   }
   NotePassedOver(written, answer);
+  // Decoded before the request after it is chosen: a choice moves the count.
+  outgoingSetAtAnswer_ = engine_.Requests().OutgoingSet();
+  round_.Answered(Sequence(), engine_.Requests().Current().bytes, ReceivedAnswer(answer));
+}
+
+const SequenceRows& ReadingState::Sequence() const {
+  static const SequenceRows None;
+  return selected_.sequenceRows.ecuType == selected_.ecuType ? selected_.sequenceRows : None;
 }
 
 void ReadingState::NotePassedOver(const std::bitset<ParamTableSize>& written,
@@ -95,6 +103,7 @@ void ReadingState::SessionStarted() {
   std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
   std::fill(lapsed_.begin(), lapsed_.end(), false);
   idleAnswered_ = false;
+  round_.Restart();
 }
 
 bool ReadingState::Inside(std::int32_t row) const {
@@ -118,6 +127,11 @@ bool ReadingState::Polled(std::int32_t row) const {
 
 void ReadingState::Tick() {
   if (!SessionRunning()) return;
+  // The request chosen after the last answer tells the round's course before its answer comes.
+  const RequestInFlight& requests = engine_.Requests();
+  round_.AskedNext(Sequence(),
+                   {requests.Pending() ? requests.Current().bytes : requests.Outgoing().bytes,
+                    requests.Pending() || requests.OutgoingSet() != outgoingSetAtAnswer_});
   idleAnswered_ = false;
   if (polling_ == Polling::IdleRequest && selected_.ecuType != UserDefinedEcuType) {
     for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
@@ -158,8 +172,9 @@ bool ReadingState::NoLongerGiven(std::int32_t row) const {
   const auto at = static_cast<std::size_t>(row);
   // Its request refused, or answered since its last reading by an answer that carried the
   // request and not the row: the poll asks each request once a round, so that round gives no
-  // reading of it.
-  return selected_.params[at].refused || passedOverAt_[at] > writtenAt_[at];
+  // reading of it. Or its sequence's round went past the answer that carries it.
+  return selected_.params[at].refused || passedOverAt_[at] > writtenAt_[at] ||
+         round_.PassedBy(row);
 }
 
 bool ReadingState::ValuesArrived() const { return engine_.State().NewData == 1; }
@@ -184,6 +199,8 @@ bool ReadingState::Withheld(std::int32_t row) const {
   if (!Inside(row) || Read(row)) return false;
   const auto at = static_cast<std::size_t>(row);
   if (selected_.params[at].refused || lapsed_[at]) return true;
+  // Not read yet, and the round went past its answer: the ECU did not give it in this round.
+  if (Polled(row) && round_.PassedBy(row)) return true;
   if (idleAnswered_ && polling_ == Polling::IdleRequest && Polled(row)) return true;
   const std::uint32_t from = waitedFrom_[at];
   return from != 0 && engine_.State().PollRounds >= from - 1 + RoundsBeforeWithheld;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagnostics/engine/ecu_selection.h"
+#include "diagnostics/program/sequence_round.h"
 #include "diagnostics/views/sample_ticks.h"
 
 namespace kovir {
@@ -22,10 +23,14 @@ class SessionEngine;
 // to the idle request, which is the row's request too, came and did not write it: the ECU does
 // not give it, and nothing waits for it any more. A row read before stops being given when its
 // request is refused, or answered by an answer that carries the request and not the row: the
-// poll asks each request once a round, so that whole round gives no reading of it. What it holds
-// is then no reading of now: it holds no value again, as at the session's start, and is withheld
-// (and told, as a row never given is) until an answer writes it again; so no view shows, no file
-// records and no statistic counts its last value as if it were read on every tick.
+// poll asks each request once a round, so that whole round gives no reading of it. With the types
+// whose requests follow the answers, a row is judged by the answer that carries it, and it stops
+// being given too when the round goes past that answer without it (not asked, because an earlier
+// request of the sequence was refused or the sequence was started again elsewhere: SequenceRound),
+// from the moment the round is known to miss it. What it holds is then no reading of now: it
+// holds no value again, as at the session's start, and is withheld (and told, as a row never
+// given is) until an answer writes it again; so no view shows, no file records and no statistic
+// counts its last value as if it were read on every tick.
 //
 // A sample of a set of rows (a recording's, the analysis file's, the tolerance statistics') is
 // taken on every tick that brings a new reading of one of them, with each row's latest reading,
@@ -124,6 +129,8 @@ class ReadingState {
                       std::span<const std::uint8_t> answer);
   // A polled row read before that the ECU no longer gives.
   bool NoLongerGiven(std::int32_t row) const;
+  // The answer-driven sequence of the type in force (none for another type's).
+  const SequenceRows& Sequence() const;
 
   SelectedEcu& selected_;
   const SessionEngine& engine_;
@@ -134,6 +141,8 @@ class ReadingState {
   // an answer writes it again.
   std::vector<bool> lapsed_;
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
+  SequenceRound round_;  // the rows the sequence's round went past without their answer
+  std::uint64_t outgoingSetAtAnswer_ = 0;  // the engine's count of requests set, at the last answer
   bool idleAnswered_ = false;  // an answer to the idle request wrote rows in this session
   std::uint64_t answersDecoded_ = 0;
   // Per row: the count of answers decoded when an answer last wrote it (0: none since the start

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -1608,17 +1610,38 @@ TEST_F(RecordingWhatWasRead, NoSampleHoldsAValueAnAnswerNoLongerCarries) {
   }
 }
 
-// The types whose requests follow the answers (the ECU profile's sequence): one request of the
-// sequence, the answer the ECU gives it, and the rows that answer writes, as the type's decoder
-// writes them.
+// The types whose requests follow the answers (the ECU profile's sequence). Each request of the
+// sequence has the answer the ECU gives it, with one byte that changes with every answer (so
+// that a reading of an earlier answer never passes for the latest), and the rows that byte
+// gives, as the type's decoder writes them.
+struct CheckedRow {
+  int row;
+  std::uint8_t mask = 0;  // a flag row: the changing byte & mask; 0: a number row
+  long double scale = 1;  // a number row: the byte × scale / divisor
+  long double divisor = 1;
+  float ValueOf(std::uint8_t byte) const {
+    if (mask != 0) return static_cast<float>(byte & mask);
+    long double value = static_cast<long double>(byte) * scale;
+    if (divisor != 1) value /= divisor;
+    return static_cast<float>(value);
+  }
+};
 struct SequenceStep {
   Bytes request;
-  Bytes answer;
-  std::vector<int> carries;
+  Bytes answer;  // its byte at `changingAt` changes with every answer
+  std::size_t changingAt;
+  std::vector<int> carries;  // every row within the type's count that the answer writes
+  std::vector<CheckedRow> checked;
 };
 std::vector<int> RowRun(int first, int last) {
   std::vector<int> rows;
   for (int row = first; row <= last; ++row) rows.push_back(row);
+  return rows;
+}
+// Flag rows from `first` on, one for each bit of `bits` in turn.
+std::vector<CheckedRow> FlagRows(int first, std::initializer_list<std::uint8_t> bits) {
+  std::vector<CheckedRow> rows;
+  for (const std::uint8_t bit : bits) rows.push_back({first++, bit});
   return rows;
 }
 struct SequenceCase {
@@ -1626,74 +1649,77 @@ struct SequenceCase {
   std::int32_t type;
   std::uint8_t address;  // the ECU's K-line address
   std::int32_t rows;     // the type's parameter count
-  std::vector<SequenceStep> steps;  // in the sequence's order, the first one's request first
-  std::vector<std::pair<int, float>> checked;  // rows and the values the answers above give them
-  std::size_t refusedStep;  // the step whose request the ECU then refuses for a while
+  std::vector<SequenceStep> steps;  // in the order the sequence asks them, the first one's first
 };
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
 // The types whose rows within their count come from more than one request of the sequence
 // (132, 154 and 170 take all of theirs from one).
 const SequenceCase SequenceCases[] = {
     {"Aps4Immobiliser130", 130, 0xC0, 6,
-     {{{0x21, 0x23}, {0x61, 0x23, 0x7E}, RowRun(0, 4)},
-      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 0x7B}, {5}}},
-     // State field 0x7E >> 5 = 3: state 2; bit 0x10 of 0x7E; b[3] of 70 64.
-     {{0, 2.0f}, {1, 16.0f}, {5, 123.0f}},
-     1},
+     {{{0x21, 0x23}, {0x61, 0x23, 0x00}, 2, RowRun(0, 4), FlagRows(1, {0x10, 0x08, 0x04, 0x02})},
+      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 0x00}, 3, {5}, {{5}}}}},
     {"Aps6Immobiliser131", 131, 0xC0, 30,
-     {{{0x21, 0x23}, {0x61, 0x23, 0x81, 0x00, 0x00}, RowRun(0, 23)},
-      {{0x30, 0x65, 0x01}, {0x70, 0x65, 0x01, 11}, {24}},
-      {{0x30, 0x51, 0x01}, {0x70, 0x51, 0x01, 22}, {25}},
-      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 33}, {26}},
-      {{0x30, 0x50, 0x01}, {0x70, 0x50, 0x01, 44}, {27}},
-      {{0x30, 0x66, 0x01}, {0x70, 0x66, 0x01, 55}, {28}},
-      {{0x30, 0x67, 0x01}, {0x70, 0x67, 0x01, 66}, {29}}},
-     // Bits 0x80 and 0x01 of b[2]; b[3] of each 70 answer.
-     {{0, 128.0f}, {7, 1.0f}, {24, 11.0f}, {26, 33.0f}, {29, 66.0f}},
-     6},
+     {{{0x21, 0x23}, {0x61, 0x23, 0x00, 0x00, 0x00}, 2, RowRun(0, 23),
+       FlagRows(0, {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01})},
+      {{0x30, 0x65, 0x01}, {0x70, 0x65, 0x01, 0x00}, 3, {24}, {{24}}},
+      {{0x30, 0x51, 0x01}, {0x70, 0x51, 0x01, 0x00}, 3, {25}, {{25}}},
+      {{0x30, 0x64, 0x01}, {0x70, 0x64, 0x01, 0x00}, 3, {26}, {{26}}},
+      {{0x30, 0x50, 0x01}, {0x70, 0x50, 0x01, 0x00}, 3, {27}, {{27}}},
+      {{0x30, 0x66, 0x01}, {0x70, 0x66, 0x01, 0x00}, 3, {28}, {{28}}},
+      {{0x30, 0x67, 0x01}, {0x70, 0x67, 0x01, 0x00}, 3, {29}, {{29}}}}},
     {"KalinaNormaBody140", 140, 0xA0, 40,
-     {{{0x21, 0x30}, {0x61, 0x30, 0x00, 0x0C, 0, 0, 0, 0, 0, 0}, RowRun(0, 12)},
-      {{0x21, 0x35}, {0x61, 0x35, 0x22, 0, 0, 0, 0}, RowRun(13, 24)},
-      {{0x31, 0x10, 0x00, 0x00, 0x00}, {0x71, 0x10, 0x00, 0x00, 0x2A, 0x19}, RowRun(25, 39)}},
-     // b[3] of 61 30, b[2] of 61 35, b[4] of 71 10.
-     {{6, 12.0f}, {13, 34.0f}, {38, 42.0f}},
-     2},
+     {{{0x21, 0x30}, {0x61, 0x30, 0x00, 0x00, 0, 0, 0, 0, 0, 0}, 3, RowRun(0, 12), {{6}}},
+      {{0x21, 0x35}, {0x61, 0x35, 0x00, 0, 0, 0, 0}, 2, RowRun(13, 24), {{13}}},
+      {{0x31, 0x10, 0x00, 0x00, 0x00}, {0x71, 0x10, 0x00, 0x00, 0x00, 0x19}, 4, RowRun(25, 39),
+       {{38}}}}},
     {"KalinaLuxBody141", 141, 0xA0, 30,
-     {{{0x21, 0x33}, {0x61, 0x33, 0x00, 0x00, 0x05, 0x00}, RowRun(0, 4)},
-      {{0x21, 0x34}, {0x61, 0x34, 0x01, 0x00, 0x00, 0x00}, RowRun(5, 17)},
-      {{0x21, 0x35}, {0x61, 0x35, 0x00, 0x00, 0x4D}, RowRun(18, 29)}},
-     // b[4] of 61 33, bit 0x01 of b[2] of 61 34, b[4] of 61 35.
-     {{0, 5.0f}, {5, 1.0f}, {29, 77.0f}},
-     2},
+     {{{0x21, 0x33}, {0x61, 0x33, 0x00, 0x00, 0x00, 0x00}, 4, RowRun(0, 4), {{0}}},
+      {{0x21, 0x34}, {0x61, 0x34, 0x00, 0x00, 0x00, 0x00}, 2, RowRun(5, 17),
+       FlagRows(5, {0x01, 0x02, 0x04, 0x08, 0x10})},
+      {{0x21, 0x35}, {0x61, 0x35, 0x00, 0x00, 0x00}, 4, RowRun(18, 29), {{29}}}}},
     {"Abs81Bosch161", 161, 0x22, 17,
-     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x64, 0, 0, 0, 0, 0, 0}, RowRun(0, 3)},
-      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0x00}, {4, 5}},
-      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x80, 0x80}, RowRun(6, 16)}},
-     // W(2) × 0.05625 = 100 × 0.05625; bit 0x80 of b[4] and of b[3] of 61 04.
-     {{0, 5.625f}, {6, 128.0f}, {16, 128.0f}},
-     2},
+     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x00, 0, 0, 0, 0, 0, 0}, 3, RowRun(0, 3),
+       {{0, 0, 0.05625L}}},
+      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0x00}, 2, {4, 5}, {{4, 0, 0.079L}}},
+      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x00, 0x80}, 3, RowRun(6, 16),
+       FlagRows(9, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})}}},
     {"Abs90Niva162", 162, 0x22, 17,
-     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x64, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1, 2, 3, 5}},
-      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0xFF}, {4, 8}},
-      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x80, 0x80}, {6, 7, 9, 10, 11, 12, 13, 14, 15, 16}}},
-     // W(2) × 0.05625; b[3] of 61 03 is FF; bit 0x80 of b[3] of 61 04.
-     {{0, 5.625f}, {8, 1.0f}, {16, 128.0f}},
-     2},
+     {{{0x21, 0x02}, {0x61, 0x02, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 3, {0, 1, 2, 3, 5},
+       {{0, 0, 0.05625L}}},
+      {{0x21, 0x03}, {0x61, 0x03, 0x00, 0x00}, 3, {4, 8}, {{4, 0, 20.32L, 255}}},
+      {{0x21, 0x04}, {0x61, 0x04, 0x00, 0x00, 0x80}, 3, {6, 7, 9, 10, 11, 12, 13, 14, 15, 16},
+       FlagRows(9, {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80})}}},
     {"UazBody330", 330, 0xA0, 38,
-     {{{0x21, 0x30}, {0x61, 0x30, 0, 0, 0, 0, 0, 0, 0, 0}, RowRun(0, 12)},
-      {{0x21, 0x65}, {0x61, 0x65, 0x05, 0, 0, 0, 0}, RowRun(13, 23)},
-      {{0x31, 0x11, 0x00}, {0x71, 0x11, 0x00, 0, 0, 0, 0x80}, RowRun(24, 26)},
-      {{0x31, 0x10, 0x00}, {0x71, 0x10, 0x01, 0, 0, 0}, RowRun(27, 37)}},
-     // b[2] of 61 65, bit 0x80 of b[6] of 71 11, bit 0x01 of b[2] of 71 10.
-     {{13, 5.0f}, {24, 128.0f}, {27, 1.0f}},
-     3},
+     {{{0x21, 0x30}, {0x61, 0x30, 0, 0x00, 0, 0, 0, 0, 0, 0}, 3, RowRun(0, 12), {{6}}},
+      {{0x21, 0x65}, {0x61, 0x65, 0x00, 0, 0, 0, 0}, 2, RowRun(13, 23), {{13}}},
+      {{0x31, 0x11, 0x00}, {0x71, 0x11, 0x00, 0, 0, 0, 0x00}, 6, RowRun(24, 26),
+       FlagRows(24, {0x80, 0x40, 0x20})},
+      {{0x31, 0x10, 0x00}, {0x71, 0x10, 0x00, 0, 0, 0}, 2, RowRun(27, 37),
+       FlagRows(27, {0x01, 0x04, 0x08, 0x40, 0x80})}}},
 };
 
-// The ECU of the case's type behind the K-line adapter: it answers each request of its sequence
-// 20 ms after it, or refuses the refused step's request ("7F .. 12") while `refusing`.
+// The ECU of the case's type behind the K-line adapter: it answers the start, and each request
+// of its sequence 20 ms after it as `reply` decides, its changing byte taking the next of the
+// values its checked rows tell apart. Each answer that reaches the program is noted with the
+// number of presentation ticks before it; each tick with the list's texts of the checked rows and
+// the number of samples recorded by then.
 class RecordingASequence : public RecordingWhatWasRead,
                            public ::testing::WithParamInterface<SequenceCase> {
  protected:
+  enum class Reply { Answer, Refuse, Silence };
+  struct Heard {
+    std::size_t ticksBefore;  // the ticks of the recorded session before the answer came
+    int step;                 // -1: the answer to the start
+    bool positive;
+    std::uint8_t changing;    // the changing byte of a positive answer
+    // The step of the request written next (-1: another request), chosen when the answer came.
+    std::optional<int> nextAsked;
+  };
+  struct Tick {
+    std::map<int, std::string> listed;  // the checked rows' texts in the list
+    std::int64_t samples;               // recorded by the end of the tick
+  };
+
   RecordingASequence() {
     port->DuringWrite([this](std::span<const std::uint8_t> bytes) {
       HeardBySequenceEcu(Bytes(bytes.begin(), bytes.end()));
@@ -1706,21 +1732,58 @@ class RecordingASequence : public RecordingWhatWasRead,
   Bytes FromEcu(const Bytes& data) const {
     return BuildKLineFrame(data, 0xF1, GetParam().address, false);
   }
+  // The values of a step's changing byte in turn: none 0, each different from the one before in
+  // the bits its checked flag rows read (all of them, when it gives a number).
+  static std::vector<std::uint8_t> ChangingValues(const SequenceStep& step) {
+    std::uint8_t bits = 0;
+    for (const CheckedRow& row : step.checked) bits |= row.mask == 0 ? 0xFF : row.mask;
+    std::vector<std::uint8_t> values;
+    for (int value = 1; value <= 0xFF; ++value) {
+      if ((value & ~bits) == 0) values.push_back(static_cast<std::uint8_t>(value));
+    }
+    return values;
+  }
   void HeardBySequenceEcu(const Bytes& written) {
-    std::optional<Bytes> reply;
-    if (written == ToEcu({0x81})) reply = Bytes{0xC1, 0xEF, 0x8F};
     const SequenceCase& c = GetParam();
+    int asked = -1;
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      if (written == ToEcu(c.steps[step].request)) asked = static_cast<int>(step);
+    }
+    if (!heard.empty() && !heard.back().nextAsked) heard.back().nextAsked = asked;
+    if (written == ToEcu({0x81})) Send(-1, {0xC1, 0xEF, 0x8F}, true, 0);
     for (std::size_t step = 0; step < c.steps.size(); ++step) {
       if (written != ToEcu(c.steps[step].request)) continue;
-      reply = refusing && step == c.refusedStep
-                  ? Bytes{0x7F, c.steps[step].request[0], 0x12}
-                  : c.steps[step].answer;
+      const int at = static_cast<int>(step);
+      switch (reply(step)) {
+        case Reply::Silence:
+          return;
+        case Reply::Refuse:
+          Send(at, {0x7F, c.steps[step].request[0], 0x12}, false, 0);
+          return;
+        case Reply::Answer: {
+          const std::vector<std::uint8_t> values = ChangingValues(c.steps[step]);
+          const std::uint8_t changing = values[answersGiven[step]++ % values.size()];
+          Bytes answer = c.steps[step].answer;
+          answer[c.steps[step].changingAt] = changing;
+          Send(at, answer, true, changing);
+          return;
+        }
+      }
     }
-    if (!reply) return;
-    clock.Defer(20, [this, answer = FromEcu(*reply)] {
-      if (port->IsOpen()) port->Receive(answer);
+  }
+  void Send(int step, const Bytes& answer, bool positive, std::uint8_t changing) {
+    clock.Defer(20, [this, step, positive, changing, frame = FromEcu(answer)] {
+      // A stopped session takes nothing, though its port stays open a while.
+      if (!port->IsOpen() || program->Engine().State().LinkActive != 1) return;
+      const std::uint64_t decoded = program->Reading().AnswersDecoded();
+      port->Receive(frame);
+      // Taken at once: no tick comes between the answer and its decoding.
+      EXPECT_EQ(program->Reading().AnswersDecoded(), decoded + 1) << "step " << step;
+      heard.push_back({recording ? TicksSoFar() : 0, step, positive, changing, std::nullopt});
     });
   }
+  // The presentation ticks of the recorded session so far: each refreshes the list.
+  std::size_t TicksSoFar() const { return static_cast<std::size_t>(shown.listShown - listShownBefore); }
   // The type loaded with every row naming the sequence's first request, or the request whose
   // answer carries it; every row ticked on the list.
   void Install(bool namedByCarrier) {
@@ -1762,83 +1825,227 @@ class RecordingASequence : public RecordingWhatWasRead,
     }
     return "not listed";
   }
-  bool Refused(int row) const {
-    const std::vector<int>& rows = GetParam().steps[GetParam().refusedStep].carries;
-    return std::find(rows.begin(), rows.end(), row) != rows.end();
+  // A session of the installed type recorded from its first answer on; nothing heard before.
+  void StartRecordedSession() {
+    heard.clear();
+    ticks.clear();
+    answersGiven.assign(GetParam().steps.size(), 0);
+    recording = false;
+    StartSession();
+    program->Recorder().Start();
+    listShownBefore = shown.listShown;
+    recording = true;
+  }
+  // The clock moves on `ms`; each tick is noted as it comes (at most one in 10 ms).
+  void AdvanceNotingTheTicks(std::uint32_t ms) {
+    for (std::uint32_t step = 0; step < ms; step += 10) {
+      clock.AdvanceMs(10);
+      while (ticks.size() < TicksSoFar()) {
+        Tick tick{{}, Recording().RecordSampleCount};
+        for (const SequenceStep& s : GetParam().steps) {
+          for (const CheckedRow& row : s.checked) tick.listed[row.row] = Listed(row.row);
+        }
+        ticks.push_back(std::move(tick));
+      }
+    }
   }
 
-  bool refusing = false;
+  // What tick `t` must show and record of a row of step `s`, by the answers the ECU gave before
+  // it and the request chosen after the last of them: the value of the last answer that carried
+  // it while the sequence has gone on in its turn since (no refusal, no start again, no step left
+  // out); nothing once the ECU has refused the row's request since, or some request has been
+  // asked twice since (a whole round went by without the row's answer), or before the row's
+  // answer came at all; either in between.
+  enum class Due { Value, Nothing, Either };
+  struct Expected {
+    Due due;
+    std::uint8_t changing;  // of the last answer that carried the row
+  };
+  Expected ExpectedOf(std::size_t s, std::size_t t) const {
+    const std::size_t steps = GetParam().steps.size();
+    std::optional<std::size_t> last;
+    std::size_t count = 0;
+    for (; count < heard.size() && heard[count].ticksBefore <= t; ++count) {
+      if (heard[count].step == static_cast<int>(s) && heard[count].positive) last = count;
+    }
+    if (!last) return {Due::Nothing, 0};
+    std::vector<bool> askedSince(steps, false);
+    bool inTurn = true;
+    std::size_t next = (s + 1) % steps;
+    for (std::size_t at = *last + 1; at < count; ++at) {
+      const Heard& h = heard[at];
+      if (h.step < 0) {
+        inTurn = false;
+        continue;
+      }
+      const auto step = static_cast<std::size_t>(h.step);
+      if (step == s || askedSince[step]) return {Due::Nothing, 0};
+      askedSince[step] = true;
+      inTurn = inTurn && h.positive && step == next;
+      next = (step + 1) % steps;
+    }
+    // The request chosen after the last answer: asked again, it shows the round gone by; the
+    // row's own request, in its turn or not, is the round coming back to it.
+    if (const std::optional<int> chosen = heard[count - 1].nextAsked; chosen && *chosen >= 0) {
+      const auto step = static_cast<std::size_t>(*chosen);
+      if (step != s && askedSince[step]) return {Due::Nothing, 0};
+      inTurn = inTurn && step == next;
+    }
+    return {inTurn ? Due::Value : Due::Either, heard[*last].changing};
+  }
+  // Every tick's list and every sample of the recording (record.tmp, the .apm file) against what
+  // the answers before it give each checked row. Counts, per row, the ticks it was due a value
+  // and nothing.
+  void CheckEveryTick(std::map<int, std::pair<int, int>>& dueCounts) {
+    const SequenceCase& c = GetParam();
+    const std::int64_t count = Recording().RecordSampleCount;
+    ASSERT_FALSE(ticks.empty());
+    ASSERT_EQ(ticks.back().samples, count);
+    const auto samples = TextSamples();
+    ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
+    const std::filesystem::path apmFile = home / (std::string(c.name) + ".apm");
+    program->Recorder().SaveApm(apmFile, ExistingFile::Replace);
+    const std::vector<TRecordAnalizFile> apm = Records(apmFile);
+    const auto perSample = static_cast<std::size_t>(c.rows) + 1;
+    ASSERT_EQ(apm.size(), static_cast<std::size_t>(count) * perSample);
+    std::int64_t sampled = 0;
+    for (std::size_t t = 0; t < ticks.size(); ++t) {
+      // The tick's sample, if it took one.
+      std::optional<std::size_t> k;
+      if (ticks[t].samples > sampled) k = static_cast<std::size_t>(sampled);
+      sampled = ticks[t].samples;
+      for (std::size_t s = 0; s < c.steps.size(); ++s) {
+        const Expected expected = ExpectedOf(s, t);
+        for (const CheckedRow& checked : c.steps[s].checked) {
+          const int row = checked.row;
+          const float value = checked.ValueOf(expected.changing);
+          const std::string& shown = ticks[t].listed.at(row);
+          const bool showsNothing = shown == AwaitingValueText || shown == NotReceivedText;
+          const std::string trace = "tick " + std::to_string(t) + ", row " +
+                                    std::to_string(row) + ", listed " + shown;
+          switch (expected.due) {
+            case Due::Value:
+              ++dueCounts[row].first;
+              EXPECT_EQ(shown, FormatShortestFloat(value, ',')) << trace;
+              break;
+            case Due::Nothing:
+              ++dueCounts[row].second;
+              EXPECT_TRUE(showsNothing) << trace << ", " << value << " due at most";
+              break;
+            case Due::Either:
+              if (!showsNothing) EXPECT_EQ(shown, FormatShortestFloat(value, ',')) << trace;
+              break;
+          }
+          if (!k) continue;
+          // The sample holds what the list shows: the value, or 0 for a row not given.
+          const float recorded = Recording().RecordedValue(static_cast<std::int64_t>(*k), row);
+          EXPECT_EQ(recorded, showsNothing ? 0.0f : value) << trace << ", sample " << *k;
+          EXPECT_EQ(apm[*k * perSample + 1 + static_cast<std::size_t>(row)].value,
+                    static_cast<long double>(recorded)) << trace;
+          ASSERT_GT(samples[*k].size(), static_cast<std::size_t>(row) + 1);
+          EXPECT_EQ(samples[*k][static_cast<std::size_t>(row) + 1], FormatGeneral(recorded, ','))
+              << trace;
+        }
+      }
+    }
+  }
+  // How often the user was told that the ECU does not give the row.
+  long TimesToldNotGiven(int row) const {
+    const std::string name = "P" + std::to_string(row);
+    long told = 0;
+    for (const std::string& error : shown.errors) {
+      if (error.rfind(ParametersNotGivenText, 0) != 0) continue;
+      const std::string names = error.substr(std::string(ParametersNotGivenText).size());
+      for (std::size_t start = 0; start <= names.size();) {
+        const std::size_t end = std::min(names.find(", ", start), names.size());
+        if (names.substr(start, end - start) == name) ++told;
+        start = end + 2;
+      }
+    }
+    return told;
+  }
+
+  // Decides the reply to each request of the sequence heard (by its step).
+  std::function<Reply(std::size_t step)> reply = [](std::size_t) { return Reply::Answer; };
+  std::vector<Heard> heard;
+  std::vector<Tick> ticks;
+  std::vector<std::size_t> answersGiven;  // per step: its positive answers so far
+  int listShownBefore = 0;  // the list's refreshes before the recorded session's ticks
+  bool recording = false;
 };
 
 // Each type with its data file naming every row by the sequence's first request, then by the
-// request whose answer carries it: the ECU answers every round, then refuses one request of its
-// sequence for a while, then answers it again. record.tmp, the recording and the .apm file hold
-// each checked row's value as the ECU sent it in every sample, and 0 (withheld) only while the
-// request whose answer carries the row is refused; the list says the same.
-TEST_P(RecordingASequence, RowIsRecordedAsTheAnswersThatCarryItGiveIt) {
+// request whose answer carries it: the ECU answers every round, then refuses each request of its
+// sequence in turn for a few rounds, answering again in between. A refusal cuts the sequence
+// short, so the requests after the refused one are not asked while it lasts. No sample of the
+// recording (record.tmp, the .apm file) and no list holds a reading of an earlier round: each
+// checked row holds the value of the answer that carries it in this round, or nothing while that
+// answer did not come. The user hears once of each row withheld.
+TEST_P(RecordingASequence, RowIsRecordedOnlyWhileTheRoundBringsTheAnswerThatCarriesIt) {
   const SequenceCase& c = GetParam();
-  int refusedRow = -1;
-  for (const auto& [row, value] : c.checked) {
-    if (Refused(row)) refusedRow = row;
-  }
-  ASSERT_GE(refusedRow, 0);
   // A round of the sequence: each request goes out 200 ms after the answer before it.
   const auto roundMs = static_cast<std::uint32_t>(c.steps.size() * 250);
+  std::map<int, std::pair<int, int>> dueCounts;
   for (const bool namedByCarrier : {false, true}) {
     SCOPED_TRACE(namedByCarrier ? "rows named by the requests that carry them"
                                 : "rows named by the first request");
     Install(namedByCarrier);
-    refusing = false;
-    StartSession();
-    program->Recorder().Start();
-    ASSERT_TRUE(AdvanceUntil([&] { return Recording().RecordSampleCount > 0; }));
-    Advance(2 * roundMs);
-    for (const auto& [row, value] : c.checked) {
-      EXPECT_TRUE(program->Reading().Read(row)) << "row " << row;
-      EXPECT_EQ(Listed(row), FormatGeneral(value, ',')) << "row " << row;
+    std::optional<std::size_t> refused;
+    reply = [&refused](std::size_t step) {
+      return refused == step ? Reply::Refuse : Reply::Answer;
+    };
+    StartRecordedSession();
+    AdvanceNotingTheTicks(2 * roundMs);
+    for (std::size_t step = 0; step < c.steps.size(); ++step) {
+      refused = step;
+      AdvanceNotingTheTicks(3 * roundMs);
+      refused.reset();
+      AdvanceNotingTheTicks(2 * roundMs);
     }
-    const std::int64_t answeredUntil = Recording().RecordSampleCount;
-    refusing = true;
-    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Withheld(refusedRow); }));
-    const std::int64_t refusedFrom = Recording().RecordSampleCount;
-    Advance(2 * roundMs);
-    for (const auto& [row, value] : c.checked) {
-      EXPECT_EQ(Listed(row), Refused(row) ? AwaitingValueText : FormatGeneral(value, ','))
-          << "row " << row;
-    }
-    const std::int64_t refusedUntil = Recording().RecordSampleCount;
-    refusing = false;
-    ASSERT_TRUE(AdvanceUntil([&] { return program->Reading().Read(refusedRow); }));
-    const std::int64_t againFrom = Recording().RecordSampleCount;
-    Advance(roundMs);
     program->Recorder().Stop();
     StopSession();
+    ASSERT_GE(Recording().RecordSampleCount, static_cast<std::int64_t>(c.steps.size() * 5));
+    CheckEveryTick(dueCounts);
+  }
+  for (const SequenceStep& step : c.steps) {
+    for (const CheckedRow& checked : step.checked) {
+      EXPECT_GT(dueCounts[checked.row].first, 0) << "row " << checked.row << " shown read";
+      EXPECT_GT(dueCounts[checked.row].second, 0) << "row " << checked.row << " shown withheld";
+      EXPECT_EQ(TimesToldNotGiven(checked.row), 1) << "row " << checked.row;
+    }
+  }
+}
 
-    const std::int64_t count = Recording().RecordSampleCount;
-    ASSERT_GE(answeredUntil, 3);
-    ASSERT_GE(refusedUntil - refusedFrom, 3);
-    ASSERT_GE(count - againFrom, 2);
-    const auto samples = TextSamples();
-    ASSERT_EQ(static_cast<std::int64_t>(samples.size()), count);
-    program->Recorder().SaveApm(home / (std::string(c.name) + ".apm"), ExistingFile::Replace);
-    const std::vector<TRecordAnalizFile> apm = Records(home / (std::string(c.name) + ".apm"));
-    const auto perSample = static_cast<std::size_t>(c.rows) + 1;
-    ASSERT_EQ(apm.size(), static_cast<std::size_t>(count) * perSample);
-    for (std::int64_t k = 0; k < count; ++k) {
-      const auto at = static_cast<std::size_t>(k);
-      const bool whileRefused = k >= refusedFrom && k < refusedUntil;
-      const bool changing = (k >= answeredUntil && k < refusedFrom) || (k >= refusedUntil && k < againFrom);
-      for (const auto& [row, value] : c.checked) {
-        if (changing && Refused(row)) continue;
-        const float expected = whileRefused && Refused(row) ? 0.0f : value;
-        const float recorded = Recording().RecordedValue(k, row);
-        EXPECT_EQ(recorded, expected) << "sample " << k << " of " << count << ", row " << row;
-        EXPECT_EQ(apm[at * perSample + 1 + static_cast<std::size_t>(row)].value,
-                  static_cast<long double>(recorded));
-        ASSERT_GT(samples[at].size(), static_cast<std::size_t>(row) + 1);
-        EXPECT_EQ(samples[at][static_cast<std::size_t>(row) + 1], FormatGeneral(expected, ','))
-            << "sample " << k << ", row " << row;
-      }
+// The ECU answers, refuses or keeps silent at random (after a silence the request, or the start,
+// goes out again): whatever it does, no sample and no list shows a row's reading older than one
+// whole round of its sequence, on both layouts of the data file.
+TEST_P(RecordingASequence, NoReadingIsOlderThanARoundWhateverTheEcuDoes) {
+  const SequenceCase& c = GetParam();
+  std::map<int, std::pair<int, int>> dueCounts;
+  std::mt19937 random(static_cast<std::uint32_t>(c.type));
+  int silences = 0;
+  reply = [&random, &silences](std::size_t) {
+    const std::uint32_t pick = random() % 100;
+    if (pick < 5) ++silences;
+    return pick < 5 ? Reply::Silence : pick < 25 ? Reply::Refuse : Reply::Answer;
+  };
+  for (const bool namedByCarrier : {false, true}) {
+    SCOPED_TRACE(namedByCarrier ? "rows named by the requests that carry them"
+                                : "rows named by the first request");
+    Install(namedByCarrier);
+    silences = 0;
+    StartRecordedSession();
+    AdvanceNotingTheTicks(40000);
+    program->Recorder().Stop();
+    StopSession();
+    EXPECT_GT(silences, 0);
+    ASSERT_GE(Recording().RecordSampleCount, 20);
+    CheckEveryTick(dueCounts);
+  }
+  for (const SequenceStep& step : c.steps) {
+    for (const CheckedRow& checked : step.checked) {
+      EXPECT_GT(dueCounts[checked.row].first, 0) << "row " << checked.row << " shown read";
+      EXPECT_LE(TimesToldNotGiven(checked.row), 1) << "row " << checked.row;
     }
   }
 }

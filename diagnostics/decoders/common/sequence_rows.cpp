@@ -11,20 +11,43 @@
 
 namespace kovir {
 
+namespace {
+
+// The requests of the sequence in the order it asks them: from the first step's request on,
+// each followed by the request its answer calls for, until the sequence comes back to one it
+// has asked; then any request that chain does not reach, in the same way.
+std::vector<std::vector<std::uint8_t>> AskedInTurn(std::span<const AnswerSequenceStep> steps) {
+  std::vector<std::vector<std::uint8_t>> order;
+  const auto known = [&order](const std::vector<std::uint8_t>& request) {
+    return std::ranges::find(order, request) != order.end();
+  };
+  for (const AnswerSequenceStep& start : steps) {
+    const std::vector<std::uint8_t>* request = &start.next.Bytes();
+    while (!request->empty() && !known(*request)) {
+      order.push_back(*request);
+      const std::vector<std::uint8_t>& asked = *request;
+      // The step that the answer to it matches: its service + 0x40 and the option it repeats.
+      const auto step = std::ranges::find_if(steps, [&asked](const AnswerSequenceStep& s) {
+        return s.service < 0 ||
+               (s.service == asked[0] + 0x40 && asked.size() > 1 && s.option == asked[1]);
+      });
+      if (step == steps.end()) break;
+      request = &step->next.Bytes();
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
 SequenceRows SequenceRowsOf(const EcuProfile& profile) {
   SequenceRows sequence;
   sequence.ecuType = profile.type;
   const RegisteredDecoder* decoder = FindEcuDecoder(profile.type);
   if (decoder == nullptr) return sequence;
-  for (const AnswerSequenceStep& step : profile.sequence) {
-    const std::vector<std::uint8_t>& request = step.next.Bytes();
+  for (const std::vector<std::uint8_t>& request : AskedInTurn(profile.sequence)) {
     // A service whose answer identifier would not fit a byte is no request of a row.
     if (request.empty() || request[0] >= 0xC0 || request.size() > AnswerBufferSize) continue;
-    if (std::ranges::any_of(sequence.carriers, [&](const SequenceRows::Carrier& known) {
-          return known.request == request;
-        })) {
-      continue;
-    }
     std::array<std::uint8_t, AnswerBufferSize> payload{};
     std::ranges::copy(request, payload.begin());
     payload[0] = static_cast<std::uint8_t>(request[0] + 0x40);
