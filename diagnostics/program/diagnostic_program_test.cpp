@@ -1780,7 +1780,12 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
           ecu->Pressed(HexBytes(c.request));
           if (c.pressedOn != c.polled) show(c.pressedOn);
           c.press();
-          for (int ms = 0; ms < 6000; ms += 10) clock.AdvanceMs(10);
+          // Until the command has gone out and ended, then a second more for any late write.
+          for (int ms = 0; ms < 6000; ms += 10) {
+            clock.AdvanceMs(10);
+            if (!writes.empty() && program->Engine().State().PendingPress() == nullptr) break;
+          }
+          clock.AdvanceMs(1000);
           if (writes.empty()) {
             ADD_FAILURE() << "never written" << ecu->Story();
           } else {
