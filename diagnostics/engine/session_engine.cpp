@@ -134,9 +134,13 @@ SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
     session_.Pressed.reset();
     session_.CommandState = Command::None;
   }
+  OutgoingIdleRequest();
+  return inFlight_.Outgoing();
+}
+
+void SessionEngine::OutgoingIdleRequest() {
   std::optional<SpelledRequest> idle = Spelled(ChooseIdleRequest(session_, selected_));
   inFlight_.SetOutgoing(idle ? std::move(*idle) : KLineStartRequest());
-  return inFlight_.Outgoing();
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
@@ -277,8 +281,8 @@ bool SessionEngine::ExchangeClosedWithoutAnswer() {
 void SessionEngine::NoteUnansweredWrite() {
   // Counted from the first write left unanswered since the last answer: the writes after it,
   // a command's among them, each with a fresh answer time-out, do not put the silence off.
-  if (unansweredSinceMs_) return;
-  unansweredSinceMs_ = lastWriteAtMs_;
+  if (writeLeftUnanswered_) return;
+  writeLeftUnanswered_ = true;
   const std::uint32_t since = env_.clock.TickCount() - lastWriteAtMs_;
   unansweredTimer_->SetEnabled(false);
   unansweredTimer_->SetInterval(since < answerTimeoutMs_ ? answerTimeoutMs_ - since : 1);
@@ -286,12 +290,12 @@ void SessionEngine::NoteUnansweredWrite() {
 }
 
 void SessionEngine::UnansweredForATimeOut() {
-  if (session_.LinkActive != 1 || !unansweredSinceMs_) return;
+  if (session_.LinkActive != 1 || !writeLeftUnanswered_) return;
   TellSilence();
 }
 
 void SessionEngine::ForgetUnansweredWrites() {
-  unansweredSinceMs_.reset();
+  writeLeftUnanswered_ = false;
   unansweredTimer_->SetEnabled(false);
 }
 
@@ -337,8 +341,7 @@ void SessionEngine::RepeatNoStaleCommand() {
       IsPressedRequest(outgoing)) {
     return;
   }
-  std::optional<SpelledRequest> idle = Spelled(ChooseIdleRequest(session_, selected_));
-  inFlight_.SetOutgoing(idle ? std::move(*idle) : KLineStartRequest());
+  OutgoingIdleRequest();
 }
 
 std::optional<SpelledRequest> SessionEngine::Spelled(const ScheduledRequest& chosen) const {

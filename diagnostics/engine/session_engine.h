@@ -212,6 +212,9 @@ class SessionEngine final : private LinkHost {
   // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
   // replaced by a new press) is not what goes out again.
   void RepeatNoStaleCommand();
+  // The idle request (or the K-line start request, where the idle request spells nothing) is
+  // what goes out next in place of a command no longer wanted.
+  void OutgoingIdleRequest();
   // The answer time-out met the pressed command's request: after its repeat met it too, or
   // after the ECU refused it, the command ends and is told.
   void PressedCommandUnanswered();
@@ -310,8 +313,8 @@ class SessionEngine final : private LinkHost {
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
-  // When the first write the adapter closed without an answer since the last answer went out.
-  std::optional<std::uint32_t> unansweredSinceMs_;
+  // The adapter has closed a write without an answer since the last answer.
+  bool writeLeftUnanswered_ = false;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };
