@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -118,11 +119,18 @@ std::string ChooseExistingFile(const std::function<void()>& open, const std::fil
     }
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr || !dialog->isVisible() || chosen) return;
+    // In the file's folder first, then its name typed: a whole path typed into the name box lets
+    // the dialog, still reading its folder on a busy machine, take the name in another folder.
+    const QString folder = QString::fromStdString(file.parent_path().string());
+    if (QDir(dialog->directory().absolutePath()) != QDir(folder)) {
+      dialog->setDirectory(folder);
+      return;  // typed at the next poll, once the dialog shows the folder
+    }
     chosen = true;
     // Typed as the user types it: selectFile() leaves a name box that has the focus alone.
     auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
-    name->setText(QString::fromStdString(file.string()));
+    name->setText(QString::fromStdString(file.filename().string()));
     // Returns once the dialog has asked and been answered (this timer answers it meanwhile).
     static_cast<QDialog*>(dialog)->accept();
     stayedOpen = dialog->isVisible();
