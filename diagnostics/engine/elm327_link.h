@@ -163,6 +163,10 @@ class Elm327Link final : public LinkSteps {
   // before that prompt are lost, so a later exchange is paired with its own request; a stale
   // exchange held that would answer the request in flight is taken.
   void LineQuietCheck() override;
+  // In the request phase, until the exchange of every request written has come back.
+  bool OwesPrompt() const override {
+    return state_.ElmInitState == ElmStep::Requests && !state_.owedEchoes.empty();
+  }
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header): "AT Z" for Reset, whose answer is awaited; empty for Requests.

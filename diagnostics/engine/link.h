@@ -183,6 +183,11 @@ class Link {
   // goes out at once in the adapter's framing, without a log line. Only a link that arms the
   // keep-alive (the PLN adapter's, on its ready line) writes anything.
   virtual void KeepChannelAlive() {}
+  // The adapter has taken a request and still owes the prompt that closes its exchange (the
+  // ELM327, which takes a request only after its prompt): a byte written before it would cut
+  // the exchange short or, the adapter stalled, wait in the line and reach the ECU whenever the
+  // adapter wakes. A command of the user waits for the prompt.
+  virtual bool OwesPrompt() const { return false; }
   // The check the link asked for with LinkHost::CheckLineQuietAfter is due: a frame begun and
   // not whole that the line has left quiet for too long is no frame.
   virtual void LineQuietCheck() {}

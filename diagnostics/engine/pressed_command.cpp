@@ -145,6 +145,13 @@ std::string PressedCommandNotCarriedOutText(const PressedCommand& command,
   return "Команда не выполнена, " + std::string(reason) + ": " + CommandNaming(command);
 }
 
+std::string PressedCommandEndText(const PressedCommand& command,
+                                  std::string_view unwrittenReason) {
+  if (!command.written) return PressedCommandNotCarriedOutText(command, unwrittenReason);
+  return command.refusal ? PressedCommandRefusedText(command, *command.refusal)
+                         : PressedCommandUnansweredText(command);
+}
+
 std::string PressedCommandDroppedText(const PressedCommand& command) {
   return PressedCommandNotCarriedOutText(command, NotWrittenLinkStopped);
 }

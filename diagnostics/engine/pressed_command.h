@@ -106,6 +106,12 @@ inline constexpr const char* NotWrittenReplaced = "выбрана другая �
 // replaced by another press or screen before it could go out) or the session ended before the
 // ECU answered it.
 std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
+// How a press that ends without its outcome is told: written, that its answer never came ("ЭБУ
+// не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"); never written,
+// "Команда не выполнена, <unwrittenReason>". A written command's end is its own, whatever ended
+// it (another press, a stop, a start request): the replacement's wording would hide that it went
+// out.
+std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);
 // "Команда не выполнена, связь остановлена: <item> (<value>)": the session ended (stopped,
 // silent for a minute, the adapter lost) or began anew before the ECU answered it.
 std::string PressedCommandDroppedText(const PressedCommand& command);

@@ -18,8 +18,9 @@ namespace {
 class Scheduler {
  public:
   Scheduler(const PollPlan& plan, Session& session, const SelectedEcu& ecu,
-            const ReceivedAnswer& answer)
+            const ReceivedAnswer& answer, bool pressTakesTheSlot = true)
       : plan_(plan), s_(session), ecu_(ecu), profile_(ecu.ecuType.Row()),
+        pressTakesTheSlot_(pressTakesTheSlot),
         answer_(answer), b_(answer.Payload()), paramCount_(std::clamp<std::int32_t>(
                                  ecu.paramCount, 0, static_cast<std::int32_t>(ParamTableSize))) {}
 
@@ -31,7 +32,13 @@ class Scheduler {
     if (plan_.parameters) Parameters();
     if (plan_.troubleCodes) TroubleCodes();
     if (plan_.configuration) Configuration();
-    if (plan_.identification && !profile_.userDefined) Identification();
+    if (pressTakesTheSlot_ && s_.PendingPress() != nullptr) {
+      // A command the user pressed takes the next slot whatever panels are shown beside its own
+      // (the identification's chain, another panel's polling): it goes out at once or never.
+      SetPressedCommand();
+    } else if (plan_.identification && !profile_.userDefined) {
+      Identification();
+    }
     SpecialAnswers();
     return std::move(result_);
   }
@@ -263,6 +270,8 @@ class Scheduler {
   const SelectedEcu& ecu_;
   // The chosen type's row, as the selection holds it.
   const EcuProfile& profile_;
+  // A pending press takes the slot; not when the request that keeps the link up is asked for.
+  bool pressTakesTheSlot_;
   const ReceivedAnswer& answer_;
   AnswerPayload b_;  // the answer, zero past its length
   std::int32_t paramCount_;
@@ -282,7 +291,7 @@ ScheduledRequest ChooseNextRequest(const PollPlan& plan, Session& session,
 ScheduledRequest ChooseIdleRequest(Session& session, const SelectedEcu& ecu) {
   PollPlan idle;
   idle.idle = true;
-  return Scheduler(idle, session, ecu, ReceivedAnswer{}).Run();
+  return Scheduler(idle, session, ecu, ReceivedAnswer{}, false).Run();
 }
 
 }  // namespace kovir

@@ -22,6 +22,8 @@ constexpr std::uint32_t WatchdogMs = 60000;
 constexpr std::uint32_t CloseDelayMs = 3000;
 constexpr std::uint32_t DetectionRestartMs = 1000;
 constexpr std::uint32_t KeepAliveMs = 1000;
+// The service that starts a routine of the ECU (31 <routine> ...), answered 71 once it runs.
+constexpr std::uint8_t RoutineStartService = 0x31;
 
 }  // namespace
 
@@ -126,14 +128,10 @@ SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
     return request;
   }
   // The click that replaces it came before this write: it ends now as it would have at the
-  // click (told when it never went out), and the request that keeps the link up goes in its
+  // click (told by its true end: never written, or its write left without its answer), and the
+  // request that keeps the link up goes in its
   // place; the new press is taken right after.
-  if (!pressed->written) {
-    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenReplaced));
-  } else {
-    session_.Pressed.reset();
-    session_.CommandState = Command::None;
-  }
+  EndPress(NotWrittenReplaced);
   OutgoingIdleRequest();
   return inFlight_.Outgoing();
 }
@@ -146,7 +144,7 @@ void SessionEngine::OutgoingIdleRequest() {
 void SessionEngine::PostCommand(std::uint8_t commandState) {
   ClickedWhileWaiting();
   inputs_.Input([this, commandState] {
-    EndUnwrittenCommandReplaced();
+    PressReplaced();
     session_.CommandState = commandState;
     session_.Pressed.reset();
   });
@@ -159,7 +157,7 @@ void SessionEngine::PostCommand(PressedCommand command) {
   ClickedWhileWaiting();
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
-    EndUnwrittenCommandReplaced();
+    PressReplaced();
     command.written = false;
     command.answered = false;
     command.unansweredWrites = 0;
@@ -171,17 +169,17 @@ void SessionEngine::PostCommand(PressedCommand command) {
     // A command is written at once or never: with no session, or an ECU that does not answer
     // now, it is not held for a later answer.
     if (session_.LinkActive != 1) {
-      EndPressedCommand(PressedCommandDroppedText(*session_.Pressed));
+      EndPress(NotWrittenLinkStopped);
       return;
     }
     if (EcuNotAnswering()) {
-      EndPressedCommand(PressedCommandNotCarriedOutText(*session_.Pressed, NotWrittenNoAnswer));
+      EndPress(NotWrittenNoAnswer);
       return;
     }
     // Held back past its first-write time, it ends now; else its mark comes at its time.
     const std::uint32_t sincePress = env_.clock.TickCount() - session_.Pressed->pressedAtMs;
     if (sincePress >= PressedCommandFirstWriteMs) {
-      EndUnwrittenCommandLate(*session_.Pressed);
+      EndPress(FirstWriteLateReason(*session_.Pressed));
       return;
     }
     commandFirstWriteTimer_->SetEnabled(false);
@@ -197,12 +195,41 @@ void SessionEngine::PostCommand(PressedCommand command) {
   });
 }
 
-void SessionEngine::EndUnwrittenCommandReplaced() {
-  // A press that never went out is told, so that the user does not take it for carried out; one
-  // already written reached the ECU, and its outcome no longer matters to anybody.
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr || pressed->written) return;
-  EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenReplaced));
+void SessionEngine::PressReplaced() {
+  PressedCommand* pressed = session_.PendingPress();
+  if (pressed == nullptr) return;
+  // Written, and its exchange still open: its answer may yet carry it out, so it ends when that
+  // exchange closes (SettleReplacedPress), told unless its positive answer came.
+  if (pressed->written && !pressed->answered && inFlight_.Pending() &&
+      IsRequestOf(*pressed, inFlight_.Current())) {
+    SettleReplacedPress(nullptr);  // one before it is settled already: its exchange has closed
+    replacedPress_ = std::move(*session_.Pressed);
+    session_.Pressed.reset();
+    session_.CommandState = Command::None;
+    return;
+  }
+  // Never written, it is told, so that the user does not take it for carried out; written, it
+  // is told by its true end: its answer never came, or the ECU refused it.
+  EndPress(NotWrittenReplaced);
+}
+
+void SessionEngine::SettleReplacedPress(const ReceivedAnswer* answer) {
+  if (!replacedPress_) return;
+  PressedCommand pressed = std::move(*replacedPress_);
+  replacedPress_.reset();
+  if (answer != nullptr) {
+    if (answer->bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) return;
+    if (answer->bytes[0] == 0x7F && answer->length >= 3) {
+      // The ECU asks to wait for its answer: the exchange is still open.
+      if (answer->bytes[2] == ResponsePendingCode) {
+        replacedPress_ = std::move(pressed);
+        return;
+      }
+      pressed.refusal = answer->bytes[2];
+    }
+  }
+  env_.observer.ShowRefusal(RequestPurpose::Command,
+                            PressedCommandEndText(pressed, NotWrittenNoAnswer));
 }
 
 bool SessionEngine::EcuNotAnswering() const {
@@ -218,25 +245,16 @@ const PressedCommand* SessionEngine::CommandWriteDue(std::uint32_t inMs) {
   const std::uint32_t at = env_.clock.TickCount() - pressed->pressedAtMs + inMs;
   if (!pressed->written) {
     if (at <= PressedCommandFirstWriteMs) return pressed;
-    EndUnwrittenCommandLate(*pressed);
+    EndPress(FirstWriteLateReason(*pressed));
     return nullptr;
   }
   if (at <= PressedCommandLifeMs) return pressed;
-  EndWrittenCommand();
+  EndPress(NotWrittenNoAnswer);
   return nullptr;
 }
 
-void SessionEngine::EndWrittenCommand() {
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr) return;
-  // Refused before, the refusal is why it ended; one the ECU took up ends without a word.
-  EndPressedCommand(pressed->refusal ? PressedCommandRefusedText(*pressed, *pressed->refusal)
-                                     : PressedCommandUnansweredText(*pressed));
-}
-
-void SessionEngine::EndUnwrittenCommandLate(const PressedCommand& pressed) {
-  EndPressedCommand(PressedCommandNotCarriedOutText(
-      pressed, pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer));
+const char* SessionEngine::FirstWriteLateReason(const PressedCommand& pressed) {
+  return pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer;
 }
 
 void SessionEngine::CommandFirstWriteOver() {
@@ -246,7 +264,7 @@ void SessionEngine::CommandFirstWriteOver() {
       env_.clock.TickCount() - pressed->pressedAtMs < PressedCommandFirstWriteMs) {
     return;
   }
-  EndUnwrittenCommandLate(*pressed);
+  EndPress(FirstWriteLateReason(*pressed));
 }
 
 bool SessionEngine::FirstWriteOfCommandDue() const {
@@ -257,9 +275,11 @@ bool SessionEngine::FirstWriteOfCommandDue() const {
 bool SessionEngine::ExchangeClosedWithoutAnswer() {
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
   NoteUnansweredWrite();
+  // A replaced command whose write this was gets no answer now.
+  SettleReplacedPress(nullptr);
   // The adapter says the ECU gave nothing to the command: that ends the command, not the link.
   const bool commandAnswered = IsPressedRequest(inFlight_.Current());
-  if (commandAnswered) EndWrittenCommand();
+  if (commandAnswered) EndPress(NotWrittenNoAnswer);
   const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
   std::optional<SpelledRequest> request;
   if (due != nullptr && !due->written) {
@@ -310,23 +330,26 @@ void SessionEngine::WriteWhileLinkFree(SpelledRequest request) {
 }
 
 void SessionEngine::DropPendingCommand() {
-  if (const PressedCommand* pressed = session_.PendingPress()) {
-    EndPressedCommand(PressedCommandDroppedText(*pressed));
-  }
+  EndPress(NotWrittenLinkStopped);
   session_.CommandState = Command::None;
+}
+
+bool SessionEngine::IsRequestOf(const PressedCommand& pressed, const SpelledRequest& request) {
+  return IsUsersCommand(request.purpose) && request.command == pressed.code &&
+         request.AsksTheEcu() && request.bytes == pressed.request.bytes;
 }
 
 bool SessionEngine::IsPressedRequest(const SpelledRequest& request) const {
   const PressedCommand* pressed = session_.PendingPress();
-  return pressed != nullptr && IsUsersCommand(request.purpose) &&
-         request.command == pressed->code && request.AsksTheEcu() &&
-         request.bytes == pressed->request.bytes;
+  return pressed != nullptr && IsRequestOf(*pressed, request);
 }
 
-void SessionEngine::EndPressedCommand(const std::string& text) {
+void SessionEngine::EndPress(std::string_view unwrittenReason) {
   const PressedCommand* pressed = session_.PendingPress();
   if (pressed == nullptr) return;
+  // Its own answer carried it out: nothing to tell.
   const bool tell = !pressed->answered;
+  const std::string text = PressedCommandEndText(*pressed, unwrittenReason);
   session_.Pressed.reset();
   session_.CommandState = Command::None;
   if (tell) env_.observer.ShowRefusal(RequestPurpose::Command, text);
@@ -355,12 +378,7 @@ void SessionEngine::PressedCommandUnanswered() {
   // One the ECU has taken up once goes on as before: its outcome came.
   if (pressed.answered) return;
   // Refused, then met by silence: the refusal is its end, whatever the line does next.
-  if (pressed.refusal) {
-    EndPressedCommand(PressedCommandRefusedText(pressed, *pressed.refusal));
-    return;
-  }
-  if (++pressed.unansweredWrites < 2) return;
-  EndPressedCommand(PressedCommandUnansweredText(pressed));
+  if (pressed.refusal || ++pressed.unansweredWrites >= 2) EndPress(NotWrittenNoAnswer);
 }
 
 void SessionEngine::AskIdentificationAgain() {
@@ -412,7 +430,11 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // refusals.
   linkFree_ = false;
   lastWriteAtMs_ = env_.clock.TickCount();
-  if (request.AsksTheEcu()) refusals_.Written(request);
+  if (request.AsksTheEcu()) {
+    refusals_.Written(request);
+    // A replaced command's exchange is over once another request goes out in its place.
+    SettleReplacedPress(nullptr);
+  }
   if (IsPressedRequest(request)) session_.PendingPress()->written = true;
   // The ECU is asked to start again: a command still waiting for its outcome is never written
   // after that (it would drive a device long after the press).
@@ -420,15 +442,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   inFlight_.Written(request);
 }
 
-void SessionEngine::EndCommandAtRestart() {
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr) return;
-  if (pressed->written) {
-    EndWrittenCommand();
-  } else {
-    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenNoAnswer));
-  }
-}
+void SessionEngine::EndCommandAtRestart() { EndPress(NotWrittenNoAnswer); }
 
 bool SessionEngine::AnsweredWhileRepeatWaited() {
   const std::uint64_t before = answersTaken_;
@@ -534,9 +548,8 @@ void SessionEngine::HaltLink() {
   linkFree_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
-  if (const PressedCommand* pressed = session_.PendingPress()) {
-    EndPressedCommand(PressedCommandDroppedText(*pressed));
-  }
+  EndPress(NotWrittenLinkStopped);
+  SettleReplacedPress(nullptr);
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -576,6 +589,10 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   }
   ++answersTaken_;
   ForgetUnansweredWrites();
+  // A command a new press replaced while its write was in flight: this answer is its outcome.
+  if (replacedPress_) {
+    SettleReplacedPress(IsRequestOf(*replacedPress_, inFlight_.Current()) ? &answer : nullptr);
+  }
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
   if (IsPressedRequest(inFlight_.Current())) {
@@ -658,28 +675,19 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   const std::uint8_t code = refusals_.RefusalCode();
   const SpelledRequest& ended = inFlight_.Current();
   if (IsUsersCommand(ended.purpose)) {
-    // Told by its name: the pressed command, or the codes cleared.
-    std::string text;
+    // Told by its name: the pressed command (refused, or kept waiting after a refusal: the
+    // refusal is why it ended), or the codes cleared. The view's own requests go on at once.
     if (IsPressedRequest(ended)) {
-      const PressedCommand& pressed = *session_.PendingPress();
-      // Refused before the ECU kept it waiting: the refusal is why it ended.
-      if (unanswered && pressed.refusal) {
-        text = PressedCommandRefusedText(pressed, *pressed.refusal);
-      } else {
-        text = unanswered ? PressedCommandUnansweredText(pressed)
-                          : PressedCommandRefusedText(pressed, code);
-      }
+      EndPress(NotWrittenNoAnswer);
     } else if (ended.command == Command::ClearCodes &&
                session_.CommandState == Command::ClearCodes) {
-      text = unanswered ? CommandUnansweredText(ClearCodesNaming())
-                        : CommandRefusedText(ClearCodesNaming(), code);
-    } else {
-      // A command that a new press or another code replaced ended with it: nothing to tell.
-      return;
+      session_.CommandState = Command::None;
+      session_.Pressed.reset();
+      env_.observer.ShowRefusal(RequestPurpose::Command,
+                                unanswered ? CommandUnansweredText(ClearCodesNaming())
+                                           : CommandRefusedText(ClearCodesNaming(), code));
     }
-    session_.CommandState = Command::None;  // the view's own requests go on at once
-    session_.Pressed.reset();
-    env_.observer.ShowRefusal(RequestPurpose::Command, text);
+    // A command that a new press or another code replaced ended with it: nothing more to tell.
     return;
   }
   // One identification the ECU does not give is passed over: the chain goes on with the next,
@@ -798,17 +806,23 @@ void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {
 
 void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
   // A configuration write or a reset is done once the ECU confirms it: going on it would
-  // write the value again and again.
+  // write the value again and again. So is a routine an actuator key starts (the horn, a door
+  // motor, a turn signal): the ECU's positive answer to its start says it runs it for the time
+  // its request names, and every further write would run it again.
   const SpelledRequest& answered = inFlight_.Current();
-  if (!IsUsersCommand(answered.purpose)) return;
+  if (!IsUsersCommand(answered.purpose) || !answered.AsksTheEcu()) return;
   const std::uint8_t command = answered.command;
-  const bool once = command == Command::ConfigurationWrite || command == Command::SoftReset ||
-                    command == Command::HardReset || command == Command::ResetWithLearning;
-  if (!once || !answered.AsksTheEcu() || session_.CommandState != command) return;
+  const bool routine = command >= Command::ActuatorOn && command <= Command::ActuatorQuery &&
+                       answered.bytes[0] == RoutineStartService;
+  const bool once = routine || command == Command::ConfigurationWrite ||
+                    command == Command::SoftReset || command == Command::HardReset ||
+                    command == Command::ResetWithLearning;
+  if (!once || session_.CommandState != command) return;
   // The answer to a write that a new press replaced confirms that one, not the new one.
   if (session_.PendingPress() != nullptr && !IsPressedRequest(answered)) return;
   if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
-    session_.CommandState = Command::None;
+    // The routine's answer is the actuator's answer: the parameters are polled again.
+    session_.CommandState = routine ? Command::ActuatorAnswered : Command::None;
   }
 }
 
@@ -884,9 +898,7 @@ void SessionEngine::KeepAliveWhileDetecting() {
     text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
   inFlight_.SetOutgoing(AdapterSetUpCommand(text));
-  if (const PressedCommand* pressed = session_.PendingPress()) {
-    EndPressedCommand(PressedCommandNotCarriedOutText(*pressed, NotWrittenNoAnswer));
-  }
+  EndPress(NotWrittenNoAnswer);
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }
@@ -904,7 +916,12 @@ void SessionEngine::AnswerTimeout() {
   // the command ends there (RequestWritten).
   const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
   RepeatNoStaleCommand();
-  if (due != nullptr && !due->written) {
+  if (link_->OwesPrompt()) {
+    // The adapter has not closed the exchange in flight: a command written now would cut it
+    // short or, the adapter stalled, wait in the line and reach the ECU whenever it wakes. The
+    // link's own repeat goes out; the command waits for the prompt, within its time.
+    if (IsUsersCommand(inFlight_.Outgoing().purpose)) OutgoingIdleRequest();
+  } else if (due != nullptr && !due->written) {
     if (std::optional<SpelledRequest> spelled = link_->Spell(due->request)) {
       inFlight_.SetOutgoing(std::move(*spelled));
     }

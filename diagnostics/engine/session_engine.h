@@ -203,9 +203,24 @@ class SessionEngine final : private LinkHost {
   void EndAnsweredCommand(const ReceivedAnswer& answer);
   // Whether `request` is the pending pressed command's own.
   bool IsPressedRequest(const SpelledRequest& request) const;
-  // The pending pressed command ends without its outcome: told once with its item, unless the
-  // ECU has answered it already.
-  void EndPressedCommand(const std::string& text);
+  // Whether `request` is the write of this press.
+  static bool IsRequestOf(const PressedCommand& pressed, const SpelledRequest& request);
+  // The one end of the pending press: every way a press can end without its outcome comes here.
+  // It is told once by name, unless its own answer carried it out: written, that its answer never
+  // came (or the ECU's refusal of it); never written, "Команда не выполнена" with
+  // `unwrittenReason`.
+  void EndPress(std::string_view unwrittenReason);
+  // A new press or code replaces the pending press: never written, it ends told; written with its
+  // exchange still open, it waits for that exchange (SettleReplacedPress); else it ends told by
+  // its true end.
+  void PressReplaced();
+  // The exchange of the written press a new one replaced has closed, with this answer (nothing:
+  // without an answer to it): carried out by its positive answer it ends without a word, a
+  // "response pending" keeps it open, anything else tells it.
+  void SettleReplacedPress(const ReceivedAnswer* answer);
+  // Why an unwritten press ends at its first-write time: the ECU kept asking to wait, or did not
+  // answer.
+  static const char* FirstWriteLateReason(const PressedCommand& pressed);
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
   std::optional<SpelledRequest> Spelled(const ScheduledRequest& chosen) const;
@@ -218,21 +233,16 @@ class SessionEngine final : private LinkHost {
   // The answer time-out met the pressed command's request: after its repeat met it too, or
   // after the ECU refused it, the command ends and is told.
   void PressedCommandUnanswered();
-  // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
-  // start again. A command pressed then is not held for it.
-  // Ends the pending command, told, when another press or code replaces it before it was written.
-  void EndUnwrittenCommandReplaced();
   // A click (a key, a panel) while a wait holds the engine's inputs back: the pending command
   // is replaced from the click on, though the click is taken after the wait.
   void ClickedWhileWaiting();
+  // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
+  // start again. A command pressed then is not held for it.
   bool EcuNotAnswering() const;
   // The pending pressed command, if a write of it `inMs` from now would keep its time: within
   // PressedCommandFirstWriteMs of the press for its first write, PressedCommandLifeMs for any.
   // Past it, it ends, told.
   const PressedCommand* CommandWriteDue(std::uint32_t inMs);
-  // The written command ends without its outcome: told with its refusal, or as unanswered
-  // (nothing when the ECU took it up).
-  void EndWrittenCommand();
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
@@ -245,8 +255,6 @@ class SessionEngine final : private LinkHost {
   // The adapter has closed the exchange of the request in flight without an answer: `request`
   // goes out now rather than at the answer time-out.
   void WriteWhileLinkFree(SpelledRequest request);
-  // The unwritten pressed command ends, told: its time for a first write is over.
-  void EndUnwrittenCommandLate(const PressedCommand& pressed);
   // The pressed command's time for its first write is over: unwritten, it ends, told.
   void CommandFirstWriteOver();
   void Start();
@@ -316,6 +324,9 @@ class SessionEngine final : private LinkHost {
   // The adapter has closed a write without an answer since the last answer.
   bool writeLeftUnanswered_ = false;
   RefusalWatch refusals_;
+  // A written press that a new one replaced while its write was in flight: it ends when that
+  // exchange closes, told unless its positive answer came.
+  std::optional<PressedCommand> replacedPress_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };
 

@@ -313,8 +313,11 @@ void DiagnosticProgram::ShowParameters() {
 }
 
 void DiagnosticProgram::ShowEcuTree() {
+  // The tree is then the screen: every panel of the session's modes gives way to it, so none of
+  // them polls beside the panel chosen after it.
   screen_.ecuTree = true;
   screen_.parameters = screen_.configuration = screen_.mainMenu = false;
+  screen_.identification = screen_.troubleCodes = false;
   TellScreen();
 }
 

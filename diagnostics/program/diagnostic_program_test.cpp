@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -660,6 +662,34 @@ class SteeredElmChip : public SteeredEcu {
   SteeredElmChip(const SteeredElmChip&) = delete;
   SteeredElmChip& operator=(const SteeredElmChip&) = delete;
 
+  // The adapter's link stops passing bytes both ways (a wireless adapter whose link drops): what
+  // the tester writes meanwhile reaches the chip, and so the ECU, only when the link wakes, and
+  // what the chip had to pass on waits with it.
+  void StallLink() {
+    Note("the adapter's link stalls");
+    linkStalled_ = true;
+  }
+  // The link stalls once the next request has reached the chip: its exchange is owed.
+  void StallAtNextWrite() { stallAtNextWrite_ = true; }
+  void WakeLink() {
+    if (!linkStalled_) return;
+    Note("the adapter's link wakes");
+    linkStalled_ = false;
+    std::string text;
+    std::vector<std::function<void()>> arrivals;
+    for (auto& [held, then] : heldOutput_) {
+      text += held;
+      if (then) arrivals.push_back(std::move(then));
+    }
+    heldOutput_.clear();
+    if (!text.empty()) port_.ReceiveText(text);
+    for (const auto& arrived : arrivals) arrived();
+    for (const std::vector<std::uint8_t>& written : std::exchange(heldWrites_, {})) Hear(written);
+  }
+  bool LinkStalled() const { return linkStalled_; }
+  // The commands the tester wrote into the stalled link.
+  std::size_t commandsWrittenIntoStall = 0;
+
   // The adapter stalls (a USB or Bluetooth hold-up): the requests written meanwhile reach the
   // ECU, and their exchanges queue up in the chip.
   bool stalled = false;
@@ -707,14 +737,43 @@ class SteeredElmChip : public SteeredEcu {
     return -1;
   }
   void Pass(std::uint32_t delayMs, std::string text, std::function<void()> then = nullptr) {
-    clock_.Defer(delayMs, [this, text = std::move(text), then = std::move(then)] {
-      port_.ReceiveText(text);
-      if (then) then();
+    clock_.Defer(delayMs, [this, text = std::move(text), then = std::move(then)]() mutable {
+      Deliver(std::move(text), std::move(then));
     });
   }
+  // The chip's text reaches the tester, or waits while the link is stalled.
+  void Deliver(std::string text, std::function<void()> then) {
+    if (linkStalled_) {
+      heldOutput_.emplace_back(std::move(text), std::move(then));
+      return;
+    }
+    port_.ReceiveText(text);
+    if (then) then();
+  }
   void Hear(std::span<const std::uint8_t> written) {
+    if (linkStalled_) {
+      std::string digits;
+      for (char c : std::string(written.begin(), written.end())) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) != 0) digits += c;
+      }
+      Bytes data;
+      for (std::size_t k = 0; k + 1 < digits.size(); k += 2) {
+        data.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(k, 2), nullptr, 16)));
+      }
+      if (!written.empty() && written[0] != 'A' &&
+          (writtenAsCommand ? writtenAsCommand(data) : IsCommand(data))) {
+        ++commandsWrittenIntoStall;
+        Note("a command written into the stalled link: " + HexBytes(data));
+      }
+      heldWrites_.emplace_back(written.begin(), written.end());
+      return;
+    }
     std::string text(written.begin(), written.end());
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (stallAtNextWrite_ && !text.starts_with("AT")) {
+      stallAtNextWrite_ = false;
+      StallLink();
+    }
     if (text.starts_with("AT")) {
       Pass(10, text + "\r" + (text == "AT Z" ? "ELM327 v1.5" : "OK") + "\r\r>");
       return;
@@ -774,8 +833,7 @@ class SteeredElmChip : public SteeredEcu {
       const std::size_t index = heard.size() - 1;
       clock_.Defer(LateDelay(), [this, index, data, text = exchange + answer, arrived] {
         if (OvertakenLate(index, data)) return;
-        port_.ReceiveText(text);
-        arrived();
+        Deliver(text, arrived);
       });
       return;
     }
@@ -793,6 +851,10 @@ class SteeredElmChip : public SteeredEcu {
   FakeSerialPort& port_;
   std::string held_;
   std::function<void()> heldArrived_;
+  bool linkStalled_ = false;
+  bool stallAtNextWrite_ = false;
+  std::vector<std::vector<std::uint8_t>> heldWrites_;  // written into the stalled link
+  std::vector<std::pair<std::string, std::function<void()>>> heldOutput_;
 };
 
 // The ECU behind the PLN adapter: the channel set-up ("DS:...") is answered "PS", each request
@@ -1084,6 +1146,7 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
        },
        {{IdleSpeed80, 2}, {IdleSpeed120, 0}},
        {}},
+      // The first, written and its answer lost, is told when its exchange ends unanswered.
       {"two presses in a row: the second goes out as it was pressed", 100,
        [this] {
          Pick(FuelPumpItem);
@@ -1097,7 +1160,7 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          clock.AdvanceMs(8000);
        },
        {{FuelPumpOn, 1}, {CeLampOff, 2}, {CeLampOn, 0}, {InjectorsOn, 0}},
-       {}},
+       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
       {"a second press before the first could go out: the first is told, never written", 100,
        [this] {
          Pick(FuelPumpItem);
@@ -1129,9 +1192,9 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          program->StartOrStop();
          clock.AdvanceMs(5000);
        },
+       // It went out: its end is that its answer never came, whatever ended it.
        {{FuelPumpOn, 1}, {CeLampOn, 0}},
-       {"Команда не выполнена, связь остановлена: Управление реле бензонасоса "
-        "(Включить устройство)"}},
+       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
       {"a configuration write refused once, another option picked", 143,
        [this] {
          PickOption("Задержка выключения плафона освещения", "3");
@@ -1814,7 +1877,7 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
 // its configuration panel polls the same request; the options of the comfort unit 143, read and
 // switched on, each confirmed by a 71 answer.
 enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleared, AbsWheelSize,
-                         ComfortUnitOptions };
+                         ComfortUnitOptions, ClusterResets };
 
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
 struct FaultMix {
@@ -1826,6 +1889,12 @@ struct FaultMix {
   // K-line answers behind frames of other stations and false starts (see SteeredEcu).
   int otherStationsPercent = 0;
   PressedKeys keys = PressedKeys::JanuaryActuators;
+  // Through an ELM327, the share of presses (in percent) that the adapter's link stalls around:
+  // for 2-20 s, from up to 1.5 s before the press.
+  int stallPercent = 0;
+  // The share of presses written into a silence after which the mechanic presses again while
+  // the silence is told.
+  int secondPressPercent = 0;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -1847,10 +1916,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   const bool january = mix.keys == PressedKeys::JanuaryActuators;
   const bool bodyUnit =
       mix.keys == PressedKeys::BodyUnitRoutines || mix.keys == PressedKeys::BodyUnitCodesCleared;
-  StartPolling(january                                  ? 100
-               : bodyUnit                               ? 140
-               : mix.keys == PressedKeys::AbsWheelSize ? 161
-                                                        : 143,
+  StartPolling(january                                   ? 100
+               : bodyUnit                                ? 140
+               : mix.keys == PressedKeys::AbsWheelSize  ? 161
+               : mix.keys == PressedKeys::ClusterResets ? 191
+                                                         : 143,
                mix.adapter, bodyUnit ? "2130" : "");
   if (HasFatalFailure()) return;
   if (!january) {
@@ -1953,11 +2023,41 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     std::size_t writes = 0;
     bool carriedOut = false;
     bool ended = false;
-    // Its answer ends it; a body unit's routine, which no answer confirms, goes out again until
-    // its time is over.
+    // Its answer ends it. (Kept for keys that no answer would confirm: they would go out again
+    // until their time is over.)
     bool once = true;
   };
   std::optional<Pending> pending;
+  // Presses that a new press replaced after they were written and before their outcome: each is
+  // carried out by its answer, or told once by its true end (its answer never came, or refused).
+  std::vector<Pending> replacedWritten;
+  // The stalls, the boxes' closing and the second presses draw from a sequence of their own.
+  std::mt19937 extra(114);
+  const auto extraChance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(extra) < percent;
+  };
+  auto* chip = dynamic_cast<SteeredElmChip*>(ecu.get());
+  std::size_t stalls = 0;
+  std::size_t secondPresses = 0;
+  // The box the confirmed reset raises holds the session until it is closed: the mechanic closes
+  // it 0-12 s after it came, pressing keys meanwhile.
+  std::size_t boxesSeen = 0;
+  std::optional<std::uint32_t> boxClosesAt;
+  std::size_t pressesUnderABox = 0;
+  const auto closeBoxWhenDue = [&] {
+    const auto boxes = static_cast<std::size_t>(
+        std::count(shown.errors.begin(), shown.errors.end(), "Команда сброс: выполнена"));
+    if (boxes > boxesSeen && !boxClosesAt) {
+      boxesSeen = boxes;
+      boxClosesAt =
+          clock.TickCount() + std::uniform_int_distribution<std::uint32_t>(0, 12000)(extra);
+      ecu->Pressed("a box held the session, closed at " + std::to_string(*boxClosesAt));
+    }
+    if (boxClosesAt && clock.TickCount() >= *boxClosesAt) {
+      boxClosesAt.reset();
+      program->UserMessageClosed();
+    }
+  };
   // Silences of 1-25 s that begin at a command's first write or within the second after it, from
   // a sequence of their own.
   std::mt19937 afterWrites(1106);
@@ -2039,6 +2139,18 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         replacedUntold.reset();
         continue;
       }
+      // A written press a new one replaced is told by its own end, once its exchange is over.
+      const auto replacedEnd = std::find_if(
+          replacedWritten.begin(), replacedWritten.end(), [&](const Pending& replacedPress) {
+            return !replacedPress.ended && !replacedPress.carriedOut &&
+                   (tell == "ЭБУ не ответил на команду: " + replacedPress.naming ||
+                    tell == "ЭБУ отклонил команду: " + replacedPress.naming +
+                                ": условия не выполнены");
+          });
+      if (replacedEnd != replacedWritten.end()) {
+        replacedEnd->ended = true;
+        continue;
+      }
       if (!pending.has_value()) {
         ++messagesSeen;  // the failure is told once
         FAIL() << "an end told with no command pressed: " << tell << ecu->Story();
@@ -2070,6 +2182,14 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // An end told before the answer came (the answer time-out ran out first) is no end told
     // after it.
     takeTells();
+    // One answer to bytes in flight carries out the press they were written for and any press of
+    // the same bytes after it.
+    for (Pending& replacedPress : replacedWritten) {
+      if (!replacedPress.ended && data == replacedPress.request && !replacedPress.carriedOut) {
+        replacedPress.carriedOut = true;
+        ++carriedOut;
+      }
+    }
     if (pending && !pending->ended && data == pending->request && !pending->carriedOut) {
       pending->carriedOut = true;
       ++carriedOut;
@@ -2119,6 +2239,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
                      "");
         }
       }
+      closeBoxWhenDue();
       takeTells();
       const float otherStations = SteeredKLineEcu::OtherStationsCoolant - 40.0f;
       otherStationsValues += program->Selection().params[0].value == otherStations;
@@ -2129,7 +2250,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // user's change of mind within its first 3 s).
   const auto replaced = [&] {
     // (One pressed again while the same bytes were in flight is carried out by their answer.)
-    if (!pending || pending->ended || pending->writes > 0 || pending->carriedOut) return;
+    if (!pending || pending->ended || pending->carriedOut) return;
+    if (pending->writes > 0) {
+      replacedWritten.push_back(*pending);
+      return;
+    }
     EXPECT_LT(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
         << "never written and never told: " << pending->naming << ecu->Story();
     ++replacedUnwritten;
@@ -2164,8 +2289,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         const auto& [item, request] = routines[std::uniform_int_distribution<std::size_t>(0, 7)(random)];
         const std::uint8_t key = keys[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
         Pick(item);
+        // The ECU's 71 to the routine's start says it runs it: one press, one run.
         return {key == Command::ActuatorOn ? std::optional<Bytes>(request) : std::nullopt,
-                item + " (" + keyText(key, 0) + ")", false,
+                item + " (" + keyText(key, 0) + ")", true,
                 [this, key] { program->PostCommand(key); }};
       }
       case PressedKeys::BodyUnitCodesCleared:
@@ -2175,6 +2301,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         PickOption("Размер колес", "");
         return {Bytes{0x21, 0x01}, "Размер колес (Узнать значение)", true,
                 [this] { program->PostCommand(Command::ConfigurationRead); }};
+      case PressedKeys::ClusterResets: {
+        static const std::vector<std::tuple<std::uint8_t, Bytes, std::string>> resets = {
+            {Command::SoftReset, {0x11, 0x01}, "SOFT RESET"},
+            {Command::HardReset, {0x11, 0x90}, "HARD RESET"},
+            {Command::ResetWithLearning, {0x11, 0x91}, "СБРОС С ОБУЧЕНИЕМ"}};
+        const auto& [code, request, key] =
+            resets[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+        return {request, "Сброс (" + key + ")", true,
+                [this, code = code] { program->PostCommand(code); }};
+      }
       case PressedKeys::ComfortUnitOptions:
       default: {
         const auto& [option, routine] =
@@ -2197,6 +2333,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // The ECU falls silent now and then shortly before the press.
     const bool silentBefore = silenceChance(6);
     if (silentBefore) fallSilent();
+    // Now and then the adapter's link stalls for 2-20 s, from up to 1.5 s before the press.
+    // It stalls with an exchange under way (a request written, the chip's prompt owed), as it
+    // does while the poll runs. (A link that stalls while the chip is idle after its prompt cannot
+    // be told from a quiet one: a command written then reaches the ECU when it wakes.)
+    if (chip != nullptr && mix.stallPercent > 0 && !chip->LinkStalled() &&
+        extraChance(mix.stallPercent)) {
+      ++stalls;
+      chip->StallAtNextWrite();
+      for (int step = 0; step < 200 && !chip->LinkStalled(); ++step) run(50, true);
+      clock.Defer(std::uniform_int_distribution<std::uint32_t>(2000, 20000)(extra),
+                  [chip] { chip->WakeLink(); });
+      run(std::uniform_int_distribution<std::uint32_t>(0, 30)(extra) * 50, true);
+    }
     run(std::uniform_int_distribution<std::uint32_t>(0, 12)(random) * 50, true);
     // The actuators of the January are pressed when no wait holds the session's inputs; the other
     // keys whenever they come, waits included: each press's marks count from its click.
@@ -2211,8 +2360,12 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     ecu->Pressed(key.request ? HexBytes(*key.request) : key.naming + ": a key without a request");
     key.click();
-    // A press clicked in a wait is taken when the wait is over.
-    while (!january && program->Engine().StepPending()) clock.AdvanceMs(1);
+    pressesUnderABox += boxClosesAt.has_value();
+    // A press clicked in a wait is taken when the wait is over (a box when the mechanic closes it).
+    while (!january && program->Engine().StepPending()) {
+      clock.AdvanceMs(boxClosesAt ? 50 : 1);
+      closeBoxWhenDue();
+    }
     ++presses;
     takeTells();  // a press the ECU cannot take now ends at once
     EXPECT_FALSE(replacedUntold.has_value())
@@ -2228,8 +2381,30 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     // Now and then the next press comes before this one's outcome.
     if (chance(10)) continue;
+    bool pressAgain = false;
     for (int step = 0; step < 300 && pending && !pending->carriedOut && !pending->ended; ++step) {
       run(50, true);
+      // Written into a silence, and the silence told: the mechanic may press again at once.
+      if (mix.secondPressPercent > 0 && pending->writes > 0 && !pending->carriedOut &&
+          !pending->ended && program->Engine().Silent() &&
+          extraChance(mix.secondPressPercent)) {
+        pressAgain = true;
+        break;
+      }
+    }
+    // Told that its write met the silence, the mechanic may press again while the silence is
+    // still told.
+    if (!pressAgain && mix.secondPressPercent > 0 && pending && pending->writes > 0 &&
+        !pending->carriedOut && ecu->silent && extraChance(mix.secondPressPercent)) {
+      for (int step = 0; step < 100 && !program->Engine().Silent(); ++step) run(50, true);
+      pressAgain = program->Engine().Silent();
+    }
+    if (pressAgain) {
+      ++secondPresses;
+      ecu->commandAnswersToLose = 0;
+      ecu->commandsToRefuse = 0;
+      ecu->silentFromNextCommand = false;
+      continue;
     }
     // A command lives 5 s: within 15 s it is carried out or its end is told.
     EXPECT_TRUE(!pending || pending->carriedOut || pending->ended)
@@ -2248,8 +2423,24 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   }
   run(20000, false);
   replaced();
+  run(20000, false);
   EXPECT_EQ(nobodyPressed, 0u);
-  EXPECT_GT(carriedOut, mix.leastCarriedOut); std::cout << "CARRIED " << mix.name << " " << carriedOut << " told " << told << " unwritten " << endedUnwritten << " chip " << endedByChipText << "\n";
+  for (const Pending& replacedPress : replacedWritten) {
+    EXPECT_TRUE(replacedPress.carriedOut || replacedPress.ended)
+        << "written, replaced, then neither carried out nor told: " << replacedPress.naming;
+  }
+  if (chip != nullptr) {
+    EXPECT_EQ(chip->commandsWrittenIntoStall, 0u);
+    if (mix.stallPercent > 0) EXPECT_GT(stalls, 30u);
+  }
+  if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
+  if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
+  EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
+                                             << endedUnwritten << ", ended by the chip's text "
+                                             << endedByChipText << ", replaced after their write "
+                                             << replacedWritten.size() << ", stalls " << stalls
+                                             << ", second presses " << secondPresses
+                                             << ", presses under a box " << pressesUnderABox;
   EXPECT_GT(told, 10u);
   // Through an ELM327 the chip's "NO DATA" frees the link at once: a press in a silence is
   // written then, and its "NO DATA" ends it, told, at once.
@@ -2297,7 +2488,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"KLineComfortUnitOptions", AdapterKind::KLine, 0, 0, 410, 0,
                                PressedKeys::ComfortUnitOptions},
                       FaultMix{"Elm327ComfortUnitOptions", AdapterKind::Elm327, 0, 0, 400, 0,
-                               PressedKeys::ComfortUnitOptions}),
+                               PressedKeys::ComfortUnitOptions},
+                      FaultMix{"Elm327StalledAdapter", AdapterKind::Elm327, 0, 0, 200, 0,
+                               PressedKeys::JanuaryActuators, 10},
+                      FaultMix{"Elm327StalledAdapterBodyUnitRoutines", AdapterKind::Elm327, 0, 0,
+                               25, 0, PressedKeys::BodyUnitRoutines, 10},
+                      FaultMix{"KLineSecondPressInASilence", AdapterKind::KLine, 0, 0, 200, 0,
+                               PressedKeys::JanuaryActuators, 0, 60},
+                      FaultMix{"Elm327SecondPressInASilence", AdapterKind::Elm327, 0, 0, 190, 0,
+                               PressedKeys::JanuaryActuators, 0, 60},
+                      FaultMix{"PlnSecondPressInASilence", AdapterKind::Pln, 0, 0, 240, 0,
+                               PressedKeys::JanuaryActuators, 0, 60},
+                      FaultMix{"Elm327ClusterResetsUnderTheBox", AdapterKind::Elm327, 0, 0, 350, 0,
+                               PressedKeys::ClusterResets}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
