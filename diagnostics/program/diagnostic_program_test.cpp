@@ -1736,6 +1736,19 @@ TEST_F(PressedCommandTest, SilenceIsToldAsSoonWhetherOrNotAKeyIsPressed) {
 // The answers the ECU gives in full where a decoder needs more than the request's bytes back:
 // the body unit 140's sequence (21 30 → 21 35 → 31 10 00 00 00), the ABS unit 161's wheel size
 // (21 01) and a routine result of the comfort unit 143.
+// The body unit 140's routine keys (only "Включить устройство" has requests): each item and the
+// routine it starts, which names how long it runs in its last byte.
+const std::vector<std::pair<std::string, Bytes>> BodyUnitRoutines = {
+    {"Управление моторедуктором двери водителя (открыть)", {0x31, 0x10, 0x11, 0x00, 0x20}},
+    {"Управление моторедукторами дверей пассажиров (открыть)", {0x31, 0x10, 0x12, 0x00, 0x20}},
+    {"Управление всеми моторедуктороми дверей (закрыть)", {0x31, 0x10, 0x14, 0x00, 0x20}},
+    {"Управление моторедуктором задней двери (открыть)", {0x31, 0x10, 0x18, 0x00, 0x20}},
+    {"Указатель поворотов левого борта", {0x31, 0x10, 0x30, 0x00, 0x20}},
+    {"Указатель поворотов правого борта", {0x31, 0x10, 0x40, 0x00, 0x20}},
+    {"Индикатор состояния", {0x31, 0x10, 0x80, 0x00, 0x30}},
+    {"Звуковой сигнал", {0x31, 0x10, 0x00, 0x01, 0x30}},
+};
+
 const std::map<Bytes, Bytes> WholeAnswers = {
     {{0x21, 0x30}, {0x61, 0x30, 0x18, 0x0C, 0, 0, 0, 0, 0, 0}},
     {{0x21, 0x35}, {0x61, 0x35, 0x22, 0, 0, 0, 0}},
@@ -1770,8 +1783,7 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
     Panel pressedOn;           // the panel of the key
     Bytes request;
     std::function<void()> press;
-    // Its answer ends it (the decoder's confirmation, the codes cleared); a routine of the body
-    // unit, which no answer confirms, goes out again until its time is over.
+    // Its answer ends it (the decoder's confirmation, the codes cleared, the routine's 71).
     bool once = true;
   };
   const std::vector<Bytes> bodySequence = {
@@ -1782,8 +1794,7 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
        [this] {
          Pick("Управление моторедуктором двери водителя (открыть)");
          program->PostCommand(Command::ActuatorOn);
-       },
-       false},
+       }},
       {"140, the configuration read as the sequence runs", 140, "2130", Panel::Parameters,
        bodySequence, Panel::Configuration, Bytes{0x21, 0x30},
        [this] {
@@ -1867,6 +1878,299 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
           ecu.reset();
         }
       }
+    }
+  }
+}
+
+// The ECU falls silent; 1.5 s later a key is pressed and its command goes out into the silence.
+// While the silence is told the mechanic presses the other key, or stops the session, or stops
+// and starts it again. On every adapter the first press is told once, by name, that the ECU did
+// not answer it (it went out: the replacement's wording would hide that), the second is told
+// that it was not carried out, and nothing more is told when the ECU answers again.
+TEST_F(PressedCommandTest, ACommandWrittenIntoASilenceIsToldOnceHoweverItEnds) {
+  enum class Then { AnotherPress, Stop, StopAndStart };
+  const std::string first = FuelPumpItem + " (Включить устройство)";
+  const std::string second = CeLampItem + " (Включить устройство)";
+  const std::pair<AdapterKind, const char*> adapters[] = {
+      {AdapterKind::KLine, "K-line"}, {AdapterKind::Elm327, "ELM327"}, {AdapterKind::Pln, "PLN"}};
+  const std::pair<Then, const char*> thens[] = {{Then::AnotherPress, "another press"},
+                                                {Then::Stop, "a stop"},
+                                                {Then::StopAndStart, "a stop and a start"}};
+  for (const auto& [adapter, adapterName] : adapters) {
+    for (const auto& [then, thenName] : thens) {
+      SCOPED_TRACE(std::string(adapterName) + ", then " + thenName);
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      ecu->silent = true;
+      clock.AdvanceMs(1500);
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ms += 10) clock.AdvanceMs(10);
+      ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << "written into the silence" << ecu->Story();
+      for (int ms = 0; ms < 6000 && shown.linkStatus != NoEcuAnswerText; ms += 10) {
+        clock.AdvanceMs(10);
+      }
+      ASSERT_EQ(shown.linkStatus, NoEcuAnswerText);
+      switch (then) {
+        case Then::AnotherPress:
+          Pick(CeLampItem);
+          program->PostCommand(Command::ActuatorOn);
+          break;
+        case Then::Stop:
+          program->StartOrStop();
+          break;
+        case Then::StopAndStart:
+          program->StartOrStop();
+          clock.AdvanceMs(4000);
+          program->StartOrStop();
+          break;
+      }
+      clock.AdvanceMs(8000);
+      ecu->silent = false;
+      clock.AdvanceMs(10000);
+      std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + first};
+      if (then == Then::AnotherPress) {
+        expected.push_back("Команда не выполнена, нет ответа от ЭБУ: " + second);
+      }
+      std::vector<std::string> told = CommandEndsTold();
+      std::sort(told.begin(), told.end());
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(told, expected) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(CeLampOn), 0u);
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
+// Through an ELM327 the adapter's link stops passing bytes, both ways, with the poll's exchange
+// under way (its request written, the chip's prompt owed), for 2 to 20 s; a key is pressed 0.3 or
+// 1.5 s later. No byte of the command is written before the chip's prompt: the command goes out
+// after the prompt that comes when the link wakes, if its 3 s allow, and is carried out; or it is
+// told by its 3-s mark, and nothing of it reaches the ECU when the link wakes.
+TEST_F(PressedCommandTest, AStalledElm327GetsNoCommandBeforeItsPrompt) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  for (const std::uint32_t stallMs : {2000u, 5000u, 10000u, 20000u}) {
+    for (const std::uint32_t pressAfterMs : {300u, 1500u}) {
+      SCOPED_TRACE("a stall of " + std::to_string(stallMs) + " ms, the press " +
+                   std::to_string(pressAfterMs) + " ms into it");
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, AdapterKind::Elm327);
+      if (HasFatalFailure()) return;
+      auto& chip = static_cast<SteeredElmChip&>(*ecu);
+      chip.StallAtNextWrite();
+      for (int ms = 0; ms < 1000 && !chip.LinkStalled(); ++ms) clock.AdvanceMs(1);
+      ASSERT_TRUE(chip.LinkStalled());
+      const std::uint32_t wakeAt = clock.TickCount() + stallMs;
+      clock.Defer(stallMs, [&chip] { chip.WakeLink(); });
+      clock.AdvanceMs(pressAfterMs);
+      std::vector<std::uint32_t> heardAt;
+      ecu->commandHeard = [&](const Bytes&) { heardAt.push_back(clock.TickCount()); };
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      const std::uint32_t pressedAt = clock.TickCount();
+      std::optional<std::uint32_t> toldAt;
+      for (int ms = 0; ms < 30000; ms += 5) {
+        clock.AdvanceMs(5);
+        if (!toldAt && !CommandEndsTold().empty()) toldAt = clock.TickCount();
+      }
+      EXPECT_EQ(chip.commandsWrittenIntoStall, 0u) << ecu->Story();
+      if (wakeAt + 300 < pressedAt + PressedCommandFirstWriteMs) {
+        // The prompt comes within the command's 3 s: it goes out then, once, and is carried out.
+        ASSERT_EQ(heardAt.size(), 1u) << ecu->Story();
+        EXPECT_GE(heardAt.front(), wakeAt);
+        EXPECT_LE(heardAt.front() - pressedAt, PressedCommandFirstWriteMs);
+        EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+      } else {
+        EXPECT_TRUE(heardAt.empty()) << "carried out when the link woke" << ecu->Story();
+        EXPECT_EQ(CommandEndsTold(),
+                  std::vector<std::string>{"Команда не выполнена, нет ответа от ЭБУ: " + naming});
+        // At its 3-s mark at the latest; sooner where the answer time-out's repeat asks the ECU
+        // to start again, after which nothing of the command may go out.
+        ASSERT_TRUE(toldAt.has_value());
+        EXPECT_LE(*toldAt - pressedAt, PressedCommandFirstWriteMs + 10);
+      }
+      EXPECT_EQ(program->Engine().State().LinkActive, 1);
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
+// The instrument cluster 191 confirms a reset (51 ..) and the session waits for the box
+// "Команда сброс: выполнена" to be closed. A key pressed under the box (the window's box is modal,
+// so only a press that reaches the program some other way) is never lost: carried out at the
+// close when its 3 s allow, else told once; and the session polls again as soon as the box is
+// closed.
+TEST_F(PressedCommandTest, AKeyPressedUnderTheResetBoxIsCarriedOutAtItsCloseOrTold) {
+  struct Row {
+    std::uint32_t pressAfterBoxMs;
+    std::uint32_t closeAfterBoxMs;
+    bool carriedOut;
+  };
+  const Row rows[] = {{500, 1000, true}, {200, 2500, true}, {1500, 10000, false},
+                      {3000, 32000, false}};
+  const Bytes hardReset = {0x11, 0x90};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("pressed " + std::to_string(row.pressAfterBoxMs) + " ms after the box came, closed " +
+                 std::to_string(row.closeAfterBoxMs) + " ms after it came");
+    MakeProgram();
+    shown.errors.clear();
+    StartPolling(191, AdapterKind::Elm327);
+    if (HasFatalFailure()) return;
+    const auto boxes = [this] {
+      return std::count(shown.errors.begin(), shown.errors.end(), "Команда сброс: выполнена");
+    };
+    program->PostCommand(Command::SoftReset);
+    for (int ms = 0; ms < 3000 && boxes() == 0; ++ms) clock.AdvanceMs(1);
+    ASSERT_EQ(boxes(), 1);
+    const std::uint32_t boxAt = clock.TickCount();
+    clock.AdvanceMs(row.pressAfterBoxMs);
+    program->PostCommand(Command::HardReset);
+    const std::uint32_t pressedAt = clock.TickCount();
+    const std::size_t heardUnderTheBox = ecu->heard.size();
+    clock.AdvanceMs(boxAt + row.closeAfterBoxMs - clock.TickCount());
+    EXPECT_EQ(ecu->heard.size(), heardUnderTheBox) << "nothing goes out while the box is open";
+    program->UserMessageClosed();
+    const std::uint32_t closedAt = clock.TickCount();
+    for (int ms = 0; ms < 1000 && ecu->heard.size() == heardUnderTheBox; ++ms) clock.AdvanceMs(1);
+    ASSERT_GT(ecu->heard.size(), heardUnderTheBox) << "the session polls again at the close";
+    EXPECT_LE(clock.TickCount() - closedAt, 300u);
+    clock.AdvanceMs(6000);
+    if (row.carriedOut) {
+      EXPECT_EQ(ecu->Heard(hardReset), 1u) << ecu->Story();
+      EXPECT_EQ(boxes(), 2) << "its confirmation's box";
+      EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+    } else {
+      EXPECT_EQ(ecu->Heard(hardReset), 0u) << ecu->Story();
+      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{
+                                       "Команда не выполнена, нет ответа от ЭБУ: Сброс (HARD RESET)"});
+    }
+    (void)pressedAt;
+    if (boxes() > 1) program->UserMessageClosed();
+    if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+    clock.AdvanceMs(4000);
+    ecu.reset();
+  }
+}
+
+// The body unit 140's routine keys ("Включить устройство" on the horn, the turn signals, the
+// status lamp, the door motors), the ECU answering at once: each press writes its routine once
+// and the ECU runs it once, its 71 ending the command; the sequence's own request (21 30, after
+// the routine's 71 10) goes out right after; nothing is told.
+TEST_F(PressedCommandTest, ABodyUnitRoutineRunsOncePerPress) {
+  const std::vector<std::pair<std::string, Bytes>>& routines = BodyUnitRoutines;
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    for (const auto& [item, routine] : routines) {
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") + item);
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(140, adapter, "2130");
+      if (HasFatalFailure()) return;
+      ecu->replies = WholeAnswers;
+      program->ExitOneLevel();
+      program->ShowParameters();
+      clock.AdvanceMs(1000);
+      std::size_t carried = 0;
+      ecu->carriedOut = [&](const Bytes& data) { carried += data == routine; };
+      Pick(item);
+      program->PostCommand(Command::ActuatorOn);
+      clock.AdvanceMs(6000);
+      EXPECT_EQ(ecu->Heard(routine), 1u) << ecu->Story();
+      EXPECT_EQ(carried, 1u);
+      const auto at = std::find(ecu->heard.begin(), ecu->heard.end(), routine);
+      ASSERT_NE(at, ecu->heard.end());
+      ASSERT_NE(at + 1, ecu->heard.end());
+      EXPECT_EQ(*(at + 1), (Bytes{0x21, 0x30})) << "the sequence goes on" << ecu->Story();
+      EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
+// Every way a panel can be shown beside the panel of a key: the body unit's configuration after
+// the identification, "Выбор блока" and the same unit again (the tree is the screen: it hides the
+// identification too); the parameters opened from the menu over the configuration, which stays
+// shown; the codes opened from the menu over the configuration. The command pressed goes out in
+// the next slot, whatever else is polled, and is carried out.
+TEST_F(PressedCommandTest, APressedCommandTakesTheNextSlotBesideAnyPanel) {
+  struct Case {
+    const char* name;
+    std::function<void()> reach;  // from the configuration panel, the session polling
+    Bytes request;
+    std::function<void()> press;
+  };
+  const auto readSiren = [this] {
+    PickOption("Конфигурация работы с автономной сиреной", "");
+    program->PostCommand(Command::ConfigurationRead);
+  };
+  const std::vector<Case> cases = {
+      {"the identification, \"Выбор блока\", the same unit, then the configuration",
+       [this] {
+         program->ExitOneLevel();
+         program->ShowIdentification();
+         clock.AdvanceMs(1500);
+         program->ShowEcuTree();
+         program->ChooseEcu(140, 0);
+         program->ShowConfiguration();
+       },
+       {0x21, 0x30}, readSiren},
+      {"the parameters from the menu over the configuration",
+       [this] { program->ShowParameters(); }, {0x31, 0x10, 0x00, 0x01, 0x30},
+       [this] {
+         Pick("Звуковой сигнал");
+         program->PostCommand(Command::ActuatorOn);
+       }},
+      {"the codes from the menu over the configuration", [this] { program->ShowTroubleCodes(); },
+       {0x21, 0x30}, readSiren},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") + c.name);
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(140, adapter, "2130");
+      if (HasFatalFailure()) return;
+      ecu->replies = WholeAnswers;
+      c.reach();
+      clock.AdvanceMs(1500);
+      ASSERT_EQ(program->Engine().State().LinkActive, 1);
+      // The requests written after the press, and whether each went out as the command.
+      std::vector<std::pair<Bytes, bool>> after;
+      ecu->requestHeard = [&](const Bytes& data) {
+        after.emplace_back(data,
+                           IsUsersCommand(program->Engine().Requests().Outgoing().purpose));
+      };
+      c.press();
+      const std::uint32_t pressedAt = clock.TickCount();
+      std::optional<std::uint32_t> writtenAt;
+      for (int ms = 0; ms < 5000; ++ms) {
+        clock.AdvanceMs(1);
+        if (!writtenAt && !after.empty() && after.back().second) writtenAt = clock.TickCount();
+      }
+      ASSERT_GE(after.size(), 2u) << ecu->Story();
+      // The request in flight at the press, or the one its answer's send wait had chosen, then
+      // the command.
+      const auto command = std::find_if(after.begin(), after.end(),
+                                        [](const auto& write) { return write.second; });
+      ASSERT_NE(command, after.end()) << "never written" << ecu->Story();
+      EXPECT_EQ(command->first, c.request);
+      EXPECT_LE(command - after.begin(), 1) << ecu->Story();
+      ASSERT_TRUE(writtenAt.has_value());
+      EXPECT_LE(*writtenAt - pressedAt, 500u);
+      EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
     }
   }
 }
@@ -1996,18 +2300,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
   };
 
-  // The body unit's routines (only "on" has requests), and the comfort unit's options, by the
-  // low byte of their routine identifier.
-  const std::vector<std::pair<std::string, Bytes>> routines = {
-      {"Управление моторедуктором двери водителя (открыть)", {0x31, 0x10, 0x11, 0x00, 0x20}},
-      {"Управление моторедукторами дверей пассажиров (открыть)", {0x31, 0x10, 0x12, 0x00, 0x20}},
-      {"Управление всеми моторедуктороми дверей (закрыть)", {0x31, 0x10, 0x14, 0x00, 0x20}},
-      {"Управление моторедуктором задней двери (открыть)", {0x31, 0x10, 0x18, 0x00, 0x20}},
-      {"Указатель поворотов левого борта", {0x31, 0x10, 0x30, 0x00, 0x20}},
-      {"Указатель поворотов правого борта", {0x31, 0x10, 0x40, 0x00, 0x20}},
-      {"Индикатор состояния", {0x31, 0x10, 0x80, 0x00, 0x30}},
-      {"Звуковой сигнал", {0x31, 0x10, 0x00, 0x01, 0x30}},
-  };
+  // The body unit's routines, and the comfort unit's options, by the low byte of their routine
+  // identifier.
+  const std::vector<std::pair<std::string, Bytes>>& routines = BodyUnitRoutines;
   const std::vector<std::pair<std::string, std::uint8_t>> comfortOptions = {
       {"Включение плафона после выключении зажигания", 0x02},
       {"Авто разблокировка дверей после выключении зажигания", 0x06},
