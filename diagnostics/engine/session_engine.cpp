@@ -58,7 +58,7 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   });
   commandFirstWriteTimer_ = env_.timers.CreateTimer([this] {
     commandFirstWriteTimer_->SetEnabled(false);
-    inputs_.Input([this] { CommandFirstWriteOver(); });
+    inputs_.Input([this] { press_.FirstWriteTimeOver(); });
   });
   commandFirstWriteTimer_->SetInterval(PressedCommandFirstWriteMs);
   // Told at its time, not after the send wait of the next request: telling writes nothing.
@@ -119,19 +119,19 @@ void SessionEngine::StartOrStop() {
 
 void SessionEngine::ClickedWhileWaiting() {
   if (!inputs_.StepPending()) return;  // taken at once
-  if (PressedCommand* pressed = session_.PendingPress()) pressed->replacedByClick = true;
+  if (PressedCommand* pressed = press_.Pending()) pressed->replacedByClick = true;
 }
 
 SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr || !pressed->replacedByClick || !IsPressedRequest(request)) {
+  const PressedCommand* pressed = press_.Pending();
+  if (pressed == nullptr || !pressed->replacedByClick || !press_.IsPendingWrite(request)) {
     return request;
   }
   // The click that replaces it came before this write: it ends now as it would have at the
   // click (told by its true end: never written, or its write left without its answer), and the
   // request that keeps the link up goes in its
   // place; the new press is taken right after.
-  EndPress(NotWrittenReplaced);
+  press_.End(NotWrittenReplaced);
   OutgoingIdleRequest();
   return inFlight_.Outgoing();
 }
@@ -144,92 +144,50 @@ void SessionEngine::OutgoingIdleRequest() {
 void SessionEngine::PostCommand(std::uint8_t commandState) {
   ClickedWhileWaiting();
   inputs_.Input([this, commandState] {
-    PressReplaced();
+    press_.Replaced(InFlight());
     session_.CommandState = commandState;
     session_.Pressed.reset();
   });
 }
 
 void SessionEngine::PostCommand(PressedCommand command) {
-  // The press's moment is the click: its 3-s and 5-s marks count from it, however long a wait
-  // of the engine holds the press back before it is taken.
-  command.pressedAtMs = env_.clock.TickCount();
+  press_.Clicked(command);
   ClickedWhileWaiting();
   inputs_.Input([this, command = std::move(command)]() mutable {
     // A new press replaces the pending command, with its own request.
-    PressReplaced();
-    command.written = false;
-    command.answered = false;
-    command.unansweredWrites = 0;
-    command.refusal.reset();
-    command.heldByWait = waitingAfterPending_;
-    command.replacedByClick = false;
-    session_.CommandState = command.code;
-    session_.Pressed = std::move(command);
+    press_.Replaced(InFlight());
+    const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);
     // A command is written at once or never: with no session, or an ECU that does not answer
     // now, it is not held for a later answer.
     if (session_.LinkActive != 1) {
-      EndPress(NotWrittenLinkStopped);
+      press_.End(NotWrittenLinkStopped);
       return;
     }
     if (EcuNotAnswering()) {
-      EndPress(NotWrittenNoAnswer);
+      press_.End(NotWrittenNoAnswer);
       return;
     }
     // Held back past its first-write time, it ends now; else its mark comes at its time.
-    const std::uint32_t sincePress = env_.clock.TickCount() - session_.Pressed->pressedAtMs;
-    if (sincePress >= PressedCommandFirstWriteMs) {
-      EndPress(FirstWriteLateReason(*session_.Pressed));
+    const std::uint32_t left = press_.FirstWriteTimeLeft();
+    if (left == 0) {
+      press_.EndLate();
       return;
     }
     commandFirstWriteTimer_->SetEnabled(false);
-    commandFirstWriteTimer_->SetInterval(PressedCommandFirstWriteMs - sincePress);
+    commandFirstWriteTimer_->SetInterval(left);
     commandFirstWriteTimer_->SetEnabled(true);
     // The adapter has closed the last exchange and waits only for the repeat's time: the command
     // goes out now.
     if (linkFree_) {
-      if (std::optional<SpelledRequest> spelled = link_->Spell(session_.Pressed->request)) {
+      if (std::optional<SpelledRequest> spelled = link_->Spell(pressed.request)) {
         WriteWhileLinkFree(std::move(*spelled));
       }
     }
   });
 }
 
-void SessionEngine::PressReplaced() {
-  PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr) return;
-  // Written, and its exchange still open: its answer may yet carry it out, so it ends when that
-  // exchange closes (SettleReplacedPress), told unless its positive answer came.
-  if (pressed->written && !pressed->answered && inFlight_.Pending() &&
-      IsRequestOf(*pressed, inFlight_.Current())) {
-    SettleReplacedPress(nullptr);  // one before it is settled already: its exchange has closed
-    replacedPress_ = std::move(*session_.Pressed);
-    session_.Pressed.reset();
-    session_.CommandState = Command::None;
-    return;
-  }
-  // Never written, it is told, so that the user does not take it for carried out; written, it
-  // is told by its true end: its answer never came, or the ECU refused it.
-  EndPress(NotWrittenReplaced);
-}
-
-void SessionEngine::SettleReplacedPress(const ReceivedAnswer* answer) {
-  if (!replacedPress_) return;
-  PressedCommand pressed = std::move(*replacedPress_);
-  replacedPress_.reset();
-  if (answer != nullptr) {
-    if (answer->bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) return;
-    if (answer->bytes[0] == 0x7F && answer->length >= 3) {
-      // The ECU asks to wait for its answer: the exchange is still open.
-      if (answer->bytes[2] == ResponsePendingCode) {
-        replacedPress_ = std::move(pressed);
-        return;
-      }
-      pressed.refusal = answer->bytes[2];
-    }
-  }
-  env_.observer.ShowRefusal(RequestPurpose::Command,
-                            PressedCommandEndText(pressed, NotWrittenNoAnswer));
+const SpelledRequest* SessionEngine::InFlight() const {
+  return inFlight_.Pending() ? &inFlight_.Current() : nullptr;
 }
 
 bool SessionEngine::EcuNotAnswering() const {
@@ -239,48 +197,20 @@ bool SessionEngine::EcuNotAnswering() const {
          (inFlight_.Pending() && inFlight_.Current().purpose == RequestPurpose::Start);
 }
 
-const PressedCommand* SessionEngine::CommandWriteDue(std::uint32_t inMs) {
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr) return nullptr;
-  const std::uint32_t at = env_.clock.TickCount() - pressed->pressedAtMs + inMs;
-  if (!pressed->written) {
-    if (at <= PressedCommandFirstWriteMs) return pressed;
-    EndPress(FirstWriteLateReason(*pressed));
-    return nullptr;
-  }
-  if (at <= PressedCommandLifeMs) return pressed;
-  EndPress(NotWrittenNoAnswer);
-  return nullptr;
-}
-
-const char* SessionEngine::FirstWriteLateReason(const PressedCommand& pressed) {
-  return pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer;
-}
-
-void SessionEngine::CommandFirstWriteOver() {
-  // A write that was due within the time has gone out before this input is taken.
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr || pressed->written ||
-      env_.clock.TickCount() - pressed->pressedAtMs < PressedCommandFirstWriteMs) {
-    return;
-  }
-  EndPress(FirstWriteLateReason(*pressed));
-}
-
 bool SessionEngine::FirstWriteOfCommandDue() const {
-  const PressedCommand* pressed = session_.PendingPress();
-  return pressed != nullptr && !pressed->written && IsPressedRequest(inFlight_.Outgoing());
+  const PressedCommand* pressed = press_.Pending();
+  return pressed != nullptr && !pressed->written && press_.IsPendingWrite(inFlight_.Outgoing());
 }
 
 bool SessionEngine::ExchangeClosedWithoutAnswer() {
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
   NoteUnansweredWrite();
   // A replaced command whose write this was gets no answer now.
-  SettleReplacedPress(nullptr);
+  press_.SettleReplaced(nullptr);
   // The adapter says the ECU gave nothing to the command: that ends the command, not the link.
-  const bool commandAnswered = IsPressedRequest(inFlight_.Current());
-  if (commandAnswered) EndPress(NotWrittenNoAnswer);
-  const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
+  const bool commandAnswered = press_.IsPendingWrite(inFlight_.Current());
+  if (commandAnswered) press_.End(NotWrittenNoAnswer);
+  const PressedCommand* due = press_.WriteDue(LinkSteps::SendWaitMs);
   std::optional<SpelledRequest> request;
   if (due != nullptr && !due->written) {
     request = link_->Spell(due->request);
@@ -330,29 +260,8 @@ void SessionEngine::WriteWhileLinkFree(SpelledRequest request) {
 }
 
 void SessionEngine::DropPendingCommand() {
-  EndPress(NotWrittenLinkStopped);
+  press_.End(NotWrittenLinkStopped);
   session_.CommandState = Command::None;
-}
-
-bool SessionEngine::IsRequestOf(const PressedCommand& pressed, const SpelledRequest& request) {
-  return IsUsersCommand(request.purpose) && request.command == pressed.code &&
-         request.AsksTheEcu() && request.bytes == pressed.request.bytes;
-}
-
-bool SessionEngine::IsPressedRequest(const SpelledRequest& request) const {
-  const PressedCommand* pressed = session_.PendingPress();
-  return pressed != nullptr && IsRequestOf(*pressed, request);
-}
-
-void SessionEngine::EndPress(std::string_view unwrittenReason) {
-  const PressedCommand* pressed = session_.PendingPress();
-  if (pressed == nullptr) return;
-  // Its own answer carried it out: nothing to tell.
-  const bool tell = !pressed->answered;
-  const std::string text = PressedCommandEndText(*pressed, unwrittenReason);
-  session_.Pressed.reset();
-  session_.CommandState = Command::None;
-  if (tell) env_.observer.ShowRefusal(RequestPurpose::Command, text);
 }
 
 void SessionEngine::RepeatNoStaleCommand() {
@@ -361,7 +270,7 @@ void SessionEngine::RepeatNoStaleCommand() {
   // instead, and the scheduler takes the pending command up at its answer.
   const SpelledRequest& outgoing = inFlight_.Outgoing();
   if (!IsUsersCommand(outgoing.purpose) || !IsPressedCommandCode(outgoing.command) ||
-      IsPressedRequest(outgoing)) {
+      press_.IsPendingWrite(outgoing)) {
     return;
   }
   OutgoingIdleRequest();
@@ -370,15 +279,6 @@ void SessionEngine::RepeatNoStaleCommand() {
 std::optional<SpelledRequest> SessionEngine::Spelled(const ScheduledRequest& chosen) const {
   if (!chosen.request) return std::nullopt;
   return link_->Spell(*chosen.request);
-}
-
-void SessionEngine::PressedCommandUnanswered() {
-  if (!inFlight_.Pending() || !IsPressedRequest(inFlight_.Current())) return;
-  PressedCommand& pressed = *session_.PendingPress();
-  // One the ECU has taken up once goes on as before: its outcome came.
-  if (pressed.answered) return;
-  // Refused, then met by silence: the refusal is its end, whatever the line does next.
-  if (pressed.refusal || ++pressed.unansweredWrites >= 2) EndPress(NotWrittenNoAnswer);
 }
 
 void SessionEngine::AskIdentificationAgain() {
@@ -430,19 +330,15 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // refusals.
   linkFree_ = false;
   lastWriteAtMs_ = env_.clock.TickCount();
-  if (request.AsksTheEcu()) {
-    refusals_.Written(request);
-    // A replaced command's exchange is over once another request goes out in its place.
-    SettleReplacedPress(nullptr);
-  }
-  if (IsPressedRequest(request)) session_.PendingPress()->written = true;
+  if (request.AsksTheEcu()) refusals_.Written(request);
+  press_.Written(request);
   // The ECU is asked to start again: a command still waiting for its outcome is never written
   // after that (it would drive a device long after the press).
   if (request.purpose == RequestPurpose::Start) EndCommandAtRestart();
   inFlight_.Written(request);
 }
 
-void SessionEngine::EndCommandAtRestart() { EndPress(NotWrittenNoAnswer); }
+void SessionEngine::EndCommandAtRestart() { press_.End(NotWrittenNoAnswer); }
 
 bool SessionEngine::AnsweredWhileRepeatWaited() {
   const std::uint64_t before = answersTaken_;
@@ -548,8 +444,8 @@ void SessionEngine::HaltLink() {
   linkFree_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
-  EndPress(NotWrittenLinkStopped);
-  SettleReplacedPress(nullptr);
+  press_.End(NotWrittenLinkStopped);
+  press_.SettleReplaced(nullptr);
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();
@@ -589,30 +485,10 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   }
   ++answersTaken_;
   ForgetUnansweredWrites();
-  // A command a new press replaced while its write was in flight: this answer is its outcome.
-  if (replacedPress_) {
-    SettleReplacedPress(IsRequestOf(*replacedPress_, inFlight_.Current()) ? &answer : nullptr);
-  }
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
-  if (IsPressedRequest(inFlight_.Current())) {
-    // The ECU speaks again: the pressed command's silence so far is over, and its positive
-    // answer is its outcome.
-    PressedCommand& pressed = *session_.PendingPress();
-    pressed.unansweredWrites = 0;
-    if (answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40)) {
-      pressed.answered = true;
-      pressed.refusal.reset();
-    } else if (answer.bytes[0] == 0x7F && answer.length >= 3 &&
-               answer.bytes[2] != ResponsePendingCode) {
-      pressed.refusal = answer.bytes[2];
-    }
-  } else if (verdict == RefusalWatch::Verdict::Wait) {
-    // The ECU asks to wait for the request before the command: that is what holds it.
-    if (PressedCommand* pressed = session_.PendingPress(); pressed && !pressed->written) {
-      pressed->heldByWait = true;
-    }
-  }
+  // The answer is the outcome of the press it answers, a replaced one's included.
+  press_.Answered(inFlight_.Current(), answer, verdict == RefusalWatch::Verdict::Wait);
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   waitingAfterPending_ = pending;
@@ -637,7 +513,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // command a new press replaced) is decoded as no command's: it neither shows the command's
   // result nor ends it, and the command goes out in the next slot.
   const bool answersThePress =
-      session_.PendingPress() == nullptr || IsPressedRequest(inFlight_.Current());
+      press_.Pending() == nullptr || press_.IsPendingWrite(inFlight_.Current());
   AnswerOutcome outcome;
   if (dispatch_) {
     outcome = dispatch_(selected_.ecuType, answer.Payload(), answer.length,
@@ -677,8 +553,8 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
   if (IsUsersCommand(ended.purpose)) {
     // Told by its name: the pressed command (refused, or kept waiting after a refusal: the
     // refusal is why it ended), or the codes cleared. The view's own requests go on at once.
-    if (IsPressedRequest(ended)) {
-      EndPress(NotWrittenNoAnswer);
+    if (press_.IsPendingWrite(ended)) {
+      press_.End(NotWrittenNoAnswer);
     } else if (ended.command == Command::ClearCodes &&
                session_.CommandState == Command::ClearCodes) {
       session_.CommandState = Command::None;
@@ -751,7 +627,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   // A command pressed while the answer was awaited goes out next, and a refused one goes out
   // again, unless that would be past its time (3 s from the press for its first write, 5 s for
   // any): then it ends.
-  CommandWriteDue(LinkSteps::SendWaitMs);
+  press_.WriteDue(LinkSteps::SendWaitMs);
   ScheduledRequest next = ChooseNextRequest(plan_, session_, selected_, answer);
   if (next.stopCommunication) {
     // The ECU has ended the communication: the session ends with it, port closed, nothing sent.
@@ -819,7 +695,7 @@ void SessionEngine::EndAnsweredCommand(const ReceivedAnswer& answer) {
                     command == Command::ResetWithLearning;
   if (!once || session_.CommandState != command) return;
   // The answer to a write that a new press replaced confirms that one, not the new one.
-  if (session_.PendingPress() != nullptr && !IsPressedRequest(answered)) return;
+  if (press_.Pending() != nullptr && !press_.IsPendingWrite(answered)) return;
   if (answer.bytes[0] == static_cast<std::uint8_t>(answered.bytes[0] + 0x40)) {
     // The routine's answer is the actuator's answer: the parameters are polled again.
     session_.CommandState = routine ? Command::ActuatorAnswered : Command::None;
@@ -898,7 +774,7 @@ void SessionEngine::KeepAliveWhileDetecting() {
     text = AdapterChannelSetup(selected_.ecuType.Row(), session_.EcuAddress, 0xF1);
   }
   inFlight_.SetOutgoing(AdapterSetUpCommand(text));
-  EndPress(NotWrittenNoAnswer);
+  press_.End(NotWrittenNoAnswer);
   session_.CommandState = Command::None;
   link_->KeepChannelAlive();
 }
@@ -909,12 +785,12 @@ void SessionEngine::AnswerTimeout() {
   if (session_.LinkActive != 1 || !link_) return;
   waitingAfterPending_ = false;
   TellSilence();
-  PressedCommandUnanswered();
+  press_.TimedOut(InFlight());
   // The link is free: a command pressed while the request in flight went unanswered is written
   // now in the repeat's place (before any start request), and one unanswered is repeated there;
   // past its time it ends instead. Should the link write the ECU's start request in that place,
   // the command ends there (RequestWritten).
-  const PressedCommand* due = CommandWriteDue(LinkSteps::SendWaitMs);
+  const PressedCommand* due = press_.WriteDue(LinkSteps::SendWaitMs);
   RepeatNoStaleCommand();
   if (link_->OwesPrompt()) {
     // The adapter has not closed the exchange in flight: a command written now would cut it

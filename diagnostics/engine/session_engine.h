@@ -18,6 +18,7 @@
 #include "diagnostics/engine/input_queue.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/poll_plan.h"
+#include "diagnostics/engine/press_life.h"
 #include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/request_scheduler.h"
 #include "diagnostics/engine/session.h"
@@ -77,9 +78,11 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // waits for the promised answer, PendingAnswerWaitMs a time, for PendingLimitMs at most.
 //
 // A command goes out as it was pressed (Session::Pressed): its request is fixed at the press,
-// and another actuator or option picked meanwhile changes nothing. It is written at the link's
-// first free moment after the press (the answer to the request in flight, or that request's
-// answer time-out), before any poll request and before the ECU's start request, or never: one
+// and another actuator or option picked meanwhile changes nothing. Its life, from the click to
+// its one end, is PressLife's. It takes the next slot whatever panels are shown, and is written
+// at the link's first free moment after the press (the answer to the request in flight, or that
+// request's answer time-out; through an adapter that owes the prompt of the exchange in flight,
+// only after that prompt), before any poll request and before the ECU's start request, or never: one
 // pressed while the ECU does not answer (silent, its start request awaiting an answer) ends at
 // the press, and one that could not be written within PressedCommandFirstWriteMs of its press
 // ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
@@ -90,7 +93,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // ended, a new session begun) ends too; a refused one met by silence at its repeat ends with its
 // refusal. An adapter's own text closing the command's exchange ("NO DATA") ends it, and a
 // command pressed while the adapter waits only for the poll's repeat goes out at once. Each end
-// is told once, naming the command and why; a new press replaces it.
+// is told once, naming the command and why, unless its own answer carried it out; a new press
+// replaces it, and a written one it replaces ends when the exchange of its write closes. A
+// routine an actuator key starts ends at the ECU's positive answer to it, as a configuration
+// write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
@@ -201,26 +207,8 @@ class SessionEngine final : private LinkHost {
   void MarkRowsOfAnsweredRequest(bool refused);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
-  // Whether `request` is the pending pressed command's own.
-  bool IsPressedRequest(const SpelledRequest& request) const;
-  // Whether `request` is the write of this press.
-  static bool IsRequestOf(const PressedCommand& pressed, const SpelledRequest& request);
-  // The one end of the pending press: every way a press can end without its outcome comes here.
-  // It is told once by name, unless its own answer carried it out: written, that its answer never
-  // came (or the ECU's refusal of it); never written, "Команда не выполнена" with
-  // `unwrittenReason`.
-  void EndPress(std::string_view unwrittenReason);
-  // A new press or code replaces the pending press: never written, it ends told; written with its
-  // exchange still open, it waits for that exchange (SettleReplacedPress); else it ends told by
-  // its true end.
-  void PressReplaced();
-  // The exchange of the written press a new one replaced has closed, with this answer (nothing:
-  // without an answer to it): carried out by its positive answer it ends without a word, a
-  // "response pending" keeps it open, anything else tells it.
-  void SettleReplacedPress(const ReceivedAnswer* answer);
-  // Why an unwritten press ends at its first-write time: the ECU kept asking to wait, or did not
-  // answer.
-  static const char* FirstWriteLateReason(const PressedCommand& pressed);
+  // The request in flight (nothing: none is).
+  const SpelledRequest* InFlight() const;
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
   std::optional<SpelledRequest> Spelled(const ScheduledRequest& chosen) const;
@@ -230,19 +218,12 @@ class SessionEngine final : private LinkHost {
   // The idle request (or the K-line start request, where the idle request spells nothing) is
   // what goes out next in place of a command no longer wanted.
   void OutgoingIdleRequest();
-  // The answer time-out met the pressed command's request: after its repeat met it too, or
-  // after the ECU refused it, the command ends and is told.
-  void PressedCommandUnanswered();
   // A click (a key, a panel) while a wait holds the engine's inputs back: the pending command
   // is replaced from the click on, though the click is taken after the wait.
   void ClickedWhileWaiting();
   // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
   // start again. A command pressed then is not held for it.
   bool EcuNotAnswering() const;
-  // The pending pressed command, if a write of it `inMs` from now would keep its time: within
-  // PressedCommandFirstWriteMs of the press for its first write, PressedCommandLifeMs for any.
-  // Past it, it ends, told.
-  const PressedCommand* CommandWriteDue(std::uint32_t inMs);
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
@@ -255,8 +236,6 @@ class SessionEngine final : private LinkHost {
   // The adapter has closed the exchange of the request in flight without an answer: `request`
   // goes out now rather than at the answer time-out.
   void WriteWhileLinkFree(SpelledRequest request);
-  // The pressed command's time for its first write is over: unwritten, it ends, told.
-  void CommandFirstWriteOver();
   void Start();
   void Stop();
   // The link stops: nothing in flight or gathered, nothing more written for this session.
@@ -282,6 +261,8 @@ class SessionEngine final : private LinkHost {
   StartupSettings& settings_;
   Environment env_;
   Session session_;
+  // The presses of the user, from their clicks to their one end each.
+  PressLife press_{session_, env_.observer, env_.clock};
   AnswerDispatch dispatch_;
   PollPlan plan_;
   std::unique_ptr<Link> link_;
@@ -324,9 +305,6 @@ class SessionEngine final : private LinkHost {
   // The adapter has closed a write without an answer since the last answer.
   bool writeLeftUnanswered_ = false;
   RefusalWatch refusals_;
-  // A written press that a new one replaced while its write was in flight: it ends when that
-  // exchange closes, told unless its positive answer came.
-  std::optional<PressedCommand> replacedPress_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };
 

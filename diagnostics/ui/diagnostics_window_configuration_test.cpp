@@ -11,9 +11,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "diagnostics/engine/ecu_catalogue.h"
@@ -370,6 +377,213 @@ TEST_F(ConfigurationPanelWindow, StatusLabelIsClearedByItsTenSecondTimer) {
   form1.configuration_->Label34->setText(QStringLiteral("Значение установлено"));
   form1.configuration_->Timer12Timer();
   EXPECT_TRUE(form1.configuration_->Label34->text().isEmpty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reset's confirmation.
+
+// The program's boxes as they come, handled from the event loop that shows them (a modal box
+// runs its own, so the test's waiting loop stands still under it): the first box with `text` is
+// handed to `whileOpen` and then closed with its OK key, every later one with that text is closed
+// at once, and any other box is noted and closed.
+class BoxesAsTheyCome {
+ public:
+  BoxesAsTheyCome(std::string text, std::function<void(QMessageBox&)> whileOpen)
+      : text_(QString::fromStdString(text)), whileOpen_(std::move(whileOpen)) {
+    QObject::connect(&look_, &QTimer::timeout, [this] { Look(); });
+    look_.start(10);
+  }
+
+  int Closed() const { return closed_; }
+  const std::vector<std::string>& Others() const { return others_; }
+
+ private:
+  void Look() {
+    if (handling_) return;  // `whileOpen` runs the events: this timer comes again inside it
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      if (box == nullptr || !box->isVisible()) continue;
+      handling_ = true;
+      if (box->text() != text_) {
+        others_.push_back(Str(box->text()));
+      } else if (closed_ == 0) {
+        whileOpen_(*box);
+      }
+      if (box->text() == text_) ++closed_;
+      if (QAbstractButton* ok = box->button(QMessageBox::Ok); ok != nullptr) {
+        ok->click();
+      } else {
+        box->close();
+      }
+      handling_ = false;
+      return;
+    }
+  }
+
+  QString text_;
+  std::function<void(QMessageBox&)> whileOpen_;
+  QTimer look_;
+  bool handling_ = false;
+  int closed_ = 0;
+  std::vector<std::string> others_;
+};
+
+// The LADA panel 191 behind an ELM327: it starts with 3E 00, idles on 22 02 00 while the
+// configuration panel is shown and confirms each of its resets, and the program shows that
+// confirmation in its own box.
+class ResetConfirmationWindow : public ConfigurationPanelWindow {
+ protected:
+  static constexpr const char* Confirmation = "Команда сброс: выполнена";
+  static constexpr std::string_view Idle = "220200";
+
+  DiagnosticsWindowOptions OptionsWithPanel191() {
+    WriteDataFiles(191, 4, "220200");
+    session = std::make_unique<SimulatedEcuSession>(
+        home,
+        "3E 00 = 7E 00\n22 02 00 = 62 02 00 00 00 00 00\n"
+        "11 01 = 51 01\n11 90 = 51 90\n11 91 = 51 91\n",
+        SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=191\r\n");
+    DiagnosticsWindowOptions options = Options();
+    options.showMessage = nullptr;  // the program's own boxes
+    session->Attach(options);
+    return options;
+  }
+
+  // The requests the program has written to the adapter, as hexadecimal digits without blanks
+  // or line ends: "1101".
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> requests;
+    for (const std::string& text : session->WrittenTexts()) {
+      std::string digits;
+      for (const char c : text) {
+        if (std::isxdigit(static_cast<unsigned char>(c)) != 0) {
+          digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else if (c != ' ' && c != '\r' && c != '\n') {
+          digits += c;  // an adapter's command ("AT ...") stays apart from the requests
+        }
+      }
+      requests.push_back(digits);
+    }
+    return requests;
+  }
+  // How many times `request` has been written, from the `from`-th write on.
+  std::size_t Written(std::string_view request, std::size_t from = 0) const {
+    const std::vector<std::string> requests = Requests();
+    return static_cast<std::size_t>(std::count(
+        requests.begin() + static_cast<std::ptrdiff_t>(std::min(from, requests.size())),
+        requests.end(), request));
+  }
+
+  // What the engine holds of the user's commands: any press changes it.
+  struct Commands {
+    std::uint8_t commandState = 0;
+    bool pressed = false;
+    std::uint8_t pressedCode = 0;
+    std::uint32_t pressedAtMs = 0;
+    bool operator==(const Commands&) const = default;
+  };
+  static Commands CommandsOf(DiagnosticsWindow& form) {
+    const Session& state = form.Program().Engine().State();
+    return {state.CommandState, state.Pressed.has_value(),
+            state.Pressed ? state.Pressed->code : std::uint8_t{0},
+            state.Pressed ? state.Pressed->pressedAtMs : 0};
+  }
+
+  // A click of the left mouse button at the middle of `key`, delivered to the main window's
+  // native window as the window system delivers a user's click: it passes Qt's check for a
+  // modal window over the main window, which a click sent to the key itself would skip.
+  static void ClickThroughTheWindow(DiagnosticsWindow& form, const QPushButton& key) {
+    QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      key.mapTo(&form, key.rect().center()));
+  }
+  // The window shown with the configuration panel open, `key` under the mouse where the click
+  // goes.
+  static bool ShownWithKeyUnderTheClick(DiagnosticsWindow& form, const QPushButton& key) {
+    form.show();
+    form.modeMenu_->Key_DopModeClick();
+    return kovir::testing::ProcessEventsUntil([&] {
+      return form.windowHandle() != nullptr && form.windowHandle()->isExposed() &&
+             key.isVisible() && key.isEnabled() &&
+             form.childAt(key.mapTo(&form, key.rect().center())) == &key;
+    });
+  }
+};
+
+// While the box that confirms a reset is shown, no key of the window can be pressed: a click on
+// a reset key presses nothing and nothing goes to the ECU, however long the box stays. Once it
+// is closed the session polls again, and the same click carries the reset out once.
+TEST_F(ResetConfirmationWindow, BoxIsModalSoNoKeyIsPressedUntilItIsClosed) {
+  struct ResetKey {
+    QPushButton* ConfigurationPanel::*key;
+    std::string_view request;
+  };
+  const ResetKey resetKeys[] = {{&ConfigurationPanel::btn_soft_reset, "1101"},
+                                {&ConfigurationPanel::btn_hard_reset, "1190"},
+                                {&ConfigurationPanel::btn_learning, "1191"}};
+  for (const auto& [member, request] : resetKeys) {
+    int presses = 0;  // of any reset key, as the keys themselves tell them
+    WindowWithProgram form1(OptionsWithPanel191());
+    ConfigurationPanel& panel = *form1.configuration_;
+    QPushButton& key = *(panel.*member);
+    const std::string name = Str(key.objectName());
+    ASSERT_TRUE(ShownWithKeyUnderTheClick(form1, key)) << name;
+    for (QPushButton* reset : {panel.btn_soft_reset, panel.btn_hard_reset, panel.btn_learning}) {
+      QObject::connect(reset, &QPushButton::pressed, [&presses] { ++presses; });
+    }
+    ASSERT_TRUE(Start(form1)) << name;
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Written(Idle) >= 1; })) << name;
+
+    bool modal = false;
+    bool heldOpen = false;
+    std::size_t writesAtTheClose = 0;
+    BoxesAsTheyCome boxes(Confirmation, [&](QMessageBox& box) {
+      const auto onTop = [&box] { return QApplication::activeModalWidget() == &box; };
+      modal = kovir::testing::ProcessEventsUntil(onTop, 5000) ||
+              box.windowModality() != Qt::NonModal;
+      const Commands before = CommandsOf(form1);
+      const int pressesBefore = presses;
+      const std::size_t writes = Requests().size();
+      EXPECT_EQ(Requests().back(), request) << name << ": written after the reset's answer";
+      for (QPushButton* reset : {panel.btn_soft_reset, panel.btn_hard_reset, panel.btn_learning}) {
+        ClickThroughTheWindow(form1, *reset);
+      }
+      // A second of the session's time, its events running: the box holds the session.
+      session->AdvanceUntil([] { return false; }, 1000);
+      heldOpen = box.isVisible() && presses == pressesBefore && Requests().size() == writes &&
+                 CommandsOf(form1) == before;
+      EXPECT_EQ(presses, pressesBefore) << name << ": a click under the box pressed a key";
+      EXPECT_EQ(Requests().size(), writes) << name << ": written while the box was open";
+      EXPECT_TRUE(CommandsOf(form1) == before)
+          << name << ": the engine got a command while the box was open";
+      writesAtTheClose = Requests().size();
+    });
+
+    ClickThroughTheWindow(form1, key);
+    ASSERT_EQ(presses, 1) << name;
+    ASSERT_TRUE(session->AdvanceUntil([&] { return boxes.Closed() == 1; })) << name;
+    EXPECT_TRUE(modal) << name << ": the box is not modal over the window";
+    EXPECT_TRUE(heldOpen) << name;
+    EXPECT_EQ(Written(request), 1u) << name;
+
+    // Closed: the session polls again, and nothing clicked under the box goes out.
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Written(Idle, writesAtTheClose) >= 2; }))
+        << name << ": the session does not poll again once the box is closed";
+    EXPECT_EQ(Requests().at(writesAtTheClose), Idle) << name;
+    EXPECT_EQ(Written(request), 1u) << name;
+    EXPECT_EQ(presses, 1) << name;
+
+    // The same click now presses the key, and its reset goes out once.
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil(
+        [] { return QApplication::activeModalWidget() == nullptr; }));
+    ClickThroughTheWindow(form1, key);
+    EXPECT_EQ(presses, 2) << name;
+    ASSERT_TRUE(session->AdvanceUntil([&] { return boxes.Closed() == 2; })) << name;
+    const std::size_t afterSecondBox = Requests().size();
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Written(Idle, afterSecondBox) >= 2; }))
+        << name;
+    EXPECT_EQ(Written(request), 2u) << name;
+    EXPECT_TRUE(boxes.Others().empty()) << name << ": " << boxes.Others().front();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -180,6 +180,12 @@ class SimulatedEcuSession {
     ecu_->AnswerLateOnce(std::move(request), ms);
   }
 
+  // What the program has written to the adapter so far, one text a write (an ELM327's commands
+  // with their CR); nothing before the session's port is made.
+  std::vector<std::string> WrittenTexts() const {
+    return port_ != nullptr ? port_->WrittenTexts() : std::vector<std::string>{};
+  }
+
   // The session clock's tick, in milliseconds.
   std::uint32_t NowMs() const { return clock_.TickCount(); }
 

@@ -1,0 +1,188 @@
+#include "diagnostics/engine/press_life.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diagnostics/engine/engine_test_fixture.h"
+#include "testing/manual_clock.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The fuel pump of type 100 switched on, as the key makes it.
+PressedCommand PressedFuelPumpOn() {
+  PressedCommand command;
+  command.code = Command::ActuatorOn;
+  command.request.bytes = {0x30, 0x09, 0x06, 0x01};
+  command.request.purpose = RequestPurpose::Command;
+  command.request.command = Command::ActuatorOn;
+  command.item = "Управление реле бензонасоса";
+  command.value = "Включить устройство";
+  return command;
+}
+
+SpelledRequest PressWriteOf(const PressedCommand& command) {
+  return SpelledRequest{"30 09 06 01", command.request.bytes, RequestPurpose::Command,
+                        command.code};
+}
+
+const SpelledRequest PressLifeIdleRequest{"21 01", {0x21, 0x01}, RequestPurpose::RowPoll, 0};
+
+class PressLifeTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> Told() const {
+    std::vector<std::string> told;
+    for (const auto& [purpose, text] : observer.refusals) told.push_back(text);
+    return told;
+  }
+
+  Session session;
+  testing::RecordingObserver observer;
+  testing::ManualClock clock;
+  PressLife life{session, observer, clock};
+};
+
+// Every end goes through one place and names the press with its true end: written, that its
+// answer never came (or the ECU's refusal); never written, why it could not go out. A press the
+// ECU has answered is carried out, and no end is told of it; a second end of the same press is
+// none.
+TEST_F(PressLifeTest, EveryEndIsToldOnceByItsTrueEnd) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  struct Case {
+    const char* name;
+    std::function<void(PressLife&)> before;  // what became of the press before its end
+    const char* unwrittenReason;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"never written, replaced", [](PressLife&) {}, NotWrittenReplaced,
+       {"Команда не выполнена, выбрана другая команда: " + naming}},
+      {"never written, the link stopped", [](PressLife&) {}, NotWrittenLinkStopped,
+       {"Команда не выполнена, связь остановлена: " + naming}},
+      {"written, the link stopped",
+       [](PressLife& life) { life.Written(PressWriteOf(*life.Pending())); }, NotWrittenLinkStopped,
+       {"ЭБУ не ответил на команду: " + naming}},
+      {"written and refused, then a start request",
+       [](PressLife& life) {
+         const SpelledRequest write = PressWriteOf(*life.Pending());
+         life.Written(write);
+         life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false);
+       },
+       NotWrittenNoAnswer, {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"written and carried out",
+       [](PressLife& life) {
+         const SpelledRequest write = PressWriteOf(*life.Pending());
+         life.Written(write);
+         life.Answered(write, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false);
+       },
+       NotWrittenLinkStopped, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    life.Take(PressedFuelPumpOn(), false);
+    c.before(life);
+    life.End(c.unwrittenReason);
+    life.End(c.unwrittenReason);
+    EXPECT_EQ(Told(), c.told);
+    EXPECT_EQ(life.Pending(), nullptr);
+    EXPECT_EQ(session.CommandState, Command::None);
+  }
+}
+
+// A written press replaced while its write is in flight ends by that exchange: carried out by
+// its positive answer (nothing told), still open while the ECU asks to wait, refused or left
+// without an answer (the next request written, the adapter's text, a stop) told once. One
+// replaced after its exchange closed is told at once; one never written is told as replaced.
+TEST_F(PressLifeTest, AReplacedWrittenPressEndsWhenItsExchangeCloses) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string unanswered = "ЭБУ не ответил на команду: " + naming;
+  struct Case {
+    const char* name;
+    bool written;
+    bool inFlight;  // its write is still the request in flight at the new press
+    std::function<void(PressLife&, const SpelledRequest&)> after;
+    std::vector<std::string> toldAtThePress;
+    std::vector<std::string> toldAfter;
+  };
+  const std::vector<Case> cases = {
+      {"its positive answer comes", true, true,
+       [](PressLife& life, const SpelledRequest& write) {
+         life.Answered(write, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false);
+       },
+       {}, {}},
+      {"a response pending, then its answer", true, true,
+       [](PressLife& life, const SpelledRequest& write) {
+         life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x78}), true);
+         life.Answered(write, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false);
+       },
+       {}, {}},
+      {"refused", true, true,
+       [](PressLife& life, const SpelledRequest& write) {
+         life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false);
+       },
+       {}, {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"the next request written in its place", true, true,
+       [](PressLife& life, const SpelledRequest&) { life.Written(PressLifeIdleRequest); }, {},
+       {unanswered}},
+      {"the adapter's own text, or a stop", true, true,
+       [](PressLife& life, const SpelledRequest&) {
+         life.SettleReplaced(nullptr);
+         life.SettleReplaced(nullptr);
+       },
+       {}, {unanswered}},
+      {"its exchange closed before the press", true, false,
+       [](PressLife& life, const SpelledRequest&) { life.Written(PressLifeIdleRequest); }, {unanswered},
+       {}},
+      {"never written", false, false, [](PressLife&, const SpelledRequest&) {},
+       {"Команда не выполнена, выбрана другая команда: " + naming}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    life.Take(PressedFuelPumpOn(), false);
+    const SpelledRequest write = PressWriteOf(*life.Pending());
+    if (c.written) life.Written(write);
+    life.Replaced(c.inFlight ? &write : nullptr);
+    EXPECT_EQ(Told(), c.toldAtThePress);
+    EXPECT_EQ(life.Pending(), nullptr);
+    observer.refusals.clear();
+    c.after(life, write);
+    EXPECT_EQ(Told(), c.toldAfter);
+    life.SettleReplaced(nullptr);  // nothing is left to settle twice
+    EXPECT_EQ(Told(), c.toldAfter);
+  }
+}
+
+// The marks count from the click: a first write is due within 3 s of it, any write within 5 s;
+// past them the press ends where it would have been written, told.
+TEST_F(PressLifeTest, WritesAreDueWithinTheirMarksFromTheClick) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  PressedCommand command = PressedFuelPumpOn();
+  life.Clicked(command);
+  clock.AdvanceMs(1000);  // a wait of the engine held the click back
+  life.Take(command, false);
+  EXPECT_EQ(life.FirstWriteTimeLeft(), 2000u);
+  EXPECT_NE(life.WriteDue(2000), nullptr);
+  EXPECT_EQ(life.WriteDue(2001), nullptr) << "past its first-write mark";
+  EXPECT_EQ(Told(), std::vector<std::string>{"Команда не выполнена, нет ответа от ЭБУ: " + naming});
+
+  observer.refusals.clear();
+  command = PressedFuelPumpOn();
+  life.Clicked(command);
+  life.Take(command, true);
+  life.Written(PressWriteOf(*life.Pending()));
+  clock.AdvanceMs(4800);
+  EXPECT_NE(life.WriteDue(200), nullptr) << "a repeat within 5 s of the click";
+  EXPECT_EQ(life.WriteDue(201), nullptr);
+  EXPECT_EQ(Told(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
+}
+
+}  // namespace
+}  // namespace kovir
