@@ -152,8 +152,4 @@ std::string PressedCommandEndText(const PressedCommand& command,
                          : PressedCommandUnansweredText(command);
 }
 
-std::string PressedCommandDroppedText(const PressedCommand& command) {
-  return PressedCommandNotCarriedOutText(command, NotWrittenLinkStopped);
-}
-
 }  // namespace kovir

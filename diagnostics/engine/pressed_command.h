@@ -112,8 +112,5 @@ std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::
 // it (another press, a stop, a start request): the replacement's wording would hide that it went
 // out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);
-// "Команда не выполнена, связь остановлена: <item> (<value>)": the session ended (stopped,
-// silent for a minute, the adapter lost) or began anew before the ECU answered it.
-std::string PressedCommandDroppedText(const PressedCommand& command);
 
 }  // namespace kovir

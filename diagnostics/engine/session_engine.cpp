@@ -129,8 +129,7 @@ SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
   }
   // The click that replaces it came before this write: it ends now as it would have at the
   // click (told by its true end: never written, or its write left without its answer), and the
-  // request that keeps the link up goes in its
-  // place; the new press is taken right after.
+  // request that keeps the link up goes in its place; the new press is taken right after.
   press_.End(NotWrittenReplaced);
   OutgoingIdleRequest();
   return inFlight_.Outgoing();
