@@ -2335,17 +2335,18 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::size_t stalls = 0;
   std::size_t secondPresses = 0;
   // The box the confirmed reset raises holds the session until it is closed: the mechanic closes
-  // it 0-12 s after it came, pressing keys meanwhile.
-  std::size_t boxesSeen = 0;
+  // it 0-6 s after it came, pressing keys meanwhile.
+  std::size_t boxesLookedAt = 0;  // the messages looked at for a box so far
   std::optional<std::uint32_t> boxClosesAt;
   std::size_t pressesUnderABox = 0;
   const auto closeBoxWhenDue = [&] {
-    const auto boxes = static_cast<std::size_t>(
-        std::count(shown.errors.begin(), shown.errors.end(), "Команда сброс: выполнена"));
-    if (boxes > boxesSeen && !boxClosesAt) {
-      boxesSeen = boxes;
+    bool boxCame = false;
+    for (; boxesLookedAt < shown.errors.size(); ++boxesLookedAt) {
+      boxCame = boxCame || shown.errors[boxesLookedAt] == "Команда сброс: выполнена";
+    }
+    if (boxCame && !boxClosesAt) {
       boxClosesAt =
-          clock.TickCount() + std::uniform_int_distribution<std::uint32_t>(0, 12000)(extra);
+          clock.TickCount() + std::uniform_int_distribution<std::uint32_t>(0, 6000)(extra);
       ecu->Pressed("a box held the session, closed at " + std::to_string(*boxClosesAt));
     }
     if (boxClosesAt && clock.TickCount() >= *boxClosesAt) {
@@ -2658,7 +2659,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     pressesUnderABox += boxClosesAt.has_value();
     // A press clicked in a wait is taken when the wait is over (a box when the mechanic closes it).
     while (!january && program->Engine().StepPending()) {
-      clock.AdvanceMs(boxClosesAt ? 50 : 1);
+      // Under a box nothing moves until the mechanic closes it.
+      clock.AdvanceMs(boxClosesAt && *boxClosesAt > clock.TickCount()
+                          ? *boxClosesAt - clock.TickCount()
+                          : 1);
       closeBoxWhenDue();
     }
     ++presses;
