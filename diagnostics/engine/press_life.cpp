@@ -13,12 +13,16 @@ bool Positive(const PressedCommand& pressed, const ReceivedAnswer& answer) {
   return answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40);
 }
 
+// The ECU's negative answer with its reason code: a refusal, or its "response pending".
+std::optional<std::uint8_t> NegativeCode(const ReceivedAnswer& answer) {
+  if (answer.bytes[0] != 0x7F || answer.length < 3) return std::nullopt;
+  return answer.bytes[2];
+}
+
 // The ECU's refusal of the request (not its "response pending"): its reason code.
 std::optional<std::uint8_t> Refusal(const ReceivedAnswer& answer) {
-  if (answer.bytes[0] != 0x7F || answer.length < 3 || answer.bytes[2] == ResponsePendingCode) {
-    return std::nullopt;
-  }
-  return answer.bytes[2];
+  const std::optional<std::uint8_t> code = NegativeCode(answer);
+  return code == ResponsePendingCode ? std::nullopt : code;
 }
 
 }  // namespace
@@ -107,12 +111,12 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer) {
   replaced_.reset();
   if (answer != nullptr) {
     if (Positive(pressed, *answer)) return;
-    if (answer->bytes[0] == 0x7F && answer->length >= 3 &&
-        answer->bytes[2] == ResponsePendingCode) {
+    const std::optional<std::uint8_t> code = NegativeCode(*answer);
+    if (code == ResponsePendingCode) {
       replaced_ = std::move(pressed);  // the ECU has it and asks to wait: still open
       return;
     }
-    if (const std::optional<std::uint8_t> refusal = Refusal(*answer)) pressed.refusal = refusal;
+    if (code) pressed.refusal = code;
   }
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, NotWrittenNoAnswer));
 }
