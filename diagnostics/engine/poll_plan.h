@@ -21,6 +21,11 @@ struct PollPlan {
   bool configuration = false;
   // The identification chain (the idle request once the ECU has refused it).
   bool identification = false;
+
+  // A screen with nothing to ask (the ECU tree): the link is only kept up.
+  bool AsksNothing() const {
+    return !idle && !parameters && !troubleCodes && !configuration && !identification;
+  }
 };
 
 }  // namespace kovir

@@ -651,6 +651,12 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       request = inFlight_.Outgoing().text.empty()
                     ? Spelled(ChooseIdleRequest(session_, selected_))
                     : std::optional<SpelledRequest>(inFlight_.Outgoing());
+    } else if (plan_.AsksNothing() && inFlight_.Outgoing().AsksTheEcu() &&
+               inFlight_.Outgoing().purpose == RequestPurpose::RowPoll) {
+      // A screen with nothing to ask keeps the link up with the poll's request asked last, on
+      // every adapter: the PLN adapter's empty command has no answer, and the ECU would be
+      // judged silent and started again while it answers everything.
+      request = inFlight_.Outgoing();
     }
   }
   if (link.emptyLineRepeatsLastCommand && !request) {

@@ -323,22 +323,22 @@ void DiagnosticProgram::ShowEcuTree() {
 
 void DiagnosticProgram::ShowTroubleCodes() {
   PostCommand(Command::ReadCodes);
-  screen_.ecuTree = screen_.parameters = screen_.identification = false;
-  screen_.troubleCodes = true;
-  screen_.mainMenu = false;
+  // The list shows the codes read since it is shown: none of an earlier visit's.
+  display_.shownCodes.clear();
+  display_.stagingCodes.clear();
+  observer_->ShowDecoderDisplay();
+  ShowModePanel(screen_, ModePanel::TroubleCodes);
   TellScreen();
 }
 
 void DiagnosticProgram::ShowIdentification() {
   engine_->AskIdentificationAgain();
-  screen_.identification = true;
-  screen_.mainMenu = false;
+  ShowModePanel(screen_, ModePanel::Identification);
   TellScreen();
 }
 
 void DiagnosticProgram::ShowConfiguration() {
-  screen_.configuration = true;
-  screen_.mainMenu = false;
+  ShowModePanel(screen_, ModePanel::Configuration);
   TellScreen();
 }
 
@@ -349,11 +349,8 @@ bool DiagnosticProgram::AnyParameterTicked() const {
 void DiagnosticProgram::ShowView(ParameterView view) {
   Screen& s = screen_;
   const bool chartsBefore = s.charts;
-  if (view != ParameterView::Measurements) {
-    // The working panels of the mode menu give way to the parameter panel.
-    s.ecuTree = s.troubleCodes = s.identification = s.mainMenu = false;
-    s.parameters = true;
-  }
+  // The working panels of the mode menu give way to the parameter panel.
+  if (view != ParameterView::Measurements) ShowModePanel(s, ModePanel::Parameters);
   s.list = view == ParameterView::List;
   s.charts = view == ParameterView::Charts;
   s.gauges = view == ParameterView::Gauges;

@@ -33,9 +33,30 @@ void ReadingState::Break() {
 void ReadingState::PollBroken() { Break(); }
 
 void ReadingState::SetPolling(Polling polling) {
-  if (polling != polling_) Break();
+  if (polling != polling_) {
+    Break();
+    // What the rows hold was read for the screen before; so is what the request chosen for it
+    // brings back, should its answer come after the change.
+    ForgetRowsNotPolled();
+    chosenBeforeScreen_ = engine_.Requests().OutgoingSet();
+  }
   polling_ = polling;
   NotePolledRows();
+  ForgetRowsNotPolled();
+}
+
+void ReadingState::Forget(std::int32_t row) {
+  // As at the session's start: no value, no reading.
+  TRecord& record = selected_.params[static_cast<std::size_t>(row)];
+  record.value = 0;
+  record.read = false;
+  record.received = false;
+}
+
+void ReadingState::ForgetRowsNotPolled() {
+  for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
+    if (Read(row) && !Polled(row)) Forget(row);
+  }
 }
 
 void ReadingState::NotePolledRows() {
@@ -61,8 +82,23 @@ void ReadingState::AnswerDecoded(const std::bitset<ParamTableSize>& written,
   NotePolledRows();
   NoteExchange();
   ++answersDecoded_;
+  // No request was chosen since the screen changed: the answer is to a request of the screen
+  // before. What it wrote is a reading of this one only for the rows this screen polls with that
+  // very request; the others (another panel's request, a step of a sequence this screen may
+  // never take) it has not asked.
+  const bool ofScreenBefore =
+      chosenBeforeScreen_ && *chosenBeforeScreen_ == engine_.Requests().OutgoingSet();
+  if (!ofScreenBefore) chosenBeforeScreen_.reset();
+  const SpelledRequest& asked = engine_.Requests().Current();
   for (std::size_t row = 0; row < ParamTableSize; ++row) {
     if (!written.test(row)) continue;
+    const auto at = static_cast<std::int32_t>(row);
+    if (ofScreenBefore && Inside(at) &&
+        !(asked.purpose == RequestPurpose::RowPoll && Polled(at) &&
+          std::ranges::equal(RowRequest(selected_, at).Bytes(), asked.bytes))) {
+      Forget(at);
+      continue;
+    }
     writtenAt_[row] = answersDecoded_;
     lapsed_[row] = false;  // given again
   }
@@ -103,6 +139,7 @@ void ReadingState::SessionStarted() {
   std::fill(waitedFrom_.begin(), waitedFrom_.end(), 0);
   std::fill(lapsed_.begin(), lapsed_.end(), false);
   idleAnswered_ = false;
+  chosenBeforeScreen_.reset();
   round_.Restart();
 }
 
@@ -151,8 +188,10 @@ void ReadingState::Tick() {
     const auto at = static_cast<std::size_t>(row);
     std::uint32_t& from = waitedFrom_[at];
     if (!Polled(row)) {
-      // A row unticked is waited for afresh should it be ticked again unread.
-      if (!Read(row)) from = 0;
+      // Nothing on the screen asks it: what it holds is no reading of now. A row unticked is
+      // waited for afresh should it be ticked again.
+      if (Read(row)) Forget(row);
+      from = 0;
       lapsed_[at] = false;
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ class SessionEngine;
 // holds no value again, as at the session's start, and is withheld (and told, as a row never
 // given is) until an answer writes it again; so no view shows, no file records and no statistic
 // counts its last value as if it were read on every tick.
+//
+// A row holds a reading only while the screen shown asks it: a row that no round of the screen
+// polls (not ticked, or the screen polls other requests: trouble codes, identification,
+// configuration) holds no value, and what the answer to a request chosen for the screen before
+// wrote is no reading of the screen after. So a panel shown again, or the same rows reached
+// through another panel, shows only what its own rounds read.
 //
 // A sample of a set of rows (a recording's, the analysis file's, the tolerance statistics') is
 // taken on every tick that brings a new reading of one of them, with each row's latest reading,
@@ -119,6 +126,10 @@ class ReadingState {
  private:
   bool Inside(std::int32_t row) const;
   void Break();
+  // The row holds no reading any more: no value, as at the session's start.
+  void Forget(std::int32_t row);
+  // What the screen does not poll holds nothing: no round of it asks that row.
+  void ForgetRowsNotPolled();
   // A break when the rows polled now are not those polled before.
   void NotePolledRows();
   // A break when the request answered is not a row poll (a command, a configuration or
@@ -142,6 +153,9 @@ class ReadingState {
   std::vector<bool> lapsed_;
   std::vector<bool> told_;  // per row: the user was told the ECU does not give it
   SequenceRound round_;  // the rows the sequence's round went past without their answer
+  // The engine's count of requests set when the screen last changed what it polls, until a
+  // request is chosen for the new screen: an answer before then is to the screen before.
+  std::optional<std::uint64_t> chosenBeforeScreen_;
   std::uint64_t outgoingSetAtAnswer_ = 0;  // the engine's count of requests set, at the last answer
   bool idleAnswered_ = false;  // an answer to the idle request wrote rows in this session
   std::uint64_t answersDecoded_ = 0;

@@ -12,4 +12,15 @@ PollPlan PollPlanFor(const Screen& screen) {
   return plan;
 }
 
+void ShowModePanel(Screen& screen, ModePanel panel) {
+  screen.ecuTree = screen.mainMenu = false;
+  screen.parameters = panel == ModePanel::Parameters;
+  screen.troubleCodes = panel == ModePanel::TroubleCodes;
+  screen.identification = panel == ModePanel::Identification;
+  screen.configuration = panel == ModePanel::Configuration;
+  if (panel == ModePanel::Parameters) return;
+  screen.list = screen.charts = screen.gauges = false;
+  screen.analysis = screen.bigValues = screen.measurements = false;
+}
+
 }  // namespace kovir

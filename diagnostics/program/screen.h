@@ -39,6 +39,15 @@ struct Screen {
   ConfigurationChoice configurationChoice{};
 };
 
+// The working panels the mode menu leads to.
+enum class ModePanel { Parameters, TroubleCodes, Identification, Configuration };
+
+// A mode panel shown is the screen, however it is reached (the mode menu's keys, the menu items
+// from beside another panel): the other mode panels, the tree and the mode menu give way to it,
+// so every panel on show is one the engine polls, and "ВЫХОД" goes back to the mode menu in one
+// step. Leaving the parameter panel leaves its views too.
+void ShowModePanel(Screen& screen, ModePanel panel);
+
 // What the engine polls while the screen shows this: the mode menu keeps the link up with the
 // idle request, each working panel polls its own requests. The chosen actuator and option are
 // no part of it: a key pressed makes its command of them there and then (CommandOfKey), and
