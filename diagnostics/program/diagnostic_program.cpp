@@ -191,7 +191,12 @@ std::vector<std::string> DiagnosticProgram::Open() {
     statusBarTimer_->SetInterval(1000);
     statusBarTimer_->SetEnabled(true);
   }
-  return StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
+  std::vector<std::string> warnings =
+      StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
+  // The rows of the stored type's answer-driven sequence are judged by the answers that carry
+  // them from the first session on, as after a choice in the tree.
+  selected_.sequenceRows = SequenceRowsOf(selected_.ecuType.Row());
+  return warnings;
 }
 
 void DiagnosticProgram::StatusTick() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -2173,6 +2174,298 @@ TEST_F(PressedCommandTest, APressedCommandTakesTheNextSlotBesideAnyPanel) {
       ecu.reset();
     }
   }
+}
+
+// The body unit 140 holding two codes, 03 01 and E0 01, and answering everything else in full.
+std::map<Bytes, Bytes> BodyUnitAnswersWithCodes() {
+  std::map<Bytes, Bytes> answers = WholeAnswers;
+  answers[{0x18, 0x00}] = {0x58, 0x02, 0x03, 0x01, 0xE0, 0x01};
+  return answers;
+}
+
+// Every mode panel, however it is reached (the mode menu's keys, the menu items from beside
+// another panel, "ВЫХОД", "Выбор блока" and back, the same panel again after another), is the
+// screen alone, asks its own requests within one round and shows what they read: the body unit
+// 140 on its configuration panel, every row ticked and polled from 21 30 (its sequence then asks
+// 21 35 and 31 10 00 00 00), the ECU answering everything.
+TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
+  enum class Panel { Parameters, TroubleCodes, Identification, Configuration };
+  struct Case {
+    const char* name;
+    std::function<void()> reach;  // from the configuration panel, the session polling
+    Panel panel;
+  };
+  const auto dwell = [this](std::uint32_t ms) { clock.AdvanceMs(ms); };
+  const std::vector<Case> cases = {
+      {"the codes by the mode menu's key",
+       [this] {
+         program->ExitOneLevel();
+         program->ShowTroubleCodes();
+       },
+       Panel::TroubleCodes},
+      {"the codes from the menu beside the configuration", [this] { program->ShowTroubleCodes(); },
+       Panel::TroubleCodes},
+      {"the codes from the menu beside the parameters",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowParameters();
+         dwell(2000);
+         program->ShowTroubleCodes();
+       },
+       Panel::TroubleCodes},
+      {"the codes after \"Выбор блока\" and the same unit",
+       [this] {
+         program->ShowEcuTree();
+         program->ChooseEcu(140, 0);
+         program->ShowTroubleCodes();
+       },
+       Panel::TroubleCodes},
+      {"the codes again after the configuration",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowTroubleCodes();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowConfiguration();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowTroubleCodes();
+       },
+       Panel::TroubleCodes},
+      {"the parameters by the mode menu's key",
+       [this] {
+         program->ExitOneLevel();
+         program->ShowParameters();
+       },
+       Panel::Parameters},
+      {"the parameters from the menu beside the configuration",
+       [this] { program->ShowParameters(); }, Panel::Parameters},
+      {"the parameters from the menu beside the codes",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowTroubleCodes();
+         dwell(2000);
+         program->ShowParameters();
+       },
+       Panel::Parameters},
+      {"the parameters again after the configuration",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowParameters();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowConfiguration();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowParameters();
+       },
+       Panel::Parameters},
+      {"the parameters after \"Выбор блока\" and the same unit",
+       [this] {
+         program->ShowEcuTree();
+         program->ChooseEcu(140, 0);
+         program->ShowParameters();
+       },
+       Panel::Parameters},
+      {"the identification by its key after the parameters",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowParameters();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowIdentification();
+       },
+       Panel::Identification},
+      {"the configuration by its key after the codes",
+       [this, dwell] {
+         program->ExitOneLevel();
+         program->ShowTroubleCodes();
+         dwell(2000);
+         program->ExitOneLevel();
+         program->ShowConfiguration();
+       },
+       Panel::Configuration},
+  };
+  // What each panel asks within one round, and what no other panel shown beside it may ask.
+  const std::map<Panel, std::vector<Bytes>> asks = {
+      {Panel::Parameters, {{0x21, 0x30}, {0x21, 0x35}, {0x31, 0x10, 0x00, 0x00, 0x00}}},
+      {Panel::TroubleCodes, {{0x18, 0x00}}},
+      {Panel::Identification, {{0x1A, 0x80}}},
+      {Panel::Configuration, {{0x21, 0x35}}},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") + c.name);
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(140, adapter, "2130");
+      if (HasFatalFailure()) return;
+      program->Choice().TickAll(40, true);
+      ecu->replies = BodyUnitAnswersWithCodes();
+      // An earlier visit of each panel left its codes and values.
+      program->ExitOneLevel();
+      program->ShowTroubleCodes();
+      clock.AdvanceMs(2000);
+      program->ExitOneLevel();
+      program->ShowParameters();
+      clock.AdvanceMs(3000);
+      program->ExitOneLevel();
+      program->ShowConfiguration();
+      clock.AdvanceMs(2000);
+      ASSERT_FALSE(program->Display().shownCodes.empty()) << "the earlier visit read the codes";
+      // From now on the ECU holds no code of those, and gives other values: what the panel shows
+      // must be of its own visit.
+      ecu->replies[{0x18, 0x00}] = {0x58, 0x01, 0x01, 0x02};
+      ecu->replies[{0x21, 0x30}] = {0x61, 0x30, 0x18, 0x0C, 0x2D, 0, 0, 0, 0, 0};
+      ecu->replies[{0x21, 0x35}] = {0x61, 0x35, 0x41, 0, 0x07, 0, 0};
+      c.reach();
+      const Screen& screen = program->Shown();
+      EXPECT_EQ(screen.parameters, c.panel == Panel::Parameters);
+      EXPECT_EQ(screen.troubleCodes, c.panel == Panel::TroubleCodes);
+      EXPECT_EQ(screen.identification, c.panel == Panel::Identification);
+      EXPECT_EQ(screen.configuration, c.panel == Panel::Configuration);
+      EXPECT_FALSE(screen.mainMenu || screen.ecuTree);
+      if (c.panel == Panel::TroubleCodes) {
+        EXPECT_TRUE(program->Display().shownCodes.empty()) << "an earlier visit's codes listed";
+      }
+      // The request chosen before the click may still go out in its send wait.
+      std::vector<Bytes> heard;
+      bool firstWrite = true;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (!std::exchange(firstWrite, false)) heard.push_back(data);
+      };
+      // A round of the slowest panel, its sequence's three requests, is well within 3 s.
+      clock.AdvanceMs(3000);
+      ASSERT_EQ(program->Engine().State().LinkActive, 1) << ecu->Story();
+      for (const Bytes& request : asks.at(c.panel)) {
+        EXPECT_NE(std::find(heard.begin(), heard.end(), request), heard.end())
+            << HexBytes(request) << " never asked" << ecu->Story();
+      }
+      for (const auto& [panel, requests] : asks) {
+        for (const Bytes& request : requests) {
+          const bool own = std::ranges::count(asks.at(c.panel), request) > 0;
+          if (!own) {
+            EXPECT_EQ(std::ranges::count(heard, request), 0)
+                << HexBytes(request) << " asked beside the panel" << ecu->Story();
+          }
+        }
+      }
+      if (c.panel == Panel::TroubleCodes) {
+        const std::vector<std::string>& codes = program->Display().shownCodes;
+        const auto listed = [&codes](std::string_view code) {
+          return std::ranges::any_of(codes, [code](const std::string& line) {
+            return line.find(code) != std::string::npos;
+          });
+        };
+        EXPECT_TRUE(listed("0102"));
+        EXPECT_FALSE(listed("0301") || listed("E001")) << "codes the ECU no longer holds";
+      }
+      if (c.panel == Panel::Parameters) {
+        program->PresentationTick();
+        // Row 7 is b4 of 61 30, row 13 b2 and row 22 b4 of 61 35: this visit's numbers.
+        EXPECT_EQ(Value(7), "45");
+        EXPECT_EQ(Value(13), "65");
+        EXPECT_EQ(Value(22), "7");
+        for (std::size_t row = 0; row < 40; ++row) {
+          EXPECT_TRUE(program->Selection().params[row].read) << "row " << row;
+        }
+      }
+      EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
+// The body unit's data file names 21 01 for every row, which the unit answers with no row: the
+// parameter panel asks only 21 01, never its sequence. Rows 13-24, read by the configuration's
+// 21 35 between two visits of the parameters, hold nothing on the second visit: "- - -" in the
+// list, no reading on any view and none in a recording, whatever the configuration read.
+TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    for (const bool viaConfiguration : {false, true}) {
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line" : "ELM327") +
+                   (viaConfiguration ? ", the configuration between" : ", the codes between"));
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(140, adapter, "2101");
+      if (HasFatalFailure()) return;
+      program->Choice().TickAll(40, true);
+      ecu->replies = BodyUnitAnswersWithCodes();
+      ecu->replies[{0x21, 0x35}] = {0x61, 0x35, 0x41, 0x00, 0x1E, 0x00, 0x33};
+      program->ExitOneLevel();
+      program->ShowParameters();
+      clock.AdvanceMs(3000);
+      program->ExitOneLevel();
+      if (viaConfiguration) {
+        program->ShowConfiguration();
+      } else {
+        program->ShowTroubleCodes();
+      }
+      clock.AdvanceMs(3000);
+      program->ExitOneLevel();
+      clock.AdvanceMs(1000);
+      program->ShowParameters();
+      program->Recorder().Start();
+      std::vector<Bytes> heard;
+      ecu->requestHeard = [&](const Bytes& data) { heard.push_back(data); };
+      for (int tick = 0; tick < 100; ++tick) {
+        clock.AdvanceMs(100);
+        program->PresentationTick();
+        for (const std::size_t row : {13u, 22u, 24u}) {
+          ASSERT_FALSE(program->Selection().params[row].read) << "row " << row << " at tick " << tick;
+          ASSERT_TRUE(Value(row) == NotReceivedText || Value(row) == AwaitingValueText)
+              << "row " << row << " shows " << Value(row) << " at tick " << tick;
+        }
+      }
+      EXPECT_EQ(std::ranges::count(heard, Bytes{0x21, 0x35}), 0);
+      EXPECT_GT(std::ranges::count(heard, Bytes{0x21, 0x01}), 10);
+      // Withheld by now, and told as such; the recording holds no value of theirs.
+      EXPECT_TRUE(program->Reading().Withheld(13));
+      EXPECT_TRUE(std::ranges::any_of(shown.errors, [](const std::string& text) {
+        return text.starts_with(ParametersNotGivenText);
+      }));
+      EXPECT_EQ(Value(13), NotReceivedText);
+      // The screen reads none of the ticked rows: the recording takes no sample, so none holds
+      // the configuration's 65, 30 or 51.
+      program->Recorder().Stop();
+      EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, 0);
+      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+      clock.AdvanceMs(4000);
+      ecu.reset();
+    }
+  }
+}
+
+// "Выбор блока" on the PLN adapter asks nothing of the ECU: the link is kept up with the request
+// asked last, so the ECU, answering everything, is never told silent nor started again, and a
+// key pressed as the same unit is chosen again is carried out.
+TEST_F(PressedCommandTest, TheTreeOnThePlnAdapterTellsNoSilence) {
+  StartPolling(140, AdapterKind::Pln, "2130");
+  if (HasFatalFailure()) return;
+  ecu->replies = BodyUnitAnswersWithCodes();
+  clock.AdvanceMs(2000);
+  const std::size_t startsBefore = ecu->Heard({0x81});
+  const std::size_t heardBefore = ecu->heard.size();
+  program->ShowEcuTree();
+  for (int ms = 0; ms < 20000; ms += 50) {
+    clock.AdvanceMs(50);
+    ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+  }
+  EXPECT_EQ(ecu->Heard({0x81}), startsBefore) << ecu->Story();
+  EXPECT_GT(ecu->heard.size(), heardBefore + 20) << "the link is kept up";
+  EXPECT_EQ(program->Engine().State().LinkActive, 1);
+  program->ChooseEcu(140, 0);
+  program->ShowConfiguration();
+  PickOption("Конфигурация работы с автономной сиреной", "");
+  program->PostCommand(Command::ConfigurationRead);
+  for (int ms = 0; ms < 5000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
+    clock.AdvanceMs(1);
+  }
+  EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
+  EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+  EXPECT_EQ(ecu->Heard({0x81}), startsBefore);
 }
 
 // The unit and the keys a long run of presses goes through: the actuators of the January 5.1

@@ -38,5 +38,34 @@ TEST(Navigation, ExitRulesInOrder) {
   EXPECT_EQ(p.mainMenu, before.mainMenu);
 }
 
+// Whichever panel was shown before (a parameter view included), a mode panel shown is the screen
+// alone, and one exit goes back to the mode menu.
+TEST(Navigation, AModePanelShownIsLeftForTheMenuInOneStep) {
+  const ModePanel panels[] = {ModePanel::Parameters, ModePanel::TroubleCodes,
+                              ModePanel::Identification, ModePanel::Configuration};
+  for (const ModePanel before : panels) {
+    for (const ModePanel panel : panels) {
+      SCOPED_TRACE(static_cast<int>(before) * 10 + static_cast<int>(panel));
+      Screen p;
+      p.ecuTree = true;
+      ShowModePanel(p, before);
+      if (before == ModePanel::Parameters) p.charts = true;
+      ShowModePanel(p, panel);
+      if (panel == ModePanel::Parameters) {
+        p.charts = false;
+        p.list = true;
+      }
+      EXPECT_FALSE(p.mainMenu || p.ecuTree);
+      const int shown = int{p.parameters} + int{p.troubleCodes} + int{p.identification} +
+                        int{p.configuration};
+      EXPECT_EQ(shown, 1);
+      EXPECT_TRUE(ExitOneLevel(p));
+      EXPECT_TRUE(p.mainMenu);
+      EXPECT_FALSE(p.parameters || p.troubleCodes || p.identification || p.configuration);
+      EXPECT_FALSE(p.list || p.charts);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovir

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include "diagnostics/ui/mode_menu_panel.h"
 #include "diagnostics/ui/parameter_list_panel.h"
 #include "diagnostics/ui/simulated_session.h"
+#include "diagnostics/ui/trouble_codes_panel.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
 #include "testing/event_wait.h"
@@ -584,6 +587,63 @@ TEST_F(ResetConfirmationWindow, BoxIsModalSoNoKeyIsPressedUntilItIsClosed) {
     EXPECT_EQ(Written(request), 2u) << name;
     EXPECT_TRUE(boxes.Others().empty()) << name << ": " << boxes.Others().front();
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A panel reached from the menu beside another.
+
+class PanelFromTheMenuWindow : public ResetConfirmationWindow {
+ protected:
+  void TriggerMenuItem(DiagnosticsWindow& form, const std::string& menuTitle,
+                       const std::string& item) {
+    for (QAction* menuAction : form.menuBar()->actions()) {
+      if (menuAction->menu() == nullptr || Str(menuAction->text()) != menuTitle) continue;
+      for (QAction* action : menuAction->menu()->actions()) {
+        if (Str(action->text()) == item) {
+          action->trigger();
+          return;
+        }
+      }
+    }
+    ADD_FAILURE() << menuTitle << " / " << item << " not in the menu";
+  }
+};
+
+// The body unit 140 behind an ELM327 on its configuration panel, then "Чтение ошибок" from the
+// "Диагностика" menu: the codes panel is the screen in place of the configuration, 18 00 is asked
+// and both codes the unit holds are listed.
+TEST_F(PanelFromTheMenuWindow, CodesFromTheMenuBesideTheConfigurationAreReadAndListed) {
+  WriteDataFiles(140, 40, "2130");
+  session = std::make_unique<SimulatedEcuSession>(
+      home,
+      "21 01 = 61 01 7F 00\n21 30 = 61 30 18 0C 00 00 00 00 00 00\n"
+      "21 35 = 61 35 22 00 00 00 00\n31 10 00 00 00 = 71 10 00 00 2A 19\n"
+      "18 00 = 58 02 03 01 E0 01\n",
+      SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=140\r\n");
+  DiagnosticsWindowOptions options = Options();
+  session->Attach(options);
+  WindowWithProgram form1(std::move(options));
+  form1.show();
+  form1.modeMenu_->Key_DopModeClick();
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+    return form1.windowHandle() != nullptr && form1.windowHandle()->isExposed() &&
+           form1.configuration_->isVisible();
+  }));
+  ASSERT_TRUE(Start(form1));
+  ASSERT_TRUE(session->AdvanceUntil([&] { return Written("2135") >= 2; }));
+
+  TriggerMenuItem(form1, "Диагностика", "Чтение ошибок");
+  const std::size_t from = Requests().size();
+  const auto listed = [&form1](const char* code) {
+    return form1.troubleCodes_->Memo1->toPlainText().contains(QString::fromUtf8(code));
+  };
+  ASSERT_TRUE(session->AdvanceUntil(
+      [&] { return Written("1800", from) >= 2 && listed("0301") && listed("E001"); }))
+      << Str(form1.troubleCodes_->Memo1->toPlainText());
+  EXPECT_TRUE(form1.troubleCodes_->isVisible());
+  EXPECT_FALSE(form1.configuration_->isVisible());
+  // Only the configuration's request chosen before the click may still go out after it.
+  EXPECT_LE(Written("2135", from), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
