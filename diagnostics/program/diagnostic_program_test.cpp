@@ -25,6 +25,7 @@
 #include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/request_forms.h"
 #include "diagnostics/engine/session_engine.h"
+#include "diagnostics/views/big_values.h"
 #include "testing/spelled_choice.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
@@ -2293,9 +2294,12 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
       {Panel::Identification, {{0x1A, 0x80}}},
       {Panel::Configuration, {{0x21, 0x35}}},
   };
-  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") + c.name);
+      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine    ? "K-line, "
+                               : adapter == AdapterKind::Elm327 ? "ELM327, "
+                                                                : "PLN, ") +
+                   c.name);
       MakeProgram();
       shown.errors.clear();
       StartPolling(140, adapter, "2130");
@@ -2417,6 +2421,8 @@ TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
           ASSERT_FALSE(program->Selection().params[row].read) << "row " << row << " at tick " << tick;
           ASSERT_TRUE(Value(row) == NotReceivedText || Value(row) == AwaitingValueText)
               << "row " << row << " shows " << Value(row) << " at tick " << tick;
+          // The big values and the gauges go by the same reading.
+          ASSERT_EQ(BigValueText(program->Selection().params[row], ','), NoBigValueText);
         }
       }
       EXPECT_EQ(std::ranges::count(heard, Bytes{0x21, 0x35}), 0);
@@ -2438,34 +2444,44 @@ TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
   }
 }
 
-// "Выбор блока" on the PLN adapter asks nothing of the ECU: the link is kept up with the request
-// asked last, so the ECU, answering everything, is never told silent nor started again, and a
-// key pressed as the same unit is chosen again is carried out.
-TEST_F(PressedCommandTest, TheTreeOnThePlnAdapterTellsNoSilence) {
-  StartPolling(140, AdapterKind::Pln, "2130");
-  if (HasFatalFailure()) return;
-  ecu->replies = BodyUnitAnswersWithCodes();
-  clock.AdvanceMs(2000);
-  const std::size_t startsBefore = ecu->Heard({0x81});
-  const std::size_t heardBefore = ecu->heard.size();
-  program->ShowEcuTree();
-  for (int ms = 0; ms < 20000; ms += 50) {
-    clock.AdvanceMs(50);
-    ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+// "Выбор блока" asks nothing of the ECU: the link is kept up with the request asked last, so the
+// ECU, answering everything, is never told silent nor started again (the PLN adapter's empty
+// command has no answer), and a key pressed as the same unit is chosen again is carried out.
+TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
+  for (const AdapterKind adapter : {AdapterKind::Pln, AdapterKind::KLine, AdapterKind::Elm327}) {
+    SCOPED_TRACE(adapter == AdapterKind::Pln     ? "PLN"
+                 : adapter == AdapterKind::KLine ? "K-line"
+                                                 : "ELM327");
+    MakeProgram();
+    shown.errors.clear();
+    StartPolling(140, adapter, "2130");
+    if (HasFatalFailure()) return;
+    ecu->replies = BodyUnitAnswersWithCodes();
+    clock.AdvanceMs(2000);
+    const std::size_t startsBefore = ecu->Heard({0x81});
+    const std::size_t heardBefore = ecu->heard.size();
+    program->ShowEcuTree();
+    for (int ms = 0; ms < 20000; ms += 50) {
+      clock.AdvanceMs(50);
+      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+    }
+    EXPECT_EQ(ecu->Heard({0x81}), startsBefore) << ecu->Story();
+    EXPECT_GT(ecu->heard.size(), heardBefore + 20) << "the link is kept up";
+    EXPECT_EQ(program->Engine().State().LinkActive, 1);
+    program->ChooseEcu(140, 0);
+    program->ShowConfiguration();
+    PickOption("Конфигурация работы с автономной сиреной", "");
+    program->PostCommand(Command::ConfigurationRead);
+    for (int ms = 0; ms < 5000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
+      clock.AdvanceMs(1);
+    }
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
+    EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+    EXPECT_EQ(ecu->Heard({0x81}), startsBefore);
+    if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+    clock.AdvanceMs(4000);
+    ecu.reset();
   }
-  EXPECT_EQ(ecu->Heard({0x81}), startsBefore) << ecu->Story();
-  EXPECT_GT(ecu->heard.size(), heardBefore + 20) << "the link is kept up";
-  EXPECT_EQ(program->Engine().State().LinkActive, 1);
-  program->ChooseEcu(140, 0);
-  program->ShowConfiguration();
-  PickOption("Конфигурация работы с автономной сиреной", "");
-  program->PostCommand(Command::ConfigurationRead);
-  for (int ms = 0; ms < 5000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
-    clock.AdvanceMs(1);
-  }
-  EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
-  EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
-  EXPECT_EQ(ecu->Heard({0x81}), startsBefore);
 }
 
 // The unit and the keys a long run of presses goes through: the actuators of the January 5.1
