@@ -1048,6 +1048,18 @@ class PressedCommandTest : public DiagnosticProgramTest {
   // An actuator, a configuration write, a reset and, with `clearing`, the codes cleared.
   std::vector<CommandKind> CommandKinds(bool clearing);
 
+  static const char* AdapterName(AdapterKind adapter) {
+    return adapter == AdapterKind::KLine    ? "K-line"
+           : adapter == AdapterKind::Elm327 ? "ELM327"
+                                            : "PLN";
+  }
+  // A case of a table ends: its session stopped, its ECU gone.
+  void EndCase() {
+    if (program->Engine().State().LinkActive == 1) program->StartOrStop();
+    clock.AdvanceMs(4000);
+    ecu.reset();
+  }
+
   std::unique_ptr<SteeredEcu> ecu;
 };
 
@@ -2296,10 +2308,7 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
   };
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine    ? "K-line, "
-                               : adapter == AdapterKind::Elm327 ? "ELM327, "
-                                                                : "PLN, ") +
-                   c.name);
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
       MakeProgram();
       shown.errors.clear();
       StartPolling(140, adapter, "2130");
@@ -2375,9 +2384,7 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
         }
       }
       EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
-      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
-      clock.AdvanceMs(4000);
-      ecu.reset();
+      EndCase();
     }
   }
 }
@@ -2389,7 +2396,7 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
 TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
     for (const bool viaConfiguration : {false, true}) {
-      SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line" : "ELM327") +
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
                    (viaConfiguration ? ", the configuration between" : ", the codes between"));
       MakeProgram();
       shown.errors.clear();
@@ -2437,9 +2444,7 @@ TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
       // the configuration's 65, 30 or 51.
       program->Recorder().Stop();
       EXPECT_EQ(program->Recorder().Recording().RecordSampleCount, 0);
-      if (program->Engine().State().LinkActive == 1) program->StartOrStop();
-      clock.AdvanceMs(4000);
-      ecu.reset();
+      EndCase();
     }
   }
 }
@@ -2449,9 +2454,7 @@ TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
 // command has no answer), and a key pressed as the same unit is chosen again is carried out.
 TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
   for (const AdapterKind adapter : {AdapterKind::Pln, AdapterKind::KLine, AdapterKind::Elm327}) {
-    SCOPED_TRACE(adapter == AdapterKind::Pln     ? "PLN"
-                 : adapter == AdapterKind::KLine ? "K-line"
-                                                 : "ELM327");
+    SCOPED_TRACE(AdapterName(adapter));
     MakeProgram();
     shown.errors.clear();
     StartPolling(140, adapter, "2130");
@@ -2478,9 +2481,7 @@ TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
     EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
     EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
     EXPECT_EQ(ecu->Heard({0x81}), startsBefore);
-    if (program->Engine().State().LinkActive == 1) program->StartOrStop();
-    clock.AdvanceMs(4000);
-    ecu.reset();
+    EndCase();
   }
 }
 
