@@ -2449,6 +2449,30 @@ TEST_F(PressedCommandTest, ARowNoRoundAsksIsNotReadAfterAnEarlierVisit) {
   }
 }
 
+// A row not ticked is still read on every answer that carries it, so a measurement slot timing it
+// runs whatever is ticked: type 100's 21 01 carries all 88 rows, and only row 1 is ticked. Left
+// for the mode menu and shown again, the parameters read it anew within a round and it stays
+// read on every tick after.
+TEST_F(PressedCommandTest, ARowTheAskedRequestCarriesIsReadTickedOrNot) {
+  StartPolling(100, AdapterKind::KLine);
+  if (HasFatalFailure()) return;
+  std::vector<bool> onlyRow1(88, false);
+  onlyRow1[1] = true;
+  program->Choice().TakeTicks(onlyRow1, false);
+  program->ExitOneLevel();
+  clock.AdvanceMs(1000);
+  program->ShowParameters();
+  program->Choice().TakeTicks(onlyRow1, false);
+  for (int tick = 1; tick <= 40; ++tick) {
+    clock.AdvanceMs(250);
+    program->PresentationTick();
+    if (tick < 4) continue;  // a round, and the first answer of this screen
+    ASSERT_TRUE(program->Selection().params[5].read) << "tick " << tick;
+    ASSERT_EQ(program->Selection().params[0].value, 83.0F) << "tick " << tick;
+  }
+  EndCase();
+}
+
 // "Выбор блока" asks nothing of the ECU: the link is kept up with the request asked last, so the
 // ECU, answering everything, is never told silent nor started again (the PLN adapter's empty
 // command has no answer), and a key pressed as the same unit is chosen again is carried out.

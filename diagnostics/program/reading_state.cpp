@@ -35,14 +35,17 @@ void ReadingState::PollBroken() { Break(); }
 void ReadingState::SetPolling(Polling polling) {
   if (polling != polling_) {
     Break();
-    // What the rows hold was read for the screen before; so is what the request chosen for it
-    // brings back, should its answer come after the change.
-    ForgetRowsNotPolled();
+    // Another screen: what the rows hold was read for the one before. Only a row both screens
+    // poll keeps its reading; the others hold nothing until this screen's answers write them, and
+    // so does what the answer to the request chosen for the screen before brings back, should it
+    // come after the change (AnswerDecoded).
+    for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
+      if (Read(row) && !(PolledBy(polling_, row) && PolledBy(polling, row))) Forget(row);
+    }
     chosenBeforeScreen_ = engine_.Requests().OutgoingSet();
   }
   polling_ = polling;
   NotePolledRows();
-  ForgetRowsNotPolled();
 }
 
 void ReadingState::Forget(std::int32_t row) {
@@ -51,12 +54,6 @@ void ReadingState::Forget(std::int32_t row) {
   record.value = 0;
   record.read = false;
   record.received = false;
-}
-
-void ReadingState::ForgetRowsNotPolled() {
-  for (std::int32_t row = 0; row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize); ++row) {
-    if (Read(row) && !Polled(row)) Forget(row);
-  }
 }
 
 void ReadingState::NotePolledRows() {
@@ -147,9 +144,11 @@ bool ReadingState::Inside(std::int32_t row) const {
   return row >= 0 && row < selected_.paramCount && row < static_cast<std::int32_t>(ParamTableSize);
 }
 
-bool ReadingState::Polled(std::int32_t row) const {
+bool ReadingState::Polled(std::int32_t row) const { return PolledBy(polling_, row); }
+
+bool ReadingState::PolledBy(Polling polling, std::int32_t row) const {
   if (!Inside(row)) return false;
-  switch (polling_) {
+  switch (polling) {
     case Polling::None:
       return false;
     case Polling::IdleRequest:
@@ -188,10 +187,8 @@ void ReadingState::Tick() {
     const auto at = static_cast<std::size_t>(row);
     std::uint32_t& from = waitedFrom_[at];
     if (!Polled(row)) {
-      // Nothing on the screen asks it: what it holds is no reading of now. A row unticked is
-      // waited for afresh should it be ticked again.
-      if (Read(row)) Forget(row);
-      from = 0;
+      // A row unticked is waited for afresh should it be ticked again unread.
+      if (!Read(row)) from = 0;
       lapsed_[at] = false;
       continue;
     }

@@ -33,11 +33,13 @@ class SessionEngine;
 // given is) until an answer writes it again; so no view shows, no file records and no statistic
 // counts its last value as if it were read on every tick.
 //
-// A row holds a reading only while the screen shown asks it: a row that no round of the screen
-// polls (not ticked, or the screen polls other requests: trouble codes, identification,
-// configuration) holds no value, and what the answer to a request chosen for the screen before
-// wrote is no reading of the screen after. So a panel shown again, or the same rows reached
-// through another panel, shows only what its own rounds read.
+// A row holds only readings of the screen shown: when the screen changes what it polls (the
+// mode menu's idle request, the parameters, another panel's requests), a row that the screen
+// before and the new one do not both poll holds no value until an answer of the new screen
+// writes it, and what the answer to a request chosen for the screen before wrote is a reading
+// only of the rows the new screen polls with that very request. So a panel shown again, or the
+// same rows reached through another panel, shows only what its own rounds read, never the
+// readings of an earlier visit or of another panel's requests.
 //
 // A sample of a set of rows (a recording's, the analysis file's, the tolerance statistics') is
 // taken on every tick that brings a new reading of one of them, with each row's latest reading,
@@ -128,8 +130,7 @@ class ReadingState {
   void Break();
   // The row holds no reading any more: no value, as at the session's start.
   void Forget(std::int32_t row);
-  // What the screen does not poll holds nothing: no round of it asks that row.
-  void ForgetRowsNotPolled();
+  bool PolledBy(Polling polling, std::int32_t row) const;
   // A break when the rows polled now are not those polled before.
   void NotePolledRows();
   // A break when the request answered is not a row poll (a command, a configuration or
