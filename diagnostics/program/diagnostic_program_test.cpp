@@ -2077,7 +2077,9 @@ TEST_F(PressedCommandTest, ABodyUnitRoutineRunsOncePerPress) {
       program->ShowParameters();
       clock.AdvanceMs(1000);
       std::size_t carried = 0;
-      ecu->carriedOut = [&](const Bytes& data) { carried += data == routine; };
+      ecu->carriedOut = [&carried, &routine = routine](const Bytes& data) {
+        carried += data == routine;
+      };
       Pick(item);
       program->PostCommand(Command::ActuatorOn);
       clock.AdvanceMs(6000);
