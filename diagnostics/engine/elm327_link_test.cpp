@@ -1177,30 +1177,50 @@ TEST_F(Elm327ExchangeTest, AnExchangeThatCameInTheSendWaitAnswersNotTheRequestWr
 
 // A command refused, its repeat unanswered, the link's "81" after the silence, then the command
 // refused again: the start request between the two refusals neither adds to the command's count
-// nor clears it, so the command ends and is told, and is written no more.
+// nor clears it, so the command ends and is told, and is written no more. The chip echoes the
+// repeat and the ECU says nothing to it: the refusal is its end. An adapter that gives not even
+// the repeat's echo (stalled) has not taken it up: the ECU may yet get it, and that is what is
+// told.
 TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
   using Piece = ChipOnTheLine::Piece;
-  NewEngine();
-  const std::string fan = FanOn();
-  int fanWrites = 0;
-  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
-    if (request != fan) return std::nullopt;
-    if (++fanWrites == 2) return std::vector<Piece>{};  // the repeat goes unanswered
-    return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+  struct Case {
+    const char* name;
+    std::vector<Piece> repeat;  // what the chip passes on for the command's repeat
+    std::string told;
   };
-  Engine().StartOrStop();
-  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(answers.size(), 2u) << "the session polls";
-  Press(Command::ActuatorOn);
-  for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
-  // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
-  ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
-  EXPECT_EQ(observer.refusals[0].second,
-            "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия не "
-            "выполнены");
-  EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
-  EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::vector<Case> cases = {
+      {"the repeat echoed", {{10, fan + "\r"}},
+       "ЭБУ отклонил команду: " + naming + ": условия не выполнены"},
+      {"not even the repeat's echo", {},
+       "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    int fanWrites = 0;
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request != fan) return std::nullopt;
+      if (++fanWrites == 2) return c.repeat;  // the repeat goes unanswered
+      return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+    };
+    observer.refusals.clear();
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    Press(Command::ActuatorOn);
+    for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
+    // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
+    ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
+    EXPECT_EQ(observer.refusals[0].second, c.told);
+    EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
+    EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
 }
 
 // A stray ">" inside the chip's text: what it cut short is no message, and nothing stays behind

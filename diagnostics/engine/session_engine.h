@@ -193,6 +193,8 @@ class SessionEngine final : private LinkHost {
   SpelledRequest StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
+  bool WatchesWrite(std::uint64_t writeMark) const override;
+  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -261,8 +263,11 @@ class SessionEngine final : private LinkHost {
   StartupSettings& settings_;
   Environment env_;
   Session session_;
-  // The presses of the user, from their clicks to their one end each.
-  PressLife press_{session_, env_.observer, env_.clock};
+  // The presses of the user, from their clicks to their one end each; the adapter's hold on their
+  // writes is the link's to say.
+  PressLife press_{session_, env_.observer, env_.clock, [this](std::uint64_t writeMark) {
+                     return link_ && link_->WriteUntaken(writeMark);
+                   }};
   AnswerDispatch dispatch_;
   PollPlan plan_;
   std::unique_ptr<Link> link_;
@@ -302,6 +307,9 @@ class SessionEngine final : private LinkHost {
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
+  // The requests written at once in the adapter's send wait after it closed an exchange
+  // unanswered (WriteWhileLinkFree), ever.
+  std::uint64_t writesWhileLinkFree_ = 0;
   // The adapter has closed a write without an answer since the last answer.
   bool writeLeftUnanswered_ = false;
   RefusalWatch refusals_;
