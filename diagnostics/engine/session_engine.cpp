@@ -352,8 +352,9 @@ bool SessionEngine::AnsweredWhileRepeatWaited() {
   const std::uint64_t answersBefore = answersTaken_;
   const std::uint64_t writesBefore = writesWhileLinkFree_;
   ReadReceivedBytes();
-  // An exchange closed unanswered meanwhile has had its next request sent already: a repeat
-  // written too would go out before that request's prompt, and a command pressed after it.
+  // An exchange closed unanswered meanwhile has had the next request (a command, or the view's)
+  // sent in its place already: a repeat written too would go out ahead of it, and that request
+  // would follow before the repeat's prompt.
   return answersTaken_ != answersBefore || writesWhileLinkFree_ != writesBefore;
 }
 

@@ -510,7 +510,6 @@ class SteeredEcu {
       noisyAnswerAt_ = clock_.TickCount();
     }
     if (late) ++lateAnswers;
-
   }
   // A late answer that the request's next write overtook is not passed on: the ECU answers
   // the newer one (the two could not be told apart on the line).
@@ -2440,7 +2439,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // A press told as untaken reaches the ECU when the adapter wakes: what it told allows that.
     const auto untaken = std::find_if(
         untakenPresses.begin(), untakenPresses.end(),
-        [&](const Pending& told) { return !told.lateTold && told.request == data; });
+        [&](const Pending& press) { return !press.lateTold && press.request == data; });
     if ((!pending || pending->ended || data != pending->request) &&
         untaken != untakenPresses.end()) {
       ++heardAfterUntaken;
@@ -2556,11 +2555,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
                                             ": условия не выполнены");
                       });
       const auto late = std::find_if(
-          untakenPresses.begin(), untakenPresses.end(), [&](const Pending& told) {
-            return !told.lateTold && (told.writes > 0 || told.heardLate) &&
-                   (tell == "Команда выполнена с опозданием: " + told.naming ||
-                    (!openNamesIt && (tell == "ЭБУ не ответил на команду: " + told.naming ||
-                                      tell == "ЭБУ отклонил команду: " + told.naming +
+          untakenPresses.begin(), untakenPresses.end(), [&](const Pending& press) {
+            return !press.lateTold && (press.writes > 0 || press.heardLate) &&
+                   (tell == "Команда выполнена с опозданием: " + press.naming ||
+                    (!openNamesIt && (tell == "ЭБУ не ответил на команду: " + press.naming ||
+                                      tell == "ЭБУ отклонил команду: " + press.naming +
                                                   ": условия не выполнены")));
           });
       if (late != untakenPresses.end()) {
@@ -2619,20 +2618,20 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       pending->ended = true;
     }
   };
-  // The ECU carried out the pending press and its answer came late, behind another exchange:
-  // the tester takes it as the press's outcome (it is not written again), telling nothing.
   ecu->answerArrived = [&](const Bytes& data, bool positive) {
     // A press told (or about to be told: its words may not have been looked at yet) as untaken
     // that the ECU has now carried out: the words to come must say so.
     if (!positive) return;
-    for (Pending& told : untakenPresses) {
-      if (!told.lateTold && told.request == data) told.ecuCarriedOut = true;
+    for (Pending& untakenPress : untakenPresses) {
+      if (!untakenPress.lateTold && untakenPress.request == data) untakenPress.ecuCarriedOut = true;
     }
     for (Pending& replacedPress : replacedWritten) {
       if (!replacedPress.ended && replacedPress.request == data) replacedPress.ecuCarriedOut = true;
     }
     if (pending && !pending->ended && pending->request == data) pending->ecuCarriedOut = true;
   };
+  // The ECU carried out the pending press and its answer came late, behind another exchange:
+  // the tester takes it as the press's outcome (it is not written again), telling nothing.
   ecu->carriedOutLate = [&](const Bytes& data) {
     takeTells();
     if (pending && !pending->ended && data == pending->request && !pending->carriedOut &&
