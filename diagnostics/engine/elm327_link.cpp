@@ -626,7 +626,13 @@ void Elm327Link::PayOwed(ElmExchange& exchange) {
   // With one request owed the exchange is its own.
   const std::size_t place = owed.size() < 2 ? 0 : OwedPlace(exchange).value_or(0);
   exchange.ofWrite = owed[place].mark;
-  const bool watched = host_.WatchesWrite(exchange.ofWrite);
+  // Only an exchange that shows the write's own echo tells what became of it: one the link pairs
+  // with the write for want of another (the chip lost the exchanges before it, or gives no echo)
+  // may be of another request.
+  const bool watched =
+      host_.WatchesWrite(exchange.ofWrite) &&
+      std::find(exchange.lines.begin(), exchange.lines.end(), owed[place].echo) !=
+          exchange.lines.end();
   const SpelledRequest written = watched ? owed[place].request : SpelledRequest{};
   // The requests owed before it are paid with it: the chip answers in order, so their exchanges
   // are lost (a request the line lost, the chip's reset).

@@ -219,7 +219,7 @@ class Elm327Link final : public LinkSteps {
   bool OfAnEarlierWrite(const ElmExchange& exchange) const;
   // The whole exchange came back: it and the exchanges owed before it are no longer owed, and
   // it is marked with its write, and as stale when that was earlier than the last one owed. The
-  // session is told what it carried when it watches that write.
+  // session is told what it carried when it watches that write and the exchange shows its echo.
   void PayOwed(ElmExchange& exchange);
   // The ECU's last message in the whole exchange that answers `request`; nothing when none does.
   std::optional<ReceivedAnswer> AnswerIn(const ElmExchange& exchange,
