@@ -284,7 +284,10 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
   if (state_.ElmInitState == ElmStep::Requests) {
     std::vector<ElmOwedExchange>& owed = state_.owed;
     if (owed.size() == MaxOwedExchanges) owed.erase(owed.begin());
-    owed.push_back({EchoOf(request), request, ++state_.requestsWritten});
+    // Only a command of the user's may be watched for its late outcome: a poll keeps no copy.
+    owed.push_back({EchoOf(request),
+                    IsUsersCommand(request.purpose) ? request : SpelledRequest{},
+                    ++state_.requestsWritten});
   }
   return LinkSteps::Frame(request);
 }

@@ -73,7 +73,8 @@ struct ElmExchange {
 };
 
 // A request written whose exchange the chip still owes: the echo that opens that exchange, the
-// request its messages answer, and its mark (Link::LastWriteMark).
+// request its messages answer (kept for a command of the user's, whose late outcome the session
+// may watch), and its mark (Link::LastWriteMark).
 struct ElmOwedExchange {
   std::string echo;
   SpelledRequest request;
