@@ -282,10 +282,12 @@ std::vector<std::uint8_t> Elm327Link::Frame(const SpelledRequest& request) {
   // A new request is in flight: no exchange of the ones before answers it.
   DropHeldStale();
   if (state_.ElmInitState == ElmStep::Requests) {
-    std::vector<std::string>& owed = state_.owedEchoes;
+    std::vector<ElmOwedExchange>& owed = state_.owed;
     if (owed.size() == MaxOwedExchanges) owed.erase(owed.begin());
-    owed.push_back(EchoOf(request));
-    ++state_.requestsWritten;
+    // Only a command of the user's may be watched for its late outcome: a poll keeps no copy.
+    owed.push_back({EchoOf(request),
+                    IsUsersCommand(request.purpose) ? request : SpelledRequest{},
+                    ++state_.requestsWritten});
   }
   return LinkSteps::Frame(request);
 }
@@ -295,7 +297,7 @@ void Elm327Link::ResetReceive() {
   ClearExchange();
   state_.afterPrompt.clear();
   state_.unreadAtWrite = 0;
-  state_.owedEchoes.clear();
+  state_.owed.clear();
   DropHeldStale();
 }
 
@@ -311,7 +313,7 @@ std::size_t Elm327Link::OwedBeforePrompt() const {
   // The owed are the newest requests written, oldest first: those written since the prompt are
   // the last of them.
   const std::uint64_t since = s.requestsWritten - s.writtenBeforePrompt;
-  const std::size_t owed = s.owedEchoes.size();
+  const std::size_t owed = s.owed.size();
   return since >= owed ? 0 : owed - static_cast<std::size_t>(since);
 }
 
@@ -329,15 +331,14 @@ void Elm327Link::LineQuietCheck() {
     // The chip gives what it queued back to back: the exchanges owed by the requests written
     // before the last prompt will not come, and an exchange of a later stall is its own
     // request's, never taken for the one before it.
-    s.owedEchoes.erase(s.owedEchoes.begin(),
-                       s.owedEchoes.begin() + static_cast<std::ptrdiff_t>(lost));
+    s.owed.erase(s.owed.begin(), s.owed.begin() + static_cast<std::ptrdiff_t>(lost));
     host_.Log().Line(LogMarker::Dropped, "the line quiet without the exchanges owed: " +
                                              std::to_string(lost) + " lost");
     return;
   }
   ElmExchange exchange = std::move(*s.heldStale);
   s.heldStale.reset();
-  s.owedEchoes.clear();
+  s.owed.clear();
   host_.Log().Line(LogMarker::Dropped,
                    "the line quiet without the exchanges owed: they are lost, the stale one answers");
   HandleExchange(exchange, false);
@@ -378,7 +379,7 @@ bool Elm327Link::EndLine(bool byPrompt) {
 
 bool Elm327Link::EchoOfALaterWrite() const {
   const ElmLinkState& s = state_;
-  const std::vector<std::string>& owed = s.owedEchoes;
+  const std::vector<ElmOwedExchange>& owed = s.owed;
   if (s.ElmInitState != ElmStep::Requests || s.lines.size() < 2 || owed.empty()) return false;
   // An exchange of a request written is of the only one owed, or of an earlier one.
   if (!s.begunBeforeRequest && owed.size() < 2) return false;
@@ -603,7 +604,7 @@ bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
 }
 
 std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) const {
-  const std::vector<std::string>& owed = state_.owedEchoes;
+  const std::vector<ElmOwedExchange>& owed = state_.owed;
   if (owed.empty()) return std::nullopt;
   if (!exchange.lines.empty()) {
     const auto echo = std::find(owed.begin(), owed.end(), exchange.lines.front());
@@ -614,25 +615,66 @@ std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) co
 
 bool Elm327Link::OfAnEarlierWrite(const ElmExchange& exchange) const {
   // With one request owed there is no earlier one.
-  if (exchange.begunBeforeRequest || state_.owedEchoes.size() < 2) return false;
+  if (exchange.begunBeforeRequest || state_.owed.size() < 2) return false;
   const std::optional<std::size_t> place = OwedPlace(exchange);
-  return place && *place + 1 < state_.owedEchoes.size();
+  return place && *place + 1 < state_.owed.size();
 }
 
 void Elm327Link::PayOwed(ElmExchange& exchange) {
   // What came before the request written, or a stray prompt, is no request's exchange.
   if (exchange.begunBeforeRequest || exchange.lines.empty()) return;
-  std::vector<std::string>& owed = state_.owedEchoes;
-  if (owed.size() < 2) {
-    owed.clear();
-    return;
-  }
+  std::vector<ElmOwedExchange>& owed = state_.owed;
+  if (owed.empty()) return;
   exchange.ofAnEarlierWrite = OfAnEarlierWrite(exchange);
-  if (const std::optional<std::size_t> place = OwedPlace(exchange)) {
-    // The requests owed before it are paid with it: the chip answers in order, so their
-    // exchanges are lost (a request the line lost, the chip's reset).
-    owed.erase(owed.begin(), owed.begin() + static_cast<std::ptrdiff_t>(*place + 1));
+  // With one request owed the exchange is its own.
+  const std::size_t place = owed.size() < 2 ? 0 : OwedPlace(exchange).value_or(0);
+  exchange.ofWrite = owed[place].mark;
+  // Only an exchange that shows the write's own echo tells what became of it: one the link pairs
+  // with the write for want of another (the chip lost the exchanges before it, or gives no echo)
+  // may be of another request.
+  const bool watched =
+      host_.WatchesWrite(exchange.ofWrite) &&
+      std::find(exchange.lines.begin(), exchange.lines.end(), owed[place].echo) !=
+          exchange.lines.end();
+  const SpelledRequest written = watched ? owed[place].request : SpelledRequest{};
+  // The requests owed before it are paid with it: the chip answers in order, so their exchanges
+  // are lost (a request the line lost, the chip's reset).
+  owed.erase(owed.begin(), owed.begin() + static_cast<std::ptrdiff_t>(place + 1));
+  // What became of a watched write is told whether or not it is still the request in flight.
+  if (watched) {
+    const std::optional<ReceivedAnswer> answer = AnswerIn(exchange, written);
+    host_.WatchedExchangeCame(exchange.ofWrite, answer ? &*answer : nullptr);
   }
+}
+
+std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
+                                                   const SpelledRequest& request) const {
+  const bool canBus = state_.CanBus == 1;
+  std::optional<ReceivedAnswer> answer;
+  std::size_t at = 0;
+  bool echoPassed = false;
+  while (at < exchange.lines.size()) {
+    const ElmLine line = ReadLine(exchange, at, echoPassed, request, canBus, true);
+    if (line.kind != ElmLine::Kind::Message) continue;
+    const auto payload =
+        ConvertElmAnswer(line.text, canBus, line.count, PositiveAnswer(request));
+    if (!payload || !payload->complete) continue;
+    const ReceivedAnswer message(payload->bytes);
+    if (AnswersRequest(request.bytes, message)) answer = message;
+  }
+  return answer;
+}
+
+bool Elm327Link::WriteUntaken(std::uint64_t writeMark) const {
+  const ElmLinkState& s = state_;
+  if (writeMark == 0 || s.ElmInitState != ElmStep::Requests) return false;
+  const auto owed = std::find_if(s.owed.begin(), s.owed.end(), [writeMark](const auto& write) {
+    return write.mark == writeMark;
+  });
+  // Its exchange came, or is no longer awaited.
+  if (owed == s.owed.end()) return false;
+  // The chip gives its exchanges in order: the one coming in may be this write's, its echo come.
+  return owed != s.owed.begin() || !ExchangeBegun();
 }
 
 bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
@@ -803,7 +845,7 @@ void Elm327Link::RepeatFirstCommand() {
   // The chip did not answer its reset: the chain starts over.
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
   state_.ElmInitState = ElmStep::Reset;
-  state_.owedEchoes.clear();
+  state_.owed.clear();
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   Write(AdapterSetUpCommand("AT Z"));

@@ -68,6 +68,19 @@ struct ElmExchange {
   bool endedByEcho = false;
   // The exchange is of a request written before the last one owed: it is stale.
   bool ofAnEarlierWrite = false;
+  // The mark of the request written whose exchange this is (0: none is known).
+  std::uint64_t ofWrite = 0;
+};
+
+// A request written whose exchange the chip still owes: the echo that opens that exchange, the
+// request its messages answer (kept for a command of the user's, whose late outcome the session
+// may watch), and its mark (Link::LastWriteMark).
+struct ElmOwedExchange {
+  std::string echo;
+  SpelledRequest request;
+  std::uint64_t mark = 0;
+  // An exchange is known by its first line, the echo.
+  bool operator==(const std::string& line) const { return echo == line; }
 };
 
 // The ELM327 link's own state: the line being gathered (RxBuffer, RxPos) and the exchange it
@@ -89,18 +102,18 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // The characters that waited unread when the request in flight was written: they came before
   // it, and answer it not.
   std::size_t unreadAtWrite = 0;
-  // The echoes of the requests written whose exchanges the chip still owes, oldest first: it
-  // gives one exchange for every request written, in order, however long it stalls. Only the
-  // exchange of the last one can answer the request in flight.
-  std::vector<std::string> owedEchoes;
+  // The requests written whose exchanges the chip still owes, oldest first: it gives one exchange
+  // for every request written, in order, however long it stalls. Only the exchange of the last
+  // one can answer the request in flight.
+  std::vector<ElmOwedExchange> owed;
   // The newest stale exchange that would answer the request in flight: should the line stay
   // quiet without the exchanges still owed (the chip lost a request, or dropped an exchange), it
   // is the answer after all.
   std::optional<ElmExchange> heldStale;
-  // The requests written in the request phase, and how many of them had gone out when the last
-  // exchange's prompt came. The owed are the newest requests written, so those written before
-  // that prompt are the oldest of them: should the line stay quiet after it, their exchanges are
-  // lost.
+  // The requests written in the request phase (the last one's mark), and how many of them had
+  // gone out when the last exchange's prompt came. The owed are the newest requests written, so
+  // those written before that prompt are the oldest of them: should the line stay quiet after it,
+  // their exchanges are lost.
   std::uint64_t requestsWritten = 0;
   std::uint64_t writtenBeforePrompt = 0;
 };
@@ -165,8 +178,13 @@ class Elm327Link final : public LinkSteps {
   void LineQuietCheck() override;
   // In the request phase, until the exchange of every request written has come back.
   bool OwesPrompt() const override {
-    return state_.ElmInitState == ElmStep::Requests && !state_.owedEchoes.empty();
+    return state_.ElmInitState == ElmStep::Requests && !state_.owed.empty();
   }
+  // The requests written are marked by their count.
+  std::uint64_t LastWriteMark() const override { return state_.requestsWritten; }
+  // Its exchange is owed, and neither begun nor coming in: one still owed before it, or the line
+  // silent since the exchange before it.
+  bool WriteUntaken(std::uint64_t writeMark) const override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header): "AT Z" for Reset, whose answer is awaited; empty for Requests.
@@ -201,8 +219,12 @@ class Elm327Link final : public LinkSteps {
   // is still to come, and this one is stale.
   bool OfAnEarlierWrite(const ElmExchange& exchange) const;
   // The whole exchange came back: it and the exchanges owed before it are no longer owed, and
-  // it is marked when it was of an earlier write than the last one owed.
+  // it is marked with its write, and as stale when that was earlier than the last one owed. The
+  // session is told what it carried when it watches that write and the exchange shows its echo.
   void PayOwed(ElmExchange& exchange);
+  // The ECU's last message in the whole exchange that answers `request`; nothing when none does.
+  std::optional<ReceivedAnswer> AnswerIn(const ElmExchange& exchange,
+                                         const SpelledRequest& request) const;
   // Whether the line just ended is the echo of a request written after the one the exchange is
   // of (for an exchange begun before the request written: of any request owed). An exchange
   // whose prompt was lost (a set-up leftover, an exchange cut off) ends there, and the echo opens

@@ -1177,30 +1177,262 @@ TEST_F(Elm327ExchangeTest, AnExchangeThatCameInTheSendWaitAnswersNotTheRequestWr
 
 // A command refused, its repeat unanswered, the link's "81" after the silence, then the command
 // refused again: the start request between the two refusals neither adds to the command's count
-// nor clears it, so the command ends and is told, and is written no more.
+// nor clears it, so the command ends and is told, and is written no more. The chip echoes the
+// repeat and the ECU says nothing to it: the refusal is its end. An adapter that gives not even
+// the repeat's echo (stalled) has not taken it up: the ECU may yet get it, and that is what is
+// told.
 TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
   using Piece = ChipOnTheLine::Piece;
-  NewEngine();
-  const std::string fan = FanOn();
-  int fanWrites = 0;
-  chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
-    if (request != fan) return std::nullopt;
-    if (++fanWrites == 2) return std::vector<Piece>{};  // the repeat goes unanswered
-    return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+  struct Case {
+    const char* name;
+    std::vector<Piece> repeat;  // what the chip passes on for the command's repeat
+    std::string told;
   };
-  Engine().StartOrStop();
-  for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(answers.size(), 2u) << "the session polls";
-  Press(Command::ActuatorOn);
-  for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
-  ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
-  // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
-  ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
-  EXPECT_EQ(observer.refusals[0].second,
-            "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия не "
-            "выполнены");
-  EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
-  EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::vector<Case> cases = {
+      {"the repeat echoed", {{10, fan + "\r"}},
+       "ЭБУ отклонил команду: " + naming + ": условия не выполнены"},
+      {"not even the repeat's echo", {},
+       "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    int fanWrites = 0;
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request != fan) return std::nullopt;
+      if (++fanWrites == 2) return c.repeat;  // the repeat goes unanswered
+      return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+    };
+    observer.refusals.clear();
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    Press(Command::ActuatorOn);
+    for (int step = 0; step < 2000; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(Written("81"), 1u) << "the silence's repeat asked the ECU to start";
+    // Told once, by its refusal: the silence at its repeat ends it with the reason it was refused.
+    ASSERT_EQ(observer.refusals.size(), 1u) << "the command told";
+    EXPECT_EQ(observer.refusals[0].second, c.told);
+    EXPECT_EQ(State().CommandState, Command::None) << "the command ended";
+    EXPECT_LE(Written(fan), 3u) << "the command written after its second refusal";
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
+// Through an ELM327 whose link stalls right after the prompt that closes the poll's exchange, a key
+// pressed while that exchange was under way: the command goes out in the next slot into the
+// stalled adapter, and no echo of it comes. The link wakes 2 to 20 s after the press and passes on
+// the exchanges of every request written meanwhile, in order (in one read, or one a read); the ECU
+// carries the command out at the wake, or refuses it. Woken before the command's answer time-out,
+// its exchange answers it as ever. Woken later, the press has been told that the adapter has not
+// answered (never that the ECU did not: it had not got the command), and its own exchange then
+// tells what became of it, once. The command is written once.
+TEST_F(Elm327ExchangeTest, ACommandWrittenIntoAStalledElm327IsToldUntakenThenWhatBecameOfIt) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    std::uint32_t wakeAfterMs;  // from the press
+    bool refusing;              // the ECU refuses the command from the wake on
+    bool readPerExchange;       // the exchanges come one a read, 20 ms apart
+  };
+  std::vector<Case> cases;
+  for (const std::uint32_t wakeAfterMs : {2000u, 5000u, 10000u, 20000u}) {
+    for (const bool refusing : {false, true}) {
+      for (const bool readPerExchange : {false, true}) {
+        cases.push_back({wakeAfterMs, refusing, readPerExchange});
+      }
+    }
+  }
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  const std::string carriedOutLate = "Команда выполнена с опозданием: " + naming;
+  const auto told = [this] {
+    std::vector<std::string> texts;
+    for (const auto& [purpose, text] : observer.refusals) texts.push_back(text);
+    return texts;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("woken " + std::to_string(c.wakeAfterMs) + " ms after the press, " +
+                 (c.refusing ? "refusing" : "carrying it out") +
+                 (c.readPerExchange ? ", one exchange a read" : ", one read"));
+    NextCase(100, false);
+    observer.refusals.clear();
+    bool stalled = false;
+    bool woken = false;
+    std::vector<std::string> queued;
+    const auto exchangeOf = [&](const std::string& request) {
+      const std::string answer = request == fan && c.refusing ? "7F 30 22"
+                                                              : ChipOnTheLine::UsualAnswer(request);
+      return request + "\r" + answer + "\r\r>";
+    };
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request == fan && !woken) stalled = true;
+      if (stalled) {
+        queued.push_back(request);
+        return std::vector<Piece>{};
+      }
+      return std::vector<Piece>{{10, exchangeOf(request)}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    // Pressed while the poll's request is at the ECU: its prompt comes, then the stall.
+    const std::size_t before = chip.requests.size();
+    for (int ms = 0; ms < 1000 && chip.requests.size() == before; ++ms) clock.AdvanceMs(1);
+    Press(Command::ActuatorOn);
+    std::vector<std::string> toldAtWake;
+    clock.Defer(c.wakeAfterMs, [&] {
+      stalled = false;
+      woken = true;
+      toldAtWake = told();
+      std::string burst;
+      for (std::size_t k = 0; k < queued.size(); ++k) {
+        const std::string exchange = exchangeOf(queued[k]);
+        if (c.readPerExchange) {
+          clock.Defer(static_cast<std::uint32_t>(20 * k + 1),
+                      [this, exchange] { port.ReceiveText(exchange); });
+        } else {
+          burst += exchange;
+        }
+      }
+      if (!burst.empty()) port.ReceiveText(burst);
+    });
+    for (std::uint32_t ms = 0; ms < c.wakeAfterMs + 8000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_TRUE(woken);
+    ASSERT_FALSE(queued.empty());
+    EXPECT_EQ(queued.front(), fan) << "written into the stall";
+    if (c.wakeAfterMs < 3000) {
+      // Its exchange comes within its answer time-out: its answer, or its refusal and the
+      // refused repeat.
+      EXPECT_TRUE(toldAtWake.empty());
+      if (c.refusing) {
+        EXPECT_EQ(told(), std::vector<std::string>{refused});
+        EXPECT_EQ(Written(fan), 2u);
+      } else {
+        EXPECT_TRUE(told().empty());
+        EXPECT_TRUE(Handed(FanOnAnswer()));
+        EXPECT_EQ(Written(fan), 1u);
+      }
+    } else {
+      EXPECT_EQ(toldAtWake, std::vector<std::string>{untaken});
+      EXPECT_EQ(told(), (std::vector<std::string>{untaken, c.refusing ? refused : carriedOutLate}));
+      EXPECT_EQ(Written(fan), 1u);
+    }
+    EXPECT_EQ(State().PendingPress(), nullptr);
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
+// Through an ELM327 a command waits for the prompt of every request the chip holds. The ECU says
+// nothing for a while after the poll's request, a key pressed a second into that; the answer
+// time-out's repeat is chosen (the request in flight, or the ECU's start request), and the chip
+// closes the exchanges it holds with "NO DATA", the first within the repeat's send wait, or after
+// the repeat, one a read or in one read. From then on the ECU answers, 300 ms after each request.
+// The command is written once, within its 3 s, and only after the prompt of every request written
+// before it; it is carried out, and nothing is told. Once the start request has gone out it is
+// never written, and told so.
+TEST_F(Elm327ExchangeTest, AnElm327BacklogClosedByNoDataGetsNoCommandBeforeItsLastPrompt) {
+  using Piece = ChipOnTheLine::Piece;
+  struct Case {
+    const char* name;
+    std::uint8_t attemptsBefore;  // answer time-outs earlier in the session
+    std::uint32_t closedAtMs;     // after the poll's request: the held exchanges come back
+    bool readPerExchange;         // one a read, 100 ms apart
+    bool written = true;
+  };
+  const std::vector<Case> cases = {
+      {"the request's NO DATA in its repeat's send wait", 3, 3100, false},
+      {"the request's NO DATA in the start request's send wait", 0, 3100, false},
+      {"the request and its repeat, one a read", 3, 3400, true},
+      {"the request and its repeat in one read", 3, 3400, false},
+      {"the request and the start request, one a read", 0, 3400, true, false},
+  };
+  const std::string fan = FanOn();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    observer.refusals.clear();
+    std::size_t prompts = 0;  // passed on, of the exchanges of requests
+    const auto pass = [&](std::uint32_t delayMs, const std::string& text) {
+      clock.Defer(delayMs, [this, &prompts, text] {
+        prompts += static_cast<std::size_t>(std::count(text.begin(), text.end(), '>'));
+        port.ReceiveText(text);
+      });
+    };
+    bool holding = false;
+    bool slowEcu = false;
+    std::vector<std::string> held;
+    // The requests written before each write of the command, and the prompts passed on by then.
+    std::vector<std::pair<std::size_t, std::size_t>> atCommandWrites;
+    chip.script = [&](int number, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request == fan) atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
+      if (holding) {
+        held.push_back(request);
+      } else {
+        pass(slowEcu ? 300 : 10,
+             request + "\r" + ChipOnTheLine::UsualAnswer(request) + "\r\r>");
+      }
+      return std::vector<Piece>{};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    State().ConnectAttempts = c.attemptsBefore;
+    // The chip holds the poll's next request and what follows.
+    holding = true;
+    for (int ms = 0; ms < 1000 && held.empty(); ++ms) clock.AdvanceMs(1);
+    ASSERT_EQ(held.size(), 1u);
+    clock.Defer(c.closedAtMs, [&] {
+      holding = false;
+      slowEcu = true;
+      std::string read;
+      for (std::size_t k = 0; k < held.size(); ++k) {
+        const std::string exchange = held[k] + "\rNO DATA\r\r>";
+        if (c.readPerExchange) {
+          pass(static_cast<std::uint32_t>(100 * k + 1), exchange);
+        } else {
+          read += exchange;
+        }
+      }
+      if (!read.empty()) pass(1, read);
+    });
+    clock.AdvanceMs(1000);
+    const std::uint32_t pressedAt = clock.TickCount();
+    Press(Command::ActuatorOn);
+    std::optional<std::uint32_t> writtenAt;
+    for (int ms = 0; ms < 10000; ms += 5) {
+      clock.AdvanceMs(5);
+      if (!writtenAt && !atCommandWrites.empty()) writtenAt = clock.TickCount();
+    }
+    if (!c.written) {
+      EXPECT_TRUE(atCommandWrites.empty()) << "written after the start request";
+      ASSERT_EQ(observer.refusals.size(), 1u);
+      EXPECT_EQ(observer.refusals[0].second, "Команда не выполнена, нет ответа от ЭБУ: Управление "
+                                             "реле вентилятора (Включить устройство)");
+      Engine().StartOrStop();
+      clock.AdvanceMs(3000);
+      chip.script = nullptr;
+      continue;
+    }
+    ASSERT_EQ(atCommandWrites.size(), 1u) << "the command written once";
+    EXPECT_EQ(atCommandWrites.front().second, atCommandWrites.front().first)
+        << "written with prompts still owed";
+    ASSERT_TRUE(writtenAt.has_value());
+    EXPECT_LE(*writtenAt - pressedAt, PressedCommandFirstWriteMs);
+    EXPECT_TRUE(Handed(FanOnAnswer())) << "carried out";
+    EXPECT_TRUE(observer.refusals.empty()) << observer.refusals.front().second;
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
 }
 
 // A stray ">" inside the chip's text: what it cut short is no message, and nothing stays behind

@@ -92,7 +92,8 @@ class LinkHost {
   virtual void RequestWritten(const SpelledRequest& request) = 0;
   // The repeat after a silence is about to be written: the bytes that came in while it waited
   // are read first. Whether they carried an answer to the request in flight (a "response
-  // pending" among them): then that request is not written again.
+  // pending" among them), or closed its exchange with the adapter's own text and the session has
+  // sent the next request for it (ExchangeClosedWithoutAnswer): then the repeat is not written.
   virtual bool AnsweredWhileRepeatWaited() = 0;
   // The request to repeat (CurrentRequest) is a command the user pressed that has not been
   // written yet: the repeat after a silence writes it, whatever the attempt, since the command
@@ -112,6 +113,13 @@ class LinkHost {
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
   virtual void ReceiveLater(std::vector<std::uint8_t> rest) = 0;
+  // Whether what becomes of the write marked `writeMark` (Link::LastWriteMark) is still to be told:
+  // a command the adapter had not taken up when it ended.
+  virtual bool WatchesWrite(std::uint64_t /*writeMark*/) const { return false; }
+  // The adapter's exchange of the watched write marked `writeMark` has come, whole, after the
+  // write ended: the ECU's last message in it that answers that write (its positive answer or its
+  // refusal); nullptr when none does (the adapter's "NO DATA").
+  virtual void WatchedExchangeCame(std::uint64_t /*writeMark*/, const ReceivedAnswer* /*answer*/) {}
   // The link has begun a frame and watches the line: its LineQuietCheck runs `ms` milliseconds
   // from now, an input of the engine like its timers (while a step is pending it waits its turn
   // behind the inputs before it). Each call starts the wait afresh; 0 ends it.
@@ -188,6 +196,14 @@ class Link {
   // the exchange short or, the adapter stalled, wait in the line and reach the ECU whenever the
   // adapter wakes. A command of the user waits for the prompt.
   virtual bool OwesPrompt() const { return false; }
+  // A mark of the request written last, by which its exchange is known when the adapter gives it
+  // back later (LinkHost::WatchedExchangeCame); 0 where the adapter answers every write at once.
+  virtual std::uint64_t LastWriteMark() const { return 0; }
+  // The adapter has not taken up the write so marked: its exchange is still owed and nothing of it
+  // has come, not even its echo (the ELM327, which echoes each request it takes up). Such a write
+  // may still reach the ECU whenever the adapter answers again: what the ECU does with it is not
+  // known yet.
+  virtual bool WriteUntaken(std::uint64_t /*writeMark*/) const { return false; }
   // The check the link asked for with LinkHost::CheckLineQuietAfter is due: a frame begun and
   // not whole that the line has left quiet for too long is no frame.
   virtual void LineQuietCheck() {}

@@ -1,5 +1,6 @@
 #include "diagnostics/engine/press_life.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -66,12 +67,13 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
   return pressed != nullptr && IsWriteOf(*pressed, request);
 }
 
-void PressLife::Written(const SpelledRequest& request) {
+void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
     pressed->written = true;
+    pressed->lastWriteMark = writeMark;
   }
 }
 
@@ -118,7 +120,48 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer) {
     }
     if (code) pressed.refusal = code;
   }
-  observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, NotWrittenNoAnswer));
+  Tell(std::move(pressed), NotWrittenNoAnswer);
+}
+
+bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const {
+  if (writeMark == 0) return false;
+  for (const PressedCommand& told : untakenTold_) {
+    if (told.lastWriteMark == writeMark) return true;
+  }
+  const PressedCommand* pressed = Pending();
+  return pressed != nullptr && pressed->written && !pressed->answered &&
+         pressed->lastWriteMark == writeMark && writeMark != lastWriteMark;
+}
+
+void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) {
+  const auto told = std::find_if(untakenTold_.begin(), untakenTold_.end(),
+                                 [writeMark](const PressedCommand& pressed) {
+                                   return pressed.lastWriteMark == writeMark;
+                                 });
+  if (told != untakenTold_.end()) {
+    const PressedCommand pressed = std::move(*told);
+    untakenTold_.erase(told);
+    std::string text = PressedCommandUnansweredText(pressed);
+    if (answer != nullptr && Positive(pressed, *answer)) {
+      text = PressedCommandCarriedOutLateText(pressed);
+    } else if (const std::optional<std::uint8_t> refusal =
+                   answer != nullptr ? Refusal(*answer) : std::nullopt) {
+      text = PressedCommandRefusedText(pressed, *refusal);
+    }
+    observer_.ShowRefusal(RequestPurpose::Command, text);
+    return;
+  }
+  PressedCommand* pressed = Pending();
+  if (pressed == nullptr || pressed->lastWriteMark != writeMark || answer == nullptr) return;
+  // The adapter held its write and gave its exchange back after a later one: carried out, it is
+  // never written again; refused that late, it is not repeated.
+  if (Positive(*pressed, *answer)) {
+    pressed->answered = true;
+    End(NotWrittenNoAnswer);
+  } else if (const std::optional<std::uint8_t> refusal = Refusal(*answer)) {
+    pressed->refusal = refusal;
+    End(NotWrittenNoAnswer);
+  }
 }
 
 const PressedCommand* PressLife::WriteDue(std::uint32_t inMs) {
@@ -153,14 +196,25 @@ void PressLife::FirstWriteTimeOver() {
 }
 
 void PressLife::End(std::string_view unwrittenReason) {
-  const PressedCommand* pressed = Pending();
-  if (pressed == nullptr) return;
-  // Its own answer carried it out: nothing to tell.
-  const bool tell = !pressed->answered;
-  const std::string text = PressedCommandEndText(*pressed, unwrittenReason);
+  if (Pending() == nullptr) return;
+  PressedCommand pressed = std::move(*session_.Pressed);
   session_.Pressed.reset();
   session_.CommandState = Command::None;
-  if (tell) observer_.ShowRefusal(RequestPurpose::Command, text);
+  // Its own answer carried it out: nothing to tell.
+  if (!pressed.answered) Tell(std::move(pressed), unwrittenReason);
+}
+
+void PressLife::Tell(PressedCommand pressed, std::string_view unwrittenReason) {
+  // The adapter still holds its last write: the ECU may yet get it, so no word says what the ECU
+  // did; the write's exchange will.
+  pressed.writeUntaken =
+      pressed.written && writeUntaken_ && writeUntaken_(pressed.lastWriteMark);
+  observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, unwrittenReason));
+  if (!pressed.writeUntaken) return;
+  // A link that never gives the exchanges back keeps no more than a few watched.
+  constexpr std::size_t MostWatched = 16;
+  if (untakenTold_.size() == MostWatched) untakenTold_.erase(untakenTold_.begin());
+  untakenTold_.push_back(std::move(pressed));
 }
 
 }  // namespace kovir

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/request.h"
@@ -24,12 +26,25 @@ namespace kovir {
 // ("ЭБУ не ответил на команду"), or the ECU's refusal of it; never written, "Команда не
 // выполнена" with the reason it could not go out. So a press is carried out once, or told.
 //
+// A written press whose last write the adapter had not taken up when it ended (through an ELM327
+// that stalled: no echo of it came) is told so instead, since the ECU may still get it when the
+// adapter answers again; when the adapter gives back that write's exchange, what the ECU did with
+// it is told once more: carried out late, refused, or not answered. An exchange of a pending
+// press's write that comes back only after a later write is its outcome all the same: carried out
+// by it, the press ends and is not written again; refused by it, the press ends told.
+//
 // Its marks count from the click: a first write within PressedCommandFirstWriteMs, any write
 // within PressedCommandLifeMs; past them the press ends where it would have been written.
 class PressLife {
  public:
-  PressLife(Session& session, SessionObserver& observer, Clock& clock)
-      : session_(session), observer_(observer), clock_(clock) {}
+  // Whether the adapter has not taken up the write with this mark (Link::WriteUntaken); unset,
+  // every write is taken.
+  using WriteUntakenCheck = std::function<bool(std::uint64_t writeMark)>;
+
+  PressLife(Session& session, SessionObserver& observer, Clock& clock,
+            WriteUntakenCheck writeUntaken = nullptr)
+      : session_(session), observer_(observer), clock_(clock),
+        writeUntaken_(std::move(writeUntaken)) {}
 
   // The press's moment is its click, however long a wait of the engine holds it back after.
   void Clicked(PressedCommand& command) const { command.pressedAtMs = clock_.TickCount(); }
@@ -49,9 +64,9 @@ class PressLife {
   // Whether `request` is a write of the pending press.
   bool IsPendingWrite(const SpelledRequest& request) const;
 
-  // The link wrote `request`: a write of the pending press marks it written, and any request
-  // that asks the ECU ends the exchange of a replaced press still waiting.
-  void Written(const SpelledRequest& request);
+  // The link wrote `request` (marked `writeMark`): a write of the pending press marks it written,
+  // and any request that asks the ECU ends the exchange of a replaced press still waiting.
+  void Written(const SpelledRequest& request, std::uint64_t writeMark = 0);
   // An answer to the request in flight (`inFlight`) was taken: a replaced press's exchange
   // settles with it; the pending press's own answer is its outcome (or its refusal), and a
   // "response pending" (`asksToWait`) to the request before it holds it back.
@@ -63,6 +78,16 @@ class PressLife {
   // without an answer to it): carried out by its positive answer it ends without a word, a
   // "response pending" keeps it open, anything else tells it.
   void SettleReplaced(const ReceivedAnswer* answer);
+
+  // Whether what the adapter gives back for the write marked `writeMark` is wanted: the write of a
+  // press told as untaken, or the pending press's write that is no longer the last written
+  // (`lastWriteMark`), whose exchange the normal answer path does not take.
+  bool Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const;
+  // The exchange of the watched write has come back with this answer of the ECU to it (nothing:
+  // none): a press told as untaken is told what became of it; the pending press ends by it.
+  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer);
+  // The link stopped or a new one starts: no exchange of the writes watched will come.
+  void ForgetWatched() { untakenTold_.clear(); }
 
   // The pending press if a write of it `inMs` from now keeps its marks; past them it ends, told.
   const PressedCommand* WriteDue(std::uint32_t inMs);
@@ -83,6 +108,9 @@ class PressLife {
   static const char* LateReason(const PressedCommand& pressed) {
     return pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer;
   }
+  // Tells the end of a press without its outcome (see the class); one whose last write the
+  // adapter has not taken up is watched for that write's exchange.
+  void Tell(PressedCommand pressed, std::string_view unwrittenReason);
 
   Session& session_;
   SessionObserver& observer_;
@@ -90,6 +118,9 @@ class PressLife {
   // A written press that a new one replaced while its write was in flight: it ends when that
   // exchange closes, told unless its positive answer came.
   std::optional<PressedCommand> replaced_;
+  WriteUntakenCheck writeUntaken_;
+  // The presses told as untaken whose last write's exchange has not come back yet, oldest first.
+  std::vector<PressedCommand> untakenTold_;
 };
 
 }  // namespace kovir

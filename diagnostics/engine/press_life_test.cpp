@@ -184,5 +184,84 @@ TEST_F(PressLifeTest, WritesAreDueWithinTheirMarksFromTheClick) {
   EXPECT_EQ(Told(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
 }
 
+// A written press whose last write the adapter has not taken up (marked 7 here) ends told so,
+// whatever ends it; when the adapter gives that write's exchange back, what the ECU did with it is
+// told once: carried out late, refused, or not answered. A later report of the same write, or one
+// of another write, tells nothing.
+TEST_F(PressLifeTest, AnUntakenWriteIsToldSoThenWhatTheEcuDidWithIt) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+  struct Case {
+    const char* name;
+    std::optional<Bytes> answer;  // the ECU's answer in the write's exchange
+    std::string late;
+  };
+  const std::vector<Case> cases = {
+      {"carried out", Bytes{0x70, 0x09, 0x06, 0x01}, "Команда выполнена с опозданием: " + naming},
+      {"refused", Bytes{0x7F, 0x30, 0x22},
+       "ЭБУ отклонил команду: " + naming + ": условия не выполнены"},
+      {"no answer of the ECU", std::nullopt, "ЭБУ не ответил на команду: " + naming},
+  };
+  for (const Case& c : cases) {
+    for (const bool refusedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (refusedBefore ? ", refused before" : ""));
+      observer.refusals.clear();
+      PressLife watching{session, observer, clock,
+                         [](std::uint64_t writeMark) { return writeMark == 7; }};
+      watching.Take(PressedFuelPumpOn(), false);
+      watching.Written(PressWriteOf(*watching.Pending()), 7);
+      if (refusedBefore) watching.Pending()->refusal = 0x22;
+      EXPECT_TRUE(watching.Watches(7, 8)) << "the pending press's write, a later one written";
+      EXPECT_FALSE(watching.Watches(7, 7)) << "the write in flight is answered as ever";
+      watching.End(NotWrittenNoAnswer);
+      EXPECT_EQ(Told(), std::vector<std::string>{untaken});
+      EXPECT_TRUE(watching.Watches(7, 7));
+      EXPECT_FALSE(watching.Watches(6, 7));
+      const std::optional<ReceivedAnswer> answer =
+          c.answer ? std::optional<ReceivedAnswer>(ReceivedAnswer(*c.answer)) : std::nullopt;
+      watching.WatchedExchangeCame(6, answer ? &*answer : nullptr);
+      watching.WatchedExchangeCame(7, answer ? &*answer : nullptr);
+      watching.WatchedExchangeCame(7, answer ? &*answer : nullptr);
+      EXPECT_EQ(Told(), (std::vector<std::string>{untaken, c.late}));
+      EXPECT_FALSE(watching.Watches(7, 7));
+    }
+  }
+}
+
+// A pending press whose write's exchange comes back only after a later write: its positive answer
+// carries it out (it ends, nothing told, never written again), its refusal ends it told, and an
+// exchange without an answer to it leaves it pending.
+TEST_F(PressLifeTest, APendingPressEndsByItsWritesLateExchange) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  struct Case {
+    const char* name;
+    std::optional<Bytes> answer;
+    bool pendingAfter;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"carried out", Bytes{0x70, 0x09, 0x06, 0x01}, false, {}},
+      {"refused", Bytes{0x7F, 0x30, 0x22}, false,
+       {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"no answer of the ECU", std::nullopt, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    PressLife watching{session, observer, clock, [](std::uint64_t) { return false; }};
+    watching.Take(PressedFuelPumpOn(), false);
+    watching.Written(PressWriteOf(*watching.Pending()), 3);
+    watching.Written(PressLifeIdleRequest, 4);
+    ASSERT_TRUE(watching.Watches(3, 4));
+    const std::optional<ReceivedAnswer> answer =
+        c.answer ? std::optional<ReceivedAnswer>(ReceivedAnswer(*c.answer)) : std::nullopt;
+    watching.WatchedExchangeCame(3, answer ? &*answer : nullptr);
+    EXPECT_EQ(watching.Pending() != nullptr, c.pendingAfter);
+    EXPECT_EQ(Told(), c.told);
+    watching.End(NotWrittenLinkStopped);
+  }
+}
+
 }  // namespace
 }  // namespace kovir

@@ -145,9 +145,19 @@ std::string PressedCommandNotCarriedOutText(const PressedCommand& command,
   return "Команда не выполнена, " + std::string(reason) + ": " + CommandNaming(command);
 }
 
+std::string PressedCommandUntakenText(const PressedCommand& command) {
+  return "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " +
+         CommandNaming(command);
+}
+
+std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {
+  return "Команда выполнена с опозданием: " + CommandNaming(command);
+}
+
 std::string PressedCommandEndText(const PressedCommand& command,
                                   std::string_view unwrittenReason) {
   if (!command.written) return PressedCommandNotCarriedOutText(command, unwrittenReason);
+  if (command.writeUntaken) return PressedCommandUntakenText(command);
   return command.refusal ? PressedCommandRefusedText(command, *command.refusal)
                          : PressedCommandUnansweredText(command);
 }

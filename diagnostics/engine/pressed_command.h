@@ -34,6 +34,10 @@ struct PressedCommand {
   int unansweredWrites = 0;
   std::optional<std::uint8_t> refusal;
   bool heldByWait = false;
+  // The link's mark of its last write (Link::LastWriteMark), and whether, at its end, the adapter
+  // had not taken that write up: it may still reach the ECU when the adapter answers again.
+  std::uint64_t lastWriteMark = 0;
+  bool writeUntaken = false;
   // The user clicked again (another key, another panel) while a wait of the engine held the
   // click back: from that click on the command is not what the user wants, and a write of it
   // that the wait was about to make does not go out.
@@ -106,11 +110,18 @@ inline constexpr const char* NotWrittenReplaced = "выбрана другая �
 // replaced by another press or screen before it could go out) or the session ended before the
 // ECU answered it.
 std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
+// "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: <item> (<value>)":
+// its last write is still in an adapter that has not taken it up (no echo of it came), so what
+// the ECU does with it is not known yet.
+std::string PressedCommandUntakenText(const PressedCommand& command);
+// "Команда выполнена с опозданием: <item> (<value>)": a command told as untaken that the ECU
+// carried out once the adapter answered again.
+std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
 // How a press that ends without its outcome is told: written, that its answer never came ("ЭБУ
-// не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"); never written,
-// "Команда не выполнена, <unwrittenReason>". A written command's end is its own, whatever ended
-// it (another press, a stop, a start request): the replacement's wording would hide that it went
-// out.
+// не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"), unless the
+// adapter has not taken its last write up (PressedCommandUntakenText); never written, "Команда не
+// выполнена, <unwrittenReason>". A written command's end is its own, whatever ended it (another
+// press, a stop, a start request): the replacement's wording would hide that it went out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);
 
 }  // namespace kovir

@@ -124,6 +124,13 @@ void SessionEngine::ClickedWhileWaiting() {
 
 SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
   const PressedCommand* pressed = press_.Pending();
+  if (pressed != nullptr && !pressed->replacedByClick && press_.IsPendingWrite(request) &&
+      link_ && link_->OwesPrompt()) {
+    // Whatever chose it, a command is not written before the prompt the adapter still owes:
+    // the request that keeps the link up goes instead, and the command waits, within its time.
+    OutgoingIdleRequest();
+    return inFlight_.Outgoing();
+  }
   if (pressed == nullptr || !pressed->replacedByClick || !press_.IsPendingWrite(request)) {
     return request;
   }
@@ -211,7 +218,8 @@ bool SessionEngine::ExchangeClosedWithoutAnswer() {
   if (commandAnswered) press_.End(NotWrittenNoAnswer);
   const PressedCommand* due = press_.WriteDue(LinkSteps::SendWaitMs);
   std::optional<SpelledRequest> request;
-  if (due != nullptr && !due->written) {
+  // A prompt still owed (an exchange the adapter queued) holds the command back.
+  if (due != nullptr && !due->written && !link_->OwesPrompt()) {
     request = link_->Spell(due->request);
   } else if (commandAnswered) {
     // The view's requests go on at once, as after an answer.
@@ -251,6 +259,7 @@ void SessionEngine::ForgetUnansweredWrites() {
 void SessionEngine::WriteWhileLinkFree(SpelledRequest request) {
   // Nothing is in flight any more: a late answer to the request before pairs with nothing, and
   // this one gets its own answer time-out.
+  ++writesWhileLinkFree_;
   linkFree_ = false;
   inFlight_.Clear();
   answerTimer_->SetEnabled(false);
@@ -330,7 +339,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   linkFree_ = false;
   lastWriteAtMs_ = env_.clock.TickCount();
   if (request.AsksTheEcu()) refusals_.Written(request);
-  press_.Written(request);
+  press_.Written(request, link_ ? link_->LastWriteMark() : 0);
   // The ECU is asked to start again: a command still waiting for its outcome is never written
   // after that (it would drive a device long after the press).
   if (request.purpose == RequestPurpose::Start) EndCommandAtRestart();
@@ -340,9 +349,21 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
 void SessionEngine::EndCommandAtRestart() { press_.End(NotWrittenNoAnswer); }
 
 bool SessionEngine::AnsweredWhileRepeatWaited() {
-  const std::uint64_t before = answersTaken_;
+  const std::uint64_t answersBefore = answersTaken_;
+  const std::uint64_t writesBefore = writesWhileLinkFree_;
   ReadReceivedBytes();
-  return answersTaken_ != before;
+  // An exchange closed unanswered meanwhile has had the next request (a command, or the view's)
+  // sent in its place already: a repeat written too would go out ahead of it, and that request
+  // would follow before the repeat's prompt.
+  return answersTaken_ != answersBefore || writesWhileLinkFree_ != writesBefore;
+}
+
+bool SessionEngine::WatchesWrite(std::uint64_t writeMark) const {
+  return press_.Watches(writeMark, link_ ? link_->LastWriteMark() : 0);
+}
+
+void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) {
+  press_.WatchedExchangeCame(writeMark, answer);
 }
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
@@ -388,6 +409,8 @@ void SessionEngine::Start() {
   answerTimer_->SetEnabled(false);
   inFlight_.Reset();
   linkFree_ = false;
+  // The new link's marks start afresh.
+  press_.ForgetWatched();
   ForgetUnansweredWrites();
   panelRefusalsInARow_ = 0;
   session_.TesterAddress = profile.testerAddress;
@@ -445,6 +468,7 @@ void SessionEngine::HaltLink() {
   // A command still waiting for its outcome will not get one from this session.
   press_.End(NotWrittenLinkStopped);
   press_.SettleReplaced(nullptr);
+  press_.ForgetWatched();
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
   inFlight_.Clear();

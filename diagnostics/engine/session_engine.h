@@ -77,26 +77,27 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // in its line; a refused parameter block waits for the next polling round. "Response pending"
 // waits for the promised answer, PendingAnswerWaitMs a time, for PendingLimitMs at most.
 //
-// A command goes out as it was pressed (Session::Pressed): its request is fixed at the press,
-// and another actuator or option picked meanwhile changes nothing. Its life, from the click to
-// its one end, is PressLife's. It takes the next slot whatever panels are shown, and is written
-// at the link's first free moment after the press (the answer to the request in flight, or that
-// request's answer time-out; through an adapter that owes the prompt of the exchange in flight,
-// only after that prompt), before any poll request and before the ECU's start request, or never: one
-// pressed while the ECU does not answer (silent, its start request awaiting an answer) ends at
-// the press, and one that could not be written within PressedCommandFirstWriteMs of its press
-// ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
+// A command goes out as it was pressed (Session::Pressed): its request is fixed at the press, and
+// another actuator or option picked meanwhile changes nothing. Its life, from the click to its one
+// end, is PressLife's. It takes the next slot whatever panels are shown, and is written at the
+// link's first free moment after the press (the answer to the request in flight, or that request's
+// answer time-out; through an adapter that owes any prompt, only after the last one it owes,
+// whatever chose the command), before any poll request and before the ECU's start request, or
+// never: one pressed while the ECU does not answer (silent, its start request awaiting an answer)
+// ends at the press, and one that could not be written within PressedCommandFirstWriteMs of its
+// press ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
 // refusal) goes out only in the place of what the link writes then, and where that would be the
-// ECU's start request, or past its time, the command ends instead; a start request written ends
-// it whatever wrote it, so nothing of it reaches the ECU after a restart. One whose outcome never
-// comes (its request and the repeat after a silence both unanswered, the session stopped or
-// ended, a new session begun) ends too; a refused one met by silence at its repeat ends with its
-// refusal. An adapter's own text closing the command's exchange ("NO DATA") ends it, and a
-// command pressed while the adapter waits only for the poll's repeat goes out at once. Each end
-// is told once, naming the command and why, unless its own answer carried it out; a new press
-// replaces it, and a written one it replaces ends when the exchange of its write closes. A
-// routine an actuator key starts ends at the ECU's positive answer to it, as a configuration
-// write or a reset does.
+// ECU's start request, or past its time, the command ends instead; a start request written ends it
+// whatever wrote it, so nothing of it reaches the ECU after a restart. One whose outcome never
+// comes (its request and the repeat after a silence both unanswered, the session stopped or ended,
+// a new session begun) ends too; a refused one met by silence at its repeat ends with its refusal.
+// An adapter's own text closing the command's exchange ("NO DATA") ends it, and a command pressed
+// while the adapter waits only for the poll's repeat goes out at once. Each end is told once,
+// naming the command and why, unless its own answer carried it out; one whose last write the
+// adapter has not taken up (no echo of it came) is told so, and what the ECU did with that write is
+// told once more when the adapter gives its exchange back (PressLife); a new press replaces it, and
+// a written one it replaces ends when the exchange of its write closes. A routine an actuator key
+// starts ends at the ECU's positive answer to it, as a configuration write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
@@ -193,6 +194,8 @@ class SessionEngine final : private LinkHost {
   SpelledRequest StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer() override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
+  bool WatchesWrite(std::uint64_t writeMark) const override;
+  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -261,8 +264,11 @@ class SessionEngine final : private LinkHost {
   StartupSettings& settings_;
   Environment env_;
   Session session_;
-  // The presses of the user, from their clicks to their one end each.
-  PressLife press_{session_, env_.observer, env_.clock};
+  // The presses of the user, from their clicks to their one end each; the adapter's hold on their
+  // writes is the link's to say.
+  PressLife press_{session_, env_.observer, env_.clock, [this](std::uint64_t writeMark) {
+                     return link_ && link_->WriteUntaken(writeMark);
+                   }};
   AnswerDispatch dispatch_;
   PollPlan plan_;
   std::unique_ptr<Link> link_;
@@ -302,6 +308,9 @@ class SessionEngine final : private LinkHost {
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
+  // The requests written at once in the adapter's send wait after it closed an exchange
+  // unanswered (WriteWhileLinkFree), ever.
+  std::uint64_t writesWhileLinkFree_ = 0;
   // The adapter has closed a write without an answer since the last answer.
   bool writeLeftUnanswered_ = false;
   RefusalWatch refusals_;

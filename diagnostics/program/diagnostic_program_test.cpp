@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -398,6 +399,11 @@ class SteeredEcu {
   // the tester wrote another request is lost to it, as a lost answer is).
   std::function<void(const Bytes&)> commandHeard;
   std::function<void(const Bytes&)> carriedOut;
+  // A command the ECU carried out whose positive answer reached the tester late, in order before
+  // the exchange of the request the tester wrote after it (an adapter that held it back).
+  std::function<void(const Bytes&)> carriedOutLate;
+  // Every answer of the ECU as it reaches the tester, whenever it comes, and whether it is positive.
+  std::function<void(const Bytes&, bool)> answerArrived;
   // Every request heard, before it is answered.
   std::function<void(const Bytes&)> requestHeard;
   // Whether the request being heard is a command of the tester's, where its bytes alone do not
@@ -493,6 +499,7 @@ class SteeredEcu {
   }
   // The answer to `request` reaches the tester now.
   void Arrived(const Bytes& request, bool positive, bool noisy, bool late) {
+    if (answerArrived) answerArrived(request, positive);
     Note(std::string("the answer to ") + HexBytes(request) + (positive ? "" : " (negative)") +
          (noisy ? " behind noise" : "") + (late ? " late" : "") + " arrived");
     if (positive && carriedOut && !heard.empty() && heard.back() == request &&
@@ -673,6 +680,9 @@ class SteeredElmChip : public SteeredEcu {
   }
   // The link stalls once the next request has reached the chip: its exchange is owed.
   void StallAtNextWrite() { stallAtNextWrite_ = true; }
+  // The link stalls right after it has passed on the next prompt, the chip idle (what the tester
+  // writes next waits in the link, its echo owed), and wakes `wakeAfterMs` later.
+  void StallAfterNextPrompt(std::uint32_t wakeAfterMs) { stallAfterPromptWakeMs_ = wakeAfterMs; }
   void WakeLink() {
     if (!linkStalled_) return;
     Note("the adapter's link wakes");
@@ -686,11 +696,17 @@ class SteeredElmChip : public SteeredEcu {
     heldOutput_.clear();
     if (!text.empty()) port_.ReceiveText(text);
     for (const auto& arrived : arrivals) arrived();
+    hearingHeldWrites_ = true;
     for (const std::vector<std::uint8_t>& written : std::exchange(heldWrites_, {})) Hear(written);
+    hearingHeldWrites_ = false;
   }
   bool LinkStalled() const { return linkStalled_; }
   // The commands the tester wrote into the stalled link.
   std::size_t commandsWrittenIntoStall = 0;
+  // Each command written into the stalled link, as it is written.
+  std::function<void(const Bytes&)> writtenIntoStall;
+  // The ECU is hearing what the tester wrote into the link while it was stalled, now it wakes.
+  bool HearingHeldWrites() const { return hearingHeldWrites_; }
 
   // The adapter stalls (a USB or Bluetooth hold-up): the requests written meanwhile reach the
   // ECU, and their exchanges queue up in the chip.
@@ -751,6 +767,10 @@ class SteeredElmChip : public SteeredEcu {
     }
     port_.ReceiveText(text);
     if (then) then();
+    if (stallAfterPromptWakeMs_ && text.find('>') != std::string::npos) {
+      StallLink();
+      clock_.Defer(*std::exchange(stallAfterPromptWakeMs_, std::nullopt), [this] { WakeLink(); });
+    }
   }
   void Hear(std::span<const std::uint8_t> written) {
     if (linkStalled_) {
@@ -765,6 +785,7 @@ class SteeredElmChip : public SteeredEcu {
       if (!written.empty() && written[0] != 'A' &&
           (writtenAsCommand ? writtenAsCommand(data) : IsCommand(data))) {
         ++commandsWrittenIntoStall;
+        if (writtenIntoStall) writtenIntoStall(data);
         Note("a command written into the stalled link: " + HexBytes(data));
       }
       heldWrites_.emplace_back(written.begin(), written.end());
@@ -822,14 +843,27 @@ class SteeredElmChip : public SteeredEcu {
     }
     answer += "\r>";
     const bool late = reply && Chance(latePercent);
-    const auto arrived = [this, data, positive, noisy, late, answered = reply.has_value()] {
+    std::function<void()> arrived = [this, data, positive, noisy, late,
+                                     answered = reply.has_value()] {
       if (answered) Arrived(data, positive, noisy, late);
     };
+    if (hearingHeldWrites_) {
+      // What the stalled link held reaches the ECU as it wakes, and the exchanges come back in
+      // order, behind those of the writes before: a command carried out then is the tester's.
+      arrived = [this, arrived, data, positive = positive && reply.has_value(),
+                 command = heardAsCommand_.back()] {
+        arrived();
+        if (positive && command && carriedOutLate) carriedOutLate(data);
+      };
+    }
     if (late) {
       if (heldArrived) Pass(10, held, heldArrived);
       if (Chance(50)) {
         held_ = exchange + answer;
-        heldArrived_ = arrived;
+        heldArrived_ = [this, arrived, data, positive, command = heardAsCommand_.back()] {
+          arrived();
+          if (positive && command && carriedOutLate) carriedOutLate(data);
+        };
         return;
       }
       const std::size_t index = heard.size() - 1;
@@ -855,6 +889,8 @@ class SteeredElmChip : public SteeredEcu {
   std::function<void()> heldArrived_;
   bool linkStalled_ = false;
   bool stallAtNextWrite_ = false;
+  std::optional<std::uint32_t> stallAfterPromptWakeMs_;
+  bool hearingHeldWrites_ = false;
   std::vector<std::vector<std::uint8_t>> heldWrites_;  // written into the stalled link
   std::vector<std::pair<std::string, std::function<void()>>> heldOutput_;
 };
@@ -2091,7 +2127,9 @@ TEST_F(PressedCommandTest, ABodyUnitRoutineRunsOncePerPress) {
       program->ShowParameters();
       clock.AdvanceMs(1000);
       std::size_t carried = 0;
-      ecu->carriedOut = [&](const Bytes& data) { carried += data == routine; };
+      ecu->carriedOut = [&carried, &routine = routine](const Bytes& data) {
+        carried += data == routine;
+      };
       Pick(item);
       program->PostCommand(Command::ActuatorOn);
       clock.AdvanceMs(6000);
@@ -2533,6 +2571,9 @@ struct FaultMix {
   // The share of presses written into a silence after which the mechanic presses again while
   // the silence is told.
   int secondPressPercent = 0;
+  // Through an ELM327, the share of presses (in percent) that the adapter's link stalls right
+  // after the next prompt for, the press pending: for 2-20 s, the command written into the stall.
+  int stallAfterPromptPercent = 0;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -2655,8 +2696,23 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // Its answer ends it. (Kept for keys that no answer would confirm: they would go out again
     // until their time is over.)
     bool once = true;
+    // Ended told that the adapter had not taken its last write up (no echo of it came), and then
+    // told what became of it once the adapter gave that write's exchange back.
+    bool untakenTold = false;
+    bool lateTold = false;
+    bool heardLate = false;  // the ECU heard it after it was told as untaken
+    bool ecuCarriedOut = false;  // and carried it out, its positive answer passed on
+    // Written into a stalled link: the ECU hears it when the link wakes, if ever.
+    bool writtenIntoStall = false;
   };
   std::optional<Pending> pending;
+  // The presses told as untaken by the adapter, in the order told: the ECU may hear them when the
+  // adapter wakes, and one more word tells what became of each.
+  std::vector<Pending> untakenPresses;
+  std::size_t heardAfterUntaken = 0;  // writes of such presses that reached the ECU late
+  std::size_t toldCarriedOutLate = 0;
+  std::size_t toldLateOtherwise = 0;  // refused, or not answered, when the adapter woke
+  std::size_t promptStalls = 0;
   // Presses that a new press replaced after they were written and before their outcome: each is
   // carried out by its answer, or told once by its true end (its answer never came, or refused).
   std::vector<Pending> replacedWritten;
@@ -2666,6 +2722,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     return std::uniform_int_distribution<int>(0, 99)(extra) < percent;
   };
   auto* chip = dynamic_cast<SteeredElmChip*>(ecu.get());
+  if (chip != nullptr) {
+    chip->writtenIntoStall = [&](const Bytes& data) {
+      if (pending && !pending->ended && pending->request == data) pending->writtenIntoStall = true;
+    };
+  }
   std::size_t stalls = 0;
   std::size_t secondPresses = 0;
   // The box the confirmed reset raises holds the session until it is closed: the mechanic closes
@@ -2709,6 +2770,25 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::size_t told = 0;
   std::size_t nobodyPressed = 0;
   ecu->commandHeard = [&](const Bytes& data) {
+    // A press told as untaken reaches the ECU when the adapter wakes: what it told allows that.
+    const auto untaken = std::find_if(
+        untakenPresses.begin(), untakenPresses.end(),
+        [&](const Pending& press) { return !press.lateTold && press.request == data; });
+    if ((!pending || pending->ended || data != pending->request) &&
+        untaken != untakenPresses.end()) {
+      ++heardAfterUntaken;
+      untaken->heardLate = true;
+      return;
+    }
+    // A written press a new one replaced while its write waited in the stalled link: its exchange
+    // is still open, and the ECU hears it as the link wakes.
+    const bool heldWrite = chip != nullptr && chip->HearingHeldWrites();
+    if (heldWrite && (!pending || pending->ended || data != pending->request) &&
+        std::any_of(replacedWritten.begin(), replacedWritten.end(), [&](const Pending& press) {
+          return press.writtenIntoStall && !press.ended && press.request == data;
+        })) {
+      return;
+    }
     if (!pending || pending->ended || data != pending->request) {
       ++nobodyPressed;
       ADD_FAILURE() << "a command nobody pressed (or that ended): " << HexBytes(data)
@@ -2717,13 +2797,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     }
     EXPECT_TRUE(!pending->carriedOut || !pending->once)
         << "written again once carried out: " << HexBytes(data) << ecu->Story();
-    if (pending->writes == 0) {
+    // (A write the stalled link held was written in time: the ECU hears it as the link wakes.)
+    if (pending->writes == 0 && !heldWrite) {
       EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandFirstWriteMs)
           << "first written long after its press: " << HexBytes(data) << ecu->Story();
     }
     lastWriteAt = clock.TickCount();
-    EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandLifeMs)
-        << "written more than 5 s after its press: " << HexBytes(data) << ecu->Story();
+    if (!heldWrite) {
+      EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandLifeMs)
+          << "written more than 5 s after its press: " << HexBytes(data) << ecu->Story();
+    }
     // The ECU asked to start again since the press: nothing of the command goes out after it.
     EXPECT_EQ(std::find(ecu->heard.begin() + static_cast<std::ptrdiff_t>(pending->heardAtPress),
                         ecu->heard.end(), Bytes{0x81}),
@@ -2760,10 +2843,71 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     for (; messagesSeen < shown.errors.size(); ++messagesSeen) {
       const std::string& tell = shown.errors[messagesSeen];
       if (!tell.starts_with("ЭБУ не ответил на команду") &&
-          !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду")) {
+          !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду") &&
+          !tell.starts_with("Адаптер не ответил на команду") &&
+          !tell.starts_with("Команда выполнена с опозданием")) {
         continue;
       }
       ++told;
+      const std::string untakenWords =
+          "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: ";
+      if (tell.starts_with(untakenWords)) {
+        // A written press a new one replaced, or the pending one: either wrote into an adapter
+        // that has not taken it up.
+        const auto replacedUntaken = std::find_if(
+            replacedWritten.begin(), replacedWritten.end(), [&](const Pending& replacedPress) {
+              return !replacedPress.ended && !replacedPress.carriedOut &&
+                     tell == untakenWords + replacedPress.naming;
+            });
+        Pending* untakenPress = replacedUntaken != replacedWritten.end() ? &*replacedUntaken
+                                : pending && !pending->ended && tell == untakenWords +
+                                                                            pending->naming
+                                    ? &*pending
+                                    : nullptr;
+        if (untakenPress == nullptr) {
+          ADD_FAILURE() << "told as untaken, no written press of that name: " << tell
+                        << ecu->Story();
+          continue;
+        }
+        untakenPress->ended = true;
+        untakenPress->untakenTold = true;
+        untakenPresses.push_back(*untakenPress);
+        continue;
+      }
+      // What became of a press told as untaken, once the adapter gave its exchange back: carried
+      // out late, refused or not answered, told once, after the ECU heard it. Words a written press
+      // still open shares go to that press first.
+      const bool openNamesIt =
+          (pending && !pending->ended && pending->writes > 0 &&
+           (tell == "ЭБУ не ответил на команду: " + pending->naming ||
+            tell == "ЭБУ отклонил команду: " + pending->naming + ": условия не выполнены")) ||
+          std::any_of(replacedWritten.begin(), replacedWritten.end(),
+                      [&](const Pending& replacedPress) {
+                        return !replacedPress.ended && !replacedPress.carriedOut &&
+                               (tell == "ЭБУ не ответил на команду: " + replacedPress.naming ||
+                                tell == "ЭБУ отклонил команду: " + replacedPress.naming +
+                                            ": условия не выполнены");
+                      });
+      const auto late = std::find_if(
+          untakenPresses.begin(), untakenPresses.end(), [&](const Pending& press) {
+            return !press.lateTold && (press.writes > 0 || press.heardLate) &&
+                   (tell == "Команда выполнена с опозданием: " + press.naming ||
+                    (!openNamesIt && (tell == "ЭБУ не ответил на команду: " + press.naming ||
+                                      tell == "ЭБУ отклонил команду: " + press.naming +
+                                                  ": условия не выполнены")));
+          });
+      if (late != untakenPresses.end()) {
+        // The words match what the ECU did with it.
+        EXPECT_EQ(tell.starts_with("Команда выполнена с опозданием"), late->ecuCarriedOut)
+            << tell << ecu->Story();
+        late->lateTold = true;
+        ++(tell.starts_with("Команда выполнена с опозданием") ? toldCarriedOutLate
+                                                               : toldLateOtherwise);
+        continue;
+      }
+      EXPECT_FALSE(tell.starts_with("Команда выполнена с опозданием"))
+          << "carried out late, never told as untaken, or before the ECU heard it: " << tell
+          << ecu->Story();
       if (replacedUntold && tell == "Команда не выполнена, выбрана другая команда: " +
                                         *replacedUntold) {
         replacedUntold.reset();
@@ -2806,6 +2950,28 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         ++endedByChipText;
       }
       pending->ended = true;
+    }
+  };
+  ecu->answerArrived = [&](const Bytes& data, bool positive) {
+    // A press told (or about to be told: its words may not have been looked at yet) as untaken
+    // that the ECU has now carried out: the words to come must say so.
+    if (!positive) return;
+    for (Pending& untakenPress : untakenPresses) {
+      if (!untakenPress.lateTold && untakenPress.request == data) untakenPress.ecuCarriedOut = true;
+    }
+    for (Pending& replacedPress : replacedWritten) {
+      if (!replacedPress.ended && replacedPress.request == data) replacedPress.ecuCarriedOut = true;
+    }
+    if (pending && !pending->ended && pending->request == data) pending->ecuCarriedOut = true;
+  };
+  // The ECU carried out the pending press and its answer came late, behind another exchange:
+  // the tester takes it as the press's outcome (it is not written again), telling nothing.
+  ecu->carriedOutLate = [&](const Bytes& data) {
+    takeTells();
+    if (pending && !pending->ended && data == pending->request && !pending->carriedOut &&
+        pending->writes > 0) {
+      pending->carriedOut = true;
+      ++carriedOut;
     }
   };
   ecu->carriedOut = [&](const Bytes& data) {
@@ -2881,7 +3047,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   const auto replaced = [&] {
     // (One pressed again while the same bytes were in flight is carried out by their answer.)
     if (!pending || pending->ended || pending->carriedOut) return;
-    if (pending->writes > 0) {
+    if (pending->writes > 0 || pending->writtenIntoStall) {
       replacedWritten.push_back(*pending);
       return;
     }
@@ -2989,6 +3155,13 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       pending->once = key.once;
     }
     ecu->Pressed(key.request ? HexBytes(*key.request) : key.naming + ": a key without a request");
+    // Now and then the adapter's link stalls right after the next prompt, the press pending: its
+    // command goes out in the next slot into the stalled adapter.
+    if (chip != nullptr && mix.stallAfterPromptPercent > 0 && !chip->LinkStalled() &&
+        extraChance(mix.stallAfterPromptPercent)) {
+      ++promptStalls;
+      chip->StallAfterNextPrompt(std::uniform_int_distribution<std::uint32_t>(2000, 20000)(extra));
+    }
     key.click();
     pressesUnderABox += boxClosesAt.has_value();
     // A press clicked in a wait is taken when the wait is over (a box when the mechanic closes it).
@@ -3063,9 +3236,26 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         << "written, replaced, then neither carried out nor told: " << replacedPress.naming;
   }
   if (chip != nullptr) {
-    EXPECT_EQ(chip->commandsWrittenIntoStall, 0u);
+    // Only a stall right after a prompt, which the tester cannot see, takes a command.
+    if (mix.stallAfterPromptPercent == 0) EXPECT_EQ(chip->commandsWrittenIntoStall, 0u);
     if (mix.stallPercent > 0) EXPECT_GT(stalls, 30u);
+    if (mix.stallAfterPromptPercent > 0) {
+      EXPECT_GT(promptStalls, 30u);
+      EXPECT_GT(chip->commandsWrittenIntoStall, 10u);
+      EXPECT_GT(untakenPresses.size(), 10u);
+      EXPECT_GT(toldCarriedOutLate, 5u);
+    }
   }
+  // Each press told as untaken is told what became of it at most once, and only after the ECU
+  // heard it again.
+  EXPECT_LE(toldCarriedOutLate + toldLateOtherwise, untakenPresses.size());
+  std::cout << "presses " << presses << ", carried out " << carriedOut << ", told " << told
+            << ", told as untaken " << untakenPresses.size() << " (heard late "
+            << heardAfterUntaken << ", then told carried out late " << toldCarriedOutLate
+            << ", refused or not answered " << toldLateOtherwise << "), stalls after a prompt "
+            << promptStalls << ", commands written into a stall "
+            << (chip != nullptr ? chip->commandsWrittenIntoStall : 0u)
+            << ", told in words the ECU then contradicted " << nobodyPressed << "\n";
   if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
   if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
@@ -3133,7 +3323,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"PlnSecondPressInASilence", AdapterKind::Pln, 0, 0, 240, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
                       FaultMix{"Elm327ClusterResetsUnderTheBox", AdapterKind::Elm327, 0, 0, 350, 0,
-                               PressedKeys::ClusterResets}),
+                               PressedKeys::ClusterResets},
+                      FaultMix{"Elm327StallAfterThePromptWithAPressPending", AdapterKind::Elm327, 0,
+                               0, 200, 0, PressedKeys::JanuaryActuators, 0, 0, 10}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace

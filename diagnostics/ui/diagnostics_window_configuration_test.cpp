@@ -539,7 +539,7 @@ TEST_F(ResetConfirmationWindow, BoxIsModalSoNoKeyIsPressedUntilItIsClosed) {
     bool modal = false;
     bool heldOpen = false;
     std::size_t writesAtTheClose = 0;
-    BoxesAsTheyCome boxes(Confirmation, [&](QMessageBox& box) {
+    BoxesAsTheyCome boxes(Confirmation, [&, &request = request](QMessageBox& box) {
       const auto onTop = [&box] { return QApplication::activeModalWidget() == &box; };
       modal = kovir::testing::ProcessEventsUntil(onTop, 5000) ||
               box.windowModality() != Qt::NonModal;
