@@ -3255,7 +3255,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
             << ", refused or not answered " << toldLateOtherwise << "), stalls after a prompt "
             << promptStalls << ", commands written into a stall "
             << (chip != nullptr ? chip->commandsWrittenIntoStall : 0u)
-            << ", told in words the ECU then contradicted " << nobodyPressed << "\n";
+            << ", heard though nobody pressed them " << nobodyPressed << "\n";
   if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
   if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
