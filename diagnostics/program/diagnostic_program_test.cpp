@@ -2246,7 +2246,12 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
     std::function<void()> reach;  // from the configuration panel, the session polling
     Panel panel;
   };
-  const auto dwell = [this](std::uint32_t ms) { clock.AdvanceMs(ms); };
+  // Back to the mode menu, on to a panel by its key, and 2 s of its polling.
+  const auto visit = [this](void (DiagnosticProgram::*show)()) {
+    program->ExitOneLevel();
+    (program.get()->*show)();
+    clock.AdvanceMs(2000);
+  };
   const std::vector<Case> cases = {
       {"the codes by the mode menu's key",
        [this] {
@@ -2257,10 +2262,8 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
       {"the codes from the menu beside the configuration", [this] { program->ShowTroubleCodes(); },
        Panel::TroubleCodes},
       {"the codes from the menu beside the parameters",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowParameters();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowParameters);
          program->ShowTroubleCodes();
        },
        Panel::TroubleCodes},
@@ -2272,13 +2275,9 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
        },
        Panel::TroubleCodes},
       {"the codes again after the configuration",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowTroubleCodes();
-         dwell(2000);
-         program->ExitOneLevel();
-         program->ShowConfiguration();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowTroubleCodes);
+         visit(&DiagnosticProgram::ShowConfiguration);
          program->ExitOneLevel();
          program->ShowTroubleCodes();
        },
@@ -2292,21 +2291,15 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
       {"the parameters from the menu beside the configuration",
        [this] { program->ShowParameters(); }, Panel::Parameters},
       {"the parameters from the menu beside the codes",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowTroubleCodes();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowTroubleCodes);
          program->ShowParameters();
        },
        Panel::Parameters},
       {"the parameters again after the configuration",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowParameters();
-         dwell(2000);
-         program->ExitOneLevel();
-         program->ShowConfiguration();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowParameters);
+         visit(&DiagnosticProgram::ShowConfiguration);
          program->ExitOneLevel();
          program->ShowParameters();
        },
@@ -2319,19 +2312,15 @@ TEST_F(PressedCommandTest, EveryPanelShownIsReadHoweverItIsReached) {
        },
        Panel::Parameters},
       {"the identification by its key after the parameters",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowParameters();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowParameters);
          program->ExitOneLevel();
          program->ShowIdentification();
        },
        Panel::Identification},
       {"the configuration by its key after the codes",
-       [this, dwell] {
-         program->ExitOneLevel();
-         program->ShowTroubleCodes();
-         dwell(2000);
+       [this, visit] {
+         visit(&DiagnosticProgram::ShowTroubleCodes);
          program->ExitOneLevel();
          program->ShowConfiguration();
        },
