@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -644,6 +645,10 @@ TEST_F(PanelFromTheMenuWindow, CodesFromTheMenuBesideTheConfigurationAreReadAndL
   EXPECT_FALSE(form1.configuration_->isVisible());
   // Only the configuration's request chosen before the click may still go out after it.
   EXPECT_LE(Written("2135", from), 1u);
+  EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-codes-from-the-menu.png"));
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-codes-from-the-menu-screen.png"));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
