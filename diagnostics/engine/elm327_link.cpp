@@ -29,6 +29,10 @@ constexpr std::size_t MaxOwedExchanges = 64;
 // requests written before it count as lost. A chip that passes on what it queued gives them back
 // to back.
 constexpr std::uint32_t OwedExchangeQuietMs = 250;
+// How long after the line's quiet gave up exchanges still owed no command is written: a chip that
+// works through its queued lines one at a time may be busy with them yet, and a character it gets
+// meanwhile stops it. An answer time-out's worth of quiet later they are lost for good.
+constexpr std::uint32_t OwedGivenUpHoldMs = 3000;
 
 int ElmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -45,6 +49,20 @@ std::optional<std::uint8_t> ElmHexPair(std::string_view text, std::size_t at) {
 
 // What the chip may put before an ECU's message on the message's line, blanks left out.
 constexpr std::array<std::string_view, 2> ElmLeadIns = {"SEARCHING...", "BUSINIT:...OK"};
+
+// The line with the chip's lead-ins cut off its front.
+std::string_view WithoutLeadIns(std::string_view line) {
+  for (bool cut = true; cut;) {
+    cut = false;
+    for (std::string_view leadIn : ElmLeadIns) {
+      if (line.starts_with(leadIn)) {
+        line.remove_prefix(leadIn.size());
+        cut = true;
+      }
+    }
+  }
+  return line;
+}
 
 // The byte count T of the chip's multi-frame form ("0TT" before "0:"); no value when the
 // digits are not hexadecimal.
@@ -145,16 +163,7 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
   // Only the chip's lead-ins may stand before a message on its line; any other line with a
   // letter that is no hexadecimal digit is the chip's own (its reset banner after a voltage
   // dip, "BUFFER FULL", "CAN ERROR"), and its digits are no answer.
-  std::string_view body = line;
-  for (bool cut = true; cut;) {
-    cut = false;
-    for (std::string_view leadIn : ElmLeadIns) {
-      if (body.starts_with(leadIn)) {
-        body.remove_prefix(leadIn.size());
-        cut = true;
-      }
-    }
-  }
+  const std::string_view body = WithoutLeadIns(line);
   if (std::any_of(body.begin(), body.end(), [](char c) {
         return std::isalpha(static_cast<unsigned char>(c)) != 0 && ElmHexDigit(c) < 0;
       })) {
@@ -193,6 +202,32 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
   read.kind = Kind::Message;
   read.text = std::move(text);
   return done();
+}
+
+// Whether the exchange is the chip's word that the ECU gave nothing to the request: the request's
+// own echo first, then "NO DATA".
+bool EcuSilentTo(const ElmExchange& exchange, const std::string& echo) {
+  if (exchange.lines.empty() || exchange.lines.front() != echo) return false;
+  return std::any_of(exchange.lines.begin() + 1, exchange.lines.end(), [](const std::string& line) {
+    return WithoutLeadIns(line) == "NODATA";
+  });
+}
+
+// A line read as a message of the ECU without a request to read it against: its bytes, where the
+// line is nothing but hexadecimal pairs behind the chip's lead-ins (an echo reads as the request's
+// bytes, which answer no command). Nothing for the chip's own texts and the multi-frame form.
+std::optional<ReceivedAnswer> MessageOfLine(std::string_view line, bool canBus) {
+  const std::string_view body = WithoutLeadIns(line);
+  if (body.size() < 2 || body.size() % 2 != 0 || (canBus && body.front() == '0')) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t at = 0; at + 1 < body.size() && bytes.size() < MaxPayload; at += 2) {
+    const std::optional<std::uint8_t> byte = ElmHexPair(body, at);
+    if (!byte) return std::nullopt;
+    bytes.push_back(*byte);
+  }
+  return ReceivedAnswer(bytes);
 }
 
 // The exchange's lines as the log shows them, with the prompt.
@@ -298,7 +333,16 @@ void Elm327Link::ResetReceive() {
   state_.afterPrompt.clear();
   state_.unreadAtWrite = 0;
   state_.owed.clear();
+  state_.forgivenUntilMs.reset();
   DropHeldStale();
+}
+
+bool Elm327Link::OwesPrompt() const {
+  const ElmLinkState& s = state_;
+  if (s.ElmInitState != ElmStep::Requests) return false;
+  if (!s.owed.empty()) return true;
+  return s.forgivenUntilMs &&
+         static_cast<std::int32_t>(*s.forgivenUntilMs - host_.Time().TickCount()) > 0;
 }
 
 void Elm327Link::DropHeldStale() {
@@ -332,12 +376,14 @@ void Elm327Link::LineQuietCheck() {
     // before the last prompt will not come, and an exchange of a later stall is its own
     // request's, never taken for the one before it.
     s.owed.erase(s.owed.begin(), s.owed.begin() + static_cast<std::ptrdiff_t>(lost));
+    s.forgivenUntilMs = host_.Time().TickCount() + OwedGivenUpHoldMs;
     host_.Log().Line(LogMarker::Dropped, "the line quiet without the exchanges owed: " +
                                              std::to_string(lost) + " lost");
     return;
   }
   ElmExchange exchange = std::move(*s.heldStale);
   s.heldStale.reset();
+  if (!s.owed.empty()) s.forgivenUntilMs = host_.Time().TickCount() + OwedGivenUpHoldMs;
   s.owed.clear();
   host_.Log().Line(LogMarker::Dropped,
                    "the line quiet without the exchanges owed: they are lost, the stale one answers");
@@ -561,11 +607,15 @@ void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
     host_.Log().Line(LogMarker::AdapterText, Cp1251ToUtf8(ExchangeText(exchange)));
     if (exchange.begunBeforeRequest) {
       host_.Log().Line(LogMarker::Dropped, "an exchange begun before the request written: no answer");
+      OfferMessages(exchange);
+      if (resets_ != resets) return;
       continue;
     }
     if (exchange.ofAnEarlierWrite) {
       host_.Log().Line(LogMarker::Dropped,
                        "a stale exchange: it is of a request written before the last one");
+      OfferMessages(exchange);
+      if (resets_ != resets) return;
       if (AnswersWritten(exchange)) {
         // Taken only should the exchanges owed after it never come.
         state_.heldStale = std::move(exchange);
@@ -579,6 +629,8 @@ void Elm327Link::ActOnRead(std::vector<ElmExchange>& whole) {
     if (k < answer) {
       host_.Log().Line(LogMarker::Dropped,
                        "a stale exchange: a later one of the same read answers the request");
+      OfferMessages(exchange);
+      if (resets_ != resets) return;
       continue;
     }
     // An exchange after the answer taken in the same read came before the next request was
@@ -643,7 +695,20 @@ void Elm327Link::PayOwed(ElmExchange& exchange) {
   // What became of a watched write is told whether or not it is still the request in flight.
   if (watched) {
     const std::optional<ReceivedAnswer> answer = AnswerIn(exchange, written);
-    host_.WatchedExchangeCame(exchange.ofWrite, answer ? &*answer : nullptr);
+    exchange.outcomeTold = answer.has_value();
+    host_.WatchedExchangeCame(exchange.ofWrite, answer ? &*answer : nullptr,
+                              EcuSilentTo(exchange, EchoOf(written)));
+  }
+}
+
+void Elm327Link::OfferMessages(const ElmExchange& exchange) {
+  if (exchange.outcomeTold || state_.ElmInitState != ElmStep::Requests) return;
+  const std::uint64_t resets = resets_;
+  for (const std::string& line : exchange.lines) {
+    if (const std::optional<ReceivedAnswer> message = MessageOfLine(line, state_.CanBus == 1)) {
+      host_.MessageNotTaken(*message);
+      if (resets_ != resets) return;
+    }
   }
 }
 
@@ -665,16 +730,11 @@ std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
   return answer;
 }
 
-bool Elm327Link::WriteUntaken(std::uint64_t writeMark) const {
+bool Elm327Link::ExchangeOwed(std::uint64_t writeMark) const {
   const ElmLinkState& s = state_;
   if (writeMark == 0 || s.ElmInitState != ElmStep::Requests) return false;
-  const auto owed = std::find_if(s.owed.begin(), s.owed.end(), [writeMark](const auto& write) {
-    return write.mark == writeMark;
-  });
-  // Its exchange came, or is no longer awaited.
-  if (owed == s.owed.end()) return false;
-  // The chip gives its exchanges in order: the one coming in may be this write's, its echo come.
-  return owed != s.owed.begin() || !ExchangeBegun();
+  return std::any_of(s.owed.begin(), s.owed.end(),
+                     [writeMark](const auto& write) { return write.mark == writeMark; });
 }
 
 bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
@@ -685,7 +745,7 @@ bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
   // No message of the ECU in the whole exchange.
   host_.Log().Line(LogMarker::ElmAnswer,
                    std::to_string(exchange.unused.size()) + " : " + exchange.unused);
-  return !afterAnswer && NotUsable();
+  return !afterAnswer && NotUsable(EcuSilentTo(exchange, EchoOf(state_.Written)));
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
@@ -769,16 +829,20 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
         bytes, AnswerMeasures{static_cast<std::int32_t>(hexDigits),
                               static_cast<std::int32_t>(bytes.size())});
     if (resets_ != resets) return;  // the session ended or stopped meanwhile
+    if (!taken && !exchange.outcomeTold) {
+      host_.MessageNotTaken(ReceivedAnswer(bytes));
+      if (resets_ != resets) return;
+    }
     // After a "response pending" the answer it promised may follow in the same exchange.
     const bool pending = bytes.size() >= 3 && bytes[0] == 0x7F && bytes[2] == ResponsePendingCode;
     if (taken && !pending) exchange.answered = true;
   }
 }
 
-bool Elm327Link::NotUsable() {
+bool Elm327Link::NotUsable(bool ecuSilent) {
   // The chip has closed the exchange with its prompt: it takes the next request now. A command
   // of the user goes out at once, the session says which; a poll's repeat waits.
-  if (host_.ExchangeClosedWithoutAnswer()) return true;
+  if (host_.ExchangeClosedWithoutAnswer(ecuSilent)) return true;
   host_.EnableTimer(SessionTimer::Answer, true);
   host_.PollNextRow();
   return false;
@@ -846,6 +910,7 @@ void Elm327Link::RepeatFirstCommand() {
   host_.Log().Line(LogMarker::FirstCommandRepeat, "AT Z");
   state_.ElmInitState = ElmStep::Reset;
   state_.owed.clear();
+  state_.forgivenUntilMs.reset();
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   Write(AdapterSetUpCommand("AT Z"));

@@ -70,6 +70,8 @@ struct ElmExchange {
   bool ofAnEarlierWrite = false;
   // The mark of the request written whose exchange this is (0: none is known).
   std::uint64_t ofWrite = 0;
+  // What became of that write has been told from this exchange: its messages tell nothing more.
+  bool outcomeTold = false;
 };
 
 // A request written whose exchange the chip still owes: the echo that opens that exchange, the
@@ -116,6 +118,10 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // their exchanges are lost.
   std::uint64_t requestsWritten = 0;
   std::uint64_t writtenBeforePrompt = 0;
+  // Until this tick no command is written: the line's quiet has given up exchanges still owed,
+  // which a chip that works through what it queued one line at a time may still be busy with. The
+  // answer time-out's worth of quiet after that, they are lost.
+  std::optional<std::uint32_t> forgivenUntilMs;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
@@ -176,15 +182,13 @@ class Elm327Link final : public LinkSteps {
   // before that prompt are lost, so a later exchange is paired with its own request; a stale
   // exchange held that would answer the request in flight is taken.
   void LineQuietCheck() override;
-  // In the request phase, until the exchange of every request written has come back.
-  bool OwesPrompt() const override {
-    return state_.ElmInitState == ElmStep::Requests && !state_.owed.empty();
-  }
+  // In the request phase, until the exchange of every request written has come back, and for the
+  // answer time-out after the line's quiet gave any up.
+  bool OwesPrompt() const override;
   // The requests written are marked by their count.
   std::uint64_t LastWriteMark() const override { return state_.requestsWritten; }
-  // Its exchange is owed, and neither begun nor coming in: one still owed before it, or the line
-  // silent since the exchange before it.
-  bool WriteUntaken(std::uint64_t writeMark) const override;
+  // No prompt has closed its exchange yet, whether or not its echo has come.
+  bool ExchangeOwed(std::uint64_t writeMark) const override;
 
   // The command of a set-up step (the step may move on at once, as for a CAN type from
   // IsoBaudRate to Header): "AT Z" for Reset, whose answer is awaited; empty for Requests.
@@ -222,6 +226,9 @@ class Elm327Link final : public LinkSteps {
   // it is marked with its write, and as stale when that was earlier than the last one owed. The
   // session is told what it carried when it watches that write and the exchange shows its echo.
   void PayOwed(ElmExchange& exchange);
+  // The messages of the ECU in an exchange not handed to the request in flight are offered to the
+  // session: one may be a command's answer out of its place.
+  void OfferMessages(const ElmExchange& exchange);
   // The ECU's last message in the whole exchange that answers `request`; nothing when none does.
   std::optional<ReceivedAnswer> AnswerIn(const ElmExchange& exchange,
                                          const SpelledRequest& request) const;
@@ -249,8 +256,8 @@ class Elm327Link final : public LinkSteps {
   std::size_t OwedBeforePrompt() const;
   // The exchange carried no message of the ECU: the session writes a command of the user at
   // once (whether it did); otherwise the poll moves on one row and the answer time-out, running
-  // on, repeats.
-  bool NotUsable();
+  // on, repeats. `ecuSilent`: the chip said "NO DATA" after the request's own echo.
+  bool NotUsable(bool ecuSilent);
   ReceiveBuffer& Receiving() override { return state_; }
   // Remembers what is written: its echo opens the exchange that answers it. An empty text is
   // never written.

@@ -1178,9 +1178,8 @@ TEST_F(Elm327ExchangeTest, AnExchangeThatCameInTheSendWaitAnswersNotTheRequestWr
 // A command refused, its repeat unanswered, the link's "81" after the silence, then the command
 // refused again: the start request between the two refusals neither adds to the command's count
 // nor clears it, so the command ends and is told, and is written no more. The chip echoes the
-// repeat and the ECU says nothing to it: the refusal is its end. An adapter that gives not even
-// the repeat's echo (stalled) has not taken it up: the ECU may yet get it, and that is what is
-// told.
+// repeat and holds the prompt after it, or gives not even the echo (stalled): it still owes the
+// repeat's exchange, so the ECU may have the repeat or get it yet, and that is what is told.
 TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
   using Piece = ChipOnTheLine::Piece;
   struct Case {
@@ -1190,11 +1189,11 @@ TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCou
   };
   const std::string fan = FanOn();
   const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
   const std::vector<Case> cases = {
-      {"the repeat echoed", {{10, fan + "\r"}},
-       "ЭБУ отклонил команду: " + naming + ": условия не выполнены"},
-      {"not even the repeat's echo", {},
-       "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming},
+      {"the repeat echoed, its prompt held", {{10, fan + "\r"}}, untaken},
+      {"not even the repeat's echo", {}, untaken},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -464,6 +464,8 @@ bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead,
   // in the format byte, + 3 with a separate length byte.
   const bool taken = host_.CompleteAnswer(
       data, AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
+  // Left by the request in flight, it may still be a command's answer come late.
+  if (!taken) host_.MessageNotTaken(ReceivedAnswer(data));
   // After a "response pending" the answer it promised may follow in the same read.
   const bool pending = n >= 3 && data[0] == 0x7F && data[2] == ResponsePendingCode;
   return taken && !pending;

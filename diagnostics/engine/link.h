@@ -101,14 +101,18 @@ class LinkHost {
   virtual bool FirstWriteOfCommandDue() const { return false; }
   // A send wait is over and `request` is about to be written: what goes out instead, where the
   // user has replaced the command it carries by a click during the wait (the request that keeps
-  // the link up, and the command ends). Otherwise `request` itself.
+  // the link up, and the command ends), or stopped the session during the wait (the stop is taken
+  // right after). Otherwise `request` itself.
   virtual SpelledRequest StillWanted(SpelledRequest request) { return request; }
-  // The adapter closed the exchange of the request in flight with its own text ("NO DATA") and
-  // its prompt, no message of the ECU in it, and takes the next request now. The session writes
-  // a command of the user at once: one pressed and not written yet goes out, and the command
-  // that the text answered ends, told, the view's requests going on. Whether it wrote anything;
-  // otherwise the link waits for the answer time-out as after any unanswered request.
-  virtual bool ExchangeClosedWithoutAnswer() { return false; }
+  // The adapter closed the exchange of the request in flight with its own text and its prompt, no
+  // message of the ECU in it, and takes the next request now. `ecuSilent`: the text says the ECU
+  // gave nothing to that very request ("NO DATA" after its echo); otherwise it says something else
+  // ("STOPPED": a character reached the busy chip), or the request's echo is missing, and the ECU
+  // may have the request. The session writes a command of the user at once: one pressed and not
+  // written yet goes out, and the command that the text answered ends, told by what the text
+  // says, the view's requests going on. Whether it wrote anything; otherwise the link waits for
+  // the answer time-out as after any unanswered request.
+  virtual bool ExchangeClosedWithoutAnswer(bool /*ecuSilent*/) { return false; }
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -118,8 +122,14 @@ class LinkHost {
   virtual bool WatchesWrite(std::uint64_t /*writeMark*/) const { return false; }
   // The adapter's exchange of the watched write marked `writeMark` has come, whole, after the
   // write ended: the ECU's last message in it that answers that write (its positive answer or its
-  // refusal); nullptr when none does (the adapter's "NO DATA").
-  virtual void WatchedExchangeCame(std::uint64_t /*writeMark*/, const ReceivedAnswer* /*answer*/) {}
+  // refusal); nullptr when none does. `ecuSilent`: the adapter's "NO DATA" after the write's echo
+  // says the ECU gave nothing to it.
+  virtual void WatchedExchangeCame(std::uint64_t /*writeMark*/, const ReceivedAnswer* /*answer*/,
+                                   bool /*ecuSilent*/) {}
+  // A message of the ECU that the link hands to no request in flight (it stands in an exchange of
+  // an earlier write, behind echoes of later lines, or came before the request written): it may be
+  // the outcome of a command of the user's whose answer came out of its place.
+  virtual void MessageNotTaken(const ReceivedAnswer& /*message*/) {}
   // The link has begun a frame and watches the line: its LineQuietCheck runs `ms` milliseconds
   // from now, an input of the engine like its timers (while a step is pending it waits its turn
   // behind the inputs before it). Each call starts the wait afresh; 0 ends it.
@@ -199,11 +209,11 @@ class Link {
   // A mark of the request written last, by which its exchange is known when the adapter gives it
   // back later (LinkHost::WatchedExchangeCame); 0 where the adapter answers every write at once.
   virtual std::uint64_t LastWriteMark() const { return 0; }
-  // The adapter has not taken up the write so marked: its exchange is still owed and nothing of it
-  // has come, not even its echo (the ELM327, which echoes each request it takes up). Such a write
-  // may still reach the ECU whenever the adapter answers again: what the ECU does with it is not
-  // known yet.
-  virtual bool WriteUntaken(std::uint64_t /*writeMark*/) const { return false; }
+  // The adapter still owes the exchange of the write so marked: no prompt has closed it, whether
+  // nothing of it has come or its echo (and even the ECU's lines) came and the prompt is held (the
+  // ELM327, which hands on an exchange at its prompt). Such a write may still reach the ECU, or
+  // have reached it, whenever the adapter answers again: what the ECU did with it is not known yet.
+  virtual bool ExchangeOwed(std::uint64_t /*writeMark*/) const { return false; }
   // The check the link asked for with LinkHost::CheckLineQuietAfter is due: a frame begun and
   // not whole that the line has left quiet for too long is no frame.
   virtual void LineQuietCheck() {}

@@ -180,8 +180,11 @@ bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> re
     actOn();
     // The detection of the engine controller goes by the count the line announces, not by
     // the bytes it carried.
-    host_.CompleteAnswer(
-        *bytes, AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0});
+    if (!host_.CompleteAnswer(
+            *bytes, AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0})) {
+      // Left by the request in flight, it may still be a command's answer come late.
+      host_.MessageNotTaken(ReceivedAnswer(*bytes));
+    }
     return true;
   }
   if (state_.lineAnswered) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "diagnostics/engine/refusals.h"
+#include "diagnostics/engine/request_in_flight.h"
 
 namespace kovir {
 
@@ -24,6 +25,20 @@ std::optional<std::uint8_t> NegativeCode(const ReceivedAnswer& answer) {
 std::optional<std::uint8_t> Refusal(const ReceivedAnswer& answer) {
   const std::optional<std::uint8_t> code = NegativeCode(answer);
   return code == ResponsePendingCode ? std::nullopt : code;
+}
+
+// Whether a message that answers no request in flight is the command's own outcome: its positive
+// answer repeating the command's service and every byte after it (70 0A 06 01 to 30 0A 06 01), or
+// a refusal of its service (not its "response pending").
+bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer) {
+  const std::vector<std::uint8_t>& request = pressed.request.bytes;
+  if (request.empty()) return false;
+  if (Refusal(answer)) return answer.bytes[1] == request[0];
+  return answer.length >= request.size() && RepeatsRequest(request, answer);
+}
+
+bool IsResponsePending(const ReceivedAnswer* answer) {
+  return answer != nullptr && NegativeCode(*answer) == ResponsePendingCode;
 }
 
 }  // namespace
@@ -107,10 +122,11 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed->refusal || ++pressed->unansweredWrites >= 2) End(NotWrittenNoAnswer);
 }
 
-void PressLife::SettleReplaced(const ReceivedAnswer* answer) {
+void PressLife::SettleReplaced(const ReceivedAnswer* answer, bool interrupted) {
   if (!replaced_) return;
   PressedCommand pressed = std::move(*replaced_);
   replaced_.reset();
+  pressed.interrupted = answer == nullptr && interrupted;
   if (answer != nullptr) {
     if (Positive(pressed, *answer)) return;
     const std::optional<std::uint8_t> code = NegativeCode(*answer);
@@ -125,7 +141,7 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer) {
 
 bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const {
   if (writeMark == 0) return false;
-  for (const PressedCommand& told : untakenTold_) {
+  for (const PressedCommand& told : watched_) {
     if (told.lastWriteMark == writeMark) return true;
   }
   const PressedCommand* pressed = Pending();
@@ -133,22 +149,32 @@ bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) co
          pressed->lastWriteMark == writeMark && writeMark != lastWriteMark;
 }
 
-void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) {
-  const auto told = std::find_if(untakenTold_.begin(), untakenTold_.end(),
+void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer) {
+  std::string text = PressedCommandUnansweredText(pressed);
+  if (answer != nullptr && Positive(pressed, *answer)) {
+    text = PressedCommandCarriedOutLateText(pressed);
+  } else if (const std::optional<std::uint8_t> refusal =
+                 answer != nullptr ? Refusal(*answer) : std::nullopt) {
+    text = PressedCommandRefusedText(pressed, *refusal);
+  }
+  observer_.ShowRefusal(RequestPurpose::Command, text);
+}
+
+void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
+                                    bool ecuSilent) {
+  // The ECU asks to wait: the outcome is still to come.
+  if (IsResponsePending(answer)) return;
+  const auto told = std::find_if(watched_.begin(), watched_.end(),
                                  [writeMark](const PressedCommand& pressed) {
                                    return pressed.lastWriteMark == writeMark;
                                  });
-  if (told != untakenTold_.end()) {
+  if (told != watched_.end()) {
+    // Neither the ECU's answer nor its known silence (the exchange ended at a later line's echo,
+    // or by another text of the adapter's): the answer may still come, out of its place.
+    if (answer == nullptr && !ecuSilent) return;
     const PressedCommand pressed = std::move(*told);
-    untakenTold_.erase(told);
-    std::string text = PressedCommandUnansweredText(pressed);
-    if (answer != nullptr && Positive(pressed, *answer)) {
-      text = PressedCommandCarriedOutLateText(pressed);
-    } else if (const std::optional<std::uint8_t> refusal =
-                   answer != nullptr ? Refusal(*answer) : std::nullopt) {
-      text = PressedCommandRefusedText(pressed, *refusal);
-    }
-    observer_.ShowRefusal(RequestPurpose::Command, text);
+    watched_.erase(told);
+    TellOutcome(pressed, answer);
     return;
   }
   PressedCommand* pressed = Pending();
@@ -162,6 +188,80 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
     pressed->refusal = refusal;
     End(NotWrittenNoAnswer);
   }
+}
+
+void PressLife::MessageHeard(const ReceivedAnswer& answer) {
+  // The oldest press it answers: the adapter passes the exchanges on in the order written.
+  const auto told = std::find_if(watched_.begin(), watched_.end(),
+                                 [&answer](const PressedCommand& pressed) {
+                                   return OwnOutcome(pressed, answer);
+                                 });
+  if (told != watched_.end()) {
+    const PressedCommand pressed = std::move(*told);
+    watched_.erase(told);
+    TellOutcome(pressed, &answer);
+    return;
+  }
+  if (replaced_ && OwnOutcome(*replaced_, answer)) {
+    SettleReplaced(&answer);
+    return;
+  }
+  PressedCommand* pressed = Pending();
+  if (pressed == nullptr || !pressed->written || pressed->answered ||
+      !OwnOutcome(*pressed, answer)) {
+    return;
+  }
+  // Its answer came out of its place (behind echoes of later lines, or late): carried out, it is
+  // never written again; refused, it ends told.
+  if (Positive(*pressed, answer)) {
+    pressed->answered = true;
+  } else {
+    pressed->refusal = Refusal(answer);
+  }
+  End(NotWrittenNoAnswer);
+}
+
+std::optional<std::uint32_t> PressLife::NextLifeMarkInMs(
+    const SpelledRequest* inFlightInTime) const {
+  std::optional<std::uint32_t> next;
+  const std::uint32_t now = clock_.TickCount();
+  const auto consider = [&](const PressedCommand& pressed) {
+    const std::uint32_t since = now - pressed.pressedAtMs;
+    const std::uint32_t left = since >= PressedCommandLifeMs ? 0 : PressedCommandLifeMs - since;
+    // Past its mark with its last write still in its answer time, it waits for that exchange.
+    if (left == 0 && inFlightInTime != nullptr && IsWriteOf(pressed, *inFlightInTime)) return;
+    if (!next || left < *next) next = left;
+  };
+  if (const PressedCommand* pressed = Pending();
+      pressed != nullptr && pressed->written && !pressed->answered) {
+    consider(*pressed);
+  }
+  if (replaced_) consider(*replaced_);
+  return next;
+}
+
+void PressLife::LifeMarksDue(const SpelledRequest* inFlightInTime) {
+  const std::uint32_t now = clock_.TickCount();
+  // A write still within its answer time is no silence yet: its exchange tells the end (its
+  // answer, or the time-out after which no write of the press is due any more). Any other is told
+  // now: its silence known, or its outcome not known (the adapter still owes the exchange) and
+  // watched.
+  const auto due = [now, inFlightInTime](const PressedCommand& pressed) {
+    return now - pressed.pressedAtMs >= PressedCommandLifeMs &&
+           (inFlightInTime == nullptr || !IsWriteOf(pressed, *inFlightInTime));
+  };
+  if (replaced_ && due(*replaced_)) SettleReplaced(nullptr);
+  const PressedCommand* pressed = Pending();
+  if (pressed != nullptr && pressed->written && !pressed->answered && due(*pressed)) {
+    End(NotWrittenNoAnswer);
+  }
+}
+
+void PressLife::EndInterrupted() {
+  PressedCommand* pressed = Pending();
+  if (pressed == nullptr) return;
+  pressed->interrupted = true;
+  End(NotWrittenNoAnswer);
 }
 
 const PressedCommand* PressLife::WriteDue(std::uint32_t inMs) {
@@ -205,16 +305,17 @@ void PressLife::End(std::string_view unwrittenReason) {
 }
 
 void PressLife::Tell(PressedCommand pressed, std::string_view unwrittenReason) {
-  // The adapter still holds its last write: the ECU may yet get it, so no word says what the ECU
-  // did; the write's exchange will.
-  pressed.writeUntaken =
-      pressed.written && writeUntaken_ && writeUntaken_(pressed.lastWriteMark);
+  // The adapter still owes its last write's exchange, or closed it with a text of its own: the ECU
+  // may have it or get it yet, so no word says what the ECU did; its answer will, when it comes.
+  pressed.interrupted = pressed.written && pressed.interrupted;
+  pressed.writeUntaken = pressed.written && !pressed.interrupted && exchangeOwed_ &&
+                         exchangeOwed_(pressed.lastWriteMark);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, unwrittenReason));
-  if (!pressed.writeUntaken) return;
+  if (!pressed.writeUntaken && !pressed.interrupted) return;
   // A link that never gives the exchanges back keeps no more than a few watched.
   constexpr std::size_t MostWatched = 16;
-  if (untakenTold_.size() == MostWatched) untakenTold_.erase(untakenTold_.begin());
-  untakenTold_.push_back(std::move(pressed));
+  if (watched_.size() == MostWatched) watched_.erase(watched_.begin());
+  watched_.push_back(std::move(pressed));
 }
 
 }  // namespace kovir

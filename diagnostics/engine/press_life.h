@@ -26,25 +26,31 @@ namespace kovir {
 // ("ЭБУ не ответил на команду"), or the ECU's refusal of it; never written, "Команда не
 // выполнена" with the reason it could not go out. So a press is carried out once, or told.
 //
-// A written press whose last write the adapter had not taken up when it ended (through an ELM327
-// that stalled: no echo of it came) is told so instead, since the ECU may still get it when the
-// adapter answers again; when the adapter gives back that write's exchange, what the ECU did with
-// it is told once more: carried out late, refused, or not answered. An exchange of a pending
-// press's write that comes back only after a later write is its outcome all the same: carried out
-// by it, the press ends and is not written again; refused by it, the press ends told.
+// A written press whose outcome is not known when it ends is told so instead, and watched: through
+// an ELM327 whose exchange of its last write is still owed (no echo of it came, or its echo came and
+// its prompt did not), or that closed that exchange with a text of its own ("STOPPED") rather than
+// the ECU's answer or its silence. The ECU may have it, or get it when the adapter answers again.
+// When the adapter gives that write's exchange back, or whenever a message of the ECU that answers
+// no request in flight is the command's own answer (its positive answer repeating the command's
+// service and bytes, or a refusal of its service), wherever it stands in what the adapter passes
+// on, what the ECU did with it is told once more: carried out late, refused, or, for the chip's "NO
+// DATA" after the write's echo, not answered. A pending or replaced press that such a message
+// answers ends by it: carried out, it ends untold and is never written again; refused, it ends
+// told. "ЭБУ не ответил на команду" is said only where the ECU's silence to the command is known.
 //
 // Its marks count from the click: a first write within PressedCommandFirstWriteMs, any write
-// within PressedCommandLifeMs; past them the press ends where it would have been written.
+// within PressedCommandLifeMs; past them the press ends where it would have been written, and at
+// its life mark a written press (a replaced one too) ends whether or not a write is due.
 class PressLife {
  public:
-  // Whether the adapter has not taken up the write with this mark (Link::WriteUntaken); unset,
-  // every write is taken.
-  using WriteUntakenCheck = std::function<bool(std::uint64_t writeMark)>;
+  // Whether the adapter still owes the exchange of the write with this mark (Link::ExchangeOwed);
+  // unset, every exchange closes with the write's answer or its silence.
+  using ExchangeOwedCheck = std::function<bool(std::uint64_t writeMark)>;
 
   PressLife(Session& session, SessionObserver& observer, Clock& clock,
-            WriteUntakenCheck writeUntaken = nullptr)
+            ExchangeOwedCheck exchangeOwed = nullptr)
       : session_(session), observer_(observer), clock_(clock),
-        writeUntaken_(std::move(writeUntaken)) {}
+        exchangeOwed_(std::move(exchangeOwed)) {}
 
   // The press's moment is its click, however long a wait of the engine holds it back after.
   void Clicked(PressedCommand& command) const { command.pressedAtMs = clock_.TickCount(); }
@@ -77,17 +83,36 @@ class PressLife {
   // The exchange of a written press a new one replaced has closed with this answer (nothing:
   // without an answer to it): carried out by its positive answer it ends without a word, a
   // "response pending" keeps it open, anything else tells it.
-  void SettleReplaced(const ReceivedAnswer* answer);
+  // `interrupted`: the adapter closed the exchange with a text of its own, not the ECU's silence.
+  void SettleReplaced(const ReceivedAnswer* answer, bool interrupted = false);
 
   // Whether what the adapter gives back for the write marked `writeMark` is wanted: the write of a
-  // press told as untaken, or the pending press's write that is no longer the last written
-  // (`lastWriteMark`), whose exchange the normal answer path does not take.
+  // press told without its outcome, or the pending press's write that is no longer the last
+  // written (`lastWriteMark`), whose exchange the normal answer path does not take.
   bool Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const;
   // The exchange of the watched write has come back with this answer of the ECU to it (nothing:
-  // none): a press told as untaken is told what became of it; the pending press ends by it.
-  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer);
+  // none). A press told without its outcome is told what became of it: its answer, or with
+  // `ecuSilent` (the adapter's "NO DATA" after the write's echo) that the ECU did not answer; an
+  // exchange with neither (another text of the adapter's, an echo-only line) keeps it watched. The
+  // pending press ends by its answer.
+  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
+                           bool ecuSilent = true);
+  // A message of the ECU that answers no request in flight: where it is the positive answer to a
+  // watched, replaced or pending press's command, or a refusal of its service, it is that
+  // command's outcome (the oldest press it answers, watched ones first).
+  void MessageHeard(const ReceivedAnswer& answer);
   // The link stopped or a new one starts: no exchange of the writes watched will come.
-  void ForgetWatched() { untakenTold_.clear(); }
+  void ForgetWatched() { watched_.clear(); }
+  // How long until the next life mark of the pending or the replaced press (nothing: neither is
+  // written and waiting). `inFlightInTime`: the request in flight while its answer time runs.
+  std::optional<std::uint32_t> NextLifeMarkInMs(const SpelledRequest* inFlightInTime) const;
+  // A life mark has come: the written press whose 5 s are over ends, told (the pending one, or the
+  // replaced one still waiting for its exchange), unless its last write is the request in flight
+  // still within its answer time (`inFlightInTime`): that exchange ends it, as a write due would.
+  void LifeMarksDue(const SpelledRequest* inFlightInTime);
+  // The adapter closed the exchange of the pending press's write with a text of its own: the
+  // press ends, told that it may have been carried out, and is watched.
+  void EndInterrupted();
 
   // The pending press if a write of it `inMs` from now keeps its marks; past them it ends, told.
   const PressedCommand* WriteDue(std::uint32_t inMs);
@@ -108,9 +133,11 @@ class PressLife {
   static const char* LateReason(const PressedCommand& pressed) {
     return pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer;
   }
-  // Tells the end of a press without its outcome (see the class); one whose last write the
-  // adapter has not taken up is watched for that write's exchange.
+  // Tells the end of a press without its outcome (see the class); one whose outcome is not known
+  // is watched for it.
   void Tell(PressedCommand pressed, std::string_view unwrittenReason);
+  // Tells what became of a watched press: carried out late, refused, or not answered.
+  void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
 
   Session& session_;
   SessionObserver& observer_;
@@ -118,9 +145,9 @@ class PressLife {
   // A written press that a new one replaced while its write was in flight: it ends when that
   // exchange closes, told unless its positive answer came.
   std::optional<PressedCommand> replaced_;
-  WriteUntakenCheck writeUntaken_;
-  // The presses told as untaken whose last write's exchange has not come back yet, oldest first.
-  std::vector<PressedCommand> untakenTold_;
+  ExchangeOwedCheck exchangeOwed_;
+  // The presses told without their outcome, whose outcome has not come yet, oldest first.
+  std::vector<PressedCommand> watched_;
 };
 
 }  // namespace kovir

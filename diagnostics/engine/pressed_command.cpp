@@ -150,6 +150,10 @@ std::string PressedCommandUntakenText(const PressedCommand& command) {
          CommandNaming(command);
 }
 
+std::string PressedCommandInterruptedText(const PressedCommand& command) {
+  return "Адаптер прервал команду, она может быть выполнена: " + CommandNaming(command);
+}
+
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {
   return "Команда выполнена с опозданием: " + CommandNaming(command);
 }
@@ -158,6 +162,7 @@ std::string PressedCommandEndText(const PressedCommand& command,
                                   std::string_view unwrittenReason) {
   if (!command.written) return PressedCommandNotCarriedOutText(command, unwrittenReason);
   if (command.writeUntaken) return PressedCommandUntakenText(command);
+  if (command.interrupted) return PressedCommandInterruptedText(command);
   return command.refusal ? PressedCommandRefusedText(command, *command.refusal)
                          : PressedCommandUnansweredText(command);
 }

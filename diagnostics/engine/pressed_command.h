@@ -35,9 +35,14 @@ struct PressedCommand {
   std::optional<std::uint8_t> refusal;
   bool heldByWait = false;
   // The link's mark of its last write (Link::LastWriteMark), and whether, at its end, the adapter
-  // had not taken that write up: it may still reach the ECU when the adapter answers again.
+  // still owed that write's exchange (nothing of it come, or its echo come and its prompt not):
+  // it may still reach the ECU, or have reached it, and what the ECU did is not known yet.
   std::uint64_t lastWriteMark = 0;
   bool writeUntaken = false;
+  // The adapter closed its last write's exchange with a text of its own other than the ECU's
+  // silence after the write's echo ("STOPPED": a character reached the busy chip): the write may
+  // have reached the ECU.
+  bool interrupted = false;
   // The user clicked again (another key, another panel) while a wait of the engine held the
   // click back: from that click on the command is not what the user wants, and a write of it
   // that the wait was about to make does not go out.
@@ -111,16 +116,20 @@ inline constexpr const char* NotWrittenReplaced = "выбрана другая �
 // ECU answered it.
 std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
 // "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: <item> (<value>)":
-// its last write is still in an adapter that has not taken it up (no echo of it came), so what
-// the ECU does with it is not known yet.
+// the adapter still owes its last write's exchange (nothing of it came, or its echo came and its
+// prompt did not), so what the ECU does, or did, with it is not known yet.
 std::string PressedCommandUntakenText(const PressedCommand& command);
-// "Команда выполнена с опозданием: <item> (<value>)": a command told as untaken that the ECU
-// carried out once the adapter answered again.
+// "Адаптер прервал команду, она может быть выполнена: <item> (<value>)": the adapter closed its
+// exchange with a text of its own ("STOPPED") rather than the ECU's answer or its silence, after the
+// write may have reached the ECU.
+std::string PressedCommandInterruptedText(const PressedCommand& command);
+// "Команда выполнена с опозданием: <item> (<value>)": a command told in those words that the ECU
+// carried out, its positive answer come since.
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
 // How a press that ends without its outcome is told: written, that its answer never came ("ЭБУ
 // не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"), unless the
-// adapter has not taken its last write up (PressedCommandUntakenText); never written, "Команда не
-// выполнена, <unwrittenReason>". A written command's end is its own, whatever ended it (another
+// adapter still owes its last write's exchange (PressedCommandUntakenText) or interrupted it
+// (PressedCommandInterruptedText); never written, "Команда не выполнена, <unwrittenReason>". A written command's end is its own, whatever ended it (another
 // press, a stop, a start request): the replacement's wording would hide that it went out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);
 

@@ -66,6 +66,15 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
     unansweredTimer_->SetEnabled(false);
     UnansweredForATimeOut();
   });
+  // A written press ends at its life mark whether or not a write is due then.
+  lifeMarkTimer_ = env_.timers.CreateTimer([this] {
+    lifeMarkTimer_->SetEnabled(false);
+    inputs_.Input([this] {
+      if (session_.LinkActive != 1) return;
+      press_.LifeMarksDue(InFlightInTime());
+      ArmLifeMark();
+    });
+  });
   env_.port.SetDataReadyHandler([this](std::size_t) { BytesArrived(); });
   env_.port.SetErrorHandler(
       [this](const std::string& reason) { inputs_.Input([this, reason] { LinkLost(reason); }); });
@@ -99,6 +108,9 @@ void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
 }
 
 void SessionEngine::StartOrStop() {
+  // "Стоп" is taken like any click: a write that a wait of the engine was about to make after the
+  // click does not go out.
+  if (inputs_.StepPending() && session_.LinkActive == 1 && !Stopping()) stopClicked_ = true;
   inputs_.Input(
       [this] {
         // The port of the last session is still closing: a new start would open it under the
@@ -117,12 +129,27 @@ void SessionEngine::StartOrStop() {
       InputQueue::Kind::AheadOfReceivedBytes);
 }
 
+void SessionEngine::ArmLifeMark() {
+  lifeMarkTimer_->SetEnabled(false);
+  const std::optional<std::uint32_t> next = press_.NextLifeMarkInMs(InFlightInTime());
+  if (!next) return;
+  lifeMarkTimer_->SetInterval(std::max<std::uint32_t>(*next, 1));
+  lifeMarkTimer_->SetEnabled(true);
+}
+
 void SessionEngine::ClickedWhileWaiting() {
   if (!inputs_.StepPending()) return;  // taken at once
   if (PressedCommand* pressed = press_.Pending()) pressed->replacedByClick = true;
 }
 
 SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
+  if (stopClicked_ && press_.IsPendingWrite(request)) {
+    // The stop comes next: the command about to go out ends, never written after the click, and
+    // the request that keeps the link up goes in its place.
+    press_.End(NotWrittenLinkStopped);
+    OutgoingIdleRequest();
+    return inFlight_.Outgoing();
+  }
   const PressedCommand* pressed = press_.Pending();
   if (pressed != nullptr && !pressed->replacedByClick && press_.IsPendingWrite(request) &&
       link_ && link_->OwesPrompt()) {
@@ -163,6 +190,7 @@ void SessionEngine::PostCommand(PressedCommand command) {
     // A new press replaces the pending command, with its own request.
     press_.Replaced(InFlight());
     const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);
+    ArmLifeMark();  // a written press it replaced keeps its own mark
     // A command is written at once or never: with no session, or an ECU that does not answer
     // now, it is not held for a later answer.
     if (session_.LinkActive != 1) {
@@ -196,6 +224,10 @@ const SpelledRequest* SessionEngine::InFlight() const {
   return inFlight_.Pending() ? &inFlight_.Current() : nullptr;
 }
 
+const SpelledRequest* SessionEngine::InFlightInTime() const {
+  return timedOutSinceWrite_ ? nullptr : InFlight();
+}
+
 bool SessionEngine::EcuNotAnswering() const {
   // While the engine controller is detected the session is a probe: its answers only name the
   // controller, and a restart follows.
@@ -208,14 +240,21 @@ bool SessionEngine::FirstWriteOfCommandDue() const {
   return pressed != nullptr && !pressed->written && press_.IsPendingWrite(inFlight_.Outgoing());
 }
 
-bool SessionEngine::ExchangeClosedWithoutAnswer() {
+bool SessionEngine::ExchangeClosedWithoutAnswer(bool ecuSilent) {
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
   NoteUnansweredWrite();
   // A replaced command whose write this was gets no answer now.
-  press_.SettleReplaced(nullptr);
-  // The adapter says the ECU gave nothing to the command: that ends the command, not the link.
+  press_.SettleReplaced(nullptr, !ecuSilent);
+  // The adapter says the ECU gave nothing to the command, or that it cut the exchange short: that
+  // ends the command, not the link; cut short, the command may have reached the ECU.
   const bool commandAnswered = press_.IsPendingWrite(inFlight_.Current());
-  if (commandAnswered) press_.End(NotWrittenNoAnswer);
+  if (commandAnswered) {
+    if (ecuSilent) {
+      press_.End(NotWrittenNoAnswer);
+    } else {
+      press_.EndInterrupted();
+    }
+  }
   const PressedCommand* due = press_.WriteDue(LinkSteps::SendWaitMs);
   std::optional<SpelledRequest> request;
   // A prompt still owed (an exchange the adapter queued) holds the command back.
@@ -338,8 +377,10 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // refusals.
   linkFree_ = false;
   lastWriteAtMs_ = env_.clock.TickCount();
+  timedOutSinceWrite_ = false;
   if (request.AsksTheEcu()) refusals_.Written(request);
   press_.Written(request, link_ ? link_->LastWriteMark() : 0);
+  ArmLifeMark();
   // The ECU is asked to start again: a command still waiting for its outcome is never written
   // after that (it would drive a device long after the press).
   if (request.purpose == RequestPurpose::Start) EndCommandAtRestart();
@@ -362,8 +403,13 @@ bool SessionEngine::WatchesWrite(std::uint64_t writeMark) const {
   return press_.Watches(writeMark, link_ ? link_->LastWriteMark() : 0);
 }
 
-void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) {
-  press_.WatchedExchangeCame(writeMark, answer);
+void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
+                                        bool ecuSilent) {
+  press_.WatchedExchangeCame(writeMark, answer, ecuSilent);
+}
+
+void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
+  if (session_.LinkActive == 1) press_.MessageHeard(message);
 }
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
@@ -409,6 +455,8 @@ void SessionEngine::Start() {
   answerTimer_->SetEnabled(false);
   inFlight_.Reset();
   linkFree_ = false;
+  stopClicked_ = false;
+  timedOutSinceWrite_ = false;
   // The new link's marks start afresh.
   press_.ForgetWatched();
   ForgetUnansweredWrites();
@@ -464,6 +512,7 @@ void SessionEngine::Stop() {
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
   linkFree_ = false;
+  stopClicked_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
   press_.End(NotWrittenLinkStopped);
@@ -476,6 +525,7 @@ void SessionEngine::HaltLink() {
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);  // nothing may be written for a stopped session
   lineQuietTimer_->SetEnabled(false);
+  lifeMarkTimer_->SetEnabled(false);
   ForgetUnansweredWrites();
 }
 
@@ -543,6 +593,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                         answersThePress ? session_.CommandState : Command::None);
   }
   if (outcome.command && answersThePress) session_.CommandState = *outcome.command;
+  ArmLifeMark();
   if (!outcome.userMessages.empty()) {
     // The answer's handling ends only when the user has closed the message: the next request
     // is chosen by this answer then.
@@ -812,6 +863,8 @@ void SessionEngine::AnswerTimeout() {
   answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;
   answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
+  timedOutSinceWrite_ = true;
+  ArmLifeMark();  // a press waiting for this exchange is due now
   waitingAfterPending_ = false;
   TellSilence();
   press_.TimedOut(InFlight());

@@ -192,10 +192,12 @@ class SessionEngine final : private LinkHost {
   bool AnsweredWhileRepeatWaited() override;
   bool FirstWriteOfCommandDue() const override;
   SpelledRequest StillWanted(SpelledRequest request) override;
-  bool ExchangeClosedWithoutAnswer() override;
+  bool ExchangeClosedWithoutAnswer(bool ecuSilent) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   bool WatchesWrite(std::uint64_t writeMark) const override;
-  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer) override;
+  void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
+                           bool ecuSilent) override;
+  void MessageNotTaken(const ReceivedAnswer& message) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -212,6 +214,8 @@ class SessionEngine final : private LinkHost {
   void EndAnsweredCommand(const ReceivedAnswer& answer);
   // The request in flight (nothing: none is).
   const SpelledRequest* InFlight() const;
+  // The request in flight while its answer time runs (nothing once the time-out has met it).
+  const SpelledRequest* InFlightInTime() const;
   // The request chosen, as the link spells it for its adapter; nothing when none was chosen or
   // its spelling is no request.
   std::optional<SpelledRequest> Spelled(const ScheduledRequest& chosen) const;
@@ -229,6 +233,8 @@ class SessionEngine final : private LinkHost {
   bool EcuNotAnswering() const;
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
+  // The life mark timer runs to the next mark of a written press.
+  void ArmLifeMark();
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
   // gave nothing to the write. A silence is told once the answer time-out has run from the
   // first such write since the last answer, whatever was written after it.
@@ -267,7 +273,7 @@ class SessionEngine final : private LinkHost {
   // The presses of the user, from their clicks to their one end each; the adapter's hold on their
   // writes is the link's to say.
   PressLife press_{session_, env_.observer, env_.clock, [this](std::uint64_t writeMark) {
-                     return link_ && link_->WriteUntaken(writeMark);
+                     return link_ && link_->ExchangeOwed(writeMark);
                    }};
   AnswerDispatch dispatch_;
   PollPlan plan_;
@@ -284,6 +290,8 @@ class SessionEngine final : private LinkHost {
   std::unique_ptr<Timer> commandFirstWriteTimer_;
   // The answer time-out counted from the first write the adapter closed unanswered.
   std::unique_ptr<Timer> unansweredTimer_;
+  // The next life mark of a written press (PressLife::NextLifeMarkInMs).
+  std::unique_ptr<Timer> lifeMarkTimer_;
   std::filesystem::path programFolder_;
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
@@ -308,6 +316,11 @@ class SessionEngine final : private LinkHost {
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
+  // The answer time-out has run since the last request was written.
+  bool timedOutSinceWrite_ = false;
+  // "Стоп" was clicked while a wait of the engine held it back: a command the wait was about to
+  // write does not go out.
+  bool stopClicked_ = false;
   // The requests written at once in the adapter's send wait after it closed an exchange
   // unanswered (WriteWhileLinkFree), ever.
   std::uint64_t writesWhileLinkFree_ = 0;

@@ -3026,6 +3026,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       }
       closeBoxWhenDue();
       takeTells();
+      // Its positive answer came out of its place (late, behind a later exchange): the tester
+      // pairs it with the press, which ends carried out, untold and never written again.
+      if (pending && !pending->ended && !pending->carriedOut && pending->ecuCarriedOut &&
+          pending->writes > 0) {
+        const PressedCommand* engines = program->Engine().State().PendingPress();
+        if (engines == nullptr || engines->request.bytes != pending->request) {
+          pending->carriedOut = true;
+          ++carriedOut;
+        }
+      }
       const float otherStations = SteeredKLineEcu::OtherStationsCoolant - 40.0f;
       otherStationsValues += program->Selection().params[0].value == otherStations;
     }

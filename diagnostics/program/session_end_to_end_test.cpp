@@ -697,10 +697,12 @@ class Elm327LosingAnAnswerOnce final : public testing::Device {
   bool lost_ = false;
 };
 
-// "Управление реле вентилятора", "Включить устройство" through an ELM327 that loses its answer;
-// "Управление лампой CE" is picked meanwhile. The answer time-out asks the ECU's start in the
-// repeat's place: the fan's command ends there, told by name, and goes out no more, when the ECU
-// answers again or ever; the CE lamp's, which nobody pressed, never.
+// "Управление реле вентилятора", "Включить устройство" through an ELM327 that loses its answer
+// (the chip echoes the command and never closes its exchange); "Управление лампой CE" is picked
+// meanwhile. The answer time-out asks the ECU's start in the repeat's place: the fan's command ends
+// there, told by name that it may have been carried out (the ECU's silence is not known: its
+// exchange is still owed), and goes out no more, when the ECU answers again or ever; the CE
+// lamp's, which nobody pressed, never.
 TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostEndsAtTheStartRequest) {
   Install(InstalledEcu{.type = 100, .rows = 88, .request = "2101", .adapterType = 2},
           MisfireTexts);
@@ -727,8 +729,9 @@ TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostEndsAtTheStartRequest) {
   EXPECT_EQ(written(fanOn), 1u) << "never written after the start request";
   EXPECT_EQ(written(lampOn), 0u) << "a command nobody pressed";
   EXPECT_EQ(Count(" -1- 700A0601"), 0) << "no answer of it handed on";
-  EXPECT_EQ(shown.errors, std::vector<std::string>{"ЭБУ не ответил на команду: Управление реле "
-                                                   "вентилятора (Включить устройство)"});
+  EXPECT_EQ(shown.errors, std::vector<std::string>{
+                              "Адаптер не ответил на команду, она может быть выполнена, когда он "
+                              "ответит: Управление реле вентилятора (Включить устройство)"});
   EXPECT_EQ(Value(0), "83") << "the parameters are read again";
   shown.errors.clear();
   Stop();
