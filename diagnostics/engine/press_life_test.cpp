@@ -263,5 +263,203 @@ TEST_F(PressLifeTest, APendingPressEndsByItsWritesLateExchange) {
   }
 }
 
+// A message of the ECU that answers no request in flight is a press's outcome only where it is
+// that command's own: its positive answer repeating the command's service and bytes, or a refusal
+// of its service. It goes to the oldest press it answers: a watched one (told that it may be
+// carried out) is told what became of it, once; a replaced one settles; a pending written one
+// ends, untold when carried out. Anything else tells nothing and leaves every press as it was.
+TEST_F(PressLifeTest, AMessageOutOfItsPlaceIsTheOutcomeOfTheCommandItAnswers) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  enum class Press { Watched, Replaced, Pending };
+  struct Case {
+    const char* name;
+    Bytes message;
+    bool ownOutcome;
+  };
+  const std::vector<Case> messages = {
+      {"its positive answer", {0x70, 0x09, 0x06, 0x01}, true},
+      {"its positive answer with the state after it", {0x70, 0x09, 0x06, 0x01, 0x01}, true},
+      {"a refusal of its service", {0x7F, 0x30, 0x22}, true},
+      {"another actuator's answer", {0x70, 0x0A, 0x06, 0x01}, false},
+      {"its answer cut short", {0x70, 0x09}, false},
+      {"the ECU asks to wait", {0x7F, 0x30, 0x78}, false},
+      {"a refusal of another service", {0x7F, 0x21, 0x22}, false},
+      {"a poll's answer", {0x61, 0x01, 0x10, 0x20}, false},
+      {"the command's own echo read as a message", {0x30, 0x09, 0x06, 0x01}, false},
+  };
+  for (const Press press : {Press::Watched, Press::Replaced, Press::Pending}) {
+    for (const Case& c : messages) {
+      SCOPED_TRACE(std::string(press == Press::Watched    ? "watched, "
+                               : press == Press::Replaced ? "replaced, "
+                                                          : "pending, ") +
+                   c.name);
+      observer.refusals.clear();
+      session = Session{};
+      // Only the watched press's write is still owed by the adapter.
+      PressLife watching{session, observer, clock, [press](std::uint64_t writeMark) {
+                           return press == Press::Watched && writeMark == 5;
+                         }};
+      watching.Take(PressedFuelPumpOn(), false);
+      const SpelledRequest write = PressWriteOf(*watching.Pending());
+      watching.Written(write, 5);
+      std::vector<std::string> told;
+      if (press == Press::Watched) {
+        watching.End(NotWrittenNoAnswer);
+        told.push_back(untaken);
+      } else if (press == Press::Replaced) {
+        watching.Replaced(&write);
+      }
+      ASSERT_EQ(Told(), told);
+      watching.MessageHeard(ReceivedAnswer(c.message));
+      if (c.ownOutcome) {
+        const bool positive = c.message[0] == 0x70;
+        if (press == Press::Watched) {
+          told.push_back(positive ? late : refused);
+        } else if (!positive) {
+          told.push_back(refused);
+        }
+      }
+      EXPECT_EQ(Told(), told);
+      // The outcome is told once: the same message again tells nothing more.
+      watching.MessageHeard(ReceivedAnswer(c.message));
+      EXPECT_EQ(Told(), told);
+      if (press == Press::Pending) {
+        EXPECT_EQ(watching.Pending() == nullptr, c.ownOutcome) << "ended by its own outcome only";
+      }
+      // Whatever is left ends quietly for the next case.
+      watching.End(NotWrittenLinkStopped);
+      watching.SettleReplaced(nullptr);
+      watching.ForgetWatched();
+    }
+  }
+}
+
+// Two presses of the same service told that they may be carried out: the adapter passes the
+// exchanges on in the order written, so a refusal of the service goes to the older one and the
+// next to the newer; a positive answer goes to the press whose bytes it repeats.
+TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
+  PressLife watching{session, observer, clock, [](std::uint64_t) { return true; }};
+  PressedCommand fan = PressedFuelPumpOn();
+  fan.request.bytes = {0x30, 0x0A, 0x06, 0x01};
+  fan.item = "Управление реле вентилятора";
+  watching.Take(PressedFuelPumpOn(), false);
+  watching.Written(PressWriteOf(*watching.Pending()), 1);
+  watching.End(NotWrittenNoAnswer);
+  watching.Take(fan, false);
+  SpelledRequest fanWrite = PressWriteOf(*watching.Pending());
+  fanWrite.bytes = fan.request.bytes;
+  watching.Written(fanWrite, 2);
+  watching.End(NotWrittenNoAnswer);
+  observer.refusals.clear();
+  watching.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x0A, 0x06, 0x01}));
+  watching.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+  watching.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+  EXPECT_EQ(Told(), (std::vector<std::string>{
+                        "Команда выполнена с опозданием: Управление реле вентилятора (Включить "
+                        "устройство)",
+                        "ЭБУ отклонил команду: Управление реле бензонасоса (Включить "
+                        "устройство): условия не выполнены"}));
+}
+
+// The adapter closes a command's exchange with a text of its own ("STOPPED") rather than the
+// ECU's answer or its silence: the press ends told that it may have been carried out, and its
+// answer, should it come, is told once; a replaced press whose exchange closes so is told alike.
+// The chip's "NO DATA" after the watched write's echo tells that the ECU did not answer; an
+// exchange without it keeps the press watched.
+TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string interrupted = "Адаптер прервал команду, она может быть выполнена: " + naming;
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "pending");
+    observer.refusals.clear();
+    session = Session{};
+    PressLife watching{session, observer, clock, [](std::uint64_t) { return false; }};
+    watching.Take(PressedFuelPumpOn(), false);
+    const SpelledRequest write = PressWriteOf(*watching.Pending());
+    watching.Written(write, 4);
+    if (replaced) {
+      watching.Replaced(&write);
+      watching.SettleReplaced(nullptr, true);
+    } else {
+      watching.EndInterrupted();
+    }
+    EXPECT_EQ(Told(), std::vector<std::string>{interrupted});
+    EXPECT_TRUE(watching.Watches(4, 9));
+    watching.WatchedExchangeCame(4, nullptr, false);
+    EXPECT_EQ(Told(), std::vector<std::string>{interrupted}) << "neither answer nor silence";
+    watching.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+    EXPECT_EQ(Told(), (std::vector<std::string>{
+                          interrupted, "Команда выполнена с опозданием: " + naming}));
+    EXPECT_FALSE(watching.Watches(4, 9));
+  }
+  observer.refusals.clear();
+  PressLife watching{session, observer, clock, [](std::uint64_t) { return false; }};
+  watching.Take(PressedFuelPumpOn(), false);
+  watching.Written(PressWriteOf(*watching.Pending()), 4);
+  watching.EndInterrupted();
+  watching.WatchedExchangeCame(4, nullptr, true);
+  EXPECT_EQ(Told(), (std::vector<std::string>{interrupted,
+                                              "ЭБУ не ответил на команду: " + naming}));
+}
+
+// A written press ends at its life mark, 5 s from the click, whether or not a write is due: told
+// then, that it may be carried out while the adapter still owes its write's exchange, else by its
+// known end. Its last write still in its answer time waits for that exchange; a replaced press's
+// mark is its own click's.
+TEST_F(PressLifeTest, AWrittenPressEndsAtItsLifeMark) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  struct Case {
+    const char* name;
+    bool owed;       // the adapter still owes the write's exchange
+    bool inTime;     // the write is the request in flight, its answer time running
+    bool replaced;   // a second click replaced it while its write was in flight
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"owed", true, false, false,
+       {"Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming}},
+      {"its silence known", false, false, false, {"ЭБУ не ответил на команду: " + naming}},
+      {"its write in time", false, true, false, {}},
+      {"replaced, owed", true, false, true,
+       {"Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming}},
+      {"replaced, its write in time", true, true, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    session = Session{};
+    PressLife watching{session, observer, clock,
+                       [&c](std::uint64_t writeMark) { return c.owed && writeMark == 3; }};
+    PressedCommand command = PressedFuelPumpOn();
+    watching.Clicked(command);
+    watching.Take(command, false);
+    const SpelledRequest write = PressWriteOf(*watching.Pending());
+    clock.AdvanceMs(200);
+    watching.Written(write, 3);
+    if (c.replaced) watching.Replaced(&write);
+    const SpelledRequest* inTime = c.inTime ? &write : nullptr;
+    ASSERT_EQ(watching.NextLifeMarkInMs(inTime), std::optional<std::uint32_t>(4800));
+    clock.AdvanceMs(4799);
+    watching.LifeMarksDue(inTime);
+    EXPECT_TRUE(Told().empty()) << "before its mark";
+    clock.AdvanceMs(1);
+    watching.LifeMarksDue(inTime);
+    EXPECT_EQ(Told(), c.told);
+    if (c.inTime) {
+      EXPECT_EQ(watching.NextLifeMarkInMs(inTime), std::nullopt) << "it waits for its exchange";
+      EXPECT_EQ(watching.NextLifeMarkInMs(nullptr), std::optional<std::uint32_t>(0))
+          << "due once the answer time is over";
+    } else {
+      EXPECT_EQ(watching.NextLifeMarkInMs(nullptr), std::nullopt) << "ended";
+    }
+    watching.End(NotWrittenLinkStopped);
+    watching.SettleReplaced(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace kovir

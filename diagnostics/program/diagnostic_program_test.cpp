@@ -2500,6 +2500,53 @@ TEST_F(PressedCommandTest, ARowTheAskedRequestCarriesIsReadTickedOrNot) {
   EndCase();
 }
 
+// "Стоп" clicked while the engine waits to write the pressed command (the 200 ms before each
+// write) is taken like any click: the command does not go out, on any adapter and at any moment of
+// the wait, and is told as not carried out. A repeat of a command the ECU left unanswered, due in
+// that wait, does not go out either: the command is told by the end of the write that did.
+TEST_F(PressedCommandTest, AStopInTheSendWaitKeepsTheCommandFromGoingOut) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327, AdapterKind::Pln}) {
+    // Through an ELM327 a lost answer is the chip's "NO DATA", which ends the command at once.
+    for (const bool repeat : {false, true}) {
+      if (repeat && adapter == AdapterKind::Elm327) continue;
+      for (const std::uint32_t intoTheWaitMs : {0u, 60u, 130u, 199u}) {
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + (repeat ? ", its repeat" : "") + ", " +
+                     std::to_string(intoTheWaitMs) + " ms into the wait");
+        shown.errors.clear();
+        StartPolling(100, adapter);
+        if (HasFatalFailure()) return;
+        Pick(FuelPumpItem);
+        if (repeat) ecu->commandAnswersToLose = 1;
+        program->PostCommand(Command::ActuatorOn);
+        const auto commandDue = [this] {
+          return program->Engine().StepPending() &&
+                 IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
+        };
+        // The command's first write, then (its answer lost) the wait of its repeat.
+        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        if (repeat) {
+          for (int ms = 0; ms < 4000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+          for (int ms = 0; ms < 4000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        }
+        ASSERT_TRUE(commandDue()) << ecu->Story();
+        const std::size_t writtenBefore = ecu->Heard(FuelPumpOn);
+        ASSERT_EQ(writtenBefore, repeat ? 1u : 0u);
+        clock.AdvanceMs(intoTheWaitMs);
+        program->StartOrStop();
+        clock.AdvanceMs(6000);
+        EXPECT_EQ(program->Engine().State().LinkActive, 0);
+        EXPECT_EQ(ecu->Heard(FuelPumpOn), writtenBefore) << "written after Стоп" << ecu->Story();
+        EXPECT_EQ(CommandEndsTold(),
+                  std::vector<std::string>{repeat ? "ЭБУ не ответил на команду: " + naming
+                                                  : "Команда не выполнена, связь остановлена: " +
+                                                        naming});
+        EndCase();
+      }
+    }
+  }
+}
+
 // "Выбор блока" asks nothing of the ECU: the link is kept up with the request asked last, so the
 // ECU, answering everything, is never told silent nor started again (the PLN adapter's empty
 // command has no answer), and a key pressed as the same unit is chosen again is carried out.
