@@ -204,13 +204,19 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
   return done();
 }
 
-// Whether the exchange is the chip's word that the ECU gave nothing to the request: the request's
-// own echo first, then "NO DATA".
-bool EcuSilentTo(const ElmExchange& exchange, const std::string& echo) {
-  if (exchange.lines.empty() || exchange.lines.front() != echo) return false;
-  return std::any_of(exchange.lines.begin() + 1, exchange.lines.end(), [](const std::string& line) {
-    return WithoutLeadIns(line) == "NODATA";
-  });
+// What the chip's texts in an exchange without an answer say of the request whose echo is `echo`:
+// "NO DATA" after that echo is the ECU's silence to it; any other text after it ("STOPPED", "?", a
+// bus error) cut it short; without the echo nothing is known.
+ExchangeClose ClosedHow(const ElmExchange& exchange, const std::string& echo) {
+  const auto own = std::find(exchange.lines.begin(), exchange.lines.end(), echo);
+  if (own == exchange.lines.end() || exchange.endedByEcho) return ExchangeClose::Unknown;
+  bool text = false;
+  for (auto line = own + 1; line != exchange.lines.end(); ++line) {
+    const std::string_view body = WithoutLeadIns(*line);
+    if (body == "NODATA") return ExchangeClose::EcuSilent;
+    text = text || !body.empty();
+  }
+  return text ? ExchangeClose::Interrupted : ExchangeClose::Unknown;
 }
 
 // A line read as a message of the ECU without a request to read it against: its bytes, where the
@@ -697,7 +703,7 @@ void Elm327Link::PayOwed(ElmExchange& exchange) {
     const std::optional<ReceivedAnswer> answer = AnswerIn(exchange, written);
     exchange.outcomeTold = answer.has_value();
     host_.WatchedExchangeCame(exchange.ofWrite, answer ? &*answer : nullptr,
-                              EcuSilentTo(exchange, EchoOf(written)));
+                              ClosedHow(exchange, EchoOf(written)));
   }
 }
 
@@ -745,7 +751,7 @@ bool Elm327Link::HandleExchange(ElmExchange& exchange, bool afterAnswer) {
   // No message of the ECU in the whole exchange.
   host_.Log().Line(LogMarker::ElmAnswer,
                    std::to_string(exchange.unused.size()) + " : " + exchange.unused);
-  return !afterAnswer && NotUsable(EcuSilentTo(exchange, EchoOf(state_.Written)));
+  return !afterAnswer && NotUsable(ClosedHow(exchange, EchoOf(state_.Written)));
 }
 
 void Elm327Link::HandleSetUpAnswer(std::string_view answer) {
@@ -839,10 +845,10 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
   }
 }
 
-bool Elm327Link::NotUsable(bool ecuSilent) {
+bool Elm327Link::NotUsable(ExchangeClose how) {
   // The chip has closed the exchange with its prompt: it takes the next request now. A command
   // of the user goes out at once, the session says which; a poll's repeat waits.
-  if (host_.ExchangeClosedWithoutAnswer(ecuSilent)) return true;
+  if (host_.ExchangeClosedWithoutAnswer(how)) return true;
   host_.EnableTimer(SessionTimer::Answer, true);
   host_.PollNextRow();
   return false;

@@ -256,8 +256,8 @@ class Elm327Link final : public LinkSteps {
   std::size_t OwedBeforePrompt() const;
   // The exchange carried no message of the ECU: the session writes a command of the user at
   // once (whether it did); otherwise the poll moves on one row and the answer time-out, running
-  // on, repeats. `ecuSilent`: the chip said "NO DATA" after the request's own echo.
-  bool NotUsable(bool ecuSilent);
+  // on, repeats. `how`: what the chip's texts in the exchange say of the request.
+  bool NotUsable(ExchangeClose how);
   ReceiveBuffer& Receiving() override { return state_; }
   // Remembers what is written: its echo opens the exchange that answers it. An empty text is
   // never written.

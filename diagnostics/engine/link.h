@@ -105,14 +105,13 @@ class LinkHost {
   // right after). Otherwise `request` itself.
   virtual SpelledRequest StillWanted(SpelledRequest request) { return request; }
   // The adapter closed the exchange of the request in flight with its own text and its prompt, no
-  // message of the ECU in it, and takes the next request now. `ecuSilent`: the text says the ECU
-  // gave nothing to that very request ("NO DATA" after its echo); otherwise it says something else
-  // ("STOPPED": a character reached the busy chip), or the request's echo is missing, and the ECU
+  // message of the ECU in it, and takes the next request now; `how` it closed it: the ECU's
+  // silence to that very request is known only from "NO DATA" after its echo, otherwise the ECU
   // may have the request. The session writes a command of the user at once: one pressed and not
   // written yet goes out, and the command that the text answered ends, told by what the text
   // says, the view's requests going on. Whether it wrote anything; otherwise the link waits for
   // the answer time-out as after any unanswered request.
-  virtual bool ExchangeClosedWithoutAnswer(bool /*ecuSilent*/) { return false; }
+  virtual bool ExchangeClosedWithoutAnswer(ExchangeClose /*how*/) { return false; }
   // Bytes of this receive event that belong to the next line: they are handled as a receive
   // event of their own right after this one (after any wait it started), before any input
   // that came in meanwhile.
@@ -122,10 +121,9 @@ class LinkHost {
   virtual bool WatchesWrite(std::uint64_t /*writeMark*/) const { return false; }
   // The adapter's exchange of the watched write marked `writeMark` has come, whole, after the
   // write ended: the ECU's last message in it that answers that write (its positive answer or its
-  // refusal); nullptr when none does. `ecuSilent`: the adapter's "NO DATA" after the write's echo
-  // says the ECU gave nothing to it.
+  // refusal); nullptr when none does, and then `how` the adapter closed the exchange.
   virtual void WatchedExchangeCame(std::uint64_t /*writeMark*/, const ReceivedAnswer* /*answer*/,
-                                   bool /*ecuSilent*/) {}
+                                   ExchangeClose /*how*/) {}
   // A message of the ECU that the link hands to no request in flight (it stands in an exchange of
   // an earlier write, behind echoes of later lines, or came before the request written): it may be
   // the outcome of a command of the user's whose answer came out of its place.

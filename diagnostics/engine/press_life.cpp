@@ -41,6 +41,13 @@ bool IsResponsePending(const ReceivedAnswer* answer) {
   return answer != nullptr && NegativeCode(*answer) == ResponsePendingCode;
 }
 
+// What an exchange closed without an answer leaves known of the press's write: cut short, or
+// nothing known; the ECU's silence is known only from the adapter's "NO DATA" after the echo.
+void NoteClosed(PressedCommand& pressed, ExchangeClose how) {
+  if (how == ExchangeClose::Interrupted) pressed.interrupted = true;
+  if (how == ExchangeClose::Unknown) pressed.writeUntaken = true;
+}
+
 }  // namespace
 
 PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
@@ -50,6 +57,9 @@ PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.refusal.reset();
   command.heldByWait = heldByWait;
   command.replacedByClick = false;
+  command.writeUntaken = false;
+  command.interrupted = false;
+  command.watchedUntilMs.reset();
   session_.CommandState = command.code;
   session_.Pressed = std::move(command);
   return *session_.Pressed;
@@ -122,11 +132,11 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed->refusal || ++pressed->unansweredWrites >= 2) End(NotWrittenNoAnswer);
 }
 
-void PressLife::SettleReplaced(const ReceivedAnswer* answer, bool interrupted) {
+void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) {
   if (!replaced_) return;
   PressedCommand pressed = std::move(*replaced_);
   replaced_.reset();
-  pressed.interrupted = answer == nullptr && interrupted;
+  if (answer == nullptr) NoteClosed(pressed, how);
   if (answer != nullptr) {
     if (Positive(pressed, *answer)) return;
     const std::optional<std::uint8_t> code = NegativeCode(*answer);
@@ -161,7 +171,7 @@ void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer*
 }
 
 void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
-                                    bool ecuSilent) {
+                                    ExchangeClose how) {
   // The ECU asks to wait: the outcome is still to come.
   if (IsResponsePending(answer)) return;
   const auto told = std::find_if(watched_.begin(), watched_.end(),
@@ -170,15 +180,28 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
                                  });
   if (told != watched_.end()) {
     // Neither the ECU's answer nor its known silence (the exchange ended at a later line's echo,
-    // or by another text of the adapter's): the answer may still come, out of its place.
-    if (answer == nullptr && !ecuSilent) return;
+    // or by another text of the adapter's): the answer may still come, out of its place, soon.
+    if (answer == nullptr && how != ExchangeClose::EcuSilent) {
+      if (!told->watchedUntilMs) told->watchedUntilMs = clock_.TickCount() + WatchedAfterExchangeMs;
+      return;
+    }
     const PressedCommand pressed = std::move(*told);
     watched_.erase(told);
     TellOutcome(pressed, answer);
     return;
   }
   PressedCommand* pressed = Pending();
-  if (pressed == nullptr || pressed->lastWriteMark != writeMark || answer == nullptr) return;
+  if (pressed == nullptr || pressed->lastWriteMark != writeMark) return;
+  if (answer == nullptr) {
+    // Cut short, the write may have reached the ECU: the press ends now, never written again.
+    // Otherwise, whatever ends it later, its end tells what this exchange left known.
+    if (how == ExchangeClose::Interrupted) {
+      EndClosedWithoutAnswer(how);
+    } else {
+      NoteClosed(*pressed, how);
+    }
+    return;
+  }
   // The adapter held its write and gave its exchange back after a later one: carried out, it is
   // never written again; refused that late, it is not repeated.
   if (Positive(*pressed, *answer)) {
@@ -190,7 +213,22 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
   }
 }
 
+void PressLife::ForgetWatchedPastTheirTime() {
+  const std::uint32_t now = clock_.TickCount();
+  for (PressedCommand& pressed : watched_) {
+    // The adapter no longer owes its write's exchange, which came without its answer or was lost.
+    if (!pressed.watchedUntilMs && !(exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark))) {
+      pressed.watchedUntilMs = now + WatchedAfterExchangeMs;
+    }
+  }
+  std::erase_if(watched_, [now](const PressedCommand& pressed) {
+    return pressed.watchedUntilMs &&
+           static_cast<std::int32_t>(now - *pressed.watchedUntilMs) > 0;
+  });
+}
+
 void PressLife::MessageHeard(const ReceivedAnswer& answer) {
+  ForgetWatchedPastTheirTime();
   // The oldest press it answers: the adapter passes the exchanges on in the order written.
   const auto told = std::find_if(watched_.begin(), watched_.end(),
                                  [&answer](const PressedCommand& pressed) {
@@ -257,10 +295,10 @@ void PressLife::LifeMarksDue(const SpelledRequest* inFlightInTime) {
   }
 }
 
-void PressLife::EndInterrupted() {
+void PressLife::EndClosedWithoutAnswer(ExchangeClose how) {
   PressedCommand* pressed = Pending();
   if (pressed == nullptr) return;
-  pressed->interrupted = true;
+  NoteClosed(*pressed, how);
   End(NotWrittenNoAnswer);
 }
 
@@ -308,13 +346,16 @@ void PressLife::Tell(PressedCommand pressed, std::string_view unwrittenReason) {
   // The adapter still owes its last write's exchange, or closed it with a text of its own: the ECU
   // may have it or get it yet, so no word says what the ECU did; its answer will, when it comes.
   pressed.interrupted = pressed.written && pressed.interrupted;
-  pressed.writeUntaken = pressed.written && !pressed.interrupted && exchangeOwed_ &&
-                         exchangeOwed_(pressed.lastWriteMark);
+  pressed.writeUntaken =
+      pressed.written && !pressed.interrupted &&
+      (pressed.writeUntaken || (exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark)));
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, unwrittenReason));
   if (!pressed.writeUntaken && !pressed.interrupted) return;
   // A link that never gives the exchanges back keeps no more than a few watched.
   constexpr std::size_t MostWatched = 16;
   if (watched_.size() == MostWatched) watched_.erase(watched_.begin());
+  // Its exchange closed already (cut short): its answer, if any, comes soon or never.
+  if (pressed.interrupted) pressed.watchedUntilMs = clock_.TickCount() + WatchedAfterExchangeMs;
   watched_.push_back(std::move(pressed));
 }
 

@@ -83,20 +83,21 @@ class PressLife {
   // The exchange of a written press a new one replaced has closed with this answer (nothing:
   // without an answer to it): carried out by its positive answer it ends without a word, a
   // "response pending" keeps it open, anything else tells it.
-  // `interrupted`: the adapter closed the exchange with a text of its own, not the ECU's silence.
-  void SettleReplaced(const ReceivedAnswer* answer, bool interrupted = false);
+  // Without an answer, `how` the adapter closed the exchange says what is known of the ECU.
+  void SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how = ExchangeClose::EcuSilent);
 
   // Whether what the adapter gives back for the write marked `writeMark` is wanted: the write of a
   // press told without its outcome, or the pending press's write that is no longer the last
   // written (`lastWriteMark`), whose exchange the normal answer path does not take.
   bool Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const;
   // The exchange of the watched write has come back with this answer of the ECU to it (nothing:
-  // none). A press told without its outcome is told what became of it: its answer, or with
-  // `ecuSilent` (the adapter's "NO DATA" after the write's echo) that the ECU did not answer; an
-  // exchange with neither (another text of the adapter's, an echo-only line) keeps it watched. The
-  // pending press ends by its answer.
+  // none, and then `how` the adapter closed it). A press told without its outcome is told what
+  // became of it: its answer, or the ECU's known silence ("NO DATA" after the write's echo); an
+  // exchange with neither (another text of the adapter's, an echo-only line) keeps it watched a
+  // while. The pending press ends by its answer; without one it will be told that it may be
+  // carried out, unless the ECU's silence is known.
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
-                           bool ecuSilent = true);
+                           ExchangeClose how = ExchangeClose::EcuSilent);
   // A message of the ECU that answers no request in flight: where it is the positive answer to a
   // watched, replaced or pending press's command, or a refusal of its service, it is that
   // command's outcome (the oldest press it answers, watched ones first).
@@ -110,9 +111,11 @@ class PressLife {
   // replaced one still waiting for its exchange), unless its last write is the request in flight
   // still within its answer time (`inFlightInTime`): that exchange ends it, as a write due would.
   void LifeMarksDue(const SpelledRequest* inFlightInTime);
-  // The adapter closed the exchange of the pending press's write with a text of its own: the
-  // press ends, told that it may have been carried out, and is watched.
-  void EndInterrupted();
+  // The adapter closed the exchange of the pending press's write without an answer, `how`: the
+  // press ends, told that the ECU did not answer where that is known, else that it may have been
+  // carried out, and is then watched.
+  void EndClosedWithoutAnswer(ExchangeClose how);
+  void EndInterrupted() { EndClosedWithoutAnswer(ExchangeClose::Interrupted); }
 
   // The pending press if a write of it `inMs` from now keeps its marks; past them it ends, told.
   const PressedCommand* WriteDue(std::uint32_t inMs);
@@ -138,6 +141,10 @@ class PressLife {
   void Tell(PressedCommand pressed, std::string_view unwrittenReason);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
+  // The watched presses whose write's exchange has closed without their answer are watched for a
+  // short while more; past it they are forgotten, so that a later press's outcome is never told
+  // as theirs.
+  void ForgetWatchedPastTheirTime();
 
   Session& session_;
   SessionObserver& observer_;
@@ -146,6 +153,9 @@ class PressLife {
   // exchange closes, told unless its positive answer came.
   std::optional<PressedCommand> replaced_;
   ExchangeOwedCheck exchangeOwed_;
+  // How long a watched press is still paired with a message after its write's exchange closed
+  // without its answer.
+  static constexpr std::uint32_t WatchedAfterExchangeMs = 3000;
   // The presses told without their outcome, whose outcome has not come yet, oldest first.
   std::vector<PressedCommand> watched_;
 };

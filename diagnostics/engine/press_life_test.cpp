@@ -383,13 +383,13 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
     watching.Written(write, 4);
     if (replaced) {
       watching.Replaced(&write);
-      watching.SettleReplaced(nullptr, true);
+      watching.SettleReplaced(nullptr, ExchangeClose::Interrupted);
     } else {
       watching.EndInterrupted();
     }
     EXPECT_EQ(Told(), std::vector<std::string>{interrupted});
     EXPECT_TRUE(watching.Watches(4, 9));
-    watching.WatchedExchangeCame(4, nullptr, false);
+    watching.WatchedExchangeCame(4, nullptr, ExchangeClose::Unknown);
     EXPECT_EQ(Told(), std::vector<std::string>{interrupted}) << "neither answer nor silence";
     watching.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
     EXPECT_EQ(Told(), (std::vector<std::string>{
@@ -401,7 +401,7 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
   watching.Take(PressedFuelPumpOn(), false);
   watching.Written(PressWriteOf(*watching.Pending()), 4);
   watching.EndInterrupted();
-  watching.WatchedExchangeCame(4, nullptr, true);
+  watching.WatchedExchangeCame(4, nullptr, ExchangeClose::EcuSilent);
   EXPECT_EQ(Told(), (std::vector<std::string>{interrupted,
                                               "ЭБУ не ответил на команду: " + naming}));
 }

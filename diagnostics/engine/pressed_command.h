@@ -43,6 +43,10 @@ struct PressedCommand {
   // silence after the write's echo ("STOPPED": a character reached the busy chip): the write may
   // have reached the ECU.
   bool interrupted = false;
+  // Told that it may be carried out, it is watched for its answer; once its write's exchange has
+  // closed without one, only until this tick (the adapter passes its exchanges on in order, so an
+  // answer that comes out of its place comes soon after).
+  std::optional<std::uint32_t> watchedUntilMs;
   // The user clicked again (another key, another panel) while a wait of the engine held the
   // click back: from that click on the command is not what the user wants, and a write of it
   // that the wait was about to make does not go out.

@@ -66,4 +66,12 @@ struct SpelledRequest {
 };
 
 
+// How an adapter closed the exchange of a request without an answer of the ECU to it.
+enum class ExchangeClose {
+  EcuSilent,    // "NO DATA" after the request's own echo: the ECU gave nothing to it
+  Interrupted,  // another text of the adapter's after the echo ("STOPPED": a character reached
+                // the busy chip, which cut the exchange short): the ECU may have the request
+  Unknown,      // no echo of the request came, or the exchange ended at a later line's echo
+};
+
 }  // namespace kovir

@@ -240,21 +240,15 @@ bool SessionEngine::FirstWriteOfCommandDue() const {
   return pressed != nullptr && !pressed->written && press_.IsPendingWrite(inFlight_.Outgoing());
 }
 
-bool SessionEngine::ExchangeClosedWithoutAnswer(bool ecuSilent) {
+bool SessionEngine::ExchangeClosedWithoutAnswer(ExchangeClose how) {
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
   NoteUnansweredWrite();
   // A replaced command whose write this was gets no answer now.
-  press_.SettleReplaced(nullptr, !ecuSilent);
+  press_.SettleReplaced(nullptr, how);
   // The adapter says the ECU gave nothing to the command, or that it cut the exchange short: that
   // ends the command, not the link; cut short, the command may have reached the ECU.
   const bool commandAnswered = press_.IsPendingWrite(inFlight_.Current());
-  if (commandAnswered) {
-    if (ecuSilent) {
-      press_.End(NotWrittenNoAnswer);
-    } else {
-      press_.EndInterrupted();
-    }
-  }
+  if (commandAnswered) press_.EndClosedWithoutAnswer(how);
   const PressedCommand* due = press_.WriteDue(LinkSteps::SendWaitMs);
   std::optional<SpelledRequest> request;
   // A prompt still owed (an exchange the adapter queued) holds the command back.
@@ -404,8 +398,8 @@ bool SessionEngine::WatchesWrite(std::uint64_t writeMark) const {
 }
 
 void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
-                                        bool ecuSilent) {
-  press_.WatchedExchangeCame(writeMark, answer, ecuSilent);
+                                        ExchangeClose how) {
+  press_.WatchedExchangeCame(writeMark, answer, how);
 }
 
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {

@@ -192,11 +192,11 @@ class SessionEngine final : private LinkHost {
   bool AnsweredWhileRepeatWaited() override;
   bool FirstWriteOfCommandDue() const override;
   SpelledRequest StillWanted(SpelledRequest request) override;
-  bool ExchangeClosedWithoutAnswer(bool ecuSilent) override;
+  bool ExchangeClosedWithoutAnswer(ExchangeClose how) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   bool WatchesWrite(std::uint64_t writeMark) const override;
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
-                           bool ecuSilent) override;
+                           ExchangeClose how) override;
   void MessageNotTaken(const ReceivedAnswer& message) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 

@@ -683,6 +683,13 @@ class SteeredElmChip : public SteeredEcu {
   // The link stalls right after it has passed on the next prompt, the chip idle (what the tester
   // writes next waits in the link, its echo owed), and wakes `wakeAfterMs` later.
   void StallAfterNextPrompt(std::uint32_t wakeAfterMs) { stallAfterPromptWakeMs_ = wakeAfterMs; }
+  // At the wake the lines the link held reach the chip in one burst. A chip that echoes every line
+  // that waited first and then answers them in turn, each answer without its echo (as the
+  // project's own stand-in does); or one that each next line's characters stop while it is busy
+  // with the line before: the ECU has heard that line, and the chip says "STOPPED" in place of its
+  // answer (only the last line is answered).
+  bool echoFirstAtWake = false;
+  bool interruptedAtWake = false;
   void WakeLink() {
     if (!linkStalled_) return;
     Note("the adapter's link wakes");
@@ -697,7 +704,24 @@ class SteeredElmChip : public SteeredEcu {
     if (!text.empty()) port_.ReceiveText(text);
     for (const auto& arrived : arrivals) arrived();
     hearingHeldWrites_ = true;
-    for (const std::vector<std::uint8_t>& written : std::exchange(heldWrites_, {})) Hear(written);
+    const std::vector<std::vector<std::uint8_t>> held = std::exchange(heldWrites_, {});
+    if (echoFirstAtWake && !held.empty()) {
+      std::string echoes;
+      for (const std::vector<std::uint8_t>& written : held) {
+        std::string line(written.begin(), written.end());
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        echoes += line + "\r";
+      }
+      Note("the chip echoes every line that waited");
+      port_.ReceiveText(echoes);
+      omitEcho_ = true;
+    }
+    for (std::size_t k = 0; k < held.size(); ++k) {
+      interruptNext_ = interruptedAtWake && k + 1 < held.size();
+      Hear(held[k]);
+    }
+    omitEcho_ = false;
+    interruptNext_ = false;
     hearingHeldWrites_ = false;
   }
   bool LinkStalled() const { return linkStalled_; }
@@ -824,9 +848,14 @@ class SteeredElmChip : public SteeredEcu {
     std::function<void()> heldArrived = std::exchange(heldArrived_, nullptr);
     bool positive = false;
     const std::optional<Bytes> reply = Answer(data, positive);
+    if (interruptNext_) {
+      Note("the next line stops the chip: " + HexBytes(data) + " answered STOPPED");
+      Pass(10, held + (omitEcho_ ? "" : text + "\r") + "STOPPED\r\r>", heldArrived);
+      return;
+    }
     const bool noisy = reply && Chance(noisePercent);
     const auto noise = [&](bool wanted) { return wanted && Chance(50) ? NoiseLine() : ""; };
-    std::string exchange = noise(noisy) + text + "\r" + noise(noisy);
+    std::string exchange = noise(noisy) + (omitEcho_ ? "" : text + "\r") + noise(noisy);
     std::string answer;
     std::uint32_t pendingMs = 0;
     if (!reply) {
@@ -891,6 +920,8 @@ class SteeredElmChip : public SteeredEcu {
   bool stallAtNextWrite_ = false;
   std::optional<std::uint32_t> stallAfterPromptWakeMs_;
   bool hearingHeldWrites_ = false;
+  bool omitEcho_ = false;       // the line's echo went out with the others at the wake
+  bool interruptNext_ = false;  // the next line's characters stop the chip on this one
   std::vector<std::vector<std::uint8_t>> heldWrites_;  // written into the stalled link
   std::vector<std::pair<std::string, std::function<void()>>> heldOutput_;
 };
@@ -2610,6 +2641,11 @@ struct FaultMix {
   // Through an ELM327, the share of presses (in percent) that the adapter's link stalls right
   // after the next prompt for, the press pending: for 2-20 s, the command written into the stall.
   int stallAfterPromptPercent = 0;
+  // How the chip takes the lines the stalled link passes on at once (SteeredElmChip).
+  bool echoFirstAtWake = false;
+  bool interruptedAtWake = false;
+  // The longest stall of the adapter's link.
+  std::uint32_t longestStallMs = 20000;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -2759,6 +2795,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   };
   auto* chip = dynamic_cast<SteeredElmChip*>(ecu.get());
   if (chip != nullptr) {
+    chip->echoFirstAtWake = mix.echoFirstAtWake;
+    chip->interruptedAtWake = mix.interruptedAtWake;
     chip->writtenIntoStall = [&](const Bytes& data) {
       if (pending && !pending->ended && pending->request == data) pending->writtenIntoStall = true;
     };
@@ -2805,13 +2843,25 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::size_t carriedOut = 0;
   std::size_t told = 0;
   std::size_t nobodyPressed = 0;
+  // Through an ELM327 "ЭБУ не ответил на команду" says the ECU's silence to the command is known:
+  // the commands told so since their last write, and the positive answers that came after all.
+  std::vector<Bytes> toldUnanswered;
+  std::size_t contradicted = 0;
+  std::size_t interruptedTold = 0;
+  const auto noteUnanswered = [&](const std::string& tell, const Bytes& request) {
+    if (tell.starts_with("ЭБУ не ответил на команду")) toldUnanswered.push_back(request);
+  };
   ecu->commandHeard = [&](const Bytes& data) {
+    // A new write of the same bytes has an answer of its own.
+    std::erase(toldUnanswered, data);
     // A press told as untaken reaches the ECU when the adapter wakes: what it told allows that.
+    // (The newest of them: the ECU hears the held writes in the order written, and an older press
+    // whose write it heard already is done with.)
     const auto untaken = std::find_if(
-        untakenPresses.begin(), untakenPresses.end(),
+        untakenPresses.rbegin(), untakenPresses.rend(),
         [&](const Pending& press) { return !press.lateTold && press.request == data; });
     if ((!pending || pending->ended || data != pending->request) &&
-        untaken != untakenPresses.end()) {
+        untaken != untakenPresses.rend()) {
       ++heardAfterUntaken;
       untaken->heardLate = true;
       return;
@@ -2881,13 +2931,20 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (!tell.starts_with("ЭБУ не ответил на команду") &&
           !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду") &&
           !tell.starts_with("Адаптер не ответил на команду") &&
+          !tell.starts_with("Адаптер прервал команду") &&
           !tell.starts_with("Команда выполнена с опозданием")) {
         continue;
       }
       ++told;
-      const std::string untakenWords =
+      // Words that say the command may be carried out: the adapter still owed its write's
+      // exchange, or cut that exchange short ("STOPPED").
+      const std::string owedWords =
           "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: ";
+      const std::string interruptedWords = "Адаптер прервал команду, она может быть выполнена: ";
+      const std::string untakenWords =
+          tell.starts_with(interruptedWords) ? interruptedWords : owedWords;
       if (tell.starts_with(untakenWords)) {
+        interruptedTold += untakenWords == interruptedWords;
         // A written press a new one replaced, or the pending one: either wrote into an adapter
         // that has not taken it up.
         const auto replacedUntaken = std::find_if(
@@ -2924,19 +2981,22 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
                                 tell == "ЭБУ отклонил команду: " + replacedPress.naming +
                                             ": условия не выполнены");
                       });
+      // The newest such press of that name: the engine watches an older one only a short while
+      // after its exchange closed without its answer.
       const auto late = std::find_if(
-          untakenPresses.begin(), untakenPresses.end(), [&](const Pending& press) {
+          untakenPresses.rbegin(), untakenPresses.rend(), [&](const Pending& press) {
             return !press.lateTold && (press.writes > 0 || press.heardLate) &&
                    (tell == "Команда выполнена с опозданием: " + press.naming ||
                     (!openNamesIt && (tell == "ЭБУ не ответил на команду: " + press.naming ||
                                       tell == "ЭБУ отклонил команду: " + press.naming +
                                                   ": условия не выполнены")));
           });
-      if (late != untakenPresses.end()) {
+      if (late != untakenPresses.rend()) {
         // The words match what the ECU did with it.
         EXPECT_EQ(tell.starts_with("Команда выполнена с опозданием"), late->ecuCarriedOut)
-            << tell << ecu->Story();
+            << tell << " (pressed at " << late->pressedAt << ")" << ecu->Story();
         late->lateTold = true;
+        noteUnanswered(tell, late->request);
         ++(tell.starts_with("Команда выполнена с опозданием") ? toldCarriedOutLate
                                                                : toldLateOtherwise);
         continue;
@@ -2959,6 +3019,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
           });
       if (replacedEnd != replacedWritten.end()) {
         replacedEnd->ended = true;
+        noteUnanswered(tell, replacedEnd->request);
         continue;
       }
       if (!pending.has_value()) {
@@ -2985,6 +3046,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (end == ends.begin() && pending->writes == 1 && clock.TickCount() - lastWriteAt < 300) {
         ++endedByChipText;
       }
+      noteUnanswered(tell, pending->request);
       pending->ended = true;
     }
   };
@@ -2999,6 +3061,15 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (!replacedPress.ended && replacedPress.request == data) replacedPress.ecuCarriedOut = true;
     }
     if (pending && !pending->ended && pending->request == data) pending->ecuCarriedOut = true;
+    // Every word told before this answer came, looked at now: none may have said the ECU did not
+    // answer this command since its last write.
+    takeTells();
+    if (chip != nullptr && SteeredEcu::IsCommand(data) &&
+        std::find(toldUnanswered.begin(), toldUnanswered.end(), data) != toldUnanswered.end()) {
+      ++contradicted;
+      ADD_FAILURE() << "told that the ECU did not answer, then carried out: " << HexBytes(data)
+                    << ecu->Story();
+    }
   };
   // The ECU carried out the pending press and its answer came late, behind another exchange:
   // the tester takes it as the press's outcome (it is not written again), telling nothing.
@@ -3184,7 +3255,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       ++stalls;
       chip->StallAtNextWrite();
       for (int step = 0; step < 200 && !chip->LinkStalled(); ++step) run(50, true);
-      clock.Defer(std::uniform_int_distribution<std::uint32_t>(2000, 20000)(extra),
+      clock.Defer(std::uniform_int_distribution<std::uint32_t>(2000, mix.longestStallMs)(extra),
                   [chip] { chip->WakeLink(); });
       run(std::uniform_int_distribution<std::uint32_t>(0, 30)(extra) * 50, true);
     }
@@ -3206,7 +3277,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     if (chip != nullptr && mix.stallAfterPromptPercent > 0 && !chip->LinkStalled() &&
         extraChance(mix.stallAfterPromptPercent)) {
       ++promptStalls;
-      chip->StallAfterNextPrompt(std::uniform_int_distribution<std::uint32_t>(2000, 20000)(extra));
+      chip->StallAfterNextPrompt(std::uniform_int_distribution<std::uint32_t>(2000, mix.longestStallMs)(extra));
     }
     key.click();
     pressesUnderABox += boxClosesAt.has_value();
@@ -3289,8 +3360,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       EXPECT_GT(promptStalls, 30u);
       EXPECT_GT(chip->commandsWrittenIntoStall, 10u);
       EXPECT_GT(untakenPresses.size(), 10u);
-      EXPECT_GT(toldCarriedOutLate, 5u);
+      // The interrupted chip never passes on the answer of a command a later line stopped.
+      if (!mix.interruptedAtWake) EXPECT_GT(toldCarriedOutLate, 5u);
     }
+    if (mix.interruptedAtWake && mix.longestStallMs < 10000) EXPECT_GE(interruptedTold, 5u);
   }
   // Each press told as untaken is told what became of it at most once, and only after the ECU
   // heard it again.
@@ -3301,7 +3374,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
             << ", refused or not answered " << toldLateOtherwise << "), stalls after a prompt "
             << promptStalls << ", commands written into a stall "
             << (chip != nullptr ? chip->commandsWrittenIntoStall : 0u)
-            << ", heard though nobody pressed them " << nobodyPressed << "\n";
+            << ", heard though nobody pressed them " << nobodyPressed
+            << ", told interrupted " << interruptedTold
+            << ", told unanswered then carried out " << contradicted << "\n";
   if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
   if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
@@ -3371,7 +3446,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"Elm327ClusterResetsUnderTheBox", AdapterKind::Elm327, 0, 0, 350, 0,
                                PressedKeys::ClusterResets},
                       FaultMix{"Elm327StallAfterThePromptWithAPressPending", AdapterKind::Elm327, 0,
-                               0, 200, 0, PressedKeys::JanuaryActuators, 0, 0, 10}),
+                               0, 200, 0, PressedKeys::JanuaryActuators, 0, 0, 10},
+                      FaultMix{"Elm327EchoFirstAfterStalls", AdapterKind::Elm327, 0, 0, 150, 0,
+                               PressedKeys::JanuaryActuators, 10, 0, 10, true, false},
+                      FaultMix{"Elm327InterruptedAfterStalls", AdapterKind::Elm327, 0, 0, 150, 0,
+                               PressedKeys::JanuaryActuators, 10, 0, 10, false, true},
+                      // Woken mostly before the presses' 5-s marks: the burst stops the chip on
+                      // commands still pending.
+                      FaultMix{"Elm327InterruptedAfterShortStalls", AdapterKind::Elm327, 0, 0, 150,
+                               0, PressedKeys::JanuaryActuators, 10, 0, 10, false, true, 6000}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
 }  // namespace
