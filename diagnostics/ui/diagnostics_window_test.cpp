@@ -578,9 +578,9 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
   };
   for (const Case& c :
        {Case{[&] { form1.modeMenu_->Key_ReadErrorsClick(); }, Command::ReadCodes},
-        // "СБРОС" makes its command of the type's clear request, as any pressed command: with no
-        // session running it ends at the press, told, and nothing stays pending.
-        Case{[&] { form1.troubleCodes_->Key_Clear_ErrorsClick(); }, Command::None},
+        // "СБРОС" is taken only once the visit's codes are listed, which no session has done
+        // here: the read of the codes stays pending.
+        Case{[&] { form1.troubleCodes_->Key_Clear_ErrorsClick(); }, Command::ReadCodes},
         Case{[&] { form1.modeMenu_->Key_ReadParametrsClick(); }, Command::Parameters},
         Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick(); }, Command::ActuatorOn},
         Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OffClick(); },
