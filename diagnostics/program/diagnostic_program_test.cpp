@@ -276,11 +276,12 @@ TEST_F(DiagnosticProgramTest, ClearKeyIsTakenOnlyOnceTheVisitsCodesAreListed) {
         case Press::WhileTheCodesAnswerComes:
           ASSERT_TRUE(advanceUntil([&] { return !writesOf(codesRead, visit).empty(); }));
           clock.AdvanceMs(100);  // its first piece is in, the second 120 ms away
+          ASSERT_TRUE(program->Display().shownCodes.empty());
           break;
         case Press::OnceListed:
-          ASSERT_TRUE(advanceUntil([&] { return !writesOf(codesRead, visit).empty(); }));
-          clock.AdvanceMs(300);
-          ASSERT_EQ(program->Display().shownCodes, t.listed) << "the codes are shown first";
+          ASSERT_TRUE(advanceUntil([&] { return program->Display().shownCodes == t.listed; }))
+              << "the codes are never shown";
+          ASSERT_FALSE(writesOf(codesRead, visit).empty());
           break;
       }
       EXPECT_EQ(program->KeyWritesForTheChoice(Command::ClearCodes), t.carriedOut);
