@@ -298,6 +298,10 @@ TEST_F(DiagnosticProgramTest, ClearKeyIsTakenOnlyOnceTheVisitsCodesAreListed) {
       }
       EXPECT_EQ(program->Display().shownCodes, t.listed);
       EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+      // The session ends, and every answer the port has on its way comes, before the next case
+      // makes its own port.
+      program->StartOrStop();
+      clock.AdvanceMs(4000);
     }
   }
 }
