@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <span>
+#include <vector>
 
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/decoders/common/sequence_rows.h"
@@ -122,6 +124,18 @@ ProgramObserver& Nowhere() {
   return nowhere;
 }
 
+// Whether `answer` is the ECU's answer to the selected type's read of its trouble codes
+// (`answered` being the request it answers): the codes it carries, none included, are listed by
+// it. A refusal or a "response pending" lists nothing.
+bool AnswersTheCodesRead(const SelectedEcu& ecu, const SpelledRequest& answered,
+                         std::span<const std::uint8_t> answer) {
+  const EcuProfile& row = ecu.ecuType.Row();
+  const std::vector<std::uint8_t>& read =
+      row.userDefined ? UserEcuOf(ecu).entry.readCodesRequest.Bytes() : row.readCodesRequest.bytes;
+  return !read.empty() && answered.bytes == read && !answer.empty() &&
+         answer[0] == static_cast<std::uint8_t>(read[0] + 0x40);
+}
+
 }  // namespace
 
 DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform platform,
@@ -238,6 +252,12 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
   DecoderResult result = DispatchAnswer(decoder_->decoder, context, Answer(payload, payloadLength));
   context.TrackWrites(nullptr);
   reading_->AnswerDecoded(written, payload.first(payloadLength));
+  // The codes panel's visit has its codes listed as this answer is shown: "СБРОС" is taken from
+  // then on, and the window enables it as it shows the list.
+  if (screen_.troubleCodes &&
+      AnswersTheCodesRead(selected_, engine_->Requests().Current(), payload.first(payloadLength))) {
+    codesListed_ = true;
+  }
   ShowDecoderResult(result);
   // The pending command and the messages are the session's: the engine applies them.
   return AnswerOutcome{result.command, std::move(result.userMessages)};
@@ -328,7 +348,9 @@ void DiagnosticProgram::ShowEcuTree() {
 
 void DiagnosticProgram::ShowTroubleCodes() {
   PostCommand(Command::ReadCodes);
-  // The list shows the codes read since it is shown: none of an earlier visit's.
+  // The list shows the codes read since it is shown: none of an earlier visit's. Nor is "СБРОС"
+  // taken before this visit's codes are listed: codes cleared unseen are lost to the mechanic.
+  codesListed_ = false;
   display_.shownCodes.clear();
   display_.stagingCodes.clear();
   observer_->ShowDecoderDisplay();
@@ -451,6 +473,8 @@ void DiagnosticProgram::TellReadingThePolling() {
 void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
 void DiagnosticProgram::PostCommand(std::uint8_t command) {
+  // "СБРОС" before the visit's codes are listed is no press: its key is not available then.
+  if (command == Command::ClearCodes && !KeyWritesForTheChoice(command)) return;
   if (!IsPressedCommandCode(command)) {
     engine_->PostCommand(command);
     return;
@@ -482,6 +506,7 @@ bool DiagnosticProgram::KeyWritesForTheChoice(std::uint8_t command) const {
   if (command >= Command::ConfigurationRead && command <= Command::ResetWithLearning) {
     return ConfigurationKeyWrites(row, command, screen_.configurationChoice.option);
   }
+  if (command == Command::ClearCodes) return screen_.troubleCodes && codesListed_;
   return true;
 }
 

@@ -175,7 +175,10 @@ class DiagnosticProgram final {
   void PostCommand(std::uint8_t command);
   // Whether the actuator or configuration key of this command writes anything for what its panel
   // has chosen (the actuator, the configuration option): a key that would write nothing is
-  // disabled while so. The other keys always post their code.
+  // disabled while so. "СБРОС" of the trouble codes is available only once the codes panel's
+  // visit has listed the ECU's answer to its read (an answer without codes too): before that a
+  // press of it is not taken, and the window keeps it disabled, enabling it as it shows the
+  // list (ShowDecoderDisplay). The other keys always post their code.
   bool KeyWritesForTheChoice(std::uint8_t command) const;
   void UserMessageClosed();
   // The chosen actuator set to the typed value, the chosen configuration option written: the
@@ -252,6 +255,8 @@ class DiagnosticProgram final {
   std::unique_ptr<Timer> presentationTimer_;  // the 250 ms presentation cycle
   std::unique_ptr<Timer> statusBarTimer_;     // the status bar's port and adapter, every second
   Screen screen_;
+  // The codes panel shown last has listed the ECU's answer to its read: "СБРОС" is taken.
+  bool codesListed_ = false;
   std::unique_ptr<FolderFiles> files_;
   std::unique_ptr<ParameterChoice> choice_;
   std::unique_ptr<ParameterRecorder> recorder_;

@@ -201,6 +201,111 @@ TEST_F(DiagnosticProgramTest, TroubleCodesAndIdentificationReachTheDisplay) {
   EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
 }
 
+// "СБРОС" is taken only once the codes panel's visit has listed the ECU's answer to its read (an
+// answer without codes too), whichever way the panel was reached: the mode menu's key, or the
+// menu's "Чтение ошибок" beside the configuration. The ECU answers its idle request 800 ms late
+// and the codes in two pieces 200 ms apart. Pressed before the visit's first codes answer, or
+// while that answer comes, the key writes nothing to the ECU; pressed once the codes are listed,
+// 14 00 00 goes out once, after the visit's 18 00 FF 00.
+TEST_F(DiagnosticProgramTest, ClearKeyIsTakenOnlyOnceTheVisitsCodesAreListed) {
+  enum class Way { ModeMenuKey, MenuBesideTheConfiguration };
+  enum class Press { BeforeTheFirstCodesAnswer, WhileTheCodesAnswerComes, OnceListed };
+  const Bytes codesRead = Request({0x18, 0x00, 0xFF, 0x00});
+  const Bytes clear = Request({0x14, 0x00, 0x00});
+  const Bytes misfire = Reply({0x58, 0x01, 0x03, 0x00, 0xE0});
+  const Bytes none = Reply({0x58, 0x00});
+  struct Timing {
+    const char* name;
+    Press press;
+    Bytes codesAnswer;
+    std::vector<std::string> listed;
+    bool carriedOut;
+  };
+  const std::vector<Timing> timings = {
+      {"pressed before the visit's first codes answer", Press::BeforeTheFirstCodesAnswer, misfire,
+       {"MSA : 0300 Пропуски"}, false},
+      {"pressed while the codes answer comes", Press::WhileTheCodesAnswerComes, misfire,
+       {"MSA : 0300 Пропуски"}, false},
+      {"pressed once the codes are listed", Press::OnceListed, misfire, {"MSA : 0300 Пропуски"},
+       true},
+      {"pressed once an answer without codes is listed", Press::OnceListed, none,
+       {" Ошибки не обнаружены"}, true},
+  };
+  const auto writesOf = [this](const Bytes& frame, std::size_t from = 0) {
+    const std::vector<Bytes> writes = port->Writes();
+    std::vector<std::size_t> at;
+    for (std::size_t k = from; k < writes.size(); ++k) {
+      if (writes[k] == frame) at.push_back(k);
+    }
+    return at;
+  };
+  // The clock moves on until `done`, 10 ms at a time, at most 5 s.
+  const auto advanceUntil = [this](const std::function<bool()>& done) {
+    for (int waited = 0; waited < 5000 && !done(); waited += 10) clock.AdvanceMs(10);
+    return done();
+  };
+  for (const Way way : {Way::ModeMenuKey, Way::MenuBesideTheConfiguration}) {
+    for (const Timing& t : timings) {
+      SCOPED_TRACE(std::string(way == Way::ModeMenuKey ? "the mode menu's key, "
+                                                       : "the menu beside the configuration, ") +
+                   t.name);
+      MakeProgram();
+      AnswerStart();
+      port->Answer(Request2101, {Reply(Block2101())}, 800);
+      // The codes' frame in two pieces: its header and first data bytes, then the rest.
+      port->Answer(codesRead,
+                   {Bytes(t.codesAnswer.begin(), t.codesAnswer.begin() + 5),
+                    Bytes(t.codesAnswer.begin() + 5, t.codesAnswer.end())},
+                   20, 200);
+      port->Answer(clear, {Reply({0x54, 0x00, 0x00})}, 20);
+      ASSERT_TRUE(program->Open().empty());
+      program->StartOrStop();
+      ASSERT_TRUE(advanceUntil([&] { return writesOf(Request2101).size() >= 2; }));
+      if (way == Way::MenuBesideTheConfiguration) program->ShowConfiguration();
+      // The key, 50 ms after an idle request went out: its answer comes 750 ms after the key.
+      const std::size_t polls = writesOf(Request2101).size();
+      ASSERT_TRUE(advanceUntil([&] { return writesOf(Request2101).size() > polls; }));
+      clock.AdvanceMs(50);
+      const std::size_t visit = port->Writes().size();
+      program->ShowTroubleCodes();
+      switch (t.press) {
+        case Press::BeforeTheFirstCodesAnswer:
+          clock.AdvanceMs(100);
+          ASSERT_TRUE(writesOf(codesRead, visit).empty());
+          break;
+        case Press::WhileTheCodesAnswerComes:
+          ASSERT_TRUE(advanceUntil([&] { return !writesOf(codesRead, visit).empty(); }));
+          clock.AdvanceMs(100);  // its first piece is in, the second 120 ms away
+          ASSERT_TRUE(program->Display().shownCodes.empty());
+          break;
+        case Press::OnceListed:
+          ASSERT_TRUE(advanceUntil([&] { return program->Display().shownCodes == t.listed; }))
+              << "the codes are never shown";
+          ASSERT_FALSE(writesOf(codesRead, visit).empty());
+          break;
+      }
+      EXPECT_EQ(program->KeyWritesForTheChoice(Command::ClearCodes), t.carriedOut);
+      program->PostCommand(Command::ClearCodes);
+      for (int ms = 0; ms < 6000; ms += 10) clock.AdvanceMs(10);
+      const std::vector<std::size_t> clears = writesOf(clear, visit);
+      if (t.carriedOut) {
+        ASSERT_EQ(clears.size(), 1u);
+        const std::vector<std::size_t> reads = writesOf(codesRead, visit);
+        ASSERT_FALSE(reads.empty());
+        EXPECT_LT(reads.front(), clears.front()) << "the visit's codes were read first";
+      } else {
+        EXPECT_TRUE(clears.empty()) << "cleared " << clears.size() << " times";
+      }
+      EXPECT_EQ(program->Display().shownCodes, t.listed);
+      EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+      // The session ends, and every answer the port has on its way comes, before the next case
+      // makes its own port.
+      program->StartOrStop();
+      clock.AdvanceMs(4000);
+    }
+  }
+}
+
 // The program's verbs set what the screen shows, and the request after an answer goes by it, by
 // the pending command and by the answer (type 100, every row polled with 21 01).
 TEST_F(DiagnosticProgramTest, NextRequestFollowsTheScreenTheCommandAndTheAnswer) {
@@ -1882,8 +1987,9 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
          PickOption("Конфигурация работы с автономной сиреной", "");
          program->PostCommand(Command::ConfigurationRead);
        }},
-      {"140, \"СБРОС\" of the codes as the sequence runs", 140, "2130", Panel::Parameters,
-       bodySequence, Panel::TroubleCodes, Bytes{0x14},
+      // "СБРОС" is taken once the visit's codes are listed: pressed as the panel reads them.
+      {"140, \"СБРОС\" of the codes as they are read", 140, "2130", Panel::TroubleCodes,
+       {{0x18, 0x00}}, Panel::TroubleCodes, Bytes{0x14},
        [this] { program->PostCommand(Command::ClearCodes); }},
       {"161, the wheel size read as the panel polls it", 161, "2101", Panel::Configuration,
        {{0x21, 0x01}}, Panel::Configuration, Bytes{0x21, 0x01},

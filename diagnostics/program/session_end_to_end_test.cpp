@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -784,7 +785,7 @@ TEST_F(SessionEndToEnd, UserEcuDecodesByItsFilesAndListsItsCodes) {
   program->StartOrStop();
   ReadParameters();
   EXPECT_TRUE(AdvanceUntil([&] { return program->Selection().params[0].value == 0x1234; }));
-  EXPECT_FALSE(program->Selection().params[0].received) << "the formulas set no received flag";
+  EXPECT_TRUE(program->Selection().params[0].received) << "the formula decoded it";
   EXPECT_EQ(Name(0), "U0");
   EXPECT_TRUE(program->Display().shownCodes.empty());
 
@@ -794,6 +795,83 @@ TEST_F(SessionEndToEnd, UserEcuDecodesByItsFilesAndListsItsCodes) {
   EXPECT_GT(shown.displayShown, 0);
   Stop();
 }
+
+// A user-defined ECU's formula rows in the list, through each adapter kind: a row its formulas
+// write shows its number from the answer that wrote it, as a compiled decoder's row does; a row
+// they never write shows "- - -". Rows from 21 01 (bytes 10 and 19) and from 21 03 (bytes 2
+// and 3), one of each data type, a row of an unknown data type and one whose prefix no answer
+// begins with.
+struct UserEcuAdapter {
+  const char* name;
+  int adapterType;  // TYPE_ADAPTER
+  std::function<std::unique_ptr<testing::Device>(const EcuScript&)> device;
+};
+void PrintTo(const UserEcuAdapter& adapter, std::ostream* out) { *out << adapter.name; }
+
+class UserEcuList : public SessionEndToEnd, public ::testing::WithParamInterface<UserEcuAdapter> {};
+
+TEST_P(UserEcuList, RowsTheFormulasWriteShowTheirNumbers) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;6;0;18 00;14 00;\r\n");
+  home.Write("USER_ECU/0.dt",
+             // x - 40 of the unsigned byte b[10]
+             "0;21 01;10;0;-1;-40;0;-1;0;2;6101;\r\n"
+             // x / 4 of the word b[19] + 256 b[20]
+             "1;21 01;19;1;-1;0;0;-0.25;0;2;6101;\r\n"
+             // the signed byte b[2]
+             "2;21 03;2;2;-1;0;0;-1;0;2;6103;\r\n"
+             // x / 4 of the unsigned byte b[3]
+             "3;21 03;3;0;-1;0;0;-0.25;0;2;6103;\r\n"
+             // data type 3: no such type
+             "4;21 01;2;3;-1;0;0;-1;0;2;6101;\r\n"
+             // an answer 61 02 never comes
+             "5;21 01;2;0;-1;0;0;-1;0;2;6102;\r\n");
+  home.Write("USER_ECU/0.err", "");
+  std::string rec;
+  for (int row = 0; row < 6; ++row) {
+    rec += testing::ParamRecordBytes({.name = "U" + std::to_string(row), .displayKind = 0,
+                                      .code = "", .unit = "", .max = 0, .min = 0,
+                                      .request = row == 2 || row == 3 ? "2103" : "2101"});
+  }
+  home.Write("USER_ECU/0.rec", rec);
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + Terminal() +
+                                  "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
+                                  std::to_string(GetParam().adapterType) + "\r\n");
+  // b[10] = 7B (123), b[19] b[20] = 40 1F (8000); b[2] = F6 (-10 signed), b[3] = 0F (15).
+  std::string block01 = "61 01";
+  for (int k = 2; k < 32; ++k) {
+    block01 += k == 10 ? " 7B" : k == 19 ? " 40" : k == 20 ? " 1F" : " 00";
+  }
+  Run(GetParam().device(Script("21 01 = " + block01 + "\n21 03 = 61 03 F6 0F\n")));
+  ASSERT_EQ(program->Selection().ecuType, 999);
+  program->StartOrStop();
+  ReadParameters();
+  const std::vector<std::string> expected = {"83", "2000", "-10", "3,75", "- - -", "- - -"};
+  const auto listed = [&] {
+    std::vector<std::string> values;
+    for (std::size_t row = 0; row < expected.size(); ++row) values.push_back(Value(row));
+    return values;
+  };
+  EXPECT_TRUE(AdvanceUntil([&] { return listed() == expected; }, 10000))
+      << ::testing::PrintToString(listed());
+  // Rounds of the poll later the list still says the same.
+  const std::uint32_t polledAt = clock.TickCount();
+  ASSERT_TRUE(AdvanceUntil([&] { return clock.TickCount() >= polledAt + 5000; }, 6000));
+  EXPECT_EQ(listed(), expected);
+  Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UserEcuList,
+    ::testing::Values(
+        UserEcuAdapter{"KLine", 0,
+                       [](const EcuScript& script) { return testing::KLineEcu(script); }},
+        UserEcuAdapter{"Elm327", 2,
+                       [](const EcuScript& script) { return testing::Elm327Adapter(script); }},
+        UserEcuAdapter{"PlnAdapter", 1,
+                       [](const EcuScript& script) { return testing::PlnAdapter(script); }}),
+    [](const ::testing::TestParamInfo<UserEcuAdapter>& info) {
+      return std::string(info.param.name);
+    });
 
 // Engine auto-detection: type 117 finds the January 5.1 by the length of its block 01 (format
 // byte 0x9E, 30 data bytes), loads its files and starts over with it on a reopened port.

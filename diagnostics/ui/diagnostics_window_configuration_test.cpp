@@ -651,6 +651,74 @@ TEST_F(PanelFromTheMenuWindow, CodesFromTheMenuBesideTheConfigurationAreReadAndL
   }
 }
 
+// "СБРОС" is not available on the codes panel until the visit's codes are listed, whichever way
+// the panel was reached (the mode menu's key, or the menu's "Чтение ошибок" beside the
+// configuration): a click on it then writes nothing. It becomes available as the list shows the
+// codes, and a click then clears them once (the body unit 140 behind an ELM327: 18 00 reads, 14
+// clears).
+TEST_F(PanelFromTheMenuWindow, ClearKeyIsAvailableOnceTheVisitsCodesAreListed) {
+  enum class Way { ModeMenuKey, MenuBesideTheConfiguration };
+  for (const Way way : {Way::ModeMenuKey, Way::MenuBesideTheConfiguration}) {
+    SCOPED_TRACE(way == Way::ModeMenuKey ? "the mode menu's key"
+                                         : "the menu beside the configuration");
+    WriteDataFiles(140, 40, "2130");
+    session = std::make_unique<SimulatedEcuSession>(
+        home,
+        "21 01 = 61 01 7F 00\n21 30 = 61 30 18 0C 00 00 00 00 00 00\n"
+        "21 35 = 61 35 22 00 00 00 00\n31 10 00 00 00 = 71 10 00 00 2A 19\n"
+        "18 00 = 58 02 03 01 E0 01\n14 = 54\n",
+        SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=140\r\n");
+    DiagnosticsWindowOptions options = Options();
+    session->Attach(options);
+    WindowWithProgram form1(std::move(options));
+    form1.show();
+    if (way == Way::MenuBesideTheConfiguration) form1.modeMenu_->Key_DopModeClick();
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+      return form1.windowHandle() != nullptr && form1.windowHandle()->isExposed();
+    }));
+    ASSERT_TRUE(Start(form1));
+    // A few exchanges of the panel shown before the codes.
+    const std::size_t started = Requests().size();
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Requests().size() >= started + 3; }));
+
+    const std::size_t visit = Requests().size();
+    if (way == Way::ModeMenuKey) {
+      ClickThroughTheWindow(form1, *form1.modeMenu_->Key_ReadErrors);
+    } else {
+      TriggerMenuItem(form1, "Диагностика", "Чтение ошибок");
+    }
+    QPushButton& key = *form1.troubleCodes_->Key_Clear_Errors;
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return key.isVisible(); }));
+    EXPECT_FALSE(key.isEnabled()) << "available before the codes are listed";
+    ClickThroughTheWindow(form1, key);
+    const auto listed = [&form1] {
+      const QString text = form1.troubleCodes_->Memo1->toPlainText();
+      return text.contains(QStringLiteral("0301")) && text.contains(QStringLiteral("E001"));
+    };
+    // The key follows the list from the moment it shows the codes.
+    bool enabledUnlisted = false;
+    ASSERT_TRUE(session->AdvanceUntil([&] {
+      enabledUnlisted |= key.isEnabled() && !listed();
+      return listed();
+    })) << Str(form1.troubleCodes_->Memo1->toPlainText());
+    EXPECT_FALSE(enabledUnlisted) << "available before the codes were listed";
+    EXPECT_TRUE(key.isEnabled()) << "not available once the codes are listed";
+    EXPECT_EQ(Written("14", visit), 0u) << "the click before the list cleared the codes";
+
+    const std::size_t pressedAt = Requests().size();
+    ClickThroughTheWindow(form1, key);
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Written("14", pressedAt) >= 1; }))
+        << "the click once the codes were listed did not clear them";
+    const std::size_t cleared = Requests().size();
+    ASSERT_TRUE(session->AdvanceUntil([&] { return Written("1800", cleared) >= 1; }))
+        << "the codes are not read again after the clearing";
+    EXPECT_EQ(Written("14", visit), 1u);
+    if (way == Way::ModeMenuKey) {
+      EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-codes-clear-key.png"));
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Warning limits.
 

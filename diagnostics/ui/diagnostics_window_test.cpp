@@ -578,9 +578,9 @@ TEST_F(DiagnosticsNavigation, ButtonsPostTheirCommands) {
   };
   for (const Case& c :
        {Case{[&] { form1.modeMenu_->Key_ReadErrorsClick(); }, Command::ReadCodes},
-        // "СБРОС" makes its command of the type's clear request, as any pressed command: with no
-        // session running it ends at the press, told, and nothing stays pending.
-        Case{[&] { form1.troubleCodes_->Key_Clear_ErrorsClick(); }, Command::None},
+        // "СБРОС" is taken only once the visit's codes are listed, which no session has done
+        // here: the read of the codes stays pending.
+        Case{[&] { form1.troubleCodes_->Key_Clear_ErrorsClick(); }, Command::ReadCodes},
         Case{[&] { form1.modeMenu_->Key_ReadParametrsClick(); }, Command::Parameters},
         Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OnClick(); }, Command::ActuatorOn},
         Case{[&] { form1.parameterChoice_->GroupBox_IO->Key_IO_OffClick(); },
@@ -1035,6 +1035,74 @@ TEST_F(DiagnosticsNavigation, UnwritableParamonIsToldOnceWithItsReason) {
                                                 (home / "ini/paramon.ini").string() +
                                                 "\nДоступ к файлу запрещен"}));
   EXPECT_EQ(form1.listView_->StringGrid1->rowCount(), 89) << "the list is shown all the same";
+}
+
+// A user-defined ECU's parameter list in the window, as a mechanic opens it with the ECU
+// answering through a K-line interface or an ELM327: the rows its formula file writes show
+// their numbers, a row of an unknown data type and one whose prefix no answer begins with show
+// "- - -".
+class UserEcuListWindow : public DiagnosticsMainWindow {};
+
+TEST_F(UserEcuListWindow, FormulaRowsShowTheirNumbers) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;5;0;18 00;14 00;\r\n");
+  // The window's files take the decimal comma.
+  home.Write("USER_ECU/0.dt",
+             // b[10] - 40; the word b[19] + 256 b[20], over 4; the signed byte b[2] of 61 03
+             "0;21 01;10;0;-1;-40;0;-1;0;2;6101;\r\n"
+             "1;21 01;19;1;-1;0;0;-0,25;0;2;6101;\r\n"
+             "2;21 03;2;2;-1;0;0;-1;0;2;6103;\r\n"
+             // data type 7: no such type; an answer 61 02 never comes
+             "3;21 01;2;7;-1;0;0;-1;0;2;6101;\r\n"
+             "4;21 01;2;0;-1;0;0;-1;0;2;6102;\r\n");
+  home.Write("USER_ECU/0.err", "");
+  home.Write("USER_ECU/0.rec",
+             ParameterFile({{.name = "Температура", .request = "2101"},
+                            {.name = "Обороты", .request = "2101"},
+                            {.name = "Угол", .request = "2103"},
+                            {.name = "Неизвестный тип", .request = "2101"},
+                            {.name = "Блок 02", .request = "2101"}}));
+  const std::vector<std::string> names = {"Температура", "Обороты", "Угол", "Неизвестный тип",
+                                          "Блок 02"};
+  const std::vector<std::string> expected = {"83", "2000", "-10", "- - -", "- - -"};
+  std::string block01 = "61 01";
+  for (int k = 2; k < 32; ++k) {
+    block01 += k == 10 ? " 7B" : k == 19 ? " 40" : k == 20 ? " 1F" : " 00";
+  }
+  const std::string script = "21 01 = " + block01 + "\n21 03 = 61 03 F6\n";
+  for (const auto adapter : {SimulatedEcuSession::Adapter::KLine,
+                             SimulatedEcuSession::Adapter::Elm327}) {
+    SCOPED_TRACE(adapter == SimulatedEcuSession::Adapter::KLine ? "K-line" : "ELM327");
+    SimulatedEcuSession session(home, script, adapter, "TYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\n");
+    DiagnosticsWindowOptions options = Options();
+    session.Attach(options);
+    WindowWithProgram form1(std::move(options));
+    form1.show();
+    ASSERT_EQ(form1.Program().Selection().ecuType, 999);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+    ASSERT_EQ(form1.Program().Selection().paramCount, 5);
+    form1.modeMenu_->Key_ReadParametrsClick();
+    ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+    const QTableWidget* grid = form1.listView_->StringGrid1;
+    const auto column = [grid](int column) {
+      std::vector<std::string> texts;
+      for (int row = 1; row < grid->rowCount(); ++row) {
+        const QTableWidgetItem* item = grid->item(row, column);
+        texts.push_back(item != nullptr ? item->text().toStdString() : std::string());
+      }
+      return texts;
+    };
+    EXPECT_TRUE(session.AdvanceUntil([&] { return column(1) == expected; }, 10000))
+        << ::testing::PrintToString(column(1));
+    EXPECT_EQ(column(0), names);
+    EXPECT_TRUE(form1.listView_->isVisible());
+    if (adapter == SimulatedEcuSession::Adapter::KLine) {
+      EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "KOVIR_DIAGNOSTICS-user-ecu-list.png"));
+      if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+        EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(
+            form1, "KOVIR_DIAGNOSTICS-user-ecu-list-screen.png"));
+      }
+    }
+  }
 }
 
 }  // namespace

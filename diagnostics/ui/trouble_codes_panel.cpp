@@ -21,6 +21,7 @@ TroubleCodesPanel::TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent
   layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
   connect(Key_Clear_Errors, &QPushButton::clicked, this,
           &TroubleCodesPanel::Key_Clear_ErrorsClick);
+  EnableKeysThatWrite(program_, {{Key_Clear_Errors, Command::ClearCodes}});
 }
 
 void TroubleCodesPanel::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
@@ -30,6 +31,7 @@ void TroubleCodesPanel::ShowCodes(const std::vector<std::string>& shownCodes) {
   for (const std::string& line : shownCodes) text += line + "\n";
   const QString codes = QString::fromStdString(text);
   if (Memo1->toPlainText() != codes) Memo1->setPlainText(codes);
+  EnableKeysThatWrite(program_, {{Key_Clear_Errors, Command::ClearCodes}});
 }
 
 }  // namespace kovir::diagnostics

@@ -14,8 +14,9 @@ class DiagnosticProgram;
 namespace kovir::diagnostics {
 
 // The trouble-code panel (Panel4): the codes the ECU reports, one a line, and the key that
-// clears them. The key asks the program to clear the codes; the panel only shows what the
-// decoders put out.
+// clears them. The key asks the program to clear the codes, and is available only while the
+// program takes it (once this visit's codes are listed); the panel only shows what the decoders
+// put out.
 class TroubleCodesPanel : public QWidget {
  public:
   TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent);
@@ -23,7 +24,8 @@ class TroubleCodesPanel : public QWidget {
   void Key_Clear_ErrorsClick();
 
   // Rewrites the memo only when the list changed, so a reader's scroll position and selection
-  // survive the repeated reads of an unchanged list.
+  // survive the repeated reads of an unchanged list. "СБРОС" is enabled with the list that makes
+  // it available.
   void ShowCodes(const std::vector<std::string>& shownCodes);
 
   QPlainTextEdit* Memo1 = nullptr;

@@ -90,7 +90,9 @@ void DecodeUserEcuParameters(std::span<const std::uint8_t, PayloadSize> payload,
     // No value at all (a zero denominator) or none a float can hold: the row keeps the last one.
     const auto shown = static_cast<float>(value);
     if (!std::isfinite(value) || !std::isfinite(shown)) continue;
+    // Decoded by this answer: the list shows it as it shows any type's decoded row.
     context.SetStoredValue(static_cast<std::size_t>(r), shown);
+    context.SetReceived(static_cast<std::size_t>(r));
   }
 }
 

@@ -36,7 +36,8 @@ std::span<const RegisteredDecoder> UserEcuDecoders();
 // Rows 0..paramCount-1: a row whose prefix the answer begins with takes
 // (k2 + k4·k5 − k4·x) / (k3·x − k1 + k3·k5) of its value x. A row whose answer is too short
 // for its prefix or its value, whose data type is unknown, or whose result is not a finite
-// float (a zero denominator) keeps its value. `Received` is never set.
+// float (a zero denominator) keeps its value. A row written is received, as a compiled
+// decoder's row is: the list shows its value, not "- - -"; a row not written keeps its flag.
 void DecodeUserEcuParameters(std::span<const std::uint8_t, PayloadSize> payload,
                              std::uint8_t payloadLength, const UserEcuParams& formulas,
                              std::int32_t paramCount, DecoderContext& context);

@@ -39,9 +39,11 @@ TRecordUserECUData WordLine() {
 
 class UserEcuDecoderTest : public ::testing::Test {
  protected:
+  // The row's value after the answer, from `before`; the row not received before it.
   float Decode(const Bytes& answer, const TRecordUserECUData& formula, float before = 7.5F) {
     formulas[0] = formula;
     params[0].value = before;
+    params[0].received = false;
     const Payload a(answer);
     DecodeUserEcuParameters(a.payload, a.length, formulas, 1, context);
     return params[0].value;
@@ -79,27 +81,36 @@ TEST_F(UserEcuDecoderTest, FormulaRows) {
   hugeValue.k2 = 1e300;
   hugeValue.k3 = 1e-300;
   hugeValue.dataOffset = 1;
+  TRecordUserECUData unsignedByte = WordLine();
+  unsignedByte.dataType = 0;
+  unsignedByte.dataOffset = 2;
+  // A row the formulas write is received, as a compiled decoder's row is, so the list shows its
+  // value; a row they leave keeps its value and is not received.
   struct Case {
     const char* name;
     Bytes answer;
     TRecordUserECUData formula;
     float expected;
+    bool received;
   };
   const std::vector<Case> cases = {
-      {"WordLowByteFirst", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, WordLine(), 0x1234},
-      {"OtherBlockLeavesTheRow", {0x61, 0x02, 0, 0, 0, 0x34, 0x12}, WordLine(), 7.5F},
-      {"SignedByte80", {0x61, 0x01, 0x80}, signedByte, -128},
-      {"SignedByte7F", {0x61, 0x01, 0x7F}, signedByte, 127},
+      {"WordLowByteFirst", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, WordLine(), 0x1234, true},
+      {"UnsignedByteFF", {0x61, 0x01, 0xFF}, unsignedByte, 255, true},
+      {"OtherBlockLeavesTheRow", {0x61, 0x02, 0, 0, 0, 0x34, 0x12}, WordLine(), 7.5F, false},
+      {"SignedByte80", {0x61, 0x01, 0x80}, signedByte, -128, true},
+      {"SignedByte7F", {0x61, 0x01, 0x7F}, signedByte, 127, true},
       {"EmptyPrefixMatchesEveryAnswer", {0x50, 0x07}, scaled,
-       static_cast<float>((100 + 2 * 1 - 2 * 7.0L) / (0.5L * 7 - 3 + 0.5L * 1))},
-      {"ZeroDenominatorKeepsTheValue", {0x61, 0x05}, zeroDenominator, 7.5F},
-      {"UnknownDataTypeKeepsTheValue", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, unknownType, 7.5F},
-      {"WordPastTheAnswerIsNotWritten", {0x61, 0x01, 0, 0, 0, 0x34}, WordLine(), 7.5F},
-      {"AnswerShorterThanThePrefix", {0x61, 0x01}, longPrefix, 7.5F},
-      {"ResultBeyondAFloatKeepsTheValue", {0x61, 0x01}, hugeValue, 7.5F},
+       static_cast<float>((100 + 2 * 1 - 2 * 7.0L) / (0.5L * 7 - 3 + 0.5L * 1)), true},
+      {"ZeroDenominatorKeepsTheValue", {0x61, 0x05}, zeroDenominator, 7.5F, false},
+      {"UnknownDataTypeKeepsTheValue", {0x61, 0x01, 0, 0, 0, 0x34, 0x12}, unknownType, 7.5F,
+       false},
+      {"WordPastTheAnswerIsNotWritten", {0x61, 0x01, 0, 0, 0, 0x34}, WordLine(), 7.5F, false},
+      {"AnswerShorterThanThePrefix", {0x61, 0x01}, longPrefix, 7.5F, false},
+      {"ResultBeyondAFloatKeepsTheValue", {0x61, 0x01}, hugeValue, 7.5F, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Decode(c.answer, c.formula), c.expected) << c.name;
+    EXPECT_EQ(params[0].received, c.received) << c.name;
   }
 }
 
@@ -111,7 +122,7 @@ TEST_F(UserEcuDecoderTest, DtLineForAWordOfBlock01) {
   EXPECT_EQ(Decode({0x61, 0x02, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 7.5F);
 }
 
-TEST_F(UserEcuDecoderTest, EveryRowOfTheCountIsDecodedAndReceivedIsNotSet) {
+TEST_F(UserEcuDecoderTest, EveryRowOfTheCountIsDecodedAndReceived) {
   for (std::size_t r = 0; r < 4; ++r) {
     formulas[r].dataOffset = static_cast<std::uint8_t>(r);
     formulas[r].k1 = -1;
@@ -124,7 +135,8 @@ TEST_F(UserEcuDecoderTest, EveryRowOfTheCountIsDecodedAndReceivedIsNotSet) {
   EXPECT_EQ(params[1].value, 0x01);
   EXPECT_EQ(params[2].value, 0x02);
   EXPECT_EQ(params[3].value, -5) << "beyond the parameter count";
-  for (std::size_t r = 0; r < 4; ++r) EXPECT_FALSE(params[r].received);
+  for (std::size_t r = 0; r < 3; ++r) EXPECT_TRUE(params[r].received) << r;
+  EXPECT_FALSE(params[3].received) << "beyond the parameter count";
 }
 
 TEST(UserEcuTroubleCodes, Answer58ListsTheTextLinesOfItsCodesInFileOrder) {
@@ -199,7 +211,7 @@ TEST_F(UserEcuSessionTest, AnswersAreDecodedByFormulaAndListedFromTheTexts) {
   PlanChanged();
   Receive(Frame({0x61, 0x01, 0, 0, 0, 0x34, 0x12}));
   EXPECT_EQ(selected.params[0].value, 0x1234);
-  EXPECT_FALSE(selected.params[0].received);
+  EXPECT_TRUE(selected.params[0].received) << "decoded by its formula";
   EXPECT_TRUE(display.shownCodes.empty());
   clock.AdvanceMs(200);
   Receive(Frame({0x58, 0x02, 0x01, 0x02, 0x00, 0x03, 0x04, 0x00}));
