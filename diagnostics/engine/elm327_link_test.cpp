@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <functional>
 
 #include "diagnostics/engine/actuator_requests.h"
 #include "diagnostics/engine/engine_test_fixture.h"
@@ -1429,6 +1431,418 @@ TEST_F(Elm327ExchangeTest, AnElm327BacklogClosedByNoDataGetsNoCommandBeforeItsLa
     EXPECT_TRUE(Handed(FanOnAnswer())) << "carried out";
     EXPECT_TRUE(observer.refusals.empty()) << observer.refusals.front().second;
     Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
+namespace {
+
+// How an ELM327 passes on the exchange of a command the user pressed, for the table below.
+enum class ChipPassing {
+  // Stalled from the command's write on; at the wake it answers each line it queued before it
+  // reads the next: exchange after exchange, each its echo, the ECU's word and its prompt.
+  OneExchangeAtATime,
+  // Stalled; at the wake it echoes every line it queued, then passes the ECU's words in turn,
+  // each with its prompt and without an echo.
+  EchoesFirst,
+  // Stalled right after echoing the command: the ECU's line and the prompt come at the wake.
+  EchoedThenHeld,
+  // Stalled after the command's echo and the ECU's line: only the prompt comes at the wake.
+  PromptHeld,
+  // No stall: "STOPPED" closes the command's exchange right after its echo; whatever the ECU
+  // says to it comes behind the echo of the next request.
+  Stopped,
+  // No stall: "NO DATA" closes the command's exchange right after its echo.
+  NoData,
+};
+// What the ECU does with the command: carries it out (70 0A 06 01), refuses it (7F 30 22), or
+// gives nothing to it (the chip's "NO DATA" after its echo; after "STOPPED", never a word).
+enum class EcuDoes { CarriesOut, Refuses, StaysSilent };
+
+std::string Describe(ChipPassing passing) {
+  switch (passing) {
+    case ChipPassing::OneExchangeAtATime: return "one exchange at a time";
+    case ChipPassing::EchoesFirst: return "every echo first";
+    case ChipPassing::EchoedThenHeld: return "echoed, the rest held";
+    case ChipPassing::PromptHeld: return "echoed, the ECU's line passed, the prompt held";
+    case ChipPassing::Stopped: return "STOPPED after the echo";
+    case ChipPassing::NoData: return "NO DATA after the echo";
+  }
+  return "?";
+}
+std::string Describe(EcuDoes ecu) {
+  switch (ecu) {
+    case EcuDoes::CarriesOut: return "carried out";
+    case EcuDoes::Refuses: return "refused";
+    case EcuDoes::StaysSilent: return "silent";
+  }
+  return "?";
+}
+
+}  // namespace
+
+// A fan command through an ELM327 that stalls, cuts the exchange short or says the ECU gave
+// nothing, the ECU carrying it out, refusing it or silent: what the mechanic is told of it (in
+// order, before the ECU's word on it has passed the adapter and after), how often it reaches the
+// chip, and that no word told contradicts what the ECU did. A command is never written into a
+// chip that still owes a prompt, nor again once the ECU carried it out. A second key pressed
+// during a stall is written only once the chip owes nothing, within its time, or told it never
+// went out; the first press ends by its own 5-s mark all the same.
+TEST_F(Elm327ExchangeTest, WhatIsToldOfACommandIsWhatTheEcuDidHoweverTheElm327PassedItOn) {
+  const std::string fan = FanOn();
+  const std::string fanOff = testing::Plain(
+      ActuatorRequest(100, actuatorItem, Command::ActuatorOff, "", nullptr));
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::string secondNaming = "Управление реле вентилятора (Выключить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+  const std::string interrupted = "Адаптер прервал команду, она может быть выполнена: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  const std::string unanswered = "ЭБУ не ответил на команду: " + naming;
+  const std::string secondNotWritten = "Команда не выполнена, нет ответа от ЭБУ: " + secondNaming;
+
+  // What the fan command is told before the ECU's word on it passes the adapter, what after it,
+  // and how often the command reaches the chip.
+  struct Told {
+    std::vector<std::string> before = {};
+    std::vector<std::string> after = {};
+    std::size_t writes = 1;
+  };
+  struct Case {
+    ChipPassing passing;
+    EcuDoes ecu;
+    std::uint32_t wakeAfterMs = 0;  // from the press; 0: the chip does not stall
+    // How long the chip takes over each line it queued, once woken: well within the line's quiet
+    // of 250 ms, or past it.
+    std::uint32_t paceMs = 30;
+    // Answer time-outs earlier in the session: after none, the command's own time-out asks the ECU
+    // to start, which ends the command; after three it repeats the request, and the command, kept
+    // from a chip that owes a prompt, lives to its 5-s mark.
+    std::uint8_t attemptsBefore = 0;
+    std::uint32_t secondClickAfterMs = 0;  // from the press; 0: no second key
+    Told command = {};
+    std::vector<std::string> second = {};  // told of the second command
+    std::size_t secondWrites = 0;
+  };
+  // Woken within the press's 5 s the command's own exchange answers it as ever: a refusal gets
+  // its one repeat (refused again) unless a second key replaced the command. Woken after, the
+  // press has been told the adapter did not answer, and then, once, what the ECU did.
+  const auto stalled = [&](ChipPassing passing, EcuDoes ecu, std::uint32_t wakeAfterMs,
+                           bool replaced) {
+    const bool inTime = wakeAfterMs < PressedCommandLifeMs;
+    switch (ecu) {
+      case EcuDoes::CarriesOut:
+        return inTime ? Told{} : Told{{untaken}, {late}};
+      case EcuDoes::Refuses:
+        return inTime ? Told{{}, {refused}, replaced ? 1u : 2u} : Told{{untaken}, {refused}};
+      case EcuDoes::StaysSilent:
+        if (inTime) return Told{{}, {unanswered}};
+        // Every echo first: its "NO DATA" follows the echo of a later line, so nothing ties the
+        // silence to the command, and nothing more is said of it.
+        if (passing == ChipPassing::EchoesFirst) return Told{{untaken}, {}};
+        return Told{{untaken}, {unanswered}};
+    }
+    return Told{};
+  };
+  std::vector<Case> cases = {
+      {.passing = ChipPassing::Stopped, .ecu = EcuDoes::CarriesOut,
+       .command = {{interrupted}, {late}}},
+      {.passing = ChipPassing::Stopped, .ecu = EcuDoes::Refuses,
+       .command = {{interrupted}, {refused}}},
+      {.passing = ChipPassing::Stopped, .ecu = EcuDoes::StaysSilent,
+       .command = {{interrupted}, {}}},
+      {.passing = ChipPassing::NoData, .ecu = EcuDoes::StaysSilent,
+       .command = {{}, {unanswered}}},
+  };
+  for (const ChipPassing passing : {ChipPassing::OneExchangeAtATime, ChipPassing::EchoesFirst,
+                                    ChipPassing::EchoedThenHeld, ChipPassing::PromptHeld}) {
+    for (const std::uint32_t wakeAfterMs : {2000u, 5500u, 10000u, 20000u}) {
+      for (const EcuDoes ecu : {EcuDoes::CarriesOut, EcuDoes::Refuses, EcuDoes::StaysSilent}) {
+        for (const std::uint32_t paceMs : {30u, 300u}) {
+          for (const std::uint8_t attemptsBefore : {0, 3}) {
+            cases.push_back({.passing = passing,
+                             .ecu = ecu,
+                             .wakeAfterMs = wakeAfterMs,
+                             .paceMs = paceMs,
+                             .attemptsBefore = attemptsBefore,
+                             .command = stalled(passing, ecu, wakeAfterMs, false)});
+          }
+        }
+        if (passing != ChipPassing::OneExchangeAtATime) continue;
+        // The second key, a second into the stall: written after the wake within its 3 s (and
+        // carried out), else never.
+        const bool secondInTime = wakeAfterMs < 1000 + PressedCommandFirstWriteMs;
+        cases.push_back({.passing = passing,
+                         .ecu = ecu,
+                         .wakeAfterMs = wakeAfterMs,
+                         .secondClickAfterMs = 1000,
+                         .command = stalled(passing, ecu, wakeAfterMs, true),
+                         .second = secondInTime ? std::vector<std::string>{}
+                                                : std::vector<std::string>{secondNotWritten},
+                         .secondWrites = secondInTime ? 1u : 0u});
+      }
+    }
+  }
+
+  const auto toldOf = [this](const std::string& named) {
+    std::vector<std::string> texts;
+    for (const auto& [purpose, text] : observer.refusals) {
+      if (text.find(named) != std::string::npos) texts.push_back(text);
+    }
+    return texts;
+  };
+  // The words that would say the ECU did something else than it did.
+  const auto contradicts = [](EcuDoes ecu, const std::string& text) {
+    const bool late = text.starts_with("Команда выполнена с опозданием");
+    const bool refusal = text.starts_with("ЭБУ отклонил команду");
+    const bool silence = text.starts_with("ЭБУ не ответил на команду");
+    const bool notWritten = text.starts_with("Команда не выполнена");
+    switch (ecu) {
+      case EcuDoes::CarriesOut: return refusal || silence || notWritten;
+      case EcuDoes::Refuses: return late || silence || notWritten;
+      case EcuDoes::StaysSilent: return late || refusal || notWritten;
+    }
+    return true;
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Describe(c.passing) + ", " + Describe(c.ecu) +
+                 (c.wakeAfterMs ? ", woken " + std::to_string(c.wakeAfterMs) +
+                                      " ms after the press, " + std::to_string(c.paceMs) +
+                                      " ms a line"
+                                : std::string()) +
+                 (c.secondClickAfterMs ? ", a second key during the stall" : "") +
+                 (c.attemptsBefore ? ", after three time-outs" : ""));
+    NextCase(100, false);
+    observer.refusals.clear();
+
+    // The chip: the lines it has taken and not closed with a prompt yet, oldest first, each with
+    // what of its exchange has passed already; it works through them one at a time, at its pace.
+    struct Owed {
+      std::string request;
+      std::string passed;
+    };
+    std::deque<Owed> owed;
+    bool stalling = false;
+    bool woken = false;
+    bool working = false;
+    bool wordRidesNext = false;  // after STOPPED: the ECU's word on the command comes next
+    std::size_t prompts = 0;     // passed on, of the exchanges of requests
+    std::optional<std::vector<std::string>> toldBeforeWord;
+    std::optional<std::uint32_t> wordAt;
+    std::vector<std::string> toldAtLifeEnd;
+    std::vector<std::string> toldJustBeforeLifeEnd;
+    bool carriedOut = false;
+    std::size_t writesAfterCarriedOut = 0;
+    // For each write of either command, the requests written before it and the prompts passed.
+    std::vector<std::pair<std::size_t, std::size_t>> atCommandWrites;
+
+    const auto ecuWord = [&](const std::string& request) {
+      if (request != fan) return ChipOnTheLine::UsualAnswer(request);
+      switch (c.ecu) {
+        case EcuDoes::CarriesOut: return ChipOnTheLine::UsualAnswer(fan);
+        case EcuDoes::Refuses: return std::string("7F 30 22");
+        case EcuDoes::StaysSilent: return std::string("NO DATA");
+      }
+      return std::string();
+    };
+    // The whole exchange of a request, and whether it carries the ECU's word on the command.
+    const auto exchangeOf = [&](const std::string& request, bool& carriesWord) {
+      std::string text = request + "\r";
+      carriesWord = false;
+      if (request == fan && c.passing == ChipPassing::Stopped) {
+        wordRidesNext = c.ecu != EcuDoes::StaysSilent;
+        return text + "STOPPED\r\r>";
+      }
+      if (request == fan && c.passing == ChipPassing::NoData) {
+        carriesWord = true;
+        return text + "NO DATA\r\r>";
+      }
+      if (wordRidesNext) {
+        wordRidesNext = false;
+        carriesWord = true;
+        text += ecuWord(fan) + "\r";
+      }
+      carriesWord = carriesWord || request == fan;
+      return text + ecuWord(request) + "\r\r>";
+    };
+    const auto pass = [&](const std::string& text, bool carriesWord) {
+      if (carriesWord && !toldBeforeWord) {
+        toldBeforeWord = toldOf(naming);
+        wordAt = clock.TickCount();
+      }
+      if (carriesWord && c.ecu == EcuDoes::CarriesOut) carriedOut = true;
+      prompts += static_cast<std::size_t>(std::count(text.begin(), text.end(), '>'));
+      port.ReceiveText(text);
+    };
+    std::function<void()> passNext = [&] {
+      if (owed.empty() || stalling) {
+        working = false;
+        return;
+      }
+      const Owed line = owed.front();
+      owed.pop_front();
+      bool carriesWord = false;
+      const std::string whole = exchangeOf(line.request, carriesWord);
+      pass(whole.substr(line.passed.size()), carriesWord);
+      clock.Defer(c.paceMs, passNext);
+    };
+    const auto work = [&](std::uint32_t inMs) {
+      if (working) return;
+      working = true;
+      clock.Defer(inMs, passNext);
+    };
+    chip.script = [&](int number, const std::string& request)
+        -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+      if (request == fan || request == fanOff) {
+        atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
+      }
+      if (request == fan && carriedOut) ++writesAfterCarriedOut;
+      if (request == fan && c.wakeAfterMs > 0 && !woken) stalling = true;
+      owed.push_back({request, ""});
+      if (!stalling) {
+        work(10);
+      } else if (request == fan && (c.passing == ChipPassing::EchoedThenHeld ||
+                                    c.passing == ChipPassing::PromptHeld)) {
+        // Its echo (and the ECU's line) before the stall.
+        Owed& line = owed.back();
+        line.passed = fan + "\r";
+        if (c.passing == ChipPassing::PromptHeld) line.passed += ecuWord(fan) + "\r";
+        clock.Defer(10, [&, text = line.passed] { pass(text, false); });
+      }
+      return std::vector<ChipOnTheLine::Piece>{};
+    };
+
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    State().ConnectAttempts = c.attemptsBefore;
+    // Pressed while the poll's request is at the ECU: the command goes out in the next slot.
+    const std::size_t before = chip.requests.size();
+    for (int ms = 0; ms < 1000 && chip.requests.size() == before; ++ms) clock.AdvanceMs(1);
+    Press(Command::ActuatorOn);
+    const std::uint32_t pressedAt = clock.TickCount();
+    clock.Defer(PressedCommandLifeMs - 1, [&] { toldJustBeforeLifeEnd = toldOf(naming); });
+    clock.Defer(PressedCommandLifeMs + 1, [&] { toldAtLifeEnd = toldOf(naming); });
+    if (c.secondClickAfterMs > 0) {
+      clock.Defer(c.secondClickAfterMs, [this] { Press(Command::ActuatorOff); });
+    }
+    if (c.wakeAfterMs > 0) {
+      clock.Defer(c.wakeAfterMs, [&] {
+        stalling = false;
+        woken = true;
+        if (c.passing == ChipPassing::EchoesFirst) {
+          std::string echoes;
+          for (Owed& line : owed) {
+            line.passed = line.request + "\r";
+            echoes += line.passed;
+          }
+          pass(echoes, false);
+          work(c.paceMs);
+        } else {
+          work(0);
+        }
+      });
+    }
+    for (std::uint32_t ms = 0; ms < c.wakeAfterMs + 8000; ms += 10) clock.AdvanceMs(10);
+    if (c.wakeAfterMs > 0) {
+      ASSERT_TRUE(woken);
+    }
+
+    std::vector<std::string> expected = c.command.before;
+    expected.insert(expected.end(), c.command.after.begin(), c.command.after.end());
+    EXPECT_EQ(toldOf(naming), expected) << "told of the command";
+    if (toldBeforeWord) {
+      EXPECT_EQ(*toldBeforeWord, c.command.before) << "told before the ECU's word passed";
+    }
+    if (!wordAt || *wordAt > pressedAt + PressedCommandLifeMs) {
+      EXPECT_EQ(toldAtLifeEnd, c.command.before) << "told by the press's 5-s mark";
+      if (c.attemptsBefore > 0) {
+        EXPECT_TRUE(toldJustBeforeLifeEnd.empty()) << "told before the press's 5-s mark";
+      }
+    }
+    for (const std::string& text : toldOf(naming)) {
+      EXPECT_FALSE(contradicts(c.ecu, text)) << text;
+    }
+    EXPECT_EQ(Written(fan), c.command.writes) << "the command written";
+    EXPECT_EQ(writesAfterCarriedOut, 0u) << "written again after the ECU carried it out";
+    EXPECT_EQ(toldOf(secondNaming), c.second) << "told of the second command";
+    EXPECT_EQ(Written(fanOff), c.secondWrites) << "the second command written";
+    EXPECT_EQ(toldOf(naming).size() + toldOf(secondNaming).size(), observer.refusals.size())
+        << "a text naming neither command";
+    for (const auto& [requestsBefore, promptsPassed] : atCommandWrites) {
+      EXPECT_EQ(promptsPassed, requestsBefore) << "a command written while a prompt was owed";
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
+// "Стоп" clicked while the engine waits its 200 ms before writing the command the user pressed
+// (chosen after the poll's answer, or at once after the chip's "NO DATA" to the poll): the command
+// never reaches the chip, and is told it was not carried out because the link stopped. Without
+// the click it goes out at the end of that wait.
+TEST_F(Elm327ExchangeTest, StopClickedInTheSendWaitKeepsTheCommandFromTheChip) {
+  struct Case {
+    const char* name;
+    std::string pollWord;                      // what closes the poll's exchange after its echo
+    std::optional<std::uint32_t> stopAfterMs;  // into the send wait; nothing: not clicked
+  };
+  const std::vector<Case> cases = {
+      {"after the poll's answer, not stopped", "61 01 10 20", std::nullopt},
+      {"after the poll's answer, stopped 1 ms into the wait", "61 01 10 20", 1},
+      {"after the poll's answer, stopped 100 ms into the wait", "61 01 10 20", 100},
+      {"after the poll's answer, stopped 199 ms into the wait", "61 01 10 20", 199},
+      {"after NO DATA to the poll, not stopped", "NO DATA", std::nullopt},
+      {"after NO DATA to the poll, stopped 1 ms into the wait", "NO DATA", 1},
+      {"after NO DATA to the poll, stopped 100 ms into the wait", "NO DATA", 100},
+      {"after NO DATA to the poll, stopped 199 ms into the wait", "NO DATA", 199},
+  };
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    observer.refusals.clear();
+    bool armed = false;
+    std::optional<std::uint32_t> closedAt;  // the poll's exchange passed on, the command chosen
+    chip.script = [&](int, const std::string& request)
+        -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+      if (!armed || request == fan) return std::nullopt;
+      armed = false;
+      closedAt = clock.TickCount() + 10;
+      return std::vector<ChipOnTheLine::Piece>{{10, request + "\r" + c.pollWord + "\r\r>"}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    armed = true;
+    for (int ms = 0; ms < 1000 && !closedAt; ++ms) clock.AdvanceMs(1);
+    ASSERT_TRUE(closedAt.has_value());
+    Press(Command::ActuatorOn);
+    clock.AdvanceMs(*closedAt - clock.TickCount());
+    if (c.stopAfterMs) {
+      clock.AdvanceMs(*c.stopAfterMs);
+      Engine().StartOrStop();
+    }
+    for (int step = 0; step < 300; ++step) clock.AdvanceMs(10);
+    if (!c.stopAfterMs) {
+      ASSERT_EQ(Written(fan), 1u);
+      const auto write = std::find_if(chip.requests.begin(), chip.requests.end(),
+                                      [&](const auto& entry) { return entry.second == fan; });
+      EXPECT_EQ(write->first, *closedAt + LinkSteps::SendWaitMs) << "written after the send wait";
+      EXPECT_TRUE(observer.refusals.empty()) << observer.refusals.front().second;
+      Engine().StartOrStop();
+    } else {
+      EXPECT_EQ(Written(fan), 0u) << "the command reached the chip after Стоп";
+      ASSERT_EQ(observer.refusals.size(), 1u);
+      EXPECT_EQ(observer.refusals[0].second,
+                "Команда не выполнена, связь остановлена: " + naming);
+      EXPECT_FALSE(observer.sessionRunning) << "the session stopped";
+    }
     clock.AdvanceMs(3000);
     chip.script = nullptr;
   }
