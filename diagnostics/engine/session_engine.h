@@ -93,11 +93,16 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // a new session begun) ends too; a refused one met by silence at its repeat ends with its refusal.
 // An adapter's own text closing the command's exchange ("NO DATA") ends it, and a command pressed
 // while the adapter waits only for the poll's repeat goes out at once. Each end is told once,
-// naming the command and why, unless its own answer carried it out; one whose last write the
-// adapter has not taken up (no echo of it came) is told so, and what the ECU did with that write is
-// told once more when the adapter gives its exchange back (PressLife); a new press replaces it, and
-// a written one it replaces ends when the exchange of its write closes. A routine an actuator key
-// starts ends at the ECU's positive answer to it, as a configuration write or a reset does.
+// naming the command and why, unless its own answer carried it out. "ЭБУ не ответил на команду"
+// only where the ECU's silence to it is known (the line's silence on the K-line and the PLN
+// adapter, the chip's "NO DATA" after the command's echo); one whose last write's exchange the
+// adapter still owes, or cut short ("STOPPED"), is told that it may be carried out, and what the
+// ECU did with it is told once more when its answer comes: an answer of the ECU is paired with
+// the command it answers wherever the adapter passes it on (PressLife). A written press ends at its
+// 5-s mark whether or not a write is due; a new press replaces it, and a written one it replaces
+// ends when the exchange of its write closes, or at its own mark. "Стоп" clicked while a wait holds
+// a command's write keeps that write off the line. A routine an actuator key starts ends at the
+// ECU's positive answer to it, as a configuration write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
