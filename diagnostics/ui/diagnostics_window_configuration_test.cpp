@@ -608,19 +608,24 @@ class PanelFromTheMenuWindow : public ResetConfirmationWindow {
     }
     ADD_FAILURE() << menuTitle << " / " << item << " not in the menu";
   }
+  // The body unit 140 (its rows on its sequence from 21 30) behind an ELM327, holding the codes
+  // 0301 and E001; `more` adds answers to its script.
+  void StartBodyUnitBehindAnElm327(const std::string& more) {
+    WriteDataFiles(140, 40, "2130");
+    session = std::make_unique<SimulatedEcuSession>(
+        home,
+        "21 01 = 61 01 7F 00\n21 30 = 61 30 18 0C 00 00 00 00 00 00\n"
+        "21 35 = 61 35 22 00 00 00 00\n31 10 00 00 00 = 71 10 00 00 2A 19\n"
+        "18 00 = 58 02 03 01 E0 01\n" + more,
+        SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=140\r\n");
+  }
 };
 
 // The body unit 140 behind an ELM327 on its configuration panel, then "Чтение ошибок" from the
 // "Диагностика" menu: the codes panel is the screen in place of the configuration, 18 00 is asked
 // and both codes the unit holds are listed.
 TEST_F(PanelFromTheMenuWindow, CodesFromTheMenuBesideTheConfigurationAreReadAndListed) {
-  WriteDataFiles(140, 40, "2130");
-  session = std::make_unique<SimulatedEcuSession>(
-      home,
-      "21 01 = 61 01 7F 00\n21 30 = 61 30 18 0C 00 00 00 00 00 00\n"
-      "21 35 = 61 35 22 00 00 00 00\n31 10 00 00 00 = 71 10 00 00 2A 19\n"
-      "18 00 = 58 02 03 01 E0 01\n",
-      SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=140\r\n");
+  StartBodyUnitBehindAnElm327("");
   DiagnosticsWindowOptions options = Options();
   session->Attach(options);
   WindowWithProgram form1(std::move(options));
@@ -661,13 +666,7 @@ TEST_F(PanelFromTheMenuWindow, ClearKeyIsAvailableOnceTheVisitsCodesAreListed) {
   for (const Way way : {Way::ModeMenuKey, Way::MenuBesideTheConfiguration}) {
     SCOPED_TRACE(way == Way::ModeMenuKey ? "the mode menu's key"
                                          : "the menu beside the configuration");
-    WriteDataFiles(140, 40, "2130");
-    session = std::make_unique<SimulatedEcuSession>(
-        home,
-        "21 01 = 61 01 7F 00\n21 30 = 61 30 18 0C 00 00 00 00 00 00\n"
-        "21 35 = 61 35 22 00 00 00 00\n31 10 00 00 00 = 71 10 00 00 2A 19\n"
-        "18 00 = 58 02 03 01 E0 01\n14 = 54\n",
-        SimulatedEcuSession::Adapter::Elm327, "TYPE_BLOK=140\r\n");
+    StartBodyUnitBehindAnElm327("14 = 54\n");
     DiagnosticsWindowOptions options = Options();
     session->Attach(options);
     WindowWithProgram form1(std::move(options));
