@@ -219,21 +219,19 @@ ExchangeClose ClosedHow(const ElmExchange& exchange, const std::string& echo) {
   return text ? ExchangeClose::Interrupted : ExchangeClose::Unknown;
 }
 
-// A line read as a message of the ECU without a request to read it against: its bytes, where the
-// line is nothing but hexadecimal pairs behind the chip's lead-ins (an echo reads as the request's
-// bytes, which answer no command). Nothing for the chip's own texts and the multi-frame form.
+// A line read as a message of the ECU without a request to read it against: where the line is
+// nothing but hexadecimal digits behind the chip's lead-ins and starts an answer (an echo starts
+// with a request's service, which no answer has). Nothing for the chip's own texts and the
+// multi-frame form.
 std::optional<ReceivedAnswer> MessageOfLine(std::string_view line, bool canBus) {
   const std::string_view body = WithoutLeadIns(line);
-  if (body.size() < 2 || body.size() % 2 != 0 || (canBus && body.front() == '0')) {
+  if ((canBus && body.starts_with('0')) ||
+      !std::all_of(body.begin(), body.end(), [](char c) { return ElmHexDigit(c) >= 0; })) {
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t at = 0; at + 1 < body.size() && bytes.size() < MaxPayload; at += 2) {
-    const std::optional<std::uint8_t> byte = ElmHexPair(body, at);
-    if (!byte) return std::nullopt;
-    bytes.push_back(*byte);
-  }
-  return ReceivedAnswer(bytes);
+  const std::optional<ElmPayload> payload = ConvertElmAnswer(body, false);
+  if (!payload || !payload->complete || payload->bytes.empty()) return std::nullopt;
+  return ReceivedAnswer(payload->bytes);
 }
 
 // The exchange's lines as the log shows them, with the prompt.

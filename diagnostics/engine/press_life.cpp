@@ -57,6 +57,7 @@ PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.refusal.reset();
   command.heldByWait = heldByWait;
   command.replacedByClick = false;
+  command.clickReason = {};
   command.writeUntaken = false;
   command.interrupted = false;
   command.watchedUntilMs.reset();
@@ -259,38 +260,39 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer) {
   End(NotWrittenNoAnswer);
 }
 
+std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,
+                                                   const SpelledRequest* inFlightInTime) const {
+  const std::uint32_t since = clock_.TickCount() - pressed.pressedAtMs;
+  if (since < PressedCommandLifeMs) return PressedCommandLifeMs - since;
+  // A write still within its answer time is no silence yet: its exchange tells the end (its
+  // answer, or the time-out after which no write of the press is due any more).
+  if (inFlightInTime != nullptr && IsWriteOf(pressed, *inFlightInTime)) return std::nullopt;
+  return 0;
+}
+
+const PressedCommand* PressLife::PendingWritten() const {
+  const PressedCommand* pressed = Pending();
+  return pressed != nullptr && pressed->written && !pressed->answered ? pressed : nullptr;
+}
+
 std::optional<std::uint32_t> PressLife::NextLifeMarkInMs(
     const SpelledRequest* inFlightInTime) const {
   std::optional<std::uint32_t> next;
-  const std::uint32_t now = clock_.TickCount();
-  const auto consider = [&](const PressedCommand& pressed) {
-    const std::uint32_t since = now - pressed.pressedAtMs;
-    const std::uint32_t left = since >= PressedCommandLifeMs ? 0 : PressedCommandLifeMs - since;
-    // Past its mark with its last write still in its answer time, it waits for that exchange.
-    if (left == 0 && inFlightInTime != nullptr && IsWriteOf(pressed, *inFlightInTime)) return;
-    if (!next || left < *next) next = left;
-  };
-  if (const PressedCommand* pressed = Pending();
-      pressed != nullptr && pressed->written && !pressed->answered) {
-    consider(*pressed);
+  for (const PressedCommand* pressed :
+       {PendingWritten(), replaced_ ? &*replaced_ : nullptr}) {
+    if (pressed == nullptr) continue;
+    const std::optional<std::uint32_t> left = LifeLeftMs(*pressed, inFlightInTime);
+    if (left && (!next || *left < *next)) next = left;
   }
-  if (replaced_) consider(*replaced_);
   return next;
 }
 
 void PressLife::LifeMarksDue(const SpelledRequest* inFlightInTime) {
-  const std::uint32_t now = clock_.TickCount();
-  // A write still within its answer time is no silence yet: its exchange tells the end (its
-  // answer, or the time-out after which no write of the press is due any more). Any other is told
-  // now: its silence known, or its outcome not known (the adapter still owes the exchange) and
-  // watched.
-  const auto due = [now, inFlightInTime](const PressedCommand& pressed) {
-    return now - pressed.pressedAtMs >= PressedCommandLifeMs &&
-           (inFlightInTime == nullptr || !IsWriteOf(pressed, *inFlightInTime));
-  };
-  if (replaced_ && due(*replaced_)) SettleReplaced(nullptr);
-  const PressedCommand* pressed = Pending();
-  if (pressed != nullptr && pressed->written && !pressed->answered && due(*pressed)) {
+  // Told now: its silence known, or its outcome not known (the adapter still owes the exchange)
+  // and watched.
+  if (replaced_ && LifeLeftMs(*replaced_, inFlightInTime) == 0u) SettleReplaced(nullptr);
+  if (const PressedCommand* pressed = PendingWritten();
+      pressed != nullptr && LifeLeftMs(*pressed, inFlightInTime) == 0u) {
     End(NotWrittenNoAnswer);
   }
 }

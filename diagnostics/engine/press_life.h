@@ -115,7 +115,6 @@ class PressLife {
   // press ends, told that the ECU did not answer where that is known, else that it may have been
   // carried out, and is then watched.
   void EndClosedWithoutAnswer(ExchangeClose how);
-  void EndInterrupted() { EndClosedWithoutAnswer(ExchangeClose::Interrupted); }
 
   // The pending press if a write of it `inMs` from now keeps its marks; past them it ends, told.
   const PressedCommand* WriteDue(std::uint32_t inMs);
@@ -139,6 +138,12 @@ class PressLife {
   // Tells the end of a press without its outcome (see the class); one whose outcome is not known
   // is watched for it.
   void Tell(PressedCommand pressed, std::string_view unwrittenReason);
+  // How long the written press has left to its life mark: 0 once it is due; nothing while, past
+  // its mark, its last write is the request in flight still within its answer time.
+  std::optional<std::uint32_t> LifeLeftMs(const PressedCommand& pressed,
+                                          const SpelledRequest* inFlightInTime) const;
+  // The pending press, written and not answered yet.
+  const PressedCommand* PendingWritten() const;
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched for a

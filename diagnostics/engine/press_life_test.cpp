@@ -385,7 +385,7 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
       watching.Replaced(&write);
       watching.SettleReplaced(nullptr, ExchangeClose::Interrupted);
     } else {
-      watching.EndInterrupted();
+      watching.EndClosedWithoutAnswer(ExchangeClose::Interrupted);
     }
     EXPECT_EQ(Told(), std::vector<std::string>{interrupted});
     EXPECT_TRUE(watching.Watches(4, 9));
@@ -400,7 +400,7 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
   PressLife watching{session, observer, clock, [](std::uint64_t) { return false; }};
   watching.Take(PressedFuelPumpOn(), false);
   watching.Written(PressWriteOf(*watching.Pending()), 4);
-  watching.EndInterrupted();
+  watching.EndClosedWithoutAnswer(ExchangeClose::Interrupted);
   watching.WatchedExchangeCame(4, nullptr, ExchangeClose::EcuSilent);
   EXPECT_EQ(Told(), (std::vector<std::string>{interrupted,
                                               "ЭБУ не ответил на команду: " + naming}));

@@ -35,8 +35,9 @@ struct PressedCommand {
   std::optional<std::uint8_t> refusal;
   bool heldByWait = false;
   // The link's mark of its last write (Link::LastWriteMark), and whether, at its end, the adapter
-  // still owed that write's exchange (nothing of it come, or its echo come and its prompt not):
-  // it may still reach the ECU, or have reached it, and what the ECU did is not known yet.
+  // still owed that write's exchange (nothing of it come, or its echo come and its prompt not) or
+  // closed it leaving nothing known (it ended at a later line's echo, or showed no echo of it): it
+  // may still reach the ECU, or have reached it, and what the ECU did is not known yet.
   std::uint64_t lastWriteMark = 0;
   bool writeUntaken = false;
   // The adapter closed its last write's exchange with a text of its own other than the ECU's
@@ -47,10 +48,12 @@ struct PressedCommand {
   // closed without one, only until this tick (the adapter passes its exchanges on in order, so an
   // answer that comes out of its place comes soon after).
   std::optional<std::uint32_t> watchedUntilMs;
-  // The user clicked again (another key, another panel) while a wait of the engine held the
-  // click back: from that click on the command is not what the user wants, and a write of it
-  // that the wait was about to make does not go out.
+  // The user clicked again (another key, another panel, "Стоп") while a wait of the engine held
+  // the click back: from that click on the command is not what the user wants, and a write of it
+  // that the wait was about to make does not go out. Why it then ends unwritten (one of the
+  // NotWritten reasons below).
   bool replacedByClick = false;
+  std::string_view clickReason;
 };
 
 // How long after its press a command may still be written first: one that could not go out by

@@ -108,9 +108,9 @@ void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
 }
 
 void SessionEngine::StartOrStop() {
-  // "Стоп" is taken like any click: a write that a wait of the engine was about to make after the
-  // click does not go out.
-  if (inputs_.StepPending() && session_.LinkActive == 1 && !Stopping()) stopClicked_ = true;
+  // "Стоп" is taken like any click: a command's write that a wait of the engine was about to make
+  // after the click does not go out; the stop follows right after the wait.
+  if (session_.LinkActive == 1 && !Stopping()) ClickedWhileWaiting(NotWrittenLinkStopped);
   inputs_.Input(
       [this] {
         // The port of the last session is still closing: a new start would open it under the
@@ -137,19 +137,15 @@ void SessionEngine::ArmLifeMark() {
   lifeMarkTimer_->SetEnabled(true);
 }
 
-void SessionEngine::ClickedWhileWaiting() {
+void SessionEngine::ClickedWhileWaiting(std::string_view reason) {
   if (!inputs_.StepPending()) return;  // taken at once
-  if (PressedCommand* pressed = press_.Pending()) pressed->replacedByClick = true;
+  if (PressedCommand* pressed = press_.Pending(); pressed && !pressed->replacedByClick) {
+    pressed->replacedByClick = true;
+    pressed->clickReason = reason;
+  }
 }
 
 SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
-  if (stopClicked_ && press_.IsPendingWrite(request)) {
-    // The stop comes next: the command about to go out ends, never written after the click, and
-    // the request that keeps the link up goes in its place.
-    press_.End(NotWrittenLinkStopped);
-    OutgoingIdleRequest();
-    return inFlight_.Outgoing();
-  }
   const PressedCommand* pressed = press_.Pending();
   if (pressed != nullptr && !pressed->replacedByClick && press_.IsPendingWrite(request) &&
       link_ && link_->OwesPrompt()) {
@@ -161,10 +157,11 @@ SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
   if (pressed == nullptr || !pressed->replacedByClick || !press_.IsPendingWrite(request)) {
     return request;
   }
-  // The click that replaces it came before this write: it ends now as it would have at the
-  // click (told by its true end: never written, or its write left without its answer), and the
-  // request that keeps the link up goes in its place; the new press is taken right after.
-  press_.End(NotWrittenReplaced);
+  // The click that replaces it (a key, a panel, "Стоп") came before this write: it ends now as it
+  // would have at the click (told by its true end: never written, or its write left without its
+  // answer), and the request that keeps the link up goes in its place; the click is taken right
+  // after.
+  press_.End(pressed->clickReason);
   OutgoingIdleRequest();
   return inFlight_.Outgoing();
 }
@@ -449,7 +446,6 @@ void SessionEngine::Start() {
   answerTimer_->SetEnabled(false);
   inFlight_.Reset();
   linkFree_ = false;
-  stopClicked_ = false;
   timedOutSinceWrite_ = false;
   // The new link's marks start afresh.
   press_.ForgetWatched();
@@ -506,7 +502,6 @@ void SessionEngine::Stop() {
 void SessionEngine::HaltLink() {
   session_.LinkActive = 0;
   linkFree_ = false;
-  stopClicked_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
   press_.End(NotWrittenLinkStopped);

@@ -230,9 +230,10 @@ class SessionEngine final : private LinkHost {
   // The idle request (or the K-line start request, where the idle request spells nothing) is
   // what goes out next in place of a command no longer wanted.
   void OutgoingIdleRequest();
-  // A click (a key, a panel) while a wait holds the engine's inputs back: the pending command
-  // is replaced from the click on, though the click is taken after the wait.
-  void ClickedWhileWaiting();
+  // A click (a key, a panel, "Стоп") while a wait holds the engine's inputs back: the pending
+  // command is replaced from the click on, though the click is taken after the wait; a write of it
+  // the wait was about to make ends it unwritten, for `reason`.
+  void ClickedWhileWaiting(std::string_view reason = NotWrittenReplaced);
   // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
   // start again. A command pressed then is not held for it.
   bool EcuNotAnswering() const;
@@ -323,9 +324,6 @@ class SessionEngine final : private LinkHost {
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
   // The answer time-out has run since the last request was written.
   bool timedOutSinceWrite_ = false;
-  // "Стоп" was clicked while a wait of the engine held it back: a command the wait was about to
-  // write does not go out.
-  bool stopClicked_ = false;
   // The requests written at once in the adapter's send wait after it closed an exchange
   // unanswered (WriteWhileLinkFree), ever.
   std::uint64_t writesWhileLinkFree_ = 0;
