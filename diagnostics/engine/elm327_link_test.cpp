@@ -1192,7 +1192,7 @@ TEST_F(Elm327ExchangeTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCou
   const std::string fan = FanOn();
   const std::string naming = "Управление реле вентилятора (Включить устройство)";
   const std::string untaken =
-      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
   const std::vector<Case> cases = {
       {"the repeat echoed, its prompt held", {{10, fan + "\r"}}, untaken},
       {"not even the repeat's echo", {}, untaken},
@@ -1250,7 +1250,7 @@ TEST_F(Elm327ExchangeTest, ACommandWrittenIntoAStalledElm327IsToldUntakenThenWha
   const std::string fan = FanOn();
   const std::string naming = "Управление реле вентилятора (Включить устройство)";
   const std::string untaken =
-      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
   const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
   const std::string carriedOutLate = "Команда выполнена с опозданием: " + naming;
   const auto told = [this] {
@@ -1496,8 +1496,8 @@ TEST_F(Elm327ExchangeTest, WhatIsToldOfACommandIsWhatTheEcuDidHoweverTheElm327Pa
   const std::string naming = "Управление реле вентилятора (Включить устройство)";
   const std::string secondNaming = "Управление реле вентилятора (Выключить устройство)";
   const std::string untaken =
-      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
-  const std::string interrupted = "Адаптер прервал команду, она может быть выполнена: " + naming;
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string interrupted = "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming;
   const std::string late = "Команда выполнена с опозданием: " + naming;
   const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
   const std::string unanswered = "ЭБУ не ответил на команду: " + naming;

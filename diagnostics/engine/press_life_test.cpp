@@ -191,7 +191,7 @@ TEST_F(PressLifeTest, WritesAreDueWithinTheirMarksFromTheClick) {
 TEST_F(PressLifeTest, AnUntakenWriteIsToldSoThenWhatTheEcuDidWithIt) {
   const std::string naming = "Управление реле бензонасоса (Включить устройство)";
   const std::string untaken =
-      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
   struct Case {
     const char* name;
     std::optional<Bytes> answer;  // the ECU's answer in the write's exchange
@@ -271,7 +271,7 @@ TEST_F(PressLifeTest, APendingPressEndsByItsWritesLateExchange) {
 TEST_F(PressLifeTest, AMessageOutOfItsPlaceIsTheOutcomeOfTheCommandItAnswers) {
   const std::string naming = "Управление реле бензонасоса (Включить устройство)";
   const std::string untaken =
-      "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming;
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
   const std::string late = "Команда выполнена с опозданием: " + naming;
   const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
   enum class Press { Watched, Replaced, Pending };
@@ -372,7 +372,7 @@ TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
 // exchange without it keeps the press watched.
 TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) {
   const std::string naming = "Управление реле бензонасоса (Включить устройство)";
-  const std::string interrupted = "Адаптер прервал команду, она может быть выполнена: " + naming;
+  const std::string interrupted = "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming;
   for (const bool replaced : {false, true}) {
     SCOPED_TRACE(replaced ? "replaced" : "pending");
     observer.refusals.clear();
@@ -421,11 +421,11 @@ TEST_F(PressLifeTest, AWrittenPressEndsAtItsLifeMark) {
   };
   const std::vector<Case> cases = {
       {"owed", true, false, false,
-       {"Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming}},
+       {"Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming}},
       {"its silence known", false, false, false, {"ЭБУ не ответил на команду: " + naming}},
       {"its write in time", false, true, false, {}},
       {"replaced, owed", true, false, true,
-       {"Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " + naming}},
+       {"Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming}},
       {"replaced, its write in time", true, true, true, {}},
   };
   for (const Case& c : cases) {

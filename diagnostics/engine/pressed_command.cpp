@@ -145,13 +145,21 @@ std::string PressedCommandNotCarriedOutText(const PressedCommand& command,
   return "Команда не выполнена, " + std::string(reason) + ": " + CommandNaming(command);
 }
 
-std::string PressedCommandUntakenText(const PressedCommand& command) {
-  return "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: " +
+std::string MayHaveBeenCarriedOutText(std::string_view cause, const PressedCommand& command) {
+  return std::string(cause) + ", команда могла быть выполнена, проверьте результат: " +
          CommandNaming(command);
 }
 
+std::string PressedCommandUntakenText(const PressedCommand& command) {
+  return MayHaveBeenCarriedOutText("Адаптер не ответил", command);
+}
+
 std::string PressedCommandInterruptedText(const PressedCommand& command) {
-  return "Адаптер прервал команду, она может быть выполнена: " + CommandNaming(command);
+  return MayHaveBeenCarriedOutText("Адаптер прервал обмен", command);
+}
+
+std::string PressedCommandStoppedOpenText(const PressedCommand& command) {
+  return MayHaveBeenCarriedOutText("Связь остановлена", command);
 }
 
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {

@@ -122,14 +122,22 @@ inline constexpr const char* NotWrittenReplaced = "выбрана другая �
 // replaced by another press or screen before it could go out) or the session ended before the
 // ECU answered it.
 std::string PressedCommandNotCarriedOutText(const PressedCommand& command, std::string_view reason);
-// "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: <item> (<value>)":
-// the adapter still owes its last write's exchange (nothing of it came, or its echo came and its
-// prompt did not), so what the ECU does, or did, with it is not known yet.
+// What the first words of an end whose outcome is not known say: its cause, then "команда могла
+// быть выполнена, проверьте результат: <item> (<value>)". They promise no later word, since none
+// may come; where the ECU's answer does come, what it did is told once more.
+std::string MayHaveBeenCarriedOutText(std::string_view cause, const PressedCommand& command);
+// "Адаптер не ответил, команда могла быть выполнена, проверьте результат: <item> (<value>)": the
+// adapter still owes its last write's exchange (nothing of it came, or its echo came and its
+// prompt did not), so what the ECU does, or did, with it is not known.
 std::string PressedCommandUntakenText(const PressedCommand& command);
-// "Адаптер прервал команду, она может быть выполнена: <item> (<value>)": the adapter closed its
-// exchange with a text of its own ("STOPPED") rather than the ECU's answer or its silence, after the
-// write may have reached the ECU.
+// "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: <item> (<value>)":
+// the adapter closed its exchange with a text of its own ("STOPPED") rather than the ECU's answer
+// or its silence, after the write may have reached the ECU.
 std::string PressedCommandInterruptedText(const PressedCommand& command);
+// "Связь остановлена, команда могла быть выполнена, проверьте результат: <item> (<value>)": the
+// session ended (a stop, a lost adapter) while the command's exchange was still open: its answer
+// time had not run, or the ECU had asked to wait for it.
+std::string PressedCommandStoppedOpenText(const PressedCommand& command);
 // "Команда выполнена с опозданием: <item> (<value>)": a command told in those words that the ECU
 // carried out, its positive answer come since.
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command);

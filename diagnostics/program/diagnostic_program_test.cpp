@@ -3036,8 +3036,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       const std::string& tell = shown.errors[messagesSeen];
       if (!tell.starts_with("ЭБУ не ответил на команду") &&
           !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду") &&
-          !tell.starts_with("Адаптер не ответил на команду") &&
-          !tell.starts_with("Адаптер прервал команду") &&
+          !tell.starts_with("Адаптер не ответил,") &&
+          !tell.starts_with("Адаптер прервал обмен,") &&
           !tell.starts_with("Команда выполнена с опозданием")) {
         continue;
       }
@@ -3045,8 +3045,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       // Words that say the command may be carried out: the adapter still owed its write's
       // exchange, or cut that exchange short ("STOPPED").
       const std::string owedWords =
-          "Адаптер не ответил на команду, она может быть выполнена, когда он ответит: ";
-      const std::string interruptedWords = "Адаптер прервал команду, она может быть выполнена: ";
+          "Адаптер не ответил, команда могла быть выполнена, проверьте результат: ";
+      const std::string interruptedWords = "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: ";
       const std::string untakenWords =
           tell.starts_with(interruptedWords) ? interruptedWords : owedWords;
       if (tell.starts_with(untakenWords)) {

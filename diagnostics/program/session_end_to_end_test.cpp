@@ -731,8 +731,8 @@ TEST_F(SessionEndToEnd, Elm327CommandWhoseAnswerWasLostEndsAtTheStartRequest) {
   EXPECT_EQ(written(lampOn), 0u) << "a command nobody pressed";
   EXPECT_EQ(Count(" -1- 700A0601"), 0) << "no answer of it handed on";
   EXPECT_EQ(shown.errors, std::vector<std::string>{
-                              "Адаптер не ответил на команду, она может быть выполнена, когда он "
-                              "ответит: Управление реле вентилятора (Включить устройство)"});
+                              "Адаптер не ответил, команда могла быть выполнена, проверьте "
+                              "результат: Управление реле вентилятора (Включить устройство)"});
   EXPECT_EQ(Value(0), "83") << "the parameters are read again";
   shown.errors.clear();
   Stop();
