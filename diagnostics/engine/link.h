@@ -101,9 +101,9 @@ class LinkHost {
   virtual bool FirstWriteOfCommandDue() const { return false; }
   // A send wait is over and `request` is about to be written: what goes out instead, where the
   // user has replaced the command it carries by a click during the wait (the request that keeps
-  // the link up, and the command ends), or stopped the session during the wait (the stop is taken
-  // right after). Otherwise `request` itself.
-  virtual SpelledRequest StillWanted(SpelledRequest request) { return request; }
+  // the link up, and the command ends); nothing at all once "Стоп" was clicked (the stop is taken
+  // right after the wait, and nothing is written after the click). Otherwise `request` itself.
+  virtual std::optional<SpelledRequest> StillWanted(SpelledRequest request) { return request; }
   // The adapter closed the exchange of the request in flight with its own text and its prompt, no
   // message of the ECU in it, and takes the next request now; `how` it closed it: the ECU's
   // silence to that very request is known only from "NO DATA" after its echo, otherwise the ECU

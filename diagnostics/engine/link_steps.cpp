@@ -49,9 +49,10 @@ void LinkSteps::Write(const SpelledRequest& request) {
 
 void LinkSteps::SendLater(SpelledRequest chosen) {
   host_.After(SendWaitMs, [this, chosen = std::move(chosen)] {
-    const SpelledRequest request = host_.StillWanted(chosen);
-    host_.Log().Line(LogMarker::Sent, request.text);
-    Write(request);
+    const std::optional<SpelledRequest> request = host_.StillWanted(chosen);
+    if (!request) return;
+    host_.Log().Line(LogMarker::Sent, request->text);
+    Write(*request);
     Receiving().RxState = 0;
     host_.EnableTimer(SessionTimer::Answer, true);
     host_.EnableTimer(SessionTimer::Watchdog, true);
@@ -86,9 +87,10 @@ void LinkSteps::RepeatAfterSilence() {
       // them) is written again only when no answer to it has been received.
       if (host_.AnsweredWhileRepeatWaited()) return;
     }
-    const SpelledRequest command = host_.StillWanted(chosen);
-    if (pending) RepeatChosen(command, *pending);
-    Write(command);
+    const std::optional<SpelledRequest> command = host_.StillWanted(chosen);
+    if (!command) return;
+    if (pending) RepeatChosen(*command, *pending);
+    Write(*command);
     Receiving().RxState = 0;
   });
 }

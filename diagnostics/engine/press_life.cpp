@@ -60,6 +60,7 @@ PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.clickReason = {};
   command.writeUntaken = false;
   command.interrupted = false;
+  command.openAtLinkEnd = false;
   command.watchedUntilMs.reset();
   session_.CommandState = command.code;
   session_.Pressed = std::move(command);
@@ -167,8 +168,60 @@ void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer*
   } else if (const std::optional<std::uint8_t> refusal =
                  answer != nullptr ? Refusal(*answer) : std::nullopt) {
     text = PressedCommandRefusedText(pressed, *refusal);
+  } else {
+    RememberToldUnanswered(pressed);
   }
   observer_.ShowRefusal(RequestPurpose::Command, text);
+}
+
+void PressLife::RememberToldUnanswered(PressedCommand pressed) {
+  if (toldUnanswered_.size() == MostWatched) toldUnanswered_.erase(toldUnanswered_.begin());
+  toldUnanswered_.push_back(std::move(pressed));
+}
+
+bool PressLife::AnswersAnotherPress(const SpelledRequest& inFlight,
+                                    const ReceivedAnswer& answer) const {
+  if (!IsUsersCommand(inFlight.purpose) || NegativeCode(answer)) return false;
+  // Its own positive answer, byte for byte, is its own whatever else it repeats.
+  if (answer.length >= inFlight.bytes.size() && RepeatsRequest(inFlight.bytes, answer)) {
+    return false;
+  }
+  const auto answered = [&](const PressedCommand& pressed) {
+    return pressed.request.bytes != inFlight.bytes && OwnOutcome(pressed, answer);
+  };
+  return std::ranges::any_of(watched_, answered) || (replaced_ && answered(*replaced_)) ||
+         std::ranges::any_of(toldUnanswered_, answered);
+}
+
+bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
+  const PressedCommand* pressed = PendingWritten();
+  return (pressed != nullptr && IsWriteOf(*pressed, request)) ||
+         (replaced_ && IsWriteOf(*replaced_, request));
+}
+
+void PressLife::EndAllButOpen(const SpelledRequest& openWrite) {
+  if (replaced_ && !IsWriteOf(*replaced_, openWrite)) SettleReplaced(nullptr);
+  const PressedCommand* pressed = PendingWritten();
+  if (pressed == nullptr || !IsWriteOf(*pressed, openWrite)) End(NotWrittenLinkStopped);
+}
+
+void PressLife::EndAtLinkEnd(const SpelledRequest* openWrite) {
+  if (replaced_) {
+    if (openWrite != nullptr && IsWriteOf(*replaced_, *openWrite)) {
+      PressedCommand pressed = std::move(*replaced_);
+      replaced_.reset();
+      pressed.openAtLinkEnd = true;
+      Tell(std::move(pressed), NotWrittenLinkStopped);
+    } else {
+      SettleReplaced(nullptr);
+    }
+  }
+  if (PressedCommand* pressed = Pending();
+      pressed != nullptr && openWrite != nullptr && PendingWritten() == pressed &&
+      IsWriteOf(*pressed, *openWrite)) {
+    pressed->openAtLinkEnd = true;
+  }
+  End(NotWrittenLinkStopped);
 }
 
 void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
@@ -228,7 +281,7 @@ void PressLife::ForgetWatchedPastTheirTime() {
   });
 }
 
-void PressLife::MessageHeard(const ReceivedAnswer& answer) {
+void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) {
   ForgetWatchedPastTheirTime();
   // The oldest press it answers: the adapter passes the exchanges on in the order written.
   const auto told = std::find_if(watched_.begin(), watched_.end(),
@@ -246,18 +299,28 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer) {
     return;
   }
   PressedCommand* pressed = Pending();
-  if (pressed == nullptr || !pressed->written || pressed->answered ||
-      !OwnOutcome(*pressed, answer)) {
+  if (pressed != nullptr && pressed->written && !pressed->answered &&
+      OwnOutcome(*pressed, answer)) {
+    // Its answer came out of its place (behind echoes of later lines, or late): carried out, it
+    // is never written again; refused, it ends told.
+    if (Positive(*pressed, answer)) {
+      pressed->answered = true;
+    } else {
+      pressed->refusal = Refusal(answer);
+    }
+    End(NotWrittenNoAnswer);
     return;
   }
-  // Its answer came out of its place (behind echoes of later lines, or late): carried out, it is
-  // never written again; refused, it ends told.
-  if (Positive(*pressed, answer)) {
-    pressed->answered = true;
-  } else {
-    pressed->refusal = Refusal(answer);
-  }
-  End(NotWrittenNoAnswer);
+  // A command told unanswered that the ECU carried out after all, slower than the answer
+  // time-out: its positive answer says so, once. A refusal tells nothing new: it was not carried
+  // out.
+  if (pollMayCarryIt || NegativeCode(answer)) return;
+  const auto late = std::ranges::find_if(
+      toldUnanswered_, [&answer](const PressedCommand& earlier) { return OwnOutcome(earlier, answer); });
+  if (late == toldUnanswered_.end()) return;
+  const PressedCommand carriedOut = std::move(*late);
+  toldUnanswered_.erase(late);
+  observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 
 std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,
@@ -352,9 +415,14 @@ void PressLife::Tell(PressedCommand pressed, std::string_view unwrittenReason) {
       pressed.written && !pressed.interrupted &&
       (pressed.writeUntaken || (exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark)));
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandEndText(pressed, unwrittenReason));
-  if (!pressed.writeUntaken && !pressed.interrupted) return;
+  // The link ends with it: nothing more of it will be heard.
+  if (pressed.openAtLinkEnd) return;
+  if (!pressed.writeUntaken && !pressed.interrupted) {
+    // Told unanswered: an ECU slower than the answer time-out may carry it out yet.
+    if (pressed.written && !pressed.refusal) RememberToldUnanswered(std::move(pressed));
+    return;
+  }
   // A link that never gives the exchanges back keeps no more than a few watched.
-  constexpr std::size_t MostWatched = 16;
   if (watched_.size() == MostWatched) watched_.erase(watched_.begin());
   // Its exchange closed already (cut short): its answer, if any, comes soon or never.
   if (pressed.interrupted) pressed.watchedUntilMs = clock_.TickCount() + WatchedAfterExchangeMs;

@@ -100,10 +100,35 @@ class PressLife {
                            ExchangeClose how = ExchangeClose::EcuSilent);
   // A message of the ECU that answers no request in flight: where it is the positive answer to a
   // watched, replaced or pending press's command, or a refusal of its service, it is that
-  // command's outcome (the oldest press it answers, watched ones first).
-  void MessageHeard(const ReceivedAnswer& answer);
-  // The link stopped or a new one starts: no exchange of the writes watched will come.
-  void ForgetWatched() { watched_.clear(); }
+  // command's outcome (the oldest press it answers, watched ones first); where it is the positive
+  // answer to a command told unanswered ("ЭБУ не ответил на команду") earlier in the session, that
+  // command is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls
+  // would be answered by it too, so it says nothing of the command).
+  void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false);
+  // Whether an answer that answers the request in flight (a command's write) is in truth the
+  // positive answer to another command: it repeats every byte of a watched, replaced or
+  // told-unanswered press's request, and not those of the request in flight. It is that command's
+  // late answer, never the one in flight's.
+  bool AnswersAnotherPress(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
+  // The link stopped or a new one starts: no exchange of the writes watched will come, and no
+  // answer of a command told unanswered.
+  void ForgetWatched() {
+    watched_.clear();
+    toldUnanswered_.clear();
+  }
+  // Whether `request` is the write of the pending or the replaced press whose exchange is still
+  // open (written, its outcome not come).
+  bool IsOpenWrite(const SpelledRequest& request) const;
+  // The session stops with `openWrite` (the request in flight within its answer time, or waited
+  // for after a "response pending") still open: every press but the one whose write it is ends
+  // now ("Команда не выполнена, связь остановлена" where it never went out), and that one is
+  // left to its exchange, which the stopping link still reads.
+  void EndAllButOpen(const SpelledRequest& openWrite);
+  // The link ends: the pending and the replaced press end, told. One whose write is `openWrite`
+  // (the exchange still open: its answer time not run, or a "response pending" to it) is told that
+  // it may have been carried out ("Связь остановлена, команда могла быть выполнена, проверьте
+  // результат"); every other as its end says.
+  void EndAtLinkEnd(const SpelledRequest* openWrite);
   // How long until the next life mark of the pending or the replaced press (nothing: neither is
   // written and waiting). `inFlightInTime`: the request in flight while its answer time runs.
   std::optional<std::uint32_t> NextLifeMarkInMs(const SpelledRequest* inFlightInTime) const;
@@ -144,6 +169,8 @@ class PressLife {
                                           const SpelledRequest* inFlightInTime) const;
   // The pending press, written and not answered yet.
   const PressedCommand* PendingWritten() const;
+  // A press told "ЭБУ не ответил на команду" is remembered for its late answer.
+  void RememberToldUnanswered(PressedCommand pressed);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched for a
@@ -163,6 +190,11 @@ class PressLife {
   static constexpr std::uint32_t WatchedAfterExchangeMs = 3000;
   // The presses told without their outcome, whose outcome has not come yet, oldest first.
   std::vector<PressedCommand> watched_;
+  // The presses told "ЭБУ не ответил на команду" in this session, oldest first: an ECU slower
+  // than the answer time-out may still carry one out, and its positive answer then says so.
+  std::vector<PressedCommand> toldUnanswered_;
+  // A link that never answers keeps no more than a few of each.
+  static constexpr std::size_t MostWatched = 16;
 };
 
 }  // namespace kovir

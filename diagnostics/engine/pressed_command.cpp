@@ -166,9 +166,16 @@ std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {
   return "Команда выполнена с опозданием: " + CommandNaming(command);
 }
 
+bool SameCommand(const PressedCommand& one, const PressedCommand& other) {
+  return one.code == other.code && one.request.bytes == other.request.bytes &&
+         one.request.purpose == other.request.purpose && one.item == other.item &&
+         one.value == other.value;
+}
+
 std::string PressedCommandEndText(const PressedCommand& command,
                                   std::string_view unwrittenReason) {
   if (!command.written) return PressedCommandNotCarriedOutText(command, unwrittenReason);
+  if (command.openAtLinkEnd) return PressedCommandStoppedOpenText(command);
   if (command.writeUntaken) return PressedCommandUntakenText(command);
   if (command.interrupted) return PressedCommandInterruptedText(command);
   return command.refusal ? PressedCommandRefusedText(command, *command.refusal)

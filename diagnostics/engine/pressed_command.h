@@ -54,7 +54,16 @@ struct PressedCommand {
   // NotWritten reasons below).
   bool replacedByClick = false;
   std::string_view clickReason;
+  // The session ended (a stop, a lost adapter) while the exchange of its last write was still
+  // open: its answer time had not run, or the ECU had asked to wait for it.
+  bool openAtLinkEnd = false;
+  // Which click of the session engine made it: a second click of the same key before the command
+  // went out is the same press.
+  std::uint64_t click = 0;
 };
+
+// Whether two presses make the same command: the same key, request, item and value.
+bool SameCommand(const PressedCommand& one, const PressedCommand& other);
 
 // How long after its press a command may still be written first: one that could not go out by
 // then is never written (an actuator that starts long after the press drives a device the
@@ -143,9 +152,11 @@ std::string PressedCommandStoppedOpenText(const PressedCommand& command);
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
 // How a press that ends without its outcome is told: written, that its answer never came ("ЭБУ
 // не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"), unless the
-// adapter still owes its last write's exchange (PressedCommandUntakenText) or interrupted it
-// (PressedCommandInterruptedText); never written, "Команда не выполнена, <unwrittenReason>". A written command's end is its own, whatever ended it (another
-// press, a stop, a start request): the replacement's wording would hide that it went out.
+// session ended with its exchange open (PressedCommandStoppedOpenText), or the adapter still owes
+// its last write's exchange (PressedCommandUntakenText) or interrupted it
+// (PressedCommandInterruptedText); never written, "Команда не выполнена, <unwrittenReason>". A
+// written command's end is its own, whatever ended it (another press, a stop, a start request):
+// the replacement's wording would hide that it went out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);
 
 }  // namespace kovir

@@ -53,7 +53,7 @@ SessionEngine::SessionEngine(SelectedEcu& selected, StartupSettings& settings,
   lineQuietTimer_ = env_.timers.CreateTimer([this] {
     lineQuietTimer_->SetEnabled(false);
     inputs_.Input([this] {
-      if (session_.LinkActive == 1 && link_) link_->LineQuietCheck();
+      if ((session_.LinkActive == 1 || draining_) && link_) link_->LineQuietCheck();
     });
   });
   commandFirstWriteTimer_ = env_.timers.CreateTimer([this] {
@@ -104,13 +104,19 @@ Timer& SessionEngine::TimerFor(SessionTimer timer) {
 }
 
 void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
+  // A stopping link writes nothing: its answer time is the engine's to run.
+  if (draining_) return;
   TimerFor(timer).SetEnabled(enabled);
 }
 
 void SessionEngine::StartOrStop() {
   // "Стоп" is taken like any click: a command's write that a wait of the engine was about to make
-  // after the click does not go out; the stop follows right after the wait.
-  if (session_.LinkActive == 1 && !Stopping()) ClickedWhileWaiting(NotWrittenLinkStopped);
+  // after the click does not go out, nor anything else; the stop follows right after the wait.
+  lastCommandClick_.reset();
+  if (session_.LinkActive == 1 && !Stopping()) {
+    ClickedWhileWaiting(NotWrittenLinkStopped);
+    stopClicked_ = true;
+  }
   inputs_.Input(
       [this] {
         // The port of the last session is still closing: a new start would open it under the
@@ -145,7 +151,10 @@ void SessionEngine::ClickedWhileWaiting(std::string_view reason) {
   }
 }
 
-SpelledRequest SessionEngine::StillWanted(SpelledRequest request) {
+std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request) {
+  // Nothing is written after the click on "Стоп", not even the request that keeps the link up:
+  // the stop is taken right after this wait, and ends the pending command by what it knows.
+  if (stopClicked_ || draining_) return std::nullopt;
   const PressedCommand* pressed = press_.Pending();
   if (pressed != nullptr && !pressed->replacedByClick && press_.IsPendingWrite(request) &&
       link_ && link_->OwesPrompt()) {
@@ -172,6 +181,7 @@ void SessionEngine::OutgoingIdleRequest() {
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
+  lastCommandClick_.reset();
   ClickedWhileWaiting();
   inputs_.Input([this, commandState] {
     press_.Replaced(InFlight());
@@ -180,10 +190,24 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
   });
 }
 
+bool SessionEngine::SameUnwrittenClick(const PressedCommand& command) const {
+  if (!lastCommandClick_ || !SameCommand(*lastCommandClick_, command)) return false;
+  // Not taken yet (a wait of the engine holds it), it has not been written.
+  if (commandClickTaken_ < lastCommandClick_->click) return true;
+  const PressedCommand* pending = press_.Pending();
+  return pending != nullptr && pending->click == lastCommandClick_->click && !pending->written;
+}
+
 void SessionEngine::PostCommand(PressedCommand command) {
   press_.Clicked(command);
+  // A second click of the key before its command went out (a double click, a click repeated while
+  // the command waits for its slot) is the same press: one command, told once if at all.
+  if (SameUnwrittenClick(command)) return;
+  command.click = ++commandClicks_;
+  lastCommandClick_ = command;
   ClickedWhileWaiting();
   inputs_.Input([this, command = std::move(command)]() mutable {
+    commandClickTaken_ = command.click;
     // A new press replaces the pending command, with its own request.
     press_.Replaced(InFlight());
     const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);
@@ -238,6 +262,15 @@ bool SessionEngine::FirstWriteOfCommandDue() const {
 }
 
 bool SessionEngine::ExchangeClosedWithoutAnswer(ExchangeClose how) {
+  if (draining_) {
+    // The stopping link waited for this exchange: the adapter's text is the command's end.
+    if (const SpelledRequest* open = OpenCommandWrite()) {
+      press_.SettleReplaced(nullptr, how);
+      if (press_.IsPendingWrite(*open)) press_.EndClosedWithoutAnswer(how);
+      FinishDrain();
+    }
+    return false;
+  }
   if (session_.LinkActive != 1 || !link_ || !inFlight_.Pending()) return false;
   NoteUnansweredWrite();
   // A replaced command whose write this was gets no answer now.
@@ -358,7 +391,8 @@ void SessionEngine::ReadReceivedBytes() {
 }
 
 void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
-  if (session_.LinkActive == 0 || !link_) return;  // no session listens: stray bytes
+  // No session listens: stray bytes. A stopping link still reads for a command's open exchange.
+  if ((session_.LinkActive == 0 && !draining_) || !link_) return;
   link_->Receive(chunk);
 }
 
@@ -400,7 +434,23 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
 }
 
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
-  if (session_.LinkActive == 1) press_.MessageHeard(message);
+  if (session_.LinkActive == 1 || draining_) press_.MessageHeard(message, PollMayCarry(message));
+}
+
+bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
+  // The rows' requests: the idle request is row 0's.
+  const auto carries = [&message](const std::vector<std::uint8_t>& request) {
+    return !request.empty() && message.length >= request.size() &&
+           RepeatsRequest(request, message);
+  };
+  const std::int32_t rows =
+      std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
+  for (std::int32_t row = 0; row < rows; ++row) {
+    if (carries(selected_.params[static_cast<std::size_t>(row)].request.Request().bytes)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
@@ -447,6 +497,8 @@ void SessionEngine::Start() {
   inFlight_.Reset();
   linkFree_ = false;
   timedOutSinceWrite_ = false;
+  stopClicked_ = false;
+  draining_ = false;
   // The new link's marks start afresh.
   press_.ForgetWatched();
   ForgetUnansweredWrites();
@@ -488,24 +540,85 @@ void SessionEngine::FinishStart() {
 }
 
 void SessionEngine::Stop() {
+  stopClicked_ = true;
   env_.observer.ShowSessionRunning(false);
   session_.LinkActive = 0;
   env_.observer.SetSessionActionEnabled(false);
   closeTimer_->SetEnabled(true);
   env_.observer.ShowLinkStatus("Остановка связи");
-  HaltLink();
+  // A command whose answer is on its way is told by it: the link reads on, writing nothing.
+  if (OpenCommandWrite() != nullptr) {
+    BeginDrain();
+  } else {
+    HaltLink();
+  }
   env_.observer.SetPresentationTimer(false);
   // A stopped session needs no watchdog; left running it would stop the next session early.
   watchdogTimer_->SetEnabled(false);
 }
 
+const SpelledRequest* SessionEngine::OpenCommandWrite() const {
+  if (!link_ || !inFlight_.Pending() || timedOutSinceWrite_) return nullptr;
+  const SpelledRequest& write = inFlight_.Current();
+  return press_.IsOpenWrite(write) ? &write : nullptr;
+}
+
+void SessionEngine::BeginDrain() {
+  const SpelledRequest* open = OpenCommandWrite();
+  if (open == nullptr) return;
+  draining_ = true;
+  linkFree_ = false;
+  // Every other press ends now; the open one ends by its exchange.
+  press_.EndAllButOpen(*open);
+  // Nothing more is written for the session: only the answer time of the open write runs on.
+  firstRequestTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);
+  lifeMarkTimer_->SetEnabled(false);
+  commandFirstWriteTimer_->SetEnabled(false);
+  ForgetUnansweredWrites();
+  if (!answerTimer_->Enabled()) answerTimer_->SetEnabled(true);
+}
+
+void SessionEngine::FinishDrain() {
+  draining_ = false;
+  HaltLink();
+}
+
+bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
+  const SpelledRequest* open = OpenCommandWrite();
+  if (open == nullptr || !inFlight_.Answers(answer) ||
+      press_.AnswersAnotherPress(*open, answer)) {
+    env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
+    return false;
+  }
+  const bool refusal = answer.bytes[0] == 0x7F && answer.length >= 3;
+  if (refusal && answer.bytes[2] == ResponsePendingCode) {
+    // The ECU has the command and asks to wait: its answer is awaited while the port is open.
+    waitingAfterPending_ = true;
+    answerTimer_->SetEnabled(false);
+    answerTimer_->SetInterval(RefusalWatch::PendingAnswerWaitMs);
+    answerTimer_->SetEnabled(true);
+    return true;
+  }
+  // The start's or the communication's own answers say nothing of the command.
+  if (!refusal && answer.bytes[0] != static_cast<std::uint8_t>(open->bytes[0] + 0x40)) {
+    return false;
+  }
+  press_.Answered(*open, answer, false);
+  FinishDrain();
+  return true;
+}
+
 void SessionEngine::HaltLink() {
+  // The command whose exchange is still open when the link ends (its answer time not run, or
+  // waited for after a "response pending") may have been carried out.
+  const SpelledRequest* open = OpenCommandWrite();
   session_.LinkActive = 0;
   linkFree_ = false;
+  draining_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
-  press_.End(NotWrittenLinkStopped);
-  press_.SettleReplaced(nullptr);
+  press_.EndAtLinkEnd(open);
   press_.ForgetWatched();
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
@@ -533,10 +646,13 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
   // The decoders and the scheduler read the answer's buffer zero past its end.
   const ReceivedAnswer answer(payload);
+  if (draining_) return DrainAnswer(answer);
   // An answer late for a request already answered or repeated, or one that no request asked
   // for, would be taken for the answer to the next: the session would run out of step with the
-  // ECU for good. It is left, and the answer time-out runs on.
-  if (!inFlight_.Answers(answer)) {
+  // ECU for good. It is left, and the answer time-out runs on. So is the late positive answer of
+  // another command (one told unanswered, or replaced), however its service matches: it is told
+  // as that command's.
+  if (!inFlight_.Answers(answer) || press_.AnswersAnotherPress(inFlight_.Current(), answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
@@ -849,6 +965,13 @@ void SessionEngine::KeepAliveWhileDetecting() {
 }
 
 void SessionEngine::AnswerTimeout() {
+  if (draining_) {
+    // The stopping link's open write got no answer in its time: its end says what is known.
+    answerTimer_->SetEnabled(false);
+    timedOutSinceWrite_ = true;
+    FinishDrain();
+    return;
+  }
   answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;
   answerTimer_->SetInterval(answerTimeoutMs_);
   if (session_.LinkActive != 1 || !link_) return;
@@ -904,6 +1027,8 @@ void SessionEngine::LinkLost(const std::string& reason) {
 }
 
 void SessionEngine::PortClosed() {
+  // The port closes with a command's exchange still open: told that it may have been carried out.
+  if (draining_) FinishDrain();
   env_.observer.ShowLinkStatus("");
   env_.observer.SetSessionActionEnabled(true);
   env_.port.Close();

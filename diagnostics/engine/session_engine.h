@@ -196,7 +196,7 @@ class SessionEngine final : private LinkHost {
   void RequestWritten(const SpelledRequest& request) override;
   bool AnsweredWhileRepeatWaited() override;
   bool FirstWriteOfCommandDue() const override;
-  SpelledRequest StillWanted(SpelledRequest request) override;
+  std::optional<SpelledRequest> StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer(ExchangeClose how) override;
   void ReceiveLater(std::vector<std::uint8_t> rest) override;
   bool WatchesWrite(std::uint64_t writeMark) const override;
@@ -241,6 +241,24 @@ class SessionEngine final : private LinkHost {
   void EndCommandAtRestart();
   // The life mark timer runs to the next mark of a written press.
   void ArmLifeMark();
+  // The command's write whose exchange is still open: the request in flight, a write of the
+  // pending or the replaced press, within its answer time or waited for after a "response
+  // pending". Nothing when there is none.
+  const SpelledRequest* OpenCommandWrite() const;
+  // A stop with a command's exchange open: the link writes nothing more, but reads on until that
+  // exchange closes, its answer time runs out or the port closes, so that the command is told by
+  // what the ECU did with it.
+  void BeginDrain();
+  // The stopping link has read what it waited for: it stops as any stopped link.
+  void FinishDrain();
+  // A complete answer while the stopping link reads: the open command's own answer ends it.
+  bool DrainAnswer(const ReceivedAnswer& answer);
+  // Whether a message would answer a request the screen polls too (a row's request, the idle
+  // request): then it says nothing of a command with the same bytes.
+  bool PollMayCarry(const ReceivedAnswer& message) const;
+  // Whether a click of this command is a second click of the key clicked last, while the command
+  // of that click has not been written: the same press.
+  bool SameUnwrittenClick(const PressedCommand& command) const;
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
   // gave nothing to the write. A silence is told once the answer time-out has run from the
   // first such write since the last answer, whatever was written after it.
@@ -304,6 +322,16 @@ class SessionEngine final : private LinkHost {
   bool readQueued_ = false;
   // A start pressed while the stopped session's port was closing: taken once it has closed.
   bool startAfterClose_ = false;
+  // "Стоп" was clicked in the running session: nothing more is written for it.
+  bool stopClicked_ = false;
+  // The session is stopped, and its link reads on for the exchange of a command's write still open
+  // (BeginDrain).
+  bool draining_ = false;
+  // The clicks of the user's commands: the last one's command and number, and the number of the
+  // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
+  std::optional<PressedCommand> lastCommandClick_;
+  std::uint64_t commandClicks_ = 0;
+  std::uint64_t commandClickTaken_ = 0;
   // The request written to the ECU and not answered yet; nothing between an answer and the next
   // request. Only its answer is handed on, so at most one request is ever in flight.
   RequestInFlight inFlight_;

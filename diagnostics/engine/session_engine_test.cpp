@@ -249,12 +249,14 @@ TEST_F(SessionEngineTest, InputsDuringAWaitAreHandledAfterItInArrivalOrder) {
   Receive(KLineStartAnswer);
   ASSERT_TRUE(Engine().StepPending());
   Press(Command::ActuatorOn);
+  const std::size_t writesBefore = Writes().size();
   Engine().StartOrStop();  // stop, pressed during the wait
   EXPECT_EQ(State().CommandState, Command::None) << "nothing runs inside the wait";
   EXPECT_EQ(State().LinkActive, 1);
   clock.AdvanceMs(200);
-  EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}))
-      << "the request chosen before the command arrived";
+  // The request chosen before the command arrived was due at the wait's end: after the click on
+  // "Стоп" nothing is written, that request included.
+  EXPECT_EQ(Writes().size(), writesBefore) << "written after Стоп";
   EXPECT_EQ(State().CommandState, Command::None) << "the stop came after the command";
   EXPECT_EQ(State().LinkActive, 0) << "then the stop";
 }

@@ -2943,6 +2943,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // Presses that a new press replaced within their first 3 s, before they could be written: each
   // is told at the new press, as not carried out.
   std::size_t replacedUnwritten = 0;
+  // Presses of the key whose command had not gone out yet: the same press.
+  std::size_t samePresses = 0;
   std::optional<std::string> replacedUntold;  // the naming of the one replaced last, until told
   const std::size_t mostWrites = mix.latePercent > 0 ? 4 : 3;
   std::size_t presses = 0;
@@ -2954,8 +2956,16 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::vector<Bytes> toldUnanswered;
   std::size_t contradicted = 0;
   std::size_t interruptedTold = 0;
-  const auto noteUnanswered = [&](const std::string& tell, const Bytes& request) {
-    if (tell.starts_with("ЭБУ не ответил на команду")) toldUnanswered.push_back(request);
+  // The presses told "ЭБУ не ответил на команду": an ECU slower than the answer time-out may
+  // carry one out after all, and its positive answer is then told once ("Команда выполнена с
+  // опозданием"), only when the ECU did carry it out.
+  std::vector<Pending> unansweredPresses;
+  std::size_t toldLateAfterUnanswered = 0;
+  const auto noteUnanswered = [&](const std::string& tell, const Pending& press) {
+    if (!tell.starts_with("ЭБУ не ответил на команду")) return;
+    toldUnanswered.push_back(press.request);
+    unansweredPresses.push_back(press);
+    unansweredPresses.back().ecuCarriedOut = false;
   };
   ecu->commandHeard = [&](const Bytes& data) {
     // A new write of the same bytes has an answer of its own.
@@ -3102,9 +3112,20 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         EXPECT_EQ(tell.starts_with("Команда выполнена с опозданием"), late->ecuCarriedOut)
             << tell << " (pressed at " << late->pressedAt << ")" << ecu->Story();
         late->lateTold = true;
-        noteUnanswered(tell, late->request);
+        noteUnanswered(tell, *late);
         ++(tell.starts_with("Команда выполнена с опозданием") ? toldCarriedOutLate
                                                                : toldLateOtherwise);
+        continue;
+      }
+      const auto lateAfterUnanswered = std::find_if(
+          unansweredPresses.begin(), unansweredPresses.end(), [&](const Pending& press) {
+            return !press.lateTold && tell == "Команда выполнена с опозданием: " + press.naming;
+          });
+      if (lateAfterUnanswered != unansweredPresses.end()) {
+        EXPECT_TRUE(lateAfterUnanswered->ecuCarriedOut)
+            << "told carried out late, the ECU did not: " << tell << ecu->Story();
+        lateAfterUnanswered->lateTold = true;
+        ++toldLateAfterUnanswered;
         continue;
       }
       EXPECT_FALSE(tell.starts_with("Команда выполнена с опозданием"))
@@ -3125,7 +3146,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
           });
       if (replacedEnd != replacedWritten.end()) {
         replacedEnd->ended = true;
-        noteUnanswered(tell, replacedEnd->request);
+        noteUnanswered(tell, *replacedEnd);
         continue;
       }
       if (!pending.has_value()) {
@@ -3152,7 +3173,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (end == ends.begin() && pending->writes == 1 && clock.TickCount() - lastWriteAt < 300) {
         ++endedByChipText;
       }
-      noteUnanswered(tell, pending->request);
+      noteUnanswered(tell, *pending);
       pending->ended = true;
     }
   };
@@ -3167,6 +3188,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (!replacedPress.ended && replacedPress.request == data) replacedPress.ecuCarriedOut = true;
     }
     if (pending && !pending->ended && pending->request == data) pending->ecuCarriedOut = true;
+    for (Pending& unansweredPress : unansweredPresses) {
+      if (!unansweredPress.lateTold && unansweredPress.request == data) {
+        unansweredPress.ecuCarriedOut = true;
+      }
+    }
     // Every word told before this answer came, looked at now: none may have said the ECU did not
     // answer this command since its last write.
     takeTells();
@@ -3371,11 +3397,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     while (january && program->Engine().StepPending()) clock.AdvanceMs(5);
     const Key key = drawKey();
     takeTells();
-    replaced();
-    pending.reset();
-    if (key.request) {
-      pending = Pending{*key.request, key.naming, clock.TickCount(), ecu->heard.size()};
-      pending->once = key.once;
+    // The same key clicked again before its command went out is the same press: it keeps its
+    // click, and nothing is told of it.
+    const bool samePress = key.request && pending && !pending->ended && !pending->carriedOut &&
+                           pending->writes == 0 && !pending->writtenIntoStall &&
+                           *key.request == pending->request && key.naming == pending->naming;
+    samePresses += samePress;
+    if (!samePress) {
+      replaced();
+      pending.reset();
+      if (key.request) {
+        pending = Pending{*key.request, key.naming, clock.TickCount(), ecu->heard.size()};
+        pending->once = key.once;
+      }
     }
     ecu->Pressed(key.request ? HexBytes(*key.request) : key.naming + ": a key without a request");
     // Now and then the adapter's link stalls right after the next prompt, the press pending: its
@@ -3482,7 +3516,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
             << (chip != nullptr ? chip->commandsWrittenIntoStall : 0u)
             << ", heard though nobody pressed them " << nobodyPressed
             << ", told interrupted " << interruptedTold
-            << ", told unanswered then carried out " << contradicted << "\n";
+            << ", told unanswered then carried out " << contradicted << ", same presses "
+            << samePresses << ", told unanswered then carried out late " << toldLateAfterUnanswered
+            << "\n";
   if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
   if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
   EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
