@@ -605,6 +605,8 @@ bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
     return false;
   }
   press_.Answered(*open, answer, false);
+  // The exchange is closed: the refused command is told by its refusal.
+  inFlight_.Answered();
   FinishDrain();
   return true;
 }

@@ -489,6 +489,12 @@ class SteeredEcu {
   // The next request that is no command is answered "response pending" (7F <service> 78) at
   // once, and its answer comes this long after.
   std::uint32_t pendingNextPollMs = 0;
+  // The same for the next command: "response pending" at once, its answer this long after.
+  std::uint32_t pendingNextCommandMs = 0;
+  // An ECU slower to answer a command: its answer comes this long after the write (0: as usual),
+  // or, for the requests named here, after theirs.
+  std::uint32_t commandAnswerDelayMs = 0;
+  std::map<Bytes, std::uint32_t> answerDelays;
   // Of the answers that go out, the share (in percent) with noise around them, and the share
   // that comes late: after the tester's answer time-out, in the send wait of its next request,
   // or held back by the adapter and passed on with the next exchange.
@@ -631,9 +637,17 @@ class SteeredEcu {
   // How long the ECU asks to wait before its answer to `data`: nothing unless it is the next
   // request that is no command after pendingNextPollMs was set.
   std::uint32_t PendingBefore(const Bytes& data) {
-    if (pendingNextPollMs == 0 || heardAsCommand_.back()) return 0;
+    std::uint32_t& next = heardAsCommand_.back() ? pendingNextCommandMs : pendingNextPollMs;
+    if (next == 0) return 0;
     Note("response pending for " + HexBytes(data));
-    return std::exchange(pendingNextPollMs, 0);
+    return std::exchange(next, 0);
+  }
+  // How long after the write the answer to the request heard last comes.
+  std::uint32_t AnswerDelay(std::uint32_t usualMs) const {
+    if (const auto own = answerDelays.find(heard.back()); own != answerDelays.end()) {
+      return own->second;
+    }
+    return heardAsCommand_.back() && commandAnswerDelayMs > 0 ? commandAnswerDelayMs : usualMs;
   }
   bool Chance(int percent) {
     return std::uniform_int_distribution<int>(0, 99)(random_) < percent;
@@ -728,7 +742,7 @@ class SteeredKLineEcu : public SteeredEcu {
       clock_.Defer(25, [this, wait] { port_.Receive(wait); });
     }
     const bool late = Chance(latePercent);
-    const std::uint32_t at = (late ? LateDelay() : 25) + pendingMs;
+    const std::uint32_t at = (late ? LateDelay() : AnswerDelay(25)) + pendingMs;
     bool noisy = Chance(noisePercent);
     Bytes before = noisy ? Noise() : Bytes{};
     const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
@@ -1010,6 +1024,10 @@ class SteeredElmChip : public SteeredEcu {
     if (pendingMs > 0) {
       Pass(10, held + exchange, heldArrived);
       Pass(10 + pendingMs, answer, arrived);
+    } else if (const std::uint32_t delayMs = AnswerDelay(0); delayMs > 0 && reply) {
+      // The echo at once, the slow ECU's answer and the prompt when it answers.
+      Pass(std::min<std::uint32_t>(10, delayMs), held + exchange, heldArrived);
+      Pass(delayMs, answer, arrived);
     } else {
       Pass(10, held + exchange + answer, [heldArrived, arrived] {
         if (heldArrived) heldArrived();
@@ -1073,7 +1091,7 @@ class SteeredPlnAdapter : public SteeredEcu {
       const Bytes wait = {0x7F, data[0], 0x78};
       clock_.Defer(25, [this, wait] { port_.ReceiveText(Line(wait)); });
     }
-    clock_.Defer(25 + pendingMs, [this, data, positive, answer = Line(*reply)] {
+    clock_.Defer(AnswerDelay(25) + pendingMs, [this, data, positive, answer = Line(*reply)] {
       port_.ReceiveText(answer);
       Arrived(data, positive, false, false);
     });
@@ -2681,6 +2699,185 @@ TEST_F(PressedCommandTest, AStopInTheSendWaitKeepsTheCommandFromGoingOut) {
         EndCase();
       }
     }
+  }
+}
+
+// "Стоп" at every moment of a command's exchange, on every adapter: the answer already on its way
+// is read, so what the command is told is what the ECU did with it, and nothing at all is written
+// after the click (no request in the command's place). Only a command whose exchange is still open
+// when the port closes is told that it may have been carried out; "ЭБУ не ответил на команду" only
+// where the ECU's silence to it is known.
+TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuDid) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  const std::string stoppedOpen =
+      "Связь остановлена, команда могла быть выполнена, проверьте результат: " + naming;
+  enum class Ecu { Prompt, Slow, PendingThenAnswer, PendingPastTheClose, Refuses, Silent };
+  struct Case {
+    const char* name;
+    Ecu ecu;
+    // When "Стоп" is clicked: this long after the write (nothing: 100 ms into its send wait).
+    std::optional<std::uint32_t> afterWriteMs;
+    bool carriedOut;  // what the ECU did with it
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"in the send wait before the write", Ecu::Prompt, std::nullopt, false,
+       {"Команда не выполнена, связь остановлена: " + naming}},
+      {"its answer due in 20 ms", Ecu::Slow, 10, true, {}},
+      {"its answer due in 60 ms", Ecu::Slow, 9, true, {}},
+      {"within a response pending, the answer 1.5 s later", Ecu::PendingThenAnswer, 200, true, {}},
+      // (The ECU carries it out after the port closed: the tester cannot know.)
+      {"within a response pending, the answer after the port closed", Ecu::PendingPastTheClose, 200,
+       true, {stoppedOpen}},
+      {"its refusal due in 20 ms", Ecu::Refuses, 10, false,
+       {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"the ECU silent to it", Ecu::Silent, 5, false, {"ЭБУ не ответил на команду: " + naming}},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", Стоп " + c.name);
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      std::size_t positiveAnswers = 0;
+      ecu->answerArrived = [&](const Bytes& data, bool positive) {
+        positiveAnswers += positive && data == FuelPumpOn;
+      };
+      switch (c.ecu) {
+        case Ecu::Prompt:
+          break;
+        case Ecu::Slow:
+          ecu->commandAnswerDelayMs = c.afterWriteMs == 10u ? 30 : 70;
+          break;
+        case Ecu::PendingThenAnswer:
+          ecu->pendingNextCommandMs = 1500;
+          break;
+        case Ecu::PendingPastTheClose:
+          ecu->pendingNextCommandMs = 4000;
+          break;
+        case Ecu::Refuses:
+          ecu->commandsToRefuse = 1;
+          ecu->commandAnswerDelayMs = 30;
+          break;
+        case Ecu::Silent:
+          ecu->commandAnswersToLose = 1;
+          break;
+      }
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      std::size_t writesAtClick = 0;
+      if (c.afterWriteMs) {
+        for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+        ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+        clock.AdvanceMs(*c.afterWriteMs);
+      } else {
+        const auto commandDue = [this] {
+          return program->Engine().StepPending() &&
+                 IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
+        };
+        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(commandDue()) << ecu->Story();
+        clock.AdvanceMs(100);
+      }
+      writesAtClick = port->Writes().size();
+      program->StartOrStop();
+      // The port closes 3 s after the click; the ECU's answers still to come come meanwhile.
+      for (int ms = 0; ms < 6000 && (port->IsOpen() || ms < 4500); ms += 10) clock.AdvanceMs(10);
+      EXPECT_FALSE(port->IsOpen());
+      EXPECT_EQ(port->Writes().size(), writesAtClick) << "written after Стоп" << ecu->Story();
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), c.afterWriteMs ? 1u : 0u) << ecu->Story();
+      EXPECT_EQ(positiveAnswers > 0, c.carriedOut) << ecu->Story();
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(naming) != std::string::npos) told.push_back(text);
+      }
+      EXPECT_EQ(told, c.told) << ecu->Story();
+      EndCase();
+    }
+  }
+}
+
+// On the K-line and the PLN adapter an answer is a command's only where it repeats the command's
+// bytes (or refuses its service): the fuel pump switched on, replaced by its switching off before
+// the ECU answered, is told unanswered at the answer time-out; its positive answer 70 09 06 01 comes
+// 3.5 s after its write, while the switching off (30 09 06 00, the same identifier) is in flight.
+// It is told carried out late, once, and is not taken for the answer to the switching off, whose
+// own answer (carried out, or refused twice) tells that one's end.
+TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNextOnes) {
+  const Bytes fuelPumpOff = {0x30, 0x09, 0x06, 0x00};
+  const std::string on = FuelPumpItem + " (Включить устройство)";
+  const std::string off = FuelPumpItem + " (Выключить устройство)";
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const bool offRefused : {false, true}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (offRefused ? ", the switching off refused" : ", the switching off carried out"));
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      ecu->answerDelays[FuelPumpOn] = 3500;
+      ecu->answerDelays[fuelPumpOff] = 600;
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+      ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+      if (offRefused) ecu->commandsToRefuse = 2;
+      clock.AdvanceMs(500);
+      program->PostCommand(Command::ActuatorOff);
+      clock.AdvanceMs(8000);
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(FuelPumpItem) != std::string::npos) told.push_back(text);
+      }
+      std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + on,
+                                           "Команда выполнена с опозданием: " + on};
+      if (offRefused) expected.push_back("ЭБУ отклонил команду: " + off + ": условия не выполнены");
+      EXPECT_EQ(told, expected) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(fuelPumpOff), offRefused ? 2u : 1u) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      EndCase();
+    }
+  }
+}
+
+// Two clicks of one key 5, 30 and 150 ms apart, at every phase of the poll, on every adapter: a
+// second click before the command went out is the same press, carried out once and never told
+// "выбрана другая команда"; one after its write is a press of its own, written after the first.
+TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    StartPolling(100, adapter);
+    if (HasFatalFailure()) return;
+    std::size_t samePresses = 0;
+    std::size_t ownPresses = 0;
+    for (const std::uint32_t gapMs : {5u, 30u, 150u}) {
+      for (std::uint32_t phaseMs = 0; phaseMs < 250; phaseMs += 10) {
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + std::to_string(gapMs) +
+                     " ms apart, " + std::to_string(phaseMs) + " ms after a poll's write");
+        shown.errors.clear();
+        const std::size_t heardBefore = ecu->Heard(FuelPumpOn);
+        const std::size_t pollsBefore = ecu->Heard({0x21, 0x01});
+        for (int ms = 0; ms < 3000 && ecu->Heard({0x21, 0x01}) == pollsBefore; ++ms) {
+          clock.AdvanceMs(1);
+        }
+        clock.AdvanceMs(phaseMs);
+        Pick(FuelPumpItem);
+        program->PostCommand(Command::ActuatorOn);
+        clock.AdvanceMs(gapMs);
+        const bool writtenAtTheSecond = ecu->Heard(FuelPumpOn) > heardBefore;
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 3000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
+          clock.AdvanceMs(1);
+        }
+        clock.AdvanceMs(1000);
+        (writtenAtTheSecond ? ownPresses : samePresses) += 1;
+        EXPECT_EQ(ecu->Heard(FuelPumpOn) - heardBefore, writtenAtTheSecond ? 2u : 1u)
+            << ecu->Story();
+        EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
+      }
+    }
+    EXPECT_GT(samePresses, 30u);
+    EndCase();
   }
 }
 
