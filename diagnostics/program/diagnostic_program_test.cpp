@@ -3743,6 +3743,141 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   }
 }
 
+// A thousand presses each followed by "Стоп" at a random moment (before the write, in its send
+// wait, with the answer on its way, within a "response pending", after the outcome), against an
+// ECU that answers at once, slowly (up to 2.5 s), after a "response pending" (up to 5 s), refuses
+// or is silent to the command, the session started again after each: nothing is written after the
+// click; what each press is told is what the ECU did with it, read while the port was open; words
+// that the command may have been carried out only where its answer had not come when the port
+// closed.
+class PressesAndStops : public PressedCommandTest, public ::testing::WithParamInterface<AdapterKind> {
+};
+
+TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
+  const AdapterKind adapter = GetParam();
+  StartPolling(100, adapter);
+  if (HasFatalFailure()) return;
+  std::mt19937 random(2512);
+  const auto between = [&](std::uint32_t low, std::uint32_t high) {
+    return std::uniform_int_distribution<std::uint32_t>(low, high)(random);
+  };
+  const std::vector<std::pair<std::string, std::uint8_t>> actuators = {
+      {FuelPumpItem, 0x09}, {"Управление реле вентилятора", 0x0A}, {CeLampItem, 0x0C}};
+  enum class Ecu { Prompt, Slow, Pending, Refuses, Silent };
+  // What the ECU did with the press, as it reached the port while the port was open.
+  bool heard = false;
+  bool positiveArrived = false;
+  bool refusalArrived = false;
+  Bytes request;
+  ecu->commandHeard = [&](const Bytes& data) { heard = heard || data == request; };
+  ecu->answerArrived = [&](const Bytes& data, bool positive) {
+    if (data != request || !port->IsOpen()) return;
+    (positive ? positiveArrived : refusalArrived) = true;
+  };
+  std::size_t writesAfterStop = 0;
+  std::size_t contradicted = 0;
+  std::size_t unkept = 0;
+  std::map<std::string, std::size_t> ends;  // how the presses ended, by their first words
+  for (int press = 0; press < 1000; ++press) {
+    const auto& [item, id] = actuators[between(0, 2)];
+    const bool on = between(0, 1) == 1;
+    request = {0x30, id, 0x06, static_cast<std::uint8_t>(on ? 0x01 : 0x00)};
+    const std::string naming = item + (on ? " (Включить устройство)" : " (Выключить устройство)");
+    heard = positiveArrived = refusalArrived = false;
+    const auto kind = static_cast<Ecu>(between(0, 4));
+    ecu->commandAnswerDelayMs = kind == Ecu::Slow ? between(20, 2500) : 0;
+    ecu->pendingNextCommandMs = kind == Ecu::Pending ? between(300, 5000) : 0;
+    ecu->commandsToRefuse = kind == Ecu::Refuses ? 2 : 0;
+    ecu->commandAnswersToLose = kind == Ecu::Silent ? 2 : 0;
+    clock.AdvanceMs(between(0, 400));  // any phase of the poll
+    const std::size_t toldBefore = shown.errors.size();
+    Pick(item);
+    ecu->Pressed(naming);
+    program->PostCommand(on ? Command::ActuatorOn : Command::ActuatorOff);
+    clock.AdvanceMs(between(0, 1500));
+    const std::size_t writesAtClick = port->Writes().size();
+    ecu->Pressed("Стоп");
+    program->StartOrStop();
+    for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 10) clock.AdvanceMs(10);
+    clock.AdvanceMs(1000);
+    if (port->Writes().size() != writesAtClick) {
+      ++writesAfterStop;
+      ADD_FAILURE() << "written after Стоп: " << naming << ecu->Story();
+    }
+    std::vector<std::string> told;
+    for (std::size_t k = toldBefore; k < shown.errors.size(); ++k) {
+      if (shown.errors[k].find(naming) != std::string::npos) told.push_back(shown.errors[k]);
+    }
+    const auto wrong = [&](const std::string& why) {
+      ++contradicted;
+      ADD_FAILURE() << why << ": " << (told.empty() ? "nothing told" : told.front())
+                    << (heard ? ", heard" : "") << (positiveArrived ? ", carried out" : "")
+                    << (refusalArrived ? ", refused" : "") << ecu->Story();
+    };
+    if (told.empty()) {
+      ++ends["carried out, untold"];
+      if (!positiveArrived) wrong("neither carried out nor told");
+    } else {
+      const std::string& first = told.front();
+      ++ends[first.substr(0, first.find(':'))];
+      if (told.size() > 1 && !(told.size() == 2 && told[1].starts_with("Команда выполнена с опозданием") &&
+                               positiveArrived)) {
+        wrong("told more than once");
+      }
+      if (first.starts_with("Команда не выполнена")) {
+        if (heard) wrong("told not carried out, the ECU heard it");
+      } else if (first.starts_with("ЭБУ не ответил на команду")) {
+        if (positiveArrived || refusalArrived) wrong("told unanswered, the ECU answered");
+      } else if (first.starts_with("ЭБУ отклонил команду")) {
+        if (!refusalArrived || positiveArrived) wrong("told refused, the ECU did not refuse");
+      } else if (first.find("команда могла быть выполнена, проверьте результат") !=
+                 std::string::npos) {
+        if (!heard) wrong("told it may be carried out, the ECU never heard it");
+        if (positiveArrived || refusalArrived) {
+          ++unkept;
+          ADD_FAILURE() << "its answer came while the port was open, and was not told: " << first
+                        << ecu->Story();
+        }
+      } else {
+        wrong("words of no end");
+      }
+    }
+    // The next session.
+    ecu->commandAnswerDelayMs = 0;
+    ecu->pendingNextCommandMs = 0;
+    ecu->commandsToRefuse = 0;
+    ecu->commandAnswersToLose = 0;
+    program->StartOrStop();
+    for (int step = 0; step < 100 && !program->Engine().Answered(); ++step) clock.AdvanceMs(100);
+    ASSERT_TRUE(program->Engine().Answered()) << ecu->Story();
+    clock.AdvanceMs(300);
+  }
+  std::cout << "presses 1000, written after Стоп " << writesAfterStop << ", told in words the ECU "
+            << "contradicts " << contradicted << ", answers come while open and left untold "
+            << unkept << "\n";
+  for (const auto& [words, count] : ends) std::cout << "  " << count << " " << words << "\n";
+  EXPECT_EQ(writesAfterStop, 0u);
+  EXPECT_EQ(contradicted, 0u);
+  EXPECT_EQ(unkept, 0u);
+  // Every moment was met: carried out untold after the click, never written, refused, unanswered,
+  // and left open when the port closed.
+  EXPECT_GT(ends["carried out, untold"], 50u);
+  EXPECT_GT(ends["Команда не выполнена, связь остановлена"], 50u);
+  EXPECT_GT(ends["ЭБУ отклонил команду"], 20u);
+  EXPECT_GT(ends["ЭБУ не ответил на команду"], 20u);
+  EXPECT_GT(ends["Связь остановлена, команда могла быть выполнена, проверьте результат"], 20u);
+  EndCase();
+}
+
+INSTANTIATE_TEST_SUITE_P(StopsAtRandomMoments, PressesAndStops,
+                         ::testing::Values(AdapterKind::KLine, AdapterKind::Pln,
+                                           AdapterKind::Elm327),
+                         [](const ::testing::TestParamInfo<AdapterKind>& info) {
+                           return std::string(info.param == AdapterKind::KLine   ? "KLine"
+                                              : info.param == AdapterKind::Pln ? "Pln"
+                                                                               : "Elm327");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(
     FaultMixes, ThousandPresses,
     ::testing::Values(FaultMix{"KLineLostRefusedSilent", AdapterKind::KLine, 0, 0, 250},
