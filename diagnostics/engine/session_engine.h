@@ -100,9 +100,15 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // ECU did with it is told once more when its answer comes: an answer of the ECU is paired with
 // the command it answers wherever the adapter passes it on (PressLife). A written press ends at its
 // 5-s mark whether or not a write is due; a new press replaces it, and a written one it replaces
-// ends when the exchange of its write closes, or at its own mark. "Стоп" clicked while a wait holds
-// a command's write keeps that write off the line. A routine an actuator key starts ends at the
-// ECU's positive answer to it, as a configuration write or a reset does.
+// ends when the exchange of its write closes, or at its own mark. A second click of the same key
+// before its command was written is the same press. Nothing is written after a click on "Стоп"
+// (a command or a poll a wait was about to write included); a command whose exchange is open then
+// is told by what the ECU does with it: the stopped link reads on, writing nothing, until that
+// exchange closes, its answer time runs out or the port closes (then it may have been carried
+// out). An answer is a command's only by its bytes: a late positive answer of another command
+// (told unanswered, or replaced) is never taken for the one in flight, and is told as that
+// command's. A routine an actuator key starts ends at the ECU's positive answer to it, as a
+// configuration write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
