@@ -1018,6 +1018,8 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
 }
 
 void SessionEngine::LinkLost(const std::string& reason) {
+  // The stopping link can read no more: the command it waited for may have been carried out.
+  if (draining_) FinishDrain();
   if (session_.LinkActive == 1) {
     env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
     // Told in the link panel too, until the next start: the box may be closed long before.

@@ -2711,7 +2711,8 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
   const std::string naming = FuelPumpItem + " (Включить устройство)";
   const std::string stoppedOpen =
       "Связь остановлена, команда могла быть выполнена, проверьте результат: " + naming;
-  enum class Ecu { Prompt, Slow, PendingThenAnswer, PendingPastTheClose, Refuses, Silent };
+  enum class Ecu { Prompt, Slow, PendingThenAnswer, PendingPastTheClose, Refuses, Silent,
+                   PendingAdapterLost };
   struct Case {
     const char* name;
     Ecu ecu;
@@ -2732,6 +2733,9 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       {"its refusal due in 20 ms", Ecu::Refuses, 10, false,
        {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
       {"the ECU silent to it", Ecu::Silent, 5, false, {"ЭБУ не ответил на команду: " + naming}},
+      // (The ECU carries it out once the adapter is gone: the tester cannot know.)
+      {"within a response pending, the adapter lost", Ecu::PendingAdapterLost, 200, true,
+       {stoppedOpen}},
   };
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
     for (const Case& c : cases) {
@@ -2754,6 +2758,9 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
           break;
         case Ecu::PendingPastTheClose:
           ecu->pendingNextCommandMs = 4000;
+          break;
+        case Ecu::PendingAdapterLost:
+          ecu->pendingNextCommandMs = 1500;
           break;
         case Ecu::Refuses:
           ecu->commandsToRefuse = 1;
@@ -2781,6 +2788,10 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       }
       writesAtClick = port->Writes().size();
       program->StartOrStop();
+      if (c.ecu == Ecu::PendingAdapterLost) {
+        clock.AdvanceMs(500);
+        port->Disconnect("Input/output error");
+      }
       // The port closes 3 s after the click; the ECU's answers still to come come meanwhile.
       for (int ms = 0; ms < 6000 && (port->IsOpen() || ms < 4500); ms += 10) clock.AdvanceMs(10);
       EXPECT_FALSE(port->IsOpen());
