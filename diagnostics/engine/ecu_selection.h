@@ -53,6 +53,9 @@ struct SelectedEcu {
   bool chartChoiceActive = false;  // the charts show the user's own choice of parameters
   bool userChooserVisible = false;  // the user ECU choice under the tree
   std::vector<std::string> loadWarnings;  // what the last load of data files skipped
+  // Why the files of the type in force did not load at start-up (empty when they did): a
+  // user-defined ECU so left has nothing to ask and is not started.
+  std::string loadFailure;
   // The rows each request of the type's sequence carries; the program sets them for the type in
   // force (they are the decoders' to know).
   SequenceRows sequenceRows;

@@ -73,7 +73,8 @@ class Scheduler {
   }
 
   // The user's parameters in turn, each with its own request. A block the ECU refused in this
-  // round is asked once a round, however many parameters use it: the others are passed over.
+  // round is asked once a round, however many parameters use it: the others are passed over,
+  // as is a parameter whose formula line names no request.
   void NextUserParameter() {
     const std::int32_t count = std::clamp<std::int32_t>(ecu_.paramCount, 1, UserEcuParamsSize);
     for (std::int32_t tries = 0; tries <= count; ++tries) {
@@ -88,7 +89,7 @@ class Scheduler {
         s_.PollIndex = 0;
         ++s_.PollRounds;
       }
-      if (!RefusedThisRound(request.Bytes())) {
+      if (!request.Bytes().empty() && !RefusedThisRound(request.Bytes())) {
         SetUser(request);
         return;
       }

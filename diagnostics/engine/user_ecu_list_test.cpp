@@ -67,7 +67,7 @@ TEST(UserEcuList, MissingFileIsAnEmptyList) {
 TEST(UserEcuParams, FormulaRowsAreReadWithTheLocaleSeparator) {
   UserEcuParams params{};
   params[7].request = "kept";
-  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n3;21 02;2;2;1,5;0;0;0;0;0;;\r\n", ',',
+  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n3;21 02;2;2;1,5;0;0;0;0;0;;\r\n",
                      params);
   EXPECT_EQ(params[0].request, "21 01");
   EXPECT_EQ(params[0].dataOffset, 5);
@@ -83,12 +83,15 @@ TEST(UserEcuParams, FormulaRowsAreReadWithTheLocaleSeparator) {
 TEST(UserEcuParams, RowsOutsideTheTableAreIgnoredWithAWarning) {
   UserEcuParams params{};
   const auto warnings = ParseUserEcuParams(
-      "250;21 01;0;0;0;0;0;0;0;0;;\r\n-1;21 01;0;0;0;0;0;0;0;0;;\r\n", '.', params,
-      "USER_ECU/4.dt");
+      "250;21 01;0;0;0;0;0;0;0;0;;\r\n-1;21 01;0;0;0;0;0;0;0;0;;\r\n", params,
+      "/kovir/USER_ECU/4.dt");
   for (const auto& row : params) EXPECT_TRUE(row.request.empty());
-  EXPECT_EQ(warnings, (std::vector<std::string>{
-                          "USER_ECU/4.dt, line 1: the row 250 is not a number from 0 to 200",
-                          "USER_ECU/4.dt, line 2: the row -1 is not a number from 0 to 200"}));
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "Ошибка в файле пользовательского блока: строка 1, поле 1 (номер параметра): "
+                "'250' не является числом от 0 до 200\n/kovir/USER_ECU/4.dt",
+                "Ошибка в файле пользовательского блока: строка 2, поле 1 (номер параметра): "
+                "'-1' не является числом от 0 до 200\n/kovir/USER_ECU/4.dt"}));
 }
 
 // An offset cut to a byte would read another value (300 as 44): such a line is ignored.
@@ -104,7 +107,7 @@ TEST(UserEcuParams, ValueReachingPastTheAnswersBytesIsIgnoredWithAWarning) {
                         Case{"0;21 01;254;1;0;0;0;0;0;0;;", true}}) {
     UserEcuParams params{};
     params[0].request = "before";
-    const auto warnings = ParseUserEcuParams(c.line, '.', params);
+    const auto warnings = ParseUserEcuParams(c.line, params);
     EXPECT_EQ(params[0].request, c.kept ? "21 01" : "before") << c.line;
     EXPECT_EQ(warnings.size(), c.kept ? 0u : 1u) << c.line;
   }
@@ -113,20 +116,22 @@ TEST(UserEcuParams, ValueReachingPastTheAnswersBytesIsIgnoredWithAWarning) {
 TEST(UserEcuParams, BadNumberStopsTheLoadAndChangesNothing) {
   UserEcuParams params{};
   params[0].request = "before";
-  try {
-    ParseUserEcuParams("0;21 01;0;0;0;0;0;0;0;0;;\r\n1;21 02;0;0;1.5;0;0;0;0;0;;\r\n", ',', params);
-    FAIL();
-  } catch (const PlatformError& error) {
-    EXPECT_STREQ(error.what(), "'1.5' is not a valid floating point value");
-  }
+  EXPECT_THROW(ParseUserEcuParams("0;21 01;0;0;0;0;0;0;0;0;;\r\n1;21 02;0;0;1.5x;0;0;0;0;0;;\r\n",
+                                  params),
+               PlatformError);
   EXPECT_EQ(params[0].request, "before");
-  EXPECT_THROW(ParseUserEcuParams("zero;", ',', params), PlatformError);
+  EXPECT_THROW(ParseUserEcuParams("zero;", params), PlatformError);
 }
 
 TEST(UserEcuParams, MissingFormulaFileIsAFileError) {
   TempFolder home;
   UserEcuParams params{};
-  EXPECT_THROW(ReadUserEcuParams(home.Path(), 0, ',', params), PlatformError);
+  try {
+    ReadUserEcuParams(home.Path(), 0, params);
+    FAIL();
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.what(), "Путь не найден\n" + (home / "USER_ECU/0.dt").string());
+  }
 }
 
 }  // namespace

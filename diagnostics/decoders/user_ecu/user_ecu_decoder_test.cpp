@@ -116,7 +116,7 @@ TEST_F(UserEcuDecoderTest, FormulaRows) {
 
 // The formula file's own line, read as the program reads it.
 TEST_F(UserEcuDecoderTest, DtLineForAWordOfBlock01) {
-  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n", '.', formulas);
+  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n", formulas);
   const TRecordUserECUData row = formulas[0];
   EXPECT_EQ(Decode({0x61, 0x01, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 0xABCD);
   EXPECT_EQ(Decode({0x61, 0x02, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 7.5F);
