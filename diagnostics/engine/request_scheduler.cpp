@@ -96,6 +96,16 @@ class Scheduler {
     }
   }
 
+  // After the start's answer: row 0's request. A user ECU's parameter file need not name one (its
+  // requests are in its formula file): its parameters' own requests follow then.
+  void SetFirstRow() {
+    if (profile_.userDefined && ecu_.params[0].request.Bytes().empty()) {
+      NextUserParameter();
+      return;
+    }
+    Set(ecu_.params[0].request.Request());
+  }
+
   void Parameters() {
     if (s_.CommandState >= Command::ActuatorOn && s_.CommandState <= Command::ActuatorQuery) {
       if (SetPressedCommand()) return;
@@ -251,12 +261,12 @@ class Scheduler {
           static const TableRequest Autodetection = "21 01";
           Set(Autodetection.Request());
         } else if (!unwrittenPress_) {  // a command pressed is written before any poll
-          Set(ecu_.params[0].request.Request());
+          SetFirstRow();
         }
         return;
       case 0x50:  // diagnostic session started
         if (unwrittenPress_) return;
-        Set(ecu_.params[0].request.Request());
+        SetFirstRow();
         return;
       case 0xC2:  // communication stopped
         result_.stopCommunication = true;
