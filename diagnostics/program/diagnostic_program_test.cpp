@@ -2727,7 +2727,7 @@ TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
 void WriteUserEcu(TempFolder& home, const std::string& recRequest) {
   home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
   home.Write("USER_ECU/0.dt",
-             "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3;1;-1;0;0;-0.25;0;2;6105;\r\n"
+             "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3;1;-1;0;0;-0,25;0;2;6105;\r\n"
              "2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n");
   home.Write("USER_ECU/0.err", "");
   std::string rec;
