@@ -40,10 +40,10 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
   if (load.profile.autodetectMode == 1) return load;
   std::vector<std::string> formulaWarnings;
   if (row.userDefined) {
-    // The formula file's numbers are read with whichever mark they were written: the user's
-    // settings do not come into it.
     load.paramCount = UserEcuEntryToLoad(selected.userEcus, userEcuIndex).parameterCount;
     load.userEcuParams = selected.userEcuParams;
+    // The formula file's numbers are read with whichever mark they were written: the user's
+    // settings do not come into it.
     formulaWarnings = ReadUserEcuParams(programFolder, userEcuIndex, load.userEcuParams);
   }
   load.files = ReadEcuDataFiles(programFolder, row.type, userEcuIndex);
@@ -194,8 +194,7 @@ void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& program
 
 std::vector<std::string> StartUpSelection(SelectedEcu& selected,
                                           const std::filesystem::path& programFolder,
-                                          const StartupSettings& settings,
-                                          char decimalSeparator) {
+                                          const StartupSettings& settings) {
   std::vector<std::string> messages;
   selected.userEcus = ReadUserEcuList(programFolder);
   messages = selected.userEcus.warnings;

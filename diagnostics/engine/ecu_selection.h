@@ -118,10 +118,10 @@ void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& program
 
 // The selection at program start: the user ECU list, the stored type set up, and (unless the
 // type asks for auto-detection) its data files loaded. Failures are not raised but returned
-// as texts to show; after a failed load the tables stay empty and no row is in force.
+// as texts to show, each once; after a failed load the tables stay empty, no row is in force,
+// and `loadFailure` holds why.
 std::vector<std::string> StartUpSelection(SelectedEcu& selected,
                                           const std::filesystem::path& programFolder,
-                                          const StartupSettings& settings,
-                                          char decimalSeparator);
+                                          const StartupSettings& settings);
 
 }  // namespace kovir

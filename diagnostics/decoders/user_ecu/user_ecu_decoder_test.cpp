@@ -199,12 +199,13 @@ TEST(UserEcuFormulaFile, DecodesTheSameWhicheverMarkItWasWrittenWith) {
                                           .max = 0, .min = 0, .request = "2101"});
       }
       home.Write("USER_ECU/0.rec", rec);
+      std::filesystem::create_directories(home / "ini");
+      // Chosen as a choice in the tree would take it, with the settings' own mark.
       SelectedEcu selected;
-      StartupSettings settings;
-      settings.ecuType = UserDefinedEcuType;
-      settings.userEcuIndex = 0;
-      EXPECT_EQ(StartUpSelection(selected, home.Path(), settings, settingsMark),
-                std::vector<std::string>{});
+      ChooseNode(selected, home.Path(), UserDefinedEcuType);
+      ASSERT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 0, settingsMark),
+                SelectionOutcome::Loaded);
+      EXPECT_EQ(selected.loadWarnings, std::vector<std::string>{});
       ASSERT_EQ(selected.paramCount, 3);
       DtcTextTable texts;
       DecoderDisplay display;
