@@ -323,6 +323,11 @@ long double StrToFloat(std::string_view text, char decimalSeparator) {
   throw PlatformError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
+std::optional<long double> TryStrToFloatEitherMark(std::string_view text) {
+  // A text with both marks is read with the comma, which then finds the point no number.
+  return TryStrToFloat(text, text.find(',') != std::string_view::npos ? ',' : '.');
+}
+
 std::string UpperHex(std::uint64_t bits, std::size_t minDigits) {
   static constexpr char Digits[] = "0123456789ABCDEF";
   char buffer[16];

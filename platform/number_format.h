@@ -49,6 +49,10 @@ std::int32_t StrToInt(std::string_view text);
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 std::optional<long double> TryStrToFloat(std::string_view text, char decimalSeparator);
 long double StrToFloat(std::string_view text, char decimalSeparator);
+// A decimal number of a file that may have been written on a machine of either settings: the
+// comma or the point, whichever the text has (one mark at most), read the same under every
+// locale ("5,2" and "5.2" are both 5.2); none when the text is no number.
+std::optional<long double> TryStrToFloatEitherMark(std::string_view text);
 
 // Bits in upper-case hexadecimal, with leading zeros up to `minDigits` digits ("1A", "001A").
 // A signed value is passed as its two's complement of the width it is written in.

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform_error.h"
 
@@ -308,6 +309,19 @@ TEST(NumberFormat, FloatTextUsesOnlyTheGivenSeparator) {
   for (const FloatCase& c : cases) {
     EXPECT_EQ(TryStrToFloat(c.text, c.separator), c.expected)
         << "text '" << c.text << "' with '" << c.separator << "'";
+  }
+}
+
+// A file written on a machine with either settings reads the same: the mark the text has, the
+// comma or the point, but never both.
+TEST(NumberFormat, FileNumberTakesWhicheverMarkItsTextHas) {
+  const std::pair<const char*, std::optional<long double>> cases[] = {
+      {"5,2", 5.2L},      {"5.2", 5.2L},          {"-0,25", -0.25L},      {"-0.25", -0.25L},
+      {" 1,5E3 ", 1500.0L}, {"1.5e-3", 0.0015L},  {"40", 40.0L},          {"1,5.2", std::nullopt},
+      {"1.5,2", std::nullopt}, {"1,,5", std::nullopt}, {"5,2x", std::nullopt}, {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(TryStrToFloatEitherMark(text), expected) << "text '" << text << "'";
   }
 }
 

@@ -61,7 +61,9 @@ inline SpelledChoice SpellFor(std::int32_t adapterType, ScheduledRequest choice)
 
 // A chosen request in the two spellings the checks state: plain, as the K-line and ELM327 links
 // spell it, and the PLN adapter's form.
-inline std::string Plain(const ChosenRequest& request) { return *KLineLink::Spelling(request); }
+inline std::string Plain(const ChosenRequest& request) {
+  return KLineLink::Spelling(request).value_or(std::string());
+}
 inline std::string Adapter(const ChosenRequest& request) {
   return PlnLink::Spelling(request).value_or(std::string());
 }

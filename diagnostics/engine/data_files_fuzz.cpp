@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t records = kovir::DecodeParamRecords(parts[Rec]).size();
 
   kovir::SelectedEcu selected;
-  (void)kovir::StartUpSelection(selected, home, settings, ',');
+  (void)kovir::StartUpSelection(selected, home, settings);
   CheckChooser(selected.userEcus);
   if (selected.profile.autodetectMode != 1) CheckRows(selected, records);
 

@@ -32,7 +32,7 @@ struct PendingLoad {
 };
 
 PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path& programFolder,
-                        const EcuProfile& row, std::int32_t userEcuIndex, char decimalSeparator) {
+                        const EcuProfile& row, std::int32_t userEcuIndex) {
   PendingLoad load;
   load.userEcuIndex = userEcuIndex;
   load.profile = ConfigureEcuModes(row, UserEcuEntry(selected, userEcuIndex));
@@ -40,11 +40,11 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
   if (load.profile.autodetectMode == 1) return load;
   std::vector<std::string> formulaWarnings;
   if (row.userDefined) {
-    const TRecordUserECU* entry = UserEcuEntry(selected, userEcuIndex);
-    load.paramCount = entry != nullptr ? entry->parameterCount : 0;
+    load.paramCount = UserEcuEntryToLoad(selected.userEcus, userEcuIndex).parameterCount;
     load.userEcuParams = selected.userEcuParams;
-    formulaWarnings =
-        ReadUserEcuParams(programFolder, userEcuIndex, decimalSeparator, load.userEcuParams);
+    // The formula file's numbers are read with whichever mark they were written: the user's
+    // settings do not come into it.
+    formulaWarnings = ReadUserEcuParams(programFolder, userEcuIndex, load.userEcuParams);
   }
   load.files = ReadEcuDataFiles(programFolder, row.type, userEcuIndex);
   load.files.warnings.insert(load.files.warnings.begin(), formulaWarnings.begin(),
@@ -54,6 +54,7 @@ PendingLoad ReadForType(const SelectedEcu& selected, const std::filesystem::path
 
 void PutInForce(SelectedEcu& selected, const EcuProfile& row, PendingLoad load) {
   selected.loadWarnings.clear();
+  selected.loadFailure.clear();
   selected.ecuType = row;
   selected.profile = std::move(load.profile);
   selected.paramCount = load.paramCount;
@@ -163,7 +164,7 @@ SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& p
   const std::int32_t userEcuIndex =
       userDefined ? selected.userEcus.indices[static_cast<std::size_t>(userChoice)]
                       : selected.userEcuIndex;
-  PendingLoad load = ReadForType(selected, programFolder, row, userEcuIndex, decimalSeparator);
+  PendingLoad load = ReadForType(selected, programFolder, row, userEcuIndex);
   selected.chartChoiceActive = false;
   PutInForce(selected, row, std::move(load));
   if (selected.profile.autodetectMode == 1) return SelectionOutcome::Autodetect;
@@ -178,9 +179,8 @@ SelectionOutcome ChooseEcu(SelectedEcu& selected, const std::filesystem::path& p
 void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& programFolder) {
   const EcuProfile row = selected.ecuType.Row();
   try {
-    // A detected engine controller is never the user-defined ECU, so no formula file and no
-    // decimal separator come into it.
-    PendingLoad load = ReadForType(selected, programFolder, row, selected.userEcuIndex, '.');
+    // A detected engine controller is never the user-defined ECU: no formula file comes into it.
+    PendingLoad load = ReadForType(selected, programFolder, row, selected.userEcuIndex);
     PutInForce(selected, row, std::move(load));
   } catch (const PlatformError&) {
     // The detected type is set up, but the rows in the table are an earlier type's: none of
@@ -194,8 +194,7 @@ void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& program
 
 std::vector<std::string> StartUpSelection(SelectedEcu& selected,
                                           const std::filesystem::path& programFolder,
-                                          const StartupSettings& settings,
-                                          char decimalSeparator) {
+                                          const StartupSettings& settings) {
   std::vector<std::string> messages;
   selected.userEcus = ReadUserEcuList(programFolder);
   messages = selected.userEcus.warnings;
@@ -210,13 +209,17 @@ std::vector<std::string> StartUpSelection(SelectedEcu& selected,
   if (selected.profile.autodetectMode == 1) return messages;
   try {
     PendingLoad load =
-        ReadForType(selected, programFolder, row, settings.userEcuIndex, decimalSeparator);
+        ReadForType(selected, programFolder, row, settings.userEcuIndex);
     PutInForce(selected, row, std::move(load));
     messages.insert(messages.end(), selected.loadWarnings.begin(), selected.loadWarnings.end());
   } catch (const PlatformError& error) {
     // No rows of this type are in force, so none may be polled or shown.
     selected.paramCount = 0;
-    messages.emplace_back(error.what());
+    selected.loadFailure = error.what();
+    // A bad line of list.txt that is this ECU's own is told once.
+    if (std::find(messages.begin(), messages.end(), selected.loadFailure) == messages.end()) {
+      messages.push_back(selected.loadFailure);
+    }
   }
   return messages;
 }

@@ -53,6 +53,9 @@ struct SelectedEcu {
   bool chartChoiceActive = false;  // the charts show the user's own choice of parameters
   bool userChooserVisible = false;  // the user ECU choice under the tree
   std::vector<std::string> loadWarnings;  // what the last load of data files skipped
+  // Why the files of the type in force did not load at start-up (empty when they did): a
+  // user-defined ECU so left has nothing to ask and is not started.
+  std::string loadFailure;
   // The rows each request of the type's sequence carries; the program sets them for the type in
   // force (they are the decoders' to know).
   SequenceRows sequenceRows;
@@ -115,10 +118,10 @@ void LoadDetectedEcu(SelectedEcu& selected, const std::filesystem::path& program
 
 // The selection at program start: the user ECU list, the stored type set up, and (unless the
 // type asks for auto-detection) its data files loaded. Failures are not raised but returned
-// as texts to show; after a failed load the tables stay empty and no row is in force.
+// as texts to show, each once; after a failed load the tables stay empty, no row is in force,
+// and `loadFailure` holds why.
 std::vector<std::string> StartUpSelection(SelectedEcu& selected,
                                           const std::filesystem::path& programFolder,
-                                          const StartupSettings& settings,
-                                          char decimalSeparator);
+                                          const StartupSettings& settings);
 
 }  // namespace kovir

@@ -178,7 +178,7 @@ TEST_F(EcuSelectionTest, UserEcuItemOpensTheIndexItsLineGives) {
 
 TEST_F(EcuSelectionTest, StartUpLoadsTheStoredType) {
   WriteDataFiles(100, 88, "Jan");
-  const auto messages = StartUpSelection(selected, home.Path(), StartupSettings{}, ',');
+  const auto messages = StartUpSelection(selected, home.Path(), StartupSettings{});
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(selected.ecuType, 100);
   EXPECT_EQ(selected.paramCount, 88);
@@ -190,7 +190,7 @@ TEST_F(EcuSelectionTest, StartUpWithMissingFilesReportsAndKeepsNoRows) {
   home.Write("USER_ECU/list.txt", "bad line\r\n");
   StartupSettings settings;
   settings.ecuType = 1600;
-  const auto messages = StartUpSelection(selected, home.Path(), settings, ',');
+  const auto messages = StartUpSelection(selected, home.Path(), settings);
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_NE(messages[0].find("list.txt"), std::string::npos);
   EXPECT_EQ(messages[1], "Путь не найден\n" + (home / "DATA_ECU/1600.err").string());
@@ -201,7 +201,7 @@ TEST_F(EcuSelectionTest, StartUpWithMissingFilesReportsAndKeepsNoRows) {
 TEST_F(EcuSelectionTest, StartUpInAutodetectionLoadsNothing) {
   StartupSettings settings;
   settings.ecuType = 117;
-  EXPECT_TRUE(StartUpSelection(selected, home.Path(), settings, ',').empty());
+  EXPECT_TRUE(StartUpSelection(selected, home.Path(), settings).empty());
   EXPECT_EQ(selected.profile.autodetectMode, 1);
 }
 

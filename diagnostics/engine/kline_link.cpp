@@ -114,7 +114,9 @@ void KLineLink::BeginSession(std::function<void()> done) {
 }
 
 std::optional<SpelledRequest> KLineLink::Spell(const ChosenRequest& request) const {
-  return SpelledRequest{*Spelling(request), request.bytes, request.purpose, request.command};
+  std::optional<std::string> text = Spelling(request);
+  if (!text) return std::nullopt;
+  return SpelledRequest{std::move(*text), request.bytes, request.purpose, request.command};
 }
 
 SpelledRequest KLineLink::StartRequest() const {

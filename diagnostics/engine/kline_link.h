@@ -67,7 +67,9 @@ class KLineLink final : public LinkSteps {
   void LineQuietCheck() override;
   const ReceiveBuffer& Received() const override { return state_; }
   // The plain text, as the request's table writes it (logged; the link frames the bytes).
+  // Nothing for an empty one: a frame without a request is no question the ECU can answer.
   static std::optional<std::string> Spelling(const ChosenRequest& request) {
+    if (request.bytes.empty()) return std::nullopt;
     return PlainText(request.bytes, request.blanks);
   }
   std::optional<SpelledRequest> Spell(const ChosenRequest& request) const override;

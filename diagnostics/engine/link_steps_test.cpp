@@ -67,7 +67,8 @@ TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
        {0x18, 0x00, 0xFF, 0x00}},
       {"K-line, after the wake-up", 0, wakeUpEnd, "10 C0", {0x10, 0xC0}},
       {"K-line, a parameter row", 0, command("2101"), "2101", {0x21, 0x01}},
-      {"K-line, an empty row", 0, command(""), ""},
+      // No link spells an empty row: a frame or line without a request is never written.
+      {"K-line, an empty row", 0, command(""), std::nullopt},
       {"PLN adapter, a catalogue request", 1, command("18 00 FF 00"), "DD:04:1800FF00",
        {0x18, 0x00, 0xFF, 0x00}},
       {"PLN adapter, after the wake-up", 1, wakeUpEnd, "DD:02:21A9", {0x21, 0xA9}},
@@ -76,7 +77,7 @@ TEST_F(LinkStepsTest, EachLinkSpellsTheChosenRequestForItsAdapter) {
       {"PLN adapter, a row of three digits", 1, command("210"), "DD:01:21", {0x21}},
       {"PLN adapter, a row of seven digits", 1, command("2101010"), "DD:03:210101",
        {0x21, 0x01, 0x01}},
-      {"PLN adapter, an empty row", 1, command(""), "DD:00:"},
+      {"PLN adapter, an empty row", 1, command(""), std::nullopt},
       {"ELM327, a catalogue request", 2, command("18 00 FF 00"), "18 00 FF 00",
        {0x18, 0x00, 0xFF, 0x00}},
       {"ELM327, after the wake-up", 2, wakeUpEnd, "10 C0", {0x10, 0xC0}},

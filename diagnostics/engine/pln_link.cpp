@@ -221,10 +221,13 @@ std::vector<std::uint8_t> AdapterRequestBytes(const ChosenRequest& request) {
 }
 
 std::optional<std::string> PlnLink::Spelling(const ChosenRequest& request) {
+  // Nothing for an empty request: "DD:00:" asks the ECU nothing, and its silence would be told.
+  if (request.bytes.empty()) return std::nullopt;
   return PlnAdapterForm(AdapterRequestBytes(request));
 }
 
 std::optional<SpelledRequest> PlnLink::Spell(const ChosenRequest& request) const {
+  if (request.bytes.empty()) return std::nullopt;
   std::vector<std::uint8_t> bytes = AdapterRequestBytes(request);
   std::string text = PlnAdapterForm(bytes);
   return SpelledRequest{std::move(text), std::move(bytes), request.purpose, request.command};

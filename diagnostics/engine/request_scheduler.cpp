@@ -73,7 +73,8 @@ class Scheduler {
   }
 
   // The user's parameters in turn, each with its own request. A block the ECU refused in this
-  // round is asked once a round, however many parameters use it: the others are passed over.
+  // round is asked once a round, however many parameters use it: the others are passed over,
+  // as is a parameter whose formula line names no request.
   void NextUserParameter() {
     const std::int32_t count = std::clamp<std::int32_t>(ecu_.paramCount, 1, UserEcuParamsSize);
     for (std::int32_t tries = 0; tries <= count; ++tries) {
@@ -88,11 +89,21 @@ class Scheduler {
         s_.PollIndex = 0;
         ++s_.PollRounds;
       }
-      if (!RefusedThisRound(request.Bytes())) {
+      if (!request.Bytes().empty() && !RefusedThisRound(request.Bytes())) {
         SetUser(request);
         return;
       }
     }
+  }
+
+  // After the start's answer: row 0's request. A user ECU's parameter file need not name one (its
+  // requests are in its formula file): its parameters' own requests follow then.
+  void SetFirstRow() {
+    if (profile_.userDefined && ecu_.params[0].request.Bytes().empty()) {
+      NextUserParameter();
+      return;
+    }
+    Set(ecu_.params[0].request.Request());
   }
 
   void Parameters() {
@@ -250,12 +261,12 @@ class Scheduler {
           static const TableRequest Autodetection = "21 01";
           Set(Autodetection.Request());
         } else if (!unwrittenPress_) {  // a command pressed is written before any poll
-          Set(ecu_.params[0].request.Request());
+          SetFirstRow();
         }
         return;
       case 0x50:  // diagnostic session started
         if (unwrittenPress_) return;
-        Set(ecu_.params[0].request.Request());
+        SetFirstRow();
         return;
       case 0xC2:  // communication stopped
         result_.stopCommunication = true;

@@ -125,7 +125,8 @@ TEST_F(RequestSchedulerTest, PollPassesOverOnlyARowSpellingTheWholeAnsweredReque
       {"seven digits are three bytes", "2101010", {0x61, 0x01, 0x01, 0x00}, "2199"},
       {"a longer request than the answer's bytes", "21010000", {0x61, 0x01}, "2199"},
       {"a service below 0x40", "FFFFFFF0", {0x30}, "FFFFFFF0"},
-      {"an empty request", "", {0x61}, ""},
+      // Chosen, but no link spells a request without bytes: nothing new is written for it.
+      {"an empty request", "", {0x61}, "<none>"},
   };
   for (const Case& c : cases) {
     plan = PollPlan{};

@@ -466,6 +466,12 @@ void SessionEngine::CheckLineQuietAfter(std::uint32_t ms) {
 }
 
 void SessionEngine::Start() {
+  // A user-defined ECU whose files did not load knows no request to ask: it is not started, and
+  // the mechanic is told what is wrong with its files rather than sent to check the wiring.
+  if (selected_.ecuType.Row().userDefined && !selected_.loadFailure.empty()) {
+    env_.observer.ShowError(selected_.loadFailure);
+    return;
+  }
   // The port is opened first: a start that cannot reach the adapter leaves no log file behind
   // and keeps the values on show.
   if (settings_.portName.empty()) {
@@ -817,6 +823,7 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
   }
   const LinkCapabilities link = link_->Capabilities();
   std::optional<SpelledRequest> request = Spelled(next);
+  const bool chosenAsksNothing = next.request && next.request->bytes.empty();
   if (!request) {
     // Nothing chosen, the screen polling nothing: the previous request goes out again, unless it
     // served a command or the identification, which must never be sent again unasked for; then
@@ -833,11 +840,14 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       request = inFlight_.Outgoing().text.empty()
                     ? Spelled(ChooseIdleRequest(session_, selected_))
                     : std::optional<SpelledRequest>(inFlight_.Outgoing());
-    } else if (plan_.AsksNothing() && inFlight_.Outgoing().AsksTheEcu() &&
-               inFlight_.Outgoing().purpose == RequestPurpose::RowPoll) {
+    } else if (inFlight_.Outgoing().AsksTheEcu() &&
+               ((plan_.AsksNothing() && inFlight_.Outgoing().purpose == RequestPurpose::RowPoll) ||
+                chosenAsksNothing)) {
       // A screen with nothing to ask keeps the link up with the poll's request asked last, on
       // every adapter: the PLN adapter's empty command has no answer, and the ECU would be
-      // judged silent and started again while it answers everything.
+      // judged silent and started again while it answers everything. So does a request chosen
+      // from a table field that holds none (a user ECU's empty request): the links write no
+      // frame without a request, and the one asked last goes again.
       request = inFlight_.Outgoing();
     }
   }

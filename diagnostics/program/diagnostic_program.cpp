@@ -206,7 +206,7 @@ std::vector<std::string> DiagnosticProgram::Open() {
     statusBarTimer_->SetEnabled(true);
   }
   std::vector<std::string> warnings =
-      StartUpSelection(selected_, options_.programFolder, settings_, options_.decimalSeparator);
+      StartUpSelection(selected_, options_.programFolder, settings_);
   // The rows of the stored type's answer-driven sequence are judged by the answers that carry
   // them from the first session on, as after a choice in the tree.
   selected_.sequenceRows = SequenceRowsOf(selected_.ecuType.Row());

@@ -581,6 +581,7 @@ class SteeredEcu {
       silent = true;
     }
     if (silent) return std::nullopt;
+    if (data.empty()) return std::nullopt;  // a frame without a request asks nothing
     Bytes reply;
     positive = true;
     if (data == Bytes{0x81}) {
@@ -2924,6 +2925,122 @@ TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
     EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << "never carried out";
     EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
     EXPECT_EQ(ecu->Heard({0x81}), startsBefore);
+    EndCase();
+  }
+}
+
+// The files of a user ECU (USER_ECU/0.*) as a mechanic writes them: three parameters of block
+// 21 05, whose answer 61 05 7B 40 1F gives 52,25 (0,75·b[2] − 40), 2000 (the word b[3..4] over 4)
+// and 123 (b[2]). `recRequest` is the request field of the parameter file's rows.
+void WriteUserEcu(TempFolder& home, const std::string& recRequest) {
+  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
+  home.Write("USER_ECU/0.dt",
+             "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3;1;-1;0;0;-0,25;0;2;6105;\r\n"
+             "2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n");
+  home.Write("USER_ECU/0.err", "");
+  std::string rec;
+  for (const char* name : {"U0", "U1", "U2"}) {
+    rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
+                                      .max = 0, .min = 0, .request = recRequest});
+  }
+  home.Write("USER_ECU/0.rec", rec);
+}
+
+// A user ECU whose files do not load is told once at start-up, in Russian with the file's full
+// path, the line and the field, and is not started: the start says the same, nothing is written
+// to the port, and the status bar never says "Нет ответа от ЭБУ".
+TEST_F(DiagnosticProgramTest, UserEcuWhoseFilesDoNotLoadIsToldAndNotStarted) {
+  ASSERT_TRUE(terminal);
+  const std::string folder = (home / "USER_ECU").string();
+  const std::string head = "Ошибка в файле пользовательского блока: ";
+  struct Case {
+    const char* name;
+    std::string file;  // a file of USER_ECU written over the good one ("": removed)
+    std::string text;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"a number with a letter", "0.dt", "0;21 05;2;0;-1;-40;0;-0,75x;0;2;6105;\r\n",
+       head + "строка 1, поле 8 (k4): '-0,75x' не является числом\n" + folder + "/0.dt"},
+      {"a bad integer", "0.dt", "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3a;1;-1;0;0;-1;0;2;6105;\r\n",
+       head + "строка 2, поле 3 (смещение данных): '3a' не является целым числом\n" + folder +
+           "/0.dt"},
+      {"a formula line cut short", "0.dt", "0;21 05;2;0;-1;-40;0;\r\n",
+       head + "строка 1: полей, закрытых \";\", в строке: 7 из 11\n" + folder + "/0.dt"},
+      {"its list line cut short", "list.txt", "0;Mine;16;\r\n",
+       head + "строка 1: полей, закрытых \";\", в строке: 3 из 10\n" + folder + "/list.txt"},
+      {"a bad address on its list line", "list.txt", "0;Mine;0x1G;0;0;0;3;0;18 00;14 00;\r\n",
+       head + "строка 1, поле 3 (адрес): '0x1G' не является числом от 0 до 255\n" + folder +
+           "/list.txt"},
+      {"no list line of its own", "list.txt", "1;Other;16;0;0;0;3;0;18 00;14 00;\r\n",
+       head + "нет строки блока 0\n" + folder + "/list.txt"},
+      {"no parameter file", "0.rec", "", "Файл не найден\n" + folder + "/0.rec"},
+      {"no formula file", "0.dt", "", "Файл не найден\n" + folder + "/0.dt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(home / "USER_ECU");
+    WriteUserEcu(home, "2105");
+    if (c.text.empty()) {
+      std::filesystem::remove(home / "USER_ECU" / c.file);
+    } else {
+      home.Write("USER_ECU/" + c.file, c.text);
+    }
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + terminal->SlavePath() +
+                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\n");
+    MakeProgram();
+    port->Answer(BuildKLineFrame(Bytes{0x81}, 0x10, 0xF1, false),
+                 {Reply(Bytes{0xC1, 0xEF, 0x8F})}, 20);
+    EXPECT_EQ(program->Open(), std::vector<std::string>{c.told});
+    ASSERT_EQ(program->Selection().ecuType, 999);
+    shown.errors.clear();
+    program->ShowParameters();
+    program->StartOrStop();
+    for (int ms = 0; ms < 10000; ms += 100) {
+      clock.AdvanceMs(100);
+      ASSERT_NE(shown.linkStatus, NoEcuAnswerText);
+    }
+    EXPECT_EQ(shown.errors, std::vector<std::string>{c.told}) << "the start says why";
+    EXPECT_EQ(program->Engine().State().LinkActive, 0);
+    EXPECT_TRUE(port->Writes().empty()) << "nothing written";
+  }
+}
+
+// A user ECU's parameter file need not name the requests its formula file names: the start's
+// answer is followed by the formula file's own requests on every adapter, never by a frame or a
+// line without a request, and the ECU that answers them is never told silent.
+TEST_F(PressedCommandTest, UserEcuIsPolledByItsFormulaRequestsOnEveryAdapter) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    std::filesystem::remove_all(home / "USER_ECU");
+    WriteUserEcu(home, "");
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
+    MakeProgram();
+    if (adapter == AdapterKind::Elm327) {
+      ecu = std::make_unique<SteeredElmChip>(*port, clock);
+    } else if (adapter == AdapterKind::Pln) {
+      ecu = std::make_unique<SteeredPlnAdapter>(*port, clock);
+    } else {
+      ecu = std::make_unique<SteeredKLineEcu>(*port, clock, 999);
+    }
+    ecu->replies[{0x21, 0x05}] = {0x61, 0x05, 0x7B, 0x40, 0x1F};
+    ASSERT_EQ(program->Open(), std::vector<std::string>{});
+    ASSERT_EQ(program->Selection().paramCount, 3);
+    program->ShowParameters();
+    program->StartOrStop();
+    for (int ms = 0; ms < 10000; ms += 50) {
+      clock.AdvanceMs(50);
+      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+    }
+    const ParamTable& rows = program->Selection().params;
+    EXPECT_EQ(rows[0].value, 52.25F) << ecu->Story();
+    EXPECT_EQ(rows[1].value, 2000.0F);
+    EXPECT_EQ(rows[2].value, 123.0F);
+    EXPECT_EQ(ecu->Heard(Bytes{}), 0u) << "a request without bytes was written" << ecu->Story();
+    EXPECT_GT(ecu->Heard({0x21, 0x05}), 10u) << ecu->Story();
+    EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
     EndCase();
   }
 }

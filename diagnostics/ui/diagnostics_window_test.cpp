@@ -42,6 +42,7 @@
 #include "platform/qt/screen_fit.h"
 #include "testing/event_wait.h"
 #include "testing/manual_clock.h"
+#include "platform/cp1251.h"
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
@@ -1103,6 +1104,85 @@ TEST_F(UserEcuListWindow, FormulaRowsShowTheirNumbers) {
       }
     }
   }
+}
+
+// The block of the README's text that follows the line `heading` (a fenced block, without its
+// fences); empty when there is none.
+std::string ReadmeBlockAfter(const std::string& readme, const std::string& heading) {
+  const std::size_t at = readme.find("\n" + heading + "\n");
+  if (at == std::string::npos) return "";
+  const std::size_t open = readme.find("```\n", at);
+  if (open == std::string::npos) return "";
+  const std::size_t begin = open + 4;
+  const std::size_t close = readme.find("```\n", begin);
+  return close == std::string::npos ? "" : readme.substr(begin, close - begin);
+}
+
+// The README's lines as a file on disk: code page 1251, CR LF.
+std::string AsWindowsFile(const std::string& utf8Lines) {
+  std::string text;
+  std::size_t start = 0;
+  for (std::size_t end = utf8Lines.find('\n'); end != std::string::npos;
+       end = utf8Lines.find('\n', start)) {
+    text += utf8Lines.substr(start, end - start) + "\r\n";
+    start = end + 1;
+  }
+  return Utf8ToCp1251(text);
+}
+
+// A mechanic with the README only: its example unit's files copied into USER_ECU (the parameter
+// file made of the two records it names), the unit chosen as it says, on a computer whose
+// settings have the decimal point while the example's formula file has the comma; started against
+// the simulated ECU, the list shows the numbers the README promises, with no message.
+TEST_F(UserEcuListWindow, ReadmeExampleShowsTheNumbersItPromises) {
+  std::ifstream file(KOVIR_SOURCE_README, std::ios::binary);
+  ASSERT_TRUE(file) << KOVIR_SOURCE_README;
+  const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string list = ReadmeBlockAfter(readme, "bytes 3 and 4 (low byte first). `USER_ECU/list.txt`:");
+  const std::string formulas = ReadmeBlockAfter(readme, "`USER_ECU/0.dt`:");
+  const std::string texts = ReadmeBlockAfter(readme, "`USER_ECU/0.err`:");
+  const std::string setup = ReadmeBlockAfter(readme, "with the program closed, by its number n (field 1 of its line of `list.txt`):");
+  ASSERT_NE(list, "");
+  ASSERT_NE(formulas, "");
+  ASSERT_NE(texts, "");
+  ASSERT_TRUE(setup.starts_with("[SETUP]\n")) << setup;
+  home.Write("USER_ECU/list.txt", AsWindowsFile(list));
+  home.Write("USER_ECU/0.dt", AsWindowsFile(formulas));
+  home.Write("USER_ECU/0.err", AsWindowsFile(texts));
+  home.Write("USER_ECU/0.rec",
+             ParameterFile({{.name = "Температура ОЖ", .displayKind = 0, .code = "TOJ",
+                             .unit = "°C", .max = 150, .min = -40, .request = ""},
+                            {.name = "Обороты двигателя", .displayKind = 0, .code = "N",
+                             .unit = "об/мин", .max = 8000, .min = 0, .request = ""}}));
+  // The README's answer to 21 01: 61 01 7B 40 1F.
+  SimulatedEcuSession session(home, "21 01 = 61 01 7B 40 1F\n", SimulatedEcuSession::Adapter::KLine,
+                              AsWindowsFile(setup.substr(std::string("[SETUP]\n").size())));
+  DiagnosticsWindowOptions options = Options();
+  options.decimalSeparator = '.';
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  form1.show();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(form1.Program().Selection().ecuType, 999);
+  EXPECT_EQ(form1.modeMenu_->Label3->text().toStdString(),
+            "ЭБУ: Пользовательский блок - Мой блок");
+  form1.modeMenu_->Key_ReadParametrsClick();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  const QTableWidget* grid = form1.listView_->StringGrid1;
+  const auto column = [grid](int column) {
+    std::vector<std::string> cells;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+      const QTableWidgetItem* item = grid->item(row, column);
+      cells.push_back(item != nullptr ? item->text().toStdString() : std::string());
+    }
+    return cells;
+  };
+  const std::vector<std::string> promised = {"83", "2000"};
+  EXPECT_TRUE(session.AdvanceUntil([&] { return column(1) == promised; }, 10000))
+      << ::testing::PrintToString(column(1));
+  EXPECT_EQ(column(0), (std::vector<std::string>{"Температура ОЖ", "Обороты двигателя"}));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_TRUE(form1.listView_->isVisible());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "diagnostics/decoders/common/answer.h"
 #include "diagnostics/decoders/common/decoder_registry.h"
 #include "diagnostics/engine/engine_test_fixture.h"
+#include "diagnostics/engine/ecu_selection.h"
 #include "diagnostics/engine/kline_frame.h"
+#include "testing/param_record_builder.h"
+#include "testing/temp_folder.h"
 
 namespace kovir {
 namespace {
@@ -116,7 +119,7 @@ TEST_F(UserEcuDecoderTest, FormulaRows) {
 
 // The formula file's own line, read as the program reads it.
 TEST_F(UserEcuDecoderTest, DtLineForAWordOfBlock01) {
-  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n", '.', formulas);
+  ParseUserEcuParams("0;21 01;5;1;-1;0;0;-1;0;2;6101;\r\n", formulas);
   const TRecordUserECUData row = formulas[0];
   EXPECT_EQ(Decode({0x61, 0x01, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 0xABCD);
   EXPECT_EQ(Decode({0x61, 0x02, 0, 0, 0, 0xCD, 0xAB, 0x11}, row), 7.5F);
@@ -165,6 +168,56 @@ TEST(UserEcuTroubleCodes, Answer58ListsTheTextLinesOfItsCodesInFileOrder) {
     entry.codeListMode = c.codeListMode;
     const Payload a(c.answer);
     EXPECT_EQ(ListUserEcuTroubleCodes(a.payload, a.length, entry, texts), c.expected) << c.name;
+  }
+}
+
+// A user ECU's files made on one workshop PC load on the next: the formula file's numbers give the
+// same values whichever mark they were written with and whichever mark the user's settings give.
+TEST(UserEcuFormulaFile, DecodesTheSameWhicheverMarkItWasWrittenWith) {
+  struct Written {
+    const char* name;
+    const char* dt;
+  };
+  // Row 0: 0,75·b[2] − 40 of 61 01; row 1: the word b[3] + 256·b[4] of 61 01 over 4; row 2: the
+  // signed byte b[2] of 61 03 times 2,5E-1.
+  const Written files[] = {
+      {"comma", "0;21 01;2;0;-1;-40;0;-0,75;0;2;6101;\r\n1;21 01;3;1;-1,0;0;0;-0,25;0;2;6101;\r\n"
+                "2;21 03;2;2;-1;0;0;-2,5E-1;0;2;6103;\r\n"},
+      {"point", "0;21 01;2;0;-1;-40;0;-0.75;0;2;6101;\r\n1;21 01;3;1;-1.0;0;0;-0.25;0;2;6101;\r\n"
+                "2;21 03;2;2;-1;0;0;-2.5E-1;0;2;6103;\r\n"},
+  };
+  for (const char settingsMark : {',', '.'}) {
+    for (const Written& file : files) {
+      SCOPED_TRACE(std::string(file.name) + " in the file, '" + settingsMark + "' in the settings");
+      testing::TempFolder home;
+      home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
+      home.Write("USER_ECU/0.dt", file.dt);
+      home.Write("USER_ECU/0.err", "");
+      std::string rec;
+      for (const char* name : {"A", "B", "C"}) {
+        rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
+                                          .max = 0, .min = 0, .request = "2101"});
+      }
+      home.Write("USER_ECU/0.rec", rec);
+      std::filesystem::create_directories(home / "ini");
+      // Chosen as a choice in the tree would take it, with the settings' own mark.
+      SelectedEcu selected;
+      ChooseNode(selected, home.Path(), UserDefinedEcuType);
+      ASSERT_EQ(ChooseEcu(selected, home.Path(), UserDefinedEcuType, 0, settingsMark),
+                SelectionOutcome::Loaded);
+      EXPECT_EQ(selected.loadWarnings, std::vector<std::string>{});
+      ASSERT_EQ(selected.paramCount, 3);
+      DtcTextTable texts;
+      DecoderDisplay display;
+      DecoderContext context{selected.params, texts, display};
+      const Payload block01({0x61, 0x01, 0x7B, 0x40, 0x1F});
+      DecodeUserEcuParameters(block01.payload, block01.length, selected.userEcuParams, 3, context);
+      const Payload block03({0x61, 0x03, 0xF6});
+      DecodeUserEcuParameters(block03.payload, block03.length, selected.userEcuParams, 3, context);
+      EXPECT_EQ(selected.params[0].value, 52.25F);  // 0,75·123 − 40
+      EXPECT_EQ(selected.params[1].value, 2000.0F);  // 0x1F40 / 4
+      EXPECT_EQ(selected.params[2].value, -2.5F);   // −10 · 0,25
+    }
   }
 }
 
