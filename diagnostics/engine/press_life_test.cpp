@@ -365,6 +365,93 @@ TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
                         "устройство): условия не выполнены"}));
 }
 
+// The fuel pump switched on is told unanswered; its switching off (30 09 06 00, the same service
+// and identifier) is in flight. An answer that repeats every byte of the switching on, and not
+// those of the switching off, is the switching on's late answer: never taken for the one in
+// flight, and told once "Команда выполнена с опозданием", unless a polled request would be
+// answered by the same message. A refusal of the service, or an answer too short to say, is the
+// one in flight's.
+TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
+  const std::string on = "Управление реле бензонасоса (Включить устройство)";
+  PressedCommand off = PressedFuelPumpOn();
+  off.request.bytes = {0x30, 0x09, 0x06, 0x00};
+  off.value = "Выключить устройство";
+  life.Take(PressedFuelPumpOn(), false);
+  life.Written(PressWriteOf(*life.Pending()));
+  life.End(NotWrittenNoAnswer);
+  ASSERT_EQ(Told(), std::vector<std::string>{"ЭБУ не ответил на команду: " + on});
+  life.Take(off, false);
+  SpelledRequest offWrite = PressWriteOf(off);
+  offWrite.bytes = off.request.bytes;
+  life.Written(offWrite);
+  struct Case {
+    const char* name;
+    Bytes message;
+    const SpelledRequest* inFlight;
+    bool anotherPress;
+  };
+  const std::vector<Case> cases = {
+      {"the switching on's answer", {0x70, 0x09, 0x06, 0x01}, &offWrite, true},
+      {"the switching off's answer", {0x70, 0x09, 0x06, 0x00}, &offWrite, false},
+      {"an answer too short to say", {0x70, 0x09, 0x06}, &offWrite, false},
+      {"a refusal of the service", {0x7F, 0x30, 0x22}, &offWrite, false},
+      {"a response pending", {0x7F, 0x30, 0x78}, &offWrite, false},
+      {"the switching on's answer, a poll in flight", {0x70, 0x09, 0x06, 0x01},
+       &PressLifeIdleRequest, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(life.AnswersAnotherPress(*c.inFlight, ReceivedAnswer(c.message)), c.anotherPress)
+        << c.name;
+  }
+  life.End(NotWrittenReplaced);
+  observer.refusals.clear();
+  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), true);
+  life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+  EXPECT_TRUE(Told().empty()) << "a polled request's answer, or a refusal, tells nothing";
+  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+  EXPECT_EQ(Told(), std::vector<std::string>{"Команда выполнена с опозданием: " + on});
+}
+
+// The link ends (a stop, a lost adapter) while a command's exchange is still open: that command may
+// have been carried out, and is told so; one whose exchange closed is told by its end, one never
+// written as not carried out.
+TEST_F(PressLifeTest, ACommandWhoseExchangeIsOpenAtTheLinksEndMayHaveBeenCarriedOut) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string open =
+      "Связь остановлена, команда могла быть выполнена, проверьте результат: " + naming;
+  struct Case {
+    const char* name;
+    bool written;
+    bool replaced;
+    bool exchangeOpen;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"pending, its exchange open", true, false, true, open},
+      {"pending, its answer time run", true, false, false, "ЭБУ не ответил на команду: " + naming},
+      {"pending, never written", false, false, false,
+       "Команда не выполнена, связь остановлена: " + naming},
+      {"replaced, its exchange open", true, true, true, open},
+      {"replaced, its exchange over", true, true, false, "ЭБУ не ответил на команду: " + naming},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    session = Session{};
+    PressLife ending{session, observer, clock};
+    ending.Take(PressedFuelPumpOn(), false);
+    const SpelledRequest write = PressWriteOf(*ending.Pending());
+    if (c.written) ending.Written(write);
+    if (c.replaced) ending.Replaced(&write);
+    EXPECT_EQ(ending.IsOpenWrite(write), c.written);
+    ending.EndAtLinkEnd(c.exchangeOpen ? &write : nullptr);
+    EXPECT_EQ(Told(), std::vector<std::string>{c.told});
+    EXPECT_EQ(ending.Pending(), nullptr);
+    EXPECT_FALSE(ending.IsOpenWrite(write));
+  }
+}
+
 // The adapter closes a command's exchange with a text of its own ("STOPPED") rather than the
 // ECU's answer or its silence: the press ends told that it may have been carried out, and its
 // answer, should it come, is told once; a replaced press whose exchange closes so is told alike.
