@@ -1813,6 +1813,12 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
   const std::string notWritten = "Команда не выполнена, нет ответа от ЭБУ: " + naming;
   const std::string interrupted =
       "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string fanOff = testing::Plain(
+      ActuatorRequest(100, actuatorItem, Command::ActuatorOff, "", nullptr));
+  const std::string secondNaming = "Управление реле вентилятора (Выключить устройство)";
+  const std::vector<std::string> secondTold = {
+      "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + secondNaming,
+      "ЭБУ отклонил команду: " + secondNaming + ": условия не выполнены"};
 
   struct Case {
     LateWord passing;
@@ -1820,8 +1826,8 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
     std::uint32_t wordAfterMs;      // from the moment the adapter works on the command's line
     std::uint32_t stallMs = 0;      // from the press; 0: no stall
     std::uint8_t attemptsBefore = 0;
-    // The same key pressed again this long after the first one's "STOPPED" (0: not pressed).
-    std::uint32_t againAfterMs = 0;
+    // The fan's "off" key pressed this long after the first one's "STOPPED" (0: not pressed).
+    std::uint32_t secondAfterMs = 0;
     std::vector<std::string> before = {};  // told before the ECU's word passes the adapter
     std::vector<std::string> after = {};
     std::size_t writes = 1;
@@ -1867,13 +1873,12 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
                        .after = ecu == EcuDoes::StaysSilent ? std::vector<std::string>{}
                                                             : std::vector<std::string>{word(ecu)}});
     }
-    // The same key again, 6 s after a "STOPPED" whose word never came; the chip cuts its exchange
-    // short too, and the ECU's answer to it (carried out) comes on the next line: it is the second
-    // press's, never a word on the first.
+    // The fan's "off" key, 6 s after a "STOPPED" whose word never came; the chip cuts its
+    // exchange short too, and the ECU's refusal of it (of the same service) comes on the next
+    // line: it is the second press's, never a word on the first.
     if (ecu == EcuDoes::StaysSilent) {
       cases.push_back({.passing = LateWord::StoppedThenLate, .ecu = ecu, .wordAfterMs = 30,
-                       .stallMs = 10000, .againAfterMs = 6000, .before = {untaken},
-                       .after = {interrupted, late}, .writes = 2});
+                       .stallMs = 10000, .secondAfterMs = 6000, .before = {untaken}});
     }
   }
 
@@ -1905,7 +1910,7 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
                  Describe(c.ecu) + ", the word after " + std::to_string(c.wordAfterMs) + " ms" +
                  (c.stallMs ? ", stalled " + std::to_string(c.stallMs) + " ms" : "") +
                  (c.attemptsBefore ? ", after three time-outs" : "") +
-                 (c.againAfterMs ? ", pressed again" : ""));
+                 (c.secondAfterMs ? ", a second key" : ""));
     NextCase(100, false);
     observer.refusals.clear();
 
@@ -1917,8 +1922,8 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
     std::deque<Line> lines;
     bool stalling = false;
     bool working = false;
-    bool wordRidesNext = false;
-    bool laterWordRides = false;  // the word riding next is a later press's
+    std::optional<std::string> ridingNext;  // after STOPPED: the ECU's word that comes next
+    bool ridingIsTheWord = false;           // and it is the one on the first press
     bool fanSeen = false;
     std::size_t prompts = 0;
     std::optional<std::vector<std::string>> toldBeforeWord;
@@ -1955,14 +1960,16 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
       std::uint32_t ms = 30;
       std::string text;
       bool carriesWord = false;
-      if (c.passing == LateWord::StoppedThenLate && line.request == fan) {
-        // The chip is stopped while the ECU has the command: its word comes on the next line (a
-        // later press's: carried out).
+      if (c.passing == LateWord::StoppedThenLate && (first || line.request == fanOff)) {
+        // The chip is stopped while the ECU has the command: its word comes on the next line (on
+        // the second key: refused).
         fanSeen = true;
         ms = 10;
         text = "STOPPED\r\r>";
-        wordRidesNext = !first || c.ecu != EcuDoes::StaysSilent;
-        laterWordRides = !first;
+        ridingIsTheWord = first;
+        ridingNext.reset();
+        if (!first) ridingNext = "7F 30 22";
+        if (first && c.ecu != EcuDoes::StaysSilent) ridingNext = ecuWord(fan);
         if (first) stoppedAt = clock.TickCount() + ms;
       } else {
         if (first) {
@@ -1972,11 +1979,11 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
             carriesWord = true;
           }
         }
-        if (wordRidesNext) {
-          wordRidesNext = false;
-          ms = laterWordRides ? 30 : c.wordAfterMs;
-          carriesWord = !laterWordRides;
-          text = (laterWordRides ? ChipOnTheLine::UsualAnswer(fan) : ecuWord(fan)) + "\r";
+        if (ridingNext) {
+          ms = ridingIsTheWord ? c.wordAfterMs : 30;
+          carriesWord = ridingIsTheWord;
+          text = *ridingNext + "\r";
+          ridingNext.reset();
         }
         text += ecuWord(line.request) + "\r\r>";
       }
@@ -1993,7 +2000,9 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
     };
     chip.script = [&](int number, const std::string& request)
         -> std::optional<std::vector<ChipOnTheLine::Piece>> {
-      if (request == fan) atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
+      if (request == fan || request == fanOff) {
+        atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
+      }
       lines.push_back({request, false});
       if (!stalling && c.passing == LateWord::StandIn) {
         // The stand-in echoes every line as it gets it, whatever it is busy with.
@@ -2024,14 +2033,14 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
     const std::size_t before = chip.requests.size();
     for (int ms = 0; ms < 1000 && chip.requests.size() == before; ++ms) clock.AdvanceMs(1);
     std::uint32_t runMs = c.stallMs + c.wordAfterMs + 10000;
-    // The second press waits for the first one's "STOPPED".
+    // The second key waits for the first one's "STOPPED".
     std::function<void()> pressAgain = [&] {
       if (!stoppedAt) {
         clock.Defer(10, pressAgain);
         return;
       }
-      clock.Defer(*stoppedAt + c.againAfterMs - clock.TickCount(),
-                  [this] { Press(Command::ActuatorOn); });
+      clock.Defer(*stoppedAt + c.secondAfterMs - clock.TickCount(),
+                  [this] { Press(Command::ActuatorOff); });
     };
     Press(Command::ActuatorOn);
     if (c.stallMs > 0) {
@@ -2044,8 +2053,8 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
         return script(number, request);
       };
     }
-    if (c.againAfterMs > 0) {
-      runMs += c.againAfterMs;
+    if (c.secondAfterMs > 0) {
+      runMs += c.secondAfterMs;
       clock.Defer(10, pressAgain);
     }
     for (std::uint32_t ms = 0; ms < runMs; ms += 10) clock.AdvanceMs(10);
@@ -2057,7 +2066,12 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
       EXPECT_EQ(named(*toldBeforeWord), named(c.before)) << "told before the ECU's word passed";
     }
     EXPECT_EQ(Written(fan), c.writes) << "the command written";
-    EXPECT_EQ(toldOf(naming).size(), observer.refusals.size()) << "a text naming no command";
+    EXPECT_EQ(toldOf(secondNaming),
+              c.secondAfterMs > 0 ? secondTold : std::vector<std::string>{})
+        << "told of the second key";
+    EXPECT_EQ(Written(fanOff), c.secondAfterMs > 0 ? 1u : 0u) << "the second key written";
+    EXPECT_EQ(toldOf(naming).size() + toldOf(secondNaming).size(), observer.refusals.size())
+        << "a text naming neither command";
     for (const auto& [requestsBefore, promptsPassed] : atCommandWrites) {
       EXPECT_EQ(promptsPassed, requestsBefore) << "a command written while a prompt was owed";
     }

@@ -220,7 +220,8 @@ void PressLife::ForgetWatchedPastTheirTime() {
   // would read alike.
   const auto writtenLater = [](const PressedCommand& told, const PressedCommand* other) {
     return other != nullptr && other->written && other->lastWriteMark > told.lastWriteMark &&
-           !other->request.bytes.empty() && other->request.bytes[0] == told.request.bytes[0];
+           !other->request.bytes.empty() && !told.request.bytes.empty() &&
+           other->request.bytes[0] == told.request.bytes[0];
   };
   std::vector<bool> forget(watched_.size(), false);
   for (std::size_t k = 0; k < watched_.size(); ++k) {
