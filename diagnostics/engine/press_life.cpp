@@ -216,12 +216,14 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
 
 void PressLife::ForgetWatchedPastTheirTime() {
   const std::uint32_t now = clock_.TickCount();
-  // A command of the same service written after it: its refusal, or the same command's answer,
-  // would read alike.
-  const auto writtenLater = [](const PressedCommand& told, const PressedCommand* other) {
+  // A command of the same service written after it, whose exchange the adapter has passed on:
+  // the adapter passes the exchanges in the order written, so until then no message of that
+  // command's has come; from then on its refusal, or the same command's answer, would read alike.
+  const auto writtenLater = [this](const PressedCommand& told, const PressedCommand* other) {
     return other != nullptr && other->written && other->lastWriteMark > told.lastWriteMark &&
            !other->request.bytes.empty() && !told.request.bytes.empty() &&
-           other->request.bytes[0] == told.request.bytes[0];
+           other->request.bytes[0] == told.request.bytes[0] &&
+           !(exchangeOwed_ && exchangeOwed_(other->lastWriteMark));
   };
   std::vector<bool> forget(watched_.size(), false);
   for (std::size_t k = 0; k < watched_.size(); ++k) {
@@ -236,8 +238,8 @@ void PressLife::ForgetWatchedPastTheirTime() {
       continue;
     }
     // Its exchange came without its answer (cut short by the adapter) or was lost: its answer is
-    // told whenever it comes within the session, until a later write of its service makes a
-    // message of that service no longer its own for sure.
+    // told whenever it comes within the session, until a later write of its service, passed on,
+    // makes a message of that service no longer its own for sure.
     forget[k] = writtenLater(pressed, Pending()) ||
                 writtenLater(pressed, replaced_ ? &*replaced_ : nullptr) ||
                 std::any_of(watched_.begin(), watched_.end(), [&](const PressedCommand& other) {

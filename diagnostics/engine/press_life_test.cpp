@@ -408,9 +408,11 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
 
 // A press told that it may have been carried out, whose exchange the adapter closed without its
 // answer ("STOPPED"), is told what the ECU did whenever the answer comes within the session (4, 8,
-// 15 s, a minute later), a poll or a command of another service written meanwhile. Once a command
-// of its service has been written after it, a refusal of that service, or the same command's
-// answer, may be the later one's: it is no longer paired with it, and goes to the later press.
+// 15 s, a minute later), a poll or a command of another service written meanwhile. A command of
+// its service written after it changes nothing while the adapter still owes that write's exchange
+// (it passes them on in order); once it has passed it on, a refusal of that service, or the same
+// command's answer, may be the later one's: it is no longer paired with it, and goes to the later
+// press.
 TEST_F(PressLifeTest, AnInterruptedPressIsToldItsAnswerWheneverItComesUntilItsServiceIsWrittenAgain) {
   const std::string naming = "Управление реле бензонасоса (Включить устройство)";
   const std::string interrupted =
@@ -427,6 +429,7 @@ TEST_F(PressLifeTest, AnInterruptedPressIsToldItsAnswerWheneverItComesUntilItsSe
     bool laterPoll;                     // a poll written after it
     Bytes message;
     std::vector<std::string> toldAfter;
+    bool laterOwed = false;  // the adapter still owes the later press's exchange
   };
   const Bytes carriedOut = {0x70, 0x09, 0x06, 0x01};
   const Bytes refusal = {0x7F, 0x30, 0x22};
@@ -439,13 +442,16 @@ TEST_F(PressLifeTest, AnInterruptedPressIsToldItsAnswerWheneverItComesUntilItsSe
        {refused}},
       {"refused, 8 s later, the fan written between", 8000, Bytes{0x30, 0x0A, 0x06, 0x01}, false,
        refusal, {fanRefused}},
+      {"refused, 8 s later, the fan written between, its exchange owed", 8000,
+       Bytes{0x30, 0x0A, 0x06, 0x01}, false, refusal, {refused}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     observer.refusals.clear();
     session = Session{};
-    // Every exchange has come back: none is owed.
-    PressLife watching{session, observer, clock, [](std::uint64_t) { return false; }};
+    // Every exchange has come back but the later press's, where the case says so.
+    PressLife watching{session, observer, clock,
+                       [&c](std::uint64_t writeMark) { return c.laterOwed && writeMark == 6; }};
     watching.Take(PressedFuelPumpOn(), false);
     watching.Written(PressWriteOf(*watching.Pending()), 4);
     watching.EndClosedWithoutAnswer(ExchangeClose::Interrupted);
