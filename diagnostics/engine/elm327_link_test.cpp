@@ -1999,7 +1999,7 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
       clock.Defer(1, workNext);
     };
     chip.script = [&](int number, const std::string& request)
-        -> std::optional<std::vector<ChipOnTheLine::Piece>> {
+        -> ChipOnTheLine::Script::result_type {
       if (request == fan || request == fanOff) {
         atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
       }
@@ -2010,7 +2010,7 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
         clock.Defer(1, [&, echo = request + "\r"] { pass(echo, false); });
       }
       work();
-      return std::vector<ChipOnTheLine::Piece>{};
+      return ChipOnTheLine::Script::result_type::value_type{};  // passed on as it works
     };
     const auto wake = [&] {
       stalling = false;
