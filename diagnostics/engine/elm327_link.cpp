@@ -33,6 +33,15 @@ constexpr std::uint32_t OwedExchangeQuietMs = 250;
 // works through its queued lines one at a time may be busy with them yet, and a character it gets
 // meanwhile stops it. An answer time-out's worth of quiet later they are lost for good.
 constexpr std::uint32_t OwedGivenUpHoldMs = 3000;
+// How long after its last prompt or echo the line's quiet gives up no exchange whose echo has
+// come: the stand-in answers its lines in turn, each once the ECU has spoken, and an ECU may take
+// far longer than the answer time-out (a reset with learning). Past it, a chip that lost such an
+// answer holds no command back for good.
+constexpr std::uint32_t EchoedAnswerWaitMs = 20000;
+// A stale exchange held behind such exchanges is taken after this long a quiet instead: a chip
+// that lost what followed an echo passes its next exchange at once, and the answer time-out's
+// repeat, which drops it, comes later.
+constexpr std::uint32_t EchoedStaleQuietMs = 1500;
 
 int ElmHexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -206,12 +215,19 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
 
 // What the chip's texts in an exchange without an answer say of the request whose echo is `echo`:
 // "NO DATA" after that echo is the ECU's silence to it; any other text after it ("STOPPED", "?", a
-// bus error) cut it short; without the echo nothing is known.
+// bus error) cut it short; without the echo nothing is known. An exchange that answers a request
+// echoed before it is read from its answer's first line.
 ExchangeClose ClosedHow(const ElmExchange& exchange, const std::string& echo) {
-  const auto own = std::find(exchange.lines.begin(), exchange.lines.end(), echo);
-  if (own == exchange.lines.end() || exchange.endedByEcho) return ExchangeClose::Unknown;
+  if (exchange.endedByEcho) return ExchangeClose::Unknown;
+  auto own = exchange.lines.begin() +
+             static_cast<std::ptrdiff_t>(std::min(exchange.answerFrom, exchange.lines.size()));
+  if (!exchange.echoedBefore) {
+    own = std::find(exchange.lines.begin(), exchange.lines.end(), echo);
+    if (own == exchange.lines.end()) return ExchangeClose::Unknown;
+    ++own;
+  }
   bool text = false;
-  for (auto line = own + 1; line != exchange.lines.end(); ++line) {
+  for (auto line = own; line != exchange.lines.end(); ++line) {
     const std::string_view body = WithoutLeadIns(*line);
     if (body == "NODATA") return ExchangeClose::EcuSilent;
     text = text || !body.empty();
@@ -338,6 +354,7 @@ void Elm327Link::ResetReceive() {
   state_.unreadAtWrite = 0;
   state_.owed.clear();
   state_.forgivenUntilMs.reset();
+  state_.echoedWaitUntilMs.reset();
   DropHeldStale();
 }
 
@@ -374,6 +391,19 @@ void Elm327Link::LineQuietCheck() {
   if (ExchangeBegun()) {
     host_.CheckLineQuietAfter(OwedExchangeQuietMs);
     return;
+  }
+  // The stand-in answers the lines it echoed in turn, however long the ECU takes over each. A
+  // stale exchange held that answers the request in flight is taken sooner: after a chip lost
+  // what followed an echo, its next exchange is its own.
+  const std::uint32_t now = host_.Time().TickCount();
+  if (!s.owed.empty() && s.owed.front().echoed && s.echoedWaitUntilMs) {
+    const std::uint32_t until =
+        s.heldStale ? *s.echoedWaitUntilMs - EchoedAnswerWaitMs + EchoedStaleQuietMs
+                    : *s.echoedWaitUntilMs;
+    if (static_cast<std::int32_t>(until - now) > 0) {
+      host_.CheckLineQuietAfter(until - now);
+      return;
+    }
   }
   if (!s.heldStale) {
     // The chip gives what it queued back to back: the exchanges owed by the requests written
@@ -662,6 +692,8 @@ bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
 std::optional<std::size_t> Elm327Link::OwedPlace(const ElmExchange& exchange) const {
   const std::vector<ElmOwedExchange>& owed = state_.owed;
   if (owed.empty()) return std::nullopt;
+  // The stand-in answers its lines in their order: the oldest echoed one is answered next.
+  if (owed.front().echoed) return 0;
   if (!exchange.lines.empty()) {
     const auto echo = std::find(owed.begin(), owed.end(), exchange.lines.front());
     if (echo != owed.end()) return static_cast<std::size_t>(echo - owed.begin());
@@ -676,22 +708,87 @@ bool Elm327Link::OfAnEarlierWrite(const ElmExchange& exchange) const {
   return place && *place + 1 < state_.owed.size();
 }
 
+namespace {
+
+// The place of the oldest owed request not echoed yet whose echo the line is.
+std::optional<std::size_t> NotEchoedYet(const std::vector<ElmOwedExchange>& owed,
+                                        const std::string& line) {
+  const auto found = std::find_if(owed.begin(), owed.end(), [&line](const ElmOwedExchange& write) {
+    return !write.echoed && write.echo == line;
+  });
+  if (found == owed.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - owed.begin());
+}
+
+}  // namespace
+
+void Elm327Link::MarkEchoed(std::size_t place) {
+  std::vector<ElmOwedExchange>& owed = state_.owed;
+  if (place >= owed.size()) return;
+  // The echoed ones lead the owed; the chip echoes the lines in order, so an owed one between
+  // them and this echo that has had no echo is lost.
+  const auto echoed = static_cast<std::size_t>(
+      std::find_if(owed.begin(), owed.end(),
+                   [](const ElmOwedExchange& write) { return !write.echoed; }) -
+      owed.begin());
+  if (echoed < place) {
+    owed.erase(owed.begin() + static_cast<std::ptrdiff_t>(echoed),
+               owed.begin() + static_cast<std::ptrdiff_t>(place));
+    place = echoed;
+  }
+  owed[place].echoed = true;
+  state_.echoedWaitUntilMs = host_.Time().TickCount() + EchoedAnswerWaitMs;
+}
+
+bool Elm327Link::EchoOnly(ElmExchange& exchange) {
+  if (!exchange.endedByEcho || exchange.lines.size() != 1) return false;
+  const std::optional<std::size_t> place = NotEchoedYet(state_.owed, exchange.lines.front());
+  if (!place) return false;
+  // The echo of a later line ended it: its answer comes after that, in the order of the lines.
+  exchange.ofAnEarlierWrite = true;
+  exchange.ofWrite = state_.owed[*place].mark;
+  MarkEchoed(*place);
+  return true;
+}
+
 void Elm327Link::PayOwed(ElmExchange& exchange) {
   // What came before the request written, or a stray prompt, is no request's exchange.
   if (exchange.begunBeforeRequest || exchange.lines.empty()) return;
   std::vector<ElmOwedExchange>& owed = state_.owed;
   if (owed.empty()) return;
+  // Nothing but an echo, ended by a later line's: the stand-in answers it later, in turn.
+  if (EchoOnly(exchange)) return;
+  if (owed.front().echoed) {
+    // The answer of the oldest line echoed before it. An echo that opens it is a later line's,
+    // taken now (the stand-in echoes each line as it gets it), and is none of the answer.
+    exchange.echoedBefore = true;
+    exchange.answerFrom = 0;
+    if (const std::optional<std::size_t> later = NotEchoedYet(owed, exchange.lines.front());
+        later && *later > 0) {
+      MarkEchoed(*later);
+      exchange.answerFrom = 1;
+    }
+    // Without its prompt it is no answer of the stand-in's, which ends each with one.
+    if (exchange.endedByEcho) {
+      exchange.ofAnEarlierWrite = true;
+      return;
+    }
+    exchange.linesActedOn = std::max(exchange.linesActedOn, exchange.answerFrom);
+    exchange.echoPassed = true;
+    state_.echoedWaitUntilMs = host_.Time().TickCount() + EchoedAnswerWaitMs;
+  }
   exchange.ofAnEarlierWrite = OfAnEarlierWrite(exchange);
   // With one request owed the exchange is its own.
   const std::size_t place = owed.size() < 2 ? 0 : OwedPlace(exchange).value_or(0);
   exchange.ofWrite = owed[place].mark;
-  // Only an exchange that shows the write's own echo tells what became of it: one the link pairs
-  // with the write for want of another (the chip lost the exchanges before it, or gives no echo)
-  // may be of another request.
+  // Only an exchange that shows the write's own echo, or answers it in the order of the lines
+  // after that echo, tells what became of it: one the link pairs with the write for want of
+  // another (the chip lost the exchanges before it, or gives no echo) may be of another request.
   const bool watched =
       host_.WatchesWrite(exchange.ofWrite) &&
-      std::find(exchange.lines.begin(), exchange.lines.end(), owed[place].echo) !=
-          exchange.lines.end();
+      (exchange.echoedBefore ||
+       std::find(exchange.lines.begin(), exchange.lines.end(), owed[place].echo) !=
+           exchange.lines.end());
   const SpelledRequest written = watched ? owed[place].request : SpelledRequest{};
   // The requests owed before it are paid with it: the chip answers in order, so their exchanges
   // are lost (a request the line lost, the chip's reset).
@@ -720,8 +817,9 @@ std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
                                                    const SpelledRequest& request) const {
   const bool canBus = state_.CanBus == 1;
   std::optional<ReceivedAnswer> answer;
-  std::size_t at = 0;
-  bool echoPassed = false;
+  // The answer of a request echoed before it begins at its first line of answer.
+  std::size_t at = exchange.echoedBefore ? exchange.answerFrom : 0;
+  bool echoPassed = exchange.echoedBefore;
   while (at < exchange.lines.size()) {
     const ElmLine line = ReadLine(exchange, at, echoPassed, request, canBus, true);
     if (line.kind != ElmLine::Kind::Message) continue;
@@ -915,6 +1013,7 @@ void Elm327Link::RepeatFirstCommand() {
   state_.ElmInitState = ElmStep::Reset;
   state_.owed.clear();
   state_.forgivenUntilMs.reset();
+  state_.echoedWaitUntilMs.reset();
   host_.SetCurrentRequest(KLineStartRequest());
   host_.DropPendingCommand();
   Write(AdapterSetUpCommand("AT Z"));

@@ -72,6 +72,11 @@ struct ElmExchange {
   std::uint64_t ofWrite = 0;
   // What became of that write has been told from this exchange: its messages tell nothing more.
   bool outcomeTold = false;
+  // The exchange is the answer of a request whose echo came before it, in an exchange of its own
+  // (the stand-in's order): its lines from `answerFrom` on (after the echo of a later line that
+  // opens it, if one does) are that request's.
+  bool echoedBefore = false;
+  std::size_t answerFrom = 0;
 };
 
 // A request written whose exchange the chip still owes: the echo that opens that exchange, the
@@ -81,6 +86,9 @@ struct ElmOwedExchange {
   std::string echo;
   SpelledRequest request;
   std::uint64_t mark = 0;
+  // Its echo came and the echo of a later line ended that exchange: a stand-in that echoes every
+  // line as it gets it still owes the answer and the prompt, which come in the order of the lines.
+  bool echoed = false;
   // An exchange is known by its first line, the echo.
   bool operator==(const std::string& line) const { return echo == line; }
 };
@@ -122,6 +130,9 @@ struct ElmLinkState : ReceiveBuffer, ElmExchange {
   // which a chip that works through what it queued one line at a time may still be busy with. The
   // answer time-out's worth of quiet after that, they are lost.
   std::optional<std::uint32_t> forgivenUntilMs;
+  // Until this tick the line's quiet gives up no exchange whose echo has come: the stand-in
+  // answers its lines in turn, each when the ECU has spoken. Set at each prompt and echo.
+  std::optional<std::uint32_t> echoedWaitUntilMs;
 };
 
 // An adapter built on the ELM327 chip, at 38400 baud. The chip is set up with a chain of AT
@@ -217,8 +228,17 @@ class Elm327Link final : public LinkSteps {
   // Whether a message of the ECU in the whole exchange answers the request written.
   bool AnswersWritten(const ElmExchange& exchange) const;
   // Which of the owed exchanges this one is: that of the oldest request owed whose echo opens it,
-  // or (no such echo) of the oldest owed; nothing when none is owed.
+  // or (no such echo) of the oldest owed; nothing when none is owed. While the oldest owed has
+  // had its echo already, a whole exchange is its answer, in the order of the lines, whatever
+  // echo opens it.
   std::optional<std::size_t> OwedPlace(const ElmExchange& exchange) const;
+  // The exchange is nothing but the echo of an owed request, ended by the echo of a later line:
+  // that request is marked echoed (the owed ones before it not echoed are lost), and its answer
+  // is still owed. Whether it was.
+  bool EchoOnly(ElmExchange& exchange);
+  // The line just ended is the echo of an owed request not echoed yet, in an exchange that answers
+  // the oldest owed echoed one: that request is marked echoed as EchoOnly does.
+  void MarkEchoed(std::size_t place);
   // Whether the exchange is one of a request written before the last one owed: a later exchange
   // is still to come, and this one is stale.
   bool OfAnEarlierWrite(const ElmExchange& exchange) const;

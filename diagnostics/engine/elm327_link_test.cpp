@@ -1539,9 +1539,7 @@ TEST_F(Elm327ExchangeTest, WhatIsToldOfACommandIsWhatTheEcuDidHoweverTheElm327Pa
         return inTime ? Told{{}, {refused}, replaced ? 1u : 2u} : Told{{untaken}, {refused}};
       case EcuDoes::StaysSilent:
         if (inTime) return Told{{}, {unanswered}};
-        // Every echo first: its "NO DATA" follows the echo of a later line, so nothing ties the
-        // silence to the command, and nothing more is said of it.
-        if (passing == ChipPassing::EchoesFirst) return Told{{untaken}, {}};
+        // Every echo first too: its "NO DATA" is the first answer after the echoes, the command's.
         return Told{{untaken}, {unanswered}};
     }
     return Told{};
@@ -1770,6 +1768,308 @@ TEST_F(Elm327ExchangeTest, WhatIsToldOfACommandIsWhatTheEcuDidHoweverTheElm327Pa
     EXPECT_EQ(writesAfterCarriedOut, 0u) << "written again after the ECU carried it out";
     EXPECT_EQ(toldOf(secondNaming), c.second) << "told of the second command";
     EXPECT_EQ(Written(fanOff), c.secondWrites) << "the second command written";
+    EXPECT_EQ(toldOf(naming).size() + toldOf(secondNaming).size(), observer.refusals.size())
+        << "a text naming neither command";
+    for (const auto& [requestsBefore, promptsPassed] : atCommandWrites) {
+      EXPECT_EQ(promptsPassed, requestsBefore) << "a command written while a prompt was owed";
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
+namespace {
+
+// How the adapter passes the command's exchange on, for the table below.
+enum class LateWord {
+  // The project's stand-in: every line it gets is echoed at once (at the wake, after a stall),
+  // the answers follow in the order of the lines, each when the ECU has given it.
+  StandIn,
+  // The chip, one exchange at a time, stalled from the command's write on: at the wake it closes
+  // the command's exchange with "STOPPED"; the ECU's word on the command comes later, on the next
+  // line's exchange before that line's own answer.
+  StoppedThenLate,
+};
+
+}  // namespace
+
+// A fan command whose word from the ECU comes seconds after its write (4, 8 or 15 s, an ECU
+// slower than the answer time-out) through the stand-in, which echoes every line at once and
+// answers the lines in their order, or through a chip that stalled and then cut the command's
+// exchange with "STOPPED": what the mechanic is told of it, in order, before the ECU's word passes
+// the adapter and after. A command told that it may have been carried out is told once more what
+// the ECU did when that word comes; the ECU's "NO DATA" to it, in its place in the order, is its
+// silence; a later press's outcome or a poll's "NO DATA" is never told as the command's. The
+// command is written once, never while a prompt is owed.
+TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::string untaken =
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  const std::string unanswered = "ЭБУ не ответил на команду: " + naming;
+  const std::string notWritten = "Команда не выполнена, нет ответа от ЭБУ: " + naming;
+  const std::string interrupted =
+      "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string fanOff = testing::Plain(
+      ActuatorRequest(100, actuatorItem, Command::ActuatorOff, "", nullptr));
+  const std::string secondNaming = "Управление реле вентилятора (Выключить устройство)";
+  const std::vector<std::string> secondTold = {
+      "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + secondNaming,
+      "ЭБУ отклонил команду: " + secondNaming + ": условия не выполнены"};
+
+  struct Case {
+    LateWord passing;
+    EcuDoes ecu;
+    std::uint32_t wordAfterMs;      // from the moment the adapter works on the command's line
+    std::uint32_t stallMs = 0;      // from the press; 0: no stall
+    std::uint8_t attemptsBefore = 0;
+    // The fan's "off" key pressed this long after the first one's "STOPPED" (0: not pressed).
+    std::uint32_t secondAfterMs = 0;
+    std::vector<std::string> before = {};  // told before the ECU's word passes the adapter
+    std::vector<std::string> after = {};
+    std::size_t writes = 1;
+  };
+  const auto word = [&](EcuDoes ecu) {
+    switch (ecu) {
+      case EcuDoes::CarriesOut: return late;
+      case EcuDoes::Refuses: return refused;
+      case EcuDoes::StaysSilent: return unanswered;
+    }
+    return std::string();
+  };
+  std::vector<Case> cases;
+  for (const EcuDoes ecu : {EcuDoes::CarriesOut, EcuDoes::Refuses, EcuDoes::StaysSilent}) {
+    for (const std::uint32_t wordAfterMs : {4000u, 8000u, 15000u}) {
+      // No stall: the echo at once, the word late. The answer time-out's start request ends the
+      // command; its repeat of the poll leaves it to its 5-s mark.
+      cases.push_back({.passing = LateWord::StandIn, .ecu = ecu, .wordAfterMs = wordAfterMs,
+                       .before = {untaken}, .after = {word(ecu)}});
+      if (wordAfterMs < PressedCommandLifeMs) {
+        // Within its 5 s: its own answer ends it (untold when carried out); after its silence it
+        // is written once more, and that write's own "NO DATA" ends it.
+        cases.push_back({.passing = LateWord::StandIn, .ecu = ecu, .wordAfterMs = wordAfterMs,
+                         .attemptsBefore = 3,
+                         .after = ecu == EcuDoes::CarriesOut ? std::vector<std::string>{}
+                                                             : std::vector<std::string>{word(ecu)},
+                         .writes = ecu == EcuDoes::StaysSilent ? 2u : 1u});
+      } else {
+        cases.push_back({.passing = LateWord::StandIn, .ecu = ecu, .wordAfterMs = wordAfterMs,
+                         .attemptsBefore = 3, .before = {untaken}, .after = {word(ecu)}});
+      }
+    }
+    for (const std::uint32_t wordAfterMs : {30u, 4000u, 8000u, 15000u}) {
+      for (const std::uint8_t attemptsBefore : {0, 3}) {
+        // Stalled 10 s: every echo at the wake, then the answers in turn.
+        cases.push_back({.passing = LateWord::StandIn, .ecu = ecu, .wordAfterMs = wordAfterMs,
+                         .stallMs = 10000, .attemptsBefore = attemptsBefore,
+                         .before = {untaken}, .after = {word(ecu)}});
+      }
+      // "STOPPED" closes the exchange already told; after it the ECU says nothing or its word.
+      cases.push_back({.passing = LateWord::StoppedThenLate, .ecu = ecu,
+                       .wordAfterMs = wordAfterMs, .stallMs = 10000, .before = {untaken},
+                       .after = ecu == EcuDoes::StaysSilent ? std::vector<std::string>{}
+                                                            : std::vector<std::string>{word(ecu)}});
+    }
+    // The fan's "off" key, 6 s after a "STOPPED" whose word never came; the chip cuts its
+    // exchange short too, and the ECU's refusal of it (of the same service) comes on the next
+    // line: it is the second press's, never a word on the first.
+    if (ecu == EcuDoes::StaysSilent) {
+      cases.push_back({.passing = LateWord::StoppedThenLate, .ecu = ecu, .wordAfterMs = 30,
+                       .stallMs = 10000, .secondAfterMs = 6000, .before = {untaken}});
+    }
+  }
+
+  // The words told, each by the name of the exact text it is ("?" for any other), so that a
+  // failure reads plainly.
+  const std::vector<std::pair<std::string, std::string>> names = {
+      {untaken, "untaken"}, {late, "late"}, {refused, "refused"}, {unanswered, "unanswered"},
+      {notWritten, "not written"}, {interrupted, "interrupted"}};
+  const auto named = [&names](const std::vector<std::string>& texts) {
+    std::vector<std::string> result;
+    for (const std::string& text : texts) {
+      const auto known = std::find_if(names.begin(), names.end(),
+                                       [&text](const auto& name) { return name.first == text; });
+      result.push_back(known == names.end() ? "? " + text : known->second);
+    }
+    return result;
+  };
+  const auto toldOf = [this](const std::string& named) {
+    std::vector<std::string> texts;
+    for (const auto& [purpose, text] : observer.refusals) {
+      if (text.find(named) != std::string::npos) texts.push_back(text);
+    }
+    return texts;
+  };
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.passing == LateWord::StandIn ? "the stand-in, "
+                                                            : "STOPPED, then the word, ") +
+                 Describe(c.ecu) + ", the word after " + std::to_string(c.wordAfterMs) + " ms" +
+                 (c.stallMs ? ", stalled " + std::to_string(c.stallMs) + " ms" : "") +
+                 (c.attemptsBefore ? ", after three time-outs" : "") +
+                 (c.secondAfterMs ? ", a second key" : ""));
+    NextCase(100, false);
+    observer.refusals.clear();
+
+    // The lines the adapter has taken and not closed with a prompt yet, oldest first.
+    struct Line {
+      std::string request;
+      bool echoed = false;
+    };
+    std::deque<Line> lines;
+    bool stalling = false;
+    bool working = false;
+    std::optional<std::string> ridingNext;  // after STOPPED: the ECU's word that comes next
+    bool ridingIsTheWord = false;           // and it is the one on the first press
+    bool fanSeen = false;
+    std::size_t prompts = 0;
+    std::optional<std::vector<std::string>> toldBeforeWord;
+    std::optional<std::uint32_t> stoppedAt;
+    std::vector<std::pair<std::size_t, std::size_t>> atCommandWrites;
+
+    const auto pass = [&](const std::string& text, bool carriesWord) {
+      if (carriesWord && !toldBeforeWord) toldBeforeWord = toldOf(naming);
+      prompts += static_cast<std::size_t>(std::count(text.begin(), text.end(), '>'));
+      port.ReceiveText(text);
+    };
+    const auto ecuWord = [&](const std::string& request) {
+      if (request != fan) return ChipOnTheLine::UsualAnswer(request);
+      switch (c.ecu) {
+        case EcuDoes::CarriesOut: return ChipOnTheLine::UsualAnswer(fan);
+        case EcuDoes::Refuses: return std::string("7F 30 22");
+        case EcuDoes::StaysSilent: return std::string("NO DATA");
+      }
+      return std::string();
+    };
+    // The adapter works through its lines one at a time: the echo (where it has not gone yet),
+    // the ECU's time, then what the ECU said and the prompt.
+    std::function<void()> workNext = [&] {
+      if (lines.empty() || stalling) {
+        working = false;
+        return;
+      }
+      Line& line = lines.front();
+      if (!line.echoed) {
+        line.echoed = true;
+        pass(line.request + "\r", false);
+      }
+      const bool first = line.request == fan && !fanSeen;
+      std::uint32_t ms = 30;
+      std::string text;
+      bool carriesWord = false;
+      if (c.passing == LateWord::StoppedThenLate && (first || line.request == fanOff)) {
+        // The chip is stopped while the ECU has the command: its word comes on the next line (on
+        // the second key: refused).
+        fanSeen = true;
+        ms = 10;
+        text = "STOPPED\r\r>";
+        ridingIsTheWord = first;
+        ridingNext.reset();
+        if (!first) ridingNext = "7F 30 22";
+        if (first && c.ecu != EcuDoes::StaysSilent) ridingNext = ecuWord(fan);
+        if (first) stoppedAt = clock.TickCount() + ms;
+      } else {
+        if (first) {
+          fanSeen = true;
+          if (c.passing == LateWord::StandIn) {
+            ms = c.wordAfterMs;
+            carriesWord = true;
+          }
+        }
+        if (ridingNext) {
+          ms = ridingIsTheWord ? c.wordAfterMs : 30;
+          carriesWord = ridingIsTheWord;
+          text = *ridingNext + "\r";
+          ridingNext.reset();
+        }
+        text += ecuWord(line.request) + "\r\r>";
+      }
+      clock.Defer(ms, [&, text, carriesWord] {
+        lines.pop_front();
+        pass(text, carriesWord);
+        clock.Defer(1, workNext);
+      });
+    };
+    const auto work = [&] {
+      if (working || stalling) return;
+      working = true;
+      clock.Defer(1, workNext);
+    };
+    chip.script = [&](int number, const std::string& request)
+        -> ChipOnTheLine::Script::result_type {
+      if (request == fan || request == fanOff) {
+        atCommandWrites.emplace_back(static_cast<std::size_t>(number), prompts);
+      }
+      lines.push_back({request, false});
+      if (!stalling && c.passing == LateWord::StandIn) {
+        // The stand-in echoes every line as it gets it, whatever it is busy with.
+        lines.back().echoed = true;
+        clock.Defer(1, [&, echo = request + "\r"] { pass(echo, false); });
+      }
+      work();
+      return ChipOnTheLine::Script::result_type::value_type{};  // passed on as it works
+    };
+    const auto wake = [&] {
+      stalling = false;
+      if (c.passing == LateWord::StandIn) {
+        std::string echoes;
+        for (Line& line : lines) {
+          if (line.echoed) continue;
+          line.echoed = true;
+          echoes += line.request + "\r";
+        }
+        if (!echoes.empty()) pass(echoes, false);
+      }
+      work();
+    };
+
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    State().ConnectAttempts = c.attemptsBefore;
+    const std::size_t before = chip.requests.size();
+    for (int ms = 0; ms < 1000 && chip.requests.size() == before; ++ms) clock.AdvanceMs(1);
+    std::uint32_t runMs = c.stallMs + c.wordAfterMs + 10000;
+    // The second key waits for the first one's "STOPPED".
+    std::function<void()> pressAgain = [&] {
+      if (!stoppedAt) {
+        clock.Defer(10, pressAgain);
+        return;
+      }
+      clock.Defer(*stoppedAt + c.secondAfterMs - clock.TickCount(),
+                  [this] { Press(Command::ActuatorOff); });
+    };
+    Press(Command::ActuatorOn);
+    if (c.stallMs > 0) {
+      // The fan's write is the first the adapter does not take up before the wake.
+      chip.script = [&, script = chip.script](int number, const std::string& request) {
+        if (request == fan && !fanSeen && !stalling) {
+          stalling = true;
+          clock.Defer(c.stallMs, wake);
+        }
+        return script(number, request);
+      };
+    }
+    if (c.secondAfterMs > 0) {
+      runMs += c.secondAfterMs;
+      clock.Defer(10, pressAgain);
+    }
+    for (std::uint32_t ms = 0; ms < runMs; ms += 10) clock.AdvanceMs(10);
+
+    std::vector<std::string> expected = c.before;
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(named(toldOf(naming)), named(expected)) << "told of the command";
+    if (toldBeforeWord) {
+      EXPECT_EQ(named(*toldBeforeWord), named(c.before)) << "told before the ECU's word passed";
+    }
+    EXPECT_EQ(Written(fan), c.writes) << "the command written";
+    EXPECT_EQ(toldOf(secondNaming),
+              c.secondAfterMs > 0 ? secondTold : std::vector<std::string>{})
+        << "told of the second key";
+    EXPECT_EQ(Written(fanOff), c.secondAfterMs > 0 ? 1u : 0u) << "the second key written";
     EXPECT_EQ(toldOf(naming).size() + toldOf(secondNaming).size(), observer.refusals.size())
         << "a text naming neither command";
     for (const auto& [requestsBefore, promptsPassed] : atCommandWrites) {

@@ -269,16 +269,41 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
 
 void PressLife::ForgetWatchedPastTheirTime() {
   const std::uint32_t now = clock_.TickCount();
-  for (PressedCommand& pressed : watched_) {
-    // The adapter no longer owes its write's exchange, which came without its answer or was lost.
-    if (!pressed.watchedUntilMs && !(exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark))) {
-      pressed.watchedUntilMs = now + WatchedAfterExchangeMs;
+  // A command of the same service written after it, whose exchange the adapter has passed on:
+  // the adapter passes the exchanges in the order written, so until then no message of that
+  // command's has come; from then on its refusal, or the same command's answer, would read alike.
+  const auto writtenLater = [this](const PressedCommand& told, const PressedCommand* other) {
+    return other != nullptr && other->written && other->lastWriteMark > told.lastWriteMark &&
+           !other->request.bytes.empty() && !told.request.bytes.empty() &&
+           other->request.bytes[0] == told.request.bytes[0] &&
+           !(exchangeOwed_ && exchangeOwed_(other->lastWriteMark));
+  };
+  std::vector<bool> forget(watched_.size(), false);
+  for (std::size_t k = 0; k < watched_.size(); ++k) {
+    PressedCommand& pressed = watched_[k];
+    // The adapter still owes its write's exchange: its answer comes in its place, before a later
+    // write's.
+    if (exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark)) continue;
+    if (pressed.lastWriteMark == 0) {
+      // A link that marks no write: its answer is looked for a short while.
+      if (!pressed.watchedUntilMs) pressed.watchedUntilMs = now + WatchedAfterExchangeMs;
+      forget[k] = static_cast<std::int32_t>(now - *pressed.watchedUntilMs) > 0;
+      continue;
     }
+    // Its exchange came without its answer (cut short by the adapter) or was lost: its answer is
+    // told whenever it comes within the session, until a later write of its service, passed on,
+    // makes a message of that service no longer its own for sure.
+    forget[k] = writtenLater(pressed, Pending()) ||
+                writtenLater(pressed, replaced_ ? &*replaced_ : nullptr) ||
+                std::any_of(watched_.begin(), watched_.end(), [&](const PressedCommand& other) {
+                  return writtenLater(pressed, &other);
+                });
   }
-  std::erase_if(watched_, [now](const PressedCommand& pressed) {
-    return pressed.watchedUntilMs &&
-           static_cast<std::int32_t>(now - *pressed.watchedUntilMs) > 0;
-  });
+  std::vector<PressedCommand> kept;
+  for (std::size_t k = 0; k < watched_.size(); ++k) {
+    if (!forget[k]) kept.push_back(std::move(watched_[k]));
+  }
+  watched_ = std::move(kept);
 }
 
 void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) {

@@ -93,9 +93,9 @@ class PressLife {
   // The exchange of the watched write has come back with this answer of the ECU to it (nothing:
   // none, and then `how` the adapter closed it). A press told without its outcome is told what
   // became of it: its answer, or the ECU's known silence ("NO DATA" after the write's echo); an
-  // exchange with neither (another text of the adapter's, an echo-only line) keeps it watched a
-  // while. The pending press ends by its answer; without one it will be told that it may be
-  // carried out, unless the ECU's silence is known.
+  // exchange with neither (another text of the adapter's, an echo-only line) keeps it watched
+  // (ForgetWatchedPastTheirTime). The pending press ends by its answer; without one it will be
+  // told that it may be carried out, unless the ECU's silence is known.
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how = ExchangeClose::EcuSilent);
   // A message of the ECU that answers no request in flight: where it is the positive answer to a
@@ -173,9 +173,9 @@ class PressLife {
   void RememberToldUnanswered(PressedCommand pressed);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
-  // The watched presses whose write's exchange has closed without their answer are watched for a
-  // short while more; past it they are forgotten, so that a later press's outcome is never told
-  // as theirs.
+  // The watched presses whose write's exchange has closed without their answer are watched until
+  // a command of their service is written after them (for a link that marks no write, a short
+  // while); then they are forgotten, so that a later press's outcome is never told as theirs.
   void ForgetWatchedPastTheirTime();
 
   Session& session_;
@@ -185,8 +185,8 @@ class PressLife {
   // exchange closes, told unless its positive answer came.
   std::optional<PressedCommand> replaced_;
   ExchangeOwedCheck exchangeOwed_;
-  // How long a watched press is still paired with a message after its write's exchange closed
-  // without its answer.
+  // How long a watched press of a link that marks no write is still paired with a message after
+  // its write's exchange closed without its answer.
   static constexpr std::uint32_t WatchedAfterExchangeMs = 3000;
   // The presses told without their outcome, whose outcome has not come yet, oldest first.
   std::vector<PressedCommand> watched_;

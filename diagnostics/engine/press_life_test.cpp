@@ -493,6 +493,77 @@ TEST_F(PressLifeTest, AnInterruptedExchangeIsToldThatTheCommandMayBeCarriedOut) 
                                               "ЭБУ не ответил на команду: " + naming}));
 }
 
+// A press told that it may have been carried out, whose exchange the adapter closed without its
+// answer ("STOPPED"), is told what the ECU did whenever the answer comes within the session (4, 8,
+// 15 s, a minute later), a poll or a command of another service written meanwhile. A command of
+// its service written after it changes nothing while the adapter still owes that write's exchange
+// (it passes them on in order); once it has passed it on, a refusal of that service, or the same
+// command's answer, may be the later one's: it is no longer paired with it, and goes to the later
+// press.
+TEST_F(PressLifeTest, AnInterruptedPressIsToldItsAnswerWheneverItComesUntilItsServiceIsWrittenAgain) {
+  const std::string naming = "Управление реле бензонасоса (Включить устройство)";
+  const std::string interrupted =
+      "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  const std::string fanRefused =
+      "ЭБУ отклонил команду: Управление реле вентилятора (Включить устройство): условия не "
+      "выполнены";
+  struct Case {
+    const char* name;
+    std::uint32_t afterMs;
+    std::optional<Bytes> laterCommand;  // a press written after it, pending when the answer comes
+    bool laterPoll;                     // a poll written after it
+    Bytes message;
+    std::vector<std::string> toldAfter;
+    bool laterOwed = false;  // the adapter still owes the later press's exchange
+  };
+  const Bytes carriedOut = {0x70, 0x09, 0x06, 0x01};
+  const Bytes refusal = {0x7F, 0x30, 0x22};
+  const std::vector<Case> cases = {
+      {"carried out, 4 s later", 4000, std::nullopt, false, carriedOut, {late}},
+      {"carried out, 8 s later", 8000, std::nullopt, false, carriedOut, {late}},
+      {"refused, 15 s later", 15000, std::nullopt, false, refusal, {refused}},
+      {"carried out, a minute later, polls between", 60000, std::nullopt, true, carriedOut, {late}},
+      {"refused, 15 s later, a routine written between", 15000, Bytes{0x31, 0x01}, false, refusal,
+       {refused}},
+      {"refused, 8 s later, the fan written between", 8000, Bytes{0x30, 0x0A, 0x06, 0x01}, false,
+       refusal, {fanRefused}},
+      {"refused, 8 s later, the fan written between, its exchange owed", 8000,
+       Bytes{0x30, 0x0A, 0x06, 0x01}, false, refusal, {refused}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    observer.refusals.clear();
+    session = Session{};
+    // Every exchange has come back but the later press's, where the case says so.
+    PressLife watching{session, observer, clock,
+                       [&c](std::uint64_t writeMark) { return c.laterOwed && writeMark == 6; }};
+    watching.Take(PressedFuelPumpOn(), false);
+    watching.Written(PressWriteOf(*watching.Pending()), 4);
+    watching.EndClosedWithoutAnswer(ExchangeClose::Interrupted);
+    ASSERT_EQ(Told(), std::vector<std::string>{interrupted});
+    clock.AdvanceMs(c.afterMs / 2);
+    if (c.laterPoll) watching.Written(PressLifeIdleRequest, 5);
+    if (c.laterCommand) {
+      PressedCommand later = PressedFuelPumpOn();
+      later.request.bytes = *c.laterCommand;
+      later.item = "Управление реле вентилятора";
+      watching.Take(later, false);
+      SpelledRequest write = PressWriteOf(*watching.Pending());
+      write.bytes = *c.laterCommand;
+      watching.Written(write, 6);
+    }
+    clock.AdvanceMs(c.afterMs - c.afterMs / 2);
+    watching.MessageHeard(ReceivedAnswer(c.message));
+    std::vector<std::string> told = {interrupted};
+    told.insert(told.end(), c.toldAfter.begin(), c.toldAfter.end());
+    EXPECT_EQ(Told(), told);
+    watching.End(NotWrittenLinkStopped);
+    watching.ForgetWatched();
+  }
+}
+
 // A written press ends at its life mark, 5 s from the click, whether or not a write is due: told
 // then, that it may be carried out while the adapter still owes its write's exchange, else by its
 // known end. Its last write still in its answer time waits for that exchange; a replaced press's
