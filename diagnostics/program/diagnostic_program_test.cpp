@@ -1000,7 +1000,7 @@ class SteeredElmChip : public SteeredEcu {
       // What the stalled link held reaches the ECU as it wakes, and the exchanges come back in
       // order, behind those of the writes before: a command carried out then is the tester's.
       arrived = [this, arrived, data, positive = positive && reply.has_value(),
-                 command = heardAsCommand_.back()] {
+                 command = static_cast<bool>(heardAsCommand_.back())] {
         arrived();
         if (positive && command && carriedOutLate) carriedOutLate(data);
       };
@@ -1009,7 +1009,9 @@ class SteeredElmChip : public SteeredEcu {
       if (heldArrived) Pass(10, held, heldArrived);
       if (Chance(50)) {
         held_ = exchange + answer;
-        heldArrived_ = [this, arrived, data, positive, command = heardAsCommand_.back()] {
+        // (A copy of the flag, not a reference into the vector, which grows meanwhile.)
+        heldArrived_ = [this, arrived, data, positive,
+                        command = static_cast<bool>(heardAsCommand_.back())] {
           arrived();
           if (positive && command && carriedOutLate) carriedOutLate(data);
         };
