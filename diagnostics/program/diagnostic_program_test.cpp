@@ -1183,13 +1183,7 @@ class PressedCommandTest : public DiagnosticProgramTest {
                                       std::to_string(StoredAdapterKind(adapter)) + "\r\n");
       MakeProgram();
     }
-    if (adapter == AdapterKind::Elm327) {
-      ecu = std::make_unique<SteeredElmChip>(*port, clock);
-    } else if (adapter == AdapterKind::Pln) {
-      ecu = std::make_unique<SteeredPlnAdapter>(*port, clock);
-    } else {
-      ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
-    }
+    MakeSteeredEcu(adapter, type);
     ASSERT_TRUE(program->Open().empty());
     ASSERT_EQ(program->Selection().ecuType, type);
     if (type != 100) {
@@ -1204,6 +1198,16 @@ class PressedCommandTest : public DiagnosticProgramTest {
       clock.AdvanceMs(100);
     }
     ASSERT_EQ(program->Engine().State().NewData, 1) << "the ECU answers";
+  }
+  // The ECU of the type behind the adapter, as the tests steer it.
+  void MakeSteeredEcu(AdapterKind adapter, std::int32_t type) {
+    if (adapter == AdapterKind::Elm327) {
+      ecu = std::make_unique<SteeredElmChip>(*port, clock);
+    } else if (adapter == AdapterKind::Pln) {
+      ecu = std::make_unique<SteeredPlnAdapter>(*port, clock);
+    } else {
+      ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
+    }
   }
   // The user picks an actuator (and types its value) on the parameter panel.
   void Pick(const std::string& item, const std::string& value = "") {
@@ -3020,13 +3024,7 @@ TEST_F(PressedCommandTest, UserEcuIsPolledByItsFormulaRequestsOnEveryAdapter) {
                                     "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
                                     std::to_string(StoredAdapterKind(adapter)) + "\r\n");
     MakeProgram();
-    if (adapter == AdapterKind::Elm327) {
-      ecu = std::make_unique<SteeredElmChip>(*port, clock);
-    } else if (adapter == AdapterKind::Pln) {
-      ecu = std::make_unique<SteeredPlnAdapter>(*port, clock);
-    } else {
-      ecu = std::make_unique<SteeredKLineEcu>(*port, clock, 999);
-    }
+    MakeSteeredEcu(adapter, 999);
     ecu->replies[{0x21, 0x05}] = {0x61, 0x05, 0x7B, 0x40, 0x1F};
     ASSERT_EQ(program->Open(), std::vector<std::string>{});
     ASSERT_EQ(program->Selection().paramCount, 3);
