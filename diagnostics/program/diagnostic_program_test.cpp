@@ -3871,7 +3871,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   }
 }
 
-// A thousand presses each followed by "Стоп" at a random moment (before the write, in its send
+// Five hundred presses on each adapter, each followed by "Стоп" at a random moment (before the write, in its send
 // wait, with the answer on its way, within a "response pending", after the outcome), against an
 // ECU that answers at once, slowly (up to 2.5 s), after a "response pending" (up to 5 s), refuses
 // or is silent to the command, the session started again after each: nothing is written after the
@@ -3906,7 +3906,10 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
   std::size_t contradicted = 0;
   std::size_t unkept = 0;
   std::map<std::string, std::size_t> ends;  // how the presses ended, by their first words
-  for (int press = 0; press < 1000; ++press) {
+  // (Each stop is a session of its own, with its own exchange log: five hundred a run keep the
+  // program folder small.)
+  constexpr int Presses = 500;
+  for (int press = 0; press < Presses; ++press) {
     const auto& [item, id] = actuators[between(0, 2)];
     const bool on = between(0, 1) == 1;
     request = {0x30, id, 0x06, static_cast<std::uint8_t>(on ? 0x01 : 0x00)};
@@ -3918,6 +3921,7 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
     ecu->commandsToRefuse = kind == Ecu::Refuses ? 2 : 0;
     ecu->commandAnswersToLose = kind == Ecu::Silent ? 2 : 0;
     clock.AdvanceMs(between(0, 400));  // any phase of the poll
+    port->ClearEvents();  // the port's record of this press's session only
     const std::size_t toldBefore = shown.errors.size();
     Pick(item);
     ecu->Pressed(naming);
@@ -3926,7 +3930,8 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
     const std::size_t writesAtClick = port->Writes().size();
     ecu->Pressed("Стоп");
     program->StartOrStop();
-    for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 10) clock.AdvanceMs(10);
+    // (The manual clock runs every event due within a step in its order.)
+    for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 250) clock.AdvanceMs(250);
     clock.AdvanceMs(1000);
     if (port->Writes().size() != writesAtClick) {
       ++writesAfterStop;
@@ -3980,7 +3985,7 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
     ASSERT_TRUE(program->Engine().Answered()) << ecu->Story();
     clock.AdvanceMs(300);
   }
-  std::cout << "presses 1000, written after Стоп " << writesAfterStop << ", told in words the ECU "
+  std::cout << "presses " << Presses << ", written after Стоп " << writesAfterStop << ", told in words the ECU "
             << "contradicts " << contradicted << ", answers come while open and left untold "
             << unkept << "\n";
   for (const auto& [words, count] : ends) std::cout << "  " << count << " " << words << "\n";
@@ -3993,7 +3998,7 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
   EXPECT_GT(ends["Команда не выполнена, связь остановлена"], 50u);
   EXPECT_GT(ends["ЭБУ отклонил команду"], 20u);
   EXPECT_GT(ends["ЭБУ не ответил на команду"], 20u);
-  EXPECT_GT(ends["Связь остановлена, команда могла быть выполнена, проверьте результат"], 20u);
+  EXPECT_GT(ends["Связь остановлена, команда могла быть выполнена, проверьте результат"], 10u);
   EndCase();
 }
 
