@@ -267,7 +267,7 @@ bool SessionEngine::ExchangeClosedWithoutAnswer(ExchangeClose how) {
     if (const SpelledRequest* open = OpenCommandWrite()) {
       press_.SettleReplaced(nullptr, how);
       if (press_.IsPendingWrite(*open)) press_.EndClosedWithoutAnswer(how);
-      FinishDrain();
+      HaltLink();
     }
     return false;
   }
@@ -585,11 +585,6 @@ void SessionEngine::BeginDrain() {
   if (!answerTimer_->Enabled()) answerTimer_->SetEnabled(true);
 }
 
-void SessionEngine::FinishDrain() {
-  draining_ = false;
-  HaltLink();
-}
-
 bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   const SpelledRequest* open = OpenCommandWrite();
   if (open == nullptr || !inFlight_.Answers(answer) ||
@@ -613,7 +608,7 @@ bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   press_.Answered(*open, answer, false);
   // The exchange is closed: the refused command is told by its refusal.
   inFlight_.Answered();
-  FinishDrain();
+  HaltLink();
   return true;
 }
 
@@ -981,7 +976,7 @@ void SessionEngine::AnswerTimeout() {
     // The stopping link's open write got no answer in its time: its end says what is known.
     answerTimer_->SetEnabled(false);
     timedOutSinceWrite_ = true;
-    FinishDrain();
+    HaltLink();
     return;
   }
   answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;
@@ -1029,7 +1024,7 @@ void SessionEngine::EndSession(std::string_view linkStatus) {
 
 void SessionEngine::LinkLost(const std::string& reason) {
   // The stopping link can read no more: the command it waited for may have been carried out.
-  if (draining_) FinishDrain();
+  if (draining_) HaltLink();
   if (session_.LinkActive == 1) {
     env_.log.Line(LogMarker::LinkLost, "link lost on " + device_ + ": " + reason);
     // Told in the link panel too, until the next start: the box may be closed long before.
@@ -1042,7 +1037,7 @@ void SessionEngine::LinkLost(const std::string& reason) {
 
 void SessionEngine::PortClosed() {
   // The port closes with a command's exchange still open: told that it may have been carried out.
-  if (draining_) FinishDrain();
+  if (draining_) HaltLink();
   env_.observer.ShowLinkStatus("");
   env_.observer.SetSessionActionEnabled(true);
   env_.port.Close();

@@ -252,11 +252,9 @@ class SessionEngine final : private LinkHost {
   // pending". Nothing when there is none.
   const SpelledRequest* OpenCommandWrite() const;
   // A stop with a command's exchange open: the link writes nothing more, but reads on until that
-  // exchange closes, its answer time runs out or the port closes, so that the command is told by
-  // what the ECU did with it.
+  // exchange closes, its answer time runs out or the port closes (then HaltLink), so that the
+  // command is told by what the ECU did with it.
   void BeginDrain();
-  // The stopping link has read what it waited for: it stops as any stopped link.
-  void FinishDrain();
   // A complete answer while the stopping link reads: the open command's own answer ends it.
   bool DrainAnswer(const ReceivedAnswer& answer);
   // Whether a message would answer a request the screen polls too (a row's request, the idle

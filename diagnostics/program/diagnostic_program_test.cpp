@@ -2718,8 +2718,14 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
   const std::string naming = FuelPumpItem + " (Включить устройство)";
   const std::string stoppedOpen =
       "Связь остановлена, команда могла быть выполнена, проверьте результат: " + naming;
-  enum class Ecu { Prompt, Slow, PendingThenAnswer, PendingPastTheClose, Refuses, Silent,
-                   PendingAdapterLost };
+  // What the ECU does with the command.
+  struct Ecu {
+    std::uint32_t answerDelayMs = 0;  // its answer this long after the write (0: at once)
+    std::uint32_t pendingMs = 0;      // "response pending" at once, its answer this long after
+    int refusals = 0;                 // refused this many times
+    bool silent = false;              // its answer lost
+    bool adapterLost = false;         // the adapter gone 0.5 s after the click
+  };
   struct Case {
     const char* name;
     Ecu ecu;
@@ -2729,20 +2735,21 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
     std::vector<std::string> told;
   };
   const std::vector<Case> cases = {
-      {"in the send wait before the write", Ecu::Prompt, std::nullopt, false,
+      {"in the send wait before the write", {}, std::nullopt, false,
        {"Команда не выполнена, связь остановлена: " + naming}},
-      {"its answer due in 20 ms", Ecu::Slow, 10, true, {}},
-      {"its answer due in 60 ms", Ecu::Slow, 9, true, {}},
-      {"within a response pending, the answer 1.5 s later", Ecu::PendingThenAnswer, 200, true, {}},
+      {"its answer due in 20 ms", {.answerDelayMs = 30}, 10, true, {}},
+      {"its answer due in 60 ms", {.answerDelayMs = 70}, 9, true, {}},
+      {"within a response pending, the answer 1.5 s later", {.pendingMs = 1500}, 200, true, {}},
       // (The ECU carries it out after the port closed: the tester cannot know.)
-      {"within a response pending, the answer after the port closed", Ecu::PendingPastTheClose, 200,
+      {"within a response pending, the answer after the port closed", {.pendingMs = 4000}, 200,
        true, {stoppedOpen}},
-      {"its refusal due in 20 ms", Ecu::Refuses, 10, false,
+      {"its refusal due in 20 ms", {.answerDelayMs = 30, .refusals = 1}, 10, false,
        {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
-      {"the ECU silent to it", Ecu::Silent, 5, false, {"ЭБУ не ответил на команду: " + naming}},
+      {"the ECU silent to it", {.silent = true}, 5, false,
+       {"ЭБУ не ответил на команду: " + naming}},
       // (The ECU carries it out once the adapter is gone: the tester cannot know.)
-      {"within a response pending, the adapter lost", Ecu::PendingAdapterLost, 200, true,
-       {stoppedOpen}},
+      {"within a response pending, the adapter lost", {.pendingMs = 1500, .adapterLost = true},
+       200, true, {stoppedOpen}},
   };
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
     for (const Case& c : cases) {
@@ -2754,29 +2761,10 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       ecu->answerArrived = [&](const Bytes& data, bool positive) {
         positiveAnswers += positive && data == FuelPumpOn;
       };
-      switch (c.ecu) {
-        case Ecu::Prompt:
-          break;
-        case Ecu::Slow:
-          ecu->commandAnswerDelayMs = c.afterWriteMs == 10u ? 30 : 70;
-          break;
-        case Ecu::PendingThenAnswer:
-          ecu->pendingNextCommandMs = 1500;
-          break;
-        case Ecu::PendingPastTheClose:
-          ecu->pendingNextCommandMs = 4000;
-          break;
-        case Ecu::PendingAdapterLost:
-          ecu->pendingNextCommandMs = 1500;
-          break;
-        case Ecu::Refuses:
-          ecu->commandsToRefuse = 1;
-          ecu->commandAnswerDelayMs = 30;
-          break;
-        case Ecu::Silent:
-          ecu->commandAnswersToLose = 1;
-          break;
-      }
+      ecu->commandAnswerDelayMs = c.ecu.answerDelayMs;
+      ecu->pendingNextCommandMs = c.ecu.pendingMs;
+      ecu->commandsToRefuse = c.ecu.refusals;
+      ecu->commandAnswersToLose = c.ecu.silent ? 1 : 0;
       Pick(FuelPumpItem);
       program->PostCommand(Command::ActuatorOn);
       std::size_t writesAtClick = 0;
@@ -2795,7 +2783,7 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       }
       writesAtClick = port->Writes().size();
       program->StartOrStop();
-      if (c.ecu == Ecu::PendingAdapterLost) {
+      if (c.ecu.adapterLost) {
         clock.AdvanceMs(500);
         port->Disconnect("Input/output error");
       }
