@@ -219,6 +219,8 @@ class LinkBenchHost final : public LinkHost {
  public:
   LinkBenchHost() : port_(clock_, clock_), log_({}, {}, {}) {
     log_.SetEnabled(false);
+    // The link's writes go out: a port that refuses them would leave no request in flight.
+    port_.Open("/dev/ttyBENCH", 10400);
     session_.EcuAddress = 0x10;
     session_.TesterAddress = 0xF1;
   }
@@ -245,7 +247,7 @@ class LinkBenchHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
-  bool AnsweredWhileRepeatWaited() override { return false; }
+  bool AnsweredWhileWriteWaited() override { return false; }
   void ReceiveLater(std::vector<std::uint8_t>) override {}
   void CheckLineQuietAfter(std::uint32_t) override {}
 

@@ -282,6 +282,8 @@ class Elm327Link final : public LinkSteps {
   // Remembers what is written: its echo opens the exchange that answers it. An empty text is
   // never written.
   std::vector<std::uint8_t> Frame(const SpelledRequest& request) override;
+  // A request the port refused is owed no exchange: the chip never had it.
+  void FrameNotWritten() override;
   // Before the request phase, the step's command (the step may move on, as StepCommand says).
   std::optional<SpelledRequest> PendingSetUpCommand() override;
   // "81" for a K-line ECU, the type's own for a CAN one.

@@ -446,7 +446,8 @@ TEST_F(Elm327LinkTest, SilenceInTheRequestPhaseRepeatsByAttempt) {
     selected.ecuType = c.type;
     StartInRequests();
     const std::string pending = LastSent();
-    clock.AdvanceMs(8 * 3000 + 200);
+    // Each repeat's answer time runs from its write, 200 ms after the time-out that chose it.
+    clock.AdvanceMs(8 * 3200);
     const auto sent = Sent();
     const std::size_t first = sent.size() - 8;
     for (int attempt = 1; attempt <= 8; ++attempt) {
@@ -513,9 +514,9 @@ TEST_F(Elm327LinkTest, AReadHoldingAStaleAndAFreshExchangeOfTheRequestTakesTheFr
     PlanChanged();
     StartInRequests();
     ASSERT_EQ(LastSent(), "2101");
-    // Each silence repeats: the first three ask the ECU to start, the fourth the request.
-    for (int k = 0; k < c.silences; ++k) clock.AdvanceMs(3000);
-    clock.AdvanceMs(c.silences > 0 ? 200 : 0);
+    // Each silence repeats: the first three ask the ECU to start, the fourth the request. Each
+    // repeat's answer time runs from its write.
+    for (int k = 0; k < c.silences; ++k) clock.AdvanceMs(3200);
     ASSERT_EQ(LastSent(), "2101");
     ReceiveText(c.read);
     ASSERT_EQ(answers.size(), 1u) << "taken once";

@@ -128,7 +128,11 @@ void KLineLink::WriteStartFrame() {
   const SpelledRequest& request = host_.CurrentRequest();
   writtenFrame_ = BuildKLineFrame(request.bytes, host_.EcuAddress(), host_.TesterAddress(), false);
   echoAwaited_ = true;
-  host_.Port().Write(writtenFrame_);
+  if (!host_.Port().Write(writtenFrame_)) {
+    FrameNotWritten();
+    host_.WriteRefused(request);
+    return;
+  }
   host_.RequestWritten(request);
 }
 

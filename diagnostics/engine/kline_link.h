@@ -145,6 +145,7 @@ class KLineLink final : public LinkSteps {
 
   // A request framed for polling: the short or the length-byte header, source 0xF1.
   std::vector<std::uint8_t> Frame(const SpelledRequest& request) override;
+  void FrameNotWritten() override { echoAwaited_ = false; }
   ReceiveBuffer& Receiving() override { return state_; }
   SpelledRequest StartRequest() const override;
 

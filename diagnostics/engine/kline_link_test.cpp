@@ -318,8 +318,9 @@ TEST_F(KLineLinkTest, AnswerTimeoutRepeatsThePendingRequestFourTimesThenAsksForA
   clock.AdvanceMs(200);
   ASSERT_EQ(Writes().size(), 2u);
   std::vector<Bytes> repeats;
+  // The answer time of each repeat runs from its write, 200 ms after the time-out that chose it.
   for (int period = 0; period < 7; ++period) {
-    clock.AdvanceMs(3000);
+    clock.AdvanceMs(period == 0 ? 3000 : 3200);
     repeats.push_back(Writes().back());
   }
   // Each repeat goes out 200 ms after its tick: the last one is still waiting.
@@ -340,7 +341,7 @@ TEST_F(KLineLinkTest, AttemptCountWrapsAndThePendingRequestComesBack) {
   clock.AdvanceMs(3200);
   EXPECT_EQ(State().ConnectAttempts, 0);
   EXPECT_EQ(Writes().back(), StartFrame100);
-  clock.AdvanceMs(3000);
+  clock.AdvanceMs(3200);  // the repeat's own answer time, then the next repeat's send wait
   EXPECT_EQ(State().ConnectAttempts, 1);
   EXPECT_EQ(Writes().back(), Request2101);
 }
@@ -842,8 +843,9 @@ TEST_F(KLineNoiseTest, ACommandAnsweredBehindNoiseIsWrittenOnce) {
   }
 }
 
-// A late answer that comes while the link waits to write the next request is unread at the write:
-// it answers nothing, whole as it is, and the next answer is taken for its own request.
+// A late answer that comes while the link waits to write the next request is read before the
+// write: it answers nothing, whole as it is (no request is in flight), and the next answer is taken
+// for its own request.
 TEST_F(KLineLinkTest, ALateAnswerInTheSendWaitAnswersNothing) {
   struct Case {
     const char* name;
@@ -883,9 +885,11 @@ TEST_F(KLineLinkTest, ALateAnswerInTheSendWaitAnswersNothing) {
       EXPECT_EQ(answers[k], (Bytes{0x61, 0x01, static_cast<std::uint8_t>(k)})) << k;
     }
     const auto lines = LogLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        " -X- 7 bytes unread when the request was written: 83F1106101EED4"),
-              lines.end());
+    const auto late = std::find(lines.begin(), lines.end(), " -M- 6101EE");
+    ASSERT_NE(late, lines.end()) << ::testing::PrintToString(lines);
+    ASSERT_NE(late + 1, lines.end());
+    EXPECT_EQ(*(late + 1), " -X- no answer to the request in flight");
+    EXPECT_EQ(*(late + 2), " ->- 2101") << "read before the request's write";
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
     port.DuringWrite(nullptr);

@@ -90,11 +90,17 @@ class LinkHost {
   // The link wrote this request: until it is answered, only its answer is handed on. One that
   // asks the ECU nothing (the adapter's own commands) changes nothing.
   virtual void RequestWritten(const SpelledRequest& request) = 0;
-  // The repeat after a silence is about to be written: the bytes that came in while it waited
-  // are read first. Whether they carried an answer to the request in flight (a "response
-  // pending" among them), or closed its exchange with the adapter's own text and the session has
-  // sent the next request for it (ExchangeClosedWithoutAnswer): then the repeat is not written.
-  virtual bool AnsweredWhileRepeatWaited() = 0;
+  // The port refused to write this request (the adapter gone, the port closed under it): nothing
+  // of it went out, so it is not in flight, and a command it carries is not written by it.
+  virtual void WriteRefused(const SpelledRequest& /*request*/) {}
+  // A request (the next one after an answer, or the repeat after a silence) is about to be written
+  // at the end of its send wait: the bytes that came in while it waited came before it, and are
+  // read first, so that a late answer among them is paired with the request it answers (the one
+  // still in flight, or an earlier command's) and never taken or dropped as this write's. Whether
+  // they carried an answer to the request in flight (a "response pending" among them), or closed
+  // its exchange with the adapter's own text and the session has sent the next request for it
+  // (ExchangeClosedWithoutAnswer): then the request is not written.
+  virtual bool AnsweredWhileWriteWaited() = 0;
   // The request to repeat (CurrentRequest) is a command the user pressed that has not been
   // written yet: the repeat after a silence writes it, whatever the attempt, since the command
   // must go out at once or never.

@@ -33,7 +33,11 @@ class InputBytes {
 
 class LinkFuzzHost final : public LinkHost {
  public:
-  LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) { log_.SetEnabled(false); }
+  LinkFuzzHost() : port_(clock_, clock_), log_({}, {}, {}) {
+    log_.SetEnabled(false);
+    // The link's writes go out: a port that refuses them would leave no request in flight.
+    port_.Open("/dev/ttyFUZZ", 38400);
+  }
 
   Session& State() { return session_; }
   const SpelledRequest& CurrentRequest() const override { return currentRequest_; }
@@ -59,7 +63,7 @@ class LinkFuzzHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
-  bool AnsweredWhileRepeatWaited() override { return false; }
+  bool AnsweredWhileWriteWaited() override { return false; }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
   void CheckLineQuietAfter(std::uint32_t) override {}
 

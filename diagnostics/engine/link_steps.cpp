@@ -43,12 +43,17 @@ SpelledRequest LinkSteps::FirstRowRequest() const {
 }
 
 void LinkSteps::Write(const SpelledRequest& request) {
-  host_.Port().Write(Frame(request));
+  if (!host_.Port().Write(Frame(request))) {
+    FrameNotWritten();
+    host_.WriteRefused(request);
+    return;
+  }
   host_.RequestWritten(request);
 }
 
 void LinkSteps::SendLater(SpelledRequest chosen) {
   host_.After(SendWaitMs, [this, chosen = std::move(chosen)] {
+    if (host_.AnsweredWhileWriteWaited()) return;
     const std::optional<SpelledRequest> request = host_.StillWanted(chosen);
     if (!request) return;
     host_.Log().Line(LogMarker::Sent, request->text);
@@ -85,13 +90,18 @@ void LinkSteps::RepeatAfterSilence() {
     if (pending) {
       // An answer that came while the repeat waited is taken first: a request (a command among
       // them) is written again only when no answer to it has been received.
-      if (host_.AnsweredWhileRepeatWaited()) return;
+      if (host_.AnsweredWhileWriteWaited()) return;
     }
     const std::optional<SpelledRequest> command = host_.StillWanted(chosen);
     if (!command) return;
     if (pending) RepeatChosen(*command, *pending);
     Write(*command);
     Receiving().RxState = 0;
+    // The repeat's answer time runs from its write, not from the time-out that chose it.
+    if (pending) {
+      host_.EnableTimer(SessionTimer::Answer, false);
+      host_.EnableTimer(SessionTimer::Answer, true);
+    }
   });
 }
 

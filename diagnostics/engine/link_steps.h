@@ -61,10 +61,16 @@ class LinkSteps : public Link {
   // (" -3- "): every write of a command is in the log.
   virtual void RepeatChosen(const SpelledRequest& command, bool pending);
 
-  // Writes the request in the link's framing and tells the session what is in flight.
+  // Writes the request in the link's framing and tells the session what is in flight. A write the
+  // port refuses (the adapter gone) is no write: nothing of it is in flight, and the session is
+  // told so (LinkHost::WriteRefused).
   void Write(const SpelledRequest& request);
-  // The send step after an answer: after the send wait `request` is logged, written in the
-  // link's framing, the receive starts afresh, and the answer time-out and the watchdog run.
+  // The port refused the write of the request just framed: the link forgets what Frame noted of it
+  // (an echo or an exchange it would have owed).
+  virtual void FrameNotWritten() {}
+  // The send step after an answer: after the send wait the bytes that came meanwhile are read
+  // (LinkHost::AnsweredWhileWriteWaited), then `request` is logged, written in the link's framing,
+  // the receive starts afresh, and the answer time-out and the watchdog run.
   void SendLater(SpelledRequest request);
 
   LinkHost& host_;

@@ -210,6 +210,8 @@ TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
   EXPECT_TRUE(Logged(" --- PD:03:6101AA")) << "the line ends at its CR, without it";
   ReceiveText("2:6101\r");  // arrives during the wait before the request
+  // The rest of the first read is read in a receive event of its own after the request, and the
+  // bytes that came after it wait behind it.
   clock.AdvanceMs(200 + 20);  // the request, then the rest and the wait for its line's end
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x61, 0x01}));
@@ -308,8 +310,8 @@ TEST_F(PlnLinkTest, SilenceRepeatsTheStartRequestOrThePendingOneByAttempt) {
   clock.AdvanceMs(200);
   ASSERT_EQ(Sent().back(), "DD:02:2101");
   const auto before = Writes().size();
-  for (int attempt = 1; attempt <= 11; ++attempt) clock.AdvanceMs(3000);
-  clock.AdvanceMs(200);
+  // Each repeat's answer time runs from its write: a silence is 3 s, then the repeat's send wait.
+  for (int attempt = 1; attempt <= 11; ++attempt) clock.AdvanceMs(3200);
   const auto sent = Sent();
   ASSERT_EQ(sent.size(), before + 11);
   for (int attempt = 1; attempt <= 11; ++attempt) {

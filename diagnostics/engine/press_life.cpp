@@ -96,6 +96,13 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
+  const auto known = std::ranges::find(writtenRequests_, request.bytes);
+  if (known != writtenRequests_.end()) {
+    std::rotate(known, known + 1, writtenRequests_.end());
+  } else {
+    if (writtenRequests_.size() == MostWrittenRemembered) writtenRequests_.erase(writtenRequests_.begin());
+    writtenRequests_.push_back(request.bytes);
+  }
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
@@ -168,29 +175,40 @@ void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer*
   } else if (const std::optional<std::uint8_t> refusal =
                  answer != nullptr ? Refusal(*answer) : std::nullopt) {
     text = PressedCommandRefusedText(pressed, *refusal);
-  } else {
-    RememberToldUnanswered(pressed);
   }
+  if (answer == nullptr || !Positive(pressed, *answer)) RememberToldNotCarriedOut(pressed);
   observer_.ShowRefusal(RequestPurpose::Command, text);
 }
 
-void PressLife::RememberToldUnanswered(PressedCommand pressed) {
-  if (toldUnanswered_.size() == MostWatched) toldUnanswered_.erase(toldUnanswered_.begin());
-  toldUnanswered_.push_back(std::move(pressed));
+void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
+  if (toldNotCarriedOut_.size() == MostWatched) toldNotCarriedOut_.erase(toldNotCarriedOut_.begin());
+  toldNotCarriedOut_.push_back(std::move(pressed));
 }
 
-bool PressLife::AnswersAnotherPress(const SpelledRequest& inFlight,
-                                    const ReceivedAnswer& answer) const {
-  if (!IsUsersCommand(inFlight.purpose) || NegativeCode(answer)) return false;
+bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
+                                      const ReceivedAnswer& answer) const {
+  if (NegativeCode(answer) || !inFlight.AsksTheEcu()) return false;
   // Its own positive answer, byte for byte, is its own whatever else it repeats.
   if (answer.length >= inFlight.bytes.size() && RepeatsRequest(inFlight.bytes, answer)) {
     return false;
   }
-  const auto answered = [&](const PressedCommand& pressed) {
-    return pressed.request.bytes != inFlight.bytes && OwnOutcome(pressed, answer);
+  const auto repeats = [&](const std::vector<std::uint8_t>& other) {
+    return !other.empty() && other != inFlight.bytes && answer.length >= other.size() &&
+           RepeatsRequest(other, answer);
   };
-  return std::ranges::any_of(watched_, answered) || (replaced_ && answered(*replaced_)) ||
-         std::ranges::any_of(toldUnanswered_, answered);
+  const auto answersPress = [&](const PressedCommand& pressed) {
+    return repeats(pressed.request.bytes);
+  };
+  const PressedCommand* pending = PendingWritten();
+  if (std::ranges::any_of(watched_, answersPress) || (replaced_ && answersPress(*replaced_)) ||
+      (pending != nullptr && answersPress(*pending)) ||
+      std::ranges::any_of(toldNotCarriedOut_, answersPress)) {
+    return true;
+  }
+  // A command is never carried out by another request's answer: a poll's late answer, or one of
+  // a command carried out twice (its first write and its repeat both reached a slow ECU), says
+  // nothing of it.
+  return IsUsersCommand(inFlight.purpose) && std::ranges::any_of(writtenRequests_, repeats);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -336,15 +354,16 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) 
     End(NotWrittenNoAnswer);
     return;
   }
-  // A command told unanswered that the ECU carried out after all, slower than the answer
-  // time-out: its positive answer says so, once. A refusal tells nothing new: it was not carried
-  // out.
+  // A command told refused or unanswered that the ECU carried out after all (slower than the
+  // answer time-out, or at the repeat after its refusal): its positive answer says so, once. A
+  // refusal tells nothing new: it was not carried out.
   if (pollMayCarryIt || NegativeCode(answer)) return;
-  const auto late = std::ranges::find_if(
-      toldUnanswered_, [&answer](const PressedCommand& earlier) { return OwnOutcome(earlier, answer); });
-  if (late == toldUnanswered_.end()) return;
+  const auto late = std::ranges::find_if(toldNotCarriedOut_, [&answer](const PressedCommand& earlier) {
+    return OwnOutcome(earlier, answer);
+  });
+  if (late == toldNotCarriedOut_.end()) return;
   const PressedCommand carriedOut = std::move(*late);
-  toldUnanswered_.erase(late);
+  toldNotCarriedOut_.erase(late);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 
@@ -443,8 +462,9 @@ void PressLife::Tell(PressedCommand pressed, std::string_view unwrittenReason) {
   // The link ends with it: nothing more of it will be heard.
   if (pressed.openAtLinkEnd) return;
   if (!pressed.writeUntaken && !pressed.interrupted) {
-    // Told unanswered: an ECU slower than the answer time-out may carry it out yet.
-    if (pressed.written && !pressed.refusal) RememberToldUnanswered(std::move(pressed));
+    // Told refused or unanswered: an ECU slower than the answer time-out may carry a write of it
+    // out yet (the first one, or the repeat after its refusal).
+    if (pressed.written) RememberToldNotCarriedOut(std::move(pressed));
     return;
   }
   // A link that never gives the exchanges back keeps no more than a few watched.

@@ -46,11 +46,15 @@ class PressLife {
   // Whether the adapter still owes the exchange of the write with this mark (Link::ExchangeOwed);
   // unset, every exchange closes with the write's answer or its silence.
   using ExchangeOwedCheck = std::function<bool(std::uint64_t writeMark)>;
+  // What held a press not written by its first-write mark, where the ECU did not ask to wait: its
+  // silence ("нет ответа от ЭБУ"), an answer so slow that the link was busy with it, or a box of
+  // the program's own. Unset, the ECU's silence.
+  using LateReasonCheck = std::function<const char*(const PressedCommand&)>;
 
   PressLife(Session& session, SessionObserver& observer, Clock& clock,
-            ExchangeOwedCheck exchangeOwed = nullptr)
+            ExchangeOwedCheck exchangeOwed = nullptr, LateReasonCheck lateReason = nullptr)
       : session_(session), observer_(observer), clock_(clock),
-        exchangeOwed_(std::move(exchangeOwed)) {}
+        exchangeOwed_(std::move(exchangeOwed)), lateReason_(std::move(lateReason)) {}
 
   // The press's moment is its click, however long a wait of the engine holds it back after.
   void Clicked(PressedCommand& command) const { command.pressedAtMs = clock_.TickCount(); }
@@ -105,16 +109,19 @@ class PressLife {
   // command is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls
   // would be answered by it too, so it says nothing of the command).
   void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false);
-  // Whether an answer that answers the request in flight (a command's write) is in truth the
-  // positive answer to another command: it repeats every byte of a watched, replaced or
-  // told-unanswered press's request, and not those of the request in flight. It is that command's
-  // late answer, never the one in flight's.
-  bool AnswersAnotherPress(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
+  // Whether an answer that answers the request in flight is in truth the late positive answer of
+  // another request: it repeats every byte of that request, and not those of the request in flight.
+  // For a command in flight that is any request written in this session (a poll's, any command's,
+  // whatever it was told); for any other request in flight, a command whose outcome may still come
+  // (watched, replaced, pending, or told refused or unanswered). It is that request's, never the one
+  // in flight's.
+  bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
-  // answer of a command told unanswered.
+  // answer of a command told refused or unanswered, nor of any request written before.
   void ForgetWatched() {
     watched_.clear();
-    toldUnanswered_.clear();
+    toldNotCarriedOut_.clear();
+    writtenRequests_.clear();
   }
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
@@ -150,15 +157,16 @@ class PressLife {
 
   // The one end of the pending press without its outcome (see the class).
   void End(std::string_view unwrittenReason);
-  // The end of a press whose first write could not come in time: the ECU kept asking to wait,
-  // or did not answer.
+  // The end of a press whose first write could not come in time: the ECU kept asking to wait, did
+  // not answer, or answered so slowly that the link was busy with it all that time.
   void EndLate() {
     if (const PressedCommand* pressed = Pending()) End(LateReason(*pressed));
   }
 
  private:
-  static const char* LateReason(const PressedCommand& pressed) {
-    return pressed.heldByWait ? NotWrittenEcuAsksToWait : NotWrittenNoAnswer;
+  const char* LateReason(const PressedCommand& pressed) const {
+    if (pressed.heldByWait) return NotWrittenEcuAsksToWait;
+    return lateReason_ ? lateReason_(pressed) : NotWrittenNoAnswer;
   }
   // Tells the end of a press without its outcome (see the class); one whose outcome is not known
   // is watched for it.
@@ -169,8 +177,10 @@ class PressLife {
                                           const SpelledRequest* inFlightInTime) const;
   // The pending press, written and not answered yet.
   const PressedCommand* PendingWritten() const;
-  // A press told "ЭБУ не ответил на команду" is remembered for its late answer.
-  void RememberToldUnanswered(PressedCommand pressed);
+  // A press told "ЭБУ не ответил на команду" or "ЭБУ отклонил команду" is remembered for its late
+  // answer: the ECU may have carried out a write of it all the same (slower than the answer
+  // time-out, or the repeat after a refusal).
+  void RememberToldNotCarriedOut(PressedCommand pressed);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until
@@ -185,14 +195,20 @@ class PressLife {
   // exchange closes, told unless its positive answer came.
   std::optional<PressedCommand> replaced_;
   ExchangeOwedCheck exchangeOwed_;
+  LateReasonCheck lateReason_;
   // How long a watched press of a link that marks no write is still paired with a message after
   // its write's exchange closed without its answer.
   static constexpr std::uint32_t WatchedAfterExchangeMs = 3000;
   // The presses told without their outcome, whose outcome has not come yet, oldest first.
   std::vector<PressedCommand> watched_;
-  // The presses told "ЭБУ не ответил на команду" in this session, oldest first: an ECU slower
-  // than the answer time-out may still carry one out, and its positive answer then says so.
-  std::vector<PressedCommand> toldUnanswered_;
+  // The presses told "ЭБУ не ответил на команду" or "ЭБУ отклонил команду" in this session, oldest
+  // first: an ECU slower than the answer time-out may still carry one out, and its positive answer
+  // then says so.
+  std::vector<PressedCommand> toldNotCarriedOut_;
+  // The requests written in this session, each once, the most recent last: a positive answer that
+  // repeats every byte of one of them is that request's, never another command's.
+  std::vector<std::vector<std::uint8_t>> writtenRequests_;
+  static constexpr std::size_t MostWrittenRemembered = 64;
   // A link that never answers keeps no more than a few of each.
   static constexpr std::size_t MostWatched = 16;
 };

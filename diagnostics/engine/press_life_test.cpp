@@ -397,10 +397,10 @@ TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
       {"a refusal of the service", {0x7F, 0x30, 0x22}, &offWrite, false},
       {"a response pending", {0x7F, 0x30, 0x78}, &offWrite, false},
       {"the switching on's answer, a poll in flight", {0x70, 0x09, 0x06, 0x01},
-       &PressLifeIdleRequest, false},
+       &PressLifeIdleRequest, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(life.AnswersAnotherPress(*c.inFlight, ReceivedAnswer(c.message)), c.anotherPress)
+    EXPECT_EQ(life.AnswersAnotherRequest(*c.inFlight, ReceivedAnswer(c.message)), c.anotherPress)
         << c.name;
   }
   life.End(NotWrittenReplaced);

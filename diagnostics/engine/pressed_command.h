@@ -124,6 +124,12 @@ std::string PressedCommandRefusedText(const PressedCommand& command, std::uint8_
 // Why a command was never written, in "Команда не выполнена, <reason>: <item> (<value>)".
 inline constexpr const char* NotWrittenNoAnswer = "нет ответа от ЭБУ";
 inline constexpr const char* NotWrittenEcuAsksToWait = "ЭБУ просит подождать ответа";
+// The ECU answers, but so slowly that the link was busy with its answer to the request before the
+// command until the command's first-write time was over.
+inline constexpr const char* NotWrittenEcuSlow = "связь занята медленным ответом ЭБУ";
+// A box of the program's own (a reset's confirmation) held the session until the command's
+// first-write time was over: the ECU answered.
+inline constexpr const char* NotWrittenMessageOpen = "было открыто сообщение программы";
 inline constexpr const char* NotWrittenLinkStopped = "связь остановлена";
 inline constexpr const char* NotWrittenReplaced = "выбрана другая команда";
 // "Команда не выполнена, <reason>: <item> (<value>)": the command was never written (pressed

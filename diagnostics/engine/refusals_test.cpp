@@ -339,7 +339,8 @@ TEST_F(RefusalTest, AStartRequestBetweenTwoRefusalsOfACommandLeavesItsCount) {
       Frame(testing::Plain(ActuatorRequest(100, actuatorItem, Command::ActuatorOn, "", nullptr)));
   Polling();
   // Four silences earlier in the session: from now on a silence's repeat asks the ECU to start.
-  clock.AdvanceMs(4 * 3000 + 200);
+  // (Each repeat's answer time runs from its write, 200 ms after the time-out that chose it.)
+  clock.AdvanceMs(4 * 3200);
   ASSERT_EQ(State().ConnectAttempts, 4);
   // The ECU answers every request 10 ms after it, but the command's repeat.
   int commandWrites = 0;

@@ -26,7 +26,34 @@ std::size_t RepeatedIdentifierLength(std::uint8_t service) {
   }
 }
 
+// How many bytes after the service a command's positive answer carries back as they were written,
+// where the answer goes on with what the ECU reports: the control services give the device's state
+// after the identifier and the control option. Every other command's answer repeats what it
+// carries back of the command.
+std::size_t CommandBytesCarriedBack(const std::vector<std::uint8_t>& command) {
+  switch (command[0]) {
+    case 0x30:  // input/output control by local identifier: identifier, control option
+      return 2;
+    case 0x2F:  // input/output control by identifier: identifier (two bytes), control option
+      return 3;
+    default:
+      return command.size();
+  }
+}
+
 }  // namespace
+
+bool AnswersRequest(const SpelledRequest& request, const ReceivedAnswer& answer) {
+  if (!AnswersRequest(request.bytes, answer)) return false;
+  if (!IsUsersCommand(request.purpose) || answer.bytes[0] == 0x7F) return true;
+  // The start's and the communication's own answers are answered to whatever was asked last.
+  if (answer.bytes[0] != static_cast<std::uint8_t>(request.bytes[0] + 0x40)) return true;
+  const std::size_t carried = std::min(CommandBytesCarriedBack(request.bytes), request.bytes.size() - 1);
+  for (std::size_t k = 1; k <= carried && k < answer.length; ++k) {
+    if (answer.bytes[k] != request.bytes[k]) return false;
+  }
+  return true;
+}
 
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
   if (answer.length == 0 || request.empty()) return false;

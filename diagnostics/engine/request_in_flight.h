@@ -17,6 +17,15 @@ namespace kovir {
 // (85). A request without bytes (the adapter's own command) is answered by nothing.
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
+// Whether a complete answer answers this request as written: a command of the user (an actuator, a
+// routine, a configuration read or write, a reset, the codes cleared) only by a positive answer
+// that repeats every byte of the command the answer carries back, as far as it goes: all of them,
+// but for the control services (30, 2F), whose answer carries the device's state after the
+// identifier and the control option. Two commands of one service and identifier (a door motor's
+// routine opened or closed, a pump switched on or off) are thus told apart by their own bytes,
+// never by one. Any other request as AnswersRequest says.
+bool AnswersRequest(const SpelledRequest& request, const ReceivedAnswer& answer);
+
 // Whether an answer carries what a request of these bytes asked for, byte for byte: its service is
 // the request's plus 0x40, and it repeats every byte of the request after the service (the
 // answer's buffer is zero past its length). The parameter poll passes over a row whose request
@@ -49,7 +58,7 @@ class RequestInFlight {
   }
   // Whether the answer answers the request in flight.
   bool Answers(const ReceivedAnswer& answer) const {
-    return inFlight_ && AnswersRequest(inFlight_->bytes, answer);
+    return inFlight_ && AnswersRequest(*inFlight_, answer);
   }
   // The request in flight has been answered: it is the one the answer is handled for.
   void Answered() {

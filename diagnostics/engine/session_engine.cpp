@@ -113,6 +113,7 @@ void SessionEngine::StartOrStop() {
   // "Стоп" is taken like any click: a command's write that a wait of the engine was about to make
   // after the click does not go out, nor anything else; the stop follows right after the wait.
   lastCommandClick_.reset();
+  clickInWait_.reset();
   if (session_.LinkActive == 1 && !Stopping()) {
     ClickedWhileWaiting(NotWrittenLinkStopped);
     stopClicked_ = true;
@@ -155,6 +156,26 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
   // Nothing is written after the click on "Стоп", not even the request that keeps the link up:
   // the stop is taken right after this wait, and ends the pending command by what it knows.
   if (stopClicked_ || draining_) return std::nullopt;
+  // A command clicked during this wait, the last click, takes this write: it goes before the
+  // request chosen at the answer, as it would have had it been clicked a moment earlier. An ECU
+  // slow to answer would otherwise keep it off the line for a whole exchange, past its time.
+  if (clickInWait_ && commandClickTaken_ < clickInWait_->click) {
+    PressedCommand command = std::move(*clickInWait_);
+    clickInWait_.reset();
+    const PressedCommand* taken = TakeCommandClick(std::move(command));
+    // A command the click replaced is not written now.
+    if (IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command) &&
+        !press_.IsPendingWrite(request)) {
+      OutgoingIdleRequest();
+      request = inFlight_.Outgoing();
+    }
+    if (taken != nullptr && !waitingAfterPending_ && link_ && !link_->OwesPrompt()) {
+      if (std::optional<SpelledRequest> spelled = link_->Spell(taken->request)) {
+        inFlight_.SetOutgoing(*spelled);
+        return spelled;
+      }
+    }
+  }
   const PressedCommand* pressed = press_.Pending();
   if (pressed != nullptr && !pressed->replacedByClick && press_.IsPendingWrite(request) &&
       link_ && link_->OwesPrompt()) {
@@ -182,8 +203,11 @@ void SessionEngine::OutgoingIdleRequest() {
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
   lastCommandClick_.reset();
+  clickInWait_.reset();
   ClickedWhileWaiting();
-  inputs_.Input([this, commandState] {
+  inputs_.Input([this, commandState, commandClicksBefore = commandClicks_] {
+    // A command clicked after it has been taken already, at the end of the wait both came in.
+    if (commandClickTaken_ > commandClicksBefore) return;
     press_.Replaced(InFlight());
     session_.CommandState = commandState;
     session_.Pressed.reset();
@@ -206,39 +230,58 @@ void SessionEngine::PostCommand(PressedCommand command) {
   command.click = ++commandClicks_;
   lastCommandClick_ = command;
   ClickedWhileWaiting();
+  // Clicked while a send wait holds the engine, it takes the write that wait ends in (StillWanted),
+  // before the request chosen at the answer.
+  clickInWait_.reset();
+  if (inputs_.StepPending()) clickInWait_ = command;
   inputs_.Input([this, command = std::move(command)]() mutable {
-    commandClickTaken_ = command.click;
-    // A new press replaces the pending command, with its own request.
-    press_.Replaced(InFlight());
-    const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);
-    ArmLifeMark();  // a written press it replaced keeps its own mark
-    // A command is written at once or never: with no session, or an ECU that does not answer
-    // now, it is not held for a later answer.
-    if (session_.LinkActive != 1) {
-      press_.End(NotWrittenLinkStopped);
+    // Taken already, at the end of the send wait it was clicked in; or a later click of another
+    // key was, and this one was never the pending command.
+    if (commandClickTaken_ >= command.click) {
+      if (commandClickTaken_ > command.click) {
+        env_.observer.ShowRefusal(RequestPurpose::Command,
+                                  PressedCommandNotCarriedOutText(command, NotWrittenReplaced));
+      }
       return;
     }
-    if (EcuNotAnswering()) {
-      press_.End(NotWrittenNoAnswer);
-      return;
-    }
-    // Held back past its first-write time, it ends now; else its mark comes at its time.
-    const std::uint32_t left = press_.FirstWriteTimeLeft();
-    if (left == 0) {
-      press_.EndLate();
-      return;
-    }
-    commandFirstWriteTimer_->SetEnabled(false);
-    commandFirstWriteTimer_->SetInterval(left);
-    commandFirstWriteTimer_->SetEnabled(true);
+    clickInWait_.reset();
+    const PressedCommand* pressed = TakeCommandClick(std::move(command));
     // The adapter has closed the last exchange and waits only for the repeat's time: the command
     // goes out now.
-    if (linkFree_) {
-      if (std::optional<SpelledRequest> spelled = link_->Spell(pressed.request)) {
+    if (pressed != nullptr && linkFree_) {
+      if (std::optional<SpelledRequest> spelled = link_->Spell(pressed->request)) {
         WriteWhileLinkFree(std::move(*spelled));
       }
     }
   });
+}
+
+const PressedCommand* SessionEngine::TakeCommandClick(PressedCommand command) {
+  commandClickTaken_ = command.click;
+  // A new press replaces the pending command, with its own request.
+  press_.Replaced(InFlight());
+  const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);
+  ArmLifeMark();  // a written press it replaced keeps its own mark
+  // A command is written at once or never: with no session, or an ECU that does not answer
+  // now, it is not held for a later answer.
+  if (session_.LinkActive != 1) {
+    press_.End(NotWrittenLinkStopped);
+    return nullptr;
+  }
+  if (EcuNotAnswering()) {
+    press_.End(NotWrittenNoAnswer);
+    return nullptr;
+  }
+  // Held back past its first-write time, it ends now; else its mark comes at its time.
+  const std::uint32_t left = press_.FirstWriteTimeLeft();
+  if (left == 0) {
+    press_.EndLate();
+    return nullptr;
+  }
+  commandFirstWriteTimer_->SetEnabled(false);
+  commandFirstWriteTimer_->SetInterval(left);
+  commandFirstWriteTimer_->SetEnabled(true);
+  return &pressed;
 }
 
 const SpelledRequest* SessionEngine::InFlight() const {
@@ -412,9 +455,29 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   inFlight_.Written(request);
 }
 
+void SessionEngine::WriteRefused(const SpelledRequest& request) {
+  // Nothing went out: the request in flight stays what it was, and a command it carries stays
+  // unwritten, so that its end tells that it never left the computer. The adapter lost, the
+  // port's error ends the session.
+  env_.log.Line(LogMarker::LinkLost, "the write of " + request.text + " refused on " + device_ +
+                                         ": " + env_.port.LastError());
+}
+
+const char* SessionEngine::LateReason(const PressedCommand& pressed) const {
+  const bool boxSincePress =
+      !heldMessages_.empty() ||
+      (heldMessagesClosedAtMs_ &&
+       static_cast<std::int32_t>(*heldMessagesClosedAtMs_ - pressed.pressedAtMs) >= 0);
+  if (boxSincePress) return NotWrittenMessageOpen;
+  return silent_ ? NotWrittenNoAnswer : NotWrittenEcuSlow;
+}
+
 void SessionEngine::EndCommandAtRestart() { press_.End(NotWrittenNoAnswer); }
 
-bool SessionEngine::AnsweredWhileRepeatWaited() {
+bool SessionEngine::AnsweredWhileWriteWaited() {
+  // The rest of an earlier read waits for its own receive event, after this write: the bytes that
+  // came after it wait behind it, in the order they came.
+  if (readsLater_ > 0) return false;
   const std::uint64_t answersBefore = answersTaken_;
   const std::uint64_t writesBefore = writesWhileLinkFree_;
   ReadReceivedBytes();
@@ -437,6 +500,14 @@ void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
   if (session_.LinkActive == 1 || draining_) press_.MessageHeard(message, PollMayCarry(message));
 }
 
+bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
+  const SpelledRequest& inFlight = inFlight_.Current();
+  if (!press_.AnswersAnotherRequest(inFlight, answer)) return false;
+  // A message that a request the screen polls would be answered by too says nothing of a command:
+  // the poll in flight takes it.
+  return IsUsersCommand(inFlight.purpose) || !PollMayCarry(answer);
+}
+
 bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
   // The rows' requests: the idle request is row 0's.
   const auto carries = [&message](const std::vector<std::uint8_t>& request) {
@@ -455,7 +526,11 @@ bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
-  inputs_.InputNext([this, rest = std::move(rest)] { ReceiveChunk(rest); });
+  ++readsLater_;
+  inputs_.InputNext([this, rest = std::move(rest)] {
+    --readsLater_;
+    ReceiveChunk(rest);
+  });
 }
 
 void SessionEngine::CheckLineQuietAfter(std::uint32_t ms) {
@@ -588,7 +663,7 @@ void SessionEngine::BeginDrain() {
 bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   const SpelledRequest* open = OpenCommandWrite();
   if (open == nullptr || !inFlight_.Answers(answer) ||
-      press_.AnswersAnotherPress(*open, answer)) {
+      press_.AnswersAnotherRequest(*open, answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     return false;
   }
@@ -655,7 +730,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // ECU for good. It is left, and the answer time-out runs on. So is the late positive answer of
   // another command (one told unanswered, or replaced), however its service matches: it is told
   // as that command's.
-  if (!inFlight_.Answers(answer) || press_.AnswersAnotherPress(inFlight_.Current(), answer)) {
+  if (!inFlight_.Answers(answer) || AnswersAnotherRequest(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
@@ -724,6 +799,7 @@ void SessionEngine::UserMessageClosed() {
     env_.observer.ShowUserMessage(text);
     return;
   }
+  heldMessagesClosedAtMs_ = env_.clock.TickCount();
   ContinueAfterAnswer(answerAwaitingMessages_, verdictAwaitingMessages_);
   inputs_.RunQueued();
 }

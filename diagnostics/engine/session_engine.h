@@ -200,7 +200,8 @@ class SessionEngine final : private LinkHost {
   bool CompleteAnswer(std::span<const std::uint8_t> payload,
                       const AnswerMeasures& measures) override;
   void RequestWritten(const SpelledRequest& request) override;
-  bool AnsweredWhileRepeatWaited() override;
+  void WriteRefused(const SpelledRequest& request) override;
+  bool AnsweredWhileWriteWaited() override;
   bool FirstWriteOfCommandDue() const override;
   std::optional<SpelledRequest> StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer(ExchangeClose how) override;
@@ -243,6 +244,10 @@ class SessionEngine final : private LinkHost {
   // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
   // start again. A command pressed then is not held for it.
   bool EcuNotAnswering() const;
+  // What held a press that could not be written by its first-write mark, the ECU not asking to
+  // wait: a box of the program's own open since the press, the ECU's silence, or else its answer
+  // so slow that the link was busy with it all that time.
+  const char* LateReason(const PressedCommand& pressed) const;
   // The ECU is asked to start again: the pending command ends, told.
   void EndCommandAtRestart();
   // The life mark timer runs to the next mark of a written press.
@@ -257,9 +262,16 @@ class SessionEngine final : private LinkHost {
   void BeginDrain();
   // A complete answer while the stopping link reads: the open command's own answer ends it.
   bool DrainAnswer(const ReceivedAnswer& answer);
+  // Whether an answer that answers the request in flight is in truth another request's late answer
+  // (PressLife::AnswersAnotherRequest): never taken for the one in flight.
+  bool AnswersAnotherRequest(const ReceivedAnswer& answer) const;
   // Whether a message would answer a request the screen polls too (a row's request, the idle
   // request): then it says nothing of a command with the same bytes.
   bool PollMayCarry(const ReceivedAnswer& message) const;
+  // The user's command click is taken: it is the pending press from now on, unless it ends at once
+  // (no session, an ECU that does not answer, its first-write time over). The pending press, when it
+  // is to be written.
+  const PressedCommand* TakeCommandClick(PressedCommand command);
   // Whether a click of this command is a second click of the key clicked last, while the command
   // of that click has not been written: the same press.
   bool SameUnwrittenClick(const PressedCommand& command) const;
@@ -300,9 +312,11 @@ class SessionEngine final : private LinkHost {
   Session session_;
   // The presses of the user, from their clicks to their one end each; the adapter's hold on their
   // writes is the link's to say.
-  PressLife press_{session_, env_.observer, env_.clock, [this](std::uint64_t writeMark) {
+  PressLife press_{session_, env_.observer, env_.clock,
+                   [this](std::uint64_t writeMark) {
                      return link_ && link_->ExchangeOwed(writeMark);
-                   }};
+                   },
+                   [this](const PressedCommand& pressed) { return LateReason(pressed); }};
   AnswerDispatch dispatch_;
   PollPlan plan_;
   std::unique_ptr<Link> link_;
@@ -324,6 +338,8 @@ class SessionEngine final : private LinkHost {
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
   bool readQueued_ = false;
+  // The rests of reads handed on to receive events of their own (ReceiveLater) and not read yet.
+  int readsLater_ = 0;
   // A start pressed while the stopped session's port was closing: taken once it has closed.
   bool startAfterClose_ = false;
   // "Стоп" was clicked in the running session: nothing more is written for it.
@@ -334,6 +350,9 @@ class SessionEngine final : private LinkHost {
   // The clicks of the user's commands: the last one's command and number, and the number of the
   // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
   std::optional<PressedCommand> lastCommandClick_;
+  // A command clicked while a wait held the engine, the last click: it takes the write that wait
+  // ends in.
+  std::optional<PressedCommand> clickInWait_;
   std::uint64_t commandClicks_ = 0;
   std::uint64_t commandClickTaken_ = 0;
   // The request written to the ECU and not answered yet; nothing between an answer and the next
@@ -342,6 +361,8 @@ class SessionEngine final : private LinkHost {
   std::uint32_t answerTimeoutMs_ = 3000;  // the answer time-out outside a "response pending"
   int panelRefusalsInARow_ = 0;  // the panel's own requests refused with no answer between
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
+  // When the last box of held messages was closed (nothing: none was in this run).
+  std::optional<std::uint32_t> heldMessagesClosedAtMs_;
   // The answer whose next request waits for the held messages' boxes to close.
   ReceivedAnswer answerAwaitingMessages_;
   RefusalWatch::Verdict verdictAwaitingMessages_ = RefusalWatch::Verdict::None;

@@ -307,14 +307,16 @@ TEST_F(UserMessageTest, ResetMessageHoldsTheNextRequestUntilItsBoxIsClosed) {
   ASSERT_EQ(Writes().size(), sent + 1);
   EXPECT_EQ(Writes().back(), (Bytes{0x82, 0x10, 0xF1, 0x21, 0x01, 0xA5}))
       << "the request chosen once the box was closed";
-  // The bytes that came meanwhile were still unread when the request was written: they came
-  // before it and answer nothing, though the frame they hold is whole.
+  // The bytes that came meanwhile are read at the end of the request's send wait, before it is
+  // written: they came before it and answer nothing, though the frame they hold is whole.
   EXPECT_EQ(answers.size(), 2u) << "the bytes that came meanwhile, taken for the request after them";
   EXPECT_EQ(observer.userMessages.size(), 1u) << "their reset, told for a request it never answered";
   const auto lines = LogLines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      " -X- 6 bytes unread when the request was written: 82F1106101E5"),
-            lines.end());
+  const auto dropped = std::find(lines.begin(), lines.end(), " -X- no answer to the request in flight");
+  const auto written = std::find(lines.rbegin(), lines.rend(), " ->- 2101");
+  ASSERT_NE(dropped, lines.end());
+  ASSERT_NE(written, lines.rend()) << ::testing::PrintToString(lines);
+  EXPECT_LT(dropped - lines.begin(), lines.rend() - written - 1) << "read before the write";
 }
 
 TEST_F(UserMessageTest, SeveralMessagesAreShownOneAfterTheOther) {

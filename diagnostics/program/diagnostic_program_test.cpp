@@ -418,7 +418,8 @@ TEST_F(DiagnosticProgramTest, SilentEcuGetsItsRepeatsThenTheWatchdogEndsTheSessi
   ASSERT_EQ(before.size(), 3u) << "start, the answered 21 01, the unanswered one";
   ASSERT_EQ(before[2], Request2101);
 
-  clock.AdvanceMs(5 * 3000 + 500);
+  // Each repeat's answer time runs from its write, 200 ms after the time-out that chose it.
+  clock.AdvanceMs(5 * 3200 + 500);
   const std::vector<Bytes> writes = port->Writes();
   ASSERT_GE(writes.size(), 8u);
   for (std::size_t i = 3; i < 7; ++i) EXPECT_EQ(writes[i], Request2101) << i;
@@ -1546,8 +1547,10 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
          return pressNow(kind);
        },
        "ЭБУ просит подождать ответа"},
+      // (The click takes the write its send wait ends in: the poll, held 2.7 s by the ECU's
+      // "response pending", goes after the command.)
       {"pressed in the send wait of a poll whose answer comes 2.7 s after its \"response "
-       "pending\": the link is free 3.05 s after the click",
+       "pending\": the command goes first",
        [&](const Kind& kind) {
          atW();
          // Answered at W + 25 (W + 10), the next poll written at W + 225 (W + 210).
@@ -1555,7 +1558,7 @@ TEST_F(PressedCommandTest, WrittenWithinThreeSecondsOfThePressOrNeverAndToldOnce
          ecu->pendingNextPollMs = 2700;
          return pressNow(kind);
        },
-       "ЭБУ просит подождать ответа"},
+       ""},
       {"the poll's answer lost, its time-out 0.1 s after the press",
        [&](const Kind& kind) {
          atW();
@@ -2260,8 +2263,10 @@ TEST_F(PressedCommandTest, AKeyPressedUnderTheResetBoxIsCarriedOutAtItsCloseOrTo
       EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
     } else {
       EXPECT_EQ(ecu->Heard(hardReset), 0u) << ecu->Story();
-      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{
-                                       "Команда не выполнена, нет ответа от ЭБУ: Сброс (HARD RESET)"});
+      // The ECU answered all along: what held the command was the program's own box.
+      EXPECT_EQ(CommandEndsTold(),
+                std::vector<std::string>{
+                    "Команда не выполнена, было открыто сообщение программы: Сброс (HARD RESET)"});
     }
     (void)pressedAt;
     if (boxes() > 1) program->UserMessageClosed();
@@ -2680,6 +2685,9 @@ TEST_F(PressedCommandTest, AStopInTheSendWaitKeepsTheCommandFromGoingOut) {
         if (HasFatalFailure()) return;
         Pick(FuelPumpItem);
         if (repeat) ecu->commandAnswersToLose = 1;
+        // Pressed while a poll is in flight, the command is chosen at its answer, then waits its
+        // send wait (a click in a send wait takes that wait's write at once).
+        for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
         program->PostCommand(Command::ActuatorOn);
         const auto commandDue = [this] {
           return program->Engine().StepPending() &&
@@ -2766,6 +2774,8 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       ecu->commandsToRefuse = c.ecu.refusals;
       ecu->commandAnswersToLose = c.ecu.silent ? 1 : 0;
       Pick(FuelPumpItem);
+      // Pressed while a poll is in flight: chosen at its answer, the command waits its send wait.
+      for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
       program->PostCommand(Command::ActuatorOn);
       std::size_t writesAtClick = 0;
       if (c.afterWriteMs) {
@@ -2848,7 +2858,8 @@ TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNe
 
 // Two clicks of one key 5, 30 and 150 ms apart, at every phase of the poll, on every adapter: a
 // second click before the command went out is the same press, carried out once and never told
-// "выбрана другая команда"; one after its write is a press of its own, written after the first.
+// "выбрана другая команда"; so is one while its write awaits its answer (the ECU's one answer
+// carries out both); one after its answer is a press of its own, written after the first.
 TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
   const std::string naming = FuelPumpItem + " (Включить устройство)";
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
@@ -2868,16 +2879,21 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
         }
         clock.AdvanceMs(phaseMs);
         Pick(FuelPumpItem);
+        std::size_t answers = 0;
+        ecu->answerArrived = [&](const Bytes& data, bool positive) {
+          answers += positive && data == FuelPumpOn;
+        };
         program->PostCommand(Command::ActuatorOn);
         clock.AdvanceMs(gapMs);
-        const bool writtenAtTheSecond = ecu->Heard(FuelPumpOn) > heardBefore;
+        const bool answeredAtTheSecond = answers > 0;
         program->PostCommand(Command::ActuatorOn);
         for (int ms = 0; ms < 3000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
           clock.AdvanceMs(1);
         }
         clock.AdvanceMs(1000);
-        (writtenAtTheSecond ? ownPresses : samePresses) += 1;
-        EXPECT_EQ(ecu->Heard(FuelPumpOn) - heardBefore, writtenAtTheSecond ? 2u : 1u)
+        ecu->answerArrived = nullptr;
+        (answeredAtTheSecond ? ownPresses : samePresses) += 1;
+        EXPECT_EQ(ecu->Heard(FuelPumpOn) - heardBefore, answeredAtTheSecond ? 2u : 1u)
             << ecu->Story();
         EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
       }
@@ -3269,16 +3285,20 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::vector<Bytes> toldUnanswered;
   std::size_t contradicted = 0;
   std::size_t interruptedTold = 0;
-  // The presses told "ЭБУ не ответил на команду": an ECU slower than the answer time-out may
-  // carry one out after all, and its positive answer is then told once ("Команда выполнена с
-  // опозданием"), only when the ECU did carry it out.
+  // The presses told "ЭБУ не ответил на команду" or "ЭБУ отклонил команду": an ECU slower than the
+  // answer time-out may carry one out after all, and its positive answer is then told once
+  // ("Команда выполнена с опозданием"), only when the ECU did carry it out.
   std::vector<Pending> unansweredPresses;
   std::size_t toldLateAfterUnanswered = 0;
+  // (A press told refused too: the ECU may carry out the repeat after its refusal, slower than
+  // the answer time-out.)
   const auto noteUnanswered = [&](const std::string& tell, const Pending& press) {
-    if (!tell.starts_with("ЭБУ не ответил на команду")) return;
-    toldUnanswered.push_back(press.request);
+    const bool unanswered = tell.starts_with("ЭБУ не ответил на команду");
+    if (!unanswered && !tell.starts_with("ЭБУ отклонил команду")) return;
+    if (unanswered) toldUnanswered.push_back(press.request);
+    // (Its positive answer may have reached the port already, unread when the words were told:
+    // then the words about it are looked at together, and the ECU did carry it out.)
     unansweredPresses.push_back(press);
-    unansweredPresses.back().ecuCarriedOut = false;
   };
   ecu->commandHeard = [&](const Bytes& data) {
     // A new write of the same bytes has an answer of its own.
@@ -3470,12 +3490,15 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       EXPECT_FALSE(pending->carriedOut)
           << "told after it was carried out: " << pending->naming << ecu->Story();
       // Each end names the command and why: silent at it and its repeat, refused (the steered ECU
-      // says "conditions not correct"), or never written.
+      // says "conditions not correct"), or never written (the ECU silent, asking to wait, so slow
+      // that the link was busy with its answer, or the program's own box open).
       const std::vector<std::string> ends = {
           "ЭБУ не ответил на команду: " + pending->naming,
           "ЭБУ отклонил команду: " + pending->naming + ": условия не выполнены",
           "Команда не выполнена, нет ответа от ЭБУ: " + pending->naming,
-          "Команда не выполнена, ЭБУ просит подождать ответа: " + pending->naming};
+          "Команда не выполнена, ЭБУ просит подождать ответа: " + pending->naming,
+          "Команда не выполнена, связь занята медленным ответом ЭБУ: " + pending->naming,
+          "Команда не выполнена, было открыто сообщение программы: " + pending->naming};
       const auto end = std::find(ends.begin(), ends.end(), tell);
       EXPECT_NE(end, ends.end()) << "an end that does not name the command and why: " << tell
                                  << " (" << pending->naming << ")" << ecu->Story();
@@ -3983,7 +4006,9 @@ TEST_P(PressesAndStops, EveryStopTellsWhatTheEcuDid) {
   // Every moment was met: carried out untold after the click, never written, refused, unanswered,
   // and left open when the port closed.
   EXPECT_GT(ends["carried out, untold"], 50u);
-  EXPECT_GT(ends["Команда не выполнена, связь остановлена"], 50u);
+  // (A click in a send wait takes that wait's write, so fewer presses are still unwritten at the
+  // click on "Стоп" than there were when the chosen poll went first.)
+  EXPECT_GT(ends["Команда не выполнена, связь остановлена"], 25u);
   EXPECT_GT(ends["ЭБУ отклонил команду"], 20u);
   EXPECT_GT(ends["ЭБУ не ответил на команду"], 20u);
   EXPECT_GT(ends["Связь остановлена, команда могла быть выполнена, проверьте результат"], 10u);
@@ -4008,8 +4033,10 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultMix{"Elm327LostRefusedSilent", AdapterKind::Elm327, 0, 0, 230},
                       FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 230},
                       FaultMix{"Elm327LateAndStaleExchanges", AdapterKind::Elm327, 0, 10, 150},
+                      // (The floors below hold the run's one random sequence; each repeat's
+                      // answer time running from its write moves that sequence's timeline.)
                       FaultMix{"Elm327NoiseLinesAndStaleExchanges", AdapterKind::Elm327, 40, 10,
-                               170},
+                               160},
                       FaultMix{"KLineOtherStationsAroundAnswers", AdapterKind::KLine, 0, 0, 250,
                                40},
                       FaultMix{"KLineBodyUnitRoutines", AdapterKind::KLine, 0, 0, 50, 0,
@@ -4036,7 +4063,7 @@ INSTANTIATE_TEST_SUITE_P(
                                PressedKeys::JanuaryActuators, 0, 60},
                       FaultMix{"Elm327SecondPressInASilence", AdapterKind::Elm327, 0, 0, 190, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
-                      FaultMix{"PlnSecondPressInASilence", AdapterKind::Pln, 0, 0, 240, 0,
+                      FaultMix{"PlnSecondPressInASilence", AdapterKind::Pln, 0, 0, 210, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
                       FaultMix{"Elm327ClusterResetsUnderTheBox", AdapterKind::Elm327, 0, 0, 350, 0,
                                PressedKeys::ClusterResets},

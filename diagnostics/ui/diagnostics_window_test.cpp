@@ -489,14 +489,15 @@ TEST_F(DiagnosticsSession, ResetMessageHoldsTheSessionUntilItsBoxIsClosed) {
   EXPECT_TRUE(pendingWhileOpen);
   EXPECT_TRUE(sentWhileOpen.empty()) << "nothing is sent while the box is open";
   EXPECT_FALSE(row9WrittenWhileOpen) << "the answer that came meanwhile waits for the box";
-  // What came while the box was open was still unread when the next request went out: it came
-  // before that request and answers nothing. The request's own answer is taken.
+  // What came while the box was open is read at the end of the next request's send wait, before
+  // that request is written: it came before it and answers nothing. The request's own answer is
+  // taken.
   ASSERT_TRUE(ProcessEventsUntil([&] {
     const std::vector<std::string> log = ExchangeLogLines(home / "LOG");
-    return std::any_of(log.begin(), log.end(), [](const std::string& line) {
-      return line.starts_with(" -X- ") &&
-             line.find(" unread when the request was written") != std::string::npos;
-    });
+    const auto dropped = std::find(log.begin(), log.end(), " -X- no answer to the request in flight");
+    return dropped != log.end() && std::find_if(dropped, log.end(), [](const std::string& line) {
+                                     return line.starts_with(" ->- ");
+                                   }) != log.end();
   }));
   EXPECT_EQ(form1.Program().Selection().params[9].value, 0);
   writeAdapter(AnswerFrame(block));
