@@ -7,7 +7,9 @@
 // type has no more rows in force than its .rec holds, and no row beyond them is left named,
 // with a request or ticked; the parameter table keeps its 1001 rows. A user ECU's formulas in
 // force read only bytes of an answer, and what they write does not depend on the bytes past
-// the answer's length.
+// the answer's length. Every text that tells what is wrong with list.txt or a .dt ends with the
+// file's path on a line of its own, and holds no control character before it, whatever bytes the
+// fields it quotes hold.
 //
 // Input: the files in the order above, separated by PartSeparator.
 
@@ -99,6 +101,32 @@ void CheckFormulas(const kovir::SelectedEcu& selected, std::string_view answerBy
   }
 }
 
+// What is wrong with a user ECU's file, told in `text`: it must reach the window whole (a NUL
+// byte would end it at the quoted field) and read as the file's path on the last line.
+void CheckFileText(const std::string& text, const std::vector<std::filesystem::path>& files) {
+  std::size_t reasonLength = std::string::npos;
+  for (const std::filesystem::path& file : files) {
+    const std::string ending = "\n" + file.string();
+    if (text.size() >= ending.size() &&
+        text.compare(text.size() - ending.size(), ending.size(), ending) == 0) {
+      reasonLength = text.size() - ending.size();
+    }
+  }
+  if (reasonLength == std::string::npos) OracleFailed("a file's text does not end with its path");
+  for (std::size_t i = 0; i < reasonLength; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // C0 controls and delete; and U+0080..U+009F, the C1 controls, in UTF-8.
+    const bool c1 = byte == 0xC2 && i + 1 < reasonLength &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (byte < 0x20 || byte == 0x7F || c1) OracleFailed("a file's text holds a control character");
+  }
+}
+
+bool TellsAUserEcuFile(const std::string& text) {
+  return text.starts_with("Ошибка в файле пользовательского блока: ");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -117,6 +145,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The files of the stored type and of the user ECUs the list names (a few of them).
   const kovir::UserEcuList list = kovir::ParseUserEcuList(parts[ListTxt]);
   CheckChooser(list);
+  for (const std::string& warning : list.warnings) CheckFileText(warning, {list.file});
+  {
+    const std::filesystem::path dtFile = "USER_ECU/0.dt";
+    kovir::UserEcuParams params{};
+    try {
+      for (const std::string& warning : kovir::ParseUserEcuParams(parts[Dt], params, dtFile)) {
+        CheckFileText(warning, {dtFile});
+      }
+    } catch (const kovir::PlatformError& error) {
+      CheckFileText(error.Text(), {dtFile});
+    }
+  }
   WriteFile(home / "USER_ECU" / "list.txt", parts[ListTxt]);
   std::vector<std::int32_t> userIndices(list.indices.begin(), list.indices.begin() + std::min<std::size_t>(list.indices.size(), 3));
   userIndices.push_back(settings.userEcuIndex);
@@ -134,13 +174,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t records = kovir::DecodeParamRecords(parts[Rec]).size();
 
   kovir::SelectedEcu selected;
-  (void)kovir::StartUpSelection(selected, home, settings);
+  for (const std::string& message : kovir::StartUpSelection(selected, home, settings)) {
+    if (TellsAUserEcuFile(message)) {
+      CheckFileText(message, {home / "USER_ECU" / "list.txt",
+                              home / "USER_ECU" / (std::to_string(settings.userEcuIndex) + ".dt")});
+    }
+  }
   CheckChooser(selected.userEcus);
   if (selected.profile.autodetectMode != 1) CheckRows(selected, records);
 
   kovir::ChooseNode(selected, home, 999);
   CheckChooser(selected.userEcus);
   for (std::size_t item = 0; item < std::min<std::size_t>(selected.userEcus.indices.size(), 3); ++item) {
+    const std::int32_t index = selected.userEcus.indices[item];
     try {
       const kovir::SelectionOutcome outcome =
           kovir::ChooseEcu(selected, home, 999, static_cast<std::int32_t>(item), ',');
@@ -149,8 +195,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckRows(selected, records);
         CheckFormulas(selected, parts[Err]);
       }
-    } catch (const kovir::PlatformError&) {
+    } catch (const kovir::PlatformError& error) {
       // A .dt that does not read, or a paramon.ini that cannot be written: the program's message.
+      if (TellsAUserEcuFile(error.Text())) {
+        CheckFileText(error.Text(), {home / "USER_ECU" / "list.txt",
+                                     home / "USER_ECU" / (std::to_string(index) + ".dt")});
+      }
     }
   }
   try {

@@ -215,7 +215,7 @@ std::vector<std::string> StartUpSelection(SelectedEcu& selected,
   } catch (const PlatformError& error) {
     // No rows of this type are in force, so none may be polled or shown.
     selected.paramCount = 0;
-    selected.loadFailure = error.what();
+    selected.loadFailure = error.Text();
     // A bad line of list.txt that is this ECU's own is told once.
     if (std::find(messages.begin(), messages.end(), selected.loadFailure) == messages.end()) {
       messages.push_back(selected.loadFailure);

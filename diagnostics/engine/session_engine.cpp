@@ -557,7 +557,7 @@ void SessionEngine::Start() {
   try {
     device_ = SerialDevicePath(settings_.portName);
   } catch (const PlatformError& refusal) {
-    env_.observer.ShowError(refusal.what());
+    env_.observer.ShowError(refusal.Text());
     return;
   }
   link_ = MakeAdapterLink(settings_.adapterType, *this);
@@ -996,7 +996,7 @@ void SessionEngine::RestartWithDetectedType() {
   try {
     LoadDetectedEcu(selected_, programFolder_.empty() ? ProgramFolder() : programFolder_);
   } catch (const PlatformError& error) {
-    loadError = error.what();
+    loadError = error.Text();
   }
   env_.observer.ShowDetectedEcu();
 

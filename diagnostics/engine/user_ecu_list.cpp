@@ -44,7 +44,9 @@ std::optional<std::uint8_t> ByteField(std::string_view text) {
   return static_cast<std::uint8_t>(*value);
 }
 
-std::string Quoted(std::string_view cp1251Field) { return "'" + Cp1251ToUtf8(cp1251Field) + "'"; }
+std::string Quoted(std::string_view cp1251Field) {
+  return "'" + UserEcuFieldText(cp1251Field) + "'";
+}
 
 std::string NotInRange(std::string_view field, int low, int high) {
   return Quoted(field) + " не является числом от " + std::to_string(low) + " до " +
@@ -56,7 +58,34 @@ std::string TooFewFields(std::size_t count, std::size_t needed) {
          std::to_string(needed);
 }
 
+// A byte a message cannot show as it stands: a control byte would cut the text on its way to
+// the window (NUL) or move or hide what follows it (tab, escape, delete), and code page 1251's
+// one byte without a character reads as an invisible control character too.
+bool ShownEscaped(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == 0x98; }
+
 }  // namespace
+
+std::string UserEcuFieldText(std::string_view cp1251Field) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  std::string text;
+  std::size_t runStart = 0;  // the bytes shown as they stand, converted together
+  const auto endRun = [&](std::size_t end) {
+    text += Cp1251ToUtf8(cp1251Field.substr(runStart, end - runStart));
+    runStart = end + 1;
+  };
+  for (std::size_t i = 0; i < cp1251Field.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(cp1251Field[i]);
+    if (byte == '\\') {
+      endRun(i);
+      text += "\\\\";
+    } else if (ShownEscaped(byte)) {
+      endRun(i);
+      ((text += "\\x") += Digits[byte >> 4]) += Digits[byte & 0x0F];
+    }
+  }
+  endRun(cp1251Field.size());
+  return text;
+}
 
 std::string UserEcuFileError(const std::filesystem::path& file, std::string_view where,
                              std::string_view why) {
@@ -170,7 +199,7 @@ UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder) {
     // No user ECUs: nothing to choose, nothing to report until one of them is to be loaded.
     UserEcuList none;
     none.file = file;
-    none.readError = error.what();
+    none.readError = error.Text();
     return none;
   }
 }

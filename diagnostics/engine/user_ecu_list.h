@@ -68,6 +68,13 @@ using UserEcuParams = std::array<TRecordUserECUData, UserEcuParamsSize>;
 // Splits a line into the fields that are ended by ";" (a trailing text without ";" is no field).
 std::vector<std::string_view> SplitUserEcuFields(std::string_view line);
 
+// A field of a user ECU's file (code page 1251) as a message quotes it, in UTF-8. The file is the
+// user's and may hold any byte: a control byte (0x00-0x1F, 0x7F) and the byte code page 1251
+// leaves without a character (0x98) are written "\xNN" (two upper-case hexadecimal digits, a tab
+// is "\x09"), and a backslash of the field "\\", so the message reads whole, up to its reason and
+// path, and tells which bytes the field holds.
+std::string UserEcuFieldText(std::string_view cp1251Field);
+
 // What is wrong with a line of a user ECU's file, as the user is told it: the reason in Russian
 // with the line and the field (`where`: "строка 2, поле 5 (k1)"), then the file's path on the
 // next line, as every file error is shown.

@@ -111,6 +111,10 @@ TEST(UserEcuList, EcuLoadsOnlyFromAWholeLineOfItsOwn) {
       {"its line skipped", "1;B;17;0;0;0;2;0;;;\r\n0;A;16;0;0;0;2;9999;;;\r\n", 0,
        head + "строка 2, поле 8 (режим списка кодов): '9999' не является числом от 0 до 255\n" +
            path},
+      {"its line skipped for a NUL byte",
+       "1;B;17;0;0;0;2;0;;;\r\n0;A;16;0;0;0;2;9" + std::string(1, '\0') + ";;;\r\n", 0,
+       head + "строка 2, поле 8 (режим списка кодов): '9\\x00' не является числом от 0 до 255\n" +
+           path},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all(home / "USER_ECU");
@@ -120,7 +124,7 @@ TEST(UserEcuList, EcuLoadsOnlyFromAWholeLineOfItsOwn) {
       EXPECT_EQ(UserEcuEntryToLoad(list, c.index).index, c.index) << c.name;
       EXPECT_EQ(c.refusal, "") << c.name;
     } catch (const PlatformError& error) {
-      EXPECT_EQ(error.what(), c.refusal) << c.name;
+      EXPECT_EQ(error.Text(), c.refusal) << c.name;
     }
   }
 }
@@ -246,6 +250,78 @@ TEST(UserEcuParams, EveryBadLineIsToldWithItsPathLineAndField) {
       EXPECT_TRUE(c.stopsTheLoad) << c.line;
       EXPECT_EQ(error.what(), c.told + path) << c.line;
       EXPECT_EQ(params[0].request, "before") << c.line;
+    }
+  }
+}
+
+// A field of a user ECU's file may hold any byte. Those a message cannot show (control bytes, and
+// the byte code page 1251 has no character for) are written "\xNN" and a backslash "\\", so that
+// every text reads whole, up to its reason and the file's path, whatever field it quotes. A CR or
+// an LF ends the line, so neither stands inside a field.
+TEST(UserEcuFiles, BytesAMessageCannotShowAreWrittenEscapedAndTheTextReadsWhole) {
+  // "1", NUL, tab, 0x01, escape, delete, "2".
+  const std::string odd = std::string("1\0\t\x01\x1b\x7f", 6) + "2";
+  const std::string shown = "'1\\x00\\x09\\x01\\x1B\\x7F2'";
+  enum class File { List, Formulas };
+  struct Case {
+    File file;
+    std::size_t field;  // counted from 0
+    std::string value;  // the field's bytes
+    std::string told;   // after "строка 1, "
+  };
+  const Case cases[] = {
+      {File::List, 0, odd, "поле 1 (номер блока): " + shown + " не является числом от 0 до 100"},
+      {File::List, 2, odd, "поле 3 (адрес): " + shown + " не является числом от 0 до 255"},
+      {File::List, 4, odd, "поле 5 (резерв): " + shown + " не является числом от 0 до 255"},
+      {File::List, 6, odd,
+       "поле 7 (число параметров): " + shown + " не является целым числом от 0"},
+      {File::List, 7, odd,
+       "поле 8 (режим списка кодов): " + shown + " не является числом от 0 до 255"},
+      {File::Formulas, 0, odd,
+       "поле 1 (номер параметра): " + shown + " не является целым числом"},
+      {File::Formulas, 2, odd,
+       "поле 3 (смещение данных): " + shown + " не является целым числом"},
+      {File::Formulas, 3, odd, "поле 4 (тип данных): " + shown + " не является целым числом"},
+      {File::Formulas, 4, odd, "поле 5 (k1): " + shown + " не является числом"},
+      {File::Formulas, 5, odd, "поле 6 (k2): " + shown + " не является числом"},
+      {File::Formulas, 6, odd, "поле 7 (k3): " + shown + " не является числом"},
+      {File::Formulas, 7, odd, "поле 8 (k4): " + shown + " не является числом"},
+      {File::Formulas, 8, odd, "поле 9 (k5): " + shown + " не является числом"},
+      {File::Formulas, 9, odd,
+       "поле 10 (длина префикса): " + shown + " не является целым числом"},
+      // A NUL alone, and a NUL first: nothing of the text is lost after it either.
+      {File::Formulas, 4, std::string(1, '\0'), "поле 5 (k1): '\\x00' не является числом"},
+      {File::List, 2, std::string("\0" "16", 3),
+       "поле 3 (адрес): '\\x0016' не является числом от 0 до 255"},
+      // A backslash of the file stays told apart from an escape; the byte without a character
+      // (0x98) is escaped; a letter of code page 1251 ("д") is shown as it is.
+      {File::Formulas, 4, "5\\\x98\xe4", "поле 5 (k1): '5\\\\\\x98д' не является числом"},
+      {File::List, 2, "\\x00", "поле 3 (адрес): '\\\\x00' не является числом от 0 до 255"},
+  };
+  const std::string head = "Ошибка в файле пользовательского блока: строка 1, ";
+  for (const Case& c : cases) {
+    const bool list = c.file == File::List;
+    std::vector<std::string> fields =
+        list ? std::vector<std::string>{"0", "A", "16", "0", "0", "0", "5", "0", "", ""}
+             : std::vector<std::string>{"1", "21 01", "5", "1", "-1", "0", "0", "-1", "0", "2",
+                                        "6101"};
+    fields[c.field] = c.value;
+    std::string line;
+    for (const std::string& field : fields) (line += field) += ";";
+    line += "\r\n";
+    const std::string path = list ? "/kovir/USER_ECU/list.txt" : "/kovir/USER_ECU/0.dt";
+    const std::string expected = head + c.told + "\n" + path;
+    if (list) {
+      const UserEcuList parsed = ParseUserEcuList(line, path);
+      EXPECT_EQ(parsed.warnings, std::vector<std::string>{expected}) << c.told;
+      continue;
+    }
+    UserEcuParams params{};
+    try {
+      ParseUserEcuParams(line, params, path);
+      ADD_FAILURE() << "the line loaded: " << c.told;
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.Text(), expected);
     }
   }
 }

@@ -83,7 +83,7 @@ std::optional<std::string> AnalysisRun::SaveFile(const std::filesystem::path& ta
     return std::nullopt;
   } catch (const PlatformError& error) {
     // No sample written yet, or the target cannot be written: an earlier file stays whole.
-    return std::string(SaveFailedText) + "\n" + error.what();
+    return std::string(SaveFailedText) + "\n" + error.Text();
   }
 }
 

@@ -289,7 +289,7 @@ void DiagnosticProgram::ChooseEcu(std::int32_t nodeType, int userEcuIndex) {
     outcome = kovir::ChooseEcu(selected_, options_.programFolder, nodeType, userEcuIndex,
                                options_.decimalSeparator);
   } catch (const PlatformError& failure) {
-    error = failure.what();
+    error = failure.Text();
   }
   if (error.empty()) {
     if (outcome == SelectionOutcome::NothingSelected) return;

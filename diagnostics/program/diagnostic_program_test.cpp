@@ -2972,6 +2972,15 @@ TEST_F(DiagnosticProgramTest, UserEcuWhoseFilesDoNotLoadIsToldAndNotStarted) {
   const Case cases[] = {
       {"a number with a letter", "0.dt", "0;21 05;2;0;-1;-40;0;-0,75x;0;2;6105;\r\n",
        head + "строка 1, поле 8 (k4): '-0,75x' не является числом\n" + folder + "/0.dt"},
+      // A NUL byte would end the text at the quoted field on its way to the box: it is shown
+      // escaped, and the reason and the path follow it.
+      {"a NUL byte in a factor", "0.dt",
+       "0;21 05;2;0;1" + std::string(1, '\0') + ",5;-40;0;-0,75;0;2;6105;\r\n",
+       head + "строка 1, поле 5 (k1): '1\\x00,5' не является числом\n" + folder + "/0.dt"},
+      {"a NUL byte on its list line", "list.txt",
+       "0;Mine;1" + std::string(1, '\0') + "6;0;0;0;3;0;18 00;14 00;\r\n",
+       head + "строка 1, поле 3 (адрес): '1\\x006' не является числом от 0 до 255\n" + folder +
+           "/list.txt"},
       {"a bad integer", "0.dt", "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3a;1;-1;0;0;-1;0;2;6105;\r\n",
        head + "строка 2, поле 3 (смещение данных): '3a' не является целым числом\n" + folder +
            "/0.dt"},

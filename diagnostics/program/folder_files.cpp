@@ -21,7 +21,7 @@ std::optional<std::string> FolderFiles::SaveSettings(const StartupSettings& sett
   } catch (const PlatformError& error) {
     // The program ends all the same; only this run's settings are lost, and the message says
     // which file could not be written.
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }
@@ -42,7 +42,7 @@ std::optional<std::string> FolderFiles::StoreAdapterChoice(bool typedByHand,
     IniFile dialogIni(AdapterChoiceFile(folder_));
     AcceptAdapterChoice(typedByHand, portText, choice, dialogIni, store_, settings);
   } catch (const PlatformError& error) {
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }
@@ -52,7 +52,7 @@ std::optional<std::string> FolderFiles::ReadUserEcuPacks(InstalledUserEcus& inst
     installed = ReadInstalledUserEcus(UserEcuFolder(folder_));
   } catch (const PlatformError& error) {
     installed = InstalledUserEcus{};
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }
@@ -61,7 +61,7 @@ std::optional<std::string> FolderFiles::AddUserEcuPack(const std::filesystem::pa
   try {
     InstallUserEcuPack(UserEcuFolder(folder_), pack);
   } catch (const PlatformError& error) {
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }
@@ -70,7 +70,7 @@ std::optional<std::string> FolderFiles::RemoveUserEcuPack(std::size_t line) {
   try {
     RemoveUserEcu(UserEcuFolder(folder_), line);
   } catch (const PlatformError& error) {
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }

@@ -28,7 +28,7 @@ bool ParameterChoice::Restore() {
     RestoreSelectedParameters(paramon, selected_.ecuType, selected_.paramCount, selected_.params);
   } catch (const PlatformError& error) {
     paramonWritable = false;
-    showError_(error.what());
+    showError_(error.Text());
   }
   const IniFile limits(WarningLimitFile(folder_, selected_.ecuType));
   ReadToleranceLimits(limits, selected_.paramCount, decimalSeparator_, selected_.tolerances);
@@ -44,7 +44,7 @@ void ParameterChoice::TakeTicks(const std::vector<bool>& ticks, bool store) {
     IniFile paramon(TickedParametersFile(folder_));
     StoreSelection(paramon, selected_.ecuType, selected_.params, count);
   } catch (const PlatformError& error) {
-    showError_(error.what());
+    showError_(error.Text());
   }
 }
 
@@ -53,7 +53,7 @@ void ParameterChoice::TickAll(std::int32_t count, bool ticked) {
     IniFile paramon(TickedParametersFile(folder_));
     SetAllParametersSelected(paramon, selected_.ecuType, selected_.params, count, ticked);
   } catch (const PlatformError& error) {
-    showError_(error.what());
+    showError_(error.Text());
   }
 }
 
@@ -98,7 +98,7 @@ std::optional<std::vector<std::string>> ParameterChoice::LimitParameters(
   try {
     return ParameterNamesOfType(folder_, ecuType);
   } catch (const PlatformError& failure) {
-    error = failure.what();
+    error = failure.Text();
     return std::nullopt;
   }
 }
@@ -115,7 +115,7 @@ std::optional<std::string> ParameterChoice::SaveLimits(std::int32_t ecuType, int
     IniFile limits(WarningLimitFile(folder_, ecuType));
     SaveWarningLimits(limits, parameter, active, minimum, maximum, decimalSeparator_);
   } catch (const PlatformError& error) {
-    return std::string(error.what());
+    return error.Text();
   }
   return std::nullopt;
 }

@@ -35,7 +35,7 @@ void ParameterRecorder::Start() {
   } catch (const PlatformError& error) {
     status_.clear();
     window_().ShowRecording(false);
-    window_().ShowError(error.what());
+    window_().ShowError(error.Text());
     return;
   }
   recordedUserEcu_ = selected_.userEcuIndex;
@@ -152,7 +152,7 @@ PresentationCycle::Outcome ParameterRecorder::Sample() {
     // The recording has ended: told once, and what it took can still be saved.
     status_.clear();
     window_().ShowRecording(false);
-    window_().ShowError(std::string(error.what()) + "\n" + RecordingEndedByTheFileText);
+    window_().ShowError(error.Text() + "\n" + RecordingEndedByTheFileText);
     return PresentationCycle::Outcome::Continue;
   }
   lastSampleMs_ = clock_.TickCount();

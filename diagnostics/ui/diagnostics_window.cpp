@@ -287,7 +287,7 @@ void DiagnosticsWindow::SpeedButton3Click() {
   try {
     program_.Analysis().SaveGridText(target->file, target->existing);
   } catch (const PlatformError& error) {
-    options_.showMessage(error.what());
+    options_.showMessage(error.Text());
   }
 }
 

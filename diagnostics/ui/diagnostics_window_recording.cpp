@@ -73,7 +73,7 @@ void DiagnosticsWindow::apm1Click() {
     program_.Recorder().SaveApm(target->file, target->existing);
   } catch (const PlatformError& error) {
     // The earlier file of that name, if any, is still whole.
-    options_.showMessage(error.what());
+    options_.showMessage(error.Text());
   }
 }
 

@@ -59,7 +59,7 @@ void AnalysisFile::EndSample(const AnalysisTable& table, const ParamTable& param
     writer.Finish();
     ++samplesWritten_;
   } catch (const PlatformError& error) {
-    error_ = error.what();
+    error_ = error.Text();
   }
 }
 

@@ -229,7 +229,7 @@ bool ParameterRecording::SaveText(const std::filesystem::path& target, ExistingF
     SaveFileCopy(textFile_, target, existing, whole);
     return true;
   } catch (const PlatformError& platformError) {
-    return fail(platformError.what());
+    return fail(platformError.Text());
   }
 }
 

@@ -1,6 +1,9 @@
 #include "diagnostics/views/presentation_cycle.h"
 
 #include <exception>
+#include <string>
+
+#include "platform/platform_error.h"
 
 namespace kovir {
 
@@ -41,7 +44,11 @@ void PresentationCycle::Tick(const Guards& guards) {
       failing_[i] = false;
     } catch (const std::exception& error) {
       // A file that cannot be appended fails every tick: say so once, not four times a second.
-      if (!failing_[i] && report_) report_(error.what());
+      if (!failing_[i] && report_) {
+        // The platform's texts are told whole; what() would end at a NUL byte.
+        const auto* platformError = dynamic_cast<const PlatformError*>(&error);
+        report_(platformError != nullptr ? platformError->Text() : std::string(error.what()));
+      }
       failing_[i] = true;
     }
     if (outcome == Outcome::EndTick) return;

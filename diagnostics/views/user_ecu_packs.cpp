@@ -26,8 +26,12 @@ std::filesystem::path EcuFile(const std::filesystem::path& folder, std::size_t n
   return folder / (std::to_string(number) + extension);
 }
 
-// The first field of a list line must be an integer; the text is shown in UTF-8.
-void RequireInteger(std::string_view cp1251Field) { StrToInt(Cp1251ToUtf8(cp1251Field)); }
+// The first field of a list line must be an integer; the platform's conversion error quotes it
+// as every message of the user ECUs' files does, in UTF-8 with the bytes it cannot show escaped.
+// An escaped text holds a backslash, so it is no number either.
+void RequireInteger(std::string_view cp1251Field) {
+  if (!TryStrToInt(cp1251Field)) StrToInt(UserEcuFieldText(cp1251Field));
+}
 
 // The number a list line gives its ECU, as the engine reads it: field 0, ended by ";".
 std::optional<std::int32_t> EcuNumber(std::string_view line) {

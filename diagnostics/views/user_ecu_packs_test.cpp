@@ -268,5 +268,17 @@ TEST_F(UserEcuPacksTest, ListedLineWithoutAnIntegerNumberGivesTheConversionError
   }
 }
 
+// The number quoted as every message of the user ECUs' files quotes a field: a NUL byte or
+// another control byte is written escaped, so the text is not cut at it.
+TEST_F(UserEcuPacksTest, ListedNumberWithAControlByteIsQuotedEscaped) {
+  home.Write("USER_ECU/list.txt", "0;A;\r\n1" + std::string(1, '\0') + "\t2;B;\r\n");
+  try {
+    ReadInstalledUserEcus(Folder());
+    FAIL() << "the list was read";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.Text(), "'1\\x00\\x092' is not a valid integer value");
+  }
+}
+
 }  // namespace
 }  // namespace kovir
