@@ -58,10 +58,16 @@ class AdapterDialog : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FormCreate();
 
   Environment env_;
+  // The port field's text is selected on its first click since it was shown, so that what the
+  // user types replaces the "1" it opens with.
+  bool firstClickSelects_ = false;
 };
 
 }  // namespace kovir::diagnostics

@@ -46,6 +46,7 @@
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
+#include "testing/window_stacking.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -719,27 +720,6 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
   if (box != nullptr) box->close();
 }
 
-// The top-level windows as the window manager stacks them, bottom first: the root window's
-// _NET_CLIENT_LIST_STACKING, read with xprop. Empty when no window manager keeps the list.
-std::vector<WId> WindowManagerStacking() {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"),
-              {QStringLiteral("-root"), QStringLiteral("-notype"),
-               QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
-  // "_NET_CLIENT_LIST_STACKING:  window id # 0x400006, 0x40000d"
-  const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
-  const qsizetype ids = listed.indexOf(QLatin1Char('#'));
-  if (ids < 0) return {};
-  std::vector<WId> windows;
-  for (const QString& id : listed.mid(ids + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool read = false;
-    const WId window = id.trimmed().toULongLong(&read, 0);
-    if (read) windows.push_back(window);
-  }
-  return windows;
-}
-
 // The first start on a program folder without the data files, as the program opens its window:
 // fitted into the screen, then shown, maximised. The box "Путь не найден" raised while the window
 // is made is the window's own modeless box and comes once the window is shown. Under a window
@@ -767,12 +747,10 @@ TEST_F(DiagnosticsMainWindow, StartUpBoxComesAboveTheMaximisedWindow) {
     const WId window = form1.winId();
     const WId boxWindow = box->winId();
     std::vector<WId> stacking;
-    const auto place = [&stacking](WId id) {
-      return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
-    };
+    const auto place = [&stacking](WId id) { return kovir::testing::StackingPlace(stacking, id); };
     EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
         [&] {
-          stacking = WindowManagerStacking();
+          stacking = kovir::testing::WindowManagerStacking();
           return place(window) < place(boxWindow) &&
                  place(boxWindow) < static_cast<std::ptrdiff_t>(stacking.size());
         },
