@@ -1108,10 +1108,12 @@ std::string AsWindowsFile(const std::string& utf8Lines) {
   return Utf8ToCp1251(text);
 }
 
-// A mechanic with the README only: its example unit's files copied into USER_ECU (the parameter
-// file made of the two records it names), the unit chosen as it says, on a computer whose
-// settings have the decimal point while the example's formula file has the comma; started against
-// the simulated ECU, the list shows the numbers the README promises, with no message.
+// A mechanic with the README only: its example unit's text files copied into USER_ECU, the
+// parameter file made from the README's table by the command it names, run as it says in the
+// program folder (the built command, which stands beside the built program), the unit chosen as
+// it says, on a computer whose settings have the decimal point while the example's formula file
+// has the comma; started against the simulated ECU, the list shows the numbers the README
+// promises, with no message.
 TEST_F(UserEcuListWindow, ReadmeExampleShowsTheNumbersItPromises) {
   std::ifstream file(KOVIR_SOURCE_README, std::ios::binary);
   ASSERT_TRUE(file) << KOVIR_SOURCE_README;
@@ -1127,11 +1129,28 @@ TEST_F(UserEcuListWindow, ReadmeExampleShowsTheNumbersItPromises) {
   home.Write("USER_ECU/list.txt", AsWindowsFile(list));
   home.Write("USER_ECU/0.dt", AsWindowsFile(formulas));
   home.Write("USER_ECU/0.err", AsWindowsFile(texts));
-  home.Write("USER_ECU/0.rec",
-             ParameterFile({{.name = "Температура ОЖ", .displayKind = 0, .code = "TOJ",
-                             .unit = "°C", .max = 150, .min = -40, .request = ""},
-                            {.name = "Обороты двигателя", .displayKind = 0, .code = "N",
-                             .unit = "об/мин", .max = 8000, .min = 0, .request = ""}}));
+  // The table as an editor saves what was copied (UTF-8), and the command as the README gives
+  // it, run in the program folder with the built command in place of its name.
+  const std::string table = ReadmeBlockAfter(readme, "this table (see below), `USER_ECU/0-rec.txt`:");
+  const std::string command = ReadmeBlockAfter(
+      readme, "with this command, run in the program folder (`build/diagnostics/ui/` after `make run`):");
+  ASSERT_NE(table, "");
+  home.Write("USER_ECU/0-rec.txt", table);
+  QStringList words = QString::fromStdString(command).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(words.size(), 3) << command;
+  for (QString& word : words) word = word.trimmed();
+  ASSERT_EQ(words.front().toStdString(), "./kovir_make_rec");
+  const std::filesystem::path built(KOVIR_MAKE_REC);
+  EXPECT_EQ(built.parent_path(), std::filesystem::path(KOVIR_PROGRAM_BUILD_FOLDER))
+      << "the command stands beside the program";
+  QProcess makeRec;
+  makeRec.setWorkingDirectory(QString::fromStdString(home.Path().string()));
+  makeRec.start(QString::fromStdString(built.string()), words.mid(1));
+  ASSERT_TRUE(makeRec.waitForFinished(30000));
+  EXPECT_EQ(makeRec.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(makeRec.exitCode(), 0) << makeRec.readAllStandardError().toStdString();
+  EXPECT_EQ(makeRec.readAllStandardOutput().toStdString(),
+            "Записан файл USER_ECU/0.rec: параметров 2\n");
   // The README's answer to 21 01: 61 01 7B 40 1F.
   SimulatedEcuSession session(home, "21 01 = 61 01 7B 40 1F\n", SimulatedEcuSession::Adapter::KLine,
                               AsWindowsFile(setup.substr(std::string("[SETUP]\n").size())));
