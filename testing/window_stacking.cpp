@@ -4,6 +4,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "testing/event_wait.h"
+
 namespace kovir::testing {
 
 std::vector<WId> WindowManagerStacking() {
@@ -27,6 +29,27 @@ std::vector<WId> WindowManagerStacking() {
 
 std::ptrdiff_t StackingPlace(const std::vector<WId>& stacking, WId window) {
   return std::find(stacking.begin(), stacking.end(), window) - stacking.begin();
+}
+
+bool ProcessEventsUntilStacked(const std::vector<WId>& windows, std::string& seen,
+                               int deadlineMs) {
+  return ProcessEventsUntil(
+      [&] {
+        const std::vector<WId> stacking = WindowManagerStacking();
+        const auto size = static_cast<std::ptrdiff_t>(stacking.size());
+        seen = "at";
+        bool inOrder = true;
+        std::ptrdiff_t below = -1;
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+          const std::ptrdiff_t place = StackingPlace(stacking, windows[k]);
+          seen += (k == 0 ? " " : ", ") + std::to_string(place);
+          inOrder = inOrder && place < size && place > below;
+          below = place;
+        }
+        seen += " of " + std::to_string(size) + " (bottom first)";
+        return inOrder;
+      },
+      deadlineMs);
 }
 
 }  // namespace kovir::testing

@@ -1,6 +1,8 @@
 // kovir_make_rec TABLE FILE.rec: makes the parameter file of a user-defined ECU from its text
 // table (param_record_table.h). Says what it wrote, or every fault of the table, in Russian.
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <iostream>
 
 #include "diagnostics/engine/param_record_table.h"
@@ -14,7 +16,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const kovir::ParamFileMade made = kovir::MakeParamFileFromTable(argv[1], argv[2]);
+    // Faults name the table by its full path, as the program names the unit's other files.
+    std::error_code unknown;
+    const std::filesystem::path table = std::filesystem::absolute(argv[1], unknown);
+    const std::filesystem::path target = std::filesystem::absolute(argv[2], unknown);
+    const kovir::ParamFileMade made = kovir::MakeParamFileFromTable(
+        table.empty() ? std::filesystem::path(argv[1]) : table,
+        target.empty() ? std::filesystem::path(argv[2]) : target);
     for (const std::string& error : made.errors) std::cerr << error << "\n";
     if (!made.errors.empty()) {
       std::cerr << "Файл " << argv[2] << " не записан\n";

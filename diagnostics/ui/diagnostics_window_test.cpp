@@ -744,19 +744,9 @@ TEST_F(DiagnosticsMainWindow, StartUpBoxComesAboveTheMaximisedWindow) {
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
     EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
         [&] { return (form1.windowState() & Qt::WindowMaximized) != 0; }));
-    const WId window = form1.winId();
-    const WId boxWindow = box->winId();
-    std::vector<WId> stacking;
-    const auto place = [&stacking](WId id) { return kovir::testing::StackingPlace(stacking, id); };
-    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
-        [&] {
-          stacking = kovir::testing::WindowManagerStacking();
-          return place(window) < place(boxWindow) &&
-                 place(boxWindow) < static_cast<std::ptrdiff_t>(stacking.size());
-        },
-        5000))
-        << "the window at " << place(window) << ", the box at " << place(boxWindow) << " of "
-        << stacking.size() << " (bottom first)";
+    std::string seen;
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntilStacked({form1.winId(), box->winId()}, seen))
+        << "the window and the box " << seen;
     // The screen's picture once the box has painted itself there.
     kovir::testing::ProcessEventsUntil([&] { return boxPaints.paints > 0; });
     EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-start-up-box-screen.png"));

@@ -431,20 +431,10 @@ TEST_F(AdapterDialogBoxes, RefusedPortStandsAboveTheDialogUntilAnswered) {
   EXPECT_TRUE(dialog->isVisible()) << "left open to be put right";
   EXPECT_TRUE(form1->Program().Settings().portName.empty());
   if (OnTheXServer()) {
-    const WId window = form1->winId();
-    const WId dialogWindow = dialog->winId();
-    const WId boxWindow = box->winId();
-    std::vector<WId> stacking;
-    const auto place = [&stacking](WId id) { return kovir::testing::StackingPlace(stacking, id); };
-    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
-        [&] {
-          stacking = kovir::testing::WindowManagerStacking();
-          return place(window) < place(dialogWindow) && place(dialogWindow) < place(boxWindow) &&
-                 place(boxWindow) < static_cast<std::ptrdiff_t>(stacking.size());
-        },
-        5000))
-        << "the window at " << place(window) << ", the dialog at " << place(dialogWindow)
-        << ", the box at " << place(boxWindow) << " of " << stacking.size() << " (bottom first)";
+    std::string seen;
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntilStacked(
+        {form1->winId(), dialog->winId(), box->winId()}, seen))
+        << "the window, the dialog and the box " << seen;
   }
 
   // Answered: the box goes, from the screen and from the window manager's list.

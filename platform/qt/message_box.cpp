@@ -60,7 +60,12 @@ class ClosedWithItsDialog final : public QObject {
   }
 
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::Hide && !event->spontaneous() && box_ != nullptr) box_->close();
+    // Hidden and deleted rather than closed: a box still waiting for a list to close has not
+    // been shown, and a message box refuses a close before its first show.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && box_ != nullptr) {
+      box_->hide();
+      box_->deleteLater();
+    }
     return false;
   }
 
