@@ -31,6 +31,8 @@ class AdapterDialog : public QDialog {
   struct Environment {
     DiagnosticProgram& program;
     std::function<std::vector<std::string>()> listSerialPorts;  // none listed when empty
+    // Tells why OK was refused; the main window shows it as the dialog's own box, above the
+    // dialog, which stays above every other window.
     std::function<void(const std::string&)> showMessage;
     std::function<void()> applied;
   };
