@@ -25,8 +25,8 @@ deps:
 BUILD_TYPE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 
 # The programs a user starts; the build of each brings the libraries it links and the files it
-# puts beside its executable.
-PROGRAMS = KOVIR_DIAGNOSTICS Vorodev_PLNMiniRec Vorodev_KOVIRDiag
+# puts beside its executable. kovir_make_rec makes a user-defined ECU's parameter file.
+PROGRAMS = KOVIR_DIAGNOSTICS Vorodev_PLNMiniRec Vorodev_KOVIRDiag kovir_make_rec
 
 configure: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(BUILD_TYPE_FLAGS)

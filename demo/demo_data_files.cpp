@@ -4,18 +4,15 @@
 #include <charconv>
 #include <optional>
 
+#include "diagnostics/engine/param_record.h"
 #include "platform/cp1251.h"
 
 namespace kovir::demo {
 
 namespace {
 
-// The parameter table holds at most this many rows; the record's text fields hold these many
-// characters.
-constexpr int MaxRows = 1001;
-constexpr std::size_t MaxNameLength = 100;
-constexpr std::size_t MaxShortLength = 10;
-constexpr std::size_t MaxRequestLength = 63;
+// The parameter table holds at most this many rows.
+constexpr int MaxRows = static_cast<int>(ParamTableSize);
 constexpr std::size_t MaxLimitKeyLength = 15;
 
 std::string_view Trim(std::string_view text) {
@@ -114,7 +111,7 @@ class RowTable {
                                         " within the rows");
         return;
       }
-      if (request && words[2].size() > MaxRequestLength) {
+      if (request && words[2].size() > ParamRequestCapacity) {
         files_.errors.push_back(where + "a request has at most 63 characters");
         return;
       }
@@ -154,9 +151,9 @@ class RowTable {
                                       "lower' for a row of the table");
       return;
     }
-    if (Utf8ToCp1251(parts[1]).size() > MaxNameLength ||
-        Utf8ToCp1251(parts[3]).size() > MaxShortLength ||
-        Utf8ToCp1251(parts[4]).size() > MaxShortLength) {
+    if (Utf8ToCp1251(parts[1]).size() > ParamNameCapacity ||
+        Utf8ToCp1251(parts[3]).size() > ParamCodeCapacity ||
+        Utf8ToCp1251(parts[4]).size() > ParamUnitCapacity) {
       files_.errors.push_back(where + "a name has at most 100 characters, a code or unit 10");
       return;
     }

@@ -134,7 +134,12 @@ std::string Cp1251ToUtf8(std::string_view cp1251) {
   return utf8;
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
+namespace {
+
+// The conversion of Utf8ToCp1251; `lost` tells whether a character went in without a byte of
+// its own in the page (as '?', or U+0098 as the byte that has no character).
+std::string EncodeCp1251(std::string_view utf8, bool& lost) {
+  lost = false;
   if (IsAscii(utf8)) return std::string(utf8);
 
   // Every input sequence gives at most one byte.
@@ -155,6 +160,7 @@ std::string Utf8ToCp1251(std::string_view utf8) {
       consumed = sequence.length;
       if (sequence.codePoint == UndefinedByte) written = static_cast<char>(UndefinedByte);
     }
+    lost = true;  // U+0098 too: the page has no character for its byte
     *out++ = written;
     --outLeft;
     in += consumed;
@@ -162,6 +168,29 @@ std::string Utf8ToCp1251(std::string_view utf8) {
   }
   cp1251.resize(static_cast<std::size_t>(out - cp1251.data()));
   return cp1251;
+}
+
+}  // namespace
+
+std::string Utf8ToCp1251(std::string_view utf8) {
+  bool lost = false;
+  return EncodeCp1251(utf8, lost);
+}
+
+std::optional<std::string> Utf8ToCp1251Exactly(std::string_view utf8) {
+  bool lost = false;
+  std::string cp1251 = EncodeCp1251(utf8, lost);
+  if (lost) return std::nullopt;
+  return cp1251;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+  while (!text.empty()) {
+    const Utf8Sequence sequence = ReadUtf8Sequence(text);
+    if (sequence.length == 0) return false;
+    text.remove_prefix(sequence.length);
+  }
+  return true;
 }
 
 }  // namespace kovir

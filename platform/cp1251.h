@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,14 @@ namespace kovir {
 // malformed UTF-8.
 std::string Cp1251ToUtf8(std::string_view cp1251);
 std::string Utf8ToCp1251(std::string_view utf8);
+
+// The text in code page 1251 when every character of it is written there as itself; none when
+// a character has no byte of its own there (U+0098 included) or the text is not well-formed
+// UTF-8. For a text that must not lose a character on its way into a file.
+std::optional<std::string> Utf8ToCp1251Exactly(std::string_view utf8);
+
+// Whether the text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past
+// U+10FFFF).
+bool IsWellFormedUtf8(std::string_view text);
 
 }  // namespace kovir

@@ -106,9 +106,28 @@ TEST(Cp1251, CharactersTheCodePageLacksAndBrokenUtf8BecomeQuestionMarks) {
       {"beyond unicode", "\xF4\x90\x80\x80", "????"},
       {"broken sequence between letters", "Ж\xE2\x28\xA1Ж", "\xC6?(?\xC6"},
   };
-  for (const UnwritableText& c : cases) {
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const UnwritableText& c = cases[k];
     EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.what;
+    // The exact conversion refuses every one of them; the first three are well-formed UTF-8.
+    EXPECT_EQ(Utf8ToCp1251Exactly(c.utf8), std::nullopt) << c.what;
+    EXPECT_EQ(IsWellFormedUtf8(c.utf8), k < 3) << c.what;
   }
+}
+
+// Texts every character of which the code page has, a question mark and U+0098 (the byte the
+// page leaves without a character) among them: the exact conversion gives the bytes of the
+// ordinary one, except for U+0098, which has no character of its own there.
+TEST(Cp1251, ExactConversionKeepsEveryCharacterThePageHas) {
+  const std::string page = Cp1251ToUtf8(AllBytes());
+  const std::string withoutUndefined = Cp1251ToUtf8(std::string("\x00\x7F\x97\x99\xFF", 5));
+  for (const std::string& text :
+       {std::string(), std::string("?"), std::string("Температура ОЖ, °C, №"), withoutUndefined}) {
+    ASSERT_TRUE(IsWellFormedUtf8(text)) << text;
+    EXPECT_EQ(Utf8ToCp1251Exactly(text), Utf8ToCp1251(text)) << text;
+  }
+  EXPECT_TRUE(IsWellFormedUtf8(page));
+  EXPECT_EQ(Utf8ToCp1251Exactly(page), std::nullopt) << "U+0098 has no character of its own";
 }
 
 TEST(Cp1251, ThreadsConvertAtTheSameTimeWithTheirOwnConverters) {

@@ -20,22 +20,6 @@ namespace kovir {
 
 namespace {
 
-// A length-prefixed text field of `fieldSize` bytes: one length byte, then the characters.
-std::string ShortString(std::string_view record, std::size_t offset, std::size_t fieldSize) {
-  const std::size_t capacity = fieldSize - 1;
-  const std::size_t length =
-      std::min<std::size_t>(static_cast<unsigned char>(record[offset]), capacity);
-  return Cp1251ToUtf8(record.substr(offset + 1, length));
-}
-
-std::int32_t Int32At(std::string_view record, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    value |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + i])) << (8 * i);
-  }
-  return static_cast<std::int32_t>(value);
-}
-
 std::filesystem::path DataFilePath(const std::filesystem::path& programFolder,
                                    std::int32_t ecuType, std::int32_t userEcuIndex,
                                    const char* extension) {
@@ -49,15 +33,7 @@ std::vector<TRecord> DecodeParamRecords(std::string_view bytes) {
   const std::size_t count = std::min(bytes.size() / ParamRecordSize, ParamTableSize);
   std::vector<TRecord> rows(count);
   for (std::size_t k = 0; k < count; ++k) {
-    const std::string_view record = bytes.substr(k * ParamRecordSize, ParamRecordSize);
-    TRecord& row = rows[k];
-    row.name = ShortString(record, 0, 101);
-    row.displayKind = static_cast<std::uint8_t>(record[101]);
-    row.code = ShortString(record, 102, 11);
-    row.unit = ShortString(record, 113, 11);
-    row.max = Int32At(record, 124);
-    row.min = Int32At(record, 128);
-    row.request = ShortString(record, 132, 64);
+    rows[k] = DecodeParamRecord(bytes.substr(k * ParamRecordSize, ParamRecordSize));
   }
   return rows;
 }

@@ -6,14 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/param_record.h"
 #include "diagnostics/engine/param_table.h"
 
 namespace kovir {
 
-inline constexpr std::size_t ParamRecordSize = 196;
-
-// The rows of a .rec parameter file: fixed 196-byte records, code page 1251 texts with a length
-// byte. Length bytes larger than their field are cut to the field; records beyond the 1001 rows
+// The rows of a .rec parameter file: fixed 196-byte records (param_record.h). Length bytes
+// larger than their field are cut to the field; records beyond the 1001 rows
 // of the parameter table are ignored; a trailing piece shorter than a record is ignored.
 // Each row comes with `value` 0, `selected` false and `received` false.
 std::vector<TRecord> DecodeParamRecords(std::string_view bytes);

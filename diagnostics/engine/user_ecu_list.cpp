@@ -28,15 +28,6 @@ constexpr const char* FormulaFieldNames[UserEcuFormulaFields] = {
     "номер параметра", "запрос", "смещение данных", "тип данных", "k1", "k2", "k3", "k4", "k5",
     "длина префикса", "префикс"};
 
-// "строка 2" or "строка 2, поле 5 (k1)": lines and fields counted from 1, as a mechanic counts
-// them in an editor.
-std::string Place(int line, std::size_t field = 0, const char* const* names = nullptr) {
-  std::string place = "строка " + std::to_string(line);
-  if (names != nullptr) {
-    place += ", поле " + std::to_string(field + 1) + " (" + names[field] + ")";
-  }
-  return place;
-}
 
 std::optional<std::uint8_t> ByteField(std::string_view text) {
   auto value = TryStrToInt(text);
@@ -87,6 +78,14 @@ std::string UserEcuFieldText(std::string_view cp1251Field) {
   return text;
 }
 
+std::string UserEcuPlace(int line, std::size_t field, const char* const* names) {
+  std::string place = "строка " + std::to_string(line);
+  if (names != nullptr) {
+    place += ", поле " + std::to_string(field + 1) + " (" + names[field] + ")";
+  }
+  return place;
+}
+
 std::string UserEcuFileError(const std::filesystem::path& file, std::string_view where,
                              std::string_view why) {
   std::string text = "Ошибка в файле пользовательского блока: ";
@@ -118,12 +117,12 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem:
       list.warnings.push_back(UserEcuFileError(file, where, why));
     };
     if (fields.empty()) {
-      warn(Place(lineNumber), TooFewFields(0, UserEcuListFields));
+      warn(UserEcuPlace(lineNumber), TooFewFields(0, UserEcuListFields));
       continue;
     }
     const auto index = TryStrToInt(fields[0]);
     if (!index || *index < 0 || *index >= static_cast<std::int32_t>(UserEcuListSize)) {
-      warn(Place(lineNumber, 0, ListFieldNames),
+      warn(UserEcuPlace(lineNumber, 0, ListFieldNames),
            NotInRange(fields[0], 0, static_cast<int>(UserEcuListSize) - 1));
       continue;
     }
@@ -145,7 +144,7 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem:
         case 7: {
           auto value = ByteField(field);
           if (!value) {
-            bad = UserEcuFileError(file, Place(lineNumber, f, ListFieldNames),
+            bad = UserEcuFileError(file, UserEcuPlace(lineNumber, f, ListFieldNames),
                                    NotInRange(field, 0, 255));
             break;
           }
@@ -157,14 +156,14 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem:
         case 6: {
           auto count = TryStrToInt(field);
           if (!count || *count < 0) {
-            bad = UserEcuFileError(file, Place(lineNumber, f, ListFieldNames),
+            bad = UserEcuFileError(file, UserEcuPlace(lineNumber, f, ListFieldNames),
                                    Quoted(field) + " не является целым числом от 0");
             break;
           }
           entry.parameterCount = *count;
           if (*count > UserEcuMaxParameters) {
             entry.parameterCount = UserEcuMaxParameters;
-            warn(Place(lineNumber, f, ListFieldNames),
+            warn(UserEcuPlace(lineNumber, f, ListFieldNames),
                  "число параметров " + std::to_string(*count) + " уменьшено до " +
                      std::to_string(UserEcuMaxParameters));
           }
@@ -217,7 +216,7 @@ const TRecordUserECU& UserEcuEntryToLoad(const UserEcuList& list, std::int32_t i
   // A line cut short leaves the ECU without its parameter count or its requests: loaded, it
   // would poll nothing and look dead.
   if (entry.fieldCount < UserEcuListFields) {
-    throw PlatformError(UserEcuFileError(list.file, Place(entry.line),
+    throw PlatformError(UserEcuFileError(list.file, UserEcuPlace(entry.line),
                                          TooFewFields(entry.fieldCount, UserEcuListFields)));
   }
   return entry;
@@ -235,10 +234,10 @@ std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, UserEcu
     const auto fields = SplitUserEcuFields(line);
     // A formula without all its fields would give no number, or a wrong one, without a word.
     if (fields.size() < UserEcuFormulaFields) {
-      throw PlatformError(UserEcuFileError(file, Place(lineNumber),
+      throw PlatformError(UserEcuFileError(file, UserEcuPlace(lineNumber),
                                            TooFewFields(fields.size(), UserEcuFormulaFields)));
     }
-    auto where = [&](std::size_t f) { return Place(lineNumber, f, FormulaFieldNames); };
+    auto where = [&](std::size_t f) { return UserEcuPlace(lineNumber, f, FormulaFieldNames); };
     auto integer = [&](std::size_t f) {
       const auto value = TryStrToInt(fields[f]);
       if (!value) {

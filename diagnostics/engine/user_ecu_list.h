@@ -75,6 +75,10 @@ std::vector<std::string_view> SplitUserEcuFields(std::string_view line);
 // path, and tells which bytes the field holds.
 std::string UserEcuFieldText(std::string_view cp1251Field);
 
+// "строка 2" or, with the names of the line's fields, "строка 2, поле 5 (k1)": lines and fields
+// counted from 1, as a mechanic counts them in an editor (`field` counts from 0).
+std::string UserEcuPlace(int line, std::size_t field = 0, const char* const* names = nullptr);
+
 // What is wrong with a line of a user ECU's file, as the user is told it: the reason in Russian
 // with the line and the field (`where`: "строка 2, поле 5 (k1)"), then the file's path on the
 // next line, as every file error is shown.

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@ AdapterDialog::AdapterDialog(Environment environment, QWidget* parent)
   Edit1 = Named(new QLineEdit(Utf8("1"), this), "Edit1");
   Edit1->setToolTip(Utf8("Путь устройства (/dev/ttyUSB0), имя устройства или номер порта"));
   Edit1->hide();
+  Edit1->installEventFilter(this);
   Label2 = Named(new QLabel(Utf8("Тип адаптера"), this), "Label2");
   ComboBox2 = Named(new QComboBox(this), "ComboBox2");
   CheckBox1 = Named(new QCheckBox(Utf8("Вести ЛОГ-файл"), this), "CheckBox1");
@@ -96,6 +98,35 @@ void AdapterDialog::FormCreate() {
 }
 
 void AdapterDialog::CheckBox2Click() { Edit1->setVisible(CheckBox2->isChecked()); }
+
+// The port field opens holding "1", selected, so that a path typed replaces it; a click would
+// put the cursor beside the "1" and the path typed after it would become "1/dev/pts/3". So the
+// first click since the field was shown selects the text instead, unless the user has typed.
+bool AdapterDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Edit1) {
+    switch (event->type()) {
+      case QEvent::Show:
+        Edit1->selectAll();
+        firstClickSelects_ = true;
+        break;
+      case QEvent::KeyPress:
+        firstClickSelects_ = false;
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (firstClickSelects_) {
+          firstClickSelects_ = false;
+          Edit1->setFocus(Qt::MouseFocusReason);
+          Edit1->selectAll();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 void AdapterDialog::BitBtn1Click() {
   AdapterChoice choice;

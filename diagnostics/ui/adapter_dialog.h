@@ -31,6 +31,8 @@ class AdapterDialog : public QDialog {
   struct Environment {
     DiagnosticProgram& program;
     std::function<std::vector<std::string>()> listSerialPorts;  // none listed when empty
+    // Tells why OK was refused; the main window shows it as the dialog's own box, above the
+    // dialog, which stays above every other window.
     std::function<void(const std::string&)> showMessage;
     std::function<void()> applied;
   };
@@ -58,10 +60,16 @@ class AdapterDialog : public QDialog {
   QPushButton* BitBtn1 = nullptr;
   QPushButton* BitBtn2 = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FormCreate();
 
   Environment env_;
+  // The port field's text is selected on its first click since it was shown, so that what the
+  // user types replaces the "1" it opens with.
+  bool firstClickSelects_ = false;
 };
 
 }  // namespace kovir::diagnostics

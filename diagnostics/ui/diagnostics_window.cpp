@@ -175,6 +175,7 @@ DiagnosticsWindow::DiagnosticsWindow(DiagnosticProgram& program, DiagnosticsWind
     };
   }
   if (!options_.showMessage) {
+    ownBoxes_ = true;
     options_.showMessage = [this](const std::string& text) {
       // The start-up's boxes (a missing data file) are raised before the window is shown: they
       // come once it is, above it.

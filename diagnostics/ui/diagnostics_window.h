@@ -19,6 +19,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -147,6 +148,9 @@ class DiagnosticsWindow : public QMainWindow {
   void BuildStatusBar();
   void FormCreate();
   void CreateDialogs();
+  // A refusal of a dialog that stays above every window: the window's own box is the dialog's,
+  // above it while it is open and closed with it; a test's collector takes it as any other.
+  void ShowMessageOver(QDialog* dialog, const std::string& text);
   void ShowSelectedEcu();           // the modes, the parameter choice and the lists of the ECU
   void ShowParameterChoice();       // the ticks and the list afresh
   void ShowListGrid();              // new values into the list, then shown
@@ -169,6 +173,7 @@ class DiagnosticsWindow : public QMainWindow {
   std::function<void(const std::string&)> closeMessage_;
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   bool made_ = false;  // the constructor has run: a box raised before waits for the show
+  bool ownBoxes_ = false;  // the messages are the window's boxes, not the options' own
   std::unique_ptr<ProgramView> view_;
   DiagnosticProgram& program_;
 };

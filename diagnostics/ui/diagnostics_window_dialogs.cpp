@@ -9,6 +9,7 @@
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/user_ecu_pack_dialog.h"
 #include "diagnostics/ui/warning_limits_dialog.h"
+#include "platform/qt/message_box.h"
 
 namespace kovir::diagnostics {
 
@@ -20,14 +21,26 @@ void DiagnosticsWindow::CreateDialogs() {
     ShowPortAndAdapter(program_.Settings().portName, captions.menuCaption,
                        captions.statusCaption);
   };
+  // The dialog stays above every window: a box of the main window would open under it.
+  const auto refuseOverAdapterDialog = [this](const std::string& text) {
+    ShowMessageOver(adapterDialog_, text);
+  };
   adapterDialog_ = new AdapterDialog(
-      AdapterDialog::Environment{program_, options_.listSerialPorts, options_.showMessage,
+      AdapterDialog::Environment{program_, options_.listSerialPorts, refuseOverAdapterDialog,
                                  showChosenAdapter},
       this);
   userEcuPackDialog_ = new UserEcuPackDialog(program_, options_.showMessage, this);
   aboutDialog_ = new AboutDialog(this);
 
   warningLimitsDialog_ = new WarningLimitsDialog(program_, options_.showMessage, this);
+}
+
+void DiagnosticsWindow::ShowMessageOver(QDialog* dialog, const std::string& text) {
+  if (ownBoxes_) {
+    ShowMessageOverDialog(dialog, text);
+  } else {
+    options_.showMessage(text);
+  }
 }
 
 void DiagnosticsWindow::SelectAdapterClick() {

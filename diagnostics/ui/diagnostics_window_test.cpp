@@ -46,6 +46,7 @@
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
 #include "testing/window_snapshot.h"
+#include "testing/window_stacking.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -720,27 +721,6 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
   if (box != nullptr) box->close();
 }
 
-// The top-level windows as the window manager stacks them, bottom first: the root window's
-// _NET_CLIENT_LIST_STACKING, read with xprop. Empty when no window manager keeps the list.
-std::vector<WId> WindowManagerStacking() {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"),
-              {QStringLiteral("-root"), QStringLiteral("-notype"),
-               QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
-  // "_NET_CLIENT_LIST_STACKING:  window id # 0x400006, 0x40000d"
-  const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
-  const qsizetype ids = listed.indexOf(QLatin1Char('#'));
-  if (ids < 0) return {};
-  std::vector<WId> windows;
-  for (const QString& id : listed.mid(ids + 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool read = false;
-    const WId window = id.trimmed().toULongLong(&read, 0);
-    if (read) windows.push_back(window);
-  }
-  return windows;
-}
-
 // The first start on a program folder without the data files, as the program opens its window:
 // fitted into the screen, then shown, maximised. The box "Путь не найден" raised while the window
 // is made is the window's own modeless box and comes once the window is shown. Under a window
@@ -765,21 +745,9 @@ TEST_F(DiagnosticsMainWindow, StartUpBoxComesAboveTheMaximisedWindow) {
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
     EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
         [&] { return (form1.windowState() & Qt::WindowMaximized) != 0; }));
-    const WId window = form1.winId();
-    const WId boxWindow = box->winId();
-    std::vector<WId> stacking;
-    const auto place = [&stacking](WId id) {
-      return std::find(stacking.begin(), stacking.end(), id) - stacking.begin();
-    };
-    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
-        [&] {
-          stacking = WindowManagerStacking();
-          return place(window) < place(boxWindow) &&
-                 place(boxWindow) < static_cast<std::ptrdiff_t>(stacking.size());
-        },
-        5000))
-        << "the window at " << place(window) << ", the box at " << place(boxWindow) << " of "
-        << stacking.size() << " (bottom first)";
+    std::string seen;
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntilStacked({form1.winId(), box->winId()}, seen))
+        << "the window and the box " << seen;
     // The screen's picture once the box has painted itself there.
     kovir::testing::ProcessEventsUntil([&] { return boxPaints.paints > 0; });
     EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-start-up-box-screen.png"));
@@ -1131,10 +1099,12 @@ std::string AsWindowsFile(const std::string& utf8Lines) {
   return Utf8ToCp1251(text);
 }
 
-// A mechanic with the README only: its example unit's files copied into USER_ECU (the parameter
-// file made of the two records it names), the unit chosen as it says, on a computer whose
-// settings have the decimal point while the example's formula file has the comma; started against
-// the simulated ECU, the list shows the numbers the README promises, with no message.
+// A mechanic with the README only: its example unit's text files copied into USER_ECU, the
+// parameter file made from the README's table by the command it names, run as it says in the
+// program folder (the built command, which stands beside the built program), the unit chosen as
+// it says, on a computer whose settings have the decimal point while the example's formula file
+// has the comma; started against the simulated ECU, the list shows the numbers the README
+// promises, with no message.
 TEST_F(UserEcuListWindow, ReadmeExampleShowsTheNumbersItPromises) {
   std::ifstream file(KOVIR_SOURCE_README, std::ios::binary);
   ASSERT_TRUE(file) << KOVIR_SOURCE_README;
@@ -1150,11 +1120,28 @@ TEST_F(UserEcuListWindow, ReadmeExampleShowsTheNumbersItPromises) {
   home.Write("USER_ECU/list.txt", AsWindowsFile(list));
   home.Write("USER_ECU/0.dt", AsWindowsFile(formulas));
   home.Write("USER_ECU/0.err", AsWindowsFile(texts));
-  home.Write("USER_ECU/0.rec",
-             ParameterFile({{.name = "Температура ОЖ", .displayKind = 0, .code = "TOJ",
-                             .unit = "°C", .max = 150, .min = -40, .request = ""},
-                            {.name = "Обороты двигателя", .displayKind = 0, .code = "N",
-                             .unit = "об/мин", .max = 8000, .min = 0, .request = ""}}));
+  // The table as an editor saves what was copied (UTF-8), and the command as the README gives
+  // it, run in the program folder with the built command in place of its name.
+  const std::string table = ReadmeBlockAfter(readme, "this table (see below), `USER_ECU/0-rec.txt`:");
+  const std::string command = ReadmeBlockAfter(
+      readme, "with this command, run in the program folder (`build/diagnostics/ui/` after `make run`):");
+  ASSERT_NE(table, "");
+  home.Write("USER_ECU/0-rec.txt", table);
+  QStringList words = QString::fromStdString(command).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_EQ(words.size(), 3) << command;
+  for (QString& word : words) word = word.trimmed();
+  ASSERT_EQ(words.front().toStdString(), "./kovir_make_rec");
+  const std::filesystem::path built(KOVIR_MAKE_REC);
+  EXPECT_EQ(built.parent_path(), std::filesystem::path(KOVIR_PROGRAM_BUILD_FOLDER))
+      << "the command stands beside the program";
+  QProcess makeRec;
+  makeRec.setWorkingDirectory(QString::fromStdString(home.Path().string()));
+  makeRec.start(QString::fromStdString(built.string()), words.mid(1));
+  ASSERT_TRUE(makeRec.waitForFinished(30000));
+  EXPECT_EQ(makeRec.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(makeRec.exitCode(), 0) << makeRec.readAllStandardError().toStdString();
+  EXPECT_EQ(makeRec.readAllStandardOutput().toStdString(),
+            "Записан файл USER_ECU/0.rec: параметров 2\n");
   // The README's answer to 21 01: 61 01 7B 40 1F.
   SimulatedEcuSession session(home, "21 01 = 61 01 7B 40 1F\n", SimulatedEcuSession::Adapter::KLine,
                               AsWindowsFile(setup.substr(std::string("[SETUP]\n").size())));

@@ -7,8 +7,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QGuiApplication>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -30,6 +36,7 @@
 #include "testing/manual_clock.h"
 #include "testing/program_folder_files.h"
 #include "testing/temp_folder.h"
+#include "testing/window_stacking.h"
 
 namespace kovir::diagnostics {
 namespace {
@@ -338,6 +345,147 @@ TEST_F(DiagnosticsDialogs, AboutBoxShowsTheVersionTheLogBeginsWith) {
   EXPECT_EQ(catcher.opened, (std::vector<std::string>{MakerWebPage}));
   form1.aboutDialog_->BitBtn1Click();
   EXPECT_FALSE(about.isVisible());
+}
+
+// The adapter dialog with the program's own boxes, as the mechanic meets it: offscreen, and under
+// a window manager (openbox) on a real X server, where the dialog stays above every window.
+class AdapterDialogBoxes : public DiagnosticsDialogs {
+ protected:
+  void SetUp() override {
+    DiagnosticsDialogs::SetUp();
+    if (HasFatalFailure()) return;
+    DiagnosticsWindowOptions options = Options();
+    options.showMessage = nullptr;  // the program's own boxes
+    form1.emplace(std::move(options));
+    form1->show();
+    ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+      return form1->windowHandle() != nullptr && form1->windowHandle()->isExposed();
+    }));
+    dialog = form1->adapterDialog_;
+  }
+
+  // The menu's "Выбор адаптера", the dialog on the screen.
+  bool OpenTheDialog() {
+    form1->SelectAdapterClick();
+    return kovir::testing::ProcessEventsUntil([&] {
+      return dialog->isVisible() && dialog->windowHandle() != nullptr &&
+             dialog->windowHandle()->isExposed();
+    });
+  }
+
+  // "Ручной выбор порта" ticked with a click on its box, and the field laid out under it.
+  bool TickManualPort() {
+    QTest::mouseClick(dialog->CheckBox2, Qt::LeftButton, {},
+                      QPoint(8, dialog->CheckBox2->height() / 2));
+    return kovir::testing::ProcessEventsUntil([&] {
+      return dialog->Edit1->isVisible() &&
+             dialog->Edit1->geometry().top() > dialog->CheckBox2->geometry().bottom() &&
+             dialog->Edit1->geometry().bottom() < dialog->Label2->geometry().top();
+    });
+  }
+
+  // A click into the port field beside its text's end, where a mechanic clicks.
+  void ClickIntoThePortField() {
+    QTest::mouseClick(dialog->Edit1, Qt::LeftButton, {},
+                      QPoint(dialog->Edit1->width() - 8, dialog->Edit1->height() / 2));
+  }
+
+  // The visible box whose text begins with `start`, if any.
+  static QMessageBox* ShownBox(const std::string& start) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (box != nullptr && box->isVisible() && box->text().toStdString().starts_with(start)) {
+        return box;
+      }
+    }
+    return nullptr;
+  }
+
+  static bool OnTheXServer() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
+
+  std::optional<WindowWithProgram> form1;
+  AdapterDialog* dialog = nullptr;
+};
+
+// "Ручной выбор порта" with a port that does not exist typed after a click into the field: the
+// typed name replaces the "1" the field opens with, and OK refuses the port with the dialog left
+// open. The refusal's box is the dialog's own, stacked above it (a box of the main window opened
+// beneath the dialog, unseen), and goes once answered; a box still open when the dialog is
+// cancelled goes with it, and none comes after.
+TEST_F(AdapterDialogBoxes, RefusedPortStandsAboveTheDialogUntilAnswered) {
+  ASSERT_TRUE(OpenTheDialog());
+  ASSERT_TRUE(TickManualPort());
+  ClickIntoThePortField();
+  QTest::keyClicks(dialog->Edit1, QStringLiteral("ttyKOVIRNONE"));
+  EXPECT_EQ(dialog->Edit1->text().toStdString(), "ttyKOVIRNONE");
+
+  QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+    box = ShownBox("Порт не найден");
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text().toStdString(), "Порт не найден\n/dev/ttyKOVIRNONE");
+  EXPECT_EQ(box->parentWidget(), dialog);
+  EXPECT_FALSE(box->isModal()) << "the main window's stop stays within reach";
+  EXPECT_TRUE(dialog->isVisible()) << "left open to be put right";
+  EXPECT_TRUE(form1->Program().Settings().portName.empty());
+  if (OnTheXServer()) {
+    std::string seen;
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntilStacked(
+        {form1->winId(), dialog->winId(), box->winId()}, seen))
+        << "the window, the dialog and the box " << seen;
+  }
+
+  // Answered: the box goes, from the screen and from the window manager's list.
+  QPointer<QMessageBox> answered(box);
+  const WId answeredWindow = OnTheXServer() ? box->winId() : 0;
+  QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return answered.isNull() || !answered->isVisible(); }));
+  if (OnTheXServer()) {
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+      const std::vector<WId> stacking = kovir::testing::WindowManagerStacking();
+      return kovir::testing::StackingPlace(stacking, answeredWindow) ==
+             static_cast<std::ptrdiff_t>(stacking.size());
+    }));
+  }
+  EXPECT_TRUE(dialog->isVisible());
+
+  // Refused again, and the dialog cancelled over its open box: the box goes with the dialog.
+  QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return ShownBox("Порт не найден"); }));
+  QPointer<QMessageBox> left(ShownBox("Порт не найден"));
+  QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] { return left.isNull() || !left->isVisible(); }));
+  // Nothing of the dialog's comes once it is closed.
+  kovir::testing::ProcessEventsFor(500);
+  EXPECT_EQ(ShownBox("Порт не найден"), nullptr);
+}
+
+// The port field is selected whenever it is shown (by the tick, or with the dialog shown again),
+// and the first click into it keeps it selected, so that what is typed replaces it; a further
+// click places the cursor as usual.
+TEST_F(AdapterDialogBoxes, TypedPathAfterAClickReplacesTheFieldsText) {
+  ASSERT_TRUE(OpenTheDialog());
+  ASSERT_TRUE(TickManualPort());
+  EXPECT_EQ(dialog->Edit1->selectedText().toStdString(), "1");
+  ClickIntoThePortField();
+  QTest::keyClicks(dialog->Edit1, QStringLiteral("/dev/pts/3"));
+  EXPECT_EQ(dialog->Edit1->text().toStdString(), "/dev/pts/3");
+
+  QTest::mouseClick(dialog->BitBtn2, Qt::LeftButton);
+  ASSERT_FALSE(dialog->isVisible());
+  ASSERT_TRUE(OpenTheDialog());
+  ASSERT_TRUE(dialog->Edit1->isVisible());
+  EXPECT_EQ(dialog->Edit1->selectedText().toStdString(), "/dev/pts/3");
+  ClickIntoThePortField();
+  QTest::keyClicks(dialog->Edit1, QStringLiteral("ttyS0"));
+  EXPECT_EQ(dialog->Edit1->text().toStdString(), "ttyS0");
+  ClickIntoThePortField();
+  QTest::keyClicks(dialog->Edit1, QStringLiteral("1"));
+  EXPECT_EQ(dialog->Edit1->text().toStdString(), "ttyS01");
 }
 
 }  // namespace

@@ -51,6 +51,28 @@ class ShownAfterItsWindow final : public QObject {
   QPointer<QMessageBox> box_;
 };
 
+// Closes a dialog's box when the program hides the dialog (OK, Cancel, its close button). A
+// hide the window system reports (the dialog minimised) leaves the box to the window manager.
+class ClosedWithItsDialog final : public QObject {
+ public:
+  ClosedWithItsDialog(QMessageBox* box, QWidget* dialog) : QObject(box), box_(box) {
+    dialog->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    // Hidden and deleted rather than closed: a box still waiting for a list to close has not
+    // been shown, and a message box refuses a close before its first show.
+    if (event->type() == QEvent::Hide && !event->spontaneous() && box_ != nullptr) {
+      box_->hide();
+      box_->deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QMessageBox> box_;
+};
+
 QMessageBox* ModelessBox(QWidget* parent, const std::string& text) {
   auto* box = new QMessageBox(QMessageBox::Information, QApplication::applicationName(),
                               QString::fromStdString(text), QMessageBox::Ok, parent);
@@ -80,6 +102,17 @@ void ShowMessage(QWidget* parent, const std::string& text) {
 
 void ShowMessageModeless(QWidget* parent, const std::string& text) {
   ShowOnceNoListIsOpen(ModelessBox(parent, text));
+}
+
+void ShowMessageOverDialog(QWidget* dialog, const std::string& text) {
+  QMessageBox* box = ModelessBox(dialog, text);
+  // A window manager stacks a window that stays on top in a layer above the others: the box
+  // joins that layer, and being the dialog's own window it is kept above the dialog there.
+  if (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+  new ClosedWithItsDialog(box, dialog);
+  ShowOnceNoListIsOpen(box);
 }
 
 void ShowMessageOnceWindowShown(QWidget* window, const std::string& text) {

@@ -19,6 +19,12 @@ void ShowMessage(QWidget* parent, const std::string& text);
 // engine and the port.
 void ShowMessageModeless(QWidget* parent, const std::string& text);
 
+// A refusal of an open dialog, as a modeless box that is the dialog's own: stacked above the
+// dialog (in its layer when the dialog stays above every window, where a box of the main window
+// would open beneath it), and closed when the program closes the dialog, so that none is left
+// standing, or comes later, without it.
+void ShowMessageOverDialog(QWidget* dialog, const std::string& text);
+
 // The same modeless box for a message raised while its window is being made (the start-up's
 // messages): it comes once that window has been shown. Shown before it, the box would be mapped
 // first and a window manager would put the window, mapped after it, on top of it, hiding the box.
