@@ -2910,6 +2910,7 @@ TEST_F(PressedCommandTest, AnAnswerReadAfterAStopIsShownAsWithoutIt) {
             // The box, shown meanwhile, is left open.
             for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 10) clock.AdvanceMs(10);
             EXPECT_FALSE(port->IsOpen()) << "a box holds the port's close";
+            EXPECT_EQ(kind.shownResult(), kind.expected) << "shown by the port's close";
             // (The click is taken once a wait of the engine under way is over: 200 ms at most.)
             EXPECT_LE(clock.TickCount() - clickedAt, 3210u);
             clock.AdvanceMs(500);
