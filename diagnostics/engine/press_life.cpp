@@ -217,15 +217,29 @@ bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
          (replaced_ && IsWriteOf(*replaced_, request));
 }
 
-void PressLife::EndAllButOpen(const SpelledRequest& openWrite) {
-  if (replaced_ && !IsWriteOf(*replaced_, openWrite)) SettleReplaced(nullptr);
+void PressLife::EndAllButOpen(const SpelledRequest* openWrite) {
+  const auto open = [&](const PressedCommand& pressed) {
+    return (openWrite != nullptr && IsWriteOf(pressed, *openWrite)) || ExchangeOwed(pressed);
+  };
+  if (replaced_ && !open(*replaced_)) SettleReplaced(nullptr);
   const PressedCommand* pressed = PendingWritten();
-  if (pressed == nullptr || !IsWriteOf(*pressed, openWrite)) End(NotWrittenLinkStopped);
+  if (pressed == nullptr || !open(*pressed)) End(NotWrittenLinkStopped);
 }
 
-void PressLife::EndAtLinkEnd(const SpelledRequest* openWrite) {
+bool PressLife::AdapterOwesAnExchange() const {
+  const auto owed = [this](const PressedCommand& pressed) { return ExchangeOwed(pressed); };
+  const PressedCommand* pressed = PendingWritten();
+  return (pressed != nullptr && owed(*pressed)) || (replaced_ && owed(*replaced_)) ||
+         std::ranges::any_of(watched_, owed);
+}
+
+void PressLife::EndAtLinkEnd(const SpelledRequest* openWrite, bool owedIsOpen) {
+  const auto open = [&](const PressedCommand& pressed) {
+    return (openWrite != nullptr && IsWriteOf(pressed, *openWrite)) ||
+           (owedIsOpen && ExchangeOwed(pressed));
+  };
   if (replaced_) {
-    if (openWrite != nullptr && IsWriteOf(*replaced_, *openWrite)) {
+    if (open(*replaced_)) {
       PressedCommand pressed = std::move(*replaced_);
       replaced_.reset();
       pressed.openAtLinkEnd = true;
@@ -235,8 +249,7 @@ void PressLife::EndAtLinkEnd(const SpelledRequest* openWrite) {
     }
   }
   if (PressedCommand* pressed = Pending();
-      pressed != nullptr && openWrite != nullptr && PendingWritten() == pressed &&
-      IsWriteOf(*pressed, *openWrite)) {
+      pressed != nullptr && PendingWritten() == pressed && open(*pressed)) {
     pressed->openAtLinkEnd = true;
   }
   End(NotWrittenLinkStopped);

@@ -127,15 +127,20 @@ class PressLife {
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;
   // The session stops with `openWrite` (the request in flight within its answer time, or waited
-  // for after a "response pending") still open: every press but the one whose write it is ends
-  // now ("Команда не выполнена, связь остановлена" where it never went out), and that one is
-  // left to its exchange, which the stopping link still reads.
-  void EndAllButOpen(const SpelledRequest& openWrite);
+  // for after a "response pending"; nothing: none is) still open: every press but the one whose
+  // write it is, or whose last write's exchange the adapter still owes, ends now ("Команда не
+  // выполнена, связь остановлена" where it never went out), and that one is left to its
+  // exchange, which the stopping link still reads.
+  void EndAllButOpen(const SpelledRequest* openWrite);
+  // Whether the adapter still owes the exchange of the last write of the pending, the replaced or
+  // a watched press: what the ECU did with that command may still come.
+  bool AdapterOwesAnExchange() const;
   // The link ends: the pending and the replaced press end, told. One whose write is `openWrite`
-  // (the exchange still open: its answer time not run, or a "response pending" to it) is told that
-  // it may have been carried out ("Связь остановлена, команда могла быть выполнена, проверьте
-  // результат"); every other as its end says.
-  void EndAtLinkEnd(const SpelledRequest* openWrite);
+  // (the exchange still open: its answer time not run, or a "response pending" to it), or, with
+  // `owedIsOpen` (the stopped link read on for it), one whose last write's exchange the adapter
+  // still owes, is told that it may have been carried out ("Связь остановлена, команда могла быть
+  // выполнена, проверьте результат"); every other as its end says.
+  void EndAtLinkEnd(const SpelledRequest* openWrite, bool owedIsOpen = false);
   // How long until the next life mark of the pending or the replaced press (nothing: neither is
   // written and waiting). `inFlightInTime`: the request in flight while its answer time runs.
   std::optional<std::uint32_t> NextLifeMarkInMs(const SpelledRequest* inFlightInTime) const;
@@ -181,6 +186,10 @@ class PressLife {
   // answer: the ECU may have carried out a write of it all the same (slower than the answer
   // time-out, or the repeat after a refusal).
   void RememberToldNotCarriedOut(PressedCommand pressed);
+  // Whether the adapter still owes the exchange of the press's last write.
+  bool ExchangeOwed(const PressedCommand& pressed) const {
+    return pressed.written && exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark);
+  }
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until

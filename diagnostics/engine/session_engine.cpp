@@ -310,7 +310,7 @@ bool SessionEngine::ExchangeClosedWithoutAnswer(ExchangeClose how) {
     if (const SpelledRequest* open = OpenCommandWrite()) {
       press_.SettleReplaced(nullptr, how);
       if (press_.IsPendingWrite(*open)) press_.EndClosedWithoutAnswer(how);
-      HaltLink();
+      if (DrainOver()) HaltLink();
     }
     return false;
   }
@@ -580,6 +580,7 @@ void SessionEngine::Start() {
   timedOutSinceWrite_ = false;
   stopClicked_ = false;
   draining_ = false;
+  readsUntilPortClose_ = false;
   // The new link's marks start afresh.
   press_.ForgetWatched();
   ForgetUnansweredWrites();
@@ -627,8 +628,9 @@ void SessionEngine::Stop() {
   env_.observer.SetSessionActionEnabled(false);
   closeTimer_->SetEnabled(true);
   env_.observer.ShowLinkStatus("Остановка связи");
-  // A command whose answer is on its way is told by it: the link reads on, writing nothing.
-  if (OpenCommandWrite() != nullptr) {
+  // A command whose answer is on its way, or whose exchange the adapter still owes, is told by what
+  // the ECU did with it: the link reads on, writing nothing.
+  if (OpenCommandWrite() != nullptr || press_.AdapterOwesAnExchange()) {
     BeginDrain();
   } else {
     HaltLink();
@@ -639,31 +641,46 @@ void SessionEngine::Stop() {
 }
 
 const SpelledRequest* SessionEngine::OpenCommandWrite() const {
-  if (!link_ || !inFlight_.Pending() || timedOutSinceWrite_) return nullptr;
+  if (!link_ || !inFlight_.Pending()) return nullptr;
+  if (timedOutSinceWrite_ && !readsUntilPortClose_) return nullptr;
   const SpelledRequest& write = inFlight_.Current();
   return press_.IsOpenWrite(write) ? &write : nullptr;
 }
 
 void SessionEngine::BeginDrain() {
-  const SpelledRequest* open = OpenCommandWrite();
-  if (open == nullptr) return;
   draining_ = true;
   linkFree_ = false;
-  // Every other press ends now; the open one ends by its exchange.
-  press_.EndAllButOpen(*open);
+  // Past its answer time, a write whose exchange the adapter still owes stays open: whatever the
+  // adapter gives back of it comes while the port is open, or never.
+  readsUntilPortClose_ = timedOutSinceWrite_;
+  // Every other press ends now; the open ones end by their exchanges.
+  press_.EndAllButOpen(OpenCommandWrite());
   // Nothing more is written for the session: only the answer time of the open write runs on.
   firstRequestTimer_->SetEnabled(false);
   keepAliveTimer_->SetEnabled(false);
   lifeMarkTimer_->SetEnabled(false);
   commandFirstWriteTimer_->SetEnabled(false);
   ForgetUnansweredWrites();
-  if (!answerTimer_->Enabled()) answerTimer_->SetEnabled(true);
+  if (!readsUntilPortClose_ && !answerTimer_->Enabled()) answerTimer_->SetEnabled(true);
+}
+
+bool SessionEngine::DrainOver() const {
+  return OpenCommandWrite() == nullptr && !press_.AdapterOwesAnExchange();
+}
+
+bool SessionEngine::TakesAnswer(const ReceivedAnswer& answer) const {
+  return inFlight_.Answers(answer) && !AnswersAnotherRequest(answer);
+}
+
+AnswerOutcome SessionEngine::Decode(const ReceivedAnswer& answer, bool answersThePress) {
+  if (!dispatch_) return {};
+  return dispatch_(selected_.ecuType, answer.Payload(), answer.length,
+                   answersThePress ? session_.CommandState : Command::None);
 }
 
 bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   const SpelledRequest* open = OpenCommandWrite();
-  if (open == nullptr || !inFlight_.Answers(answer) ||
-      press_.AnswersAnotherRequest(*open, answer)) {
+  if (open == nullptr || !TakesAnswer(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     return false;
   }
@@ -681,22 +698,40 @@ bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
     return false;
   }
   press_.Answered(*open, answer, false);
+  // Taken as without the stop: decoded under the pending command it answers, so its result (a
+  // value read, the reset's confirmation) is shown. The code it leaves chooses no next request,
+  // and its messages hold nothing: nothing is written after the click, and the port closes at its
+  // time.
+  const bool answersThePress = press_.Pending() == nullptr || press_.IsPendingWrite(*open);
+  ShowMessagesAfterStop(Decode(answer, answersThePress).userMessages);
   // The exchange is closed: the refused command is told by its refusal.
   inFlight_.Answered();
-  HaltLink();
+  if (DrainOver()) HaltLink();
   return true;
+}
+
+void SessionEngine::ShowMessagesAfterStop(const std::vector<std::string>& messages) {
+  if (messages.empty()) return;
+  const bool boxOpen = !messagesAfterStop_.empty();
+  messagesAfterStop_.insert(messagesAfterStop_.end(), messages.begin(), messages.end());
+  if (boxOpen) return;  // shown in turn as the user closes the one shown
+  const std::string text = messagesAfterStop_.front();  // the observer may report it closed at once
+  env_.observer.ShowUserMessage(text);
 }
 
 void SessionEngine::HaltLink() {
   // The command whose exchange is still open when the link ends (its answer time not run, or
-  // waited for after a "response pending") may have been carried out.
+  // waited for after a "response pending", or, the stopped link reading on for it, still owed by
+  // the adapter) may have been carried out.
   const SpelledRequest* open = OpenCommandWrite();
+  const bool owedIsOpen = draining_;
   session_.LinkActive = 0;
   linkFree_ = false;
   draining_ = false;
+  readsUntilPortClose_ = false;
   inFlight_.SetOutgoing(KLineStartRequest());
   // A command still waiting for its outcome will not get one from this session.
-  press_.EndAtLinkEnd(open);
+  press_.EndAtLinkEnd(open, owedIsOpen);
   press_.ForgetWatched();
   session_.CommandState = Command::None;
   if (link_) link_->ResetReceive();
@@ -730,7 +765,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // ECU for good. It is left, and the answer time-out runs on. So is the late positive answer of
   // another command (one told unanswered, or replaced), however its service matches: it is told
   // as that command's.
-  if (!inFlight_.Answers(answer) || AnswersAnotherRequest(answer)) {
+  if (!TakesAnswer(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
@@ -770,11 +805,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // result nor ends it, and the command goes out in the next slot.
   const bool answersThePress =
       press_.Pending() == nullptr || press_.IsPendingWrite(inFlight_.Current());
-  AnswerOutcome outcome;
-  if (dispatch_) {
-    outcome = dispatch_(selected_.ecuType, answer.Payload(), answer.length,
-                        answersThePress ? session_.CommandState : Command::None);
-  }
+  AnswerOutcome outcome = Decode(answer, answersThePress);
   if (outcome.command && answersThePress) session_.CommandState = *outcome.command;
   ArmLifeMark();
   if (!outcome.userMessages.empty()) {
@@ -792,7 +823,11 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
 }
 
 void SessionEngine::UserMessageClosed() {
-  if (heldMessages_.empty()) return;  // no message is waiting for its box
+  // A held box, if any, was shown last: no answer read after "Стоп" raises one.
+  if (heldMessages_.empty()) {
+    MessageAfterStopClosed();
+    return;
+  }
   heldMessages_.pop_front();
   if (!heldMessages_.empty()) {
     const std::string text = heldMessages_.front();
@@ -802,6 +837,15 @@ void SessionEngine::UserMessageClosed() {
   heldMessagesClosedAtMs_ = env_.clock.TickCount();
   ContinueAfterAnswer(answerAwaitingMessages_, verdictAwaitingMessages_);
   inputs_.RunQueued();
+}
+
+void SessionEngine::MessageAfterStopClosed() {
+  if (messagesAfterStop_.empty()) return;  // no message is waiting for its box
+  messagesAfterStop_.pop_front();
+  // The next one is shown; nothing waits for it, and nothing is written.
+  if (messagesAfterStop_.empty()) return;
+  const std::string text = messagesAfterStop_.front();
+  env_.observer.ShowUserMessage(text);
 }
 
 void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
@@ -1049,10 +1093,13 @@ void SessionEngine::KeepAliveWhileDetecting() {
 
 void SessionEngine::AnswerTimeout() {
   if (draining_) {
-    // The stopping link's open write got no answer in its time: its end says what is known.
     answerTimer_->SetEnabled(false);
     timedOutSinceWrite_ = true;
-    HaltLink();
+    // The adapter still owes a command's exchange: what the ECU did with it may come while the
+    // port is open, and its write stays open until then.
+    readsUntilPortClose_ = press_.AdapterOwesAnExchange();
+    // Otherwise the open write got no answer in its time: its end says what is known.
+    if (!readsUntilPortClose_) HaltLink();
     return;
   }
   answerTimeoutMs_ = settings_.longKeepAlive == 1 ? 5000 : 3000;

@@ -105,7 +105,11 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // (a command or a poll a wait was about to write included); a command whose exchange is open then
 // is told by what the ECU does with it: the stopped link reads on, writing nothing, until that
 // exchange closes, its answer time runs out or the port closes (then it may have been carried
-// out). An answer is a command's only by its bytes: a late positive answer of another command
+// out); while the adapter still owes the exchange of a command's write (the pending, the replaced
+// or a watched press's), it reads on until the port closes, whatever the answer time. An answer
+// read then is taken as without the stop: decoded under the command it answers, so a value read
+// or a reset's confirmation is shown, its messages one after another, holding nothing back. An
+// answer is a command's only by its bytes: a late positive answer of another command
 // (told unanswered, or replaced) is never taken for the one in flight, and is told as that
 // command's. A routine an actuator key starts ends at the ECU's positive answer to it, as a
 // configuration write or a reset does.
@@ -254,17 +258,33 @@ class SessionEngine final : private LinkHost {
   void ArmLifeMark();
   // The command's write whose exchange is still open: the request in flight, a write of the
   // pending or the replaced press, within its answer time or waited for after a "response
-  // pending". Nothing when there is none.
+  // pending" (past it, while the stopped link reads on for what the adapter owes). Nothing when
+  // there is none.
   const SpelledRequest* OpenCommandWrite() const;
-  // A stop with a command's exchange open: the link writes nothing more, but reads on until that
-  // exchange closes, its answer time runs out or the port closes (then HaltLink), so that the
-  // command is told by what the ECU did with it.
+  // A stop with a command's exchange open, or owed by the adapter: the link writes nothing more,
+  // but reads on until that exchange closes, its answer time runs out with nothing owed, or the
+  // port closes (then HaltLink), so that the command is told by what the ECU did with it.
   void BeginDrain();
-  // A complete answer while the stopping link reads: the open command's own answer ends it.
+  // Whether the stopped link has nothing left to read for: no command's write open, no command's
+  // exchange owed by the adapter.
+  bool DrainOver() const;
+  // A complete answer while the stopping link reads: the open command's own answer ends it, and
+  // is decoded as it would have been without the stop.
   bool DrainAnswer(const ReceivedAnswer& answer);
   // Whether an answer that answers the request in flight is in truth another request's late answer
   // (PressLife::AnswersAnotherRequest): never taken for the one in flight.
   bool AnswersAnotherRequest(const ReceivedAnswer& answer) const;
+  // Whether a complete answer is the one of the request in flight (and no other command's late
+  // answer): the only answer taken, whether the session runs or its stopped link reads on.
+  bool TakesAnswer(const ReceivedAnswer& answer) const;
+  // The answer handed to the decoder of the selected type, under the pending command when it
+  // answers that command's write (or no press is pending), else under none.
+  AnswerOutcome Decode(const ReceivedAnswer& answer, bool answersThePress);
+  // The messages a decoder left for the user about an answer read after "Стоп": shown one after
+  // another, each once the box before it is closed, holding nothing (no modal message stands
+  // between a stop and the port).
+  void ShowMessagesAfterStop(const std::vector<std::string>& messages);
+  void MessageAfterStopClosed();
   // Whether a message would answer a request the screen polls too (a row's request, the idle
   // request): then it says nothing of a command with the same bytes.
   bool PollMayCarry(const ReceivedAnswer& message) const;
@@ -347,6 +367,9 @@ class SessionEngine final : private LinkHost {
   // The session is stopped, and its link reads on for the exchange of a command's write still open
   // (BeginDrain).
   bool draining_ = false;
+  // The stopped link's wait for the open write's answer has run out while the adapter still owed a
+  // command's exchange: it reads on until the port closes, the write still open.
+  bool readsUntilPortClose_ = false;
   // The clicks of the user's commands: the last one's command and number, and the number of the
   // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
   std::optional<PressedCommand> lastCommandClick_;
@@ -363,6 +386,9 @@ class SessionEngine final : private LinkHost {
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   // When the last box of held messages was closed (nothing: none was in this run).
   std::optional<std::uint32_t> heldMessagesClosedAtMs_;
+  // The messages of answers read after "Стоп": the first is shown, the rest in turn; they hold
+  // nothing.
+  std::deque<std::string> messagesAfterStop_;
   // The answer whose next request waits for the held messages' boxes to close.
   ReceivedAnswer answerAwaitingMessages_;
   RefusalWatch::Verdict verdictAwaitingMessages_ = RefusalWatch::Verdict::None;

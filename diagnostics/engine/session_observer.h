@@ -50,6 +50,7 @@ class SessionObserver {
   // A message a decoder left for the user (a reset carried out). The window shows it in a modal
   // box from its own event loop, never from inside this call, and reports the box closed with
   // SessionEngine::UserMessageClosed(); until then the engine sends nothing and handles no input.
+  // One of an answer read after "Стоп" holds nothing back: the port closes at its time.
   virtual void ShowUserMessage(const std::string& text) = 0;
 };
 

@@ -266,6 +266,14 @@ AnswerOutcome DiagnosticProgram::Dispatch(std::int32_t ecuType, AnswerPayload pa
 void DiagnosticProgram::ShowDecoderResult(const DecoderResult& result) {
   ApplyToDisplay(result, display_);
   configuration_->Take(result);
+  // After "Стоп" no presentation tick runs: a configuration value read by the answer the stopped
+  // link read is taken into the panel at once, where the panel is still shown.
+  if (!presentationTimer_->Enabled()) {
+    PresentationCycle::Guards guards;
+    guards.configurationVisible = screen_.configuration;
+    guards.configValuesReady = configuration_->Ready();
+    presentation_.RunSection(PresentationCycle::Section::ConfigurationReadBack, guards);
+  }
   observer_->ShowDecoderDisplay();
   if (result.valueText) {
     // The value box is the screen's: the next write goes by it unless the user types another.

@@ -2813,6 +2813,244 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
   }
 }
 
+// "Стоп" clicked while a command's answer is on its way (due in 20 ms, or 1.5 s after a "response
+// pending"), on every adapter: the answer the stopped link reads is taken as without the stop.
+// The instrument cluster's reset raises its box "Команда сброс: выполнена", the queried actuator's
+// value fills the actuator value box, the option read fills the configuration value (the ABS
+// unit's wheel size in the value box, the comfort unit's delay read back into its editor), as the
+// same exchange shows them without the stop. Nothing of the command's end is told, nothing is
+// written after the click, and the box holds nothing: the port closes 3 s after the click while
+// the box is still open.
+TEST_F(PressedCommandTest, AnAnswerReadAfterAStopIsShownAsWithoutIt) {
+  const std::string courtesyDelay = "Задержка выключения плафона освещения";
+  std::string readBack;  // the comfort unit's editor, as its panel reads the values back
+  struct Kind {
+    const char* name;
+    std::int32_t type;
+    Bytes request;
+    std::optional<Bytes> reply;  // the ECU's whole positive answer, where it is more than an echo
+    std::string naming;
+    std::function<void()> press;
+    std::function<std::string()> shownResult;  // what the answer shows
+    std::string expected;
+  };
+  const auto boxes = [this] {
+    return std::to_string(
+               std::count(shown.errors.begin(), shown.errors.end(), "Команда сброс: выполнена")) +
+           " box";
+  };
+  const std::vector<Kind> kinds = {
+      {"the cluster's soft reset", 191, Bytes{0x11, 0x01}, std::nullopt, "Сброс (SOFT RESET)",
+       [this] { program->PostCommand(Command::SoftReset); }, boxes, "1 box"},
+      {"the cluster's hard reset", 191, Bytes{0x11, 0x90}, std::nullopt, "Сброс (HARD RESET)",
+       [this] { program->PostCommand(Command::HardReset); }, boxes, "1 box"},
+      {"the CO coefficient queried", 100, Bytes{0x30, 0x61, 0x01}, Bytes{0x70, 0x61, 0x01, 0x2A},
+       "Коэффициент коррекции СО (Запрос текущего состояния)",
+       [this] {
+         Pick("Коэффициент коррекции СО");
+         program->PostCommand(Command::ActuatorQuery);
+       },
+       [this] { return program->Display().ioValue; }, "42"},
+      // (Its request is the panel's poll: the ECU's block 01 carries b[2] = 0, 1700 mm.)
+      {"the ABS unit's wheel size read", 161, Bytes{0x21, 0x01}, std::nullopt,
+       "Размер колес (Узнать значение)",
+       [this] {
+         PickOption("Размер колес", "");
+         program->PostCommand(Command::ConfigurationRead);
+       },
+       [this] { return shown.configurationValue; }, "1700"},
+      // 500 hundredths of a second, low byte first.
+      {"the comfort unit's delay read", 143, Bytes{0x31, 0x03, 0x00, 0x03},
+       Bytes{0x71, 0x03, 0x00, 0x03, 0xF4, 0x01}, courtesyDelay + " (Узнать значение)",
+       [&, this] {
+         PickOption(courtesyDelay, "");
+         program->PostCommand(Command::ConfigurationRead);
+       },
+       [&readBack] { return readBack; }, "5"},
+  };
+  struct Moment {
+    const char* name;
+    std::uint32_t answerDelayMs;
+    std::uint32_t pendingMs;
+    std::uint32_t clickAfterWriteMs;
+  };
+  const Moment moments[] = {{"its answer due in 20 ms", 30, 0, 10},
+                            {"a response pending, its answer 1.5 s later", 0, 1500, 200}};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const Kind& kind : kinds) {
+      for (const Moment& moment : moments) {
+        for (const bool stop : {false, true}) {
+          SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + kind.name + ", " + moment.name +
+                       (stop ? ", Стоп clicked" : ", no stop"));
+          shown = ShownToTheUser{};
+          readBack.clear();
+          StartPolling(kind.type, adapter);
+          if (HasFatalFailure()) return;
+          program->SetSection(PresentationCycle::Section::ConfigurationReadBack, [&, this] {
+            const ConfigurationReadBack values = program->Configuration().ReadBack(courtesyDelay);
+            if (values.valueText) readBack = *values.valueText;
+            return PresentationCycle::Outcome::Continue;
+          });
+          if (kind.reply) ecu->replies[kind.request] = *kind.reply;
+          // The command's write, whatever else asks the same bytes.
+          ecu->writtenAsCommand = [this](const Bytes& data) {
+            const SpelledRequest& outgoing = program->Engine().Requests().Outgoing();
+            return IsUsersCommand(outgoing.purpose) && outgoing.bytes == data;
+          };
+          std::optional<std::uint32_t> heardAt;
+          ecu->commandHeard = [&](const Bytes& data) {
+            if (data == kind.request && !heardAt) heardAt = clock.TickCount();
+          };
+          bool answerArrived = false;
+          ecu->answerArrived = [&](const Bytes& data, bool positive) {
+            answerArrived = answerArrived || (positive && data == kind.request && heardAt &&
+                                              port->IsOpen());
+          };
+          ecu->commandAnswerDelayMs = moment.answerDelayMs;
+          ecu->pendingNextCommandMs = moment.pendingMs;
+          kind.press();
+          for (int ms = 0; ms < 3000 && !heardAt; ++ms) clock.AdvanceMs(1);
+          ASSERT_TRUE(heardAt.has_value()) << ecu->Story();
+          std::size_t writesAtClick = 0;
+          if (stop) {
+            clock.AdvanceMs(moment.clickAfterWriteMs);
+            writesAtClick = port->Writes().size();
+            program->StartOrStop();
+            const std::uint32_t clickedAt = clock.TickCount();
+            // The box, shown meanwhile, is left open.
+            for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 10) clock.AdvanceMs(10);
+            EXPECT_FALSE(port->IsOpen()) << "a box holds the port's close";
+            EXPECT_EQ(kind.shownResult(), kind.expected) << "shown by the port's close";
+            // (The click is taken once a wait of the engine under way is over: 200 ms at most.)
+            EXPECT_LE(clock.TickCount() - clickedAt, 3210u);
+            clock.AdvanceMs(500);
+            EXPECT_EQ(port->Writes().size(), writesAtClick) << "written after Стоп" << ecu->Story();
+          } else {
+            for (int ms = 0; ms < 4000 && kind.shownResult() != kind.expected; ms += 10) {
+              clock.AdvanceMs(10);
+            }
+            clock.AdvanceMs(500);
+          }
+          EXPECT_TRUE(answerArrived) << ecu->Story();
+          EXPECT_EQ(kind.shownResult(), kind.expected) << ecu->Story();
+          std::vector<std::string> told;
+          for (const std::string& text : shown.errors) {
+            if (text.find(kind.naming) != std::string::npos) told.push_back(text);
+          }
+          EXPECT_TRUE(told.empty()) << told.front() << ecu->Story();
+          // (The wheel size's request is the panel's poll too.)
+          if (kind.type != 161) EXPECT_EQ(ecu->Heard(kind.request), 1u) << ecu->Story();
+          if (kind.shownResult() == "1 box") program->UserMessageClosed();
+          EndCase();
+        }
+      }
+    }
+  }
+}
+
+// Through an ELM327 whose link stalls as the command reaches the chip (the ECU hears it, and what
+// the chip passes on waits in the link), "Стоп" 0.4 s after the write: while the chip owes the
+// command's exchange the stopped link reads on until the port closes 3 s after the click, whatever
+// the write's answer time. Woken 2 s after the click, the command is told by what the ECU did with
+// it: carried out, its value shown and nothing told (or, told before that the adapter did not
+// answer, "Команда выполнена с опозданием" once); refused, "ЭБУ отклонил команду"; the chip's "NO
+// DATA" after its echo, "ЭБУ не ответил на команду". Woken after the port closed, or never, it is
+// told only that it may have been carried out. Nothing is written after the click.
+TEST_F(PressedCommandTest, AStopBehindAStalledElm327ReadsUntilThePortCloses) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  const std::string stoppedOpen =
+      "Связь остановлена, команда могла быть выполнена, проверьте результат: " + naming;
+  const Bytes query = {0x30, 0x61, 0x01};
+  const std::string queryNaming = "Коэффициент коррекции СО (Запрос текущего состояния)";
+  struct Case {
+    const char* name;
+    bool queried;  // the CO coefficient queried rather than the fuel pump switched on
+    int refusals;
+    bool silent;
+    std::optional<std::uint32_t> wakeAfterClickMs;  // nothing: the link never wakes
+    bool carriedOut;
+    std::vector<std::string> told;  // (carried out: nothing, or its late carrying out)
+  };
+  // (Woken 2.8 s after the click: past the write's own answer time, before the port closes.)
+  const std::vector<Case> cases = {
+      {"carried out, woken 2 s after the click", false, 0, false, 2000, true, {}},
+      {"carried out, woken 2.8 s after the click", false, 0, false, 2800, true, {}},
+      {"queried, woken 2 s after the click", true, 0, false, 2000, true, {}},
+      {"queried, woken 2.8 s after the click", true, 0, false, 2800, true, {}},
+      {"refused, woken 2 s after the click", false, 1, false, 2000, false,
+       {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"refused, woken 2.8 s after the click", false, 1, false, 2800, false,
+       {"ЭБУ отклонил команду: " + naming + ": условия не выполнены"}},
+      {"not answered, woken 2 s after the click", false, 0, true, 2000, false,
+       {"ЭБУ не ответил на команду: " + naming}},
+      {"not answered, woken 2.8 s after the click", false, 0, true, 2800, false,
+       {"ЭБУ не ответил на команду: " + naming}},
+      {"carried out, woken after the port closed", false, 0, false, 4000, false, {stoppedOpen}},
+      {"the link never woken", false, 0, false, std::nullopt, false, {stoppedOpen}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shown = ShownToTheUser{};
+    StartPolling(100, AdapterKind::Elm327);
+    if (HasFatalFailure()) return;
+    auto& chip = static_cast<SteeredElmChip&>(*ecu);
+    const Bytes& request = c.queried ? query : FuelPumpOn;
+    const std::string& named = c.queried ? queryNaming : naming;
+    if (c.queried) ecu->replies[query] = {0x70, 0x61, 0x01, 0x2A};
+    ecu->commandsToRefuse = c.refusals;
+    ecu->commandAnswersToLose = c.silent ? 1 : 0;
+    std::optional<std::uint32_t> heardAt;
+    ecu->commandHeard = [&](const Bytes& data) {
+      if (data != request || heardAt) return;
+      heardAt = clock.TickCount();
+      chip.StallLink();
+    };
+    bool positiveWhileOpen = false;
+    ecu->answerArrived = [&](const Bytes& data, bool positive) {
+      positiveWhileOpen = positiveWhileOpen || (positive && data == request && port->IsOpen());
+    };
+    if (c.queried) {
+      Pick("Коэффициент коррекции СО");
+      program->PostCommand(Command::ActuatorQuery);
+    } else {
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+    }
+    for (int ms = 0; ms < 3000 && !heardAt; ++ms) clock.AdvanceMs(1);
+    ASSERT_TRUE(heardAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(400);
+    const std::size_t writesAtClick = port->Writes().size();
+    program->StartOrStop();
+    const std::uint32_t clickedAt = clock.TickCount();
+    if (c.wakeAfterClickMs) clock.Defer(*c.wakeAfterClickMs, [&chip] { chip.WakeLink(); });
+    for (int ms = 0; ms < 6000 && port->IsOpen(); ms += 10) clock.AdvanceMs(10);
+    EXPECT_FALSE(port->IsOpen());
+    EXPECT_LE(clock.TickCount() - clickedAt, 3210u);
+    clock.AdvanceMs(2000);
+    EXPECT_EQ(port->Writes().size(), writesAtClick) << "written after Стоп" << ecu->Story();
+    EXPECT_EQ(ecu->Heard(request), 1u) << ecu->Story();
+    EXPECT_EQ(positiveWhileOpen, c.carriedOut) << ecu->Story();
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(named) != std::string::npos) told.push_back(text);
+    }
+    // Told before that the adapter did not answer, the command is told no more, or what the ECU
+    // did with it once.
+    const std::string untaken =
+        "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + named;
+    if (!told.empty() && told.front() == untaken) {
+      std::vector<std::string> expected = {untaken};
+      if (c.carriedOut) expected.push_back("Команда выполнена с опозданием: " + named);
+      if (!c.carriedOut && c.told.front() != stoppedOpen) expected.push_back(c.told.front());
+      EXPECT_EQ(told, expected) << ecu->Story();
+    } else {
+      EXPECT_EQ(told, c.told) << ecu->Story();
+    }
+    if (c.queried) EXPECT_EQ(program->Display().ioValue, "42") << ecu->Story();
+    EndCase();
+  }
+}
+
 // On the K-line and the PLN adapter an answer is a command's only where it repeats the command's
 // bytes (or refuses its service): the fuel pump switched on, replaced by its switching off before
 // the ECU answered, is told unanswered at the answer time-out; its positive answer 70 09 06 01 comes

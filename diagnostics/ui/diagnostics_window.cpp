@@ -103,7 +103,8 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
   void ShowParameterChoice() override { form_.ShowParameterChoice(); }
   void ShowUserMessage(const std::string& text) override {
     // The box is modal: it runs from the window's own event loop once the serial handler has
-    // returned, and the engine holds its next request until the box is closed.
+    // returned, and the engine holds its next request until the box is closed (a box of an
+    // answer read after "Стоп" holds nothing: the port closes meanwhile).
     QMetaObject::invokeMethod(
         &form_,
         [this, text] {

@@ -49,9 +49,14 @@ class PresentationCycle {
   void SetErrorReport(std::function<void(const std::string&)> report) { report_ = std::move(report); }
 
   void Tick(const Guards& guards);
+  // One section out of the cycle, when its guard holds: what an answer brings while no tick runs
+  // (the session stopped) is shown all the same.
+  void RunSection(Section section, const Guards& guards);
 
  private:
   static bool GuardHolds(Section section, const Guards& guards);
+  // Runs a section that is set, reporting its failure once.
+  Outcome Run(std::size_t section);
 
   std::array<SectionRun, SectionCount> sections_;
   std::array<bool, SectionCount> failing_{};
